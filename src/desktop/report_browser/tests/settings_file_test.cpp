@@ -46,6 +46,11 @@ class SettingsFile : public ::testing::Test {
   protected:
     SettingsFile() : report("settings") { EXPECT_TRUE(report.write(writeModules)); }
     QString pgrPath() const { return folder.filePath("report.pgr"); }
+    /// Writes `lines` as the settings file, in place of what it held.
+    bool writeSettings(const QByteArray& lines) const {
+        QFile file(pgrPath());
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(lines) == lines.size();
+    }
 
     qvx::q::testkit::FreshProcess process;
     TemporaryReport report;
@@ -81,10 +86,7 @@ TEST_F(SettingsFile, KeepsTheHeaderOf25AndRewritesOthers) {
     for (const auto& [first, kept] : {std::pair{"PROG PAGORA 25", true}, std::pair{"prog pagora 24", false},
                                       std::pair{"PROG PAGORA", false}}) {
         SCOPED_TRACE(first);
-        QFile file(pgrPath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(QByteArray(first) + "\nSHOW 1 0 1 0\nENDE\n");
-        file.close();
+        ASSERT_TRUE(writeSettings(QByteArray(first) + "\nSHOW 1 0 1 0\nENDE\n"));
         PgrTL list(pgrPath());
         EXPECT_TRUE(list.valid());
         EXPECT_EQ(list.GetFirst()->text(), kept ? QString(first) : QString("PROG PAGORA 2026"));
@@ -205,16 +207,13 @@ TEST_F(SettingsFile, KeepsAModuleOfTheLinePrinterSwitchedOffOnReopening) {
 }
 
 TEST_F(SettingsFile, AppliesTheStatesOfTextsAlreadyInTheTreeToThemAlone) {
-    QFile file(pgrPath());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("PROG PAGORA 25\n"
-               "MODU 1 0 PROGM1 M1 0\n"
-               "KAPT 1 0 Results\n"
-               "TEXT 0 1 Note\n"
-               "TEXT 0 1 more\n"
-               "TEXT 1 2 Other\n"
-               "ENDE\n");
-    file.close();
+    ASSERT_TRUE(writeSettings("PROG PAGORA 25\n"
+                              "MODU 1 0 PROGM1 M1 0\n"
+                              "KAPT 1 0 Results\n"
+                              "TEXT 0 1 Note\n"
+                              "TEXT 0 1 more\n"
+                              "TEXT 1 2 Other\n"
+                              "ENDE\n"));
     const auto model = readReport(report.qpath());
     PgrTL list(pgrPath());
     ASSERT_EQ(list.applyTo(model.get(), nullptr), 2);
@@ -232,17 +231,19 @@ TEST_F(SettingsFile, AppliesTheStatesOfTextsAlreadyInTheTreeToThemAlone) {
 }
 
 TEST_F(SettingsFile, PassesOverDamagedPictureDataAndWritesNothingOnceSetAside) {
-    QFile file(pgrPath());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("PROG PAGORA 25\n"
-               "MODU 1 0 PROGM1 M1 0\n"
-               "KAPT 0 0 Results\n"
-               "INSE 1 1 0 0 - - - 0 PNG 99999999 0 >zero bytes a line\n"
-               "INSE 1 1 0 0 - - - 0 PNG 2000000000 248 >more than its lines hold\n"
-               "@@AB\n"
-               "TEXT 1 1 Kept\n"
-               "ENDE\n");
-    file.close();
+    ASSERT_TRUE(writeSettings("PROG PAGORA 25\n"
+                              "MODU 1 0 PROGM1 M1 0\n"
+                              "KAPT 0 0 Results\n"
+                              "INSE 1 1 0 0 - - - 0 PNG 99999999 0 >zero bytes a line\n"
+                              "INSE 1 1 0 0 - - - 0 PNG 2000000000 248 >more than its lines hold\n"
+                              // Counts past half the integers, whose characters an int cannot hold: a short line
+                              // was taken for a billion bytes and read past its end.
+                              "INSE 1 1 0 0 - - - 0 PNG 1073741824 1073741824 >twice an int\n"
+                              "INSE 1 1 0 0 - - - 0 PNG 2147483647 2147483647 >the largest int\n"
+                              "INSE 1 1 0 0 - - - 0 PNG 1500000000 1500000000 >before a short line\n"
+                              "@@AB\n"
+                              "TEXT 1 1 Kept\n"
+                              "ENDE\n"));
     const auto model = readReport(report.qpath());
     PgrTL list(pgrPath());
     EXPECT_EQ(list.applyTo(model.get(), nullptr), 1);
@@ -254,31 +255,6 @@ TEST_F(SettingsFile, PassesOverDamagedPictureDataAndWritesNothingOnceSetAside) {
     const QStringList before = linesOf(list);
     save(list, *model);
     EXPECT_EQ(linesOf(list), before);
-}
-
-// Picture data whose byte count and bytes a line are both past half the integers: the room the lines must hold
-// was counted in an int, came out negative, and a line of four characters was taken for a billion bytes and read
-// past its end.
-TEST_F(SettingsFile, PassesOverPictureDataOfCountsPastHalfTheIntegers) {
-    for (const char* counts : {"1500000000 1500000000", "1073741824 1073741824", "2147483647 2147483647"}) {
-        SCOPED_TRACE(counts);
-        QFile file(pgrPath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(QByteArray("PROG PAGORA 25\n"
-                              "MODU 1 0 PROGM1 M1 0\n"
-                              "KAPT 0 0 Results\n"
-                              "INSE 1 1 0 0 - - - 0 PNG ") +
-                   counts +
-                   " >huge\n"
-                   "@@AB\n"
-                   "TEXT 1 1 Kept\n"
-                   "ENDE\n");
-        file.close();
-        const auto model = readReport(report.qpath());
-        PgrTL list(pgrPath());
-        EXPECT_EQ(list.applyTo(model.get(), nullptr), 1);
-        EXPECT_EQ(model->moduleList().front()->children.back()->displayText(), "Kept");
-    }
 }
 
 // A module whose name begins or ends with a blank or a tab, as a report of another program may give it, lost its
