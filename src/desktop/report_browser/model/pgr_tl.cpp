@@ -271,9 +271,11 @@ void PgrTL::writeModule(RpqNode* module, RpqModel* model, QTreeView* tree) {
     const QString time = module->file && module->file->time.isValid()
                              ? QString::number(module->file->time.toSecsSinceEpoch())
                              : QStringLiteral("0");
+    // A module without a program word keeps the key's place with "-", which a reader looking for no key takes,
+    // so that the name stays the fifth word.
+    const QString key = module->name.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
     const QString group = join({QStringLiteral("MODU"), QString::number(stateOf(model, tree, module)),
-                                QStringLiteral("0"), module->name.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty),
-                                name, time});
+                                QStringLiteral("0"), key.isEmpty() ? QStringLiteral("-") : key, name, time});
     QVX_T_Zeile* line = nullptr;
     for (QVX_T_Zeile* each = GetFirst(); each && !line; each = each->GetNext()) {
         const Words words(each->text());

@@ -261,7 +261,7 @@ TEST_F(SettingsFile, PassesOverDamagedPictureDataAndWritesNothingOnceSetAside) {
 // settings at every reopening: its group was written under the name without them and then never found by the
 // name the report gives, and each save made a new group, of which the oldest was kept. A name of blanks alone
 // gets no group, as an empty one.
-TEST_F(SettingsFile, KeepsTheSettingsOfAModuleNamedWithBlanksAtItsEnds) {
+TEST_F(SettingsFile, KeepsTheSettingsOfAModuleWhateverItsNameAndKey) {
     for (const char* name : {"M1 ", " M1", "M1\t", "\tM 1  "}) {
         SCOPED_TRACE(name);
         TemporaryReport named("blanks");
@@ -285,6 +285,27 @@ TEST_F(SettingsFile, KeepsTheSettingsOfAModuleNamedWithBlanksAtItsEnds) {
             ASSERT_EQ(list.WriteTxtFile(nullptr), 1);
             EXPECT_EQ(linesOf(list).filter(QRegularExpression("^MODU ")).size(), 1) << linesOf(list).join('\n').toStdString();
         }
+    }
+    // A module without a program word wrote no key, so its name was read from its time and never found.
+    TemporaryReport unnamed("unnamed");
+    ASSERT_TRUE(unnamed.write([](qvx::report::ReportWriter& writer) {
+        writer.start_module();
+        writer.write(moduleHeader(203, 991231, ""));
+        writer.write(control_record(10, 0, "M1"));
+        writer.write(textLine(2, "Results"));
+    }));
+    QFile::remove(pgrPath());
+    for (const bool active : {false, true}) {
+        const auto model = readReport(unnamed.qpath());
+        RpqNode* results = model->moduleList().front()->firstEntry();
+        PgrTL list(pgrPath());
+        list.applyTo(model.get(), nullptr);
+        EXPECT_EQ(RpqModel::isActive(results), !active) << "as the last session left it";
+        model->setActive(model->indexOf(results), active);
+        save(list, *model);
+        list.removeDuplicateModules();
+        ASSERT_EQ(list.WriteTxtFile(nullptr), 1);
+        EXPECT_EQ(linesOf(list).filter(QRegularExpression("^MODU ")).size(), 1) << linesOf(list).join('\n').toStdString();
     }
     TemporaryReport blank("blank");
     ASSERT_TRUE(blank.write([](qvx::report::ReportWriter& writer) {
