@@ -262,12 +262,23 @@ TEST_F(SettingsFile, PassesOverDamagedPictureDataAndWritesNothingOnceSetAside) {
 // name the report gives, and each save made a new group, of which the oldest was kept. A name of blanks alone
 // gets no group, as an empty one.
 TEST_F(SettingsFile, KeepsTheSettingsOfAModuleWhateverItsNameAndKey) {
-    for (const char* name : {"M1 ", " M1", "M1\t", "\tM 1  "}) {
-        SCOPED_TRACE(name);
-        TemporaryReport named("blanks");
+    const struct {
+        const char* heading;
+        const char* name;
+    } modules[] = {
+        {"PROGM1 - x", "M1 "},
+        {"PROGM1 - x", " M1"},
+        {"PROGM1 - x", "M1\t"},
+        {"PROGM1 - x", "\tM 1  "},
+        // A module without a program word wrote no key, so its name was read from its time and never found.
+        {"", "M1"},
+    };
+    for (const auto& [heading, name] : modules) {
+        SCOPED_TRACE(testing::Message() << "[" << heading << "] [" << name << "]");
+        TemporaryReport named("named");
         ASSERT_TRUE(named.write([&](qvx::report::ReportWriter& writer) {
             writer.start_module();
-            writer.write(moduleHeader(203, 991231, "PROGM1 - x"));
+            writer.write(moduleHeader(203, 991231, heading));
             writer.write(control_record(10, 0, name));
             writer.write(textLine(2, "Results"));
             writer.write(textLine(1, "first"));
@@ -278,34 +289,13 @@ TEST_F(SettingsFile, KeepsTheSettingsOfAModuleWhateverItsNameAndKey) {
             RpqNode* results = model->moduleList().front()->firstEntry();
             PgrTL list(pgrPath());
             list.applyTo(model.get(), nullptr);
-            EXPECT_EQ(RpqModel::isActive(results), !active) << "as the last session left it";
+            EXPECT_EQ(RpqModel::isActive(results), !active) << "as the last reopening left it";
             model->setActive(model->indexOf(results), active);
             save(list, *model);
             list.removeDuplicateModules();
             ASSERT_EQ(list.WriteTxtFile(nullptr), 1);
             EXPECT_EQ(linesOf(list).filter(QRegularExpression("^MODU ")).size(), 1) << linesOf(list).join('\n').toStdString();
         }
-    }
-    // A module without a program word wrote no key, so its name was read from its time and never found.
-    TemporaryReport unnamed("unnamed");
-    ASSERT_TRUE(unnamed.write([](qvx::report::ReportWriter& writer) {
-        writer.start_module();
-        writer.write(moduleHeader(203, 991231, ""));
-        writer.write(control_record(10, 0, "M1"));
-        writer.write(textLine(2, "Results"));
-    }));
-    QFile::remove(pgrPath());
-    for (const bool active : {false, true}) {
-        const auto model = readReport(unnamed.qpath());
-        RpqNode* results = model->moduleList().front()->firstEntry();
-        PgrTL list(pgrPath());
-        list.applyTo(model.get(), nullptr);
-        EXPECT_EQ(RpqModel::isActive(results), !active) << "as the last session left it";
-        model->setActive(model->indexOf(results), active);
-        save(list, *model);
-        list.removeDuplicateModules();
-        ASSERT_EQ(list.WriteTxtFile(nullptr), 1);
-        EXPECT_EQ(linesOf(list).filter(QRegularExpression("^MODU ")).size(), 1) << linesOf(list).join('\n').toStdString();
     }
     TemporaryReport blank("blank");
     ASSERT_TRUE(blank.write([](qvx::report::ReportWriter& writer) {
