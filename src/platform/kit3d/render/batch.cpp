@@ -104,6 +104,29 @@ class Cells {
     /// Where row `y` begins along y; its end is where the next begins.
     double row_start(std::size_t y) const { return low_.y + (high_.y - low_.y) * double(y) / double(side_); }
 
+    /// Calls `f` with each cell the line from `p` to `q` passes through, and with the cells beside them, so that
+    /// rounding loses none.
+    template <typename F>
+    void for_each_cell_along(Flat p, Flat q, const F& f) const {
+        const double low = std::min(p.y, q.y), high = std::max(p.y, q.y);
+        const std::size_t first_row = row(low), last_row = row(high), last = side_ - 1;
+        for (std::size_t y = first_row; y <= last_row; ++y) {
+            // The piece of the line within the row, taken an eighth of a row further each way.
+            const double margin = (row_start(y + 1) - row_start(y)) / 8;
+            const double from = std::max(low, row_start(y) - margin);
+            const double to = std::min(high, row_start(y + 1) + margin);
+            // Along the line, x at the height `at`; a level line spans its whole length there.
+            const auto x_at = [&](double at, const Flat& level_end) {
+                return p.y == q.y ? level_end.x : p.x + (q.x - p.x) * (at - p.y) / (q.y - p.y);
+            };
+            const double x_from = x_at(from, p), x_to = x_at(to, q);
+            const std::size_t first_column = column(std::min(x_from, x_to));
+            const std::size_t last_column = column(std::max(x_from, x_to));
+            for (std::size_t x = first_column > 0 ? first_column - 1 : 0; x <= std::min(last_column + 1, last); ++x)
+                f(cell(x, y));
+        }
+    }
+
   private:
     std::size_t index(double value, double low, double high) const {
         const double at = high > low ? (value - low) / (high - low) * double(side_) : 0;
@@ -172,24 +195,8 @@ class EdgeGrid {
 
     /// Lists `edge` in the cells it passes through, and in the cells beside them, so that rounding loses none.
     void add(Edge edge) {
-        const Flat p = flat_[edge.from], q = flat_[edge.to];
-        const double low = std::min(p.y, q.y), high = std::max(p.y, q.y);
-        const std::size_t first_row = cells_.row(low), last_row = cells_.row(high), last = cells_.side() - 1;
-        for (std::size_t y = first_row; y <= last_row; ++y) {
-            // The piece of the edge within the row, taken an eighth of a row further each way.
-            const double margin = (cells_.row_start(y + 1) - cells_.row_start(y)) / 8;
-            const double from = std::max(low, cells_.row_start(y) - margin);
-            const double to = std::min(high, cells_.row_start(y + 1) + margin);
-            // Along the edge, x at the height `at`; a level edge spans its whole length there.
-            const auto x_at = [&](double at, const Flat& level_end) {
-                return p.y == q.y ? level_end.x : p.x + (q.x - p.x) * (at - p.y) / (q.y - p.y);
-            };
-            const double x_from = x_at(from, p), x_to = x_at(to, q);
-            const std::size_t first_column = cells_.column(std::min(x_from, x_to));
-            const std::size_t last_column = cells_.column(std::max(x_from, x_to));
-            for (std::size_t x = first_column > 0 ? first_column - 1 : 0; x <= std::min(last_column + 1, last); ++x)
-                edges_[cells_.cell(x, y)].push_back(edge);
-        }
+        cells_.for_each_cell_along(flat_[edge.from], flat_[edge.to],
+                                   [&](std::size_t cell) { edges_[cell].push_back(edge); });
     }
 
     /// How often the edges for which `live` holds wind round `m`, counter-clockwise. The ray goes out of the box
@@ -249,6 +256,58 @@ class EdgeGrid {
     std::vector<std::uint32_t> counted_;
     std::uint32_t query_ = 0;
 };
+
+/// How far a corner may lie off an edge and still be taken as on it: a few units in the last place of the floats
+/// given, as where an outline running along itself was turned or moved and each corner rounded on its own.
+constexpr double on_edge_ulps = 8;
+
+/// Whether corner `c` lies on the edge from `p` to `q` between its ends only to within the rounding of the floats,
+/// not exactly on its line: where it does, the outline runs along itself exactly and is cut as it is.
+bool lies_within(Flat c, Flat p, Flat q) {
+    if (same_spot(c, p) || same_spot(c, q) || turn(p, q, c) == 0)
+        return false;
+    const double dx = q.x - p.x, dy = q.y - p.y, length_squared = dx * dx + dy * dy;
+    const double along = (c.x - p.x) * dx + (c.y - p.y) * dy;
+    if (!(along > 0 && along < length_squared))
+        return false;
+    const double size = std::max({std::abs(p.x), std::abs(p.y), std::abs(q.x), std::abs(q.y), std::abs(c.x),
+                                  std::abs(c.y)});
+    const double tolerance = on_edge_ulps * std::numeric_limits<float>::epsilon() * size;
+    return std::abs(turn(p, q, c)) <= tolerance * std::sqrt(length_squared);
+}
+
+/// The outline's corners in order, with each corner that lies on another edge of it given again there too. Where
+/// the outline runs along itself, as back along a cut past holes that touch it, its corners then meet at the same
+/// spots both ways, however the floats rounded them; an edge is moved by the rounding at most.
+std::vector<std::uint32_t> corners_with_those_on_edges(const std::vector<Flat>& flat) {
+    const std::uint32_t n = std::uint32_t(flat.size());
+    std::vector<std::uint32_t> all(n);
+    std::iota(all.begin(), all.end(), 0u);
+    const Cells cells(flat, all);
+    std::vector<std::vector<std::uint32_t>> in_cell(cells.side() * cells.side());
+    for (const std::uint32_t i : all)
+        in_cell[cells.cell(cells.column(flat[i].x), cells.row(flat[i].y))].push_back(i);
+    std::vector<std::uint32_t> ring;
+    ring.reserve(n);
+    std::vector<std::pair<double, std::uint32_t>> on_edge;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const Flat p = flat[i], q = flat[(i + 1) % n];
+        ring.push_back(i);
+        on_edge.clear();
+        cells.for_each_cell_along(p, q, [&](std::size_t cell) {
+            for (const std::uint32_t k : in_cell[cell]) {
+                if (lies_within(flat[k], p, q))
+                    on_edge.push_back({(flat[k].x - p.x) * (q.x - p.x) + (flat[k].y - p.y) * (q.y - p.y), k});
+            }
+        });
+        std::ranges::sort(on_edge);
+        for (const auto& [along, k] : on_edge) {
+            if (!same_spot(flat[ring.back()], flat[k]))
+                ring.push_back(k);
+        }
+    }
+    return ring;
+}
 
 /// For each corner the next one on the same spot, round in a loop; a corner alone is its own. An outline that
 /// touches itself, as two squares meeting at a corner do, passes such a spot more than once. Corners that are
@@ -741,7 +800,14 @@ std::vector<std::uint32_t> triangulate(std::span<const Point> points) {
         else
             flat.push_back(n.y > 0 ? Flat{p.z, p.x} : Flat{p.x, p.z});
     }
-    EarClipper(flat, triangles).cut();
+    const std::vector<std::uint32_t> ring = corners_with_those_on_edges(flat);
+    std::vector<Flat> ring_flat;
+    ring_flat.reserve(ring.size());
+    for (const std::uint32_t i : ring)
+        ring_flat.push_back(flat[i]);
+    EarClipper(ring_flat, triangles).cut();
+    for (std::uint32_t& corner : triangles)
+        corner = ring[corner];
     return triangles;
 }
 

@@ -11,8 +11,10 @@
 #include <QImage>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
+#include <numbers>
 
 #include "mesa_driver.h"
 #include "qvx/kit3d/world.h"
@@ -190,6 +192,38 @@ TEST(Kit3dCanvas, FillsBothPartsOfAnOutlineMeetingItselfAtACorner) {
             EXPECT_TRUE(near(image.pixelColor(scene.pixel_of(c.filled)), green));
             EXPECT_FALSE(near(image.pixelColor(scene.pixel_of(c.empty)), green, 0.1));
         }
+    }
+}
+
+// Holes along a cut, with edges on the cut's line, are left empty however the outline is turned: turned, its corners
+// round off the line each on its own, and the outline no longer runs exactly along itself.
+TEST(Kit3dCanvas, FillsAroundHolesAlongACutTurnedByAnyAngle) {
+    // A square of 4 with a cut to its middle and back, a hole above the way out and one below the way back.
+    const std::vector<Point> outline = {{-2, -2, 0},     {2, -2, 0},    {2, 2, 0},      {-2, 2, 0},
+                                        {-2, 0, 0},      {-1.5f, 0, 0}, {-1.5f, 0.5f, 0}, {-0.75f, 0.5f, 0},
+                                        {-0.75f, 0, 0},  {1, 0, 0},     {0.5f, 0, 0},   {0.5f, -0.5f, 0},
+                                        {-0.5f, -0.5f, 0}, {-0.5f, 0, 0}, {-2, 0, 0}};
+    const double area = 16 - 0.375 - 0.5;
+    for (const double degrees : {0.0, 90.0, 17.0, 45.0, 89.9, 0.1}) {
+        SCOPED_TRACE(degrees);
+        const double angle = degrees * std::numbers::pi / 180;
+        std::vector<Point> turned;
+        for (const Point& p : outline)
+            turned.push_back({float(p.x * std::cos(angle) - p.y * std::sin(angle)),
+                              float(p.x * std::sin(angle) + p.y * std::cos(angle)), 0});
+        Scene scene;
+        SegmentKey faces = scene.model.segment().subsegment("faces");
+        faces.set_color(Colored::Faces, green);
+        faces.insert_polygon(turned);
+        const QImage image = scene.grab("holes_along_a_cut");
+        EXPECT_NEAR(count_in_image(image, green), area * 2500, 200);
+        const auto at = [&](double x, double y) {
+            return scene.pixel_of({float(x * std::cos(angle) - y * std::sin(angle)),
+                                   float(x * std::sin(angle) + y * std::cos(angle)), 0});
+        };
+        EXPECT_FALSE(near(image.pixelColor(at(-1.1, 0.25)), green, 0.1)) << "the hole above the cut";
+        EXPECT_FALSE(near(image.pixelColor(at(0, -0.25)), green, 0.1)) << "the hole below it";
+        EXPECT_TRUE(near(image.pixelColor(at(1.5, 0.5)), green)) << "beyond the cut's end";
     }
 }
 
