@@ -82,12 +82,16 @@ bool same_spot(Flat a, Flat b) {
     return a.x == b.x && a.y == b.y;
 }
 
-/// Square cells over the box of some corners, as many as there are corners, so that a search near a spot looks at
-/// few of them. A coordinate outside the box (or NaN) takes the nearest cell.
+/// Cells over the box of some corners, by default as many as there are corners in as many rows as columns, so that a
+/// search near a spot looks at few of them. A coordinate outside the box (or NaN) takes the nearest cell.
 class Cells {
   public:
     template <typename Corners>
-    Cells(const std::vector<Flat>& flat, const Corners& corners) {
+    Cells(const std::vector<Flat>& flat, const Corners& corners) : Cells(flat, corners, 0, 0) {}
+
+    /// As many columns and rows as given, and at least as many as by default.
+    template <typename Corners>
+    Cells(const std::vector<Flat>& flat, const Corners& corners, std::size_t columns, std::size_t rows) {
         std::size_t count = 0;
         for (const std::uint32_t i : corners) {
             low_.x = std::min(low_.x, flat[i].x), low_.y = std::min(low_.y, flat[i].y);
@@ -95,21 +99,25 @@ class Cells {
             ++count;
         }
         side_ = std::max<std::size_t>(1, std::size_t(std::sqrt(double(count))));
+        columns_ = std::max(side_, columns), rows_ = std::max(side_, rows);
     }
 
+    /// The width and height of the box.
+    Flat size() const { return {high_.x - low_.x, high_.y - low_.y}; }
+    /// The cells along each side of a grid of as many rows as columns.
     std::size_t side() const { return side_; }
-    std::size_t column(double x) const { return index(x, low_.x, high_.x); }
-    std::size_t row(double y) const { return index(y, low_.y, high_.y); }
-    std::size_t cell(std::size_t x, std::size_t y) const { return y * side_ + x; }
+    std::size_t column(double x) const { return index(x, low_.x, high_.x, columns_); }
+    std::size_t row(double y) const { return index(y, low_.y, high_.y, rows_); }
+    std::size_t cell(std::size_t x, std::size_t y) const { return y * columns_ + x; }
     /// Where row `y` begins along y; its end is where the next begins.
-    double row_start(std::size_t y) const { return low_.y + (high_.y - low_.y) * double(y) / double(side_); }
+    double row_start(std::size_t y) const { return low_.y + (high_.y - low_.y) * double(y) / double(rows_); }
 
-    /// Calls `f` with each cell the line from `p` to `q` passes through, and with the cells beside them, so that
-    /// rounding loses none.
+    /// Calls `f` with the first and last cell of each row that the line from `p` to `q` passes through, the cells
+    /// beside them included, so that rounding loses none. The cells between are those numbered between.
     template <typename F>
     void for_each_cell_along(Flat p, Flat q, const F& f) const {
         const double low = std::min(p.y, q.y), high = std::max(p.y, q.y);
-        const std::size_t first_row = row(low), last_row = row(high), last = side_ - 1;
+        const std::size_t first_row = row(low), last_row = row(high), last = columns_ - 1;
         for (std::size_t y = first_row; y <= last_row; ++y) {
             // The piece of the line within the row, taken an eighth of a row further each way.
             const double margin = (row_start(y + 1) - row_start(y)) / 8;
@@ -122,20 +130,21 @@ class Cells {
             const double x_from = x_at(from, p), x_to = x_at(to, q);
             const std::size_t first_column = column(std::min(x_from, x_to));
             const std::size_t last_column = column(std::max(x_from, x_to));
-            for (std::size_t x = first_column > 0 ? first_column - 1 : 0; x <= std::min(last_column + 1, last); ++x)
-                f(cell(x, y));
+            f(cell(first_column > 0 ? first_column - 1 : 0, y), cell(std::min(last_column + 1, last), y));
         }
     }
 
   private:
-    std::size_t index(double value, double low, double high) const {
-        const double at = high > low ? (value - low) / (high - low) * double(side_) : 0;
-        return at >= 0 ? std::min(side_ - 1, std::size_t(std::min(at, double(side_)))) : 0;
+    static std::size_t index(double value, double low, double high, std::size_t count) {
+        const double at = high > low ? (value - low) / (high - low) * double(count) : 0;
+        return at >= 0 ? std::min(count - 1, std::size_t(std::min(at, double(count)))) : 0;
     }
 
     Flat low_{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
     Flat high_{-std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
     std::size_t side_ = 1;
+    std::size_t columns_ = 1;
+    std::size_t rows_ = 1;
 };
 
 /// The reflex corners of a polygon by where they lie, so that an ear is checked only against the corners near it.
@@ -195,8 +204,10 @@ class EdgeGrid {
 
     /// Lists `edge` in the cells it passes through, and in the cells beside them, so that rounding loses none.
     void add(Edge edge) {
-        cells_.for_each_cell_along(flat_[edge.from], flat_[edge.to],
-                                   [&](std::size_t cell) { edges_[cell].push_back(edge); });
+        cells_.for_each_cell_along(flat_[edge.from], flat_[edge.to], [&](std::size_t first, std::size_t last) {
+            for (std::size_t cell = first; cell <= last; ++cell)
+                edges_[cell].push_back(edge);
+        });
     }
 
     /// How often the edges for which `live` holds wind round `m`, counter-clockwise. The ray goes out of the box
@@ -259,12 +270,12 @@ class EdgeGrid {
 
 /// How far a corner may lie off an edge and still be taken as on it: a few units in the last place of the floats
 /// given, as where an outline running along itself was turned or moved and each corner rounded on its own.
-constexpr double on_edge_ulps = 8;
+constexpr double on_edge_ulps = 2;
 
-/// Whether corner `c` lies on the edge from `p` to `q` between its ends only to within the rounding of the floats,
-/// not exactly on its line: where it does, the outline runs along itself exactly and is cut as it is.
+/// Whether corner `c` lies on the edge from `p` to `q` between its ends, exactly or to within the rounding of the
+/// floats.
 bool lies_within(Flat c, Flat p, Flat q) {
-    if (same_spot(c, p) || same_spot(c, q) || turn(p, q, c) == 0)
+    if (same_spot(c, p) || same_spot(c, q))
         return false;
     const double dx = q.x - p.x, dy = q.y - p.y, length_squared = dx * dx + dy * dy;
     const double along = (c.x - p.x) * dx + (c.y - p.y) * dy;
@@ -276,17 +287,41 @@ bool lies_within(Flat c, Flat p, Flat q) {
     return std::abs(turn(p, q, c)) <= tolerance * std::sqrt(length_squared);
 }
 
+/// Cells over the box of a ring of corners about as wide as its edges are long, so that a walk along an edge meets
+/// few cells and the cells few corners, also where the corners lie along a line through the box.
+Cells cells_the_size_of_edges(const std::vector<Flat>& flat, const std::vector<std::uint32_t>& ring) {
+    double length = 0;
+    for (std::size_t k = 0; k < ring.size(); ++k) {
+        const Flat p = flat[ring[k]], q = flat[ring[(k + 1) % ring.size()]];
+        length += std::hypot(q.x - p.x, q.y - p.y);
+    }
+    const Cells square(flat, ring);
+    const double mean = length / double(ring.size());
+    // Bounded so that numbering the cells cannot overflow.
+    constexpr double most_along_a_side = 1 << 26;
+    const auto along = [&](double side) {
+        const double count = side / mean;
+        return count >= 1 ? std::size_t(std::min(count, most_along_a_side)) : std::size_t(1);
+    };
+    if (!(mean > 0) || !std::isfinite(mean))
+        return square;
+    return Cells(flat, ring, along(square.size().x), along(square.size().y));
+}
+
 /// The outline's corners in order, with each corner that lies on another edge of it given again there too. Where
-/// the outline runs along itself, as back along a cut past holes that touch it, its corners then meet at the same
-/// spots both ways, however the floats rounded them; an edge is moved by the rounding at most.
+/// the outline runs along itself, as back along a cut past holes that touch it, it then runs from spot to spot the
+/// same both ways, however the floats rounded its corners; an edge is moved by the rounding at most.
 std::vector<std::uint32_t> corners_with_those_on_edges(const std::vector<Flat>& flat) {
     const std::uint32_t n = std::uint32_t(flat.size());
     std::vector<std::uint32_t> all(n);
     std::iota(all.begin(), all.end(), 0u);
-    const Cells cells(flat, all);
-    std::vector<std::vector<std::uint32_t>> in_cell(cells.side() * cells.side());
+    const Cells cells = cells_the_size_of_edges(flat, all);
+    // The corners by their cells, so that those of a cell are found by a search: most cells have none.
+    std::vector<std::pair<std::size_t, std::uint32_t>> by_cell;
+    by_cell.reserve(n);
     for (const std::uint32_t i : all)
-        in_cell[cells.cell(cells.column(flat[i].x), cells.row(flat[i].y))].push_back(i);
+        by_cell.push_back({cells.cell(cells.column(flat[i].x), cells.row(flat[i].y)), i});
+    std::ranges::sort(by_cell);
     std::vector<std::uint32_t> ring;
     ring.reserve(n);
     std::vector<std::pair<double, std::uint32_t>> on_edge;
@@ -294,8 +329,10 @@ std::vector<std::uint32_t> corners_with_those_on_edges(const std::vector<Flat>& 
         const Flat p = flat[i], q = flat[(i + 1) % n];
         ring.push_back(i);
         on_edge.clear();
-        cells.for_each_cell_along(p, q, [&](std::size_t cell) {
-            for (const std::uint32_t k : in_cell[cell]) {
+        cells.for_each_cell_along(p, q, [&](std::size_t first, std::size_t last) {
+            const auto from = std::ranges::lower_bound(by_cell, std::pair{first, std::uint32_t(0)});
+            for (auto at = from; at != by_cell.end() && at->first <= last; ++at) {
+                const std::uint32_t k = at->second;
                 if (lies_within(flat[k], p, q))
                     on_edge.push_back({(flat[k].x - p.x) * (q.x - p.x) + (flat[k].y - p.y) * (q.y - p.y), k});
             }
@@ -332,6 +369,130 @@ std::vector<std::uint32_t> corners_on_one_spot(const std::vector<Flat>& flat) {
         first = end;
     }
     return twin;
+}
+
+/// For each corner the first corner on its spot.
+std::vector<std::uint32_t> spots_of_corners(const std::vector<Flat>& flat) {
+    const std::vector<std::uint32_t> twin = corners_on_one_spot(flat);
+    std::vector<std::uint32_t> spot(flat.size(), std::numeric_limits<std::uint32_t>::max());
+    for (std::uint32_t i = 0; i < flat.size(); ++i) {
+        if (spot[i] != std::numeric_limits<std::uint32_t>::max())
+            continue;
+        for (std::uint32_t t = i; spot[t] == std::numeric_limits<std::uint32_t>::max(); t = twin[t])
+            spot[t] = i;
+    }
+    return spot;
+}
+
+/// Sets of spots joined so far, by union and find.
+class JoinedSpots {
+  public:
+    explicit JoinedSpots(std::size_t count) : parent_(count) { std::iota(parent_.begin(), parent_.end(), 0u); }
+
+    std::uint32_t find(std::uint32_t i) {
+        while (parent_[i] != i)
+            i = parent_[i] = parent_[parent_[i]];
+        return i;
+    }
+
+    /// Joins the sets of `a` and `b`; false where they were one already.
+    bool join(std::uint32_t a, std::uint32_t b) {
+        a = find(a), b = find(b);
+        if (a == b)
+            return false;
+        parent_[a] = b;
+        return true;
+    }
+
+  private:
+    std::vector<std::uint32_t> parent_;
+};
+
+/// Edges of the outline (by the corner each starts from) that run back along another exactly, spot to spot, in
+/// pairs. Such a pair adds nothing to the region; it is needed only where it joins parts of the outline, as a cut
+/// out to a hole does.
+std::vector<std::pair<std::uint32_t, std::uint32_t>> edges_run_back(const std::vector<std::uint32_t>& spot) {
+    const std::uint32_t n = std::uint32_t(spot.size());
+    // Each edge by the spots it joins, lower first, and whether it runs from the lower: edges along one piece of
+    // the outline come together, those running one way before those running back.
+    struct Piece {
+        std::uint64_t spots;
+        bool back;
+        std::uint32_t edge;
+        auto operator<=>(const Piece&) const = default;
+    };
+    std::vector<Piece> pieces;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const std::uint32_t from = spot[i], to = spot[(i + 1) % n];
+        if (from != to)
+            pieces.push_back({std::uint64_t(std::min(from, to)) << 32 | std::max(from, to), from > to, i});
+    }
+    std::ranges::sort(pieces);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
+    for (std::size_t first = 0; first < pieces.size();) {
+        std::size_t back = first, end = first;
+        while (end < pieces.size() && pieces[end].spots == pieces[first].spots)
+            back += pieces[end].back ? 0 : 1, ++end;
+        for (std::size_t k = 0; first + k < back && back + k < end; ++k)
+            pairs.push_back({pieces[first + k].edge, pieces[back + k].edge});
+        first = end;
+    }
+    return pairs;
+}
+
+/// The corners of the outline in an order that goes along each of its edges once, without the pairs of edges that
+/// run back along one another and join nothing the rest does not: a cut along which holes lie, or the edge of a
+/// hole along a cut, leaves the spots where the outline passes again with fewer passes to tell apart. The region
+/// is the same. Where no such pair is found, the corners in their own order.
+std::vector<std::uint32_t> corners_without_runs_back(const std::vector<Flat>& flat) {
+    const std::uint32_t n = std::uint32_t(flat.size());
+    std::vector<std::uint32_t> order(n);
+    std::iota(order.begin(), order.end(), 0u);
+    const std::vector<std::uint32_t> spot = spots_of_corners(flat);
+    const auto pairs = edges_run_back(spot);
+    if (pairs.empty())
+        return order;
+    std::vector<char> paired(n);
+    for (const auto& [a, b] : pairs)
+        paired[a] = paired[b] = 1;
+    JoinedSpots joined(n);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        if (!paired[i])
+            joined.join(spot[i], spot[(i + 1) % n]);
+    }
+    std::vector<char> kept(n, 1);
+    bool dropped = false;
+    for (const auto& [a, b] : pairs) {
+        if (!joined.join(spot[a], spot[(a + 1) % n]))
+            kept[a] = kept[b] = 0, dropped = true;
+    }
+    if (!dropped)
+        return order;
+    // A walk along every edge kept, each once: edges not yet walked are taken from the spot reached, and where a
+    // spot has none left the walk is spliced in behind.
+    std::vector<std::vector<std::uint32_t>> leaving(n);
+    for (std::uint32_t i = n; i-- > 0;) {
+        if (kept[i])
+            leaving[spot[i]].push_back(i);
+    }
+    std::vector<std::uint32_t> walk, edges;
+    const std::uint32_t first = std::uint32_t(std::ranges::find(kept, 1) - kept.begin());
+    if (first == n)
+        return {};
+    edges.push_back(first);
+    leaving[spot[first]].erase(std::ranges::find(leaving[spot[first]], first));
+    while (!edges.empty()) {
+        std::vector<std::uint32_t>& next = leaving[spot[(edges.back() + 1) % n]];
+        if (next.empty()) {
+            walk.push_back(edges.back());
+            edges.pop_back();
+        } else {
+            edges.push_back(next.back());
+            next.pop_back();
+        }
+    }
+    std::ranges::reverse(walk);
+    return walk;
 }
 
 /// One end of a pass of the outline through a spot at `corner`: the edge coming in from `neighbour`, the corner
@@ -800,14 +961,23 @@ std::vector<std::uint32_t> triangulate(std::span<const Point> points) {
         else
             flat.push_back(n.y > 0 ? Flat{p.z, p.x} : Flat{p.x, p.z});
     }
+    // The corners the outline is cut along, as indices of the points given.
     const std::vector<std::uint32_t> ring = corners_with_those_on_edges(flat);
-    std::vector<Flat> ring_flat;
-    ring_flat.reserve(ring.size());
-    for (const std::uint32_t i : ring)
-        ring_flat.push_back(flat[i]);
-    EarClipper(ring_flat, triangles).cut();
-    for (std::uint32_t& corner : triangles)
+    const auto corners_of = [&](const std::vector<std::uint32_t>& order) {
+        std::vector<Flat> corners;
+        corners.reserve(order.size());
+        for (const std::uint32_t i : order)
+            corners.push_back(flat[i]);
+        return corners;
+    };
+    std::vector<std::uint32_t> walk = corners_without_runs_back(corners_of(ring));
+    for (std::uint32_t& corner : walk)
         corner = ring[corner];
+    if (walk.size() < 3)
+        return triangles;
+    EarClipper(corners_of(walk), triangles).cut();
+    for (std::uint32_t& corner : triangles)
+        corner = walk[corner];
     return triangles;
 }
 

@@ -428,6 +428,58 @@ TEST(Kit3dBatch, FillsOutlinesThatTouchThemselvesOverTheirOwnArea) {
     }
 }
 
+// Holes along a cut, whose edges run along the cut or which the cut passes corner to corner, are left empty in
+// every order of the rings along the outline and turned by any angle, where the corners on the cut's line round
+// off it each on its own.
+TEST(Kit3dBatch, FillsRoundHolesAlongACutTurnedByAnyAngle) {
+    const struct {
+        const char* name;
+        std::vector<Point> outline;
+    } cases[] = {
+        {"three holes round the end of a cut, one along it, the cut given with a corner where that one's edge ends",
+         {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {1, 3, 0}, {2, 3, 0}, {2, 2, 0},
+          {3, 2, 0}, {3, 1, 0}, {2, 2, 0}, {1, 1, 0}, {1, 2, 0}, {2, 2, 0}, {1, 1, 0}}},
+        {"a hole below the way back along a cut, then one above the way out",
+         {{0, 0, 0}, {16, 0, 0}, {16, 16, 0}, {0, 16, 0}, {0, 8, 0}, {9, 8, 0}, {9, 10, 0}, {13, 10, 0}, {13, 8, 0},
+          {15, 8, 0}, {6, 8, 0}, {6, 5, 0}, {2, 5, 0}, {2, 8, 0}, {0, 8, 0}}},
+        {"holes along a cut that comes back in one edge",
+         {{0, 0, 0}, {20, 0, 0}, {20, 6, 0}, {0, 6, 0}, {0, 3, 0}, {2, 3, 0}, {2, 4, 0}, {4, 4, 0}, {4, 3, 0}, {6, 3, 0},
+          {6, 4, 0}, {8, 4, 0}, {8, 3, 0}, {10, 3, 0}, {10, 4, 0}, {12, 4, 0}, {12, 3, 0}, {16, 3, 0}, {0, 3, 0}}},
+        {"an island in a hole, joined along the cut to one of its edges",
+         {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 5, 0}, {2, 5, 0}, {2, 8, 0}, {8, 8, 0}, {8, 2, 0},
+          {2, 2, 0}, {2, 5, 0}, {4, 5, 0}, {4, 4, 0}, {6, 4, 0}, {6, 5, 0}, {2, 5, 0}, {0, 5, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const double degrees : {0.0, 90.0, 17.0, 45.0, 89.9, 0.1}) {
+            SCOPED_TRACE(degrees);
+            const double angle = degrees * std::numbers::pi / 180;
+            std::vector<Point> outline;
+            for (const Point& p : c.outline)
+                outline.push_back({float(p.x * std::cos(angle) - p.y * std::sin(angle)),
+                                   float(p.x * std::sin(angle) + p.y * std::cos(angle)), 0});
+            for (const bool reversed : {false, true}) {
+                if (reversed)
+                    std::reverse(outline.begin(), outline.end());
+                // The shoelace area of the corners as given, in double.
+                double area = 0;
+                for (std::size_t k = 0; k < outline.size(); ++k) {
+                    const Point& a = outline[k];
+                    const Point& b = outline[(k + 1) % outline.size()];
+                    area += (double(a.x) * b.y - double(b.x) * a.y) / 2;
+                }
+                for (std::size_t start = 0; start < outline.size(); ++start) {
+                    SCOPED_TRACE(start);
+                    std::rotate(outline.begin(), outline.begin() + 1, outline.end());
+                    const std::vector<std::uint32_t> triangles = detail::triangulate(outline);
+                    EXPECT_NEAR(area_of(outline, triangles), std::abs(area), 1e-4);
+                    EXPECT_EQ(points_covered_wrongly(outline, triangles), 0);
+                }
+            }
+        }
+    }
+}
+
 // A disc or a star of many corners is cut in time that grows with its corners, not with their square: a polygon
 // of 100,000 corners took 9 s a frame that rebuilt its segment.
 TEST(Kit3dBatch, TriangulatesManyCornersInTime) {
