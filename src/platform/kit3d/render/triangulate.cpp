@@ -602,6 +602,7 @@ class EarClipper {
         drop_empty_corners(pending);
         pending = uncross_passes();
         drop_empty_corners(pending);
+        drop_straight_corners();
         std::vector<std::uint32_t> reflex_corners;
         reflex_.resize(n);
         for (std::uint32_t i = 0; i < n; ++i) {
@@ -666,6 +667,19 @@ class EarClipper {
                     set_reflex(neighbour, reflex_at(neighbour));
                 pending.push_back(neighbour);
             }
+        }
+    }
+
+    // Takes out the corners where the outline goes straight on and passes no other time: they change neither the
+    // region nor its edges, but each would count as reflex and stand in the way of every ear about it, as along a
+    // side divided into many pieces.
+    void drop_straight_corners() {
+        for (std::uint32_t i = 0; i < flat_.size() && left_ > 3; ++i) {
+            if (gone_[i] || twin_[i] != i)
+                continue;
+            const Flat a = flat_[previous_[i]], b = flat_[i], c = flat_[next_[i]];
+            if (turn(a, b, c) == 0 && (b.x - a.x) * (c.x - b.x) + (b.y - a.y) * (c.y - b.y) > 0)
+                remove(i);
         }
     }
 

@@ -505,7 +505,8 @@ TEST(Kit3dBatch, TriangulatesManyCornersInTime) {
         const auto started = std::chrono::steady_clock::now();
         const std::vector<std::uint32_t> triangles = detail::triangulate(points);
         const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - started;
-        EXPECT_EQ(triangles.size(), std::size_t(corners - 2) * 3);
+        // Fewer where three corners in a row lie on one line in the floats: the middle one adds nothing.
+        EXPECT_LE(triangles.size(), std::size_t(corners - 2) * 3);
         EXPECT_NEAR(area_of(points, triangles), expected, 1e-4 * expected);
         // Cut in time growing with the square of the corners, each of these took 6 to 9 s; in proportion to them
         // a few hundredths, and little more than a second in a sanitizer's build on a busy machine.
@@ -547,6 +548,32 @@ TEST(Kit3dBatch, FillsLongChainsOfPartsMeetingAtCornersInTime) {
     const double small = seconds_to_fill(8000), large = seconds_to_fill(32000);
     // In proportion to the corners four times as long, with room for a busy machine; with their square sixteen.
     EXPECT_LT(large / small, 9.0) << small << " s, then " << large << " s";
+}
+
+// A side divided into many pieces on one line is cut in time that grows with its corners: each corner there stood
+// in the way of every ear about it, and a strip of 64,000 corners took 5.5 s.
+TEST(Kit3dBatch, FillsSidesDividedIntoManyPiecesInTime) {
+    const auto seconds_to_fill = [](int length) {
+        std::vector<Point> strip;
+        for (int x = 0; x <= length; ++x)
+            strip.push_back({float(x), 0, 0});
+        for (int x = length; x >= 0; --x)
+            strip.push_back({float(x), 1, 0});
+        double best = std::numeric_limits<double>::infinity();
+        std::vector<std::uint32_t> triangles;
+        for (int run = 0; run < 3; ++run) {
+            const auto started = std::chrono::steady_clock::now();
+            triangles = detail::triangulate(strip);
+            const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - started;
+            best = std::min(best, spent.count());
+        }
+        EXPECT_NEAR(area_of(strip, triangles), length, 1e-9 * length);
+        EXPECT_EQ(points_covered_wrongly(strip, triangles), 0);
+        return best;
+    };
+    const double small = seconds_to_fill(2000), large = seconds_to_fill(16000);
+    // In proportion to the corners eight times as long, with room for a busy machine; with their square 64 times.
+    EXPECT_LT(large / small, 24.0) << small << " s, then " << large << " s";
 }
 
 TEST(Kit3dBatch, MakesLinesFacesAndEdgesOfASegment) {
