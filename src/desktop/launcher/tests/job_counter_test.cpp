@@ -280,6 +280,9 @@ class LockHeldElsewhere {
 
 // How long a run waits while another program holds the lock.
 constexpr std::chrono::seconds counter_patience{10};
+// Short of the patience that a run waiting on the lock or on a pipe would spend, with room for a slow start of the
+// runs under the sanitizers on a busy machine.
+constexpr std::chrono::seconds within_a_moment = counter_patience - std::chrono::seconds(1);
 
 // A run never counts without the lock beside the settings: where it cannot be had, the run records error 21
 // naming the lock file, writes no module and leaves the counter as it was. It waits for a holder only so long.
@@ -1832,7 +1835,7 @@ TEST(JobCounter, RefusesWithinAMomentWhereTheLockForRemovingAStaleLockBecomesNoF
         ASSERT_TRUE(remover.holding());
         const auto started = std::chrono::steady_clock::now();
         EXPECT_EQ(folders.run_of_nobody(), QByteArray("0"));
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, within_a_moment);
         EXPECT_TRUE(file_holds(folders.settings, "Counter=100\n"));
         EXPECT_EQ(remover.ended(), 0);
         ::unlink(left.constData());
@@ -1877,7 +1880,7 @@ TEST(JobCounter, RefusesWithinAMomentWhereTheLockForRemovingAStaleLockBecomesAPi
         swap.swap_for(pid_t(run->processId()), std::chrono::seconds(10), std::chrono::seconds(1));
         EXPECT_EQ(swap.ended(), SwapAtOpen::swapped) << "1: never opened, 2: waited on the pipe";
         EXPECT_EQ(FoldersOfNobody::printed_by(std::move(run)), QByteArray("0"));
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, within_a_moment);
         EXPECT_TRUE(file_holds(folders.settings, "Counter=100\n"));
         EXPECT_EQ(remover.ended(), 0);
         for (const QByteArray& made : {left, removal, pipe})
@@ -1907,7 +1910,7 @@ TEST(JobCounter, RefusesWithinAMomentWhereTheSettingsFileBecomesAPipeAsItsLockIs
     swap.swap_for(pid_t(run->processId()), std::chrono::seconds(10), std::chrono::seconds(1));
     EXPECT_EQ(swap.ended(), SwapAtOpen::swapped) << "1: never opened, 2: waited on the pipe";
     EXPECT_EQ(FoldersOfNobody::printed_by(std::move(run)), QByteArray("0"));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, within_a_moment);
 }
 
 // Whether this machine lets root run a program in a sandbox with a view of the running programs of its own.

@@ -14,6 +14,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "qvx/editors/integer_validator.h"
@@ -693,10 +694,11 @@ TEST(CppDbTableViewBase, HiddenRowsAndColumnsAreLeftAlone) {
     EXPECT_EQ(boost::any_cast<double>(*handed[0][2]), 6.0);
 }
 
-// A hidden row takes no line of a copy or a paste; a whole table of many records is still copied and pasted back
-// into its selection in time in proportion to its cells, and comes back as it was.
-TEST(CppDbTableViewBase, CopiesAndPastesALargeSelectionAtOnce) {
-    constexpr int records = 40000;
+namespace {
+
+// Copies every shown row of a table of `records` with one row hidden, then pastes each shown row the number of the row
+// below it, and answers the milliseconds the copy and the paste took.
+std::pair<qint64, qint64> copy_and_paste_all(int records) {
     ChainedTable table(records, false);
     table.view.setRowHidden(1, true);
     table.view.setFocus();
@@ -704,10 +706,11 @@ TEST(CppDbTableViewBase, CopiesAndPastesALargeSelectionAtOnce) {
     QElapsedTimer clock;
     clock.start();
     QTest::keyClick(&table.view, Qt::Key_C, Qt::ControlModifier);
-    // 4.4 s, and four times that for twice the records, while each cell counted the rows shown above it
-    EXPECT_LT(clock.restart(), 1000) << "milliseconds to copy";
+    const qint64 copied = clock.restart();
     const QStringList lines = QGuiApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), records - 1);
+    EXPECT_EQ(lines.size(), records - 1);
+    if (lines.size() != records - 1)
+        return {copied, 0};
     EXPECT_EQ(lines[1], QString("%1.000\t%1.000").arg(records - 3)) << "the hidden row left out";
     // Each shown row takes the number of the row below it, the order kept, so that the paste moves no row.
     QStringList shifted;
@@ -717,9 +720,24 @@ TEST(CppDbTableViewBase, CopiesAndPastesALargeSelectionAtOnce) {
     QGuiApplication::clipboard()->setText(shifted.join('\n'));
     clock.restart();
     QTest::keyClick(&table.view, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_LT(clock.elapsed(), 1000) << "milliseconds to paste into the selection";
+    const qint64 pasted = clock.elapsed();
     EXPECT_EQ(table.number(records - 1, 0), records - 3.0) << "the first row shown";
     EXPECT_EQ(table.number(records - 2, 0), records - 2.0) << "the hidden row";
     EXPECT_EQ(table.number(records - 3, 1), records - 4.0);
     EXPECT_EQ(table.number(0, 1), -1.0) << "the last row";
+    return {copied, pasted};
+}
+
+}  // namespace
+
+// A hidden row takes no line of a copy or a paste; a whole table of many records is still copied and pasted back
+// into its selection in time in proportion to its cells, and comes back as it was.
+// A copy once took 4.4 s for 40,000 rows, and four times that for twice the rows, while each cell counted the rows
+// shown above it. Four times the rows must take about four times as long, not sixteen: the bound leaves room for a
+// busy machine and a sanitized build, and a fixed allowance for the small table's short times.
+TEST(CppDbTableViewBase, CopiesAndPastesALargeSelectionAtOnce) {
+    const auto [small_copy, small_paste] = copy_and_paste_all(10000);
+    const auto [large_copy, large_paste] = copy_and_paste_all(40000);
+    EXPECT_LT(large_copy, 8 * small_copy + 200) << "milliseconds to copy 40,000 rows against 10,000";
+    EXPECT_LT(large_paste, 8 * small_paste + 200) << "milliseconds to paste 40,000 rows against 10,000";
 }
