@@ -129,6 +129,74 @@ bool newton_step(const Iterate<N>& at, double squared_tolerance, Values<N>& step
            !(dot_product<N>(at.gradient, step) > squared_tolerance);
 }
 
+// How the bounds have acted on the steps so far.
+template <int N>
+struct BoundState {
+    std::array<int, N> lower_cuts{};
+    std::array<int, N> upper_cuts{};
+    // Unknowns kept where they are: cut more often than `freezing_cuts`, or found resting on a bound.
+    std::array<bool, N> held{};
+    int cut_bits = 0;
+};
+
+// The step from `at`: Newton's where it is taken, else a fallback, with the held unknowns kept in place (their
+// gradient zeroed in `at`, as the later fallback steps read it) and cut at the bounds where they are enforced.
+// False where an unknown was pushed against a bound too often, which ends the solve.
+template <int N>
+bool bounded_step(Iterate<N>& at, const Bounds<N>& bounds, bool enforce_bounds, BoundState<N>& state, Values<N>& step,
+                  double& determinant) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (state.held[i]) {
+            at.gradient[i] = 0;
+            at.hessian[i * N + i] = bounds.width[i] * frozen_stiffness;
+        }
+    }
+    if (!newton_step<N>(at, at.tolerance * at.tolerance, step, determinant)) {
+        step = fallback_step<N>(at, bounds);
+    }
+    if (!enforce_bounds) {
+        return true;
+    }
+    for (std::size_t i = 0; i < N; ++i) {
+        if (step[i] < bounds.lower[i] - at.x[i] - at.tolerance) {
+            if (state.lower_cuts[i] > most_cuts) {
+                return false;
+            }
+            ++state.lower_cuts[i];
+            state.cut_bits |= solver_status::cut_at_bound(static_cast<int>(i));
+            step[i] = bounds.lower[i] - at.x[i];
+        }
+        if (step[i] > bounds.upper[i] - at.x[i] + at.tolerance) {
+            if (state.upper_cuts[i] > most_cuts) {
+                return false;
+            }
+            ++state.upper_cuts[i];
+            state.cut_bits |= solver_status::cut_at_bound(static_cast<int>(i));
+            step[i] = bounds.upper[i] - at.x[i];
+        }
+        if (state.lower_cuts[i] > freezing_cuts || state.upper_cuts[i] > freezing_cuts) {
+            state.held[i] = true;
+        }
+    }
+    return true;
+}
+
+// Holds exactly the unknowns resting on a bound that the objective's own gradient in `at` pushes them
+// against, and frees the others, among them any held one that could now move inside to lower the objective.
+// True where that changes which unknowns are held.
+template <int N>
+bool settle_on_bounds(const Iterate<N>& at, const Bounds<N>& bounds, BoundState<N>& state) {
+    bool changed = false;
+    for (std::size_t i = 0; i < N; ++i) {
+        const bool pushed_below = at.gradient[i] > 0 && at.x[i] - bounds.lower[i] <= at.tolerance;
+        const bool pushed_above = at.gradient[i] < 0 && bounds.upper[i] - at.x[i] <= at.tolerance;
+        const bool held = pushed_below || pushed_above;
+        changed = changed || held != state.held[i];
+        state.held[i] = held;
+    }
+    return changed;
+}
+
 template <int N>
 SolverResult solve_without_unknowns(QDB_GEOX_SOLVER<N>& problem) {
     SolverResult result;
@@ -167,9 +235,7 @@ SolverResult QDB_GEOX_SOLVE(QDB_GEOX_SOLVER<N>& problem, int options,
         at.tolerance = std::max(smallest_step_tolerance, relative_step_tolerance * bounds.largest_width);
         Values<N> best_x = at.x;
         double best = seek_largest ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
-        std::array<int, N> lower_cuts{};
-        std::array<int, N> upper_cuts{};
-        int cut_bits = 0;
+        BoundState<N> bound_state;
         bool factorised = false;
         double last_determinant = 0;
         int failure = 0;
@@ -197,38 +263,26 @@ SolverResult QDB_GEOX_SOLVE(QDB_GEOX_SOLVER<N>& problem, int options,
             if (std::fabs(value) < squared_tolerance || norm<N>(at.gradient) < at.tolerance) {
                 break;
             }
-            for (std::size_t i = 0; i < N; ++i) {
-                if (lower_cuts[i] > freezing_cuts || upper_cuts[i] > freezing_cuts) {
-                    at.gradient[i] = 0;
-                    at.hessian[i * N + i] = bounds.width[i] * frozen_stiffness;
-                }
-            }
+            const Iterate<N> unheld = at;
+            const BoundState<N> state_before_step = bound_state;
             Values<N> step{};
             factorised = true;
-            if (!newton_step<N>(at, squared_tolerance, step, last_determinant)) {
-                step = fallback_step<N>(at, bounds);
-            }
-            bool stop = false;
-            if (enforce_bounds) {
-                for (std::size_t i = 0; i < N && !stop; ++i) {
-                    if (step[i] < bounds.lower[i] - at.x[i] - at.tolerance) {
-                        if (lower_cuts[i] > most_cuts) {
-                            stop = true;
-                            break;
-                        }
-                        ++lower_cuts[i];
-                        cut_bits |= solver_status::cut_at_bound(static_cast<int>(i));
-                        step[i] = bounds.lower[i] - at.x[i];
-                    }
-                    if (step[i] > bounds.upper[i] - at.x[i] + at.tolerance) {
-                        if (upper_cuts[i] > most_cuts) {
-                            stop = true;
-                            break;
-                        }
-                        ++upper_cuts[i];
-                        cut_bits |= solver_status::cut_at_bound(static_cast<int>(i));
-                        step[i] = bounds.upper[i] - at.x[i];
-                    }
+            bool stop = !bounded_step<N>(at, bounds, enforce_bounds, bound_state, step, last_determinant);
+            if (!stop && dot_product<N>(step, step) < squared_tolerance && enforce_bounds) {
+                // Before ending, make sure the vanished step is not an artefact of which unknowns were held: with
+                // exactly those resting on a bound they are pushed against held, the others may still descend.
+                Iterate<N> settled = unheld;
+                BoundState<N> settled_state = state_before_step;
+                Values<N> settled_step{};
+                double settled_determinant = 0;
+                if (settle_on_bounds<N>(settled, bounds, settled_state) &&
+                    bounded_step<N>(settled, bounds, enforce_bounds, settled_state, settled_step,
+                                    settled_determinant) &&
+                    !(dot_product<N>(settled_step, settled_step) < squared_tolerance)) {
+                    at = settled;
+                    bound_state = settled_state;
+                    step = settled_step;
+                    last_determinant = settled_determinant;
                 }
             }
             if (stop || dot_product<N>(step, step) < squared_tolerance) {
@@ -259,7 +313,7 @@ SolverResult QDB_GEOX_SOLVE(QDB_GEOX_SOLVER<N>& problem, int options,
         SolverResult result;
         result.objective = best;
         result.iterations = at.iteration;
-        result.status = cut_bits;
+        result.status = bound_state.cut_bits;
         if (factorised && std::fabs(last_determinant) < determinant_tolerance) {
             result.status |= solver_status::flat;
         }

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <array>
+#include <cmath>
 
 namespace qvx::geo {
 namespace {
@@ -40,6 +40,28 @@ class Bowl : public QDB_GEOX_SOLVER<2> {
         hessian[3] = 4;
         return 0;
     }
+};
+
+// a u² + b v² + c u v + d u⁴ with u = x - p, v = y - q: a bowl whose axes need not be those of the bounds.
+class CoupledBowl : public QDB_GEOX_SOLVER<2> {
+  public:
+    CoupledBowl(double a, double b, double c, double d, double p, double q)
+        : a_(a), b_(b), c_(c), d_(d), p_(p), q_(q) {}
+    int EVAL(const Vector& x, double& value, Vector& gradient, Matrix& hessian) override {
+        const double u = x[0] - p_;
+        const double v = x[1] - q_;
+        value = a_ * u * u + b_ * v * v + c_ * u * v + d_ * u * u * u * u;
+        gradient[0] = 2 * a_ * u + c_ * v + 4 * d_ * u * u * u;
+        gradient[1] = 2 * b_ * v + c_ * u;
+        hessian[0] = 2 * a_ + 12 * d_ * u * u;
+        hessian[1] = c_;
+        hessian[2] = c_;
+        hessian[3] = 2 * b_;
+        return 0;
+    }
+
+  private:
+    double a_, b_, c_, d_, p_, q_;
 };
 
 class Failing : public QDB_GEOX_SOLVER<1> {
@@ -88,13 +110,43 @@ TEST(Solver, FindsTheMinimumOfTwoUnknowns) {
     EXPECT_LE(solved.iterations, 50);
 }
 
+TEST(Solver, EndsOnlyWhereNoUnknownCanMoveInsideItsBoundsToLowerTheObjective) {
+    struct Case {
+        const char* what;
+        CoupledBowl bowl;
+        SolverLimits<2> limits;
+        std::array<double, 2> start;
+        std::array<double, 2> minimum;
+        double objective;
+    };
+    // The first bowl's minimum lies inside: y is pushed against its upper bound on the way there and must come
+    // back. The second lies beyond x = 2, where y is free: the least value on that edge is at y = 1 + 3/4.
+    Case cases[] = {
+        {"inside",
+         CoupledBowl(7.14, 1.06, 2.37, 3.88, 3.484, -2.585),
+         {-9.36, 6.03, -4.81, -0.19},
+         {-5.26, -2.33},
+         {3.484, -2.585},
+         0},
+        {"on an edge", CoupledBowl(1, 1, 1.5, 0, 3, 1), {0, 2, -5, 5}, {1, 0}, {2, 1.75}, 0.4375},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::array<double, 2> x = c.start;
+        const SolverResult solved = QDB_GEOX_SOLVE(c.bowl, 0, x, c.limits, 1e-6);
+        EXPECT_LT(solved.status, solver_status::failed);
+        EXPECT_NEAR(solved.objective, c.objective, 1e-8);
+        EXPECT_NEAR(x[0], c.minimum[0], 1e-5);
+        EXPECT_NEAR(x[1], c.minimum[1], 1e-5);
+    }
+}
+
 TEST(Solver, OnlyPicksTheLargestValueInThatMode) {
     // The steps are those of the minimisation: on a downward parabola the Newton step to its vertex climbs and
     // is refused, the gradient step runs into the lower bound, and the largest value met there is kept.
     Parabola peak(-1);
     std::array<double, 1> x = {1};
-    const SolverResult solved =
-        QDB_GEOX_SOLVE(peak, solver_options::largest_value, x, SolverLimits<1>{0, 10}, 1e-4);
+    const SolverResult solved = QDB_GEOX_SOLVE(peak, solver_options::largest_value, x, SolverLimits<1>{0, 10}, 1e-4);
     EXPECT_EQ(x[0], 1);
     EXPECT_EQ(solved.objective, -4);
     EXPECT_EQ(solved.status & solver_status::cut_at_bound(0), solver_status::cut_at_bound(0));

@@ -65,7 +65,9 @@ struct SolverResult {
 /// `limits` unless the options disable them. `x` is the start point on entry and the best point found on
 /// return (not to be used when the result is a failure). Ends when the value or the gradient is negligible,
 /// the step vanishes, an unknown was cut at a bound more than 20 times, an evaluation failed, or after 50
-/// evaluations. A value or gradient that is not finite fails the solve (`solver_status::failed`). A Hessian whose determinant is below `determinant_tolerance` sets the `flat` bit. With no
+/// evaluations. An unknown cut at a bound twice is held there; a step that vanishes only because of which
+/// unknowns are held is taken again with exactly those held that rest on a bound the gradient pushes against,
+/// so that a vanished step means no unknown can move inside its bounds to lower the value. A value or gradient that is not finite fails the solve (`solver_status::failed`). A Hessian whose determinant is below `determinant_tolerance` sets the `flat` bit. With no
 /// unknowns the objective is evaluated once. Allocates nothing. Built for 0 to `most_solver_unknowns` unknowns.
 template <int N>
 SolverResult QDB_GEOX_SOLVE(QDB_GEOX_SOLVER<N>& problem, int options,
