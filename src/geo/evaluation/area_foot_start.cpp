@@ -26,18 +26,22 @@ constexpr double wrap_slack = 10;
 constexpr double least_share = 1e-8;
 
 /// The angle of the point about the axis in the area's units, brought into [low, high] by a whole turn where
-/// that reaches it (else to the other end) and clamped.
+/// that reaches it, else to the end nearer round the circle (the nearer meridian, from which the foot is found),
+/// and clamped.
 double angle_in_rectangle(double phi, double scale, double low, double high) {
     const double tau = QDB_GEOX_GET_ATOL() * scale;
+    const double turn = two_pi * scale;
     if (phi < low - tau) {
-        phi += two_pi * scale;
+        const double short_of_low = low - phi;
+        phi += turn;
         if (phi > high + wrap_slack * tau) {
-            phi = low;
+            phi = short_of_low <= phi - high ? low : high;
         }
     } else if (phi > high + tau) {
-        phi -= two_pi * scale;
+        const double beyond_high = phi - high;
+        phi -= turn;
         if (phi < low - wrap_slack * tau) {
-            phi = high;
+            phi = beyond_high <= low - phi ? high : low;
         }
     }
     return std::clamp(phi, low, high);

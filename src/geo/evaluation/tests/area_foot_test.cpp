@@ -187,6 +187,38 @@ TEST_F(AreaFoot, FindsTheFootOnACylinderOfRotationAtTheDistanceFromItsRadius) {
     EXPECT_NEAR(v, 1.5, 1e-12);
 }
 
+TEST_F(AreaFoot, FindsTheFootAtTheNearerEndOfAPartTurnOfRotation) {
+    // Cylinders of radius 5 about x turned through part of a circle; a point at 7 from the axis in the gap of the
+    // turn has its foot on the end meridian nearer round the circle, at the law-of-cosines distance.
+    struct Case {
+        double low, high;  // the angles of the turn
+        double angle;      // of the point
+        double foot;       // the end nearer
+    };
+    const Case cases[] = {{0, pi, 3.5, pi},          {0, pi, 4.5, pi},         {0, pi, 5.0, 0},
+                          {0, pi / 2, 3.3, pi / 2},  {0, pi / 2, 5.5, 0},      {-3, -2, 2.5, -3},
+                          {-3, -2, 0.5, -2}};
+    int number = 1;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::Message() << test.low << " to " << test.high << " at " << test.angle);
+        add_straight(20 + number, {0, 5, 0}, {10, 5, 0});
+        auto area = add_area(number, AreaType::rotation, {0, 10, test.low, test.high});
+        area->definition[0] = 20 + number;
+        area->parameters[11] = 1;
+        area->parameters[13] = 1;
+        ++number;
+        const double rho = 7;
+        const Vec3 point{4, rho * std::cos(test.angle), rho * std::sin(test.angle)};
+        double u = 0;
+        double v = 0;
+        double distance = 0;
+        EXPECT_LT(QDB_GEO_GARLOT8(area.get(), Options(0), point, u, v, &distance), 128);
+        EXPECT_NEAR(u, 4, 1e-9);
+        EXPECT_NEAR(v, test.foot, 1e-9);
+        EXPECT_NEAR(distance, std::sqrt(rho * rho + 25 - 2 * rho * 5 * std::cos(test.angle - test.foot)), 1e-9);
+    }
+}
+
 TEST_F(AreaFoot, FindsTheFootOnADiscOfRotationInPolarForm) {
     // The line from the origin along y turned about x: (u, v) are the y and z of the disc's points.
     add_straight(22, {0, 0, 0}, {0, 5, 0});
