@@ -27,10 +27,17 @@ constexpr double least_share = 1e-8;
 
 /// The angle of the point about the axis in the area's units, brought into [low, high] by a whole turn where
 /// that reaches it, else to the end nearer round the circle (the nearer meridian, from which the foot is found),
-/// and clamped.
+/// and clamped. Within the angle tolerance of an end it is clamped there unless a turn brings it inside, as
+/// just below the seam of a whole turn.
 double angle_in_rectangle(double phi, double scale, double low, double high) {
     const double tau = QDB_GEOX_GET_ATOL() * scale;
     const double turn = two_pi * scale;
+    if (phi < low && phi + turn <= high) {
+        return phi + turn;
+    }
+    if (phi > high && phi - turn >= low) {
+        return phi - turn;
+    }
     if (phi < low - tau) {
         const double short_of_low = low - phi;
         phi += turn;

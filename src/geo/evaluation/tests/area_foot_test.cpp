@@ -187,17 +187,26 @@ TEST_F(AreaFoot, FindsTheFootOnACylinderOfRotationAtTheDistanceFromItsRadius) {
     EXPECT_NEAR(v, 1.5, 1e-12);
 }
 
-TEST_F(AreaFoot, FindsTheFootAtTheNearerEndOfAPartTurnOfRotation) {
+TEST_F(AreaFoot, FindsTheFootOfATurnOfRotationAtTheNearerAngle) {
     // Cylinders of radius 5 about x turned through part of a circle; a point at 7 from the axis in the gap of the
-    // turn has its foot on the end meridian nearer round the circle, at the law-of-cosines distance.
+    // turn has its foot on the end meridian nearer round the circle, at the law-of-cosines distance. On a whole
+    // turn a point just short of its start has its foot a turn on, within the angle tolerance too.
     struct Case {
         double low, high;  // the angles of the turn
         double angle;      // of the point
         double foot;       // the end nearer
     };
-    const Case cases[] = {{0, pi, 3.5, pi},          {0, pi, 4.5, pi},         {0, pi, 5.0, 0},
-                          {0, pi / 2, 3.3, pi / 2},  {0, pi / 2, 5.5, 0},      {-3, -2, 2.5, -3},
-                          {-3, -2, 0.5, -2}};
+    const Case cases[] = {
+        {0, pi, 3.5, pi},
+        {0, pi, 4.5, pi},
+        {0, pi, 5.0, 0},
+        {0, pi / 2, 3.3, pi / 2},
+        {0, pi / 2, 5.5, 0},
+        {-3, -2, 2.5, -3},
+        {-3, -2, 0.5, -2},
+        {0, 2 * pi, 2 * pi - 0.02, 2 * pi - 0.02},
+        {0.01, 2 * pi + 0.01, 0.005, 2 * pi + 0.005},
+    };
     int number = 1;
     for (const Case& test : cases) {
         SCOPED_TRACE(testing::Message() << test.low << " to " << test.high << " at " << test.angle);
