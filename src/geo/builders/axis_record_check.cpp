@@ -112,15 +112,24 @@ bool join(std::vector<StoredSegment<Layout>>& segments, bool close_gaps) {
     return true;
 }
 
-/// Makes each segment start at the end station of the one before, keeping its station length.
+/// Makes each segment start at the end station of the one before, keeping its station length. False where a
+/// station is no number or running on leaves the range of numbers: such stations cannot be run on.
 template <class Layout>
-void run_on(std::vector<StoredSegment<Layout>>& segments) {
+bool run_on(std::vector<StoredSegment<Layout>>& segments) {
+    if (!segments.empty() &&
+        !(std::isfinite(segments.front().fields.s0) && std::isfinite(segments.front().fields.s1))) {
+        return false;
+    }
     for (std::size_t index = 1; index < segments.size(); ++index) {
         Layout& segment = segments[index].fields;
         const auto span = segment.s1 - segment.s0;
         segment.s0 = segments[index - 1].fields.s1;
         segment.s1 = segment.s0 + span;
+        if (!std::isfinite(segment.s1)) {
+            return false;
+        }
     }
+    return true;
 }
 
 /// What an axis's records hold, sorted by kind.
@@ -198,8 +207,10 @@ int QDB_GEO_GAXB_CHECK(int slot, int kwh, int kwl, int options) {
     if (!join(axis.singles, close_gaps) || !join(axis.doubles, close_gaps)) {
         return axis_check::open_gap;
     }
-    run_on(axis.singles);
-    run_on(axis.doubles);
+    // Stations that are no number, or run on beyond the range of numbers, leave the axis as it was.
+    if (!run_on(axis.singles) || !run_on(axis.doubles)) {
+        return axis_check::failed;
+    }
     if (!replace_axis_records(slot, key, records_of(axis))) {
         return axis_check::failed;
     }

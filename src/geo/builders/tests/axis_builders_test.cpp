@@ -564,6 +564,48 @@ TEST_F(AxisCheck, LeavesAJointThatIsNoNumberOrAtInfinityOpen) {
     }
 }
 
+TEST_F(AxisCheck, LeavesStationsThatCannotRunOnAsTheyWere) {
+    // Stations that are no number, infinite, or whose run-on leaves the range of numbers were rewritten as
+    // NaN or infinity and answered as checked; the station range -3e38 to 3e38 became 1 to infinity.
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    struct Row {
+        const char* what;
+        float first_start, first_end, second_start, second_end;
+    };
+    const Row rows[] = {
+        {"a start that is no number", 0, 1, nan, 8},
+        {"an end that is no number", 0, nan, 7, 8},
+        {"an infinite end", 0, 1, 7, inf},
+        {"a range whose length overflows", 0, 1, -3e38f, 3e38f},
+        {"a run-on beyond the largest number", 3e38f, 3.4e38f, 0, 3e38f},
+    };
+    const auto with_stations = [](q::Record record, float start, float end) {
+        auto fields = records::layout_of<records::SegmentRecord>(record);
+        fields.s0 = start;
+        fields.s1 = end;
+        return records::record_of(fields);
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::vector<q::Record> spoilt{
+            q::Record{9, 0, 0}, with_stations(single_straight({0, 0, 0}, {1, 0, 0}, 0), row.first_start, row.first_end),
+            with_stations(single_straight({1, 0, 0}, {2, 0, 0}, 0), row.second_start, row.second_end)};
+        put(spoilt);
+        EXPECT_EQ(QDB_GEO_GAXB_CHECK(0, axis_key.high, axis_key.low, 0), axis_check::failed);
+        EXPECT_EQ(stored(), spoilt);
+    }
+    // In double precision too: a range from the lowest number to the largest.
+    auto overflowing = records::layout_of<LineSegment>(double_straight({1, 0, 0}, {2, 0, 0}, 0));
+    overflowing.s0 = std::numeric_limits<double>::lowest();
+    overflowing.s1 = std::numeric_limits<double>::max();
+    const std::vector<q::Record> spoilt_doubles{q::Record{9, 0, 0}, double_straight({0, 0, 0}, {1, 0, 0}, 0),
+                                                records::record_of(overflowing)};
+    put(spoilt_doubles);
+    EXPECT_EQ(QDB_GEO_GAXB_CHECK(0, axis_key.high, axis_key.low, 0), axis_check::failed);
+    EXPECT_EQ(stored(), spoilt_doubles);
+}
+
 TEST_F(AxisCheck, ClosesDoublePrecisionGapsAndKeepsTheirStationsExact) {
     const double long_piece = 12345.678901234;
     put({q::Record{9}, double_straight({0, 0, 0}, {long_piece, 0, 0}, 0),

@@ -115,7 +115,8 @@ inline constexpr int failed = 128;        ///< the records could not be read or 
 ///
 /// Nothing is rewritten when a gap stays open (a joint at a point that is no number or at infinity always
 /// does), when the axis holds a segment of another type, or when the key holds no records. A rewritten axis kept in the slot's table is released, as by `QDB_GEO_GAXB`.
-/// Answers 0 or the `axis_check` bits.
+/// A station that is no number, or stations that would run on beyond the range of numbers, leave the axis as it
+/// is, answered `axis_check::failed`. Answers 0 or the `axis_check` bits.
 int QDB_GEO_GAXB_CHECK(int slot, int kwh, int kwl, int options);
 
 }  // namespace qvx::geo
