@@ -4,9 +4,11 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "builders/entry_reads.h"
@@ -45,9 +47,8 @@ constexpr float bound_start = 1.1F;
 /// A fit is good when its residual's root is within this share of the largest sample.
 constexpr double good_fit = 0.05;
 constexpr int thickness_point = 11;
-/// A term counts as undetermined when the samples fix it no better than the single precision of their
-/// parameters, for each row or term.
-constexpr double parameter_precision = 1.1920928955078125e-07;
+/// The relative rounding of a single-precision coordinate or parameter.
+constexpr double single_precision = 1.1920928955078125e-07;
 /// Control word 1 of the flat line entry points: look the line up by number, extended.
 constexpr int by_number = 1;
 
@@ -239,29 +240,59 @@ constexpr std::array<Powers, 10> term_powers{
 struct FitFrame {
     std::array<double, 2> centre{};
     double length = 1;
-    /// How many times the length the largest parameter is: the rounding of the parameters, in the fit's terms,
-    /// grows with it.
-    double reach = 1;
+    /// How far the samples' rounding can move them, as a share of the spread they span: a direction of the
+    /// scaled terms no larger than this may be made by rounding alone. Coordinates and parameters far from their
+    /// origins round in steps that are large beside a small spread.
+    double rounding = single_precision;
 };
+
+/// The mean of `values` and the largest distance of one from it in any coordinate.
+template <std::size_t N>
+std::pair<std::array<double, N>, double> centre_and_spread(const std::vector<std::array<double, N>>& values) {
+    std::array<double, N> centre{};
+    for (const auto& value : values) {
+        for (std::size_t k = 0; k < N; ++k) {
+            centre[k] += value[k] / static_cast<double>(values.size());
+        }
+    }
+    double spread = 0;
+    for (const auto& value : values) {
+        for (std::size_t k = 0; k < N; ++k) {
+            spread = std::max(spread, std::fabs(value[k] - centre[k]));
+        }
+    }
+    return {centre, spread};
+}
+
+/// The rounding of single-precision `values` as a share of their spread, never below the relative rounding of one.
+template <std::size_t N>
+double rounding_of(const std::vector<std::array<double, N>>& values, double spread) {
+    double farthest = 0;
+    for (const auto& value : values) {
+        for (const double coordinate : value) {
+            farthest = std::max(farthest, std::fabs(coordinate));
+        }
+    }
+    return spread > 0 ? single_precision * std::max(1.0, farthest / spread) : single_precision;
+}
 
 /// The mean of the samples' parameters and the largest distance of one from it in u or v. Centred terms keep
 /// the fit of samples along a line that misses the parameters' origin constant across it; one length for both
 /// parameters keeps a term that varies only within their precision (samples a billionth of the area off a line)
-/// below the fit's tolerance, and the fit the same at any scale.
-FitFrame frame_of(const std::vector<std::array<double, 2>>& parameters) {
+/// below the fit's tolerance, and the fit the same at any scale. The rounding is that of the positions and of
+/// the parameters found for them, whichever is the coarser beside its spread, so the same samples far from the
+/// origin keep every term that their rounding leaves determined.
+FitFrame frame_of(const std::vector<std::array<double, 2>>& parameters, const std::vector<Sample>& samples) {
     FitFrame frame;
-    for (const auto& uv : parameters) {
-        frame.centre[0] += uv[0] / static_cast<double>(parameters.size());
-        frame.centre[1] += uv[1] / static_cast<double>(parameters.size());
+    const auto [centre, spread] = centre_and_spread(parameters);
+    frame.centre = centre;
+    frame.length = spread > 0 ? spread : 1.0;
+    std::vector<std::array<double, 3>> positions;
+    for (const Sample& sample : samples) {
+        positions.push_back({sample.position[0], sample.position[1], sample.position[2]});
     }
-    double largest = 0;
-    double farthest = 0;
-    for (const auto& uv : parameters) {
-        largest = std::max({largest, std::fabs(uv[0] - frame.centre[0]), std::fabs(uv[1] - frame.centre[1])});
-        farthest = std::max({farthest, std::fabs(uv[0]), std::fabs(uv[1])});
-    }
-    frame.length = largest > 0 ? largest : 1.0;
-    frame.reach = std::max(1.0, farthest / frame.length);
+    const double position_spread = centre_and_spread(positions).second;
+    frame.rounding = std::max(rounding_of(parameters, spread), rounding_of(positions, position_spread));
     return frame;
 }
 
@@ -282,8 +313,11 @@ std::array<double, 2> parameters_of(int area, const Vec3f& point) {
     return {u, v};
 }
 
+/// The share of the largest singular value of the scaled terms below which a direction counts as undetermined:
+/// the samples' rounding, and the solver's own in double precision. The rounding alone, not multiplied by the
+/// number of samples, since more samples fix a direction better, not worse.
 double fit_tolerance(std::size_t samples, std::size_t terms, const FitFrame& frame) {
-    return parameter_precision * frame.reach * static_cast<double>(std::max(samples, terms));
+    return frame.rounding + std::numeric_limits<double>::epsilon() * static_cast<double>(std::max(samples, terms));
 }
 
 /// The next number of terms after `terms`.
@@ -301,7 +335,7 @@ void fit_polynomial(const Samples& samples, AreaThicknessFit& fit, AreaThickness
         parameters.push_back(parameters_of(fit.area, sample.position));
         thickness.push_back(sample.thickness);
     }
-    const FitFrame frame = frame_of(parameters);
+    const FitFrame frame = frame_of(parameters, samples.rows());
     for (const auto& uv : parameters) {
         rows.push_back(terms_at(uv[0] - frame.centre[0], uv[1] - frame.centre[1]));
     }

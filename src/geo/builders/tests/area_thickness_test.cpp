@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
@@ -33,10 +34,13 @@ q::Word bits(float value) {
     return word;
 }
 
-/// The main record of a plane area through the origin, e1 = (e1x, 0, 0), e2 = (0, 1, 0). Word 6, which
+/// The main record of a plane area through `origin`, e1 = (e1x, 0, 0), e2 = (0, 1, 0). Word 6, which
 /// the thickness reads as the uniform thickness, is e1x.
-q::Record plane_record(float e1x) {
+q::Record plane_record(float e1x, Vec3f origin = {}) {
     records::AreaMainRecord main{};
+    for (int k = 0; k < 3; ++k) {
+        main.origin[k] = origin[k];
+    }
     main.identifier = 10;
     main.axes[0] = e1x;
     main.axes[4] = 1;
@@ -326,6 +330,61 @@ TEST_F(AreaThickness, FitsAnAreaFarFromTheOriginAsItsCopyAtTheOrigin) {
                 }
             }
         }
+    }
+}
+
+TEST_F(AreaThickness, FitsACubicFarFromTheOriginAsItsCopyAtTheOrigin) {
+    // A cubic sampled on a 5 x 5 grid is fitted exactly by 10 terms. Moved 1e5, 1e6 and 1e7 away, with a spread
+    // whose grid the single-precision coordinates hold exactly, the samples determine every term as well as at
+    // the origin (NumPy: the smallest singular value of the centred, scaled terms is 0.125 of the largest, their
+    // rounding 0.019 of the spread at most), so the thickness is the cubic's everywhere. A rank tolerance that
+    // grew with the number of samples dropped terms there and kept the fit of 4 terms, up to 0.5 off.
+    const auto cubic = [](double x, double y) {
+        return 0.2 + 1.6 * x * x * x - 2.4 * x * y * y + 0.8 * y * y * y + 0.4 * y;
+    };
+    const struct {
+        float offset;
+        float spread;
+    } cases[] = {{0, 1}, {0, 128}, {1e5F, 2}, {1e6F, 16}, {1e7F, 128}};
+    for (const auto& [offset, spread] : cases) {
+        SCOPED_TRACE(std::to_string(offset) + " spread " + std::to_string(spread));
+        QDB_GEO_DATA_INIT(0);
+        std::vector<q::Record> records{plane_record(-1)};
+        for (int i = 0; i <= 4; ++i) {
+            for (int j = 0; j <= 4; ++j) {
+                records.push_back(thickness_point(
+                    {offset + spread * static_cast<float>(i) / 4, offset + spread * static_cast<float>(j) / 4, 0},
+                    static_cast<float>(cubic(i / 4.0, j / 4.0))));
+            }
+        }
+        put(records);
+        for (const auto& [i, j] : {std::pair{1, 3}, {3, 5}, {7, 2}, {5, 5}, {6, 1}}) {
+            const float x = offset + spread * static_cast<float>(i) / 8;
+            const float y = offset + spread * static_cast<float>(j) / 8;
+            EXPECT_NEAR(at(x, y), cubic(i / 8.0, j / 8.0), 1e-4) << i << ", " << j;
+        }
+    }
+}
+
+TEST_F(AreaThickness, TakesRoundingOfPositionsFarFromTheOriginAsNoDirection) {
+    // The diagonal of the rounding case above on a plane whose own origin lies beside it: the parameters are
+    // small, but the positions were rounded 1e6 from the origin, off the diagonal by up to 0.03. The fit must be
+    // the samples' along the diagonal (NumPy's least squares of 1 and the station: 0.45 at the middle), the same
+    // 5 to either side. Judged by the parameters alone, the offsets were a direction that took up the samples'
+    // scatter: the thickness beside the diagonal came out some units off.
+    const Vec3f origin{1e6F, 1e6F, 0};
+    const float middle_x = 1e6F + 2.1F * 1.5F;
+    const float middle_y = 1e6F + 1.3F * 1.5F;
+    const float across_x = -1.3F / 2.4698178F * 5;
+    const float across_y = 2.1F / 2.4698178F * 5;
+    std::vector<q::Record> records{plane_record(-1, origin)};
+    for (int k = 0; k < 4; ++k) {
+        const float step = static_cast<float>(k);
+        records.push_back(thickness_point({1e6F + 2.1F * step, 1e6F + 1.3F * step, 0}, k % 2 == 0 ? 0.4F : 0.5F));
+    }
+    put(records);
+    for (const float side : {0.0F, 1.0F, -1.0F}) {
+        EXPECT_NEAR(at(middle_x + side * across_x, middle_y + side * across_y), 0.45F, 1e-3) << side;
     }
 }
 
