@@ -79,8 +79,16 @@ void take_properties(Line& item, q::RecordView record) {
     const auto properties = records::layout_of<records::LineProperties>(record.words());
     const bool rule_given = properties.orient > 0 && properties.orient < static_cast<float>(1 << 30);
     item.orient = rule_given ? static_cast<int>(properties.orient) : default_orient;
-    item.orient_value = properties.orient_value;
-    item.orient_dir = convert<double>(load3(properties.orient_dir));
+    // A rotation or reference direction that is not finite is damage, and is taken as none given: every beam
+    // frame of the line would be NaN.
+    if (std::isfinite(properties.orient_value)) {
+        item.orient_value = properties.orient_value;
+    }
+    const Vec3f direction = load3(properties.orient_dir);
+    if (!all_finite_vectors(direction)) {
+        return;
+    }
+    item.orient_dir = convert<double>(direction);
     const double direction_length = length(item.orient_dir);
     if (direction_length > no_vector) {
         item.orient_dir = item.orient_dir / direction_length;

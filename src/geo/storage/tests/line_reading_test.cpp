@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "line_fixture.h"
+#include "qvx/geo/evaluation/line_coordinate_systems.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/evaluation/perpendicular_foot.h"
 #include "qvx/geo/numeric/tolerances.h"
@@ -188,6 +190,58 @@ TEST_F(LineReading, TakesTheRecordsOfItsProperties) {
     EXPECT_EQ(item->orient_dir, (Vec3{0, 0.6, 0.8}));
     EXPECT_EQ(item->tnorm, (Vec3{0, 1, 0}));
     EXPECT_EQ(item->cbox, (ItemBox{{1, 2, 3}, {4, 5, 6}}));
+}
+
+TEST_F(LineReading, TakesARotationOrReferenceDirectionThatIsNotFiniteAsNoneGiven) {
+    // Both were taken as they stood, so the beam frames of such a line came out of NaN with answer 0: a turn of
+    // NaN or infinitely many turns (rule 31, turned by the value), or a hint of NaN (rule 13, y towards it).
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* damage;
+        float rule;
+        float rotation;
+        std::array<float, 3> direction;
+    } cases[] = {
+        {"a rotation of NaN", 31, nan, {0, 0, 1}},     {"a rotation of inf", 31, inf, {0, 0, 1}},
+        {"a rotation of -inf", 31, -inf, {0, 0, 1}},   {"a direction of NaN", 13, 0, {0, nan, 1}},
+        {"an infinite direction", 13, 0, {0, inf, 0}},
+    };
+    const auto put_line = [this](int number, float rule, float rotation, const std::array<float, 3>& direction) {
+        const q::Record properties = q::testkit::RecordBuilder(26)
+                                         .integer(0, records::line_record::properties)
+                                         .real(11, rule)
+                                         .real(22, rotation)
+                                         .real(23, direction[0])
+                                         .real(24, direction[1])
+                                         .real(25, direction[2])
+                                         .record();
+        put(31, number, {properties, single_segment(segment({0, 0, 0}, {10, 0, 0}, 0, 10))});
+    };
+    const auto frame_of = [this](int number) {
+        LinePoint evaluated;
+        EXPECT_EQ(QDB_GEO_GAXIS8(view_line(line(number).get()), Options(0), 5, LineRequest{.frame = true}, evaluated),
+                  0);
+        Vec3 point;
+        Frame beam;
+        EXPECT_EQ(QDB_GEO_EVAL_GLN(line(number).get(), Options(0), 5, point, nullptr, &beam), 0);
+        return std::pair{evaluated.frame, beam};
+    };
+    int number = 80;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage);
+        put_line(++number, c.rule, c.rotation, c.direction);
+        const LineHandle read = line(number);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->orient, static_cast<int>(c.rule));
+        EXPECT_TRUE(std::isfinite(read->orient_value));
+        EXPECT_TRUE(std::isfinite(read->orient_dir.x) && std::isfinite(read->orient_dir.y) &&
+                    std::isfinite(read->orient_dir.z));
+        const bool rotation_damaged = !std::isfinite(c.rotation);
+        put_line(number + 100, c.rule, rotation_damaged ? 0 : c.rotation,
+                 rotation_damaged ? c.direction : std::array<float, 3>{0, 0, 0});
+        EXPECT_EQ(frame_of(number), frame_of(number + 100)) << "the frame of the same line given none";
+    }
 }
 
 TEST_F(LineReading, ChoosesTheKindByTheNumberAndFallsBackToTheAxis) {
