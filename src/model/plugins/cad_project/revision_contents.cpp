@@ -1,9 +1,11 @@
 #include "revision_contents.h"
 
+#include <quorvex/cad_project/stored_copies.h>
 #include <qvx/store/raw_batch.h>
 #include <qvx/store/records.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <string>
 
 namespace quorvex::model::cad {
@@ -11,15 +13,36 @@ namespace {
 
 using qvx::store::Statement;
 
-constexpr const char* rebars_of_revision_sql = "select raw from rebar where rev_id = ?";
+// The rows of `table` in the revision, each its record and the columns that copy its fields.
+template <typename Record>
+Statement rows_of_revision(sqlite3* database, const std::string& table, std::int32_t revision_id) {
+    std::string sql = "select raw";
+    for (const std::string_view column : copied_columns<Record>())
+        sql += ", \"" + std::string(column) + "\"";
+    Statement select(database, sql + " from " + table + " where rev_id = ?");
+    select.bind(1, revision_id);
+    return select;
+}
+
+// Refuses the record of the row `select` stands on where a column that copies one of its fields holds another value.
+template <typename Record>
+void require_row_copies(const Record& record, const Statement& select) {
+    const auto& columns = copied_columns<Record>();
+    require_same_copies(record, [&](std::string_view name) -> std::optional<StoredCell> {
+        const auto found = std::find(columns.begin(), columns.end(), name);
+        if (found == columns.end())
+            return std::nullopt;
+        return stored_cell(select, static_cast<int>(found - columns.begin()) + 1);
+    });
+}
 
 template <typename Record>
-std::vector<Record> raw_records(sqlite3* database, const std::string& sql, std::int32_t key) {
-    Statement select(database, sql);
-    select.bind(1, key);
+std::vector<Record> records_of_revision(sqlite3* database, const std::string& table, std::int32_t revision_id) {
+    Statement select = rows_of_revision<Record>(database, table, revision_id);
     std::vector<Record> records;
     while (select.step()) {
         records.push_back(qvx::store::from_blob<Record>(select.blob(0)));
+        require_row_copies(records.back(), select);
     }
     return records;
 }
@@ -50,18 +73,17 @@ class ForeignKeysUnchecked {
 }  // namespace
 
 std::vector<Rebar> rebars_of_revision(sqlite3* database, std::int32_t revision_id) {
-    return raw_records<Rebar>(database, rebars_of_revision_sql, revision_id);
+    return records_of_revision<Rebar>(database, "rebar", revision_id);
 }
 
 bond::blob marshalled_rebars_of_revision(sqlite3* database, std::int32_t revision_id,
                                          std::shared_ptr<std::vector<std::uint8_t>>& room) {
-    Statement select(database, rebars_of_revision_sql);
-    select.bind(1, revision_id);
-    return qvx::store::raw_batch<Rebar>(select, room);
+    Statement select = rows_of_revision<Rebar>(database, "rebar", revision_id);
+    return qvx::store::raw_batch<Rebar>(select, room, [&](const Rebar& bar) { require_row_copies(bar, select); });
 }
 
 std::vector<Fabric> fabrics_of_revision(sqlite3* database, std::int32_t revision_id) {
-    return raw_records<Fabric>(database, "select raw from fabric where rev_id = ?", revision_id);
+    return records_of_revision<Fabric>(database, "fabric", revision_id);
 }
 
 std::vector<Revision> revisions_of_sheet(sqlite3* database, std::int32_t sheet_id) {

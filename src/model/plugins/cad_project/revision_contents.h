@@ -13,7 +13,8 @@ struct sqlite3;
 
 namespace quorvex::model::cad {
 
-/// The rebars of the revision, each as it was added (its `id` the one sent), in the order they were stored.
+/// The rebars of the revision, each as it was added (its `id` the one sent), in the order they were stored. Throws
+/// std::runtime_error for a row whose columns say otherwise than its record (quorvex/cad_project/stored_copies.h).
 std::vector<Rebar> rebars_of_revision(sqlite3* database, std::int32_t revision_id);
 
 /// The marshalled `quorvex::Batch<Rebar>` of the rebars of the revision, as rebars_of_revision() gives them, made
@@ -21,7 +22,7 @@ std::vector<Rebar> rebars_of_revision(sqlite3* database, std::int32_t revision_i
 bond::blob marshalled_rebars_of_revision(sqlite3* database, std::int32_t revision_id,
                                          std::shared_ptr<std::vector<std::uint8_t>>& room);
 
-/// The fabrics of the revision, each as it was added, in the order they were stored.
+/// The fabrics of the revision, each as it was added, in the order they were stored, refused as rebars are.
 std::vector<Fabric> fabrics_of_revision(sqlite3* database, std::int32_t revision_id);
 
 /// The revisions created for the sheet, with the `id` and `uid` of their rows.

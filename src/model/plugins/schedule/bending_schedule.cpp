@@ -129,6 +129,7 @@ void GenerateTable_BendingSchedule::prepare_row(const quorvex::model::table::Row
     const Rebar& bar = m_bar;
     require_finite_numbers(bar);
     require_finite_bar_cells(table().column_specs, row, bar);
+    require_row_copies(table().column_specs, row, bar);
     set_number("total_length_mark", bar.total_bars * bar.total_length);
     set_text("entire_mark", entire_mark(bar));
     set_revision(decode_raw<Revision>(row.cells.back()));

@@ -9,6 +9,7 @@
 
 #include "row_order.h"
 #include "schedule_query.h"
+#include "stored_cells.h"
 
 namespace quorvex::model::cad {
 namespace {
@@ -24,7 +25,9 @@ constexpr const char* fabric_query =
     " select     fa.raw,     ref_fab.type as ref_fabric_type_name,     ref_fab.overall_width as "
     "ref_fabric_overall_width,"
     "     ref_fab.overall_length as ref_fabric_overall_length,     ref_fab.sheet_mass as ref_fabric_sheet_mass,"
-    "     ref_fab.description as ref_fabric_description,     ref_fab.raw as ref_fabric_raw "
+    "     ref_fab.description as ref_fabric_description,     ref_fab.raw as ref_fabric_raw,"
+    // The fabric's own columns that the plan takes from its record, for the record to be compared with.
+    "     fa.mark, fa.mark_prefix, fa.mark_suffix, fa.total_fabrics, fa.length, fa.width "
     "  from fabric as fa left join revision as rev on fa.rev_id = rev.id"
     " left join fabric_type as ref_fab on fa.fabric_type_id = ref_fab.id";
 
@@ -87,6 +90,7 @@ GenerateTable_FabricCut::GenerateTable_FabricCut(std::shared_ptr<ProjectContext>
                 "nested.");
         const Fabric fabric = decode_raw<Fabric>(row.cells.front());
         require_finite_numbers(fabric);
+        require_row_copies(table.column_specs, row, fabric);
         auto& [type, pieces] = pieces_by_type[fabric.fabric_type.type_name];
         type = fabric.fabric_type;
         if (fabric.total_fabrics > 0 &&

@@ -31,6 +31,7 @@ constexpr std::size_t mounting_part_mark_cell = 3;
 
 constexpr const char* bar_spacer_query =
     "select bs.raw, bs.mark, bs.sheet_id, bs.name, bs.quantity, bs.rev_id, bs.length, bs.description, "
+    " bs.weight_per_piece,"
     " rev.raw as rev_raw  from barspacer as bs left join revision as rev on bs.rev_id = rev.id ";
 
 bool has_table(ProjectContext& context, const std::string& name) {
@@ -83,6 +84,7 @@ void GenerateTable_FabricSchedule::prepare_row(const quorvex::model::table::Row&
                           {{"fabric_weight", "weight"}, {"total_fabrics", "number of pieces"}});
     require_whole_counts(table().column_specs, row, subject, {{"total_fabrics", "number of pieces"}});
     require_finite_cells(table().column_specs, row, subject, {}, record_numbers(fabric));
+    require_row_copies(table().column_specs, row, fabric);
     const FabricType& type = fabric.fabric_type;
     set_optional_text("description", type.description.empty() ? std::nullopt : std::optional(type.description));
     set_optional_text("type_name", type.type_name.empty() ? std::nullopt : std::optional(type.type_name));
@@ -151,6 +153,7 @@ void GenerateTable_BarSpacer::prepare_row(const quorvex::model::table::Row& row)
     require_present_cells(table().column_specs, row, subject, {{"quantity", "number of pieces"}});
     require_whole_counts(table().column_specs, row, subject, {{"quantity", "number of pieces"}});
     require_finite_cells(table().column_specs, row, subject);
+    require_row_copies(table().column_specs, row, spacer);
     const double weight_per_piece = spacer.weight_per_piece / 1000;
     set_number("weight_per_piece", weight_per_piece);
     set_number("weight_mark", spacer.quantity * weight_per_piece);

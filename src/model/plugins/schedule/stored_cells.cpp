@@ -1,5 +1,7 @@
 #include "stored_cells.h"
 
+#include <quorvex/cad_project/stored_copies.h>
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -12,24 +14,6 @@
 
 namespace quorvex::model::cad {
 namespace {
-
-// The most bytes of a stored text that a message quotes: enough to find the cell, where another program may have
-// written a whole document into it.
-constexpr std::size_t longest_quoted_text = 60;
-
-bool continues_character(char byte) {
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
-
-// `text` as a message quotes it: a long one cut at a character's start, with its length in bytes.
-std::string quoted_text(const std::string& text) {
-    if (text.size() <= longest_quoted_text)
-        return text;
-    std::size_t end = longest_quoted_text;
-    while (end > 0 && continues_character(text[end]))
-        --end;
-    return text.substr(0, end) + "... (" + std::to_string(text.size()) + " bytes)";
-}
 
 // A stored value as a message quotes it: a real in its shortest exact form, so that 1e-300 is not shown as 0.
 std::string stored_text(const quorvex::Variant& cell) {
@@ -44,7 +28,6 @@ std::string stored_text(const quorvex::Variant& cell) {
     }
     return {};
 }
-
 
 // The failure of a cell that holds no `what` of `subject`, where `expected` says what it must be.
 [[noreturn]] void refuse(const std::string& subject, const std::string& what, const std::string& expected,
@@ -112,10 +95,10 @@ namespace {
 bool holds_damaged_number(const quorvex::model::table::ColumnSpec& column, const quorvex::Variant& cell) {
     if (cell.value_double)
         return !std::isfinite(*cell.value_double);
-    const bool of_numbers = (column.data_type == quorvex::kDouble || column.data_type == quorvex::kInt32) &&
-                            column.name != "material_id";
-    return of_numbers && ((cell.value_string && !cell.value_string->empty()) ||
-                          (cell.value_blob && !cell.value_blob->empty()));
+    const bool of_numbers =
+        (column.data_type == quorvex::kDouble || column.data_type == quorvex::kInt32) && column.name != "material_id";
+    return of_numbers &&
+           ((cell.value_string && !cell.value_string->empty()) || (cell.value_blob && !cell.value_blob->empty()));
 }
 
 // The number of `kept` that an empty cell of `column` stands for, where it is not finite.
@@ -222,5 +205,23 @@ void require_known_material(const quorvex::Variant& cell, bool found, const std:
     if (!found && stored_material_id(cell, subject))
         throw_unknown_material(cell, subject);
 }
+
+template <typename Record>
+void require_row_copies(const std::vector<quorvex::model::table::ColumnSpec>& columns,
+                        const quorvex::model::table::Row& row, const Record& record) {
+    require_same_copies(record, [&](std::string_view name) -> std::optional<StoredCell> {
+        const auto index = find_column(columns, std::string(name));
+        if (!index || *index >= row.cells.size())
+            return std::nullopt;
+        return stored_cell(row.cells[*index]);
+    });
+}
+
+template void require_row_copies(const std::vector<quorvex::model::table::ColumnSpec>&,
+                                 const quorvex::model::table::Row&, const Rebar&);
+template void require_row_copies(const std::vector<quorvex::model::table::ColumnSpec>&,
+                                 const quorvex::model::table::Row&, const Fabric&);
+template void require_row_copies(const std::vector<quorvex::model::table::ColumnSpec>&,
+                                 const quorvex::model::table::Row&, const BarSpacer&);
 
 }  // namespace quorvex::model::cad

@@ -70,6 +70,13 @@ void require_whole_counts(const std::vector<quorvex::model::table::ColumnSpec>& 
 /// that is not finite, which a schedule would show as "nan" or "inf".
 void require_finite_properties(const std::map<std::string, quorvex::Variant>& properties, const std::string& subject);
 
+/// Throws std::runtime_error naming the row where a column of `row` that copies a field of `record`, the row's
+/// stored Rebar, Fabric or BarSpacer, holds another value (quorvex/cad_project/stored_copies.h). Columns the
+/// query did not select are not compared.
+template <typename Record>
+void require_row_copies(const std::vector<quorvex::model::table::ColumnSpec>& columns,
+                        const quorvex::model::table::Row& row, const Record& record);
+
 /// The bar as messages name it: "bar '2.a'".
 std::string named_bar(const Rebar& bar);
 

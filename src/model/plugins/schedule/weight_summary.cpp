@@ -53,12 +53,13 @@ GenerateTable_WeightSummary::GenerateTable_WeightSummary(std::shared_ptr<Project
     const auto table = context->query(
         query_text({weight_query, " where sheet_id = ", " and rev_id = ", "  order by "}, request, sort_text));
     for (const auto& row : table.rows)
-        add_row(row, filter);
+        add_row(table.column_specs, row, filter);
     m_group = m_groups.begin();
     prepare_entry();
 }
 
-void GenerateTable_WeightSummary::add_row(const quorvex::model::table::Row& row, BarFilter filter) {
+void GenerateTable_WeightSummary::add_row(const std::vector<quorvex::model::table::ColumnSpec>& columns,
+                                          const quorvex::model::table::Row& row, BarFilter filter) {
     if (row.cells.empty())
         throw std::out_of_range("invalid vector<T> subscript");
     if (filter != BarFilter::all) {
@@ -71,6 +72,7 @@ void GenerateTable_WeightSummary::add_row(const quorvex::model::table::Row& row,
     const std::int64_t bars = stored_bar_count(cell(row, 0), bar);
     const double diameter = stored_number(cell(row, 1), bar, "diameter");
     const double length = stored_number(cell(row, 2), bar, "length");
+    require_row_copies(columns, row, bar);
     std::optional<Material> material;
     std::string material_name = "-";
     require_known_material(cell(row, material_id_cell), cell(row, 4).value_string.has_value(), named_bar(bar));

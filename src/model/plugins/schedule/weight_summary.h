@@ -42,7 +42,8 @@ class GenerateTable_WeightSummary : public GenerateTable {
         std::vector<Entry> entries;
     };
 
-    void add_row(const quorvex::model::table::Row& row, BarFilter filter);
+    void add_row(const std::vector<quorvex::model::table::ColumnSpec>& columns, const quorvex::model::table::Row& row,
+                 BarFilter filter);
     void prepare_entry();
 
     std::map<std::string, Group> m_groups;

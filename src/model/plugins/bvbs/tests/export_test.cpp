@@ -254,6 +254,35 @@ TEST_F(BvbsExport, FailsOnABarRecordWithBytesAfterItsEndAndKeepsTheOldFile) {
     EXPECT_THAT(marks(exported(request(output))), ElementsAre("BF2D 1", "BF2D 2"));
 }
 
+// A bar row keeps most fields of its record in columns too. A record of nothing but defaults, another bar's record,
+// or a column that another program changed beside its record, was written to the file from the record alone: a bar
+// of zeros, or a second copy of bar 1, for the bending machine.
+TEST_F(BvbsExport, FailsOnABarRowWhoseColumnsSayOtherwiseThanItsRecordAndKeepsTheOldFile) {
+    const std::int32_t revision = new_revision();
+    add_bars({bar(revision, "1", steel.id), bar(revision, "2", steel.id)});
+    const std::filesystem::path file = folder / "p.db";
+    const auto output = folder / "kept.bvbs";
+    const std::string damaged = "The stored bar '2' is damaged: its column ";
+    const std::pair<std::string, std::string> cases[] = {
+        {"raw = x'00'", "mark holds '2' where its record holds ''."},
+        {"raw = (select raw from rebar where mark = '1')", "mark holds '2' where its record holds '1'."},
+        {"total_bars = total_bars + 1", "total_bars holds"},
+        {"bar_diameter = 0.016", "bar_diameter holds 0.016 where its record holds"},
+    };
+    for (const auto& [assignment, reason] : cases) {
+        SCOPED_TRACE(assignment);
+        std::ofstream(output) << "old";
+        cad_store_test::sqlite3_output(file, "update rebar set " + assignment + " where mark = '2'");
+        EXPECT_EQ(failure_of<std::runtime_error>([&] { BvbsComm::SyncClient().create(request(output)); }),
+                  "failed to get_all_rebars_for_revision");
+        EXPECT_TRUE(cad_store_test::server_logged_error(damaged + reason));
+        EXPECT_EQ(file_text(output), "old");
+        cad_store_test::sqlite3_output(file, "delete from rebar where mark = '2'");
+        add_bars({bar(revision, "2", steel.id)});
+    }
+    EXPECT_THAT(marks(exported(request(output))), ElementsAre("BF2D 1", "BF2D 2"));
+}
+
 TEST_F(BvbsExport, ReportsAnOutputThatCannotBeWritten) {
     add_bars({bar(new_revision(), "1", steel.id)});
     EXPECT_THROW(create_bvbs_file(request(folder / "missing" / "x.bvbs")), std::system_error);

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <thread>
 
@@ -372,7 +373,7 @@ TEST_F(ProjectService, RebarsAreAnsweredWithTheBatchOfWhatTheirStoredBytesHold) 
     // bytes hold.
     Rebar reordered = batch.data[1];
     reordered.mark = "written elsewhere";
-    sql("update rebar set raw = x'" + reversed_fields_hex(reordered) + "' where id = 2");
+    sql("update rebar set raw = x'" + reversed_fields_hex(reordered) + "', mark = 'written elsewhere' where id = 2");
     batch.data[1] = reordered;
     EXPECT_EQ(project.get_rebars(reference), batch);
 
@@ -396,6 +397,80 @@ TEST_F(ProjectService, RebarsAreAnsweredWithTheBatchOfWhatTheirStoredBytesHold) 
         expect_failure([&] { project.get_rebars(reference); }, "get_rebars " + c.reason);
         expect_failure([&] { project.get_all_rebars_for_revision(reference); },
                        "get_all_rebars_for_revision " + c.reason);
+    }
+}
+
+// A row keeps most fields of its record in columns too; another program can change one and not the other, or
+// write a record of nothing but defaults, or another row's record, into `raw`.
+TEST_F(ProjectService, RowsWhoseColumnsSayOtherwiseThanTheirRecordsAreRefused) {
+    const std::string identifier = open_identifier(file("p.db"));
+    ProjectComm::SyncClient project(identifier);
+    const auto revision = cad_store_test::make_revision(project);
+    Rebar odd = cad_store_test::sample_rebar(revision, "7");
+    odd.parameters_exact.c = std::numeric_limits<double>::quiet_NaN();  // kept as NULL
+    project.add_rebar(Batch<Rebar>{{cad_store_test::sample_rebar(revision, "5"), odd}});
+    RevisionRef reference;
+    reference.id = revision.revision_id;
+    // The same values in other SQLite types, and a NaN kept as NULL, say the same.
+    sql("update rebar set total_bars = 6.0, bar_diameter = '0.012', B = 0.5, member = 'wall W1' where mark = '7'");
+    ASSERT_EQ(project.get_rebars(reference).data.size(), 2u);
+
+    const std::string damaged = " failed: The stored bar ";
+    const std::string bar = "'p-7-s.a' is damaged: its column ";
+    const struct {
+        std::string assignment;
+        std::string reason;
+    } cases[] = {
+        {"raw = x'00'", bar + "member holds 'wall W1' where its record holds ''."},
+        {"raw = (select raw from rebar where mark = '5')", bar + "mark holds '7' where its record holds '5'."},
+        {"total_bars = 7", bar + "total_bars holds 7 where its record holds 6."},
+        {"total_bars = 3000000000", bar + "total_bars holds 3000000000 where its record holds 6."},
+        {"total_length = 12.500000000000002", bar + "total_length holds 12.500000000000002 where its record holds 12.5."},
+        {"bartype_mass_per_length = '0.888 kg'",
+         bar + "bartype_mass_per_length holds '0.888 kg' where its record holds 0.888."},
+        {"submark = null", "'p-7-s' is damaged: its column submark holds nothing where its record holds 'a'."},
+        {"D = 0", bar + "D holds 0 where its record holds nothing."},
+        {"C = 1", bar + "C holds 1 where its record holds nothing."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.assignment);
+        sql("update rebar set " + c.assignment + " where mark = '7'");
+        expect_failure([&] { project.get_rebars(reference); }, "get_rebars" + damaged + c.reason);
+        expect_failure([&] { project.get_all_rebars_for_revision(reference); },
+                       "get_all_rebars_for_revision" + damaged + c.reason);
+        sql("delete from rebar where mark = '7' or raw is null");
+        project.add_rebar(Batch<Rebar>{{odd}});
+    }
+    EXPECT_EQ(project.get_rebars(reference).data.size(), 2u);
+}
+
+TEST_F(ProjectService, FabricRowsWhoseColumnsSayOtherwiseThanTheirRecordsAreRefused) {
+    const std::string identifier = open_identifier(file("p.db"));
+    ProjectComm::SyncClient project(identifier);
+    const auto revision = cad_store_test::make_revision(project);
+    FabricType fabric_type;
+    fabric_type.material.id = revision.material_id;
+    Fabric fabric;
+    fabric.rev_id = revision.revision_id;
+    fabric.fabric_type.id = project.create_fabric_type(fabric_type).id.value();
+    fabric.mark = "F1";
+    fabric.total_fabrics = 4;
+    fabric.length = 5;
+    project.add_fabric(Batch<Fabric>{{fabric}});
+    FabricRef reference;
+    reference.rev_id = revision.revision_id;
+    ASSERT_EQ(project.get_all_fabrics_for_revision(reference).fabrics.size(), 1u);
+    const std::string damaged = "get_all_fabrics_for_revision failed: The stored fabric 'F1' is damaged: its column ";
+    for (const auto& [assignment, reason] : {std::pair<std::string, std::string>{"total_fabrics = 9007199254740992",
+                                                                                  "total_fabrics holds 9007199254740992 "
+                                                                                  "where its record holds 4."},
+                                             {"raw = x'00'", "mark holds 'F1' where its record holds ''."},
+                                             {"length = 5.5", "length holds 5.5 where its record holds 5."}}) {
+        SCOPED_TRACE(assignment);
+        sql("update fabric set " + assignment);
+        expect_failure([&] { project.get_all_fabrics_for_revision(reference); }, damaged + reason);
+        sql("delete from fabric");
+        project.add_fabric(Batch<Fabric>{{fabric}});
     }
 }
 

@@ -134,11 +134,10 @@ class ShippedTemplate(unittest.TestCase):
         self.assertEqual(every[-2][2:], ["20", str(large), "%.3f" % large, "%.3f" % (large * 2.466)])
         self.assertEqual(every[-1][3], str(10 + 2 * 1 + 2 + large))
 
-    def test_numbers_of_bars_another_program_stored_beyond_32_bits_are_counted(self):
-        (every, *_) = tables_titled(self.fill("wide_count"), "Weight summary")
-        wide = 2 * 3000000000
-        self.assertEqual(every[-2][2:], ["20", str(wide), "%.3f" % wide, "%.3f" % (wide * 2.466)])
-        self.assertEqual(every[-1][3], str(10 + 2 * 1 + 2 + wide))
+    def test_numbers_of_bars_another_program_stored_beyond_32_bits_fail_naming_the_bar(self):
+        # They were summed as stored while the bending schedule weighed each bar by its record's count of 1.
+        self.assertIn("The stored bar 'W1' is damaged: its column total_bars holds 3000000000 where its record holds 1.",
+                      self.log_of_failed("wide_count"))
 
     def rewritten(self, statement, template=SHIPPED_TEMPLATE, variant="straight"):
         """The sample in `variant` (the straight bar R1) and then `statement` run on it, filled into `template`: the
@@ -220,31 +219,53 @@ class ShippedTemplate(unittest.TestCase):
                 self.assertEqual(returncode, 1)
                 self.assertIn(message, log)
 
-    def test_numbers_up_to_2_to_the_53_show_every_digit_and_sums_beyond_fail(self):
-        wide = 2**53 - 20
-        returncode, _, tables = self.rewritten("update rebar set total_bars = %d where mark = 'R1'" % wide)
-        self.assertEqual(returncode, 0)
-        (every, *_) = tables["Weight summary"]
-        self.assertEqual(every[-2][2:4], ["20", str(wide)])
-        self.assertEqual(every[-1][3], str(wide + 10 + 2 * 1 + 2))
-        (bars,) = tables["Bending schedule"]
-        self.assertIn(["Wall X", "R1", str(wide)], [row[:3] for row in bars])
-        returncode, log, _ = self.rewritten("update rebar set total_bars = %d where mark = 'R1'" % (2**53 - 10))
-        self.assertEqual(returncode, 1)
-        self.assertIn("the numbers of bars add up beyond 9007199254740992", log)
-
     def test_counts_of_no_pieces_or_fewer_show_as_stored(self):
-        for value in ("0", "-1"):
-            with self.subTest(value):
-                returncode, _, tables = self.rewritten("update barspacer set quantity = %s" % value)
-                self.assertEqual(returncode, 0)
-                (spacers,) = tables["Bar spacers"]
-                self.assertEqual(spacers[-1][:3], ["S", "chair", value])
-
-    def test_integers_stored_beyond_32_bits_show_as_integers(self):
-        _, _, tables = self.rewritten("update barspacer set quantity = 3000000000")
+        returncode, _, tables = self.rewritten("select 1", variant="few_spacers")
+        self.assertEqual(returncode, 0)
         (spacers,) = tables["Bar spacers"]
-        self.assertEqual(spacers[-1][:3], ["S", "chair", "3000000000"])
+        self.assertEqual([row[:3] for row in spacers if row[0].startswith("Z")], [["Z0", "chair", "0"],
+                                                                                 ["Z1", "chair", "-1"]])
+
+    def test_columns_another_program_changed_beside_the_record_fail_naming_the_row(self):
+        # A row keeps most fields of its record in columns too. The schedule shows and sums the columns beside
+        # weights and marks from the record, so a row whose two disagree showed one bar and weighed another; a
+        # record of nothing but defaults showed a bar without mark, weighing nothing.
+        bar = "The stored bar 'R1' is damaged: its column "
+        spacer = "The stored bar spacer 'S' is damaged: its column "
+        fabric = "The stored fabric 'F1' is damaged: its column "
+        wide = 2**53 - 20
+        cases = [("update rebar set total_bars = %d where mark = 'R1'" % wide,
+                  bar + "total_bars holds %d where its record holds 1." % wide),
+                 ("update rebar set total_bars = 2 where mark = 'R1'", bar + "total_bars holds 2 where its record holds 1."),
+                 ("update rebar set total_length = 1.5 where mark = 'R1'",
+                  bar + "total_length holds 1.5 where its record holds 1."),
+                 ("update rebar set mark = 'R2' where mark = 'R1'",
+                  "The stored bar 'R2' is damaged: its column mark holds 'R2' where its record holds 'R1'."),
+                 ("update rebar set raw = x'00' where mark = 'R1'", bar + "member holds 'Wall X' where its record holds ''."),
+                 ("update rebar set raw = (select raw from fabric where mark = 'F1') where mark = 'R1'",
+                  bar + "comment holds '' where its record holds 'Slab D1'."),
+                 ("update barspacer set quantity = 3000000000", spacer + "quantity holds 3000000000 where its record holds 4."),
+                 ("update barspacer set quantity = 0", spacer + "quantity holds 0 where its record holds 4."),
+                 ("update barspacer set weight_per_piece = 500", spacer + "weight_per_piece holds 500 where its record holds 250."),
+                 ("update barspacer set raw = x'00'", spacer + "mark holds 'S' where its record holds ''."),
+                 ("update fabric set total_fabrics = 9007199254740992 where mark = 'F1'",
+                  fabric + "total_fabrics holds 9007199254740992 where its record holds 3."),
+                 ("update fabric set raw = x'00' where mark = 'F1'", fabric + "member holds 'Slab D1' where its record holds ''.")]
+        for statement, message in cases:
+            with self.subTest(statement):
+                returncode, log, _ = self.rewritten(statement)
+                self.assertEqual(returncode, 1)
+                self.assertIn(message, log)
+
+    def test_fabric_rows_whose_record_says_otherwise_fail_the_cutting_plan(self):
+        template = os.path.join(self.folder.name, "cut-alone.docx")
+        document = docx.Document()
+        add_record_table(document, ["@quorvex", "table: fabric_cut"], ["Type", "Sheets"],
+                         ["{fabric_type}", "{number_of_layout}"])
+        document.save(template)
+        returncode, log, _ = self.rewritten("update fabric set width = 0.5 where mark = 'F1'", template)
+        self.assertEqual(returncode, 1)
+        self.assertIn("The stored fabric 'F1' is damaged: its column width holds 0.5 where its record holds 1.", log)
 
     def test_bar_dimensions_stored_as_infinities_fail_naming_the_bar(self):
         # SQLite keeps an infinity that another program stores; the cells read "inf" and "-inf".
@@ -294,8 +315,7 @@ class ShippedTemplate(unittest.TestCase):
                 self.assertNotEqual(returncode, 0)
                 self.assertIn(message, log)
         # A mandrel of 1e305 m, which millimetres still hold, is shown.
-        returncode, _, tables = self.rewritten("update rebar set standard_bend_diameter = 1e305 where mark = 'R1'",
-                                               template)
+        returncode, _, tables = self.rewritten("select 1", template, "far_mandrel")
         self.assertEqual(returncode, 0)
 
     def test_texts_and_blobs_in_shown_number_cells_fail_naming_the_row(self):
@@ -316,11 +336,13 @@ class ShippedTemplate(unittest.TestCase):
                                                     template)
                 self.assertNotEqual(returncode, 0)
                 self.assertIn("The bar 'R1' has a value of %s that is no number: %s" % (column, shown), log)
-        for value, shown in (("' 12'", "12.000"), ("'1e5'", "100000.000"), ("''", ""), ("x''", "")):
+        # A text that SQLite reads as a number, or an empty one, is not the leg the record leaves out.
+        for value, shown in (("' 12'", "12"), ("'1e5'", "100000"), ("''", "''"), ("x''", "''")):
             with self.subTest(value=value):
-                returncode, _, tables = self.rewritten("update rebar set A = %s where mark = 'R1'" % value, template)
-                self.assertEqual(returncode, 0)
-                self.assertIn(["R1", shown], [[cell.strip() for cell in row[:2]] for row in tables["Bending schedule"][0]])
+                returncode, log, _ = self.rewritten("update rebar set A = %s where mark = 'R1'" % value, template)
+                self.assertEqual(returncode, 1)
+                self.assertIn("The stored bar 'R1' is damaged: its column A holds %s where its record holds nothing."
+                              % shown, log)
         returncode, log, _ = self.rewritten("update barspacer set length = 'long'")
         self.assertNotEqual(returncode, 0)
         self.assertIn("The bar spacer 'S' has a value of length that is no number: long.", log)

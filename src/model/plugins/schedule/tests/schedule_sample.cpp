@@ -271,6 +271,26 @@ constexpr Variant variants[] = {
      [](ProjectComm::SyncClient& project, const Sample& sample, CreateSchedule&) {
          add_straight_bars(project, sample, {{"H1", std::numeric_limits<std::int32_t>::max()}, {"H2", 2}}, 1.0);
      }},
+    // Bar spacers "Z0" and "Z1" that a client sent with no pieces or fewer.
+    {"few_spacers",
+     [](ProjectComm::SyncClient& project, const Sample& sample, CreateSchedule&) {
+         BarSpacer none;
+         none.rev_id = sample.first_revision_id;
+         none.sheet_id = sample.sheet_id;
+         none.mark = "Z0";
+         none.name = "chair";
+         BarSpacer fewer = none;
+         fewer.mark = "Z1";
+         fewer.quantity = -1;
+         project.add_barspacer(quorvex::Batch<BarSpacer>{{none, fewer}});
+     }},
+    // A straight bar "R1" whose standard mandrel a client sent as 1e305 m.
+    {"far_mandrel",
+     [](ProjectComm::SyncClient& project, const Sample& sample, CreateSchedule&) {
+         Rebar bar = straight_bar(project.list_materials(ListMaterials{}).data.front().id, sample, "R1", 1, 1.0);
+         bar.standard_bend_diameter = 1e305;
+         project.add_rebar(quorvex::Batch<Rebar>{{bar}});
+     }},
     // Bar rows whose numbers of bars another program stored beyond 32 bits, and as a fraction.
     {"wide_count",
      [](ProjectComm::SyncClient& project, const Sample& sample, CreateSchedule&) {

@@ -12,12 +12,19 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "qvx/store/records.h"
 #include "qvx/store/statement.h"
 
 namespace qvx::store {
+
+/// A check of raw_batch() that takes every record that decodes.
+struct AnyRecord {
+    template <typename Record>
+    void operator()(const Record&) const {}
+};
 
 namespace detail {
 
@@ -42,29 +49,36 @@ bool reads_as_answered(std::span<const std::uint8_t> bytes, Record& check) {
 // Appends the record of `bytes`, as from_blob() reads it (and throws for bytes that do not decode or run on after
 // the record's end), to `records` in the form a list of records takes: the bytes themselves where a client reads
 // them so, the record written anew where it nests too deep to be read within the answer (the fields its reader
-// skips are then left out).
-template <typename Record>
-void append_raw(bond::OutputBuffer& records, std::span<const std::uint8_t> bytes, Record& check) {
+// skips are then left out). `verify` is given the record read, and throws to refuse it.
+template <typename Record, typename Verify>
+void append_raw(bond::OutputBuffer& records, std::span<const std::uint8_t> bytes, Record& check, Verify& verify) {
+    if constexpr (!std::is_same_v<Verify, AnyRecord>) {
+        check = Record{};  // read whole, not over the fields of the record before
+    }
     if (reads_as_answered(bytes, check)) {
+        verify(check);
         records.write(bytes.data(), bytes.size());
         return;
     }
+    const Record record = from_blob<Record>(bytes);
+    verify(record);
     bond::CompactBinary::Writer writer(records);
-    bond::write_record(writer, from_blob<Record>(bytes));
+    bond::write_record(writer, record);
 }
 
 }  // namespace detail
 
 /// The marshalled `quorvex::Batch<Record>` (Compact Binary) of the records in the first column of the rows
 /// `select` gives, in their order, written into `room` as bond::marshal_into() writes. Throws what from_blob()
-/// throws for a record whose bytes do not decode or run on after its end, and DatabaseError when a step fails.
-template <typename Record>
-bond::blob raw_batch(Statement& select, std::shared_ptr<std::vector<std::uint8_t>>& room) {
+/// throws for a record whose bytes do not decode or run on after its end, what `verify` throws, called with each
+/// record and before the next step of `select`, and DatabaseError when a step fails.
+template <typename Record, typename Verify = AnyRecord>
+bond::blob raw_batch(Statement& select, std::shared_ptr<std::vector<std::uint8_t>>& room, Verify verify = {}) {
     bond::OutputBuffer records;
     std::uint32_t count = 0;
     Record check{};
     while (select.step()) {
-        detail::append_raw(records, select.blob(0), check);
+        detail::append_raw(records, select.blob(0), check, verify);
         ++count;
     }
     if (!bond::held_alone(room)) {
