@@ -1,5 +1,6 @@
 #include "reinforcement_rows.h"
 
+#include <quorvex/cad_project/stored_copies.h>
 #include <qvx/rpc3/calls.h>
 #include <qvx/store/batch_stream.h>
 #include <qvx/store/records.h>
@@ -47,88 +48,46 @@ void end_treatment(Statement& statement, int index, const RebarRow& row) {
     statement.bind(index, row.end_treatment_end);
 }
 
+// The columns a row has beside those that copy its record's fields (quorvex/cad_project/stored_copies.h): its
+// references to other rows and the record's bytes.
 constexpr Column<RebarRow> rebar_columns[] = {
     {"rev_id", field<&Rebar::rev_id>},
-    {"comment", field<&Rebar::comment>},
-    {"member", field<&Rebar::member>},
-    {"mark", field<&Rebar::mark>},
-    {"submark", field<&Rebar::submark>},
-    {"mark_suffix", field<&Rebar::mark_suffix>},
-    {"mark_prefix", field<&Rebar::mark_prefix>},
     {"material_id", field<&Rebar::material_id>},
-    {"member_multiplier", field<&Rebar::member_multiplier>},
-    {"bars_per_member", field<&Rebar::bars_per_member>},
-    {"total_bars", field<&Rebar::total_bars>},
-    {"total_length", field<&Rebar::total_length>},
-    {"bar_diameter", field<&Rebar::bar_diameter>},
-    {"standard_bend_diameter", field<&Rebar::standard_bend_diameter>},
-    {"hook_bend_diameter", field<&Rebar::hook_bend_diameter>},
     {"end_treatment_start", start_treatment},
     {"end_treatment_end", end_treatment},
-    {"shape_code", field<&Rebar::shape_code>},
-    {"A", nested_field<&Rebar::parameters_exact, &RebarParams::a>},
-    {"B", nested_field<&Rebar::parameters_exact, &RebarParams::b>},
-    {"C", nested_field<&Rebar::parameters_exact, &RebarParams::c>},
-    {"D", nested_field<&Rebar::parameters_exact, &RebarParams::d>},
-    {"E", nested_field<&Rebar::parameters_exact, &RebarParams::e>},
-    {"F", nested_field<&Rebar::parameters_exact, &RebarParams::f>},
-    {"R", nested_field<&Rebar::parameters_exact, &RebarParams::r>},
-    {"A_rounded", nested_field<&Rebar::parameters_rounded, &RebarParams::a>},
-    {"B_rounded", nested_field<&Rebar::parameters_rounded, &RebarParams::b>},
-    {"C_rounded", nested_field<&Rebar::parameters_rounded, &RebarParams::c>},
-    {"D_rounded", nested_field<&Rebar::parameters_rounded, &RebarParams::d>},
-    {"E_rounded", nested_field<&Rebar::parameters_rounded, &RebarParams::e>},
-    {"F_rounded", nested_field<&Rebar::parameters_rounded, &RebarParams::f>},
-    {"R_rounded", nested_field<&Rebar::parameters_rounded, &RebarParams::r>},
-    {"bartype_name", field<&Rebar::bar_type_name>},
-    {"bartype_mass_per_length", field<&Rebar::bar_type_mass_per_length>},
     {"raw", raw_bytes},
 };
 
 constexpr Column<FabricRow> fabric_columns[] = {
     {"rev_id", field<&Fabric::rev_id>},
-    {"comment", field<&Fabric::comment>},
-    {"member", field<&Fabric::member>},
-    {"mark", field<&Fabric::mark>},
-    {"mark_suffix", field<&Fabric::mark_suffix>},
-    {"mark_prefix", field<&Fabric::mark_prefix>},
-    {"member_multiplier", field<&Fabric::member_multiplier>},
-    {"fabrics_per_member", field<&Fabric::fabrics_per_member>},
-    {"total_fabrics", field<&Fabric::total_fabrics>},
-    {"length", field<&Fabric::length>},
-    {"width", field<&Fabric::width>},
-    {"standard_bend_diameter", field<&Fabric::standard_bend_diameter>},
-    {"shape_code", field<&Fabric::shape_code>},
-    {"fabric_weight", field<&Fabric::fabric_weight>},
-    {"A", nested_field<&Fabric::parameters_exact, &RebarParams::a>},
-    {"B", nested_field<&Fabric::parameters_exact, &RebarParams::b>},
-    {"C", nested_field<&Fabric::parameters_exact, &RebarParams::c>},
-    {"D", nested_field<&Fabric::parameters_exact, &RebarParams::d>},
-    {"E", nested_field<&Fabric::parameters_exact, &RebarParams::e>},
-    {"F", nested_field<&Fabric::parameters_exact, &RebarParams::f>},
-    {"R", nested_field<&Fabric::parameters_exact, &RebarParams::r>},
-    {"A_rounded", nested_field<&Fabric::parameters_rounded, &RebarParams::a>},
-    {"B_rounded", nested_field<&Fabric::parameters_rounded, &RebarParams::b>},
-    {"C_rounded", nested_field<&Fabric::parameters_rounded, &RebarParams::c>},
-    {"D_rounded", nested_field<&Fabric::parameters_rounded, &RebarParams::d>},
-    {"E_rounded", nested_field<&Fabric::parameters_rounded, &RebarParams::e>},
-    {"F_rounded", nested_field<&Fabric::parameters_rounded, &RebarParams::f>},
-    {"R_rounded", nested_field<&Fabric::parameters_rounded, &RebarParams::r>},
     {"fabric_type_id", nested_field<&Fabric::fabric_type, &FabricType::id>},
     {"raw", raw_bytes},
 };
 
 constexpr Column<SpacerRow> spacer_columns[] = {
-    {"mark", field<&BarSpacer::mark>},
     {"rev_id", field<&BarSpacer::rev_id>},
     {"sheet_id", field<&BarSpacer::sheet_id>},
-    {"name", field<&BarSpacer::name>},
-    {"quantity", field<&BarSpacer::quantity>},
-    {"weight_per_piece", field<&BarSpacer::weight_per_piece>},
-    {"description", field<&BarSpacer::description>},
-    {"length", field<&BarSpacer::length>},
     {"raw", raw_bytes},
 };
+
+// The insert of a row of `table`: the columns of `columns`, then those that copy the record's fields.
+template <typename Record, typename Row>
+std::string row_insert_text(std::string_view table, std::span<const Column<Row>> columns) {
+    std::vector<std::string_view> names;
+    for (const Column<Row>& column : columns) {
+        names.push_back(column.name);
+    }
+    const auto& copies = copied_columns<Record>();
+    names.insert(names.end(), copies.begin(), copies.end());
+    return qvx::store::insert_text(table, names);
+}
+
+// Binds a row for the statement of row_insert_text().
+template <typename Row>
+void bind_row(Statement& statement, std::span<const Column<Row>> columns, const Row& row) {
+    qvx::store::bind_columns(statement, columns, row);
+    bind_copies(statement, static_cast<int>(columns.size()) + 1, row.record);
+}
 
 // The rows of `end_treatment`, found by their five texts. Texts compare exactly; `draw_pointer` is not
 // stored. The table has no index on its texts, so it is read once, at the first treatment of a call that was
@@ -211,10 +170,10 @@ template <typename Row, typename Record>
 void add_rows(sqlite3* database, std::string_view table, std::span<const Column<Row>> columns,
               const std::vector<Record>& records) {
     qvx::store::Transaction transaction(database);
-    Statement insert(database, qvx::store::insert_text(table, columns));
+    Statement insert(database, row_insert_text<Record>(table, columns));
     qvx::store::RawRecords raw;
     for (const Record& record : records) {
-        qvx::store::bind_columns(insert, columns, Row{record, raw.of(record)});
+        bind_row(insert, columns, Row{record, raw.of(record)});
         insert.run();
     }
     transaction.commit();
@@ -224,12 +183,12 @@ void add_rows(sqlite3* database, std::string_view table, std::span<const Column<
 class RebarInserts {
   public:
     explicit RebarInserts(sqlite3* database)
-        : insert_(database, qvx::store::insert_text<RebarRow>("rebar", rebar_columns)), treatments_(database) {}
+        : insert_(database, row_insert_text<Rebar, RebarRow>("rebar", rebar_columns)), treatments_(database) {}
 
     void add(const Rebar& rebar, std::span<const std::uint8_t> raw) {
         const RebarRow row{rebar, raw, treatments_.id_of(rebar.end_treatment_start),
                            treatments_.id_of(rebar.end_treatment_end)};
-        qvx::store::bind_columns<RebarRow>(insert_, rebar_columns, row);
+        bind_row<RebarRow>(insert_, rebar_columns, row);
         insert_.run();
     }
 

@@ -298,11 +298,28 @@ void require_same_copies(const Record& record, const StoredCells& cells) {
     }
 }
 
+template <typename Record>
+void bind_copies(qvx::store::Statement& statement, int first, const Record& record) {
+    for (const auto& column : copies_of<Record>()) {
+        const Copy copy = column.copy(record);
+        if (const auto* number = std::get_if<double>(&copy))
+            statement.bind(first, *number);
+        else if (const auto* text = std::get_if<std::string_view>(&copy))
+            statement.bind_in_place(first, *text);
+        else
+            statement.bind_null(first);
+        ++first;
+    }
+}
+
 template const std::vector<std::string_view>& copied_columns<Rebar>();
 template const std::vector<std::string_view>& copied_columns<Fabric>();
 template const std::vector<std::string_view>& copied_columns<BarSpacer>();
 template void require_same_copies(const Rebar&, const StoredCells&);
 template void require_same_copies(const Fabric&, const StoredCells&);
 template void require_same_copies(const BarSpacer&, const StoredCells&);
+template void bind_copies(qvx::store::Statement&, int, const Rebar&);
+template void bind_copies(qvx::store::Statement&, int, const Fabric&);
+template void bind_copies(qvx::store::Statement&, int, const BarSpacer&);
 
 }  // namespace quorvex::model::cad

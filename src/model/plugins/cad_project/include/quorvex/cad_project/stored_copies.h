@@ -1,9 +1,9 @@
 #pragma once
 // A bar's, fabric's or bar spacer's row keeps most fields of its record a second time, in columns the store fills
-// from the record when it adds the row. Readers show and sum the columns and the record side by side, so a row
-// whose columns and record no longer say the same (changed by another program, or a record of another kind or of
-// nothing but default values written into `raw`) would show one bar and weigh another. Every reader of these rows
-// compares them with require_same_copies() and refuses such a row.
+// from the record when it adds the row (with bind_copies()). Readers show and sum the columns and the record side by
+// side, so a row whose columns and record no longer say the same (changed by another program, or a record of another
+// kind or of nothing but default values written into `raw`) would show one bar and weigh another. Every reader of these
+// rows compares them with require_same_copies() and refuses such a row.
 //
 // Compared are the columns that copy a field of the record. Not compared: `id`, which the row alone says, and the
 // columns that refer to other rows (`rev_id`, `sheet_id`, `material_id`, `fabric_type_id`, the end treatments),
@@ -43,9 +43,16 @@ StoredCell stored_cell(const quorvex::Variant& cell);
 /// The cell in `column` of the row `statement` stands on, read as a raw query's answer reads it.
 StoredCell stored_cell(const qvx::store::Statement& statement, int column);
 
-/// The columns that copy fields of a `Record` (Rebar, Fabric or BarSpacer), for a reader to select.
+/// The columns that copy fields of a `Record` (Rebar, Fabric or BarSpacer), for a reader to select and the store to
+/// write.
 template <typename Record>
 const std::vector<std::string_view>& copied_columns();
+
+/// Binds the columns of copied_columns() in their order, the first to placeholder `first`, each to the record's
+/// field: NULL for a field the record leaves out. Texts are bound in place: the record must outlive the statement's
+/// run.
+template <typename Record>
+void bind_copies(qvx::store::Statement& statement, int first, const Record& record);
 
 /// Throws std::runtime_error naming the row by the mark its columns hold ("The stored bar '2.a' is damaged: its
 /// column total_bars holds 4 where its record holds 3.") where a column of copied_columns() holds another value
