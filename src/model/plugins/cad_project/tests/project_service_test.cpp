@@ -400,6 +400,16 @@ TEST_F(ProjectService, RebarsAreAnsweredWithTheBatchOfWhatTheirStoredBytesHold) 
     }
 }
 
+// A fabric of the revision, of a fabric type made for it.
+Fabric fabric_of_a_new_type(ProjectComm::SyncClient& project, const cad_store_test::Revision& revision) {
+    FabricType fabric_type;
+    fabric_type.material.id = revision.material_id;
+    Fabric fabric;
+    fabric.rev_id = revision.revision_id;
+    fabric.fabric_type.id = project.create_fabric_type(fabric_type).id.value();
+    return fabric;
+}
+
 // A row keeps most fields of its record in columns too; another program can change one and not the other, or
 // write a record of nothing but defaults, or another row's record, into `raw`.
 TEST_F(ProjectService, RowsWhoseColumnsSayOtherwiseThanTheirRecordsAreRefused) {
@@ -447,18 +457,13 @@ TEST_F(ProjectService, RowsWhoseColumnsSayOtherwiseThanTheirRecordsAreRefused) {
 TEST_F(ProjectService, FabricRowsWhoseColumnsSayOtherwiseThanTheirRecordsAreRefused) {
     const std::string identifier = open_identifier(file("p.db"));
     ProjectComm::SyncClient project(identifier);
-    const auto revision = cad_store_test::make_revision(project);
-    FabricType fabric_type;
-    fabric_type.material.id = revision.material_id;
-    Fabric fabric;
-    fabric.rev_id = revision.revision_id;
-    fabric.fabric_type.id = project.create_fabric_type(fabric_type).id.value();
+    Fabric fabric = fabric_of_a_new_type(project, cad_store_test::make_revision(project));
     fabric.mark = "F1";
     fabric.total_fabrics = 4;
     fabric.length = 5;
     project.add_fabric(Batch<Fabric>{{fabric}});
     FabricRef reference;
-    reference.rev_id = revision.revision_id;
+    reference.rev_id = fabric.rev_id;
     ASSERT_EQ(project.get_all_fabrics_for_revision(reference).fabrics.size(), 1u);
     const std::string damaged = "get_all_fabrics_for_revision failed: The stored fabric 'F1' is damaged: its column ";
     for (const auto& [assignment, reason] : {std::pair<std::string, std::string>{"total_fabrics = 9007199254740992",
@@ -511,11 +516,7 @@ TEST_F(ProjectService, ARebarNestingToTheReadersLimitIsAnsweredWithoutTheFieldsI
 TEST_F(ProjectService, FabricsReadBackAsSentAndANegativeRevisionFindsNone) {
     auto project = cad_store_test::open_project(file("p.db"));
     const auto revision = cad_store_test::make_revision(project);
-    FabricType fabric_type;
-    fabric_type.material.id = revision.material_id;
-    Fabric fabric;
-    fabric.rev_id = revision.revision_id;
-    fabric.fabric_type.id = project.create_fabric_type(fabric_type).id.value();
+    Fabric fabric = fabric_of_a_new_type(project, revision);
     fabric.fabric_type.description = "only in raw";
     fabric.fabrics_per_member = 2;
     fabric.multiplier = 3;
