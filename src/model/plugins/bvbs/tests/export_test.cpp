@@ -283,6 +283,27 @@ TEST_F(BvbsExport, FailsOnABarRowWhoseColumnsSayOtherwiseThanItsRecordAndKeepsTh
     EXPECT_THAT(marks(exported(request(output))), ElementsAre("BF2D 1", "BF2D 2"));
 }
 
+// The same for a mesh: a mesh record of defaults was written as a mesh of no size.
+TEST_F(BvbsExport, FailsOnAMeshRowWhoseColumnsSayOtherwiseThanItsRecordAndKeepsTheOldFile) {
+    const std::int32_t revision = new_revision();
+    const FabricType type = new_fabric_type("Q188A");
+    project.add_fabric(quorvex::Batch<Fabric>{{mesh(revision, "M1", type)}});
+    const std::filesystem::path file = folder / "p.db";
+    const auto output = folder / "kept.bvbs";
+    for (const std::string assignment : {"raw = x'00'", "total_fabrics = 2", "width = 2.5"}) {
+        SCOPED_TRACE(assignment);
+        std::ofstream(output) << "old";
+        cad_store_test::sqlite3_output(file, "update fabric set " + assignment);
+        EXPECT_EQ(failure_of<std::runtime_error>([&] { BvbsComm::SyncClient().create(request(output)); }),
+                  "failed to get_all_fabrics_for_revision");
+        EXPECT_TRUE(cad_store_test::server_logged_error("The stored fabric 'M1' is damaged: its column "));
+        EXPECT_EQ(file_text(output), "old");
+        cad_store_test::sqlite3_output(file, "delete from fabric");
+        project.add_fabric(quorvex::Batch<Fabric>{{mesh(revision, "M1", type)}});
+    }
+    EXPECT_THAT(marks(exported(request(output))), ElementsAre("BFMA M1"));
+}
+
 TEST_F(BvbsExport, ReportsAnOutputThatCannotBeWritten) {
     add_bars({bar(new_revision(), "1", steel.id)});
     EXPECT_THROW(create_bvbs_file(request(folder / "missing" / "x.bvbs")), std::system_error);
