@@ -52,7 +52,6 @@ void end_treatment(Statement& statement, int index, const RebarRow& row) {
 // references to other rows and the record's bytes.
 constexpr Column<RebarRow> rebar_columns[] = {
     {"rev_id", field<&Rebar::rev_id>},
-    {"material_id", field<&Rebar::material_id>},
     {"end_treatment_start", start_treatment},
     {"end_treatment_end", end_treatment},
     {"raw", raw_bytes},

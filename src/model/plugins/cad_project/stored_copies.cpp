@@ -75,6 +75,7 @@ const CopiedColumn<Rebar> rebar_copies[] = {
     {"submark", field<&Rebar::submark>},
     {"mark_suffix", field<&Rebar::mark_suffix>},
     {"mark_prefix", field<&Rebar::mark_prefix>},
+    {"material_id", field<&Rebar::material_id>},
     {"member_multiplier", field<&Rebar::member_multiplier>},
     {"bars_per_member", field<&Rebar::bars_per_member>},
     {"total_bars", field<&Rebar::total_bars>},

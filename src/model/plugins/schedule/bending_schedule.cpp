@@ -129,7 +129,6 @@ void GenerateTable_BendingSchedule::prepare_row(const quorvex::model::table::Row
     const Rebar& bar = m_bar;
     require_finite_numbers(bar);
     require_finite_bar_cells(table().column_specs, row, bar);
-    require_row_copies(table().column_specs, row, bar);
     set_number("total_length_mark", bar.total_bars * bar.total_length);
     set_text("entire_mark", entire_mark(bar));
     set_revision(decode_raw<Revision>(row.cells.back()));
@@ -146,6 +145,8 @@ void GenerateTable_BendingSchedule::prepare_row(const quorvex::model::table::Row
     }
     set_number("weight", bar.bar_type_mass_per_length * bar.total_length * bar.total_bars);
     set_properties(bar.properties, named_bar(bar));
+    // After the checks of single cells, which name what is wrong with a cell in its own words.
+    require_row_copies(table().column_specs, row, bar);
 }
 
 quorvex::docx::CellValue GenerateTable_BendingSchedule::image() {

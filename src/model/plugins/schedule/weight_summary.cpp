@@ -72,10 +72,10 @@ void GenerateTable_WeightSummary::add_row(const std::vector<quorvex::model::tabl
     const std::int64_t bars = stored_bar_count(cell(row, 0), bar);
     const double diameter = stored_number(cell(row, 1), bar, "diameter");
     const double length = stored_number(cell(row, 2), bar, "length");
-    require_row_copies(columns, row, bar);
     std::optional<Material> material;
     std::string material_name = "-";
     require_known_material(cell(row, material_id_cell), cell(row, 4).value_string.has_value(), named_bar(bar));
+    require_row_copies(columns, row, bar);
     if (cell(row, 4).value_string) {
         material = decode_raw<Material>(cell(row, 4));
         material_name = material->identity.name;

@@ -261,6 +261,9 @@ TEST_F(BvbsExport, FailsOnABarRowWhoseColumnsSayOtherwiseThanItsRecordAndKeepsTh
     const std::int32_t revision = new_revision();
     add_bars({bar(revision, "1", steel.id), bar(revision, "2", steel.id)});
     const std::filesystem::path file = folder / "p.db";
+    Material other;
+    other.identity.name = "S other";
+    const std::int32_t other_steel = project.create_material(other).id.value();
     const auto output = folder / "kept.bvbs";
     const std::string damaged = "The stored bar '2' is damaged: its column ";
     const std::pair<std::string, std::string> cases[] = {
@@ -268,6 +271,9 @@ TEST_F(BvbsExport, FailsOnABarRowWhoseColumnsSayOtherwiseThanItsRecordAndKeepsTh
         {"raw = (select raw from rebar where mark = '1')", "mark holds '2' where its record holds '1'."},
         {"total_bars = total_bars + 1", "total_bars holds"},
         {"bar_diameter = 0.016", "bar_diameter holds 0.016 where its record holds"},
+        // A material whose id moved on: the bars went to the file under whichever material had taken the old id.
+        {"material_id = " + std::to_string(other_steel),
+         "material_id holds " + std::to_string(other_steel) + " where its record holds " + std::to_string(steel.id)},
     };
     for (const auto& [assignment, reason] : cases) {
         SCOPED_TRACE(assignment);

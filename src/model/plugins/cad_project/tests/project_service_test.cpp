@@ -416,6 +416,7 @@ TEST_F(ProjectService, RowsWhoseColumnsSayOtherwiseThanTheirRecordsAreRefused) {
     const std::string identifier = open_identifier(file("p.db"));
     ProjectComm::SyncClient project(identifier);
     const auto revision = cad_store_test::make_revision(project);
+    project.create_material(Material{});
     Rebar odd = cad_store_test::sample_rebar(revision, "7");
     odd.parameters_exact.c = std::numeric_limits<double>::quiet_NaN();  // kept as NULL
     project.add_rebar(Batch<Rebar>{{cad_store_test::sample_rebar(revision, "5"), odd}});
@@ -435,12 +436,14 @@ TEST_F(ProjectService, RowsWhoseColumnsSayOtherwiseThanTheirRecordsAreRefused) {
         {"raw = (select raw from rebar where mark = '5')", bar + "mark holds '7' where its record holds '5'."},
         {"total_bars = 7", bar + "total_bars holds 7 where its record holds 6."},
         {"total_bars = 3000000000", bar + "total_bars holds 3000000000 where its record holds 6."},
-        {"total_length = 12.500000000000002", bar + "total_length holds 12.500000000000002 where its record holds 12.5."},
+        {"total_length = 12.500000000000002",
+         bar + "total_length holds 12.500000000000002 where its record holds 12.5."},
         {"bartype_mass_per_length = '0.888 kg'",
          bar + "bartype_mass_per_length holds '0.888 kg' where its record holds 0.888."},
         {"submark = null", "'p-7-s' is damaged: its column submark holds nothing where its record holds 'a'."},
         {"D = 0", bar + "D holds 0 where its record holds nothing."},
         {"C = 1", bar + "C holds 1 where its record holds nothing."},
+        {"material_id = (select max(id) from material)", bar + "material_id holds 2 where its record holds 1."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.assignment);

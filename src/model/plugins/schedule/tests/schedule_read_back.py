@@ -239,6 +239,9 @@ class ShippedTemplate(unittest.TestCase):
                  ("update rebar set total_bars = 2 where mark = 'R1'", bar + "total_bars holds 2 where its record holds 1."),
                  ("update rebar set total_length = 1.5 where mark = 'R1'",
                   bar + "total_length holds 1.5 where its record holds 1."),
+                 # The BVBS file takes a bar's material from the record, the schedule from the column.
+                 ("update rebar set material_id = (select max(id) from material) where mark = 'R1'",
+                  bar + "material_id holds "),
                  ("update rebar set mark = 'R2' where mark = 'R1'",
                   "The stored bar 'R2' is damaged: its column mark holds 'R2' where its record holds 'R1'."),
                  ("update rebar set raw = x'00' where mark = 'R1'", bar + "member holds 'Wall X' where its record holds ''."),

@@ -5,10 +5,11 @@
 // kind or of nothing but default values written into `raw`) would show one bar and weigh another. Every reader of these
 // rows compares them with require_same_copies() and refuses such a row.
 //
-// Compared are the columns that copy a field of the record. Not compared: `id`, which the row alone says, and the
-// columns that refer to other rows (`rev_id`, `sheet_id`, `material_id`, `fabric_type_id`, the end treatments),
-// which SQLite itself rewrites when a referred row's id changes or the row goes. A field without a column (hooks,
-// geometry, properties, a fabric's type) has nothing to be compared with.
+// Compared are the columns that copy a field of the record, a bar's `material_id` among them: the BVBS export takes
+// a bar's material from the record, a schedule from the column. Not compared: `id`, which the row alone says, and the
+// references that only the column serves (`rev_id`, `sheet_id`, `fabric_type_id`, the end treatments), which SQLite
+// itself rewrites when a referred row's id changes or the row goes. A field without a column (hooks, geometry,
+// properties, a fabric's type) has nothing to be compared with.
 
 #include <cstdint>
 #include <functional>
