@@ -273,6 +273,8 @@ void push_function(lua_State* state, std::string name, std::vector<Overload> for
         lua_newtable(state);
         lua_pushcfunction(state, &destroy_function);
         lua_setfield(state, -2, "__gc");
+        lua_pushboolean(state, 0);
+        lua_setfield(state, -2, "__metatable");
         lua_pushlightuserdata(state, const_cast<char*>(&function_key));
         lua_pushvalue(state, -2);
         lua_rawset(state, LUA_REGISTRYINDEX);

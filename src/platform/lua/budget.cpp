@@ -11,6 +11,7 @@
 
 #include "library_bounds.h"
 #include "qvx/lua/state.h"
+#include "unbounded_code.h"
 
 namespace qvx::lua {
 namespace {
@@ -48,6 +49,7 @@ void install_budget(lua_State* state, const Budget& budget, const char* subject)
     limits->subject = subject;
     lua_rawset(state, LUA_REGISTRYINDEX);
     bound_library_calls(state);
+    withhold_unbounded_code(state);
 }
 
 RunLimits& run_limits(lua_State* state) {

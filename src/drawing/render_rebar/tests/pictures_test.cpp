@@ -282,6 +282,36 @@ TEST(BarPicture, FailsNamingTheShapeWhenItsScriptGoesBeyondItsBudget) {
     }
 }
 
+// The interpreter runs finalisers with its checks off, also as the state closes, and a hook or compiled code of the
+// script's own would pass them by: a shape script can make none of these. Its failure is logged and what it drew
+// before is the picture, and the next picture on the thread is drawn as ever.
+TEST(BarPicture, RefusesAShapeScriptCodeThatNoBudgetWouldStop) {
+    const auto codes = empty_folder("unbounded_codes");
+    write_file(codes / "shapes" / "plain.lua", "line(1)\n");
+    const std::string plain = render(shaped("plain"), codes.string());
+    ASSERT_FALSE(plain.empty());
+    const std::string loop = " = function() while true do end end ";
+    const std::string scripts[] = {
+        "P = newproxy(true) getmetatable(P).__gc" + loop,
+        "getmetatable(io.stdout).__gc" + loop + "F = io.tmpfile()",
+        "debug.getmetatable(geo.PolyCurve.new()).__gc" + loop,
+        "local _, forms = debug.getupvalue(angle.degrees, 1) getmetatable(forms).__gc" + loop,
+        "debug.setmetatable(io.tmpfile(), {__gc" + loop + "})",
+        "for _, v in pairs(debug.getregistry()) do if type(v) == 'table' then v.__gc" + loop + "end end",
+        "require('ffi').gc(require('ffi').new('int[1]'), function() while true do end end)",
+        "debug.sethook() while true do end",
+        "jit.on() local x = 0 while true do x = x + 1 end",
+        "debug.setupvalue(angle.degrees, 1, 'x') angle.degrees(1)",
+        "debug.getfenv(io.type).__gc" + loop + "F = io.tmpfile()",
+    };
+    for (const std::string& script : scripts) {
+        SCOPED_TRACE(script);
+        write_file(codes / "shapes" / "unbounded.lua", "line(1) " + script);
+        EXPECT_EQ(render(shaped("unbounded"), codes.string()), plain);
+        EXPECT_EQ(render(shaped("plain"), codes.string()), plain);
+    }
+}
+
 TEST(BarPicture, GivesNothingForABarWithoutGeometry) {
     EXPECT_EQ(render(bar_of({}), empty_folder("empty_codes").string()), "");
     EXPECT_EQ(render(bar_of({object(model::kPoint, std::nullopt)}), empty_folder("empty_codes").string()), "");

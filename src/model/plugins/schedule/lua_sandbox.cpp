@@ -14,8 +14,6 @@ namespace {
 constexpr const char* sandbox_script = R"lua(
 dofile, loadfile, load, loadstring, require = nil, nil, nil, nil, nil
 io, debug, package, ffi, jit = nil, nil, nil, nil, nil
--- A finalizer runs with hooks off, so one that loops would hold the run, or the state's close, for good.
-newproxy = nil
 local kept = { date = os.date, time = os.time, clock = os.clock, difftime = os.difftime }
 os = kept
 )lua";

@@ -233,6 +233,43 @@ TEST(FirstGenerationPicture, RaisesForAScriptBeyondItsTimeOrMemory) {
     }
 }
 
+// The interpreter runs finalisers with its checks off, also as the state closes, and a hook or compiled code of the
+// script's own would pass them by: a shape script can make none of these, and its picture fails with the error.
+TEST(FirstGenerationPicture, RefusesAShapeScriptCodeThatNoBudgetWouldStop) {
+    const auto codes = empty_folder("v1_unbounded");
+    const std::string loop = " = function() while true do end end ";
+    const struct {
+        std::string script;
+        const char* says;
+    } cases[] = {
+        {"P = newproxy(true) getmetatable(P).__gc" + loop, "newproxy"},
+        {"getmetatable(io.stdout).__gc" + loop + "F = io.tmpfile()", "attempt to index a boolean value"},
+        {"debug.getmetatable(renderer).__gc" + loop, "attempt to index a boolean value"},
+        {"local _, forms = debug.getupvalue(angle.degrees, 1) getmetatable(forms).__gc" + loop,
+         "attempt to index a boolean value"},
+        {"debug.setmetatable(io.tmpfile(), {__gc" + loop + "})", "cannot change the metatable of a userdata"},
+        {"for _, v in pairs(debug.getregistry()) do if type(v) == 'table' then v.__gc" + loop + "end end", "getregistry"},
+        {"require('ffi').gc(require('ffi').new('int[1]'), function() while true do end end)", "module 'ffi' not found"},
+        {"debug.sethook() while true do end", "sethook"},
+        {"jit.on() local x = 0 while true do x = x + 1 end", "'on'"},
+        // This once ended the program: the bound function read the text as its forms.
+        {"debug.setupvalue(angle.degrees, 1, 'x') angle.degrees(1)", "cannot change an upvalue of a C function"},
+        // The environment of the library's functions is the globals, as getfenv answers, not the files' metatable.
+        {"debug.getfenv(io.type).__gc" + loop + "F = io.tmpfile()", "a picture"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.script);
+        write_file(codes / "shapes" / "unbounded.lua", "line(1) " + test.script);
+        std::string message = "a picture";
+        try {
+            render(shaped("unbounded", 1), codes.string());
+        } catch (const std::runtime_error& error) {
+            message = error.what();
+        }
+        EXPECT_NE(message.find(test.says), std::string::npos) << message;
+    }
+}
+
 TEST(FirstGenerationPicture, LeavesOutAHookThatBendsBeyondAFullTurn) {
     // The shipped hook draws its bend in chords of ten degrees: 1e5 rad drew nearly 600,000 of them.
     const model::Rebar bar = shaped("11", 1.0, 0.5);

@@ -38,7 +38,9 @@ struct RunLimits {
 };
 
 /// Holds every run of `state` to `budget` from now on: the state runs interpreted, since compiled code reaches no
-/// check, and its pattern searches and sorts look at the budget themselves (see bound_library_calls()). `state` should have been made with `budget.memory_bytes` as its memory limit, so that a single library
+/// check, its pattern searches and sorts look at the budget themselves (see bound_library_calls()), and what would
+/// let a script run code past the checks, such as finalisers of its own or a hook of its own, is taken from its
+/// libraries (see withhold_unbounded_code()). `state` should have been made with `budget.memory_bytes` as its memory limit, so that a single library
 /// call cannot build beyond it either. `subject` is a text that lives as long as the state.
 void install_budget(lua_State* state, const Budget& budget, const char* subject);
 

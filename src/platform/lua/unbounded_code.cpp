@@ -1,0 +1,135 @@
+#include "unbounded_code.h"
+
+#include <lua.hpp>
+
+#include <initializer_list>
+
+namespace qvx::lua {
+namespace {
+
+// Whether the value at `index` is one the collector finalises: a userdata, or a value of the foreign function
+// interface (whose type numbers follow Lua's own).
+bool finalised(lua_State* state, int index) {
+    const int type = lua_type(state, index);
+    return type == LUA_TUSERDATA || type > LUA_TTHREAD;
+}
+
+// These stand in for the debug library's own, in C, so that no upvalue of theirs hands a script the originals.
+
+int get_metatable(lua_State* state) {
+    luaL_checkany(state, 1);
+    if (!lua_getmetatable(state, 1)) {
+        lua_pushnil(state);
+        return 1;
+    }
+    // What getmetatable answers: a hiding __metatable field in place of the table.
+    if (finalised(state, 1)) {
+        lua_getfield(state, -1, "__metatable");
+        if (!lua_isnil(state, -1))
+            return 1;
+        lua_pop(state, 1);
+    }
+    return 1;
+}
+
+int set_metatable(lua_State* state) {
+    luaL_argcheck(state, lua_type(state, 2) == LUA_TNIL || lua_type(state, 2) == LUA_TTABLE, 2, "nil or table expected");
+    if (finalised(state, 1))
+        return luaL_error(state, "cannot change the metatable of a %s", luaL_typename(state, 1));
+    lua_settop(state, 2);
+    lua_setmetatable(state, 1);
+    lua_settop(state, 1);
+    return 1;
+}
+
+// As getfenv answers: the globals for a C function; nothing for a userdata. The environments of both may be tables
+// of the libraries, such as the metatable of open files.
+int get_environment(lua_State* state) {
+    luaL_checkany(state, 1);
+    if (lua_iscfunction(state, 1)) {
+        lua_pushvalue(state, LUA_GLOBALSINDEX);
+    } else if (finalised(state, 1)) {
+        lua_pushnil(state);
+    } else {
+        lua_getfenv(state, 1);
+    }
+    return 1;
+}
+
+// A C function's upvalues are its own state, such as a bound function's forms; one changed from a script would
+// leave it reading something else as those.
+int set_upvalue(lua_State* state) {
+    luaL_checkany(state, 3);
+    luaL_checktype(state, 1, LUA_TFUNCTION);
+    if (lua_iscfunction(state, 1))
+        return luaL_error(state, "cannot change an upvalue of a C function");
+    lua_settop(state, 3);
+    const char* name = lua_setupvalue(state, 1, luaL_checkint(state, 2));
+    if (name == nullptr)
+        return 0;
+    lua_pushstring(state, name);
+    return 1;
+}
+
+void remove_field(lua_State* state, int table, const char* key) {
+    if (lua_istable(state, table)) {
+        lua_pushnil(state);
+        lua_setfield(state, table, key);
+    }
+}
+
+// Hides the metatable of the standard library's open files, as the binder hides those of bound types.
+void hide_file_metatable(lua_State* state) {
+    lua_getfield(state, LUA_REGISTRYINDEX, LUA_FILEHANDLE);
+    if (lua_istable(state, -1)) {
+        lua_pushboolean(state, 0);
+        lua_setfield(state, -2, "__metatable");
+    }
+    lua_pop(state, 1);
+}
+
+void restrict_debug(lua_State* state) {
+    lua_getglobal(state, "debug");
+    const int debug = lua_gettop(state);
+    if (lua_istable(state, debug)) {
+        for (const luaL_Reg& guarded : {luaL_Reg{"getmetatable", get_metatable}, luaL_Reg{"setmetatable", set_metatable},
+                                        luaL_Reg{"getfenv", get_environment}, luaL_Reg{"setupvalue", set_upvalue}}) {
+            lua_pushcfunction(state, guarded.func);
+            lua_setfield(state, debug, guarded.name);
+        }
+        remove_field(state, debug, "getregistry");
+        remove_field(state, debug, "sethook");
+    }
+    lua_pop(state, 1);
+}
+
+// The foreign function interface waits among the libraries that `require` loads on first use.
+void withhold_foreign_functions(lua_State* state) {
+    lua_getglobal(state, "package");
+    if (lua_istable(state, -1)) {
+        lua_getfield(state, -1, "preload");
+        remove_field(state, lua_gettop(state), "ffi");
+        lua_pop(state, 1);
+    }
+    lua_pop(state, 1);
+    lua_getfield(state, LUA_REGISTRYINDEX, "_LOADED");
+    remove_field(state, lua_gettop(state), "ffi");
+    lua_pop(state, 1);
+    lua_pushnil(state);
+    lua_setglobal(state, "ffi");
+}
+
+}  // namespace
+
+void withhold_unbounded_code(lua_State* state) {
+    lua_pushnil(state);
+    lua_setglobal(state, "newproxy");
+    hide_file_metatable(state);
+    restrict_debug(state);
+    lua_getglobal(state, "jit");
+    remove_field(state, lua_gettop(state), "on");
+    lua_pop(state, 1);
+    withhold_foreign_functions(state);
+}
+
+}  // namespace qvx::lua

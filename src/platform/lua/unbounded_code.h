@@ -1,0 +1,23 @@
+#pragma once
+// The ways a script has to run code that no check of its budget reaches.
+
+struct lua_State;
+
+namespace qvx::lua {
+
+/// Takes from the state what would let a script run code beyond its budget's checks: the interpreter runs
+/// finalisers with its hooks off, also when the state is closed, so a finaliser that loops would hold its caller
+/// for good; and a script that set a hook of its own or turned the compiler back on would run unchecked.
+///   - `newproxy`, which makes a value with a finaliser of the script's own, is gone;
+///   - the metatable of open files is hidden from getmetatable, as those of bound types are;
+///   - for a userdata or a C function `debug.getmetatable` answers what getmetatable answers, `debug.getfenv`
+///     what getfenv answers (the globals for a C function, nothing for a userdata) and `debug.setmetatable`
+///     refuses; `debug.getregistry`, which holds every metatable, is gone; `debug.setupvalue` refuses a C
+///     function, whose upvalues are its own state;
+///   - `debug.sethook`, which would replace the budget's hook, and `jit.on` are gone;
+///   - the foreign function interface, whose values take finalisers and whose calls reach native code, cannot be
+///     required.
+/// Call it once, on a state with its standard libraries open and before any script runs.
+void withhold_unbounded_code(lua_State* state);
+
+}  // namespace qvx::lua
