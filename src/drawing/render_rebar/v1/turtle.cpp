@@ -1,4 +1,5 @@
 #include <cmath>
+#include <stdexcept>
 
 #include "qvx/model/cad/v1/barmark.h"
 
@@ -12,6 +13,19 @@ Vector3d rotated(const Vector3d& v, double radians) {
 }
 
 constexpr double quarter_turn = 1.5707963267948966;
+
+// A length, turn or point that is no finite number would leave the turtle nowhere, and every later step of the
+// bar's axis would be dropped without a word: the script fails instead.
+void check_finite(double value, const char* what) {
+    if (!std::isfinite(value))
+        throw std::invalid_argument(std::string(what) + " must be finite");
+}
+
+void check_finite(const Point3d& point, const char* what) {
+    check_finite(point.x(), what);
+    check_finite(point.y(), what);
+    check_finite(point.z(), what);
+}
 
 }  // namespace
 
@@ -29,6 +43,7 @@ void make_polycurve_3d::append(std::unique_ptr<Curve3d> curve) {
 }
 
 make_polycurve_3d& make_polycurve_3d::line(double length) {
+    check_finite(length, "line length");
     const Point3d end = m_position + m_heading * length;
     if (end.distanceTo(m_position) > zero_length) {
         append(Line3d::create(m_position, end, 0));
@@ -43,17 +58,22 @@ make_polycurve_3d& make_polycurve_3d::line(double length, units::Angle turn) {
 }
 
 make_polycurve_3d& make_polycurve_3d::rotate_xy(double radians) {
+    check_finite(radians, "turn");
     m_heading = rotated(m_heading, radians);
     return *this;
 }
 
 make_polycurve_3d& make_polycurve_3d::arc(const Point3d& end_point, const Point3d& mid_point) {
+    check_finite(end_point, "arc end point");
+    check_finite(mid_point, "arc mid point");
     append(Arc3d::create(m_position, end_point, mid_point, 0));
     m_position = end_point;
     return *this;
 }
 
 make_polycurve_3d& make_polycurve_3d::arc(double length, double radius) {
+    check_finite(length, "arc length");
+    check_finite(radius, "arc radius");
     const double r = std::abs(radius);
     const double sense = radius > 0 ? 1 : -1;
     // 6.28 rather than 2 pi: the pictures of the shipped scripts were drawn with this sweep.

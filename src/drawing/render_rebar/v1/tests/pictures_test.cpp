@@ -233,6 +233,42 @@ TEST(FirstGenerationPicture, RaisesForAScriptBeyondItsTimeOrMemory) {
     }
 }
 
+// A step of no finite number once left the turtle nowhere, and every later leg was dropped from a picture drawn as
+// a success: the picture fails naming what was no number. A leg of no length still adds nothing.
+TEST(FirstGenerationPicture, FailsForAShapeScriptStepOfNoFiniteNumber) {
+    const auto codes = empty_folder("v1_not_finite");
+    write_file(codes / "shapes" / "two.lua", "line(1) line(0.5, angle.degrees(90))");
+    const std::string two_legs = render(shaped("two", 1), codes.string());
+    ASSERT_FALSE(two_legs.empty());
+    const struct {
+        const char* script;
+        const char* says;
+    } cases[] = {
+        {"line(1) line(0/0) line(0.5, angle.degrees(90))", "line length must be finite"},
+        {"line(1) line(A) line(0.5, angle.degrees(90))", "line length must be finite"},
+        {"line(1) line(1, angle.degrees(1/0)) line(0.5, angle.degrees(90))", "turn must be finite"},
+        {"line(1) renderer:geometry():rotate_xy(-1/0) line(0.5)", "turn must be finite"},
+        {"line(1) arc(1, 0/0) line(0.5, angle.degrees(90))", "arc radius must be finite"},
+        {"line(1) arc(1/0, 0.2) line(0.5, angle.degrees(90))", "arc length must be finite"},
+        {"line(1) arc(Point3d(0/0, 1), Point3d(1, 1)) line(0.5)", "arc end point must be finite"},
+        {"line(1) arc(Point3d(2, 0), Point3d(1.5, 1/0)) line(0.5)", "arc mid point must be finite"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.script);
+        write_file(codes / "shapes" / "nan.lua", test.script);
+        const model::Rebar bar = shaped("nan", std::nan(""));
+        std::string message = "a picture";
+        try {
+            render(bar, codes.string());
+        } catch (const std::runtime_error& error) {
+            message = error.what();
+        }
+        EXPECT_NE(message.find(test.says), std::string::npos) << message;
+    }
+    write_file(codes / "shapes" / "empty_legs.lua", "line(1) line(0) arc(1, 0) line(0.5, angle.degrees(90))");
+    EXPECT_EQ(render(shaped("empty_legs", 1), codes.string()), two_legs);
+}
+
 // The interpreter runs finalisers with its checks off, also as the state closes, and a hook or compiled code of the
 // script's own would pass them by: a shape script can make none of these, and its picture fails with the error.
 TEST(FirstGenerationPicture, RefusesAShapeScriptCodeThatNoBudgetWouldStop) {
