@@ -7,6 +7,17 @@
 
 namespace qvx::qdb {
 
+namespace {
+
+bool same_key(const IQdb& source, const IQdb& target, const KeyPair& sourceKey, const KeyPair& targetKey) {
+    if (sourceKey != targetKey)
+        return false;
+    // Two objects of one file share the index under which the core library reaches it.
+    return &source == &target || (source.getIndex() >= 0 && source.getIndex() == target.getIndex());
+}
+
+}  // namespace
+
 namespace detail {
 
 void write_record(IQdb& target, int kwh, int kwl, const Blob& record, QdbReadWriteMode mode) {
@@ -16,6 +27,10 @@ void write_record(IQdb& target, int kwh, int kwl, const Blob& record, QdbReadWri
 }
 
 void copy_key(const IQdb& source, IQdb& target, int kwh, int sourceKwl, int targetKwl) {
+    // A key copied onto itself holds its records already. Copying would read back each record it appends, for
+    // ever, or, for the first record alone, drop the others.
+    if (same_key(source, target, {kwh, sourceKwl}, {kwh, targetKwl}))
+        return;
     Blob record;
     QdbReadWriteMode mode = QdbReadWriteMode::First;
     while (readBlob(record, source, kwh, sourceKwl, mode)) {
@@ -25,6 +40,8 @@ void copy_key(const IQdb& source, IQdb& target, int kwh, int sourceKwl, int targ
 }
 
 void copy_first_record(const IQdb& source, IQdb& target, const KeyPair& sourceKey, const KeyPair& targetKey) {
+    if (same_key(source, target, sourceKey, targetKey))
+        return;
     Blob record;
     if (!readBlob(record, source, sourceKey.first, sourceKey.second, QdbReadWriteMode::First)) {
         return;

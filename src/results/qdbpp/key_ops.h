@@ -13,10 +13,10 @@ namespace qvx::qdb::detail {
 void write_record(IQdb& target, int kwh, int kwl, const Blob& record, QdbReadWriteMode mode);
 
 /// Every record of (kwh, sourceKwl) into (kwh, targetKwl), in order. A source key without records writes
-/// nothing.
+/// nothing, and neither does a key copied onto itself.
 void copy_key(const IQdb& source, IQdb& target, int kwh, int sourceKwl, int targetKwl);
 
-/// The first record of the source key as the target key's only record.
+/// The first record of the source key as the target key's only record; nothing for a key onto itself.
 void copy_first_record(const IQdb& source, IQdb& target, const KeyPair& sourceKey, const KeyPair& targetKey);
 
 /// Deletes the key (kwl -1: every key of kwh); throws `Exception` when the target refuses.

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include "assertion_log.h"
@@ -162,6 +163,42 @@ TEST_F(FileEngineTest, WritesKeysThatLastAndReplacesAKeysRecordsOnAFirstWrite) {
     }
     EXPECT_TRUE(again->hasKey(101, 5));
     EXPECT_FALSE(again->hasKey(101, 6));
+}
+
+// A key copied onto itself, through the same object or another of the same file, once read back every record it
+// appended, for ever, and its first record alone once replaced all its records.
+TEST_F(FileEngineTest, LeavesADatabaseCopiedOrSynchronisedOntoItselfAsItWas) {
+    const auto path = folder / "self.qdb";
+    const auto qdb = open_file(path);
+    const auto again = open_file(path);
+    const Records records = {patterned(8, 1), patterned(600, 2), patterned(8, 3)};
+    const std::map<int, Records> stored{{0, records}, {4, records}};
+    const std::pair<const char*, std::function<void(const IQdb&)>> calls[] = {
+        {"copy of a key", [&](const IQdb& source) { copy(source, *qdb, 100, 0); }},
+        {"copy of a key high", [&](const IQdb& source) { copy(source, *qdb, 100); }},
+        {"copy with update numbers", [&](const IQdb& source) { UpdateNoMap map; copy(source, *qdb, 100, map); }},
+        {"copy to the same key low", [&](const IQdb& source) { copy(source, *qdb, 100, 4, 4); }},
+        {"copy of a range", [&](const IQdb& source) { copyRange(source, *qdb, 100, 0, 10); }},
+        {"copy of a header", [&](const IQdb& source) { copyHeader(source, *qdb, 100, 0); }},
+        {"sync", [&](const IQdb& source) { sync(source, *qdb, 100); }},
+        {"sync with update numbers", [&](const IQdb& source) { UpdateNoMap map; sync(source, *qdb, 100, map); }},
+        {"sync of headers", [&](const IQdb& source) { syncHeader(source, *qdb, 100); }},
+        {"sync of a range", [&](const IQdb& source) { syncRange(source, *qdb, 100, 0, 10); }},
+        {"sync of a range of headers", [&](const IQdb& source) { syncHeaderRange(source, *qdb, 100, 0, 10); }},
+    };
+    for (const IQdb* source : {qdb.get(), again.get()}) {
+        for (const auto& [name, call] : calls) {
+            SCOPED_TRACE(::testing::Message() << name << (source == qdb.get() ? "" : " from another object"));
+            write_all(*qdb, 100, 0, records);
+            write_all(*qdb, 100, 4, records);
+            call(*source);
+            EXPECT_EQ(contents(*qdb, 100), stored);
+        }
+    }
+    // Another key of the same database is copied as ever.
+    copyHeader(*again, *qdb, {100, 0}, {100, 9});
+    copy(*again, *qdb, 100, 4, 7);
+    EXPECT_EQ(contents(*qdb, 100), (std::map<int, Records>{{0, records}, {4, records}, {7, records}, {9, {records[0]}}}));
 }
 
 TEST_F(FileEngineTest, GivesTheIndexUnderWhichTheGeometryClassesReadItsLines) {

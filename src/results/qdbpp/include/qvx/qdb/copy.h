@@ -6,7 +6,8 @@
 // A record walk reads a key's records with `First` and then `Next` until no record comes. A read that fails
 // (status 4 and above) throws `Exception`, so a failure is never taken for the end of the records; a
 // failed write throws `Exception` "qdb::copy(): failed to write.\n". What was copied or deleted before a
-// failure stays so.
+// failure stays so. A key copied onto itself (the same database object, or two of one file) is left as it
+// is, so copying or synchronising a database onto itself changes nothing.
 
 #include <cstdint>
 #include <map>
