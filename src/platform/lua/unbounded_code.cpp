@@ -71,6 +71,33 @@ int set_upvalue(lua_State* state) {
     return 1;
 }
 
+// The registry holds the standard `load` under the address of this object, out of the scripts' reach.
+const char text_load_key = 0;
+
+// `load` and `loadstring` for text only. The interpreter does not check precompiled code, and code made up by a
+// script could reach any memory; the files that the system runs may still be precompiled.
+int load_text(lua_State* state) {
+    constexpr int given = 2;  // the chunk and its name, nil when absent
+    lua_settop(state, given);
+    lua_pushlightuserdata(state, const_cast<char*>(&text_load_key));
+    lua_rawget(state, LUA_REGISTRYINDEX);
+    lua_pushvalue(state, 1);
+    lua_pushvalue(state, 2);
+    lua_pushliteral(state, "t");
+    lua_call(state, 3, LUA_MULTRET);
+    return lua_gettop(state) - given;
+}
+
+void load_only_text(lua_State* state) {
+    lua_pushlightuserdata(state, const_cast<char*>(&text_load_key));
+    lua_getglobal(state, "load");
+    lua_rawset(state, LUA_REGISTRYINDEX);
+    for (const char* name : {"load", "loadstring"}) {
+        lua_pushcfunction(state, load_text);
+        lua_setglobal(state, name);
+    }
+}
+
 void remove_field(lua_State* state, int table, const char* key) {
     if (lua_istable(state, table)) {
         lua_pushnil(state);
@@ -130,6 +157,7 @@ void withhold_unbounded_code(lua_State* state) {
     remove_field(state, lua_gettop(state), "on");
     lua_pop(state, 1);
     withhold_foreign_functions(state);
+    load_only_text(state);
 }
 
 }  // namespace qvx::lua

@@ -5,9 +5,10 @@ struct lua_State;
 
 namespace qvx::lua {
 
-/// Takes from the state what would let a script run code beyond its budget's checks: the interpreter runs
-/// finalisers with its hooks off, also when the state is closed, so a finaliser that loops would hold its caller
-/// for good; and a script that set a hook of its own or turned the compiler back on would run unchecked.
+/// Takes from the state what would let a script run code beyond its budget's checks, or beyond its own memory:
+/// the interpreter runs finalisers with its hooks off, also when the state is closed, so a finaliser that loops
+/// would hold its caller for good; a script that set a hook of its own or turned the compiler back on would run
+/// unchecked.
 ///   - `newproxy`, which makes a value with a finaliser of the script's own, is gone;
 ///   - the metatable of open files is hidden from getmetatable, as those of bound types are;
 ///   - for a userdata or a C function `debug.getmetatable` answers what getmetatable answers, `debug.getfenv`
@@ -16,7 +17,9 @@ namespace qvx::lua {
 ///     function, whose upvalues are its own state;
 ///   - `debug.sethook`, which would replace the budget's hook, and `jit.on` are gone;
 ///   - the foreign function interface, whose values take finalisers and whose calls reach native code, cannot be
-///     required.
+///     required;
+///   - `load` and `loadstring` take text only: precompiled code is not checked by the interpreter, and code that
+///     a script made up could reach any memory.
 /// Call it once, on a state with its standard libraries open and before any script runs.
 void withhold_unbounded_code(lua_State* state);
 

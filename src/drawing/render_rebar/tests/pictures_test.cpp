@@ -303,6 +303,9 @@ TEST(BarPicture, RefusesAShapeScriptCodeThatNoBudgetWouldStop) {
         "jit.on() local x = 0 while true do x = x + 1 end",
         "debug.setupvalue(angle.degrees, 1, 'x') angle.degrees(1)",
         "debug.getfenv(io.type).__gc" + loop + "F = io.tmpfile()",
+        "local d = string.dump(function(a, b) local t = {a, b} return t[1] + t[2] end) "
+         "for i = 6, #d do local f = loadstring(d:sub(1, i - 1) .. string.char((d:byte(i) + 77) % 256) .. d:sub(i + 1)) "
+         "if f then pcall(f, 1, 2) end end",
     };
     for (const std::string& script : scripts) {
         SCOPED_TRACE(script);

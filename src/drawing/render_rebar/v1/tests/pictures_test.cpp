@@ -290,6 +290,11 @@ TEST(FirstGenerationPicture, RefusesAShapeScriptCodeThatNoBudgetWouldStop) {
         {"jit.on() local x = 0 while true do x = x + 1 end", "'on'"},
         // This once ended the program: the bound function read the text as its forms.
         {"debug.setupvalue(angle.degrees, 1, 'x') angle.degrees(1)", "cannot change an upvalue of a C function"},
+        // Precompiled code is not checked: altered, it once ended the program.
+        {std::string("local d = string.dump(function(a, b) local t = {a, b} return t[1] + t[2] end) "
+         "for i = 6, #d do local f = loadstring(d:sub(1, i - 1) .. string.char((d:byte(i) + 77) % 256) .. d:sub(i + 1)) "
+         "if f then pcall(f, 1, 2) end end") + " error('no code of bytes')", "no code of bytes"},
+        {"local _, message = load(string.dump(function() end)) error(message)", "attempt to load chunk with wrong mode"},
         // The environment of the library's functions is the globals, as getfenv answers, not the files' metatable.
         {"debug.getfenv(io.type).__gc" + loop + "F = io.tmpfile()", "a picture"},
     };
