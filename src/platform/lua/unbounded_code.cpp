@@ -130,20 +130,19 @@ void restrict_debug(lua_State* state) {
     lua_pop(state, 1);
 }
 
-// The foreign function interface waits among the libraries that `require` loads on first use.
-void withhold_foreign_functions(lua_State* state) {
+// Libraries that wait among those `require` loads on first use: the foreign function interface, whose values take
+// finalisers and whose calls reach native code, and the profiler, whose handler runs with the hooks off.
+void withhold_library(lua_State* state, const char* name) {
     lua_getglobal(state, "package");
     if (lua_istable(state, -1)) {
         lua_getfield(state, -1, "preload");
-        remove_field(state, lua_gettop(state), "ffi");
+        remove_field(state, lua_gettop(state), name);
         lua_pop(state, 1);
     }
     lua_pop(state, 1);
     lua_getfield(state, LUA_REGISTRYINDEX, "_LOADED");
-    remove_field(state, lua_gettop(state), "ffi");
+    remove_field(state, lua_gettop(state), name);
     lua_pop(state, 1);
-    lua_pushnil(state);
-    lua_setglobal(state, "ffi");
 }
 
 }  // namespace
@@ -153,10 +152,15 @@ void withhold_unbounded_code(lua_State* state) {
     lua_setglobal(state, "newproxy");
     hide_file_metatable(state);
     restrict_debug(state);
+    // Compiled code passes the checks by; the handlers of the compiler's events run with the hooks off.
     lua_getglobal(state, "jit");
     remove_field(state, lua_gettop(state), "on");
+    remove_field(state, lua_gettop(state), "attach");
     lua_pop(state, 1);
-    withhold_foreign_functions(state);
+    lua_pushnil(state);
+    lua_setglobal(state, "ffi");
+    for (const char* library : {"ffi", "jit.profile"})
+        withhold_library(state, library);
     load_only_text(state);
 }
 

@@ -15,9 +15,10 @@ namespace qvx::lua {
 ///     what getfenv answers (the globals for a C function, nothing for a userdata) and `debug.setmetatable`
 ///     refuses; `debug.getregistry`, which holds every metatable, is gone; `debug.setupvalue` refuses a C
 ///     function, whose upvalues are its own state;
-///   - `debug.sethook`, which would replace the budget's hook, and `jit.on` are gone;
-///   - the foreign function interface, whose values take finalisers and whose calls reach native code, cannot be
-///     required;
+///   - `debug.sethook`, which would replace the budget's hook, `jit.on` and `jit.attach`, whose handlers run with
+///     the hooks off, are gone;
+///   - the foreign function interface, whose values take finalisers and whose calls reach native code, and the
+///     profiler (`jit.profile`), whose handler runs with the hooks off, cannot be required;
 ///   - `load` and `loadstring` take text only: precompiled code is not checked by the interpreter, and code that
 ///     a script made up could reach any memory.
 /// Call it once, on a state with its standard libraries open and before any script runs.

@@ -301,6 +301,8 @@ TEST(BarPicture, RefusesAShapeScriptCodeThatNoBudgetWouldStop) {
         "require('ffi').gc(require('ffi').new('int[1]'), function() while true do end end)",
         "debug.sethook() while true do end",
         "jit.on() local x = 0 while true do x = x + 1 end",
+        "jit.attach(function() while true do end end, 'bc') loadstring('return 1')()",
+        "require('jit.profile').start('i1', function() while true do end end) while true do end",
         "debug.setupvalue(angle.degrees, 1, 'x') angle.degrees(1)",
         "debug.getfenv(io.type).__gc" + loop + "F = io.tmpfile()",
         "local d = string.dump(function(a, b) local t = {a, b} return t[1] + t[2] end) "

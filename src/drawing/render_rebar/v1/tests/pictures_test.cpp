@@ -288,6 +288,10 @@ TEST(FirstGenerationPicture, RefusesAShapeScriptCodeThatNoBudgetWouldStop) {
         {"require('ffi').gc(require('ffi').new('int[1]'), function() while true do end end)", "module 'ffi' not found"},
         {"debug.sethook() while true do end", "sethook"},
         {"jit.on() local x = 0 while true do x = x + 1 end", "'on'"},
+        // Handlers of the compiler's events and of the profiler run with the hooks off.
+        {"jit.attach(function() while true do end end, 'bc') loadstring('return 1')()", "'attach'"},
+        {"require('jit.profile').start('i1', function() while true do end end) while true do end",
+         "module 'jit.profile' not found"},
         // This once ended the program: the bound function read the text as its forms.
         {"debug.setupvalue(angle.degrees, 1, 'x') angle.degrees(1)", "cannot change an upvalue of a C function"},
         // Precompiled code is not checked: altered, it once ended the program.
