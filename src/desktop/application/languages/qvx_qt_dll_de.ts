@@ -726,6 +726,13 @@ Soll der Dateiname aus der Liste der zuletzt geöffneten Dateien entfernt werden
         <translation>Ausgabedatei</translation>
     </message>
     <message>
+        <source>No file for the PDF output can be made in
+%1.</source>
+        <translation>In
+%1
+kann keine Datei für die PDF-Ausgabe angelegt werden.</translation>
+    </message>
+    <message>
         <source>PDF Files</source>
         <translation>PDF-Dateien</translation>
     </message>

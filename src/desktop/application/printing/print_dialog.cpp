@@ -5,6 +5,7 @@
 #include <qvx/qt/check_box.h>
 #include <qvx/qt/combo_box.h>
 #include <qvx/qt/date_notification.h>
+#include <qvx/qt/error_messages.h>
 #include <qvx/qt/file_names.h>
 #include <qvx/qt/group_box.h>
 #include <qvx/qt/info_text.h>
@@ -24,10 +25,12 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QPageSetupDialog>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QTemporaryFile>
 #include <QVBoxLayout>
 #include <iterator>
 #include <memory>
@@ -72,6 +75,44 @@ QSize room_for_parts(const QWidget& dialog, const QWidget& buttons, int spacing)
 
 QVX_QT_Application* application() {
     return dynamic_cast<QVX_QT_Application*>(QCoreApplication::instance());
+}
+
+// Whether `file` lies in the temporary folder that every user shares.
+bool in_shared_temp_folder(const QString& file) {
+    return QDir(QFileInfo(file).absolutePath()) == QDir(QDir::tempPath());
+}
+
+// A file for PDF output that nobody was asked to name, beside `proposed` in the shared temporary folder. Another
+// user may have put a link or a file of their own under `proposed` beforehand, which the output would then reach;
+// this one is made new, owner-only and under a name of its own, which nobody else can replace in that folder. The
+// create is exclusive, so a link planted under the unique name is refused rather than followed. Empty where no such
+// file can be made.
+QString new_private_file_beside(const QString& proposed) {
+    const QFileInfo info(proposed);
+    QTemporaryFile made(info.absolutePath() + "/" + info.completeBaseName() + "-XXXXXX." + info.suffix());
+    made.setAutoRemove(false);
+    if (!made.open()) {
+        return QString();
+    }
+    return QDir::toNativeSeparators(made.fileName());
+}
+
+// Gives the printer's PDF output, named without asking, a file of its own where its name lies in the shared
+// temporary folder; false, and the user told, where none can be made there.
+bool keep_unasked_output_private(QPrinter& printer, QWidget* parent) {
+    if (!in_shared_temp_folder(printer.outputFileName())) {
+        return true;
+    }
+    const QString output = new_private_file_beside(printer.outputFileName());
+    if (output.isEmpty()) {
+        qvx_qt_errorMessage(
+            parent, QCoreApplication::translate("QVX_QT_PrintDialog", "No file for the PDF output can be made in\n%1.")
+                        .arg(QDir::toNativeSeparators(QDir::tempPath())));
+        printer.setOutputFileName(QString());
+        return false;
+    }
+    printer.setOutputFileName(output);
+    return true;
 }
 
 void announce_printer_change() {
@@ -462,7 +503,11 @@ bool QVX_QT_PrintDialog::accept_print() {
         const QPageLayout paper = printer.pageLayout();
         printer.setOutputFileName(qvx_qt_changeExtension(impl_->file_name, ".pdf"));
         printer.setPageLayout(paper);
-        if (!impl_->setup) {
+        if (impl_->setup) {
+            if (!keep_unasked_output_private(printer, this)) {
+                return false;
+            }
+        } else {
             const QString chosen =
                 QFileDialog::getSaveFileName(this, tr("Output Filename"), printer.outputFileName(),
                                              tr("PDF Files") + " (*.pdf)\n" + tr("All Files") + " (*.*)");

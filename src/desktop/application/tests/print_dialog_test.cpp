@@ -1,17 +1,20 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <modal_answer.h>
+#include <on_a_screen_of_its_own.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/date_notification.h>
 #include <qvx/qt/page_layout.h>
 #include <qvx/qt/page_numbering.h>
 #include <qvx/qt/paper_adaption_dialog.h>
+#include <qvx/qt/preview_widget.h>
 #include <qvx/qt/print_dialog.h>
 #include <qvx/qt/print_margins.h>
 #include <qvx/qt/printer.h>
-#include <on_a_screen_of_its_own.h>
 #include <screen_bounds.h>
 #include <screenshots.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCheckBox>
 #include <QDir>
@@ -20,14 +23,17 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "mesa_driver.h"
@@ -56,6 +62,43 @@ QPushButton* button(QWidget& dialog, const QString& text) {
         }
     }
     return nullptr;
+}
+
+// The temporary folder while it lives is a new one that every user may write to, as the system's is.
+class SharedTemporaryFolder {
+  public:
+    SharedTemporaryFolder()
+        : before_(qEnvironmentVariableIsSet("TMPDIR") ? std::optional(qgetenv("TMPDIR")) : std::nullopt) {
+        EXPECT_EQ(::chmod(QFile::encodeName(folder_.path()).constData(), 01777), 0);
+        qputenv("TMPDIR", QFile::encodeName(folder_.path()));
+    }
+    ~SharedTemporaryFolder() {
+        if (before_) {
+            qputenv("TMPDIR", *before_);
+        } else {
+            qunsetenv("TMPDIR");
+        }
+    }
+    SharedTemporaryFolder(const SharedTemporaryFolder&) = delete;
+    SharedTemporaryFolder& operator=(const SharedTemporaryFolder&) = delete;
+
+    QString filePath(const QString& name) const { return folder_.filePath(name); }
+    QString path() const { return folder_.path(); }
+
+  private:
+    QTemporaryDir folder_;
+    std::optional<QByteArray> before_;
+};
+
+struct stat status_of(const QString& path) {
+    struct stat status {};
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+    return status;
+}
+
+QByteArray contents_of(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
 }
 
 class PrintDialog : public ::testing::Test {
@@ -386,6 +429,97 @@ TEST_F(PrintDialog, PutsThePrinterBackUnlessTheSetUpWasConfirmed) {
         EXPECT_EQ(printer().pageLayout().orientation(), setup ? QPageLayout::Landscape : QPageLayout::Portrait);
         EXPECT_EQ(printer().printBlackWhite(), !setup);
     }
+}
+
+// OK in the set-up mode names the PDF output without asking. What another user put in the shared temporary folder
+// under the plain name beforehand, a link to a file of theirs or a file, stays as it was: the output goes to a new
+// owner-only file of its own there, which a print then fills.
+TEST_F(PrintDialog, SetUpSendsPdfOutputToANewFileOfItsOwnInTheSharedTemporaryFolder) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "planting another user's files needs root";
+    }
+    constexpr uid_t other_user = 4001;
+    const QByteArray their_text = "their own text";
+    for (const bool link : {true, false}) {
+        SCOPED_TRACE(link ? "a link at the plain name" : "a file at the plain name");
+        const SharedTemporaryFolder shared;
+        const QString theirs = shared.filePath("theirs.pdf");
+        const QString plain = shared.filePath("print.pdf");
+        for (const QString& file : link ? QStringList{theirs} : QStringList{theirs, plain}) {
+            QFile made(file);
+            ASSERT_TRUE(made.open(QIODevice::WriteOnly) && made.write(their_text) == their_text.size());
+            made.close();
+            ASSERT_EQ(::chown(QFile::encodeName(file).constData(), other_user, other_user), 0);
+        }
+        if (link) {
+            ASSERT_EQ(::symlink(QFile::encodeName(theirs).constData(), QFile::encodeName(plain).constData()), 0);
+            ASSERT_EQ(::lchown(QFile::encodeName(plain).constData(), other_user, other_user), 0);
+        }
+        {
+            QVX_QT_PrintDialog dialog(&printer(), QVX_QT_PrintDialog::NoOutputChoice, nullptr, "print_dialog");
+            dialog.setSetupDialog(true);
+            ASSERT_EQ(dialog.outputTo(), 2);
+            child<QPushButton>(dialog, "Button Ok")->click();
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        }
+        const QString output = printer().outputFileName();
+        EXPECT_EQ(QFileInfo(output).absolutePath(), shared.path());
+        EXPECT_TRUE(QFileInfo(output).fileName().contains(QRegExp("^print-.+\\.pdf$"))) << output.toStdString();
+        NumberedView view(3);
+        printer().setFromTo(1, 3);
+        QVX_QT_PreviewWidget::startPrint(&view);
+        const struct stat written = status_of(output);
+        EXPECT_TRUE(S_ISREG(written.st_mode));
+        EXPECT_EQ(written.st_uid, ::geteuid());
+        EXPECT_EQ(written.st_mode & 07777, 0600u);
+        QProcess info;
+        info.start("pdfinfo", {output});
+        ASSERT_TRUE(qvx::testing::finishes(info, "pdfinfo"));
+        const QString described = QString::fromUtf8(info.readAllStandardOutput());
+        EXPECT_TRUE(described.contains(QRegExp("Pages:\\s+3\\n"))) << described.toStdString();
+        EXPECT_EQ(S_ISLNK(status_of(plain).st_mode), link);
+        EXPECT_EQ(status_of(plain).st_uid, other_user);
+        if (link) {
+            EXPECT_EQ(QFile::symLinkTarget(plain), theirs);
+        }
+        EXPECT_EQ(contents_of(plain), their_text);
+        EXPECT_EQ(contents_of(theirs), their_text);
+        EXPECT_EQ(status_of(theirs).st_uid, other_user);
+        printer().setOutputFileName(QString());
+    }
+}
+
+// Where no file can be made in the temporary folder (here a file stands under its name), OK in the set-up mode says
+// so and the dialog stays open; a file name the caller gave outside that folder is used as it is.
+TEST_F(PrintDialog, SetUpSaysSoWhereTheTemporaryFolderTakesNoFile) {
+    const QTemporaryDir own;
+    const SharedTemporaryFolder shared;
+    const QString gone = shared.filePath("no folder");
+    QFile standing(gone);
+    ASSERT_TRUE(standing.open(QIODevice::WriteOnly));
+    standing.close();
+    qputenv("TMPDIR", QFile::encodeName(gone));
+    QVX_QT_PrintDialog dialog(&printer(), QVX_QT_PrintDialog::NoOutputChoice, nullptr, "print_dialog");
+    dialog.setSetupDialog(true);
+    dialog.show();
+    QString told;
+    const auto watcher = qvx::testing::ModalAnswer::each([&](QWidget* shown) {
+        if (auto* box = qobject_cast<QMessageBox*>(shown)) {
+            told = box->text();
+            box->accept();
+        }
+    });
+    child<QPushButton>(dialog, "Button Ok")->click();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(told, "No file for the PDF output can be made in\n" + gone + ".");
+    EXPECT_TRUE(printer().outputFileName().isEmpty()) << printer().outputFileName().toStdString();
+    EXPECT_EQ(QFileInfo(gone).size(), 0);
+    dialog.setFileName(own.filePath("report"));
+    child<QPushButton>(dialog, "Button Ok")->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(printer().outputFileName(), own.filePath("report.pdf"));
+    printer().setOutputFileName(QString());
 }
 
 TEST_F(PrintDialog, OffersOnlyPdfWithFlagsFiveAndThePaperChoicesWithTwo) {

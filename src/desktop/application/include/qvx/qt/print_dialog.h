@@ -49,7 +49,9 @@ class QVX_QT_PrintDialog : public QVX_QT_Dialog {
     void setPreview(QVX_QT_View* view);
     /// The layout whose page numbering and date line the dialog edits; not owned.
     void setPageLayout(QVX_QT_PageLayout* layout);
-    /// The file of PDF output and PDF printers (the temporary folder's "print" when new).
+    /// The file of PDF output and PDF printers (the temporary folder's "print" when new). Where the set-up mode
+    /// names the PDF output without asking and that name lies in the temporary folder, the output goes to a file
+    /// made new and owner-only under a unique name beside it ("print-1a2B3c.pdf").
     void setFileName(const QString& name);
     /// The document's pages, which "Pages:" prints within. A value of 0 or less leaves its edit as it is, unless
     /// the range runs from 0 or below (a document numbered so); 0 to 0 is no range.
