@@ -49,7 +49,12 @@ QString scratch_folder_template() {
 }  // namespace
 
 bool qvx_qt_isWholeTestReport(const QByteArray& report) {
-    return report.trimmed().split('\n').last().startsWith("********* Finished testing of ");
+    // The closing line is checked to its end: a cut within it leaves its start as in a whole report.
+    const QByteArray closing_end = " *********\n";
+    if (!report.endsWith(closing_end))
+        return false;
+    const int closing = report.lastIndexOf('\n', report.size() - 2) + 1;
+    return report.mid(closing).startsWith("********* Finished testing of ");
 }
 
 int qvx_unittests(const QStringList& arguments) {

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <csignal>
 
@@ -98,6 +99,32 @@ TEST(SelfTest, TellsOfAReportThatAFullDiskCut) {
     std::signal(SIGXFSZ, handler);
     EXPECT_EQ(qvx_unittests({"logpath:" + folder.path()}), 0);
     EXPECT_TRUE(read(folder.filePath(log_name)).contains("0 failed"));
+}
+
+// A full disk may cut the report within its closing line too, which then still begins as it does in a whole report.
+TEST(SelfTest, TellsOfAReportCutWithinItsClosingLine) {
+    const QTemporaryDir folder;
+    ASSERT_EQ(qvx_unittests({"logpath:" + folder.path()}), 0);
+    const rlim_t whole = static_cast<rlim_t>(QFileInfo(folder.filePath(log_name)).size());
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    // The closing line "********* Finished testing of QVX_QT_Util_UnitTest *********" is 61 characters long; the
+    // report's length may differ by a digit or two of its run time between runs.
+    for (const rlim_t short_by : {rlim_t(1), rlim_t(4), rlim_t(12), rlim_t(25)}) {
+        SCOPED_TRACE(short_by);
+        warnings_seen.clear();
+        rlimit cut = before;
+        cut.rlim_cur = whole - short_by;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &cut), 0);
+        const QtMessageHandler previous = qInstallMessageHandler(note_warning);
+        qvx_unittests({"logpath:" + folder.path()});
+        qInstallMessageHandler(previous);
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        EXPECT_EQ(warnings_seen.filter("The self test's report could not be written").size(), 1)
+            << warnings_seen.join('|').toStdString();
+    }
+    std::signal(SIGXFSZ, handler);
 }
 
 }  // namespace

@@ -12,5 +12,5 @@
 int qvx_unittests(const QStringList& arguments);
 
 /// Whether a report of the test framework is whole. The framework does not tell a report that it could not write
-/// whole (on a full disk, say); the last line of a whole one closes the run.
+/// whole (on a full disk, say); a whole one ends with the whole line that closes the run.
 bool qvx_qt_isWholeTestReport(const QByteArray& report);
