@@ -74,6 +74,25 @@ TEST(XmlString, MatchesBracketsAndReportsWhatIsMissing) {
     EXPECT_EQ(qvx_qt_readXMLbraces("x<<a<<b>>c>>d", 0, "<<", ">>", &end, nullptr, nullptr), "a<<b>>c");
     EXPECT_EQ(end, 10);
     EXPECT_EQ(qvx_qt_readXMLbraces("[[a", 0, "[[", "]]", &end, nullptr, nullptr), "a");
+    // No bracket of several characters is counted within another one: "[[[a]]" opens once, "]]]]" closes twice.
+    const Case long_brackets[] = {
+        {"[[x[[y]]]]", 0, "x[[y]]", 8, true, 0},
+        {"[[[a]]", 0, "[a", 4, true, 0},
+        {"[[a]]]]", 0, "a", 3, true, 0},
+        {"[[]]", 0, "", 2, true, 0},
+        {"[[[[a]]", 0, "[[a]]", 7 + 1, true, 1},
+    };
+    for (const Case& each : long_brackets) {
+        SCOPED_TRACE(each.text.toStdString());
+        bool found = false;
+        int status = 9;
+        EXPECT_EQ(qvx_qt_readXMLbraces(each.text, each.start, "[[", "]]", &end, &found, &status), each.result);
+        EXPECT_EQ(end, each.end);
+        EXPECT_EQ(found, each.found);
+        EXPECT_EQ(status, each.status);
+    }
+    EXPECT_EQ(qvx_qt_readXMLbraces("||||", 0, "||", "||", &end, nullptr, nullptr), QString());
+    EXPECT_EQ(end, 2);
 }
 
 TEST(XmlString, ReadsValuesIntoTheirTypes) {

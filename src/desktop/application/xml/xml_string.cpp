@@ -172,10 +172,12 @@ QString qvx_qt_readXMLbraces(const QString& text, int start, const QString& open
     const int begin = text.indexOf(open, std::max(start, 0));
     int result_status = begin < 0 ? -1 : 0;
     int depth = 1;
-    int at = begin;
+    // Each search goes on behind the whole bracket found last, so that no bracket of several characters is
+    // found again within one found before.
+    int behind = begin < 0 ? 0 : begin + static_cast<int>(open.size());
     int closing = 0;
     do {
-        closing = text.indexOf(close, begin < 0 ? 0 : at + 1);
+        closing = text.indexOf(close, behind);
         if (closing < 0) {
             closing = text.size() + 1;
             if (begin >= 0) {
@@ -188,11 +190,11 @@ QString qvx_qt_readXMLbraces(const QString& text, int start, const QString& open
             break;
         }
         --depth;
-        for (int inner = text.indexOf(open, at + 1); inner >= 0 && inner < closing;
-             inner = text.indexOf(open, inner + 1)) {
+        for (int inner = text.indexOf(open, behind); inner >= 0 && inner < closing;
+             inner = text.indexOf(open, inner + std::max(1, static_cast<int>(open.size())))) {
             ++depth;
         }
-        at = closing;
+        behind = closing + static_cast<int>(close.size());
     } while (depth > 0);
     if (end != nullptr) {
         *end = closing;
