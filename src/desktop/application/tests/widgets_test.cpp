@@ -285,6 +285,33 @@ TEST(Labels, StatusLabelsFollowTheirFontWithTheirHeight) {
     EXPECT_EQ(fixed->height(), 9);
 }
 
+// A margin the program gives a status label of either kind while it shows, or takes back, changes its height with it,
+// so that its text keeps a whole line.
+TEST(Labels, StatusLabelsFollowAMarginGivenWhileTheyShow) {
+    QMainWindow window;
+    auto* bar = new QVX_QT_StatusBar(&window, "statusbar");
+    window.setStatusBar(bar);
+    auto* own = new QVX_QT_StatusLabel("Own gjpq", bar, "own");
+    QVX_QT_Label* library = QVX_QT_Label::newStatusLabel(bar, "library");
+    library->setText("Library gjpq");
+    bar->addPermanentWidget(own);
+    bar->addPermanentWidget(library);
+    window.resize(900, 300);
+    ASSERT_TRUE(qvx::testing::show_active(window));
+    for (const int margin : {9, 3, 0}) {
+        SCOPED_TRACE(margin);
+        for (QLabel* label : {static_cast<QLabel*>(own), static_cast<QLabel*>(library)}) {
+            SCOPED_TRACE(label->objectName().toStdString());
+            label->setMargin(margin);
+            const int line = label->fontMetrics().height() + 2 * margin;
+            EXPECT_TRUE(qvx::testing::wait_for("a line of the new margin",
+                                               [&] { return label->height() == line && bar->height() >= line; }))
+                << label->height() << " in " << bar->height();
+            EXPECT_EQ(label->sizeHint().height(), line);
+        }
+    }
+}
+
 TEST(Labels, BoldLabelsChangeOnlyTheWeight) {
     QLabel plain("plain");
     QVX_QT_BoldLabel bold("bold", nullptr, "bold");

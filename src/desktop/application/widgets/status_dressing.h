@@ -17,10 +17,15 @@ namespace qvx::qt::widgets {
 // Where a status label keeps the height it fixed for one line, to tell it from a height the program fixed later.
 inline constexpr char status_line_height[] = "qvx_status_line_height";
 
+/// The height of one line of the label's present font, with its margin, padding and border.
+inline int one_status_line_height(const QLabel& label) {
+    const QMargins margins = label.contentsMargins();
+    return label.fontMetrics().height() + margins.top() + margins.bottom() + 2 * label.margin();
+}
+
 /// Fixes the label's height to one line of its present font, whatever lines its text has.
 inline void fit_status_height(QLabel& label) {
-    const QMargins margins = label.contentsMargins();
-    const int height = label.fontMetrics().height() + margins.top() + margins.bottom() + 2 * label.margin();
+    const int height = one_status_line_height(label);
     label.setFixedHeight(height);
     label.setProperty(status_line_height, height);
 }
@@ -33,14 +38,17 @@ inline void dress_as_status_label(QLabel& label) {
     fit_status_height(label);
 }
 
-/// Follows a new font of the label (its own, a style sheet's or the application's), or new padding or border around
-/// its text, with the height of one line of it, unless the program has fixed another height since.
+/// Follows a new font of the label (its own, a style sheet's or the application's), or a new margin, padding or
+/// border around its text, with the height of one line of it, unless the program has fixed another height since. A
+/// new margin of the label's own comes with no event but the paint that shows it.
 inline void refit_status_height(QLabel& label, const QEvent& event) {
-    if (event.type() != QEvent::FontChange && event.type() != QEvent::ContentsRectChange) {
+    if (event.type() != QEvent::FontChange && event.type() != QEvent::ContentsRectChange &&
+        event.type() != QEvent::Paint) {
         return;
     }
     const QVariant fitted = label.property(status_line_height);
-    if (fitted.isValid() && label.minimumHeight() == fitted.toInt() && label.maximumHeight() == fitted.toInt()) {
+    if (fitted.isValid() && label.minimumHeight() == fitted.toInt() && label.maximumHeight() == fitted.toInt() &&
+        fitted.toInt() != one_status_line_height(label)) {
         fit_status_height(label);
     }
 }
