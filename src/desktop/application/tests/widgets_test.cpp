@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QMainWindow>
 #include <QPointer>
@@ -568,11 +569,18 @@ TEST(Bars, ProgressBarsFitIntoTheStatusBar) {
     orphan.setStatusBarMode(true);
     EXPECT_EQ(orphan.maximumHeight(), 18);
 
-    // A parent without a layout has no size hint; the bar is then as high as in a standard status bar, not 0.
-    QWidget plain;
-    QVX_QT_ProgressBar placed(&plain, "placed");
-    placed.setStatusBarMode(true);
-    EXPECT_EQ(placed.maximumHeight(), 18);
+    // A parent without a layout has no size hint, and one whose layout holds nothing yet, or only what leaves no room
+    // for the frame, hints at no height; the bar is then as high as in a standard status bar, not 0.
+    for (const int margin : {-1, 0, 1}) {
+        SCOPED_TRACE(margin);
+        QWidget parent;
+        if (margin >= 0) {
+            (new QHBoxLayout(&parent))->setContentsMargins(0, margin, 0, margin);
+        }
+        QVX_QT_ProgressBar placed(&parent, "placed");
+        placed.setStatusBarMode(true);
+        EXPECT_EQ(placed.maximumHeight(), 18);
+    }
 }
 
 TEST(NativeHosting, AWinWidgetOnOurOwnWindowIsItsChildAndSitsAtItsCentre) {

@@ -7,6 +7,8 @@ namespace {
 constexpr int status_bar_steps = 100;
 constexpr int largest_status_height = 20;
 constexpr int status_width = 100;
+// What a status bar's frame takes of its height.
+constexpr int frame_room = 2;
 
 }  // namespace
 
@@ -35,10 +37,11 @@ void QVX_QT_ProgressBar::setStatusBarMode(bool on) {
     status_bar_mode_ = on;
     setTextVisible(false);
     setMaximum(status_bar_steps);
-    // A bar that has no status bar (yet), or a parent without a size hint, is as high as one in a standard status bar.
+    // A bar that has no status bar (yet), or a parent whose size hint leaves it no height (none without a layout, or
+    // that of a layout that holds nothing yet), is as high as one in a standard status bar.
     const QSize parent_hint = parentWidget() != nullptr ? parentWidget()->sizeHint() : QSize();
-    const int parent_height = parent_hint.height() >= 0 ? parent_hint.height() : largest_status_height;
-    setMaximumHeight(std::min(parent_height, largest_status_height) - 2);
+    const int parent_height = parent_hint.height() > frame_room ? parent_hint.height() : largest_status_height;
+    setMaximumHeight(std::min(parent_height, largest_status_height) - frame_room);
     setMaximumWidth(status_width);
 }
 
