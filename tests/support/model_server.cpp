@@ -15,8 +15,9 @@ namespace cad_store_test {
 
 using namespace quorvex::model;
 
-ModelServer::ModelServer()
-    : process_(qvx::os::Process::start({std::string(QVX_RUN_DIR) + "/quorvex.model.server_26_x64"})) {
+ModelServer::ModelServer(const std::vector<std::pair<std::string, std::string>>& environment)
+    : process_(qvx::os::Process::start({std::string(QVX_RUN_DIR) + "/quorvex.model.server_26_x64"},
+                                       {.environment = environment})) {
     // The project manager is announced last: once it answers, the server is whole.
     try {
         cad::ProjectManagerComm::SyncClient manager;

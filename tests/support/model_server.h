@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cad_services_services.h"
@@ -17,7 +18,8 @@ namespace cad_store_test {
 /// control service at the end, unless it was killed.
 class ModelServer {
   public:
-    ModelServer();
+    /// `environment`: variables set for the server on top of the test's own.
+    explicit ModelServer(const std::vector<std::pair<std::string, std::string>>& environment = {});
     ~ModelServer();
 
     /// Kills the server with SIGKILL and waits until it is gone.

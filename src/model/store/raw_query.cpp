@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "qvx/store/query_time_limit.h"
 #include "qvx/store/statement.h"
 
 namespace qvx::store {
@@ -196,9 +197,8 @@ const std::string* sql_of(const quorvex::model::table::GET_TABLE& request) {
     return &sql;
 }
 
-}  // namespace
-
-void read_table(sqlite3* database, const std::string& sql, quorvex::model::table::VariantCellTable& table) {
+// read_table() without its bound.
+void read_rows(sqlite3* database, const std::string& sql, quorvex::model::table::VariantCellTable& table) {
     Statement statement(database, sql);
     std::vector<ColumnSpec> specs = column_specs(statement);
     std::vector<Row> rows;
@@ -216,6 +216,12 @@ void read_table(sqlite3* database, const std::string& sql, quorvex::model::table
     std::ranges::move(rows, std::back_inserter(table.rows));
 }
 
+}  // namespace
+
+void read_table(sqlite3* database, const std::string& sql, quorvex::model::table::VariantCellTable& table) {
+    within_query_time_limit(database, [&] { read_rows(database, sql, table); });
+}
+
 void query_table(sqlite3* database, const quorvex::model::table::GET_TABLE& request,
                  quorvex::model::table::TABLE& reply) {
     if (const std::string* sql = sql_of(request)) {
@@ -230,22 +236,24 @@ bond::blob marshalled_table(sqlite3* database, const quorvex::model::table::GET_
     if (sql == nullptr) {
         return bond::marshal_into(room, reply);
     }
-    Statement statement(database, *sql);
-    reply.tbl.column_specs = column_specs(statement);
     bond::OutputBuffer rows;
-    CellWriter cells(rows);
     std::uint32_t count = 0;
-    std::size_t empty_cells = 0;
-    while (statement.step()) {
-        empty_cells += cells.write_row(statement, reply.tbl.column_specs);
-        ++count;
-        if (rows.bytes().size() > largest_bytes) {
-            QVX_LOG(2) << "query_table_impl stopped after " << count << " records, more than a reply can carry";
-            throw std::length_error("the answer takes more than the " + std::to_string(largest_bytes) +
-                                    " bytes a reply can carry");
+    within_query_time_limit(database, [&] {
+        Statement statement(database, *sql);
+        reply.tbl.column_specs = column_specs(statement);
+        CellWriter cells(rows);
+        std::size_t empty_cells = 0;
+        while (statement.step()) {
+            empty_cells += cells.write_row(statement, reply.tbl.column_specs);
+            ++count;
+            if (rows.bytes().size() > largest_bytes) {
+                QVX_LOG(2) << "query_table_impl stopped after " << count << " records, more than a reply can carry";
+                throw std::length_error("the answer takes more than the " + std::to_string(largest_bytes) +
+                                        " bytes a reply can carry");
+            }
         }
-    }
-    log_answer(count, empty_cells);
+        log_answer(count, empty_cells);
+    });
     if (count == 0) {
         return bond::marshal_into(room, reply);
     }

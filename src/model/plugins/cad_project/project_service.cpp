@@ -5,6 +5,7 @@
 #include <qvx/log/log.h>
 #include <qvx/rpc3/calls.h>
 #include <qvx/store/raw_query.h>
+#include <qvx/store/stopped_query_answer.h>
 #include <qvx/store/records.h>
 #include <qvx/store/statement.h>
 #include <qvx/store/transaction.h>
@@ -220,9 +221,11 @@ void Project_Service_Impl::serve_methods() {
         return get_rebars_answer(qvx::rpc3::from_payload<RevisionRef>(request));
     };
     methods.at("query_table") = [this](std::span<const std::uint8_t> request) {
-        return qvx::store::marshalled_table(database(),
-                                            qvx::rpc3::from_payload<quorvex::model::table::GET_TABLE>(request),
-                                            qvx::rpc3::answer_room(), bond::comm::largest_frame_bytes);
+        return qvx::store::telling_a_stopped_query([&] {
+            return qvx::store::marshalled_table(database(),
+                                                qvx::rpc3::from_payload<quorvex::model::table::GET_TABLE>(request),
+                                                qvx::rpc3::answer_room(), bond::comm::largest_frame_bytes);
+        });
     };
     serve(Project::service_name, std::move(methods));
 }

@@ -3,6 +3,7 @@
 #include <qvx/log/log.h>
 #include <qvx/rpc3/calls.h>
 #include <qvx/store/raw_query.h>
+#include <qvx/store/stopped_query_answer.h>
 #include <qvx/store/records.h>
 #include <qvx/store/statement.h>
 #include <qvx/store/transaction.h>
@@ -86,9 +87,11 @@ void Project_Service_Impl::serve_methods() {
         qvx::rpc3::method_of_payload(*this, &Project_Service_Impl::add_finite_elements_request);
     // Each cell is written as it is read, and a query whose answer could never be sent stops there.
     methods.at("query_table") = [this](std::span<const std::uint8_t> request) {
-        return qvx::store::marshalled_table(database(),
-                                            qvx::rpc3::from_payload<quorvex::model::table::GET_TABLE>(request),
-                                            qvx::rpc3::answer_room(), bond::comm::largest_frame_bytes);
+        return qvx::store::telling_a_stopped_query([&] {
+            return qvx::store::marshalled_table(database(),
+                                                qvx::rpc3::from_payload<quorvex::model::table::GET_TABLE>(request),
+                                                qvx::rpc3::answer_room(), bond::comm::largest_frame_bytes);
+        });
     };
     serve(Project::service_name, std::move(methods));
 }

@@ -1,6 +1,7 @@
 // Raw table queries and counting: clients read any table of the project with their own SQL.
 
 #include <qvx/log/log.h>
+#include <qvx/store/query_time_limit.h>
 #include <qvx/store/raw_query.h>
 #include <qvx/store/statement.h>
 
@@ -51,7 +52,11 @@ void Project_Service_Impl::count(CountRequest request, CountReply& result) {
         return;
     }
     try {
-        result.count = count_rows(database(), request.table, request.where_clause);
+        result.count = qvx::store::within_query_time_limit(
+            database(), [&] { return count_rows(database(), request.table, request.where_clause); });
+    } catch (const qvx::store::QueryStopped& stopped) {
+        result.count = 0;
+        result.error = stopped.what();
     } catch (const std::exception& failure) {
         QVX_LOG(2) << id() << ": count failed: " << failure.what();
         result.count = 0;

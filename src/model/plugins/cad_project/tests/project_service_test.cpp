@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <limits>
 #include <string>
 #include <thread>
@@ -840,6 +841,30 @@ TEST_F(ProjectService, AnswersRawIntegersOfSixtyFourBitsExactly) {
                                    "text -9223372036854775808", "real 9007199254740992.000000"));
     request.parameters["query"].value_string = "select sum(sheet_id) from revision";
     expect_failure([&] { project.query_table(request); }, "integer overflow");
+}
+
+// A raw query without end held the project's one worker for good, and every other client of the project waited.
+TEST(BoundedRawQueries, AQueryWithoutEndIsStoppedAndTheOtherClientsOfTheProjectAreServed) {
+    const cad_store_test::ModelServer server(std::vector<std::pair<std::string, std::string>>{{"QVX_QUERY_SECONDS", "1"}});
+    const std::filesystem::path file = cad_store_test::fresh_folder("BoundedRawQueries") / "p.db";
+    const std::string identifier = open_identifier(file.string());
+    const auto query = [&](const std::string& sql) {
+        quorvex::model::table::GET_TABLE request;
+        request.query = "sql:raw";
+        request.parameters["query"].value_string = sql;
+        return ProjectComm::SyncClient(identifier).query_table(request).tbl;
+    };
+    sqlite3_output(file, "insert into sheet (uid) values ('s')");
+    const std::string before = sqlite3_output(file, ".dump");
+    const std::string endless = "(WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT count(*) FROM n)";
+    for (const std::string& sql : {"SELECT " + endless, "UPDATE sheet SET uid = " + endless}) {
+        SCOPED_TRACE(sql);
+        auto endless_query = std::async(std::launch::async, [&] { query(sql); });
+        EXPECT_EQ(query("SELECT count(*) AS n FROM project").rows.size(), 1u);
+        EXPECT_EQ(error_of([&] { endless_query.get(); }),
+                  "failed: The query was stopped after 1 s, the longest a query of the project may run.");
+    }
+    EXPECT_EQ(sqlite3_output(file, ".dump"), before);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "model_server.h"
 
 namespace {
@@ -125,6 +127,49 @@ TEST_F(TableQueries, OtherKindsAreEmptyAndMissingSqlFails) {
 
 TEST_F(TableQueries, QueryValueIsNotAnswered) {
     EXPECT_THROW(project.query_value(raw_query("SELECT 1")), std::runtime_error);
+}
+
+// A query without end held the project's one worker for good, and every other client of the project waited.
+// Stopped at the bound its setting gives, it fails saying so, changes nothing, and the project serves the others.
+TEST(BoundedTableQueries, AQueryWithoutEndIsStoppedAndTheOtherClientsOfTheProjectAreServed) {
+    const fea_store_test::ModelServer server(std::vector<std::pair<std::string, std::string>>{{"QVX_QUERY_SECONDS", "1"}});
+    const std::filesystem::path file = fea_store_test::fresh_folder("BoundedTableQueries") / "p.db";
+    const std::string identifier = fea_store_test::open_identifier(file.string());
+    sqlite3_output(file, "insert into node (number, x) values (1, 0.5), (2, 1.5)");
+    const std::string nodes_before = sqlite3_output(file, "select number, x from node");
+    const std::string endless = "(WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT count(*) FROM n)";
+    const std::string stopped = "The query was stopped after 1 s, the longest a query of the project may run.";
+
+    const auto other_client_counts_the_nodes = [&] {
+        ProjectComm::SyncClient other(identifier);
+        EXPECT_EQ(other.count({"node", ""}).count, 2);
+    };
+    for (const std::string& sql : {"SELECT " + endless, "UPDATE node SET x = " + endless}) {
+        SCOPED_TRACE(sql);
+        auto endless_query = std::async(std::launch::async, [&] {
+            ProjectComm::SyncClient client(identifier);
+            client.query_table(raw_query(sql));
+        });
+        ASSERT_TRUE(fea_store_test::server_logged("query_table_impl: statement=" + sql));
+        other_client_counts_the_nodes();
+        try {
+            endless_query.get();
+            ADD_FAILURE() << "answered";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()), stopped);
+        }
+    }
+    {
+        auto endless_count = std::async(std::launch::async, [&] {
+            ProjectComm::SyncClient client(identifier);
+            return client.count({"node", "number < " + endless});
+        });
+        const CountReply reply = endless_count.get();
+        EXPECT_EQ(reply.count, 0);
+        EXPECT_EQ(fea_store_test::text_of(reply.error), stopped);
+        other_client_counts_the_nodes();
+    }
+    EXPECT_EQ(sqlite3_output(file, "select number, x from node"), nodes_before);
 }
 
 }  // namespace
