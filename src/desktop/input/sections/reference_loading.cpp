@@ -28,6 +28,7 @@ constexpr int no_word = -1;
 /// A z that is given as 0 rather than left out (an expression 2 then does not stand for value 2).
 constexpr int zero_word = -2;
 constexpr int no_slot = -1;
+constexpr int table_full_message = 10514;
 
 /// How one entry of an item is made from its record.
 struct EntryForm {
@@ -374,17 +375,30 @@ void read_record(LoadRun& run, RecordStream& stream, int length, int& status, bo
     }
 }
 
-void append_origin(ReferenceState& state, int& status) {
+/// Tells that section `section` holds more entries than the table, naming the entries taken and the section.
+void report_table_full(const ReferenceState& state, int section) {
+    const int values[] = {state.entry_count, section};
+    q::report_numbered_message(table_full_message, "OND_REF_LOAD", values);
+}
+
+void append_origin(ReferenceState& state, int section, int& status) {
     const float origin = 0.0f;
     Word name = 0;
     q::pack_text("0000", 4, std::span<Word>(&name, 1));
     const int added = OND_REF_PUT(state, 100, name_number(name), 0, &origin, &origin);
+    const bool at_end = status == q::to_int(q::Status::end_of_key);
     if (added > 0) {
         state.entry(added).name = name;
+        // Only the end of the section is a whole load; a failed read is answered as it is.
+        if (at_end) {
+            status = load_status::loaded;
+        }
+        return;
     }
-    // Only the end of the section is a whole load; a failed read is answered as it is.
-    if (added > 0 && status == q::to_int(q::Status::end_of_key)) {
-        status = load_status::loaded;
+    // Only a full table refuses an entry: the section's later entries, or its origin, are not in it.
+    report_table_full(state, section);
+    if (at_end) {
+        status = load_status::table_full;
     }
 }
 
@@ -414,7 +428,7 @@ void OND_REF_LOAD(ReferenceState& state, int database, int section, int& status)
         const int read = status > 1 ? status : stream.next(state.record, length);
         if (read > 1) {
             status = read;
-            append_origin(state, status);
+            append_origin(state, section, status);
             return;
         }
         read_record(run, stream, length, status, done);

@@ -244,6 +244,36 @@ TEST_F(ReferenceLoading, AFullTableTakesNoFurtherEntry) {
     EXPECT_EQ(state->entry_count, reference_table_size);
 }
 
+// Each point record gives two entries; the origin entry closes a whole load.
+TEST_F(ReferenceLoading, ASectionOfMoreEntriesThanTheTableHoldsIsToldAsCut) {
+    const struct {
+        int points;
+        int status;
+        int entries;
+        bool told;
+    } cases[] = {{2047, load_status::loaded, 4095, false},
+                 {2048, load_status::table_full, reference_table_size, true},
+                 {2100, load_status::table_full, reference_table_size, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.points);
+        std::vector<q::Record> records = {header(), kind_record()};
+        for (int index = 0; index < c.points; ++index) {
+            records.push_back(point("P", static_cast<float>(index), 0));
+        }
+        store_section(0, 7, records);
+        const std::size_t before = process.messages().size();
+        EXPECT_EQ(load(7), c.status);
+        EXPECT_EQ(state->entry_count, c.entries);
+        ASSERT_EQ(process.messages().size() - before, c.told ? 1u : 0u);
+        if (c.told) {
+            const q::Message& message = process.messages().back();
+            EXPECT_EQ(message.number, 10514);
+            EXPECT_THAT(message.integers, ElementsAre(reference_table_size, 7)) << "the entries taken and the section";
+            EXPECT_FALSE(message.text.empty()) << "the catalogue holds its text";
+        }
+    }
+}
+
 TEST_F(ReferenceLoading, TheNameListStopsAtOneThousandTwentyThreeNames) {
     OND_REF_MARKVAR(*state, "A", 1);
     OND_REF_MARKVAR(*state, "A", 1);

@@ -18,12 +18,17 @@ namespace load_status {
 inline constexpr int loaded = 0;
 inline constexpr int parametric = 1;     ///< one describing record was kept instead of entries
 inline constexpr int not_a_section = 3;  ///< the section kind is below 2
+/// Read to its end, but the section holds more entries than the table: the rest, and the origin entry, are
+/// not in it. Above every read status, so that it is neither the end of the section nor a failed read.
+inline constexpr int table_full = 20;
 }  // namespace load_status
 
 /// Loads section `section` of database `database` into the table: every point and value of its items
 /// becomes an entry with the rule stored ahead of it, and a closing origin entry (type 100, "0000", (0, 0))
 /// follows. `status` receives `load_status`, or the read status (above 2) of a section that could not be read
-/// to its end; the origin entry is appended then too.
+/// to its end; the origin entry is appended then too. A section of more entries than the table holds keeps
+/// the first 4,096, answers `load_status::table_full` and is reported (message 10514 with the entries taken
+/// and the section).
 void OND_REF_LOAD(ReferenceState& state, int database, int section, int& status);
 
 /// Appends an entry: its current and base state from `y`, `z` and `values`, its rule from `value_list` (the
