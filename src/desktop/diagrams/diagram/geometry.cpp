@@ -114,20 +114,25 @@ std::vector<Point> crossings(const Point& p, const Point& q, const ValueBox& box
     if (nearlyEqual(p.x, q.x))
         return verticalCrossings(p, q, box);
 
-    const float m = (q.y - p.y) / (q.x - p.x);
-    const float c = p.y - p.x * m;
+    // Measured from p in double: a steep segment far from the origin keeps its crossings, where a line
+    // y = m x + c in floats loses them to the rounding of c.
+    const double dx = double(q.x) - double(p.x);
+    const double dy = double(q.y) - double(p.y);
+    const double m = dy / dx;
+    const auto yAt = [&](float x) { return static_cast<float>(p.y + (double(x) - p.x) * m); };
+    const auto xAt = [&](float y) { return static_cast<float>(p.x + (double(y) - p.y) * (dx / dy)); };
     const ValueBox span = ValueBox::fromPoints(p, q);
     std::vector<Point> result;
     const auto take = [&](const Point& candidate) {
         if (box.contains(candidate) && span.contains(candidate))
             result.push_back(candidate);
     };
-    take({box.minX, m * box.minX + c});
-    take({box.maxX, m * box.maxX + c});
+    take({box.minX, yAt(box.minX)});
+    take({box.maxX, yAt(box.maxX)});
     if (result.size() == 2 || std::fabs(m) < tolerance)
         return result;
-    take({(box.maxY - c) / m, box.maxY});
-    take({(box.minY - c) / m, box.minY});
+    take({xAt(box.maxY), box.maxY});
+    take({xAt(box.minY), box.minY});
     return result;
 }
 

@@ -92,6 +92,30 @@ TEST(Crossings, FindsWhereSegmentsLeaveTheBox) {
     }
 }
 
+// Far from the origin a float holds a few decimals only: the crossings of a steep segment must not be lost
+// to the rounding of a line's offset there.
+TEST(Crossings, FindsBothCrossingsOfASteepSegmentFarFromTheOrigin) {
+    const ValueBox box{2001, 1, 2003, 2};
+    struct Row {
+        Point p, q;
+        std::vector<Point> expected;  // from a clip in double precision
+    };
+    const Row rows[] = {
+        {{2002.0481f, 0.997869492f}, {2002.06812f, 3.24564743f}, {{2002.05702f, 2}, {2002.04811f, 1}}},
+        {{2001.98389f, 0.986106634f}, {2001.98584f, 4.26513147f}, {{2001.98449f, 2}, {2001.98389f, 1}}},
+        {{2002.49f, 1.96064758f}, {2002.49194f, 3.16910648f}, {{2002.49005f, 2}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.p.x);
+        const std::vector<Point> got = crossings(row.p, row.q, box);
+        ASSERT_EQ(got.size(), row.expected.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(got[i].x, row.expected[i].x, 2e-4);
+            EXPECT_EQ(got[i].y, row.expected[i].y);
+        }
+    }
+}
+
 TEST(PointHelpers, CompareWithinTheToleranceAndMoveByVectors) {
     EXPECT_TRUE(nearlyEqual(Point{1, 2}, Point{1 + 1e-8f, 2}));
     EXPECT_FALSE(nearlyEqual(Point{1, 2}, Point{1, 2.001f}));
