@@ -123,7 +123,10 @@ QDomElement fileElement(const QVX_H_ProjectTaskData& task, bool make) {
     return make && task.liveFile() ? madeFileElement(task.element) : firstChild(task.element, tag::file);
 }
 
+/// The folder of the project file in native separators; empty for a project not yet saved, which has none.
 QString projectFolder(const QVX_H_ProjectFileData& file) {
+    if (file.file_name.isEmpty())
+        return {};
     return QDir::toNativeSeparators(QFileInfo(file.file_name).absolutePath());
 }
 
@@ -164,9 +167,10 @@ void QVX_H_ProjectTask::setFile(const QString& name) {
 QString QVX_H_ProjectTask::getFileWithPath() const {
     const QString name = getFile();
     const auto file = d ? d->liveFile() : nullptr;
-    if (name.isEmpty() || !file)
+    const QString folder = file ? projectFolder(*file) : QString();
+    if (name.isEmpty() || folder.isEmpty())
         return QString("");
-    return projectFolder(*file) + QDir::separator() + name;
+    return folder + QDir::separator() + name;
 }
 
 bool QVX_H_ProjectTask::isFileAvailable() const {
@@ -174,7 +178,9 @@ bool QVX_H_ProjectTask::isFileAvailable() const {
     if (!file)
         return false;
     const QString name = fileElement(*d, false).attribute(tag::name);
-    return !name.isEmpty() && QFileInfo::exists(projectFolder(*file) + QDir::separator() + name);
+    const QString folder = projectFolder(*file);
+    // A folder of that name holds no data.
+    return !name.isEmpty() && !folder.isEmpty() && QFileInfo(folder + QDir::separator() + name).isFile();
 }
 
 QString QVX_H_ProjectTask::getFileContent() const {

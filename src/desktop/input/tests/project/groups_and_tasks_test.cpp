@@ -65,6 +65,40 @@ TEST(ProjectTasks, NameTheirDataFilesAfterTheProject) {
     EXPECT_EQ(QVX_H_ProjectTask().getFile(), QString());
 }
 
+// A data file is only where a project file has a folder, and only a file is one: a path at the root for a project
+// not yet saved, or a folder taken for the data, would be opened or written in place of the task's own data.
+TEST(ProjectTasks, FindTheirDataFileOnlyAsAFileBesideASavedProject) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QDir(folder.path()).mkdir("folder.dat");
+    writeBytes(folder.filePath("data.dat"), "1");
+    QFile::link(folder.filePath("data.dat"), folder.filePath("link.dat"));
+    QFile::link(folder.filePath("folder.dat"), folder.filePath("link-to-folder.dat"));
+    const QString saved = folder.filePath("pier.quorvex");
+    const struct {
+        bool savedProject;
+        const char* file;
+        bool withPath;
+        bool available;
+    } cases[] = {
+        {true, "data.dat", true, true},       {true, "link.dat", true, true},
+        {true, "folder.dat", true, false},    {true, "link-to-folder.dat", true, false},
+        {true, "", true, false},              {false, "", false, false},
+        {false, "data.dat", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.savedProject ? " beside a saved project" : " in a new project"));
+        QVX_H_ProjectFile project = c.savedProject ? QVX_H_ProjectFile(saved, program, "1") : QVX_H_ProjectFile(program, "1");
+        QVX_H_ProjectTask task = project.newGroup("G", 0, 0).newTask("T", "x::y", 0, 0);
+        if (*c.file)
+            task.setFile(c.file);
+        const QString name = *c.file ? QString(c.file) : QStringLiteral("pier_002.dat");
+        EXPECT_EQ(task.getFileWithPath(), c.withPath ? QDir::toNativeSeparators(folder.path()) + QDir::separator() + name
+                                                     : QString());
+        EXPECT_EQ(task.isFileAvailable(), c.available);
+    }
+}
+
 // Loading writes the data file of a task it renumbers into the task's entry. A copy of that task, or of one whose
 // entry names a file, that kept the name would share the file, and saving the copy's data would overwrite the
 // original's; a copy into another project keeps a name no task there uses.
