@@ -8,6 +8,7 @@
 
 #include "qvx/h/sections/reference_loading.h"
 #include "qvx/h/sections/reference_table.h"
+#include "qvx/q/section_calls.h"
 #include "qvx/q/text.h"
 #include "qvx/q/variables.h"
 
@@ -23,6 +24,7 @@ constexpr int sub_number_bits = 7;
 constexpr int sub_number_mask = 127;
 constexpr std::size_t variable_name_in_formula = 16;
 constexpr float offset_threshold = 1e-4f;
+constexpr int names_cut_message = 10515;
 
 /// The number a rule word names: an axis-variable name "@..." gives the value of the variable of that name
 /// (0 when it is not set); other characters are a point name.
@@ -114,6 +116,7 @@ void apply_rule_code(ReferenceEntry& entry, int rule_code) {
 void OND_REF_INI(ReferenceState& state) {
     state.entry_count = 0;
     state.variable_names.clear();
+    state.variable_names_cut = false;
     state.offset_on = false;
     state.secant_factor = 1.0f;
     state.scale_factor = 1.0f;
@@ -225,8 +228,16 @@ void OND_REF_MARKVAR(ReferenceState& state, std::string_view name, int length) {
     padded.resize(variable_name_characters, ' ');
     const bool known =
         std::find(state.variable_names.begin(), state.variable_names.end(), padded) != state.variable_names.end();
-    if (!known && state.variable_names.size() < marked_name_limit) {
+    if (known) {
+        return;
+    }
+    if (state.variable_names.size() < marked_name_limit) {
         state.variable_names.push_back(padded);
+    } else if (!state.variable_names_cut) {
+        // Its values would not be written back with the section; told once, with the first name left out.
+        state.variable_names_cut = true;
+        const int values[] = {static_cast<int>(state.variable_names.size()), state.target_section};
+        q::report_numbered_message(names_cut_message, "OND_REF_MARKVAR", values, q::trim_blanks(padded));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "qvx/h/sections/reference_loading.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -282,6 +283,37 @@ TEST_F(ReferenceLoading, TheNameListStopsAtOneThousandTwentyThreeNames) {
     }
     EXPECT_EQ(state->variable_names.size(), 1023u);
     EXPECT_EQ(state->variable_names.front(), "A               ");
+}
+
+// A name left out of the list is a variable whose values are not written back with the section.
+TEST_F(ReferenceLoading, AFullNameListIsToldOnceForEachLoad) {
+    const auto cut_messages = [this] {
+        return std::count_if(process.messages().begin(), process.messages().end(),
+                             [](const q::Message& message) { return message.number == 10515; });
+    };
+    state->target_section = 4;
+    for (int index = 0; index < 1023; ++index) {
+        OND_REF_MARKVAR(*state, "N" + std::to_string(index), 5);
+    }
+    OND_REF_MARKVAR(*state, "N0", 2);
+    EXPECT_EQ(cut_messages(), 0) << "a full list, but every name in it";
+    OND_REF_MARKVAR(*state, "LATE", 4);
+    OND_REF_MARKVAR(*state, "LATER", 5);
+    ASSERT_EQ(cut_messages(), 1);
+    const q::Message& message = process.messages().back();
+    EXPECT_THAT(message.integers, ElementsAre(1023, 4)) << "the names kept and the section";
+    EXPECT_FALSE(message.text.empty());
+
+    std::vector<q::Record> records = {header(), kind_record()};
+    for (int index = 0; index < 1030; ++index) {
+        records.push_back(rule(1, 0, 0, 0, 0, {"#V" + std::to_string(index)}));
+        records.push_back(point("P", static_cast<float>(index), 0));
+    }
+    store_section(0, 9, records);
+    EXPECT_EQ(load(9), load_status::loaded);
+    EXPECT_EQ(state->variable_names.size(), 1023u);
+    ASSERT_EQ(cut_messages(), 2) << "told again for the section loaded";
+    EXPECT_THAT(process.messages().back().integers, ElementsAre(1023, 9));
 }
 
 /// (first, last, values) of the variable records of section `section`.

@@ -60,6 +60,7 @@ struct ReferenceState {
     int start_section = 0;
     int end_section = 0;
     std::vector<std::string> variable_names;  ///< 16 characters each
+    bool variable_names_cut = false;          ///< a name was left out since the last reset, and that was told
     std::array<Word, section_buffer_words> record{};
     int record_length = 0;  ///< of the record in `record`
     std::array<Word, section_buffer_words> saved_plate_half{};
