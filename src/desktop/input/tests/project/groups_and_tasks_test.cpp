@@ -81,20 +81,21 @@ TEST(ProjectTasks, FindTheirDataFileOnlyAsAFileBesideASavedProject) {
         bool withPath;
         bool available;
     } cases[] = {
-        {true, "data.dat", true, true},       {true, "link.dat", true, true},
-        {true, "folder.dat", true, false},    {true, "link-to-folder.dat", true, false},
-        {true, "", true, false},              {false, "", false, false},
+        {true, "data.dat", true, true},    {true, "link.dat", true, true},
+        {true, "folder.dat", true, false}, {true, "link-to-folder.dat", true, false},
+        {true, "", true, false},           {false, "", false, false},
         {false, "data.dat", false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + (c.savedProject ? " beside a saved project" : " in a new project"));
-        QVX_H_ProjectFile project = c.savedProject ? QVX_H_ProjectFile(saved, program, "1") : QVX_H_ProjectFile(program, "1");
+        QVX_H_ProjectFile project =
+            c.savedProject ? QVX_H_ProjectFile(saved, program, "1") : QVX_H_ProjectFile(program, "1");
         QVX_H_ProjectTask task = project.newGroup("G", 0, 0).newTask("T", "x::y", 0, 0);
         if (*c.file)
             task.setFile(c.file);
         const QString name = *c.file ? QString(c.file) : QStringLiteral("pier_002.dat");
-        EXPECT_EQ(task.getFileWithPath(), c.withPath ? QDir::toNativeSeparators(folder.path()) + QDir::separator() + name
-                                                     : QString());
+        EXPECT_EQ(task.getFileWithPath(),
+                  c.withPath ? QDir::toNativeSeparators(folder.path()) + QDir::separator() + name : QString());
         EXPECT_EQ(task.isFileAvailable(), c.available);
     }
 }
