@@ -36,6 +36,9 @@ Fate group_start(SaveRun& run) {
     }
     if (number > run.largest_group) {
         run.largest_group = number;
+        if (run.group == group_limit) {
+            report_groups_cut(run);
+        }
         run.group = std::min(run.group + 1, group_limit);
         if ((run.options & save_option::group_variables) != 0) {
             if (const auto value = group_variable(run)) {

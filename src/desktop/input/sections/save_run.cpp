@@ -77,12 +77,29 @@ void ADD_MAT(SaveRun& run, Word material) {
                               [material](const auto& pair) { return pair[0] == material; });
     if (found == run.materials.end()) {
         if (run.materials.size() >= material_limit) {
+            report_materials_cut(run, material);
             return;
         }
         run.materials.push_back({material, 0});
         found = run.materials.end() - 1;
     }
     (*found)[1] |= 1 << run.group;
+}
+
+void report_materials_cut(SaveRun& run, Word material) {
+    if (!run.materials_cut) {
+        run.materials_cut = true;
+        const int values[] = {static_cast<int>(run.materials.size()), run.target_section};
+        q::report_numbered_message(10516, "OND_SAVE_TEMPLATE:ADD_MAT", values, std::to_string(material));
+    }
+}
+
+void report_groups_cut(SaveRun& run) {
+    if (!run.groups_cut) {
+        run.groups_cut = true;
+        const int values[] = {group_limit + 1, run.target_section};
+        q::report_numbered_message(10517, "OND_SAVE_TEMPLATE", values);
+    }
 }
 
 void report_zero_size(SaveRun& run, std::string_view location) {

@@ -48,6 +48,8 @@ struct SaveRun {
     int last_assigned = 0;
     std::array<std::array<Word, 2>, group_pairs> groups{};
     std::vector<std::array<Word, 2>> materials{};
+    bool materials_cut = false;  ///< a material was left out of the summary, and that was told
+    bool groups_cut = false;     ///< a group shares the last group index, and that was told
     GeneratedVertices vertices{};
     std::string suffix{};
     bool suffix_used = false;
@@ -72,6 +74,10 @@ struct SaveRun {
     }
 };
 
+/// Tells, once a run, that the summary cannot hold every material or group of the section (message 10516 or
+/// 10517 with the count kept and the target section).
+void report_materials_cut(SaveRun& run, Word material);
+void report_groups_cut(SaveRun& run);
 /// Appends a record to the target section (and traces it with options bit 16).
 void write(SaveRun& run, std::span<const Word> record);
 /// Appends the record in the state's buffer with the run's length.

@@ -1,5 +1,7 @@
 #include "qvx/h/sections/section_save.h"
 
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -179,6 +181,38 @@ TEST_F(SectionSave, ManyGroupsAndLongValueRecordsStayInTheirWords) {
     EXPECT_EQ(save.info.words[info_word::group_table + 2 * 31], 40) << "the last group pair";
     EXPECT_EQ(save.info.words[321], 77) << "words from 321 keep their contents";
     EXPECT_EQ(save.info.words[100], 77);
+}
+
+// The summary keeps 31 materials and 32 group indices; a section of more says so once, naming the target.
+TEST_F(SectionSave, ASummaryThatCannotHoldEveryMaterialOrGroupSaysSo) {
+    const struct {
+        int groups;
+        int materials;
+        std::vector<int> told;
+    } cases[] = {{31, 31, {}}, {32, 1, {10517}}, {1, 32, {10516}}, {40, 40, {10516, 10517}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.groups) + " groups, " + std::to_string(c.materials) + " materials");
+        std::vector<q::Record> records;
+        for (int index = 1; index <= std::max(c.groups, c.materials); ++index) {
+            if (index <= c.groups) {
+                records.push_back(group(index, index * 10));
+            }
+            records.push_back(point("P", 0, 0, std::min(index, c.materials)));
+        }
+        store_section(0, 1, records);
+        const std::size_t before = process.messages().size();
+        EXPECT_EQ(copy(0, 1, 2), 0);
+        EXPECT_EQ(save.info.words[info_word::material_count], std::min(c.materials, 31));
+        std::vector<int> told;
+        for (std::size_t index = before; index < process.messages().size(); ++index) {
+            const q::Message& message = process.messages()[index];
+            told.push_back(message.number);
+            EXPECT_FALSE(message.text.empty());
+            EXPECT_EQ(message.integers.back(), 2) << "the target section";
+        }
+        std::sort(told.begin(), told.end());
+        EXPECT_EQ(told, c.told);
+    }
 }
 
 TEST_F(SectionSave, TracedSavesPrintTheRunAndEveryWrittenRecord) {
