@@ -134,9 +134,12 @@ void QVX_H_ProjectDialog::deletePages() {
 }
 
 void QVX_H_ProjectDialog::deletePagesLike(const QString& prefix) {
+    deletePagesWhere([&](const QString& name) { return name.startsWith(prefix); });
+}
+
+void QVX_H_ProjectDialog::deletePagesWhere(const std::function<bool(const QString& name)>& doomed) {
     if (record_)
-        removeElements(namedDescendants(record_->element, tag::page,
-                                        [&](const QString& name) { return name.startsWith(prefix); }));
+        removeElements(namedDescendants(record_->element, tag::page, doomed));
 }
 
 // Pages.

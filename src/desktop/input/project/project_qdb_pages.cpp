@@ -139,12 +139,11 @@ bool QVX_H_ProjectFile::qdb2xml(int qdb, int high, int lowest, int highest) {
     if (!keys)
         return false;
     QVX_H_ProjectDialog pages(d, d->qdbase);
-    std::vector<QVX_H_ProjectDialogPage> list;
-    pages.getDialogPagesLike(highPrefix(high), list);
-    for (const QVX_H_ProjectDialogPage& page : list) {
-        if (const std::optional<Key> key = pageKey(page.getName()); key && range.holds(*key))
-            pages.deletePage(page.getName());
-    }
+    const QString prefix = highPrefix(high);
+    pages.deletePagesWhere([&](const QString& name) {
+        const std::optional<Key> key = pageKey(name);
+        return name.startsWith(prefix) && key && range.holds(*key);
+    });
     addKeyPages(high, *keys, pages);
     return true;
 }
@@ -180,14 +179,10 @@ void QVX_H_ProjectFile::deleteQdbaseEntries(int high) {
 }
 
 void QVX_H_ProjectFile::deleteQdbaseEntriesExcept(const std::function<bool(int high, int low)>& kept) {
-    QVX_H_ProjectDialog pages(d, d->qdbase);
-    std::vector<QVX_H_ProjectDialogPage> list;
-    pages.getDialogPagesLike(QString(), list);
-    for (const QVX_H_ProjectDialogPage& page : list) {
-        const std::optional<Key> key = pageKey(page.getName());
-        if (!key || !kept(key->high, key->low))
-            pages.deletePage(page.getName());
-    }
+    QVX_H_ProjectDialog(d, d->qdbase).deletePagesWhere([&](const QString& name) {
+        const std::optional<Key> key = pageKey(name);
+        return !key || !kept(key->high, key->low);
+    });
 }
 
 // A task's dialog "qdbase".

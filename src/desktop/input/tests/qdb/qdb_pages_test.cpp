@@ -1,11 +1,15 @@
 #include <bounded_wait.h>
 
 #include <QProcess>
+#include <chrono>
+#include <iostream>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "../library/growth_timing.h"
 #include "../project/project_fixture.h"
 #include "qdb_fixture.h"
 #include "qvx/h/project_dialog.h"
@@ -283,6 +287,44 @@ TEST_F(QdbPages, KeepThePagesWhenReadingFails) {
         }
     }
     EXPECT_GE(failed, 10) << "reads of keys and of records failed";
+}
+
+// Replacing the pages of a range, and keeping only some pages, remove each page where they find it: finding it
+// again by name would pass over every page before it.
+TEST_F(QdbPages, ReplaceAndKeepPagesInTimeInProportionToThePages) {
+    using Step = std::function<void(QVX_H_ProjectFile&, int qdb, int keys)>;
+    const std::pair<const char*, Step> steps[] = {
+        {"a range copied again",
+         [](QVX_H_ProjectFile& project, int qdb, int keys) { ASSERT_TRUE(project.qdb2xml(qdb, 5, 0, keys)); }},
+        {"every other page kept",
+         [](QVX_H_ProjectFile& project, int, int) {
+             project.deleteQdbaseEntriesExcept([](int, int low) { return low % 2 == 0; });
+         }},
+    };
+    const std::map<int, int> sources = {{8000, newQdb("large.qdb")}, {800, newQdb("small.qdb")}};
+    for (const auto& [keys, qdb] : sources) {
+        for (int low = 0; low < keys; ++low)
+            put(qdb, 5, low, {{low}});
+    }
+    const int back = newQdb("back.qdb");
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        const auto timed = [&, step = step](int keys) {
+            const int qdb = sources.at(keys);
+            QVX_H_ProjectFile project("test", "1");
+            EXPECT_TRUE(project.qdb2xml(qdb, 5));
+            const auto start = std::chrono::steady_clock::now();
+            step(project, qdb, keys);
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            EXPECT_TRUE(project.xml2qdb(back));
+            EXPECT_EQ(get(back, 5, keys - 2), Records({{keys - 2}}));
+            return seconds;
+        };
+        const double ratio =
+            qvx::h::testing::medianTimeRatio([&] { return timed(8000); }, [&] { return timed(800); }, 3);
+        std::cout << name << ", 8,000 against 800 pages: " << ratio << "\n";
+        EXPECT_LT(ratio, 30);
+    }
 }
 
 }  // namespace

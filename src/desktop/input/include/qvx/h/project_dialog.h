@@ -5,6 +5,7 @@
 #include <QDomElement>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,8 @@ class QVX_H_ProjectDialog {
     void deletePage(const QString& name);
     void deletePages();
     void deletePagesLike(const QString& prefix);
+    /// Deletes every page whose name `doomed` accepts, in one pass over the pages.
+    void deletePagesWhere(const std::function<bool(const QString& name)>& doomed);
     bool isNull() const { return record_ == nullptr; }
 
   private:
