@@ -4,8 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cstring>
 
 namespace {
 
@@ -16,15 +18,17 @@ class SteelListHost : public ::testing::Test {
         QDir().mkpath(folder.filePath("temp"));
     }
 
-    /// The host's output for the module command line and the lists.
-    QString run(const QString& commandLine, const QStringList& lists) {
+    /// The host's output for the module command line and the lists; the host run is `program`.
+    QString run(const QString& commandLine, const QStringList& lists,
+                const QString& program = QStringLiteral(QVX_RUN_DIR "/" STEELLIST_HOST)) {
         QProcess host;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_CONFIG_HOME", folder.filePath("config"));
         environment.insert("TEMP", folder.filePath("temp"));
         environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("LD_LIBRARY_PATH", QVX_RUN_DIR);
         host.setProcessEnvironment(environment);
-        host.start(QStringLiteral(QVX_RUN_DIR "/" STEELLIST_HOST), QStringList{commandLine} + lists);
+        host.start(program, QStringList{commandLine} + lists);
         EXPECT_TRUE(host.waitForFinished(60000));
         EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
         return QString::fromUtf8(host.readAllStandardOutput());
@@ -80,6 +84,21 @@ TEST_F(SteelListHost, SendsAnArcRadiusThatItsPointsMakeAHalfRoundedUp) {
         const QByteArray record = records.readAll();
         EXPECT_TRUE(record.contains(c.radius)) << record.toStdString();
     }
+}
+
+// The module looks for its catalogue beside the program too, wherever the program is installed.
+TEST_F(SteelListHost, FindsTheCatalogueBesideAProgramInADeepFolder) {
+    const QString level(70, QLatin1Char('d'));
+    const QString deep = folder.filePath(QStringList{level, level, level, level}.join(QLatin1Char('/')));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    ASSERT_GT(deep.size() + int(std::strlen("/" STEELLIST_HOST)), 255);
+    const QString module = QStringLiteral("libkolt" QVX_RELEASE_SERIES_TEXT "_x64.so");
+    for (const QString& file : {QStringLiteral(STEELLIST_HOST), module, QStringLiteral("data/steellist/DIN_1045.INI")})
+        ASSERT_TRUE(QFile::copy(QVX_RUN_DIR "/" + file, deep + '/' + QFileInfo(file).fileName())) << file.toStdString();
+    const QString good = list("good.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 4 12 6.25\n");
+    const QString output = run("-kolt:26", {good}, deep + "/" STEELLIST_HOST);
+    EXPECT_TRUE(output.contains("openFile " + good + ": true\n")) << output.toStdString();
+    EXPECT_TRUE(QFile::exists(folder.filePath("good.rpq")));
 }
 
 TEST_F(SteelListHost, TellsOfAnotherRelease) {

@@ -99,8 +99,9 @@ void takeArgument(const QString& argument, const QString& rest, QString& steelLi
     }
 }
 
+// The whole path: a program in a deep folder finds the data files beside it.
 QString programFile() {
-    return QString::fromStdString(qvx::os::executable_path().string()).left(255);
+    return QString::fromStdString(qvx::os::executable_path().string());
 }
 
 QString programFolder() {
