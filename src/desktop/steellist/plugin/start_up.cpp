@@ -247,7 +247,8 @@ QString localDataFolder(const QString& releaseText) {
     QString folder;
     if (releaseText != releaseSeries) {
         qvx_t_userDialogs().message(QStringLiteral("keine Versionsnummer"), QVX_T_UserDialogs::Ok);
-        folder = readRegistryString(shellFolders, QString(), QString());
+        // Without a value the user's own folder: an empty one would put every user's settings at the root.
+        folder = readRegistryString(shellFolders, QString(), configHome);
     } else {
         folder = readRegistryString(shellFolders, QStringLiteral("AppData"), configHome);
     }

@@ -86,7 +86,7 @@ TEST_F(StartUp, KeepsTheUsersDataInTheReleaseFolder) {
     EXPECT_EQ(localDataFolder("26"), folder.filePath("config/Quorvex/2026/Brenvik_26_x64/"));
     EXPECT_TRUE(QFileInfo(folder.filePath("config/Quorvex/2026/Brenvik_26_x64")).isDir());
     EXPECT_TRUE(dialogs.messages.isEmpty());
-    localDataFolder("164");
+    EXPECT_EQ(localDataFolder("164"), folder.filePath("config/Quorvex/")) << "another release, no release folder";
     EXPECT_EQ(dialogs.messages, QStringList{"keine Versionsnummer"});
 }
 
