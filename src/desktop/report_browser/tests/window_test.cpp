@@ -961,6 +961,25 @@ TEST_F(ReportWindow, ADialogOnItsOwnMakesAFreshCommandSetEachTime) {
     EXPECT_EQ(failed.reportWindow(), nullptr);
 }
 
+// The dialog makes its command set after its report window: the window's state is shown from the first moment.
+TEST_F(ReportWindow, TheDialogStartsAReportWithoutPicturesOnItsTextPages) {
+    for (const int flags : {ViewFlag::textFirst | ViewFlag::treeOnText, ViewFlag::treeOnGraphic}) {
+        SCOPED_TRACE(flags);
+        pgrInit.setViewFlag(flags);
+        PgrDialog dialog(plain.qpath(), nullptr);
+        PgrView* window = dialog.reportWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->shownPage(), PgrView::textPage);
+        EXPECT_EQ(window->activeView(), window->currentTextView());
+        EXPECT_FALSE(window->treeArea()->tabWidget()->isTabEnabled(PgrView::graphicPage));
+        EXPECT_FALSE(PgrView::actionViewRegister->isEnabled());
+    }
+    pgrInit.setViewFlag(ViewFlag::treeOnGraphic);
+    PgrDialog dialog(pictures.qpath(), nullptr);
+    EXPECT_EQ(dialog.reportWindow()->shownPage(), PgrView::graphicPage);
+    EXPECT_TRUE(dialog.reportWindow()->treeArea()->tabWidget()->isTabEnabled(PgrView::graphicPage));
+}
+
 TEST_F(ReportWindow, TheDialogsOkAsksTheDocumentAndCancelDoesNot) {
     const QString settings = QString(plain.qpath()).replace(QStringLiteral(".rpq"), QStringLiteral(".pgr"));
     {

@@ -105,8 +105,8 @@ PgrDialog::PgrDialog(const QString& fileName, QWidget* parent, const char* name)
     document_->setModified(false);
     setCurrentObjects(multiplexer_.get());
     borrowSharedCommands();
-    if (window_ && !(pgrInit.viewFlag() & ViewFlag::textFirst))
-        window_->slotToggleTree(PgrView::graphicPage);
+    // The page the window chose: a report without pictures stays on its text pages whatever the flags say.
+    window_->showStartPage();
     restoreGeometry(defaultWidth, defaultHeight);
 }
 

@@ -218,6 +218,12 @@ int PgrView::maxPages() const {
     return activeView_ ? activeView_->pageCount() : 0;
 }
 
+void PgrView::showStartPage() {
+    // The window chose its start page before the commands existed, and its tree area already shows that
+    // page's tab: the page switch that was skipped then follows the tab now.
+    slotToggleTree(treeArea_->tabWidget()->currentIndex());
+}
+
 void PgrView::toggleToJvxView() {
     treeArea_->tabWidget()->setCurrentIndex(graphicPage);
 }
@@ -250,9 +256,7 @@ void PgrView::createActions(QVX_QT_MainWindow* mainWindow, int flags) {
         createActionsStatic(mainWindow, mainWindow->getMultiplexer(), mainWindow->getCollector(),
                             mainWindow->statusBar(), flags);
         createToolBarsStatic(mainWindow, mainWindow->getMultiplexer(), mainWindow->getCollector(), flags);
-        // The window chose its start page before the commands existed, and its tree area already shows that
-        // page's tab: the page switch that was skipped then follows the tab now.
-        slotToggleTree(treeArea_->tabWidget()->currentIndex());
+        showStartPage();
     }
     routeModified(mainWindow);
 }

@@ -84,6 +84,9 @@ class PgrView : public QVX_QT_View {
     /// The page count of the active view.
     int maxPages() const;
     void toggleToJvxView();
+    /// Shows the page the window chose at its start, with the state of the commands: for a window built
+    /// before the command set existed.
+    void showStartPage();
     void toggleToRpqView();
 
     PgrDoc* document() const { return document_; }
