@@ -114,15 +114,23 @@ void setNameLine(PrintLayout& print, const QString& text) {
     print.pageHead().setAuthor({text});
 }
 
-void setPrintFlags(PrintLayout& print, int flags) {
+namespace {
+void applyFlags(PrintLayout& print, int flags) {
     print.setFlags(flags);
     print.pageHead().type(pageHeadType(flags));
     refreshUsableArea(print);
 }
+}  // namespace
+
+void setPrintFlags(PrintLayout& print, int flags) {
+    print.setWindowFlags(flags);
+    applyFlags(print, flags);
+}
 
 void setPageNumberLabel(PrintLayout& print, const QString& label, int mode) {
     const QString text = label.isEmpty() ? QCoreApplication::translate("PrintLayout", "Page") : label;
-    int flags = print.flags();
+    // From the window's flags: a frame an earlier module asked for ends with that module's pages.
+    int flags = print.windowFlags();
     int style = pageStyleFramed;
     if (mode == 2 || mode == 3 || (flags & PrintFlag::ztvk)) {
         flags |= PrintFlag::ztvk;
@@ -130,8 +138,13 @@ void setPageNumberLabel(PrintLayout& print, const QString& label, int mode) {
         flags &= ~PrintFlag::ztvk;
         style = (flags & PrintFlag::frame) ? pageStyleFramed : pageStyleFree;
     }
-    setPrintFlags(print, flags);
+    applyFlags(print, flags);
     print.pageHead().pageNumberData(style, text, QString());
+}
+
+void clearPageNumberLabel(PrintLayout& print) {
+    if (print.flags() != print.windowFlags())
+        applyFlags(print, print.windowFlags());
 }
 
 void setLastPage(PrintLayout& print, int index) {
@@ -161,7 +174,7 @@ void applyPageLayout(PrintLayout& print, QVX_QT_PageLayout* layout) {
         print.updatePageLayout(*textLayout);
         layout = print.pageLayout();
     }
-    setPrintFlags(print, print.flags());
+    setPrintFlags(print, print.windowFlags());
     print.pageHead().setPageLayout(layout);
     refreshUsableArea(print);
 }

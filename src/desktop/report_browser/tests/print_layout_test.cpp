@@ -43,6 +43,12 @@ TEST(PageHead, PageNumberLabelSwitchesTheZtvkFrame) {
     setPageNumberLabel(print, QString(), 3);
     EXPECT_EQ(print.flags(), 0x13003);
     EXPECT_EQ(print.pageHead().getType(), Type::Ztvk);
+    setPageNumberLabel(print, QStringLiteral("Sheet"), 0);
+    EXPECT_EQ(print.flags(), 0x3003) << "the next module's label starts from the window's flags";
+    setPageNumberLabel(print, QString(), 2);
+    clearPageNumberLabel(print);
+    EXPECT_EQ(print.flags(), 0x3003) << "a module without a label prints with the window's head";
+    EXPECT_EQ(print.pageHead().getType(), Type::HeadBox);
 
     setPrintFlags(print, 0x11003);
     setPageNumberLabel(print, QStringLiteral("Sheet"), 0);

@@ -50,6 +50,7 @@
 #include "qvx/q/gks.h"
 #include "qvx/q/testkit/file_size_limit.h"
 #include "qvx/q/testkit/fresh_process.h"
+#include "qvx/report/format.h"
 #include "qvx/qt/application.h"
 #include "qvx/qt/busy_dialog.h"
 #include "qvx/qt/file_names.h"
@@ -413,6 +414,39 @@ TEST_F(PrintText, TheContentsPageNumbersAreThePagesTheEntriesArePrintedOn) {
             EXPECT_FALSE(pages[number - 2].contains(text)) << "the entry begins on the page named";
         }
     }
+}
+
+// A module that asks for the ZTV-K frame gets it on its own pages; the module after it prints with the window's head.
+TEST_F(PrintToPdf, AModulesOwnFrameEndsWithItsPages) {
+    TemporaryReport modules{"module_frames"};
+    ASSERT_TRUE(modules.write([](qvx::report::ReportWriter& writer) {
+        for (const std::string module : {"alpha", "beta", "gamma"}) {
+            writer.start_module();
+            writer.write(moduleHeader(203, 991231, "PROG" + module + " - " + module));
+            if (module == "beta") {
+                writer.write(qvx::report::control_record(12, 1, ""));  // its own page numbers
+                writer.write(qvx::report::control_record(13, 2, ""));  // the ZTV-K frame
+            }
+            for (int line = 1; line <= 10; ++line) writer.write(textLine(1, module + " line " + std::to_string(line)));
+        }
+    }));
+    host.show();
+    auto* text = qobject_cast<PgrView*>(host.open(modules.qpath())->getView());
+    ASSERT_TRUE(text);
+    text->slotToggleTree(PgrView::textPage);
+    for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+    constexpr int numbersFromInput = 0x10;
+    QVX_T_PageLayout& layout = *text->printObject()->pageLayout();
+    layout.setPageFlag(layout.getPageFlag() | numbersFromInput);
+    printer().setFromTo(1, text->currentTextView()->pageCount());
+    text->initPrinter();
+    QVX_QT_PreviewWidget::startPrint(text);
+    // pdftotext ends every page with a form feed; the ZTV-K foot block names the archive number.
+    const QStringList pages = run(QStringLiteral("pdftotext"), {"-layout", file, "-"}).split(QChar('\f'));
+    ASSERT_EQ(pages.size(), 4) << "a page for each module";
+    EXPECT_FALSE(pages[0].contains("Archive no.")) << pages[0].toStdString();
+    EXPECT_TRUE(pages[1].contains("Archive no.")) << pages[1].toStdString();
+    EXPECT_FALSE(pages[2].contains("Archive no.")) << pages[2].toStdString();
 }
 
 TEST_F(PrintText, AnRtfPrintHoldsTheLinesOfTheTextExportAsLibreOfficeReadsThem) {

@@ -47,7 +47,11 @@ int JvxView::headPageNumber(RpqNode* picture, int page) {
     auto* layout = dynamic_cast<PrintLayout*>(print_);
     RpqNode* module = picture->module();
     const QVX_QT_PageLayout* pageLayout = print_ ? print_->pageLayout() : nullptr;
-    if (!layout || !module || !pageLayout || !(pageLayout->getPageFlag() & pageNumbersPerModule)) return page;
+    if (!layout) return page;
+    if (!module || !pageLayout || !(pageLayout->getPageFlag() & pageNumbersPerModule)) {
+        clearPageNumberLabel(*layout);
+        return page;
+    }
     int number = page;
     if (module->pageOffset >= 1) {
         int before = 0;
@@ -62,6 +66,8 @@ int JvxView::headPageNumber(RpqNode* picture, int page) {
     }
     if (!(module->pageLayout < 0 && module->pageString.isEmpty()))
         setPageNumberLabel(*layout, module->pageString, module->pageLayout);
+    else
+        clearPageNumberLabel(*layout);
     return number;
 }
 

@@ -255,14 +255,18 @@ bool RpqView::printPage(QVX_QT_Painter& painter, int page, QVX_QT_PrintInfo* inf
     } else {
         int numbered = page;
         const QVX_T_PageLayout* pageLayout = layout->pageLayout();
+        bool labelled = false;
         if (pageLayout && (pageLayout->getPageFlag() & numbering_per_chapter) && chapter) {
             if (chapter->pageOffset > 0) {
                 setLastPage(*layout, pageCount_ + chapter->pageOffset - 1);
                 numbered = page - chapter->startPage + chapter->pageOffset;
             }
-            if (chapter->pageLayout >= 0 || !chapter->pageString.isEmpty())
+            labelled = chapter->pageLayout >= 0 || !chapter->pageString.isEmpty();
+            if (labelled)
                 setPageNumberLabel(*layout, chapter->pageString, chapter->pageLayout);
         }
+        if (!labelled)
+            clearPageNumberLabel(*layout);
         drawPageHead(*layout, painter, numbered);
     }
     paint.width = layout->useableWidth();

@@ -203,7 +203,7 @@ void PgrView::slotPageStyle() {
     const PageStyle style = source == actionZtvkPage     ? PageStyle::ztvk
                             : source == actionNativePage ? PageStyle::white
                                                          : PageStyle::withFrame;
-    setPrintFlags(*print_, pageStyleFlags(print_->flags(), style));
+    setPrintFlags(*print_, pageStyleFlags(print_->windowFlags(), style));
     if (currentTextView_)
         currentTextView_->relayout();
 }

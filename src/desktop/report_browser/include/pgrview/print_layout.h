@@ -45,12 +45,16 @@ class PrintLayout : public QVX_T_Print {
     /// The height in mm of the page head's second font; 3.0 until the head is drawn on screen.
     double headTextHeight() const { return headTextHeight_; }
     void setHeadTextHeight(double mm) { headTextHeight_ = mm; }
+    /// The flags the window chose (`setPrintFlags`); a module's page label changes them for its own pages only.
+    int windowFlags() const { return windowFlags_; }
+    void setWindowFlags(int flags) { windowFlags_ = flags; }
 
   private:
     PgrDoc* document_;
     std::unique_ptr<QVX_G_LayoutStructure> pageHead_;
     std::vector<QString> headingTexts_;
     double headTextHeight_ = 3.0;
+    int windowFlags_ = 0;
 };
 
 /// The page-head type of print flags: ZTV-K, ZTV-ING, the head box, the full frame, else the head without lines.
@@ -70,8 +74,11 @@ void setModuleLine(PrintLayout& print, const QString& text);
 void setNameLine(PrintLayout& print, const QString& text);
 /// The flags, the page-head type that follows from them, and a refreshed usable area.
 void setPrintFlags(PrintLayout& print, int flags);
-/// The page number's label (the translated "Page" when empty); a `mode` of 2 or 3 switches to the ZTV-K frame.
+/// The page number's label (the translated "Page" when empty) for the pages of one module; a `mode` of 2 or 3
+/// switches them to the ZTV-K frame. The window's own flags stay as they were.
 void setPageNumberLabel(PrintLayout& print, const QString& label, int mode);
+/// Gives the pages of a module without a label of its own the window's flags (its frame) again.
+void clearPageNumberLabel(PrintLayout& print);
 /// The page head's last page number: the printed number of `index`.
 void setLastPage(PrintLayout& print, int index);
 int printedNumber(const QVX_T_Print& print, int index);
