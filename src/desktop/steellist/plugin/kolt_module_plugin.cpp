@@ -42,6 +42,15 @@ const CommandAction commandActions[] = {
 
 const char* const reportClass = "PgrDoc";
 
+/// The steel list a report was made from: the report's name with ".klt" for its own ".rpq". Only the name's
+/// ending is changed, so that a folder whose name holds ".rpq" keeps its name.
+QString steelListOfReport(const QString& report) {
+    const QString reportSuffix = QStringLiteral(".rpq");
+    if (!report.endsWith(reportSuffix, Qt::CaseInsensitive))
+        return report;
+    return report.left(report.size() - reportSuffix.size()) + QStringLiteral(".klt");
+}
+
 /// Undoes an open that does not succeed, on every way out: the document leaves the registry and the files that
 /// the open wrote beside the list (a report begun, a BVBS file) are removed, so that a list that could not be
 /// read leaves nothing behind.
@@ -191,11 +200,9 @@ bool KOLT_ModulePlugin::reloadFile(const QString& file) {
         if (!document)
             return false;
         document->OnCloseDocument();
-        QString steelList = file;
-        steelList.replace(QStringLiteral(".rpq"), QStringLiteral(".klt"));
         CKoltDoc* reopened = CKoltDoc::getDocument(file, true);
         FailedOpenCleanup cleanup(file);
-        if (!reopened->OnOpenDocument(steelList))
+        if (!reopened->OnOpenDocument(steelListOfReport(file)))
             return false;
         cleanup.dismiss();
         return true;

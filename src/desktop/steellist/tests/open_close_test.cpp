@@ -447,6 +447,22 @@ TEST_F(OpeningSteelLists, ReloadsAReportFromItsSteelListUnderTheReportsName) {
     EXPECT_FALSE(plugin->reloadFile(folder.filePath("never.rpq")));
 }
 
+TEST_F(OpeningSteelLists, ReloadsAReportFromTheListBesideItWhateverItsFolderIsCalled) {
+    // Only the report's own suffix names its list: a folder whose name holds ".rpq" keeps its name.
+    for (const QString& sub : {QStringLiteral("plans.rpq.d"), QStringLiteral("x.rpq")}) {
+        SCOPED_TRACE(sub.toStdString());
+        ASSERT_TRUE(QDir(folder.path()).mkpath(sub));
+        const QString path = list(sub + "/r.klt", goodList);
+        ASSERT_TRUE(plugin->openFile(path)) << dialogs.messages.join("|").toStdString();
+        const QString report = folder.filePath(sub + "/r.rpq");
+        QFile::remove(report);
+        EXPECT_TRUE(plugin->reloadFile(report)) << dialogs.messages.join("|").toStdString();
+        EXPECT_TRUE(QFileInfo(report).isFile());
+        EXPECT_NE(CKoltDoc::getDocument(report, false), nullptr);
+        EXPECT_TRUE(plugin->closeFile(report));
+    }
+}
+
 TEST_F(OpeningSteelLists, RefusesBadInputWithItsMessageAndLeavesTheFilesBesideIt) {
     const struct {
         const char* text;
