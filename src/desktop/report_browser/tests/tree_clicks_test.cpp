@@ -24,10 +24,12 @@
 #include "pgrview/print_layout.h"
 #include "pgrview/rpq_model.h"
 #include "pgrview/rpq_node.h"
+#include "pgrview/rpq_proxy.h"
 #include "pgrview/rpq_tree.h"
 #include "pgrview/rpq_view.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/qt/action.h"
+#include "qvx/qt/combo_box.h"
 #include "qvx/qt/file_names.h"
 #include "qvx/qt/line_edit.h"
 #include "qvx/qt/text_edit.h"
@@ -345,3 +347,56 @@ TEST_F(TreeChoice, ChapterSettingsOfALinePrinterReportOutliveClosingItsWindowAnd
 }
 
 }  // namespace
+
+// A click on a picture's icon in the graphic tree switched it, but the graphic view went on listing it among its
+// pictures, as it had been, until a key switched something else.
+TEST_F(TreeChoice, TheGraphicViewListsThePicturesAsTheGraphicTreeSwitchesThem) {
+    const QString path = folder.filePath("pictures.rpq");
+    ASSERT_TRUE(writePictureReport(path));
+    ASSERT_TRUE(open(path));
+    window->slotToggleTree(PgrView::graphicPage);
+    settle();
+    RpqTree* graphic = window->graphicTree();
+    ASSERT_NE(graphic, nullptr);
+    graphic->expandAll();
+    settle();
+    QModelIndex picture;
+    for (QModelIndex index = graphic->model()->index(0, 0); index.isValid(); index = graphic->indexBelow(index))
+        if (graphic->nodeOf(index)->displayText() == "Plan B") picture = index;
+    ASSERT_TRUE(picture.isValid());
+    ASSERT_NE(PgrView::boxPictures, nullptr);
+    const auto listed = [] {
+        QStringList names;
+        for (int item = 0; item < PgrView::boxPictures->count(); ++item) names << PgrView::boxPictures->itemText(item);
+        return names;
+    };
+    ASSERT_EQ(listed().size(), 6) << "two pictures in each of three modules";
+    const auto clickIcon = [&] {
+        graphic->scrollTo(picture);
+        settle();
+        const QRect rect = graphic->visualRect(picture);
+        QTest::mouseClick(graphic->viewport(), Qt::LeftButton, {}, {rect.left() + 4, rect.center().y()});
+    };
+    const struct {
+        const char* way;
+        std::function<void()> act;
+    } ways[] = {
+        {"a click on the icon", clickIcon},
+        {"another click on the icon", clickIcon},
+        {"Space", [&] { QTest::keyClick(graphic, Qt::Key_Space); }},
+        {"Return", [&] { QTest::keyClick(graphic, Qt::Key_Return); }},
+    };
+    for (const auto& [way, act] : ways) {
+        SCOPED_TRACE(way);
+        graphic->setFocus();
+        graphic->setCurrentIndex(picture);
+        settle();
+        const bool before = RpqProxy::isActive(graphic->nodeOf(picture));
+        act();
+        settle();
+        const bool after = RpqProxy::isActive(graphic->nodeOf(picture));
+        EXPECT_NE(after, before) << "it switches the picture";
+        EXPECT_EQ(listed().contains("Plan B"), after) << listed().join(", ").toStdString();
+        EXPECT_EQ(listed().size(), after ? 6 : 5);
+    }
+}

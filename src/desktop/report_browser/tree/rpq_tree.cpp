@@ -117,7 +117,8 @@ void RpqTree::mouseReleaseEvent(QMouseEvent* event) {
 
 void RpqTree::toggleIconSelection(const QModelIndex& clicked) {
     if (!isFullTree()) {
-        slotActivated(clicked);
+        // A picture switched by its icon leaves or joins the pictures the graphic view lists, as by a key.
+        switchAndAnnounce(clicked);
         return;
     }
     const bool value = !markOf(clicked);
