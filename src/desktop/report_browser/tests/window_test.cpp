@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QSignalMapper>
 #include <QTemporaryDir>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -50,6 +51,7 @@
 #include "qvx/t/clipboard.h"
 #include "qvx/qt/stacked_widget.h"
 #include "qvx/qt/status_label.h"
+#include "qvx/qt/tab_widget.h"
 #include "qvx/qt/tab_widget.h"
 #include "qvx/qt/tool_bar.h"
 #include "qvx/t/actions.h"
@@ -410,6 +412,30 @@ TEST_F(ReportWindow, TheContentsCommandNamesWhatItDoesInTheCurrentWindow) {
         EXPECT_NE(view->treeArea()->isHidden(), hidden) << "the command does what it says";
         PgrView::actionViewContents->trigger();
     }
+}
+
+// The command that toggles between the results and the graphic is shared too: it kept the words of the window
+// toggled last, so that in a window showing its graphic it offered "Toggle to Graphic" and showed the results.
+TEST_F(ReportWindow, TheToggleCommandNamesThePageItShowsInTheCurrentWindow) {
+    PgrView* first = open(pictures);
+    QMdiSubWindow* firstWindow = host->getActiveSubWindow();
+    QTabBar* tabs = first->treeArea()->tabWidget()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(PgrView::graphicPage).center());
+    ASSERT_EQ(first->shownPage(), PgrView::graphicPage);
+    open(plain);
+    QMdiSubWindow* secondWindow = host->getActiveSubWindow();
+    ASSERT_NE(firstWindow, secondWindow);
+    for (const auto& [window, text] : {std::tuple{firstWindow, "Toggle to &Results"},
+                                       std::tuple{secondWindow, "Toggle to &Graphic"},
+                                       std::tuple{firstWindow, "Toggle to &Results"}}) {
+        SCOPED_TRACE(text);
+        host->getMdiArea()->setActiveSubWindow(window);
+        ASSERT_EQ(host->getActiveSubWindow(), window);
+        EXPECT_EQ(PgrView::actionViewRegister->text().toStdString(), text);
+    }
+    PgrView::actionViewRegister->trigger();
+    EXPECT_EQ(first->shownPage(), PgrView::textPage) << "the command does what it said";
+    EXPECT_EQ(PgrView::actionViewRegister->text(), "Toggle to &Graphic");
 }
 
 TEST_F(ReportWindow, ModelsStaySoundThroughRefreshes) {

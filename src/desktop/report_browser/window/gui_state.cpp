@@ -186,14 +186,12 @@ void PgrView::slotToggleTree(int kind) {
         currentGraphicView_->stopAnimation();
         activeView_ = currentTextView_;
         currentTree_ = resultTree_;
-        actionViewRegister->setText(tr("Toggle to &Graphic"));
-        actionViewRegister->setIcon(qvx_qt_icon(2705, iconSize));
+        nameToggleCommand(kind);
         showRpqAndHideJvx(true);
     } else if (kind == graphicPage) {
         activeView_ = currentGraphicView_;
         currentTree_ = graphicTree_;
-        actionViewRegister->setText(tr("Toggle to &Results"));
-        actionViewRegister->setIcon(qvx_qt_icon(7, iconSize));
+        nameToggleCommand(kind);
         showRpqAndHideJvx(false);
         currentGraphicView_->fillPictureCombo();
     }
@@ -202,6 +200,23 @@ void PgrView::slotToggleTree(int kind) {
     slotUpdateGUI();
     if (activeView_)
         activeView_->updateStatus();
+}
+
+void PgrView::nameToggleCommand(int shown) {
+    if (shown == textPage) {
+        actionViewRegister->setText(tr("Toggle to &Graphic"));
+        actionViewRegister->setIcon(qvx_qt_icon(2705, iconSize));
+    } else if (shown == graphicPage) {
+        actionViewRegister->setText(tr("Toggle to &Results"));
+        actionViewRegister->setIcon(qvx_qt_icon(7, iconSize));
+    }
+}
+
+void PgrView::nameSharedCommands() const {
+    if (!actionsAvailable())
+        return;
+    nameToggleCommand(shownPage());
+    treeArea_->updateContentsCommand();
 }
 
 void PgrView::slotToggleRegister() {

@@ -10,7 +10,6 @@
 #include "pgrview/pgr_doc.h"
 #include "pgrview/pgr_init.h"
 #include "pgrview/pgr_view.h"
-#include "pgrview/rpq_tree.h"
 #include "pgrview/pgr_window.h"
 #include "qvx/qt/action.h"
 #include "qvx/qt/button_row.h"
@@ -149,7 +148,7 @@ void PgrDialog::setCurrentObjects(QVX_QT_Multiplexer* multiplexer) {
     multiplexer->setCurrentObject(window_);
     multiplexer->setCurrentObject(this);
     if (window_)
-        window_->treeArea()->updateContentsCommand();
+        window_->nameSharedCommands();
 }
 
 void PgrDialog::borrowSharedCommands() {

@@ -101,6 +101,9 @@ class PgrView : public QVX_QT_View {
     JvxView* currentGraphicView() const { return currentGraphicView_; }
     BaseView* activeView() const { return activeView_; }
     int shownPage() const;
+    /// Names in the commands that every report window shares, "Toggle to Graphic" and "Hide Contents", what they do
+    /// in this window: for the window that has just become the current one.
+    void nameSharedCommands() const;
 
     void createActions(QVX_QT_MainWindow* mainWindow, int flags) override;
     bool addToMenu(QVX_QT_Menu* menu, int number, int flags) override;
@@ -354,6 +357,8 @@ class PgrView : public QVX_QT_View {
     void slotTreeActivate();
 
   private:
+    /// Names in the shared toggle command the page that it shows instead of `shown`.
+    static void nameToggleCommand(int shown);
     /// Asks for the page to go to in the go-to dialog; false on Cancel.
     bool askPage(const QString& label, int last, int& value);
     void buildTrees();
