@@ -438,6 +438,29 @@ TEST_F(ReportWindow, TheToggleCommandNamesThePageItShowsInTheCurrentWindow) {
     EXPECT_EQ(PgrView::actionViewRegister->text(), "Toggle to &Graphic");
 }
 
+// The display switches are shared as well: in a window made current they kept the check marks of the window before,
+// so that a switch on in the current window showed as off.
+TEST_F(ReportWindow, TheDisplaySwitchesShowTheStateOfTheCurrentWindow) {
+    PgrView* first = open(pictures);
+    QMdiSubWindow* firstWindow = host->getActiveSubWindow();
+    PgrView::actionToggleStatistics->trigger();
+    PgrView::actionToggleLegend->trigger();
+    const int switched = DisplayFlag::statistics | DisplayFlag::legends;
+    ASSERT_EQ(first->currentTextView()->displayFlags() & switched, switched);
+    PgrView* second = open(plain);
+    QMdiSubWindow* secondWindow = host->getActiveSubWindow();
+    ASSERT_EQ(second->currentTextView()->displayFlags() & switched, 0);
+    for (const auto& [window, view] : {std::pair{firstWindow, first}, std::pair{secondWindow, second},
+                                       std::pair{firstWindow, first}}) {
+        SCOPED_TRACE(window == firstWindow ? "the report with pictures" : "the report of text");
+        host->getMdiArea()->setActiveSubWindow(window);
+        ASSERT_EQ(host->getActiveSubWindow(), window);
+        const int shown = view->currentTextView()->displayFlags();
+        EXPECT_EQ(PgrView::actionToggleStatistics->isChecked(), bool(shown & DisplayFlag::statistics));
+        EXPECT_EQ(PgrView::actionToggleLegend->isChecked(), bool(shown & DisplayFlag::legends));
+    }
+}
+
 TEST_F(ReportWindow, ModelsStaySoundThroughRefreshes) {
     PgrView* window = open(pictures);
     PgrDoc* document = window->document();

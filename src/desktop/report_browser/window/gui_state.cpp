@@ -212,11 +212,12 @@ void PgrView::nameToggleCommand(int shown) {
     }
 }
 
-void PgrView::nameSharedCommands() const {
+void PgrView::updateSharedCommands() {
     if (!actionsAvailable())
         return;
     nameToggleCommand(shownPage());
     treeArea_->updateContentsCommand();
+    slotUpdateGUI();
 }
 
 void PgrView::slotToggleRegister() {

@@ -148,7 +148,7 @@ void PgrDialog::setCurrentObjects(QVX_QT_Multiplexer* multiplexer) {
     multiplexer->setCurrentObject(window_);
     multiplexer->setCurrentObject(this);
     if (window_)
-        window_->nameSharedCommands();
+        window_->updateSharedCommands();
 }
 
 void PgrDialog::borrowSharedCommands() {

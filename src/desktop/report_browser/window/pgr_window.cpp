@@ -101,5 +101,5 @@ void PgrWindow::emitAllSignals() {
 void PgrWindow::setCurrentObjects(QVX_QT_Multiplexer* multiplexer) {
     QVX_QT_MdiSubWindow::setCurrentObjects(multiplexer);
     if (PgrView* view = reportView())
-        view->nameSharedCommands();
+        view->updateSharedCommands();
 }

@@ -101,9 +101,10 @@ class PgrView : public QVX_QT_View {
     JvxView* currentGraphicView() const { return currentGraphicView_; }
     BaseView* activeView() const { return activeView_; }
     int shownPage() const;
-    /// Names in the commands that every report window shares, "Toggle to Graphic" and "Hide Contents", what they do
-    /// in this window: for the window that has just become the current one.
-    void nameSharedCommands() const;
+    /// Brings the commands that every report window shares up to date with this window: the words of "Toggle to
+    /// Graphic" and "Hide Contents", the check marks of the display switches and what is enabled. For the window
+    /// that has just become the current one.
+    void updateSharedCommands();
 
     void createActions(QVX_QT_MainWindow* mainWindow, int flags) override;
     bool addToMenu(QVX_QT_Menu* menu, int number, int flags) override;
