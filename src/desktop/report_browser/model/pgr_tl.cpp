@@ -406,7 +406,9 @@ QVX_T_Zeile* PgrTL::afterData(QVX_T_Zeile* line) const {
 
 int PgrTL::nextItemRecord(const QString& title, int* index, RpqLineList* lines) {
     if (index) *index = -1;
-    if (!valid_ || title.isEmpty() || !reading_ || reading_ == group_end_) return -1;
+    // An entry without a title, as a text titled with blanks, is looked for as any other: ending the reading there
+    // would lose every record after it.
+    if (!valid_ || !reading_ || reading_ == group_end_) return -1;
     const QString wanted = withoutBlanks(title);
     for (QVX_T_Zeile* line = afterData(reading_); line && line != group_end_; line = line->GetNext()) {
         const Words words(line->text());

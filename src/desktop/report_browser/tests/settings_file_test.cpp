@@ -183,6 +183,31 @@ TEST_F(SettingsFile, AnInsertedTextComesBackWithItsBlanksAndTabsAsTyped) {
     EXPECT_EQ(read.join('|').toStdString(), typed.join('|').toStdString());
 }
 
+// A text whose title the user gave as blanks shows no title; reopening stopped at it, so that every text and
+// picture the user had inserted after it in the module was gone, and gone for good at the next save.
+TEST_F(SettingsFile, BringsBackWhatFollowsAnEntryWithoutATitle) {
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(QColor(10, 20, 30));
+    {
+        const auto model = readReport(report.qpath());
+        RpqNode* after = model->moduleList().front()->firstEntry();
+        after = model->insertText(model->indexOf(after), {"   ", "under a title of blanks"}, true);
+        ASSERT_TRUE(after);
+        after = model->insertText(model->indexOf(after), {"Later", "a later text"}, true);
+        ASSERT_TRUE(after);
+        ASSERT_TRUE(model->insertPicture(model->indexOf(after), "pasted", image, false));
+        PgrTL list(pgrPath());
+        save(list, *model);
+        EXPECT_EQ(list.WriteTxtFile(nullptr), 1);
+    }
+    const auto model = readReport(report.qpath());
+    PgrTL list(pgrPath());
+    EXPECT_EQ(list.applyTo(model.get(), nullptr), 3);
+    QStringList entries;
+    for (const auto& child : model->moduleList().front()->children) entries << child->displayText().trimmed();
+    EXPECT_EQ(entries.join('|').toStdString(), "Results||Later|pasted");
+}
+
 TEST_F(SettingsFile, KeepsAModuleOfTheLinePrinterSwitchedOffOnReopening) {
     const QString path = folder.filePath("list.rpq");
     ASSERT_TRUE(writeThroughTheLinePrinter(path, {"Bending list", "Weights"}, 2));

@@ -44,7 +44,8 @@ class PgrTL : public QVX_T_Liste {
     int findModule(const QString& key, const QString& name);
     /// The next record of the group for an entry titled `title`: a "KAPT" record of that title (its "EDIT"
     /// records applied to `lines` when they fit), or a picture or text record (+0x10 "IMAG", +0x20 "INSE",
-    /// +0x40 "TEXT"). Its state, and its index in `index`; -1 at the group's end.
+    /// +0x40 "TEXT"). Its state, and its index in `index`; -1 at the group's end. An empty title is looked for as
+    /// any other.
     int nextItemRecord(const QString& title, int* index, RpqLineList* lines);
     /// The "IMAG" record read last: its state, or -1 when the picture cannot be had. A bare file name is looked
     /// for in this file's folder, beside the report; `path` is the name as stored.
