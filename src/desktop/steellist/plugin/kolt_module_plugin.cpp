@@ -199,10 +199,13 @@ bool KOLT_ModulePlugin::reloadFile(const QString& file) {
         CKoltDoc* document = CKoltDoc::detachDocument(file);
         if (!document)
             return false;
+        // The list the report was made from, under its own name ("Plan.KLT" for "Plan.rpq"); the report's name
+        // gives it only where the document has not read one.
+        const QString listFile = document->m_strListFile.isEmpty() ? steelListOfReport(file) : document->m_strListFile;
         document->OnCloseDocument();
         CKoltDoc* reopened = CKoltDoc::getDocument(file, true);
         FailedOpenCleanup cleanup(file);
-        if (!reopened->OnOpenDocument(steelListOfReport(file)))
+        if (!reopened->OnOpenDocument(listFile))
             return false;
         cleanup.dismiss();
         return true;

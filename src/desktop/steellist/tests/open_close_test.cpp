@@ -447,15 +447,25 @@ TEST_F(OpeningSteelLists, ReloadsAReportFromItsSteelListUnderTheReportsName) {
     EXPECT_FALSE(plugin->reloadFile(folder.filePath("never.rpq")));
 }
 
-TEST_F(OpeningSteelLists, ReloadsAReportFromTheListBesideItWhateverItsFolderIsCalled) {
-    // Only the report's own suffix names its list: a folder whose name holds ".rpq" keeps its name.
-    for (const QString& sub : {QStringLiteral("plans.rpq.d"), QStringLiteral("x.rpq")}) {
-        SCOPED_TRACE(sub.toStdString());
+TEST_F(OpeningSteelLists, ReloadsAReportFromTheListItWasMadeFromWhateverItsFolderAndCase) {
+    // The list the report was made from is reopened: a folder whose name holds ".rpq" keeps its name, and a list
+    // named ".KLT" is found under its own name, not under the ".klt" that the report's name would give.
+    const struct {
+        const char* folder;
+        const char* list;
+        const char* report;
+    } cases[] = {
+        {"plans.rpq.d", "r.klt", "r.rpq"},
+        {"x.rpq", "r.klt", "r.rpq"},
+        {"upper", "Plan.KLT", "Plan.rpq"},
+    };
+    for (const auto& [sub, name, reportName] : cases) {
+        SCOPED_TRACE(testing::Message() << sub << "/" << name);
         ASSERT_TRUE(QDir(folder.path()).mkpath(sub));
-        const QString path = list(sub + "/r.klt", goodList);
+        const QString path = list(QString(sub) + "/" + name, goodList);
         ASSERT_TRUE(plugin->openFile(path)) << dialogs.messages.join("|").toStdString();
-        const QString report = folder.filePath(sub + "/r.rpq");
-        QFile::remove(report);
+        const QString report = folder.filePath(QString(sub) + "/" + reportName);
+        ASSERT_TRUE(QFile::remove(report));
         EXPECT_TRUE(plugin->reloadFile(report)) << dialogs.messages.join("|").toStdString();
         EXPECT_TRUE(QFileInfo(report).isFile());
         EXPECT_NE(CKoltDoc::getDocument(report, false), nullptr);
