@@ -1209,3 +1209,17 @@ TEST_F(ProjectTotals, APlanColumnNarrowerThanItsCopiesWidensToKeepThemWhole) {
     EXPECT_EQ(lines.filter(QRegularExpression("^Plan        Component")).size(), 1);
 }
 
+
+// The browser reloads a report after a change of its font. The report of a total was reopened as a steel list named
+// after it, "proj.klt", which is not there: "File not found", and the total was closed.
+TEST_F(ProjectTotals, ReloadsItsReportFromTheDatabaseItTotals) {
+    close("p/a.klt", steelList("PLNR A-1"));
+    ASSERT_TRUE(plugin->openFile(database)) << dialogs.messages.join('|').toStdString();
+    const QString report = folder.filePath("p/proj.rpq");
+    ASSERT_TRUE(QFile::remove(report));
+    EXPECT_TRUE(plugin->reloadFile(report)) << dialogs.messages.join('|').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(report));
+    EXPECT_NE(CKoltDoc::getDocument(database, false), nullptr);
+    EXPECT_TRUE(plugin->closeFile(database));
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+}
