@@ -4,7 +4,86 @@
 #include <QSortFilterProxyModel>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace qvx::qt {
+
+namespace {
+
+std::vector<BlockerChains::Link*>::iterator find_link(std::vector<BlockerChains::Link*>& chain,
+                                                     const BlockerChains::Link& link) {
+    return std::find(chain.begin(), chain.end(), &link);
+}
+
+}  // namespace
+
+void BlockerChains::append(const void* target, Link& link) {
+    chains_[target].push_back(&link);
+}
+
+void BlockerChains::insertAfter(const void* target, const Link& previous, Link& link) {
+    auto& chain = chains_[target];
+    const auto at = find_link(chain, previous);
+    chain.insert(at == chain.end() ? at : at + 1, &link);
+}
+
+void BlockerChains::replace(const void* target, const Link& old, Link& link) {
+    auto& chain = chains_[target];
+    const auto at = find_link(chain, old);
+    if (at != chain.end())
+        *at = &link;
+    else
+        chain.push_back(&link);
+}
+
+bool BlockerChains::remove(const void* target, const Link& link) {
+    const auto found = chains_.find(target);
+    if (found == chains_.end())
+        return true;
+    auto& chain = found->second;
+    const auto at = find_link(chain, link);
+    if (at == chain.end())
+        return true;
+    const bool newest = at + 1 == chain.end();
+    if (!newest)
+        (*(at + 1))->saved = link.saved;
+    chain.erase(at);
+    if (chain.empty())
+        chains_.erase(found);
+    return newest;
+}
+
+void BlockerChains::forget(const void* target, const Link& link) {
+    const auto found = chains_.find(target);
+    if (found == chains_.end())
+        return;
+    auto& chain = found->second;
+    const auto at = find_link(chain, link);
+    if (at != chain.end())
+        chain.erase(at);
+    if (chain.empty())
+        chains_.erase(found);
+}
+
+BlockerChains& SignalSwitch::chains() {
+    thread_local BlockerChains chains;
+    return chains;
+}
+
+BlockerChains& SortingSwitch::chains() {
+    thread_local BlockerChains chains;
+    return chains;
+}
+
+BlockerChains& DynamicSortSwitch::chains() {
+    thread_local BlockerChains chains;
+    return chains;
+}
+
+BlockerChains& UpdateSwitch::chains() {
+    thread_local BlockerChains chains;
+    return chains;
+}
 
 bool SortingSwitch::isOn(const QTableView& target) {
     return target.isSortingEnabled();
@@ -31,16 +110,24 @@ void DynamicSortSwitch::set(QSortFilterProxyModel& target, bool on) {
 
 }  // namespace qvx::qt
 
-QVX_QT_DynamicSortBlocker::QVX_QT_DynamicSortBlocker(QSortFilterProxyModel* target)
-    : target_(target), saved_(target != nullptr && qvx::qt::DynamicSortSwitch::isOn(*target)) {
+using qvx::qt::DynamicSortSwitch;
+
+QVX_QT_DynamicSortBlocker::QVX_QT_DynamicSortBlocker(QSortFilterProxyModel* target) : target_(target), key_(target) {
     if (target_) {
-        qvx::qt::DynamicSortSwitch::set(*target_, false);
+        link_.saved = DynamicSortSwitch::isOn(*target_);
+        DynamicSortSwitch::chains().append(key_, link_);
+        DynamicSortSwitch::set(*target_, false);
     }
 }
 
 QVX_QT_DynamicSortBlocker::~QVX_QT_DynamicSortBlocker() {
-    if (target_) {
-        qvx::qt::DynamicSortSwitch::set(*target_, saved_);
+    if (key_ == nullptr)
+        return;
+    if (!target_) {
+        // Another proxy may since have been made at the same address; it gets nothing of this one's state.
+        DynamicSortSwitch::chains().forget(key_, link_);
+    } else if (DynamicSortSwitch::chains().remove(key_, link_)) {
+        DynamicSortSwitch::set(*target_, link_.saved);
     }
 }
 
