@@ -7,14 +7,17 @@
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QAbstractTextDocumentLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
 #include <QTextDocument>
+#include <QTextOption>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -84,6 +87,54 @@ constexpr double largest_icon_share = 0.25;
 // A text that wraps is first laid out in a box this wide, or half the screen where that is less.
 constexpr int first_wrap_box_width = 500;
 
+bool shows_markup(const QLabel& label) {
+    return label.textFormat() == Qt::RichText ||
+           (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
+}
+
+// A label's text with its lines broken at spaces and a word wider than the line broken anywhere, so that every
+// character shows within its width. A label cannot keep that: it sets its wrap mode back on every layout.
+class AnywhereText : public QWidget {
+  public:
+    AnywhereText(const QLabel& label, QWidget* parent) : QWidget(parent), document_(new QTextDocument(this)) {
+        setFont(label.font());
+        document_->setDefaultFont(label.font());
+        document_->setDocumentMargin(0);
+        QTextOption option = document_->defaultTextOption();
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setAlignment(label.alignment() & Qt::AlignHorizontal_Mask);
+        document_->setDefaultTextOption(option);
+        if (shows_markup(label)) {
+            document_->setHtml(label.text());
+        } else {
+            document_->setPlainText(label.text());
+        }
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        document_->setTextWidth(std::max(1, width));
+        return static_cast<int>(std::ceil(document_->size().height()));
+    }
+    QSize sizeHint() const override { return {width(), heightForWidth(width())}; }
+    QSize minimumSizeHint() const override { return {1, fontMetrics().height()}; }
+
+  protected:
+    void paintEvent(QPaintEvent* /*event*/) override {
+        document_->setTextWidth(std::max(1, width()));
+        QPainter painter(this);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.palette = palette();
+        context.palette.setColor(QPalette::Text, palette().color(foregroundRole()));
+        document_->documentLayout()->draw(&painter, context);
+    }
+
+  private:
+    QTextDocument* document_;
+};
+
 // A message or its informative text taller than the screen, such as a long list of files or a long paragraph, or
 // with a word wider than the screen, scrolls within its box, so that the box and its buttons stay on the screen; the
 // text stays whole. It is decided as the box is first laid out, with the text it shows then.
@@ -120,8 +171,7 @@ class ScreenBound : public QObject {
     // The size of the label's text with its lines wrapped at `width` where they have room to break; a word wider
     // than that keeps its width.
     static QSize wrapped(const QLabel& label, int width) {
-        if (label.textFormat() == Qt::RichText ||
-            (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()))) {
+        if (shows_markup(label)) {
             return wrapped_markup(label, width);
         }
         return label.fontMetrics()
@@ -189,15 +239,21 @@ class ScreenBound : public QObject {
         auto* area = new QScrollArea(&box);
         area->setFrameShape(QFrame::NoFrame);
         area->setWidgetResizable(true);
-        area->setWidget(label);
         const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
         const QSize shown = wrapped(*label, widest - bar);
-        const int height = shown.height() + (shown.width() > widest - bar ? bar : 0);
-        area->setMinimumSize(std::min(label->sizeHint().width() + bar, widest), std::min(height, tallest));
         if (shown.width() <= widest - bar) {
+            area->setWidget(label);
+            area->setMinimumSize(std::min(label->sizeHint().width() + bar, widest), std::min(shown.height(), tallest));
             // The box keeps a text beside an informative text at least as wide as it first laid it out; where its
             // words can break within the area, they wrap at the area's width, so that no line scrolls sideways.
             label->setMaximumWidth(area->minimumWidth() - bar);
+        } else {
+            // A word wider than the area breaks where the line ends, and the text beside it still breaks at spaces.
+            // The label stays, hidden, as the text the box copies and answers.
+            label->hide();
+            auto* text = new AnywhereText(*label, area);
+            area->setWidget(text);
+            area->setMinimumSize(widest, std::min(text->heightForWidth(widest - bar), tallest));
         }
         // The box takes the height its parts ask for, and a scroll area asks for more than it needs.
         area->setMaximumHeight(area->minimumHeight());

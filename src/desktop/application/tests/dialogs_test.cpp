@@ -26,7 +26,10 @@
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextEdit>
 #include <cstdlib>
 #include <algorithm>
@@ -617,6 +620,63 @@ TEST(MessageBox, KeepsItsButtonsOnTheScreenBesideTextsTallerThanIt) {
     }
 }
 
+// Whether every line of `block` as laid out ends at a space or at the block's end, and none is wider than `width`.
+void expect_broken_at_spaces(const QTextBlock& block, int width) {
+    const QTextLayout* layout = block.layout();
+    for (int at = 0; at < layout->lineCount(); ++at) {
+        const QTextLine line = layout->lineAt(at);
+        const int end = line.textStart() + line.textLength();
+        EXPECT_TRUE(end == block.length() - 1 || block.text().at(end - 1).isSpace()) << block.text().left(40).toStdString();
+        EXPECT_LE(line.naturalTextWidth(), width + 1);
+    }
+}
+
+// A word wider than the box, a German compound, a path or an address without spaces, beside ordinary paragraphs,
+// shows whole: it breaks where its lines end, the paragraphs still break at their spaces, no line scrolls sideways,
+// and the box with its buttons stays on the screen.
+TEST(MessageBox, BreaksAWordWiderThanItAnywhereAndItsParagraphsAtSpaces) {
+    const QString paragraph = QStringLiteral("The file named below could not be opened for reading, because it is locked by another "
+                                             "program or the folder holding it is not shared with this computer.");
+    const QString words[] = {
+        QString::fromUtf8("Stahlbetonfertigteilbrückenpfeilerbemessungsvorschriften").repeated(40),
+        QStringLiteral("/projects/") + QStringLiteral("bridge_over_the_river_").repeated(60) + QStringLiteral("report.rpq"),
+        QStringLiteral("https://example.org/download?file=") + QStringLiteral("a1b2c3d4e5").repeated(150),
+    };
+    for (const QString& word : words) {
+        const QString text = paragraph + QLatin1Char('\n') + word + QLatin1Char('\n') + paragraph;
+        SCOPED_TRACE(word.left(20).toStdString());
+        const auto whole = [&text, &word](QMessageBox& box) {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+            expect_on_its_screen(box);
+            const QScrollArea* area = box.findChild<QScrollArea*>();
+            ASSERT_NE(area, nullptr);
+            EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+            const int width = area->viewport()->width();
+            EXPECT_LE(area->widget()->width(), width);
+            const QTextDocument* shown = area->widget()->findChild<QTextDocument*>();
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->toPlainText(), text);
+            expect_broken_at_spaces(shown->firstBlock(), width);
+            expect_broken_at_spaces(shown->lastBlock(), width);
+            // The word takes as many lines as its width needs.
+            const QFontMetrics metrics(area->widget()->font());
+            const int lines = shown->findBlockByNumber(1).layout()->lineCount();
+            EXPECT_GE(lines, metrics.horizontalAdvance(word) / width);
+            EXPECT_LE(lines, metrics.horizontalAdvance(word) / width + 3);
+            EXPECT_EQ(box.findChild<QLabel*>("qt_msgbox_label")->text(), text) << "the text the box copies";
+            save_screenshot(box, QString("long_word_%1.png").arg(word.size()));
+            box.buttons().front()->click();
+        };
+        answering_box(whole, [&] { return QVX_QT_MessageBox::critical(nullptr, "Open", text, QMessageBox::Ok); });
+        answering_box(whole, [&] {
+            QVX_QT_MessageBox box(nullptr, "open");
+            box.setText(text);
+            box.addButton(QMessageBox::Ok);
+            return box.exec();
+        });
+    }
+}
+
 // An about text of markup, its lines broken by tags rather than line breaks, keeps the about box and its button on
 // the screen as a plain text does.
 TEST(MessageBox, KeepsTheAboutBoxOnTheScreenBesideATallTextOfMarkup) {
@@ -687,8 +747,9 @@ TEST(MessageBoxOnASmallScreen, KeepsItsButtonsOnTheScreenBesideTextsTallerThanIt
     qvx::testing::expect_passing_on_a_screen(
         640, 480,
         "MessageBox.KeepsItsButtonsOnTheScreenBesideTextsTallerThanIt:"
-        "MessageBox.KeepsTheAboutBoxOnTheScreenBesideATallTextOfMarkup:MessageBox.KeepsItsButtonsOnTheScreenAsItsDetailsShow",
-        3);
+        "MessageBox.KeepsTheAboutBoxOnTheScreenBesideATallTextOfMarkup:MessageBox.KeepsItsButtonsOnTheScreenAsItsDetailsShow:"
+        "MessageBox.BreaksAWordWiderThanItAnywhereAndItsParagraphsAtSpaces",
+        4);
 }
 
 // An icon larger than the screen, such as a picture given as the box's icon, is shown whole at a size the screen
