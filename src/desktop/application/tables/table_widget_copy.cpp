@@ -41,13 +41,16 @@ bool has_title(const QTableWidget& table, const std::set<int>& columns) {
                        [&table](int column) { return table.horizontalHeaderItem(column) != nullptr; });
 }
 
-// The titles of the columns; a column without title keeps its place.
+// The titles of the columns; a column without title keeps its place. In spreadsheet text a title is quoted as a
+// cell is, so that a title of two lines, such as a name over its unit, stays one cell of the first row.
 QString titles_line(const QTableWidget& table, const QString& separator, const QList<int>& widths,
                     const std::set<int>& columns, bool pad) {
+    const bool quoted = quotes_cells(separator, pad);
     QStringList titles;
     for (const int column : columns) {
         const QTableWidgetItem* title = table.horizontalHeaderItem(column);
-        titles.append(field(title != nullptr ? title->text() : QString(), widths, column, pad));
+        const QString text = title != nullptr ? title->text() : QString();
+        titles.append(quoted ? qvx::qt::clipboard_cell_text(text) : field(text, widths, column, pad));
     }
     return titles.join(separator);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <modal_answer.h>
 #include <qvx/qt/application.h>
+#include <qvx/qt/clipboard_cells.h>
 #include <qvx/qt/info_text.h>
 #include <qvx/qt/settings.h>
 #include <qvx/qt/table_widget.h>
@@ -313,6 +314,31 @@ TEST(ConfiguredCopy, CopiesTheSelectionWithTitlesAndDateAtFirst) {
     EXPECT_TRUE(QDateTime::fromString(lines[0], Qt::TextDate).isValid()) << lines[0].toStdString();
     EXPECT_EQ(lines[1], "A");
     EXPECT_EQ(lines[2], "22");
+}
+
+// A column title of two lines (a name over its unit), with a tab or a leading quote, goes in quotes in the spreadsheet
+// form as a cell does, in the fixed and the configured copy, so that the titles stay one row of one cell a column.
+// They went as they stood, so a title of two lines made two rows and the titles no longer stood over their columns.
+TEST(TableCopy, QuotesTitlesOfSeveralLinesInTheSpreadsheetForm) {
+    settings().remove("Settings/TableExportDlg");
+    QVX_QT_TableWidget table(1, 4, nullptr, "t");
+    const QString titles[] = {"N\n[kN]", "tab\there", "\"q\" 5", "plain"};
+    for (int column = 0; column < 4; ++column) {
+        table.setHorizontalHeaderItem(column, new QTableWidgetItem(titles[column]));
+        table.setItem(0, column, new QTableWidgetItem(QString::number(column)));
+    }
+    const QString expected = "\"N\n[kN]\"\t\"tab\there\"\t\"\"\"q\"\" 5\"\tplain\n0\t1\t2\t3";
+    EXPECT_EQ(copied([&] { table.slotCopyExcelTableWithHead(); }), expected);
+    settings().setValue("Settings/TableExportDlg/allValues", "1");
+    settings().setValue("Settings/TableExportDlg/selectedValues", "0");
+    settings().setValue("Settings/TableExportDlg/dateAndTime", "0");
+    EXPECT_EQ(copied([&] { table.slotCopyConfiguratedToClipboard(); }), expected);
+    const qvx::qt::ClipboardCells cells = qvx::qt::clipboard_cells(expected);
+    ASSERT_EQ(cells.size(), 2U);
+    EXPECT_EQ(cells[0], std::vector<QString>(std::begin(titles), std::end(titles)));
+    // The text form, for documents, keeps its titles as they stand.
+    EXPECT_EQ(table.getClipboardTextString(false, true, "."), "N\n[kN]  tab\there  \"q\" 5  plain\n     0         1      2      3");
+    settings().remove("Settings/TableExportDlg");
 }
 
 }  // namespace
