@@ -28,12 +28,13 @@ void BlockerChains::insertAfter(const void* target, const Link& previous, Link& 
 }
 
 void BlockerChains::replace(const void* target, const Link& old, Link& link) {
-    auto& chain = chains_[target];
-    const auto at = find_link(chain, old);
-    if (at != chain.end())
+    // Moves take no memory, so that they cannot fail.
+    const auto found = chains_.find(target);
+    if (found == chains_.end())
+        return;
+    const auto at = find_link(found->second, old);
+    if (at != found->second.end())
         *at = &link;
-    else
-        chain.push_back(&link);
 }
 
 bool BlockerChains::remove(const void* target, const Link& link) {

@@ -178,6 +178,7 @@ struct SortedTable {
         table.setItem(1, 0, new QTableWidgetItem(QStringLiteral("b")));
         table.horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
     }
+    QTableView* target() { return &table; }
     void set_on(bool on) { table.setSortingEnabled(on); }
     // Sorting on means a text written is sorted in at once.
     bool is_on() {
@@ -194,6 +195,7 @@ struct SortedTable {
 struct PaintedTable {
     QVX_QT_TableWidget table{2, 1};
     PaintedTable() { table.verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents); }
+    QVX_QT_TableWidget* target() { return &table; }
     void set_on(bool on) { table.setUpdatesEnabled(on); }
     bool is_on() {
         const bool sized = table.verticalHeader()->sectionResizeMode(0) == QHeaderView::ResizeToContents;
@@ -205,6 +207,7 @@ struct PaintedTable {
 // On, its signals pass.
 struct QuietSender {
     Sender sender;
+    QObject* target() { return &sender.object; }
     void set_on(bool on) { sender.object.blockSignals(!on); }
     bool is_on() { return sender.signals_pass(); }
 };
@@ -217,6 +220,7 @@ struct SortingProxy {
         shown.setSourceModel(&names);
         shown.sort(0);
     }
+    QSortFilterProxyModel* target() { return &shown; }
     void set_on(bool on) { shown.setDynamicSortFilter(on); }
     bool is_on() {
         EXPECT_EQ(shown.index(0, 0).data().toString(), QStringLiteral("b"));
@@ -258,23 +262,11 @@ void check_every_order_of_ending() {
     } while (std::next_permutation(order.begin(), order.end()));
 }
 
-template <typename Base, typename Access>
-struct Aimed : Base {
-    auto* target() { return Access{}(*this); }
-};
-struct TableOf {
-    auto* operator()(auto& target) const { return &target.table; }
-};
-using SortingTarget = Aimed<SortedTable, TableOf>;
-using PaintingTarget = Aimed<PaintedTable, TableOf>;
-using SignalTarget = Aimed<QuietSender, decltype([](auto& target) { return &target.sender.object; })>;
-using ProxyTarget = Aimed<SortingProxy, decltype([](auto& target) { return &target.shown; })>;
-
 TEST(Blockers, EndedInAnyOrderGiveBackTheStateBeforeTheFirst) {
-    check_every_order_of_ending<QVX_QT_SignalBlocker, SignalTarget>();
-    check_every_order_of_ending<QVX_QT_SortingBlocker, SortingTarget>();
-    check_every_order_of_ending<QVX_QT_UpdateBlocker, PaintingTarget>();
-    check_every_order_of_ending<QVX_QT_DynamicSortBlocker, ProxyTarget>();
+    check_every_order_of_ending<QVX_QT_SignalBlocker, QuietSender>();
+    check_every_order_of_ending<QVX_QT_SortingBlocker, SortedTable>();
+    check_every_order_of_ending<QVX_QT_UpdateBlocker, PaintedTable>();
+    check_every_order_of_ending<QVX_QT_DynamicSortBlocker, SortingProxy>();
 }
 
 // Blockers kept in a vector move as it grows and as elements are erased before them, and are copied with it; the
@@ -308,15 +300,15 @@ void check_blockers_in_a_vector() {
 }
 
 TEST(Blockers, KeptInAVectorGiveBackTheStateBeforeTheFirst) {
-    check_blockers_in_a_vector<QVX_QT_SignalBlocker, SignalTarget>();
-    check_blockers_in_a_vector<QVX_QT_SortingBlocker, SortingTarget>();
-    check_blockers_in_a_vector<QVX_QT_UpdateBlocker, PaintingTarget>();
+    check_blockers_in_a_vector<QVX_QT_SignalBlocker, QuietSender>();
+    check_blockers_in_a_vector<QVX_QT_SortingBlocker, SortedTable>();
+    check_blockers_in_a_vector<QVX_QT_UpdateBlocker, PaintedTable>();
 }
 
 // Blockers ended out of order inside the scope of an outer one leave the target blocked until the outer one ends;
 // an inner blocker made after the outer one unblocked restores that.
 TEST(SortingBlocker, OutOfOrderInsideAnOuterBlockerKeepsTheOuterEffect) {
-    SortingTarget target;
+    SortedTable target;
     target.set_on(true);
     {
         QVX_QT_SortingBlocker outer(&target.table);
@@ -338,7 +330,7 @@ TEST(SortingBlocker, OutOfOrderInsideAnOuterBlockerKeepsTheOuterEffect) {
 
 // A proxy deleted while blocked, and another made at the same address, which must not take the first one's state.
 TEST(DynamicSortBlocker, LeavesAProxyMadeWhereADeletedOneWas) {
-    std::optional<ProxyTarget> proxy(std::in_place);
+    std::optional<SortingProxy> proxy(std::in_place);
     proxy->set_on(true);
     auto held = std::make_unique<QVX_QT_DynamicSortBlocker>(&proxy->shown);
     proxy.emplace();
