@@ -3,7 +3,6 @@
 
 #include <QSortFilterProxyModel>
 #include <QTableView>
-
 #include <algorithm>
 
 namespace qvx::qt {
@@ -11,7 +10,7 @@ namespace qvx::qt {
 namespace {
 
 std::vector<BlockerChains::Link*>::iterator find_link(std::vector<BlockerChains::Link*>& chain,
-                                                     const BlockerChains::Link& link) {
+                                                      const BlockerChains::Link& link) {
     return std::find(chain.begin(), chain.end(), &link);
 }
 
@@ -38,6 +37,14 @@ void BlockerChains::replace(const void* target, const Link& old, Link& link) {
 }
 
 bool BlockerChains::remove(const void* target, const Link& link) {
+    return take_out(target, link, true);
+}
+
+void BlockerChains::forget(const void* target, const Link& link) {
+    take_out(target, link, false);
+}
+
+bool BlockerChains::take_out(const void* target, const Link& link, bool hand_on) {
     const auto found = chains_.find(target);
     if (found == chains_.end())
         return true;
@@ -46,7 +53,7 @@ bool BlockerChains::remove(const void* target, const Link& link) {
     if (at == chain.end())
         return true;
     const bool newest = at + 1 == chain.end();
-    if (!newest)
+    if (!newest && hand_on)
         (*(at + 1))->saved = link.saved;
     chain.erase(at);
     if (chain.empty())
@@ -54,36 +61,28 @@ bool BlockerChains::remove(const void* target, const Link& link) {
     return newest;
 }
 
-void BlockerChains::forget(const void* target, const Link& link) {
-    const auto found = chains_.find(target);
-    if (found == chains_.end())
-        return;
-    auto& chain = found->second;
-    const auto at = find_link(chain, link);
-    if (at != chain.end())
-        chain.erase(at);
-    if (chain.empty())
-        chains_.erase(found);
+namespace {
+
+// Each kind of blocker has chains of its own on each thread.
+template <typename Switch>
+BlockerChains& chains_of() {
+    thread_local BlockerChains chains;
+    return chains;
 }
+
+}  // namespace
 
 BlockerChains& SignalSwitch::chains() {
-    thread_local BlockerChains chains;
-    return chains;
+    return chains_of<SignalSwitch>();
 }
-
 BlockerChains& SortingSwitch::chains() {
-    thread_local BlockerChains chains;
-    return chains;
+    return chains_of<SortingSwitch>();
 }
-
 BlockerChains& DynamicSortSwitch::chains() {
-    thread_local BlockerChains chains;
-    return chains;
+    return chains_of<DynamicSortSwitch>();
 }
-
 BlockerChains& UpdateSwitch::chains() {
-    thread_local BlockerChains chains;
-    return chains;
+    return chains_of<UpdateSwitch>();
 }
 
 bool SortingSwitch::isOn(const QTableView& target) {

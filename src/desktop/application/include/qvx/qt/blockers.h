@@ -49,6 +49,8 @@ class BlockerChains {
     void forget(const void* target, const Link& link);
 
   private:
+    bool take_out(const void* target, const Link& link, bool hand_on);
+
     std::unordered_map<const void*, std::vector<Link*>> chains_;
 };
 
