@@ -93,10 +93,11 @@ bool shows_markup(const QLabel& label) {
 }
 
 // A label's text with its lines broken at spaces and a word wider than the line broken anywhere, so that every
-// character shows within its width. A label cannot keep that: it sets its wrap mode back on every layout.
+// character shows within its width. A label cannot keep that: it sets its wrap mode back on every layout. The label
+// lives on inside, of no size, as the text the box copies and answers; a text set on it later is shown in its place.
 class AnywhereText : public QWidget {
   public:
-    AnywhereText(const QLabel& label, QWidget* parent) : QWidget(parent), document_(new QTextDocument(this)) {
+    AnywhereText(QLabel& label, QWidget* parent) : QWidget(parent), label_(label), document_(new QTextDocument(this)) {
         setFont(label.font());
         document_->setDefaultFont(label.font());
         document_->setDocumentMargin(0);
@@ -104,14 +105,14 @@ class AnywhereText : public QWidget {
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         option.setAlignment(label.alignment() & Qt::AlignHorizontal_Mask);
         document_->setDefaultTextOption(option);
-        if (shows_markup(label)) {
-            document_->setHtml(label.text());
-        } else {
-            document_->setPlainText(label.text());
-        }
+        take_text();
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
+        // A widget shown within this one asks it for a new layout as its text changes.
+        label.setParent(this);
+        label.setGeometry(0, 0, 0, 0);
+        label.show();
     }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override {
@@ -122,6 +123,13 @@ class AnywhereText : public QWidget {
     QSize minimumSizeHint() const override { return {1, fontMetrics().height()}; }
 
   protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::LayoutRequest && take_text()) {
+            updateGeometry();
+            update();
+        }
+        return QWidget::event(event);
+    }
     void paintEvent(QPaintEvent* /*event*/) override {
         document_->setTextWidth(std::max(1, width()));
         QPainter painter(this);
@@ -132,7 +140,26 @@ class AnywhereText : public QWidget {
     }
 
   private:
+    // Takes the label's text where it changed; true where it did.
+    bool take_text() {
+        const bool markup = shows_markup(label_);
+        if (label_.text() == text_ && markup == markup_) {
+            return false;
+        }
+        text_ = label_.text();
+        markup_ = markup;
+        if (markup) {
+            document_->setHtml(text_);
+        } else {
+            document_->setPlainText(text_);
+        }
+        return true;
+    }
+
+    QLabel& label_;
     QTextDocument* document_;
+    QString text_;
+    bool markup_ = false;
 };
 
 // A message or its informative text taller than the screen, such as a long list of files or a long paragraph, or
@@ -249,8 +276,6 @@ class ScreenBound : public QObject {
             label->setMaximumWidth(area->minimumWidth() - bar);
         } else {
             // A word wider than the area breaks where the line ends, and the text beside it still breaks at spaces.
-            // The label stays, hidden, as the text the box copies and answers.
-            label->hide();
             auto* text = new AnywhereText(*label, area);
             area->setWidget(text);
             area->setMinimumSize(widest, std::min(text->heightForWidth(widest - bar), tallest));

@@ -663,7 +663,7 @@ TEST(MessageBox, BreaksAWordWiderThanItAnywhereAndItsParagraphsAtSpaces) {
             const int lines = shown->findBlockByNumber(1).layout()->lineCount();
             EXPECT_GE(lines, metrics.horizontalAdvance(word) / width);
             EXPECT_LE(lines, metrics.horizontalAdvance(word) / width + 3);
-            EXPECT_EQ(box.findChild<QLabel*>("qt_msgbox_label")->text(), text) << "the text the box copies";
+            EXPECT_EQ(box.findChild<QLabel*>("qt_msgbox_label")->text(), text) << "the text the box answers";
             save_screenshot(box, QString("long_word_%1.png").arg(word.size()));
             box.buttons().front()->click();
         };
@@ -674,6 +674,37 @@ TEST(MessageBox, BreaksAWordWiderThanItAnywhereAndItsParagraphsAtSpaces) {
             box.addButton(QMessageBox::Ok);
             return box.exec();
         });
+    }
+}
+
+// A text set while the box shows its long word takes the place of the one shown.
+TEST(MessageBox, ShowsATextSetWhileItsLongWordShows) {
+    const QString word = QStringLiteral("/projects/") + QStringLiteral("bridge_over_the_river_").repeated(60);
+    const QString later[] = {QStringLiteral("Saved. ") + word, QStringLiteral("Done.")};
+    for (const QString& text : later) {
+        SCOPED_TRACE(text.size());
+        answering_box(
+            [&text](QMessageBox& box) {
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+                box.setText(text);
+                const QScrollArea* area = box.findChild<QScrollArea*>();
+                ASSERT_NE(area, nullptr);
+                const QTextDocument* shown = area->widget()->findChild<QTextDocument*>();
+                ASSERT_NE(shown, nullptr);
+                EXPECT_TRUE(qvx::testing::wait_for("the text set to show",
+                                                   [&] { return shown->toPlainText() == text; }));
+                EXPECT_TRUE(qvx::testing::wait_for("the whole text to be reached by scrolling", [&] {
+                    return area->widget()->height() >= area->widget()->heightForWidth(area->widget()->width());
+                }));
+                expect_on_its_screen(box);
+                box.buttons().front()->click();
+            },
+            [&] {
+                QVX_QT_MessageBox box(nullptr, "open");
+                box.setText(word);
+                box.addButton(QMessageBox::Ok);
+                return box.exec();
+            });
     }
 }
 
