@@ -92,9 +92,9 @@ bool shows_markup(const QLabel& label) {
            (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
 }
 
-// A label's text with its lines broken at spaces and a word wider than the line broken anywhere, so that every
+// A label's plain text with its lines broken at spaces and a word wider than the line broken anywhere, so that every
 // character shows within its width. A label cannot keep that: it sets its wrap mode back on every layout. The label
-// lives on inside, of no size, as the text the box copies and answers; a text set on it later is shown in its place.
+// lives on inside, of no size, as the text the box holds; a text set on it later is shown in its place.
 class AnywhereText : public QWidget {
   public:
     AnywhereText(QLabel& label, QWidget* parent) : QWidget(parent), label_(label), document_(new QTextDocument(this)) {
@@ -142,24 +142,17 @@ class AnywhereText : public QWidget {
   private:
     // Takes the label's text where it changed; true where it did.
     bool take_text() {
-        const bool markup = shows_markup(label_);
-        if (label_.text() == text_ && markup == markup_) {
+        if (label_.text() == text_) {
             return false;
         }
         text_ = label_.text();
-        markup_ = markup;
-        if (markup) {
-            document_->setHtml(text_);
-        } else {
-            document_->setPlainText(text_);
-        }
+        document_->setPlainText(text_);
         return true;
     }
 
     QLabel& label_;
     QTextDocument* document_;
     QString text_;
-    bool markup_ = false;
 };
 
 // A message or its informative text taller than the screen, such as a long list of files or a long paragraph, or
@@ -268,7 +261,8 @@ class ScreenBound : public QObject {
         area->setWidgetResizable(true);
         const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
         const QSize shown = wrapped(*label, widest - bar);
-        if (shown.width() <= widest - bar) {
+        // A text of markup already breaks a long word anywhere as it wraps.
+        if (shown.width() <= widest - bar || shows_markup(*label)) {
             area->setWidget(label);
             area->setMinimumSize(std::min(label->sizeHint().width() + bar, widest), std::min(shown.height(), tallest));
             // The box keeps a text beside an informative text at least as wide as it first laid it out; where its
