@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTextEdit>
 #include <QTextDocument>
 #include <QTextOption>
 #include <algorithm>
@@ -221,6 +222,16 @@ class ScreenBound : public QObject {
         icon->setPixmap(picture.scaled(largest, largest, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
 
+    // The height the details take below the buttons when they show, or 0 for a box without details.
+    static int details_height(const QMessageBox& box) {
+        const auto* details = box.findChild<QTextEdit*>();
+        if (box.detailedText().isEmpty() || details == nullptr) {
+            return 0;
+        }
+        const auto* grid = qobject_cast<const QGridLayout*>(box.layout());
+        return details->sizeHint().height() + (grid != nullptr ? grid->verticalSpacing() : 0);
+    }
+
     static void bound(QMessageBox& box) {
         const QScreen* screen = box.screen();
         if (screen == nullptr) {
@@ -229,9 +240,10 @@ class ScreenBound : public QObject {
         const QSize room = screen->availableGeometry().size();
         bound_icon(box, room);
         const auto* informative = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
-        // The text and the informative text below it share the height.
+        // The text and the informative text below it share the height, less what the details take once they show.
         const int texts = informative != nullptr && !informative->text().isEmpty() ? 2 : 1;
-        const int tallest = static_cast<int>(room.height() * tallest_text_share) / texts;
+        const int share = static_cast<int>(room.height() * tallest_text_share) - details_height(box);
+        const int tallest = std::max(box.fontMetrics().height(), share / texts);
         for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
             bound(box, box.findChild<QLabel*>(QString::fromLatin1(name)), room, tallest);
         }

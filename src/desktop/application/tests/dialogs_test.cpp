@@ -773,6 +773,42 @@ TEST(MessageBox, KeepsItsButtonsOnTheScreenAsItsDetailsShow) {
     }
 }
 
+// A text and an informative text that both scroll leave room for the details below them, so that the box stays on a
+// low screen as its details show.
+TEST(MessageBox, LeavesRoomForItsDetailsBesideTwoTallTexts) {
+    const QString word = QString::fromUtf8("Stahlbetonfertigteilbr\u00fcckenpfeilerbemessungsvorschriften").repeated(40);
+    QString lines;
+    for (int line = 0; line < 300; ++line) {
+        lines += QStringLiteral("/projects/bridge/pier_%1/report.rpq\n").arg(line);
+    }
+    for (const QString& text : {QStringLiteral("Open failed.\n") + word, lines}) {
+        SCOPED_TRACE(text.size());
+        answering_box(
+            [](QMessageBox& box) {
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+                const auto buttons = box.buttons();
+                const auto toggle = std::find_if(buttons.begin(), buttons.end(), [&box](QAbstractButton* button) {
+                    return box.buttonRole(button) == QMessageBox::ActionRole;
+                });
+                ASSERT_NE(toggle, buttons.end());
+                QTest::mouseClick(*toggle, Qt::LeftButton);
+                EXPECT_TRUE(qvx::testing::wait_for("the details to show",
+                                                   [&box] { return box.findChild<QTextEdit*>()->isVisible(); }));
+                QTest::qWait(100);
+                expect_on_its_screen(box);
+                box.button(QMessageBox::Ok)->click();
+            },
+            [&] {
+                QVX_QT_MessageBox box(nullptr, "open");
+                box.setText(text);
+                box.setInformativeText(text);
+                box.setDetailedText(lines);
+                box.addButton(QMessageBox::Ok);
+                return box.exec();
+            });
+    }
+}
+
 // The cases above on a screen of 640 by 480 of its own, where a message box may take the screen's whole width.
 TEST(MessageBoxOnASmallScreen, KeepsItsButtonsOnTheScreenBesideTextsTallerThanIt) {
     qvx::testing::expect_passing_on_a_screen(
@@ -781,6 +817,12 @@ TEST(MessageBoxOnASmallScreen, KeepsItsButtonsOnTheScreenBesideTextsTallerThanIt
         "MessageBox.KeepsTheAboutBoxOnTheScreenBesideATallTextOfMarkup:MessageBox.KeepsItsButtonsOnTheScreenAsItsDetailsShow:"
         "MessageBox.BreaksAWordWiderThanItAnywhereAndItsParagraphsAtSpaces",
         4);
+}
+
+// A low screen of 640 by 400, where the texts' share of the height and the details together fill the screen.
+TEST(MessageBoxOnALowScreen, LeavesRoomForItsDetailsBesideTwoTallTexts) {
+    qvx::testing::expect_passing_on_a_screen(
+        640, 400, "MessageBox.LeavesRoomForItsDetailsBesideTwoTallTexts:MessageBox.ShowsATextSetWhileItsLongWordShows", 2);
 }
 
 // An icon larger than the screen, such as a picture given as the box's icon, is shown whole at a size the screen
