@@ -737,6 +737,15 @@ TEST(MessageBox, KeepsTheAboutBoxOnTheScreenBesideATallTextOfMarkup) {
     }
 }
 
+// The button that shows and hides the box's details, or null.
+QAbstractButton* details_button(const QMessageBox& box) {
+    const auto buttons = box.buttons();
+    const auto toggle = std::find_if(buttons.begin(), buttons.end(), [&box](QAbstractButton* button) {
+        return box.buttonRole(button) == QMessageBox::ActionRole;
+    });
+    return toggle != buttons.end() ? *toggle : nullptr;
+}
+
 // A box whose details are shown by its button grows and stays on the screen with its buttons, a long text beside
 // them as well as a short one, and hides them again.
 TEST(MessageBox, KeepsItsButtonsOnTheScreenAsItsDetailsShow) {
@@ -750,13 +759,10 @@ TEST(MessageBox, KeepsItsButtonsOnTheScreenAsItsDetailsShow) {
         answering_box(
             [](QMessageBox& box) {
                 ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
-                const auto buttons = box.buttons();
-                const auto toggle = std::find_if(buttons.begin(), buttons.end(), [&box](QAbstractButton* button) {
-                    return box.buttonRole(button) == QMessageBox::ActionRole;
-                });
-                ASSERT_NE(toggle, buttons.end());
+                QAbstractButton* toggle = details_button(box);
+                ASSERT_NE(toggle, nullptr);
                 for (const bool shown : {true, false}) {
-                    QTest::mouseClick(*toggle, Qt::LeftButton);
+                    QTest::mouseClick(toggle, Qt::LeftButton);
                     QTest::qWait(100);
                     EXPECT_EQ(box.findChild<QTextEdit*>()->isVisible(), shown);
                     expect_on_its_screen(box);
@@ -786,12 +792,9 @@ TEST(MessageBox, LeavesRoomForItsDetailsBesideTwoTallTexts) {
         answering_box(
             [](QMessageBox& box) {
                 ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
-                const auto buttons = box.buttons();
-                const auto toggle = std::find_if(buttons.begin(), buttons.end(), [&box](QAbstractButton* button) {
-                    return box.buttonRole(button) == QMessageBox::ActionRole;
-                });
-                ASSERT_NE(toggle, buttons.end());
-                QTest::mouseClick(*toggle, Qt::LeftButton);
+                QAbstractButton* toggle = details_button(box);
+                ASSERT_NE(toggle, nullptr);
+                QTest::mouseClick(toggle, Qt::LeftButton);
                 EXPECT_TRUE(qvx::testing::wait_for("the details to show",
                                                    [&box] { return box.findChild<QTextEdit*>()->isVisible(); }));
                 QTest::qWait(100);
