@@ -339,9 +339,15 @@ TEST(Diagnostics, KeepsALongAssertionWholeOnTheScreen) {
             EXPECT_TRUE(screen.contains(box->frameGeometry()));
             const QLabel* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
             ASSERT_NE(label, nullptr);
-            const QSize text = label->fontMetrics().size(0, label->text());
-            EXPECT_GE(label->width(), text.width()) << "no line cut at the side";
-            EXPECT_GE(label->height(), text.height()) << "no line cut at the foot";
+            if (label->width() == 0) {
+                // A word wider than the box shows in a view of the label's text that breaks it where its lines end.
+                const QWidget* view = label->parentWidget();
+                EXPECT_GE(view->height(), view->heightForWidth(view->width())) << "no line cut at the foot";
+            } else {
+                const QSize text = label->fontMetrics().size(0, label->text());
+                EXPECT_GE(label->width(), text.width()) << "no line cut at the side";
+                EXPECT_GE(label->height(), text.height()) << "no line cut at the foot";
+            }
             static_cast<QMessageBox*>(box)->button(QMessageBox::Ignore)->click();
         });
         qvx_qt_assert(expression.c_str(), "lib/qt/src/box", 12);
