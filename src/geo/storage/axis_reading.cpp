@@ -34,6 +34,8 @@ struct Gathered {
     std::vector<double> knots;
     int control_point_count = 0;  ///< also the points of the second form, which are not read
     std::vector<records::ControlPointRecord> control_points;
+    bool control_point_cut_before_position = false;  ///< the axis cannot do without that point: it does not read
+    bool control_point_cut_before_further_values = false;  ///< a seven-row axis cannot do without them
     std::vector<SecondaryAxis> secondary_axes;
     std::vector<AxisVariableEntry> variables;
     std::vector<AlignmentEntry> alignment;
@@ -120,6 +122,31 @@ AxisVariableEntry variable_of(q::RecordView record) {
     return entry;
 }
 
+void take_control_point(Gathered& gathered, q::RecordView record) {
+    ++gathered.control_point_count;
+    gathered.control_point_cut_before_position |= !record.holds(0, records::control_point_position_words);
+    gathered.control_point_cut_before_further_values |=
+        !record.holds(0, sizeof(records::ControlPointRecord) / sizeof(q::Word));
+    gathered.control_points.push_back(records::layout_of<records::ControlPointRecord>(record.words()));
+}
+
+/// Whether a segment or table entry is cut short of the values it carries, so that reading it would make them
+/// up as zeros: such a record is passed over. Segments stored in single precision (`stored_kind`) are read
+/// with their missing words as zeros, as older files hold them.
+bool cut_short(q::Word stored_kind, q::RecordView record) {
+    const q::Word record_kind = record.word(0);
+    if (kind::is_double_segment(record_kind)) {
+        return kind::is_double_segment(stored_kind) && !record.holds(0, records::double_segment_words);
+    }
+    if (record_kind == kind::alignment) {
+        return !record.holds(0, records::alignment_value_words);
+    }
+    if (record_kind == kind::vertical) {
+        return !record.holds(0, records::vertical_words);
+    }
+    return false;
+}
+
 template <class Entry>
 Entry whole_record(q::RecordView record) {
     return records::layout_of<Entry>(record.words());
@@ -135,8 +162,7 @@ void take_record(Line& item, Gathered& gathered, q::RecordView record) {
     } else if (record_kind == kind::knots) {
         take_knots(gathered, record);
     } else if (record_kind == kind::control_point) {
-        ++gathered.control_point_count;
-        gathered.control_points.push_back(records::layout_of<records::ControlPointRecord>(record.words()));
+        take_control_point(gathered, record);
     } else if (record_kind == kind::other_control_point) {
         ++gathered.control_point_count;
     } else if (record_kind == kind::secondary_axis) {
@@ -282,14 +308,21 @@ void leave_out_damaged_secondary_axes(std::vector<SecondaryAxis>& axes, std::vec
     std::erase_if(axes, [](const SecondaryAxis& axis) { return !has_finite_offsets(axis); });
 }
 
+/// Whether a control point was cut short of what the item's type reads of it.
+bool has_cut_control_point(const Line& item, const Gathered& gathered) {
+    return gathered.control_point_cut_before_position ||
+           (item.type == line_type::rational_nurbs_7 && gathered.control_point_cut_before_further_values);
+}
+
 /// Sets the counts, degree, knots and lists; `failed` for an axis without segments and control points, of an
-/// absurd degree, or whose curve is damaged, which would be evaluated as NaN or as one point: a degree above
+/// absurd degree, with a control point cut short of what its type reads, or whose curve is damaged, which
+/// would be evaluated as NaN or as one point: a degree above
 /// its number of control points, or equal to it where there is more than one; knots (missing ones read as 0)
 /// that are not finite or run backwards; a domain of no length; without control points, a segment that is
 /// not sound; or a secondary axis whose eccentricity is not finite.
 GeoStatus set_lists(Line& item, Gathered& gathered) {
     const int point_count = gathered.control_point_count;
-    if (gathered.degree > largest_degree) {
+    if (gathered.degree > largest_degree || has_cut_control_point(item, gathered)) {
         return GeoStatus::failed;
     }
     if (point_count > 0) {
@@ -434,7 +467,7 @@ GeoStatus read_axis(Line& item, ReadChain& chain) {
                 take_reference(item, record, ReferenceTarget::axis, chain) != GeoStatus::ok) {
                 return GeoStatus::failed;
             }
-        } else {
+        } else if (!cut_short(q::RecordView(words).word(0), record)) {
             take_record(item, gathered, record);
         }
     }

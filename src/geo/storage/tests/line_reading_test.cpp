@@ -86,7 +86,7 @@ TEST_F(LineReading, TypesSegmentsByTheirRecords) {
     EXPECT_EQ(line(3)->type, line_type::arcs);
 }
 
-TEST_F(LineReading, SkipsShortSegmentRecordsAndReadsMissingWordsAsZero) {
+TEST_F(LineReading, SkipsShortLineSegmentsAndReadsTheMissingWordsOfSinglePrecisionAxisSegmentsAsZero) {
     q::Record short_segment = single_segment(segment({0, 0, 0}, {1, 0, 0}, 0, 1));
     short_segment.resize(21);
     put(31, 4, {short_segment});
@@ -99,13 +99,87 @@ TEST_F(LineReading, SkipsShortSegmentRecordsAndReadsMissingWordsAsZero) {
     ASSERT_TRUE(axis);
     EXPECT_EQ(axis->geo[0].s1, 0);
     EXPECT_EQ(axis->geo[0].p1, (Vec3{}));
+}
 
-    put(3, 1000009, {q::Record{190}, q::Record{191, 0, 0}, double_segment(segment({0, 0, 0}, {1, 0, 0}, 0, 1))});
-    const LineHandle bare = line(1000009);
-    ASSERT_TRUE(bare);
-    EXPECT_EQ(bare->nseg, 1) << "one control point, at the origin, weight 0";
-    EXPECT_THAT(bare->knot, ElementsAre(0)) << "the degree's knots, none given";
-    EXPECT_THAT(bare->cpt, ElementsAre(0, 0, 0));
+/// `record` cut to `words` words.
+q::Record cut(q::Record record, std::size_t words) {
+    record.resize(words);
+    return record;
+}
+
+/// A main point in single precision (kind 101) of `words` words, its reals 1, 2, ... and its label last.
+q::Record single_alignment_entry(std::size_t words) {
+    q::testkit::RecordBuilder record(24);
+    record.integer(0, 101).integer(1, 3).integer(2, 1).integer(23, 77);
+    for (int value = 0; value < 20; ++value) {
+        record.real(3 + value, static_cast<float>(value + 1));
+    }
+    return cut(record.record(), words);
+}
+
+TEST_F(LineReading, PassesOverOrRefusesDoublePrecisionAxisRecordsCutShortOfTheirValues) {
+    const q::Record whole_segment = double_segment(segment({0, 0, 0}, {4, 0, 0}, 0, 4));
+    const q::Record next_segment = double_segment(segment({4, 0, 0}, {8, 0, 0}, 4, 8));
+    q::Record alignment_entry(records::alignment_words, 0);
+    alignment_entry[0] = kind::alignment;
+    alignment_entry[45] = 77;
+    q::Record vertical_entry(records::vertical_words, 0);
+    vertical_entry[0] = kind::vertical;
+    const q::Record single_point = q::testkit::RecordBuilder(8).integer(0, 91).real(1, 1).real(2, 10).record();
+    auto nurbs = [](int type, std::vector<q::Record> points) {
+        LineSegment span = segment({0, 0, 0}, {10, 0, 0}, 0, 10);
+        span.type = type;
+        std::vector<q::Record> records{single_segment(span, 23), knots(1, {0, 10})};
+        records.insert(records.end(), points.begin(), points.end());
+        return records;
+    };
+    const q::Record point = control_point(1, {10, 0, 0}, {1, 2, 3});
+    struct Row {
+        const char* what;
+        std::vector<q::Record> records;
+        bool reads;
+        std::size_t segments;
+        std::size_t alignment_entries;
+        std::size_t vertical_entries;
+    };
+    const Row rows[] = {
+        {"a whole segment", {whole_segment, next_segment}, true, 2, 0, 0},
+        {"a segment without its last value", {whole_segment, cut(next_segment, 44)}, true, 1, 0, 0},
+        {"the only segment cut", {cut(whole_segment, 45)}, false, 0, 0, 0},
+        {"whole entries", {whole_segment, alignment_entry, vertical_entry}, true, 1, 1, 1},
+        {"entries without the label or the last value",
+         {whole_segment, cut(alignment_entry, 44), cut(vertical_entry, 13)}, true, 1, 1, 0},
+        {"an entry cut before its last real", {whole_segment, cut(alignment_entry, 43)}, true, 1, 0, 0},
+        {"an older entry without its unread word", {whole_segment, single_alignment_entry(23)}, true, 1, 1, 0},
+        {"an older entry cut before its last real", {whole_segment, single_alignment_entry(22)}, true, 1, 0, 0},
+        {"a bare control point", {q::Record{190}, q::Record{191, 0, 0}, whole_segment}, false, 0, 0, 0},
+        {"a point cut before its z", nurbs(5, {control_point(1, {}), cut(point, 9)}), false, 0, 0, 0},
+        {"a point without further values", nurbs(6, {control_point(1, {}), cut(point, 10)}), true, 1, 0, 0},
+        {"a seven-row point without them", nurbs(7, {control_point(1, {}), cut(point, 15)}), false, 0, 0, 0},
+        {"a seven-row point whole", nurbs(7, {control_point(1, {}), point}), true, 1, 0, 0},
+        {"an older point of weight and position", nurbs(5, {control_point(1, {}), cut(single_point, 5)}), true, 1,
+         0, 0},
+        {"an older point cut before its z", nurbs(5, {control_point(1, {}), cut(single_point, 4)}), false, 0, 0, 0},
+    };
+    int number = 1000020;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        put(3, ++number, row.records);
+        const LineHandle axis = line(number);
+        ASSERT_EQ(static_cast<bool>(axis), row.reads);
+        if (!axis) {
+            continue;
+        }
+        EXPECT_EQ(axis->geo.size(), row.segments);
+        ASSERT_EQ(axis->atb.size(), row.alignment_entries);
+        EXPECT_EQ(axis->vtb.size(), row.vertical_entries);
+        if (!axis->atb.empty()) {
+            EXPECT_EQ(axis->atb[0][0], kind::alignment);
+        }
+        if (!axis->cpt.empty()) {
+            EXPECT_EQ(axis->cpt_at(0, 1), 10) << "the second point's x";
+        }
+    }
 }
 
 TEST_F(LineReading, AReferringLineTakesItsBasesGeometryAndItsOwnDomain) {

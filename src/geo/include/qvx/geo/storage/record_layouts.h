@@ -282,6 +282,11 @@ static_assert(sizeof(ControlPointRecord) == 16 * sizeof(Word));
 /// The words of an alignment entry (121) and a vertical entry (122), kept whole.
 inline constexpr int alignment_words = 46;
 inline constexpr int vertical_words = 14;
+/// The words of an alignment entry up to its last real. Its reserved word and label follow; an older
+/// single-precision entry without its final unread word widens to this length.
+inline constexpr int alignment_value_words = 44;
+/// The words of a control point up to its z, before its three further values.
+inline constexpr int control_point_position_words = offsetof(ControlPointRecord, further) / sizeof(Word);
 /// The words of a double-precision segment (181 to 184): two integers and 22 doubles.
 inline constexpr int double_segment_words = 46;
 
