@@ -9,7 +9,6 @@
 #include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/evaluation/perpendicular_foot.h"
 #include "qvx/geo/numeric/flat_frames.h"
-#include "qvx/geo/numeric/tolerances.h"
 
 namespace qvx::geo {
 
@@ -20,38 +19,22 @@ constexpr double two_pi = 2 * std::numbers::pi;
 constexpr double end_margin = 1e-12;
 /// A point nearer the axis than this share of the angle scale lies on it.
 constexpr double on_axis = 1e-5f;
-/// Beyond the rectangle by more than this many angle tolerances after a whole turn, v goes to the other end.
-constexpr double wrap_slack = 10;
 /// Frames and steps below this share of the larger parameter range count as none.
 constexpr double least_share = 1e-8;
 
-/// The angle of the point about the axis in the area's units, brought into [low, high] by a whole turn where
-/// that reaches it, else to the end nearer round the circle (the nearer meridian, from which the foot is found),
-/// and clamped. Within the angle tolerance of an end it is clamped there unless a turn brings it inside, as
-/// just below the seam of a whole turn.
+/// The angle of the point about the axis in the area's units, taken the whole turns round that bring it into
+/// [low, high]; where none does, the end nearer round the circle (the nearer meridian, from which the foot is
+/// found). The turn may lie any number of turns from the angles of -pi to pi.
 double angle_in_rectangle(double phi, double scale, double low, double high) {
-    const double tau = QDB_GEOX_GET_ATOL() * scale;
-    const double turn = two_pi * scale;
-    if (phi < low && phi + turn <= high) {
-        return phi + turn;
+    const double turn = two_pi * std::abs(scale);
+    if (!(turn > 0) || !std::isfinite(turn)) {
+        return std::clamp(phi, low, high);  // no angle scale: no turn to take
     }
-    if (phi > high && phi - turn >= low) {
-        return phi - turn;
+    const double turned = low + (phi - low - turn * std::floor((phi - low) / turn));
+    if (turned <= high) {
+        return turned;
     }
-    if (phi < low - tau) {
-        const double short_of_low = low - phi;
-        phi += turn;
-        if (phi > high + wrap_slack * tau) {
-            phi = short_of_low <= phi - high ? low : high;
-        }
-    } else if (phi > high + tau) {
-        const double beyond_high = phi - high;
-        phi -= turn;
-        if (phi < low - wrap_slack * tau) {
-            phi = beyond_high <= low - phi ? high : low;
-        }
-    }
-    return std::clamp(phi, low, high);
+    return turned - high <= low + turn - turned ? high : low;
 }
 
 }  // namespace

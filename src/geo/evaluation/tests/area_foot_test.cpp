@@ -189,8 +189,9 @@ TEST_F(AreaFoot, FindsTheFootOnACylinderOfRotationAtTheDistanceFromItsRadius) {
 
 TEST_F(AreaFoot, FindsTheFootOfATurnOfRotationAtTheNearerAngle) {
     // Cylinders of radius 5 about x turned through part of a circle; a point at 7 from the axis in the gap of the
-    // turn has its foot on the end meridian nearer round the circle, at the law-of-cosines distance. On a whole
-    // turn a point just short of its start has its foot a turn on, within the angle tolerance too.
+    // turn has its foot on the end meridian nearer round the circle, at the law-of-cosines distance, also where
+    // the turn lies one or more turns from the angles of -pi to pi. On a whole turn a point just short of its
+    // start has its foot a turn on, within the angle tolerance too.
     struct Case {
         double low, high;  // the angles of the turn
         double angle;      // of the point
@@ -206,6 +207,11 @@ TEST_F(AreaFoot, FindsTheFootOfATurnOfRotationAtTheNearerAngle) {
         {-3, -2, 0.5, -2},
         {0, 2 * pi, 2 * pi - 0.02, 2 * pi - 0.02},
         {0.01, 2 * pi + 0.01, 0.005, 2 * pi + 0.005},
+        {2 * pi, 3 * pi, -2.5, 3 * pi},
+        {2 * pi, 3 * pi, 0.5, 2 * pi + 0.5},
+        {-3 * pi, -2 * pi, 2.5, -3 * pi},
+        {-3 * pi, -2 * pi, -0.5, -2 * pi - 0.5},
+        {5 * pi, 6 * pi, 2.0, 5 * pi},
     };
     int number = 1;
     for (const Case& test : cases) {
