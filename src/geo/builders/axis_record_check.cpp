@@ -140,6 +140,8 @@ struct SortedAxis {
     std::vector<StoredSegment<LineSegment>> doubles;
     std::vector<q::Record> others;  ///< in their stored order
     bool older_segments = false;
+    /// A double-precision segment cut short of its values: rewriting it whole would store them as zeros.
+    bool cut_segment = false;
 };
 
 /// Segment types the check does not rewrite: the older single-precision kinds, the single-precision full
@@ -161,6 +163,7 @@ SortedAxis sorted(const std::vector<q::Record>& records) {
         } else if (type == axis_segment::single_arc) {
             axis.singles.push_back(stored<records::SegmentRecord>(record));
         } else if (type == axis_segment::double_arc) {
+            axis.cut_segment = axis.cut_segment || !q::RecordView(record).holds(0, records::double_segment_words);
             axis.doubles.push_back(stored<LineSegment>(record));
         } else if (is_other_segment(type)) {
             axis.older_segments = true;
@@ -207,8 +210,9 @@ int QDB_GEO_GAXB_CHECK(int slot, int kwh, int kwl, int options) {
     if (!join(axis.singles, close_gaps) || !join(axis.doubles, close_gaps)) {
         return axis_check::open_gap;
     }
-    // Stations that are no number, or run on beyond the range of numbers, leave the axis as it was.
-    if (!run_on(axis.singles) || !run_on(axis.doubles)) {
+    // A cut segment, stations that are no number, or stations that run on beyond the range of numbers leave the
+    // axis as it was.
+    if (axis.cut_segment || !run_on(axis.singles) || !run_on(axis.doubles)) {
         return axis_check::failed;
     }
     if (!replace_axis_records(slot, key, records_of(axis))) {

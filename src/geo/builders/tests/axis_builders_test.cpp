@@ -606,6 +606,20 @@ TEST_F(AxisCheck, LeavesStationsThatCannotRunOnAsTheyWere) {
     EXPECT_EQ(stored(), spoilt_doubles);
 }
 
+TEST_F(AxisCheck, LeavesAnAxisWithADoublePrecisionSegmentCutShortAsItWas) {
+    // The check rewrote such a segment whole, its missing end point and station stored as zeros, and answered
+    // the axis as checked.
+    for (const std::size_t words : {20u, 45u}) {
+        SCOPED_TRACE(words);
+        q::Record cut = double_straight({1, 0, 0}, {2, 0, 0}, 1);
+        cut.resize(words);
+        const std::vector<q::Record> spoilt{q::Record{9, 0, 0}, double_straight({0, 0, 0}, {1, 0, 0}, 0), cut};
+        put(spoilt);
+        EXPECT_EQ(QDB_GEO_GAXB_CHECK(0, axis_key.high, axis_key.low, axis_check::close_gaps), axis_check::failed);
+        EXPECT_EQ(stored(), spoilt);
+    }
+}
+
 TEST_F(AxisCheck, ClosesDoublePrecisionGapsAndKeepsTheirStationsExact) {
     const double long_piece = 12345.678901234;
     put({q::Record{9}, double_straight({0, 0, 0}, {long_piece, 0, 0}, 0),
