@@ -34,7 +34,7 @@ struct Gathered {
     std::vector<double> knots;
     int control_point_count = 0;  ///< also the points of the second form, which are not read
     std::vector<records::ControlPointRecord> control_points;
-    bool control_point_cut_before_position = false;  ///< the axis cannot do without that point: it does not read
+    bool control_point_cut_before_position = false;        ///< no axis can do without that point
     bool control_point_cut_before_further_values = false;  ///< a seven-row axis cannot do without them
     std::vector<SecondaryAxis> secondary_axes;
     std::vector<AxisVariableEntry> variables;

@@ -147,8 +147,7 @@ TEST_F(LineReading, PassesOverOrRefusesDoublePrecisionAxisRecordsCutShortOfTheir
         {"a segment without its last value", {whole_segment, cut(next_segment, 44)}, true, 1, 0, 0},
         {"the only segment cut", {cut(whole_segment, 45)}, false, 0, 0, 0},
         {"whole entries", {whole_segment, alignment_entry, vertical_entry}, true, 1, 1, 1},
-        {"entries without the label or the last value",
-         {whole_segment, cut(alignment_entry, 44), cut(vertical_entry, 13)}, true, 1, 1, 0},
+        {"no label, no last value", {whole_segment, cut(alignment_entry, 44), cut(vertical_entry, 13)}, true, 1, 1, 0},
         {"an entry cut before its last real", {whole_segment, cut(alignment_entry, 43)}, true, 1, 0, 0},
         {"an older entry without its unread word", {whole_segment, single_alignment_entry(23)}, true, 1, 1, 0},
         {"an older entry cut before its last real", {whole_segment, single_alignment_entry(22)}, true, 1, 0, 0},
@@ -157,8 +156,7 @@ TEST_F(LineReading, PassesOverOrRefusesDoublePrecisionAxisRecordsCutShortOfTheir
         {"a point without further values", nurbs(6, {control_point(1, {}), cut(point, 10)}), true, 1, 0, 0},
         {"a seven-row point without them", nurbs(7, {control_point(1, {}), cut(point, 15)}), false, 0, 0, 0},
         {"a seven-row point whole", nurbs(7, {control_point(1, {}), point}), true, 1, 0, 0},
-        {"an older point of weight and position", nurbs(5, {control_point(1, {}), cut(single_point, 5)}), true, 1,
-         0, 0},
+        {"an older point up to its z", nurbs(5, {control_point(1, {}), cut(single_point, 5)}), true, 1, 0, 0},
         {"an older point cut before its z", nurbs(5, {control_point(1, {}), cut(single_point, 4)}), false, 0, 0, 0},
     };
     int number = 1000020;
