@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -56,7 +57,7 @@ class Cells {
     template <typename Corners>
     Cells(const std::vector<Flat>& flat, const Corners& corners) : Cells(flat, corners, 0, 0) {}
 
-    /// As many columns and rows as given, and at least as many as by default.
+    /// As many columns and rows as given, or where none are, as many as the square root of the corners.
     template <typename Corners>
     Cells(const std::vector<Flat>& flat, const Corners& corners, std::size_t columns, std::size_t rows) {
         std::size_t count = 0;
@@ -65,14 +66,15 @@ class Cells {
             high_.x = std::max(high_.x, flat[i].x), high_.y = std::max(high_.y, flat[i].y);
             ++count;
         }
-        side_ = std::max<std::size_t>(1, std::size_t(std::sqrt(double(count))));
-        columns_ = std::max(side_, columns), rows_ = std::max(side_, rows);
+        const std::size_t side = std::max<std::size_t>(1, std::size_t(std::sqrt(double(count))));
+        columns_ = columns > 0 ? columns : side, rows_ = rows > 0 ? rows : side;
     }
 
     /// The width and height of the box.
     Flat size() const { return {high_.x - low_.x, high_.y - low_.y}; }
-    /// The cells along each side of a grid of as many rows as columns.
-    std::size_t side() const { return side_; }
+    std::size_t columns() const { return columns_; }
+    std::size_t rows() const { return rows_; }
+    std::size_t count() const { return columns_ * rows_; }
     std::size_t column(double x) const { return index(x, low_.x, high_.x, columns_); }
     std::size_t row(double y) const { return index(y, low_.y, high_.y, rows_); }
     std::size_t cell(std::size_t x, std::size_t y) const { return y * columns_ + x; }
@@ -83,22 +85,28 @@ class Cells {
     /// beside them included, so that rounding loses none. The cells between are those numbered between.
     template <typename F>
     void for_each_cell_along(Flat p, Flat q, const F& f) const {
-        const double low = std::min(p.y, q.y), high = std::max(p.y, q.y);
-        const std::size_t first_row = row(low), last_row = row(high), last = columns_ - 1;
-        for (std::size_t y = first_row; y <= last_row; ++y) {
-            // The piece of the line within the row, taken an eighth of a row further each way.
-            const double margin = (row_start(y + 1) - row_start(y)) / 8;
-            const double from = std::max(low, row_start(y) - margin);
-            const double to = std::min(high, row_start(y + 1) + margin);
-            // Along the line, x at the height `at`; a level line spans its whole length there.
-            const auto x_at = [&](double at, const Flat& level_end) {
-                return p.y == q.y ? level_end.x : p.x + (q.x - p.x) * (at - p.y) / (q.y - p.y);
-            };
-            const double x_from = x_at(from, p), x_to = x_at(to, q);
-            const std::size_t first_column = column(std::min(x_from, x_to));
-            const std::size_t last_column = column(std::max(x_from, x_to));
-            f(cell(first_column > 0 ? first_column - 1 : 0, y), cell(std::min(last_column + 1, last), y));
+        for (std::size_t y = row(std::min(p.y, q.y)); y <= row(std::max(p.y, q.y)); ++y) {
+            const auto [first_column, last_column] = columns_along(p, q, y);
+            f(cell(first_column, y), cell(last_column, y));
         }
+    }
+
+    /// The first and last column of row `y` that the line from `p` to `q` passes through, the columns beside them
+    /// included, so that rounding loses none. The first and last rows take in what lies beyond the box.
+    std::pair<std::size_t, std::size_t> columns_along(Flat p, Flat q, std::size_t y) const {
+        const double low = std::min(p.y, q.y), high = std::max(p.y, q.y);
+        // The piece of the line within the row, taken an eighth of a row further each way.
+        const double margin = (row_start(y + 1) - row_start(y)) / 8;
+        const double from = y == 0 ? low : std::max(low, row_start(y) - margin);
+        const double to = y + 1 == rows_ ? high : std::min(high, row_start(y + 1) + margin);
+        // Along the line, x at the height `at`; a level line spans its whole length there.
+        const auto x_at = [&](double at, const Flat& level_end) {
+            return p.y == q.y ? level_end.x : p.x + (q.x - p.x) * (at - p.y) / (q.y - p.y);
+        };
+        const double x_from = x_at(from, p), x_to = x_at(to, q);
+        const std::size_t first_column = column(std::min(x_from, x_to));
+        const std::size_t last_column = column(std::max(x_from, x_to));
+        return {first_column > 0 ? first_column - 1 : 0, std::min(last_column + 1, columns_ - 1)};
     }
 
   private:
@@ -109,10 +117,24 @@ class Cells {
 
     Flat low_{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
     Flat high_{-std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
-    std::size_t side_ = 1;
     std::size_t columns_ = 1;
     std::size_t rows_ = 1;
 };
+
+/// Cells over the box of some corners, about as many as there are corners and each about as wide as high, so that a
+/// search about a spot looks at few corners also where the box is long and thin: one row of them along a box of no
+/// height, one column in a box of no width, and as many rows as columns where the box has no shape.
+template <typename Corners>
+Cells square_cells(const std::vector<Flat>& flat, const Corners& corners) {
+    const Cells box(flat, corners);
+    const double count = double(std::max<std::size_t>(1, box.columns() * box.rows()));
+    const auto within = [&](double cells) { return std::size_t(std::clamp(cells, 1.0, count)); };
+    const double wide = box.size().x / box.size().y;
+    if (std::isnan(wide))
+        return box;
+    const std::size_t columns = within(std::sqrt(count * wide));
+    return Cells(flat, corners, columns, within(count / double(columns)));
+}
 
 /// The reflex corners of a polygon by where they lie, so that an ear is checked only against the corners near it.
 /// Only a reflex corner can lie inside an ear of a simple polygon; corners that turn convex or are cut off stay
@@ -120,7 +142,7 @@ class Cells {
 class ReflexGrid {
   public:
     ReflexGrid(const std::vector<Flat>& flat, const std::vector<std::uint32_t>& reflex)
-        : cells_(flat, reflex), corners_(cells_.side() * cells_.side()) {
+        : cells_(square_cells(flat, reflex)), corners_(cells_.count()) {
         for (const std::uint32_t i : reflex)
             add(i, flat[i]);
     }
@@ -128,15 +150,22 @@ class ReflexGrid {
     /// Lists corner `i` at `at`, also where it lies outside the box the grid was made for.
     void add(std::uint32_t i, Flat at) { corners_[cells_.cell(cells_.column(at.x), cells_.row(at.y))].push_back(i); }
 
-    /// Whether `wanted` holds for a listed corner within the box of `a`, `b` and `c`. Corners for which `live`
-    /// no longer holds are dropped from the list as they are met.
+    /// Whether `wanted` holds for a listed corner in the cells that the triangle `a`, `b`, `c` covers, and those
+    /// beside them. Corners for which `live` no longer holds are dropped from the list as they are met.
     template <typename Live, typename Wanted>
-    bool any_in_box(Flat a, Flat b, Flat c, const Live& live, const Wanted& wanted) {
-        const std::size_t first_column = cells_.column(std::min({a.x, b.x, c.x}));
-        const std::size_t last_column = cells_.column(std::max({a.x, b.x, c.x}));
+    bool any_in_triangle(Flat a, Flat b, Flat c, const Live& live, const Wanted& wanted) {
+        const std::array<std::pair<Flat, Flat>, 3> sides = {{{a, b}, {b, c}, {c, a}}};
         const std::size_t first_row = cells_.row(std::min({a.y, b.y, c.y}));
         const std::size_t last_row = cells_.row(std::max({a.y, b.y, c.y}));
         for (std::size_t y = first_row; y <= last_row; ++y) {
+            // Within a row the triangle reaches no further than its sides do there.
+            std::size_t first_column = std::numeric_limits<std::size_t>::max(), last_column = 0;
+            for (const auto& [p, q] : sides) {
+                if (y < cells_.row(std::min(p.y, q.y)) || y > cells_.row(std::max(p.y, q.y)))
+                    continue;
+                const auto [first, last] = cells_.columns_along(p, q, y);
+                first_column = std::min(first_column, first), last_column = std::max(last_column, last);
+            }
             for (std::size_t x = first_column; x <= last_column; ++x) {
                 std::vector<std::uint32_t>& corners = corners_[cells_.cell(x, y)];
                 std::erase_if(corners, [&](std::uint32_t i) { return !live(i); });
@@ -167,7 +196,7 @@ class EdgeGrid {
   public:
     template <typename Corners>
     EdgeGrid(const std::vector<Flat>& flat, const Corners& corners)
-        : flat_(flat), cells_(flat, corners), edges_(cells_.side() * cells_.side()), counted_(flat.size()) {}
+        : flat_(flat), cells_(flat, corners), edges_(cells_.count()), counted_(flat.size()) {}
 
     /// Lists `edge` in the cells it passes through, and in the cells beside them, so that rounding loses none.
     void add(Edge edge) {
@@ -181,14 +210,17 @@ class EdgeGrid {
     /// the short way; any ray gives the same count, as the edges close up into a ring.
     template <typename Live>
     int winding(Flat m, const Live& live) {
-        const std::size_t column = cells_.column(m.x), row = cells_.row(m.y), last = cells_.side() - 1;
-        const Ray ray = std::min<std::pair<std::size_t, Ray>>(
-                            {{last - column, Ray::right}, {column, Ray::left}, {last - row, Ray::up}, {row, Ray::down}})
+        const std::size_t column = cells_.column(m.x), row = cells_.row(m.y);
+        const std::size_t last_column = cells_.columns() - 1, last_row = cells_.rows() - 1;
+        const Ray ray = std::min<std::pair<std::size_t, Ray>>({{last_column - column, Ray::right},
+                                                               {column, Ray::left},
+                                                               {last_row - row, Ray::up},
+                                                               {row, Ray::down}})
                             .second;
         const bool along_row = ray == Ray::right || ray == Ray::left;
         const bool forward = ray == Ray::right || ray == Ray::up;
         const std::size_t from = along_row ? column : row;
-        const std::size_t to = forward ? last : 0;
+        const std::size_t to = forward ? (along_row ? last_column : last_row) : 0;
         ++query_;
         int winding = 0;
         for (std::size_t k = std::min(from, to); k <= std::max(from, to); ++k) {
@@ -272,7 +304,8 @@ Cells cells_the_size_of_edges(const std::vector<Flat>& flat, const std::vector<s
     };
     if (!(mean > 0) || !std::isfinite(mean))
         return square;
-    return Cells(flat, ring, along(square.size().x), along(square.size().y));
+    return Cells(flat, ring, std::max(square.columns(), along(square.size().x)),
+                 std::max(square.rows(), along(square.size().y)));
 }
 
 /// The outline's corners in order, with each corner that lies on another edge of it given again there too. Where
@@ -617,24 +650,35 @@ class EarClipper {
     void cut() {
         std::size_t misses = 0;
         std::uint32_t b = live_from(0);
-        while (left_ > 3 && misses < left_) {
-            if (!is_ear(b)) {
-                b = next_[b];
-                ++misses;
+        // The neighbours of ears cut: where the walk round the ring misses, one of them is tried before it goes
+        // on, so that an ear that a cut made behind the walk is found without a round for each, as along a chain
+        // of parts that open one after another.
+        std::vector<std::uint32_t> changed;
+        bool missed = false;
+        while (left_ > 3) {
+            const bool round_missed = misses >= left_;
+            if (round_missed && changed.empty())
+                break;
+            const bool behind = !changed.empty() && (missed || round_missed);
+            const std::uint32_t ear = behind ? changed.back() : b;
+            if (behind)
+                changed.pop_back();
+            if (behind && gone_[ear])
+                continue;
+            if (!is_ear(ear)) {
+                missed = true;
+                if (!behind)
+                    b = next_[b], ++misses;
                 continue;
             }
-            const std::uint32_t a = previous_[b], c = next_[b];
-            triangles_.insert(triangles_.end(), {a, b, c});
-            remove(b);
-            // Cutting an ear only turns its neighbours further convex, unless it leaves one of them adding nothing.
-            set_reflex(a, reflex_at(a));
-            set_reflex(c, reflex_at(c));
-            std::vector<std::uint32_t> pending = {c, a};
-            drop_empty_corners(pending);
+            missed = false;
+            const std::uint32_t a = previous_[ear], c = next_[ear];
+            cut_ear(ear);
+            changed.insert(changed.end(), {c, a});
             misses = 0;
             // Going on past the next corner cuts the ring round by round, so that ears stay small where a fan about
             // one corner would span the polygon and meet every corner listed.
-            b = next_[live_from(c)];
+            b = behind ? live_from(b) : next_[live_from(c)];
         }
         const std::uint32_t a = previous_[b], c = next_[b];
         if (left_ == 3 && turn(flat_[a], flat_[b], flat_[c]) != 0)
@@ -642,6 +686,17 @@ class EarClipper {
     }
 
   private:
+    void cut_ear(std::uint32_t b) {
+        const std::uint32_t a = previous_[b], c = next_[b];
+        triangles_.insert(triangles_.end(), {a, b, c});
+        remove(b);
+        // Cutting an ear only turns its neighbours further convex, unless it leaves one of them adding nothing.
+        set_reflex(a, reflex_at(a));
+        set_reflex(c, reflex_at(c));
+        std::vector<std::uint32_t> pending = {c, a};
+        drop_empty_corners(pending);
+    }
+
     bool reflex_at(std::uint32_t i) const { return turn(flat_[previous_[i]], flat_[i], flat_[next_[i]]) <= 0; }
 
     // A corner given again at once (or the first again at the end), or the tip of a spike that runs out and comes
@@ -853,7 +908,7 @@ class EarClipper {
             const Flat p = flat_[other];
             return !same_spot(p, pa) && !same_spot(p, pb) && !same_spot(p, pc) && inside_triangle(p, pa, pb, pc);
         };
-        if (reflex_left_ > 0 && grid_->any_in_box(
+        if (reflex_left_ > 0 && grid_->any_in_triangle(
                                     pa, pb, pc, [&](std::uint32_t i) { return reflex_[i] != 0; }, inside))
             return false;
         const Meeting meeting = std::max({meeting_at(a, b, c), meeting_at(b, c, a), meeting_at(c, a, b)});
