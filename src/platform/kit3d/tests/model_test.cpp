@@ -480,37 +480,53 @@ TEST(Kit3dBatch, FillsRoundHolesAlongACutTurnedByAnyAngle) {
     }
 }
 
+// A disc, a star of spikes, or a ragged star of radii at random (which stays simple about its middle) of `corners`
+// corners.
+std::vector<Point> disc_or_star(int corners, double inner) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> ragged(0.2, 1.0);
+    std::vector<Point> points;
+    for (int k = 0; k < corners; ++k) {
+        const double angle = 2 * std::numbers::pi * k / corners;
+        const double radius = inner < 0 ? ragged(random) : k % 2 ? inner : 1.0;
+        points.push_back({float(radius * std::cos(angle)), float(radius * std::sin(angle)), 0});
+    }
+    return points;
+}
+
 // A disc or a star of many corners is cut in time that grows with its corners, not with their square: a polygon
 // of 100,000 corners took 9 s a frame that rebuilt its segment.
 TEST(Kit3dBatch, TriangulatesManyCornersInTime) {
-    constexpr int corners = 100000;
-    // A disc, a star of spikes and a ragged star of radii at random (which stays simple about its middle).
-    std::mt19937 random(7);
-    std::uniform_real_distribution<double> ragged(0.2, 1.0);
     for (const double inner : {1.0, 0.5, -1.0}) {
         SCOPED_TRACE(inner);
-        std::vector<Point> points;
-        for (int k = 0; k < corners; ++k) {
-            const double angle = 2 * std::numbers::pi * k / corners;
-            const double radius = inner < 0 ? ragged(random) : k % 2 ? inner : 1.0;
-            points.push_back({float(radius * std::cos(angle)), float(radius * std::sin(angle)), 0});
-        }
-        // The shoelace area of the corners as given, in double.
-        double expected = 0;
-        for (int k = 0; k < corners; ++k) {
-            const Point& a = points[k];
-            const Point& b = points[(k + 1) % corners];
-            expected += (double(a.x) * b.y - double(b.x) * a.y) / 2;
-        }
-        const auto started = std::chrono::steady_clock::now();
-        const std::vector<std::uint32_t> triangles = detail::triangulate(points);
-        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - started;
-        // Fewer where three corners in a row lie on one line in the floats: the middle one adds nothing.
-        EXPECT_LE(triangles.size(), std::size_t(corners - 2) * 3);
-        EXPECT_NEAR(area_of(points, triangles), expected, 1e-4 * expected);
-        // Cut in time growing with the square of the corners, each of these took 6 to 9 s; in proportion to them
-        // a few hundredths, and little more than a second in a sanitizer's build on a busy machine.
-        EXPECT_LT(spent.count(), 4.0);
+        const auto seconds_to_fill = [&](int corners, int runs) {
+            const std::vector<Point> points = disc_or_star(corners, inner);
+            // The shoelace area of the corners as given, in double.
+            double expected = 0;
+            for (int k = 0; k < corners; ++k) {
+                const Point& a = points[k];
+                const Point& b = points[(k + 1) % corners];
+                expected += (double(a.x) * b.y - double(b.x) * a.y) / 2;
+            }
+            double best = std::numeric_limits<double>::infinity();
+            std::vector<std::uint32_t> triangles;
+            for (int run = 0; run < runs; ++run) {
+                const auto started = std::chrono::steady_clock::now();
+                triangles = detail::triangulate(points);
+                const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - started;
+                best = std::min(best, spent.count());
+            }
+            // Fewer where three corners in a row lie on one line in the floats: the middle one adds nothing.
+            EXPECT_LE(triangles.size(), std::size_t(corners - 2) * 3);
+            EXPECT_NEAR(area_of(points, triangles), expected, 1e-4 * expected);
+            return best;
+        };
+        // The small one is cut a few times and the best taken, as a pause of the machine weighs most there.
+        const double small = seconds_to_fill(10000, 3), large = seconds_to_fill(100000, 1);
+        // In proportion to the corners (or with their logarithm) ten to thirteen times as long, with room for a
+        // busy machine; with their square a hundred. Ears of stars span more of them as they are cut round by
+        // round, and each took 17 to 28 times as long.
+        EXPECT_LT(large / small, 40.0) << small << " s, then " << large << " s";
     }
 }
 
