@@ -4,6 +4,7 @@
 #include <qvx/log/log.h>
 #include <qvx/store/records.h>
 #include <qvx/store/row_columns.h>
+#include <qvx/store/stopped_query_answer.h>
 #include <qvx/store/statement.h>
 #include <qvx/store/transaction.h>
 
@@ -87,6 +88,13 @@ void Project_Service_Impl::create_cross_section(CreateCrossSection request, Cros
 }
 
 void Project_Service_Impl::get_cross_section(GetCrossSectionRequest request, CrossSectionReply& result) {
+    // The condition is the client's own SQL, held to the bound of a client's query.
+    qvx::store::telling_a_stopped_query([&] {
+        qvx::store::within_query_time_limit(database(), [&] { read_cross_sections(request, result); });
+    });
+}
+
+void Project_Service_Impl::read_cross_sections(const GetCrossSectionRequest& request, CrossSectionReply& result) {
     Statement select = conditional_select(
         database(), "SELECT number, guid, name, type, area, zs, ys, iy, iz, iyz, it FROM cross_section",
         request.where_clause);

@@ -99,6 +99,9 @@ class Project_Service_Impl : public ProjectComm::SyncService {
     /// Serves the methods of the service, add_result and add_finite_elements reading their requests themselves.
     void serve_methods();
 
+    /// get_cross_section() without its bound.
+    void read_cross_sections(const GetCrossSectionRequest& request, CrossSectionReply& result);
+
     /// The connection, for qvx::store::Statement, Transaction and execute.
     sqlite3* database() const { return file_.handle(); }
 

@@ -7,6 +7,7 @@
 #include <quorvex/model/normalize_guid.h>
 #include <qvx/log/log.h>
 #include <qvx/rpc3/calls.h>
+#include <qvx/store/query_time_limit.h>
 #include <qvx/store/records.h>
 #include <qvx/store/row_columns.h>
 #include <qvx/store/statement.h>
@@ -235,15 +236,19 @@ void Project_Service_Impl::get_object_result(GetEntityResultRequest request, For
 void Project_Service_Impl::get_objects_results(GetEntitiesResultsRequest request, EntitiesForcesResultsReply& result) {
     try {
         // The condition is the caller's SQL, "WHERE ..." or empty; the whole must stay one reading statement.
-        Statement select(database(),
-                         "SELECT  entity.id, guid, number, beam_result.lc AS lc, beam_result.s, beam_result.n, "
-                         "beam_result.vy, beam_result.vz, beam_result.mt, beam_result.my, beam_result.mz, "
-                         "beam_result.mb  FROM entity INNER JOIN beam_result ON entity.id = beam_result.entity_id " +
-                             request.where_clause + " ORDER BY entity.id, lc");
-        if (!select.read_only()) {
-            throw std::invalid_argument("a result query only reads");
-        }
-        read_groups(select, result.entities_forces_result);
+        qvx::store::within_query_time_limit(database(), [&] {
+            Statement select(database(),
+                             "SELECT  entity.id, guid, number, beam_result.lc AS lc, beam_result.s, beam_result.n, "
+                             "beam_result.vy, beam_result.vz, beam_result.mt, beam_result.my, beam_result.mz, "
+                             "beam_result.mb  FROM entity INNER JOIN beam_result ON entity.id = beam_result.entity_id " +
+                                 request.where_clause + " ORDER BY entity.id, lc");
+            if (!select.read_only()) {
+                throw std::invalid_argument("a result query only reads");
+            }
+            read_groups(select, result.entities_forces_result);
+        });
+    } catch (const qvx::store::QueryStopped& stopped) {
+        result.error = stopped.what();
     } catch (const std::exception& failure) {
         QVX_LOG(2) << id() << ": get_objects_results failed: " << failure.what();
         result.error = "Query failed";

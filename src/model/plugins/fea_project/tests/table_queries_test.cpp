@@ -172,4 +172,51 @@ TEST(BoundedTableQueries, AQueryWithoutEndIsStoppedAndTheOtherClientsOfTheProjec
     EXPECT_EQ(sqlite3_output(file, "select number, x from node"), nodes_before);
 }
 
+// The conditions that a cross-section list and a result query take are the client's SQL too: one without end
+// held the project's one worker for good as a raw query did.
+TEST(BoundedTableQueries, AConditionWithoutEndIsStoppedWhereverAClientGivesOne) {
+    const fea_store_test::ModelServer server(std::vector<std::pair<std::string, std::string>>{{"QVX_QUERY_SECONDS", "1"}});
+    const std::filesystem::path file = fea_store_test::fresh_folder("BoundedConditions") / "p.db";
+    const std::string identifier = fea_store_test::open_identifier(file.string());
+    sqlite3_output(file,
+                   "insert into cross_section (number, guid, name) values (4, 'g4', 'HEA 200');"
+                   "insert into db_log (id, source) values (1, 'x.dat');"
+                   "insert into loadcase_info values (1, 'G1', 1, 1, 1);"
+                   "insert into entity (id, number, guid, type) values (1, 1, 'g', 1);"
+                   "insert into beam_result (element, lc, entity_id) values (1, 1, 1);");
+    const std::string before = sqlite3_output(file, ".dump");
+    const std::string endless = "(WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT count(*) FROM n)";
+    const std::string stopped = "The query was stopped after 1 s, the longest a query of the project may run.";
+    const auto others_are_served = [&] {
+        ProjectComm::SyncClient other(identifier);
+        EXPECT_EQ(other.count({"cross_section", ""}).count, 1);
+    };
+    for (const bool with_extprops : {false, true}) {
+        SCOPED_TRACE(with_extprops);
+        auto sections = std::async(std::launch::async, [&] {
+            GetCrossSectionRequest request;
+            request.where_clause = "number < " + endless;
+            request.with_extprops = with_extprops;
+            ProjectComm::SyncClient(identifier).get_cross_section(request);
+        });
+        others_are_served();
+        try {
+            sections.get();
+            ADD_FAILURE() << "answered";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()), stopped);
+        }
+    }
+    {
+        auto results = std::async(std::launch::async, [&] {
+            return ProjectComm::SyncClient(identifier).get_objects_results({"WHERE entity.id < " + endless});
+        });
+        others_are_served();
+        const EntitiesForcesResultsReply reply = results.get();
+        EXPECT_TRUE(reply.entities_forces_result.empty());
+        EXPECT_EQ(fea_store_test::text_of(reply.error), stopped);
+    }
+    EXPECT_EQ(sqlite3_output(file, ".dump"), before);
+}
+
 }  // namespace
