@@ -3,6 +3,7 @@
 #include "m_objects.h"
 
 #include <qvx/os/registry.h>
+#include <qvx/store/query_time_limit.h>
 
 #include <sqlite3.h>
 
@@ -98,8 +99,6 @@ constexpr qint64 default_row_limit = 1'000'000;
 constexpr qint64 default_byte_limit = 512LL * 1024 * 1024;
 /// What a number or an empty cell counts towards the byte bound.
 constexpr std::size_t number_cell_bytes = 8;
-/// How many steps of SQLite's machine a statement makes between two looks at the clock.
-constexpr int steps_between_looks = 1000;
 
 /// Beyond these a setting sets no bound that a statement could reach, and they still convert to the clock's
 /// durations and to counts.
@@ -124,33 +123,6 @@ double setting(const char* name, double fallback, double least, double most) {
     const double value = QString::fromStdString(qvx::os::registry::read(limits_key, name)).toDouble(&read);
     return read && value >= least ? std::min(value, most) : fallback;
 }
-
-/// Stops the statements of a connection once `seconds` have passed, from its making to its end.
-class TimeLimit {
-  public:
-    TimeLimit(sqlite3* database, double seconds)
-        : database_(database),
-          end_(std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                      std::chrono::duration<double>(seconds))) {
-        sqlite3_progress_handler(database_, steps_between_looks, &TimeLimit::passed, this);
-    }
-    ~TimeLimit() { sqlite3_progress_handler(database_, 0, nullptr, nullptr); }
-    TimeLimit(const TimeLimit&) = delete;
-    TimeLimit& operator=(const TimeLimit&) = delete;
-
-    bool reached() const { return reached_; }
-
-  private:
-    static int passed(void* limit) {
-        auto* self = static_cast<TimeLimit*>(limit);
-        self->reached_ = std::chrono::steady_clock::now() >= self->end_;
-        return self->reached_ ? 1 : 0;
-    }
-
-    sqlite3* database_;
-    std::chrono::steady_clock::time_point end_;
-    bool reached_ = false;
-};
 
 template <typename Matches>
 int first_row(const std::vector<Cell>& cells, int start_row, Matches matches) {
@@ -257,7 +229,9 @@ std::vector<std::vector<Cell>> MTable::read_rows(store::Statement& query, const 
     const auto row_limit = static_cast<std::size_t>(setting(row_limit_name, default_row_limit, 1, most_row_limit));
     const auto byte_limit =
         static_cast<std::size_t>(setting(byte_limit_name, default_byte_limit, 1, most_byte_limit));
-    const TimeLimit time_limit(file_->handle(), seconds);
+    const store::QueryTimeLimit time_limit(
+        file_->handle(),
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds)));
     std::vector<std::vector<Cell>> rows;
     std::size_t bytes = 0;
     try {
@@ -279,7 +253,7 @@ std::vector<std::vector<Cell>> MTable::read_rows(store::Statement& query, const 
             rows.push_back(std::move(row));
         }
     } catch (const store::DatabaseError&) {
-        if (time_limit.reached()) {
+        if (time_limit.ran_out()) {
             throw ServerError(failed_call, QStringLiteral("The statement ran longer than %1 s and was stopped.")
                                                .arg(seconds));
         }
