@@ -2,6 +2,7 @@
 
 #include <bond/bond.h>
 #include <qvx/log/log.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cctype>
@@ -216,10 +217,24 @@ void read_rows(sqlite3* database, const std::string& sql, quorvex::model::table:
     std::ranges::move(rows, std::back_inserter(table.rows));
 }
 
+// Runs `query`, a client's raw SQL on the project's one connection, within its time bound. A statement that began
+// a transaction (BEGIN, SAVEPOINT) would keep it open past the request: every other client's write would then
+// fail, and what was written after it be lost when the project closes. That transaction is rolled back and the
+// query refused.
+template <typename Query>
+void run_client_query(sqlite3* database, Query&& query) {
+    within_query_time_limit(database, query);
+    if (sqlite3_get_autocommit(database) == 0) {
+        execute(database, "ROLLBACK");
+        QVX_LOG(2) << "a raw query began a transaction, which was rolled back";
+        throw std::invalid_argument("A query may not leave a transaction open.");
+    }
+}
+
 }  // namespace
 
 void read_table(sqlite3* database, const std::string& sql, quorvex::model::table::VariantCellTable& table) {
-    within_query_time_limit(database, [&] { read_rows(database, sql, table); });
+    run_client_query(database, [&] { read_rows(database, sql, table); });
 }
 
 void query_table(sqlite3* database, const quorvex::model::table::GET_TABLE& request,
@@ -238,7 +253,7 @@ bond::blob marshalled_table(sqlite3* database, const quorvex::model::table::GET_
     }
     bond::OutputBuffer rows;
     std::uint32_t count = 0;
-    within_query_time_limit(database, [&] {
+    run_client_query(database, [&] {
         Statement statement(database, *sql);
         reply.tbl.column_specs = column_specs(statement);
         CellWriter cells(rows);

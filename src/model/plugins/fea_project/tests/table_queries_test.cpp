@@ -125,6 +125,29 @@ TEST_F(TableQueries, OtherKindsAreEmptyAndMissingSqlFails) {
     EXPECT_THROW(project.query_table(raw_query("SELECT * FROM nowhere")), std::runtime_error);
 }
 
+// A raw query that began a transaction kept it open on the project's one connection: every other client's write
+// then failed, and the rows written after it were lost when the project closed, though each write was answered.
+TEST_F(TableQueries, ARawQueryMayNotLeaveATransactionOpen) {
+    sqlite3_output(file, "insert into db_log (id, source) values (1, 'x.dat')");
+    ProjectComm::SyncClient other(fea_store_test::open_identifier(file.string()));
+    std::int32_t number = 0;
+    for (const std::string sql : {"BEGIN", "BEGIN IMMEDIATE", "SAVEPOINT s"}) {
+        SCOPED_TRACE(sql);
+        ++number;
+        EXPECT_THROW(project.query_table(raw_query(sql)), std::runtime_error);
+        project.query_table(raw_query("INSERT INTO node (number, x) VALUES (" + std::to_string(number) + ", 1)"));
+        LoadcaseInfo loadcase;
+        loadcase.lc = number;
+        loadcase.lcnum = number;
+        AddLoadcasesRequest request;
+        request.src = 1;
+        request.loadcase_infos = {loadcase};
+        EXPECT_NO_THROW(other.add_loadcases(request));
+        EXPECT_EQ(sqlite3_output(file, "select count(*) from node; select count(*) from loadcase_info"),
+                  std::to_string(number) + "\n" + std::to_string(number) + "\n");
+    }
+}
+
 TEST_F(TableQueries, QueryValueIsNotAnswered) {
     EXPECT_THROW(project.query_value(raw_query("SELECT 1")), std::runtime_error);
 }
