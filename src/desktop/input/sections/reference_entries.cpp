@@ -222,23 +222,28 @@ void SET_REFOFFSET(ReferenceState& state, std::span<const float, 2> offset) {
     state.offset_on = std::hypot(offset[0], offset[1]) > offset_threshold;
 }
 
-void OND_REF_MARKVAR(ReferenceState& state, std::string_view name, int length) {
-    constexpr std::size_t marked_name_limit = variable_name_limit - 1;
-    std::string padded(name.substr(0, static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(name.size())))));
+void list_variable_name(ReferenceState& state, std::string_view name, std::size_t limit,
+                        std::string_view location) {
+    std::string padded(name.substr(0, std::min(name.size(), variable_name_characters)));
     padded.resize(variable_name_characters, ' ');
     const bool known =
         std::find(state.variable_names.begin(), state.variable_names.end(), padded) != state.variable_names.end();
     if (known) {
         return;
     }
-    if (state.variable_names.size() < marked_name_limit) {
+    if (state.variable_names.size() < limit) {
         state.variable_names.push_back(padded);
     } else if (!state.variable_names_cut) {
         // Its values would not be written back with the section; told once, with the first name left out.
         state.variable_names_cut = true;
         const int values[] = {static_cast<int>(state.variable_names.size()), state.target_section};
-        q::report_numbered_message(names_cut_message, "OND_REF_MARKVAR", values, q::trim_blanks(padded));
+        q::report_numbered_message(names_cut_message, location, values, q::trim_blanks(padded));
     }
+}
+
+void OND_REF_MARKVAR(ReferenceState& state, std::string_view name, int length) {
+    const auto kept = static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(name.size())));
+    list_variable_name(state, name.substr(0, kept), variable_name_limit - 1, "OND_REF_MARKVAR");
 }
 
 }  // namespace qvx::h::sections

@@ -293,11 +293,8 @@ void place_variable_references(Evaluation& run, float station) {
             trace_values(state, " VARREF", {station, found.x, found.y, found.z}, {variable_axis, evaluated});
             const std::string name = "@" + q::word_text(entry.name);
             q::publish_point_variable(q::trim_blanks(name), y, z);
-            if (state.variable_names.size() < variable_name_limit) {
-                std::string padded = name;
-                padded.resize(variable_name_characters, ' ');
-                state.variable_names.push_back(padded);
-            }
+            // Listed once, so that each section saved along the axis holds its values once.
+            list_variable_name(state, name, variable_name_limit, "OND_REF_INTR");
         }
     }
 }

@@ -16,6 +16,7 @@ namespace qvx::h::sections {
 namespace {
 
 using namespace fixtures;
+using ::testing::ElementsAre;
 namespace lines = geo::line_fixture;
 
 constexpr int main_line = 5;
@@ -97,6 +98,48 @@ TEST_F(AxisPlacement, ATemporaryEvaluationLeavesTheWorkDatabasesAxis) {
     EXPECT_EQ(OND_REF_INTR(*state, main_line, 50.0f, nullptr, &options), 0);
     EXPECT_TRUE(q::databases().work().contains({3, main_axis}));
     EXPECT_EQ(q::message_bracket_depth(), 0);
+}
+
+// Saved along the axis, each section holds the axis variable once, however many stations came before it.
+TEST_F(AxisPlacement, EachSectionSavedAlongTheAxisHoldsItsAxisVariableOnce) {
+    const auto variable_records = [](int section, std::string_view name) {
+        const auto records = q::databases().work().records({section_key_high, section});
+        return std::count_if(records.begin(), records.end(), [name](const q::Record& record) {
+            return record[0] == variable_record_type &&
+                   q::trim_blanks(q::unpack_text(std::span<const Word>(record).subspan(4, 4), 16)) == name;
+        });
+    };
+    for (int station = 1; station <= 5; ++station) {
+        int result = -1;
+        OND_REF_APPLY(*state, main_line, 10.0f * station, 0.0f, result);
+        ASSERT_EQ(result, 0);
+        OND_REF_SAVE(*state, 0, 10 + station, 1, result);
+        ASSERT_EQ(result, 0);
+        SCOPED_TRACE(station);
+        EXPECT_EQ(variable_records(10 + station, "@P1"), 1);
+        EXPECT_EQ(variable_records(10 + station, "B"), 1);
+    }
+}
+
+TEST_F(AxisPlacement, AnAxisVariableTheNameListCannotTakeIsTold) {
+    store_section(0, 2,
+                  {header(), kind_record(), rule(1, 512, 0, 0, variable_line, {}), point("P1", 0, 0),
+                   rule(1, 512, 0, 0, variable_line, {}), point("P2", 0, 0)});
+    int status = -1;
+    OND_REF_LOAD(*state, 0, 2, status);
+    ASSERT_EQ(status, 0);
+    for (int index = 0; index < 1023; ++index) {
+        OND_REF_MARKVAR(*state, "N" + std::to_string(index), 5);
+    }
+    state->target_section = 8;
+    const std::size_t before = process.messages().size();
+    EXPECT_EQ(OND_REF_INTR(*state, main_line, 50.0f), 0);
+    ASSERT_EQ(process.messages().size() - before, 1u) << "@P1 is the 1,024th name, @P2 is left out";
+    const q::Message& message = process.messages().back();
+    EXPECT_EQ(message.number, 10515);
+    EXPECT_EQ(message.routine, "OND_REF_INTR");
+    EXPECT_THAT(message.integers, ElementsAre(1024, 8)) << "the names kept and the section";
+    EXPECT_NE(message.text.find("@P2"), std::string::npos) << message.text;
 }
 
 }  // namespace

@@ -53,6 +53,12 @@ void SET_REFOFFSET(ReferenceState& state, std::span<const float, 2> offset);
 /// unless it holds them already or holds 1023 names.
 void OND_REF_MARKVAR(ReferenceState& state, std::string_view name, int length);
 
+/// Adds `name` (its first 16 characters, blank-filled) to the variable name list unless the list holds it
+/// already. A list of `limit` names takes no further one: the first name left out since the last reset is
+/// reported at `location` (message 10515 with the names kept and the target section).
+void list_variable_name(ReferenceState& state, std::string_view name, std::size_t limit,
+                        std::string_view location);
+
 /// Writes the values of every listed variable to key (9, `section`) of database `database` as records of
 /// type 97, one for each run of consecutive indices of at most 1020 values.
 void OND_REF_SAVE_VAR(ReferenceState& state, int database, int section);
