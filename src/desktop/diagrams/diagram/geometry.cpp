@@ -129,7 +129,9 @@ std::vector<Point> crossings(const Point& p, const Point& q, const ValueBox& box
     };
     take({box.minX, yAt(box.minX)});
     take({box.maxX, yAt(box.maxX)});
-    if (result.size() == 2 || std::fabs(m) < tolerance)
+    // Only a level segment has no single top or bottom crossing: one that rises by less than the tolerance
+    // per unit over a long span still crosses them.
+    if (result.size() == 2 || dy == 0)
         return result;
     take({xAt(box.maxY), box.maxY});
     take({xAt(box.minY), box.minY});

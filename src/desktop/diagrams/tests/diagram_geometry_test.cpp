@@ -116,6 +116,30 @@ TEST(Crossings, FindsBothCrossingsOfASteepSegmentFarFromTheOrigin) {
     }
 }
 
+// Over a long span a segment can rise by less than the tolerance per unit and still cross the top or bottom.
+TEST(Crossings, FindsTheTopOrBottomCrossingOfAShallowSegmentOverALongSpan) {
+    struct Row {
+        Point p, q;
+        ValueBox box;
+        std::vector<Point> expected;  // worked by hand from the line through p and q
+    };
+    const Row rows[] = {
+        {{0, 0.95f}, {1e6f, 1.05f}, {4e5f, 0, 6e5f, 1}, {{4e5f, 0.99f}, {5e5f, 1}}},
+        {{0, 0.5f}, {1e7f, 1.5f}, {1e6f, 0, 9e6f, 1}, {{1e6f, 0.6f}, {5e6f, 1}}},
+        {{0, 0.5f}, {1e7f, -0.5f}, {1e6f, 0, 9e6f, 1}, {{1e6f, 0.4f}, {5e6f, 0}}},
+        {{0, 0.5f}, {1e7f, 0.5f}, {1e6f, 0, 9e6f, 1}, {{1e6f, 0.5f}, {9e6f, 0.5f}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.q.y);
+        const std::vector<Point> got = crossings(row.p, row.q, row.box);
+        ASSERT_EQ(got.size(), row.expected.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(got[i].x / row.expected[i].x, 1, 1e-6);
+            EXPECT_NEAR(got[i].y, row.expected[i].y, 1e-6);
+        }
+    }
+}
+
 TEST(PointHelpers, CompareWithinTheToleranceAndMoveByVectors) {
     EXPECT_TRUE(nearlyEqual(Point{1, 2}, Point{1 + 1e-8f, 2}));
     EXPECT_FALSE(nearlyEqual(Point{1, 2}, Point{1, 2.001f}));
