@@ -89,6 +89,17 @@ bool store_target(const SaveRun& run, int target_index, int target_section) {
     return true;
 }
 
+/// Starts the pair after the last group with that group's second value; the summary holds no pair after the
+/// last group index, which is told.
+void close_last_group(SaveRun& run) {
+    if (run.group == group_limit) {
+        report_groups_cut(run);
+        return;
+    }
+    ++run.group;
+    run.groups[static_cast<std::size_t>(run.group)] = {run.groups[static_cast<std::size_t>(run.group - 1)][1], 0};
+}
+
 void finish_summary(SaveRun& run) {
     run.summary(info_word::material_count) = static_cast<Word>(run.materials.size());
     run.state.scale_factor = 1.0f;
@@ -153,10 +164,8 @@ void OND_SAVE_TEMPLATE(ReferenceState& state, int options, int target_index, int
         handle_record(run);
     }
     if (summary.words[info_word::status] == q::to_int(q::Status::end_of_key)) {
-        if (run.groups[static_cast<std::size_t>(run.group)][1] > 0 && run.group < group_limit) {
-            ++run.group;
-            run.groups[static_cast<std::size_t>(run.group)] = {run.groups[static_cast<std::size_t>(run.group - 1)][1],
-                                                               0};
+        if (run.groups[static_cast<std::size_t>(run.group)][1] > 0) {
+            close_last_group(run);
         }
         summary.words[info_word::status] = run.last_lookup < 0 ? save_result::mirrored : save_result::copied;
     }

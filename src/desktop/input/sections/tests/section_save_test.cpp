@@ -183,19 +183,23 @@ TEST_F(SectionSave, ManyGroupsAndLongValueRecordsStayInTheirWords) {
     EXPECT_EQ(save.info.words[100], 77);
 }
 
-// The summary keeps 31 materials and 32 group indices; a section of more says so once, naming the target.
+// The summary keeps 31 materials and 32 group indices, the last of them for the pair that closes the last group
+// with a second value; a section of more says so once, naming the target.
 TEST_F(SectionSave, ASummaryThatCannotHoldEveryMaterialOrGroupSaysSo) {
     const struct {
         int groups;
         int materials;
+        bool seconds;  // the group records give a second value
         std::vector<int> told;
-    } cases[] = {{31, 31, {}}, {32, 1, {10517}}, {1, 32, {10516}}, {40, 40, {10516, 10517}}};
+    } cases[] = {{30, 31, true, {}},        {31, 1, true, {10517}},  {31, 1, false, {}},
+                 {32, 1, false, {10517}},   {1, 32, true, {10516}},  {40, 40, true, {10516, 10517}}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.groups) + " groups, " + std::to_string(c.materials) + " materials");
+        SCOPED_TRACE(std::to_string(c.groups) + " groups, " + std::to_string(c.materials) + " materials" +
+                     (c.seconds ? ", second values" : ""));
         std::vector<q::Record> records;
         for (int index = 1; index <= std::max(c.groups, c.materials); ++index) {
             if (index <= c.groups) {
-                records.push_back(group(index, index * 10));
+                records.push_back(group(index, c.seconds ? index * 10 : 0));
             }
             records.push_back(point("P", 0, 0, std::min(index, c.materials)));
         }
