@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -159,7 +160,19 @@ double real_cell(const store::Statement& statement, int column) {
     if (kind != store::CellKind::integer && kind != store::CellKind::real) {
         throw no_stored_number(statement, column, "number");
     }
-    return statement.real(column);
+    const double value = statement.real(column);
+    if (!std::isfinite(value)) {
+        throw no_stored_number(statement, column, "finite number");
+    }
+    return value;
+}
+
+void require_finite(double value, const char* name) {
+    if (!std::isfinite(value)) {
+        throw ServerError(invalid_argument,
+                          QStringLiteral("The value %1 of \"%2\" is no finite number.")
+                              .arg(QString::number(value), QString::fromLatin1(name)));
+    }
 }
 
 int int_cell(const store::Statement& statement, int column) {

@@ -137,9 +137,12 @@ std::int64_t whole_cell(const store::Statement& statement, int column);
 /// The whole number of column `column` of the current row; ServerError when the cell holds none, or one beyond an
 /// int, as only damage or another program can have stored it.
 int int_cell(const store::Statement& statement, int column);
-/// The number of column `column` of the current row, whole or not; ServerError when the cell holds a text, a blob
-/// or nothing.
+/// The number of column `column` of the current row, whole or not; ServerError when the cell holds a text, a blob,
+/// nothing or an infinity (stored by another program, or the sum of several large numbers).
 double real_cell(const store::Statement& statement, int column);
+/// Throws ServerError (invalid_argument) naming `name` unless `value` is finite. SQLite would store an infinity
+/// as it is and NaN as nothing, and no total, length or position of a record means either.
+void require_finite(double value, const char* name);
 
 /// Runs `work`, turning the store's and the standard library's failures into ServerError.
 template <typename Work>

@@ -77,6 +77,8 @@ int ProjectDatabase::setDirorDataBar(int mesh_id, const Record& bar, const QStri
 
 int ProjectDatabase::setDirorDataHead(const QString& name, short flag, double x, double y, int n,
                                       const QString& text) {
+    require_finite(x, "x");
+    require_finite(y, "y");
     return write([&] {
         StatementUse upsert = statement(
             "INSERT INTO diror_mesh (name, flag, x, y, n, text) VALUES (?,?,?,?,?,?) ON CONFLICT (name) DO UPDATE "

@@ -102,6 +102,9 @@ void RecordColumns::check(const Record& record) const {
                                   .arg(index + 1)
                                   .arg(QString::fromLatin1(fields_[index].name)));
         }
+        if (const auto* real = std::get_if<double>(&record[index])) {
+            require_finite(*real, fields_[index].name);
+        }
     }
 }
 

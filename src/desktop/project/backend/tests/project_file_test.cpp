@@ -428,6 +428,120 @@ TEST(ProjectFile, AStoredCountBeyondAnIntFailsTheRead) {
     EXPECT_EQ(n, std::numeric_limits<int>::min());
 }
 
+// Every number of a record, and a Diror mesh's corner, is refused when it is no finite number, the same way for
+// an infinity as for NaN: the call answers its failure and the file keeps the rows it had.
+TEST(ProjectFile, NumbersThatAreNotFiniteAreRefusedAndLeaveTheFileAsItWas) {
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double value : {inf, -inf, std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(value);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("proj.mdb");
+        const std::unique_ptr<QVX_CProjectDB> database = new_database();
+        ASSERT_TRUE(database->Create(path));
+        QVX_CDrawingData drawing;
+        drawing.setDwgFilename(folder.filePath("a.dwg"));
+        drawing.setHandle("H1");
+        ASSERT_TRUE(database->setDrawingData(drawing));
+        const int plan = database->getPlanId(database->getDwgId("a"), "H1");
+        const int steel_list = database->setKOLTName(database->getDwgId("a"), "K1", "");
+        QVX_CEbtData part;
+        part.setPosition("E1");
+        part.setQuantity(2.5);
+        const int part_id = database->setEbtData(part);
+        ASSERT_TRUE(database->setEbtRef(part_id, plan, part));
+        QVX_CDozeData mesh;
+        mesh.setName("M1");
+        mesh.setQuerAbstand(0.15);
+        ASSERT_GT(database->setDozeData(mesh), 0);
+        bool flag = true;
+        const int diror = database->setDirorDataHead("D1", &flag, 1.5, 2.5, 3, "");
+        ASSERT_GT(diror, 0);
+
+        QVX_CRCData weight, quantity;
+        weight.setWeight(value);
+        quantity.setQuantity(value);
+        QVX_CEbtData count = part, scale = part;
+        count.setQuantity(value);
+        scale.setUnitScale(value);
+        QVX_CSCData length, circumference;
+        length.setLength(value);
+        circumference.setCircum(value);
+        QVX_CSCSumData area;
+        area.setArea(value);
+        QVX_CDozeData spacing = mesh;
+        spacing.setLaengsMaxLaenge(value);
+        QVX_CDirorBarData bar;
+        bar.realValue4 = value;
+        const std::pair<const char*, std::function<bool()>> refused[] = {
+            {"weight row's weight", [&] { return !database->setRCData(steel_list, weight); }},
+            {"weight row's quantity", [&] { return !database->setRCData(steel_list, quantity); }},
+            {"part's quantity", [&] { return database->setEbtData(count) == -1; }},
+            {"part's unit scale", [&] { return database->setEbtData(scale) == -1; }},
+            {"plan's use of a part", [&] { return !database->setEbtRef(part_id, plan, count); }},
+            {"SC item's length", [&] { return database->setSCData(steel_list, length) == 0; }},
+            {"SC item's circumference", [&] { return database->setSCData(steel_list, circumference) == 0; }},
+            {"SC sum's area", [&] { return database->setSCSumData(steel_list, area) == 0; }},
+            {"mesh's length", [&] { return database->setDozeData(spacing) == -1; }},
+            {"Diror mesh's x", [&] { return database->setDirorDataHead("D1", &flag, value, 1, 3, "") == -1; }},
+            {"Diror mesh's y", [&] { return database->setDirorDataHead("D2", &flag, 1, value, 3, "") == -1; }},
+            {"Diror bar", [&] { return database->setDirorDataBar(diror, bar, "b") == -1; }},
+            {"Diror bars", [&] { return database->setDirorDataBars(diror, {QVX_CDirorBarData(), bar}, "b") == -1; }},
+        };
+        for (const auto& [what, call] : refused) {
+            EXPECT_TRUE(call()) << what;
+        }
+        database->Close();
+        EXPECT_EQ(sqlite3(path, "SELECT count(*) FROM weight_row; SELECT count(*) FROM sc_item;"
+                                "SELECT count(*) FROM sc_sum; SELECT count(*) FROM diror_bar WHERE realValue4 <> 0;"
+                                "SELECT \"Quantity\", \"UnitScale\" FROM mount_part; SELECT quantity FROM mount_part_use;"
+                                "SELECT \"QuerAbstand\", \"LaengsMaxLaenge\" FROM mesh; SELECT name, x, y FROM diror_mesh"),
+                  "0\n0\n0\n0\n2.5|1.0\n2.5\n0.15|0.0\nD1|1.5|2.5");
+    }
+}
+
+// An infinity that another program stored, or that a sum of large quantities reaches, fails the read rather
+// than coming back as a weight or total.
+TEST(ProjectFile, AStoredNumberThatIsNotFiniteFailsTheRead) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("proj.mdb");
+    const std::unique_ptr<QVX_CProjectDB> database = new_database();
+    ASSERT_TRUE(database->Create(path));
+    QVX_CDrawingData drawing;
+    drawing.setDwgFilename(folder.filePath("a.dwg"));
+    for (const char* handle : {"H1", "H2"}) {
+        drawing.setHandle(handle);
+        ASSERT_TRUE(database->setDrawingData(drawing));
+    }
+    const int drawing_id = database->getDwgId("a");
+    QVX_CEbtData part;
+    part.setPosition("E1");
+    part.setQuantity(1.5e308);
+    const int part_id = database->setEbtData(part);
+    for (const char* handle : {"H1", "H2"}) {
+        ASSERT_TRUE(database->setEbtRef(part_id, database->getPlanId(drawing_id, handle), part));
+    }
+    std::vector<QVX_CEbtData> parts;
+    EXPECT_FALSE(database->getEbtArrayQuant(parts)) << "the uses add up beyond the largest number";
+    EXPECT_TRUE(database->getEbtArray(database->getPlanId(drawing_id, "H1"), parts));
+
+    const int steel_list = database->setKOLTName(drawing_id, "K1", "");
+    ASSERT_TRUE(database->setRCData(steel_list, QVX_CRCData()));
+    bool flag = true;
+    ASSERT_GT(database->setDirorDataHead("D1", &flag, 1, 2, 3, ""), 0);
+    for (const char* stored : {"9e999", "-9e999"}) {
+        SCOPED_TRACE(stored);
+        sqlite3(path, QString("UPDATE weight_row SET \"Weight\" = %1; UPDATE diror_mesh SET y = %1").arg(stored));
+        ASSERT_EQ(sqlite3(path, "SELECT \"Weight\" FROM weight_row"), QString(stored).startsWith('-') ? "-Inf" : "Inf");
+        std::vector<QVX_CRCData> rows;
+        EXPECT_FALSE(database->getRCDataArray(steel_list, QVX_CRCData::RCBarSteel, rows));
+        bool read_flag = false;
+        double x = 0, y = 0;
+        int n = 0;
+        QString text;
+        EXPECT_EQ(database->getDirorDataHead("D1", read_flag, x, y, n, text), -1);
+    }
+}
+
 TEST(ProjectFile, CreatingNeverOverwrites) {
     QTemporaryDir root;
     const QString path = root.filePath("kept.mdb");
