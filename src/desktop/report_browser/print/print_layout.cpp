@@ -145,6 +145,9 @@ void setPageNumberLabel(PrintLayout& print, const QString& label, int mode) {
 void clearPageNumberLabel(PrintLayout& print) {
     if (print.flags() != print.windowFlags())
         applyFlags(print, print.windowFlags());
+    // The page text the page layout gives the head, in place of an earlier module's label.
+    if (const QVX_QT_PageLayout* layout = print.pageLayout())
+        print.pageHead().pageNumberData(layout->getPageFlag(), layout->getPageFormat(), layout->getPageText());
 }
 
 void setLastPage(PrintLayout& print, int index) {

@@ -449,6 +449,48 @@ TEST_F(PrintToPdf, AModulesOwnFrameEndsWithItsPages) {
     EXPECT_FALSE(pages[2].contains("Archive no.")) << pages[2].toStdString();
 }
 
+// A module's own page label and first number hold for its pages only, on text and on picture pages: the module
+// after it prints the window's page text, counting to the report's last page.
+TEST_F(PrintToPdf, AModulesOwnPageLabelAndNumbersEndWithItsPages) {
+    for (const bool pictures : {false, true}) {
+        SCOPED_TRACE(pictures ? "picture pages" : "text pages");
+        TemporaryReport modules{pictures ? "module_labels_pictures" : "module_labels_text"};
+        ASSERT_TRUE(modules.write([pictures](qvx::report::ReportWriter& writer) {
+            for (const std::string module : {"alpha", "beta", "gamma"}) {
+                writer.start_module();
+                writer.write(moduleHeader(203, 991231, "PROG" + module + " - " + module));
+                if (module == "beta") {
+                    writer.write(qvx::report::control_record(12, 10, ""));  // numbered from 10
+                    writer.write(qvx::report::control_record(9, 0, "Blatt # von ##"));
+                }
+                for (int line = 1; line <= 10; ++line) writer.write(textLine(1, module + " line " + std::to_string(line)));
+                if (pictures) drawPicture(writer, {module.c_str()});
+            }
+        }));
+        host.show();
+        auto* view = qobject_cast<PgrView*>(host.open(modules.qpath())->getView());
+        ASSERT_TRUE(view);
+        view->slotToggleTree(pictures ? PgrView::graphicPage : PgrView::textPage);
+        for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+        PrintLayout& print = *view->printObject();
+        constexpr int numbersFromInput = 0x10;
+        QVX_T_PageLayout& layout = *print.pageLayout();
+        layout.setPageFlag(layout.getPageFlag() | numbersFromInput);
+        layout.setPageFormat(QStringLiteral("Page # of ##"));
+        applyPageLayout(print, &layout);
+        printer().setFromTo(1, view->maxPages());
+        view->initPrinter();
+        QVX_QT_PreviewWidget::startPrint(view);
+        // pdftotext ends every page with a form feed.
+        const QStringList pages = run(QStringLiteral("pdftotext"), {"-layout", file, "-"}).split(QChar('\f'));
+        ASSERT_EQ(pages.size(), 4) << "a page for each module";
+        EXPECT_TRUE(pages[0].contains("Page 1 of 3")) << pages[0].toStdString();
+        EXPECT_TRUE(pages[1].contains(QRegularExpression("Blatt 10 von 1[0-2]"))) << pages[1].toStdString();
+        EXPECT_TRUE(pages[2].contains("Page 3 of 3")) << pages[2].toStdString();
+        EXPECT_FALSE(pages[2].contains("Blatt")) << pages[2].toStdString();
+    }
+}
+
 TEST_F(PrintText, AnRtfPrintHoldsTheLinesOfTheTextExportAsLibreOfficeReadsThem) {
     const QString rtf = folder.filePath(QStringLiteral("report.rtf"));
     printer().setOutputFileName(rtf);

@@ -48,6 +48,8 @@ int JvxView::headPageNumber(RpqNode* picture, int page) {
     RpqNode* module = picture->module();
     const QVX_QT_PageLayout* pageLayout = print_ ? print_->pageLayout() : nullptr;
     if (!layout) return page;
+    // The picture count, unless the module numbers its pictures on from an offset of its own.
+    setLastPage(*layout, pageCount_);
     if (!module || !pageLayout || !(pageLayout->getPageFlag() & pageNumbersPerModule)) {
         clearPageNumberLabel(*layout);
         return page;

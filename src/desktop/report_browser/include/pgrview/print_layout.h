@@ -77,7 +77,7 @@ void setPrintFlags(PrintLayout& print, int flags);
 /// The page number's label (the translated "Page" when empty) for the pages of one module; a `mode` of 2 or 3
 /// switches them to the ZTV-K frame. The window's own flags stay as they were.
 void setPageNumberLabel(PrintLayout& print, const QString& label, int mode);
-/// Gives the pages of a module without a label of its own the window's flags (its frame) again.
+/// Gives the pages of a module without a label of its own the window's flags (its frame) and page text again.
 void clearPageNumberLabel(PrintLayout& print);
 /// The page head's last page number: the printed number of `index`.
 void setLastPage(PrintLayout& print, int index);
