@@ -1,9 +1,14 @@
 #include "qvx/os/paths.h"
 
 #include <link.h>
+#include <pwd.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "private_folders.h"
 
@@ -50,6 +55,28 @@ std::filesystem::path program_of(const std::filesystem::path& process_link) {
 }
 
 }  // namespace
+
+std::filesystem::path home_folder() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+        return home;
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        *found->pw_dir != '\0') {
+        return found->pw_dir;
+    }
+    throw std::runtime_error("Could not determine the home folder: HOME is not set.");
+}
+
+std::filesystem::path settings_folder() {
+    if (const char* settings = std::getenv("XDG_CONFIG_HOME"); settings != nullptr) {
+        const std::filesystem::path folder(settings);
+        if (folder.is_absolute())
+            return folder;
+    }
+    return home_folder() / ".config";
+}
 
 std::filesystem::path executable_path() {
     return program_of("/proc/self/exe");

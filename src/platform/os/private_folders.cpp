@@ -1,31 +1,18 @@
 #include "private_folders.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <stdexcept>
-#include <vector>
 
 #include "errors.h"
+#include "qvx/os/paths.h"
 
 namespace qvx::os::detail {
 namespace {
 
 constexpr mode_t private_mode = 0700;
-
-std::filesystem::path home_folder() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
-        return home;
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr) {
-        return found->pw_dir;
-    }
-    throw std::runtime_error("Could not determine the home folder: HOME is not set.");
-}
 
 std::filesystem::path base_folder() {
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0') {

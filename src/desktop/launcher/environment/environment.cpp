@@ -28,10 +28,14 @@ QString program_folder() {
     return QString::fromStdString(qvx::os::executable_path().parent_path().string());
 }
 
+// Empty where no home folder is known: the search path then goes without it.
 QString user_settings_folder() {
-    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (base.isEmpty()) base = QDir::homePath() + QStringLiteral("/.config");
-    return base + QStringLiteral("/Quorvex/" QVX_RELEASE_YEAR_TEXT);
+    try {
+        return QString::fromStdString(qvx::os::settings_folder().string()) +
+               QStringLiteral("/Quorvex/" QVX_RELEASE_YEAR_TEXT);
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 QString without_exe(const QString& program) {
@@ -69,7 +73,9 @@ QVX_T_Quorvex::~QVX_T_Quorvex() {
 
 QStringList QVX_T_Quorvex::searchFolders() const {
     const QString programs = program_folder();
-    return {user_settings_folder(), programs, programs + QStringLiteral("/data")};
+    QStringList folders{programs, programs + QStringLiteral("/data")};
+    if (const QString settings = user_settings_folder(); !settings.isEmpty()) folders.prepend(settings);
+    return folders;
 }
 
 QString QVX_T_Quorvex::GetSearchPath() const {

@@ -33,6 +33,19 @@ TEST(Environment, SearchesTheSettingsFolderThenTheProgramFolderAndItsData) {
     EXPECT_EQ(GetQuorvex(), GetQuorvex());
 }
 
+// A settings variable that is empty or relative would make the working folder part of the search path.
+TEST(Environment, SearchesTheHomesSettingsFolderWhereTheSettingsVariableIsEmptyOrRelative) {
+    const QByteArray settings = qgetenv("XDG_CONFIG_HOME");
+    const QString programs = QCoreApplication::applicationDirPath();
+    for (const char* value : {"", "config"}) {
+        SCOPED_TRACE(value);
+        qputenv("XDG_CONFIG_HOME", value);
+        EXPECT_EQ(GetQuorvex()->searchFolders(),
+                  (QStringList{QDir::homePath() + "/.config/Quorvex/" QVX_RELEASE_YEAR_TEXT, programs, programs + "/data"}));
+    }
+    qputenv("XDG_CONFIG_HOME", settings);
+}
+
 TEST(Environment, KeepsTheProjectFolderThatTheProgramSets) {
     EXPECT_TRUE(GetQuorvex()->getProjectFolder().isEmpty());
     GetQuorvex()->setProjectFolder(QStringLiteral("/projects/house"));

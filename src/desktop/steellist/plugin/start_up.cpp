@@ -5,6 +5,7 @@
 #include <clocale>
 
 #include "document/kolt_doc.h"
+#include "document/text_files.h"
 #include "plugin/kolt_globals.h"
 #include "plugin/kolt_module_plugin.h"
 #include "print/core_settings.h"
@@ -238,12 +239,27 @@ QString readRegistryString(const QString& key, const QString& valueName, const Q
     }
 }
 
+namespace {
+
+/// The user's settings folder. Where no home folder is known at all, the temporary folder, and the user is told
+/// that the settings do not outlive the run.
+QString settingsHome() {
+    try {
+        return QString::fromStdString(qvx::os::settings_folder().string());
+    } catch (const std::exception& error) {
+        qvx_t_userDialogs().message(koltString(settingsFolderText) + QStringLiteral(": ") +
+                                        QString::fromLocal8Bit(error.what()),
+                                    QVX_T_UserDialogs::Ok);
+        return koltTempFolder();
+    }
+}
+
+}  // namespace
+
 QString localDataFolder(const QString& releaseText) {
     static const QString shellFolders =
         QStringLiteral("Software/Microsoft/Windows/CurrentVersion/Explorer/Shell Folders");
-    QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (configHome.isEmpty())
-        configHome = QDir::homePath() + QStringLiteral("/.config");
+    const QString configHome = settingsHome();
     QString folder;
     if (releaseText != releaseSeries) {
         qvx_t_userDialogs().message(QStringLiteral("keine Versionsnummer"), QVX_T_UserDialogs::Ok);

@@ -90,6 +90,21 @@ TEST_F(StartUp, KeepsTheUsersDataInTheReleaseFolder) {
     EXPECT_EQ(dialogs.messages, QStringList{"keine Versionsnummer"});
 }
 
+// A settings variable that is empty or names no folder from the root leaves the data in the user's home, never in
+// whatever folder the host runs in.
+TEST_F(StartUp, KeepsTheUsersDataInTheirHomeWhereTheSettingsVariableIsEmptyOrRelative) {
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", folder.filePath("home").toUtf8());
+    for (const char* value : {"", "config", "./config"}) {
+        SCOPED_TRACE(value);
+        qputenv("XDG_CONFIG_HOME", value);
+        EXPECT_EQ(localDataFolder("26"), folder.filePath("home/.config/Quorvex/2026/Brenvik_26_x64/"));
+    }
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath("config/Quorvex")));
+    qputenv("HOME", home);
+}
+
 TEST_F(StartUp, SaysOnceWhenTheProfileFolderCannotBeMade) {
     QFile blocking(folder.filePath("config/Quorvex"));
     ASSERT_TRUE(blocking.open(QIODevice::WriteOnly));  // a file where the folder should be

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,5 +32,18 @@ void touch(const std::filesystem::path& file);
 
 /// The whole content of `file`.
 std::string file_text(const std::filesystem::path& file);
+
+/// Sets an environment variable for one test (unsets it for a null `value`) and restores it afterwards.
+class ScopedVariable {
+  public:
+    ScopedVariable(const char* name, const char* value);
+    ~ScopedVariable();
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
 
 }  // namespace qvx::os::testing

@@ -2,6 +2,11 @@
 
 #include <gmock/gmock.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
 
 #include "child_helpers.h"
 #include "qvx/os/process.h"
@@ -12,6 +17,21 @@ namespace {
 
 using testing::file_text;
 using testing::fresh_folder;
+using testing::ScopedVariable;
+
+// The home folder of this user as the user database gives it, read by getent.
+std::filesystem::path home_in_user_database() {
+    const std::string command = "getent passwd " + std::to_string(geteuid());
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::array<char, 4096> line{};
+    if (!pipe || !std::fgets(line.data(), line.size(), pipe.get()))
+        return {};
+    std::string entry(line.data());
+    entry.erase(entry.find_last_not_of('\n') + 1);
+    for (int field = 0; field < 5; ++field)
+        entry.erase(0, entry.find(':') + 1);
+    return entry.substr(0, entry.find(':'));
+}
 
 TEST(ExecutablePath, IsTheRunningProgram) {
     const auto program = executable_path();
@@ -54,6 +74,32 @@ TEST(ModulePath, IsEmptyForModulesNotLoaded) {
     EXPECT_EQ(module_path("libqvx_not_loaded.so"), std::filesystem::path());
     EXPECT_EQ(module_path("/elsewhere/libqvx_os_" QVX_RELEASE_SERIES_TEXT "_x64.so"), std::filesystem::path());
     EXPECT_EQ(module_path(""), std::filesystem::path());
+}
+
+// The settings never go to the root or the working folder, whatever the variables hold.
+TEST(SettingsFolder, IsTheUsersOwnWhereTheVariablesAreUnsetEmptyOrRelative) {
+    const std::filesystem::path user_home = home_in_user_database();
+    ASSERT_FALSE(user_home.empty());
+    const struct {
+        const char* home;
+        const char* settings;
+        std::filesystem::path expected;
+    } cases[] = {
+        {"/h/u", "/s/cfg", "/s/cfg"},
+        {"/h/u", nullptr, "/h/u/.config"},
+        {"/h/u", "", "/h/u/.config"},
+        {"/h/u", "cfg", "/h/u/.config"},
+        {"/h/u", "./cfg", "/h/u/.config"},
+        {nullptr, nullptr, user_home / ".config"},
+        {"", "", user_home / ".config"},
+        {"", "/s/cfg", "/s/cfg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.home ? c.home : "(unset)") + ", " + (c.settings ? c.settings : "(unset)"));
+        const ScopedVariable home("HOME", c.home);
+        const ScopedVariable settings("XDG_CONFIG_HOME", c.settings);
+        EXPECT_EQ(settings_folder(), c.expected);
+    }
 }
 
 TEST(PrivateFolder, IsTheRegistryRootAndPrivate) {

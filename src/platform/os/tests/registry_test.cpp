@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <test_files.h>
+#include "child_helpers.h"
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@ namespace qvx::os {
 namespace {
 
 using ::testing::ElementsAre;
+using testing::ScopedVariable;
 using ::testing::IsEmpty;
 
 constexpr std::string_view service_key = "Software/Quorvex/RPC3/Registry";
@@ -26,21 +28,6 @@ mode_t mode_of(const std::filesystem::path& path) {
     EXPECT_EQ(lstat(path.c_str(), &status), 0) << path;
     return status.st_mode & 07777;
 }
-
-// Sets an environment variable for one test and restores it afterwards.
-class ScopedVariable {
-  public:
-    ScopedVariable(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        value != nullptr ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedVariable() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(Registry, KeepsValuesAsPrivateFilesBelowTheRuntimeFolder) {
     registry::write(service_key, "quorvex.model.ModelServer", R"({"protocol":"epoxy"})");

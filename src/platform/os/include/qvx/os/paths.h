@@ -1,5 +1,6 @@
 #pragma once
-// Where the program and its modules are, the user's private folder, and the file that a link names.
+// Where the program and its modules are, the user's home, settings and private folders, and the file that a link
+// names.
 
 #include <sys/types.h>
 
@@ -21,6 +22,15 @@ std::filesystem::path executable_path(pid_t process);
 /// `module_file_name`, such as "libqvx_os_26_x64.so". A name holding "/" must match the module's whole
 /// path as it was loaded. Empty when no such module is loaded.
 std::filesystem::path module_path(std::string_view module_file_name);
+
+/// The user's home folder: `HOME` where it is set and not empty, else the one the user database gives this user.
+/// Throws std::runtime_error where neither names one.
+std::filesystem::path home_folder();
+
+/// The folder of the user's settings: `XDG_CONFIG_HOME` where it names a folder from the root, else ".config" in
+/// home_folder(). A relative or empty value is passed over, as the desktop's rules ask: it would put the settings
+/// wherever the program happens to run. Throws as home_folder() does.
+std::filesystem::path settings_folder();
 
 /// The user's private folder (mode 0700), which holds the registry and the named mutexes; the same as
 /// registry::root().
