@@ -24,7 +24,7 @@ constexpr int fileProblem = 226;
 constexpr int errorWord = 227;
 constexpr int noTempFolder = 236;
 // Leaves room for the dot and the random part of a name moved aside within the 255 bytes of a file name.
-constexpr int longestNamePart = 200;
+constexpr int longestNamePartBytes = 200;
 constexpr int asideAttempts = 100;
 
 /// Why a file beside the list that leads to the list itself is not written, in the words of the system's reasons;
@@ -45,6 +45,13 @@ QByteArray withDiameterCodes(QByteArray line) {
     return line.replace('\xD8', "%%c").replace('\xF8', "%%c");
 }
 
+/// `name` cut to at most `bytes` bytes as the file system takes it, never within a character.
+QString withinBytes(QString name, int bytes) {
+    while (QFile::encodeName(name).size() > bytes)
+        name.chop(name.size() > 1 && name.at(name.size() - 1).isLowSurrogate() ? 2 : 1);
+    return name;
+}
+
 /// Renames whatever stands under `path` to a new hidden name beside it, by one rename, and answers that name; empty
 /// where nothing is there or it cannot be moved.
 QString movedAside(const QString& path) {
@@ -52,7 +59,7 @@ QString movedAside(const QString& path) {
     const QByteArray from = QFile::encodeName(path);
     for (int attempt = 0; attempt < asideAttempts; ++attempt) {
         const QString aside =
-            file.dir().filePath(QLatin1Char('.') + file.fileName().left(longestNamePart) + QLatin1Char('.') +
+            file.dir().filePath(QLatin1Char('.') + withinBytes(file.fileName(), longestNamePartBytes) + QLatin1Char('.') +
                                 QString::number(QRandomGenerator::global()->generate(), 36));
         if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, QFile::encodeName(aside).constData(), RENAME_NOREPLACE) ==
             0)

@@ -83,6 +83,25 @@ TEST_F(DocumentFiles, AListSwitchedOffDeletesNoPipeThatAnotherProgramPutsUnderIt
     EXPECT_EQ(pipesDeleted, 0);
 }
 
+// A list switched off deletes the file of an earlier list under a name of up to 255 bytes, also where its characters
+// take two, three or four bytes each.
+TEST_F(DocumentFiles, AListSwitchedOffDeletesItsFileWhateverBytesItsNameTakes) {
+    for (const QString& character : {QStringLiteral("a"), QStringLiteral("\u00e4"), QStringLiteral("\u20ac"),
+                                     QStringLiteral("\U0001F600")}) {
+        SCOPED_TRACE(character.toStdString());
+        const int bytes = int(character.toUtf8().size());
+        const QString name = character.repeated((255 - 4) / bytes) + QString((255 - 4) % bytes, 'a') + ".tx1";
+        ASSERT_EQ(QFile::encodeName(name).size(), 255);
+        const QString path = folder.filePath(name);
+        writeFile(path, "an earlier list\n");
+        ASSERT_TRUE(QFileInfo::exists(path));
+        document.WriteTextLines(path, 0, {"line"}, 0);
+        EXPECT_FALSE(QFileInfo::exists(path));
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).filter(".tx1"), QStringList());
+    }
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
 TEST_F(DocumentFiles, ReportsAFileItCannotWriteAndLeavesNoneBehind) {
     const QString path = folder.filePath("missing/a.lst");
     document.WriteTextLines(path, 1, {"line"}, 0);
