@@ -428,6 +428,19 @@ TEST(ProjectFile, AStoredCountBeyondAnIntFailsTheRead) {
     EXPECT_EQ(n, std::numeric_limits<int>::min());
 }
 
+/// A new project database at `path` holding the drawing "a" beside it with the plans `handles`.
+std::unique_ptr<QVX_CProjectDB> database_with_plans(const QString& path, std::initializer_list<const char*> handles) {
+    std::unique_ptr<QVX_CProjectDB> database = new_database();
+    EXPECT_TRUE(database->Create(path));
+    QVX_CDrawingData drawing;
+    drawing.setDwgFilename(QFileInfo(path).absolutePath() + "/a.dwg");
+    for (const char* handle : handles) {
+        drawing.setHandle(handle);
+        EXPECT_TRUE(database->setDrawingData(drawing));
+    }
+    return database;
+}
+
 // Every number of a record, and a Diror mesh's corner, is refused when it is no finite number, the same way for
 // an infinity as for NaN: the call answers its failure and the file keeps the rows it had.
 TEST(ProjectFile, NumbersThatAreNotFiniteAreRefusedAndLeaveTheFileAsItWas) {
@@ -436,12 +449,7 @@ TEST(ProjectFile, NumbersThatAreNotFiniteAreRefusedAndLeaveTheFileAsItWas) {
         SCOPED_TRACE(value);
         QTemporaryDir folder;
         const QString path = folder.filePath("proj.mdb");
-        const std::unique_ptr<QVX_CProjectDB> database = new_database();
-        ASSERT_TRUE(database->Create(path));
-        QVX_CDrawingData drawing;
-        drawing.setDwgFilename(folder.filePath("a.dwg"));
-        drawing.setHandle("H1");
-        ASSERT_TRUE(database->setDrawingData(drawing));
+        const std::unique_ptr<QVX_CProjectDB> database = database_with_plans(path, {"H1"});
         const int plan = database->getPlanId(database->getDwgId("a"), "H1");
         const int steel_list = database->setKOLTName(database->getDwgId("a"), "K1", "");
         QVX_CEbtData part;
@@ -504,14 +512,7 @@ TEST(ProjectFile, NumbersThatAreNotFiniteAreRefusedAndLeaveTheFileAsItWas) {
 TEST(ProjectFile, AStoredNumberThatIsNotFiniteFailsTheRead) {
     QTemporaryDir folder;
     const QString path = folder.filePath("proj.mdb");
-    const std::unique_ptr<QVX_CProjectDB> database = new_database();
-    ASSERT_TRUE(database->Create(path));
-    QVX_CDrawingData drawing;
-    drawing.setDwgFilename(folder.filePath("a.dwg"));
-    for (const char* handle : {"H1", "H2"}) {
-        drawing.setHandle(handle);
-        ASSERT_TRUE(database->setDrawingData(drawing));
-    }
+    const std::unique_ptr<QVX_CProjectDB> database = database_with_plans(path, {"H1", "H2"});
     const int drawing_id = database->getDwgId("a");
     QVX_CEbtData part;
     part.setPosition("E1");
