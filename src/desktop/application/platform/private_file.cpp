@@ -1,10 +1,12 @@
 #include "platform/private_file.h"
 
 #include <fcntl.h>
-#include <cstdlib>
 #include <qvx/qt/plain_file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <QFileInfo>
+#include <cstdlib>
 
 namespace qvx::qt::platform {
 
@@ -42,6 +44,30 @@ bool is_own_plain_open_to_others(const QByteArray& name) {
     struct stat status {};
     return ::lstat(name.constData(), &status) == 0 && is_own_plain(status) &&
            (status.st_mode & (S_IRWXG | S_IRWXO)) != 0;
+}
+
+// A named pipe that this user made at `name` itself, not a link to one.
+bool is_own_pipe(const QByteArray& name) {
+    struct stat status {};
+    return ::lstat(name.constData(), &status) == 0 && is_pipe(status) && status.st_uid == ::geteuid();
+}
+
+// `contents` into a new owner-only file of a unique name beside `path`, its suffix kept; the name, or empty.
+QString write_unique_beside(const QString& path, const QByteArray& contents) {
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().isEmpty() ? QString() : "." + info.suffix();
+    QByteArray draft = QFile::encodeName(info.path() + "/" + info.completeBaseName() + "-XXXXXX" + suffix);
+    const int descriptor = ::mkostemps(draft.data(), static_cast<int>(QFile::encodeName(suffix).size()), O_CLOEXEC);
+    if (descriptor < 0) {
+        return QString();
+    }
+    const bool written = ::write(descriptor, contents.constData(), static_cast<size_t>(contents.size())) ==
+                         static_cast<ssize_t>(contents.size());
+    if (::close(descriptor) != 0 || !written) {
+        ::unlink(draft.constData());
+        return QString();
+    }
+    return QFile::decodeName(draft);
 }
 
 // True where what `descriptor` opened is of a kind that `accepted` takes (is_plain, is_pipe), which then reads and
@@ -111,6 +137,32 @@ bool write_new_without_links(const QString& path, const QByteArray& contents) {
     return linked;
 }
 
+QString write_own_or_beside(const QString& path, const QByteArray& contents) {
+    const QByteArray name = QFile::encodeName(path);
+    if (is_own_pipe(name)) {
+        QFile pipe;
+        return open_pipe_for_writing(pipe, path) && pipe.write(contents) == contents.size() && pipe.flush() ? path
+                                                                                                            : QString();
+    }
+    if (write_new_without_links(path, contents)) {
+        return path;
+    }
+    struct stat status {};
+    if (::lstat(name.constData(), &status) != 0 || status.st_uid == ::geteuid()) {
+        // Nothing of another user's in the way: the folder or the disk refused the write, as it would beside.
+        return QString();
+    }
+    return write_unique_beside(path, contents);
+}
+
+bool others_may_write_in(const QString& folder) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(folder).constData(), &status) != 0) {
+        return true;
+    }
+    return status.st_uid != ::geteuid() || (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
 bool open_appending_without_links(QFile& file, const QString& path) {
     return open_with(file, path, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW, QIODevice::WriteOnly | QIODevice::Append,
                      is_own_plain);
@@ -136,4 +188,12 @@ bool open_plain_for_reading(QFile& file, const QString& path, QIODevice::OpenMod
 
 bool qvx_qt_openPlainFile(QFile& file, const QString& path) {
     return qvx::qt::platform::open_plain_for_reading(file, path);
+}
+
+QString qvx_qt_writeOwnFileOrBeside(const QString& path, const QByteArray& contents) {
+    return qvx::qt::platform::write_own_or_beside(path, contents);
+}
+
+bool qvx_qt_othersMayWriteIn(const QString& folder) {
+    return qvx::qt::platform::others_may_write_in(folder);
 }

@@ -19,6 +19,17 @@ bool open_emptied_without_links(QFile& file, const QString& path, QIODevice::Ope
 /// in between, or the file could not be written.
 bool write_new_without_links(const QString& path, const QByteArray& contents);
 
+/// Writes `contents` as write_new_without_links does where `path` is free or holds this user's own file or link
+/// (replaced, never followed); a named pipe of this user's there is written into where a program reads it. Where
+/// another user has a file, link or pipe at `path`, it stays untouched and `contents` go to a file made new and
+/// owner-only under a unique name beside it ("report-1a2B3c.log" for "report.log"). The name written; empty where
+/// nothing could be written.
+QString write_own_or_beside(const QString& path, const QByteArray& contents);
+
+/// Whether users other than this one may add or replace names in `folder`, its links followed: one that its group or
+/// others may write, or that another user owns. A missing folder counts as one they may.
+bool others_may_write_in(const QString& folder);
+
 /// Opens `path` for appending, creating it owner-only when missing; never through a symbolic link, nor
 /// into anything but a plain file of this user.
 bool open_appending_without_links(QFile& file, const QString& path);

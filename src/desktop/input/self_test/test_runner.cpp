@@ -1,11 +1,14 @@
 #include "self_test/test_runner.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QTest>
+#include <qvx/qt/plain_file.h>
 #include <qvx/qt/save_file.h>
 #include <qvx/qt/unit_tests.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
 
 namespace qvx::h::self_test {
 
@@ -28,9 +31,22 @@ QByteArray wholeReport(const QString& report) {
     return qvx_qt_isWholeTestReport(content) ? content : QByteArray();
 }
 
+// In a folder that other users may write to (the shared temporary folder), a link or a file of theirs under the
+// log's name would take the report, or lead it over any file this user may write: there no link is followed and
+// another user's entry is left alone, the report then going to a file of its own beside it, which the run names.
+bool writeSharedLog(const QByteArray& content, const QString& target) {
+    const QString written = qvx_qt_writeOwnFileOrBeside(target, content);
+    if (!written.isEmpty() && written != target) {
+        qWarning("The self test's report went to %s, as another user has %s", qPrintable(written), qPrintable(target));
+    }
+    return !written.isEmpty();
+}
+
 // A log that is a named pipe is written into for the program reading it, never replaced; any other log is replaced
 // whole at once, so that two runs into one folder each leave a whole log and neither finds the other's in its way.
 bool writeLog(const QByteArray& content, const QString& target) {
+    if (qvx_qt_othersMayWriteIn(QFileInfo(target).path()))
+        return writeSharedLog(content, target);
     if (!qvx_qt_isNamedPipe(target))
         return !qvx_qt_saveWhole(target, content);
     QFile pipe;

@@ -9,7 +9,9 @@ class QObject;
 namespace qvx::h::self_test {
 
 /// Runs the slots of `checks` as the program `programName` and writes the report to `logFile` (a file that is
-/// there already is replaced). The runner's answer: 0 when every check passed and the log was written. A log
+/// there already is replaced). In a folder that other users may write to, no link at `logFile` is followed and
+/// another user's file there is left as it is: the report then goes to a new file of its own beside it, which a
+/// warning names. The runner's answer: 0 when every check passed and the log was written. A log
 /// that cannot be written is warned about and answered as a failure (1 when every check passed).
 int runChecks(QObject& checks, const QString& programName, const QString& logFile);
 

@@ -1,12 +1,13 @@
 #include "qvx/h/builtin_plugins.h"
 
 #include <bounded_wait.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <modal_answer.h>
 #include <qvx/q/testkit/swap_at_open.h>
 #include <qvx/qt/message_box_answers.h>
 #include <qvx/qt/taken_lock.h>
-#include <fcntl.h>
+#include <qvx/qt/unit_tests.h>
 #include <qvx/t/text_list.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -130,6 +131,138 @@ TEST(BuiltinPlugins, TheTableSelfTestLogsIntoTemp) {
     const ScopedEnvironment tmpdir("TMPDIR", temporary.path().toLocal8Bit());
     EXPECT_EQ(load("hlib_unittest::qvx_h")->function(QVX_H_Plugin::Execute, nullptr), 0);
     EXPECT_TRUE(QFile::exists(temporary.filePath("QvxHlibUnitTest.log"))) << "not in the root folder";
+}
+
+namespace {
+
+QByteArray read_all(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The warnings given while `call` runs.
+QStringList warnings_of(const std::function<void()>& call) {
+    static QStringList* given = nullptr;
+    QStringList warnings;
+    given = &warnings;
+    const QtMessageHandler earlier =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg)
+                *given << text;
+        });
+    call();
+    qInstallMessageHandler(earlier);
+    given = nullptr;
+    return warnings;
+}
+
+// The owner of what is at `path` itself, a link not followed.
+uid_t owner_of(const QString& path) {
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_uid : uid_t(-1);
+}
+
+// The logs of the table self test beside the plain name in `folder`.
+QStringList logs_beside(const QDir& folder) {
+    return folder.entryList({"QvxHlibUnitTest-*.log"}, QDir::Files | QDir::Hidden);
+}
+
+}  // namespace
+
+// TEMP may be a folder every user writes to, where another user can put a link or a file under the log's fixed name
+// beforehand: the run must neither write through the link over a file of this user's nor into the other's file.
+TEST(BuiltinPlugins, TheTableSelfTestLeavesAnotherUsersEntryUnderItsLogsName) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs to make a file and a link of another user";
+    }
+    constexpr uid_t other_user = 65534;
+    QTemporaryDir own;
+    const QString victim = QDir(own.path()).filePath("settings.ini");
+    const struct {
+        const char* what;
+        bool (*plant)(const QString& at, const QString& victim);
+    } planted[] = {
+        {"a link", [](const QString& at, const QString& to) { return QFile::link(to, at); }},
+        {"a file",
+         [](const QString& at, const QString&) {
+             QFile file(at);
+             return file.open(QIODevice::WriteOnly) && file.write("theirs\n") == 7;
+         }},
+    };
+    for (const auto& each : planted) {
+        SCOPED_TRACE(each.what);
+        QTemporaryDir shared;
+        ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
+        const QDir folder(shared.path());
+        const QString log = folder.filePath("QvxHlibUnitTest.log");
+        {
+            QFile mine(victim);
+            ASSERT_TRUE(mine.open(QIODevice::WriteOnly) && mine.write("mine\n") == 5);
+        }
+        ASSERT_TRUE(each.plant(log, victim));
+        ASSERT_EQ(::lchown(QFile::encodeName(log).constData(), other_user, other_user), 0);
+        const QFileInfo before(log);
+
+        const ScopedEnvironment temp("TEMP", shared.path().toLocal8Bit());
+        int answer = -1;
+        const QStringList warnings =
+            warnings_of([&] { answer = load("hlib_unittest::qvx_h")->function(QVX_H_Plugin::Execute, nullptr); });
+
+        EXPECT_EQ(answer, 0);
+        EXPECT_EQ(read_all(victim), "mine\n") << "written through the other user's link";
+        const QFileInfo after(log);
+        EXPECT_EQ(owner_of(log), other_user);
+        EXPECT_EQ(after.isSymLink(), before.isSymLink());
+        EXPECT_EQ(after.symLinkTarget(), before.symLinkTarget());
+        if (!after.isSymLink()) {
+            EXPECT_EQ(read_all(log), "theirs\n") << "written into the other user's file";
+        }
+        const QStringList beside = logs_beside(folder);
+        ASSERT_EQ(beside.size(), 1) << qPrintable(folder.entryList(QDir::AllEntries | QDir::System).join(' '));
+        const QString written = folder.filePath(beside.first());
+        EXPECT_TRUE(qvx_qt_isWholeTestReport(read_all(written)));
+        EXPECT_EQ(QFileInfo(written).ownerId(), ::geteuid());
+        EXPECT_EQ(QFileInfo(written).permissions() &
+                      ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+                  QFileDevice::Permissions());
+        ASSERT_EQ(warnings.size(), 1) << qPrintable(warnings.join('|'));
+        EXPECT_TRUE(warnings.first().contains(written)) << qPrintable(warnings.first());
+    }
+}
+
+// The log's name stays where what it holds is this user's own: a file or a link of theirs, never followed.
+TEST(BuiltinPlugins, TheTableSelfTestReplacesItsOwnLogInASharedFolder) {
+    QTemporaryDir shared;
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
+    const QDir folder(shared.path());
+    const QString log = folder.filePath("QvxHlibUnitTest.log");
+    const QString kept = folder.filePath("kept.txt");
+    {
+        QFile file(kept);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("kept\n") == 5);
+    }
+    const ScopedEnvironment temp("TEMP", shared.path().toLocal8Bit());
+    for (const bool as_link : {false, true}) {
+        SCOPED_TRACE(as_link ? "a link of this user's" : "a file of this user's");
+        QFile::remove(log);
+        if (as_link) {
+            ASSERT_TRUE(QFile::link(kept, log));
+        } else {
+            QFile file(log);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("an earlier log\n") > 0);
+            ASSERT_TRUE(file.setPermissions(QFileDevice::Permissions(0x6644)));
+        }
+        int answer = -1;
+        const QStringList warnings =
+            warnings_of([&] { answer = load("hlib_unittest::qvx_h")->function(QVX_H_Plugin::Execute, nullptr); });
+        EXPECT_EQ(answer, 0);
+        EXPECT_TRUE(warnings.isEmpty()) << qPrintable(warnings.join('|'));
+        EXPECT_FALSE(QFileInfo(log).isSymLink());
+        EXPECT_TRUE(qvx_qt_isWholeTestReport(read_all(log)));
+        EXPECT_FALSE(QFileInfo(log).permissions() & (QFile::ReadOther | QFile::ReadGroup)) << "open to others";
+        EXPECT_EQ(read_all(kept), "kept\n");
+        EXPECT_TRUE(logs_beside(folder).isEmpty());
+    }
 }
 
 TEST(BuiltinPlugins, TheVariablesEditorAnswersItsResult) {
@@ -470,7 +603,8 @@ TEST_F(GraphicsPlugin, TakingChangesBackNeverWaitsOnWhatIsPutInPlaceOfTheFile) {
         std::function<bool(const QByteArray&)> put;
     } cases[] = {
         {"a named pipe", [&](const QByteArray& at) { return ::rename(pipe.constData(), at.constData()) == 0; }},
-        {"a link to a named pipe", [&](const QByteArray& at) { return ::symlink(pipe.constData(), at.constData()) == 0; }},
+        {"a link to a named pipe",
+         [&](const QByteArray& at) { return ::symlink(pipe.constData(), at.constData()) == 0; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -488,7 +622,8 @@ TEST_F(GraphicsPlugin, TakingChangesBackNeverWaitsOnWhatIsPutInPlaceOfTheFile) {
         // A reader that waits on the pipe is let go after a while, so that the run goes on to tell of it.
         std::atomic<bool> returned{false}, waited{false};
         std::thread release([&] {
-            for (auto until = std::chrono::steady_clock::now() + 3s; !returned && std::chrono::steady_clock::now() < until;)
+            for (auto until = std::chrono::steady_clock::now() + 3s;
+                 !returned && std::chrono::steady_clock::now() < until;)
                 std::this_thread::sleep_for(10ms);
             const int writer = returned ? -1 : ::open(handed.constData(), O_WRONLY | O_NONBLOCK);
             waited = writer >= 0;
@@ -650,7 +785,8 @@ TEST_F(GraphicsPlugin, AFileTheProgramRemovedOffersNoChangesAndSaysSo) {
         std::function<bool(const QByteArray&)> leave;
     } cases[] = {
         {"removed", [](const QByteArray& handed) { return ::unlink(handed.constData()) == 0; }},
-        {"moved away", [&](const QByteArray& handed) { return ::rename(handed.constData(), elsewhere.constData()) == 0; }},
+        {"moved away",
+         [&](const QByteArray& handed) { return ::rename(handed.constData(), elsewhere.constData()) == 0; }},
         {"a link to a removed file",
          [&](const QByteArray& handed) {
              return ::rename(handed.constData(), elsewhere.constData()) == 0 &&
@@ -740,7 +876,6 @@ TEST_F(GraphicsPlugin, WaitsForAProgramThatStillRuns) {
     EXPECT_FALSE(QFile::exists(handedOver())) << "unchanged, so deleted";
 }
 
-
 // The changes are read before "Accept changes ?" is asked. What was written to the file while the question stood was
 // removed unread after a Yes, and the task took the older text; it is now read again, and what cannot be read then
 // is told and taken as nothing. After a No nothing is taken, whatever was written.
@@ -782,8 +917,9 @@ TEST_F(GraphicsPlugin, WhatIsWrittenWhileTheQuestionIsAskedIsTakenOverOrTold) {
          },
          QMessageBox::Yes, "NODE 7 0 0", 0, false},
         {"removed", [](const QString& handed) { return QFile::remove(handed); }, QMessageBox::Yes, nullptr, 1, false},
-        {"a folder put in its place", [](const QString& handed) { return QFile::remove(handed) && QDir().mkdir(handed); },
-         QMessageBox::Yes, nullptr, 0, true},
+        {"a folder put in its place",
+         [](const QString& handed) { return QFile::remove(handed) && QDir().mkdir(handed); }, QMessageBox::Yes, nullptr,
+         0, true},
         {"grown past what is read",
          [](const QString& handed) { return QFile(handed).resize(qvx_t_largestTextFile + 1); }, QMessageBox::Yes,
          nullptr, 0, true},

@@ -29,10 +29,10 @@ class VelmoraPlugin : public QVX_H_Plugin {
     /// Whether the file handed over was written since it was last seen: its time or what it holds differs.
     bool changedSinceSeen() const;
 
-    qint64 processId_ = 0;  ///< the running graphics program, 0 for none
-    QDateTime fileTime_;    ///< when the file handed over was written, as last seen
+    qint64 processId_ = 0;                  ///< the running graphics program, 0 for none
+    QDateTime fileTime_;                    ///< when the file handed over was written, as last seen
     std::optional<std::string> fileBytes_;  ///< what it held then, empty where it could not be read
-    QString fileName_;      ///< the file handed over
+    QString fileName_;                      ///< the file handed over
     /// Held from the hand-over until its changes are taken over, so that no other host hands the file over again.
     std::unique_ptr<QVX_QT_TakenLock> handOverLock_;
 };
@@ -51,7 +51,9 @@ class VariablesPlugin : public QVX_H_Plugin {
     int function(SupportedFunctions code, QVX_H_PluginParameter* parameter) override;
 };
 
-/// Runs the table widget self test into "QvxHlibUnitTest.log" in the temporary folder (TEMP when it is set).
+/// Runs the table widget self test into "QvxHlibUnitTest.log" in the temporary folder (TEMP when it is set). Where
+/// another user has a file or link under that name in a folder others may write to, it stays untouched and the log
+/// goes to a new owner-only file beside it ("QvxHlibUnitTest-1a2B3c.log"), which a warning names.
 class HlibUnitTestPlugin : public QVX_H_Plugin {
   public:
     HlibUnitTestPlugin();
