@@ -569,9 +569,9 @@ TEST(Bars, ProgressBarsFitIntoTheStatusBar) {
     orphan.setStatusBarMode(true);
     EXPECT_EQ(orphan.maximumHeight(), 18);
 
-    // A parent without a layout has no size hint, and one whose layout holds nothing yet, or only what leaves no room
-    // for the frame, hints at no height; the bar is then as high as in a standard status bar, not 0.
-    for (const int margin : {-1, 0, 1}) {
+    // A parent without a layout has no size hint, and one whose layout holds nothing yet hints at its margins alone,
+    // however wide; the bar is then as high as in a standard status bar, not a line or two.
+    for (const int margin : {-1, 0, 1, 2, 3}) {
         SCOPED_TRACE(margin);
         QWidget parent;
         if (margin >= 0) {
@@ -581,6 +581,16 @@ TEST(Bars, ProgressBarsFitIntoTheStatusBar) {
         placed.setStatusBarMode(true);
         EXPECT_EQ(placed.maximumHeight(), 18);
     }
+    // A layout that holds something hints at the height the bar then takes.
+    QWidget compact;
+    auto* row = new QHBoxLayout(&compact);
+    row->setContentsMargins(0, 0, 0, 0);
+    QWidget item;
+    item.setFixedHeight(10);
+    row->addWidget(&item);
+    QVX_QT_ProgressBar fitted(&compact, "fitted");
+    fitted.setStatusBarMode(true);
+    EXPECT_EQ(fitted.maximumHeight(), 8);
 }
 
 TEST(NativeHosting, AWinWidgetOnOurOwnWindowIsItsChildAndSitsAtItsCentre) {

@@ -1,5 +1,6 @@
 #include <qvx/qt/progress_bar.h>
 
+#include <QLayout>
 #include <algorithm>
 
 namespace {
@@ -9,6 +10,15 @@ constexpr int largest_status_height = 20;
 constexpr int status_width = 100;
 // What a status bar's frame takes of its height.
 constexpr int frame_room = 2;
+
+// The height the status bar `parent` hints at for its bars; none where there is no parent, or its layout holds
+// nothing yet, whose hint is then that of the layout's margins alone.
+int hinted_status_height(const QWidget* parent) {
+    if (parent == nullptr || (parent->layout() != nullptr && parent->layout()->count() == 0)) {
+        return -1;
+    }
+    return parent->sizeHint().height();
+}
 
 }  // namespace
 
@@ -37,10 +47,10 @@ void QVX_QT_ProgressBar::setStatusBarMode(bool on) {
     status_bar_mode_ = on;
     setTextVisible(false);
     setMaximum(status_bar_steps);
-    // A bar that has no status bar (yet), or a parent whose size hint leaves it no height (none without a layout, or
-    // that of a layout that holds nothing yet), is as high as one in a standard status bar.
-    const QSize parent_hint = parentWidget() != nullptr ? parentWidget()->sizeHint() : QSize();
-    const int parent_height = parent_hint.height() > frame_room ? parent_hint.height() : largest_status_height;
+    // A bar that has no status bar (yet), or a parent that hints at no height for it (none without a layout, nor with
+    // one that holds nothing yet), is as high as one in a standard status bar.
+    const int hinted = hinted_status_height(parentWidget());
+    const int parent_height = hinted > frame_room ? hinted : largest_status_height;
     setMaximumHeight(std::min(parent_height, largest_status_height) - frame_room);
     setMaximumWidth(status_width);
 }
