@@ -141,18 +141,24 @@ QString write_own_or_beside(const QString& path, const QByteArray& contents) {
     const QByteArray name = QFile::encodeName(path);
     if (is_own_pipe(name)) {
         QFile pipe;
-        return open_pipe_for_writing(pipe, path) && pipe.write(contents) == contents.size() && pipe.flush() ? path
-                                                                                                            : QString();
+        const bool written = open_with(pipe, path, O_WRONLY | O_NOFOLLOW, QIODevice::WriteOnly, is_pipe) &&
+                             pipe.write(contents) == contents.size() && pipe.flush();
+        return written ? path : QString();
     }
-    if (write_new_without_links(path, contents)) {
-        return path;
+    // Another program of this user's writing the same name may take it between the removal and the new link; the
+    // name is then taken again, as each run leaves a whole file.
+    constexpr int attempts = 16;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        if (write_new_without_links(path, contents)) {
+            return path;
+        }
+        struct stat status {};
+        if (::lstat(name.constData(), &status) == 0 && status.st_uid != ::geteuid()) {
+            return write_unique_beside(path, contents);
+        }
     }
-    struct stat status {};
-    if (::lstat(name.constData(), &status) != 0 || status.st_uid == ::geteuid()) {
-        // Nothing of another user's in the way: the folder or the disk refused the write, as it would beside.
-        return QString();
-    }
-    return write_unique_beside(path, contents);
+    // The folder or the disk refused the write, as it would beside.
+    return QString();
 }
 
 bool others_may_write_in(const QString& folder) {

@@ -282,8 +282,8 @@ TEST(SelfTest, AReportCutByAFullDiscIsAnsweredAsAFailure) {
     EXPECT_EQ(qvx::h::self_test::runChecks(checks, "UNITTEST", folder.filePath("checks.log")), 0);
 }
 
-// Host programs running the self tests at the same time into one folder: each run passes and answers so, and every
-// log it leaves is whole.
+// Host programs running the self tests at the same time into one folder, their own or one every user writes to: each
+// run passes and answers so, and every log it leaves is whole.
 TEST(SelfTest, RunsAtOnceIntoOneFolderEachAnswerTheirOwnResult) {
     constexpr int runs = 8;
     if (const auto arguments = qvx::testing::child_arguments()) {
@@ -292,18 +292,24 @@ TEST(SelfTest, RunsAtOnceIntoOneFolderEachAnswerTheirOwnResult) {
             failed += qvx::h::qvx_unittests({"logpath:" + QString::fromStdString(arguments->at(0))});
         _exit(failed);
     }
-    QTemporaryDir temporary;
-    std::vector<pid_t> children;
-    for (int child = 0; child < 3; ++child)
-        children.push_back(qvx::testing::start_child({temporary.path().toStdString()}));
-    for (const pid_t child : children)
-        EXPECT_EQ(qvx::testing::exit_code_of(child, "a self test run"), 0) << "runs answered as failed";
-    const QDir folder(temporary.path());
-    EXPECT_EQ(folder.entryList(QDir::Files).size(), 3) << folder.entryList(QDir::Files).join(' ').toStdString();
-    for (const QString& log : folder.entryList(QDir::Files)) {
-        QFile file(folder.filePath(log));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(file.readAll().trimmed().endsWith("*********")) << log.toStdString();
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "a folder every user writes to" : "a folder of this user's");
+        QTemporaryDir temporary;
+        if (shared) {
+            ASSERT_EQ(::chmod(QFile::encodeName(temporary.path()).constData(), 01777), 0);
+        }
+        std::vector<pid_t> children;
+        for (int child = 0; child < 3; ++child)
+            children.push_back(qvx::testing::start_child({temporary.path().toStdString()}));
+        for (const pid_t child : children)
+            EXPECT_EQ(qvx::testing::exit_code_of(child, "a self test run"), 0) << "runs answered as failed";
+        const QDir folder(temporary.path());
+        EXPECT_EQ(folder.entryList(QDir::Files).size(), 3) << folder.entryList(QDir::Files).join(' ').toStdString();
+        for (const QString& log : folder.entryList(QDir::Files)) {
+            QFile file(folder.filePath(log));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(file.readAll().trimmed().endsWith("*********")) << log.toStdString();
+        }
     }
 }
 
