@@ -206,13 +206,16 @@ int QDB_GEO_GAXB_CHECK(int slot, int kwh, int kwl, int options) {
     if (axis.older_segments) {
         return axis_check::older_segments;
     }
+    // A cut segment leaves the axis as it was; its missing ends would be judged as gaps.
+    if (axis.cut_segment) {
+        return axis_check::failed;
+    }
     const bool close_gaps = (options & axis_check::close_gaps) != 0;
     if (!join(axis.singles, close_gaps) || !join(axis.doubles, close_gaps)) {
         return axis_check::open_gap;
     }
-    // A cut segment, stations that are no number, or stations that run on beyond the range of numbers leave the
-    // axis as it was.
-    if (axis.cut_segment || !run_on(axis.singles) || !run_on(axis.doubles)) {
+    // Stations that are no number, or run on beyond the range of numbers, leave the axis as it was.
+    if (!run_on(axis.singles) || !run_on(axis.doubles)) {
         return axis_check::failed;
     }
     if (!replace_axis_records(slot, key, records_of(axis))) {

@@ -608,15 +608,21 @@ TEST_F(AxisCheck, LeavesStationsThatCannotRunOnAsTheyWere) {
 
 TEST_F(AxisCheck, LeavesAnAxisWithADoublePrecisionSegmentCutShortAsItWas) {
     // The check rewrote such a segment whole, its missing end point and station stored as zeros, and answered
-    // the axis as checked.
-    for (const std::size_t words : {20u, 45u}) {
-        SCOPED_TRACE(words);
-        q::Record cut = double_straight({1, 0, 0}, {2, 0, 0}, 1);
-        cut.resize(words);
-        const std::vector<q::Record> spoilt{q::Record{9, 0, 0}, double_straight({0, 0, 0}, {1, 0, 0}, 0), cut};
-        put(spoilt);
-        EXPECT_EQ(QDB_GEO_GAXB_CHECK(0, axis_key.high, axis_key.low, axis_check::close_gaps), axis_check::failed);
-        EXPECT_EQ(stored(), spoilt);
+    // the axis as checked. Without closing gaps it answered a segment cut before its start point, or a cut
+    // segment beside a gap, as a gap left open.
+    for (const std::size_t words : {6u, 20u, 45u}) {
+        for (const float gap : {0.0f, 0.5f}) {
+            for (const int options : {0, axis_check::close_gaps}) {
+                SCOPED_TRACE(testing::Message() << words << " words, gap " << gap << ", options " << options);
+                q::Record cut = double_straight({1, 0, 0}, {2, 0, 0}, 1);
+                cut.resize(words);
+                const std::vector<q::Record> spoilt{q::Record{9, 0, 0}, double_straight({0, 0, 0}, {1, 0, 0}, 0), cut,
+                                                    double_straight({2 + gap, 0, 0}, {3, 0, 0}, 2)};
+                put(spoilt);
+                EXPECT_EQ(QDB_GEO_GAXB_CHECK(0, axis_key.high, axis_key.low, options), axis_check::failed);
+                EXPECT_EQ(stored(), spoilt);
+            }
+        }
     }
 }
 
