@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "qvx/geo/numeric/flat_frames.h"
@@ -41,6 +42,7 @@ struct Gathered {
     std::vector<AlignmentEntry> alignment;
     std::vector<VerticalEntry> vertical;
     std::optional<records::LineHeader> header;
+    bool header_holds_normal = false;  ///< a header cut within its normal gives none
 };
 
 /// The integer part of a real word, limited to what the degree may be; 0 for no number.
@@ -130,11 +132,34 @@ void take_control_point(Gathered& gathered, q::RecordView record) {
     gathered.control_points.push_back(records::layout_of<records::ControlPointRecord>(record.words()));
 }
 
-/// Whether a segment or table entry is cut short of the values it carries, so that reading it would make them
-/// up as zeros: such a record is passed over. Segments stored in single precision (`stored_kind`) are read
-/// with their missing words as zeros, as older files hold them.
+/// Whether a secondary axis is cut before its line, or, where it names none, before its offsets.
+bool secondary_axis_cut_short(q::RecordView record) {
+    if (!record.holds(0, records::secondary_axis_line_words)) {
+        return true;
+    }
+    const bool by_offsets = record.word(records::secondary_axis_line_words - 1) == 0;
+    return by_offsets && !record.holds(0, records::secondary_axis_offset_words);
+}
+
+/// The secondary axis of the record; one cut short of where it lies has no finite eccentricity, and is damaged
+/// as one stored so.
+SecondaryAxis secondary_axis_read(q::RecordView record) {
+    SecondaryAxis axis = secondary_axis_of(record);
+    if (secondary_axis_cut_short(record)) {
+        axis.ref_nr = 0;
+        axis.dy = axis.dz = std::numeric_limits<double>::quiet_NaN();
+    }
+    return axis;
+}
+
+/// Whether a segment, table entry or variable segment is cut short of the values it carries, so that reading
+/// it would make them up as zeros: such a record is passed over. Segments stored in single precision
+/// (`stored_kind`) are read with their missing words as zeros, as older files hold them.
 bool cut_short(q::Word stored_kind, q::RecordView record) {
     const q::Word record_kind = record.word(0);
+    if (record_kind == records::axis_kind::variable) {
+        return !record.holds(0, records::axis_variable_cubic_words);
+    }
     if (kind::is_double_segment(record_kind)) {
         return kind::is_double_segment(stored_kind) && !record.holds(0, records::double_segment_words);
     }
@@ -166,7 +191,7 @@ void take_record(Line& item, Gathered& gathered, q::RecordView record) {
     } else if (record_kind == kind::other_control_point) {
         ++gathered.control_point_count;
     } else if (record_kind == kind::secondary_axis) {
-        gathered.secondary_axes.push_back(secondary_axis_of(record));
+        gathered.secondary_axes.push_back(secondary_axis_read(record));
     } else if (record_kind == records::axis_kind::variable) {
         gathered.variables.push_back(variable_of(record));
     } else if (record_kind == kind::alignment) {
@@ -175,6 +200,7 @@ void take_record(Line& item, Gathered& gathered, q::RecordView record) {
         gathered.vertical.push_back(whole_record<VerticalEntry>(record));
     } else if (record_kind == kind::header) {
         gathered.header = records::layout_of<records::LineHeader>(record.words());
+        gathered.header_holds_normal = record.holds(0, records::header_normal_words);
     }
 }
 
@@ -196,11 +222,11 @@ int plane_of(const records::LineHeader& header) {
     return static_cast<int>(negative ? -value : value);
 }
 
-void apply_header(Line& item, const records::LineHeader& header) {
+void apply_header(Line& item, const records::LineHeader& header, bool holds_normal) {
     item.plane = plane_of(header);
-    // A normal that is not finite is damage: the default normal stays.
+    // A normal that is not finite, or cut short, is damage: the default normal stays.
     const Vec3 normal = convert<double>(load3(header.normal));
-    if (all_finite_vectors(normal)) {
+    if (holds_normal && all_finite_vectors(normal)) {
         const double normal_length = length(normal);
         item.tnorm = normal_length > equal_values ? normal / normal_length : normal;
     }
@@ -420,7 +446,7 @@ GeoStatus set_geometry(Line& item, Gathered& gathered, const Slot& slot) {
     item.orient_dir = {};
     item.tnorm = default_normal(slot);
     if (gathered.header) {
-        apply_header(item, *gathered.header);
+        apply_header(item, *gathered.header, gathered.header_holds_normal);
     }
     Bounds bounds(unbounded);
     set_control_points(item, gathered, bounds);

@@ -54,14 +54,16 @@ void take_double_segment(Gathered& gathered, q::RecordView record) {
 
 void take_header(Line& item, q::RecordView record) {
     const auto header = records::layout_of<records::LineHeader>(record.words());
-    // A normal or box that is not finite is damage, and is taken as none given.
+    // A normal or box that is not finite, or that the record holds only in part, is damage, and is taken as
+    // none given.
     const Vec3f normal = load3(header.normal);
-    if (all_finite_vectors(normal) && length(normal) > no_vector) {
+    if (record.holds(0, records::header_normal_words) && all_finite_vectors(normal) && length(normal) > no_vector) {
         item.tnorm = convert<double>(normal);
     }
     const Vec3f centre = load3(header.centre);
     const Vec3f half_extents = load3(header.half_extents);
-    if (all_finite_vectors(centre, half_extents) && length(half_extents) > no_vector) {
+    if (record.holds(0, records::header_box_words) && all_finite_vectors(centre, half_extents) &&
+        length(half_extents) > no_vector) {
         item.cbox = {convert<double>(centre), convert<double>(half_extents)};
     }
 }

@@ -180,6 +180,87 @@ TEST_F(LineReading, PassesOverOrRefusesDoublePrecisionAxisRecordsCutShortOfTheir
     }
 }
 
+TEST_F(LineReading, DamagesCutSecondaryAxesPassesOverCutVariablesAndTakesNoNormalOrBoxFromACutHeader) {
+    // These records read their missing words as zeros: a secondary axis cut before its offsets lay on the main
+    // axis, a variable cut before its coefficients was 0, and a header cut within its normal or box gave a
+    // normal turned towards the axes that remained, or a box too small for its line. A cut secondary axis is
+    // now damaged as one whose offsets are no number: the axis is read without it only where that is asked.
+    const q::Record straight = double_segment(segment({0, 0, 0}, {10, 0, 0}, 0, 10));
+    q::Record by_line = secondary_axis(3, 0, 0);
+    by_line[2] = 1000005;
+    const Vec3 tilted{0.6, 0, 0.8};
+    struct Row {
+        const char* what;
+        std::vector<q::Record> records;
+        std::vector<int> letters;
+        std::size_t variables;
+        Vec3 normal;
+        std::vector<int> left_out{};
+    };
+    const Row axes[] = {
+        {"whole",
+         {header(tilted, {}, {}, "", 23), straight, secondary_axis(2, 1.5, 2.5), variable("W", 0, 4)},
+         {2},
+         1,
+         tilted},
+        {"no names", {straight, cut(secondary_axis(2, 1.5, 2.5), 7)}, {2}, 0, {0, 0, 1}},
+        {"no dz", {straight, cut(secondary_axis(2, 1.5, 2.5), 6)}, {}, 0, {0, 0, 1}, {2}},
+        {"letter only", {straight, cut(secondary_axis(2, 1.5, 2.5), 2)}, {}, 0, {0, 0, 1}, {2}},
+        {"by a line, cut before it", {straight, cut(by_line, 2)}, {}, 0, {0, 0, 1}, {3}},
+        {"by a line, up to it", {straight, cut(by_line, 3)}, {3}, 0, {0, 0, 1}},
+        {"no formulas", {straight, cut(variable("W", 0, 4), 11)}, {}, 1, {0, 0, 1}},
+        {"no last coefficient", {straight, cut(variable("W", 0, 4), 10)}, {}, 0, {0, 0, 1}},
+        {"a header up to its normal", {cut(header(tilted, {}, {}, "", 23), 11), straight}, {}, 0, tilted},
+        {"a header without the normal's z", {cut(header(tilted, {}, {}, "", 23), 10), straight}, {}, 0, {0, 0, 1}},
+    };
+    int number = 1000040;
+    for (const Row& row : axes) {
+        SCOPED_TRACE(row.what);
+        put(3, ++number, row.records);
+        std::vector<int> left_out;
+        const LineHandle whole = read_axis_without_damaged_secondary_axes(0, number, left_out);
+        EXPECT_EQ(static_cast<bool>(line(number)), left_out.empty());
+        const LineHandle axis = left_out.empty() ? line(number) : whole;
+        ASSERT_TRUE(axis);
+        EXPECT_EQ(left_out, row.left_out);
+        std::vector<int> letters;
+        for (const SecondaryAxis& secondary : axis->sec) {
+            letters.push_back(secondary.id);
+            EXPECT_EQ(secondary.ref_nr == 0 ? Vec3(secondary.dy, secondary.dz, 0) : Vec3{},
+                      secondary.ref_nr == 0 ? Vec3(1.5, 2.5, 0) : Vec3{});
+        }
+        EXPECT_EQ(letters, row.letters);
+        EXPECT_EQ(axis->var.size(), row.variables);
+        if (row.variables > 0 && !axis->var.empty()) {
+            EXPECT_EQ(axis->var[0].coef[0], 4);
+        }
+        EXPECT_NEAR(length(axis->tnorm - row.normal), 0, 1e-7);
+    }
+
+    const q::Record line_segment = single_segment(segment({0, 0, 0}, {10, 0, 0}, 0, 10));
+    const q::Record line_header = header(tilted, {1, 2, 3}, {20, 30, 40});
+    struct LineRow {
+        std::size_t words;
+        Vec3 normal;
+        Vec3 half_extents;
+    };
+    const LineRow lines[] = {
+        {22, tilted, {20, 30, 40}},
+        {20, tilted, {20, 30, 40}},
+        {19, tilted, {5, 0, 0}},
+        {10, {0, 0, 1}, {5, 0, 0}},
+    };
+    number = 60;
+    for (const LineRow& row : lines) {
+        SCOPED_TRACE(row.words);
+        put(31, ++number, {cut(line_header, row.words), line_segment});
+        const LineHandle structural = line(number);
+        ASSERT_TRUE(structural);
+        EXPECT_NEAR(length(structural->tnorm - row.normal), 0, 1e-7);
+        EXPECT_EQ(structural->cbox.half_extents, row.half_extents);
+    }
+}
+
 TEST_F(LineReading, AReferringLineTakesItsBasesGeometryAndItsOwnDomain) {
     put(3, 1000007, {header({0, 0, 1}, {}, {}, "", 23), double_segment(segment({0, 0, 0}, {10, 0, 0}, 0, 10))});
     put(31, 7, {reference(1000007, 2, 2, 8), head(5, 6), list({3, 4})});

@@ -64,6 +64,8 @@ struct AxisVariable {
     Word slope_formula[10];  ///< 40 characters: the formula of a1
 };
 static_assert(sizeof(AxisVariable) == 36 * sizeof(Word));
+/// The words of an axis-variable segment up to its cubic's last coefficient.
+inline constexpr int axis_variable_cubic_words = offsetof(AxisVariable, start_formula) / sizeof(Word);
 
 /// Bits of `AxisVariable::type`.
 namespace variable_type {
@@ -224,6 +226,9 @@ struct LineHeader {
 static_assert(sizeof(LineHeader) == 23 * sizeof(Word));
 inline constexpr int line_header_words = 22;
 inline constexpr int axis_header_words = 23;
+/// The words of a header up to the end of its normal, and of its box.
+inline constexpr int header_normal_words = offsetof(LineHeader, unused_11_to_13) / sizeof(Word);
+inline constexpr int header_box_words = offsetof(LineHeader, unused_20_to_22) / sizeof(Word);
 
 /// A line's attribute record: the two attributes replace those of the head when positive.
 struct LineAttributes {
@@ -257,6 +262,9 @@ struct SecondaryAxisRecord {
     Word variable_z[4];
 };
 static_assert(sizeof(SecondaryAxisRecord) == 15 * sizeof(Word));
+/// The words of a secondary axis up to its line, and up to its offsets; the names after them may be missing.
+inline constexpr int secondary_axis_line_words = offsetof(SecondaryAxisRecord, unused_3_to_4) / sizeof(Word);
+inline constexpr int secondary_axis_offset_words = offsetof(SecondaryAxisRecord, variable_y) / sizeof(Word);
 
 /// The letter word of a secondary axis given as text: "A   " packed is this plus 1.
 inline constexpr Word letter_text_base = 538976320;
@@ -307,8 +315,7 @@ struct PointFormRange {
     std::size_t to;    ///< the first word in the short form
     std::size_t count;
 };
-inline constexpr PointFormRange point_long_to_short[] = {{0, 0, 1}, {7, 1, 1}, {10, 2, 15}, {29, 19, 1},
-                                                         {30, 20, 16}};
+inline constexpr PointFormRange point_long_to_short[] = {{0, 0, 1}, {7, 1, 1}, {10, 2, 15}, {29, 19, 1}, {30, 20, 16}};
 
 /// A point's main record of `length` words in its short form: a short record as it stands (cut to 36
 /// words), a longer one mapped.
