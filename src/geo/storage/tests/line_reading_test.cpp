@@ -360,7 +360,7 @@ TEST_F(LineReading, TakesARotationOrReferenceDirectionThatIsNotFiniteAsNoneGiven
         {"a rotation of -inf", 31, -inf, {0, 0, 1}},   {"a direction of NaN", 13, 0, {0, nan, 1}},
         {"an infinite direction", 13, 0, {0, inf, 0}},
     };
-    const auto put_line = [this](int number, float rule, float rotation, const std::array<float, 3>& direction) {
+    const auto put_line = [&](int number, float rule, float rotation, const std::array<float, 3>& direction) {
         const q::Record properties = q::testkit::RecordBuilder(26)
                                          .integer(0, records::line_record::properties)
                                          .real(11, rule)
@@ -371,7 +371,7 @@ TEST_F(LineReading, TakesARotationOrReferenceDirectionThatIsNotFiniteAsNoneGiven
                                          .record();
         put(31, number, {properties, single_segment(segment({0, 0, 0}, {10, 0, 0}, 0, 10))});
     };
-    const auto frame_of = [this](int number) {
+    const auto frame_of = [&](int number) {
         LinePoint evaluated;
         EXPECT_EQ(QDB_GEO_GAXIS8(view_line(line(number).get()), Options(0), 5, LineRequest{.frame = true}, evaluated),
                   0);
