@@ -10,14 +10,15 @@ namespace {
 // Run with the globals and one value of each type whose values share a metatable, it records what they hold
 // and returns the function that puts it back. Everything the putting back calls is held from the start, so
 // that what a script replaced changes nothing there; the standard streams are set in protected calls, as a
-// script may have closed them.
+// script may have closed them. A state may go without the hook or the streams, which are then left alone.
 constexpr char recorder[] = R"(
     local globals = ...
     local shared_count, shared_samples = select('#', ...) - 1, {select(2, ...)}
     local next, type, rawget, rawset, rawequal, pcall = next, type, rawget, rawset, rawequal, pcall
     local getmetatable, setmetatable, sethook = debug.getmetatable, debug.setmetatable, debug.sethook
     local randomseed, setfenv = math.randomseed, setfenv
-    local input, output, stdin, stdout = io.input, io.output, io.stdin, io.stdout
+    local streams = io or {}
+    local input, output, stdin, stdout = streams.input, streams.output, streams.stdin, streams.stdout
 
     local tables, copies, counts, metatables, seen = {}, {}, {}, {}, {}
     local function record(value)
@@ -71,9 +72,11 @@ constexpr char recorder[] = R"(
         end
         for i = 1, shared_count do restore_metatable(shared_samples[i], shared[i]) end
         randomseed(0)
-        sethook()
-        pcall(input, stdin)
-        pcall(output, stdout)
+        if sethook then sethook() end
+        if input then
+            pcall(input, stdin)
+            pcall(output, stdout)
+        end
     end
 )";
 

@@ -2,7 +2,9 @@
 
 #include <lua.hpp>
 
+#include <filesystem>
 #include <initializer_list>
+#include <system_error>
 
 namespace qvx::lua {
 namespace {
@@ -88,14 +90,90 @@ int load_text(lua_State* state) {
     return lua_gettop(state) - given;
 }
 
+// Loads the text of a regular file as a chunk, leaving it or the error on the stack. Anything else, such as the
+// standard input or a pipe, would hold the run in a read that no check reaches.
+int load_text_file(lua_State* state, const char* file) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        lua_pushfstring(state, "cannot read %s: not a regular file", file);
+        return LUA_ERRFILE;
+    }
+    return luaL_loadfilex(state, file, "t");
+}
+
+// `loadfile` of a named text file.
+int loadfile_text(lua_State* state) {
+    if (load_text_file(state, luaL_checkstring(state, 1)) != 0) {
+        lua_pushnil(state);
+        lua_insert(state, -2);
+        return 2;
+    }
+    return 1;
+}
+
+// `dofile` of a named text file.
+int dofile_text(lua_State* state) {
+    lua_settop(state, 1);
+    if (load_text_file(state, luaL_checkstring(state, 1)) != 0)
+        return luaL_error(state, "%s", lua_tostring(state, -1));
+    lua_call(state, 0, LUA_MULTRET);
+    return lua_gettop(state) - 1;
+}
+
+// The searcher of `require` for modules written in Lua, as the standard one but for text only. Its upvalue is the
+// package library, whose `path` it searches.
+int search_text_module(lua_State* state) {
+    const char* name = luaL_checkstring(state, 1);
+    lua_settop(state, 1);
+    lua_getfield(state, lua_upvalueindex(1), "searchpath");
+    lua_pushvalue(state, 1);
+    lua_getfield(state, lua_upvalueindex(1), "path");
+    if (!lua_isstring(state, -1))
+        return luaL_error(state, "'package.path' must be a string");
+    lua_call(state, 2, 2);
+    if (lua_isnil(state, 2))
+        return 1;  // the places looked at, for require's message
+    const char* file = lua_tostring(state, 2);
+    if (load_text_file(state, file) != 0)
+        return luaL_error(state, "error loading module '%s' from file '%s':\n\t%s", name, file,
+                          lua_tostring(state, -1));
+    return 1;
+}
+
 void load_only_text(lua_State* state) {
     lua_pushlightuserdata(state, const_cast<char*>(&text_load_key));
     lua_getglobal(state, "load");
     lua_rawset(state, LUA_REGISTRYINDEX);
-    for (const char* name : {"load", "loadstring"}) {
-        lua_pushcfunction(state, load_text);
-        lua_setglobal(state, name);
+    for (const luaL_Reg& loader : {luaL_Reg{"load", load_text}, luaL_Reg{"loadstring", load_text},
+                                   luaL_Reg{"loadfile", loadfile_text}, luaL_Reg{"dofile", dofile_text}}) {
+        lua_pushcfunction(state, loader.func);
+        lua_setglobal(state, loader.name);
     }
+}
+
+// `require` finds modules through the preloaded ones and text files only: the searchers of native libraries, and
+// `package.loadlib`, would run code of any kind.
+void require_only_text(lua_State* state) {
+    lua_getglobal(state, "package");
+    const int package = lua_gettop(state);
+    if (lua_istable(state, package)) {
+        lua_pushnil(state);
+        lua_setfield(state, package, "loadlib");
+        lua_getfield(state, package, "loaders");
+        const int searchers = lua_gettop(state);
+        if (lua_istable(state, searchers)) {
+            constexpr int text_searcher = 2;  // after the preloaded modules
+            lua_pushvalue(state, package);
+            lua_pushcclosure(state, search_text_module, 1);
+            lua_rawseti(state, searchers, text_searcher);
+            for (int native = static_cast<int>(lua_objlen(state, searchers)); native > text_searcher; --native) {
+                lua_pushnil(state);
+                lua_rawseti(state, searchers, native);
+            }
+        }
+        lua_pop(state, 1);
+    }
+    lua_pop(state, 1);
 }
 
 void remove_field(lua_State* state, int table, const char* key) {
@@ -130,6 +208,24 @@ void restrict_debug(lua_State* state) {
     lua_pop(state, 1);
 }
 
+// What would hold a run outside its checks or end the process: a command waited for (`os.execute`), ending the
+// program (`os.exit`), a read of a file, a pipe or the standard input (all of `io`), and the debug library's
+// prompt on the standard input. The time and date stay.
+void withhold_process_calls(lua_State* state) {
+    lua_getglobal(state, "os");
+    remove_field(state, lua_gettop(state), "execute");
+    remove_field(state, lua_gettop(state), "exit");
+    lua_pop(state, 1);
+    lua_getglobal(state, "debug");
+    remove_field(state, lua_gettop(state), "debug");
+    lua_pop(state, 1);
+    lua_pushnil(state);
+    lua_setglobal(state, "io");
+    lua_getfield(state, LUA_REGISTRYINDEX, "_LOADED");
+    remove_field(state, lua_gettop(state), "io");
+    lua_pop(state, 1);
+}
+
 // Libraries that wait among those `require` loads on first use: the foreign function interface, whose values take
 // finalisers and whose calls reach native code, and the profiler, whose handler runs with the hooks off.
 void withhold_library(lua_State* state, const char* name) {
@@ -161,7 +257,9 @@ void withhold_unbounded_code(lua_State* state) {
     lua_setglobal(state, "ffi");
     for (const char* library : {"ffi", "jit.profile"})
         withhold_library(state, library);
+    withhold_process_calls(state);
     load_only_text(state);
+    require_only_text(state);
 }
 
 }  // namespace qvx::lua

@@ -8,7 +8,7 @@ namespace qvx::lua {
 /// Takes from the state what would let a script run code beyond its budget's checks, or beyond its own memory:
 /// the interpreter runs finalisers with its hooks off, also when the state is closed, so a finaliser that loops
 /// would hold its caller for good; a script that set a hook of its own or turned the compiler back on would run
-/// unchecked.
+/// unchecked, and one waiting for a command or a read would wait past its time.
 ///   - `newproxy`, which makes a value with a finaliser of the script's own, is gone;
 ///   - the metatable of open files is hidden from getmetatable, as those of bound types are;
 ///   - for a userdata or a C function `debug.getmetatable` answers what getmetatable answers, `debug.getfenv`
@@ -19,8 +19,12 @@ namespace qvx::lua {
 ///     the hooks off, are gone;
 ///   - the foreign function interface, whose values take finalisers and whose calls reach native code, and the
 ///     profiler (`jit.profile`), whose handler runs with the hooks off, cannot be required;
-///   - `load` and `loadstring` take text only: precompiled code is not checked by the interpreter, and code that
-///     a script made up could reach any memory.
+///   - `load`, `loadstring`, `loadfile`, `dofile` and `require` take text only: precompiled code is not checked by
+///     the interpreter, and code that a script made up, or wrote to a file, could reach any memory; `loadfile` and
+///     `dofile` read only a named regular file, and `require` loads no native library (nor does `package.loadlib`,
+///     which is gone);
+///   - what would hold the run in a call that no check reaches, or end the process, is gone: `os.execute`,
+///     `os.exit`, all of `io` and `debug.debug`. The time and date of `os` stay.
 /// Call it once, on a state with its standard libraries open and before any script runs.
 void withhold_unbounded_code(lua_State* state);
 

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "picture_fixtures.h"
+#include "precompiled_chunk.h"
 #include "qvx/model/cad/create_pixmap.h"
 
 namespace {
@@ -315,6 +316,49 @@ TEST(BarPicture, RefusesAShapeScriptCodeThatNoBudgetWouldStop) {
         EXPECT_EQ(render(shaped("unbounded"), codes.string()), plain);
         EXPECT_EQ(render(shaped("plain"), codes.string()), plain);
     }
+}
+
+// A command, a pipe, a read of the standard input, the debug prompt or the end of the process would hold or end
+// the program where no check of the time reaches, and precompiled code in a file goes unchecked as a loaded one
+// does: a shape script reaches none of them. Each script draws a second leg if its call went through; refused, the
+// first leg is the picture.
+TEST(BarPicture, RefusesAShapeScriptCommandsReadsAndPrecompiledFiles) {
+    const auto codes = empty_folder("process_codes");
+    write_file(codes / "shapes" / "plain.lua", "line(1)\n");
+    write_file(codes / "modules" / "second.lua", precompiled("line(2, 90)"));
+    write_file(codes / "modules" / "second.luac", precompiled("line(2, 90)"));
+    const std::string plain = render(shaped("plain"), codes.string());
+    ASSERT_FALSE(plain.empty());
+    const std::string modules = (codes / "modules").string();
+    const std::string scripts[] = {
+        "os.execute('true')",
+        "io.popen('echo 1'):read('*a')",
+        "io.read()",
+        "io.lines('/dev/null')",
+        "require('io').read()",
+        "debug.debug()",
+        "loadfile()",
+        "dofile()",
+        "assert(loadfile('/dev/stdin'))",
+        "assert(loadfile('" + modules + "/second.luac'))()",
+        "dofile('" + modules + "/second.luac')",
+        "package.path = '" + modules + "/?.lua' require('second')",
+        "package.loadlib('" + modules + "/second.luac', 'luaopen_second')",
+        "os.exit(3)",
+    };
+    for (const std::string& script : scripts) {
+        SCOPED_TRACE(script);
+        write_file(codes / "shapes" / "process.lua", "line(1) " + script + " line(2, 90)");
+        EXPECT_TRUE(render(shaped("process"), codes.string()) == plain);
+    }
+    // Text files load as ever, and the time and date are there.
+    write_file(codes / "modules" / "text.lua", "line(2, 90)");
+    write_file(codes / "shapes" / "text.lua",
+               "line(1) assert(os.time() and os.clock() and os.date('%Y')) package.path = '" + modules +
+                   "/?.lua' require('text')");
+    EXPECT_NE(render(shaped("text"), codes.string()), plain);
+    write_file(codes / "shapes" / "second.lua", "line(1) line(2, 90)");
+    EXPECT_EQ(render(shaped("text"), codes.string()), render(shaped("second"), codes.string()));
 }
 
 TEST(BarPicture, GivesNothingForABarWithoutGeometry) {

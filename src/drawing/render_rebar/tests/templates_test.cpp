@@ -116,7 +116,7 @@ TEST(Templates, AreKeptOnlyWhenTheyDrewFromTheirTextAndGlobalsAlone) {
         std::string before_width;  ///< what the file holds before the number
     };
     const Reader readers[] = {
-        {"local file = io.open('" + width + "') addRect(0, 0, file:read('*n'), 1) file:close()", ""},
+        {"addRect(0, 0, loadfile('" + width + "')(), 1)", "return "},
         {"addRect(0, 0, dofile('" + width + "'), 1)", "return "},
     };
     for (const Reader& reader : readers) {

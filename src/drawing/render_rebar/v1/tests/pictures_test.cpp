@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "../../tests/picture_fixtures.h"
+#include "../../tests/precompiled_chunk.h"
 #include "qvx/model/cad/v1/create_pixmap.h"
 
 namespace {
@@ -269,6 +270,17 @@ TEST(FirstGenerationPicture, FailsForAShapeScriptStepOfNoFiniteNumber) {
     EXPECT_EQ(render(shaped("empty_legs", 1), codes.string()), two_legs);
 }
 
+// The error of the picture of a shape drawn by `script`, or "a picture" where one came out.
+std::string outcome_of_script(const std::filesystem::path& codes, const std::string& script) {
+    write_file(codes / "shapes" / "script.lua", script);
+    try {
+        render(shaped("script", 1), codes.string());
+    } catch (const std::runtime_error& error) {
+        return error.what();
+    }
+    return "a picture";
+}
+
 // The interpreter runs finalisers with its checks off, also as the state closes, and a hook or compiled code of the
 // script's own would pass them by: a shape script can make none of these, and its picture fails with the error.
 TEST(FirstGenerationPicture, RefusesAShapeScriptCodeThatNoBudgetWouldStop) {
@@ -279,11 +291,11 @@ TEST(FirstGenerationPicture, RefusesAShapeScriptCodeThatNoBudgetWouldStop) {
         const char* says;
     } cases[] = {
         {"P = newproxy(true) getmetatable(P).__gc" + loop, "newproxy"},
-        {"getmetatable(io.stdout).__gc" + loop + "F = io.tmpfile()", "attempt to index a boolean value"},
+        {"getmetatable(io.stdout).__gc" + loop + "F = io.tmpfile()", "attempt to index global 'io'"},
         {"debug.getmetatable(renderer).__gc" + loop, "attempt to index a boolean value"},
         {"local _, forms = debug.getupvalue(angle.degrees, 1) getmetatable(forms).__gc" + loop,
          "attempt to index a boolean value"},
-        {"debug.setmetatable(io.tmpfile(), {__gc" + loop + "})", "cannot change the metatable of a userdata"},
+        {"debug.setmetatable(io.tmpfile(), {__gc" + loop + "})", "attempt to index global 'io'"},
         {"for _, v in pairs(debug.getregistry()) do if type(v) == 'table' then v.__gc" + loop + "end end", "getregistry"},
         {"require('ffi').gc(require('ffi').new('int[1]'), function() while true do end end)", "module 'ffi' not found"},
         {"debug.sethook() while true do end", "sethook"},
@@ -300,17 +312,43 @@ TEST(FirstGenerationPicture, RefusesAShapeScriptCodeThatNoBudgetWouldStop) {
          "if f then pcall(f, 1, 2) end end") + " error('no code of bytes')", "no code of bytes"},
         {"local _, message = load(string.dump(function() end)) error(message)", "attempt to load chunk with wrong mode"},
         // The environment of the library's functions is the globals, as getfenv answers, not the files' metatable.
-        {"debug.getfenv(io.type).__gc" + loop + "F = io.tmpfile()", "a picture"},
+        {"debug.getfenv(print).__gc" + loop, "a picture"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.script);
-        write_file(codes / "shapes" / "unbounded.lua", "line(1) " + test.script);
-        std::string message = "a picture";
-        try {
-            render(shaped("unbounded", 1), codes.string());
-        } catch (const std::runtime_error& error) {
-            message = error.what();
-        }
+        const std::string message = outcome_of_script(codes, "line(1) " + test.script);
+        EXPECT_NE(message.find(test.says), std::string::npos) << message;
+    }
+}
+
+// A command, a pipe, a read of the standard input, the debug prompt or the end of the process would hold or end
+// the program where no check of the time reaches, and precompiled code in a file goes unchecked: a shape script
+// reaches none of them, and its picture fails saying why.
+TEST(FirstGenerationPicture, RefusesAShapeScriptCommandsReadsAndPrecompiledFiles) {
+    const auto codes = empty_folder("v1_process");
+    write_file(codes / "modules" / "second.lua", precompiled("line(2, 90)"));
+    const std::string modules = (codes / "modules").string();
+    const struct {
+        std::string script;
+        const char* says;
+    } cases[] = {
+        {"os.execute('sleep 30')", "attempt to call field 'execute'"},
+        {"io.popen('sleep 30'):read('*a')", "attempt to index global 'io'"},
+        {"require('io').read()", "module 'io' not found"},
+        {"debug.debug()", "attempt to call field 'debug'"},
+        {"dofile()", "bad argument #1 to 'dofile'"},
+        {"dofile('/dev/stdin')", "/dev/stdin: not a regular file"},
+        {"assert(loadfile('" + modules + "/second.lua'))()", "wrong mode"},
+        {"dofile('" + modules + "/second.lua')", "wrong mode"},
+        {"package.path = '" + modules + "/?.lua' require('second')", "error loading module 'second'"},
+        {"package.loadlib('" + modules + "/second.lua', 'luaopen_second')", "attempt to call field 'loadlib'"},
+        {"os.exit(3)", "attempt to call field 'exit'"},
+        // The time and date stay.
+        {"error(os.date('!%Y', 0) .. ' ' .. type(os.time()) .. ' ' .. type(os.clock()))", "1970 number number"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.script);
+        const std::string message = outcome_of_script(codes, "line(1) " + test.script);
         EXPECT_NE(message.find(test.says), std::string::npos) << message;
     }
 }
