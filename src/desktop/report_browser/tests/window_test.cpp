@@ -248,6 +248,40 @@ TEST_F(ReportWindow, ThePictureListNamesThePicturesOfTheCurrentReportWindow) {
     EXPECT_EQ(first->currentGraphicView()->currentPage(), 3) << "nor does refilling it";
 }
 
+// The animation's Start and Stop are shared as well: a window made current kept those of the window before, so
+// that beside an animation playing elsewhere its own could not be started, nor a playing one stopped from another.
+TEST_F(ReportWindow, StartAndStopFollowTheAnimationOfTheCurrentWindow) {
+    TemporaryReport more{"window_more_pictures"};
+    ASSERT_TRUE(more.write([](auto& writer) { writeModule(writer, "PROGD - three pictures", 3); }));
+    pgrInit.setAnimationPause(50);
+    PgrView* first = open(pictures);
+    QMdiSubWindow* firstWindow = host->getActiveSubWindow();
+    first->slotToggleTree(PgrView::graphicPage);
+    PgrView::actionAnimationStart->trigger();
+    ASSERT_TRUE(first->currentGraphicView()->isAnimating());
+    PgrView* second = open(more);
+    QMdiSubWindow* secondWindow = host->getActiveSubWindow();
+    second->slotToggleTree(PgrView::graphicPage);
+    ASSERT_TRUE(first->currentGraphicView()->isAnimating()) << "the other window plays on";
+    EXPECT_TRUE(PgrView::actionAnimationStart->isEnabled());
+    EXPECT_FALSE(PgrView::actionAnimationStop->isEnabled());
+    PgrView::actionAnimationStart->trigger();
+    EXPECT_TRUE(second->currentGraphicView()->isAnimating()) << "Start does what it offers";
+    second->currentGraphicView()->stopAnimation();
+    host->getMdiArea()->setActiveSubWindow(firstWindow);
+    ASSERT_EQ(host->getActiveSubWindow(), firstWindow);
+    EXPECT_FALSE(PgrView::actionAnimationStart->isEnabled());
+    EXPECT_TRUE(PgrView::actionAnimationStop->isEnabled());
+    PgrView::actionAnimationStop->trigger();
+    EXPECT_FALSE(first->currentGraphicView()->isAnimating()) << "Stop does what it offers";
+    first->currentGraphicView()->animate();
+    host->getMdiArea()->setActiveSubWindow(secondWindow);
+    EXPECT_TRUE(PgrView::actionAnimationStart->isEnabled());
+    EXPECT_FALSE(PgrView::actionAnimationStop->isEnabled());
+    first->currentGraphicView()->stopAnimation();
+    pgrInit.setAnimationPause(500);
+}
+
 TEST_F(ReportWindow, EnablesCopyAndRotationByTheTextCursor) {
     PgrView* window = open(plain);
     FakeTextView* view = textView(window);

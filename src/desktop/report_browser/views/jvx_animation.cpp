@@ -38,13 +38,10 @@ std::vector<int> animationFramesOfEntry(const JvxView& view, RpqNode* entry) {
 
 void JvxView::animate() {
     if (pageCount_ < 2 || isAnimating()) return;
-    if (host_ && host_->actionsAvailable()) {
-        if (QAction* start = host_->actionAnimationStart()) start->setEnabled(false);
-        if (QAction* stop = host_->actionAnimationStop()) stop->setEnabled(true);
-    }
     if (animationFrames_.empty()) animationFrames_ = animationRange(1, pageCount_);
     framesLeft_ = INT_MAX;
     nextFrame_ = 0;
+    updateAnimationCommands();
     showNextFrame();
 }
 
@@ -66,10 +63,13 @@ void JvxView::showNextFrame() {
 }
 
 void JvxView::stopAnimation() {
-    if (host_ && host_->actionsAvailable()) {
-        if (QAction* start = host_->actionAnimationStart()) start->setEnabled(true);
-        if (QAction* stop = host_->actionAnimationStop()) stop->setEnabled(false);
-    }
     framesLeft_ = 0;
     animationTimer_.stop();
+    updateAnimationCommands();
+}
+
+void JvxView::updateAnimationCommands() const {
+    if (!host_ || !host_->actionsAvailable()) return;
+    if (QAction* start = host_->actionAnimationStart()) start->setEnabled(!isAnimating());
+    if (QAction* stop = host_->actionAnimationStop()) stop->setEnabled(isAnimating());
 }

@@ -217,6 +217,8 @@ void PgrView::updateSharedCommands() {
         return;
     nameToggleCommand(shownPage());
     treeArea_->updateContentsCommand();
+    if (currentGraphicView_)
+        currentGraphicView_->updateAnimationCommands();
     slotUpdateGUI();
 }
 

@@ -56,6 +56,9 @@ class JvxView : public BaseView {
     void animate();
     void stopAnimation();
     bool isAnimating() const { return framesLeft_ > 0; }
+    /// Offers Start or Stop, which every report window shares, as this view plays or not: for the window that has
+    /// just become the current one, and on each start and stop.
+    void updateAnimationCommands() const;
     const std::vector<int>& animationFrames() const { return animationFrames_; }
     /// The frames to play, all pictures when empty; a playing animation goes on from the first of them.
     void setAnimationFrames(std::vector<int> frames);
