@@ -282,6 +282,37 @@ TEST_F(ReportWindow, StartAndStopFollowTheAnimationOfTheCurrentWindow) {
     pgrInit.setAnimationPause(500);
 }
 
+// So is the status bar: a window made current showed the page, picture and zoom of the window before.
+TEST_F(ReportWindow, TheStatusBarShowsThePageAndZoomOfTheCurrentWindow) {
+    TemporaryReport more{"window_more_pictures"};
+    ASSERT_TRUE(more.write([](auto& writer) { writeModule(writer, "PROGD - three pictures", 3); }));
+    PgrView* first = open(pictures);
+    host->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+    QMdiSubWindow* firstWindow = host->getActiveSubWindow();
+    first->slotToggleTree(PgrView::graphicPage);
+    first->currentGraphicView()->setPicture(2);
+    PgrView::actionZoom200->trigger();
+    PgrView* second = open(more);
+    QMdiSubWindow* secondWindow = host->getActiveSubWindow();
+    second->slotToggleTree(PgrView::graphicPage);
+    second->currentGraphicView()->setPicture(3);
+    PgrView::actionZoom50->trigger();
+    open(plain);
+    QMdiSubWindow* third = host->getActiveSubWindow();
+    for (const auto& [window, page, zoom] : {std::tuple{firstWindow, "Picture 2 / 3", 200},
+                                             std::tuple{third, "Page", 100},
+                                             std::tuple{secondWindow, "Picture 3 / 3", 50},
+                                             std::tuple{firstWindow, "Picture 2 / 3", 200}}) {
+        SCOPED_TRACE(page);
+        host->getMdiArea()->setActiveSubWindow(window);
+        ASSERT_EQ(host->getActiveSubWindow(), window);
+        EXPECT_TRUE(PgrView::pageStatus->text().startsWith(page)) << PgrView::pageStatus->text().toStdString();
+        EXPECT_EQ(PgrView::zoomStatus->text(), QStringLiteral("%1 %").arg(zoom));
+        EXPECT_EQ(PgrView::zoomSlider->value(), zoom);
+    }
+}
+
 TEST_F(ReportWindow, EnablesCopyAndRotationByTheTextCursor) {
     PgrView* window = open(plain);
     FakeTextView* view = textView(window);
@@ -1556,3 +1587,4 @@ TEST_F(ReportWindow, GoToPageFollowsTheFilesThatStillSetAFirstPage) {
 }
 
 }  // namespace
+

@@ -220,6 +220,8 @@ void PgrView::updateSharedCommands() {
     if (currentGraphicView_)
         currentGraphicView_->updateAnimationCommands();
     slotUpdateGUI();
+    if (activeView_)
+        activeView_->updateStatus();
 }
 
 void PgrView::slotToggleRegister() {

@@ -102,8 +102,8 @@ class PgrView : public QVX_QT_View {
     BaseView* activeView() const { return activeView_; }
     int shownPage() const;
     /// Brings the commands that every report window shares up to date with this window: the words of "Toggle to
-    /// Graphic" and "Hide Contents", the animation's Start and Stop, the check marks of the display switches and
-    /// what is enabled. For the window that has just become the current one.
+    /// Graphic" and "Hide Contents", the animation's Start and Stop, the check marks of the display switches, what
+    /// is enabled, and the page and zoom in the status bar. For the window that has just become the current one.
     void updateSharedCommands();
 
     void createActions(QVX_QT_MainWindow* mainWindow, int flags) override;
