@@ -6,6 +6,7 @@
 #include <clocale>
 
 #include "document/kolt_doc.h"
+#include "document/text_files.h"
 #include "plugin/action_icons.h"
 #include "plugin/call_bracket.h"
 #include "plugin/kolt_globals.h"
@@ -49,6 +50,16 @@ QString steelListOfReport(const QString& report) {
     if (!report.endsWith(reportSuffix, Qt::CaseInsensitive))
         return report;
     return report.left(report.size() - reportSuffix.size()) + QStringLiteral(".klt");
+}
+
+/// Whether `file` names another list, database or summary file than the one `open` was made from: neither the same
+/// file, in any case, nor its report.
+bool opensAnotherFile(const CKoltDoc& open, const QString& file) {
+    const auto absolute = [](const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); };
+    const bool report = QFileInfo(file).suffix().compare(QStringLiteral("rpq"), Qt::CaseInsensitive) == 0;
+    if (open.m_strListFile.isEmpty() || report)
+        return false;
+    return absolute(file).compare(absolute(open.m_strListFile), Qt::CaseInsensitive) != 0;
 }
 
 /// Undoes an open that does not succeed, on every way out: the document leaves the registry and the files that
@@ -114,8 +125,15 @@ bool KOLT_ModulePlugin::openFile(const QString& file) {
 }
 
 bool KOLT_ModulePlugin::openDocument(const QString& file) {
-    if (CKoltDoc::getDocument(file, false))
+    if (const CKoltDoc* open = CKoltDoc::getDocument(file, false)) {
+        // A list, a database and a summary file of one name in one folder make one report, which the one opened
+        // first holds: the others are refused rather than answered with its pages.
+        if (opensAnotherFile(*open, file)) {
+            showFileProblem(file, tr("its report is held by %1, which is open").arg(open->m_strListFile));
+            return false;
+        }
         return true;
+    }
     CKoltDoc* document = CKoltDoc::getDocument(file, true);
     if (!document)
         return false;

@@ -1223,3 +1223,28 @@ TEST_F(ProjectTotals, ReloadsItsReportFromTheDatabaseItTotals) {
     EXPECT_TRUE(plugin->closeFile(database));
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
 }
+
+// A list, a database and a summary file of one name in one folder make one report, and the module holds one document
+// for it. The second to be opened was answered as opened, though nothing was made: the report window showed the
+// other's pages as its own.
+TEST_F(ProjectTotals, RefusesATotalOrListWhoseReportAnotherOfItsNameHoldsOpen) {
+    close("p/a.klt", steelList("PLNR A-1"));
+    const QString sameName = list("p/proj.klt", steelList("PLNR SAME-1"));
+    const QString report = folder.filePath("p/proj.rpq");
+    for (const auto& [first, second] : {std::pair{sameName, database}, std::pair{database, sameName}}) {
+        SCOPED_TRACE(second.toStdString());
+        ASSERT_TRUE(plugin->openFile(first)) << dialogs.messages.join('|').toStdString();
+        dialogs.messages.clear();
+        EXPECT_FALSE(plugin->openFile(second));
+        EXPECT_EQ(dialogs.messages.filter(second).size(), 1) << dialogs.messages.join('|').toStdString();
+        EXPECT_EQ(dialogs.messages.filter(first).size(), 1) << "the message names the file open";
+        CKoltDoc* document = CKoltDoc::getDocument(report, false);
+        ASSERT_NE(document, nullptr) << "the first stays open";
+        EXPECT_EQ(document->m_strListFile, first);
+        dialogs.messages.clear();
+        EXPECT_TRUE(plugin->openFile(first)) << "opening the same file again still finds it open";
+        EXPECT_TRUE(plugin->openFile(report)) << "and so does its report";
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+        EXPECT_TRUE(plugin->closeFile(first));
+    }
+}
