@@ -11,6 +11,7 @@
 #include "plugin/call_bracket.h"
 #include "plugin/kolt_globals.h"
 #include "plugin/start_up.h"
+#include "reader/record_fields.h"
 #include "project/summary_dialog.h"
 #include "qvx/qt/action.h"
 #include "qvx/qt/application.h"
@@ -214,12 +215,18 @@ void KOLT_ModulePlugin::createCommandActions() {
 
 bool KOLT_ModulePlugin::reloadFile(const QString& file) {
     return inKoltBracket([&] {
-        CKoltDoc* document = CKoltDoc::detachDocument(file);
+        CKoltDoc* document = CKoltDoc::getDocument(file, false);
         if (!document)
             return false;
         // The list the report was made from, under its own name ("Plan.KLT" for "Plan.rpq"); the report's name
         // gives it only where the document has not read one.
         const QString listFile = document->m_strListFile.isEmpty() ? steelListOfReport(file) : document->m_strListFile;
+        // A list renamed or removed meanwhile stays open as it was, so that its report's commands still act on it.
+        if (!QFileInfo(listFile).isFile()) {
+            kolt::fields::showMessage(kolt::fields::fileNotFound, QStringLiteral(": ") + listFile);
+            return false;
+        }
+        CKoltDoc::detachDocument(file);
         document->OnCloseDocument();
         CKoltDoc* reopened = CKoltDoc::getDocument(file, true);
         FailedOpenCleanup cleanup(file);

@@ -473,6 +473,41 @@ TEST_F(OpeningSteelLists, ReloadsAReportFromTheListItWasMadeFromWhateverItsFolde
     }
 }
 
+// A list renamed or removed while its report is open: the reload said "File not found" but had closed the list
+// already, so that every later command of the report did nothing without a word, also once the list was back.
+TEST_F(OpeningSteelLists, KeepsAListThatIsGoneWhenItsReportReloadsUntilItIsBack) {
+    const QString path = list("gone.klt", goodList);
+    ASSERT_TRUE(plugin->openFile(path));
+    const QString report = folder.filePath("gone.rpq");
+    const QByteArray before = fileBytes(report);
+    const QString moved = folder.filePath("moved.klt");
+    const struct {
+        const char* way;
+        std::function<bool()> take;
+        std::function<bool()> bringBack;
+    } ways[] = {
+        {"renamed", [&] { return QFile::rename(path, moved); }, [&] { return QFile::rename(moved, path); }},
+        {"removed", [&] { return QFile::remove(path); }, [&] { return !list("gone.klt", goodList).isEmpty(); }},
+        {"a folder in its place",
+         [&] { return QFile::remove(path) && QDir(folder.path()).mkdir("gone.klt"); },
+         [&] { return QDir(folder.path()).rmdir("gone.klt") && !list("gone.klt", goodList).isEmpty(); }},
+    };
+    for (const auto& [way, take, bringBack] : ways) {
+        SCOPED_TRACE(way);
+        ASSERT_TRUE(take());
+        dialogs.messages.clear();
+        EXPECT_FALSE(plugin->reloadFile(report));
+        EXPECT_EQ(dialogs.messages.filter(path).size(), 1) << dialogs.messages.join('|').toStdString();
+        EXPECT_EQ(fileBytes(report), before) << "the report stays as it was";
+        EXPECT_NE(CKoltDoc::getDocument(report, false), nullptr) << "the list stays open";
+        ASSERT_TRUE(bringBack());
+        dialogs.messages.clear();
+        EXPECT_TRUE(plugin->reloadFile(report)) << dialogs.messages.join('|').toStdString();
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+    }
+    EXPECT_TRUE(plugin->closeFile(report));
+}
+
 TEST_F(OpeningSteelLists, RefusesBadInputWithItsMessageAndLeavesTheFilesBesideIt) {
     const struct {
         const char* text;
