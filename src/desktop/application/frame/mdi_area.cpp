@@ -64,7 +64,9 @@ QMdiSubWindow* QVX_QT_MdiArea::addSubWindow(QWidget* widget, Qt::WindowFlags fla
 }
 
 void QVX_QT_MdiArea::slotShowSubWindow(QMdiSubWindow* w) {
-    if (qobject_cast<QVX_QT_MdiSubWindow*>(w) == nullptr) {
+    // The show comes from the event loop: a sub-window closed before it is no longer listed, and only its address
+    // is left, which must not be followed.
+    if (!subWindowList().contains(w) || qobject_cast<QVX_QT_MdiSubWindow*>(w) == nullptr) {
         return;
     }
     if (QVX_QT_MdiSubWindow::getShowStatus() > 0) {

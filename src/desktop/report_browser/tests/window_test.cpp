@@ -1348,6 +1348,18 @@ TEST_F(ReportWindow, GoesToTheEnteredPictureWithinTheNumbering) {
     }
 }
 
+// A sub-window is shown from the event loop after it is added: one closed before that, as a report window closed
+// in the same turn that opened it, was then shown from its freed memory.
+TEST_F(ReportWindow, ClosesAWindowBeforeTheEventLoopHasShownIt) {
+    open(plain);
+    QTest::qWait(20);
+    open(pictures);
+    delete host->getActiveSubWindow();
+    QTest::qWait(20);
+    ASSERT_EQ(host->getMdiArea()->subWindowList().size(), 1);
+    EXPECT_FALSE(host->getMdiArea()->subWindowList().front()->isHidden()) << "the window left is shown";
+}
+
 TEST_F(ReportWindow, ClosesWhileAnAnimationPlays) {
     open(plain);
     PgrView* window = open(pictures);
