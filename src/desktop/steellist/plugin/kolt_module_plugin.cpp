@@ -63,6 +63,16 @@ bool opensAnotherFile(const CKoltDoc& open, const QString& file) {
     return absolute(file).compare(absolute(open.m_strListFile), Qt::CaseInsensitive) != 0;
 }
 
+/// Whether another list, database or summary file of `file`'s name is open and so holds the report that `file`
+/// would make, which a list, a database and a summary file of one name in one folder share; says so.
+bool reportHeldByAnother(const QString& file) {
+    const CKoltDoc* open = CKoltDoc::getDocument(file, false);
+    if (!open || !opensAnotherFile(*open, file))
+        return false;
+    showFileProblem(file, KOLT_ModulePlugin::tr("its report is held by %1, which is open").arg(open->m_strListFile));
+    return true;
+}
+
 /// Undoes an open that does not succeed, on every way out: the document leaves the registry and the files that
 /// the open wrote beside the list (a report begun, a BVBS file) are removed, so that a list that could not be
 /// read leaves nothing behind.
@@ -126,15 +136,11 @@ bool KOLT_ModulePlugin::openFile(const QString& file) {
 }
 
 bool KOLT_ModulePlugin::openDocument(const QString& file) {
-    if (const CKoltDoc* open = CKoltDoc::getDocument(file, false)) {
-        // A list, a database and a summary file of one name in one folder make one report, which the one opened
-        // first holds: the others are refused rather than answered with its pages.
-        if (opensAnotherFile(*open, file)) {
-            showFileProblem(file, tr("its report is held by %1, which is open").arg(open->m_strListFile));
-            return false;
-        }
+    // The one opened first holds the report: the others are refused rather than answered with its pages.
+    if (reportHeldByAnother(file))
+        return false;
+    if (CKoltDoc::getDocument(file, false))
         return true;
-    }
     CKoltDoc* document = CKoltDoc::getDocument(file, true);
     if (!document)
         return false;
@@ -270,6 +276,9 @@ bool KOLT_ModulePlugin::runSummaryFileCommand(QString& file) {
     if (chosen.isEmpty())
         return false;
     file = chosen.first();
+    // The document of a list open under the file's name is that list's, not one to arrange and drop.
+    if (reportHeldByAnother(file))
+        return false;
     CKoltDoc* arranging = CKoltDoc::getDocument(file, true);
     if (!arranging)
         return false;

@@ -272,6 +272,29 @@ TEST_F(ClosingIntoTheProjectDatabase, TheSummaryFileCommandArrangesAFileAndOpens
     EXPECT_NE(CKoltDoc::getDocument(summary, false), nullptr) << "the project total is open";
 }
 
+// A summary file chosen under the name of a steel list open beside it took that list's document for its own: the
+// list was dropped unclosed, so nothing of it reached the project database, and the total wrote over its report.
+TEST_F(ClosingIntoTheProjectDatabase, TheSummaryFileCommandRefusesTheNameOfAListOpenBesideIt) {
+    createDatabase();
+    const QString open = list("p/total.klt", steelList("4712-T"));
+    ASSERT_TRUE(plugin->openFile(open)) << dialogs.messages.join('|').toStdString();
+    const QString report = folder.filePath("p/total.rpq");
+    const QByteArray before = fileBytes(report);
+    const QString summary = folder.filePath("p/total.sum");
+    dialogs.fileAnswers = {{summary}, {database}};
+    dialogs.messages.clear();
+    const ModalAnswer dismiss = ModalAnswer::each([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+    QString current;
+    EXPECT_FALSE(plugin->runCommand(KOLT_ModulePlugin::summaryFileCommand, current));
+    EXPECT_EQ(dialogs.messages.filter(open).size(), 1) << dialogs.messages.join('|').toStdString();
+    EXPECT_EQ(fileBytes(report), before) << "the list's report stays";
+    CKoltDoc* document = CKoltDoc::getDocument(open, false);
+    ASSERT_NE(document, nullptr) << "the list stays open";
+    EXPECT_EQ(document->m_strListFile, open);
+    EXPECT_TRUE(plugin->closeFile(open));
+    EXPECT_EQ(sqlite3(database, "select count(*) from steel_list"), "1") << "its close reaches the database";
+}
+
 // A link beside the project database or a summary file under the name of the total's report, leading to the
 // file opened or to a database the summary file names, had that file written over by the report.
 TEST_F(ClosingIntoTheProjectDatabase, TheProjectTotalIsNeverWrittenThroughALinkOverTheFileItIsMadeOf) {
