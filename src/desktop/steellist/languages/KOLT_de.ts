@@ -16,6 +16,10 @@
         <translation>Summendatei...</translation>
     </message>
     <message>
+        <source>its report is held by %1, which is open</source>
+        <translation>sein Bericht gehört zur geöffneten Liste %1</translation>
+    </message>
+    <message>
         <source>Difference File...</source>
         <translation>Differenzdatei...</translation>
     </message>
