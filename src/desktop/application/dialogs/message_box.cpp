@@ -7,10 +7,8 @@
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QGridLayout>
-#include <QAbstractTextDocumentLayout>
 #include <QIcon>
 #include <QLabel>
-#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -94,18 +92,32 @@ bool shows_markup(const QLabel& label) {
 }
 
 // A label's plain text with its lines broken at spaces and a word wider than the line broken anywhere, so that every
-// character shows within its width. A label cannot keep that: it sets its wrap mode back on every layout. The label
-// lives on inside, of no size, as the text the box holds; a text set on it later is shown in its place.
-class AnywhereText : public QWidget {
+// character shows within its width. A label cannot keep that: it sets its wrap mode back on every layout. The text is
+// selected and copied with the mouse as the label's is. The label lives on inside, of no size, as the text the box
+// holds; a text set on it later is shown in its place.
+class AnywhereText : public QTextEdit {
   public:
-    AnywhereText(QLabel& label, QWidget* parent) : QWidget(parent), label_(label), document_(new QTextDocument(this)) {
+    AnywhereText(QLabel& label, QWidget* parent) : QTextEdit(parent), label_(label) {
+        setFrameShape(QFrame::NoFrame);
+        setReadOnly(true);
+        setTextInteractionFlags(label.textInteractionFlags());
+        setFocusPolicy(label.focusPolicy());
+        setContextMenuPolicy(label.contextMenuPolicy());
+        // The box's area scrolls the text; this view shows it whole.
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        viewport()->setAutoFillBackground(false);
+        viewport()->setCursor(label.cursor());
         setFont(label.font());
-        document_->setDefaultFont(label.font());
-        document_->setDocumentMargin(0);
-        QTextOption option = document_->defaultTextOption();
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        option.setAlignment(label.alignment() & Qt::AlignHorizontal_Mask);
-        document_->setDefaultTextOption(option);
+        setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        for (QTextDocument* document : {document(), &measured_}) {
+            document->setDefaultFont(label.font());
+            document->setDocumentMargin(0);
+            QTextOption option = document->defaultTextOption();
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            option.setAlignment(label.alignment() & Qt::AlignHorizontal_Mask);
+            document->setDefaultTextOption(option);
+        }
         take_text();
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
@@ -116,9 +128,10 @@ class AnywhereText : public QWidget {
         label.show();
     }
     bool hasHeightForWidth() const override { return true; }
+    // Measured in a copy of the text, so that the text shown keeps its lines at the width it has.
     int heightForWidth(int width) const override {
-        document_->setTextWidth(std::max(1, width));
-        return static_cast<int>(std::ceil(document_->size().height()));
+        measured_.setTextWidth(std::max(1, width));
+        return static_cast<int>(std::ceil(measured_.size().height()));
     }
     QSize sizeHint() const override { return {width(), heightForWidth(width())}; }
     QSize minimumSizeHint() const override { return {1, fontMetrics().height()}; }
@@ -127,17 +140,8 @@ class AnywhereText : public QWidget {
     bool event(QEvent* event) override {
         if (event->type() == QEvent::LayoutRequest && take_text()) {
             updateGeometry();
-            update();
         }
-        return QWidget::event(event);
-    }
-    void paintEvent(QPaintEvent* /*event*/) override {
-        document_->setTextWidth(std::max(1, width()));
-        QPainter painter(this);
-        QAbstractTextDocumentLayout::PaintContext context;
-        context.palette = palette();
-        context.palette.setColor(QPalette::Text, palette().color(foregroundRole()));
-        document_->documentLayout()->draw(&painter, context);
+        return QTextEdit::event(event);
     }
 
   private:
@@ -147,12 +151,14 @@ class AnywhereText : public QWidget {
             return false;
         }
         text_ = label_.text();
-        document_->setPlainText(text_);
+        setPlainText(text_);
+        measured_.setPlainText(text_);
         return true;
     }
 
     QLabel& label_;
-    QTextDocument* document_;
+    // Not a child, so that the text shown is the document found within the view.
+    mutable QTextDocument measured_;
     QString text_;
 };
 

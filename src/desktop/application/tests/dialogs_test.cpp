@@ -16,6 +16,7 @@
 #include <screen_bounds.h>
 #include <xcb/xcb.h>
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -705,6 +706,33 @@ TEST(MessageBox, ShowsATextSetWhileItsLongWordShows) {
                 box.addButton(QMessageBox::Ok);
                 return box.exec();
             });
+    }
+}
+
+// The user picks a word of the message by a double click and copies it with Ctrl+C, beside a word wider than the box
+// as beside a short text: a path in a message is there to be copied.
+TEST(MessageBox, LetsTheUserCopyAWordOfItsTextBesideAWordWiderThanIt) {
+    const QString path = QStringLiteral("/projects/") + QStringLiteral("bridge_over_the_river_").repeated(60);
+    for (const QString& text : {QStringLiteral("Permission denied."), QStringLiteral("Permission denied:\n") + path}) {
+        SCOPED_TRACE(text.size());
+        QApplication::clipboard()->clear();
+        answering_box(
+            [](QMessageBox& box) {
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+                const QScrollArea* area = box.findChild<QScrollArea*>();
+                const QWidget* text = area != nullptr ? area->viewport() : box.findChild<QLabel*>("qt_msgbox_label");
+                ASSERT_NE(text, nullptr);
+                const QPoint first_word = text->mapToGlobal(QPoint(3, text->fontMetrics().height() / 2));
+                QWidget* under = QApplication::widgetAt(first_word);
+                ASSERT_NE(under, nullptr);
+                QTest::mouseDClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFromGlobal(first_word));
+                QWidget* focused = QApplication::focusWidget();
+                ASSERT_NE(focused, nullptr);
+                QTest::keyClick(focused, Qt::Key_C, Qt::ControlModifier);
+                EXPECT_EQ(QApplication::clipboard()->text(), "Permission");
+                box.button(QMessageBox::Ok)->click();
+            },
+            [&] { return QVX_QT_MessageBox::critical(nullptr, "Open", text, QMessageBox::Ok); });
     }
 }
 
