@@ -235,7 +235,12 @@ class ScreenBound : public QObject {
             return 0;
         }
         const auto* grid = qobject_cast<const QGridLayout*>(box.layout());
-        return details->sizeHint().height() + (grid != nullptr ? grid->verticalSpacing() : 0);
+        // The view keeps a fixed height whatever its size hint; the widget around it adds the line above it.
+        const QWidget* around = details->parentWidget();
+        const int height = around != nullptr && around != &box
+                               ? around->sizeHint().height()
+                               : std::min(details->sizeHint().height(), details->maximumHeight());
+        return height + (grid != nullptr ? grid->verticalSpacing() : 0);
     }
 
     static void bound(QMessageBox& box) {

@@ -827,6 +827,13 @@ TEST(MessageBox, LeavesRoomForItsDetailsBesideTwoTallTexts) {
                                                    [&box] { return box.findChild<QTextEdit*>()->isVisible(); }));
                 QTest::qWait(100);
                 expect_on_its_screen(box);
+                // The room left is what the details take, no more: the texts share the rest.
+                const int share = box.screen()->availableGeometry().height() * 6 / 10;
+                const int details = box.findChild<QTextEdit*>()->parentWidget()->height();
+                for (const QScrollArea* area : box.findChildren<QScrollArea*>()) {
+                    EXPECT_GE(area->height(), std::min(area->widget()->height(),
+                                                       (share - details) / 2 - 2 * box.fontMetrics().height()));
+                }
                 box.button(QMessageBox::Ok)->click();
             },
             [&] {
