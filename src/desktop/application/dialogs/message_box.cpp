@@ -178,12 +178,17 @@ class ScreenBound : public QObject {
     }
 
   private:
-    // The width the icon and the margins take beside the text.
-    static int beside_text(const QMessageBox& box, const QGridLayout& grid) {
-        const auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+    // The width the margins and the columns left of the text take beside it: the icon and the room the box keeps
+    // after it.
+    static int beside_text(const QGridLayout& grid, int row, int column) {
         const QMargins margins = grid.contentsMargins();
-        return (icon != nullptr ? icon->sizeHint().width() + grid.horizontalSpacing() : 0) + margins.left() +
-               margins.right();
+        int beside = margins.left() + margins.right();
+        for (int left = 0; left < column; ++left) {
+            if (const QLayoutItem* item = grid.itemAtPosition(row, left)) {
+                beside += item->sizeHint().width() + std::max(0, grid.horizontalSpacing());
+            }
+        }
+        return beside;
     }
 
     // The box takes no more than this width, whatever its text asks: the widest text that leaves its scroll bar
@@ -266,18 +271,18 @@ class ScreenBound : public QObject {
         if (at < 0) {
             return;
         }
-        const int beside = beside_text(box, *grid);
+        int row = 0;
+        int column = 0;
+        int rows = 0;
+        int columns = 0;
+        grid->getItemPosition(at, &row, &column, &rows, &columns);
+        const int beside = beside_text(*grid, row, column);
         const int widest = widest_text(room.width(), beside);
         // As tall as the box first lays the text out: a text that wraps in a box of the first width.
         const QSize first = wrapped(*label, std::min(room.width() / 2, first_wrap_box_width) - beside);
         if (first.height() <= tallest && first.width() <= widest) {
             return;
         }
-        int row = 0;
-        int column = 0;
-        int rows = 0;
-        int columns = 0;
-        grid->getItemPosition(at, &row, &column, &rows, &columns);
         grid->removeWidget(label);
         auto* area = new QScrollArea(&box);
         area->setFrameShape(QFrame::NoFrame);

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QPixmap>
 #include <QScreen>
@@ -652,6 +653,8 @@ TEST(MessageBox, BreaksAWordWiderThanItAnywhereAndItsParagraphsAtSpaces) {
             const QScrollArea* area = box.findChild<QScrollArea*>();
             ASSERT_NE(area, nullptr);
             EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+            EXPECT_LE(area->geometry().right(), box.rect().right() - box.layout()->contentsMargins().right())
+                << "the text keeps the box's margin";
             const int width = area->viewport()->width();
             EXPECT_LE(area->widget()->width(), width);
             const QTextDocument* shown = area->widget()->findChild<QTextDocument*>();
