@@ -164,7 +164,8 @@ class AnywhereText : public QTextEdit {
 
 // A message or its informative text taller than the screen, such as a long list of files or a long paragraph, or
 // with a word wider than the screen, scrolls within its box, so that the box and its buttons stay on the screen; the
-// text stays whole. It is decided as the box is first laid out, with the text it shows then.
+// text stays whole. It is decided as the box is first laid out, with the text it shows then, and again for a text
+// that has not scrolled yet as the box lays out a text set while it shows.
 class ScreenBound : public QObject {
   public:
     using QObject::QObject;
@@ -172,6 +173,17 @@ class ScreenBound : public QObject {
         if (event->type() == QEvent::Polish) {
             if (auto* box = qobject_cast<QMessageBox*>(watched)) {
                 bound(*box);
+                for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
+                    if (auto* label = box->findChild<QLabel*>(QString::fromLatin1(name))) {
+                        label->installEventFilter(this);
+                    }
+                }
+            }
+        } else if (event->type() == QEvent::Resize) {
+            // The box lays out a text set while it shows at once; it scrolls from the next turn of the event loop.
+            auto* box = qobject_cast<QMessageBox*>(static_cast<QWidget*>(watched)->window());
+            if (box != nullptr && box->isVisible()) {
+                QMetaObject::invokeMethod(this, [box] { bound(*box); }, Qt::QueuedConnection);
             }
         }
         return false;

@@ -712,6 +712,40 @@ TEST(MessageBox, ShowsATextSetWhileItsLongWordShows) {
     }
 }
 
+// A box shown with a short text that is given a text taller or wider than the screen while it shows lets that text
+// scroll and keeps its buttons on the screen.
+TEST(MessageBox, KeepsItsButtonsOnTheScreenAsATextSetWhileItShowsOutgrowsIt) {
+    QString lines;
+    for (int line = 0; line < 300; ++line) {
+        lines += QStringLiteral("/projects/bridge/pier_%1/report.rpq\n").arg(line);
+    }
+    const QString word = QStringLiteral("/projects/") + QStringLiteral("bridge_over_the_river_").repeated(60);
+    for (const QString& text : {lines, QStringLiteral("Saved. ") + word}) {
+        SCOPED_TRACE(text.size());
+        answering_box(
+            [&text](QMessageBox& box) {
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+                box.setText(text);
+                EXPECT_TRUE(qvx::testing::wait_for("the text to scroll", [&box] {
+                    const QScrollArea* area = box.findChild<QScrollArea*>();
+                    return area != nullptr && area->isVisible();
+                }));
+                QTest::qWait(100);
+                expect_on_its_screen(box);
+                const QScrollArea* area = box.findChild<QScrollArea*>();
+                ASSERT_NE(area, nullptr);
+                EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << "no line scrolls sideways";
+                box.buttons().front()->click();
+            },
+            [&] {
+                QVX_QT_MessageBox box(nullptr, "open");
+                box.setText(QStringLiteral("Saving."));
+                box.addButton(QMessageBox::Ok);
+                return box.exec();
+            });
+    }
+}
+
 // The user picks a word of the message by a double click and copies it with Ctrl+C, beside a word wider than the box
 // as beside a short text: a path in a message is there to be copied.
 TEST(MessageBox, LetsTheUserCopyAWordOfItsTextBesideAWordWiderThanIt) {
@@ -863,7 +897,9 @@ TEST(MessageBoxOnASmallScreen, KeepsItsButtonsOnTheScreenBesideTextsTallerThanIt
 // A low screen of 640 by 400, where the texts' share of the height and the details together fill the screen.
 TEST(MessageBoxOnALowScreen, LeavesRoomForItsDetailsBesideTwoTallTexts) {
     qvx::testing::expect_passing_on_a_screen(
-        640, 400, "MessageBox.LeavesRoomForItsDetailsBesideTwoTallTexts:MessageBox.ShowsATextSetWhileItsLongWordShows", 2);
+        640, 400, "MessageBox.LeavesRoomForItsDetailsBesideTwoTallTexts:MessageBox.ShowsATextSetWhileItsLongWordShows:"
+        "MessageBox.KeepsItsButtonsOnTheScreenAsATextSetWhileItShowsOutgrowsIt",
+        3);
 }
 
 // An icon larger than the screen, such as a picture given as the box's icon, is shown whole at a size the screen
