@@ -77,10 +77,13 @@ QString QVX_H_DboTableView::getHeader(const QString& separator, const std::vecto
                                       std::set<int> columns, bool fixedWidth) const {
     QString line;
     bool first = true;
+    // Between tabs a title that starts with a double quote goes in quotes, as a cell does.
+    const bool quoted = !fixedWidth && separator == QLatin1String("\t");
     for (const int column : columns) {
         if (!first) line += separator;
         first = false;
-        line += padded(one_line(horizontalHeaderItem(column)), widths, column, fixedWidth);
+        const QString title = one_line(horizontalHeaderItem(column));
+        line += quoted ? qvx::qt::clipboard_cell_text(title) : padded(title, widths, column, fixedWidth);
     }
     return line;
 }

@@ -172,6 +172,25 @@ TEST(ResultTable, CopiesATextHoldingATabForSpreadsheetsAsOneCell) {
     EXPECT_EQ(table.getClipboardTextString(false, false, "|"), "a\tbc|1.50") << "the text form keeps it as it is";
 }
 
+// A column title that starts with a double quote goes in quotes in the spreadsheet copy, as a cell does, so that a
+// spreadsheet reads it as it stands; the text form keeps it as it is.
+TEST(ResultTable, QuotesATitleStartingWithAQuoteForSpreadsheets) {
+    qvx::q::testkit::FreshProcess process;
+    MemoryResult result;
+    result.add_column("beam.q", "\"q\" 5", -3, 2);
+    result.add_column("beam.n", "N", -3, 2);
+    result.add_line({dboReadVal::of_real(1.5f), dboReadVal::of_real(2.5f)});
+    QVX_H_DboTableView table(nullptr, "results");
+    table.reinitTable(&result, -1, nullptr, 0, 0);
+    ASSERT_TRUE(table.horizontalHeaderItem(0)->text().startsWith("\"q\" 5"));
+    // Spreadsheets read a cell that starts with a quote up to the quote that closes it, and "" as one quote.
+    const QStringList lines = table.getClipboardExcelString(false, true, ",").split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], "\"\"\"q\"\" 5\"\tN");
+    EXPECT_EQ(lines[1], "1,50\t2,50");
+    EXPECT_TRUE(table.getClipboardTextString(false, true, "|").startsWith("\"q\" 5|")) << "the text form keeps it as it is";
+}
+
 // Numbers in the general, the exponent and the scaled formats are copied for spreadsheets with the caller's decimal
 // point as the numbers of a dimension are, where they went with a point and a spreadsheet using a comma read them as
 // texts; a text keeps its point.
