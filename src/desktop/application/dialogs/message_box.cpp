@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTextBrowser>
 #include <QTextEdit>
 #include <QTextDocument>
 #include <QTextOption>
@@ -91,18 +92,21 @@ bool shows_markup(const QLabel& label) {
            (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
 }
 
-// A label's plain text with its lines broken at spaces and a word wider than the line broken anywhere, so that every
+// A label's text with its lines broken at spaces and a word wider than the line broken anywhere, so that every
 // character shows within its width. A label cannot keep that: it sets its wrap mode back on every layout. The text is
 // selected and copied with the mouse as the label's is. The label lives on inside, of no size, as the text the box
 // holds; a text set on it later is shown in its place.
-class AnywhereText : public QTextEdit {
+class AnywhereText : public QTextBrowser {
   public:
-    AnywhereText(QLabel& label, QWidget* parent) : QTextEdit(parent), label_(label) {
+    AnywhereText(QLabel& label, QWidget* parent) : QTextBrowser(parent), label_(label) {
         setFrameShape(QFrame::NoFrame);
         setReadOnly(true);
         setTextInteractionFlags(label.textInteractionFlags());
         setFocusPolicy(label.focusPolicy());
         setContextMenuPolicy(label.contextMenuPolicy());
+        // Links of a text of markup open as the label's do; none leads this view elsewhere.
+        setOpenLinks(false);
+        setOpenExternalLinks(label.openExternalLinks());
         // The box's area scrolls the text; this view shows it whole.
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -141,7 +145,7 @@ class AnywhereText : public QTextEdit {
         if (event->type() == QEvent::LayoutRequest && take_text()) {
             updateGeometry();
         }
-        return QTextEdit::event(event);
+        return QTextBrowser::event(event);
     }
 
   private:
@@ -151,8 +155,13 @@ class AnywhereText : public QTextEdit {
             return false;
         }
         text_ = label_.text();
-        setPlainText(text_);
-        measured_.setPlainText(text_);
+        if (shows_markup(label_)) {
+            setHtml(text_);
+            measured_.setHtml(text_);
+        } else {
+            setPlainText(text_);
+            measured_.setPlainText(text_);
+        }
         return true;
     }
 
@@ -229,6 +238,10 @@ class ScreenBound : public QObject {
         QTextDocument document;
         document.setDefaultFont(label.font());
         document.setDocumentMargin(0);
+        // A label breaks its lines at spaces only, where a document alone would break a long word anywhere.
+        QTextOption option = document.defaultTextOption();
+        option.setWrapMode(QTextOption::WordWrap);
+        document.setDefaultTextOption(option);
         document.setHtml(label.text());
         document.setTextWidth(std::max(1, width));
         return {static_cast<int>(std::ceil(document.idealWidth())), static_cast<int>(std::ceil(document.size().height()))};
@@ -301,8 +314,7 @@ class ScreenBound : public QObject {
         area->setWidgetResizable(true);
         const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
         const QSize shown = wrapped(*label, widest - bar);
-        // A text of markup already breaks a long word anywhere as it wraps.
-        if (shown.width() <= widest - bar || shows_markup(*label)) {
+        if (shown.width() <= widest - bar) {
             area->setWidget(label);
             area->setMinimumSize(std::min(label->sizeHint().width() + bar, widest), std::min(shown.height(), tallest));
             // The box keeps a text beside an informative text at least as wide as it first laid it out; where its

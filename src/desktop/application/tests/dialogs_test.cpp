@@ -746,6 +746,39 @@ TEST(MessageBox, KeepsItsButtonsOnTheScreenAsATextSetWhileItShowsOutgrowsIt) {
     }
 }
 
+// A word of markup wider than the box, in the about box or in a box set to show markup, breaks where its lines end as
+// a plain one does: every character can be read.
+TEST(MessageBox, BreaksAWordOfMarkupWiderThanIt) {
+    const QString word = QStringLiteral("x").repeated(3000);
+    const QString text = QStringLiteral("<p>About</p><p>") + word + QStringLiteral("</p>");
+    const auto whole = [&word](QMessageBox& box) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        expect_on_its_screen(box);
+        const QScrollArea* area = box.findChild<QScrollArea*>();
+        ASSERT_NE(area, nullptr);
+        EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+        const QTextDocument* shown = area->widget()->findChild<QTextDocument*>();
+        ASSERT_NE(shown, nullptr);
+        const QTextBlock block = shown->findBlock(static_cast<int>(shown->toPlainText().indexOf(word)));
+        ASSERT_TRUE(block.text().contains(word));
+        const int width = area->viewport()->width();
+        EXPECT_GE(block.layout()->lineCount(), QFontMetrics(shown->defaultFont()).horizontalAdvance(word) / width);
+        EXPECT_GE(area->widget()->height(), area->widget()->heightForWidth(area->widget()->width()));
+        box.buttons().front()->click();
+    };
+    answering_box(whole, [&] {
+        QVX_QT_MessageBox::about(nullptr, "About", text);
+        return 0;
+    });
+    answering_box(whole, [&] {
+        QVX_QT_MessageBox box(nullptr, "about");
+        box.setTextFormat(Qt::RichText);
+        box.setText(text);
+        box.addButton(QMessageBox::Ok);
+        return box.exec();
+    });
+}
+
 // The user picks a word of the message by a double click and copies it with Ctrl+C, beside a word wider than the box
 // as beside a short text: a path in a message is there to be copied.
 TEST(MessageBox, LetsTheUserCopyAWordOfItsTextBesideAWordWiderThanIt) {
