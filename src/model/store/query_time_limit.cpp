@@ -1,5 +1,6 @@
 #include "qvx/store/query_time_limit.h"
 
+#include <bond/comm/call_abandoned.h>
 #include <qvx/log/log.h>
 #include <sqlite3.h>
 
@@ -46,6 +47,16 @@ QueryStopped::QueryStopped(std::chrono::seconds limit)
     : std::runtime_error("The query was stopped after " + std::to_string(limit.count()) +
                          " s, the longest a query of the project may run.") {}
 
+QueryStopped::QueryStopped(const std::string& reason) : std::runtime_error(reason) {}
+
+QueryAbandoned::QueryAbandoned() : QueryStopped("The query was stopped, as the server stops or its client left.") {}
+
+void abandon_query() {
+    QueryAbandoned abandoned;
+    QVX_LOG(2) << abandoned.what();
+    throw abandoned;
+}
+
 void stop_query(std::chrono::seconds limit) {
     QueryStopped stopped(limit);
     QVX_LOG(2) << stopped.what();
@@ -63,6 +74,10 @@ QueryTimeLimit::~QueryTimeLimit() {
 
 int QueryTimeLimit::past_deadline(void* limit) {
     auto& bound = *static_cast<QueryTimeLimit*>(limit);
+    if (bond::comm::call_abandoned()) {
+        bound.abandoned_ = true;
+        return 1;
+    }
     if (std::chrono::steady_clock::now() < bound.deadline_)
         return 0;
     bound.ran_out_ = true;

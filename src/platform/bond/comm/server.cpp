@@ -1,6 +1,7 @@
 #include "bond/comm/server.h"
 
 #include <array>
+#include <atomic>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
@@ -14,6 +15,7 @@
 #include <thread>
 
 #include "bond/comm/error.h"
+#include "call_in_progress.h"
 #include "frame.h"
 #include "messages.h"
 #include "peer_owner.h"
@@ -50,7 +52,8 @@ struct ServerCore {
     void on_accept(tcp::socket socket);
     void begin_stop();
     void forget(const std::shared_ptr<ServerConnection>& connection);
-    OutgoingFrame answer(const Message& request);
+    // The answer to `request`, which arrived on the connection `socket`.
+    OutgoingFrame answer(const Message& request, int socket);
 
     asio::io_context io;
     tcp::acceptor acceptor{io};
@@ -60,6 +63,7 @@ struct ServerCore {
     std::chrono::milliseconds frame_limit;
     std::set<std::shared_ptr<ServerConnection>> connections;  // touched on the I/O thread only
     bool stopping = false;                                    // touched on the I/O thread only
+    std::atomic<bool> stop_requested{false};                  // set by the owner, so that a running call can end
     std::uint16_t port = 0;
     std::thread thread;
     std::once_flag stopped;
@@ -169,7 +173,7 @@ class ServerConnection : public std::enable_shared_from_this<ServerConnection> {
             throw ProtocolViolation(ProtocolErrorCode::protocol_violated, "configured twice");
         switch (message->headers.message_type) {
             case MessageType::request:
-                send(server_.answer(*message));
+                send(server_.answer(*message, socket_.native_handle()));
                 return;
             case MessageType::event:
                 return;  // no service of ours takes events
@@ -287,7 +291,7 @@ void ServerCore::forget(const std::shared_ptr<ServerConnection>& connection) {
         timer.cancel();
 }
 
-OutgoingFrame ServerCore::answer(const Message& request) {
+OutgoingFrame ServerCore::answer(const Message& request, int socket) {
     const Headers& headers = request.headers;
     const auto service = services.find(headers.service_name);
     if (service == services.end()) {
@@ -309,7 +313,10 @@ OutgoingFrame ServerCore::answer(const Message& request) {
                 {}};
     };
     try {
-        Blob result = method->second(request.body);
+        Blob result = [&] {
+            const CallInProgress call(socket, stop_requested);
+            return method->second(request.body);
+        }();
         std::vector<std::uint8_t> head =
             message_head({headers.conversation_id, MessageType::response, {}, {}}, result.size());
         if (head.size() + result.size() > largest_frame_bytes) {
@@ -368,6 +375,7 @@ std::uint16_t Server::port() const {
 
 void Server::stop() noexcept {
     std::call_once(impl_->stopped, [this] {
+        impl_->stop_requested = true;
         asio::post(impl_->io, [impl = impl_.get()] { impl->begin_stop(); });
         impl_->thread.join();
         impl_->connections.clear();

@@ -27,6 +27,13 @@ ModelServer::ModelServer(const std::vector<std::pair<std::string, std::string>>&
 }
 
 ModelServer::~ModelServer() {
+    stop();
+}
+
+void ModelServer::stop() {
+    if (stopped_)
+        return;
+    stopped_ = true;
     ModelServerComm::SyncClient control;
     control.stop(StopModelServer{});
     qvx::testing::within("the model server to stop", [this] { return process_.wait(); });

@@ -20,10 +20,15 @@ class ModelServer {
   public:
     /// `environment`: variables set for the server on top of the test's own.
     explicit ModelServer(const std::vector<std::pair<std::string, std::string>>& environment = {});
+    /// Stops the server, unless stop() did.
     ~ModelServer();
+
+    /// Stops the server through its control service and waits until it has ended.
+    void stop();
 
   private:
     qvx::os::Process process_;
+    bool stopped_ = false;
 };
 
 /// True once the model server's log holds a record whose message contains `text`; false when none appears

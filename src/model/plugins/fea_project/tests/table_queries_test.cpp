@@ -4,6 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <qvx/os/process.h>
+#include <signal.h>
+
+#include <chrono>
 #include <future>
 
 #include "model_server.h"
@@ -240,6 +244,56 @@ TEST(BoundedTableQueries, AConditionWithoutEndIsStoppedWhereverAClientGivesOne) 
         EXPECT_EQ(fea_store_test::text_of(reply.error), stopped);
     }
     EXPECT_EQ(sqlite3_output(file, ".dump"), before);
+}
+
+// A query whose client had gone away, or whose server was asked to stop, ran on to its bound of a minute: the
+// project's other clients waited for it, and a stop waited so long that whoever stopped the server gave up.
+// Nobody waits for its answer then, and it is stopped at once.
+constexpr auto well_under_the_bound = std::chrono::seconds(20);
+const std::string abandoned = "The query was stopped, as the server stops or its client left.";
+
+TEST(AbandonedTableQueries, AQueryIsStoppedAtOnceWhenItsClientGoesAway) {
+    const fea_store_test::ModelServer server;
+    const std::filesystem::path file = fea_store_test::fresh_folder("AbandonedByItsClient") / "p.db";
+    const std::string identifier = fea_store_test::open_identifier(file.string());
+    ProjectComm::SyncClient other(identifier);
+    other.query_table(raw_query("INSERT INTO node (number, x) VALUES (1, 0.5), (2, 1.5)"));
+    const std::string endless = "(WITH RECURSIVE n(x) AS (SELECT 2 UNION ALL SELECT x + 2 FROM n) SELECT count(*) FROM n)";
+    for (const std::string& sql : {"SELECT " + endless, "UPDATE node SET x = " + endless}) {
+        SCOPED_TRACE(sql);
+        qvx::os::Process client = qvx::os::Process::start({QVX_RAW_QUERY_CLIENT, identifier, sql});
+        ASSERT_TRUE(fea_store_test::server_logged("query_table_impl: statement=" + sql));
+        const auto left = std::chrono::steady_clock::now();
+        ::kill(client.id(), SIGKILL);
+        client.wait();
+        EXPECT_EQ(other.count({"node", ""}).count, 2);
+        EXPECT_LT(std::chrono::steady_clock::now() - left, well_under_the_bound);
+    }
+    other.query_table(raw_query("INSERT INTO node (number, x) VALUES (3, 2.5)"));
+    EXPECT_EQ(sqlite3_output(file, "select number, x from node"), "1|0.5\n2|1.5\n3|2.5\n");
+}
+
+TEST(AbandonedTableQueries, AServerStopEndsARunningQueryAndKeepsWhatFinishedCallsWrote) {
+    fea_store_test::ModelServer server;
+    const std::filesystem::path file = fea_store_test::fresh_folder("AbandonedByAStop") / "p.db";
+    const std::string identifier = fea_store_test::open_identifier(file.string());
+    ProjectComm::SyncClient(identifier).query_table(raw_query("INSERT INTO node (number, x) VALUES (7, 0.25)"));
+    const std::string sql =
+        "UPDATE node SET x = (WITH RECURSIVE n(x) AS (SELECT 3 UNION ALL SELECT x + 3 FROM n) SELECT count(*) FROM n)";
+    auto endless_query = std::async(std::launch::async, [&]() -> std::string {
+        try {
+            ProjectComm::SyncClient(identifier).query_table(raw_query(sql));
+            return "answered";
+        } catch (const std::runtime_error& error) {
+            return error.what();
+        }
+    });
+    ASSERT_TRUE(fea_store_test::server_logged("query_table_impl: statement=" + sql));
+    const auto asked = std::chrono::steady_clock::now();
+    server.stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, well_under_the_bound);
+    EXPECT_EQ(endless_query.get(), abandoned);
+    EXPECT_EQ(sqlite3_output(file, "select number, x from node"), "7|0.25\n");
 }
 
 }  // namespace

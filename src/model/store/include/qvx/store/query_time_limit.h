@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <string>
 
 struct sqlite3;
 
@@ -23,13 +24,27 @@ std::chrono::seconds query_time_limit();
 class QueryStopped : public std::runtime_error {
   public:
     explicit QueryStopped(std::chrono::seconds limit);
+
+  protected:
+    explicit QueryStopped(const std::string& reason);
+};
+
+/// A query stopped since nobody waits for its answer any longer (its client went away, or the server is
+/// stopping): "The query was stopped, as the server stops or its client left."
+class QueryAbandoned : public QueryStopped {
+  public:
+    QueryAbandoned();
 };
 
 /// Logs that a query was stopped at `limit` and throws QueryStopped.
 [[noreturn]] void stop_query(std::chrono::seconds limit);
 
-/// While it lives, whatever runs on `database` is interrupted once `limit` has passed since it was made:
-/// SQLite then fails the step, and undoes what the statement changed.
+/// Logs that a query was stopped since nobody waits for it and throws QueryAbandoned.
+[[noreturn]] void abandon_query();
+
+/// While it lives, whatever runs on `database` is interrupted once `limit` has passed since it was made, or,
+/// within a server's method, once nobody waits for the call's answer (bond::comm::call_abandoned()): SQLite
+/// then fails the step, and undoes what the statement changed.
 class QueryTimeLimit {
   public:
     QueryTimeLimit(sqlite3* database, std::chrono::steady_clock::duration limit);
@@ -40,16 +55,21 @@ class QueryTimeLimit {
     /// Whether the bound was reached and a statement interrupted.
     bool ran_out() const { return ran_out_; }
 
+    /// Whether a statement was interrupted since nobody waited for its answer.
+    bool abandoned() const { return abandoned_; }
+
   private:
     static int past_deadline(void* limit);
 
     sqlite3* database_;
     std::chrono::steady_clock::time_point deadline_;
     bool ran_out_ = false;
+    bool abandoned_ = false;
 };
 
 /// Runs `query` (a client's count or raw query on `database`) within query_time_limit(), and answers what it
-/// answers. Where the bound stopped it, throws QueryStopped in place of the database's error.
+/// answers. Where the bound stopped it, throws QueryStopped in place of the database's error; where it was
+/// stopped since nobody waits for it, QueryAbandoned.
 template <typename Query>
 auto within_query_time_limit(sqlite3* database, Query&& query) -> decltype(query()) {
     const std::chrono::seconds limit = query_time_limit();
@@ -57,6 +77,8 @@ auto within_query_time_limit(sqlite3* database, Query&& query) -> decltype(query
     try {
         return query();
     } catch (const std::exception&) {
+        if (bound.abandoned())
+            abandon_query();
         if (bound.ran_out())
             stop_query(limit);
         throw;

@@ -71,8 +71,9 @@ class Server {
     /// The port the server listens on.
     std::uint16_t port() const;
 
-    /// Stops accepting and dispatching, waits until the call in progress has returned and the replies
-    /// already made have been written (at most a short grace period for a peer that does not read), then
+    /// Stops accepting and dispatching, waits until the call in progress has returned (from then on its
+    /// method sees call_abandoned(), and one that runs long may end early) and the replies already made have
+    /// been written (at most a short grace period for a peer that does not read), then
     /// closes every connection and ends the I/O thread. No method is called once this returns. Calling it
     /// again does nothing. Must not be called from a method of the same server.
     void stop() noexcept;
