@@ -217,13 +217,62 @@ void read_rows(sqlite3* database, const std::string& sql, quorvex::model::table:
     std::ranges::move(rows, std::back_inserter(table.rows));
 }
 
-// Runs `query`, a client's raw SQL on the project's one connection, within its time bound. A statement that began
-// a transaction (BEGIN, SAVEPOINT) would keep it open past the request: every other client's write would then
-// fail, and what was written after it be lost when the project closes. That transaction is rolled back and the
-// query refused.
+// The pragmas that take an argument and still only read: a table's or an index's name, or how many faults to tell.
+constexpr std::string_view reading_pragmas[] = {"foreign_key_check", "foreign_key_list", "index_info",
+                                                "index_list",        "index_xinfo",      "integrity_check",
+                                                "quick_check",       "table_info",       "table_list",
+                                                "table_xinfo"};
+
+bool reads_only(std::string_view pragma) {
+    return std::ranges::any_of(reading_pragmas, [&](std::string_view reading) {
+        return std::ranges::equal(pragma, reading, [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == b;
+        });
+    });
+}
+
+// SQLite's authorizer while a client's SQL is prepared: refuses what would change the connection rather than the
+// data (another database attached or detached, a pragma set), which would outlive the request and act on every
+// other client of the project: "query_only" failing their writes, "journal_mode = OFF" leaving the file broken
+// after a crash, "locking_mode = EXCLUSIVE" shutting other programs out of it, "foreign_keys = OFF" keeping rows
+// that a deletion should have taken along.
+int refuse_changes_of_the_connection(void*, int action, const char* first, const char* second, const char*,
+                                     const char*) {
+    switch (action) {
+        case SQLITE_ATTACH:
+        case SQLITE_DETACH:
+            return SQLITE_DENY;
+        case SQLITE_PRAGMA:
+            return second == nullptr || reads_only(first) ? SQLITE_OK : SQLITE_DENY;
+        default:
+            return SQLITE_OK;
+    }
+}
+
+// While it lives, a client's SQL prepared on `database` may change its data, not the connection itself.
+class ConnectionKept {
+  public:
+    explicit ConnectionKept(sqlite3* database) : database_(database) {
+        sqlite3_set_authorizer(database_, &refuse_changes_of_the_connection, nullptr);
+    }
+    ~ConnectionKept() { sqlite3_set_authorizer(database_, nullptr, nullptr); }
+    ConnectionKept(const ConnectionKept&) = delete;
+    ConnectionKept& operator=(const ConnectionKept&) = delete;
+
+  private:
+    sqlite3* database_;
+};
+
+// Runs `query`, a client's raw SQL on the project's one connection, within its time bound, and refuses what would
+// change the connection itself. A statement that began a transaction (BEGIN, SAVEPOINT) would keep it open past
+// the request: every other client's write would then fail, and what was written after it be lost when the
+// project closes. That transaction is rolled back and the query refused.
 template <typename Query>
 void run_client_query(sqlite3* database, Query&& query) {
-    within_query_time_limit(database, query);
+    {
+        const ConnectionKept kept(database);
+        within_query_time_limit(database, query);
+    }
     if (sqlite3_get_autocommit(database) == 0) {
         execute(database, "ROLLBACK");
         QVX_LOG(2) << "a raw query began a transaction, which was rolled back";

@@ -152,6 +152,40 @@ TEST_F(TableQueries, ARawQueryMayNotLeaveATransactionOpen) {
     }
 }
 
+// A raw query that set a pragma or attached a database changed the project's one connection for every other
+// client: "query_only" failed their writes, "journal_mode = OFF" would leave the file broken after a crash,
+// "locking_mode = EXCLUSIVE" shut other programs out of the file. Pragmas that only read are still answered.
+TEST_F(TableQueries, ARawQueryMayNotChangeTheConnection) {
+    sqlite3_output(file, "insert into db_log (id, source) values (1, 'x.dat')");
+    ProjectComm::SyncClient other(fea_store_test::open_identifier(file.string()));
+    const std::filesystem::path attached = file.parent_path() / "attached.db";
+    std::int32_t number = 0;
+    for (const std::string& sql :
+         std::vector<std::string>{"PRAGMA query_only = 1", "pragma main.QUERY_ONLY = true", "PRAGMA journal_mode = OFF",
+          "PRAGMA locking_mode = EXCLUSIVE", "PRAGMA foreign_keys = OFF", "ATTACH '" + attached.string() + "' AS a",
+          "DETACH main"}) {
+        SCOPED_TRACE(sql);
+        ++number;
+        EXPECT_THROW(project.query_table(raw_query(sql)), std::runtime_error);
+        LoadcaseInfo loadcase;
+        loadcase.lc = number;
+        loadcase.lcnum = number;
+        AddLoadcasesRequest request;
+        request.src = 1;
+        request.loadcase_infos = {loadcase};
+        EXPECT_NO_THROW(other.add_loadcases(request));
+        EXPECT_EQ(sqlite3_output(file, "select count(*) from loadcase_info"), std::to_string(number) + "\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(attached));
+    EXPECT_EQ(sqlite3_output(file, "PRAGMA journal_mode"), "delete\n");
+    const auto journal = project.query_table(raw_query("PRAGMA journal_mode")).tbl.rows;
+    ASSERT_EQ(journal.size(), 1u);
+    EXPECT_EQ(fea_store_test::text_of(journal[0].cells.at(0).value_string), "delete");
+    EXPECT_EQ(project.query_table(raw_query("PRAGMA table_info(node)")).tbl.rows.size(),
+              std::stoul(sqlite3_output(file, "select count(*) from pragma_table_info('node')")));
+    EXPECT_EQ(project.query_table(raw_query("PRAGMA foreign_keys")).tbl.rows.size(), 1u);
+}
+
 TEST_F(TableQueries, QueryValueIsNotAnswered) {
     EXPECT_THROW(project.query_value(raw_query("SELECT 1")), std::runtime_error);
 }
