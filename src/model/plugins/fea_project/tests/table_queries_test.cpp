@@ -25,6 +25,17 @@ GET_TABLE raw_query(const std::string& sql) {
     return request;
 }
 
+// A write through a method of the store's own, of load case `number` from the source 1.
+void add_loadcase(ProjectComm::SyncClient& client, std::int32_t number) {
+    LoadcaseInfo loadcase;
+    loadcase.lc = number;
+    loadcase.lcnum = number;
+    AddLoadcasesRequest request;
+    request.src = 1;
+    request.loadcase_infos = {loadcase};
+    client.add_loadcases(request);
+}
+
 class TableQueries : public testing::Test {
   protected:
     fea_store_test::ModelServer server;
@@ -140,13 +151,7 @@ TEST_F(TableQueries, ARawQueryMayNotLeaveATransactionOpen) {
         ++number;
         EXPECT_THROW(project.query_table(raw_query(sql)), std::runtime_error);
         project.query_table(raw_query("INSERT INTO node (number, x) VALUES (" + std::to_string(number) + ", 1)"));
-        LoadcaseInfo loadcase;
-        loadcase.lc = number;
-        loadcase.lcnum = number;
-        AddLoadcasesRequest request;
-        request.src = 1;
-        request.loadcase_infos = {loadcase};
-        EXPECT_NO_THROW(other.add_loadcases(request));
+        EXPECT_NO_THROW(add_loadcase(other, number));
         EXPECT_EQ(sqlite3_output(file, "select count(*) from node; select count(*) from loadcase_info"),
                   std::to_string(number) + "\n" + std::to_string(number) + "\n");
     }
@@ -167,13 +172,7 @@ TEST_F(TableQueries, ARawQueryMayNotChangeTheConnection) {
         SCOPED_TRACE(sql);
         ++number;
         EXPECT_THROW(project.query_table(raw_query(sql)), std::runtime_error);
-        LoadcaseInfo loadcase;
-        loadcase.lc = number;
-        loadcase.lcnum = number;
-        AddLoadcasesRequest request;
-        request.src = 1;
-        request.loadcase_infos = {loadcase};
-        EXPECT_NO_THROW(other.add_loadcases(request));
+        EXPECT_NO_THROW(add_loadcase(other, number));
         EXPECT_EQ(sqlite3_output(file, "select count(*) from loadcase_info"), std::to_string(number) + "\n");
     }
     EXPECT_FALSE(std::filesystem::exists(attached));
