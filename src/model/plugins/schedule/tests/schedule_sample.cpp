@@ -10,11 +10,13 @@
 #include <exception>
 #include <iterator>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <qvx/tools/server_step.h>
+#include <sqlite3.h>
 
 #include "model_server.h"
 #include "quorvex/examples/sample_project.h"
@@ -86,6 +88,21 @@ void run_sql(ProjectComm::SyncClient& project, const std::string& statement) {
     request.query = "sql:raw";
     request.parameters["query"] = text(statement);
     project.query_table(request);
+}
+
+// Runs `statement` on the project file through a connection of its own, as another program such as the sqlite3
+// shell would: without checking foreign keys. The server refuses raw statements that change its own connection.
+void damage(const char* file, const char* statement) {
+    sqlite3* database = nullptr;
+    const bool opened = sqlite3_open_v2(file, &database, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    sqlite3_busy_timeout(database, 60000);
+    char* error = nullptr;
+    const bool ran = opened && sqlite3_exec(database, statement, nullptr, nullptr, &error) == SQLITE_OK;
+    const std::string reason = error != nullptr ? error : sqlite3_errmsg(database);
+    sqlite3_free(error);
+    sqlite3_close(database);
+    if (!ran)
+        throw std::runtime_error("Could not damage " + std::string(file) + ": " + reason);
 }
 
 // Bar "3" of shape code "77", which has no script; and the MountingPart table of older project files, with
@@ -368,12 +385,8 @@ int main(int argument_count, char** arguments) {
         const auto sample = quorvex::examples::build_sample_project(project);
         request.sheet_id = sample.sheet_id;
         variant->apply(project, sample, request);
-        if (argument_count == 6) {
-            // As the sqlite3 shell would: without checking foreign keys.
-            run_sql(project, "pragma foreign_keys = off");
-            run_sql(project, arguments[5]);
-            run_sql(project, "pragma foreign_keys = on");
-        }
+        if (argument_count == 6)
+            damage(arguments[3], arguments[5]);
         request.parameters["template"] = text(arguments[1]);
         request.parameters["output"] = text(arguments[2]);
         request.unit_options.formats = {{qvx::units::UnitId::GEO_LENGTH, format(qvx::units::UnitId::M, 3)},
