@@ -175,6 +175,10 @@ void require_finite(double value, const char* name) {
     }
 }
 
+std::string quantity_sum(const std::string& quantity) {
+    return "CASE WHEN count(" + quantity + ") = 0 THEN 0 ELSE sum(" + quantity + ") END";
+}
+
 int int_cell(const store::Statement& statement, int column) {
     const std::int64_t value = whole_cell(statement, column);
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {

@@ -59,7 +59,8 @@ RecordList ProjectDatabase::getEbtArray() {
 
 RecordList ProjectDatabase::getEbtArrayQuant() {
     return guarded([&] {
-        StatementUse query = statement(part_select(", coalesce(sum(u.quantity), 0) FROM mount_part p "
+        StatementUse query = statement(part_select(", " + quantity_sum("u.quantity") +
+                                                   " FROM mount_part p "
                                                    "LEFT JOIN mount_part_use u ON u.part_id = p.id "
                                                    "GROUP BY p.id ORDER BY p.id"));
         return parts_of(*query, false, true);

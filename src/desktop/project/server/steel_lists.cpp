@@ -162,8 +162,8 @@ void ProjectDatabase::deleteConDevRef(int steel_list_id) {
 
 RecordList ProjectDatabase::getConDevArrayQuant() {
     return guarded([&] {
-        StatementUse query = statement("SELECT " + device_columns().names("d") +
-                                       ", coalesce(sum(u.quantity), 0) FROM connection_device d "
+        StatementUse query = statement("SELECT " + device_columns().names("d") + ", " + quantity_sum("u.quantity") +
+                                       " FROM connection_device d "
                                        "LEFT JOIN connection_device_use u ON u.device_id = d.id "
                                        "GROUP BY d.id ORDER BY d.id");
         return devices_with_quantity(*query);

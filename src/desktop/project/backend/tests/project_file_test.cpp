@@ -543,6 +543,40 @@ TEST(ProjectFile, AStoredNumberThatIsNotFiniteFailsTheRead) {
     }
 }
 
+// Uses whose quantities another program stored as infinities of both signs add up to no number: the totals of
+// parts and devices fail, as the plan's and the list's own reads do, rather than answering a quantity of 0.
+TEST(ProjectFile, StoredInfinitiesOfBothSignsFailTheTotalQuantity) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("proj.mdb");
+    const std::unique_ptr<QVX_CProjectDB> database = database_with_plans(path, {"H1", "H2"});
+    const int drawing_id = database->getDwgId("a");
+    QVX_CEbtData part;
+    part.setPosition("E1");
+    part.setQuantity(2);
+    const int part_id = database->setEbtData(part);
+    QVX_CConDevData device;
+    device.setPosition("C1");
+    const int device_id = database->setConDevData(device);
+    for (const char* handle : {"H1", "H2"}) {
+        ASSERT_TRUE(database->setEbtRef(part_id, database->getPlanId(drawing_id, handle), part));
+        ASSERT_TRUE(database->setConDevRev(database->setKOLTName(drawing_id, handle, ""), device_id, 5));
+    }
+    std::vector<QVX_CEbtData> parts;
+    std::vector<QVX_CConDevData> devices;
+    ASSERT_TRUE(database->getEbtArrayQuant(parts));
+    ASSERT_TRUE(database->getConDevArrayQuant(devices));
+    ASSERT_EQ(parts.at(0).getQuantity(), 4);
+    ASSERT_EQ(devices.at(0).getQuantity(), 10);
+
+    sqlite3(path, "UPDATE mount_part_use SET quantity = iif(id % 2, 9e999, -9e999);"
+                  "UPDATE connection_device_use SET quantity = iif(id % 2, 9e999, -9e999)");
+    ASSERT_EQ(sqlite3(path, "SELECT quantity FROM mount_part_use; SELECT quantity FROM connection_device_use"),
+              "Inf\n-Inf\nInf\n-Inf");
+    EXPECT_FALSE(database->getEbtArrayQuant(parts));
+    EXPECT_FALSE(database->getConDevArrayQuant(devices));
+    EXPECT_TRUE(database->getEbtArray(parts)) << "the parts themselves still read";
+}
+
 TEST(ProjectFile, CreatingNeverOverwrites) {
     QTemporaryDir root;
     const QString path = root.filePath("kept.mdb");
