@@ -57,7 +57,8 @@ std::filesystem::path program_of(const std::filesystem::path& process_link) {
 }  // namespace
 
 std::filesystem::path home_folder() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+    // A relative HOME would put the user's files wherever the program happens to run.
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/')
         return home;
     std::vector<char> buffer(16384);
     passwd entry{};
@@ -66,7 +67,7 @@ std::filesystem::path home_folder() {
         *found->pw_dir != '\0') {
         return found->pw_dir;
     }
-    throw std::runtime_error("Could not determine the home folder: HOME is not set.");
+    throw std::runtime_error("Could not determine the home folder: HOME names none from the root.");
 }
 
 std::filesystem::path settings_folder() {

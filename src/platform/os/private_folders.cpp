@@ -15,7 +15,9 @@ namespace {
 constexpr mode_t private_mode = 0700;
 
 std::filesystem::path base_folder() {
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0') {
+    // A relative value is passed over, as the desktop's rules ask: a folder below the working folder would
+    // give each folder a program starts in a registry of its own.
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime == '/') {
         return std::filesystem::path(runtime) / "quorvex";
     }
     return home_folder() / ".local" / "state" / "quorvex";

@@ -93,6 +93,9 @@ TEST(SettingsFolder, IsTheUsersOwnWhereTheVariablesAreUnsetEmptyOrRelative) {
         {nullptr, nullptr, user_home / ".config"},
         {"", "", user_home / ".config"},
         {"", "/s/cfg", "/s/cfg"},
+        {"h/u", nullptr, user_home / ".config"},
+        {"./h/u", "cfg", user_home / ".config"},
+        {"h/u", "/s/cfg", "/s/cfg"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.home ? c.home : "(unset)") + ", " + (c.settings ? c.settings : "(unset)"));

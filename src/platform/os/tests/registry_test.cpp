@@ -274,13 +274,20 @@ TEST(Registry, RefusesEmptyNamesAndKeysLeavingTheRegistry) {
     EXPECT_THROW(registry::write("Software/./Quorvex", "value", "text"), std::invalid_argument);
 }
 
+// A relative runtime folder is passed over too: below the working folder, each folder a program starts in would
+// hold a registry of its own.
 TEST(Registry, FallsBackToTheStateFolderWithoutARuntimeFolder) {
-    const ScopedVariable runtime("XDG_RUNTIME_DIR", nullptr);
     const std::filesystem::path home = std::getenv("HOME");
-    EXPECT_EQ(registry::root(), home / ".local/state/quorvex");
-    EXPECT_EQ(mode_of(home / ".local/state/quorvex"), 0700u);
-    registry::write("Software/Quorvex", "value", "text");
-    EXPECT_EQ(registry::read("Software/Quorvex", "value"), "text");
+    std::filesystem::remove_all("relative-runtime");
+    for (const char* value : {static_cast<const char*>(nullptr), "", "relative-runtime", "./relative-runtime"}) {
+        SCOPED_TRACE(value ? value : "(unset)");
+        const ScopedVariable runtime("XDG_RUNTIME_DIR", value);
+        EXPECT_EQ(registry::root(), home / ".local/state/quorvex");
+        EXPECT_EQ(mode_of(home / ".local/state/quorvex"), 0700u);
+        registry::write("Software/Quorvex", "value", "text");
+        EXPECT_EQ(registry::read("Software/Quorvex", "value"), "text");
+    }
+    EXPECT_FALSE(std::filesystem::exists("relative-runtime"));
 }
 
 TEST(Registry, ReadersSeeEveryValueWholeWhileWritersReplaceIt) {

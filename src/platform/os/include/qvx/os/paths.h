@@ -23,8 +23,8 @@ std::filesystem::path executable_path(pid_t process);
 /// path as it was loaded. Empty when no such module is loaded.
 std::filesystem::path module_path(std::string_view module_file_name);
 
-/// The user's home folder: `HOME` where it is set and not empty, else the one the user database gives this user.
-/// Throws std::runtime_error where neither names one.
+/// The user's home folder: `HOME` where it names a folder from the root, else the one the user database gives this
+/// user. Throws std::runtime_error where neither names one.
 std::filesystem::path home_folder();
 
 /// The folder of the user's settings: `XDG_CONFIG_HOME` where it names a folder from the root, else ".config" in
