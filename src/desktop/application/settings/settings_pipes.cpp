@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <qvx/os/paths.h>
 #include <qvx/qt/settings.h>
 #include <sys/stat.h>
 
@@ -6,17 +7,31 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QUuid>
+#include <exception>
 #include <mutex>
 #include <set>
 #include <utility>
 
 namespace {
 
+/// Points Qt's user settings of `format` at the user's settings folder. Qt takes a relative XDG_CONFIG_HOME as
+/// it stands and the root where HOME is unset, which would put the settings in the working folder or lose them.
+/// Where no home is known at all, Qt's own folder stays.
+void use_users_settings_folder(QSettings::Format format) {
+    try {
+        QSettings::setPath(format, QSettings::UserScope, QString::fromStdString(qvx::os::settings_folder().string()));
+    } catch (const std::exception&) {
+    }
+}
+
 /// The folders, each ending in "/", in which Qt looks for the settings files of `format` in `scope`, and the
 /// extension of those files. Qt names them only through a settings object; one of an organisation that has no file
 /// opens nothing. Unless a path of their own was set for them, the machine's settings are looked for in every
 /// configuration folder of the desktop's (XDG_CONFIG_DIRS), while a settings object names only the first.
 QStringList settings_folders(QSettings::Format format, QSettings::Scope scope, QString* extension) {
+    if (scope == QSettings::UserScope) {
+        use_users_settings_folder(format);
+    }
     const QString probe = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QString file = QSettings(format, scope, probe, QString()).fileName();
     const QString name = QFileInfo(file).fileName();

@@ -442,6 +442,29 @@ QByteArray streamed(const QVariant& value) {
     return bytes;
 }
 
+// A settings variable or HOME that is relative, or HOME unset, puts a program's settings neither in the working
+// folder nor at the root, but in the user's own settings folder.
+TEST(Settings, KeepsTheFileInTheUsersFolderWhateverTheVariablesHold) {
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray settings = qgetenv("XDG_CONFIG_HOME");
+    const struct {
+        const char* home;
+        const char* settings;
+    } cases[] = {{home.constData(), "cfg"}, {home.constData(), "./cfg"}, {"h", nullptr}, {nullptr, nullptr}, {"", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.home ? c.home : "(unset)") + ", " + (c.settings ? c.settings : "(unset)"));
+        c.home ? qputenv("HOME", c.home) : qunsetenv("HOME");
+        c.settings ? qputenv("XDG_CONFIG_HOME", c.settings) : qunsetenv("XDG_CONFIG_HOME");
+        const QString file = QVX_QT_Settings(QStringLiteral("placed")).fileName();
+        EXPECT_TRUE(QFileInfo(file).isAbsolute()) << file.toStdString();
+        EXPECT_FALSE(file.startsWith(QDir::currentPath())) << file.toStdString();
+        EXPECT_FALSE(file.startsWith("/.config")) << file.toStdString();
+        EXPECT_TRUE(file.contains("/.config/Quorvex/") && file.endsWith("/placed.ini")) << file.toStdString();
+    }
+    qputenv("HOME", home);
+    qputenv("XDG_CONFIG_HOME", settings);
+}
+
 TEST(Settings, WritesAndReadsQtsIniFiles) {
     const std::pair<QString, QVariant> values[] = {
         {"Top", 7},
