@@ -8,12 +8,13 @@
 #include <QImage>
 #include <QPainter>
 #include <cmath>
+#include <filesystem>
 #include <string_view>
 
 #include "qvx/environment/environment.h"
 #include "qvx/gs/vg/nanovg_widget.h"
 #include "qvx/log/log.h"
-#include "qvx/os/replace_file.h"
+#include "qvx/os/shared_folder_file.h"
 #include "sheet_runs.h"
 
 namespace qvx::bin_packing {
@@ -79,8 +80,10 @@ QImage sheet_picture(std::span<const RectsOutput> sheet, double scale, int width
     return image;
 }
 
-/// Saves the picture as PNG in place of an earlier file of the name once all of it is on disk, keeping that file's
-/// mode, access list, owner and group; false, with that file as it was, when it could not be.
+/// Saves the picture as PNG in place of an earlier file of this user's under `path` once all of it is on disk, keeping
+/// that file's mode, access list, owner and group, and never through a link. Another user's file, link or pipe at
+/// `path` (the temporary folder is shared) stays untouched: the picture then goes to a new file beside it, which is
+/// logged. False, with the earlier file as it was, when it could not be saved.
 bool save_png(const QImage& image, const QString& path) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -88,9 +91,14 @@ bool save_png(const QImage& image, const QString& path) {
         return false;
     }
     try {
-        qvx::os::replace_file_contents(QFile::encodeName(path).toStdString(),
-                                       std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                                       {.keep_target_mode = true});
+        const std::filesystem::path target = QFile::encodeName(path).toStdString();
+        const std::filesystem::path written = qvx::os::replace_own_or_write_beside(
+            target, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+            {.keep_target_mode = true});
+        if (written != target) {
+            QVX_LOG(2) << "The packing picture went to " << written.string() << ", as another user has "
+                       << target.string();
+        }
         return true;
     } catch (const std::exception&) {
         return false;

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <modal_answer.h>
+#include <pwd.h>
 #include <sys/stat.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <chrono>
 
 #include "mesa_driver.h"
@@ -136,6 +139,114 @@ TEST(Draw, KeepsTheAccessOfAnEarlierPicture) {
         ::unlink(earlier.constData());
     }
     ::umask(umask_before);
+}
+
+// The temporary folder of the pictures, made shared as the system's is (every user writes, the sticky bit set),
+// for the time of a test.
+class SharedTemporaryFolder {
+  public:
+    SharedTemporaryFolder() : saved_(qgetenv("TMPDIR")) {
+        ::chmod(QFile::encodeName(folder_.path()).constData(), 01777);
+        qputenv("TMPDIR", QFile::encodeName(folder_.path()));
+    }
+    ~SharedTemporaryFolder() { qputenv("TMPDIR", saved_); }
+    QDir dir() const { return QDir(folder_.path()); }
+
+  private:
+    QTemporaryDir folder_;
+    QByteArray saved_;
+};
+
+QByteArray read_all(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A file of this user's that a link at a picture's name leads to.
+QString victim_file(const QTemporaryDir& own) {
+    const QString victim = QDir(own.path()).filePath("settings.ini");
+    QFile file(victim);
+    return file.open(QIODevice::WriteOnly) && file.write("mine\n") == 5 ? victim : QString();
+}
+
+// A link of this user's own under a picture's name is replaced by the picture, never followed.
+TEST(Draw, ReplacesItsOwnLinkUnderAPicturesNameWithoutFollowingIt) {
+    const SharedTemporaryFolder shared;
+    const QTemporaryDir own;
+    const QString victim = victim_file(own);
+    const QString picture = shared.dir().filePath("refMatte_0_ID_a.png");
+    ASSERT_TRUE(QFile::link(victim, picture));
+    draw(2, 2, {{0, 0, 0, 0, "a", 1, 1}});
+    EXPECT_EQ(read_all(victim), "mine\n") << "drawn through the link";
+    EXPECT_FALSE(QFileInfo(picture).isSymLink());
+    EXPECT_EQ(QImageReader(picture).size(), QSize(1000, 1000));
+}
+
+// Another user may put a link, a file, a pipe or a folder under a picture's fixed name in the shared temporary folder
+// beforehand: the picture must neither be drawn through the link over a file of this user's nor into their entry, and
+// still be found beside it under a name of the same pattern.
+TEST(Draw, LeavesAnotherUsersEntryUnderAPicturesNameAndDrawsBesideIt) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs to make entries of another user";
+    }
+    const passwd* other = ::getpwnam("u4002");
+    const uid_t other_user = other != nullptr ? other->pw_uid : 65534;
+    const QTemporaryDir own;
+    const QString victim = victim_file(own);
+    const struct {
+        const char* what;
+        std::string piece;
+        bool (*plant)(const QString& at, const QString& victim);
+    } planted[] = {
+        {"a link", "a", [](const QString& at, const QString& to) { return QFile::link(to, at); }},
+        {"a file", "a",
+         [](const QString& at, const QString&) {
+             QFile file(at);
+             return file.open(QIODevice::WriteOnly) && file.write("theirs\n") == 7;
+         }},
+        {"a pipe", "a", [](const QString& at, const QString&) { return ::mkfifo(QFile::encodeName(at), 0666) == 0; }},
+        {"a folder", "a", [](const QString& at, const QString&) { return QDir().mkdir(at); }},
+        {"a link under a name of 255 bytes", std::string(300, 'n') + "\xC3\xA9",
+         [](const QString& at, const QString& to) { return QFile::link(to, at); }},
+    };
+    for (const auto& each : planted) {
+        SCOPED_TRACE(each.what);
+        const SharedTemporaryFolder shared;
+        draw(2, 2, {{0, 0, 0, 0, each.piece, 1, 1}});
+        const QStringList plain = shared.dir().entryList({"refMatte_0_ID_*.png"}, QDir::Files);
+        ASSERT_EQ(plain.size(), 1);
+        const QString name = shared.dir().filePath(plain.front());
+        ASSERT_TRUE(QFile::remove(name));
+        ASSERT_TRUE(each.plant(name, victim));
+        ASSERT_EQ(::lchown(QFile::encodeName(name).constData(), other_user, other_user), 0);
+        const QFileInfo before(name);
+
+        ::testing::internal::CaptureStderr();
+        draw(2, 2, {{0, 0, 0, 0, each.piece, 1, 1}});
+        const std::string said = ::testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(read_all(victim), "mine\n") << "drawn through the other user's link";
+        const QFileInfo after(name);
+        struct stat status {};
+        ASSERT_EQ(::lstat(QFile::encodeName(name).constData(), &status), 0);
+        EXPECT_EQ(status.st_uid, other_user);
+        EXPECT_EQ(after.isSymLink(), before.isSymLink());
+        EXPECT_EQ(after.symLinkTarget(), before.symLinkTarget());
+        EXPECT_EQ(after.isFile(), before.isFile());
+        EXPECT_EQ(after.isDir(), before.isDir());
+        if (after.isFile() && !after.isSymLink()) {
+            EXPECT_EQ(read_all(name), "theirs\n") << "drawn into the other user's file";
+        }
+        const QStringList beside = pictures().filter(QRegularExpression("-\\w{6}\\.png$"));
+        ASSERT_EQ(beside.size(), 1) << qPrintable(shared.dir().entryList(QDir::AllEntries | QDir::System).join(' '));
+        const QString drawn = shared.dir().filePath(beside.front());
+        EXPECT_EQ(QImageReader(drawn).size(), QSize(1000, 1000)) << drawn.toStdString();
+        EXPECT_LE(QFileInfo(drawn).fileName().toUtf8().size(), 255);
+        EXPECT_EQ(QFileInfo(drawn).ownerId(), ::geteuid());
+        ASSERT_EQ(::stat(QFile::encodeName(drawn).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0600u);
+        EXPECT_NE(said.find("The packing picture went to " + drawn.toStdString()), std::string::npos) << said;
+    }
 }
 
 TEST(SheetRuns, SplitsAtEveryChangeOfSheet) {

@@ -14,7 +14,9 @@ namespace qvx::bin_packing {
 /// Writes one PNG of each sheet of `result` into the temporary folder, named "refMatte_", the sheet number,
 /// "_ID" and "_" with each piece name, and ".png" ("refMatte_3_ID_12_38.png"). The longer side of the sheet
 /// has about 1000 pixels; pieces are grey with black edges on white. Separators and control characters in
-/// piece names become "_" and the name is cut to fit a file name; a picture that cannot be saved is logged.
+/// piece names become "_" and the name is cut to fit a file name; a picture that cannot be saved is logged. No link
+/// at the name is followed, and another user's entry there stays untouched: the picture then goes to a new owner-only
+/// file beside it ("refMatte_3_ID_12_38-1a2B3c.png"), which is logged.
 /// A sheet is a run of consecutive entries with the same sheet number. Needs a Qt application.
 void draw(const double& width, const double& height, std::vector<quorvex::model::bin_packing::RectsOutput> result);
 

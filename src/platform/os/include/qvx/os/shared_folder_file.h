@@ -1,0 +1,28 @@
+#pragma once
+// Writing a file under a fixed name in a folder that other users may write to (the shared temporary folder), where
+// one of them may have put a link, a pipe or a file of their own under that name beforehand.
+
+#include <filesystem>
+#include <string_view>
+
+#include "qvx/os/replace_file.h"
+
+namespace qvx::os {
+
+/// Whether `path` itself, a link not followed, is an entry (file, link, pipe, folder) of another user's.
+bool is_another_users_entry(const std::filesystem::path& path);
+
+/// Writes `bytes` into a new owner-only file under a unique name beside `target`: "-" and six random letters before
+/// its extension ("report-1a2B3c.log" for "report.log"), the rest of its name cut between whole UTF-8 characters
+/// where it would pass the 255 bytes of a file name. The name written. Throws std::system_error where it could not
+/// be made or wholly written, and leaves nothing behind.
+std::filesystem::path write_new_beside(const std::filesystem::path& target, std::string_view bytes);
+
+/// Replaces `target` whole with `bytes` as replace_file_contents does, never through a link (`follow_links` is
+/// ignored), where its name is free or holds this user's own file or link. Another user's entry there, also one put
+/// there while the new file is written, stays untouched, and `bytes` go to write_new_beside instead. The name
+/// written, for the caller to tell where that is not `target`. Throws std::system_error where nothing could be written.
+std::filesystem::path replace_own_or_write_beside(const std::filesystem::path& target, std::string_view bytes,
+                                                  ReplaceOptions options = {});
+
+}  // namespace qvx::os

@@ -1,0 +1,93 @@
+#include "qvx/os/shared_folder_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <system_error>
+
+#include "errors.h"
+
+namespace qvx::os {
+namespace {
+
+constexpr std::size_t max_file_name_bytes = 255;
+constexpr std::string_view unique_part = "-XXXXXX";
+
+bool is_utf8_continuation(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+/// `stem` cut to at most `bytes` bytes, never within a UTF-8 character.
+std::string cut_between_characters(std::string stem, std::size_t bytes) {
+    if (stem.size() <= bytes)
+        return stem;
+    stem.resize(bytes);
+    while (!stem.empty() && is_utf8_continuation(stem.back()))
+        stem.pop_back();
+    if (!stem.empty() && (static_cast<unsigned char>(stem.back()) & 0x80) != 0)
+        stem.pop_back();  // the lead byte of the character cut
+    return stem;
+}
+
+/// Writes all of `bytes` to `descriptor`; the error number of the write that failed, or 0.
+int write_all(int descriptor, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return written < 0 ? errno : EIO;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool is_another_users_entry(const std::filesystem::path& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && status.st_uid != ::geteuid();
+}
+
+std::filesystem::path write_new_beside(const std::filesystem::path& target, std::string_view bytes) {
+    const std::string extension = target.extension().string();
+    const std::size_t room =
+        max_file_name_bytes - unique_part.size() - std::min(extension.size(), max_file_name_bytes / 2);
+    const std::string stem = cut_between_characters(target.stem().string(), room);
+    std::string draft = (target.parent_path() / (stem + std::string(unique_part) + extension)).string();
+    const int descriptor = ::mkostemps(draft.data(), static_cast<int>(extension.size()), O_CLOEXEC);
+    if (descriptor < 0)
+        detail::throw_system_error(errno, "Could not create a file beside", target);
+    int failure = write_all(descriptor, bytes);
+    if (failure == 0 && ::fsync(descriptor) != 0)
+        failure = errno;
+    if (::close(descriptor) != 0 && failure == 0)
+        failure = errno;
+    if (failure != 0) {
+        ::unlink(draft.c_str());
+        detail::throw_system_error(failure, "Could not write", draft);
+    }
+    return draft;
+}
+
+std::filesystem::path replace_own_or_write_beside(const std::filesystem::path& target, std::string_view bytes,
+                                                  ReplaceOptions options) {
+    if (is_another_users_entry(target))
+        return write_new_beside(target, bytes);
+    options.follow_links = false;
+    try {
+        replace_file_contents(target, bytes, options);
+        return target;
+    } catch (const std::system_error&) {
+        // In a folder of shared names, another user's entry put there meanwhile makes the rename fail.
+        if (!is_another_users_entry(target))
+            throw;
+    }
+    return write_new_beside(target, bytes);
+}
+
+}  // namespace qvx::os
