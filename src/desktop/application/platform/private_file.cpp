@@ -1,12 +1,16 @@
 #include "platform/private_file.h"
 
 #include <fcntl.h>
+#include <qvx/os/shared_folder_file.h>
 #include <qvx/qt/plain_file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFileInfo>
 #include <cstdlib>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
 
 namespace qvx::qt::platform {
 
@@ -54,20 +58,14 @@ bool is_own_pipe(const QByteArray& name) {
 
 // `contents` into a new owner-only file of a unique name beside `path`, its suffix kept; the name, or empty.
 QString write_unique_beside(const QString& path, const QByteArray& contents) {
-    const QFileInfo info(path);
-    const QString suffix = info.suffix().isEmpty() ? QString() : "." + info.suffix();
-    QByteArray draft = QFile::encodeName(info.path() + "/" + info.completeBaseName() + "-XXXXXX" + suffix);
-    const int descriptor = ::mkostemps(draft.data(), static_cast<int>(QFile::encodeName(suffix).size()), O_CLOEXEC);
-    if (descriptor < 0) {
+    try {
+        const std::filesystem::path written = qvx::os::write_new_beside(
+            QFile::encodeName(path).toStdString(),
+            std::string_view(contents.constData(), static_cast<std::size_t>(contents.size())));
+        return QFile::decodeName(QByteArray::fromStdString(written.string()));
+    } catch (const std::system_error&) {
         return QString();
     }
-    const bool written = ::write(descriptor, contents.constData(), static_cast<size_t>(contents.size())) ==
-                         static_cast<ssize_t>(contents.size());
-    if (::close(descriptor) != 0 || !written) {
-        ::unlink(draft.constData());
-        return QString();
-    }
-    return QFile::decodeName(draft);
 }
 
 // True where what `descriptor` opened is of a kind that `accepted` takes (is_plain, is_pipe), which then reads and
