@@ -86,8 +86,9 @@ void take_properties(Line& item, q::RecordView record) {
     if (std::isfinite(properties.orient_value)) {
         item.orient_value = properties.orient_value;
     }
+    // A direction the record holds only in part would be turned towards the components that remain.
     const Vec3f direction = load3(properties.orient_dir);
-    if (!all_finite_vectors(direction)) {
+    if (!record.holds(0, sizeof(records::LineProperties) / sizeof(q::Word)) || !all_finite_vectors(direction)) {
         return;
     }
     item.orient_dir = convert<double>(direction);

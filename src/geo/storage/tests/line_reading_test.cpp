@@ -397,6 +397,40 @@ TEST_F(LineReading, TakesARotationOrReferenceDirectionThatIsNotFiniteAsNoneGiven
     }
 }
 
+TEST_F(LineReading, TakesNoReferenceDirectionFromAPropertyRecordCutWithinIt) {
+    // The components left were taken as the direction, so a record cut before its z turned the beam frames of
+    // a line of rule 13 (y towards the direction) towards the horizontal.
+    const auto put_line = [](int number, std::size_t words, Vec3f direction) {
+        const q::Record properties = q::testkit::RecordBuilder(26)
+                                         .integer(0, records::line_record::properties)
+                                         .real(11, 13)
+                                         .real(23, direction.x)
+                                         .real(24, direction.y)
+                                         .real(25, direction.z)
+                                         .record();
+        put(31, number, {cut(properties, words), single_segment(segment({0, 0, 0}, {10, 0, 0}, 0, 10))});
+    };
+    const auto beam_frame = [](int number) {
+        Vec3 point;
+        Frame beam;
+        EXPECT_EQ(QDB_GEO_EVAL_GLN(line(number).get(), Options(0), 5, point, nullptr, &beam), 0);
+        return beam;
+    };
+    const Vec3f direction{0.36f, 0.48f, 0.8f};
+    put_line(90, 26, {0, 0, 0});
+    const Frame none_given = beam_frame(90);
+    put_line(91, 26, direction);
+    ASSERT_NE(beam_frame(91), none_given) << "the whole record turns the frame";
+    for (const std::size_t words : {24u, 25u}) {
+        SCOPED_TRACE(words);
+        put_line(92 + static_cast<int>(words), words, direction);
+        const LineHandle read = line(92 + static_cast<int>(words));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->orient_dir, (Vec3{}));
+        EXPECT_EQ(beam_frame(92 + static_cast<int>(words)), none_given);
+    }
+}
+
 TEST_F(LineReading, ChoosesTheKindByTheNumberAndFallsBackToTheAxis) {
     put(31, 1000000, {single_segment(segment({0, 0, 0}, {1, 0, 0}, 0, 1))});
     put(3, 1000001, {double_segment(segment({0, 0, 0}, {2, 0, 0}, 0, 2))});
