@@ -261,6 +261,34 @@ TEST_F(LineReading, DamagesCutSecondaryAxesPassesOverCutVariablesAndTakesNoNorma
     }
 }
 
+TEST_F(LineReading, PassesOverAFormulaVariableCutWithinItsFormula) {
+    // A formula segment cut within its formula was read with the formula's missing characters left out:
+    // "10000" cut after its fourth character gave 1000 along the secondary axis it varies.
+    records::AxisVariable formula{};
+    formula.kind = records::axis_kind::variable;
+    q::pack_text("W", 16, formula.name);
+    formula.type = records::variable_type::first_formula_kind;
+    formula.start = 5;
+    q::pack_text("10000", 40, formula.value_formula);
+    const q::Record straight = double_segment(segment({0, 0, 0}, {10, 0, 0}, 0, 10));
+    struct Row {
+        std::size_t words;
+        double offset;
+    };
+    const Row rows[] = {{36, 10000}, {26, 10000}, {25, 3}, {17, 3}, {12, 3}};
+    int number = 1000600;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.words);
+        put(3, ++number,
+            {straight, secondary_axis(2, 0, 0, "W"), variable("W", 0, 3), cut(records::record_of(formula), row.words)});
+        const LineHandle axis = line(number);
+        ASSERT_TRUE(axis);
+        LinePoint at;
+        ASSERT_EQ(QDB_GEO_GAXIS8(view_line(axis.get(), 2), Options(), 7, {}, at), 0);
+        EXPECT_EQ(at.point, (Vec3{7, row.offset, 0}));
+    }
+}
+
 TEST_F(LineReading, AReferringLineTakesItsBasesGeometryAndItsOwnDomain) {
     put(3, 1000007, {header({0, 0, 1}, {}, {}, "", 23), double_segment(segment({0, 0, 0}, {10, 0, 0}, 0, 10))});
     put(31, 7, {reference(1000007, 2, 2, 8), head(5, 6), list({3, 4})});

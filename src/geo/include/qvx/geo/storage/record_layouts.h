@@ -64,8 +64,10 @@ struct AxisVariable {
     Word slope_formula[10];  ///< 40 characters: the formula of a1
 };
 static_assert(sizeof(AxisVariable) == 36 * sizeof(Word));
-/// The words of an axis-variable segment up to its cubic's last coefficient.
+/// The words of an axis-variable segment up to its cubic's last coefficient, and up to the end of its value's
+/// formula.
 inline constexpr int axis_variable_cubic_words = offsetof(AxisVariable, start_formula) / sizeof(Word);
+inline constexpr int axis_variable_formula_words = offsetof(AxisVariable, slope_formula) / sizeof(Word);
 
 /// Bits of `AxisVariable::type`.
 namespace variable_type {
