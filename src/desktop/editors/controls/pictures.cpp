@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QPainter>
 #include <QTextOption>
 #include <boost/make_shared.hpp>
@@ -18,6 +19,22 @@ constexpr int kIconSide = 16;
 
 std::wstring resolveImagePath(const std::wstring& name) {
     return app::Environment::instance().getPaths("").find(name).wstring();
+}
+
+// The pictures here are icons and small marks. A file claiming more pixels than this is no such picture (a damaged
+// or hostile file of a few kilobytes can claim gigabytes of pixels), and decoding it could take the machine's memory.
+constexpr qint64 largest_picture_pixels = qint64(8192) * 8192;
+
+bool claims_too_many_pixels(const QSize& size) {
+    return size.isValid() && qint64(size.width()) * size.height() > largest_picture_pixels;
+}
+
+QPixmap read_picture(const QString& path) {
+    QImageReader reader(path);
+    if (claims_too_many_pixels(reader.size())) {
+        return {};
+    }
+    return QPixmap::fromImageReader(&reader, Qt::AutoColor);
 }
 
 const QPixmap& default_picture() {
@@ -36,7 +53,7 @@ boost::shared_ptr<QPixmap> Pixmap::create(const std::wstring& name) {
     if (path.empty()) {
         return {};
     }
-    auto picture = boost::make_shared<QPixmap>(QString::fromStdWString(path));
+    auto picture = boost::make_shared<QPixmap>(read_picture(QString::fromStdWString(path)));
     if (picture->isNull() || !picture->size().isValid() || picture->size().isEmpty()) {
         return {};
     }

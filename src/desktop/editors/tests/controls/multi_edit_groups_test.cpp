@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 #include <utility>
 
 #include "support/assertion_recorder.h"
@@ -305,6 +306,54 @@ TEST(Pictures, StyleSheetsOfNoReadableFileLeaveTheWidgetAsItWas) {
         assign_style(&widget, (root / name).string());
         EXPECT_EQ(widget.styleSheet(), QStringLiteral("* {}"));
     }
+}
+
+QByteArray big_endian(quint32 value) {
+    const char bytes[] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+    return QByteArray(bytes, 4);
+}
+
+quint32 png_crc(const QByteArray& bytes) {
+    quint32 crc = 0xffffffffu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+// A PNG of one-bit grey pixels, all black: a file of kilobytes however many pixels it claims.
+QByteArray black_png(int width, int height) {
+    const auto chunk = [](const char* type, const QByteArray& data) {
+        const QByteArray typed = QByteArray(type) + data;
+        return big_endian(data.size()) + typed + big_endian(png_crc(typed));
+    };
+    const QByteArray header = big_endian(width) + big_endian(height) + QByteArray("\x01\0\0\0\0", 5);
+    const QByteArray rows(height * (1 + (width + 7) / 8), '\0');
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", qCompress(rows, 9).mid(4)) +
+           chunk("IEND", {});
+}
+
+// A picture file of a few kilobytes claiming 81 million pixels was decoded whole, some hundreds of megabytes for
+// every call (7 GB for one claiming 30000 by 30000); it is no picture, and a sound one beside it still loads.
+TEST(Pictures, AFileClaimingTooManyPixelsIsNoPicture) {
+    QTemporaryDir folder;
+    for (const auto& [name, width, height] : {std::tuple{"huge.png", 9000, 9000}, std::tuple{"wide.png", 4000, 20}}) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(black_png(width, height));
+    }
+    auto& group = app::Environment::instance().getPaths("");
+    group.directories.push_back(folder.path().toStdString());
+    EXPECT_EQ(Pixmap::create(L"huge.png"), nullptr);
+    EXPECT_EQ(Pixmap::createOrDefault(L"huge.png").size(), QSize(16, 16));
+    const auto wide = Pixmap::create(L"wide.png");
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide->size(), QSize(4000, 20));
+    EXPECT_EQ(wide->toImage().pixelColor(3999, 19), QColor(Qt::black));
+    group.directories.pop_back();
 }
 
 }  // namespace
