@@ -18,7 +18,9 @@ namespace {
 constexpr int kIconSide = 16;
 
 std::wstring resolveImagePath(const std::wstring& name) {
-    return app::Environment::instance().getPaths("").find(name).wstring();
+    // The path holds the name's UTF-8 bytes; the path's own wide form goes through the C++ locale, which throws on
+    // any character past ASCII.
+    return QString::fromStdString(app::Environment::instance().getPaths("").find(name).string()).toStdWString();
 }
 
 // The pictures here are icons and small marks. A file claiming more pixels than this is no such picture (a damaged

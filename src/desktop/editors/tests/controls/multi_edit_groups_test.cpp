@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QPushButton>
@@ -22,6 +23,7 @@
 #include <fstream>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "support/assertion_recorder.h"
 
@@ -334,6 +336,30 @@ QByteArray black_png(int width, int height) {
     const QByteArray rows(height * (1 + (width + 7) / 8), '\0');
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", qCompress(rows, 9).mid(4)) +
            chunk("IEND", {});
+}
+
+// A name or search folder with a character past ASCII threw out of the loader instead of finding the picture.
+TEST(Pictures, NamesOfAnyCharactersAreFound) {
+    QTemporaryDir folder;
+    const QString inner = folder.filePath(QStringLiteral("Bilder für 日本"));
+    ASSERT_TRUE(QDir().mkpath(inner));
+    const std::vector<std::wstring> names = {L"grün €.png", L"日本.png", L"odd #%;'$(x) .png"};
+    for (const std::wstring& name : names) {
+        QPixmap blue(5, 7);
+        blue.fill(Qt::blue);
+        ASSERT_TRUE(blue.save(inner + QStringLiteral("/") + QString::fromStdWString(name), "PNG"));
+    }
+    auto& group = app::Environment::instance().getPaths("");
+    group.directories.push_back(inner.toStdString());
+    for (const std::wstring& name : names) {
+        SCOPED_TRACE(QString::fromStdWString(name).toStdString());
+        const auto found = Pixmap::create(name);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->size(), QSize(5, 7));
+        EXPECT_NE(Pixmap::create((inner + QStringLiteral("/")).toStdWString() + name), nullptr);
+    }
+    EXPECT_EQ(Pixmap::create(L"fehlt ü.png"), nullptr);
+    group.directories.pop_back();
 }
 
 // A picture file of a few kilobytes claiming 81 million pixels was decoded whole, some hundreds of megabytes for
