@@ -53,13 +53,18 @@ QString steelListOfReport(const QString& report) {
     return report.left(report.size() - reportSuffix.size()) + QStringLiteral(".klt");
 }
 
-/// Whether `file` names another list, database or summary file than the one `open` was made from: neither the same
-/// file, in any case, nor its report.
+/// Whether `file` names another list, database or summary file than the one `open` was made from: neither its
+/// report nor the same file. Where both are there, only the file itself, under any link, is the same: a name that
+/// differs only in case may be another file. A name not found is taken in any case, as the document registry does.
 bool opensAnotherFile(const CKoltDoc& open, const QString& file) {
     const auto absolute = [](const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); };
     const bool report = QFileInfo(file).suffix().compare(QStringLiteral("rpq"), Qt::CaseInsensitive) == 0;
     if (open.m_strListFile.isEmpty() || report)
         return false;
+    const QFileInfo chosen(file);
+    const QFileInfo opened(open.m_strListFile);
+    if (chosen.exists() && opened.exists())
+        return chosen.canonicalFilePath() != opened.canonicalFilePath();
     return absolute(file).compare(absolute(open.m_strListFile), Qt::CaseInsensitive) != 0;
 }
 

@@ -508,6 +508,29 @@ TEST_F(OpeningSteelLists, KeepsAListThatIsGoneWhenItsReportReloadsUntilItIsBack)
     EXPECT_TRUE(plugin->closeFile(report));
 }
 
+// Names that differ only in case share a document, but here they may be two lists in one folder: the second to be
+// opened was answered with the first one's pages. A link to the list open, under such a name, is that list.
+TEST_F(OpeningSteelLists, RefusesAnotherListWhoseNameDiffersOnlyInCaseButOpensALinkToTheSameList) {
+    const QString open = list("Plan.klt", goodList);
+    ASSERT_TRUE(plugin->openFile(open)) << dialogs.messages.join('|').toStdString();
+    const QString report = folder.filePath("Plan.rpq");
+    const QByteArray before = fileBytes(report);
+    const QString other = list("plan.klt", goodList + "P 3 8 20 1.5\n");
+    dialogs.messages.clear();
+    EXPECT_FALSE(plugin->openFile(other));
+    EXPECT_EQ(dialogs.messages.filter(open).size(), 1) << dialogs.messages.join('|').toStdString();
+    EXPECT_EQ(fileBytes(report), before) << "the report of the list open stays";
+    ASSERT_TRUE(QFile::remove(other));
+    ASSERT_TRUE(QFile::link(open, other));
+    dialogs.messages.clear();
+    EXPECT_TRUE(plugin->openFile(other)) << "a link to the list open is that list";
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+    CKoltDoc* document = CKoltDoc::getDocument(report, false);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->m_strListFile, open);
+    EXPECT_TRUE(plugin->closeFile(open));
+}
+
 TEST_F(OpeningSteelLists, RefusesBadInputWithItsMessageAndLeavesTheFilesBesideIt) {
     const struct {
         const char* text;
