@@ -226,8 +226,8 @@ TEST_F(LineReading, DamagesCutSecondaryAxesPassesOverCutVariablesAndTakesNoNorma
         std::vector<int> letters;
         for (const SecondaryAxis& secondary : axis->sec) {
             letters.push_back(secondary.id);
-            EXPECT_EQ(secondary.ref_nr == 0 ? Vec3(secondary.dy, secondary.dz, 0) : Vec3{},
-                      secondary.ref_nr == 0 ? Vec3(1.5, 2.5, 0) : Vec3{});
+            EXPECT_EQ((secondary.ref_nr == 0 ? Vec3{secondary.dy, secondary.dz, 0} : Vec3{}),
+                      (secondary.ref_nr == 0 ? Vec3{1.5, 2.5, 0} : Vec3{}));
         }
         EXPECT_EQ(letters, row.letters);
         EXPECT_EQ(axis->var.size(), row.variables);
