@@ -298,7 +298,10 @@ TEST_F(SettingsFile, KeepsTheSettingsOfAModuleWhateverItsNameAndKey) {
         // A module without a program word wrote no key, so its name was read from its time and never found.
         {"", "M1"},
     };
-    for (const auto& [heading, name] : modules) {
+    // Plain names, which the lambda below may capture where a structured binding cannot be everywhere.
+    for (const auto& module : modules) {
+        const char* const heading = module.heading;
+        const char* const name = module.name;
         SCOPED_TRACE(testing::Message() << "[" << heading << "] [" << name << "]");
         TemporaryReport named("named");
         ASSERT_TRUE(named.write([&](qvx::report::ReportWriter& writer) {
