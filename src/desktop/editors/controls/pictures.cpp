@@ -2,11 +2,11 @@
 
 #include <qvx/environment/environment.h>
 #include <qvx/os/read_file.h>
+#include <qvx/qt/picture_file.h>
 #include <qvx/qt/push_button.h>
 
 #include <QFont>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QPainter>
 #include <QTextOption>
 #include <boost/make_shared.hpp>
@@ -27,18 +27,6 @@ std::wstring resolveImagePath(const std::wstring& name) {
 // or hostile file of a few kilobytes can claim gigabytes of pixels), and decoding it could take the machine's memory.
 constexpr qint64 largest_picture_pixels = qint64(8192) * 8192;
 
-bool claims_too_many_pixels(const QSize& size) {
-    return size.isValid() && qint64(size.width()) * size.height() > largest_picture_pixels;
-}
-
-QPixmap read_picture(const QString& path) {
-    QImageReader reader(path);
-    if (claims_too_many_pixels(reader.size())) {
-        return {};
-    }
-    return QPixmap::fromImageReader(&reader, Qt::AutoColor);
-}
-
 const QPixmap& default_picture() {
     static const QPixmap white = [] {
         QPixmap picture(kIconSide, kIconSide);
@@ -55,7 +43,8 @@ boost::shared_ptr<QPixmap> Pixmap::create(const std::wstring& name) {
     if (path.empty()) {
         return {};
     }
-    auto picture = boost::make_shared<QPixmap>(read_picture(QString::fromStdWString(path)));
+    auto picture = boost::make_shared<QPixmap>(
+        QPixmap::fromImage(qvx_qt_readPictureFile(QString::fromStdWString(path), largest_picture_pixels)));
     if (picture->isNull() || !picture->size().isValid() || picture->size().isEmpty()) {
         return {};
     }

@@ -18,9 +18,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -159,7 +162,8 @@ bool int_less(const boost::any& a, const boost::any& b) {
 TEST(MultiEditRadioButtonGroup, VariesWithoutACheckedButtonAndStaysExclusive) {
     QWidget parent;
     const NamedValueList values = {{"a", 1}, {"b", 2}, {"c", 3}};
-    auto* group = MultiEditRadioButtonGroup::create("letters", values, &int_equal, &int_less, &parent, nullptr, true, true);
+    auto* group =
+        MultiEditRadioButtonGroup::create("letters", values, &int_equal, &int_less, &parent, nullptr, true, true);
     EXPECT_EQ(boost::any_cast<int>(group->getCurrentValue()), 1);  // made with the first pair's value
     QSignalSpy changes(group, &MultiEditRadioButtonGroup::valueChanged);
     group->reset();
@@ -336,6 +340,96 @@ QByteArray black_png(int width, int height) {
     const QByteArray rows(height * (1 + (width + 7) / 8), '\0');
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", qCompress(rows, 9).mid(4)) +
            chunk("IEND", {});
+}
+
+QByteArray little_endian(quint32 value, int bytes) {
+    QByteArray result;
+    for (int at = 0; at < bytes; ++at) {
+        result.append(char(value >> (8 * at)));
+    }
+    return result;
+}
+
+// A 24-bit BMP stored top-down (a negative height in its header), all blue; `rows_given` of its rows are in the file.
+QByteArray top_down_blue_bmp(int width, int height, int rows_given) {
+    const int row_bytes = (width * 3 + 3) / 4 * 4;
+    QByteArray row;
+    for (int x = 0; x < width; ++x) {
+        row.append("\xff\0\0", 3);
+    }
+    row.append(QByteArray(row_bytes - row.size(), '\0'));
+    const QByteArray pixels = row.repeated(rows_given);
+    const QByteArray info = little_endian(40, 4) + little_endian(width, 4) + little_endian(quint32(-height), 4) +
+                            little_endian(1, 2) + little_endian(24, 2) + QByteArray(24, '\0');
+    return "BM" + little_endian(14 + 40 + pixels.size(), 4) + QByteArray(4, '\0') + little_endian(54, 4) + info +
+           pixels;
+}
+
+// An icon file of one entry holding a whole PNG file, its index saying 256 by 256 whatever the PNG claims.
+QByteArray ico_holding(const QByteArray& png) {
+    return little_endian(0, 2) + little_endian(1, 2) + little_endian(1, 2) + QByteArray(4, '\0') + little_endian(1, 2) +
+           little_endian(32, 2) + little_endian(png.size(), 4) + little_endian(22, 4) + png;
+}
+
+QByteArray icns_holding(const QByteArray& png) {
+    const QByteArray entry = "ic10" + big_endian(8 + png.size()) + png;
+    return "icns" + big_endian(8 + entry.size()) + entry;
+}
+
+// A top-down BMP, and an icon file whose index says 256 by 256, were decoded at whatever size they claimed: a file
+// of 150 bytes at 16000 by 16000 took a gigabyte, one of 100 kilobytes at 30000 by 30000 four. Sound ones load.
+TEST(Pictures, AFileWhoseRowsOrInnerPictureClaimTooManyPixelsIsNoPicture) {
+    QTemporaryDir folder;
+    const QByteArray huge_png = black_png(9000, 9000);
+    const std::tuple<const char*, QByteArray, QSize> files[] = {
+        {"top-down.bmp", top_down_blue_bmp(9000, 9000, 2), QSize()},
+        {"inner.ico", ico_holding(huge_png), QSize()},
+        {"inner.icns", icns_holding(huge_png), QSize()},
+        {"sound top-down.bmp", top_down_blue_bmp(6, 4, 4), QSize(6, 4)},
+        {"sound inner.ico", ico_holding(black_png(5, 7)), QSize(5, 7)},
+        {"sound inner.icns", icns_holding(black_png(5, 7)), QSize(5, 7)},
+    };
+    for (const auto& file : files) {
+        QFile written(folder.filePath(std::get<0>(file)));
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+        written.write(std::get<1>(file));
+    }
+    auto& group = app::Environment::instance().getPaths("");
+    group.directories.push_back(folder.path().toStdString());
+    for (const auto& file : files) {
+        const char* name = std::get<0>(file);
+        const QSize expected = std::get<2>(file);
+        SCOPED_TRACE(name);
+        const auto picture = Pixmap::create(QString(name).toStdWString());
+        EXPECT_EQ(picture ? picture->size() : QSize(), expected);
+    }
+    EXPECT_EQ(Pixmap::create(L"sound top-down.bmp")->toImage().pixelColor(5, 3), QColor(Qt::blue));
+    group.directories.pop_back();
+}
+
+// A named pipe under a picture's name held the program until something wrote into it.
+TEST(Pictures, APipeUnderAPicturesNameIsNoPicture) {
+    QTemporaryDir folder;
+    const QByteArray pipe = QFile::encodeName(folder.filePath("waiting.png"));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    std::atomic<bool> done{false};
+    std::atomic<bool> released{false};
+    // Only so that a reader waiting for a writer ends the test rather than hanging it.
+    std::thread release([&] {
+        for (int waited = 0; waited < 300 && !done; ++waited) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        if (!done) {
+            released = true;
+            QFile writer(QFile::decodeName(pipe));
+            writer.open(QIODevice::WriteOnly);
+        }
+    });
+    const auto picture = Pixmap::create(QFile::decodeName(pipe).toStdWString());
+    done = true;
+    release.join();
+    EXPECT_FALSE(released);
+    EXPECT_EQ(picture, nullptr);
 }
 
 // A name or search folder with a character past ASCII threw out of the loader instead of finding the picture.

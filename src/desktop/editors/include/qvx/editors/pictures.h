@@ -17,8 +17,8 @@ namespace qvx::qt {
 
 struct Pixmap {
     /// The picture of the file, found by name in the environment's search group "" (an existing absolute name
-    /// stands for itself); read anew on every call. Empty when no file is found, it holds no picture or it claims more
-    /// than 8192 by 8192 pixels.
+    /// stands for itself); read anew on every call. Empty when no plain file is found, it holds no picture, or it or a
+    /// picture it holds claims more than 8192 by 8192 pixels.
     static boost::shared_ptr<QPixmap> create(const std::wstring& name);
     /// The same picture, or else a white 16 by 16 picture shared by the process.
     static QPixmap createOrDefault(const std::wstring& name);
