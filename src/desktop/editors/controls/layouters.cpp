@@ -133,7 +133,9 @@ void PropertyGridLayouter::onFinish() {
     if (!created(gridLayout, __LINE__) || gridLayout->count() == 0) {
         return;
     }
-    gridLayout->setRowStretch(gridLayout->rowCount() - 1, 1);
+    // The row below the last takes the extra height: given to the last row itself, it is spread over every row
+    // wherever the last one holds widgets of a fixed height, and the rows stand apart with their labels in between.
+    gridLayout->setRowStretch(gridLayout->rowCount(), 1);
     gridLayout->setColumnStretch(gridLayout->columnCount() - 1, 1);
 }
 

@@ -5,8 +5,13 @@
 #include <qvx/qt/layouts.h>
 
 #include <QBoxLayout>
+#include <QCheckBox>
+#include <QDialog>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTest>
 #include <QWidget>
 #include <memory>
 
@@ -79,9 +84,38 @@ TEST(PropertyGridLayouter, PutsLabelsBesideValuesAndLoneValuesInRowsOfTheirOwn) 
     ASSERT_NE(second_label, nullptr);
     EXPECT_EQ(second_label->text(), QStringLiteral("second"));
     EXPECT_EQ(second_label->parentWidget(), &parent);
-    EXPECT_EQ(grid->rowStretch(2), 1);
+    EXPECT_EQ(grid->rowStretch(3), 1);
     EXPECT_EQ(grid->columnStretch(1), 1);
     EXPECT_EQ(grid->rowStretch(0), 0);
+    EXPECT_EQ(grid->rowStretch(2), 0);
+}
+
+// In a dialog taller than its rows, the rows of line edits and spin boxes stood apart, spread over its whole height,
+// because their last row cannot grow; they stay together at the top, each label beside its value.
+TEST(PropertyGridLayouter, KeepsTheRowsTogetherAtTheTopOfATallParent) {
+    QDialog dialog;
+    dialog.resize(400, 600);
+    PropertyGridLayouter layouter;
+    layouter.onCreate(&dialog);
+    auto* name = new QLineEdit(&dialog);
+    auto* lone = new QCheckBox(QStringLiteral("lone"), &dialog);
+    auto* length = new QSpinBox(&dialog);
+    layouter.onAdd(name, QStringLiteral("Name"));
+    layouter.onAdd(lone);
+    layouter.onAdd(length, QStringLiteral("Länge"));
+    layouter.onFinish();
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const int spacing = layouter.layout()->verticalSpacing();
+    EXPECT_EQ(name->y(), layouter.layout()->contentsMargins().top());
+    EXPECT_EQ(lone->y(), name->geometry().bottom() + 1 + spacing);
+    EXPECT_EQ(length->y(), lone->geometry().bottom() + 1 + spacing);
+    EXPECT_EQ(name->width(), dialog.width() - name->x() - layouter.layout()->contentsMargins().right());
+    for (auto* label : dialog.findChildren<QLabel*>()) {
+        SCOPED_TRACE(label->text().toStdString());
+        QWidget* value = label->text() == QStringLiteral("Name") ? static_cast<QWidget*>(name) : length;
+        EXPECT_EQ(label->geometry().center().y(), value->geometry().center().y());
+    }
 }
 
 TEST(BoxLayouters, GatherTheWidgetsBeforeATrailingStretch) {

@@ -78,8 +78,9 @@ class GridLayouter : public ILayouter {
     int cellSkip = 0;
 };
 
-/// Two columns of labels and values. `onFinish` gives the last row and the last column the extra room;
-/// on a grid that holds nothing it does nothing.
+/// Two columns of labels and values. `onFinish` gives the extra width to the value column and the extra height to
+/// the space below the last row, so that the rows stay together at the top; on a grid that holds nothing it does
+/// nothing.
 class PropertyGridLayouter : public ILayouter {
   public:
     void onCreate(QWidget* parent) override;
