@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <system_error>
@@ -54,9 +53,9 @@ bool is_another_users_entry(const std::filesystem::path& path) {
 }
 
 std::filesystem::path write_new_beside(const std::filesystem::path& target, std::string_view bytes) {
-    const std::string extension = target.extension().string();
-    const std::size_t room =
-        max_file_name_bytes - unique_part.size() - std::min(extension.size(), max_file_name_bytes / 2);
+    // An extension longer than half a name is no file kind a program knows; it is cut so that the stem keeps room.
+    const std::string extension = cut_between_characters(target.extension().string(), max_file_name_bytes / 2);
+    const std::size_t room = max_file_name_bytes - unique_part.size() - extension.size();
     const std::string stem = cut_between_characters(target.stem().string(), room);
     std::string draft = (target.parent_path() / (stem + std::string(unique_part) + extension)).string();
     const int descriptor = ::mkostemps(draft.data(), static_cast<int>(extension.size()), O_CLOEXEC);

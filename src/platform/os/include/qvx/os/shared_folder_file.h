@@ -13,9 +13,9 @@ namespace qvx::os {
 bool is_another_users_entry(const std::filesystem::path& path);
 
 /// Writes `bytes` into a new owner-only file under a unique name beside `target`: "-" and six random letters before
-/// its extension ("report-1a2B3c.log" for "report.log"), the rest of its name cut between whole UTF-8 characters
-/// where it would pass the 255 bytes of a file name. The name written. Throws std::system_error where it could not
-/// be made or wholly written, and leaves nothing behind.
+/// its extension ("report-1a2B3c.log" for "report.log"), the rest of its name, and an extension past 127 bytes,
+/// cut between whole UTF-8 characters where it would pass the 255 bytes of a file name. The name written. Throws
+/// std::system_error where it could not be made or wholly written, and leaves nothing behind.
 std::filesystem::path write_new_beside(const std::filesystem::path& target, std::string_view bytes);
 
 /// Replaces `target` whole with `bytes` as replace_file_contents does, never through a link (`follow_links` is
