@@ -10,27 +10,39 @@
 
 namespace {
 
-// A PNG file begins with its signature; its first chunk, the header, gives the width and the height.
-constexpr std::string_view png_signature("\x89PNG\r\n\x1a\n", 8);
-constexpr std::string_view png_header_type("IHDR", 4);
-constexpr std::size_t png_header_type_at = png_signature.size() + 4;
-constexpr std::size_t png_width_at = png_header_type_at + png_header_type.size();
-constexpr std::size_t png_header_end = png_width_at + 8;
+// The header chunks of the PNG family: a PNG picture's own (also inside icon files and as a frame of an animation),
+// an animation's canvas and a frame of JPEG data. Each is its length, its type, then the width and the height.
+struct HeaderChunk {
+    std::string_view type;
+    quint32 length;
+};
+constexpr HeaderChunk header_chunks[] = {{"IHDR", 13}, {"MHDR", 28}, {"JHDR", 16}};
+constexpr std::size_t length_bytes = 4;
+constexpr std::size_t size_bytes = 8;
 
 bool too_many(qint64 width, qint64 height, qint64 largest_pixels) {
     return std::llabs(width) * std::llabs(height) > largest_pixels;
 }
 
-// Whether a PNG header anywhere in `bytes` claims more than `largest_pixels`.
-bool holds_too_large_png(std::string_view bytes, qint64 largest_pixels) {
-    for (auto at = bytes.find(png_signature); at != std::string_view::npos; at = bytes.find(png_signature, at + 1)) {
-        const std::string_view png = bytes.substr(at);
-        if (png.size() < png_header_end || png.substr(png_header_type_at, png_header_type.size()) != png_header_type) {
-            continue;
-        }
-        const auto* width = reinterpret_cast<const uchar*>(png.data() + png_width_at);
-        if (too_many(qFromBigEndian<quint32>(width), qFromBigEndian<quint32>(width + 4), largest_pixels)) {
-            return true;
+quint32 big_endian_at(std::string_view bytes, std::size_t at) {
+    return qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(bytes.data() + at));
+}
+
+// Whether a header chunk anywhere in `bytes` claims more than `largest_pixels`. The type is looked for first: its
+// letters are rare in pixel data, where the zeros of the length are everywhere.
+bool holds_too_large_header(std::string_view bytes, qint64 largest_pixels) {
+    for (const HeaderChunk& chunk : header_chunks) {
+        for (auto at = bytes.find(chunk.type); at != std::string_view::npos; at = bytes.find(chunk.type, at + 1)) {
+            const std::size_t size_at = at + chunk.type.size();
+            if (size_at + size_bytes > bytes.size()) {
+                break;
+            }
+            if (at < length_bytes || big_endian_at(bytes, at - length_bytes) != chunk.length) {
+                continue;
+            }
+            if (too_many(big_endian_at(bytes, size_at), big_endian_at(bytes, size_at + 4), largest_pixels)) {
+                return true;
+            }
         }
     }
     return false;
@@ -46,9 +58,9 @@ bool claims_too_many_pixels(QFile& file, QImageReader& reader, qint64 largest_pi
     }
     const uchar* mapped = file.map(0, file.size());
     if (!mapped) {
-        return true;
+        return true;  // a file that cannot be looked through may claim anything
     }
-    const bool embedded = holds_too_large_png(
+    const bool embedded = holds_too_large_header(
         std::string_view(reinterpret_cast<const char*>(mapped), static_cast<std::size_t>(file.size())), largest_pixels);
     file.unmap(const_cast<uchar*>(mapped));
     return embedded;

@@ -330,16 +330,32 @@ quint32 png_crc(const QByteArray& bytes) {
     return ~crc;
 }
 
+QByteArray png_chunk(const char* type, const QByteArray& data) {
+    const QByteArray typed = QByteArray(type) + data;
+    return big_endian(data.size()) + typed + big_endian(png_crc(typed));
+}
+
+QByteArray png_header(int width, int height) {
+    return png_chunk("IHDR", big_endian(width) + big_endian(height) + QByteArray("\x01\0\0\0\0", 5));
+}
+
+// The chunks of a PNG of one-bit grey pixels, all black, from its header to its end.
+QByteArray black_png_chunks(int width, int height) {
+    const QByteArray rows(height * (1 + (width + 7) / 8), '\0');
+    return png_header(width, height) + png_chunk("IDAT", qCompress(rows, 9).mid(4)) + png_chunk("IEND", {});
+}
+
 // A PNG of one-bit grey pixels, all black: a file of kilobytes however many pixels it claims.
 QByteArray black_png(int width, int height) {
-    const auto chunk = [](const char* type, const QByteArray& data) {
-        const QByteArray typed = QByteArray(type) + data;
-        return big_endian(data.size()) + typed + big_endian(png_crc(typed));
-    };
-    const QByteArray header = big_endian(width) + big_endian(height) + QByteArray("\x01\0\0\0\0", 5);
-    const QByteArray rows(height * (1 + (width + 7) / 8), '\0');
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", qCompress(rows, 9).mid(4)) +
-           chunk("IEND", {});
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + black_png_chunks(width, height);
+}
+
+// An animation of one black frame on a canvas of its own size.
+QByteArray black_mng(QSize canvas, QSize frame) {
+    const QByteArray header =
+        big_endian(canvas.width()) + big_endian(canvas.height()) + big_endian(1) + QByteArray(12, '\0') + big_endian(1);
+    return QByteArray("\x8aMNG\r\n\x1a\n", 8) + png_chunk("MHDR", header) +
+           black_png_chunks(frame.width(), frame.height()) + png_chunk("MEND", {});
 }
 
 QByteArray little_endian(quint32 value, int bytes) {
@@ -376,8 +392,9 @@ QByteArray icns_holding(const QByteArray& png) {
     return "icns" + big_endian(8 + entry.size()) + entry;
 }
 
-// A top-down BMP, and an icon file whose index says 256 by 256, were decoded at whatever size they claimed: a file
-// of 150 bytes at 16000 by 16000 took a gigabyte, one of 100 kilobytes at 30000 by 30000 four. Sound ones load.
+// A top-down BMP, an icon file whose index says 256 by 256 and an animation were decoded at whatever size they or
+// their frames claimed: a file of 150 bytes at 16000 by 16000 took a gigabyte, one of 100 kilobytes at 30000 by
+// 30000 four. Sound ones load.
 TEST(Pictures, AFileWhoseRowsOrInnerPictureClaimTooManyPixelsIsNoPicture) {
     QTemporaryDir folder;
     const QByteArray huge_png = black_png(9000, 9000);
@@ -385,9 +402,12 @@ TEST(Pictures, AFileWhoseRowsOrInnerPictureClaimTooManyPixelsIsNoPicture) {
         {"top-down.bmp", top_down_blue_bmp(9000, 9000, 2), QSize()},
         {"inner.ico", ico_holding(huge_png), QSize()},
         {"inner.icns", icns_holding(huge_png), QSize()},
+        {"canvas.mng", black_mng(QSize(9000, 9000), QSize(9000, 9000)), QSize()},
+        {"frame.mng", black_mng(QSize(10, 10), QSize(9000, 9000)), QSize()},
         {"sound top-down.bmp", top_down_blue_bmp(6, 4, 4), QSize(6, 4)},
         {"sound inner.ico", ico_holding(black_png(5, 7)), QSize(5, 7)},
         {"sound inner.icns", icns_holding(black_png(5, 7)), QSize(5, 7)},
+        {"sound.mng", black_mng(QSize(5, 7), QSize(5, 7)), QSize(5, 7)},
     };
     for (const auto& file : files) {
         QFile written(folder.filePath(std::get<0>(file)));
