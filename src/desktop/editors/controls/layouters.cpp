@@ -33,6 +33,17 @@ Box* make_box(QWidget* parent) {
     return box;
 }
 
+/// Whether a widget of `row` grows in height beyond its own wish.
+bool grows_vertically(QGridLayout& grid, int row) {
+    for (int column = 0; column < grid.columnCount(); ++column) {
+        const QLayoutItem* item = grid.itemAtPosition(row, column);
+        if (item && (item->expandingDirections() & Qt::Vertical)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 ILayouter::~ILayouter() = default;
@@ -133,9 +144,10 @@ void PropertyGridLayouter::onFinish() {
     if (!created(gridLayout, __LINE__) || gridLayout->count() == 0) {
         return;
     }
-    // The row below the last takes the extra height: given to the last row itself, it is spread over every row
-    // wherever the last one holds widgets of a fixed height, and the rows stand apart with their labels in between.
-    gridLayout->setRowStretch(gridLayout->rowCount(), 1);
+    // A last row that can grow (a list, a text field) takes the extra height. One of fixed heights cannot, and Qt
+    // would spread the height over every row, setting them apart; the space below it takes the height then.
+    const int last = gridLayout->rowCount() - 1;
+    gridLayout->setRowStretch(grows_vertically(*gridLayout, last) ? last : last + 1, 1);
     gridLayout->setColumnStretch(gridLayout->columnCount() - 1, 1);
 }
 

@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTest>
 #include <QWidget>
@@ -116,6 +117,23 @@ TEST(PropertyGridLayouter, KeepsTheRowsTogetherAtTheTopOfATallParent) {
         QWidget* value = label->text() == QStringLiteral("Name") ? static_cast<QWidget*>(name) : length;
         EXPECT_EQ(label->geometry().center().y(), value->geometry().center().y());
     }
+}
+
+TEST(PropertyGridLayouter, GivesTheExtraHeightToALastRowThatGrows) {
+    QDialog dialog;
+    dialog.resize(400, 600);
+    PropertyGridLayouter layouter;
+    layouter.onCreate(&dialog);
+    auto* name = new QLineEdit(&dialog);
+    auto* notes = new QPlainTextEdit(&dialog);
+    layouter.onAdd(name, QStringLiteral("Name"));
+    layouter.onAdd(notes, QStringLiteral("Notes"));
+    layouter.onFinish();
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(name->y(), layouter.layout()->contentsMargins().top());
+    EXPECT_EQ(notes->y(), name->geometry().bottom() + 1 + layouter.layout()->verticalSpacing());
+    EXPECT_EQ(notes->geometry().bottom() + 1, dialog.height() - layouter.layout()->contentsMargins().bottom());
 }
 
 TEST(BoxLayouters, GatherTheWidgetsBeforeATrailingStretch) {
