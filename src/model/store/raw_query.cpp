@@ -223,20 +223,33 @@ constexpr std::string_view reading_pragmas[] = {"foreign_key_check", "foreign_ke
                                                 "quick_check",       "table_info",       "table_list",
                                                 "table_xinfo"};
 
-bool reads_only(std::string_view pragma) {
-    return std::ranges::any_of(reading_pragmas, [&](std::string_view reading) {
-        return std::ranges::equal(pragma, reading, [](char a, char b) {
-            return std::tolower(static_cast<unsigned char>(a)) == b;
-        });
+// Whether `name` is `lower`, a name in lower case, in any case: SQLite's names of pragmas and databases are.
+bool same_name(std::string_view name, std::string_view lower) {
+    return std::ranges::equal(name, lower, [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == b;
     });
 }
 
-// SQLite's authorizer while a client's SQL is prepared: refuses what would change the connection rather than the
-// data (another database attached or detached, a pragma set), which would outlive the request and act on every
-// other client of the project: "query_only" failing their writes, "journal_mode = OFF" leaving the file broken
-// after a crash, "locking_mode = EXCLUSIVE" shutting other programs out of it, "foreign_keys = OFF" keeping rows
-// that a deletion should have taken along.
-int refuse_changes_of_the_connection(void*, int action, const char* first, const char* second, const char*,
+bool reads_only(std::string_view pragma) {
+    return std::ranges::any_of(reading_pragmas, [&](std::string_view reading) { return same_name(pragma, reading); });
+}
+
+// Whether `database` is the one that SQLite keeps on the connection beside the project's file.
+bool is_temporary(const char* database) {
+    return database != nullptr && same_name(database, "temp");
+}
+
+// SQLite's authorizer while a client's SQL is prepared and run: refuses what would change the connection rather
+// than the data, which would outlive the request and act on every other client of the project:
+// - another database attached or detached, among them the copy that VACUUM and VACUUM INTO attach to write;
+// - a pragma set: "query_only" failing their writes, "journal_mode = OFF" leaving the file broken after a crash,
+//   "locking_mode = EXCLUSIVE" shutting other programs out of it, "foreign_keys = OFF" keeping rows that a
+//   deletion should have taken along;
+// - anything written into the connection's temporary database: a temporary table or view of a project table's
+//   name would take the place of that table in every other client's statements, and their writes would go
+//   there and be lost; a temporary trigger would act on their writes. Every such object, however it is named
+//   ("CREATE TEMP ...", "CREATE TRIGGER temp.x ON main.y"), is written into that database's schema table.
+int refuse_changes_of_the_connection(void*, int action, const char* first, const char* second, const char* database,
                                      const char*) {
     switch (action) {
         case SQLITE_ATTACH:
@@ -244,8 +257,10 @@ int refuse_changes_of_the_connection(void*, int action, const char* first, const
             return SQLITE_DENY;
         case SQLITE_PRAGMA:
             return second == nullptr || reads_only(first) ? SQLITE_OK : SQLITE_DENY;
-        default:
+        case SQLITE_READ:
             return SQLITE_OK;
+        default:
+            return is_temporary(database) ? SQLITE_DENY : SQLITE_OK;
     }
 }
 

@@ -159,16 +159,24 @@ TEST_F(TableQueries, ARawQueryMayNotLeaveATransactionOpen) {
 
 // A raw query that set a pragma or attached a database changed the project's one connection for every other
 // client: "query_only" failed their writes, "journal_mode = OFF" would leave the file broken after a crash,
-// "locking_mode = EXCLUSIVE" shut other programs out of the file. Pragmas that only read are still answered.
+// "locking_mode = EXCLUSIVE" shut other programs out of the file. A temporary table or view of a project table's
+// name took that table's place for the others, whose writes went there and were lost at the close, and a
+// temporary trigger acted on their writes. Pragmas that only read are still answered.
 TEST_F(TableQueries, ARawQueryMayNotChangeTheConnection) {
     sqlite3_output(file, "insert into db_log (id, source) values (1, 'x.dat')");
     ProjectComm::SyncClient other(fea_store_test::open_identifier(file.string()));
     const std::filesystem::path attached = file.parent_path() / "attached.db";
+    const std::filesystem::path copy = file.parent_path() / "copy.db";
+    const std::string emptying = " AFTER INSERT ON main.loadcase_info BEGIN DELETE FROM main.loadcase_info; END";
     std::int32_t number = 0;
-    for (const std::string& sql :
-         std::vector<std::string>{"PRAGMA query_only = 1", "pragma main.QUERY_ONLY = true", "PRAGMA journal_mode = OFF",
-          "PRAGMA locking_mode = EXCLUSIVE", "PRAGMA foreign_keys = OFF", "ATTACH '" + attached.string() + "' AS a",
-          "DETACH main"}) {
+    for (const std::string& sql : std::vector<std::string>{
+             "PRAGMA query_only = 1", "pragma main.QUERY_ONLY = true", "PRAGMA journal_mode = OFF",
+             "PRAGMA locking_mode = EXCLUSIVE", "PRAGMA foreign_keys = OFF",
+             "ATTACH '" + attached.string() + "' AS a", "DETACH main", "VACUUM INTO '" + copy.string() + "'",
+             "CREATE TEMP TABLE loadcase_info AS SELECT * FROM main.loadcase_info WHERE 0",
+             "CREATE TABLE \"TEMP\".loadcase_info (lc INTEGER)", "CREATE TEMPORARY VIEW loadcase_info AS SELECT 1",
+             "CREATE VIEW temp.loadcase_info AS SELECT 1", "CREATE TEMP TRIGGER emptying" + emptying,
+             "/* a */ CREATE TRIGGER temp.emptying" + emptying}) {
         SCOPED_TRACE(sql);
         ++number;
         EXPECT_THROW(project.query_table(raw_query(sql)), std::runtime_error);
@@ -176,6 +184,8 @@ TEST_F(TableQueries, ARawQueryMayNotChangeTheConnection) {
         EXPECT_EQ(sqlite3_output(file, "select count(*) from loadcase_info"), std::to_string(number) + "\n");
     }
     EXPECT_FALSE(std::filesystem::exists(attached));
+    EXPECT_FALSE(std::filesystem::exists(copy));
+    EXPECT_EQ(project.query_table(raw_query("SELECT name FROM sqlite_temp_master")).tbl.rows.size(), 0u);
     EXPECT_EQ(sqlite3_output(file, "PRAGMA journal_mode"), "delete\n");
     const auto journal = project.query_table(raw_query("PRAGMA journal_mode")).tbl.rows;
     ASSERT_EQ(journal.size(), 1u);
