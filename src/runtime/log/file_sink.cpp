@@ -8,7 +8,12 @@
 #include <exception>
 #include <ios>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "qvx/os/paths.h"
+#include "qvx/os/shared_folder_file.h"
 #include "record_layout.h"
 
 namespace qvx::log::detail {
@@ -58,6 +63,36 @@ boost::shared_ptr<sinks::text_file_backend> rotating_backend(const std::filesyst
     return backend;
 }
 
+// Where records go that no log file can take.
+constexpr const char* nowhere = "/dev/null";
+
+// Makes `file` where its name is free, without following a link; whether it then holds a regular file of this
+// user's, which the log may empty and write. A pipe is opened without waiting for a reader, only to be told apart.
+bool holds_own_file(const std::filesystem::path& file) {
+    const int descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        return false;
+    struct stat status {};
+    const bool own = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid();
+    ::close(descriptor);
+    return own;
+}
+
+// The file that the log named `wanted` is written to. The log folder may be shared with other users (TEMP set
+// to the system's temporary folder): one of them may have put a link there beforehand that leads to a file of
+// this user's, which the log would empty, or a file, pipe or folder of their own. Such an entry stays untouched
+// and the log goes to a new owner-only file beside it ("tool-1a2B3c.log"). This user's own entries are taken as
+// they are, a link of theirs followed where it leads, and one that cannot be written loses the records as before.
+std::filesystem::path file_to_write(const std::filesystem::path& wanted) {
+    if (holds_own_file(wanted) || !qvx::os::is_another_users_entry(wanted))
+        return wanted;
+    try {
+        return qvx::os::write_new_beside(wanted, {});
+    } catch (const std::exception&) {
+        return nowhere;  // the records are lost, as where the log file cannot be written
+    }
+}
+
 }  // namespace
 
 std::filesystem::path log_file_path(const FileSettings& settings) {
@@ -68,7 +103,7 @@ std::filesystem::path log_file_path(const FileSettings& settings) {
 
 boost::shared_ptr<file_sink_type> add_file_sink(const FileSettings& settings) {
     const auto file = log_file_path(settings);
-    auto backend = settings.rotation ? rotating_backend(file) : plain_backend(file);
+    auto backend = settings.rotation ? rotating_backend(file) : plain_backend(file_to_write(file));
     auto sink = boost::make_shared<file_sink_type>(backend);
     sink->set_formatter(&write_record);
     sink->set_exception_handler(boost::log::make_exception_suppressor());

@@ -2,7 +2,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/ptrace.h>
+#include <sys/stat.h>
 #include <test_child.h>
 #include <unistd.h>
 
@@ -241,6 +243,61 @@ TEST_F(LogTest, AnUnwritableLogFileLosesItsRecordsAndTheProgramGoesOn) {
     std::ofstream(not_a_folder) << "x";
     EXPECT_THAT(lines_of(run("console-and-file", {.environment = {{"TEMP", not_a_folder.string()}}})),
                 ElementsAre(IsRecord(1, 2, "still here")));
+}
+
+// With TEMP at a folder that other users write to, one of them may put a link under the log's fixed name
+// beforehand, leading to a file of this user's that the log would empty and fill, or a file of their own that
+// they then read. Their entry stays as it was, and the log goes to a new file of this user's beside it.
+TEST_F(LogTest, AnotherUsersLinkOrFileUnderTheLogsNameStaysAndTheLogGoesBesideIt) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs to make entries of another user";
+    }
+    const passwd* other = ::getpwnam("u4001");
+    const uid_t other_user = other != nullptr ? other->pw_uid : 65534;
+    const fs::path victim = folder_ / "settings.ini";
+    const fs::path planted = temp_folder() / child_log_name;
+    const struct {
+        const char* what;
+        void (*plant)(const fs::path& at, const fs::path& victim);
+    } entries[] = {
+        {"a link", [](const fs::path& at, const fs::path& to) { fs::create_symlink(to, at); }},
+        {"a file", [](const fs::path& at, const fs::path&) { std::ofstream(at) << "theirs\n"; }},
+    };
+    for (const auto& entry : entries) {
+        SCOPED_TRACE(entry.what);
+        fs::remove_all(temp_folder());
+        fs::create_directories(temp_folder());
+        fs::permissions(temp_folder(), static_cast<fs::perms>(01777));
+        std::ofstream(victim) << "mine\n";
+        entry.plant(planted, victim);
+        ASSERT_EQ(::lchown(planted.c_str(), other_user, other_user), 0);
+
+        run("console-and-file");
+
+        EXPECT_EQ(read_file(victim), "mine\n") << "logged through the other user's link";
+        struct stat status {};
+        ASSERT_EQ(::lstat(planted.c_str(), &status), 0);
+        EXPECT_EQ(status.st_uid, other_user);
+        EXPECT_EQ(read_file(planted), fs::is_symlink(planted) ? "mine\n" : "theirs\n");
+        std::vector<fs::path> beside;
+        for (const auto& file : fs::directory_iterator(temp_folder())) {
+            if (boost::regex_match(file.path().filename().string(), boost::regex(R"(qvx\.log\.child_x64-\w{6}\.log)")))
+                beside.push_back(file.path());
+        }
+        ASSERT_EQ(beside.size(), 1u);
+        EXPECT_THAT(lines_of(read_file(beside.front())), ElementsAre(IsRecord(1, 2, "still here")));
+        ASSERT_EQ(::stat(beside.front().c_str(), &status), 0);
+        EXPECT_EQ(status.st_uid, ::geteuid());
+        EXPECT_EQ(status.st_mode & 0777, 0600u);
+    }
+}
+
+// A link of this user's own under the log's name is theirs to set: the log is written where it leads.
+TEST_F(LogTest, ALinkOfThisUsersOwnUnderTheLogsNameIsFollowed) {
+    const fs::path elsewhere = folder_ / "elsewhere.log";
+    fs::create_symlink(elsewhere, temp_folder() / child_log_name);
+    run("console-and-file");
+    EXPECT_THAT(lines_of(read_file(elsewhere)), ElementsAre(IsRecord(1, 2, "still here")));
 }
 
 TEST_F(LogTest, WithoutTempTheLogGoesToTheCurrentFolder) {
