@@ -10,6 +10,8 @@
 #include <system_error>
 #include <thread>
 
+#include "qvx/os/shared_folder_file.h"
+
 namespace qvx::tools {
 
 namespace {
@@ -80,7 +82,17 @@ struct LoggedFailure {
 // The message of the last error record past `from` bytes of the log saying that a request failed. A last line
 // that the server is still writing is left for the next look unless `take_unfinished_line`: then it is read as
 // far as it goes.
+// Whether the server's log may be read: not where another user's entry stands under its name in a shared folder
+// (the server then logs beside it, and their file would tell their text as the server's), nor a pipe, which
+// would hold the launcher until somebody writes into it.
+bool is_readable_log(const std::filesystem::path& log) {
+    std::error_code error;
+    return !qvx::os::is_another_users_entry(log) && std::filesystem::is_regular_file(log, error);
+}
+
 std::optional<LoggedFailure> logged_failure(std::uintmax_t from, bool take_unfinished_line) {
+    if (!is_readable_log(server_log()))
+        return std::nullopt;
     std::ifstream log(server_log(), std::ios::binary);
     if (!log)
         return std::nullopt;

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 #include <qvx/tools/server_step.h>
 
 #include <chrono>
@@ -133,6 +135,32 @@ TEST_F(ServerStep, NamesTheLogWhereTheServerLoggedNoReasonForTheStep) {
                   "Could not write the schedule /out/schedule.docx: the model server gave no reason; its log " +
                       server_log().string() + " holds it");
         EXPECT_THAT(message, Not(HasSubstr("earlier")));
+    }
+}
+
+// With TEMP at a folder that other users write to, another user may put a file or a link of their own under the
+// server log's name; the server then logs beside it, and what their entry holds is no reason of the server's.
+TEST_F(ServerStep, TakesNoReasonFromAnotherUsersEntryUnderTheLogsName) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs to make entries of another user";
+    }
+    const passwd* other = ::getpwnam("u4001");
+    const uid_t other_user = other != nullptr ? other->pw_uid : 65534;
+    const std::filesystem::path elsewhere = server_log().parent_path() / "theirs.log";
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "a link" : "a file");
+        std::filesystem::remove(server_log());
+        std::ofstream(elsewhere).close();
+        if (link) {
+            std::filesystem::create_symlink(elsewhere, server_log());
+        } else {
+            std::ofstream(server_log()).close();
+        }
+        ASSERT_EQ(::lchown(server_log().c_str(), other_user, other_user), 0);
+        const std::filesystem::path written = link ? elsewhere : server_log();
+        const std::string message = failure_of_step(
+            [&] { std::ofstream(written) << record(1, 3, "Service a: create failed: their text") << '\n'; });
+        EXPECT_THAT(message, HasSubstr("the model server gave no reason"));
     }
 }
 
