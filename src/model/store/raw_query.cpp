@@ -225,9 +225,8 @@ constexpr std::string_view reading_pragmas[] = {"foreign_key_check", "foreign_ke
 
 // Whether `name` is `lower`, a name in lower case, in any case: SQLite's names of pragmas and databases are.
 bool same_name(std::string_view name, std::string_view lower) {
-    return std::ranges::equal(name, lower, [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == b;
-    });
+    return std::ranges::equal(name, lower,
+                              [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
 bool reads_only(std::string_view pragma) {

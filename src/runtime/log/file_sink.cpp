@@ -1,5 +1,9 @@
 #include "file_sink.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <boost/log/core/core.hpp>
 #include <boost/log/sinks/text_file_backend.hpp>
 #include <boost/log/utility/exception_handler.hpp>
@@ -7,10 +11,6 @@
 #include <cstdlib>
 #include <exception>
 #include <ios>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "qvx/os/paths.h"
 #include "qvx/os/shared_folder_file.h"

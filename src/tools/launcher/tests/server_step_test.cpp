@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
-#include <unistd.h>
 #include <qvx/tools/server_step.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>

@@ -171,8 +171,8 @@ TEST_F(TableQueries, ARawQueryMayNotChangeTheConnection) {
     std::int32_t number = 0;
     for (const std::string& sql : std::vector<std::string>{
              "PRAGMA query_only = 1", "pragma main.QUERY_ONLY = true", "PRAGMA journal_mode = OFF",
-             "PRAGMA locking_mode = EXCLUSIVE", "PRAGMA foreign_keys = OFF",
-             "ATTACH '" + attached.string() + "' AS a", "DETACH main", "VACUUM INTO '" + copy.string() + "'",
+             "PRAGMA locking_mode = EXCLUSIVE", "PRAGMA foreign_keys = OFF", "ATTACH '" + attached.string() + "' AS a",
+             "DETACH main", "VACUUM INTO '" + copy.string() + "'",
              "CREATE TEMP TABLE loadcase_info AS SELECT * FROM main.loadcase_info WHERE 0",
              "CREATE TABLE \"TEMP\".loadcase_info (lc INTEGER)", "CREATE TEMPORARY VIEW loadcase_info AS SELECT 1",
              "CREATE VIEW temp.loadcase_info AS SELECT 1", "CREATE TEMP TRIGGER emptying" + emptying,
