@@ -244,10 +244,11 @@ bool is_temporary(const char* database) {
 // - a pragma set: "query_only" failing their writes, "journal_mode = OFF" leaving the file broken after a crash,
 //   "locking_mode = EXCLUSIVE" shutting other programs out of it, "foreign_keys = OFF" keeping rows that a
 //   deletion should have taken along;
-// - anything written into the connection's temporary database: a temporary table or view of a project table's
-//   name would take the place of that table in every other client's statements, and their writes would go
-//   there and be lost; a temporary trigger would act on their writes. Every such object, however it is named
-//   ("CREATE TEMP ...", "CREATE TRIGGER temp.x ON main.y"), is written into that database's schema table.
+// - anything made in the connection's temporary database: a temporary table or view of a project table's name
+//   would take the place of that table in every other client's statements, and their writes would go there and
+//   be lost; a temporary trigger would act on their writes. Every such object, however it is named ("CREATE
+//   TEMP ...", "CREATE TRIGGER temp.x ON main.y"), is inserted into that database's schema table. Renaming a
+//   project table or column updates that schema table as well, which changes nothing while it is empty.
 int refuse_changes_of_the_connection(void*, int action, const char* first, const char* second, const char* database,
                                      const char*) {
     switch (action) {
@@ -256,10 +257,17 @@ int refuse_changes_of_the_connection(void*, int action, const char* first, const
             return SQLITE_DENY;
         case SQLITE_PRAGMA:
             return second == nullptr || reads_only(first) ? SQLITE_OK : SQLITE_DENY;
-        case SQLITE_READ:
-            return SQLITE_OK;
-        default:
+        case SQLITE_INSERT:
+        case SQLITE_CREATE_TEMP_INDEX:
+        case SQLITE_CREATE_TEMP_TABLE:
+        case SQLITE_CREATE_TEMP_TRIGGER:
+        case SQLITE_CREATE_TEMP_VIEW:
+        case SQLITE_CREATE_TABLE:
+        case SQLITE_CREATE_VIEW:
+        case SQLITE_CREATE_VTABLE:
             return is_temporary(database) ? SQLITE_DENY : SQLITE_OK;
+        default:
+            return SQLITE_OK;
     }
 }
 

@@ -193,6 +193,15 @@ TEST_F(TableQueries, ARawQueryMayNotChangeTheConnection) {
     EXPECT_EQ(project.query_table(raw_query("PRAGMA table_info(node)")).tbl.rows.size(),
               std::stoul(sqlite3_output(file, "select count(*) from pragma_table_info('node')")));
     EXPECT_EQ(project.query_table(raw_query("PRAGMA foreign_keys")).tbl.rows.size(), 1u);
+    // What changes the project's own tables still runs.
+    for (const char* sql : {"CREATE TABLE kept (a INTEGER, b TEXT)", "ALTER TABLE kept RENAME TO renamed",
+                            "ALTER TABLE renamed RENAME COLUMN a TO c", "ALTER TABLE renamed DROP COLUMN b",
+                            "CREATE VIEW seen AS SELECT c FROM renamed"}) {
+        SCOPED_TRACE(sql);
+        EXPECT_NO_THROW(project.query_table(raw_query(sql)));
+    }
+    EXPECT_EQ(sqlite3_output(file, "select sql from sqlite_master where name in ('renamed', 'seen') order by name"),
+              "CREATE TABLE \"renamed\" (c INTEGER)\nCREATE VIEW seen AS SELECT c FROM renamed\n");
 }
 
 TEST_F(TableQueries, QueryValueIsNotAnswered) {
