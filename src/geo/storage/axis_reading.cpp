@@ -132,13 +132,24 @@ void take_control_point(Gathered& gathered, q::RecordView record) {
     gathered.control_points.push_back(records::layout_of<records::ControlPointRecord>(record.words()));
 }
 
-/// Whether a secondary axis is cut before its line, or, where it names none, before its offsets.
+/// Whether the record ends within the words of a variable name, whose missing characters would make another
+/// name: a name is held whole or, as in older records, not at all.
+bool cut_within_a_name(q::RecordView record) {
+    const std::size_t name_words = std::size(records::SecondaryAxisRecord{}.variable_y);
+    const auto names_start = static_cast<std::size_t>(records::secondary_axis_offset_words);
+    const std::size_t words = record.size();
+    return words > names_start && (words - names_start) % name_words != 0 &&
+           words < sizeof(records::SecondaryAxisRecord) / sizeof(q::Word);
+}
+
+/// Whether a secondary axis is cut before its line, or, where it names none, before its offsets or within the
+/// names of the variables that vary them.
 bool secondary_axis_cut_short(q::RecordView record) {
     if (!record.holds(0, records::secondary_axis_line_words)) {
         return true;
     }
     const bool by_offsets = record.word(records::secondary_axis_line_words - 1) == 0;
-    return by_offsets && !record.holds(0, records::secondary_axis_offset_words);
+    return by_offsets && (!record.holds(0, records::secondary_axis_offset_words) || cut_within_a_name(record));
 }
 
 /// The secondary axis of the record; one cut short of where it lies has no finite eccentricity, and is damaged

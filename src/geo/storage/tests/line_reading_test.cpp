@@ -261,6 +261,38 @@ TEST_F(LineReading, DamagesCutSecondaryAxesPassesOverCutVariablesAndTakesNoNorma
     }
 }
 
+TEST_F(LineReading, DamagesASecondaryAxisCutWithinAVariableName) {
+    // A name cut within its words was read in part: "WIDTH" cut after its fourth character varied the offset by
+    // the variable "WIDT". A name held whole, or missing whole, still reads.
+    const q::Record straight = double_segment(segment({0, 0, 0}, {10, 0, 0}, 0, 10));
+    struct Row {
+        std::size_t words;
+        std::optional<Vec3> point;  ///< at station 4; none where the secondary axis is damaged
+    };
+    const Row rows[] = {{15, Vec3{4, 5, 7}}, {14, {}}, {12, {}}, {11, Vec3{4, 5, 0.25}}, {10, {}},
+                        {8, {}},           {7, Vec3{4, 1.5, 0.25}}};
+    int number = 1000700;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.words);
+        put(3, ++number,
+            {straight, cut(secondary_axis(2, 1.5, 0.25, "WIDTH", "HEIGHT"), row.words), variable("WIDTH", 0, 5),
+             variable("WIDT", 0, 99), variable("HEIGHT", 0, 7)});
+        std::vector<int> left_out;
+        const LineHandle without_damaged = read_axis_without_damaged_secondary_axes(0, number, left_out);
+        ASSERT_TRUE(without_damaged);
+        EXPECT_EQ(static_cast<bool>(line(number)), row.point.has_value());
+        if (!row.point) {
+            EXPECT_THAT(left_out, ElementsAre(2));
+            EXPECT_TRUE(without_damaged->sec.empty());
+            continue;
+        }
+        EXPECT_TRUE(left_out.empty());
+        LinePoint at;
+        ASSERT_EQ(QDB_GEO_GAXIS8(view_line(line(number).get(), 2), Options(), 4, {}, at), 0);
+        EXPECT_EQ(at.point, *row.point);
+    }
+}
+
 TEST_F(LineReading, PassesOverAFormulaVariableCutWithinItsFormula) {
     // A formula segment cut within its formula was read with the formula's missing characters left out:
     // "10000" cut after its fourth character gave 1000 along the secondary axis it varies.
