@@ -208,11 +208,18 @@ int count_variables_and_set_sections(int axis, const std::vector<q::Record>& key
     return count;
 }
 
-// Writes the renewed segments over the variable records of the key, in order.
+// Whether a renewal reads and rewrites the record: a variable record cut before its value or within a formula
+// would be renewed from words made up as zeros, and is left as it is stored.
+bool renewed(const q::Record& record) {
+    return is_variable(record) && records::holds_axis_variable_value(record) &&
+           records::holds_axis_variable_formulas_whole(record);
+}
+
+// Writes the renewed segments over the records renewed, in order.
 void put_back(const std::vector<AxisVariable>& segments, std::vector<q::Record>& key_records) {
     auto next_segment = segments.begin();
     for (q::Record& record : key_records) {
-        if (is_variable(record)) {
+        if (renewed(record)) {
             const q::Record renewed = record_of(*next_segment++);
             // A longer stored record keeps its words past the layout.
             if (record.size() < renewed.size()) {
@@ -296,7 +303,7 @@ int GAXVAR_RENEW(int database, int axis) {
         return count;
     }
     for (const q::Record& record : key_records) {
-        if (is_variable(record)) {
+        if (renewed(record)) {
             segments.push_back(layout_of<AxisVariable>(record));
         }
     }

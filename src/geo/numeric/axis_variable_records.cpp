@@ -74,6 +74,11 @@ std::optional<Placement> stored_placement(const q::Record& record) {
         const auto older = layout_of<records::OlderInclination>(record);
         return Placement{older.station, older.right_inclination, older.left_inclination, 0, false, true};
     }
+    // A record cut before the values read of it would give them as zeros.
+    const bool older_layout = record[0] == records::axis_kind::older_placement;
+    if (record.size() < (older_layout ? records::older_placement_value_words : records::placement_value_words)) {
+        return std::nullopt;
+    }
     q::Record words(placement_words, 0);
     std::copy_n(record.begin(), std::min(record.size(), words.size()), words.begin());
     int length = static_cast<int>(std::min(record.size(), placement_words));

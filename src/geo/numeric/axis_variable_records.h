@@ -79,7 +79,8 @@ struct Placement {
 };
 
 /// The placement or older inclination record, converted when it has the older layout; empty for other kinds,
-/// and for a damaged record whose station is not finite. An inclination that is not finite counts as none.
+/// and for a damaged record whose station is not finite or that is cut before its left inclination. An
+/// inclination that is not finite counts as none.
 std::optional<Placement> placement_of(const q::Record& record);
 
 }  // namespace qvx::geo::axis_variables

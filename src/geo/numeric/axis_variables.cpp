@@ -225,7 +225,7 @@ int GAXVAR_EVAL(int database, int axis, float station) {
 
     int count = 0;
     for (const q::Record& record : *records) {
-        if (!is_variable(record)) {
+        if (!is_variable(record) || !records::holds_axis_variable_value(record)) {
             continue;
         }
         const auto segment = layout_of<records::AxisVariable>(record);

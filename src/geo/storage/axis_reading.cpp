@@ -163,21 +163,13 @@ SecondaryAxis secondary_axis_read(q::RecordView record) {
     return axis;
 }
 
-/// The words a variable segment needs for its value: up to its cubic's coefficients, or, for a formula segment,
-/// up to the end of the formula, whose missing characters would make another formula.
-int variable_value_words(q::RecordView record) {
-    const auto layout = records::layout_of<records::AxisVariable>(record.words());
-    const bool formula = (layout.type & records::variable_type::kind_mask) >= records::variable_type::first_formula_kind;
-    return formula ? records::axis_variable_formula_words : records::axis_variable_cubic_words;
-}
-
 /// Whether a segment, table entry or variable segment is cut short of the values it carries, so that reading
 /// it would make them up as zeros: such a record is passed over. Segments stored in single precision
 /// (`stored_kind`) are read with their missing words as zeros, as older files hold them.
 bool cut_short(q::Word stored_kind, q::RecordView record) {
     const q::Word record_kind = record.word(0);
     if (record_kind == records::axis_kind::variable) {
-        return !record.holds(0, variable_value_words(record));
+        return !records::holds_axis_variable_value(record.words());
     }
     if (kind::is_double_segment(record_kind)) {
         return kind::is_double_segment(stored_kind) && !record.holds(0, records::double_segment_words);

@@ -344,6 +344,35 @@ TEST_F(AxisVariables, RenewalDerivesEachRunsCoefficients) {
     EXPECT_NEAR(*variable("PAR"), 2.25, 1e-5);
 }
 
+TEST_F(AxisVariables, RenewalLeavesRecordsCutWithinTheirValuesOrFormulasAsStored) {
+    // A record cut short was renewed with its missing words as zeros and written back whole: a segment cut before
+    // its constant pulled the run through 0 at station 5, and a formula "12345" cut after its fourth character was
+    // stored as the value 1234.
+    const auto cut = [](const AxisVariable& segment, std::size_t words) {
+        q::Record record = record_of(segment);
+        record.resize(words);
+        return record;
+    };
+    AxisVariable with_formula = segment("ONE", 0, 0, {4});
+    q::pack_text("12345", 40, with_formula.value_formula);
+    const std::vector<q::Record> cut_records = {cut(segment("LIN", 5, 0, {7}), 7), cut(with_formula, 17),
+                                                cut(formula_segment("FOR", 0, "12345"), 20)};
+    database().erase(key);
+    database().append(key, record_of(segment("LIN", 0, 0, {1, 9, 9, 9})));
+    database().append(key, cut_records[0]);
+    database().append(key, record_of(segment("LIN", 10, 0, {3, 5, 5, 5})));
+    database().append(key, cut_records[1]);
+    database().append(key, cut_records[2]);
+    ASSERT_EQ(GAXVAR_RENEW(index_, axis), 5) << "every variable record is counted";
+    const std::vector<q::Record> stored = database().records(key);
+    ASSERT_EQ(stored.size(), 5u);
+    const auto lin = layout_of<AxisVariable>(stored[0]);
+    EXPECT_EQ(std::vector<float>(lin.coefficients, lin.coefficients + 4), (std::vector<float>{1, 0.2f, 0, 0}));
+    EXPECT_EQ(stored[1], cut_records[0]);
+    EXPECT_EQ(stored[3], cut_records[1]);
+    EXPECT_EQ(stored[4], cut_records[2]);
+}
+
 TEST_F(AxisVariables, RenewalEvaluatesTheFormulaFieldsAndSetsSectionStations) {
     AxisVariable record = segment("F", 0, 0);
     q::pack_text("3+1", 20, record.start_formula);
@@ -597,6 +626,59 @@ TEST_F(AxisVariables, EvaluationInterpolatesInclinationsAndListsSections) {
     EXPECT_EQ(*q::variables().find(q::variable_name(0, axis, "S_XI")), sections);
     GAXVAR_EVAL(index_, axis, 20);
     EXPECT_NEAR(*variable("INCR"), std::atan2(-0.04, 1), 1e-7);
+}
+
+TEST_F(AxisVariables, EvaluationPassesOverRecordsCutShortOfTheirValues) {
+    // A record cut short was read with its missing words as zeros: a placement cut before its values gave
+    // inclinations of 0 at station 4, or a section from station 0, a cubic cut before its constant a value of 0, and a formula "12345" cut
+    // after its fourth character the value 1234.
+    const auto cut = [](q::Record record, std::size_t words) {
+        record.resize(words);
+        return record;
+    };
+    const q::Record older = RecordBuilder(39)
+                                .integer(0, records::axis_kind::older_placement)
+                                .integer(2, records::placement_side::marks_section)
+                                .real(8, 4)
+                                .real(15, 0.7f)
+                                .real(16, 0.7f)
+                                .record();
+    const q::Record placed = record_of(placement(4, true, 0.7f, 0.7f));
+    const q::Record cubic = record_of(segment("W", 0, 0, {3, 0.5f}));
+    const q::Record formula = record_of(formula_segment("W", 0, "12345"));
+    struct Row {
+        const char* what;
+        q::Record record;
+    };
+    const Row rows[] = {
+        {"a placement before its left value", cut(placed, 24)},
+        {"a placement before its station", cut(placed, 16)},
+        {"a placement after its station", cut(placed, 17)},
+        {"an older placement before its left value", cut(older, 16)},
+        {"an older placement before its station", cut(older, 8)},
+        {"a cubic before its last coefficient", cut(cubic, 10)},
+        {"a cubic before its constant", cut(cubic, 7)},
+        {"a formula within it", cut(formula, 17)},
+        {"a formula before its last word", cut(formula, 25)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        q::variables().clear();
+        database().erase(key);
+        database().append(key, row.record);
+        database().append(key, record_of(placement(1, true, 0.1f, 0.2f)));
+        database().append(key, record_of(placement(10, true, 0.1f, 0.2f)));
+        EXPECT_EQ(GAXVAR_EVAL(index_, axis, 5), 0);
+        EXPECT_FALSE(variable("W"));
+        EXPECT_FLOAT_EQ(static_cast<float>(*variable("INCR")), std::atan2(-0.1f, 1.0f));
+        EXPECT_FLOAT_EQ(static_cast<float>(*variable("INCL")), std::atan2(-0.2f, -1.0f));
+        EXPECT_EQ(*q::variables().find(q::variable_name(0, axis, "S_XI")), (std::vector<double>{1, 1, 10, 10}));
+    }
+    database().erase(key);
+    database().append(key, cubic);
+    database().append(key, cut(formula, 26));
+    EXPECT_EQ(GAXVAR_EVAL(index_, axis, 5), 2) << "whole records still read";
+    EXPECT_EQ(*variable("W"), 12345);
 }
 
 TEST_F(AxisVariables, EvaluationReadsOlderLayoutsAndSkipsWhatDoesNotTakePart) {

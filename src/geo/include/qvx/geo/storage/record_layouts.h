@@ -79,6 +79,25 @@ inline constexpr Word start_slope_given = 2;  ///< bit 1
 inline constexpr Word element_divisor = 32;
 }  // namespace variable_type
 
+/// Whether an axis-variable segment holds the words of its value: its cubic up to the last coefficient or, for a
+/// formula segment, its value's formula to the end, whose missing characters would make another formula. A
+/// segment cut shorter gives no value.
+inline bool holds_axis_variable_value(std::span<const Word> record) {
+    const auto layout = layout_of<AxisVariable>(record);
+    const bool formula = (layout.type & variable_type::kind_mask) >= variable_type::first_formula_kind;
+    return record.size() >= static_cast<std::size_t>(formula ? axis_variable_formula_words : axis_variable_cubic_words);
+}
+
+/// Whether an axis-variable segment holds each of its three formulas whole or not at all: one cut within its
+/// words would be read as another formula.
+inline bool holds_axis_variable_formulas_whole(std::span<const Word> record) {
+    constexpr std::size_t field_ends[] = {offsetof(AxisVariable, start_formula) / sizeof(Word),
+                                          offsetof(AxisVariable, value_formula) / sizeof(Word),
+                                          offsetof(AxisVariable, slope_formula) / sizeof(Word)};
+    return record.size() >= sizeof(AxisVariable) / sizeof(Word) ||
+           std::find(std::begin(field_ends), std::end(field_ends), record.size()) != std::end(field_ends);
+}
+
 /// A placement record of an axis (kind 107; kind 103 is its older layout), which may mark a section
 /// station and carries the cross inclinations of both sides.
 struct AxisPlacement {
@@ -97,6 +116,10 @@ struct AxisPlacement {
     Word unused_25_to_46[22];
 };
 static_assert(sizeof(AxisPlacement) == 47 * sizeof(Word));
+/// The words of a placement record up to its left inclination, the last value read of it; the older layout
+/// (kind 103) keeps them eight words lower.
+inline constexpr std::size_t placement_value_words = offsetof(AxisPlacement, unused_25_to_46) / sizeof(Word);
+inline constexpr std::size_t older_placement_value_words = placement_value_words - 8;
 
 namespace placement_side {
 inline constexpr Word no_right_value = 0x20;
