@@ -364,7 +364,8 @@ int QDB_GEO_GARC(int slot, int kwh, int kwl, int axis_code) {
     if (!coons) {
         return coons_setup::failed;
     }
-    if ((*coons)[1] > 2) {
+    // Only the two kinds evaluate; any other, also one of 0 or below, is chosen by the area type.
+    if ((*coons)[1] < 1 || (*coons)[1] > 2) {
         (*coons)[1] = area_type == form.cubic_area_type ? 2 : 1;
     }
     if (length(normal) < eps) {

@@ -174,6 +174,24 @@ TEST_F(CoonsSetup, TurnsThePatchOverForAnOppositeNormal) {
     EXPECT_NEAR(real_at(coons, 14), 0, 1e-5);
 }
 
+TEST_F(CoonsSetup, ChoosesTheKindByTheAreaTypeForAnyKindOutsideTheTwo) {
+    // A kind of 0 or below was kept and the set-up answered success, though no evaluation takes such a patch.
+    put_rectangle(4, 2);
+    for (const int kind : {0, -1, -5, 3, 7}) {
+        for (const int area_type : {4, 5}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << ", area type " << area_type);
+            work().replace(long_key, std::vector<q::Record>{long_definition(area_type, {0, 0, 1}),
+                                                            coons_record(kind, rectangle_loop)});
+            ASSERT_EQ(set_up(long_key), coons_setup::done);
+            EXPECT_EQ(work().records(long_key)[1][1], area_type == 5 ? 2 : 1);
+            const std::array<int, 3> key{0, long_key.high, long_key.low};
+            AreaPoint point;
+            ASSERT_EQ(QDB_GEO_GAREA8(QDB_GEO_GET_GAR_ITEM(key).get(), Options(0), 2, 1, AreaRequest{}, point), 0);
+            expect_near(convert<float>(point.point), {4, 2, 0});
+        }
+    }
+}
+
 TEST_F(CoonsSetup, ExchangesTwoLinesOnceToCloseTheLoop) {
     put_rectangle(4, 2);
     work().replace(long_key, std::vector<q::Record>{long_definition(4, {0, 0, 1}),

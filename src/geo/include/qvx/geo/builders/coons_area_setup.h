@@ -24,8 +24,8 @@ inline constexpr int long_form_from = 1000000;
 /// The key's definition record (type 10 of 41 words for areas below 1,000,000, type 0 of 60 words from there
 /// on; qvx/geo/builders/area_definition.h) gives the area type, the frame's normal and, in the long form,
 /// the tail words; the Coons record (type 12, 70 words) the four boundary lines in its words 2 to 5 (the
-/// sides u = 0, u = 1, v = 0, v = 1: L1, L3, L2, L4 of the loop L1, L2, L3, L4) and its kind, which above 2
-/// becomes 2 for the cubic area type (5, or -5 in the short form) and else 1. A zero normal is the direction
+/// sides u = 0, u = 1, v = 0, v = 1: L1, L3, L2, L4 of the loop L1, L2, L3, L4) and its kind, which outside 1
+/// and 2 becomes 2 for the cubic area type (5, or -5 in the short form) and else 1. A zero normal is the direction
 /// of `axis_code` (`area_axis_direction`).
 ///
 /// Each boundary line of list 0 is followed to the end of its reference chain; one that is not an axis is
