@@ -169,6 +169,11 @@ double SegmentalBezierFunction::segmentValue(std::size_t k, double x) const {
 }
 
 double SegmentalBezierFunction::eval(double x) const {
+    // No segment holds an abscissa that is no number; the search would put it in the last one, which at a jump
+    // answers a value.
+    if (std::isnan(x)) {
+        return x;
+    }
     if (m_x.size() < 2) {
         return m_y.empty() ? 0 : m_y.front();
     }

@@ -44,6 +44,19 @@ TEST(SegmentalBezierFunction, JumpsWherePointsShareAnAbscissa) {
     }
 }
 
+TEST(SegmentalBezierFunction, AnswersNoNumberForAnAbscissaThatIsNoNumber) {
+    // Where the last segment was a jump, x = NaN fell into it and came out as its middle, 1.5.
+    const std::vector<std::vector<Support>> functions = {{point(0, 0), point(1, 1), point(1, 2)},
+                                                         {point(0, 0), point(1, 1)},
+                                                         {point(0, 0), point(0, 1), point(1, 1)}};
+    for (const std::vector<Support>& points : functions) {
+        const auto f = SegmentalBezierFunction::create(points);
+        ASSERT_TRUE(f);
+        EXPECT_TRUE(std::isnan(f->eval(std::numeric_limits<double>::quiet_NaN())));
+        EXPECT_EQ(f->eval(-std::numeric_limits<double>::infinity()), f->eval(points.front().x_value));
+    }
+}
+
 TEST(SegmentalBezierFunction, BuildsFromSplineSegmentsInPowerForm) {
     // P0 = 0, P1 = 2/3, P2 = 4/3, P3 = 4: (0 + 2 + 4 + 4) / 8 at the middle.
     const auto f = SegmentalBezierFunction::create(std::vector{Segment(0, 0, 1), Segment(2, 4)});
