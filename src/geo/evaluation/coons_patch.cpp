@@ -26,10 +26,12 @@ struct Edge {
 };
 constexpr std::array<Edge, 4> edges{{{1, 10, 11, true}, {2, 13, 14, false}, {3, 16, 17, false}, {4, 19, 20, true}}};
 
-/// A boundary curve at its patch parameter: the point and the derivative by the area parameter.
+/// A boundary curve at its patch parameter: the point and its first and second derivatives by the area
+/// parameter.
 struct EdgePoint {
     Vec3 point;
     Vec3 derivative;
+    Vec3 second;
 };
 
 /// The corner data, by the positions in the parameters.
@@ -71,27 +73,33 @@ Corners corners_of(const std::vector<double>& p) {
     return c;
 }
 
-/// The four Hermite functions and their derivatives at x: value and slope at 0, value and slope at 1.
+/// The four Hermite functions and their first and second derivatives at x: value and slope at 0, value and
+/// slope at 1.
 struct Hermite {
     std::array<double, 4> h{};
     std::array<double, 4> dh{};
+    std::array<double, 4> d2h{};
 };
 
 Hermite hermite_at(double x) {
-    const std::optional<HermiteValues> values = CFUNH(x, 1, 2, 4);
+    const std::optional<HermiteValues> values = CFUNH(x, 1, 3, 4);
     Hermite result;
     for (int k = 0; k < 4; ++k) {
         result.h[static_cast<std::size_t>(k)] = (*values)(k, 0);
         result.dh[static_cast<std::size_t>(k)] = (*values)(k, 1);
+        result.d2h[static_cast<std::size_t>(k)] = (*values)(k, 2);
     }
     return result;
 }
 
-/// The point of the patch and its derivatives by u and v.
+/// The point of the patch and its first and second derivatives by u and v.
 struct PatchPoint {
     Vec3 point;
     Vec3 du;
     Vec3 dv;
+    Vec3 duu;
+    Vec3 duv;
+    Vec3 dvv;
 };
 
 PatchPoint bilinear_blend(const std::array<EdgePoint, 4>& c, const Corners& k, double s, double t, double width_u,
@@ -104,6 +112,10 @@ PatchPoint bilinear_blend(const std::array<EdgePoint, 4>& c, const Corners& k, d
            (((1 - t) * q2 + t * q3) - ((1 - t) * q1 + t * q4)) / width_u;
     r.dv = (1 - s) * c[0].derivative + s * c[1].derivative + (c[3].point - c[2].point) / width_v -
            ((1 - s) * (q4 - q1) + s * (q3 - q2)) / width_v;
+    r.duu = (1 - t) * c[2].second + t * c[3].second;
+    r.dvv = (1 - s) * c[0].second + s * c[1].second;
+    r.duv = (c[1].derivative - c[0].derivative) / width_u + (c[3].derivative - c[2].derivative) / width_v -
+            ((q3 - q2) - (q4 - q1)) / (width_u * width_v);
     return r;
 }
 
@@ -113,25 +125,32 @@ PatchPoint bicubic_blend(const std::array<EdgePoint, 4>& c, const Corners& k, do
     const Hermite ht = hermite_at(t);
     const auto& m = k.m;
     // The cross-boundary derivatives, Hermite-interpolated from the corners, with their derivatives.
-    Vec3 a, b, da, db, d, e, dd, de;
+    Vec3 a, b, da, db, d2a, d2b, d, e, dd, de, d2d, d2e;
     for (std::size_t j = 0; j < 4; ++j) {
         a += ht.h[j] * m[1][j];
         b += ht.h[j] * m[3][j];
         da += ht.dh[j] * m[1][j];
         db += ht.dh[j] * m[3][j];
+        d2a += ht.d2h[j] * m[1][j];
+        d2b += ht.d2h[j] * m[3][j];
     }
     for (std::size_t i = 0; i < 4; ++i) {
         d += hs.h[i] * m[i][1];
         e += hs.h[i] * m[i][3];
         dd += hs.dh[i] * m[i][1];
         de += hs.dh[i] * m[i][3];
+        d2d += hs.d2h[i] * m[i][1];
+        d2e += hs.d2h[i] * m[i][3];
     }
-    Vec3 tensor, tensor_s, tensor_t;
+    Vec3 tensor, tensor_s, tensor_t, tensor_ss, tensor_st, tensor_tt;
     for (std::size_t i = 0; i < 4; ++i) {
         for (std::size_t j = 0; j < 4; ++j) {
             tensor += (hs.h[i] * ht.h[j]) * m[i][j];
             tensor_s += (hs.dh[i] * ht.h[j]) * m[i][j];
             tensor_t += (hs.h[i] * ht.dh[j]) * m[i][j];
+            tensor_ss += (hs.d2h[i] * ht.h[j]) * m[i][j];
+            tensor_st += (hs.dh[i] * ht.dh[j]) * m[i][j];
+            tensor_tt += (hs.h[i] * ht.d2h[j]) * m[i][j];
         }
     }
     PatchPoint r;
@@ -141,6 +160,17 @@ PatchPoint bicubic_blend(const std::array<EdgePoint, 4>& c, const Corners& k, do
            ht.h[0] * c[2].derivative + ht.h[2] * c[3].derivative + (ht.h[1] * dd + ht.h[3] * de - tensor_s) / width_u;
     r.dv = hs.h[0] * c[0].derivative + hs.h[2] * c[1].derivative + (hs.h[1] * da + hs.h[3] * db) / width_v +
            (ht.dh[0] * c[2].point + ht.dh[1] * d + ht.dh[2] * c[3].point + ht.dh[3] * e - tensor_t) / width_v;
+    r.duu = (hs.d2h[0] * c[0].point + hs.d2h[1] * a + hs.d2h[2] * c[1].point + hs.d2h[3] * b + ht.h[1] * d2d +
+             ht.h[3] * d2e - tensor_ss) /
+                (width_u * width_u) +
+            ht.h[0] * c[2].second + ht.h[2] * c[3].second;
+    r.dvv = (ht.d2h[0] * c[2].point + ht.d2h[1] * d + ht.d2h[2] * c[3].point + ht.d2h[3] * e + hs.h[1] * d2a +
+             hs.h[3] * d2b - tensor_tt) /
+                (width_v * width_v) +
+            hs.h[0] * c[0].second + hs.h[2] * c[1].second;
+    r.duv = (hs.dh[0] * c[0].derivative + hs.dh[2] * c[1].derivative) / width_u +
+            (ht.dh[0] * c[2].derivative + ht.dh[2] * c[3].derivative) / width_v +
+            (hs.dh[1] * da + hs.dh[3] * db + ht.dh[1] * dd + ht.dh[3] * de - tensor_st) / (width_u * width_v);
     return r;
 }
 
@@ -173,12 +203,13 @@ int QDB_GEO_EVAL_COON(const Area& area, Options options, AreaDerivatives derivat
         const double station = edge.against_stations ? b - span * along[k] : a + span * along[k];
         const double rate = (edge.against_stations ? -span : span) / widths[k];
         LinePoint on_line;
+        const bool second = derivatives == AreaDerivatives::second;
         status = QDB_GEO_GAXIS8(area_lines::line_of(area, area.definition[edge.line]), options, station,
-                                {.tangent = true}, on_line);
+                                {.tangent = true, .second_derivative = second}, on_line);
         if (is_failure(status)) {
             return eval_code::failed;
         }
-        curves[k] = {on_line.point, rate * on_line.tangent};
+        curves[k] = {on_line.point, rate * on_line.tangent, rate * rate * on_line.second_derivative};
     }
     const Corners corners = corners_of(p);
     const PatchPoint patch = kind == bilinear ? bilinear_blend(curves, corners, s, t, width_u, width_v)
@@ -189,6 +220,11 @@ int QDB_GEO_EVAL_COON(const Area& area, Options options, AreaDerivatives derivat
         result.dv = patch.dv;
         result.normal = cross(patch.du, patch.dv);
         result.element = length(result.normal);
+    }
+    if (derivatives == AreaDerivatives::second) {
+        result.duu = patch.duu;
+        result.duv = patch.duv;
+        result.dvv = patch.dvv;
     }
     return status;
 }

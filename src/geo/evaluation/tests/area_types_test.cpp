@@ -189,17 +189,16 @@ TEST_F(AreaTypes, DerivativesAgreeWithCentralDifferences) {
         std::shared_ptr<Area> area;
         double u;
         double v;
-        bool second;  // Coons patches give no second derivatives
     };
     const Case cases[] = {
-        {tilted, 1.3, 0.7, true},
-        {curved_coons(2, 1), 0.7, 0.4, false},
-        {curved_coons(3, 2), 1.3, 0.6, false},
-        {rotation(4, 22, false, {0, 5, 0, 12}), 1.2, 2.5, true},
-        {rotation(5, 23, true, {-5, 5, -5, 5}), 1.5, -2.2, true},
-        {rotation(8, 22, true, {-5, 5, -5, 5}), 1.5, -2.2, true},  // a curved generating line
-        {sweep(6, 21, 0, {0, 8, 0, 4}), 2.5, 1.1, true},
-        {sweep(7, 21, 24, {0, 6, 0, 4}), 2.5, 1.1, true},  // a straight path: its axes do not turn
+        {tilted, 1.3, 0.7},
+        {curved_coons(2, 1), 0.7, 0.4},
+        {curved_coons(3, 2), 1.3, 0.6},
+        {rotation(4, 22, false, {0, 5, 0, 12}), 1.2, 2.5},
+        {rotation(5, 23, true, {-5, 5, -5, 5}), 1.5, -2.2},
+        {rotation(8, 22, true, {-5, 5, -5, 5}), 1.5, -2.2},  // a curved generating line
+        {sweep(6, 21, 0, {0, 8, 0, 4}), 2.5, 1.1},
+        {sweep(7, 21, 24, {0, 6, 0, 4}), 2.5, 1.1},  // a straight path: its axes do not turn
     };
     constexpr double h = 1e-5;
     for (const Case& c : cases) {
@@ -212,12 +211,10 @@ TEST_F(AreaTypes, DerivativesAgreeWithCentralDifferences) {
         expect_near(centre.du, (u_plus.point - u_minus.point) / (2 * h), 1e-8);
         expect_near(centre.dv, (v_plus.point - v_minus.point) / (2 * h), 1e-8);
         expect_near(centre.normal, cross(centre.du, centre.dv), 1e-12);
-        if (c.second) {
-            expect_near(centre.duu, (u_plus.du - u_minus.du) / (2 * h), 1e-7);
-            expect_near(centre.duv, (v_plus.du - v_minus.du) / (2 * h), 1e-7);
-            expect_near(centre.duv, (u_plus.dv - u_minus.dv) / (2 * h), 1e-7);
-            expect_near(centre.dvv, (v_plus.dv - v_minus.dv) / (2 * h), 1e-7);
-        }
+        expect_near(centre.duu, (u_plus.du - u_minus.du) / (2 * h), 1e-7);
+        expect_near(centre.duv, (v_plus.du - v_minus.du) / (2 * h), 1e-7);
+        expect_near(centre.duv, (u_plus.dv - u_minus.dv) / (2 * h), 1e-7);
+        expect_near(centre.dvv, (v_plus.dv - v_minus.dv) / (2 * h), 1e-7);
     }
 }
 
