@@ -50,9 +50,9 @@ constexpr std::size_t ranges = 19;  ///< u, v and w (the thickness) from and to,
 constexpr std::size_t box = 34;
 }  // namespace short_word
 
-/// Geometry records of a line that a frozen copy takes.
+/// Geometry records of a line that a frozen copy takes: every segment kind the line readers take.
 bool is_geometry_record(q::Word type) {
-    return (type >= 1 && type <= 9) || (type >= 181 && type <= 183);
+    return (type >= 1 && type <= 9) || records::line_record::is_double_segment(type);
 }
 
 void put_real(q::Record& record, std::size_t word, float value) {

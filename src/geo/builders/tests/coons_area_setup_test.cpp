@@ -320,6 +320,26 @@ TEST_F(CoonsSetup, FreezesStructuralLinesAsAxesWithTheirDoubleSegments) {
     EXPECT_NEAR(real_at(short_definition, 18), 8, 1e-5);
 }
 
+TEST_F(CoonsSetup, FreezesEveryDoublePrecisionSegmentKindOfAStructuralLine) {
+    // The copy left out the segments of kind 184, which the line readers take: L2 of a straight and such a
+    // segment was frozen as its straight alone, and the closed loop was answered as open.
+    put_rectangle(4, 2);
+    const auto segment = [](q::Word kind, double x0, double x1) {
+        q::Record record(records::double_segment_words, 0);
+        record[0] = kind;
+        const double values[22] = {0, 0, x1 - x0, x0, x0, 0, 0, 1, 0, 0, 0, 0, x1, x1, 0, 0, 1, 0, 0, 0, 0, 0};
+        std::memcpy(&record[2], values, sizeof values);
+        return record;
+    };
+    const std::vector<q::Record> structural{segment(181, 0, 2), segment(184, 2, 4)};
+    work().replace({31, 2}, structural);
+    work().replace(long_key,
+                   std::vector<q::Record>{long_definition(4, {0, 0, 1}), coons_record(1, {1000001, 2, 1000003, 1000004})});
+    ASSERT_EQ(set_up(long_key), coons_setup::done);
+    EXPECT_EQ(work().records({3, 1000005}), structural);
+    EXPECT_EQ(work().records(long_key)[1][4], 1000005);
+}
+
 TEST_F(CoonsSetup, FreezesNoLineUnderANumberBeyondTheLargest) {
     // A line's copy is numbered from the number of the structural line its reference chain ends in, plus
     // 1000000, which ran over for a line near the largest number: the copy went under a negative axis number.

@@ -29,7 +29,7 @@ inline constexpr int long_form_from = 1000000;
 /// of `axis_code` (`area_axis_direction`).
 ///
 /// Each boundary line of list 0 is followed to the end of its reference chain; one that is not an axis is
-/// frozen as a copy of its geometry records (types 1 to 9 and 181 to 183) under the first free axis number
+/// frozen as a copy of its geometry records (types 1 to 9 and 181 to 184) under the first free axis number
 /// from its number + 1,000,000 on; where none is free up to the largest number, or a number on the way cannot
 /// be read, the set-up fails with 128. The corners are where consecutive lines meet (within 0.1); where two
 /// do not, the next two lines change places once. A patch whose normal runs against the given one is turned
