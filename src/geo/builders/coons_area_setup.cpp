@@ -14,6 +14,7 @@
 #include "qvx/geo/evaluation/line_intersection.h"
 #include "qvx/geo/numeric/flat_frames.h"
 #include "qvx/geo/numeric/vector_algebra.h"
+#include "qvx/geo/storage/line_item.h"
 #include "qvx/geo/storage/line_reading.h"
 #include "qvx/geo/storage/record_layouts.h"
 #include "qvx/geo/storage/release.h"
@@ -103,6 +104,10 @@ std::optional<int> frozen(int slot, int number) {
     const LineHandle item = QDB_GEO_GET_GLN_ITEM(descriptor);
     if (!item) {
         return std::nullopt;
+    }
+    // A line drawn along a secondary axis lies away from its axis: the axis in its place would move the side.
+    if (follows_secondary_axis(*item)) {
+        return number;
     }
     const Line& last = chain_end(*item);
     if (last.kind == axis_kind) {

@@ -340,6 +340,35 @@ TEST_F(CoonsSetup, FreezesEveryDoublePrecisionSegmentKindOfAStructuralLine) {
     EXPECT_EQ(work().records(long_key)[1][4], 1000005);
 }
 
+TEST_F(CoonsSetup, KeepsABoundaryLineThatFollowsASecondaryAxis) {
+    // L2 is line 7, drawn along secondary axis 2 (y - 1) of axis 1000007 on y = 1: the set-up put the axis in
+    // its place, so the patch's side v = 0 ran along y = 1 and its corners C1 and C2 lay there.
+    put_rectangle(4, 2);
+    put_straight(3, 1000007, {0, 1, 0}, {4, 1, 0});
+    records::SecondaryAxisRecord secondary{};
+    secondary.kind = records::line_record::secondary_axis;
+    secondary.letter = 2;
+    secondary.dy = -1;
+    std::vector<q::Record> axis = work().records({3, 1000007});
+    axis.push_back(records::record_of(secondary));
+    work().replace({3, 1000007}, axis);
+    work().replace({31, 7}, std::vector<q::Record>{records::record_of(records::LineReference{-1000007, 2, 0, 0})});
+    QDB_GEO_DATA_INIT(0);
+    work().replace(long_key,
+                   std::vector<q::Record>{long_definition(4, {0, 0, 1}), coons_record(1, {1000001, 7, 1000003, 1000004})});
+    ASSERT_EQ(set_up(long_key), coons_setup::done);
+    const q::Record coons = work().records(long_key)[1];
+    EXPECT_EQ(coons[4], 7);
+    expect_near(real3_at(coons, 22), {0, 0, 0});
+    expect_near(real3_at(coons, 25), {4, 0, 0});
+    const std::array<int, 3> key{0, long_key.high, long_key.low};
+    const std::shared_ptr<Area> item = QDB_GEO_GET_GAR_ITEM(key);
+    ASSERT_TRUE(item);
+    AreaPoint point;
+    ASSERT_EQ(QDB_GEO_GAREA8(item.get(), Options(0), 0, item->parameters[3], AreaRequest{}, point), 0);
+    expect_near(convert<float>(point.point), {2, 0, 0});
+}
+
 TEST_F(CoonsSetup, FreezesNoLineUnderANumberBeyondTheLargest) {
     // A line's copy is numbered from the number of the structural line its reference chain ends in, plus
     // 1000000, which ran over for a line near the largest number: the copy went under a negative axis number.

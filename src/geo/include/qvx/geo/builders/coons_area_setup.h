@@ -28,7 +28,8 @@ inline constexpr int long_form_from = 1000000;
 /// and 2 becomes 2 for the cubic area type (5, or -5 in the short form) and else 1. A zero normal is the direction
 /// of `axis_code` (`area_axis_direction`).
 ///
-/// Each boundary line of list 0 is followed to the end of its reference chain; one that is not an axis is
+/// Each boundary line of list 0 is followed to the end of its reference chain (one drawn along a secondary axis
+/// of its axis stays as it is named, since the axis lies elsewhere); one that is not an axis is
 /// frozen as a copy of its geometry records (types 1 to 9 and 181 to 184) under the first free axis number
 /// from its number + 1,000,000 on; where none is free up to the largest number, or a number on the way cannot
 /// be read, the set-up fails with 128. The corners are where consecutive lines meet (within 0.1); where two
