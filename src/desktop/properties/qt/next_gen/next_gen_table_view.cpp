@@ -2,6 +2,7 @@
 #include <qvx/editors/toolbar.h>
 #include <qvx/environment/environment.h>
 #include <qvx/properties/next_gen_table_view.h>
+#include <qvx/qt/file_names.h>
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -229,7 +230,8 @@ void QtTableView::show_column_menu() {
             continue;
         }
         auto* action = new QWidgetAction(&menu);
-        auto* box = new QCheckBox(header.toString());
+        // A title is shown as it stands: an "&" in it marks no key.
+        auto* box = new QCheckBox(qvx_qt_entryText(header.toString()));
         box->setChecked(!impl->isColumnHidden(column));
         connect(box, &QCheckBox::stateChanged, impl,
                 [this, column](int state) { impl->setColumnHidden(column, state == Qt::Unchecked); });

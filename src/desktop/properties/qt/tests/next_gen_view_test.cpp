@@ -166,6 +166,38 @@ TEST(NextGenTableView, OffersEveryFilteredColumnInTheSettingsMenu) {
     with_menu([&] { settings->click(); }, [&](QWidget& menu) { EXPECT_FALSE(boxes_of(menu)[1]->isChecked()); });
 }
 
+// What a button shows of its text: a single "&" marks the next letter as its shortcut and is not shown, "&&" shows
+// as one "&".
+QString shown_label(const QString& text) {
+    QString shown;
+    for (int at = 0; at < text.size(); ++at) {
+        if (text[at] == '&' && at + 1 < text.size()) {
+            ++at;
+        }
+        shown += text[at];
+    }
+    return shown;
+}
+
+// Column titles are shown in the settings menu as they stand, an "&" in them included, and no letter of them
+// becomes a shortcut.
+TEST(NextGenTableView, ShowsColumnTitlesWithAmpersandsWholeInTheSettingsMenu) {
+    const std::string titles[] = {"Länge & Breite", "&Höhe", "A&&B", "Stahl &"};
+    for (const std::string& title : titles) {
+        SCOPED_TRACE(title);
+        ShownTable shown({1});
+        shown.view->set_header_text((*shown.shared->properties)[0], title);
+        with_menu([&] { shown.view->findChild<QPushButton*>("-")->click(); },
+                  [&](QWidget& menu) {
+                      auto* box = static_cast<QCheckBox*>(
+                          static_cast<QWidgetAction*>(menu.actions().at(0))->defaultWidget());
+                      EXPECT_EQ(shown_label(box->text()), QString::fromStdString(title));
+                      EXPECT_TRUE(QKeySequence::mnemonic(box->text()).isEmpty());
+                      EXPECT_TRUE(qvx::testing::save_screenshot(menu, QStringLiteral("next_gen_column_menu.png")));
+                  });
+    }
+}
+
 // The settings menu taken by the keys: the arrows pick a column's entry, and Return or Space turns it over as a
 // click on its box does; Escape changes nothing.
 TEST(NextGenTableView, TurnsAColumnOverFromTheSettingsMenuByTheKeys) {
