@@ -28,9 +28,12 @@ constexpr int gathered_page_gap = 5;
 
 // The title above a page: bold and 2 points larger than a label's font. A long title wraps its words at the width the
 // page takes, and a word wider than that is cut there: the title never widens the page, which would run the page's
-// own wrapped texts sideways with it.
+// own wrapped texts sideways with it. A title shows its characters as they stand, as the tree and a window title do,
+// never read as markup.
 QLabel* page_title(const QString& text, QWidget* parent) {
-    auto* title = new QLabel(text, parent);
+    auto* title = new QLabel(parent);
+    title->setTextFormat(Qt::PlainText);
+    title->setText(text);
     QFont font = title->font();
     font.setBold(true);
     font.setPointSizeF(font.pointSizeF() + 2);

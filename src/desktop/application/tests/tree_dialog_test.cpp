@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -189,6 +190,61 @@ TEST(TreeDialog, WrapsALongPageTitle) {
     }
 }
 
+// An option page with a check box, valid as it is told.
+class Page : public QVX_QT_OptionWidget {
+  public:
+    Page(const char* name, const QString& title, bool valid) : QVX_QT_OptionWidget(nullptr, name), valid_(valid) {
+        setWindowTitle(title);
+        auto* column = new QVBoxLayout(this);
+        column->addWidget(new QCheckBox("Show " + title.toLower(), this));
+        column->addWidget(new QLineEdit(title, this));
+    }
+    bool isInputValid() override { return valid_; }
+
+  private:
+    bool valid_;
+};
+
+// The picture of `label`'s text alone, without the background of the window it is in.
+QImage text_picture(QLabel& label) {
+    QImage picture(label.size(), QImage::Format_ARGB32);
+    picture.fill(Qt::white);
+    label.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    return picture;
+}
+
+// A page's title is shown as its characters stand, as the tree shows it and as a window title is: signs and names
+// that a rich text reads as markup are not taken for it, in a section of its own and among gathered pages.
+TEST(TreeDialog, ShowsAPageTitleAsItsCharactersStand) {
+    const QString titles[] = {"Spannungen <S>", "Werte &lt; 0", "<b>Stahl</b> & Beton"};
+    for (const bool gathered : {false, true}) {
+        for (const QString& title : titles) {
+            SCOPED_TRACE(title.toStdString() + (gathered ? " gathered" : ""));
+            QVX_QT_TreeDialog dialog;
+            dialog.addCaption("Results");
+            QWidget* page = titled_page(title);
+            if (gathered) {
+                auto* option_page = new Page("page", title, true);
+                page = option_page;
+                dialog.addSection({option_page}, "Results");
+            } else {
+                dialog.addSection(page);
+            }
+            dialog.showSection(0);
+            ASSERT_TRUE(qvx::testing::exposed(&dialog));
+            auto* shown = qobject_cast<QLabel*>(page->parentWidget()->layout()->itemAt(0)->widget());
+            ASSERT_NE(shown, nullptr);
+            QLabel plain;
+            plain.setTextFormat(Qt::PlainText);
+            plain.setWordWrap(true);
+            plain.setFont(shown->font());
+            plain.setText(title);
+            plain.resize(shown->size());
+            EXPECT_EQ(text_picture(*shown), text_picture(plain));
+        }
+    }
+}
+
 TEST(TreeDialog, RejectsOnCancelAndLeavesOkAndHelpToItsOwner) {
     QVX_QT_TreeDialog dialog;
     dialog.addCaption("General");
@@ -204,20 +260,6 @@ TEST(TreeDialog, RejectsOnCancelAndLeavesOkAndHelpToItsOwner) {
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
-// An option page with a check box, valid as it is told.
-class Page : public QVX_QT_OptionWidget {
-  public:
-    Page(const char* name, const QString& title, bool valid) : QVX_QT_OptionWidget(nullptr, name), valid_(valid) {
-        setWindowTitle(title);
-        auto* column = new QVBoxLayout(this);
-        column->addWidget(new QCheckBox("Show " + title.toLower(), this));
-        column->addWidget(new QLineEdit(title, this));
-    }
-    bool isInputValid() override { return valid_; }
-
-  private:
-    bool valid_;
-};
 
 TEST(TreeDialog, GathersSeveralPagesInOneSection) {
     QVX_QT_TreeDialog dialog;
