@@ -197,6 +197,9 @@ QWidget* QVX_QT_TreeDialog::getDialogWidget(QTreeWidgetItem* item) const {
         return entry != nullptr ? entry->page() : nullptr;
     }
     const QWidget* shown = d_->pages->currentWidget();
+    if (shown == nullptr) {
+        return nullptr;
+    }
     for (QTreeWidgetItemIterator it(d_->tree); *it != nullptr; ++it) {
         if (const auto* entry = dynamic_cast<const CategoryTreeItem*>(*it); entry != nullptr && entry->area() == shown)
             return entry->page();

@@ -3,11 +3,12 @@
 
 #include <qvx/qt/tree_widget_item.h>
 
+#include <QPointer>
 #include <QScrollArea>
+#include <QWidget>
 
-class QWidget;
-
-/// The tree entry of one section; it points to the section's scroll area and page and owns neither.
+/// The tree entry of one section; it points to the section's scroll area and page and owns neither. A page or area
+/// that the program deletes reads as null from then on.
 class CategoryTreeItem : public QVX_QT_TreeWidgetItem {
   public:
     static constexpr int category_type = UserType + 111;
@@ -21,8 +22,8 @@ class CategoryTreeItem : public QVX_QT_TreeWidgetItem {
 
   private:
     int position_;
-    QWidget* area_;
-    QWidget* page_;
+    QPointer<QWidget> area_;
+    QPointer<QWidget> page_;
 };
 
 /// The scroll area of one section.

@@ -245,6 +245,29 @@ TEST(TreeDialog, ShowsAPageTitleAsItsCharactersStand) {
     }
 }
 
+// A page that the program deletes is no longer handed out, by its entry or as the page shown; the other sections
+// go on as before.
+TEST(TreeDialog, HandsOutNoPageDeletedSinceItWasAdded) {
+    QVX_QT_TreeDialog dialog;
+    dialog.addCaption("Design");
+    QWidget* beams = titled_page("Beams");
+    QWidget* columns = titled_page("Columns");
+    dialog.addSection(beams);
+    dialog.addSection(columns);
+    dialog.getDialogTree()->expandAll();
+    dialog.showSection(0);
+    ASSERT_TRUE(qvx::testing::show_active(dialog));
+    QTreeWidgetItem* caption = dialog.getDialogTree()->topLevelItem(0);
+    delete beams;
+    EXPECT_EQ(dialog.getDialogWidget(caption->child(0)), nullptr);
+    EXPECT_EQ(dialog.getDialogWidget(), nullptr);
+    click_entry(dialog.getDialogTree(), caption->child(1));
+    EXPECT_EQ(dialog.getDialogWidget(), columns);
+    click_entry(dialog.getDialogTree(), caption->child(0));
+    EXPECT_EQ(dialog.getCurrentSectionId(), 0);
+    EXPECT_EQ(dialog.getDialogWidget(), nullptr);
+}
+
 TEST(TreeDialog, RejectsOnCancelAndLeavesOkAndHelpToItsOwner) {
     QVX_QT_TreeDialog dialog;
     dialog.addCaption("General");

@@ -44,7 +44,8 @@ class QVX_QT_TreeDialog : public QVX_QT_Dialog {
     void showSection(int position);
     /// The stack position that the current section was added at; -1 for a caption or no current entry.
     int getCurrentSectionId() const;
-    /// The page widget of a section entry, null for a caption; for null, the page of the section shown.
+    /// The page widget of a section entry, null for a caption; for null, the page of the section shown. Null for a
+    /// page deleted since it was added.
     QWidget* getDialogWidget(QTreeWidgetItem* item = nullptr) const;
 
     QVX_QT_TreeWidget* getDialogTree() const;
