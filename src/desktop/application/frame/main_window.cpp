@@ -314,7 +314,9 @@ void QVX_QT_MainWindow::handleMessage(const QString& message) {
     if (impl_->command_line->getFileNameCount() == 0) {
         return;
     }
-    const QString path = QDir(impl_->command_line->getCurrentDir()).absoluteFilePath(impl_->command_line->getFileName());
+    // Without its "." and "..", so that a file open already is found however the later start named it.
+    const QString path = QDir::cleanPath(
+        QDir(impl_->command_line->getCurrentDir()).absoluteFilePath(impl_->command_line->getFileName()));
     openFile(QDir::toNativeSeparators(path), 0);
 }
 

@@ -193,6 +193,35 @@ TEST(MainWindow, OpensTheFirstFileThatALaterStartHandsOver) {
     EXPECT_EQ(window.opened, QStringList({"/data/project/my file.dat"}));
 }
 
+// A later start that names an open file by a path through "." or ".." finds the document shown, and does not open it
+// a second time.
+TEST(MainWindow, FindsTheOpenFileThatALaterStartNamesThroughDots) {
+    TestMainWindow window;
+    window.show();
+    ASSERT_TRUE(qvx::testing::exposed(&window));
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir("sub"));
+    const QString path = folder.path() + "/Beam.dat";
+    QFile(path).open(QIODevice::WriteOnly);
+    const qvx::testing::Opened beam = open_document(window, 1, path);
+    const qvx::testing::Opened sketch = open_document(window, 2, folder.path() + "/b.sketch");
+    const QString folder_name = QDir(folder.path()).dirName();
+    const struct {
+        QString named;
+        QString started_in;
+    } starts[] = {{"./Beam.dat", folder.path()},
+                  {"sub/../Beam.dat", folder.path()},
+                  {"../../" + folder_name + "/./Beam.dat", folder.path() + "/sub"},
+                  {".//Beam.dat", folder.path() + "/sub/.."}};
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.named.toStdString() + " in " + start.started_in.toStdString());
+        window.area->setActiveSubWindow(sketch.sub);
+        emit application().messageReceived(start.named + " -cwd:" + start.started_in);
+        EXPECT_EQ(window.getActiveSubWindow(), beam.sub);
+    }
+    EXPECT_EQ(window.area->subWindowList().size(), 2);
+}
+
 TEST(MainWindow, OpensTheFilesDroppedOnIt) {
     TestMainWindow window;
     QMimeData data;
