@@ -6,6 +6,7 @@
 #include <qvx/qt/line_edit.h>
 
 #include <QAbstractItemView>
+#include <QCompleter>
 #include <QLineEdit>
 
 #include "support/assertion.h"
@@ -86,6 +87,20 @@ int SimpleEnumBox::indexOfValue(const boost::any& value) const {
 int SimpleEnumBox::indexOfName(const QString& name) const {
     for (std::size_t i = 0; i < m_values.size(); ++i) {
         if (m_values[i].first == name) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+int SimpleEnumBox::indexOfTypedName(const QString& text) const {
+    const int exact = indexOfName(text);
+    const QCompleter* completer = m_combo ? m_combo->completer() : nullptr;
+    if (exact >= 0 || completer == nullptr || completer->caseSensitivity() == Qt::CaseSensitive) {
+        return exact;
+    }
+    for (std::size_t i = 0; i < m_values.size(); ++i) {
+        if (m_values[i].first.compare(text, Qt::CaseInsensitive) == 0) {
             return static_cast<int>(i);
         }
     }
@@ -198,7 +213,8 @@ boost::any SimpleEnumBox::getSelectedValue() {
         if (m_validator && !m_shownValue.empty() && text == m_shownText) {
             return m_shownValue;
         }
-        boost::any value = getValueForName(text);
+        const int named = indexOfTypedName(text);
+        boost::any value = named >= 0 ? m_values[static_cast<std::size_t>(named)].second : boost::any();
         if (value.empty() && m_validator) {
             // Read as a finished edit, so that a value beyond the validator's limits is taken as the limit
             // it shows, whether or not the box has yet seen its editing end.
@@ -222,7 +238,7 @@ bool SimpleEnumBox::typedTextRefused() const {
         return false;
     }
     const QString text = m_combo->lineEdit() ? m_combo->lineEdit()->text() : m_combo->currentText();
-    if (indexOfName(text) >= 0) {
+    if (indexOfTypedName(text) >= 0) {
         return false;
     }
     boost::any typed;
@@ -284,6 +300,12 @@ void SimpleEnumBox::onEditingFinished() {
     const QString text = line->text();
     if (indexOfName(text) >= 0) {
         return;  // the box's own activation reports the choice
+    }
+    // Ended without Return, which would have chosen it, a name in other letters shows the entry it names.
+    if (const int named = indexOfTypedName(text); named >= 0) {
+        m_combo->setCurrentIndex(named);
+        onSelected();
+        return;
     }
     // The text written for a value, finished again untouched, keeps that value; a typed one keeps the value
     // of the finished edit, held to the validator's limits.

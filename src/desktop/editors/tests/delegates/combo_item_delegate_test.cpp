@@ -293,6 +293,37 @@ TEST(ComboItemDelegate, ATypedValueIsStoredAsTheFinishedEdit) {
     }
 }
 
+// A typed name that differs from an entry's only in letter case, as the box completes it, names that entry however the
+// edit ends: Return, Tab or the focus moving on.
+TEST(ComboItemDelegate, ATypedNameInOtherLettersIsTheEntryHoweverTheEditEnds) {
+    enum class End { byReturn, byTab, byFocus };
+    for (const End end : {End::byReturn, End::byTab, End::byFocus}) {
+        for (const char* typed : {"three", "THREE", "th"}) {
+            SCOPED_TRACE(std::string(typed) + " ended " + std::to_string(static_cast<int>(end)));
+            ChoiceTable table(&fill_three, validator_for(true));
+            MultiEditEnumBox* editor = table.open(0);
+            ASSERT_NE(editor, nullptr);
+            editor->findChild<QComboBox*>()->lineEdit()->selectAll();
+            press(table, Qt::Key_Delete);
+            QTest::keyClicks(QApplication::focusWidget(), typed);
+            switch (end) {
+                case End::byReturn:
+                    press(table, Qt::Key_Return);
+                    break;
+                case End::byTab:
+                    press(table, Qt::Key_Tab);
+                    break;
+                case End::byFocus:
+                    table.view.setFocus();
+                    break;
+            }
+            QApplication::processEvents();
+            EXPECT_EQ(table.value(0), 3);
+            EXPECT_EQ(table.model.index(0, 0).data().toString(), QStringLiteral("Three"));
+        }
+    }
+}
+
 bool same_double(const boost::any& a, const boost::any& b) {
     return boost::any_cast<double>(a) == boost::any_cast<double>(b);
 }

@@ -87,6 +87,9 @@ class SimpleEnumBox : public QWidget {
 
     int indexOfValue(const boost::any& value) const;
     int indexOfName(const QString& name) const;
+    /// The entry that a typed text names: the one of that name, else the first whose name differs only in letter
+    /// case where the box completes regardless of case, as it then takes such a text on Return.
+    int indexOfTypedName(const QString& text) const;
     /// Writes the validator's text of `value` into the box's line edit and keeps the value behind it.
     void showValue(const boost::any& value);
     /// Puts `text` whole into the box's line edit.
