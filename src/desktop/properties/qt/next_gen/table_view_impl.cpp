@@ -9,6 +9,7 @@
 #include <qvx/qt/blockers.h>
 
 #include <QHeaderView>
+#include <algorithm>
 #include <QKeyEvent>
 
 #include "next_gen/table_commands.h"
@@ -36,7 +37,9 @@ QTableViewImpl::QTableViewImpl(std::unique_ptr<QtTableModelBase> table_model, Co
     setModel(sort_filter_model);
     sortByColumn(-1, Qt::AscendingOrder);
     verticalHeader()->hide();
-    verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Rows are as tall as their contents. The header's own mode for that measures every row at each change, so that
+    // one edit of a table of 50,000 rows took more than a second; the view measures the rows that come or change.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     // Rows inserted one by one in one turn of the event loop are sorted in once, after it.
     connect(
         source_model.get(), &QAbstractItemModel::rowsInserted, source_model.get(), [this] { resort.request(); },
@@ -113,9 +116,8 @@ void QTableViewImpl::keyPressEvent(QKeyEvent* event) {
 }
 
 // A command that writes many cells would otherwise take time in proportion to their number times the rows. While a
-// layout is pending, a changed cell is not repainted on its own: the hidden vertical header, which sizes its rows to
-// their contents, would measure every row above the cell to find it; the one layout after the writes repaints them
-// all. And the proxy, which sorts as its rows change, would move its rows after each write; it sorts and filters
+// layout is pending, a changed cell is not repainted on its own; the one layout after the writes repaints them all.
+// And the proxy, which sorts as its rows change, would move its rows after each write; it sorts and filters
 // once at the end. The commands find their rows before they write, so the rows held meanwhile change nothing.
 // An object that cannot be made or written (another transaction open, a property that throws) ends the command
 // with the warning the tool bar shows for its buttons; what was written before stays.
@@ -131,6 +133,40 @@ void QTableViewImpl::warning_of_failure(const std::function<void()>& command) {
         command();
     } catch (const std::exception& error) {
         qt::Toolbar::showException(this, error);
+    }
+}
+
+void QTableViewImpl::fit_rows(int first, int last) {
+    for (int row = std::max(first, 0); row <= last && row < model()->rowCount(); ++row) {
+        resizeRowToContents(row);
+    }
+}
+
+void QTableViewImpl::rowsInserted(const QModelIndex& parent, int start, int end) {
+    QTableView::rowsInserted(parent, start, end);
+    fit_rows(start, end);
+}
+
+void QTableViewImpl::dataChanged(const QModelIndex& top_left, const QModelIndex& bottom_right,
+                                 const QVector<int>& roles) {
+    QTableView::dataChanged(top_left, bottom_right, roles);
+    if (top_left.isValid() && bottom_right.isValid()) {
+        fit_rows(top_left.row(), bottom_right.row());
+    }
+}
+
+void QTableViewImpl::reset() {
+    QTableView::reset();
+    if (model() != nullptr) {
+        resizeRowsToContents();
+    }
+}
+
+// Another font or style gives every row another height.
+void QTableViewImpl::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if ((event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) && model() != nullptr) {
+        resizeRowsToContents();
     }
 }
 

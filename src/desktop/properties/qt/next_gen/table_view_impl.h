@@ -48,8 +48,15 @@ class QTableViewImpl : public QTableView {
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void reset() override;
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    void dataChanged(const QModelIndex& top_left, const QModelIndex& bottom_right,
+                     const QVector<int>& roles = QVector<int>()) override;
 
   private:
+    /// Makes the rows from `first` to `last` as tall as their contents.
+    void fit_rows(int first, int last);
     /// Runs `command`, ending an exception it throws with the warning the tool bar shows for its buttons.
     void warning_of_failure(const std::function<void()>& command);
     void clear_current_if_on(const ObjectKey& key);

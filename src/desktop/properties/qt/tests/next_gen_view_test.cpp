@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QWidgetAction>
+#include <numeric>
 
 #include "next_gen_table.h"
 #include "unreadable_style.h"
@@ -128,6 +129,49 @@ TEST(NextGenTableView, ClearsTheCurrentIndexOnlyWhenItsObjectGoes) {
     shown.remove({ObjectKey(1), ObjectKey(5), ObjectKey(6)});
     EXPECT_FALSE(shown.table().currentIndex().isValid());
     EXPECT_EQ(shown.view_ids(), std::vector<int>({4}));
+}
+
+// Every row is as tall as its contents, also after its object changes or a new one comes; a change measures its own
+// row, not every row of the table, so that it reads the cells of that row alone.
+TEST(NextGenTableView, FitsAChangedRowToItsContentsReadingOnlyThatRow) {
+    constexpr int rows = 2000;
+    std::vector<int> numbers(rows);
+    std::iota(numbers.begin(), numbers.end(), 1);
+    ShownTable shown(numbers, false, true);
+    QTableView& table = shown.table();
+    int reads = 0;
+    Property& number = *(*shown.shared->properties)[0];
+    number.get_value = [&reads, read = number.get_value](const ObjectKey& key, boost::any& value) {
+        ++reads;
+        return read(key, value);
+    };
+    const auto rename = [&](int id, const std::string& name) {
+        shown.beam(id)->name = name;
+        shown.shared->data_signals->object_changed(ObjectKey(id));
+        QApplication::processEvents();
+    };
+    // Qt's own fitting of a row leaves a fitted one as it is.
+    const auto fitted = [&table](int row) {
+        const int height = table.rowHeight(row);
+        table.resizeRowToContents(row);
+        return table.rowHeight(row) == height;
+    };
+    QApplication::processEvents();
+    reads = 0;
+    rename(3, "two\nlines");
+    EXPECT_LT(reads, rows / 20);
+    EXPECT_TRUE(fitted(2));
+    EXPECT_GT(table.rowHeight(2), table.rowHeight(1));
+    rename(3, "one line");
+    EXPECT_EQ(table.rowHeight(2), table.rowHeight(1));
+
+    reads = 0;
+    const ObjectKey added = shown.add({rows + 1}).front();
+    QApplication::processEvents();
+    EXPECT_LT(reads, rows / 20);
+    rename(*key_value<int>(added), "three\nlines\nhere");
+    EXPECT_TRUE(fitted(rows));
+    EXPECT_GT(table.rowHeight(rows), table.rowHeight(1));
 }
 
 TEST(NextGenTableView, RenamesAColumnAndPaintsReadOnly) {
