@@ -172,6 +172,17 @@ TEST(NextGenTableView, FitsAChangedRowToItsContentsReadingOnlyThatRow) {
     rename(*key_value<int>(added), "three\nlines\nhere");
     EXPECT_TRUE(fitted(rows));
     EXPECT_GT(table.rowHeight(rows), table.rowHeight(1));
+
+    // Sorted, each row keeps the height of its contents where it goes.
+    rename(3, "two\nlines");
+    shown.view->sortByColumn(0, Qt::DescendingOrder);
+    QApplication::processEvents();
+    EXPECT_GT(table.rowHeight(0), table.rowHeight(1)) << "the new beam, numbered highest";
+    EXPECT_GT(table.rowHeight(rows - 2), table.rowHeight(rows - 1)) << "beam 3";
+    for (const int row : {0, 1, 2, rows - 2, rows - 1, rows}) {
+        SCOPED_TRACE(row);
+        EXPECT_TRUE(fitted(row));
+    }
 }
 
 TEST(NextGenTableView, RenamesAColumnAndPaintsReadOnly) {
