@@ -183,6 +183,16 @@ TEST(NextGenTableView, FitsAChangedRowToItsContentsReadingOnlyThatRow) {
         SCOPED_TRACE(row);
         EXPECT_TRUE(fitted(row));
     }
+
+    // A larger font makes every row taller.
+    const int before = table.rowHeight(5);
+    QFont larger = table.font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    table.setFont(larger);
+    QApplication::processEvents();
+    EXPECT_GT(table.rowHeight(5), before);
+    EXPECT_TRUE(fitted(5));
+    EXPECT_TRUE(fitted(rows - 2));
 }
 
 TEST(NextGenTableView, RenamesAColumnAndPaintsReadOnly) {
