@@ -176,7 +176,11 @@ void require_finite(double value, const char* name) {
 }
 
 std::string quantity_sum(const std::string& quantity) {
-    return "CASE WHEN count(" + quantity + ") = 0 THEN 0 ELSE sum(" + quantity + ") END";
+    // SQLite adds a text or bytes as 0; such a row is no quantity, and the group's sum becomes nothing.
+    const std::string no_number =
+        "sum(" + quantity + " IS NOT NULL AND typeof(" + quantity + ") NOT IN ('integer', 'real')) > 0";
+    return "CASE WHEN count(" + quantity + ") = 0 THEN 0 WHEN " + no_number + " THEN NULL ELSE sum(" + quantity +
+           ") END";
 }
 
 int int_cell(const store::Statement& statement, int column) {

@@ -144,7 +144,8 @@ double real_cell(const store::Statement& statement, int column);
 /// as it is and NaN as nothing, and no total, length or position of a record means either.
 void require_finite(double value, const char* name);
 /// The SQL sum of `quantity` over a group's rows, 0 for a group without any. Where the rows hold infinities of both
-/// signs (stored by another program) the sum is nothing, which fails the read, rather than a 0 nobody stored.
+/// signs, or a text or bytes (stored by another program), the sum is nothing, which fails the read, rather than a
+/// number nobody stored.
 std::string quantity_sum(const std::string& quantity);
 
 /// Runs `work`, turning the store's and the standard library's failures into ServerError.

@@ -577,6 +577,38 @@ TEST(ProjectFile, StoredInfinitiesOfBothSignsFailTheTotalQuantity) {
     EXPECT_TRUE(database->getEbtArray(parts)) << "the parts themselves still read";
 }
 
+// A use whose quantity another program stored as a text or bytes is no number: the part's total fails, as the
+// plan's read of that use does, rather than adding it up as nothing beside the other uses.
+TEST(ProjectFile, AUseStoredAsNoNumberFailsTheTotalQuantity) {
+    for (const char* stored : {"'many'", "x'01'", "''"}) {
+        SCOPED_TRACE(stored);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("proj.mdb");
+        const std::unique_ptr<QVX_CProjectDB> database = database_with_plans(path, {"H1", "H2"});
+        const int drawing_id = database->getDwgId("a");
+        QVX_CEbtData part;
+        part.setPosition("E1");
+        part.setQuantity(2);
+        const int part_id = database->setEbtData(part);
+        for (const char* handle : {"H1", "H2"})
+            ASSERT_TRUE(database->setEbtRef(part_id, database->getPlanId(drawing_id, handle), part));
+        QVX_CEbtData other;
+        other.setPosition("E2");
+        ASSERT_GT(database->setEbtData(other), 0);
+
+        sqlite3(path, QString("UPDATE mount_part_use SET quantity = %1 WHERE id = (SELECT max(id) FROM mount_part_use)")
+                          .arg(stored));
+        std::vector<QVX_CEbtData> parts;
+        EXPECT_FALSE(database->getEbtArray(database->getPlanId(drawing_id, "H2"), parts)) << "the use itself";
+        EXPECT_FALSE(database->getEbtArrayQuant(parts)) << "not a total of 2";
+        sqlite3(path, "UPDATE mount_part_use SET quantity = 3 WHERE typeof(quantity) NOT IN ('integer', 'real')");
+        ASSERT_TRUE(database->getEbtArrayQuant(parts));
+        ASSERT_EQ(parts.size(), 2u);
+        EXPECT_EQ(parts.at(0).getQuantity(), 5);
+        EXPECT_EQ(parts.at(1).getQuantity(), 0) << "a part without uses still counts none";
+    }
+}
+
 TEST(ProjectFile, CreatingNeverOverwrites) {
     QTemporaryDir root;
     const QString path = root.filePath("kept.mdb");
