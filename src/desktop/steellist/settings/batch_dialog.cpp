@@ -153,7 +153,7 @@ void CBatch::processFile(const QString& path, const QString& shownName) {
     statusLabel_->setText(m_strStatus);
     KOLT_ModulePlugin* plugin = globals().plugin;
     if (!plugin) return;
-    // Chosen names are lower case; the file is found as it is written.
+    // A pattern's matches are found as they are written; a name given in another case is looked up.
     const QString found = lookUpFile(path);
     const QString file = found.isEmpty() ? path : found;
     plugin->openFile(file);
@@ -167,13 +167,14 @@ int ChooseBatchFiles(QStringList& files) {
     request.filter = QStringLiteral("Stahlliste (*.klt)|*.klt|Alle Dateien (*.*)|*.*||");
     request.title = QStringLiteral("Stahllisten für Stapelverarbeitung");
     const QStringList chosen = qvx_t_userDialogs().chooseFiles(request);
-    // Sorted by the names without their extension, so that "a" comes before "a-b".
+    // Sorted by the names in lower case without their extension, so that "a" comes before "a-b". Each path
+    // stays as chosen: "Plan.klt" and "plan.klt" may be two lists in one folder.
     std::vector<std::pair<QString, QString>> named;
     // Only a name's own extension counts: "old.klt.d/x.klt" and "x.klt.bak" are no other list's names.
     for (const QString& path : chosen) {
         const QString lower = path.toLower();
         const bool steelList = lower.endsWith(steelListExtension);
-        named.emplace_back(steelList ? lower.chopped(steelListExtension.size()) : lower, lower);
+        named.emplace_back(steelList ? lower.chopped(steelListExtension.size()) : lower, path);
     }
     std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& entry : named) files << entry.second;

@@ -54,8 +54,8 @@ class CBatch : public QVX_QT_Dialog {
     QTimer idle_;
 };
 
-/// Shows the file dialog for the steel lists of a batch and fills `files` with the chosen paths in lower
-/// case, in the ascending order of their names without the extension ".klt"; their number.
+/// Shows the file dialog for the steel lists of a batch and fills `files` with the chosen paths as chosen, in
+/// the ascending order of their names in lower case without the extension ".klt"; their number.
 int ChooseBatchFiles(QStringList& files);
 
 /// The batch command: the steel lists and the project database asked for, then the batch in list mode.

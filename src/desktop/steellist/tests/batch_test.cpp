@@ -94,7 +94,28 @@ TEST_F(BatchRuns, ChosenFilesKeepTheirOwnNames) {
     dialogs.fileAnswers = {{"/p/Old.KLT.d/X.klt", "/p/a.klt.bak", "/p/a-b.klt", "/p/A.KLT"}};
     QStringList files;
     EXPECT_EQ(ChooseBatchFiles(files), 4);
-    EXPECT_EQ(files, QStringList({"/p/a.klt", "/p/a-b.klt", "/p/a.klt.bak", "/p/old.klt.d/x.klt"}));
+    EXPECT_EQ(files, QStringList({"/p/A.KLT", "/p/a-b.klt", "/p/a.klt.bak", "/p/Old.KLT.d/X.klt"}));
+}
+
+// Each chosen list is processed as the user named it: two names that differ only in case are two files here,
+// and a "[" in a name is no wildcard that finds another list.
+TEST_F(BatchRuns, ProcessEachChosenListUnderItsOwnName) {
+    const auto named = [this](const QString& name, const QString& read) {
+        return list(name, "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nDIFF gone-" + read + "\nP 1 4 12 6.25\n");
+    };
+    const QString upper = named("Plan.klt", "upper");
+    const QString lower = named("plan.klt", "lower");
+    const QString bracket = named("Q[1].klt", "bracket");
+    named("q1.klt", "other");
+    for (const QStringList& chosen : {QStringList{upper, lower}, QStringList{lower, upper}, QStringList{bracket}}) {
+        dialogs.messages.clear();
+        dialogs.fileAnswers = {chosen, {}};
+        runBatchCommand();
+        QStringList read = listsRead();
+        read.sort();
+        EXPECT_EQ(read, chosen.size() == 1 ? QStringList{"bracket"} : QStringList({"lower", "upper"}))
+            << dialogs.messages.join(" | ").toStdString();
+    }
 }
 
 TEST_F(BatchRuns, CancelledChoicesLeaveTheModuleAsItWas) {
