@@ -12,7 +12,8 @@ TEST(FileLookup, FindsWindowsStylePathsWithoutRegardToCase) {
     QTemporaryDir folder;
     const QString root = folder.path();
     QDir().mkpath(root + "/Proj/Sub");
-    for (const char* name : {"/Proj/Sub/DIN_1045.INI", "/Proj/Sub/kolt.000", "/Proj/a.klt"}) {
+    for (const char* name : {"/Proj/Sub/DIN_1045.INI", "/Proj/Sub/kolt.000", "/Proj/a.klt", "/Proj/q1.klt",
+                             "/Proj/Q[1].klt", "/Proj/[x].mdb"}) {
         QFile file(root + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
@@ -27,6 +28,11 @@ TEST(FileLookup, FindsWindowsStylePathsWithoutRegardToCase) {
         {"/Proj/Sub/../a.KLT", "/Proj/Sub/../a.klt"},
         {"/Proj/Sub", ""},
         {"/Proj/Sub/missing.ini", ""},
+        // Only "*" and "?" are wildcards: a "[" is a character of the name.
+        {"/proj/q[1].KLT", "/Proj/Q[1].klt"},
+        {"/proj/q[1]*", "/Proj/Q[1].klt"},
+        {"/proj/[X].MDB", "/Proj/[x].mdb"},
+        {"/proj/[aq]1.klt", ""},
         {"/Other/a.klt", ""},
     };
     for (const auto& test : cases) {
