@@ -160,6 +160,9 @@ bool KOLT_ModulePlugin::openDocument(const QString& file) {
 
 bool KOLT_ModulePlugin::closeFile(const QString& file) {
     const bool closed = inKoltBracket([&] {
+        // A list of a name that differs only in case was refused beside the one open; its close leaves that one.
+        if (const CKoltDoc* open = CKoltDoc::getDocument(file, false); open && opensAnotherFile(*open, file))
+            return false;
         CKoltDoc* document = CKoltDoc::detachDocument(file);
         if (!document)
             return false;

@@ -118,6 +118,24 @@ TEST_F(BatchRuns, ProcessEachChosenListUnderItsOwnName) {
     }
 }
 
+// A list open by hand stays open when a batch meets another list whose name differs from it only in case: that
+// list is refused, and its close does not close the one open.
+TEST_F(BatchRuns, LeaveAListOpenWhoseNameDiffersOnlyInCaseFromOneOfTheBatch) {
+    const QString open = batchList("Plan.klt");
+    ASSERT_TRUE(plugin->openFile(open)) << dialogs.messages.join(" | ").toStdString();
+    const CKoltDoc* document = CKoltDoc::getDocument(open, false);
+    ASSERT_NE(document, nullptr);
+    const QString other = list("plan.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nDIFF gone-other\nP 1 4 12 6.25\n");
+    dialogs.messages.clear();
+    dialogs.fileAnswers = {{other}, {}};
+    runBatchCommand();
+    EXPECT_EQ(dialogs.messages.filter(open).size(), 1) << dialogs.messages.join(" | ").toStdString();
+    EXPECT_EQ(CKoltDoc::getDocument(open, false), document) << "the list open by hand";
+    EXPECT_FALSE(plugin->closeFile(other)) << "no document of the other list";
+    EXPECT_EQ(CKoltDoc::getDocument(open, false), document);
+    EXPECT_TRUE(plugin->closeFile(open));
+}
+
 TEST_F(BatchRuns, CancelledChoicesLeaveTheModuleAsItWas) {
     QVX_KoltGlobals::instance()->projectDatabase = QStringLiteral("/p/own.mdb");
     dialogs.fileAnswers = {{}};
