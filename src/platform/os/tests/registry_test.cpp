@@ -276,10 +276,17 @@ TEST(Registry, RefusesEmptyNamesAndKeysLeavingTheRegistry) {
 
 // A relative runtime folder is passed over too: below the working folder, each folder a program starts in would
 // hold a registry of its own.
+// So is one that names no folder of the user's: a file, or a folder of another user.
 TEST(Registry, FallsBackToTheStateFolderWithoutARuntimeFolder) {
     const std::filesystem::path home = std::getenv("HOME");
     std::filesystem::remove_all("relative-runtime");
-    for (const char* value : {static_cast<const char*>(nullptr), "", "relative-runtime", "./relative-runtime"}) {
+    const std::filesystem::path file = home / "runtime-file";
+    std::ofstream(file) << "no folder";
+    const std::filesystem::path others = home / "runtime-of-another";
+    std::filesystem::create_directory(others);
+    const bool can_give_away = chown(others.c_str(), geteuid() + 1, static_cast<gid_t>(-1)) == 0;
+    for (const char* value : {static_cast<const char*>(nullptr), "", "relative-runtime", "./relative-runtime",
+                              file.c_str(), can_give_away ? others.c_str() : ""}) {
         SCOPED_TRACE(value ? value : "(unset)");
         const ScopedVariable runtime("XDG_RUNTIME_DIR", value);
         EXPECT_EQ(registry::root(), home / ".local/state/quorvex");
@@ -288,6 +295,7 @@ TEST(Registry, FallsBackToTheStateFolderWithoutARuntimeFolder) {
         EXPECT_EQ(registry::read("Software/Quorvex", "value"), "text");
     }
     EXPECT_FALSE(std::filesystem::exists("relative-runtime"));
+    EXPECT_FALSE(std::filesystem::exists(others / "quorvex"));
 }
 
 TEST(Registry, ReadersSeeEveryValueWholeWhileWritersReplaceIt) {
