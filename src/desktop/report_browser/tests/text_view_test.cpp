@@ -1080,3 +1080,59 @@ TEST_F(TextView, AnRtfPrintMarksDirectionsOnlyInLinesWithRightToLeftText) {
         }
     }
 }
+
+namespace {
+
+/// A report of two lines, the first with a tab between two of its words, shown in a text view.
+class WordsOfALine : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        path = folder.filePath("words.rpq");
+        ASSERT_TRUE(writeModuleReport(path.toStdString(), "BEAM - results", [](qvx::report::ReportWriter& writer) {
+            writer.write(text_line_record(text_line, 1, 0, 0, 0, "alpha\tbeta gamma"));
+            writer.write(text_line_record(text_line, 1, 0, 0, 0, "plain words here"));
+        }));
+        harness = std::make_unique<TextViewHarness>(path);
+        ASSERT_TRUE(harness->opened);
+    }
+    /// The point of the viewport in the middle of `column` of `line` of page 1.
+    QPoint at(int line, int column) const {
+        RpqView& view = *harness->view;
+        const PrintLayout& print = *harness->print;
+        const double x = (print.useableLeft() + (column + 0.5) * print.columnWidth()) * view.zoomFactor();
+        return {static_cast<int>(std::lround(x)) + 20 - view.horizontalScrollBar()->value(),
+                view.lineOffset(1, line) + 20 - view.verticalScrollBar()->value() +
+                    view.scaled(static_cast<int>(std::lround(print.mmToY(print.useableTopMM())))) + 3};
+    }
+    void doubleClick(const QPoint& point) const {
+        QWidget* surface = harness->view->viewport();
+        QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, point);
+        QMouseEvent twice(QEvent::MouseButtonDblClick, point, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(surface, &twice);
+        QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, point);
+    }
+
+    qvx::q::testkit::FreshProcess process;
+    QTemporaryDir folder;
+    QString path;
+    std::unique_ptr<TextViewHarness> harness;
+};
+
+// A tab shows as a blank, and ends a word as a blank does.
+TEST_F(WordsOfALine, ADoubleClickTakesTheWordBetweenTabsAndBlanks) {
+    RpqView& view = *harness->view;
+    const int line = harness->lineWith(1, "alpha");
+    ASSERT_GE(line, 0);
+    const struct {
+        int column, start, end;
+    } cases[] = {{7, 6, 10}, {2, 0, 5}, {5, 0, 5}, {12, 11, 16}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        doubleClick(at(line, c.column));
+        ASSERT_EQ(view.positionAt(at(line, c.column)).column, c.column);
+        EXPECT_EQ(view.selectionStart().column, c.start);
+        EXPECT_EQ(view.selectionEnd().column, c.end);
+    }
+}
+
+}  // namespace

@@ -19,6 +19,7 @@
 #include "pgrview/pgr_view.h"
 #include "pgrview/picture_geometry.h"
 #include "pgrview/rpq_model.h"
+#include "pgrview/rpq_page.h"
 #include "pgrview/rpq_view.h"
 #include "pgrview/view_host.h"
 #include "qvx/qt/action.h"
@@ -43,8 +44,6 @@ constexpr int finished = 3;
 constexpr int word_selected = 4;
 
 constexpr unsigned deactivated_mark = 0x10;
-
-bool isBlankChar(QChar c) { return c == QLatin1Char(' '); }
 
 bool isBefore(const TextPosition& a, const TextPosition& b) {
     if (a.page != b.page) return a.page < b.page;
@@ -161,18 +160,18 @@ int RpqView::wordAt(QString& word, const QString& text) const {
     }
     if (plain.isEmpty()) return -1;
     int at = std::min(std::max(cursor_.column, 0), static_cast<int>(plain.size()) - 1);
-    if (isBlankChar(plain[at])) {
-        while (at > 0 && isBlankChar(plain[at])) --at;
-        if (isBlankChar(plain[at])) {
-            while (at < plain.size() && isBlankChar(plain[at])) ++at;
+    if (rpqIsBlank(plain[at])) {
+        while (at > 0 && rpqIsBlank(plain[at])) --at;
+        if (rpqIsBlank(plain[at])) {
+            while (at < plain.size() && rpqIsBlank(plain[at])) ++at;
             if (at == plain.size()) --at;
         }
     }
-    if (isBlankChar(plain[at])) return -1;
+    if (rpqIsBlank(plain[at])) return -1;
     int start = at;
-    while (start > 0 && !isBlankChar(plain[start - 1])) --start;
+    while (start > 0 && !rpqIsBlank(plain[start - 1])) --start;
     int end = at;
-    while (end + 1 < plain.size() && !isBlankChar(plain[end + 1])) ++end;
+    while (end + 1 < plain.size() && !rpqIsBlank(plain[end + 1])) ++end;
     word = plain.mid(start, end - start + 1);
     return start;
 }

@@ -32,9 +32,9 @@ int laidOutCode(int code, int sub, int high) {
     return (high & bold_mark) ? PageLineCode::bold : code;
 }
 
-bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
-
 }  // namespace
+
+bool rpqIsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 
 WrapPiece wrapText(const QString& text, int position, int width) {
     width = std::max(width, 1);
@@ -43,11 +43,11 @@ WrapPiece wrapText(const QString& text, int position, int width) {
     if (position + width >= text.size()) return {text.mid(position), text.size()};
     int blank = -1;
     for (int at = position; at <= position + width; ++at)
-        if (isBlank(text[at])) blank = at;
+        if (rpqIsBlank(text[at])) blank = at;
     int end = blank >= 0 ? blank : position + width;
     // A hard cut goes before a character written as two units rather than through it.
     if (blank < 0 && end - 1 > position && text[end - 1].isHighSurrogate()) --end;
-    return {text.mid(position, end - position), end < text.size() && isBlank(text[end]) ? end + 1 : end};
+    return {text.mid(position, end - position), end < text.size() && rpqIsBlank(text[end]) ? end + 1 : end};
 }
 
 QString pageBreakSeparator(int columns) {

@@ -8,6 +8,7 @@
 
 #include "pgrview/pgr_doc.h"
 #include "pgrview/rpq_model.h"
+#include "pgrview/rpq_page.h"
 #include "pgrview/rpq_view.h"
 #include "pgrview/text_search.h"
 #include "qvx/qt/message_box.h"
@@ -27,7 +28,6 @@ QString searchedText(const RpqPageLine& line) {
 
 bool isPicture(const RpqPageLine& line) { return line.code == PageLineCode::picture; }
 bool isBreakMarker(const RpqPageLine& line) { return line.code == PageLineCode::separator; }
-bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 
 /// The line below `line` that a forward search goes on with; -1 at a page-break marker or the page end.
 int nextSearchLine(const std::vector<RpqPageLine>& lines, int line) {
@@ -53,10 +53,10 @@ int matchAt(const QString& text, int position, const QString& wanted) {
     for (int want = 1; want < wanted.size(); ++want) {
         int at = last + 1;
         if (at >= text.size()) return 0;
-        if (!(isBlank(wanted[want]) && isBlank(text[at]))) {
-            while (want < wanted.size() && isBlank(wanted[want])) ++want;
+        if (!(rpqIsBlank(wanted[want]) && rpqIsBlank(text[at]))) {
+            while (want < wanted.size() && rpqIsBlank(wanted[want])) ++want;
             if (want >= wanted.size()) break;
-            while (at < text.size() && isBlank(text[at])) ++at;
+            while (at < text.size() && rpqIsBlank(text[at])) ++at;
             if (at >= text.size() || text[at].toLower() != wanted[want].toLower()) return 0;
         }
         last = at;

@@ -61,6 +61,9 @@ struct PageMetrics {
     double lineHeight = 0;
 };
 
+/// Whether `c` separates the words of a report line: a blank or a tab, which a page shows as a blank.
+bool rpqIsBlank(QChar c);
+
 /// A piece of a wrapped line and where the next piece begins.
 struct WrapPiece {
     QString text;
