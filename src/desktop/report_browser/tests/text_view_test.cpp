@@ -576,9 +576,13 @@ TEST_F(TextView, ASelectionCopiedOrMarkedHoldsNoHalfOfACharacter) {
         ADD_FAILURE() << "no point of column " << column;
         return QPoint();
     };
-    // Columns count UTF-16 units: each face takes columns 2 and 3, 6 and 7.
-    const std::pair<int, int> drags[] = {{3, 7}, {1, 3}, {3, 3 + 1}, {7, 2}};
-    for (const auto& [from, to] : drags) {
+    // Columns count UTF-16 units: each face takes columns 2 and 3, 6 and 7. A selection of half a face holds no
+    // character, and marks nothing.
+    const struct {
+        int from, to;
+        bool marked;
+    } drags[] = {{3, 7, true}, {1, 3, true}, {3, 3 + 1, false}, {7, 2, true}};
+    for (const auto& [from, to, marked] : drags) {
         SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to));
         QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, pointAt(from));
         QMouseEvent move(QEvent::MouseMove, pointAt(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
@@ -591,7 +595,8 @@ TEST_F(TextView, ASelectionCopiedOrMarkedHoldsNoHalfOfACharacter) {
         ASSERT_TRUE(source);
         const std::size_t marks = source->marks.size();
         view.slotMark();
-        ASSERT_EQ(source->marks.size(), marks + 1);
+        ASSERT_EQ(source->marks.size(), marks + (marked ? 1 : 0));
+        if (!marked) continue;
         const RpqMark& mark = source->marks.back();
         EXPECT_TRUE(holdsNoHalfCharacter(source->text.mid(mark.start, mark.length)))
             << mark.start << " " << mark.length;
@@ -1133,6 +1138,36 @@ TEST_F(WordsOfALine, ADoubleClickTakesTheWordBetweenTabsAndBlanks) {
         EXPECT_EQ(view.selectionStart().column, c.start);
         EXPECT_EQ(view.selectionEnd().column, c.end);
     }
+}
+
+// A drag that ends in the column where it began selects no character: marking it counts no mark.
+TEST_F(WordsOfALine, AnEmptySelectionMarksNothing) {
+    RpqView& view = *harness->view;
+    const int line = harness->lineWith(1, "plain");
+    ASSERT_GE(line, 0);
+    QWidget* surface = view.viewport();
+    const QPoint from = at(line, 3);
+    QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, from);
+    for (const int down : {2, 5}) {
+        QMouseEvent move(QEvent::MouseMove, from + QPoint(0, down), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(surface, &move);
+    }
+    QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, 5));
+    ASSERT_EQ(view.selectionMode(), 3);
+    ASSERT_EQ(view.selectionStart().column, view.selectionEnd().column);
+    ASSERT_EQ(view.selectionStart().line, line);
+    view.slotMark();
+    EXPECT_EQ(view.markCount(), 0);
+    RpqLine* source = view.itemAt(view.cursor(), nullptr, nullptr, nullptr);
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(source->marks.empty());
+
+    doubleClick(at(line, 7));
+    view.slotMark();
+    EXPECT_EQ(view.markCount(), 1) << "a word is marked as before";
+    ASSERT_EQ(source->marks.size(), 1u);
+    EXPECT_EQ(source->marks[0].start, 6);
+    EXPECT_EQ(source->marks[0].length, 5);
 }
 
 }  // namespace

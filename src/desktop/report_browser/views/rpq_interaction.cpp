@@ -386,7 +386,8 @@ void RpqView::slotMark() {
     RpqLine* line = itemAt(cursor_, nullptr, nullptr, &text);
     QString word;
     const int start = line ? wordAt(word, text) : -1;
-    if (start < 0) {
+    // A selection that ends where it starts holds no character, and would give a mark nobody sees.
+    if (start < 0 || word.isEmpty()) {
         qvx_qt_errorMessage(this, QStringLiteral("\n") + tr("At this point it is not possible to mark a word."));
         return;
     }
