@@ -3,20 +3,19 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
-
-/// `name` as a name filter in which only "*" and "?" are wildcards, as in a file search: a "[" stands for itself.
-QString searchFilter(const QString& name) {
+QString fileSearchFilter(const QString& name) {
     QString filter = name;
     filter.replace(QLatin1String("["), QLatin1String("[[]"));
     return filter;
 }
 
+namespace {
+
 /// The entry of `folder` named `name` without regard to case (wildcards allowed for files), or empty.
 QString matchingEntry(const QString& folder, const QString& name, bool last) {
     const QDir directory(folder.isEmpty() ? QStringLiteral(".") : folder);
     const QDir::Filters kinds = (last ? QDir::Files : QDir::Dirs) | QDir::Hidden | QDir::NoDotAndDotDot;
-    const QStringList filters{searchFilter(name)};
+    const QStringList filters{fileSearchFilter(name)};
     const QStringList entries = directory.entryList(filters, kinds | QDir::CaseSensitive, QDir::Name);
     if (!entries.isEmpty())
         return entries.first();

@@ -10,3 +10,7 @@ QString lookUpFile(const QString& path);
 
 /// The existing folder that `path` names, found as `lookUpFile` finds a file, without a trailing "/"; or empty.
 QString lookUpFolder(const QString& path);
+
+/// `name` as a name filter of a folder's entries in which only "*" and "?" are wildcards, as in a file search: a
+/// "[" stands for itself.
+QString fileSearchFilter(const QString& name);

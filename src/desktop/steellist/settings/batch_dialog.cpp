@@ -125,7 +125,7 @@ bool CBatch::findMatches() {
     if (folder.isEmpty()) return false;
     // Every match once, sorted by name without regard to case; ".klt" and ".KLT" both match "*.klt".
     const QDir directory(folder);
-    for (const QString& name : directory.entryList({pattern.mid(separator + 1)}, QDir::Files,
+    for (const QString& name : directory.entryList({fileSearchFilter(pattern.mid(separator + 1))}, QDir::Files,
                                                    QDir::Name | QDir::IgnoreCase))
         m_aMatches << directory.filePath(name);
     return !m_aMatches.isEmpty();

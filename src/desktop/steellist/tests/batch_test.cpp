@@ -175,6 +175,16 @@ TEST_F(BatchRuns, APatternProcessesEveryMatchOnceInNameOrder) {
     EXPECT_EQ(QVX_KoltGlobals::instance()->batchFlag, 0);
 }
 
+// Only "*" and "?" are wildcards of a pattern: a "[" in it is a character of the names it matches.
+TEST_F(BatchRuns, APatternMatchesABracketAsItIsWritten) {
+    batchList("Q[1]a.klt");
+    batchList("Q1b.klt");
+    batchList("Q[1]c.KLT");
+    const QString pattern = folder.filePath("Q[1]*.klt");
+    EXPECT_FALSE(processCommandLine(pattern, pattern));
+    EXPECT_EQ(listsRead(), QStringList({"q[1]a", "q[1]c"}));
+}
+
 TEST_F(BatchRuns, APatternOfOtherFilesOrOfNothingOpensNothing) {
     batchList("a.klt");
     writeFile(folder.filePath("notes.txt"), "no list");
