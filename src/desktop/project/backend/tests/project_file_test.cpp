@@ -441,6 +441,17 @@ std::unique_ptr<QVX_CProjectDB> database_with_plans(const QString& path, std::in
     return database;
 }
 
+/// Adds the mount part "E1" of `quantity`, used with that quantity in the plans "H1" and "H2" of drawing "a".
+void add_part_used_in_both_plans(QVX_CProjectDB& database, double quantity) {
+    const int drawing_id = database.getDwgId("a");
+    QVX_CEbtData part;
+    part.setPosition("E1");
+    part.setQuantity(quantity);
+    const int part_id = database.setEbtData(part);
+    for (const char* handle : {"H1", "H2"})
+        ASSERT_TRUE(database.setEbtRef(part_id, database.getPlanId(drawing_id, handle), part));
+}
+
 // Every number of a record, and a Diror mesh's corner, is refused when it is no finite number, the same way for
 // an infinity as for NaN: the call answers its failure and the file keeps the rows it had.
 TEST(ProjectFile, NumbersThatAreNotFiniteAreRefusedAndLeaveTheFileAsItWas) {
@@ -514,13 +525,7 @@ TEST(ProjectFile, AStoredNumberThatIsNotFiniteFailsTheRead) {
     const QString path = folder.filePath("proj.mdb");
     const std::unique_ptr<QVX_CProjectDB> database = database_with_plans(path, {"H1", "H2"});
     const int drawing_id = database->getDwgId("a");
-    QVX_CEbtData part;
-    part.setPosition("E1");
-    part.setQuantity(1.5e308);
-    const int part_id = database->setEbtData(part);
-    for (const char* handle : {"H1", "H2"}) {
-        ASSERT_TRUE(database->setEbtRef(part_id, database->getPlanId(drawing_id, handle), part));
-    }
+    ASSERT_NO_FATAL_FAILURE(add_part_used_in_both_plans(*database, 1.5e308));
     std::vector<QVX_CEbtData> parts;
     EXPECT_FALSE(database->getEbtArrayQuant(parts)) << "the uses add up beyond the largest number";
     EXPECT_TRUE(database->getEbtArray(database->getPlanId(drawing_id, "H1"), parts));
@@ -550,17 +555,12 @@ TEST(ProjectFile, StoredInfinitiesOfBothSignsFailTheTotalQuantity) {
     const QString path = folder.filePath("proj.mdb");
     const std::unique_ptr<QVX_CProjectDB> database = database_with_plans(path, {"H1", "H2"});
     const int drawing_id = database->getDwgId("a");
-    QVX_CEbtData part;
-    part.setPosition("E1");
-    part.setQuantity(2);
-    const int part_id = database->setEbtData(part);
+    ASSERT_NO_FATAL_FAILURE(add_part_used_in_both_plans(*database, 2));
     QVX_CConDevData device;
     device.setPosition("C1");
     const int device_id = database->setConDevData(device);
-    for (const char* handle : {"H1", "H2"}) {
-        ASSERT_TRUE(database->setEbtRef(part_id, database->getPlanId(drawing_id, handle), part));
+    for (const char* handle : {"H1", "H2"})
         ASSERT_TRUE(database->setConDevRev(database->setKOLTName(drawing_id, handle, ""), device_id, 5));
-    }
     std::vector<QVX_CEbtData> parts;
     std::vector<QVX_CConDevData> devices;
     ASSERT_TRUE(database->getEbtArrayQuant(parts));
@@ -586,12 +586,7 @@ TEST(ProjectFile, AUseStoredAsNoNumberFailsTheTotalQuantity) {
         const QString path = folder.filePath("proj.mdb");
         const std::unique_ptr<QVX_CProjectDB> database = database_with_plans(path, {"H1", "H2"});
         const int drawing_id = database->getDwgId("a");
-        QVX_CEbtData part;
-        part.setPosition("E1");
-        part.setQuantity(2);
-        const int part_id = database->setEbtData(part);
-        for (const char* handle : {"H1", "H2"})
-            ASSERT_TRUE(database->setEbtRef(part_id, database->getPlanId(drawing_id, handle), part));
+        ASSERT_NO_FATAL_FAILURE(add_part_used_in_both_plans(*database, 2));
         QVX_CEbtData other;
         other.setPosition("E2");
         ASSERT_GT(database->setEbtData(other), 0);
