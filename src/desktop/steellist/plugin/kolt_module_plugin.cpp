@@ -9,6 +9,7 @@
 #include "document/text_files.h"
 #include "plugin/action_icons.h"
 #include "plugin/call_bracket.h"
+#include "plugin/file_lookup.h"
 #include "plugin/kolt_globals.h"
 #include "plugin/start_up.h"
 #include "reader/record_fields.h"
@@ -53,14 +54,37 @@ QString steelListOfReport(const QString& report) {
     return report.left(report.size() - reportSuffix.size()) + QStringLiteral(".klt");
 }
 
-/// Whether `file` names another list, database or summary file than the one `open` was made from: neither its
-/// report nor the same file. Where both are there, only the file itself, under any link, is the same: a name that
-/// differs only in case may be another file. A name not found is taken in any case, as the document registry does.
+/// Whether the report `report` was made from another list, database or summary file than `opened`: one of the
+/// report's own name, as written, lies beside it, and `opened` is not that file. A report whose name differs only in
+/// case from its source's, with no such file beside it, is taken as the report of `opened`.
+bool reportOfAnotherFile(const QFileInfo& opened, const QString& report) {
+    const QFileInfo shown(report);
+    const QString base = shown.completeBaseName();
+    if (base == opened.completeBaseName() && shown.absolutePath() == opened.absolutePath())
+        return false;
+    const QStringList sources = QDir(shown.absolutePath())
+                                    .entryList({fileSearchFilter(base) + QStringLiteral(".*")},
+                                               QDir::Files | QDir::CaseSensitive);
+    for (const QString& name : sources) {
+        const QFileInfo source(shown.absoluteDir().filePath(name));
+        const QString suffix = source.suffix().toLower();
+        if (source.completeBaseName() == base &&
+            (suffix == QLatin1String("klt") || suffix == QLatin1String("mdb") || suffix == QLatin1String("sum")))
+            return source.canonicalFilePath() != opened.canonicalFilePath();
+    }
+    return false;
+}
+
+/// Whether `file` names another list, database or summary file than the one `open` was made from, or the report of
+/// another. Where both are there, only the file itself, under any link, is the same: a name that differs only in
+/// case may be another file. A name not found is taken in any case, as the document registry does.
 bool opensAnotherFile(const CKoltDoc& open, const QString& file) {
     const auto absolute = [](const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); };
     const bool report = QFileInfo(file).suffix().compare(QStringLiteral("rpq"), Qt::CaseInsensitive) == 0;
-    if (open.m_strListFile.isEmpty() || report)
+    if (open.m_strListFile.isEmpty())
         return false;
+    if (report)
+        return QFileInfo::exists(open.m_strListFile) && reportOfAnotherFile(QFileInfo(open.m_strListFile), file);
     const QFileInfo chosen(file);
     const QFileInfo opened(open.m_strListFile);
     if (chosen.exists() && opened.exists())
@@ -230,7 +254,7 @@ void KOLT_ModulePlugin::createCommandActions() {
 bool KOLT_ModulePlugin::reloadFile(const QString& file) {
     return inKoltBracket([&] {
         CKoltDoc* document = CKoltDoc::getDocument(file, false);
-        if (!document)
+        if (!document || reportHeldByAnother(file))
             return false;
         // The list the report was made from, under its own name ("Plan.KLT" for "Plan.rpq"); the report's name
         // gives it only where the document has not read one.
@@ -254,6 +278,9 @@ bool KOLT_ModulePlugin::reloadFile(const QString& file) {
 bool KOLT_ModulePlugin::runCommand(int code, QString& file) {
     return inKoltBracket([&] {
         CKoltDoc* document = CKoltDoc::getDocument(file, false);
+        // The list open under a name that differs only in case is another's: its commands are not this file's.
+        if (document && opensAnotherFile(*document, file))
+            document = nullptr;
         if (code >= 2 && code <= 9 && code != summaryFileCommand && !document)
             return false;
         switch (code) {

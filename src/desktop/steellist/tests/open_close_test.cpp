@@ -531,6 +531,34 @@ TEST_F(OpeningSteelLists, RefusesAnotherListWhoseNameDiffersOnlyInCaseButOpensAL
     EXPECT_TRUE(plugin->closeFile(open));
 }
 
+// The report of another list whose name differs only in case from the list open is not the open list's: a reload,
+// a command or a close of it leaves the open list as it is, and says whose report the name would reach.
+TEST_F(OpeningSteelLists, LeavesTheOpenListAloneForTheReportOfAListWhoseNameDiffersOnlyInCase) {
+    const QString other = list("plan.klt", goodList + "P 3 8 20 1.5\n");
+    ASSERT_TRUE(plugin->openFile(other));
+    ASSERT_TRUE(plugin->closeFile(other));
+    const QString otherReport = folder.filePath("plan.rpq");
+    ASSERT_TRUE(QFileInfo::exists(otherReport));
+    const QString open = list("Plan.klt", goodList);
+    ASSERT_TRUE(plugin->openFile(open)) << dialogs.messages.join('|').toStdString();
+    const CKoltDoc* document = CKoltDoc::getDocument(open, false);
+    ASSERT_NE(document, nullptr);
+    dialogs.messages.clear();
+    EXPECT_FALSE(plugin->reloadFile(otherReport));
+    EXPECT_EQ(dialogs.messages.filter(open).size(), 1) << dialogs.messages.join('|').toStdString();
+    QString named = otherReport;
+    EXPECT_FALSE(plugin->runCommand(KOLT_ModulePlugin::settingsCommand, named)) << "no document of that report";
+    EXPECT_FALSE(plugin->closeFile(otherReport));
+    EXPECT_EQ(CKoltDoc::getDocument(open, false), document) << "the list open stays open";
+
+    // The open list's own report, and one that differs only in case from it without a list of its name, are its.
+    EXPECT_TRUE(plugin->reloadFile(folder.filePath("Plan.rpq")));
+    ASSERT_TRUE(QFile::remove(other));
+    ASSERT_TRUE(plugin->reloadFile(otherReport)) << dialogs.messages.join('|').toStdString();
+    EXPECT_TRUE(plugin->closeFile(otherReport));
+    EXPECT_EQ(CKoltDoc::getDocument(open, false), nullptr);
+}
+
 TEST_F(OpeningSteelLists, RefusesBadInputWithItsMessageAndLeavesTheFilesBesideIt) {
     const struct {
         const char* text;
