@@ -2,8 +2,11 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <initializer_list>
+#include <iterator>
+#include <string_view>
 #include <system_error>
 
 namespace qvx::lua {
@@ -208,14 +211,36 @@ void restrict_debug(lua_State* state) {
     lua_pop(state, 1);
 }
 
-// What would hold a run outside its checks or end the process: a command waited for (`os.execute`), ending the
-// program (`os.exit`), a read of a file, a pipe or the standard input (all of `io`), and the debug library's
-// prompt on the standard input. The time and date stay.
+// Of the operating system library only the time and the date stay. The rest would run a command and wait for it
+// (`execute`), end the program (`exit`), change or remove files (`remove`, `rename`, `tmpname`), change how the
+// whole process reads and writes numbers (`setlocale`) or read its settings (`getenv`). The library's table is cut
+// where it stands, so that no way to it, such as `package.loaded.os`, keeps the rest.
+void keep_only_time_calls(lua_State* state) {
+    constexpr std::string_view kept[] = {"clock", "date", "difftime", "time"};
+    lua_getfield(state, LUA_REGISTRYINDEX, "_LOADED");
+    lua_getfield(state, -1, "os");
+    const int library = lua_gettop(state);
+    if (lua_istable(state, library)) {
+        lua_pushnil(state);
+        while (lua_next(state, library) != 0) {
+            lua_pop(state, 1);
+            std::size_t length = 0;
+            const char* key = lua_type(state, -1) == LUA_TSTRING ? lua_tolstring(state, -1, &length) : "";
+            if (std::find(std::begin(kept), std::end(kept), std::string_view(key, length)) == std::end(kept)) {
+                // Clearing a field that is there keeps the walk valid.
+                lua_pushvalue(state, -1);
+                lua_pushnil(state);
+                lua_rawset(state, library);
+            }
+        }
+    }
+    lua_pop(state, 2);
+}
+
+// What would hold a run outside its checks or end the process: all of `os` but the time and date, a read of a
+// file, a pipe or the standard input (all of `io`), and the debug library's prompt on the standard input.
 void withhold_process_calls(lua_State* state) {
-    lua_getglobal(state, "os");
-    remove_field(state, lua_gettop(state), "execute");
-    remove_field(state, lua_gettop(state), "exit");
-    lua_pop(state, 1);
+    keep_only_time_calls(state);
     lua_getglobal(state, "debug");
     remove_field(state, lua_gettop(state), "debug");
     lua_pop(state, 1);

@@ -23,8 +23,9 @@ namespace qvx::lua {
 ///     the interpreter, and code that a script made up, or wrote to a file, could reach any memory; `loadfile` and
 ///     `dofile` read only a named regular file, and `require` loads no native library (nor does `package.loadlib`,
 ///     which is gone);
-///   - what would hold the run in a call that no check reaches, or end the process, is gone: `os.execute`,
-///     `os.exit`, all of `io` and `debug.debug`. The time and date of `os` stay.
+///   - what would hold the run in a call that no check reaches, change files or the process, or end it, is gone:
+///     of `os` all but `time`, `clock`, `date` and `difftime` (also by way of `package.loaded.os`), all of `io`
+///     and `debug.debug`.
 /// Call it once, on a state with its standard libraries open and before any script runs.
 void withhold_unbounded_code(lua_State* state);
 

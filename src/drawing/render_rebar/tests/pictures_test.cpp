@@ -361,6 +361,38 @@ TEST(BarPicture, RefusesAShapeScriptCommandsReadsAndPrecompiledFiles) {
     EXPECT_EQ(render(shaped("text"), codes.string()), render(shaped("second"), codes.string()));
 }
 
+// Of `os` a shape script keeps only the time and the date, by every way it has to the library: it cannot remove,
+// rename or make files, read the program's settings or change its locale. Each script draws a second leg if what
+// it tried went through; refused, the first leg is the picture.
+TEST(BarPicture, KeepsOfTheSystemLibraryOnlyTheTimeAndDate) {
+    const auto codes = empty_folder("os_codes");
+    write_file(codes / "shapes" / "plain.lua", "line(1)\n");
+    const std::string plain = render(shaped("plain"), codes.string());
+    ASSERT_FALSE(plain.empty());
+    const std::string kept = (codes / "kept").string();
+    write_file(kept, "");
+    const auto more_than_time = [](const std::string& library) {
+        return "local k = {} for n in pairs(" + library + ") do k[#k + 1] = n end table.sort(k) "
+               "assert(table.concat(k, ' ') ~= 'clock date difftime time')";
+    };
+    const std::string scripts[] = {
+        more_than_time("os"),
+        more_than_time("require('os')"),
+        more_than_time("package.loaded.os"),
+        "os.remove('" + kept + "')",
+        "os.rename('" + kept + "', '" + kept + ".moved')",
+        "os.tmpname()",
+        "os.getenv('HOME')",
+        "os.setlocale('de_DE.UTF-8')",
+    };
+    for (const std::string& script : scripts) {
+        SCOPED_TRACE(script);
+        write_file(codes / "shapes" / "system.lua", "line(1) " + script + " line(2, 90)");
+        EXPECT_TRUE(render(shaped("system"), codes.string()) == plain);
+    }
+    EXPECT_TRUE(std::filesystem::exists(kept));
+}
+
 TEST(BarPicture, GivesNothingForABarWithoutGeometry) {
     EXPECT_EQ(render(bar_of({}), empty_folder("empty_codes").string()), "");
     EXPECT_EQ(render(bar_of({object(model::kPoint, std::nullopt)}), empty_folder("empty_codes").string()), "");

@@ -14,8 +14,6 @@ namespace {
 constexpr const char* sandbox_script = R"lua(
 dofile, loadfile, load, loadstring, require = nil, nil, nil, nil, nil
 io, debug, package, ffi, jit = nil, nil, nil, nil, nil
-local kept = { date = os.date, time = os.time, clock = os.clock, difftime = os.difftime }
-os = kept
 )lua";
 
 std::string assignment(const std::string& expression) {
@@ -58,9 +56,10 @@ void set_global_from_top(lua_State* state, const std::string& name) {
 std::unique_ptr<qvx::lua::State> make_sandbox(ScriptBudget budget) {
     auto state = std::make_unique<qvx::lua::State>(budget.memory_bytes);
     qvx::lua::install_budget(*state, budget, "the template's script");
-    // Modules already loaded stay reachable through the registry; drop them there as well.
+    // The budget leaves of `os` only the time and the date. Modules already loaded stay reachable through the
+    // registry; drop them there as well.
     lua_getfield(*state, LUA_REGISTRYINDEX, "_LOADED");
-    for (const char* name : {"io", "debug", "package", "ffi", "jit", "os", "jit.util", "jit.opt", "jit.profile"}) {
+    for (const char* name : {"io", "debug", "package", "ffi", "jit", "jit.util", "jit.opt", "jit.profile"}) {
         lua_pushnil(*state);
         lua_setfield(*state, -2, name);
     }

@@ -353,6 +353,37 @@ TEST(FirstGenerationPicture, RefusesAShapeScriptCommandsReadsAndPrecompiledFiles
     }
 }
 
+// Of `os` a shape script keeps only the time and the date, by every way it has to the library: it cannot remove,
+// rename or make files, read the program's settings or change its locale.
+TEST(FirstGenerationPicture, KeepsOfTheSystemLibraryOnlyTheTimeAndDate) {
+    const auto codes = empty_folder("v1_os");
+    const std::string kept = (codes / "kept").string();
+    write_file(kept, "");
+    const auto names_of = [](const std::string& library) {
+        return "local k = {} for n in pairs(" + library + ") do k[#k + 1] = n end table.sort(k) "
+               "error(table.concat(k, ' '))";
+    };
+    const struct {
+        std::string script;
+        const char* says;
+    } cases[] = {
+        {names_of("os"), "clock date difftime time"},
+        {names_of("require('os')"), "clock date difftime time"},
+        {names_of("package.loaded.os"), "clock date difftime time"},
+        {"os.remove('" + kept + "')", "attempt to call field 'remove'"},
+        {"os.rename('" + kept + "', '" + kept + ".moved')", "attempt to call field 'rename'"},
+        {"os.tmpname()", "attempt to call field 'tmpname'"},
+        {"error(os.getenv('HOME'))", "attempt to call field 'getenv'"},
+        {"os.setlocale('de_DE.UTF-8')", "attempt to call field 'setlocale'"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.script);
+        const std::string message = outcome_of_script(codes, "line(1) " + test.script);
+        EXPECT_NE(message.find(test.says), std::string::npos) << message;
+    }
+    EXPECT_TRUE(std::filesystem::exists(kept));
+}
+
 TEST(FirstGenerationPicture, LeavesOutAHookThatBendsBeyondAFullTurn) {
     // The shipped hook draws its bend in chords of ten degrees: 1e5 rad drew nearly 600,000 of them.
     const model::Rebar bar = shaped("11", 1.0, 0.5);
