@@ -60,6 +60,20 @@ RunLimits& run_limits(lua_State* state) {
     return *limits;
 }
 
+std::size_t memory_left(lua_State* state) {
+    const std::size_t budget = run_limits(state).budget.memory_bytes;
+    const std::size_t held = memory_in_use(state);
+    return held < budget ? budget - held : 0;
+}
+
+void check_time(lua_State* state) {
+    RunLimits& limits = run_limits(state);
+    if (limits.exceeded)
+        exceed(state, limits, limits.exceeded);
+    if (std::chrono::steady_clock::now() > limits.deadline)
+        exceed(state, limits, "its time");
+}
+
 void exceed(lua_State* state, RunLimits& limits, const char* what) {
     limits.exceeded = what;
     lua_sethook(state, check_limits, LUA_MASKCOUNT, 1);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <lua.hpp>
 #include <new>
 #include <optional>
@@ -47,8 +48,8 @@ std::string call_loaded(lua_State* state, int load_status) {
     return {};
 }
 
-// Why `file` could not be read whole, in the words Lua uses for a file it cannot load.
-std::string unreadable(const std::filesystem::path& file) {
+// Why `file` could not be read whole within `largest` bytes, in the words Lua uses for a file it cannot load.
+std::string unreadable(const std::filesystem::path& file, std::uintmax_t largest) {
     struct stat status {};
     if (::stat(file.c_str(), &status) != 0) {
         return "cannot open " + file.string() + ": " + std::strerror(errno);
@@ -61,6 +62,9 @@ std::string unreadable(const std::filesystem::path& file) {
     }
     if (::access(file.c_str(), R_OK) != 0) {
         return "cannot read " + file.string() + ": " + std::strerror(errno);
+    }
+    if (static_cast<std::uintmax_t>(status.st_size) > largest) {
+        return "cannot read " + file.string() + ": larger than the " + std::to_string(largest) + " bytes it may take";
     }
     // A regular file now, and readable: something else stood at the name while it was read.
     return "cannot read " + file.string() + ": it was replaced while it was read";
@@ -146,15 +150,19 @@ void call(lua_State* state, int arguments, int results) {
 }
 
 int load_file(lua_State* state, const std::filesystem::path& file) {
+    return load_file(state, file, std::numeric_limits<std::uintmax_t>::max(), "bt");
+}
+
+int load_file(lua_State* state, const std::filesystem::path& file, std::uintmax_t largest, const char* mode) {
     // Lua's own loader opens the name as it stands and waits there for a pipe's writer for good.
-    const std::optional<std::string> text = qvx::os::read_file_contents(file);
+    const std::optional<std::string> text = qvx::os::read_file_contents(file, largest);
     if (!text) {
-        const std::string why = unreadable(file);
+        const std::string why = unreadable(file, largest);
         lua_pushlstring(state, why.data(), why.size());
         return LUA_ERRFILE;
     }
     const std::string chunk_name = "@" + file.string();
-    return luaL_loadbuffer(state, text->data(), text->size(), chunk_name.c_str());
+    return luaL_loadbufferx(state, text->data(), text->size(), chunk_name.c_str(), mode);
 }
 
 std::string run_file(lua_State* state, const std::filesystem::path& file) {

@@ -2,12 +2,15 @@
 
 #include <lua.hpp>
 
+#include <unistd.h>
+
 #include <algorithm>
-#include <filesystem>
 #include <initializer_list>
 #include <iterator>
 #include <string_view>
-#include <system_error>
+
+#include "qvx/lua/budget.h"
+#include "qvx/lua/state.h"
 
 namespace qvx::lua {
 namespace {
@@ -93,15 +96,11 @@ int load_text(lua_State* state) {
     return lua_gettop(state) - given;
 }
 
-// Loads the text of a regular file as a chunk, leaving it or the error on the stack. Anything else, such as the
-// standard input or a pipe, would hold the run in a read that no check reaches.
+// Loads the text of a regular file as a chunk, leaving it or the error on the stack. The file is read in one open
+// and only as far as the budget's memory allows: anything but a regular file, such as the standard input or a
+// pipe, would hold the run in a read that no check reaches, and so would a file larger than the script may hold.
 int load_text_file(lua_State* state, const char* file) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
-        lua_pushfstring(state, "cannot read %s: not a regular file", file);
-        return LUA_ERRFILE;
-    }
-    return luaL_loadfilex(state, file, "t");
+    return load_file(state, file, memory_left(state), "t");
 }
 
 // `loadfile` of a named text file.
@@ -123,12 +122,53 @@ int dofile_text(lua_State* state) {
     return lua_gettop(state) - 1;
 }
 
+// Whether `file` may be read, asked without opening it: opening a pipe waits for its writer, and opening a device
+// may act on it.
+bool readable(const char* file) {
+    return ::access(file, R_OK) == 0;
+}
+
+// `package.searchpath`: the first file that may be read among those the templates of `path` (separated by ";")
+// name for the module, each "?" standing for its name with every `separator` (".") made `folder_separator` (the
+// system's); else nil and the files looked at. The time is looked at for every file, as a path may name millions.
+int search_path(lua_State* state) {
+    const char* name = luaL_checkstring(state, 1);
+    std::size_t length = 0;
+    const char* path_text = luaL_checklstring(state, 2, &length);
+    const char* separator = luaL_optstring(state, 3, ".");
+    const char* folder_separator = luaL_optstring(state, 4, LUA_DIRSEP);
+    if (*separator != '\0')
+        name = luaL_gsub(state, name, separator, folder_separator);
+    luaL_Buffer tried;
+    luaL_buffinit(state, &tried);
+    for (std::string_view path(path_text, length); !path.empty();) {
+        const std::size_t end = std::min(path.find(*LUA_PATHSEP), path.size());
+        const std::string_view form = path.substr(0, end);
+        path.remove_prefix(std::min(end + 1, path.size()));
+        if (form.empty())
+            continue;
+        check_time(state);
+        lua_pushlstring(state, form.data(), form.size());
+        const char* file = luaL_gsub(state, lua_tostring(state, -1), LUA_PATH_MARK, name);
+        lua_remove(state, -2);
+        if (readable(file))
+            return 1;
+        lua_pushfstring(state, "\n\tno file '%s'", file);
+        lua_remove(state, -2);
+        luaL_addvalue(&tried);
+    }
+    luaL_pushresult(&tried);
+    lua_pushnil(state);
+    lua_insert(state, -2);
+    return 2;
+}
+
 // The searcher of `require` for modules written in Lua, as the standard one but for text only. Its upvalue is the
 // package library, whose `path` it searches.
 int search_text_module(lua_State* state) {
     const char* name = luaL_checkstring(state, 1);
     lua_settop(state, 1);
-    lua_getfield(state, lua_upvalueindex(1), "searchpath");
+    lua_pushcfunction(state, search_path);
     lua_pushvalue(state, 1);
     lua_getfield(state, lua_upvalueindex(1), "path");
     if (!lua_isstring(state, -1))
@@ -162,6 +202,8 @@ void require_only_text(lua_State* state) {
     if (lua_istable(state, package)) {
         lua_pushnil(state);
         lua_setfield(state, package, "loadlib");
+        lua_pushcfunction(state, search_path);
+        lua_setfield(state, package, "searchpath");
         lua_getfield(state, package, "loaders");
         const int searchers = lua_gettop(state);
         if (lua_istable(state, searchers)) {

@@ -20,9 +20,10 @@ namespace qvx::lua {
 ///   - the foreign function interface, whose values take finalisers and whose calls reach native code, and the
 ///     profiler (`jit.profile`), whose handler runs with the hooks off, cannot be required;
 ///   - `load`, `loadstring`, `loadfile`, `dofile` and `require` take text only: precompiled code is not checked by
-///     the interpreter, and code that a script made up, or wrote to a file, could reach any memory; `loadfile` and
-///     `dofile` read only a named regular file, and `require` loads no native library (nor does `package.loadlib`,
-///     which is gone);
+///     the interpreter, and code that a script made up, or wrote to a file, could reach any memory; `loadfile`,
+///     `dofile` and `require` read only a regular file, in one open and no larger than what the budget's memory
+///     leaves ("cannot read <file>: larger than ..." otherwise), `package.searchpath` asks whether a file may be read
+///     without opening it, and `require` loads no native library (nor does `package.loadlib`, which is gone);
 ///   - what would hold the run in a call that no check reaches, change files or the process, or end it, is gone:
 ///     of `os` all but `time`, `clock`, `date` and `difftime` (also by way of `package.loaded.os`), all of `io`
 ///     and `debug.debug`.

@@ -11,6 +11,7 @@
 
 #include "picture_fixtures.h"
 #include "precompiled_chunk.h"
+#include "watched_fifo.h"
 #include "qvx/model/cad/create_pixmap.h"
 
 namespace {
@@ -391,6 +392,38 @@ TEST(BarPicture, KeepsOfTheSystemLibraryOnlyTheTimeAndDate) {
         EXPECT_TRUE(render(shaped("system"), codes.string()) == plain);
     }
     EXPECT_TRUE(std::filesystem::exists(kept));
+}
+
+// loadfile, dofile and require read a file in one go, and no more of it than the script may still hold: a larger
+// file is refused before it is read, and a pipe, a folder or a device is refused without waiting for a writer,
+// also where package.path names it. Refused, the first leg is the picture.
+TEST(BarPicture, LoadsOnlyRegularFilesThatTheScriptsMemoryHolds) {
+    const auto codes = empty_folder("loaded_file_codes");
+    write_file(codes / "shapes" / "plain.lua", "line(1)\n");
+    const std::string plain = render(shaped("plain"), codes.string());
+    ASSERT_FALSE(plain.empty());
+    const auto modules = codes / "modules";
+    const std::string big = (modules / "big.lua").string();
+    write_file(big, "-- one comment, the rest of it empty\n--");
+    std::filesystem::resize_file(big, (std::uintmax_t{256} << 20) + 1);  // beyond a shape script's memory
+    const std::string pipe = (modules / "pipe.lua").string();
+    const std::string scripts[] = {
+        "dofile('" + big + "')",
+        "assert(loadfile('" + big + "'))()",
+        "package.path = '" + modules.string() + "/?.lua' require('big')",
+        "dofile('" + pipe + "')",
+        "package.path = '" + pipe + "' require('x')",
+        "package.path = 'none;" + pipe + "' require('x')",
+        "package.path = '/dev/zero' require('x')",
+        "dofile('" + modules.string() + "')",
+    };
+    for (const std::string& script : scripts) {
+        SCOPED_TRACE(script);
+        const WatchedFifo fifo(pipe);
+        write_file(codes / "shapes" / "loads.lua", "line(1) " + script + " line(2, 90)");
+        EXPECT_TRUE(render(shaped("loads"), codes.string()) == plain);
+        EXPECT_FALSE(fifo.waited_on());
+    }
 }
 
 TEST(BarPicture, GivesNothingForABarWithoutGeometry) {

@@ -8,6 +8,7 @@
 
 #include "../../tests/picture_fixtures.h"
 #include "../../tests/precompiled_chunk.h"
+#include "../../tests/watched_fifo.h"
 #include "qvx/model/cad/v1/create_pixmap.h"
 
 namespace {
@@ -382,6 +383,38 @@ TEST(FirstGenerationPicture, KeepsOfTheSystemLibraryOnlyTheTimeAndDate) {
         EXPECT_NE(message.find(test.says), std::string::npos) << message;
     }
     EXPECT_TRUE(std::filesystem::exists(kept));
+}
+
+// loadfile, dofile and require read a file in one go, and no more of it than the script may still hold: a larger
+// file is refused naming it before it is read, and a pipe, a folder or a device is refused without waiting for a
+// writer, also where package.path names it.
+TEST(FirstGenerationPicture, LoadsOnlyRegularFilesThatTheScriptsMemoryHolds) {
+    const auto codes = empty_folder("v1_loaded_files");
+    const auto modules = codes / "modules";
+    const std::string big = (modules / "big.lua").string();
+    write_file(big, "-- one comment, the rest of it empty\n--");
+    std::filesystem::resize_file(big, (std::uintmax_t{256} << 20) + 1);  // beyond a shape script's memory
+    const std::string pipe = (modules / "pipe.lua").string();
+    const struct {
+        std::string script;
+        std::string says;
+    } cases[] = {
+        {"dofile('" + big + "')", big + ": larger than the "},
+        {"assert(loadfile('" + big + "'))", big + ": larger than the "},
+        {"package.path = '" + modules.string() + "/?.lua' require('big')", big + ": larger than the "},
+        {"dofile('" + pipe + "')", pipe + ": not a regular file"},
+        {"package.path = '" + pipe + "' require('x')", pipe + ": not a regular file"},
+        {"error(package.searchpath('x', 'none;" + pipe + "'))", pipe},
+        {"package.path = '/dev/zero' require('x')", "/dev/zero: not a regular file"},
+        {"dofile('" + modules.string() + "')", modules.string() + ": Is a directory"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.script);
+        const WatchedFifo fifo(pipe);
+        const std::string message = outcome_of_script(codes, "line(1) " + test.script);
+        EXPECT_NE(message.find(test.says), std::string::npos) << message;
+        EXPECT_FALSE(fifo.waited_on());
+    }
 }
 
 TEST(FirstGenerationPicture, LeavesOutAHookThatBendsBeyondAFullTurn) {

@@ -47,6 +47,14 @@ void install_budget(lua_State* state, const Budget& budget, const char* subject)
 /// The limits of a state given install_budget().
 RunLimits& run_limits(lua_State* state);
 
+/// What the budget's memory leaves to a state given install_budget(), beyond what it holds now: 0 when it holds
+/// that much or more.
+std::size_t memory_left(lua_State* state);
+
+/// For a library call that may run long where no instruction's check reaches: ends the current run as exceed()
+/// does where it has gone beyond its time, or went beyond its budget before.
+void check_time(lua_State* state);
+
 /// Ends the current run for going beyond `what` ("its time", "its memory"); every further instruction of the run
 /// fails as well, so that a protected call in the script cannot catch it and go on.
 [[noreturn]] void exceed(lua_State* state, RunLimits& limits, const char* what);

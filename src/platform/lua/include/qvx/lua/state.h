@@ -2,6 +2,7 @@
 // One Lua interpreter (LuaJIT, the Lua 5.1 interface) with its standard libraries, owned by one object.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -59,6 +60,12 @@ std::string error_text(lua_State* state, int index);
 /// is not waited for: LUA_ERRFILE with "cannot read <file>: not a regular file" (or Lua's texts for a folder or
 /// a missing file) pushed instead.
 int load_file(lua_State* state, const std::filesystem::path& file);
+
+/// As load_file(), for a file of at most `largest` bytes and the kinds of chunk that `mode` names ("t" for text,
+/// "b" for precompiled, "bt" for both). A larger file is refused before more than `largest` of it is read, with
+/// "cannot read <file>: larger than the <largest> bytes it may take"; one of another kind with Lua's "attempt to
+/// load chunk with wrong mode" message.
+int load_file(lua_State* state, const std::filesystem::path& file, std::uintmax_t largest, const char* mode);
 
 /// Loads the file (source or precompiled) as `load_file` does and runs it in the global environment, results discarded. Returns
 /// the error message without any prefix when loading or running fails ("(error with an empty message)" for an
