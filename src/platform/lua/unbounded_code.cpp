@@ -82,6 +82,16 @@ int set_upvalue(lua_State* state) {
 // The registry holds the standard `load` under the address of this object, out of the scripts' reach.
 const char text_load_key = 0;
 
+// The next piece of a chunk that `load` reads from the script's function, its upvalue, after a look at the time.
+// The compiler reads a piece as one call where no check reaches, and the reader's own instructions are checked
+// only now and then: one that answers a large piece at every call would have it read on for long past the time.
+int checked_piece(lua_State* state) {
+    check_time(state);
+    lua_pushvalue(state, lua_upvalueindex(1));
+    lua_call(state, 0, 1);
+    return 1;
+}
+
 // `load` and `loadstring` for text only. The interpreter does not check precompiled code, and code made up by a
 // script could reach any memory; the files that the system runs may still be precompiled.
 int load_text(lua_State* state) {
@@ -90,6 +100,8 @@ int load_text(lua_State* state) {
     lua_pushlightuserdata(state, const_cast<char*>(&text_load_key));
     lua_rawget(state, LUA_REGISTRYINDEX);
     lua_pushvalue(state, 1);
+    if (lua_isfunction(state, 1))
+        lua_pushcclosure(state, checked_piece, 1);
     lua_pushvalue(state, 2);
     lua_pushliteral(state, "t");
     lua_call(state, 3, LUA_MULTRET);

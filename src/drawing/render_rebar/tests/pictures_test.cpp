@@ -264,6 +264,8 @@ TEST(BarPicture, FailsNamingTheShapeWhenItsScriptGoesBeyondItsBudget) {
         {"while true do pcall(function() while true do end end) end", "went beyond its time"},
         // The message handler of the budget's own error is called where no check reaches.
         {"xpcall(function() while true do end end, function(m) while true do end end)", "went beyond its time"},
+        // The compiler reads each piece that a reader answers as one call.
+        {"local piece = string.rep('-', 1e8) load(function() return piece end)", "went beyond its time"},
         {"local t = {} while true do t[#t + 1] = string.rep('x', 1e6) .. #t end", "went beyond its memory"},
         // Pattern searches and sorts run as one library call each, which no instruction count reaches.
         {"local s = string.rep('a', 100000) string.find(s, '.-.-.-b')", "went beyond its time"},

@@ -207,6 +207,9 @@ TEST(FirstGenerationPicture, RaisesForAScriptBeyondItsTimeOrMemory) {
     write_file(codes / "shapes" / "searching.lua", "line(1) string.find(string.rep('a', 100000), '.-.-.-b')");
     write_file(codes / "shapes" / "handling.lua",
                "line(1) xpcall(function() while true do end end, function(m) while true do end end)");
+    // The compiler reads each piece that a reader answers as one call.
+    write_file(codes / "shapes" / "reading.lua",
+               "line(1) local piece = string.rep('-', 1e8) load(function() return piece end)");
     model::Rebar hooked = bar_of({object(model::kLine, 1.0)});
     hooked.end_hook = hook(0.5, "endless");
     const struct {
@@ -217,6 +220,7 @@ TEST(FirstGenerationPicture, RaisesForAScriptBeyondItsTimeOrMemory) {
         {shaped("hungry", 1), {"No picture of shape hungry", "hungry.lua", "went beyond its memory"}},
         {shaped("searching", 1), {"No picture of shape searching", "searching.lua", "went beyond its time"}},
         {shaped("handling", 1), {"No picture of shape handling", "handling.lua", "went beyond its time"}},
+        {shaped("reading", 1), {"No picture of shape reading", "reading.lua", "went beyond its time"}},
         {hooked, {"went beyond its time"}},
     };
     for (const auto& test : cases) {
