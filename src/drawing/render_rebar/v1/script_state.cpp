@@ -45,7 +45,8 @@ void ScriptState::run_loaded(int load_status) {
 }
 
 void ScriptState::run_file(const std::filesystem::path& file) {
-    run_loaded(qvx::lua::load_file(m_state, file));
+    // A script is read whole before its run, where no check of the budget reaches: no larger than its memory.
+    run_loaded(qvx::lua::load_file(m_state, file, qvx::lua::memory_left(m_state), "bt"));
 }
 
 void ScriptState::run_string(const std::string& source) {

@@ -210,6 +210,9 @@ TEST(FirstGenerationPicture, RaisesForAScriptBeyondItsTimeOrMemory) {
     // The compiler reads each piece that a reader answers as one call.
     write_file(codes / "shapes" / "reading.lua",
                "line(1) local piece = string.rep('-', 1e8) load(function() return piece end)");
+    // Read whole before it runs, a script file larger than its memory would take all it reads.
+    write_file(codes / "shapes" / "huge.lua", "line(1) --");
+    std::filesystem::resize_file(codes / "shapes" / "huge.lua", (std::uintmax_t{256} << 20) + 1);
     model::Rebar hooked = bar_of({object(model::kLine, 1.0)});
     hooked.end_hook = hook(0.5, "endless");
     const struct {
@@ -221,6 +224,7 @@ TEST(FirstGenerationPicture, RaisesForAScriptBeyondItsTimeOrMemory) {
         {shaped("searching", 1), {"No picture of shape searching", "searching.lua", "went beyond its time"}},
         {shaped("handling", 1), {"No picture of shape handling", "handling.lua", "went beyond its time"}},
         {shaped("reading", 1), {"No picture of shape reading", "reading.lua", "went beyond its time"}},
+        {shaped("huge", 1), {"shapes/huge.lua: larger than the "}},
         {hooked, {"went beyond its time"}},
     };
     for (const auto& test : cases) {
