@@ -18,9 +18,6 @@ namespace {
 constexpr std::chrono::seconds coarse_file_times{2};
 // More than the scripts of a few code folders; a thread that meets more starts its list afresh.
 constexpr std::size_t largest_kept_scripts = 256;
-// A picture script holds a few kilobytes; a larger file is a wrong or damaged one, and reading it whole could take
-// the machine's memory.
-constexpr std::uintmax_t largest_script_bytes = std::uintmax_t(16) << 20;
 
 struct KeptScript {
     std::shared_ptr<const ScriptFile> script;

@@ -83,11 +83,11 @@ lua_State* ScriptRun::state() const {
 }
 
 ScriptRun::Outcome ScriptRun::run_file(const std::filesystem::path& file, std::shared_ptr<const ScriptFile> script) {
-    // A file that cannot be read is left to Lua, which says why.
+    // A file that cannot be read is left to Lua, which says why, reading no more of it than a script may hold.
     std::string error;
     try {
         error = lua::run_within_budget(state(), [&] {
-            return script ? lua::run_string(state(), script->text, "@" + file.string()) : lua::run_file(state(), file);
+            return script ? lua::run_string(state(), script->text, "@" + file.string()) : lua::run_file(state(), file, largest_script_bytes);
         });
     } catch (const lua::LimitExceeded& exceeded) {
         throw lua::LimitExceeded("Script " + file.string() + ": " + exceeded.what());

@@ -169,6 +169,10 @@ std::string run_file(lua_State* state, const std::filesystem::path& file) {
     return call_loaded(state, load_file(state, file));
 }
 
+std::string run_file(lua_State* state, const std::filesystem::path& file, std::uintmax_t largest) {
+    return call_loaded(state, load_file(state, file, largest, "bt"));
+}
+
 std::string run_string(lua_State* state, const std::string& source, const std::string& chunk_name) {
     return call_loaded(state, luaL_loadbuffer(state, source.data(), source.size(), chunk_name.c_str()));
 }

@@ -428,6 +428,15 @@ TEST(BarPicture, LoadsOnlyRegularFilesThatTheScriptsMemoryHolds) {
     }
 }
 
+// A shape script file larger than a script holds is a damaged one: it is not read whole to tell so, and what it
+// holds is not drawn.
+TEST(BarPicture, DrawsNothingOfAShapeScriptLargerThanAScriptHolds) {
+    const auto codes = empty_folder("huge_codes");
+    write_file(codes / "shapes" / "huge.lua", "line(1) line(2, 90) --");
+    std::filesystem::resize_file(codes / "shapes" / "huge.lua", (std::uintmax_t{16} << 20) + 1);
+    EXPECT_EQ(render(shaped("huge"), codes.string()), "");
+}
+
 TEST(BarPicture, GivesNothingForABarWithoutGeometry) {
     EXPECT_EQ(render(bar_of({}), empty_folder("empty_codes").string()), "");
     EXPECT_EQ(render(bar_of({object(model::kPoint, std::nullopt)}), empty_folder("empty_codes").string()), "");

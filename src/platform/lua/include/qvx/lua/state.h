@@ -72,6 +72,9 @@ int load_file(lua_State* state, const std::filesystem::path& file, std::uintmax_
 /// empty one), an empty text otherwise.
 std::string run_file(lua_State* state, const std::filesystem::path& file);
 
+/// As run_file(), for a file of at most `largest` bytes, as load_file() with that bound refuses a larger one.
+std::string run_file(lua_State* state, const std::filesystem::path& file, std::uintmax_t largest);
+
 /// Runs `source` as a chunk named `chunk_name`; the error message as for run_file.
 std::string run_string(lua_State* state, const std::string& source, const std::string& chunk_name = "chunk");
 
