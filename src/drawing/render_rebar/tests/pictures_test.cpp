@@ -7,11 +7,11 @@
 #include <future>
 #include <limits>
 #include <numbers>
+#include <pipe_swap.h>
 #include <thread>
 
 #include "picture_fixtures.h"
 #include "precompiled_chunk.h"
-#include "watched_fifo.h"
 #include "qvx/model/cad/create_pixmap.h"
 
 namespace {
@@ -397,8 +397,8 @@ TEST(BarPicture, KeepsOfTheSystemLibraryOnlyTheTimeAndDate) {
 }
 
 // loadfile, dofile and require read a file in one go, and no more of it than the script may still hold: a larger
-// file is refused before it is read, and a pipe, a folder or a device is refused without waiting for a writer,
-// also where package.path names it. Refused, the first leg is the picture.
+// file is refused before it is read, and a folder or a device is refused, also where package.path names it.
+// Refused, the first leg is the picture.
 TEST(BarPicture, LoadsOnlyRegularFilesThatTheScriptsMemoryHolds) {
     const auto codes = empty_folder("loaded_file_codes");
     write_file(codes / "shapes" / "plain.lua", "line(1)\n");
@@ -408,23 +408,48 @@ TEST(BarPicture, LoadsOnlyRegularFilesThatTheScriptsMemoryHolds) {
     const std::string big = (modules / "big.lua").string();
     write_file(big, "-- one comment, the rest of it empty\n--");
     std::filesystem::resize_file(big, (std::uintmax_t{256} << 20) + 1);  // beyond a shape script's memory
-    const std::string pipe = (modules / "pipe.lua").string();
     const std::string scripts[] = {
         "dofile('" + big + "')",
         "assert(loadfile('" + big + "'))()",
         "package.path = '" + modules.string() + "/?.lua' require('big')",
-        "dofile('" + pipe + "')",
-        "package.path = '" + pipe + "' require('x')",
-        "package.path = 'none;" + pipe + "' require('x')",
         "package.path = '/dev/zero' require('x')",
         "dofile('" + modules.string() + "')",
     };
     for (const std::string& script : scripts) {
         SCOPED_TRACE(script);
-        const WatchedFifo fifo(pipe);
         write_file(codes / "shapes" / "loads.lua", "line(1) " + script + " line(2, 90)");
         EXPECT_TRUE(render(shaped("loads"), codes.string()) == plain);
-        EXPECT_FALSE(fifo.waited_on());
+    }
+}
+
+// A pipe that another program puts under the name of a file that a script loads, or that package.path names, is
+// refused without waiting for a writer, drawing the first leg only; the text under the name draws the second.
+TEST(BarPicture, NeverWaitsForAWriterWhenAPipeTakesTheNameOfALoadedFile) {
+    const auto codes = empty_folder("piped_file_codes");
+    write_file(codes / "shapes" / "plain.lua", "line(1)\n");
+    write_file(codes / "shapes" / "two.lua", "line(1) line(2, 90)\n");
+    const std::string plain = render(shaped("plain"), codes.string());
+    const std::string two_legs = render(shaped("two"), codes.string());
+    const std::string modules = (codes / "modules").string();
+    std::filesystem::create_directories(modules);
+    // The pipe may keep a name once the other program stops: each script loads a module of its own.
+    const struct {
+        const char* module;
+        std::string script;
+    } cases[] = {
+        {"done", "dofile('" + modules + "/done.lua')"},
+        {"required", "package.path = '" + modules + "/?.lua' require('required')"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.script);
+        const auto module = std::filesystem::path(modules) / (std::string(test.module) + ".lua");
+        write_file(codes / "shapes" / "piped.lua", "line(1) " + test.script);
+        const auto met = qvx::testing::read_while_a_pipe_takes_the_name(module, "line(2, 90)", [&] {
+            const std::string picture = render(shaped("piped"), codes.string());
+            return picture == plain || picture == two_legs;
+        });
+        EXPECT_FALSE(met.waited) << "waited for a writer on the pipe";
+        EXPECT_TRUE(met.all_answered) << "a picture of neither kind";
     }
 }
 

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <pipe_swap.h>
 
 #include "../../tests/picture_fixtures.h"
 #include "../../tests/precompiled_chunk.h"
-#include "../../tests/watched_fifo.h"
 #include "qvx/model/cad/v1/create_pixmap.h"
 
 namespace {
@@ -394,15 +394,13 @@ TEST(FirstGenerationPicture, KeepsOfTheSystemLibraryOnlyTheTimeAndDate) {
 }
 
 // loadfile, dofile and require read a file in one go, and no more of it than the script may still hold: a larger
-// file is refused naming it before it is read, and a pipe, a folder or a device is refused without waiting for a
-// writer, also where package.path names it.
+// file is refused naming it before it is read, and a folder or a device is refused, also where package.path names it.
 TEST(FirstGenerationPicture, LoadsOnlyRegularFilesThatTheScriptsMemoryHolds) {
     const auto codes = empty_folder("v1_loaded_files");
     const auto modules = codes / "modules";
     const std::string big = (modules / "big.lua").string();
     write_file(big, "-- one comment, the rest of it empty\n--");
     std::filesystem::resize_file(big, (std::uintmax_t{256} << 20) + 1);  // beyond a shape script's memory
-    const std::string pipe = (modules / "pipe.lua").string();
     const struct {
         std::string script;
         std::string says;
@@ -410,18 +408,47 @@ TEST(FirstGenerationPicture, LoadsOnlyRegularFilesThatTheScriptsMemoryHolds) {
         {"dofile('" + big + "')", big + ": larger than the "},
         {"assert(loadfile('" + big + "'))", big + ": larger than the "},
         {"package.path = '" + modules.string() + "/?.lua' require('big')", big + ": larger than the "},
-        {"dofile('" + pipe + "')", pipe + ": not a regular file"},
-        {"package.path = '" + pipe + "' require('x')", pipe + ": not a regular file"},
-        {"error(package.searchpath('x', 'none;" + pipe + "'))", pipe},
         {"package.path = '/dev/zero' require('x')", "/dev/zero: not a regular file"},
         {"dofile('" + modules.string() + "')", modules.string() + ": Is a directory"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.script);
-        const WatchedFifo fifo(pipe);
         const std::string message = outcome_of_script(codes, "line(1) " + test.script);
         EXPECT_NE(message.find(test.says), std::string::npos) << message;
-        EXPECT_FALSE(fifo.waited_on());
+    }
+}
+
+// A pipe that another program puts under the name of a file that a script loads, or that package.path names, is
+// refused without waiting for a writer; the text under the name loads as ever.
+TEST(FirstGenerationPicture, NeverWaitsForAWriterWhenAPipeTakesTheNameOfALoadedFile) {
+    const auto codes = empty_folder("v1_piped_files");
+    const std::string modules = (codes / "modules").string();
+    std::filesystem::create_directories(modules);
+    // The pipe may keep a name once the other program stops: each script loads a module of its own.
+    const struct {
+        const char* module;
+        std::string script;
+    } cases[] = {
+        {"done", "dofile('" + modules + "/done.lua')"},
+        {"required", "package.path = '" + modules + "/?.lua' require('required')"},
+        {"searched", "assert(package.searchpath('searched', '" + modules + "/?.lua'))"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.script);
+        const auto module = std::filesystem::path(modules) / (std::string(test.module) + ".lua");
+        write_file(codes / "shapes" / "piped.lua", "line(1) " + test.script);
+        const auto met = qvx::testing::read_while_a_pipe_takes_the_name(module, "line(0.5, angle.degrees(90))", [&] {
+            std::string message = "a picture";
+            try {
+                render(shaped("piped", 1), codes.string());
+            } catch (const std::runtime_error& error) {
+                message = error.what();
+            }
+            return message == "a picture" || message.find("not a regular file") != std::string::npos ||
+                   message.find("replaced while it was read") != std::string::npos;
+        });
+        EXPECT_FALSE(met.waited) << "waited for a writer on the pipe";
+        EXPECT_TRUE(met.all_answered) << "a picture failed otherwise";
     }
 }
 
