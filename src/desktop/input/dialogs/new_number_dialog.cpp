@@ -1,6 +1,7 @@
 #include "qvx/h/new_number_dialog.h"
 
 #include <qvx/qt/button_row.h>
+#include <qvx/qt/error_messages.h>
 #include <qvx/qt/message_box.h>
 
 #include <QHBoxLayout>
@@ -74,6 +75,15 @@ void QVX_H_NewNumberDialog::accept() {
     bool showMessage = true;
     edit_->readVal(&showMessage, false);
     if (edit_->getErrorState() > 0) {
+        edit_->setFocus();
+        return;
+    }
+    // A cleared field is no number either, though its read leaves the number it held before: it is refused as a
+    // finished input is, with the field's message.
+    if (const int finished = edit_->finishedState(); finished > 0) {
+        edit_->setErrorState(finished, StructLineEditErrorValues());
+        edit_->setRed();
+        qvx_qt_errorMessage(edit_->lineErrorMessage(finished), true);
         edit_->setFocus();
         return;
     }

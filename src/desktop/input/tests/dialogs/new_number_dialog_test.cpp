@@ -115,6 +115,38 @@ TEST(NewNumberDialog, KeepsItsLowerLimitWithoutALargestNumber) {
     }
 }
 
+// A cleared field holds no number: OK and Return show the field's message and keep the dialog open, where they
+// answered the number the field held before it was cleared.
+TEST(NewNumberDialog, KeepsAClearedFieldOpenWithTheFieldsMessage) {
+    for (const bool byReturn : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "by Return: " << byReturn);
+        bool stayedOpen = false;
+        bool red = false;
+        testing::internal::CaptureStdout();
+        const qvx::testing::ModalAnswer enter([&](QWidget* dialog) {
+            QVX_H_LineEdit* field = number_field(dialog);
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, "7");
+            QTest::keyClick(field, Qt::Key_Backspace);
+            if (byReturn)
+                QTest::keyClick(field, Qt::Key_Return);
+            else
+                press_ok(dialog);
+            QApplication::processEvents();
+            stayedOpen = dialog->isVisible();
+            red = field->palette().color(QPalette::Text) == QColor(230, 20, 20);
+            QTest::keyClicks(field, "5");
+            press_ok(dialog);
+        });
+        EXPECT_EQ(QVX_H_NewNumberDialog::getNewNumber("Load case", {1, 2, 4}, 10), 5);
+        const QString printed = QString::fromStdString(testing::internal::GetCapturedStdout());
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_TRUE(red);
+        EXPECT_EQ(printed.count("Please input an integer"), 1) << printed.toStdString();
+    }
+}
+
 TEST(NewNumberDialog, CancelGivesNoNumber) {
     const qvx::testing::ModalAnswer cancel([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
     EXPECT_EQ(QVX_H_NewNumberDialog::getNewNumber("Load case", {}, 10), -99999);
