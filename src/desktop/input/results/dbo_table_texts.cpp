@@ -207,9 +207,10 @@ bool QVX_H_DboTableView::cellMatches(int row, int column, const QString& text,
                                      const QVX_QT_SearchOptions& options) const {
     QString cell;
     if (!d_->viewData->cellText(row, getDboIndex(column), cell)) return false;
+    // A whole text is the search text exactly, letter case and all; a part is found in either case unless asked.
+    if (options.value[QVX_QT_SearchOptions::matchWholeText]) return cell == text;
     const Qt::CaseSensitivity letterCase =
         options.value[QVX_QT_SearchOptions::matchCase] ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    if (options.value[QVX_QT_SearchOptions::matchWholeText]) return cell.compare(text, letterCase) == 0;
     return cell.contains(text, letterCase);
 }
 

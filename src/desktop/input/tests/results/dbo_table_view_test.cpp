@@ -272,6 +272,37 @@ TEST(ResultTable, SearchForAWholeTextPassesOverLongerTexts) {
     }
 }
 
+// A whole text is the search text exactly, letter case and all, as in every table of the program; a part of a
+// text is found in either case unless the case is to match.
+TEST(ResultTable, SearchForAWholeTextMatchesItsLetterCase) {
+    qvx::q::testkit::FreshProcess process;
+    MemoryResult result;
+    result.add_column("beam.g", "General", -11, -1);
+    for (const float value : {1e30f, 2.5f}) result.add_line({dboReadVal::of_real(value)});
+    QVX_H_DboTableView table(nullptr, "results");
+    table.reinitTable(&result, -1, nullptr, 0, 0);
+    table.slotSearchNext();  // makes the dialog
+    auto* dialog = table.findChild<QVX_QT_SearchDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    QCheckBox* whole = nullptr;
+    for (QCheckBox* option : dialog->findChildren<QCheckBox*>())
+        if (option->text() == "Match whole text") whole = option;
+    ASSERT_NE(whole, nullptr);
+    const struct {
+        const char* searched;
+        bool wholeText;
+        int row;
+    } cases[] = {{"1E+30", true, 1}, {"1e+30", true, 0}, {"E+3", false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.searched << ", whole text " << c.wholeText);
+        dialog->setSearchText(c.searched);
+        whole->setChecked(c.wholeText);
+        table.setCurrentCell(1, 0);
+        table.slotSearchNext();
+        EXPECT_EQ(table.currentRow(), c.row);
+    }
+}
+
 /// The configured copy, as its dialog runs it.
 class ConfiguredTable : public QVX_H_DboTableView {
   public:
