@@ -100,6 +100,8 @@ bool QVX_H_LineEdit::event(QEvent* event) {
             QToolTip::showText(mapToGlobal(help->pos()), tip, this, rect());
         return true;
     }
+    if (state_ && refusesLongInsertion(event))
+        return true;
     const bool unfinished = state_ && finishesEditing(event) && !hasAcceptableInput();
     const bool handled = QVX_QT_LineEdit::event(event);
     if (unfinished && state_) {
@@ -217,12 +219,15 @@ void QVX_H_LineEdit::contextMenuEvent(QContextMenuEvent* event) {
     const bool offersEditor = state_ && (state_->desc.bitctrl & bits::edit_variables_menu) &&
                               (state_->desc.bitctrl & dralix_bits) && variable_services().edit;
     if (!offersEditor) {
-        QVX_QT_LineEdit::contextMenuEvent(event);
+        std::unique_ptr<QMenu> menu(createStandardContextMenu());
+        guardPaste(*menu);
+        menu->exec(event->globalPos());
         return;
     }
     {
         const QSignalBlocker quiet(this);
         std::unique_ptr<QMenu> menu(createStandardContextMenu());
+        guardPaste(*menu);
         menu->addSeparator();
         menu->addAction(tr("Edit variables"), this, &QVX_H_LineEdit::slotEditVariables);
         menu->exec(event->globalPos());

@@ -1,6 +1,7 @@
 #include "qvx/h/line_edit.h"
 
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 #include <qvx/qt/combo_box.h>
 
 #include <QAbstractItemView>
@@ -8,6 +9,8 @@
 #include <QClipboard>
 #include <QCompleter>
 #include <QLabel>
+#include <QMenu>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStringListModel>
@@ -2213,6 +2216,78 @@ TEST(TypedLineEdit, ALongUnitListComesBackWhole) {
     std::vector<double> list;
     ASSERT_TRUE(reopened.getValList(&list));
     EXPECT_EQ(list, typed);
+}
+
+// A paste or a drop longer than the field takes is refused whole, with the message of a text too long, however it
+// comes: Qt cut it to the field's length without a word, so that a list lost its last values and could end in the
+// middle of a number. The field keeps its text and its values.
+TEST(TypedLineEdit, RefusesAPasteLongerThanItTakesWhole) {
+    enum class Way { Keys, ShiftInsert, MiddleButton, Menu, Drop };
+    StrLineEdit rec = record(-3, 0, 1e6, qvx::h::bits::multiple_input);
+    for (const Way way : {Way::Keys, Way::ShiftInsert, Way::MiddleButton, Way::Menu, Way::Drop}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        Window w;
+        auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "values"); });
+        retype(field, "1,2");
+        QTest::keyClick(field, Qt::Key_Tab);
+        QStringList numbers;
+        for (int n = 1000; numbers.join(",").size() <= field->maxLength() - 3; ++n)
+            numbers << QString::number(n);
+        const QString pasted = "," + numbers.join(",");
+        QClipboard* clipboard = QApplication::clipboard();
+        clipboard->setText(pasted);
+        if (clipboard->supportsSelection())
+            clipboard->setText(pasted, QClipboard::Selection);
+        field->setFocus();
+        field->end(false);
+        testing::internal::CaptureStdout();
+        switch (way) {
+            case Way::Keys: QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier); break;
+            case Way::ShiftInsert: QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier); break;
+            case Way::MiddleButton:
+                if (!clipboard->supportsSelection()) {
+                    testing::internal::GetCapturedStdout();
+                    continue;
+                }
+                QTest::mouseClick(field, Qt::MiddleButton, {}, field->rect().bottomRight() - QPoint(2, 2));
+                break;
+            case Way::Menu: {
+                const auto paste = qvx::testing::ModalAnswer::popup([](QWidget* menu) {
+                    for (QAction* action : menu->findChildren<QAction*>())
+                        if (action->text().startsWith("&Paste"))
+                            action->trigger();
+                    menu->close();
+                });
+                QContextMenuEvent opened(QContextMenuEvent::Mouse, QPoint(5, 5), field->mapToGlobal(QPoint(5, 5)));
+                QApplication::sendEvent(field, &opened);
+                break;
+            }
+            case Way::Drop: {
+                QMimeData data;
+                data.setText(pasted);
+                QDragEnterEvent entered(field->rect().center(), Qt::CopyAction, &data, Qt::LeftButton, {});
+                QApplication::sendEvent(field, &entered);
+                QDropEvent dropped(field->rect().center(), Qt::CopyAction, &data, Qt::LeftButton, {});
+                QApplication::sendEvent(field, &dropped);
+                break;
+            }
+        }
+        QApplication::processEvents();
+        const QString printed = QString::fromStdString(testing::internal::GetCapturedStdout());
+        EXPECT_EQ(field->text(), "1,2");
+        EXPECT_EQ(printed.count("text is to long!"), 1) << printed.toStdString();
+        QTest::keyClick(field, Qt::Key_Tab);
+        std::vector<double> list;
+        ASSERT_TRUE(field->getValList(&list));
+        EXPECT_EQ(list, (std::vector<double>{1, 2}));
+
+        // What fits in the room left is pasted as before.
+        clipboard->setText(",3");
+        field->setFocus();
+        field->end(false);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(field->text(), "1,2,3");
+    }
 }
 
 // A number typed with its plus sign is taken as typed, key by key: the "+" it begins with was refused, though "+5"

@@ -21,6 +21,7 @@
 #include "qvx/h/line_edit_records.h"
 
 class QCompleter;
+class QMenu;
 
 namespace qvx::qt {
 struct IValidator;
@@ -293,6 +294,12 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     QString unitTooltip(const QString& tooltip) const;
     bool finishesEditing(const QEvent* event) const;
     void readUnacceptedInput();
+    /// Whether `inserted` fits beside the text the field keeps; where it does not, the field says so.
+    bool fitsInsertion(const QString& inserted, bool replacesSelection);
+    /// Whether `event` would put in more text than the field takes, which it then refuses with its message.
+    bool refusesLongInsertion(const QEvent* event);
+    /// Lets the menu's paste put in only what fits whole.
+    void guardPaste(QMenu& menu);
 };
 
 /// The value of `text` as a field of `description` takes it typed: in the unit it names or else the unit shown,
