@@ -56,8 +56,9 @@ void QVX_H_DboZPDTable::reinitTable(QVX_DBO_ItemList* list, int qdbIndex, int la
     QVX_H_DboTableView::reinitTable();
 }
 
+// The database stays the one given last: read again, the table still names it in its configured copy.
 void QVX_H_DboZPDTable::reinitTable() {
     auto& data = static_cast<DboZPDTableData&>(tableData());
     if (data.itemList)
-        reinitTable(data.itemList, -1, data.viewData->language);
+        reinitTable(data.itemList, data.qdbIndex, data.viewData->language);
 }

@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QProcess>
 #include <QPushButton>
@@ -133,6 +134,32 @@ TEST_F(ItemListTable, ReadsAgainOnlyWhenTheDatabaseChanged) {
     table.reinitTable();
     ASSERT_EQ(table.rowCount(), 2) << "the records of the first beam are left";
     EXPECT_EQ(column_texts(table, my_column), (QStringList{"-40.00", "-30.00"})) << "in the result's own order";
+}
+
+/// The configured copy's path line, as its dialog makes it with "QDB Path" ticked.
+class ConfiguredItemListTable : public QVX_H_DboZPDTable {
+  public:
+    using QVX_H_DboZPDTable::QVX_H_DboZPDTable;
+    QString pathLine() {
+        if (!findChild<QCheckBox*>("checkQdbPath"))
+            addDialogWidgets();
+        findChild<QCheckBox*>("checkQdbPath")->setChecked(true);
+        setCopyToClipboardTexts();
+        return getQdbClipboardText();
+    }
+};
+
+// A table read again because its database changed still names that database in its configured copy.
+TEST_F(ItemListTable, NamesItsDatabaseAfterReadingAgain) {
+    CantileverFile cantilever;
+    ConfiguredItemListTable table(beam_forces, nullptr, "forces");
+    table.reinitTable(cantilever.list.get(), cantilever.index, 0);
+    EXPECT_TRUE(table.pathLine().endsWith("cantilever.qdb")) << table.pathLine().toStdString();
+    const auto& lines = cantilever.fixture.records(102, 1);
+    qvx::q::databases().find(cantilever.index)->replace({102, 1}, std::vector<qvx::q::Record>{lines[0], lines[1]});
+    table.reinitTable();
+    ASSERT_EQ(table.rowCount(), 2) << "read again";
+    EXPECT_TRUE(table.pathLine().endsWith("cantilever.qdb")) << table.pathLine().toStdString();
 }
 
 TEST_F(ItemListTable, ThreeClicksSortAsPythonDoesThenRestoreTheOrder) {
