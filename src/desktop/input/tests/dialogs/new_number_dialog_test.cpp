@@ -23,6 +23,15 @@ void press_ok(QWidget* dialog) {
             button->click();
 }
 
+// Ends the input of the dialog's field as the user does, by Return in the field or a click on OK.
+void finish_input(QWidget* dialog, bool byReturn) {
+    if (byReturn)
+        QTest::keyClick(number_field(dialog), Qt::Key_Return);
+    else
+        press_ok(dialog);
+    QApplication::processEvents();
+}
+
 }  // namespace
 
 TEST(NewNumberDialog, ProposesTheSmallestUnusedNumber) {
@@ -70,11 +79,7 @@ TEST(NewNumberDialog, KeepsANumberOutOfRangeOpenWithTheFieldsMessageOnce) {
                 field->setFocus();
                 field->selectAll();
                 QTest::keyClicks(field, c.typed);
-                if (byReturn)
-                    QTest::keyClick(field, Qt::Key_Return);
-                else
-                    press_ok(dialog);
-                QApplication::processEvents();
+                finish_input(dialog, byReturn);
                 stayedOpen = dialog->isVisible();
                 shown = field->text();
                 field->setVal("5");
@@ -127,13 +132,8 @@ TEST(NewNumberDialog, KeepsAClearedFieldOpenWithTheFieldsMessage) {
             QVX_H_LineEdit* field = number_field(dialog);
             field->setFocus();
             field->selectAll();
-            QTest::keyClicks(field, "7");
             QTest::keyClick(field, Qt::Key_Backspace);
-            if (byReturn)
-                QTest::keyClick(field, Qt::Key_Return);
-            else
-                press_ok(dialog);
-            QApplication::processEvents();
+            finish_input(dialog, byReturn);
             stayedOpen = dialog->isVisible();
             red = field->palette().color(QPalette::Text) == QColor(230, 20, 20);
             QTest::keyClicks(field, "5");

@@ -37,6 +37,17 @@ struct Beams {
     }
 };
 
+/// The search dialog of `table`, made as its first search makes it, and its "Match whole text" option.
+std::pair<QVX_QT_SearchDialog*, QCheckBox*> search_dialog(QVX_H_DboTableView& table) {
+    table.slotSearchNext();
+    auto* dialog = table.findChild<QVX_QT_SearchDialog*>();
+    QCheckBox* whole = nullptr;
+    if (dialog)
+        for (QCheckBox* option : dialog->findChildren<QCheckBox*>())
+            if (option->text() == "Match whole text") whole = option;
+    return {dialog, whole};
+}
+
 }  // namespace
 
 TEST(ResultTable, ShowsTheResultsColumnsWithTheirUnits) {
@@ -255,12 +266,8 @@ TEST(ResultTable, SearchForAWholeTextPassesOverLongerTexts) {
     Beams beams;
     QVX_H_DboTableView table(nullptr, "results");
     table.reinitTable(&beams.result, -1, nullptr, 0, 0);
-    table.slotSearchNext();  // makes the dialog
-    auto* dialog = table.findChild<QVX_QT_SearchDialog*>();
+    const auto [dialog, whole] = search_dialog(table);
     ASSERT_NE(dialog, nullptr);
-    QCheckBox* whole = nullptr;
-    for (QCheckBox* option : dialog->findChildren<QCheckBox*>())
-        if (option->text() == "Match whole text") whole = option;
     ASSERT_NE(whole, nullptr);
     dialog->setSearchText("0.50");
     for (const auto& [wholeText, row, column] : {std::tuple{false, 1, 1}, std::tuple{true, 3, 2}}) {
@@ -281,12 +288,8 @@ TEST(ResultTable, SearchForAWholeTextMatchesItsLetterCase) {
     for (const float value : {1e30f, 2.5f}) result.add_line({dboReadVal::of_real(value)});
     QVX_H_DboTableView table(nullptr, "results");
     table.reinitTable(&result, -1, nullptr, 0, 0);
-    table.slotSearchNext();  // makes the dialog
-    auto* dialog = table.findChild<QVX_QT_SearchDialog*>();
+    const auto [dialog, whole] = search_dialog(table);
     ASSERT_NE(dialog, nullptr);
-    QCheckBox* whole = nullptr;
-    for (QCheckBox* option : dialog->findChildren<QCheckBox*>())
-        if (option->text() == "Match whole text") whole = option;
     ASSERT_NE(whole, nullptr);
     const struct {
         const char* searched;
