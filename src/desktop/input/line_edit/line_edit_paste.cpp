@@ -66,13 +66,13 @@ bool QVX_H_LineEdit::refusesLongInsertion(const QEvent* event) {
     return !inserted.isEmpty() && !fitsInsertion(inserted, event->type() != QEvent::MouseButtonRelease);
 }
 
-// The standard menu's paste entry is known by the text Qt gives it, in the user's language, before its shortcut.
+// The standard menu's paste entry is the one connected to the field's paste, in any language.
 void QVX_H_LineEdit::guardPaste(QMenu& menu) {
-    const QString pasteText = QLineEdit::tr("&Paste");
     for (QAction* action : menu.actions()) {
-        if (!action->text().startsWith(pasteText))
+        const bool pastes = disconnect(action, SIGNAL(triggered()), this, SLOT(paste())) ||
+                            disconnect(action, &QAction::triggered, this, &QLineEdit::paste);
+        if (!pastes)
             continue;
-        disconnect(action, &QAction::triggered, this, nullptr);
         connect(action, &QAction::triggered, this, [this] {
             if (fitsInsertion(QGuiApplication::clipboard()->text(), true))
                 paste();
