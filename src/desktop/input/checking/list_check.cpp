@@ -20,6 +20,26 @@ void check_list_limits(CheckResult* result, const NumberSettings& settings) {
     }
 }
 
+// Every value of the list passes the field's own refusal of values, as a typed number does, also the values a loop
+// or a formula makes: a field that refuses a taken 2 refuses "1 3" as it refuses "1,2". The first refused value is
+// named by its place and value, in the unit shown.
+void check_list_values(CheckResult* result, const NumberSettings& settings) {
+    if (!settings.checkVal) return;
+    const double factor = settings.factor != 0.0 ? settings.factor : 1.0;
+    for (std::size_t at = 0; at < result->list.size(); ++at) {
+        double value = result->list[at];
+        QString text = result->text;
+        bool changed = false;
+        if (settings.checkVal(settings.kind, &value, &text, &changed)) continue;
+        result->code = codes::value_refused;
+        result->err = StructLineEditErrorValues();
+        result->err.valueIndex = static_cast<int>(at) + 1;
+        result->err.value = result->list[at] * factor;
+        result->err.hasValue = true;
+        return;
+    }
+}
+
 }  // namespace
 
 CheckResult checkForList(const QString& text, int from, int to, const NumberSettings& settings, int type,
@@ -44,6 +64,7 @@ CheckResult checkForList(const QString& text, int from, int to, const NumberSett
         result.faultTo += from;
     }
     if (result.code <= 0 && settings.kind >= -10) check_list_limits(&result, settings);
+    if (result.code <= 0 && settings.kind >= -10) check_list_values(&result, settings);
     if (result.code <= 0 && !result.list.empty()) {
         result.value = result.list.front();
         result.valueSet = true;

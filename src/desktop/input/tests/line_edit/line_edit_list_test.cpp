@@ -48,11 +48,17 @@ TEST(LineEditList, ChecksForeignDescriptionsThroughItsLongForms) {
 
     int from = -1;
     int to = -1;
-    EXPECT_EQ(field.checkForList("x 4 6", 2, -1, true, 0, 10, 1, qvx::h::bits::multiple_input, 0, QString(), 1,
+    EXPECT_EQ(field.checkForList("x 6 8", 2, -1, true, 0, 10, 1, qvx::h::bits::multiple_input, 0, QString(), 1,
                                  StructLineEditMultiInput(), StructLineEditDRALIXInput(), &val, &list, &err, &out,
                                  &changed, &from, &to),
               0);
-    EXPECT_EQ(list, (std::vector<double>{4, 5, 6}));
+    EXPECT_EQ(list, (std::vector<double>{6, 7, 8}));
+    EXPECT_EQ(field.checkForList("x 4 6", 2, -1, true, 0, 10, 1, qvx::h::bits::multiple_input, 0, QString(), 1,
+                                 StructLineEditMultiInput(), StructLineEditDRALIXInput(), &val, &list, &err, &out,
+                                 &changed, &from, &to),
+              qvx::h::codes::value_refused)
+        << "the loop makes the taken 5";
+    EXPECT_EQ(err.valueIndex, 2);
     EXPECT_EQ(from, 2);
     EXPECT_EQ(to, 4);
     EXPECT_EQ(field.checkForList("1,(2,x)", 0, -1, false, 0, 10, 1, qvx::h::bits::multiple_input, -3, QString(), 1,
@@ -113,4 +119,40 @@ TEST(LineEditList, TakesTypedNumbersThatBeginWithATakenValue) {
     EXPECT_TRUE(shown.contains("is invalid (e.g. may be in use)")) << shown.toStdString();
     EXPECT_EQ(field.getErrorState(), qvx::h::codes::value_refused);
     EXPECT_DOUBLE_EQ(field.getVal(), -1.0);
+}
+
+// A list refuses a taken value wherever it comes from: typed, or made by a loop ("1 3" makes 2), with the message
+// that names the value. The count of a repeat is no value ("2*3" is 3 twice). Without the suite's application
+// object the message is printed and the field keeps the focus, so the read after it is skipped as after a message
+// box: each refusal follows an input taken.
+TEST(LineEditList, RefusesATakenValueThatALoopMakes) {
+    StrLineEdit rec;
+    rec.kind = 0;
+    rec.bitctrl = qvx::h::bits::multiple_input;
+    const std::vector<double> taken{2.0};
+    QVX_H_LineEditList field(nullptr, &rec, "numbers", QString(), QString(), true, &taken, 1e-4);
+    field.show();
+    QApplication::setActiveWindow(&field);
+    const struct {
+        const char* typed;
+        std::vector<double> list;  // empty: refused
+    } cases[] = {{"5 7", {5, 6, 7}}, {"1 3", {}}, {"2*3", {3, 3}}, {"4 1", {}}, {"8 9", {8, 9}}, {"1,2", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        field.setFocus();
+        field.selectAll();
+        QTest::keyClicks(&field, c.typed);
+        testing::internal::CaptureStdout();
+        QTest::keyClick(&field, Qt::Key_Return);
+        const QString shown = QString::fromStdString(testing::internal::GetCapturedStdout());
+        if (c.list.empty()) {
+            EXPECT_EQ(field.getErrorState(), qvx::h::codes::value_refused);
+            EXPECT_TRUE(shown.contains("is invalid (e.g. may be in use)")) << shown.toStdString();
+            continue;
+        }
+        EXPECT_EQ(field.getErrorState(), 0);
+        std::vector<double> list;
+        ASSERT_TRUE(field.getValList(&list));
+        EXPECT_EQ(list, c.list);
+    }
 }
