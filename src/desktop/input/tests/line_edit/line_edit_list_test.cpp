@@ -121,8 +121,8 @@ TEST(LineEditList, TakesTypedNumbersThatBeginWithATakenValue) {
     EXPECT_DOUBLE_EQ(field.getVal(), -1.0);
 }
 
-// A list refuses a taken value wherever it comes from: typed, or made by a loop ("1 3" makes 2), with the message
-// that names the value. The count of a repeat is no value ("2*3" is 3 twice). Without the suite's application
+// A list refuses a taken value wherever it comes from: typed, or made by a loop ("1 3" makes 2) or a formula
+// ("4/2"), with the message that names the value. The count of a repeat is no value ("2*3" is 3 twice). Without the suite's application
 // object the message is printed and the field keeps the focus, so the read after it is skipped as after a message
 // box: each refusal follows an input taken.
 TEST(LineEditList, RefusesATakenValueThatALoopMakes) {
@@ -154,5 +154,23 @@ TEST(LineEditList, RefusesATakenValueThatALoopMakes) {
         std::vector<double> list;
         ASSERT_TRUE(field.getValList(&list));
         EXPECT_EQ(list, c.list);
+    }
+
+    rec.bitctrl = qvx::h::bits::formula_input;
+    QVX_H_LineEditList formula(nullptr, &rec, "formula", QString(), QString(), true, &taken, 1e-4);
+    testing::internal::CaptureStdout();  // the list field, left refused, names its input again
+    formula.show();
+    QApplication::setActiveWindow(&formula);
+    formula.setFocus();
+    testing::internal::GetCapturedStdout();
+    for (const auto& [typed, code] : {std::pair{"2*1.5", 0}, std::pair{"4/2", qvx::h::codes::value_refused}}) {
+        SCOPED_TRACE(typed);
+        formula.setFocus();
+        formula.selectAll();
+        QTest::keyClicks(&formula, typed);
+        testing::internal::CaptureStdout();
+        QTest::keyClick(&formula, Qt::Key_Return);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(formula.getErrorState(), code);
     }
 }
