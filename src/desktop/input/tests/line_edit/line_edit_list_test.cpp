@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
 
 #include "../tests/library/qstring_printing.h"
@@ -173,4 +174,25 @@ TEST(LineEditList, RefusesATakenValueThatALoopMakes) {
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(formula.getErrorState(), code);
     }
+}
+
+// A long list is checked against many taken values by a search among them, not value by value: a hundred times the
+// taken values costs about the same, where a walk over them took some 75 times as long.
+TEST(LineEditList, ChecksALongListAgainstManyTakenValuesInTimeOfTheListAlone) {
+    StrLineEdit rec;
+    rec.kind = 0;
+    rec.bitctrl = qvx::h::bits::multiple_input;
+    const auto read_time = [&rec](int takenCount) {
+        std::vector<double> taken;
+        for (int i = 0; i < takenCount; ++i) taken.push_back(2000.0 + i);
+        QVX_H_LineEditList field(nullptr, &rec, "numbers", QString(), QString(), true, &taken, 1e-4);
+        QElapsedTimer clock;
+        clock.start();
+        for (const char* list : {"1 999", "1 998", "1 999", "1 998", "1 999"}) field.setVal(list);
+        EXPECT_EQ(field.getErrorState(), 0);
+        return clock.nsecsElapsed();
+    };
+    read_time(1000);  // warms up
+    const double ratio = static_cast<double>(read_time(100000)) / static_cast<double>(read_time(1000));
+    EXPECT_LT(ratio, 10.0);
 }
