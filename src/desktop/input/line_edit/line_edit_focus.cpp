@@ -219,9 +219,11 @@ void QVX_H_LineEdit::contextMenuEvent(QContextMenuEvent* event) {
     const bool offersEditor = state_ && (state_->desc.bitctrl & bits::edit_variables_menu) &&
                               (state_->desc.bitctrl & dralix_bits) && variable_services().edit;
     if (!offersEditor) {
-        std::unique_ptr<QMenu> menu(createStandardContextMenu());
+        // As Qt's own menu: it goes when closed, and the field is not held in a loop of its own meanwhile.
+        QMenu* menu = createStandardContextMenu();
         guardPaste(*menu);
-        menu->exec(event->globalPos());
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
         return;
     }
     {

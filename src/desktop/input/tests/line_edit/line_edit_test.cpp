@@ -1,5 +1,6 @@
 #include "qvx/h/line_edit.h"
 
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <modal_answer.h>
 #include <qvx/qt/combo_box.h>
@@ -2260,6 +2261,7 @@ TEST(TypedLineEdit, RefusesAPasteLongerThanItTakesWhole) {
                 });
                 QContextMenuEvent opened(QContextMenuEvent::Mouse, QPoint(5, 5), field->mapToGlobal(QPoint(5, 5)));
                 QApplication::sendEvent(field, &opened);
+                EXPECT_TRUE(qvx::testing::wait_for("the menu's answer", [&paste] { return paste.answered() == 1; }));
                 break;
             }
             case Way::Drop: {
