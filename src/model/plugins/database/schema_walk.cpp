@@ -25,32 +25,45 @@ void visit_field(const bond::SchemaDef& schema, const bond::FieldDef& field, Sch
     }
 }
 
-// The columns that `record` unfolds into, counted up to just beyond max_columns. `counted` keeps the count of
-// each struct already met, so that every struct of the description is counted once.
-std::size_t column_count(const bond::SchemaDef& schema, const bond::StructDef& record, int levels,
-                         std::map<const bond::StructDef*, std::size_t>& counted) {
+// What a walk of a struct meets, its nested structs and bases unfolded: the columns it makes, and the fields it
+// visits, among them those that make no column. Both are counted up to just beyond their bounds.
+struct Unfolding {
+    std::size_t columns = 0;
+    std::size_t fields = 0;
+
+    Unfolding& operator+=(const Unfolding& other) {
+        columns = std::min(columns + other.columns, max_columns + 1);
+        fields = std::min(fields + other.fields, max_unfolded_fields + 1);
+        return *this;
+    }
+};
+
+// What a walk of `record` meets. `counted` keeps what each struct already met unfolds into, so that every struct
+// of the description is counted once.
+Unfolding unfolding(const bond::SchemaDef& schema, const bond::StructDef& record, int levels,
+                    std::map<const bond::StructDef*, Unfolding>& counted) {
     if (levels > max_struct_depth) {
         quorvex::model::db::refuse_request("the schema nests structs deeper than " + std::to_string(max_struct_depth) +
                                            " levels");
     }
     if (const auto known = counted.find(&record); known != counted.end())
         return known->second;
-    std::size_t count = 0;
+    Unfolding met;
     if (record.base_def.has_value() && record.base_def->id == bond::BT_STRUCT)
-        count += column_count(schema, struct_at(schema, record.base_def->struct_def), levels + 1, counted);
+        met += unfolding(schema, struct_at(schema, record.base_def->struct_def), levels + 1, counted);
     for (const bond::FieldDef& field : record.fields) {
+        met += Unfolding{0, 1};
         if (is_ignored(field))
             continue;
         const bond::TypeDef& type = field.type;
         if (type.id == bond::BT_STRUCT)
-            count += column_count(schema, struct_at(schema, type.struct_def), levels + 1, counted);
+            met += unfolding(schema, struct_at(schema, type.struct_def), levels + 1, counted);
         else if (type.id == bond::BT_LIST ? type.element.has_value() && value_class_of(type.element->id)
                                           : value_class_of(type.id).has_value())
-            ++count;
-        count = std::min(count, max_columns + 1);
+            met += Unfolding{1, 0};
     }
-    counted[&record] = count;
-    return count;
+    counted[&record] = met;
+    return met;
 }
 
 void walk_levels(const bond::SchemaDef& schema, const bond::StructDef& record, SchemaPass& pass, int levels) {
@@ -94,10 +107,14 @@ const bond::StructDef& root_struct(const bond::SchemaDef& schema) {
 
 void walk(const bond::SchemaDef& schema, const bond::StructDef& record, SchemaPass& pass) {
     if (pass.depth() == 0) {
-        std::map<const bond::StructDef*, std::size_t> counted;
-        if (column_count(schema, record, 0, counted) > max_columns)
+        std::map<const bond::StructDef*, Unfolding> counted;
+        const Unfolding met = unfolding(schema, record, 0, counted);
+        if (met.columns > max_columns)
             quorvex::model::db::refuse_request("the schema makes more than " + std::to_string(max_columns) +
                                                " columns");
+        if (met.fields > max_unfolded_fields)
+            quorvex::model::db::refuse_request("the schema unfolds into more than " +
+                                               std::to_string(max_unfolded_fields) + " fields");
     }
     walk_levels(schema, record, pass, 0);
 }

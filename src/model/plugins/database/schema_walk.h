@@ -54,6 +54,11 @@ constexpr int max_struct_depth = 64;
 /// alone does not bound the work.
 constexpr std::size_t max_columns = 2000;
 
+/// The most fields that a walk visits, a struct's fields once for each time the walk enters it, also those that
+/// make no column. Structs that each hold two fields of the next, down to one whose fields make no column, make a
+/// table of few columns that a walk of 40 levels would take hours over; no sensible description comes near.
+constexpr std::size_t max_unfolded_fields = 100000;
+
 /// The class of a column for values of `type`; none for a type that gets no column.
 std::optional<ValueClass> value_class_of(bond::BondDataType type);
 
@@ -64,7 +69,8 @@ const bond::StructDef& struct_at(const bond::SchemaDef& schema, std::uint16_t in
 const bond::StructDef& root_struct(const bond::SchemaDef& schema);
 
 /// Walks `record`, its bases first. Refuses (invalid request) nesting deeper than max_struct_depth, and,
-/// before anything is visited, a struct that unfolds into more than max_columns columns.
+/// before anything is visited, a struct that unfolds into more than max_columns columns or max_unfolded_fields
+/// fields.
 void walk(const bond::SchemaDef& schema, const bond::StructDef& record, SchemaPass& pass);
 
 /// The value of the attribute `name` in `metadata`, or nullptr.

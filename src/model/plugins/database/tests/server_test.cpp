@@ -298,6 +298,34 @@ TEST_F(TableStore, RefusesAtOnceADescriptionThatUnfoldsIntoMoreColumnsThanATable
     EXPECT_TRUE(client.list_all(table).records.empty());
 }
 
+// The doubling structs with bool fields at the end, which get no column, and an int32 `id` in S0: the table has
+// one column, but a walk of S0 enters 2^levels structs.
+bond::SchemaDef doubling_schema_without_columns(int levels) {
+    bond::SchemaDef schema = doubling_schema(levels);
+    for (bond::FieldDef& field : schema.structs.back().fields) {
+        field.type.id = bond::BT_BOOL;
+    }
+    bond::FieldDef& id = schema.structs.front().fields.emplace_back();
+    id.metadata.name = "id";
+    id.id = 3;
+    id.type.id = bond::BT_INT32;
+    return schema;
+}
+
+TEST_F(TableStore, RefusesADescriptionWhoseWalkWouldEnterTooManyStructs) {
+    const TableRef table = create(doubling_schema_without_columns(3));
+    EXPECT_EQ(sqlite3_output(file, "select group_concat(name) from pragma_table_info('S0')"), "id\n");
+    // Beyond 2^16 structs a walk is refused; 40 levels would take the store for hours.
+    for (const int levels : {17, 40, 63}) {
+        SCOPED_TRACE(levels);
+        ASSERT_THAT([&] { create(doubling_schema_without_columns(levels)); },
+                    testing::ThrowsMessage<std::runtime_error>(""));
+    }
+    EXPECT_TRUE(cad_store_test::server_logged_error("the schema unfolds into more than 100000 fields"));
+    EXPECT_EQ(sqlite3_output(file, "select group_concat(name) from pragma_table_info('S0')"), "id\n");
+    EXPECT_TRUE(client.list_all(table).records.empty());
+}
+
 TEST_F(TableStore, AfterARestartTablesAreKnownOnlyOnceCreatedAgain) {
     const TableRef table = create(bond::schema_of<Item>());
     client.insert(batch(table, {item("a")}));
