@@ -135,6 +135,15 @@ std::optional<std::string> wait_for_logged_failure(std::uintmax_t from) {
     }
 }
 
+// What a failure without a reason tells of the server's log. Where another user's entry holds its name, the
+// server logged into a new file beside it, and their entry holds nothing of the server's.
+std::string where_no_reason_was_logged() {
+    const std::string log = server_log().string();
+    if (qvx::os::is_another_users_entry(server_log()))
+        return "the model server gave no reason; its log is a file beside " + log + ", which is another user's";
+    return "the model server gave no reason; its log " + log + " holds it";
+}
+
 }  // namespace
 
 std::uintmax_t server_log_size() {
@@ -147,9 +156,7 @@ void throw_step_failure(const std::string& failure, const std::exception& error,
     if (*error.what() != '\0')
         throw std::runtime_error(failure + ": " + error.what());
     const std::optional<std::string> logged = wait_for_logged_failure(log_start);
-    throw std::runtime_error(
-        failure + ": " +
-        logged.value_or("the model server gave no reason; its log " + server_log().string() + " holds it"));
+    throw std::runtime_error(failure + ": " + logged.value_or(where_no_reason_was_logged()));
 }
 
 }  // namespace qvx::tools

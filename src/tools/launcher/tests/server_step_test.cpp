@@ -161,6 +161,10 @@ TEST_F(ServerStep, TakesNoReasonFromAnotherUsersEntryUnderTheLogsName) {
         const std::string message = failure_of_step(
             [&] { std::ofstream(written) << record(1, 3, "Service a: create failed: their text") << '\n'; });
         EXPECT_THAT(message, HasSubstr("the model server gave no reason"));
+        // Their entry holds nothing of the server's: the user is sent beside it, where the server logged.
+        EXPECT_THAT(message,
+                    HasSubstr("its log is a file beside " + server_log().string() + ", which is another user's"));
+        EXPECT_THAT(message, Not(HasSubstr("holds it")));
     }
 }
 

@@ -18,7 +18,9 @@ std::uintmax_t server_log_size();
 /// call that failed in the model server, which answers no text), the message of the last record the server
 /// logged past `log_start` bytes of its log saying that a request failed ("Service <id>: <method> failed:
 /// <why>"), waited for up to 2 s since records reach the file a moment after the answer. Where none appears it is
-/// "the model server gave no reason; its log <file> holds it".
+/// "the model server gave no reason; its log <file> holds it", or, where another user's entry holds that name
+/// (the server then logs into a new file beside it), "the model server gave no reason; its log is a file beside
+/// <file>, which is another user's".
 [[noreturn]] void throw_step_failure(const std::string& failure, const std::exception& error, std::uintmax_t log_start);
 
 /// Runs `step` and returns what it returns; an exception out of it is thrown again by throw_step_failure, so
