@@ -12,6 +12,7 @@
 #include "record_insert.h"
 #include "record_listing.h"
 #include "schema_walk.h"
+#include "sql_words.h"
 #include "table_layout.h"
 
 namespace quorvex::model::db {
@@ -32,11 +33,11 @@ void logged_transaction(sqlite3* database, const char* failure, Work work) {
     }
 }
 
-/// One open database and the tables created in it by this service object.
+/// One open database and the tables created in it by this service object, by their names in any letter case.
 struct OpenDatabase {
     std::string uri;
     qvx::store::ProjectFile file;
-    std::map<std::string, std::shared_ptr<const bond::SchemaDef>> tables;
+    std::map<std::string, std::shared_ptr<const bond::SchemaDef>, NameOrder> tables;
 
     explicit OpenDatabase(const std::string& name) : uri(name), file(name) {}
     sqlite3* handle() const { return file.handle(); }
@@ -105,7 +106,8 @@ void Database_Service_Impl::create_table(CreateTable request, TableRef& result) 
     QVX_LOG(0) << "create_table_impl db=" << database.uri;
     auto schema = std::make_shared<const bond::SchemaDef>(std::move(request.schema));
     const std::string table = qvx::bond_utils::create_table(database.handle(), *schema);
-    database.tables[table] = std::move(schema);
+    database.tables.erase(table);  // under this name in another letter case, a table now gone
+    database.tables.emplace(table, std::move(schema));
     QVX_LOG(0) << "done.";
     result.db_id = request.db_id;
     result.table_id = table;

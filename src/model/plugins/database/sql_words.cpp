@@ -124,6 +124,12 @@ bool names_autoincrement(std::string_view text) {
     return false;
 }
 
+bool NameOrder::operator()(std::string_view a, std::string_view b) const {
+    return std::ranges::lexicographical_compare(a, b, [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
 void check_name(std::string_view name, std::string_view what) {
     if (!is_plain_identifier(name)) {
         refuse_request(std::string(what) + " " + quoted(name) + " is no plain identifier");

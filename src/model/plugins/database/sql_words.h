@@ -22,6 +22,12 @@ bool is_column_option(std::string_view text);
 /// database then gives the column its values.
 bool names_autoincrement(std::string_view text);
 
+/// Orders names as SQLite tells them apart: ASCII letters in any case are the same, so "Item" and "ITEM" name one
+/// table.
+struct NameOrder {
+    bool operator()(std::string_view a, std::string_view b) const;
+};
+
 /// Refuses (see invalid_request.h) a name that is no plain identifier; `what` says what it names.
 void check_name(std::string_view name, std::string_view what);
 

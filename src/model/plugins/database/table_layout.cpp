@@ -36,9 +36,14 @@ std::string joined(const std::vector<std::string>& entries) {
     return text;
 }
 
-// Keeps the description in the store's table of table schemas, replacing an earlier one of the name.
+// Keeps the description in the store's table of table schemas, replacing an earlier one of the name. The
+// description of a table that had this name in another letter case goes, as SQLite dropped that table for it.
 void save_description(sqlite3* database, const std::string& table, const bond::SchemaDef& schema) {
     QVX_LOG(0) << "saving bond schema to database";
+    qvx::store::Statement other_case(database, "DELETE FROM BondTableSchema WHERE id=? COLLATE NOCASE AND id<>?");
+    other_case.bind(1, table);
+    other_case.bind(2, table);
+    other_case.run();
     const bond::blob bytes = bond::serialize(schema);
     qvx::store::Statement update(database, "UPDATE BondTableSchema SET raw=? WHERE id=?");
     update.bind_blob(1, bytes.span());

@@ -152,6 +152,34 @@ TEST_F(TableStore, MakesTheTableAsDescribedAndStoresBatchesWhole) {
     EXPECT_EQ(from_fast<Item>(records[2]).name, "c");
 }
 
+// SQLite takes a table's name in any letter case: a root struct named ITEM replaces the table Item.
+TEST_F(TableStore, TakesARootNameInAnotherLetterCaseForTheTableItNames) {
+    const TableRef first = create(bond::schema_of<Item>());
+    client.insert(batch(first, {item("a")}));
+    bond::SchemaDef labelled = bond::schema_of<Labelled>();
+    labelled.structs[labelled.root.struct_def].metadata.name = "ITEM";
+    const TableRef second = create(labelled);
+    EXPECT_EQ(sqlite3_output(file, "select group_concat(name) from pragma_table_info('Item')"), "label\n");
+    EXPECT_EQ(sqlite3_output(file, "select id from BondTableSchema"), "ITEM\n");
+    // Under either name, records go into and come out of the table that holds the name now.
+    Labelled label;
+    label.label = "x";
+    for (const TableRef& table : {first, second}) {
+        SCOPED_TRACE(table.table_id);
+        Insert request;
+        request.table_ref = table;
+        request.records = {marshalled(label)};
+        client.insert(request);
+        label.label = "y";
+    }
+    EXPECT_EQ(sqlite3_output(file, "select label from Item order by label"), "x\ny\n");
+    for (const TableRef& table : {first, second}) {
+        const auto records = client.list_all(table).records;
+        ASSERT_EQ(records.size(), 2u);
+        EXPECT_EQ(from_fast<Labelled>(records[0]).label, "x");
+    }
+}
+
 TEST_F(TableStore, KeepsInt16AndInt64AtTheirOwnWidth) {
     const TableRef table = create(bond::schema_of<Widths>());
     Widths values;
