@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -95,10 +96,10 @@ bool shows_markup(const QLabel& label) {
 // A label's text with its lines broken at spaces and a word wider than the line broken anywhere, so that every
 // character shows within its width. A label cannot keep that: it sets its wrap mode back on every layout. The text is
 // selected and copied with the mouse as the label's is. The label lives on inside, of no size, as the text the box
-// holds; a text set on it later is shown in its place.
+// holds; a text set on it later is shown in its place until the box finds it a place of its own.
 class AnywhereText : public QTextBrowser {
   public:
-    AnywhereText(QLabel& label, QWidget* parent) : QTextBrowser(parent), label_(label) {
+    AnywhereText(QLabel& label, QWidget* parent) : QTextBrowser(parent), label_(&label) {
         setFrameShape(QFrame::NoFrame);
         setReadOnly(true);
         setTextInteractionFlags(label.textInteractionFlags());
@@ -151,11 +152,11 @@ class AnywhereText : public QTextBrowser {
   private:
     // Takes the label's text where it changed; true where it did.
     bool take_text() {
-        if (label_.text() == text_) {
+        if (label_ == nullptr || label_->text() == text_) {
             return false;
         }
-        text_ = label_.text();
-        if (shows_markup(label_)) {
+        text_ = label_->text();
+        if (shows_markup(*label_)) {
             setHtml(text_);
             measured_.setHtml(text_);
         } else {
@@ -165,40 +166,123 @@ class AnywhereText : public QTextBrowser {
         return true;
     }
 
-    QLabel& label_;
+    // The box may take its label back, or delete it as its informative text goes.
+    QPointer<QLabel> label_;
     // Not a child, so that the text shown is the document found within the view.
     mutable QTextDocument measured_;
     QString text_;
 };
 
+// The area a text scrolls in, with the text it was made for. The box lays its texts out anew as its icon or its
+// informative text changes, taking its labels back from their areas, and a text set later may need another area or
+// none: such an area is done with.
+class TextArea : public QScrollArea {
+  public:
+    TextArea(QLabel& label, QWidget* box) : QScrollArea(box), label_(&label), text_(label.text()) {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+    }
+    QLabel* label() const { return label_; }
+    // Whether the area no longer shows its label as it was made to: the label went, holds another text, or was
+    // laid out by the box without the area.
+    bool done_with(const QLayout& layout) {
+        return label_ == nullptr || label_->text() != text_ || layout.indexOf(this) < 0;
+    }
+
+  private:
+    QPointer<QLabel> label_;
+    QString text_;
+};
+
 // A message or its informative text taller than the screen, such as a long list of files or a long paragraph, or
 // with a word wider than the screen, scrolls within its box, so that the box and its buttons stay on the screen; the
-// text stays whole. It is decided as the box is first laid out, with the text it shows then, and again for a text
-// that has not scrolled yet as the box lays out a text set while it shows.
+// text stays whole. It is decided as the box is first laid out, with the text it shows then, and again as the box lays
+// out a text set while it shows or before it shows again, or lays its texts out anew.
 class ScreenBound : public QObject {
   public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Polish) {
-            if (auto* box = qobject_cast<QMessageBox*>(watched)) {
-                bound(*box);
-                for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
-                    if (auto* label = box->findChild<QLabel*>(QString::fromLatin1(name))) {
-                        label->installEventFilter(this);
-                    }
+        auto* box = qobject_cast<QMessageBox*>(static_cast<QWidget*>(watched)->window());
+        switch (event->type()) {
+            case QEvent::Polish:
+                if (watched == box) {
+                    bound(*box);
                 }
-            }
-        } else if (event->type() == QEvent::Resize) {
-            // The box lays out a text set while it shows at once; it scrolls from the next turn of the event loop.
-            auto* box = qobject_cast<QMessageBox*>(static_cast<QWidget*>(watched)->window());
-            if (box != nullptr && box->isVisible()) {
-                QMetaObject::invokeMethod(this, [box] { bound(*box); }, Qt::QueuedConnection);
-            }
+                break;
+            case QEvent::Show:
+                // A box shown again takes its size for the texts it holds now before it is placed on the screen.
+                if (watched == box) {
+                    bound(*box);
+                } else {
+                    bound_later(box);
+                }
+                break;
+            case QEvent::Resize:
+                // The box lays out a text set while it shows at once; it scrolls from the next turn of the event loop.
+                if (box != nullptr && box->isVisible()) {
+                    bound_later(box);
+                }
+                break;
+            case QEvent::LayoutRequest:
+            case QEvent::ChildRemoved:
+                // A text within an area changed or was taken from it.
+                bound_later(box);
+                break;
+            default:
+                break;
         }
         return false;
     }
 
   private:
+    // Decides once the events of this turn are done, where the box's texts go.
+    void bound_later(QMessageBox* box) {
+        if (box == nullptr || pending_) {
+            return;
+        }
+        pending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this, box] {
+                pending_ = false;
+                bound(*box);
+            },
+            Qt::QueuedConnection);
+    }
+
+    // Takes each text back into the box's layout, where its area was, from an area the box is done with.
+    static void release_done_with(QMessageBox& box) {
+        auto* grid = qobject_cast<QGridLayout*>(box.layout());
+        if (grid == nullptr) {
+            return;
+        }
+        for (TextArea* area : box.findChildren<TextArea*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!area->done_with(*grid)) {
+                continue;
+            }
+            const int at = grid->indexOf(area);
+            int row = 0;
+            int column = 0;
+            int rows = 0;
+            int columns = 0;
+            if (at >= 0) {
+                grid->getItemPosition(at, &row, &column, &rows, &columns);
+                grid->removeWidget(area);
+            }
+            QLabel* label = area->label();
+            if (label != nullptr && area->isAncestorOf(label)) {
+                const bool hidden = label->isHidden();
+                label->setParent(&box);
+                label->setMaximumWidth(QWIDGETSIZE_MAX);
+                if (at >= 0) {
+                    grid->addWidget(label, row, column, rows, columns);
+                }
+                label->setHidden(hidden);
+            }
+            delete area;
+        }
+    }
+
     // The width the margins and the columns left of the text take beside it: the icon and the room the box keeps
     // after it.
     static int beside_text(const QGridLayout& grid, int row, int column) {
@@ -273,7 +357,8 @@ class ScreenBound : public QObject {
         return height + (grid != nullptr ? grid->verticalSpacing() : 0);
     }
 
-    static void bound(QMessageBox& box) {
+    void bound(QMessageBox& box) {
+        release_done_with(box);
         const QScreen* screen = box.screen();
         if (screen == nullptr) {
             return;
@@ -290,12 +375,13 @@ class ScreenBound : public QObject {
         }
     }
 
-    static void bound(QMessageBox& box, QLabel* label, QSize room, int tallest) {
+    void bound(QMessageBox& box, QLabel* label, QSize room, int tallest) {
         auto* grid = qobject_cast<QGridLayout*>(box.layout());
         const int at = grid != nullptr && label != nullptr ? grid->indexOf(label) : -1;
         if (at < 0) {
             return;
         }
+        label->installEventFilter(this);
         int row = 0;
         int column = 0;
         int rows = 0;
@@ -309,9 +395,7 @@ class ScreenBound : public QObject {
             return;
         }
         grid->removeWidget(label);
-        auto* area = new QScrollArea(&box);
-        area->setFrameShape(QFrame::NoFrame);
-        area->setWidgetResizable(true);
+        auto* area = new TextArea(*label, &box);
         const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
         const QSize shown = wrapped(*label, widest - bar);
         if (shown.width() <= widest - bar) {
@@ -329,7 +413,11 @@ class ScreenBound : public QObject {
         // The box takes the height its parts ask for, and a scroll area asks for more than it needs.
         area->setMaximumHeight(area->minimumHeight());
         grid->addWidget(area, row, column, rows, columns);
+        // The label's holder hears of a text set on it later.
+        label->parentWidget()->installEventFilter(this);
     }
+
+    bool pending_ = false;
 };
 
 // Messages quote names the user gave, files and scopes among them, and carry no markup of their own: a quoted

@@ -746,6 +746,112 @@ TEST(MessageBox, KeepsItsButtonsOnTheScreenAsATextSetWhileItShowsOutgrowsIt) {
     }
 }
 
+// What is wrong with the texts the shown box `box` shows, or nothing: each of its texts shows once and whole where the
+// user reads it, in its label or in the area it scrolls in, no other text shows, and no two overlap.
+QString wrong_shown_texts(const QMessageBox& box) {
+    QStringList expected{box.text()};
+    if (!box.informativeText().isEmpty()) {
+        expected << box.informativeText();
+    }
+    QStringList shown;
+    std::vector<QRect> places;
+    for (const QWidget* part : box.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const auto* area = qobject_cast<const QScrollArea*>(part);
+        const auto* label = qobject_cast<const QLabel*>(area != nullptr ? area->widget() : part);
+        if (!part->isVisible() || qobject_cast<const QTextEdit*>(part) != nullptr ||
+            (area == nullptr && (label == nullptr || !label->objectName().startsWith("qt_msgbox_")))) {
+            continue;
+        }
+        const QTextDocument* document = area != nullptr ? area->widget()->findChild<QTextDocument*>() : nullptr;
+        if (label != nullptr && label->isVisible()) {
+            // A word wider than the label is cut at its edge.
+            const QRect wrapped = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), QWIDGETSIZE_MAX),
+                                                                    Qt::TextWordWrap, label->text());
+            if (wrapped.width() > label->width()) {
+                return QStringLiteral("a word cut in: ") + label->text().left(40);
+            }
+            shown << label->text();
+        } else if (document != nullptr) {
+            shown << document->toPlainText();
+        } else {
+            shown << QStringLiteral("(an empty area)");
+        }
+        if (area != nullptr && area->horizontalScrollBar()->maximum() > 0) {
+            return QStringLiteral("a line scrolling sideways in: ") + shown.back().left(40);
+        }
+        for (const QRect& place : places) {
+            if (place.intersects(part->geometry())) {
+                return QStringLiteral("texts over each other: ") + shown.join(QStringLiteral(" | ")).left(120);
+            }
+        }
+        places.push_back(part->geometry());
+    }
+    return shown == expected ? QString() : QStringLiteral("shown: ") + shown.join(QStringLiteral(" | ")).left(200);
+}
+
+// A box whose text scrolls, or breaks a word wider than the box, shows what it is given next as it shows, or as it is
+// shown again: a text, an icon or an informative text set anew, or an informative text taken away. The text scrolled
+// before neither stays over the new one nor cuts it.
+TEST(MessageBox, ShowsOnlyItsCurrentTextsAfterATextScrolled) {
+    QString lines;
+    for (int line = 0; line < 300; ++line) {
+        lines += QStringLiteral("/projects/bridge/pier_%1/report.rpq\n").arg(line);
+    }
+    const QString word = QStringLiteral("Saved. /projects/") + QStringLiteral("bridge_over_the_river_").repeated(60);
+    struct Case {
+        const char* what;
+        QString text;
+        QString informative;
+        std::function<void(QMessageBox&)> change;
+    };
+    const Case cases[] = {
+        {"a word after a list", lines, {}, [&word](QMessageBox& box) { box.setText(word); }},
+        {"a short text after a word", word, {}, [](QMessageBox& box) { box.setText(QStringLiteral("Done.")); }},
+        {"an icon", word, {}, [](QMessageBox& box) { box.setIcon(QMessageBox::Critical); }},
+        {"an informative list", word, QStringLiteral("Info."),
+         [&lines](QMessageBox& box) { static_cast<QVX_QT_MessageBox&>(box).setInformativeText(lines); }},
+        {"no informative text", QStringLiteral("Saving."), word,
+         [](QMessageBox& box) { static_cast<QVX_QT_MessageBox&>(box).setInformativeText(QString()); }},
+    };
+    const auto shows_its_texts = [](QMessageBox& box) {
+        // The window manager places a box shown again a moment after it shows.
+        const auto on_its_screen = [&box] { return box.screen()->availableGeometry().contains(box.frameGeometry()); };
+        EXPECT_TRUE(qvx::testing::wait_for("the box to show its texts on its screen", [&] {
+            return wrong_shown_texts(box).isEmpty() && on_its_screen();
+        })) << wrong_shown_texts(box).toStdString();
+        expect_on_its_screen(box);
+    };
+    for (const Case& shown : cases) {
+        SCOPED_TRACE(shown.what);
+        for (const bool again : {false, true}) {
+            SCOPED_TRACE(again ? "shown again" : "while it shows");
+            const auto change_and_check = [&](QMessageBox& box) {
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+                ASSERT_NE(box.findChild<QScrollArea*>(), nullptr);
+                if (!again) {
+                    shown.change(box);
+                    shows_its_texts(box);
+                }
+                box.buttons().front()->click();
+            };
+            QVX_QT_MessageBox box(nullptr, "open");
+            box.setText(shown.text);
+            if (!shown.informative.isEmpty()) {
+                box.setInformativeText(shown.informative);
+            }
+            box.addButton(QMessageBox::Ok);
+            answering_box(change_and_check, [&box] { return box.exec(); });
+            if (again) {
+                shown.change(box);
+                box.show();
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(&box));
+                shows_its_texts(box);
+                box.close();
+            }
+        }
+    }
+}
+
 // A word of markup wider than the box, in the about box or in a box set to show markup, breaks where its lines end as
 // a plain one does: every character can be read.
 TEST(MessageBox, BreaksAWordOfMarkupWiderThanIt) {
