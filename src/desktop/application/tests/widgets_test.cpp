@@ -27,6 +27,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
 #include <QSignalSpy>
@@ -36,7 +37,10 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "other_program.h"
@@ -580,6 +584,29 @@ TEST(Bars, ProgressBarsFitIntoTheStatusBar) {
         QVX_QT_ProgressBar placed(&parent, "placed");
         placed.setStatusBarMode(true);
         EXPECT_EQ(placed.maximumHeight(), 18);
+    }
+    // So does one that holds only what shows nothing: a hidden label, a stretch, a row with nothing in it yet.
+    const std::pair<const char*, std::function<void(QHBoxLayout&)>> nothing_shown[] = {
+        {"a hidden label",
+         [](QHBoxLayout& row) {
+             auto* label = new QLabel(QStringLiteral("Ready"));
+             row.addWidget(label);
+             label->hide();
+         }},
+        {"a stretch", [](QHBoxLayout& row) { row.addStretch(); }},
+        {"an empty row", [](QHBoxLayout& row) { row.addLayout(new QHBoxLayout); }},
+    };
+    for (const auto& [what, fill] : nothing_shown) {
+        for (const int margin : {2, 3, 9}) {
+            SCOPED_TRACE(std::string(what) + ", margins " + std::to_string(margin));
+            QWidget parent;
+            auto* row = new QHBoxLayout(&parent);
+            row->setContentsMargins(0, margin, 0, margin);
+            fill(*row);
+            QVX_QT_ProgressBar placed(&parent, "placed");
+            placed.setStatusBarMode(true);
+            EXPECT_EQ(placed.maximumHeight(), 18);
+        }
     }
     // A layout that holds something hints at the height the bar then takes.
     QWidget compact;

@@ -12,9 +12,10 @@ constexpr int status_width = 100;
 constexpr int frame_room = 2;
 
 // The height the status bar `parent` hints at for its bars; none where there is no parent, or its layout holds
-// nothing yet, whose hint is then that of the layout's margins alone.
+// nothing that shows yet (nothing at all, hidden widgets, stretches, empty rows), whose hint is then that of the
+// layout's margins alone.
 int hinted_status_height(const QWidget* parent) {
-    if (parent == nullptr || (parent->layout() != nullptr && parent->layout()->count() == 0)) {
+    if (parent == nullptr || (parent->layout() != nullptr && parent->layout()->isEmpty())) {
         return -1;
     }
     return parent->sizeHint().height();
