@@ -21,6 +21,7 @@
 #include <QTextOption>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -133,10 +134,18 @@ class AnywhereText : public QTextBrowser {
         label.show();
     }
     bool hasHeightForWidth() const override { return true; }
-    // Measured in a copy of the text, so that the text shown keeps its lines at the width it has.
+    // Measured in a copy of the text, so that the text shown keeps its lines at the width it has. The box's layout
+    // asks again and again at the same few widths, and each measure lays the whole text out anew.
     int heightForWidth(int width) const override {
-        measured_.setTextWidth(std::max(1, width));
-        return static_cast<int>(std::ceil(measured_.size().height()));
+        width = std::max(1, width);
+        const auto known = heights_.find(width);
+        if (known != heights_.end()) {
+            return known->second;
+        }
+        measured_.setTextWidth(width);
+        const int height = static_cast<int>(std::ceil(measured_.size().height()));
+        heights_.emplace(width, height);
+        return height;
     }
     QSize sizeHint() const override { return {width(), heightForWidth(width())}; }
     QSize minimumSizeHint() const override { return {1, fontMetrics().height()}; }
@@ -156,6 +165,7 @@ class AnywhereText : public QTextBrowser {
             return false;
         }
         text_ = label_->text();
+        heights_.clear();
         if (shows_markup(*label_)) {
             setHtml(text_);
             measured_.setHtml(text_);
@@ -170,6 +180,8 @@ class AnywhereText : public QTextBrowser {
     QPointer<QLabel> label_;
     // Not a child, so that the text shown is the document found within the view.
     mutable QTextDocument measured_;
+    // The heights measured for the text, by width.
+    mutable std::map<int, int> heights_;
     QString text_;
 };
 
@@ -407,6 +419,9 @@ class ScreenBound : public QObject {
         } else {
             // A word wider than the area breaks where the line ends, and the text beside it still breaks at spaces.
             auto* text = new AnywhereText(*label, area);
+            // The area is as wide as that; a long text laid out at the widths the area passes before it is placed
+            // took the square of its length.
+            text->setMinimumWidth(widest - bar);
             area->setWidget(text);
             area->setMinimumSize(widest, std::min(text->heightForWidth(widest - bar), tallest));
         }

@@ -18,6 +18,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -32,6 +33,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextOption>
 #include <QTextEdit>
 #include <cstdlib>
 #include <algorithm>
@@ -850,6 +852,36 @@ TEST(MessageBox, ShowsOnlyItsCurrentTextsAfterATextScrolled) {
             }
         }
     }
+}
+
+// A box with a word of 100,000 characters opens in a few times what laying the word out once takes, not in the many
+// layouts its area asked for at the narrow widths it passed before it was placed.
+TEST(MessageBox, OpensWithAVeryLongWordInAFewLayoutsOfIt) {
+    const QString word = QStringLiteral("/projects/") + QStringLiteral("bridge_over_the_river_").repeated(4500);
+    QElapsedTimer clock;
+    clock.start();
+    QTextDocument once;
+    once.setDefaultFont(QApplication::font("QMessageBox"));
+    QTextOption option = once.defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    once.setDefaultTextOption(option);
+    once.setPlainText(word);
+    once.setTextWidth(900);
+    ASSERT_GT(once.size().height(), 0);
+    const qint64 one_layout = std::max<qint64>(clock.elapsed(), 1);
+    qint64 opening = 0;
+    answering_box(
+        [&](QMessageBox& box) {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+            opening = clock.elapsed();
+            expect_on_its_screen(box);
+            box.buttons().front()->click();
+        },
+        [&] {
+            clock.restart();
+            return QVX_QT_MessageBox::critical(nullptr, "Open", word, QMessageBox::Ok);
+        });
+    EXPECT_LT(opening, 20 * one_layout) << opening << " ms against " << one_layout << " ms for one layout";
 }
 
 // A word of markup wider than the box, in the about box or in a box set to show markup, breaks where its lines end as
