@@ -22,9 +22,12 @@ constexpr const char* kSource = "properties\\qt\\src\\nextgen\\table_view_impl";
 }  // namespace
 
 QTableViewImpl::QTableViewImpl(std::unique_ptr<QtTableModelBase> table_model, Context& context, QWidget* parent)
-    : QTableView(parent), source_model(std::move(table_model)), sort_filter_model(nullptr), resort(this, [this] {
-          sort_filter_model->sort(sort_filter_model->sortColumn(), sort_filter_model->sortOrder());
-      }) {
+    : QTableView(parent),
+      source_model(std::move(table_model)),
+      sort_filter_model(nullptr),
+      resort(this,
+             [this] { sort_filter_model->sort(sort_filter_model->sortColumn(), sort_filter_model->sortOrder()); }),
+      refit_all(this, [this] { resizeRowsToContents(); }) {
     InspectorContext& shared = *context.inspector_context;
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
@@ -40,6 +43,15 @@ QTableViewImpl::QTableViewImpl(std::unique_ptr<QtTableModelBase> table_model, Co
     // Rows are as tall as their contents. The header's own mode for that measures every row at each change, so that
     // one edit of a table of 50,000 rows took more than a second; the view measures the rows that come or change.
     verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // A sort moves the rows with their heights; any other new layout (a filter, a refresh) may bring rows back at the
+    // header's default height. A column shown, hidden or resized (texts wrap) changes the height of every row.
+    connect(sort_filter_model, &QAbstractItemModel::layoutChanged, this,
+            [this](const QList<QPersistentModelIndex>&, QAbstractItemModel::LayoutChangeHint hint) {
+                if (hint != QAbstractItemModel::VerticalSortHint) {
+                    resizeRowsToContents();
+                }
+            });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { refit_all.request(); });
     // Rows inserted one by one in one turn of the event loop are sorted in once, after it.
     connect(
         source_model.get(), &QAbstractItemModel::rowsInserted, source_model.get(), [this] { resort.request(); },

@@ -65,6 +65,7 @@ class QTableViewImpl : public QTableView {
     SortFilterModel* sort_filter_model;
     bool first_show = true;
     properties::detail::DeferredCall resort;
+    properties::detail::DeferredCall refit_all;
     boost::signals2::scoped_connection removal_guard;
     std::unique_ptr<properties::detail::SelectionSync> selection_sync;
 };

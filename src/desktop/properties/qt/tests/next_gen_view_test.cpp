@@ -195,6 +195,60 @@ TEST(NextGenTableView, FitsAChangedRowToItsContentsReadingOnlyThatRow) {
     EXPECT_TRUE(fitted(rows - 2));
 }
 
+// The rows that Qt's own fitting would make taller or shorter; their heights are left as they were.
+std::vector<int> rows_not_fitted(QTableView& table) {
+    std::vector<int> rows;
+    for (int row = 0; row < table.model()->rowCount(); ++row) {
+        const int height = table.rowHeight(row);
+        table.resizeRowToContents(row);
+        if (table.rowHeight(row) != height) {
+            rows.push_back(row);
+        }
+        table.verticalHeader()->resizeSection(row, height);
+    }
+    return rows;
+}
+
+// Rows a filter brings back, and rows whose tallest cell is hidden, filtered out or wrapped anew, are as tall as
+// their contents.
+TEST(NextGenTableView, FitsTheRowsToTheirContentsAsFiltersAndColumnsChange) {
+    ShownTable shown({1, 2, 3, 4, 5}, false, true);
+    QTableView& table = shown.table();
+    const auto rename = [&shown](int id, const std::string& name) {
+        shown.beam(id)->name = name;
+        shown.shared->data_signals->object_changed(ObjectKey(id));
+    };
+    rename(2, "two\nlines");
+    rename(4, "a name of several words\nand lines");
+    const auto without = [](std::set<ObjectKey> gone) {
+        return [gone](const ObjectKey& key) { return gone.count(key) == 0; };
+    };
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } changes[] = {
+        {"two tall rows filtered out",
+         [&] {
+             shown.view->setRowFilterFunction(without(keys({2, 4})));
+         }},
+        {"and back", [&] { shown.view->setRowFilterFunction(); }},
+        {"another row filtered out", [&] { shown.view->setRowFilterFunction(without(keys({1}))); }},
+        {"refreshed", [&] { shown.view->refresh(); }},
+        {"names hidden", [&] { table.setColumnHidden(3, true); }},
+        {"names shown", [&] { table.setColumnHidden(3, false); }},
+        {"names narrowed", [&] { table.setColumnWidth(3, 40); }},
+        {"names filtered out",
+         [&] { shown.view->setColumnFilterFunction([](const std::string& name) { return name != "name"; }); }},
+        {"names back", [&] { shown.view->setColumnFilterFunction([](const std::string&) { return true; }); }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.change);
+        change.make();
+        QApplication::processEvents();
+        EXPECT_EQ(rows_not_fitted(table), std::vector<int>());
+    }
+}
+
 TEST(NextGenTableView, RenamesAColumnAndPaintsReadOnly) {
     ShownTable shown({1});
     shown.view->set_header_text((*shown.shared->properties)[0], "Länge ∑");
