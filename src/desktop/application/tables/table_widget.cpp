@@ -50,7 +50,11 @@ QVX_QT_TableWidget::QVX_QT_TableWidget(int rows, int columns, QWidget* parent, c
     set_up(name);
 }
 
-QVX_QT_TableWidget::~QVX_QT_TableWidget() = default;
+// The rows go with the table's model after this part of the table has gone: they no longer update the heights kept.
+QVX_QT_TableWidget::~QVX_QT_TableWidget() {
+    for (const QMetaObject::Connection& connection : d_->row_height_connections)
+        disconnect(connection);
+}
 
 void QVX_QT_TableWidget::set_up(const char* name) {
     d_->owner = this;
@@ -70,6 +74,42 @@ void QVX_QT_TableWidget::set_up(const char* name) {
     setItemDelegate(new QVX_QT_ItemDelegate(this));
     d_->conditional_formatting = false;
     getSearchDialog();
+    keep_row_heights();
+}
+
+// The header sizing rows to their contents measures every row whenever it sizes them, as after each edit; it is
+// handed the heights kept, and only the rows that came or changed, or all after a change of them all, are measured.
+void QVX_QT_TableWidget::keep_row_heights() {
+    d_->row_heights.forget_all(rowCount());
+    const auto forget_all = [this] { d_->row_heights.forget_all(rowCount()); };
+    QAbstractItemModel* rows = model();
+    QHeaderView* columns = horizontalHeader();
+    d_->row_height_connections = {
+        connect(rows, &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex&, int first, int last) { d_->row_heights.inserted(first, last, rowCount()); }),
+        connect(rows, &QAbstractItemModel::rowsRemoved, this,
+                [this](const QModelIndex&, int first, int last) { d_->row_heights.removed(first, last, rowCount()); }),
+        connect(rows, &QAbstractItemModel::layoutChanged, this, forget_all),
+        connect(rows, &QAbstractItemModel::modelReset, this, forget_all),
+        connect(rows, &QAbstractItemModel::rowsMoved, this, forget_all),
+        connect(rows, &QAbstractItemModel::columnsInserted, this, forget_all),
+        connect(rows, &QAbstractItemModel::columnsRemoved, this, forget_all),
+        connect(rows, &QAbstractItemModel::columnsMoved, this, forget_all),
+        // A column shown, hidden, moved or resized (its texts wrap anew) changes the height of every row.
+        connect(columns, &QHeaderView::sectionResized, this, forget_all),
+        connect(columns, &QHeaderView::sectionMoved, this, forget_all),
+    };
+}
+
+int QVX_QT_TableWidget::sizeHintForRow(int row) const {
+    return d_->row_heights.height(row, rowCount(),
+                                  [this](int measured) { return QTableWidget::sizeHintForRow(measured); });
+}
+
+void QVX_QT_TableWidget::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        d_->row_heights.forget_all(rowCount());
+    QTableWidget::changeEvent(event);
 }
 
 QVX_QT_StatefulControl::StateKind QVX_QT_TableWidget::stateKind() const {
@@ -162,6 +202,8 @@ bool QVX_QT_TableWidget::ownUpdatesEnabled() const {
 
 void QVX_QT_TableWidget::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                                      const QVector<int>& roles) {
+    if (topLeft.isValid() && bottomRight.isValid())
+        d_->row_heights.forget(topLeft.row(), bottomRight.row());
     scheduleDelayedItemsLayout();
     QTableWidget::dataChanged(topLeft, bottomRight, roles);
 }

@@ -6,6 +6,9 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <vector>
+
+#include "row_heights.h"
 
 class QAction;
 class QGroupBox;
@@ -55,4 +58,8 @@ struct QVX_QT_TableWidgetData {
 
     /// The vertical header's mode while painting is suspended.
     QHeaderView::ResizeMode saved_row_mode = QHeaderView::ResizeToContents;
+    /// The content heights measured, which the header asks for each row whenever it sizes its rows.
+    RowHeights row_heights;
+    /// What keeps the heights up to date with the rows and columns.
+    std::vector<QMetaObject::Connection> row_height_connections;
 };

@@ -6,6 +6,7 @@
 #include <qvx/qt/double_edit.h>
 #include <qvx/qt/group_box.h>
 #include <qvx/qt/int_edit.h>
+#include <qvx/qt/item_delegate.h>
 #include <qvx/qt/line_edit.h>
 #include <qvx/qt/menu.h>
 #include <qvx/qt/search_dialog.h>
@@ -422,6 +423,100 @@ TEST(TableWidget, RenamesTheCurrentColumnAsTyped) {
     EXPECT_EQ(table.horizontalHeaderItem(1)->text(), "New");
     ASSERT_EQ(renamed.count(), 1);
     EXPECT_EQ(renamed.at(0), QVariantList({1, QString("New")}));
+}
+
+// An item delegate that counts the cells measured.
+struct CountingDelegate : QVX_QT_ItemDelegate {
+    using QVX_QT_ItemDelegate::QVX_QT_ItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        ++measured;
+        return QVX_QT_ItemDelegate::sizeHint(option, index);
+    }
+    mutable int measured = 0;
+};
+
+std::vector<int> row_heights(const QTableWidget& table) {
+    std::vector<int> heights;
+    for (int row = 0; row < table.rowCount(); ++row)
+        heights.push_back(table.rowHeight(row));
+    return heights;
+}
+
+// The row heights of a new table showing the same texts in the same columns and font.
+std::vector<int> fresh_row_heights(const QVX_QT_TableWidget& table) {
+    QVX_QT_TableWidget fresh(table.rowCount(), table.columnCount());
+    fresh.setFont(table.font());
+    for (int row = 0; row < table.rowCount(); ++row) {
+        for (int column = 0; column < table.columnCount(); ++column) {
+            if (const QTableWidgetItem* cell = table.item(row, column))
+                fresh.setItem(row, column, new QTableWidgetItem(cell->text()));
+        }
+    }
+    fresh.resize(table.size());
+    fresh.show();
+    for (int column = 0; column < table.columnCount(); ++column) {
+        fresh.setColumnHidden(column, table.isColumnHidden(column));
+        fresh.setColumnWidth(column, table.columnWidth(column));
+    }
+    fresh.resizeRowsToContents();
+    return row_heights(fresh);
+}
+
+// Rows sized to their contents are as tall as their texts after every kind of change, and an edit of one cell
+// measures that cell's row alone, where the rows of the whole table were measured after each edit.
+TEST(TableWidget, FitsEachRowToItsContentsMeasuringOnlyTheRowsThatChange) {
+    constexpr int rows = 2000;
+    constexpr int columns = 3;
+    QVX_QT_TableWidget table(rows, columns, nullptr, "t");
+    auto* delegate = new CountingDelegate(&table);
+    table.setItemDelegate(delegate);
+    {
+        const QVX_QT_UpdateBlocker filling(&table);
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < columns; ++column)
+                table.setItem(row, column, new QTableWidgetItem(QString::number(rows - row)));
+        }
+    }
+    table.resize(400, 300);
+    table.show();
+    ASSERT_TRUE(qvx::testing::exposed(&table));
+    QApplication::processEvents();
+    EXPECT_EQ(table.verticalHeader()->sectionResizeMode(0), QHeaderView::ResizeToContents);
+
+    const auto edit = [&table](int row, const QString& text) { table.item(row, 1)->setText(text); };
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        int most_measured;
+    } changes[] = {
+        {"a cell given two lines", [&] { edit(5, "two\nlines"); }, columns},
+        {"and one again", [&] { edit(5, "one"); }, columns},
+        {"another given three", [&] { edit(9, "three\nlines\nhere"); }, columns},
+        {"a row inserted", [&] { table.insertRow(3); }, 2 * columns},
+        {"a tall cell in it", [&] { table.setItem(3, 0, new QTableWidgetItem("a\nb\nc\nd")); }, 2 * columns},
+        {"a row removed above", [&] { table.removeRow(1); }, 0},
+        {"sorted", [&] { table.sortItems(0); }, -1},
+        {"a tall column hidden", [&] { table.setColumnHidden(1, true); }, -1},
+        {"shown again", [&] { table.setColumnHidden(1, false); }, -1},
+        {"a larger font",
+         [&] {
+             QFont larger = table.font();
+             larger.setPointSize(larger.pointSize() * 2);
+             table.setFont(larger);
+         },
+         -1},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.change);
+        delegate->measured = 0;
+        change.make();
+        QApplication::processEvents();
+        if (change.most_measured >= 0) {
+            EXPECT_LE(delegate->measured, change.most_measured);
+        }
+        table.resizeRowsToContents();  // as the header does on its next sizing
+        EXPECT_EQ(row_heights(table), fresh_row_heights(table));
+    }
 }
 
 TEST(UpdateBlocker, SuspendsPaintingAndRowSizingUntilTheOuterBlockerEnds) {

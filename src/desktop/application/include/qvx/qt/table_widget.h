@@ -182,6 +182,10 @@ class QVX_QT_TableWidget : public QTableWidget, public QVX_QT_StatefulControl {
     /// A changed cell is repainted at the next layout, with every cell changed before it: repainted on its own, it
     /// would have the rows, sized to their contents, measured again for each cell of a fill or a paste.
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QVector<int>& roles) override;
+    /// The height of a row's contents, measured again only after the row, the columns, the font or the style
+    /// changed: a header sizing the rows to their contents asks for every row whenever it sizes them.
+    int sizeHintForRow(int row) const override;
+    void changeEvent(QEvent* event) override;
     /// Shows the tool tip of a cell's column title when the cell has none.
     bool event(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -190,6 +194,7 @@ class QVX_QT_TableWidget : public QTableWidget, public QVX_QT_StatefulControl {
 
   private:
     void set_up(const char* name);
+    void keep_row_heights();
     QVX_QT_Menu* getHideColumnsMenu();
     QAction* getRenameColumnAction();
     /// Makes the next cell (`step` 1) or the previous one (-1) that holds the search text current, going

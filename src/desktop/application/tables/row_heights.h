@@ -1,0 +1,26 @@
+#pragma once
+// The measured content height of each row of a table, kept until something that sizes the row changes, so that a
+// header sizing its rows to their contents measures only the rows that came or changed since it last did.
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class RowHeights {
+  public:
+    /// The height of `row` of a table of `rows` rows: the one kept, else `measure(row)`, then kept. Where the rows
+    /// kept are not the table's (a change of the rows not yet heard of), measures without keeping.
+    int height(int row, int rows, const std::function<int(int)>& measure);
+
+    /// Forgets the rows `first` to `last`, whose contents changed.
+    void forget(int first, int last);
+    /// The rows `first` to `last` came (went), leaving the table `rows` rows. The rows kept move with their rows;
+    /// where the rows kept do not add up to that, every row is forgotten.
+    void inserted(int first, int last, int rows);
+    void removed(int first, int last, int rows);
+    /// Forgets every row, for `rows` rows: their order, the columns, the font or the style changed.
+    void forget_all(int rows);
+
+  private:
+    std::vector<std::optional<int>> heights_;
+};
