@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
@@ -29,6 +30,21 @@
 #include "frame/main_window_impl.h"
 
 namespace {
+
+// A path without its "." and "..", so that a file open already is found however a later start named it. A ".." after
+// a link to a folder leads to the parent of the link's target: such a path is kept as named where taking the ".."
+// away would name another file, or another folder for a file that does not exist yet.
+QString without_dots(const QString& named) {
+    const QString cleaned = QDir::cleanPath(named);
+    if (cleaned == named) {
+        return named;
+    }
+    if (QFileInfo::exists(named)) {
+        return qvx_qt_isSameFile(named, cleaned) ? cleaned : named;
+    }
+    const QString folder = QFileInfo(named).path();
+    return !QFileInfo::exists(folder) || qvx_qt_isSameFile(folder, QFileInfo(cleaned).path()) ? cleaned : named;
+}
 
 // The sub-window part of a main title "<base> - <sub-window title>".
 const QString title_separator = " - ";
@@ -287,6 +303,7 @@ QString QVX_QT_MainWindow::getFileName() {
     return qvx_qt_titleName(name);
 }
 
+// A document is found by its name, or, where both exist, as the same file named through a link.
 QWidget* QVX_QT_MainWindow::openFile(const QString& fileName, int childId) {
     QVX_QT_MdiArea* area = getMdiArea();
     if (fileName.isEmpty() || area == nullptr) {
@@ -297,7 +314,8 @@ QWidget* QVX_QT_MainWindow::openFile(const QString& fileName, int childId) {
         if (sub == nullptr || (childId != 0 && sub->getChildId() != childId) || sub->getDocument() == nullptr) {
             continue;
         }
-        if (qvx_qt_compareFileName(sub->getDocument()->getFileName(), fileName)) {
+        const QString shown = sub->getDocument()->getFileName();
+        if (qvx_qt_compareFileName(shown, fileName) || qvx_qt_isSameFile(shown, fileName)) {
             getTaskBar()->activateTaskButton(sub);
             return sub;
         }
@@ -314,10 +332,9 @@ void QVX_QT_MainWindow::handleMessage(const QString& message) {
     if (impl_->command_line->getFileNameCount() == 0) {
         return;
     }
-    // Without its "." and "..", so that a file open already is found however the later start named it.
-    const QString path = QDir::cleanPath(
-        QDir(impl_->command_line->getCurrentDir()).absoluteFilePath(impl_->command_line->getFileName()));
-    openFile(QDir::toNativeSeparators(path), 0);
+    const QString named =
+        QDir(impl_->command_line->getCurrentDir()).absoluteFilePath(impl_->command_line->getFileName());
+    openFile(QDir::toNativeSeparators(without_dots(named)), 0);
 }
 
 void QVX_QT_MainWindow::slotFileClose() {

@@ -222,6 +222,43 @@ TEST(MainWindow, FindsTheOpenFileThatALaterStartNamesThroughDots) {
     EXPECT_EQ(window.area->subWindowList().size(), 2);
 }
 
+// A later start that names an open file through a link to it or to a folder on its path finds the document shown; a
+// ".." after a linked folder leads where the system takes it, to the parent of the link's target.
+TEST(MainWindow, FindsTheOpenFileThatALaterStartNamesThroughALink) {
+    TestMainWindow window;
+    window.show();
+    ASSERT_TRUE(qvx::testing::exposed(&window));
+    QTemporaryDir folder;
+    const QDir root(folder.path());
+    ASSERT_TRUE(root.mkpath("real/inner") && root.mkpath("other"));
+    for (const char* name : {"real/Beam.dat", "other/Beam.dat"}) {
+        QFile(root.filePath(name)).open(QIODevice::WriteOnly);
+    }
+    ASSERT_TRUE(QFile::link(root.filePath("real/Beam.dat"), root.filePath("link.dat")));
+    ASSERT_TRUE(QFile::link(root.filePath("real"), root.filePath("other/to_real")));
+    ASSERT_TRUE(QFile::link(root.filePath("real/inner"), root.filePath("other/to_inner")));
+    const qvx::testing::Opened real = open_document(window, 1, root.filePath("real/Beam.dat"));
+    const qvx::testing::Opened other = open_document(window, 1, root.filePath("other/Beam.dat"));
+    const qvx::testing::Opened sketch = open_document(window, 2, root.filePath("b.sketch"));
+    const struct {
+        QString named;
+        QString started_in;
+        QVX_QT_MdiSubWindow* found;
+    } starts[] = {{"link.dat", root.path(), real.sub},
+                  {"other/to_real/Beam.dat", root.path(), real.sub},
+                  {"to_real//Beam.dat", root.filePath("other"), real.sub},
+                  {"other/to_inner/../Beam.dat", root.path(), real.sub},
+                  {"../Beam.dat", root.filePath("other/to_inner"), real.sub},
+                  {"to_inner/../../other/Beam.dat", root.filePath("other"), other.sub}};
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.named.toStdString() + " in " + start.started_in.toStdString());
+        window.area->setActiveSubWindow(sketch.sub);
+        emit application().messageReceived(start.named + " -cwd:" + start.started_in);
+        EXPECT_EQ(window.getActiveSubWindow(), start.found);
+    }
+    EXPECT_EQ(window.area->subWindowList().size(), 3);
+}
+
 TEST(MainWindow, OpensTheFilesDroppedOnIt) {
     TestMainWindow window;
     QMimeData data;

@@ -71,7 +71,8 @@ class QVX_QT_MainWindow : public QMainWindow {
     /// Stores the geometry and tool bars as defaults, unless defaults are stored already.
     void saveGeometryDefault();
 
-    /// The sub-window of `fileName` (of kind `childId`, any kind for 0), activated; null when it is not open.
+    /// The sub-window of `fileName` (of kind `childId`, any kind for 0), activated; null when it is not open. A
+    /// document counts whose name compares equal, or whose file is the same existing file reached through a link.
     /// Derived windows open the file when it is not shown yet.
     virtual QWidget* openFile(const QString& fileName, int childId);
     /// The name set, else the active sub-window's, else the one in the title.
