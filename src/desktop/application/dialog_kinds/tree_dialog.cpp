@@ -233,7 +233,13 @@ void QVX_QT_TreeDialog::setVisible(bool visible) {
     QVX_QT_Dialog::setVisible(visible);
 }
 
+// A section's own scroll area, as the position it was added at belongs to another section once one was put in front.
 void QVX_QT_TreeDialog::slotSectionChanged(QTreeWidgetItem* item) {
-    if (const auto* entry = dynamic_cast<const CategoryTreeItem*>(item))
+    const auto* entry = dynamic_cast<const CategoryTreeItem*>(item);
+    if (entry == nullptr)
+        return;
+    if (QWidget* area = entry->area(); area != nullptr && d_->pages->indexOf(area) >= 0)
+        d_->pages->setCurrentWidget(area);
+    else
         d_->pages->setCurrentIndex(entry->position());
 }

@@ -268,6 +268,29 @@ TEST(TreeDialog, HandsOutNoPageDeletedSinceItWasAdded) {
     EXPECT_EQ(dialog.getDialogWidget(), nullptr);
 }
 
+// A section put in front of others in the stack leaves every entry showing its own page when chosen.
+TEST(TreeDialog, ShowsTheChosenSectionsPageWhereAnotherWasPutInFrontOfIt) {
+    QVX_QT_TreeDialog dialog;
+    dialog.addCaption("Design");
+    QWidget* beams = titled_page("Beams");
+    QWidget* columns = titled_page("Columns");
+    QWidget* colours = titled_page("Colours");
+    dialog.addSection(beams);
+    dialog.addSection(columns);
+    dialog.addSection(colours, 0);
+    QVX_QT_TreeWidget* tree = dialog.getDialogTree();
+    tree->expandAll();
+    dialog.showSection(2);
+    ASSERT_TRUE(qvx::testing::show_active(dialog));
+    QTreeWidgetItem* caption = tree->topLevelItem(0);
+    for (const auto& [entry, page] : {std::pair{0, beams}, {1, columns}, {2, colours}, {0, beams}}) {
+        SCOPED_TRACE(entry);
+        click_entry(tree, caption->child(entry));
+        EXPECT_EQ(dialog.getDialogWidget(), page);
+        EXPECT_TRUE(page->isVisible());
+    }
+}
+
 TEST(TreeDialog, RejectsOnCancelAndLeavesOkAndHelpToItsOwner) {
     QVX_QT_TreeDialog dialog;
     dialog.addCaption("General");
