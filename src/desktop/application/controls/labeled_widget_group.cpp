@@ -5,6 +5,7 @@
 #include <qvx/qt/layouts.h>
 
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "controls/following_id.h"
@@ -14,11 +15,12 @@ namespace {
 constexpr int undefined_id = -99999;
 const char* const source_context = "lib/qt/src/labeledwidgetgroup";
 
+// The widget and the labels read as null once deleted, as a program may delete a row's widget.
 struct Row {
     int id;
-    QWidget* widget = nullptr;
-    QLabel* left = nullptr;
-    QVX_QT_Label* right = nullptr;
+    QPointer<QWidget> widget;
+    QPointer<QLabel> left;
+    QPointer<QVX_QT_Label> right;
     StructLabeledWidgetGroup description;
 };
 
@@ -287,7 +289,8 @@ void QVX_QT_LabeledWidgetGroup::setWidgetId(int id, QWidget* widget) {
 
 void QVX_QT_LabeledWidgetGroup::setEnabled(int index, bool enabled) {
     if (Row* row = row_at(impl_, index)) {
-        for (QWidget* part : {row->widget, static_cast<QWidget*>(row->left), static_cast<QWidget*>(row->right)}) {
+        for (QWidget* part :
+             {row->widget.data(), static_cast<QWidget*>(row->left), static_cast<QWidget*>(row->right)}) {
             if (part != nullptr) {
                 part->setEnabled(enabled);
             }
@@ -297,7 +300,8 @@ void QVX_QT_LabeledWidgetGroup::setEnabled(int index, bool enabled) {
 
 void QVX_QT_LabeledWidgetGroup::setShow(int index, bool shown) {
     if (Row* row = row_at(impl_, index)) {
-        for (QWidget* part : {row->widget, static_cast<QWidget*>(row->left), static_cast<QWidget*>(row->right)}) {
+        for (QWidget* part :
+             {row->widget.data(), static_cast<QWidget*>(row->left), static_cast<QWidget*>(row->right)}) {
             if (part != nullptr) {
                 part->setVisible(shown);
             }

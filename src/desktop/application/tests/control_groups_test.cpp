@@ -315,4 +315,36 @@ TEST(LabeledWidgetGroup, DescribesEnablesAndHidesWholeRows) {
     EXPECT_FALSE(group.isEnabled());
 }
 
+// A row widget or label that the program deletes, before or after the rows are built, is no longer handed out or
+// switched, and the rest of the group goes on as before.
+TEST(LabeledWidgetGroup, HandsOutNoWidgetDeletedSinceItWasHandedOver) {
+    QVX_QT_LabeledWidgetGroup group({row(-1, "a", "m"), row(-1, "b", "kN"), row(-1, "c")}, nullptr, "g");
+    auto* gone_early = new QLineEdit;
+    auto* gone_late = new QLineEdit;
+    auto* kept = new QLineEdit;
+    group.setWidget(0, gone_early);
+    group.setWidget(1, gone_late);
+    group.setWidget(2, kept);
+    delete gone_early;
+    group.init();
+    group.show();
+    delete gone_late;
+    delete group.getLabelRight(0);
+    for (const int index : {0, 1}) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(group.getWidget(index), nullptr);
+    }
+    EXPECT_EQ(group.getLabelRight(0), nullptr);
+    group.setAllDisabled(true);
+    group.setAllHide(true);
+    EXPECT_FALSE(kept->isEnabled());
+    EXPECT_TRUE(kept->isHidden());
+    EXPECT_TRUE(group.getLabelLeft(1)->isHidden());
+    const RecordedAssertions assertions;
+    auto* again = new QLineEdit;
+    group.setWidgetId(1, again);
+    EXPECT_EQ(group.getWidgetId(1), again);
+    EXPECT_TRUE(RecordedAssertions::reports().isEmpty()) << "a deleted widget leaves its row free";
+}
+
 }  // namespace

@@ -62,6 +62,7 @@ class QVX_QT_LabeledWidgetGroup : public QWidget {
     int getId(int index) const;
     /// -1 when no row has the id.
     int getNo(int id) const;
+    /// The row's widget and labels; null for none, and for one deleted since it was handed over or made.
     QWidget* getWidget(int index) const;
     QLabel* getLabelLeft(int index) const;
     QVX_QT_Label* getLabelRight(int index) const;
