@@ -5,6 +5,7 @@
 #include <qvx/qt/radio_button_group.h>
 
 #include <QLabel>
+#include <QPointer>
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -56,9 +57,10 @@ struct Slot {
     bool is_label_entry;
     // For a label entry, the id of the button before it, which switches the label; none before the first.
     std::optional<int> button_before = std::nullopt;
-    QVX_QT_RadioButton* button = nullptr;
-    QWidget* widget = nullptr;
-    QLabel* label = nullptr;
+    // Null once deleted, as a program may delete a button's widget.
+    QPointer<QVX_QT_RadioButton> button{};
+    QPointer<QWidget> widget{};
+    QPointer<QLabel> label{};
 };
 
 // A place in the group box's grid.

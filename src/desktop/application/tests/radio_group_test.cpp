@@ -174,6 +174,27 @@ TEST(RadioButtonGroup, EnablesTheWidgetsAndLabelsOfTheCheckedButton) {
     EXPECT_EQ(group.selectedButtonId(), 2);
 }
 
+// A button's widget that the program deletes is no longer handed out or switched as the buttons are clicked.
+TEST(RadioButtonGroup, HandsOutNoWidgetDeletedSinceItWasHandedOver) {
+    const Entries entries{button(-1, "Dead load", true, "Factor"), button(-1, "Live load", true)};
+    QVX_QT_RadioButtonGroup group(nullptr, "loads");
+    group.preinit("Loads", Qt::Vertical, -1, entries);
+    auto* gone = new QVX_QT_LineEdit(group.box(), "factor");
+    auto* kept = new QVX_QT_LineEdit(group.box(), "live");
+    group.setWidget(0, gone);
+    group.setWidget(1, kept);
+    group.init(entries);
+    ASSERT_TRUE(qvx::testing::show_active(group));
+    delete gone;
+    EXPECT_EQ(group.getWidget(0), nullptr);
+    click(group.getRadioButtonId(0));
+    EXPECT_FALSE(kept->isEnabled());
+    click(group.getRadioButtonId(1));
+    EXPECT_TRUE(kept->isEnabled());
+    group.readXMLstring("0");
+    EXPECT_EQ(group.selectedButtonId(), 0);
+}
+
 // A label entry's number or id, from a stored state or a caller, names no button: the checked button keeps its
 // widget and labels, and no click is reported.
 TEST(RadioButtonGroup, KeepsTheCheckedButtonsWidgetForALabelsIdOrNumber) {
