@@ -193,6 +193,14 @@ TEST(MainWindow, OpensTheFirstFileThatALaterStartHandsOver) {
     EXPECT_EQ(window.opened, QStringList({"/data/project/my file.dat"}));
 }
 
+// The sub-window active after a later start names `named` in the folder `started_in`, `away` being active before.
+QMdiSubWindow* found_by_a_later_start(QVX_QT_MainWindow& window, QMdiSubWindow* away, const QString& named,
+                                      const QString& started_in) {
+    window.getMdiArea()->setActiveSubWindow(away);
+    emit application().messageReceived(named + " -cwd:" + started_in);
+    return window.getActiveSubWindow();
+}
+
 // A later start that names an open file by a path through "." or ".." finds the document shown, and does not open it
 // a second time.
 TEST(MainWindow, FindsTheOpenFileThatALaterStartNamesThroughDots) {
@@ -215,9 +223,7 @@ TEST(MainWindow, FindsTheOpenFileThatALaterStartNamesThroughDots) {
                   {".//Beam.dat", folder.path() + "/sub/.."}};
     for (const auto& start : starts) {
         SCOPED_TRACE(start.named.toStdString() + " in " + start.started_in.toStdString());
-        window.area->setActiveSubWindow(sketch.sub);
-        emit application().messageReceived(start.named + " -cwd:" + start.started_in);
-        EXPECT_EQ(window.getActiveSubWindow(), beam.sub);
+        EXPECT_EQ(found_by_a_later_start(window, sketch.sub, start.named, start.started_in), beam.sub);
     }
     EXPECT_EQ(window.area->subWindowList().size(), 2);
 }
@@ -252,9 +258,7 @@ TEST(MainWindow, FindsTheOpenFileThatALaterStartNamesThroughALink) {
                   {"to_inner/../../other/Beam.dat", root.filePath("other"), other.sub}};
     for (const auto& start : starts) {
         SCOPED_TRACE(start.named.toStdString() + " in " + start.started_in.toStdString());
-        window.area->setActiveSubWindow(sketch.sub);
-        emit application().messageReceived(start.named + " -cwd:" + start.started_in);
-        EXPECT_EQ(window.getActiveSubWindow(), start.found);
+        EXPECT_EQ(found_by_a_later_start(window, sketch.sub, start.named, start.started_in), start.found);
     }
     EXPECT_EQ(window.area->subWindowList().size(), 3);
 }
