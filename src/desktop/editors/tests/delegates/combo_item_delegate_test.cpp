@@ -324,6 +324,44 @@ TEST(ComboItemDelegate, ATypedNameInOtherLettersIsTheEntryHoweverTheEditEnds) {
     }
 }
 
+void fill_forces(MultiEditEnumBox& box, const QModelIndex&) {
+    box.setValues({{QStringLiteral("MN"), 1}, {QStringLiteral("mN"), 2}, {QStringLiteral("kN"), 3}});
+}
+
+// Where two entries differ only in letter case, a name typed as one of them stands is that entry, however the edit
+// ends; a name in other letters than both is the first of them.
+TEST(ComboItemDelegate, ATypedNameAsAnEntryStandsIsThatEntryHoweverTheEditEnds) {
+    enum class End { byReturn, byTab, byFocus };
+    const struct {
+        const char* typed;
+        int value;
+    } cases[] = {{"mN", 2}, {"MN", 1}, {"mn", 1}, {"KN", 3}};
+    for (const End end : {End::byReturn, End::byTab, End::byFocus}) {
+        for (const auto& typed : cases) {
+            SCOPED_TRACE(std::string(typed.typed) + " ended " + std::to_string(static_cast<int>(end)));
+            ChoiceTable table(&fill_forces, validator_for(true));
+            MultiEditEnumBox* editor = table.open(0);
+            ASSERT_NE(editor, nullptr);
+            editor->findChild<QComboBox*>()->lineEdit()->selectAll();
+            press(table, Qt::Key_Delete);
+            QTest::keyClicks(QApplication::focusWidget(), typed.typed);
+            switch (end) {
+                case End::byReturn:
+                    press(table, Qt::Key_Return);
+                    break;
+                case End::byTab:
+                    press(table, Qt::Key_Tab);
+                    break;
+                case End::byFocus:
+                    table.view.setFocus();
+                    break;
+            }
+            QApplication::processEvents();
+            EXPECT_EQ(table.value(0), typed.value);
+        }
+    }
+}
+
 bool same_double(const boost::any& a, const boost::any& b) {
     return boost::any_cast<double>(a) == boost::any_cast<double>(b);
 }
