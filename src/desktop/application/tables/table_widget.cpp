@@ -1,7 +1,7 @@
 #include <qvx/qt/action.h>
-#include <qvx/qt/held_keys.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/blockers.h>
+#include <qvx/qt/held_keys.h>
 #include <qvx/qt/item_delegate.h>
 #include <qvx/qt/menu.h>
 #include <qvx/qt/search_dialog.h>
@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHelpEvent>
+#include <QTimer>
 #include <QToolTip>
 #include <algorithm>
 
@@ -93,12 +94,33 @@ void QVX_QT_TableWidget::keep_row_heights() {
         connect(rows, &QAbstractItemModel::modelReset, this, forget_all),
         connect(rows, &QAbstractItemModel::rowsMoved, this, forget_all),
         connect(rows, &QAbstractItemModel::columnsInserted, this, forget_all),
-        connect(rows, &QAbstractItemModel::columnsRemoved, this, forget_all),
+        connect(rows, &QAbstractItemModel::columnsRemoved, this, [this] { refit_rows_after_columns(); }),
         connect(rows, &QAbstractItemModel::columnsMoved, this, forget_all),
         // A column shown, hidden, moved or resized (its texts wrap anew) changes the height of every row.
-        connect(columns, &QHeaderView::sectionResized, this, forget_all),
+        connect(columns, &QHeaderView::sectionResized, this,
+                [this, forget_all](int, int before, int after) {
+                    if (before == 0 || after == 0)
+                        refit_rows_after_columns();
+                    else
+                        forget_all();
+                }),
         connect(columns, &QHeaderView::sectionMoved, this, forget_all),
     };
+}
+
+// The header sizes its rows anew as a column becomes wider or narrower, but not as one is hidden, shown or removed:
+// the rows are then fitted once, after the changes of this turn of the event loop.
+void QVX_QT_TableWidget::refit_rows_after_columns() {
+    d_->row_heights.forget_all(rowCount());
+    if (d_->refit_pending)
+        return;
+    d_->refit_pending = true;
+    QTimer::singleShot(0, this, [this] {
+        d_->refit_pending = false;
+        QHeaderView* rows = verticalHeader();
+        if (rows != nullptr && rowCount() > 0 && rows->sectionResizeMode(0) == QHeaderView::ResizeToContents)
+            resizeRowsToContents();
+    });
 }
 
 int QVX_QT_TableWidget::sizeHintForRow(int row) const {

@@ -62,4 +62,6 @@ struct QVX_QT_TableWidgetData {
     RowHeights row_heights;
     /// What keeps the heights up to date with the rows and columns.
     std::vector<QMetaObject::Connection> row_height_connections;
+    /// The rows are to be fitted after the columns hidden, shown or removed in this turn of the event loop.
+    bool refit_pending = false;
 };

@@ -519,6 +519,36 @@ TEST(TableWidget, FitsEachRowToItsContentsMeasuringOnlyTheRowsThatChange) {
     }
 }
 
+// A row as tall as the cell of a column becomes as tall as its other cells once that column is hidden or removed,
+// and tall again once it is shown.
+TEST(TableWidget, FitsItsRowsToTheColumnsShown) {
+    QVX_QT_TableWidget table(3, 3, nullptr, "t");
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column)
+            table.setItem(row, column, new QTableWidgetItem("x"));
+    }
+    table.item(1, 1)->setText("two\nlines");
+    table.show();
+    ASSERT_TRUE(qvx::testing::exposed(&table));
+    QApplication::processEvents();
+    const int one_line = table.rowHeight(0);
+    ASSERT_GT(table.rowHeight(1), one_line);
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        bool tall;
+    } changes[] = {{"hidden", [&table] { table.setColumnHidden(1, true); }, false},
+                   {"shown", [&table] { table.setColumnHidden(1, false); }, true},
+                   {"removed", [&table] { table.removeColumn(1); }, false}};
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.change);
+        change.make();
+        QApplication::processEvents();
+        EXPECT_EQ(table.rowHeight(1) > one_line, change.tall);
+        EXPECT_EQ(table.rowHeight(1), fresh_row_heights(table)[1]);
+    }
+}
+
 TEST(UpdateBlocker, SuspendsPaintingAndRowSizingUntilTheOuterBlockerEnds) {
     for (const int rows : {0, 3}) {
         SCOPED_TRACE(rows);

@@ -195,6 +195,7 @@ class QVX_QT_TableWidget : public QTableWidget, public QVX_QT_StatefulControl {
   private:
     void set_up(const char* name);
     void keep_row_heights();
+    void refit_rows_after_columns();
     QVX_QT_Menu* getHideColumnsMenu();
     QAction* getRenameColumnAction();
     /// Makes the next cell (`step` 1) or the previous one (-1) that holds the search text current, going
