@@ -293,31 +293,39 @@ TEST(ComboItemDelegate, ATypedValueIsStoredAsTheFinishedEdit) {
     }
 }
 
+// The ways an edit ends.
+enum class EditEnd { byReturn, byTab, byFocus };
+constexpr EditEnd every_end[] = {EditEnd::byReturn, EditEnd::byTab, EditEnd::byFocus};
+
+// Types `typed` in place of the text of the editor of row 0, then ends the edit as `end` says.
+void type_and_end(ChoiceTable& table, const char* typed, EditEnd end) {
+    MultiEditEnumBox* editor = table.open(0);
+    ASSERT_NE(editor, nullptr);
+    editor->findChild<QComboBox*>()->lineEdit()->selectAll();
+    press(table, Qt::Key_Delete);
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    switch (end) {
+        case EditEnd::byReturn:
+            press(table, Qt::Key_Return);
+            break;
+        case EditEnd::byTab:
+            press(table, Qt::Key_Tab);
+            break;
+        case EditEnd::byFocus:
+            table.view.setFocus();
+            break;
+    }
+    QApplication::processEvents();
+}
+
 // A typed name that differs from an entry's only in letter case, as the box completes it, names that entry however the
 // edit ends: Return, Tab or the focus moving on.
 TEST(ComboItemDelegate, ATypedNameInOtherLettersIsTheEntryHoweverTheEditEnds) {
-    enum class End { byReturn, byTab, byFocus };
-    for (const End end : {End::byReturn, End::byTab, End::byFocus}) {
+    for (const EditEnd end : every_end) {
         for (const char* typed : {"three", "THREE", "th"}) {
             SCOPED_TRACE(std::string(typed) + " ended " + std::to_string(static_cast<int>(end)));
             ChoiceTable table(&fill_three, validator_for(true));
-            MultiEditEnumBox* editor = table.open(0);
-            ASSERT_NE(editor, nullptr);
-            editor->findChild<QComboBox*>()->lineEdit()->selectAll();
-            press(table, Qt::Key_Delete);
-            QTest::keyClicks(QApplication::focusWidget(), typed);
-            switch (end) {
-                case End::byReturn:
-                    press(table, Qt::Key_Return);
-                    break;
-                case End::byTab:
-                    press(table, Qt::Key_Tab);
-                    break;
-                case End::byFocus:
-                    table.view.setFocus();
-                    break;
-            }
-            QApplication::processEvents();
+            type_and_end(table, typed, end);
             EXPECT_EQ(table.value(0), 3);
             EXPECT_EQ(table.model.index(0, 0).data().toString(), QStringLiteral("Three"));
         }
@@ -331,32 +339,15 @@ void fill_forces(MultiEditEnumBox& box, const QModelIndex&) {
 // Where two entries differ only in letter case, a name typed as one of them stands is that entry, however the edit
 // ends; a name in other letters than both is the first of them.
 TEST(ComboItemDelegate, ATypedNameAsAnEntryStandsIsThatEntryHoweverTheEditEnds) {
-    enum class End { byReturn, byTab, byFocus };
     const struct {
         const char* typed;
         int value;
     } cases[] = {{"mN", 2}, {"MN", 1}, {"mn", 1}, {"KN", 3}};
-    for (const End end : {End::byReturn, End::byTab, End::byFocus}) {
+    for (const EditEnd end : every_end) {
         for (const auto& typed : cases) {
             SCOPED_TRACE(std::string(typed.typed) + " ended " + std::to_string(static_cast<int>(end)));
             ChoiceTable table(&fill_forces, validator_for(true));
-            MultiEditEnumBox* editor = table.open(0);
-            ASSERT_NE(editor, nullptr);
-            editor->findChild<QComboBox*>()->lineEdit()->selectAll();
-            press(table, Qt::Key_Delete);
-            QTest::keyClicks(QApplication::focusWidget(), typed.typed);
-            switch (end) {
-                case End::byReturn:
-                    press(table, Qt::Key_Return);
-                    break;
-                case End::byTab:
-                    press(table, Qt::Key_Tab);
-                    break;
-                case End::byFocus:
-                    table.view.setFocus();
-                    break;
-            }
-            QApplication::processEvents();
+            type_and_end(table, typed.typed, end);
             EXPECT_EQ(table.value(0), typed.value);
         }
     }
