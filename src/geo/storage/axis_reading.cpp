@@ -164,9 +164,14 @@ SecondaryAxis secondary_axis_read(q::RecordView record) {
 }
 
 /// Whether a segment, table entry or variable segment is cut short of the values it carries, so that reading
-/// it would make them up as zeros: such a record is passed over. Segments stored in single precision
-/// (`stored_kind`) are read with their missing words as zeros, as older files hold them.
-bool cut_short(q::Word stored_kind, q::RecordView record) {
+/// it would make them up as zeros, or an older record (`stored`) so short that its conversion leaves nothing of
+/// it: such a record is passed over. Segments stored in single precision are read with their missing words as
+/// zeros, as older files hold them.
+bool cut_short(q::RecordView stored, q::RecordView record) {
+    if (record.size() == 0) {
+        return stored.size() != 0;
+    }
+    const q::Word stored_kind = stored.word(0);
     const q::Word record_kind = record.word(0);
     if (record_kind == records::axis_kind::variable) {
         return !records::holds_axis_variable_value(record.words());
@@ -485,6 +490,11 @@ q::RecordView converted(const q::Record& words, q::Record& buffer) {
 
 }  // namespace
 
+bool passed_over_in_axis(const q::Record& stored) {
+    q::Record buffer;
+    return cut_short(q::RecordView(stored), converted(stored, buffer));
+}
+
 GeoStatus read_axis(Line& item, ReadChain& chain) {
     const Slot* slot = geometry_store().slot(item.slot);
     if (!slot) {
@@ -504,7 +514,7 @@ GeoStatus read_axis(Line& item, ReadChain& chain) {
                 take_reference(item, record, ReferenceTarget::axis, chain) != GeoStatus::ok) {
                 return GeoStatus::failed;
             }
-        } else if (!cut_short(q::RecordView(words).word(0), record)) {
+        } else if (!cut_short(q::RecordView(words), record)) {
             take_record(item, gathered, record);
         }
     }

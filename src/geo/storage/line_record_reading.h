@@ -46,6 +46,13 @@ LineHandle get_line(Slot& slot, int kind, int number, int options, ReadChain& ch
 GeoStatus read_structural_line(Line& item, ReadChain& chain);
 GeoStatus read_axis(Line& item, ReadChain& chain);
 
+/// Whether `read_structural_line` passes over the stored record as a segment cut short of its values, and so
+/// whether a writer keeps it as it is.
+bool passed_over_in_line(const q::Record& stored);
+/// Whether `read_axis` passes over the stored record as cut short of the values it carries: a writer keeps such
+/// a record as it is, since nothing read from it could write it back.
+bool passed_over_in_axis(const q::Record& stored);
+
 /// Whom a reference record may name.
 enum class ReferenceTarget {
     by_number,  ///< a structural line below 1,000,000, an axis from there on

@@ -129,11 +129,13 @@ std::optional<std::vector<Record>> old_records(const q::Database& database, q::K
     }
 }
 
+/// The records a structural line keeps when its geometry is rewritten: all but its references, segments and
+/// header, and also the segments cut short that its reading passed over, which no list of the item holds.
 bool kept_by_line(const Record& record) {
     const q::Word record_kind = q::RecordView(record).word(0);
     const bool geometry =
         record_kind < 0 || (record_kind >= 1 && record_kind <= kind::header) || kind::is_double_segment(record_kind);
-    return !geometry;
+    return !geometry || line_reading::passed_over_in_line(record);
 }
 
 /// The record kinds an axis keeps when its geometry is rewritten: placements, secondary axes, variables
@@ -274,7 +276,11 @@ std::optional<std::vector<Record>> axis_records(const q::Database& database, q::
     } else if (end.type >= line_type::straight) {
         append_segments(records, end);
     }
-    std::copy_if(old->begin(), old->end(), std::back_inserter(records), kept_by_axis);
+    // A record cut short was passed over when the axis was read, so no list of the item holds it: it stays as
+    // stored, and is passed over again when the axis is read back.
+    std::copy_if(old->begin(), old->end(), std::back_inserter(records), [](const Record& record) {
+        return kept_by_axis(record) || line_reading::passed_over_in_axis(record);
+    });
     return records;
 }
 

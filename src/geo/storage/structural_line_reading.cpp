@@ -103,19 +103,26 @@ void take_list(Line& item, q::RecordView record) {
     item.list.emplace(words.begin() + std::min<std::size_t>(1, words.size()), words.end());
 }
 
+/// Whether a segment is cut short of its values, and so is passed over; the obsolete forms read their missing
+/// words as zeros, as older files hold them.
+bool cut_short(q::RecordView record) {
+    const q::Word record_kind = record.word(0);
+    if (record_kind >= 1 && record_kind <= line_type::largest_segment_type) {
+        return record.size() < records::line_segment_words;
+    }
+    return kind::is_double_segment(record_kind) && record.size() < records::double_segment_words;
+}
+
 // Takes one record other than a reference.
 void take_record(Line& item, Gathered& gathered, q::RecordView record, bool first) {
     const q::Word record_kind = record.word(0);
-    if (record_kind >= 1 && record_kind <= line_type::largest_segment_type) {
-        if (record.size() >= records::line_segment_words) {
-            take_single_segment(gathered, record);
-        }
-    } else if (record_kind >= first_obsolete_segment && record_kind <= last_obsolete_segment) {
+    if (cut_short(record)) {
+        return;
+    }
+    if (record_kind >= 1 && record_kind <= last_obsolete_segment) {
         take_single_segment(gathered, record);
     } else if (kind::is_double_segment(record_kind)) {
-        if (record.size() >= records::double_segment_words) {
-            take_double_segment(gathered, record);
-        }
+        take_double_segment(gathered, record);
     } else if (record_kind == kind::head) {
         if (first && record.size() == sizeof(records::LineHead) / sizeof(q::Word)) {
             const auto head = records::layout_of<records::LineHead>(record.words());
@@ -156,6 +163,10 @@ void set_geometry(Line& item, Gathered& gathered) {
 }
 
 }  // namespace
+
+bool passed_over_in_line(const q::Record& stored) {
+    return cut_short(q::RecordView(stored));
+}
 
 GeoStatus read_structural_line(Line& item, ReadChain& chain) {
     const Slot* slot = geometry_store().slot(item.slot);

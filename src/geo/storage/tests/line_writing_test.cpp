@@ -219,8 +219,94 @@ TEST_F(LineWriting, KeepsTheAxisRecordsItDoesNotWrite) {
     const LineHandle line = new_line(0, 31, 12, line_type::arcs,
                                      {segment({0, 0, 0}, {5, 0, 0}, 0, 5), segment({5, 0, 0}, {5, 5, 0}, 5, 10)});
     EXPECT_EQ(QDB_GEO_WRITE_GLN(*line), GeoStatus::ok);
-    EXPECT_THAT(kinds_of(work(), {3, 1000012}), ElementsAre(0, 9, 181, 181, 107, 104, 110, 400));
+    // The one-word alignment entry is cut short of its values, so it too stays as it is.
+    EXPECT_THAT(kinds_of(work(), {3, 1000012}), ElementsAre(0, 9, 181, 181, 107, 104, 110, 121, 400));
     EXPECT_EQ(work().records({3, 1000012})[0][1], 77);
+}
+
+/// `record` cut to `words` words.
+q::Record cut(q::Record record, std::size_t words) {
+    record.resize(words);
+    return record;
+}
+
+TEST_F(LineWriting, ALineOrAxisSavedOverItsFileKeepsTheRecordsItsReadingPassedOver) {
+    // Segments and entries cut short of their values are passed over when a line or axis is read, so the item
+    // holds nothing of them, and saving it dropped them from the file without a word.
+    const std::filesystem::path file = qvx::testing::fresh_folder("cut_records_saved") / "lines.qdb";
+    auto opened = q::databases().open(file, q::Access::read_write);
+    ASSERT_TRUE(std::holds_alternative<int>(opened));
+    const int slot = std::get<int>(opened);
+    q::Record alignment_entry(records::alignment_words, 0);
+    alignment_entry[0] = kind::alignment;
+    alignment_entry[4] = 0x3ff00000;  // the high word of 1.0
+    q::Record vertical_entry(records::vertical_words, 0);
+    vertical_entry[0] = kind::vertical;
+    const q::Record older_alignment = q::testkit::RecordBuilder(24).integer(0, 101).real(3, 2.5f).record();
+    const q::Record older_vertical = q::testkit::RecordBuilder(8).integer(0, 102).real(3, 1.5f).record();
+    const q::Record straight = single_segment(segment({0, 0, 0}, {4, 0, 0}, 0, 4));
+    struct Case {
+        q::Key key;
+        std::vector<q::Record> whole;  ///< read, and written back as they are
+        std::vector<q::Record> passed_over;
+    };
+    const Case cases[] = {
+        {{3, 1000040},
+         {header({0, 0, 1}, {}, {}, "", 23), double_segment(segment({0, 0, 0}, {4, 0, 0}, 0, 4)),
+          double_segment(segment({4, 0, 0}, {8, 0, 0}, 4, 8)), alignment_entry, vertical_entry},
+         {cut(double_segment(segment({4, 0, 0}, {6, 0, 0}, 4, 6)), 30), cut(alignment_entry, 20),
+          cut(vertical_entry, 9), cut(older_alignment, 10), cut(older_vertical, 5), cut(older_vertical, 1),
+          cut(variable("W", 0, 2), 8)}},
+        {{31, 40},
+         {head(1, 2), straight},
+         {cut(straight, 10), cut(double_segment(segment({4, 0, 0}, {6, 0, 0}, 4, 6)), 45)}},
+    };
+    for (const Case& c : cases) {
+        std::vector<q::Record> stored = c.whole;
+        stored.insert(stored.begin() + 2, c.passed_over.begin(), c.passed_over.end());
+        q::databases().find(slot)->replace(c.key, stored);
+    }
+
+    std::vector<q::Record> saved_first[std::size(cases)];
+    for (int save = 0; save < 2; ++save) {
+        for (const Case& c : cases) {
+            ASSERT_TRUE(QDB_GEO_GET_GLN(slot, c.key.high, c.key.low));
+            ASSERT_EQ(QDB_GEO_WRITE_GLN(*QDB_GEO_GET_GLN(slot, c.key.high, c.key.low)), GeoStatus::ok);
+        }
+        ASSERT_TRUE(q::databases().close(slot));
+        QDB_GEO_DATA_FREE();
+        for (std::size_t index = 0; index < std::size(cases); ++index) {
+            const Case& c = cases[index];
+            SCOPED_TRACE(::testing::Message() << "save " << save << ", key " << c.key.high << ":" << c.key.low);
+            // Read from the file by its own layout, not through the library.
+            const std::vector<q::Record> saved = packed_records(
+                "stored_records.py", std::to_string(c.key.high) + ":" + std::to_string(c.key.low), file.string());
+            for (const q::Record& record : c.passed_over) {
+                EXPECT_EQ(std::count(saved.begin(), saved.end(), record), 1) << "a record of kind " << record[0];
+            }
+            for (const q::Record& record : c.whole) {
+                EXPECT_EQ(std::count(saved.begin(), saved.end(), record), record[0] == kind::header ? 0 : 1)
+                    << "a record of kind " << record[0];
+            }
+            if (save == 0) {
+                saved_first[index] = saved;
+            } else {
+                EXPECT_EQ(saved, saved_first[index]) << "saved again as it was read";
+            }
+        }
+        opened = q::databases().open(file, q::Access::read_write);
+        ASSERT_EQ(std::get<int>(opened), slot);
+    }
+    const LineHandle axis = QDB_GEO_GET_GLN(slot, 3, 1000040);
+    ASSERT_TRUE(axis);
+    EXPECT_EQ(axis->geo.size(), 2u);
+    EXPECT_EQ(axis->atb.size(), 1u);
+    EXPECT_EQ(axis->vtb.size(), 1u);
+    const LineHandle line = QDB_GEO_GET_GLN(slot, 31, 40);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->geo.size(), 1u);
+    EXPECT_THAT(line->attr, ElementsAre(1, 2));
+    q::databases().close(slot);
 }
 
 TEST_F(LineWriting, WritesRationalAndOlderSegmentsSoThatTheyReadBack) {

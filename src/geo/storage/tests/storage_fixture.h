@@ -20,14 +20,19 @@
 namespace qvx::geo {
 
 /// The records a struct-packing script of this folder prints for `form`: each line of its output is a
-/// form, then the words of one record as unsigned hexadecimal numbers.
-inline std::vector<q::Record> packed_records(const std::string& script, const std::string& form) {
+/// form, then the words of one record as unsigned hexadecimal numbers. `file`, where given, is handed to the
+/// script as its argument.
+inline std::vector<q::Record> packed_records(const std::string& script, const std::string& form,
+                                             const std::string& file = {}) {
     const char* source = std::getenv("QVX_SOURCE_DIR");  // set by the test runner
     if (!source) {
         ADD_FAILURE() << "QVX_SOURCE_DIR is not set";
         return {};
     }
-    const std::string command = "/usr/bin/python3 " + std::string(source) + "/src/geo/storage/tests/" + script;
+    std::string command = "/usr/bin/python3 " + std::string(source) + "/src/geo/storage/tests/" + script;
+    if (!file.empty()) {
+        command += " '" + file + "'";
+    }
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     std::vector<q::Record> found;
     std::array<char, 4096> line{};
