@@ -142,14 +142,15 @@ bool cut_within_a_name(q::RecordView record) {
            words < sizeof(records::SecondaryAxisRecord) / sizeof(q::Word);
 }
 
-/// Whether a secondary axis is cut before its line, or, where it names none, before its offsets or within the
-/// names of the variables that vary them.
+/// Whether a secondary axis is cut before its line, or, where it names none, before its offsets, or within the
+/// names of the variables that vary them: one that follows a line takes its offsets from them where that line
+/// does not exist.
 bool secondary_axis_cut_short(q::RecordView record) {
     if (!record.holds(0, records::secondary_axis_line_words)) {
         return true;
     }
     const bool by_offsets = record.word(records::secondary_axis_line_words - 1) == 0;
-    return by_offsets && (!record.holds(0, records::secondary_axis_offset_words) || cut_within_a_name(record));
+    return (by_offsets && !record.holds(0, records::secondary_axis_offset_words)) || cut_within_a_name(record);
 }
 
 /// The secondary axis of the record; one cut short of where it lies has no finite eccentricity, and is damaged

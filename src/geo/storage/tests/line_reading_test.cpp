@@ -263,20 +263,26 @@ TEST_F(LineReading, DamagesCutSecondaryAxesPassesOverCutVariablesAndTakesNoNorma
 
 TEST_F(LineReading, DamagesASecondaryAxisCutWithinAVariableName) {
     // A name cut within its words was read in part: "WIDTH" cut after its fourth character varied the offset by
-    // the variable "WIDT". A name held whole, or missing whole, still reads.
+    // the variable "WIDT", also for a secondary axis that follows a line (999 here), which takes its offsets
+    // from its variables where that line does not exist. A name held whole, or missing whole, still reads.
     const q::Record straight = double_segment(segment({0, 0, 0}, {10, 0, 0}, 0, 10));
     struct Row {
+        q::Word line;
         std::size_t words;
         std::optional<Vec3> point;  ///< at station 4; none where the secondary axis is damaged
     };
-    const Row rows[] = {{15, Vec3{4, 5, 7}}, {14, {}}, {12, {}}, {11, Vec3{4, 5, 0.25}}, {10, {}},
-                        {8, {}},           {7, Vec3{4, 1.5, 0.25}}};
+    const Row rows[] = {{0, 15, Vec3{4, 5, 7}},  {0, 14, {}},  {0, 12, {}}, {0, 11, Vec3{4, 5, 0.25}},
+                        {0, 10, {}},             {0, 8, {}},   {0, 7, Vec3{4, 1.5, 0.25}},
+                        {999, 15, Vec3{4, 5, 7}}, {999, 12, {}}, {999, 11, Vec3{4, 5, 0}},
+                        {999, 8, {}},            {999, 7, Vec3{4, 0, 0}}};
     int number = 1000700;
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.words);
+        SCOPED_TRACE(::testing::Message() << row.line << ", " << row.words);
+        q::Record secondary = secondary_axis(2, 1.5, 0.25, "WIDTH", "HEIGHT");
+        secondary[2] = row.line;
         put(3, ++number,
-            {straight, cut(secondary_axis(2, 1.5, 0.25, "WIDTH", "HEIGHT"), row.words), variable("WIDTH", 0, 5),
-             variable("WIDT", 0, 99), variable("HEIGHT", 0, 7)});
+            {straight, cut(secondary, row.words), variable("WIDTH", 0, 5), variable("WIDT", 0, 99),
+             variable("HEIGHT", 0, 7)});
         std::vector<int> left_out;
         const LineHandle without_damaged = read_axis_without_damaged_secondary_axes(0, number, left_out);
         ASSERT_TRUE(without_damaged);
