@@ -18,6 +18,7 @@
 #include "qvx/geo/storage/line_reading.h"
 #include "qvx/geo/storage/record_layouts.h"
 #include "qvx/geo/storage/release.h"
+#include "storage/line_record_reading.h"
 #include "qvx/q/record_view.h"
 
 namespace qvx::geo {
@@ -118,8 +119,10 @@ std::optional<int> frozen(int slot, int number) {
         return std::nullopt;
     }
     std::vector<q::Record> geometry;
-    std::copy_if(records->begin(), records->end(), std::back_inserter(geometry),
-                 [](const q::Record& record) { return !record.empty() && is_geometry_record(record[0]); });
+    // A segment cut short, which the line's reading passes over, would be read by the axis's as zeros.
+    std::copy_if(records->begin(), records->end(), std::back_inserter(geometry), [](const q::Record& record) {
+        return !record.empty() && is_geometry_record(record[0]) && !line_reading::passed_over_in_line(record);
+    });
     const std::optional<int> free_number = first_free_key(slot, axis_kind, last.nr, frozen_offset);
     if (!free_number || !replace_axis_records(slot, {axis_kind, *free_number}, geometry)) {
         return std::nullopt;

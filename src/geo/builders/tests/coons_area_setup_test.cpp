@@ -369,6 +369,29 @@ TEST_F(CoonsSetup, KeepsABoundaryLineThatFollowsASecondaryAxis) {
     expect_near(convert<float>(point.point), {2, 0, 0});
 }
 
+TEST_F(CoonsSetup, FreezesAStructuralLineWithoutTheSegmentsItsReadingPassesOver) {
+    // A segment cut short of its values, which the line's reading passes over, was copied too, and the copy,
+    // read as an axis, took its missing words as zeros: a line that reads was answered as no patch (128).
+    put_rectangle(4, 2);
+    q::Record straight(records::double_segment_words, 0);
+    straight[0] = 181;
+    const double values[22] = {0, 0, 4, 0, 0, 0, 0, 1, 0, 0, 0, 0, 4, 4, 0, 0, 1, 0, 0, 0, 0, 0};
+    std::memcpy(&straight[2], values, sizeof values);
+    for (const std::size_t words : {std::size_t{10}, std::size_t{21}}) {
+        SCOPED_TRACE(words);
+        q::Record cut_single(words, 0);
+        cut_single[0] = 1;
+        q::Record cut_double = straight;
+        cut_double.resize(words);
+        work().replace({31, 2}, std::vector<q::Record>{straight, cut_single, cut_double});
+        work().erase({3, 1000005});
+        work().replace(long_key, std::vector<q::Record>{long_definition(4, {0, 0, 1}),
+                                                        coons_record(1, {1000001, 2, 1000003, 1000004})});
+        ASSERT_EQ(set_up(long_key), coons_setup::done);
+        EXPECT_EQ(work().records({3, 1000005}), std::vector<q::Record>{straight});
+    }
+}
+
 TEST_F(CoonsSetup, FreezesNoLineUnderANumberBeyondTheLargest) {
     // A line's copy is numbered from the number of the structural line its reference chain ends in, plus
     // 1000000, which ran over for a line near the largest number: the copy went under a negative axis number.
