@@ -3,9 +3,13 @@
 #include "qvx/geo/evaluation/area_line_intersection.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
+#include <tuple>
 #include <vector>
 
+#include "area_lines.h"
 #include "line_search_support.h"
 #include "plane_crossings.h"
 #include "qvx/geo/evaluation/area_evaluation.h"
@@ -306,8 +310,49 @@ bool runs_along(const Area& end, const LineView& line, Options options, const st
     return std::fabs(QDB_GEOX_DCOSVEC(on_line.tangent, on_area.normal)) < angle_tolerance;
 }
 
+/// A run of the window scan: where it ended, and the solver's answer.
+struct WindowRun {
+    std::array<double, 3> x;
+    SolverResult solved;
+
+    double distance() const { return std::sqrt(solved.objective); }
+};
+
+/// One run from (u, v) = `start` and station `s0` within `limits`.
+WindowRun window_run(const Area& end, const LineView& line, Options options, const std::array<double, 2>& start,
+                     double s0, const SolverLimits<3>& limits) {
+    WindowRun run{{start[0], start[1], s0}, {}};
+    run.solved = solve(end, line, options, run.x, limits);
+    return run;
+}
+
+/// The v bound on the other side of the seam where `v` lies on a bound of a whole turn of rotation: a bounded
+/// run stops there, though the line may meet the area just beyond, a turn on.
+std::optional<double> across_seam(const Area& end, const SolverLimits<3>& bounds, double v, double lt) {
+    if (end.type != AreaType::rotation || !area_lines::turns_whole(end) || end.parameters[12] != 0) {
+        return std::nullopt;
+    }
+    if (std::fabs(v - bounds[2]) < lt) {
+        return bounds[3];
+    }
+    if (std::fabs(v - bounds[3]) < lt) {
+        return bounds[2];
+    }
+    return std::nullopt;
+}
+
+/// Whether the meeting at `x` is one of the rows: its parameters and station all within `lt` of that row's.
+bool found_before(const Outcome& outcome, const std::array<double, 3>& x, double lt) {
+    return std::any_of(outcome.rows.begin(), outcome.rows.end(), [&](const AreaLineRow& row) {
+        return std::max({std::fabs(x[0] - row.u), std::fabs(x[1] - row.v), std::fabs(x[2] - row.s)}) < lt;
+    });
+}
+
 /// The meetings the windows find; none where no window's run could evaluate the area and the line, which is no
-/// answer of "no meeting".
+/// answer of "no meeting". Each window runs from its centre; where that run stops on the seam of a whole turn
+/// without meeting, it runs again from the other side of the seam; and where it ends away from the centre, the
+/// part of the window on the centre's other side is searched too, since a window may hold two meetings, of which
+/// one run finds one.
 std::optional<Outcome> window_scan(const Area& end, const LineView& line, Options options,
                                    const SolverLimits<3>& bounds, double tolerance, std::size_t capacity) {
     Outcome outcome;
@@ -322,6 +367,19 @@ std::optional<Outcome> window_scan(const Area& end, const LineView& line, Option
     const double width = (s_high - s_low) / windows;
     std::array<double, 2> previous{(bounds[0] + bounds[1]) / 2, (bounds[2] + bounds[3]) / 2};
     bool evaluated = false;
+    // Stores a run that meets the line and is no repeat; answers whether there is room for more.
+    const auto take = [&](const WindowRun& run) {
+        evaluated = evaluated || !is_failure(run.solved.status);
+        const double distance = run.distance();
+        if (!(distance <= tolerance) || found_before(outcome, run.x, lt)) {
+            return true;
+        }
+        int flags = run.solved.status & ~area_line_flag::tangential;
+        if (runs_along(end, line, options, run.x, angle_tolerance)) {
+            flags |= area_line_flag::tangential;
+        }
+        return store(outcome, capacity, {distance, run.x[0], run.x[1], run.x[2], flags});
+    };
     for (int window = 1; window <= windows; ++window) {
         const double s0 = s_low + (window - 0.5) * width;
         SolverLimits<3> limits = bounds;
@@ -330,25 +388,38 @@ std::optional<Outcome> window_scan(const Area& end, const LineView& line, Option
         LinePoint at;
         QDB_GEO_GAXIS8(line, Options(), s0, {}, at);
         const std::array<double, 2> start = window_start(end, options, bounds, at.point, previous);
-        std::array<double, 3> x{start[0], start[1], s0};
-        const SolverResult solved = solve(end, line, options, x, limits);
-        evaluated = evaluated || !is_failure(solved.status);
-        previous = {x[0], x[1]};
-        const double distance = std::sqrt(solved.objective);
-        if (!(distance <= tolerance)) {
-            continue;
-        }
-        int flags = solved.status & ~area_line_flag::tangential;
-        if (runs_along(end, line, options, x, angle_tolerance)) {
-            flags |= area_line_flag::tangential;
-        }
-        if (!outcome.rows.empty()) {
-            const AreaLineRow& last = outcome.rows.back();
-            if (std::max({std::fabs(x[0] - last.u), std::fabs(x[1] - last.v), std::fabs(x[2] - last.s)}) < lt) {
-                continue;
+        WindowRun run = window_run(end, line, options, start, s0, limits);
+        if (!(run.distance() <= tolerance) && !is_failure(run.solved.status)) {
+            if (const std::optional<double> other = across_seam(end, bounds, run.x[1], lt)) {
+                evaluated = true;
+                run = window_run(end, line, options, {start[0], *other}, s0, limits);
             }
         }
-        if (!store(outcome, capacity, {distance, x[0], x[1], x[2], flags})) {
+        previous = {run.x[0], run.x[1]};
+        if (!take(run)) {
+            break;
+        }
+        // The parts of the window below and above its centre that the run left unsearched: the other side of
+        // a meeting found away from the centre, both where the run found none (as where it stopped between
+        // two meetings close together). Each is searched from its own middle, since a run from the centre
+        // may stay on that bound.
+        const bool met = run.distance() <= tolerance;
+        const bool below = !met || run.x[2] > s0 + lt;
+        const bool above = !met || run.x[2] < s0 - lt;
+        bool room = true;
+        for (const auto& [searched, low, high] : {std::tuple{below, limits[4], s0}, std::tuple{above, s0, limits[5]}}) {
+            if (!searched || !(high - low > lt) || !room) {
+                continue;
+            }
+            SolverLimits<3> part = limits;
+            part[4] = low;
+            part[5] = high;
+            const double middle = (low + high) / 2;
+            QDB_GEO_GAXIS8(line, Options(), middle, {}, at);
+            room = take(
+                window_run(end, line, options, window_start(end, options, bounds, at.point, previous), middle, part));
+        }
+        if (!room) {
             break;
         }
     }

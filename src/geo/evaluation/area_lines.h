@@ -3,7 +3,10 @@
 // What the area types built on lines share: their lines, and coordinates in an area's reference frame.
 
 #include <array>
+#include <cmath>
 #include <cstddef>
+#include <numbers>
+#include <vector>
 
 #include "qvx/geo/evaluation/conventions.h"
 #include "qvx/geo/storage/area_item.h"
@@ -29,6 +32,13 @@ inline Vec3 along(const std::array<Vec3, 3>& axes, const Vec3& vector) {
 /// The vector with the components `local` along the three axes.
 inline Vec3 from_components(const std::array<Vec3, 3>& axes, const Vec3& local) {
     return local.x * axes[0] + local.y * axes[1] + local.z * axes[2];
+}
+
+/// Whether an area of rotation turns its v range (angles times the angle scale) through a whole turn: in the
+/// Cartesian form its two v bounds are then one seam.
+inline bool turns_whole(const Area& area) {
+    const std::vector<double>& p = area.parameters;
+    return p.size() >= rotation_parameter_count && std::fabs(p[4] - p[3]) / p[13] >= 2 * std::numbers::pi * (1 - 1e-9);
 }
 
 /// The middle of a line's station domain.

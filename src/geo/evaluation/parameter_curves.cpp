@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "area_lines.h"
 #include "derived_lines.h"
 #include "qvx/geo/builders/axis_builders.h"
 #include "qvx/geo/curves/line_transforms.h"
@@ -118,13 +119,12 @@ Built swept_arc(const Area& end, int boundary, int number, double length_toleran
     if (length(s - convert<float>(centre)) < least_radius_share * length_tolerance) {
         return Built::no;
     }
-    const bool whole_turn = std::fabs(p[4] - p[3]) / p[13] >= 2 * std::numbers::pi * (1 - 1e-9);
     std::array<float, axis_input::reals> input{};
     put_point(input, axis_input::centre, centre);
     put_point(input, axis_input::start, convert<double>(s));
     put_point(input, axis_input::end, convert<double>(e));
     put_point(input, axis_input::normal, axis);
-    const int options = whole_turn ? axis_build::full_circle : axis_build::arc_about_centre;
+    const int options = area_lines::turns_whole(end) ? axis_build::full_circle : axis_build::arc_about_centre;
     return derived_lines::build_axis(end.slot, number, options, input, 0) == axis_build::done ? Built::yes
                                                                                               : Built::no;
 }

@@ -290,6 +290,57 @@ TEST_F(AreaLineIntersection, FindsBothCrossingsOfALineThroughTheAxisOfACylinder)
     EXPECT_NE(result & area_line_flag::tangential, 0);
 }
 
+TEST_F(AreaLineIntersection, FindsCrossingsBeyondTheSeamOfAWholeTurnAndCloseTogether) {
+    // Lines drawn at random (seed 5), each of whose crossings with the cylinder the scan missed, answering 0:
+    // the first six cross just beyond the seam from where a window's run started, which stopped on the seam;
+    // the others cross twice within one window, whose run found one or stopped between them.
+    const auto area = cylinder(1, 20);
+    const std::array<Vec3, 2> lines[] = {
+        {Vec3{6.4496, 5.3527, -0.5669}, Vec3{1.2114, 1.4530, 4.6254}},
+        {Vec3{1.2674, 5.0754, 0.2032}, Vec3{5.6510, 2.6031, 7.5120}},
+        {Vec3{2.0865, 3.5634, -4.6114}, Vec3{7.5965, 7.8321, 7.8247}},
+        {Vec3{0.5571, 4.8934, -0.7456}, Vec3{-1.5574, 6.7659, 6.6412}},
+        {Vec3{-0.2621, 2.2335, -7.3766}, Vec3{9.2219, 7.6269, 5.9429}},
+        {Vec3{8.8167, 5.4259, 0.5981}, Vec3{3.2096, 1.4131, -4.2413}},
+        {Vec3{-1.8687, -7.2604, -3.9551}, Vec3{10.3575, -4.0434, 3.1169}},
+        {Vec3{-1.6935, 7.1544, -0.3232}, Vec3{1.2711, 2.2962, 4.4874}},
+        {Vec3{7.1831, -7.4691, -7.5239}, Vec3{1.3526, -3.8940, 3.4781}},
+        {Vec3{0.5092, 4.7455, 1.7874}, Vec3{7.1802, 4.9316, -6.6677}},
+        {Vec3{4.4874, 6.5580, 7.3793}, Vec3{3.0542, 4.5637, -2.4613}},
+        {Vec3{-1.0833, -7.8439, 7.8799}, Vec3{5.7982, -4.3948, -2.5888}},
+    };
+    int number = 30;
+    for (const auto& ends : lines) {
+        const Vec3 from = ends[0];
+        const Vec3 to = ends[1];
+        SCOPED_TRACE(testing::Message() << from.x << " " << from.y << " " << from.z);
+        // The stations where y² + z² = 25 along the line, within it and within the cylinder's length.
+        const double line_length = length(to - from);
+        const Vec3 e = (to - from) / line_length;
+        const double a = e.y * e.y + e.z * e.z;
+        const double b = 2 * (from.y * e.y + from.z * e.z);
+        const double c = from.y * from.y + from.z * from.z - 25;
+        std::vector<double> crossings;
+        for (const double sign : {-1.0, 1.0}) {
+            const double t = (-b + sign * std::sqrt(b * b - 4 * a * c)) / (2 * a);
+            const double x = from.x + t * e.x;
+            if (t >= 0 && t <= line_length && x >= 0 && x <= 10) {
+                crossings.push_back(t);
+            }
+        }
+        ASSERT_FALSE(crossings.empty());
+        add_straight(++number, from, to);
+        int result = -1;
+        const std::vector<AreaLineRow> rows = meet(area.get(), number, 1e-4, result);
+        EXPECT_LT(result, 128);
+        for (const double t : crossings) {
+            EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
+                                    [t](const AreaLineRow& row) { return std::fabs(row.s - t) < 1e-3; }))
+                << "the crossing at station " << t;
+        }
+    }
+}
+
 TEST_F(AreaLineIntersection, SolvesOnceFromGivenStartValues) {
     const auto area = cylinder(1, 20);
     add_straight(11, {5, -10, 0}, {5, 10, 0});
