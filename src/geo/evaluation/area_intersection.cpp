@@ -481,6 +481,40 @@ code plane_line(const Area& end1, const Area& end2, const RectanglePair& bounds,
     return built != axis_build::done ? result::not_stored : result::done;
 }
 
+/// The most turns of feet that settle a seed on the curve where the areas meet, and how near the two feet then lie,
+/// as a share of the length tolerance.
+constexpr int most_settling_turns = 50;
+constexpr double settled_share = 1e-3;
+
+/// Moves the seed's parameters `x` onto the curve where the areas meet, by feet on each area in turn from the
+/// other's point: a seed may lie up to ten length tolerances off that curve, and a march from there follows a
+/// curve beside it, which may leave the rectangles at once. Where the turns do not close in (areas nearly
+/// touching), `x` is left as the feet of the seed gave it.
+void settle_on_meeting(const Area& area1, const Area& area2, State& x) {
+    const double settled = settled_share * QDB_GEOX_GET_DLTOL();
+    State turned = x;
+    for (int turn = 0; turn < most_settling_turns; ++turn) {
+        int code1 = 0;
+        int code2 = 0;
+        const AreaPoint a1 = evaluated(area1, Options(), turned[0], turned[1], code1);
+        const AreaPoint a2 = evaluated(area2, Options(), turned[2], turned[3], code2);
+        if (is_failure(code1) || is_failure(code2)) {
+            return;
+        }
+        if (length(a1.point - a2.point) < settled) {
+            x = turned;
+            return;
+        }
+        if (is_failure(QDB_GEO_GARLOT8(&area2, Options(), a1.point, turned[2], turned[3]))) {
+            return;
+        }
+        const AreaPoint on2 = evaluated(area2, Options(), turned[2], turned[3], code2);
+        if (is_failure(code2) || is_failure(QDB_GEO_GARLOT8(&area1, Options(), on2.point, turned[0], turned[1]))) {
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 int QDB_GEO_GARSCT_FREE(const Area& area1, const Area& area2, const Vec3& seed, const RectanglePair& bounds,
@@ -512,8 +546,11 @@ int QDB_GEO_GARSCT_FREE(const Area& area1, const Area& area2, const Vec3& seed, 
     if (QDB_GEOX_DSINVEC(a1.normal, a2.normal) < static_cast<double>(0.1f) * QDB_GEOX_GET_DATOL()) {
         return result::tangent;
     }
+    settle_on_meeting(area1, area2, x);
+    const AreaPoint b1 = evaluated(area1, Options(Options::extend), x[0], x[1], code1);
+    const AreaPoint b2 = evaluated(area2, Options(Options::extend), x[2], x[3], code2);
     const std::optional<MarchedCurve> curve =
-        March(area1, area2, bounds, step, lt).run(x, seed, cross(a2.normal, a1.normal));
+        March(area1, area2, bounds, step, lt).run(x, (b1.point + b2.point) / 2.0, cross(b2.normal, b1.normal));
     if (!curve) {
         return result::failed;
     }

@@ -62,8 +62,9 @@ TEST_F(AreaIntersection, CutsACylinderByAnObliquePlaneInAnEllipse) {
     ASSERT_NE(line, nullptr);
     EXPECT_NEAR(line->smin, 0, 1e-12);
     EXPECT_NEAR(line->smax, ellipse_length, 1e-4);
-    // The march follows its seed, which lies within ten length tolerances (here 1e-3) of the curve.
-    EXPECT_LT(greatest_distance(*line), 1e-3);
+    // The seed found on the edge lies up to ten length tolerances (here 1e-3) off the curve: the march followed
+    // a curve beside it from there, 6.9e-4 off both areas, until the seed was first moved onto it.
+    EXPECT_LT(greatest_distance(*line), 1e-6);
     expect_near(point_of(*line, line->smin), {5, 5, 0}, 1e-2);
     expect_near(point_of(*line, line->smax), {5, 5, 0}, 1e-2);
 }
