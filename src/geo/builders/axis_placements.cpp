@@ -83,7 +83,8 @@ Gathered gathered(std::span<const q::Record> records) {
         const q::Word record_kind = view.word(0);
         if (record_kind == kind::secondary_axis && view.word(1) >= 1 && view.word(1) <= letter_count) {
             result.rows.push_back(row_of(view));
-        } else if (is_placement(record_kind)) {
+        } else if (is_placement(record_kind) && records::holds_placement_values(record)) {
+            // A placement cut short of its values would be placed at station 0, or with them as zeros.
             const Placement placement = placement_of(record);
             if (placement[word::template_id] != 0 && result.templates.size() < template_capacity) {
                 result.templates.push_back(placement);
@@ -100,7 +101,8 @@ Gathered gathered(std::span<const q::Record> records) {
     }
     for (const q::Record& record : records) {
         const q::RecordView view(record);
-        if (view.word(0) != kind::placement_by_template) {
+        // A reference cut before its station would ask for its template at station 0.
+        if (view.word(0) != kind::placement_by_template || view.size() <= word::reference_station) {
             continue;
         }
         const TemplateId id = reference_id(view);
@@ -208,7 +210,8 @@ void place_at_station(Grid& grid, const Placement& placement) {
 void place_templates(Grid& grid, const Gathered& axis, std::span<const q::Record> records) {
     for (const q::Record& record : records) {
         const q::RecordView view(record);
-        if (view.word(0) != kind::placement_by_template) {
+        // A reference cut before its station would ask for its template at station 0.
+        if (view.word(0) != kind::placement_by_template || view.size() <= word::reference_station) {
             continue;
         }
         const TemplateId id = reference_id(view);

@@ -74,9 +74,7 @@ std::optional<Placement> stored_placement(const q::Record& record) {
         const auto older = layout_of<records::OlderInclination>(record);
         return Placement{older.station, older.right_inclination, older.left_inclination, 0, false, true};
     }
-    // A record cut before the values read of it would give them as zeros.
-    const bool older_layout = record[0] == records::axis_kind::older_placement;
-    if (record.size() < (older_layout ? records::older_placement_value_words : records::placement_value_words)) {
+    if (!records::holds_placement_values(record)) {
         return std::nullopt;
     }
     q::Record words(placement_words, 0);

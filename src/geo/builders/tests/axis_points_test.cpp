@@ -177,6 +177,48 @@ TEST_F(AxisPoints, PlacesTemplatesWhereTheirReferencesAsk) {
     EXPECT_TRUE(point(300).empty());
 }
 
+TEST_F(AxisPoints, PassesOverPlacementsAndReferencesCutShortOfTheirValues) {
+    // A placement cut before its station, or a reference to a template cut before its own, was read with the
+    // missing words as zeros and made a point at station 0 that nothing asked for; one cut after its station
+    // took its rotations as 0. Whole ones, and one holding its values up to its left inclination, are placed.
+    const q::Word key = name("AX  ");
+    q::Record pattern = Placement{0, 0, 0}.record();
+    const q::Record id = q::packed_text("PATTERN", 16);
+    std::copy(id.begin(), id.end(), pattern.begin() + 25);
+    q::Record reference(7, 0);
+    reference[0] = 110;
+    std::copy(id.begin(), id.end(), reference.begin() + 1);
+    reference[6] = std::bit_cast<q::Word>(7.0f);
+    struct Row {
+        q::Record record;
+        std::size_t words;
+        std::vector<float> stations;  ///< of the points made
+    };
+    const Row rows[] = {
+        {Placement{7}.record(), 47, {5, 7, 10}}, {Placement{7}.record(), 25, {5, 7, 10}},
+        {Placement{7}.record(), 24, {5, 10}},    {Placement{7}.record(), 16, {5, 10}},
+        {Placement{7}.record(), 3, {5, 10}},     {reference, 7, {5, 7, 10}},
+        {reference, 6, {5, 10}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.record[0] << " of " << row.words << " words");
+        for (int number = 100; number <= 400; number += 100) {
+            work().erase({30, number});
+        }
+        q::Record cut = row.record;
+        cut.resize(row.words);
+        axis(key, 10, {pattern, Placement{10}.record(), cut, Placement{5}.record()});
+        ASSERT_EQ(QDB_GEO_GAXP(0, 3, 0, 1, 0), 0);
+        std::vector<float> stations;
+        for (int number = 100; number <= 400; number += 100) {
+            if (!point(number).empty()) {
+                stations.push_back(reals3(point(number).front(), 10).x);
+            }
+        }
+        EXPECT_EQ(stations, row.stations);
+    }
+}
+
 TEST_F(AxisPoints, FindsSecondaryPointsOfATurnedSectionInItsPlane) {
     const q::Word key = name("AX  ");
     const float azimuth = 0.3f;

@@ -121,6 +121,13 @@ static_assert(sizeof(AxisPlacement) == 47 * sizeof(Word));
 inline constexpr std::size_t placement_value_words = offsetof(AxisPlacement, unused_25_to_46) / sizeof(Word);
 inline constexpr std::size_t older_placement_value_words = placement_value_words - 8;
 
+/// Whether a placement record holds its values up to its left inclination: one cut shorter would give the
+/// missing ones, its station among them, as zeros.
+inline bool holds_placement_values(std::span<const Word> record) {
+    const bool older_layout = !record.empty() && record[0] == axis_kind::older_placement;
+    return record.size() >= (older_layout ? older_placement_value_words : placement_value_words);
+}
+
 namespace placement_side {
 inline constexpr Word no_right_value = 0x20;
 inline constexpr Word no_left_value = 0x40;
