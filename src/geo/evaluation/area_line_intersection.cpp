@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <optional>
-#include <tuple>
 #include <vector>
 
 #include "area_lines.h"
@@ -350,9 +349,9 @@ bool found_before(const Outcome& outcome, const std::array<double, 3>& x, double
 
 /// The meetings the windows find; none where no window's run could evaluate the area and the line, which is no
 /// answer of "no meeting". Each window runs from its centre; where that run stops on the seam of a whole turn
-/// without meeting, it runs again from the other side of the seam; and where it ends away from the centre, the
-/// part of the window on the centre's other side is searched too, since a window may hold two meetings, of which
-/// one run finds one.
+/// without meeting, it runs again from the other side of the seam. A window may hold two meetings, of which one
+/// run finds one, or stop between them: the part of the window on the centre's other side from a meeting found,
+/// or both parts where none was, is searched too.
 std::optional<Outcome> window_scan(const Area& end, const LineView& line, Options options,
                                    const SolverLimits<3>& bounds, double tolerance, std::size_t capacity) {
     Outcome outcome;
@@ -399,27 +398,29 @@ std::optional<Outcome> window_scan(const Area& end, const LineView& line, Option
         if (!take(run)) {
             break;
         }
-        // The parts of the window below and above its centre that the run left unsearched: the other side of
-        // a meeting found away from the centre, both where the run found none (as where it stopped between
-        // two meetings close together). Each is searched from its own middle, since a run from the centre
-        // may stay on that bound.
-        const bool met = run.distance() <= tolerance;
-        const bool below = !met || run.x[2] > s0 + lt;
-        const bool above = !met || run.x[2] < s0 - lt;
-        bool room = true;
-        for (const auto& [searched, low, high] : {std::tuple{below, limits[4], s0}, std::tuple{above, s0, limits[5]}}) {
-            if (!searched || !(high - low > lt) || !room) {
-                continue;
+        // Searches the stations from `low` to `high` of the window from their middle, since a run from the
+        // centre may stay on that bound; answers whether there is room for more.
+        const auto search_part = [&](double low, double high) {
+            if (!(high - low > lt)) {
+                return true;
             }
             SolverLimits<3> part = limits;
             part[4] = low;
             part[5] = high;
             const double middle = (low + high) / 2;
-            QDB_GEO_GAXIS8(line, Options(), middle, {}, at);
-            room = take(
-                window_run(end, line, options, window_start(end, options, bounds, at.point, previous), middle, part));
+            LinePoint at_middle;
+            QDB_GEO_GAXIS8(line, Options(), middle, {}, at_middle);
+            const std::array<double, 2> part_start = window_start(end, options, bounds, at_middle.point, previous);
+            return take(window_run(end, line, options, part_start, middle, part));
+        };
+        // The parts of the window the run left unsearched: the other side of the centre from a meeting it found
+        // away from there, and both sides where it found none (as where it stopped between two meetings close
+        // together).
+        const bool met = run.distance() <= tolerance;
+        if ((!met || run.x[2] > s0 + lt) && !search_part(limits[4], s0)) {
+            break;
         }
-        if (!room) {
+        if ((!met || run.x[2] < s0 - lt) && !search_part(s0, limits[5])) {
             break;
         }
     }
