@@ -636,11 +636,17 @@ int QDB_GEO_GARSCT8(const Area* area1, const Area* area2, std::span<const int, 3
     QDB_GEOX_SET_DTOL(relative, std::nullopt, reference);
     const std::vector<Vec3> seeds = seeds_of(*area1, *area2, QDB_GEOX_GET_DLTOL());
     code outcome = result::done;
-    if (!seeds.empty()) {
-        outcome = QDB_GEO_GARSCT9(area1, area2, seeds, line, number);
-        if (!line && outcome <= result::failed) {
-            outcome = result::failed;
+    // A seed from which no line results (one where the areas touch, or at a corner from which the curve leaves
+    // both rectangles at once) gives way to the next: the curve may pass by another. Where none gives a line,
+    // the first seed's answer stands.
+    for (std::size_t first = 0; first < seeds.size() && !line; ++first) {
+        const code tried = QDB_GEO_GARSCT9(area1, area2, std::span(seeds).subspan(first), line, number);
+        if (first == 0 || line) {
+            outcome = tried;
         }
+    }
+    if (!seeds.empty() && !line && outcome <= result::failed) {
+        outcome = result::failed;
     }
     if (tracing(debug_bit::searches) && (line || seeds.empty())) {
         q::LinePrinter printer;

@@ -10,6 +10,10 @@
 #include <numbers>
 
 #include "area_meeting_fixture.h"
+#include "qvx/geo/builders/area_definition.h"
+#include "qvx/geo/builders/axis_builders.h"
+#include "qvx/geo/builders/coons_area_setup.h"
+#include "qvx/geo/storage/record_layouts.h"
 #include "qvx/geo/numeric/tolerances.h"
 #include "qvx/geo/storage/line_reading.h"
 #include "qvx/q/databases.h"
@@ -82,6 +86,54 @@ TEST_F(AreaIntersection, EndsACurveThatClosesOnItsSeed) {
     EXPECT_NEAR(line->smax - line->smin, ellipse_length, 1e-3);
     EXPECT_LT(greatest_distance(*line), 1e-4);
     expect_near(point_of(*line, line->smin), point_of(*line, line->smax), 1e-3);
+}
+
+TEST_F(AreaIntersection, MarchesFromTheNextSeedWhereTheFirstGivesNoLine) {
+    // A Coons patch of four arcs with its corners at z = 0, cut by a plane just below them: the first seed found
+    // is the corner (0, 0, 0), within ten tolerances of both areas, and the curve from it left both rectangles
+    // at once. The call answered that stub of 0.0016 as the line; the curve across the patch, 4.09 long, runs
+    // from the seed at another edge.
+    QDB_GEO_DATA_INIT(0);
+    const auto side = [](int number, Vec3 from, Vec3 to, Vec3 through) {
+        std::array<double, axis_input::reals> input{};
+        store3(from, input.data() + axis_input::start);
+        store3(to, input.data() + axis_input::end);
+        store3(through, input.data() + axis_input::through);
+        ASSERT_EQ(QDB_GEO_GAXB8(0, 3, number, axis_build::arc_through_points, input, 3), axis_build::done);
+    };
+    side(1000101, {0, 0, 0}, {4, 0, 0}, {1.94656443, -0.624751735, 0.292035215});
+    side(1000102, {4, 0, 0}, {4, 2, 0}, {4.54878483, 1.17447941, 0.472586766});
+    side(1000103, {4, 2, 0}, {0, 2, 0}, {1.87521756, 2.66907993, -0.361279835});
+    side(1000104, {0, 2, 0}, {0, 0, 0}, {-0.560013407, 1.02066713, 0.476016558});
+    q::Record coons(70, 0);
+    coons[0] = 12;
+    coons[1] = 1;
+    coons[2] = 1000104;
+    coons[3] = 1000102;
+    coons[4] = 1000101;
+    coons[5] = 1000103;
+    tagQDB_AREA definition;
+    definition.area_type = 4;
+    store3(Vec3f{0, 0, 1}, definition.vector_3);
+    const q::Key key{5, 1000110};
+    q::databases().work().replace(key, std::vector<q::Record>{records::record_of(definition), coons});
+    ASSERT_EQ(QDB_GEO_GARC(0, key.high, key.low, 0), coons_setup::done);
+    const std::shared_ptr<Area> patch = QDB_GEO_GET_GAR_ITEM(std::array<int, 3>{0, key.high, key.low});
+    ASSERT_TRUE(patch);
+    constexpr double height = -0.0013841306880366332;
+    const auto cut = plane(2, {0, 12, 0, 10}, {-4, -4, height});
+    ASSERT_EQ(QDB_GEO_GARSCT8(patch.get(), cut.get(), std::array<int, 3>{0, 3, 2000050}), 0);
+    const LineHandle line = QDB_GEO_GET_GLN(0, 3, 2000050);
+    ASSERT_TRUE(line);
+    double length = 0;
+    Vec3 last = point_of(*line, line->smin);
+    for (int k = 1; k <= 400; ++k) {
+        const Vec3 at = point_of(*line, line->smin + (line->smax - line->smin) * k / 400);
+        length += geo::length(at - last);
+        last = at;
+        EXPECT_NEAR(at.z, height, 1e-3) << k;
+    }
+    EXPECT_NEAR(length, 4.09, 0.01);
 }
 
 TEST_F(AreaIntersection, PutsTheKernelTolerancesBackOnEveryPath) {
