@@ -10,12 +10,7 @@
 #include <numbers>
 
 #include "area_search_fixture.h"
-#include "qvx/geo/builders/area_definition.h"
-#include "qvx/geo/builders/axis_builders.h"
-#include "qvx/geo/builders/coons_area_setup.h"
 #include "qvx/geo/numeric/tolerances.h"
-#include "qvx/geo/storage/record_layouts.h"
-#include "qvx/q/databases.h"
 #include "qvx/geo/numeric/vector_algebra.h"
 
 namespace qvx::geo {
@@ -290,34 +285,13 @@ TEST_F(AreaFoot, FindsTheNearestPointOfACoonsPatchWithCurvedSides) {
     // Without the patch's second derivatives the Newton steps of points off its curved sides swung wider and
     // wider, and the foot came back at the grid's start point, up to 0.03 farther than the nearest point.
     QDB_GEO_DATA_INIT(0);
-    const auto side = [](int number, int kind, Vec3 from, Vec3 to, Vec3 through) {
-        std::array<double, axis_input::reals> input{};
-        store3(from, input.data() + axis_input::start);
-        store3(to, input.data() + axis_input::end);
-        store3(through, input.data() + axis_input::through);
-        ASSERT_EQ(QDB_GEO_GAXB8(0, 3, number, kind, input, 3), axis_build::done);
-    };
-    side(1000002, axis_build::arc_through_points, {0, 0, 0}, {4, 0, 0}, {2, -1, 0.5});
-    side(1000003, axis_build::straight, {4, 0, 0}, {4, 2, 0}, {});
-    side(1000004, axis_build::arc_through_points, {4, 2, 0}, {0, 2, 0}, {2, 3, 1});
-    side(1000001, axis_build::straight, {0, 2, 0}, {0, 0, 0}, {});
+    add_side(1000002, {0, 0, 0}, {4, 0, 0}, Vec3{2, -1, 0.5});
+    add_side(1000003, {4, 0, 0}, {4, 2, 0});
+    add_side(1000004, {4, 2, 0}, {0, 2, 0}, Vec3{2, 3, 1});
+    add_side(1000001, {0, 2, 0}, {0, 0, 0});
     for (const int kind : {1, 2}) {
         SCOPED_TRACE(kind);
-        q::Record coons(70, 0);
-        coons[0] = 12;
-        coons[1] = kind;
-        coons[2] = 1000001;
-        coons[3] = 1000003;
-        coons[4] = 1000002;
-        coons[5] = 1000004;
-        tagQDB_AREA definition;
-        definition.area_type = 4;
-        store3(Vec3f{0, 0, 1}, definition.vector_3);
-        const q::Key key{5, 1000010 + kind};
-        q::databases().work().replace(key, std::vector<q::Record>{records::record_of(definition), coons});
-        ASSERT_EQ(QDB_GEO_GARC(0, key.high, key.low, 0), coons_setup::done);
-        const std::array<int, 3> descriptor{0, key.high, key.low};
-        const std::shared_ptr<Area> patch = QDB_GEO_GET_GAR_ITEM(descriptor);
+        const std::shared_ptr<Area> patch = coons_patch(1000010 + kind, kind, {1000001, 1000003, 1000002, 1000004});
         ASSERT_TRUE(patch);
         const std::vector<double>& p = patch->parameters;
         // The nearest of a dense grid of the patch's points bounds the nearest distance from above.

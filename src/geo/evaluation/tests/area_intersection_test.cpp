@@ -10,10 +10,6 @@
 #include <numbers>
 
 #include "area_meeting_fixture.h"
-#include "qvx/geo/builders/area_definition.h"
-#include "qvx/geo/builders/axis_builders.h"
-#include "qvx/geo/builders/coons_area_setup.h"
-#include "qvx/geo/storage/record_layouts.h"
 #include "qvx/geo/numeric/tolerances.h"
 #include "qvx/geo/storage/line_reading.h"
 #include "qvx/q/databases.h"
@@ -94,31 +90,11 @@ TEST_F(AreaIntersection, MarchesFromTheNextSeedWhereTheFirstGivesNoLine) {
     // at once. The call answered that stub of 0.0016 as the line; the curve across the patch, 4.09 long, runs
     // from the seed at another edge.
     QDB_GEO_DATA_INIT(0);
-    const auto side = [](int number, Vec3 from, Vec3 to, Vec3 through) {
-        std::array<double, axis_input::reals> input{};
-        store3(from, input.data() + axis_input::start);
-        store3(to, input.data() + axis_input::end);
-        store3(through, input.data() + axis_input::through);
-        ASSERT_EQ(QDB_GEO_GAXB8(0, 3, number, axis_build::arc_through_points, input, 3), axis_build::done);
-    };
-    side(1000101, {0, 0, 0}, {4, 0, 0}, {1.94656443, -0.624751735, 0.292035215});
-    side(1000102, {4, 0, 0}, {4, 2, 0}, {4.54878483, 1.17447941, 0.472586766});
-    side(1000103, {4, 2, 0}, {0, 2, 0}, {1.87521756, 2.66907993, -0.361279835});
-    side(1000104, {0, 2, 0}, {0, 0, 0}, {-0.560013407, 1.02066713, 0.476016558});
-    q::Record coons(70, 0);
-    coons[0] = 12;
-    coons[1] = 1;
-    coons[2] = 1000104;
-    coons[3] = 1000102;
-    coons[4] = 1000101;
-    coons[5] = 1000103;
-    tagQDB_AREA definition;
-    definition.area_type = 4;
-    store3(Vec3f{0, 0, 1}, definition.vector_3);
-    const q::Key key{5, 1000110};
-    q::databases().work().replace(key, std::vector<q::Record>{records::record_of(definition), coons});
-    ASSERT_EQ(QDB_GEO_GARC(0, key.high, key.low, 0), coons_setup::done);
-    const std::shared_ptr<Area> patch = QDB_GEO_GET_GAR_ITEM(std::array<int, 3>{0, key.high, key.low});
+    add_side(1000101, {0, 0, 0}, {4, 0, 0}, Vec3{1.94656443, -0.624751735, 0.292035215});
+    add_side(1000102, {4, 0, 0}, {4, 2, 0}, Vec3{4.54878483, 1.17447941, 0.472586766});
+    add_side(1000103, {4, 2, 0}, {0, 2, 0}, Vec3{1.87521756, 2.66907993, -0.361279835});
+    add_side(1000104, {0, 2, 0}, {0, 0, 0}, Vec3{-0.560013407, 1.02066713, 0.476016558});
+    const std::shared_ptr<Area> patch = coons_patch(1000110, 1, {1000104, 1000102, 1000101, 1000103});
     ASSERT_TRUE(patch);
     constexpr double height = -0.0013841306880366332;
     const auto cut = plane(2, {0, 12, 0, 10}, {-4, -4, height});

@@ -3,11 +3,19 @@
 // Areas the tests of the searches on areas share: a rational NURBS quarter cylinder and a cylinder of
 // rotation, both of radius 5 about the z and the x axis.
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <optional>
 
 #include "area_fixture.h"
+#include "qvx/geo/builders/area_definition.h"
+#include "qvx/geo/builders/axis_builders.h"
+#include "qvx/geo/builders/coons_area_setup.h"
+#include "qvx/geo/storage/record_layouts.h"
+#include "qvx/q/databases.h"
 
 namespace qvx::geo {
 
@@ -45,6 +53,34 @@ class AreaSearchTest : public AreaTest {
         area->parameters[11] = 1;
         area->parameters[13] = 1;
         return area;
+    }
+
+    /// Axis `number` of the work database from `from` to `to`: a straight, or the arc through `through`.
+    static void add_side(int number, Vec3 from, Vec3 to, std::optional<Vec3> through = std::nullopt) {
+        std::array<double, axis_input::reals> input{};
+        store3(from, input.data() + axis_input::start);
+        store3(to, input.data() + axis_input::end);
+        store3(through.value_or(Vec3{}), input.data() + axis_input::through);
+        const int kind = through ? axis_build::arc_through_points : axis_build::straight;
+        ASSERT_EQ(QDB_GEO_GAXB8(0, 3, number, kind, input, 3), axis_build::done);
+    }
+
+    /// The Coons patch of `kind` (1 bilinear, 2 bicubic) under key (5, `number`) of the work database, bounded
+    /// by the axes `lines` in the order its record names them, set up and read; null where it is not.
+    static std::shared_ptr<Area> coons_patch(int number, int kind, std::array<int, 4> lines) {
+        q::Record coons(70, 0);
+        coons[0] = 12;
+        coons[1] = kind;
+        std::copy(lines.begin(), lines.end(), coons.begin() + 2);
+        tagQDB_AREA definition;
+        definition.area_type = 4;
+        store3(Vec3f{0, 0, 1}, definition.vector_3);
+        const q::Key key{5, number};
+        q::databases().work().replace(key, std::vector<q::Record>{records::record_of(definition), coons});
+        if (QDB_GEO_GARC(0, key.high, key.low, 0) != coons_setup::done) {
+            return nullptr;
+        }
+        return QDB_GEO_GET_GAR_ITEM(std::array<int, 3>{0, key.high, key.low});
     }
 };
 
