@@ -37,8 +37,6 @@ void CKoltDoc::writeListFiles() {
     const QString temp = koltTempFolder();
     if (temp.isEmpty())
         return;
-    WriteTextLines(temp + QStringLiteral("/kolt.tx0"), options.g_StahllisteSpeichern, m_Output.barSchedule,
-                   convertDiameterSigns);
-    WriteTextLines(temp + QStringLiteral("/kolt.tx1"), options.g_MattenlisteSpeichern, m_Output.meshList,
-                   convertDiameterSigns);
+    WriteTempTextLines(temp + QStringLiteral("/kolt.tx0"), options.g_StahllisteSpeichern, m_Output.barSchedule);
+    WriteTempTextLines(temp + QStringLiteral("/kolt.tx1"), options.g_MattenlisteSpeichern, m_Output.meshList);
 }

@@ -134,9 +134,16 @@ class CKoltDoc : public CDocument, public SteelListContents {
     /// kept, every line is written.
     void WriteByteLines(const QString& file, int enabled, const std::vector<QByteArray>& lines, int convert,
                         EmptyLines empty = EmptyLines::skippedAfterFirst);
-    /// Deletes "kolt.tx0" (bit 0) and "kolt.tx1" (bit 1) of the temporary folder, as `RemoveFileBeside` does;
+    /// Deletes "kolt.tx0" (bit 0) and "kolt.tx1" (bit 1) of the temporary folder, as `RemoveTempFile` does;
     /// without one, says so the first time for the list.
     void DeleteTempTextFiles(int mask);
+    /// Writes `lines` into the copy `file` in the shared temporary folder as `WriteTextLines` does with the
+    /// diameter signs as "%c", never through a link: a link of this user's is replaced by the file. Another user's
+    /// link, file or other entry under the name stays untouched; the lines then go to a new file beside it
+    /// ("kolt-1a2B3c.tx0"), which the user is told.
+    void WriteTempTextLines(const QString& file, int enabled, const std::vector<QString>& lines);
+    /// Deletes the copy `file` in the temporary folder as `RemoveFileBeside` does, but never another user's entry.
+    void RemoveTempFile(const QString& file) const;
 
     /// Reads the module's settings as opening a list does: finds and reads the module INI, then the language
     /// table, the current language's texts and the list options. Changed files are written when the outermost

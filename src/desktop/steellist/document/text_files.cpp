@@ -11,9 +11,13 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "document/kolt_doc.h"
+#include "qvx/os/shared_folder_file.h"
 #include "qvx/qt/file_names.h"
 #include "qvx/qt/save_file.h"
 #include "reader/record_fields.h"
@@ -70,16 +74,25 @@ QString movedAside(const QString& path) {
     return {};
 }
 
+/// Which entries a delete leaves: in the shared temporary folder, those of other users are theirs.
+enum class Owners { any, onlyOwn };
+
+bool isAnotherUsersEntry(const QString& path) {
+    return qvx::os::is_another_users_entry(QFile::encodeName(path).toStdString());
+}
+
 /// Deletes the file `path`, unless what stands under its name is no regular file: a named pipe, a socket or a
-/// folder holds nothing of an earlier list and is kept, as a file that cannot be replaced is. What stands there is
-/// moved aside first and looked at there, so that what another program puts under the name meanwhile is never
-/// what is deleted. What is kept goes back under its name; where another program has put something new there
-/// since, it stays beside that under its hidden name rather than replace it.
-void removeRegularFile(const QString& path) {
+/// folder holds nothing of an earlier list and is kept, as a file that cannot be replaced is, and with `onlyOwn`
+/// so is another user's entry. What stands there is moved aside first and looked at there, so that what another
+/// program puts under the name meanwhile is never what is deleted. What is kept goes back under its name; where
+/// another program has put something new there since, it stays beside that under its hidden name rather than
+/// replace it.
+void removeRegularFile(const QString& path, Owners owners = Owners::any) {
     const QString aside = movedAside(path);
     if (aside.isEmpty())
         return;
-    if (!qvx_qt_isThereButNoRegularFile(aside)) {
+    const bool kept = owners == Owners::onlyOwn && isAnotherUsersEntry(aside);
+    if (!kept && !qvx_qt_isThereButNoRegularFile(aside)) {
         QFile::remove(aside);
         return;
     }
@@ -87,9 +100,14 @@ void removeRegularFile(const QString& path) {
                 RENAME_NOREPLACE);
 }
 
-void reportFailure(const QString& path, const QString& reason) {
+void reportFailure(const QString& path, const QString& reason, Owners owners = Owners::any) {
     showFileProblem(path, reason);
-    removeRegularFile(path);
+    removeRegularFile(path, owners);
+}
+
+/// Why a copy in the temporary folder is not under its own name: another user's entry stands there.
+QString writtenBesideReason(const QString& written) {
+    return QStringLiteral("it is another user's; the list is written to ") + written;
 }
 
 /// Whether `file` is a link that leads to a steel list, a project database or a summary file, which a file
@@ -175,6 +193,35 @@ void CKoltDoc::WriteTextLines(const QString& file, int enabled, const std::vecto
         reportFailure(file, *failure);
 }
 
+void CKoltDoc::WriteTempTextLines(const QString& file, int enabled, const std::vector<QString>& lines) {
+    if (enabled == 0 || lines.empty()) {
+        RemoveTempFile(file);
+        return;
+    }
+    // Another user's entry is left as it is, whatever it leads to; this user's own is checked as a file beside
+    // the list is.
+    if (!isAnotherUsersEntry(file) && writesOverSteelList(file)) {
+        showFileProblem(file, whyNotWritten(file));
+        return;
+    }
+    const QByteArray content =
+        utf8Mark + joinedLines(lines, [](const QString& line) { return withDiameterCodes(line).toUtf8(); });
+    const std::filesystem::path target = QFile::encodeName(file).toStdString();
+    try {
+        const std::filesystem::path written = qvx::os::replace_own_or_write_beside(
+            target, std::string_view(content.constData(), std::size_t(content.size())), {.keep_target_mode = true});
+        if (written != target)
+            showFileProblem(file, writtenBesideReason(QFile::decodeName(QByteArray::fromStdString(written.string()))));
+    } catch (const std::system_error& failure) {
+        reportFailure(file, QString::fromLocal8Bit(failure.code().message().c_str()), Owners::onlyOwn);
+    }
+}
+
+void CKoltDoc::RemoveTempFile(const QString& file) const {
+    if (!writesOverSteelList(file))
+        removeRegularFile(file, Owners::onlyOwn);
+}
+
 void CKoltDoc::WriteByteLines(const QString& file, int enabled, const std::vector<QByteArray>& lines, int convert,
                               EmptyLines empty) {
     if (enabled == 0 || lines.empty()) {
@@ -200,7 +247,7 @@ void CKoltDoc::DeleteTempTextFiles(int mask) {
         return;
     }
     if (mask & 1)
-        RemoveFileBeside(folder + QStringLiteral("/kolt.tx0"));
+        RemoveTempFile(folder + QStringLiteral("/kolt.tx0"));
     if (mask & 2)
-        RemoveFileBeside(folder + QStringLiteral("/kolt.tx1"));
+        RemoveTempFile(folder + QStringLiteral("/kolt.tx1"));
 }

@@ -20,7 +20,9 @@
 #include "settings/module_settings.h"
 #include "settings/options.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -434,6 +436,77 @@ TEST_F(OpeningSteelLists, KeepsAPipeStandingUnderTheNameOfAFileBesideTheList) {
         EXPECT_EQ(dialogs.messages.filter(beside).size(), written ? 1 : 0) << dialogs.messages.join('|').toStdString();
     }
     EXPECT_TRUE(isPipe(temporary));
+}
+
+// The temporary folder is shared: another user may put a link or a file of theirs under the names of the list
+// copies beforehand. A close wrote through their link over a file of this user's, or into their file, and one
+// with the copies switched off deleted their entries. Their entries now stay as they are, and each copy goes to a
+// new file beside its name, which the user is told.
+TEST_F(OpeningSteelLists, LeavesAnotherUsersEntryUnderATemporaryCopysNameAndWritesBesideIt) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs to make entries of another user";
+    const passwd* other = ::getpwnam("u4001");
+    const uid_t otherUser = other != nullptr ? other->pw_uid : 65534;
+    const QDir temp(folder.filePath("temp"));
+    ASSERT_EQ(::chmod(QFile::encodeName(temp.path()).constData(), 01777), 0);
+    const QString path = list("t.klt", goodList + "M M1 2 Q188A 2.30 6.00\n");
+    ASSERT_TRUE(plugin->openFile(path));
+    ASSERT_TRUE(plugin->closeFile(path));
+    const QString victim = write("mine.txt", "mine\n");
+    const struct {
+        const char* what;
+        bool (*plant)(const QString& at, const QString& victim);
+    } planted[] = {
+        {"a link", [](const QString& at, const QString& to) { return QFile::link(to, at); }},
+        {"a link to the list", [](const QString& at, const QString&) { return QFile::link(QFileInfo(at).dir().filePath("../t.klt"), at); }},
+        {"a file",
+         [](const QString& at, const QString&) {
+             QFile file(at);
+             return file.open(QIODevice::WriteOnly) && file.write("theirs\n") == 7;
+         }},
+    };
+    for (const char* saved : {"1", "0"}) {
+        setLanguageFileKey("Optionen/Options", "StahllisteSpeichern/SteelListSave", saved);
+        setLanguageFileKey("Optionen/Options", "MattenlisteSpeichern/MeshListSave", saved);
+        for (const auto& each : planted) {
+            SCOPED_TRACE(std::string(each.what) + ", copies " + saved);
+            for (const QString& name : temp.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+                ASSERT_TRUE(QFile::remove(temp.filePath(name)));
+            const QByteArray list = fileBytes(path);
+            for (const char* name : {"kolt.tx0", "kolt.tx1"}) {
+                ASSERT_TRUE(each.plant(temp.filePath(name), victim));
+                ASSERT_EQ(::lchown(QFile::encodeName(temp.filePath(name)).constData(), otherUser, otherUser), 0);
+            }
+            dialogs.messages.clear();
+            ASSERT_TRUE(plugin->openFile(path));
+            ASSERT_TRUE(plugin->closeFile(path));
+            EXPECT_EQ(fileBytes(victim), "mine\n");
+            EXPECT_EQ(fileBytes(path), list);
+            for (const char* name : {"kolt.tx0", "kolt.tx1"}) {
+                SCOPED_TRACE(name);
+                const QString entry = temp.filePath(name);
+                struct stat status {};
+                ASSERT_EQ(::lstat(QFile::encodeName(entry).constData(), &status), 0) << "their entry is gone";
+                EXPECT_EQ(status.st_uid, otherUser);
+                if (!S_ISLNK(status.st_mode)) {
+                    EXPECT_EQ(fileBytes(entry), "theirs\n");
+                }
+                const QString extension = QFileInfo(entry).suffix();
+                const QStringList beside = temp.entryList({"kolt-??????." + extension}, QDir::Files);
+                if (QString(saved) == "0") {
+                    EXPECT_EQ(beside, QStringList());
+                    continue;
+                }
+                ASSERT_EQ(beside.size(), 1) << temp.entryList(QDir::AllEntries).join(' ').toStdString();
+                const QString written = temp.filePath(beside.front());
+                EXPECT_TRUE(fileBytes(written).startsWith("\xEF\xBB\xBF")) << fileBytes(written).toStdString();
+                EXPECT_EQ(QFileInfo(written).ownerId(), ::geteuid());
+                EXPECT_EQ(dialogs.messages.filter(entry),
+                          QStringList("Problems with the file: " + entry + ", Error: it is another user's; the list "
+                                      "is written to " + written));
+            }
+        }
+    }
 }
 
 TEST_F(OpeningSteelLists, ReloadsAReportFromItsSteelListUnderTheReportsName) {
