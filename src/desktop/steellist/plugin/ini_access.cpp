@@ -1,6 +1,10 @@
 #include "plugin/ini_access.h"
 
+#include <unistd.h>
+
+#include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -8,6 +12,7 @@
 #include "plugin/kolt_globals.h"
 #include "qvx/project/record_fields.h"
 #include "qvx/q/profile.h"
+#include "qvx/t/user_dialogs.h"
 #include "reader/numbers.h"
 #include "settings/string_table.h"
 
@@ -17,6 +22,8 @@ namespace {
 const QString missingValue = QStringLiteral("@");
 /// The message naming a settings file that is there but cannot be read.
 constexpr int unreadableSettingsText = 272;
+/// The message naming a settings folder that this user cannot write.
+constexpr int unwritableSettingsFolderText = 247;
 
 qvx::q::ProfileStore store;
 int sessionDepth = 0;
@@ -61,13 +68,24 @@ KoltIniSession::~KoltIniSession() {
         // A settings file that cannot be written, on a full disk say, is named once the session is over, so that
         // showing the message may read settings again. One whose folder is gone leaves its defaults in use, as a
         // lost profile folder always has, without a word at every call.
+        // A folder that this user may not write is named once for all its files, as what is wrong.
         std::vector<std::pair<QString, QString>> unwritten;
-        store.write_back([&unwritten](const std::filesystem::path& path, const std::system_error& error) {
-            if (error.code() != std::errc::no_such_file_or_directory)
-                unwritten.emplace_back(QString::fromStdString(path.string()),
-                                       QString::fromStdString(error.code().message()));
+        std::vector<QString> lockedFolders;
+        store.write_back([&](const std::filesystem::path& path, const std::system_error& error) {
+            if (error.code() == std::errc::no_such_file_or_directory)
+                return;
+            const QString file = QString::fromStdString(path.string());
+            if (settingsFolderWritable(file)) {
+                unwritten.emplace_back(file, QString::fromStdString(error.code().message()));
+                return;
+            }
+            const QString folder = QFileInfo(file).absolutePath();
+            if (std::find(lockedFolders.begin(), lockedFolders.end(), folder) == lockedFolders.end())
+                lockedFolders.push_back(folder);
         });
         store.clear();
+        for (const QString& folder : lockedFolders)
+            qvx_t_userDialogs().message(koltString(unwritableSettingsFolderText).arg(folder), QVX_T_UserDialogs::Ok);
         for (const auto& [file, reason] : unwritten)
             showFileProblem(file, reason);
     }
@@ -149,6 +167,11 @@ IniClaim claimIniString(const QString& section, const QString& key, const std::o
     // The session's own copy holds it too, for what it reads next; as a default there, what the file holds stays.
     profileOf(file).fill_value(utf8(section), utf8(key), utf8(value));
     return IniClaim::made;
+}
+
+bool settingsFolderWritable(const QString& file) {
+    const QFileInfo folder(QFileInfo(file).absolutePath());
+    return !folder.exists() || ::access(QFile::encodeName(folder.filePath()).constData(), W_OK | X_OK) == 0;
 }
 
 bool iniFilePending(const QString& file) {

@@ -59,6 +59,10 @@ enum class IniClaim { made, lost, not_written };
 IniClaim claimIniString(const QString& section, const QString& key, const std::optional<QString>& expected,
                     const QString& value, const QString& file);
 
+/// Whether this user may make and replace files in the folder of the settings file `file`. A folder that is not
+/// there counts as one that can: it is made, or its defaults stay in use without a word.
+bool settingsFolderWritable(const QString& file);
+
 /// Whether the session holds changes of the file that it will write when it ends.
 bool iniFilePending(const QString& file);
 /// Whether the file exists, or will when the session ends.

@@ -187,6 +187,12 @@ IniClaim CKoltDoc::claimLanguageSlot(int slot, const QString& claim) {
             break;
         now = currentIniValue(languageSection, slotKey(slot), ini);
     }
+    // In a settings folder that cannot be written the claim serves this run alone, from the session's copy, so
+    // that the language's texts are read all the same; the user is told of the folder as the session ends.
+    if (claimed == IniClaim::not_written && !settingsFolderWritable(ini)) {
+        fillIniString(languageSection, slotKey(slot), claim, ini);
+        claimed = IniClaim::made;
+    }
     // A slot whose claim failed holds what the file holds now, or stays empty: never the claim itself.
     const auto entry = claimed == IniClaim::made ? std::optional<QString>(claim) : currentIniValue(languageSection, slotKey(slot), ini);
     const bool holdsLanguage = !isFreeSlot(entry);

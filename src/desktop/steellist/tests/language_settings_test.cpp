@@ -17,6 +17,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <sys/file.h>
@@ -1511,6 +1512,80 @@ TEST_F(FreshProfile, ACurrentLanguageWithoutSlotReadsTheModulesOwnAndSaysSoOnce)
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
     EXPECT_EQ(back->m_strLanguage, "deutsch");
     EXPECT_EQ(back->m_aSteelListTexts[0], "S T A H L L I S T E");
+}
+
+// A settings folder that the user cannot write (made read-only, or another user's) told the user that the
+// module's own library was not found, though it was there, and the list printed without texts. The folder is
+// named, and the texts of the libraries serve the list all the same. The start runs as another user, whom the
+// folder's mode holds, as it does not hold root; a profile written before the folder became read-only is read.
+TEST_F(FreshProfile, ASettingsFolderThatCannotBeWrittenIsNamedAndTheListKeepsItsTexts) {
+    const passwd* user = ::getpwnam("u4001");
+    if (const auto child = qvx::testing::child_arguments()) {
+        if (user == nullptr || ::setgid(user->pw_gid) != 0 || ::setuid(user->pw_uid) != 0)
+            ::_exit(2);
+        qvx::q::set_run_data_folder(child->at(1));
+        QVX_KoltGlobals::instance()->localDataFolder = QString::fromStdString(child->at(0)) + QLatin1Char('/');
+        const std::unique_ptr<CKoltDoc> document = start(QString::fromStdString(child->at(2)));
+        QFile result(QString::fromStdString(child->at(3)));
+        if (!result.open(QIODevice::WriteOnly))
+            ::_exit(3);
+        result.write((dialogs.messages.join('|') + '\n' + document->m_aSteelListTexts[0] + '\n').toUtf8());
+        result.close();
+        ::_exit(0);
+    }
+    if (::geteuid() != 0 || user == nullptr)
+        GTEST_SKIP() << "needs root, who may run as another user";
+    // Below the shared temporary folder, which the other user may reach, unlike the test's own.
+    QTemporaryDir shared(QStringLiteral("/tmp/qvx-kolt-profile-XXXXXX"));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 0777), 0);
+    const QString profile = shared.filePath("profile");
+    const QString installed = shared.filePath("installed");
+    ASSERT_TRUE(QDir().mkpath(installed + "/core/catalogue"));
+    const auto library = [&installed](int slot) {
+        return installed + "/core/catalogue/" + QFileInfo(koltLibraryPath(slot)).fileName();
+    };
+    for (int slot : {0, 1})
+        ASSERT_TRUE(QFile::copy(koltLibraryPath(slot), library(slot)));
+    qvx::q::set_run_data_folder(installed.toStdString());
+    const struct {
+        const char* what;
+        const char* language;
+        bool written;  ///< a start wrote the profile before the folder became read-only
+        const char* text;
+    } cases[] = {
+        {"a new profile", "english", false, "B A R   S C H E D U L E"},
+        {"a new profile", "deutsch", false, "S T A H L L I S T E"},
+        {"a profile written before", "deutsch", true, "S T A H L L I S T E"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ", " + c.language);
+        QDir(profile).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(profile));
+        if (c.written) {
+            QVX_KoltGlobals::instance()->localDataFolder = profile + QLatin1Char('/');
+            start(QString::fromLatin1(c.language));
+            ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+        }
+        const QStringList before = QDir(profile).entryList(QDir::Files);
+        ASSERT_EQ(::chown(QFile::encodeName(profile).constData(), user->pw_uid, user->pw_gid), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(profile).constData(), 0555), 0);
+        const QString result = shared.filePath("result");
+        QFile::remove(result);
+        const pid_t child = qvx::testing::start_child(
+            {profile.toStdString(), installed.toStdString(), c.language, result.toStdString()});
+        ASSERT_GT(child, 0);
+        ASSERT_EQ(qvx::testing::exit_code_of(child, "a start as another user"), 0);
+        const QStringList said = QString::fromUtf8(fileBytes(result)).split('\n');
+        ASSERT_EQ(said.size(), 3) << fileBytes(result).toStdString();
+        // A first start reads every library, the module's own last, whose texts its messages then have.
+        const QString told = QString("The settings folder %1 cannot be written: the list is printed with the texts "
+                                     "of its language, and the settings of this start are not kept.")
+                                 .arg(profile);
+        EXPECT_EQ(said[0], c.written ? QString() : told);
+        EXPECT_EQ(said[1], c.text);
+        EXPECT_EQ(QDir(profile).entryList(QDir::Files), before);
+        ::chmod(QFile::encodeName(profile).constData(), 0755);
+    }
 }
 
 // Where no slot holds the current language and the module's own library is gone or empty too, no table gives any
