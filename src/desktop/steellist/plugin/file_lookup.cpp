@@ -11,10 +11,17 @@ QString fileSearchFilter(const QString& name) {
 
 namespace {
 
-/// The entry of `folder` named `name` without regard to case (wildcards allowed for files), or empty.
+/// The entry of `folder` named `name` without regard to case (wildcards allowed for files), or empty. An entry of
+/// that very name comes first, so that a name holding a "*" or "?" finds itself, not another the wildcard matches.
 QString matchingEntry(const QString& folder, const QString& name, bool last) {
     const QDir directory(folder.isEmpty() ? QStringLiteral(".") : folder);
     const QDir::Filters kinds = (last ? QDir::Files : QDir::Dirs) | QDir::Hidden | QDir::NoDotAndDotDot;
+    const QStringList named = directory.entryList(kinds, QDir::Name);
+    if (named.contains(name))
+        return name;
+    for (const QString& entry : named)
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return entry;
     const QStringList filters{fileSearchFilter(name)};
     const QStringList entries = directory.entryList(filters, kinds | QDir::CaseSensitive, QDir::Name);
     if (!entries.isEmpty())

@@ -13,7 +13,8 @@ TEST(FileLookup, FindsWindowsStylePathsWithoutRegardToCase) {
     const QString root = folder.path();
     QDir().mkpath(root + "/Proj/Sub");
     for (const char* name : {"/Proj/Sub/DIN_1045.INI", "/Proj/Sub/kolt.000", "/Proj/a.klt", "/Proj/q1.klt",
-                             "/Proj/Q[1].klt", "/Proj/[x].mdb"}) {
+                             "/Proj/Q[1].klt", "/Proj/[x].mdb", "/Proj/p!.klt", "/Proj/p*.klt", "/Proj/r0b.klt",
+                             "/Proj/r?b.klt", "/Proj/{s}.klt", "/Proj/Ü.klt", "/Proj/straße.klt"}) {
         QFile file(root + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
@@ -34,12 +35,18 @@ TEST(FileLookup, FindsWindowsStylePathsWithoutRegardToCase) {
         {"/proj/[X].MDB", "/Proj/[x].mdb"},
         {"/proj/[aq]1.klt", ""},
         {"/Other/a.klt", ""},
+        // A name that holds a wildcard character and names a file is that file, not another the wildcard matches.
+        {"/proj/P*.KLT", "/Proj/p*.klt"},
+        {"/proj/R?B.klt", "/Proj/r?b.klt"},
+        {"/proj/{S}.klt", "/Proj/{s}.klt"},
+        {"/proj/ü.KLT", "/Proj/Ü.klt"},
+        {"/proj/STRASSE.klt", ""},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.asked);
-        QString asked = QString::fromLatin1(test.asked);
+        QString asked = QString::fromUtf8(test.asked);
         asked.replace(0, 1, asked.startsWith('\\') ? root + "\\" : root + "/");
-        const QString expected = *test.found ? root + QString::fromLatin1(test.found) : QString();
+        const QString expected = *test.found ? root + QString::fromUtf8(test.found) : QString();
         EXPECT_EQ(lookUpFile(asked), expected);
     }
     EXPECT_EQ(lookUpFile(QString()), QString());
