@@ -14,18 +14,21 @@ namespace {
 
 constexpr mode_t private_mode = 0700;
 
-/// Whether `folder` is a folder, or a link to one, that belongs to this user.
-bool is_own_folder(const char* folder) {
+/// Whether `folder` is a folder, or a link to one, that belongs to this user and that no one else may write: in a
+/// folder others may write, one of them could make the private folder first.
+bool is_own_private_folder(const char* folder) {
     struct stat status {};
-    return stat(folder, &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == geteuid();
+    return stat(folder, &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == geteuid() &&
+           (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 std::filesystem::path base_folder() {
     // A relative value is passed over, as the desktop's rules ask: a folder below the working folder would
     // give each folder a program starts in a registry of its own. So is one that is no folder of this user's,
-    // a file or another user's runtime folder, where the program could not start or would write into it.
+    // a file, another user's runtime folder or one others may write, where the program could not start or would
+    // write into another user's folder.
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-        runtime != nullptr && *runtime == '/' && is_own_folder(runtime)) {
+        runtime != nullptr && *runtime == '/' && is_own_private_folder(runtime)) {
         return std::filesystem::path(runtime) / "quorvex";
     }
     return home_folder() / ".local" / "state" / "quorvex";

@@ -276,7 +276,9 @@ TEST(Registry, RefusesEmptyNamesAndKeysLeavingTheRegistry) {
 
 // A relative runtime folder is passed over too: below the working folder, each folder a program starts in would
 // hold a registry of its own.
-// So is one that names no folder of the user's: a file, or a folder of another user.
+// So is one that names no folder of the user's: a file, or a folder of another user; and a folder of the user's that
+// others may write, where another user could make the private folder first, so that the program ended or wrote
+// its registry into their folder.
 TEST(Registry, FallsBackToTheStateFolderWithoutARuntimeFolder) {
     const std::filesystem::path home = std::getenv("HOME");
     std::filesystem::remove_all("relative-runtime");
@@ -285,8 +287,15 @@ TEST(Registry, FallsBackToTheStateFolderWithoutARuntimeFolder) {
     const std::filesystem::path others = home / "runtime-of-another";
     std::filesystem::create_directory(others);
     const bool can_give_away = chown(others.c_str(), geteuid() + 1, static_cast<gid_t>(-1)) == 0;
+    const std::filesystem::path open_to_all = home / "runtime-open-to-all";
+    std::filesystem::create_directory(open_to_all);
+    ASSERT_EQ(chmod(open_to_all.c_str(), 01777), 0);
+    const std::filesystem::path open_to_group = home / "runtime-open-to-the-group";
+    std::filesystem::create_directory(open_to_group);
+    ASSERT_EQ(chmod(open_to_group.c_str(), 0770), 0);
     for (const char* value : {static_cast<const char*>(nullptr), "", "relative-runtime", "./relative-runtime",
-                              file.c_str(), can_give_away ? others.c_str() : ""}) {
+                              file.c_str(), can_give_away ? others.c_str() : "", open_to_all.c_str(),
+                              open_to_group.c_str()}) {
         SCOPED_TRACE(value ? value : "(unset)");
         const ScopedVariable runtime("XDG_RUNTIME_DIR", value);
         EXPECT_EQ(registry::root(), home / ".local/state/quorvex");
@@ -296,6 +305,8 @@ TEST(Registry, FallsBackToTheStateFolderWithoutARuntimeFolder) {
     }
     EXPECT_FALSE(std::filesystem::exists("relative-runtime"));
     EXPECT_FALSE(std::filesystem::exists(others / "quorvex"));
+    EXPECT_FALSE(std::filesystem::exists(open_to_all / "quorvex"));
+    EXPECT_FALSE(std::filesystem::exists(open_to_group / "quorvex"));
 }
 
 TEST(Registry, ReadersSeeEveryValueWholeWhileWritersReplaceIt) {
