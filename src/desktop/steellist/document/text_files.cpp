@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "document/kolt_doc.h"
+#include "qvx/os/paths.h"
 #include "qvx/os/shared_folder_file.h"
 #include "qvx/qt/file_names.h"
 #include "qvx/qt/save_file.h"
@@ -152,9 +153,17 @@ QString koltTempFolder() {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (runtime.isEmpty())
         return {};
+    // Only where the runtime folder is the user's private one: a relative one would put the copies in the working
+    // folder, and in one that others may write they could put their own entries under the copies' names first.
     const QString folder = QDir(runtime).filePath(QStringLiteral("quorvex"));
-    QDir().mkpath(folder);
-    return folder;
+    try {
+        const std::filesystem::path own = qvx::os::private_folder();
+        if (own.lexically_normal() == std::filesystem::path(QFile::encodeName(folder).toStdString()).lexically_normal())
+            return folder;
+    } catch (const std::exception&) {
+        // No home folder either: there is no private folder to compare with.
+    }
+    return {};
 }
 
 bool CKoltDoc::isFileRead(const QString& file) const {

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "document/kolt_doc.h"
+#include "document/text_files.h"
 #include "file_bytes.h"
 #include "plugin/kolt_globals.h"
 #include "plugin/kolt_module_plugin.h"
@@ -904,6 +905,42 @@ TEST_F(OpeningSteelLists, SaysOnceForAListThatThereIsNoTemporaryFolder) {
     qputenv("TMPDIR", kept[0]);
     qputenv("XDG_RUNTIME_DIR", kept[1]);
     EXPECT_EQ(dialogs.messages, QStringList{"no temp-directory"});
+}
+
+// Without TEMP and TMPDIR the copies went to "quorvex" in whatever the runtime folder variable named: a relative
+// one made it in the working folder, and one others may write let them put a link or a file under its names
+// first. Only a runtime folder that is the user's own private one serves; otherwise there is no temporary folder.
+TEST_F(OpeningSteelLists, TakesTheRuntimeFolderOnlyWhereItIsTheUsersPrivateOne) {
+    const QByteArray kept[] = {qgetenv("TEMP"), qgetenv("TMPDIR"), qgetenv("XDG_RUNTIME_DIR")};
+    const QString relative = QStringLiteral("kolt-relative-runtime");
+    QDir().rmdir(relative + "/quorvex");
+    QDir().rmdir(relative);
+    const QString file = write("runtime-file", "no folder");
+    const QString openToAll = folder.filePath("open-runtime");
+    ASSERT_TRUE(QDir().mkdir(openToAll));
+    ASSERT_EQ(::chmod(QFile::encodeName(openToAll).constData(), 01777), 0);
+    const QString own = folder.filePath("own-runtime");
+    ASSERT_TRUE(QDir().mkdir(own));
+    ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0700), 0);
+    const QString path = list("t.klt", goodList);
+    for (const QString& runtime : {relative, file, openToAll, own}) {
+        SCOPED_TRACE(runtime.toStdString());
+        qunsetenv("TEMP");
+        qunsetenv("TMPDIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        dialogs.messages.clear();
+        const bool opened = plugin->openFile(path);
+        const bool closed = plugin->closeFile(path);
+        const QString temporary = koltTempFolder();
+        qputenv("TEMP", kept[0]);
+        qputenv("TMPDIR", kept[1]);
+        qputenv("XDG_RUNTIME_DIR", kept[2]);
+        EXPECT_TRUE(opened && closed);
+        const bool serves = runtime == own;
+        EXPECT_EQ(temporary, serves ? own + "/quorvex" : QString());
+        EXPECT_EQ(dialogs.messages, serves ? QStringList() : QStringList{"no temp-directory"});
+        EXPECT_EQ(QFileInfo(runtime + "/quorvex").isDir(), serves);
+    }
 }
 
 // The message ended in "Error" without saying what failed.
