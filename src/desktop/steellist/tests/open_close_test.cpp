@@ -459,7 +459,8 @@ TEST_F(OpeningSteelLists, LeavesAnotherUsersEntryUnderATemporaryCopysNameAndWrit
         bool (*plant)(const QString& at, const QString& victim);
     } planted[] = {
         {"a link", [](const QString& at, const QString& to) { return QFile::link(to, at); }},
-        {"a link to the list", [](const QString& at, const QString&) { return QFile::link(QFileInfo(at).dir().filePath("../t.klt"), at); }},
+        {"a link to the list",
+         [](const QString& at, const QString&) { return QFile::link(QFileInfo(at).dir().filePath("../t.klt"), at); }},
         {"a file",
          [](const QString& at, const QString&) {
              QFile file(at);
@@ -471,7 +472,8 @@ TEST_F(OpeningSteelLists, LeavesAnotherUsersEntryUnderATemporaryCopysNameAndWrit
         setLanguageFileKey("Optionen/Options", "MattenlisteSpeichern/MeshListSave", saved);
         for (const auto& each : planted) {
             SCOPED_TRACE(std::string(each.what) + ", copies " + saved);
-            for (const QString& name : temp.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            const QDir::Filters everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+            for (const QString& name : temp.entryList(everything))
                 ASSERT_TRUE(QFile::remove(temp.filePath(name)));
             const QByteArray list = fileBytes(path);
             for (const char* name : {"kolt.tx0", "kolt.tx1"}) {
