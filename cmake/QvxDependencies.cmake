@@ -8,6 +8,7 @@ find_package(Qt5 5.15 REQUIRED COMPONENTS
   Core Gui Widgets Network PrintSupport Svg Xml Test OpenGL WebEngineWidgets LinguistTools)
 find_package(GTest REQUIRED)
 find_package(SQLite3 REQUIRED)
+find_package(ZLIB REQUIRED)
 find_package(Poco REQUIRED COMPONENTS Foundation Data DataSQLite)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LUAJIT REQUIRED IMPORTED_TARGET luajit)

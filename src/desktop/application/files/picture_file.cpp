@@ -1,10 +1,13 @@
 #include <qvx/qt/picture_file.h>
 #include <qvx/qt/plain_file.h>
+#include <zlib.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QtEndian>
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
@@ -20,8 +23,29 @@ constexpr HeaderChunk header_chunks[] = {{"IHDR", 13}, {"MHDR", 28}, {"JHDR", 16
 constexpr std::size_t length_bytes = 4;
 constexpr std::size_t size_bytes = 8;
 
+// No picture of a kind read here takes more than eight bytes a pixel (16-bit RGBA), beside a megabyte of headers,
+// colour tables and names; its bytes are held while it is decoded, so they are held to a gigabyte whatever its pixels.
+constexpr qint64 most_bytes_per_pixel = 8;
+constexpr qint64 header_bytes = qint64(1) << 20;
+constexpr qint64 most_file_bytes = qint64(1) << 30;
+constexpr qint64 read_piece_bytes = qint64(1) << 20;
+
+// A compressed drawing (an SVG picture packed as gzip) begins with these bytes. Its text is held to 64 megabytes
+// unpacked, far past any drawing shown here, where a file of a megabyte can unpack to gigabytes.
+const QByteArray gzip_signature("\x1f\x8b", 2);
+constexpr qint64 most_drawing_bytes = qint64(64) << 20;
+constexpr int gzip_window_bits = 15 + 16;  // the largest window, and a gzip header rather than a zlib one
+
+qint64 largest_bytes(qint64 largest_pixels) {
+    return std::min(most_file_bytes, largest_pixels * most_bytes_per_pixel + header_bytes);
+}
+
+// Whether a picture of `width` by `height` pixels has more than `largest_pixels`; negative sizes count by their size.
+// Sizes read from a file may be as large as 32 bits take, so their product is not formed.
 bool too_many(qint64 width, qint64 height, qint64 largest_pixels) {
-    return std::llabs(width) * std::llabs(height) > largest_pixels;
+    const auto columns = static_cast<quint64>(std::llabs(width));
+    const auto rows = static_cast<quint64>(std::llabs(height));
+    return columns != 0 && rows > static_cast<quint64>(largest_pixels) / columns;
 }
 
 quint32 big_endian_at(std::string_view bytes, std::size_t at) {
@@ -48,35 +72,121 @@ bool holds_too_large_header(std::string_view bytes, qint64 largest_pixels) {
     return false;
 }
 
-bool claims_too_many_pixels(QFile& file, QImageReader& reader, qint64 largest_pixels) {
+// Unpacks a gzip-packed drawing into `bytes`, refusing one that unpacks to more than `largest` bytes.
+QVX_QT_PictureRefusal unpack(QByteArray& bytes, qint64 largest) {
+    z_stream stream{};
+    if (inflateInit2(&stream, gzip_window_bits) != Z_OK) {
+        return QVX_QT_PictureRefusal::noPicture;
+    }
+    stream.next_in = reinterpret_cast<Bytef*>(bytes.data());
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    QByteArray unpacked;
+    char piece[1 << 16];
+    int status = Z_OK;
+    while (status == Z_OK && unpacked.size() <= largest) {
+        stream.next_out = reinterpret_cast<Bytef*>(piece);
+        stream.avail_out = sizeof piece;
+        status = inflate(&stream, Z_NO_FLUSH);
+        unpacked.append(piece, static_cast<int>(sizeof piece - stream.avail_out));
+    }
+    inflateEnd(&stream);
+    if (unpacked.size() > largest) {
+        return QVX_QT_PictureRefusal::tooLarge;
+    }
+    if (status != Z_STREAM_END) {
+        return QVX_QT_PictureRefusal::noPicture;  // damaged or cut short
+    }
+    bytes = std::move(unpacked);
+    return QVX_QT_PictureRefusal::none;
+}
+
+// The picture in `bytes`, of the kind `format` names first, where it claims no more than `largest_pixels`.
+QImage decode(QByteArray bytes, QByteArray format, qint64 largest_pixels, QVX_QT_PictureRefusal& refusal) {
+    if (bytes.startsWith(gzip_signature)) {
+        refusal = unpack(bytes, std::min(most_drawing_bytes, largest_bytes(largest_pixels)));
+        if (refusal != QVX_QT_PictureRefusal::none) {
+            return {};
+        }
+        format = "svg";  // the only kind read here that comes packed
+    }
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
     const QSize size = reader.size();
-    if (too_many(size.width(), size.height(), largest_pixels)) {
-        return true;
+    if (too_many(size.width(), size.height(), largest_pixels) ||
+        holds_too_large_header(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                               largest_pixels)) {
+        refusal = QVX_QT_PictureRefusal::tooLarge;
+        return {};
     }
-    if (file.size() == 0) {
-        return false;
+    QImage image = reader.read();
+    refusal = image.isNull() ? QVX_QT_PictureRefusal::noPicture : QVX_QT_PictureRefusal::none;
+    return image;
+}
+
+// Reads `file` whole from its start where it holds a picture of a kind known here and no more bytes than one of
+// `largest_pixels` can take, and decodes those bytes, so that a writer changing the file meanwhile changes nothing.
+QImage read_from(QIODevice& file, const QByteArray& format, qint64 largest_pixels, QVX_QT_PictureRefusal& refusal) {
+    if (!file.seek(0) || !QImageReader(&file, format).canRead()) {
+        refusal = QVX_QT_PictureRefusal::noPicture;
+        return {};
     }
-    const uchar* mapped = file.map(0, file.size());
-    if (!mapped) {
-        return true;  // a file that cannot be looked through may claim anything
+    const qint64 largest = largest_bytes(largest_pixels);
+    if (!file.isSequential() && file.size() > largest) {
+        refusal = QVX_QT_PictureRefusal::tooLarge;
+        return {};
     }
-    const bool embedded = holds_too_large_header(
-        std::string_view(reinterpret_cast<const char*>(mapped), static_cast<std::size_t>(file.size())), largest_pixels);
-    file.unmap(const_cast<uchar*>(mapped));
-    return embedded;
+    // Read a piece at a time: a file growing meanwhile is not taken whole, and a pipe is not asked for a gigabyte.
+    file.seek(0);
+    QByteArray bytes;
+    if (!file.isSequential()) {
+        bytes.reserve(static_cast<int>(file.size()));
+    }
+    while (bytes.size() <= largest) {
+        const QByteArray piece = file.read(read_piece_bytes);
+        if (piece.isEmpty()) {
+            break;
+        }
+        bytes += piece;
+    }
+    if (bytes.size() > largest) {
+        refusal = QVX_QT_PictureRefusal::tooLarge;
+        return {};
+    }
+    return decode(std::move(bytes), format, largest_pixels, refusal);
+}
+
+QImage told(QImage image, QVX_QT_PictureRefusal found, QVX_QT_PictureRefusal* refusal) {
+    if (refusal) {
+        *refusal = found;
+    }
+    return image;
 }
 
 }  // namespace
 
-QImage qvx_qt_readPictureFile(const QString& path, qint64 largest_pixels) {
+QImage qvx_qt_readPictureFile(const QString& path, qint64 largest_pixels, QVX_QT_PictureRefusal* refusal) {
     QFile file;
     if (!qvx_qt_openPlainFile(file, path)) {
-        return {};
+        return told({}, QVX_QT_PictureRefusal::noPlainFile, refusal);
     }
-    // The name's suffix picks the reader first, as for a picture read by its name.
-    QImageReader reader(&file, QFileInfo(path).suffix().toLatin1());
-    if (claims_too_many_pixels(file, reader, largest_pixels)) {
-        return {};
+    QVX_QT_PictureRefusal found = QVX_QT_PictureRefusal::none;
+    QImage image = read_from(file, QFileInfo(path).suffix().toLatin1(), largest_pixels, found);
+    return told(std::move(image), found, refusal);
+}
+
+QImage qvx_qt_readPictureFile(QIODevice& file, qint64 largest_pixels, QVX_QT_PictureRefusal* refusal) {
+    QVX_QT_PictureRefusal found = QVX_QT_PictureRefusal::none;
+    QImage image = read_from(file, QByteArray(), largest_pixels, found);
+    if (found == QVX_QT_PictureRefusal::noPicture) {
+        file.seek(0);
     }
-    return reader.read();
+    return told(std::move(image), found, refusal);
+}
+
+QImage qvx_qt_readPictureData(const QByteArray& bytes, const QByteArray& format, qint64 largest_pixels,
+                              QVX_QT_PictureRefusal* refusal) {
+    QVX_QT_PictureRefusal found = QVX_QT_PictureRefusal::none;
+    QImage image = decode(bytes, format, largest_pixels, found);
+    return told(std::move(image), found, refusal);
 }

@@ -23,10 +23,6 @@ std::wstring resolveImagePath(const std::wstring& name) {
     return QString::fromStdString(app::Environment::instance().getPaths("").find(name).string()).toStdWString();
 }
 
-// The pictures here are icons and small marks. A file claiming more pixels than this is no such picture (a damaged
-// or hostile file of a few kilobytes can claim gigabytes of pixels), and decoding it could take the machine's memory.
-constexpr qint64 largest_picture_pixels = qint64(8192) * 8192;
-
 const QPixmap& default_picture() {
     static const QPixmap white = [] {
         QPixmap picture(kIconSide, kIconSide);
@@ -44,7 +40,7 @@ boost::shared_ptr<QPixmap> Pixmap::create(const std::wstring& name) {
         return {};
     }
     auto picture = boost::make_shared<QPixmap>(
-        QPixmap::fromImage(qvx_qt_readPictureFile(QString::fromStdWString(path), largest_picture_pixels)));
+        QPixmap::fromImage(qvx_qt_readPictureFile(QString::fromStdWString(path), qvx_qt_largestIconPixels)));
     if (picture->isNull() || !picture->size().isValid() || picture->size().isEmpty()) {
         return {};
     }

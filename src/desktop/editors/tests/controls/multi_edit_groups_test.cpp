@@ -5,6 +5,7 @@
 #include <qvx/editors/pictures.h>
 #include <qvx/environment/environment.h>
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -387,6 +388,27 @@ QByteArray ico_holding(const QByteArray& png) {
            little_endian(32, 2) + little_endian(png.size(), 4) + little_endian(22, 4) + png;
 }
 
+// `bytes` packed as a gzip file, as a compressed drawing is.
+QByteArray gzip_packed(const QByteArray& bytes) {
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY), Z_OK);
+    QByteArray packed(static_cast<int>(deflateBound(&stream, static_cast<uLong>(bytes.size()))), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(packed.data());
+    stream.avail_out = static_cast<uInt>(packed.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    packed.resize(static_cast<int>(stream.total_out));
+    deflateEnd(&stream);
+    return packed;
+}
+
+// A drawing of 30 by 20 points, after `padding` blanks of a comment.
+QByteArray red_svg(int padding) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30\" height=\"20\"><!--" + QByteArray(padding, ' ') +
+           "--><rect width=\"10\" height=\"10\" fill=\"red\"/></svg>";
+}
+
 QByteArray icns_holding(const QByteArray& png) {
     const QByteArray entry = "ic10" + big_endian(8 + png.size()) + png;
     return "icns" + big_endian(8 + entry.size()) + entry;
@@ -394,7 +416,8 @@ QByteArray icns_holding(const QByteArray& png) {
 
 // A top-down BMP, an icon file whose index says 256 by 256 and an animation were decoded at whatever size they or
 // their frames claimed: a file of 150 bytes at 16000 by 16000 took a gigabyte, one of 100 kilobytes at 30000 by
-// 30000 four. Sound ones load.
+// 30000 four. A compressed drawing of 1.5 megabytes unpacked past two gigabytes and ended the program. Sizes of 32
+// bits overflowed their product. Sound ones load.
 TEST(Pictures, AFileWhoseRowsOrInnerPictureClaimTooManyPixelsIsNoPicture) {
     QTemporaryDir folder;
     const QByteArray huge_png = black_png(9000, 9000);
@@ -404,10 +427,13 @@ TEST(Pictures, AFileWhoseRowsOrInnerPictureClaimTooManyPixelsIsNoPicture) {
         {"inner.icns", icns_holding(huge_png), QSize()},
         {"canvas.mng", black_mng(QSize(9000, 9000), QSize(9000, 9000)), QSize()},
         {"frame.mng", black_mng(QSize(10, 10), QSize(9000, 9000)), QSize()},
+        {"packed.svgz", gzip_packed(red_svg(100 << 20)), QSize()},
+        {"widest.ico", ico_holding(QByteArray("\x89PNG\r\n\x1a\n", 8) + png_header(-1, -1)), QSize()},
         {"sound top-down.bmp", top_down_blue_bmp(6, 4, 4), QSize(6, 4)},
         {"sound inner.ico", ico_holding(black_png(5, 7)), QSize(5, 7)},
         {"sound inner.icns", icns_holding(black_png(5, 7)), QSize(5, 7)},
         {"sound.mng", black_mng(QSize(5, 7), QSize(5, 7)), QSize(5, 7)},
+        {"sound.svgz", gzip_packed(red_svg(1 << 20)), QSize(30, 20)},
     };
     for (const auto& file : files) {
         QFile written(folder.filePath(std::get<0>(file)));
@@ -450,6 +476,31 @@ TEST(Pictures, APipeUnderAPicturesNameIsNoPicture) {
     release.join();
     EXPECT_FALSE(released);
     EXPECT_EQ(picture, nullptr);
+}
+
+// A picture file that its writer cut short while it was looked through ended the program (a bus error from the
+// file mapped into memory); the picture read is the one the file held or none.
+TEST(Pictures, AFileCutShortWhileReadIsReadWholeOrNotAtAll) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("rewritten.png"));
+    const QByteArray whole = black_png(5, 7) + QByteArray(8 << 20, '\x01');
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(whole), whole.size());
+        }
+        std::thread cutter([&path, round] {
+            std::this_thread::sleep_for(std::chrono::microseconds(100 * round));
+            std::filesystem::resize_file(QFile::encodeName(path).toStdString(), 0);
+        });
+        const auto picture = Pixmap::create(path.toStdWString());
+        cutter.join();
+        if (picture) {
+            EXPECT_EQ(picture->size(), QSize(5, 7));
+        }
+    }
 }
 
 // A name or search folder with a character past ASCII threw out of the loader instead of finding the picture.
