@@ -2,15 +2,13 @@
 
 #include <qvx/qt/painter.h>
 #include <qvx/qt/pictures.h>
-#include <qvx/qt/plain_file.h>
+#include <qvx/qt/picture_file.h>
 #include <qvx/qt/printer.h>
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
-#include <QImageReader>
 #include <QLocale>
 #include <cmath>
 
@@ -35,10 +33,15 @@ QFont frame_font(const QFont& fixed) {
 }
 
 // The picture in the file at `path`; null where it is no plain file by now, as another program may have put a pipe
-// under the name since the layout took it, which would hold the print until something wrote into it.
+// under the name since the layout took it, which would hold the print until something wrote into it, or where it
+// claims more pixels than any logo has, which could take the machine's memory.
 QImage read_logo(const QString& path) {
-    QFile file;
-    return qvx_qt_openPlainFile(file, path) ? QImageReader(&file).read() : QImage();
+    QVX_QT_PictureRefusal refusal = QVX_QT_PictureRefusal::none;
+    QImage logo = qvx_qt_readPictureFile(path, qvx_qt_largestIconPixels, &refusal);
+    if (refusal == QVX_QT_PictureRefusal::tooLarge)
+        qWarning("The logo \"%s\" claims more pixels than any logo has; the built-in logo is printed instead.",
+                 qPrintable(path));
+    return logo;
 }
 
 // The maker's address line of the build; empty when it names none.

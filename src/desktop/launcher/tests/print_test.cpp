@@ -4,6 +4,7 @@
 #include <modal_answer.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/painter.h>
+#include <qvx/qt/pictures.h>
 #include <qvx/qt/preview_widget.h>
 #include <qvx/qt/print_info.h>
 #include <qvx/qt/printer.h>
@@ -42,6 +43,18 @@ QString run(const QString& program, const QStringList& arguments) {
     process.start(program, arguments);
     EXPECT_TRUE(qvx::testing::finishes(process, program.toStdString()));
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The sizes of the pictures in the PDF file at `pdf`, page by page, as "200x100".
+QStringList pdf_picture_sizes(const QString& pdf) {
+    QStringList sizes;
+    const QStringList rows = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split('\n');
+    for (const QString& row : rows.mid(2)) {
+        const QStringList columns = row.split(' ', Qt::SkipEmptyParts);
+        if (columns.size() > 4)
+            sizes << columns.at(3) + "x" + columns.at(4);
+    }
+    return sizes;
 }
 
 // Lines "L0001" ... with a tab; every 37th ends with a form feed, every 91st begins with one.
@@ -396,14 +409,7 @@ TEST_F(TextPrint, ReadsTheLogoOnceForEachPageLayout) {
     painter.end();
     // The sizes of the pictures of the three pages: the logo is read once, not for every page, and again
     // for a new layout.
-    QStringList sizes;
-    const QStringList rows = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path("logo.pdf")}).split('\n');
-    for (const QString& row : rows.mid(2)) {
-        const QStringList columns = row.split(' ', Qt::SkipEmptyParts);
-        if (columns.size() > 4)
-            sizes << columns.at(3) + "x" + columns.at(4);
-    }
-    EXPECT_EQ(sizes, (QStringList{"200x100", "200x100", "50x100"}));
+    EXPECT_EQ(pdf_picture_sizes(path("logo.pdf")), (QStringList{"200x100", "200x100", "50x100"}));
 }
 
 // A logo file that another program replaced by a named pipe, or by a link to one, after the layout had taken it
@@ -453,15 +459,7 @@ TEST_F(TextPrint, PrintsTheBuiltInLogoWhereAPipeTookTheLogosPlace) {
         writer.join();
         painter.end();
         EXPECT_FALSE(waited) << "the print waited for a writer";
-        QStringList sizes;
-        const QStringList rows =
-            run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path("replaced.pdf")}).split('\n');
-        for (const QString& row : rows.mid(2)) {
-            const QStringList columns = row.split(' ', Qt::SkipEmptyParts);
-            if (columns.size() > 4)
-                sizes << columns.at(3) + "x" + columns.at(4);
-        }
-        pictures.push_back(sizes);
+        pictures.push_back(pdf_picture_sizes(path("replaced.pdf")));
         QDir(path(".")).rmdir("logo.png");
         QFile::remove(logo);
     }
@@ -469,6 +467,41 @@ TEST_F(TextPrint, PrintsTheBuiltInLogoWhereAPipeTookTheLogosPlace) {
     EXPECT_EQ(pictures[0].size(), 1);
     EXPECT_EQ(pictures[1], pictures[0]);
     EXPECT_EQ(pictures[2], pictures[0]);
+}
+
+// A logo file of a few hundred kilobytes claiming 81 million pixels was decoded whole for the print. It is refused
+// with a warning naming it; the page is printed with the built-in logo and its frame's lines.
+TEST_F(TextPrint, PrintsTheBuiltInLogoWhereTheLogoClaimsTooManyPixels) {
+    const QString logo = path("huge logo.png");
+    QImage huge(9000, 9000, QImage::Format_Mono);
+    huge.fill(0);
+    ASSERT_TRUE(huge.save(logo));
+    QVX_T_PageLayout layout;
+    layout.setLogoFile(logo);
+    ASSERT_TRUE(layout.showLogo());
+    auto printer = pdf_printer(path("huge logo.pdf"));
+    QVX_T_Print engine(printer.get());
+    engine.setFlags(0x1 | 0x1000 | 0x2000);
+    engine.setNameZeile(QStringLiteral("Office building, level 2"));
+    engine.updatePageLayout(layout);
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler before = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { warnings << message; });
+    QVX_QT_Painter painter;
+    ASSERT_TRUE(painter.begin(printer.get()));
+    engine.setPainter(&painter);
+    engine.drawRpqFrame(1);
+    painter.end();
+    qInstallMessageHandler(before);
+    const QSize builtin = qvx_qt_pixmap(0, 256).size();
+    EXPECT_EQ(pdf_picture_sizes(path("huge logo.pdf")),
+              QStringList{QStringLiteral("%1x%2").arg(builtin.width()).arg(builtin.height())});
+    EXPECT_TRUE(run(QStringLiteral("pdftotext"), {path("huge logo.pdf"), QStringLiteral("-")})
+                    .contains(QLatin1String("Office building, level 2")));
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.front().contains(logo)) << warnings.front().toStdString();
+    EXPECT_TRUE(warnings.front().contains(QLatin1String("more pixels"))) << warnings.front().toStdString();
 }
 
 TEST_F(TextPrint, DrawsAFramedPage) {
