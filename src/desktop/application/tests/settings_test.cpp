@@ -42,6 +42,7 @@
 
 #include "qvx/q/testkit/file_size_limit.h"
 #include "qvx/q/testkit/refused_locks.h"
+#include "warning_catcher.h"
 
 namespace {
 
@@ -719,28 +720,6 @@ TEST(Settings, AFileBehindALinkTheSystemCannotFollowIsNotWrittenOver) {
         QFile::remove(settings.fileName());
     }
 }
-
-// The warnings written while it lives.
-class WarningCatcher {
-  public:
-    WarningCatcher() : previous_(qInstallMessageHandler(&WarningCatcher::keep)) { texts().clear(); }
-    ~WarningCatcher() { qInstallMessageHandler(previous_); }
-    WarningCatcher(const WarningCatcher&) = delete;
-    WarningCatcher& operator=(const WarningCatcher&) = delete;
-
-    static QStringList& texts() {
-        static QStringList kept;
-        return kept;
-    }
-
-  private:
-    static void keep(QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type == QtWarningMsg) {
-            texts() << text;
-        }
-    }
-    QtMessageHandler previous_;
-};
 
 // The changes that the disk had no room for are written by a later write that finds room; those still unwritten
 // when the settings object ends are named on the program's error output, with the file.

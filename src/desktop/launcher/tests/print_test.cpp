@@ -33,6 +33,7 @@
 
 #include "qt_tests.h"
 #include "tests/viewer_stand_in.h"
+#include "warning_catcher.h"
 
 namespace {
 
@@ -484,16 +485,16 @@ TEST_F(TextPrint, PrintsTheBuiltInLogoWhereTheLogoClaimsTooManyPixels) {
     engine.setFlags(0x1 | 0x1000 | 0x2000);
     engine.setNameZeile(QStringLiteral("Office building, level 2"));
     engine.updatePageLayout(layout);
-    static QStringList warnings;
-    warnings.clear();
-    const QtMessageHandler before = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext&, const QString& message) { warnings << message; });
-    QVX_QT_Painter painter;
-    ASSERT_TRUE(painter.begin(printer.get()));
-    engine.setPainter(&painter);
-    engine.drawRpqFrame(1);
-    painter.end();
-    qInstallMessageHandler(before);
+    QStringList warnings;
+    {
+        const WarningCatcher catcher;
+        QVX_QT_Painter painter;
+        ASSERT_TRUE(painter.begin(printer.get()));
+        engine.setPainter(&painter);
+        engine.drawRpqFrame(1);
+        painter.end();
+        warnings = WarningCatcher::texts();
+    }
     const QSize builtin = qvx_qt_pixmap(0, 256).size();
     EXPECT_EQ(pdf_picture_sizes(path("huge logo.pdf")),
               QStringList{QStringLiteral("%1x%2").arg(builtin.width()).arg(builtin.height())});
