@@ -5,10 +5,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
 
@@ -20,7 +18,7 @@
 #include "qvx/qt/file_names.h"
 #include "qvx/qt/line_edit.h"
 #include "qvx/qt/main_window.h"
-#include "qvx/qt/plain_file.h"
+#include "qvx/qt/picture_file.h"
 #include "qvx/t/clipboard.h"
 #include "qvx/t/text_list.h"
 
@@ -189,10 +187,19 @@ void EntryCommands::insertGraphic() {
     QString path;
     if (!entry || !model || !prompts_.pickPictureFile(&tree_, path, true)) return;
     // Only a file of its own, opened once: loading a named pipe would wait for a writer forever.
-    QFile opened;
-    if (!qvx_qt_openPlainFile(opened, path)) return;
-    const QImage image = QImageReader(&opened).read();
-    if (!image.isNull()) model->insertPicture(tree_.currentIndex(), keptPictureName(path), image, true);
+    QVX_QT_PictureRefusal refusal = QVX_QT_PictureRefusal::none;
+    const QImage image = qvx_qt_readPictureFile(path, qvx_qt_largestReportPicturePixels, &refusal);
+    if (refusal == QVX_QT_PictureRefusal::tooLarge) {
+        prompts_.error(messageParent(), Texts::tr("Error: The picture \"%1\" claims more than %2 million pixels.")
+                                            .arg(path)
+                                            .arg(qvx_qt_largestReportPicturePixels / 1'000'000));
+        return;
+    }
+    if (image.isNull()) {
+        prompts_.error(messageParent(), Texts::tr("Error: No picture could be read from \"%1\".").arg(path));
+        return;
+    }
+    model->insertPicture(tree_.currentIndex(), keptPictureName(path), image, true);
 }
 
 void EntryCommands::saveGraphic() {

@@ -1416,6 +1416,14 @@ enthält keine Anweisung PROG TEMPLATE.</translation>
         <translation>Fehler: Das Bild konnte nicht nach &quot;%1&quot; geschrieben werden.</translation>
     </message>
     <message>
+        <source>Error: The picture &quot;%1&quot; claims more than %2 million pixels.</source>
+        <translation>Fehler: Das Bild &quot;%1&quot; gibt mehr als %2 Millionen Pixel an.</translation>
+    </message>
+    <message>
+        <source>Error: No picture could be read from &quot;%1&quot;.</source>
+        <translation>Fehler: Aus &quot;%1&quot; konnte kein Bild gelesen werden.</translation>
+    </message>
+    <message>
         <source>There are no Quorvex graphic data available in the clipboard.</source>
         <translation>In der Zwischenablage sind keine Quorvex-Grafikdaten vorhanden.</translation>
     </message>

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -11,6 +10,7 @@
 #include "module_reader.h"
 #include "qvx/report/c_api.h"
 #include "qvx/qt/page_layout.h"
+#include "qvx/qt/picture_file.h"
 #include "qvx/qt/plain_file.h"
 #include "qvx/t/environment.h"
 #include "qvx/t/text_list.h"
@@ -295,7 +295,13 @@ void RpqControlItems::link(const QString& text) {
     }
     // The first bytes are looked at before reading moves past them.
     const bool picture = beginsAsPicture(opened);
-    QImage image = QImageReader(&opened).read();
+    QVX_QT_PictureRefusal refusal = QVX_QT_PictureRefusal::none;
+    QImage image = qvx_qt_readPictureFile(opened, qvx_qt_largestReportPicturePixels, &refusal);
+    if (refusal == QVX_QT_PictureRefusal::tooLarge) {
+        reportNotIncluded(path, QStringLiteral("+++++ Error: The picture claims more than %1 million pixels.")
+                                    .arg(qvx_qt_largestReportPicturePixels / 1'000'000));
+        return;
+    }
     // A picture cut short or damaged is no text: its bytes would fill a page with signs.
     if (image.isNull() && picture) {
         reportNotIncluded(path, QStringLiteral("+++++ Error: The picture cannot be read."));

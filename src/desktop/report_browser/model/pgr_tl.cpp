@@ -4,14 +4,12 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QTreeView>
 
 #include "pgrview/pgr_init.h"
 #include "pgrview/rpq_model.h"
-#include "qvx/qt/plain_file.h"
+#include "qvx/qt/picture_file.h"
 
 namespace {
 
@@ -151,6 +149,14 @@ void applyPictureWords(RpqNode* picture, const Words& record, const QString& cap
         picture->flags |= RpqFlag::userRotated;
     }
     if (record.integer(5) > 0) picture->scale = record.integer(5);
+}
+
+// A picture of the settings that claims more pixels than a report shows is passed over as one that does not load;
+// the warning names it, as the report gives no other sign of it.
+void warnIfTooLarge(QVX_QT_PictureRefusal refusal, const QString& name) {
+    if (refusal == QVX_QT_PictureRefusal::tooLarge)
+        qWarning("The picture \"%s\" of the chapter settings claims more than %lld million pixels and is left out.",
+                 qPrintable(name), qvx_qt_largestReportPicturePixels / 1'000'000);
 }
 
 }  // namespace
@@ -496,9 +502,9 @@ int PgrTL::readPictureFile(QString* caption, QString* path, QImage* image, int* 
     // A bare name is a picture beside the report, as this file is.
     const QString found = QFileInfo(getFileName()).absoluteDir().filePath(file);
     // Only a file of its own, opened once: loading a named pipe would wait for a writer forever.
-    QFile opened;
-    if (!qvx_qt_openPlainFile(opened, found)) return -1;
-    QImage loaded = QImageReader(&opened).read();
+    QVX_QT_PictureRefusal refusal = QVX_QT_PictureRefusal::none;
+    QImage loaded = qvx_qt_readPictureFile(found, qvx_qt_largestReportPicturePixels, &refusal);
+    warnIfTooLarge(refusal, found);
     if (loaded.isNull()) return -1;
     const int arrow = text.indexOf(QLatin1Char('>'), closing < 0 ? 1 : closing + 1);
     QString name = arrow < 0 ? text : text.mid(arrow + 1);
@@ -538,11 +544,15 @@ int PgrTL::readPictureData(QString* caption, QImage* image, int* index) {
             bytes.append(static_cast<char>(((first << 4) | (second & 0x3F)) & 0xFF));
         }
     }
-    QImage loaded;
-    if (!loaded.loadFromData(bytes, format.toLatin1().constData())) return -1;
+    const bool captioned = words.word(13).startsWith(QLatin1Char('>'));
+    const QString named = captioned ? words.from(13).mid(1) : QString();
+    QVX_QT_PictureRefusal refusal = QVX_QT_PictureRefusal::none;
+    QImage loaded = qvx_qt_readPictureData(bytes, format.toLatin1(), qvx_qt_largestReportPicturePixels, &refusal);
+    warnIfTooLarge(refusal, named);
+    if (loaded.isNull()) return -1;
     reading_ = data.back();
     if (image) *image = std::move(loaded);
-    if (caption && words.word(13).startsWith(QLatin1Char('>'))) *caption = words.from(13).mid(1);
+    if (caption && captioned) *caption = named;
     if (index) *index = words.integer(3);
     return words.integer(2);
 }

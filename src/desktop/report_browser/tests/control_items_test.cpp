@@ -89,6 +89,39 @@ TEST_F(ControlItems, IncludeNoFolderOrPipe) {
               (QStringList{"Results", missing, folder.filePath("folder.txt"), missing, folder.filePath("pipe.txt")}));
 }
 
+// A report naming a picture file of some kilobytes that claims more pixels than a report shows decoded it whole, its
+// hundreds of megabytes for every reading; the page says why it is left out, and what comes before and after it is
+// shown. A picture larger than any icon but within a report's limit is shown.
+TEST_F(ControlItems, IncludedPictureClaimingTooManyPixelsIsReportedOnThePage) {
+    const std::pair<const char*, QSize> pictures[] = {{"huge.png", {12000, 11000}}, {"large.png", {9000, 9000}}};
+    for (const auto& [name, size] : pictures) {
+        QImage image(size, QImage::Format_Mono);
+        image.fill(1);
+        ASSERT_TRUE(image.save(folder.filePath(name)));
+    }
+    QFile notes(folder.filePath("notes.txt"));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly) && notes.write("after the plans\n") > 0);
+    notes.close();
+    ASSERT_TRUE(report.write([&](qvx::report::ReportWriter& writer) {
+        writer.start_module();
+        writer.write(moduleHeader(203, 991231, "PROGA - x"));
+        writer.write(textLine(2, "Results"));
+        for (const char* name : {"huge.png", "large.png", "notes.txt"})
+            writer.write(control_record(11, 0, (folder.filePath(name) + ">Included").toStdString()));
+    }));
+    const auto model = readReport(report.qpath());
+    RpqNode* module = model->moduleList().front();
+    ASSERT_EQ(module->children.size(), 3u);
+    EXPECT_EQ(textsOf(module->children[0].get()),
+              (QStringList{"Results", "+++++ Error: The picture claims more than 128 million pixels.",
+                           folder.filePath("huge.png")}));
+    RpqNode* large = module->children[1].get();
+    ASSERT_TRUE(large->image);
+    EXPECT_EQ(large->image->size(), QSize(9000, 9000));
+    EXPECT_EQ(module->pictures, std::vector<RpqNode*>{large});
+    EXPECT_EQ(textsOf(module->children[2].get()), QStringList{"after the plans"});
+}
+
 // A picture cut short, inside its header or signature too, is reported on the page, never shown as a text of its
 // bytes; a text that begins as a picture format with a signature of letters does stays a text.
 TEST_F(ControlItems, IncludedPictureCutShortIsReportedAndNoText) {

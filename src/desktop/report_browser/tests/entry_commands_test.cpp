@@ -283,6 +283,33 @@ TEST_F(EntryCommandsTest, InsertsAPictureFileUnderItsBareNameOnlyBesideTheReport
     EXPECT_EQ(picture->name, QFileInfo(keptPath()).fileName());
 }
 
+// A picture file picked to insert that claims more pixels than a report shows was decoded whole, and one that holds
+// no picture inserted nothing without a word; each is refused with a message naming the file.
+TEST_F(EntryCommandsTest, RefusesAPictureFileClaimingTooManyPixelsOrHoldingNone) {
+    QImage huge(12000, 11000, QImage::Format_Mono);
+    huge.fill(0);
+    const QString hugePath = QFileInfo(keptPath()).dir().filePath("huge.png");
+    ASSERT_TRUE(huge.save(hugePath));
+    const QString damaged = QFileInfo(keptPath()).dir().filePath("damaged.png");
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("\x89PNG\r\n\x1a\n cut", 12) == 12);
+    file.close();
+    const std::pair<QString, QString> cases[] = {
+        {hugePath, "Error: The picture \"" + hugePath + "\" claims more than 128 million pixels."},
+        {damaged, "Error: No picture could be read from \"" + damaged + "\"."},
+    };
+    select(module(0)->firstEntry());
+    const std::size_t entries = module(0)->children.size();
+    for (const auto& [path, message] : cases) {
+        SCOPED_TRACE(path.toStdString());
+        prompts.errors.clear();
+        prompts.file = path;
+        EntryCommands(tree, prompts).insertGraphic();
+        EXPECT_EQ(module(0)->children.size(), entries);
+        EXPECT_EQ(prompts.errors, QStringList{message});
+    }
+}
+
 // A named pipe picked as the picture file inserts nothing, at once.
 TEST_F(EntryCommandsTest, InsertsNoPictureFromANamedPipe) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(keptPath()).constData(), 0600), 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -12,6 +13,7 @@
 #include "pgrview/pgr_tl.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "sample_report.h"
+#include "warning_catcher.h"
 
 namespace {
 
@@ -434,4 +436,65 @@ TEST_F(SettingsFile, PassesOverAPictureThatIsAPipeOrAFolder) {
     PgrTL list(pgrPath());
     EXPECT_EQ(list.applyTo(model.get(), nullptr), 0);
     EXPECT_EQ(model->moduleList().front()->children.size(), 1u);
+}
+
+// A picture of the settings claiming more pixels than a report shows, in a file beside the report or pasted into the
+// settings, was decoded whole: a file of some kilobytes took hundreds of megabytes. Each is passed over with a warning
+// naming it, and the picture beside them comes back.
+TEST_F(SettingsFile, PassesOverAPictureClaimingMorePixelsThanAReportShows) {
+    QImage sound(4, 3, QImage::Format_RGB32);
+    sound.fill(QColor(40, 50, 60));
+    {
+        const auto model = readReport(report.qpath());
+        PgrTL list(pgrPath());
+        RpqNode* after = model->moduleList().front()->firstEntry();
+        after = model->insertPicture(model->indexOf(after), "huge.png", sound, true);
+        ASSERT_TRUE(after);
+        after = model->insertPicture(model->indexOf(after), "Pasted plan", sound, false);
+        ASSERT_TRUE(after);
+        ASSERT_TRUE(model->insertPicture(model->indexOf(after), "sound.png", sound, true));
+        save(list, *model);
+        EXPECT_EQ(list.WriteTxtFile(nullptr), 1);
+    }
+    // 12,000 by 11,000 is 132 million pixels.
+    QImage huge(12000, 11000, QImage::Format_Mono);
+    huge.fill(0);
+    QByteArray huge_png;
+    QBuffer buffer(&huge_png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && huge.save(&buffer, "PNG"));
+    ASSERT_TRUE(huge.save(folder.filePath("huge.png")));
+    ASSERT_TRUE(sound.save(folder.filePath("sound.png")));
+    // The pasted picture's bytes become the huge picture's.
+    QFile saved(pgrPath());
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromUtf8(saved.readAll()).split('\n');
+    saved.close();
+    const int pasted = lines.indexOf(QRegularExpression("^INSE .*>Pasted plan$"));
+    ASSERT_GE(pasted, 0);
+    // "INSE", state, index, five words of the picture, the caption flag, "PNG", the bytes, the bytes a line.
+    QStringList words = lines[pasted].split(' ');
+    ASSERT_EQ(words[9], "PNG");
+    const int per_line = words[11].toInt();
+    ASSERT_GT(per_line, 0);
+    const int old_lines = (words[10].toInt() + per_line - 1) / per_line;
+    words[10] = QString::number(huge_png.size());
+    lines[pasted] = words.join(' ');
+    const QStringList data = PgrTL::encodePictureData(huge_png);
+    for (int line = 0; line < old_lines; ++line) lines.removeAt(pasted + 1);
+    for (int line = 0; line < data.size(); ++line) lines.insert(pasted + 1 + line, data[line]);
+    ASSERT_TRUE(writeSettings(lines.join('\n').toUtf8()));
+
+    const WarningCatcher warnings;
+    const auto model = readReport(report.qpath());
+    PgrTL list(pgrPath());
+    EXPECT_EQ(list.applyTo(model.get(), nullptr), 1);
+    const auto& children = model->moduleList().front()->children;
+    ASSERT_EQ(children.size(), 2u);
+    EXPECT_EQ(children[1]->name, "sound.png");
+    ASSERT_TRUE(children[1]->image);
+    EXPECT_EQ(children[1]->image->size(), QSize(4, 3));
+    const QStringList told = WarningCatcher::texts().filter("million pixels");
+    ASSERT_EQ(told.size(), 2) << WarningCatcher::texts().join('|').toStdString();
+    EXPECT_TRUE(told[0].contains(folder.filePath("huge.png"))) << told[0].toStdString();
+    EXPECT_TRUE(told[1].contains("Pasted plan")) << told[1].toStdString();
 }
