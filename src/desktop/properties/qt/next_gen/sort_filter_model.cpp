@@ -1,7 +1,11 @@
 #include "next_gen/sort_filter_model.h"
 
 #include <qvx/assert/smart_assert.h>
+#include <qvx/editors/validator.h>
 #include <qvx/properties/item_data.h>
+
+#include <cmath>
+#include <optional>
 
 #include "next_gen/table_model.h"
 
@@ -28,9 +32,27 @@ bool value_of(const QModelIndex& index, QVariant& value) {
     }
 }
 
+// The finite number that `text` reads as whole, in the form the cells show numbers in.
+std::optional<double> shown_number(const QString& text) {
+    static const QLocale numbers = qt::validationLocale(qt::ValidationFlags());
+    bool read = false;
+    const double number = numbers.toDouble(text.trimmed(), &read);
+    return read && std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
+}
+
+// The user's order of letters; the common one of every language where the user's locale is the plain C one, whose
+// order knows neither letter case nor numbers in texts.
+QLocale letter_order() {
+    const QLocale user;
+    return user.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : user;
+}
+
 }  // namespace
 
-SortFilterModel::SortFilterModel(QObject* parent) : QSortFilterProxyModel(parent) {}
+SortFilterModel::SortFilterModel(QObject* parent) : QSortFilterProxyModel(parent), text_order(letter_order()) {
+    text_order.setNumericMode(true);
+    text_order.setCaseSensitivity(Qt::CaseInsensitive);
+}
 
 bool SortFilterModel::filterAcceptsRow(int source_row, const QModelIndex& source_parent) const {
     if (!row_filter) {
@@ -69,7 +91,21 @@ bool SortFilterModel::lessThan(const QModelIndex& left, const QModelIndex& right
     if (column.property && column.property->is_less && holds_any(left_value) && holds_any(right_value)) {
         return column.property->is_less(variant_value<boost::any>(left_value), variant_value<boost::any>(right_value));
     }
-    return QSortFilterProxyModel::lessThan(left, right);
+    return shown_text_less(left, right);
+}
+
+bool SortFilterModel::shown_text_less(const QModelIndex& left, const QModelIndex& right) const {
+    const QString left_text = left.data(Qt::DisplayRole).toString();
+    const QString right_text = right.data(Qt::DisplayRole).toString();
+    const std::optional<double> left_number = shown_number(left_text);
+    const std::optional<double> right_number = shown_number(right_text);
+    if (left_number && right_number) {
+        return *left_number < *right_number;
+    }
+    if (left_number || right_number) {
+        return left_number.has_value();  // numbers before texts, so that the order stays one order
+    }
+    return text_order.compare(left_text, right_text) < 0;
 }
 
 }  // namespace qvx::properties::nextGen::detail

@@ -1,9 +1,11 @@
 #pragma once
 // The proxy between the nextGen table model and its view: hides rows by their object, columns by their
-// property's name, and sorts a column by its property's own order where it has one.
+// property's name, and sorts a column by its property's own order where it has one, else by the texts its cells
+// show, as the user reads them.
 
 #include <qvx/properties/object_key.h>
 
+#include <QCollator>
 #include <QSortFilterProxyModel>
 #include <functional>
 #include <string>
@@ -23,6 +25,14 @@ class SortFilterModel : public QSortFilterProxyModel {
     bool filterAcceptsRow(int source_row, const QModelIndex& source_parent) const override;
     bool filterAcceptsColumn(int source_column, const QModelIndex& source_parent) const override;
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+
+  private:
+    /// The order of the cells' shown texts: texts that read whole as numbers first, by their value, then the
+    /// others with letters of either case alike and runs of digits by their value ("Pos 9" before "Pos 10").
+    /// Texts read alike keep their rows' order.
+    bool shown_text_less(const QModelIndex& left, const QModelIndex& right) const;
+
+    QCollator text_order;
 };
 
 }  // namespace qvx::properties::nextGen::detail

@@ -207,10 +207,9 @@ TEST(SortFilterModel, SortsByThePropertysOwnOrderWhereItHasOne) {
     };
     proxy.sort(0, Qt::AscendingOrder);
     EXPECT_EQ(row_ids(proxy, table, &proxy), std::vector<int>({3, 1, 2}));
-    (*beams.shared->properties)[0]->is_less = nullptr;
-    proxy.setSortRole(Qt::DisplayRole);  // the base order of the texts
+    (*beams.shared->properties)[0]->is_less = nullptr;  // the shown numbers by their value
     proxy.invalidate();
-    EXPECT_EQ(row_ids(proxy, table, &proxy), std::vector<int>({1, 3, 2}));
+    EXPECT_EQ(row_ids(proxy, table, &proxy), std::vector<int>({2, 1, 3}));
 }
 
 }  // namespace

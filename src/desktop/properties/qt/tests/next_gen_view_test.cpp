@@ -119,6 +119,48 @@ TEST(NextGenTableView, NavigatesTheRowsAsShown) {
     EXPECT_EQ(shown.view_ids(), std::vector<int>({2, 4, 3, 1}));
 }
 
+// A column whose property has no order of its own showed the header's arrow on a click and sorted nothing. It sorts
+// by the texts its cells show as the user reads them: numbers by value, names without regard to case and with their
+// numbers by value, rows of texts read alike in the order they had.
+TEST(NextGenTableView, SortsAColumnWithoutAnOrderOfItsOwnByItsShownTexts) {
+    ShownTable shown({10, -5, 3, -10, 20, 3}, false, true);
+    for (std::size_t column : {0u, 3u}) {
+        (*shown.shared->properties)[column]->is_less = nullptr;
+    }
+    const char* names[] = {"Pos 10", "pos 9", "Beam", "Pos 9", "Pos 2", "beam"};
+    for (int id = 1; id <= 6; ++id) {
+        shown.beam(id)->name = names[id - 1];
+    }
+    QHeaderView& header = *shown.table().horizontalHeader();
+    const auto click_header = [&header](int column) {
+        QTest::mouseClick(header.viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(header.sectionViewportPosition(column) + header.sectionSize(column) / 2,
+                                 header.height() / 2));
+    };
+    const struct {
+        int column;
+        Qt::SortOrder order;
+        std::vector<int> ids;
+    } clicks[] = {
+        {0, Qt::AscendingOrder, {4, 2, 3, 6, 1, 5}},   // -10, -5, 3, 3, 10, 20
+        {0, Qt::DescendingOrder, {5, 1, 3, 6, 2, 4}},  // 20, 10, 3, 3, -5, -10
+        {3, Qt::AscendingOrder, {3, 6, 5, 2, 4, 1}},   // Beam, beam, Pos 2, pos 9, Pos 9, Pos 10
+        {3, Qt::DescendingOrder, {1, 2, 4, 5, 3, 6}},
+    };
+    int clicked = -1;
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.column * 10 + click.order);
+        if (click.column != clicked) {
+            shown.view->sortByColumn(-1, Qt::AscendingOrder);  // back to the model's order, so that ties show theirs
+            clicked = click.column;
+        }
+        click_header(click.column);
+        ASSERT_EQ(header.sortIndicatorSection(), click.column);
+        ASSERT_EQ(header.sortIndicatorOrder(), click.order);
+        EXPECT_EQ(shown.view_ids(), click.ids);
+    }
+}
+
 TEST(NextGenTableView, ClearsTheCurrentIndexOnlyWhenItsObjectGoes) {
     ShownTable shown({10, 30, 20, 40, 50, 60});
     shown.view->sortByColumn(0, Qt::DescendingOrder);  // view rows: 6, 5, 4, 2, 3, 1
