@@ -118,20 +118,19 @@ bool open_emptied_without_links(QFile& file, const QString& path, QIODevice::Ope
 }
 
 bool write_new_without_links(const QString& path, const QByteArray& contents) {
-    const QByteArray name = QFile::encodeName(path);
-    remove_own_entry(name);
     // Filled under a name of its own and only then given `path`, so that nobody appending to `path` at the same time
-    // writes into it before its first bytes, and the link never replaces what took the name in between.
-    QByteArray draft = name + ".XXXXXX";
-    const int descriptor = ::mkostemp(draft.data(), O_CLOEXEC);
-    if (descriptor < 0) {
+    // writes into it before its first bytes, and the link never replaces what took the name in between. The draft
+    // is written whole before this user's entry goes, so that a full disk leaves that entry as it was, and its name
+    // fits wherever `path` does, also one of the longest a file may have.
+    const QString draft = write_unique_beside(path, contents);
+    if (draft.isEmpty()) {
         return false;
     }
-    const bool written = ::write(descriptor, contents.constData(), static_cast<size_t>(contents.size())) ==
-                         static_cast<ssize_t>(contents.size());
-    const bool closed = ::close(descriptor) == 0;
-    const bool linked = written && closed && ::link(draft.constData(), name.constData()) == 0;
-    ::unlink(draft.constData());
+    const QByteArray name = QFile::encodeName(path);
+    const QByteArray drafted = QFile::encodeName(draft);
+    remove_own_entry(name);
+    const bool linked = ::link(drafted.constData(), name.constData()) == 0;
+    ::unlink(drafted.constData());
     return linked;
 }
 

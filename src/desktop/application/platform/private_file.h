@@ -16,7 +16,7 @@ bool open_emptied_without_links(QFile& file, const QString& path, QIODevice::Ope
 
 /// Removes what this user has at `path` and makes the file anew, owner-only, holding `contents` from the moment it
 /// has the name. False where another user's file, link or pipe is there (it stays), something else took the name
-/// in between, or the file could not be written.
+/// in between, or the file could not be written (what this user had there then stays).
 bool write_new_without_links(const QString& path, const QByteArray& contents);
 
 /// Writes `contents` as write_new_without_links does where `path` is free or holds this user's own file or link

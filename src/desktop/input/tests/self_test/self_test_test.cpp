@@ -313,6 +313,31 @@ TEST(SelfTest, RunsAtOnceIntoOneFolderEachAnswerTheirOwnResult) {
     }
 }
 
+// In a folder every user writes to, an earlier log of this user's under a name of the longest a file may have was
+// removed and the new one not written, its draft's name being too long. The new log takes its place; so it does where
+// the name holds characters of several bytes.
+TEST(SelfTest, ReplacesAnEarlierLogOfTheLongestNameInAFolderEveryUserWritesTo) {
+    QTemporaryDir temporary;
+    ASSERT_EQ(::chmod(QFile::encodeName(temporary.path()).constData(), 01777), 0);
+    const QDir folder(temporary.path());
+    const QString names[] = {QString(251, 'c') + ".log", QString(125, QChar(0xFC)) + ".log",
+                             QString(247, 'r') + "-run.log"};
+    for (const QString& name : names) {
+        SCOPED_TRACE(QFile::encodeName(name).size());
+        ASSERT_GE(QFile::encodeName(name).size(), 254);
+        const QString log = folder.filePath(name);
+        QFile earlier(log);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier log\n") > 0);
+        earlier.close();
+        PassingChecks checks;
+        EXPECT_EQ(qvx::h::self_test::runChecks(checks, "UNITTEST", log), 0);
+        QFile written(log);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << "the earlier log was removed and none written";
+        EXPECT_TRUE(written.readAll().trimmed().endsWith("*********"));
+    }
+    EXPECT_EQ(folder.entryList(QDir::Files).size(), 3) << folder.entryList(QDir::Files).join(' ').toStdString();
+}
+
 // A host may read a log through a named pipe: the report goes into the pipe and the pipe stays. One that no program
 // reads does not hold the run, which answers that the log could not be written.
 TEST(SelfTest, ALogThatIsANamedPipeIsWrittenIntoAndKept) {
