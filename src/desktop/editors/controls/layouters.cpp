@@ -5,6 +5,7 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
+#include <QWidget>
 
 #include "support/assertion.h"
 
@@ -33,11 +34,24 @@ Box* make_box(QWidget* parent) {
     return box;
 }
 
-/// Whether a widget of `row` grows in height beyond its own wish.
+/// Whether `widget` grows in height without bound (a list, a text field, a panel of such), shown now or not: one
+/// that stops at a largest height would leave the rest of the height to be spread over every row.
+bool grows_without_bound(const QWidget& widget) {
+    const QSizePolicy policy = widget.sizePolicy();
+    const QLayout* inner = widget.layout();
+    const bool expanding = (policy.expandingDirections() & Qt::Vertical) ||
+                           ((static_cast<int>(policy.verticalPolicy()) & QSizePolicy::GrowFlag) && inner &&
+                            (inner->expandingDirections() & Qt::Vertical));
+    const bool bounded = widget.maximumHeight() < QWIDGETSIZE_MAX ||
+                         (inner && inner->maximumSize().height() < QWIDGETSIZE_MAX);
+    return expanding && !bounded;
+}
+
+/// Whether a widget of `row` grows in height without bound.
 bool grows_vertically(QGridLayout& grid, int row) {
     for (int column = 0; column < grid.columnCount(); ++column) {
-        const QLayoutItem* item = grid.itemAtPosition(row, column);
-        if (item && (item->expandingDirections() & Qt::Vertical)) {
+        QLayoutItem* item = grid.itemAtPosition(row, column);
+        if (item && item->widget() && grows_without_bound(*item->widget())) {
             return true;
         }
     }
@@ -144,8 +158,9 @@ void PropertyGridLayouter::onFinish() {
     if (!created(gridLayout, __LINE__) || gridLayout->count() == 0) {
         return;
     }
-    // A last row that can grow (a list, a text field) takes the extra height. One of fixed heights cannot, and Qt
-    // would spread the height over every row, setting them apart; the space below it takes the height then.
+    // A last row that can grow without bound (a list, a text field) takes the extra height, also one hidden until
+    // later. One of fixed or bounded heights cannot, and Qt would spread the rest over every row, setting them
+    // apart; the space below it takes the height then.
     const int last = gridLayout->rowCount() - 1;
     gridLayout->setRowStretch(grows_vertically(*gridLayout, last) ? last : last + 1, 1);
     gridLayout->setColumnStretch(gridLayout->columnCount() - 1, 1);

@@ -4,6 +4,7 @@
 #include <qvx/editors/layouters.h>
 #include <qvx/qt/layouts.h>
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QDialog>
@@ -134,6 +135,41 @@ TEST(PropertyGridLayouter, GivesTheExtraHeightToALastRowThatGrows) {
     EXPECT_EQ(name->y(), layouter.layout()->contentsMargins().top());
     EXPECT_EQ(notes->y(), name->geometry().bottom() + 1 + layouter.layout()->verticalSpacing());
     EXPECT_EQ(notes->geometry().bottom() + 1, dialog.height() - layouter.layout()->contentsMargins().bottom());
+}
+
+// A last row of a list that stops at a largest height took the extra height, and what it could not take was spread
+// over every row: the rows stood apart. A text field hidden until the dialog shows it took none. Each row stays
+// beside the one before; a text field in the last row, shown later, reaches the foot of the dialog.
+TEST(PropertyGridLayouter, KeepsTheRowsTogetherWhereTheLastRowStopsGrowingOrShowsLater) {
+    for (const bool capped : {true, false}) {
+        SCOPED_TRACE(capped ? "a list of a largest height" : "a text field shown later");
+        QDialog dialog;
+        dialog.resize(400, 700);
+        PropertyGridLayouter layouter;
+        layouter.onCreate(&dialog);
+        auto* name = new QLineEdit(&dialog);
+        QWidget* last = new QPlainTextEdit(&dialog);
+        if (capped) {
+            last->setMaximumHeight(80);
+        } else {
+            last->hide();
+        }
+        layouter.onAdd(name, QStringLiteral("Name"));
+        layouter.onAdd(last, QStringLiteral("Notes"));
+        layouter.onFinish();
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        last->show();
+        QApplication::processEvents();
+        const QMargins margins = layouter.layout()->contentsMargins();
+        EXPECT_EQ(name->y(), margins.top());
+        EXPECT_EQ(last->y(), name->geometry().bottom() + 1 + layouter.layout()->verticalSpacing());
+        if (capped) {
+            EXPECT_LE(last->height(), 80);
+        } else {
+            EXPECT_EQ(last->geometry().bottom() + 1, dialog.height() - margins.bottom());
+        }
+    }
 }
 
 TEST(BoxLayouters, GatherTheWidgetsBeforeATrailingStretch) {

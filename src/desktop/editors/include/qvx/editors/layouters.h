@@ -79,8 +79,9 @@ class GridLayouter : public ILayouter {
 };
 
 /// Two columns of labels and values. `onFinish` gives the extra width to the value column and the extra height to
-/// the last row where one of its widgets grows in height (a list, a text field), else to the space below it, so that
-/// the rows stay together at the top; on a grid that holds nothing it does nothing.
+/// the last row where one of its widgets grows in height without a largest height (a list, a text field), shown yet
+/// or not, else to the space below it, so that the rows stay together at the top; on a grid that holds nothing it
+/// does nothing.
 class PropertyGridLayouter : public ILayouter {
   public:
     void onCreate(QWidget* parent) override;
