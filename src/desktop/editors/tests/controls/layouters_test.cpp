@@ -120,38 +120,22 @@ TEST(PropertyGridLayouter, KeepsTheRowsTogetherAtTheTopOfATallParent) {
     }
 }
 
-TEST(PropertyGridLayouter, GivesTheExtraHeightToALastRowThatGrows) {
-    QDialog dialog;
-    dialog.resize(400, 600);
-    PropertyGridLayouter layouter;
-    layouter.onCreate(&dialog);
-    auto* name = new QLineEdit(&dialog);
-    auto* notes = new QPlainTextEdit(&dialog);
-    layouter.onAdd(name, QStringLiteral("Name"));
-    layouter.onAdd(notes, QStringLiteral("Notes"));
-    layouter.onFinish();
-    dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    EXPECT_EQ(name->y(), layouter.layout()->contentsMargins().top());
-    EXPECT_EQ(notes->y(), name->geometry().bottom() + 1 + layouter.layout()->verticalSpacing());
-    EXPECT_EQ(notes->geometry().bottom() + 1, dialog.height() - layouter.layout()->contentsMargins().bottom());
-}
-
-// A last row of a list that stops at a largest height took the extra height, and what it could not take was spread
-// over every row: the rows stood apart. A text field hidden until the dialog shows it took none. Each row stays
-// beside the one before; a text field in the last row, shown later, reaches the foot of the dialog.
-TEST(PropertyGridLayouter, KeepsTheRowsTogetherWhereTheLastRowStopsGrowingOrShowsLater) {
-    for (const bool capped : {true, false}) {
-        SCOPED_TRACE(capped ? "a list of a largest height" : "a text field shown later");
+// A last row that grows takes the extra height, its rows together at the top. A list that stops at a largest height
+// took it, and what it could not take was spread over every row, setting the rows apart; a text field hidden until
+// the dialog shows it took none.
+TEST(PropertyGridLayouter, GivesTheExtraHeightToALastRowThatGrowsWithoutBound) {
+    enum Last { text_field, text_field_shown_later, list_of_a_largest_height };
+    for (const Last kind : {text_field, text_field_shown_later, list_of_a_largest_height}) {
+        SCOPED_TRACE(kind);
         QDialog dialog;
         dialog.resize(400, 700);
         PropertyGridLayouter layouter;
         layouter.onCreate(&dialog);
         auto* name = new QLineEdit(&dialog);
         QWidget* last = new QPlainTextEdit(&dialog);
-        if (capped) {
+        if (kind == list_of_a_largest_height) {
             last->setMaximumHeight(80);
-        } else {
+        } else if (kind == text_field_shown_later) {
             last->hide();
         }
         layouter.onAdd(name, QStringLiteral("Name"));
@@ -164,7 +148,7 @@ TEST(PropertyGridLayouter, KeepsTheRowsTogetherWhereTheLastRowStopsGrowingOrShow
         const QMargins margins = layouter.layout()->contentsMargins();
         EXPECT_EQ(name->y(), margins.top());
         EXPECT_EQ(last->y(), name->geometry().bottom() + 1 + layouter.layout()->verticalSpacing());
-        if (capped) {
+        if (kind == list_of_a_largest_height) {
             EXPECT_LE(last->height(), 80);
         } else {
             EXPECT_EQ(last->geometry().bottom() + 1, dialog.height() - margins.bottom());
