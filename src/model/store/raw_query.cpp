@@ -238,9 +238,46 @@ bool is_temporary(const char* database) {
     return database != nullptr && same_name(database, "temp");
 }
 
+// Whether `sql` starts with the keyword `lower`, a word in lower case, in any case. Takes it from `sql`.
+bool take_keyword(std::string_view& sql, std::string_view lower) {
+    if (sql.size() < lower.size() || !same_name(sql.substr(0, lower.size()), lower)) {
+        return false;
+    }
+    const std::string_view rest = sql.substr(lower.size());
+    const auto next = rest.empty() ? ' ' : static_cast<unsigned char>(rest.front());
+    if (std::isalnum(next) || next == '_' || next == '$' || next >= 0x80) {
+        return false;
+    }
+    sql = rest;
+    return true;
+}
+
+// Whether `sql` is a VACUUM of the project's file, exactly "VACUUM" or "VACUUM main" in any case, with blanks and
+// comments anywhere and one ";" at most. SQLite attaches the copy it rebuilds the file in, which a client's SQL
+// may otherwise not do. Refuses every other VACUUM: of another database, or INTO a file, which attaches that file.
+bool is_plain_vacuum(std::string_view sql) {
+    sql = past_blanks_and_comments(sql);
+    if (!take_keyword(sql, "vacuum")) {
+        return false;
+    }
+    sql = past_blanks_and_comments(sql);
+    if (take_keyword(sql, "main")) {
+        sql = past_blanks_and_comments(sql);
+    }
+    if (sql.starts_with(';')) {
+        sql = past_blanks_and_comments(sql.substr(1));
+    }
+    if (!sql.empty()) {
+        throw std::invalid_argument(
+            "Only a VACUUM of the project itself may run, not of another database or into a file.");
+    }
+    return true;
+}
+
 // SQLite's authorizer while a client's SQL is prepared and run: refuses what would change the connection rather
 // than the data, which would outlive the request and act on every other client of the project:
-// - another database attached or detached, among them the copy that VACUUM and VACUUM INTO attach to write;
+// - another database attached or detached, among them the copy that VACUUM INTO attaches to write; a plain VACUUM
+//   (`vacuum_allowed`, pointing to true) may attach the nameless copy it rebuilds the file in;
 // - a pragma set: "query_only" failing their writes, "journal_mode = OFF" leaving the file broken after a crash,
 //   "locking_mode = EXCLUSIVE" shutting other programs out of it, "foreign_keys = OFF" keeping rows that a
 //   deletion should have taken along;
@@ -249,10 +286,12 @@ bool is_temporary(const char* database) {
 //   be lost; a temporary trigger would act on their writes. Every such object, however it is named ("CREATE
 //   TEMP ...", "CREATE TRIGGER temp.x ON main.y"), is inserted into that database's schema table. Renaming a
 //   project table or column updates that schema table as well, which changes nothing while it is empty.
-int refuse_changes_of_the_connection(void*, int action, const char* first, const char* second, const char* database,
-                                     const char*) {
+int refuse_changes_of_the_connection(void* vacuum_allowed, int action, const char* first, const char* second,
+                                     const char* database, const char*) {
     switch (action) {
         case SQLITE_ATTACH:
+            return *static_cast<const bool*>(vacuum_allowed) && first != nullptr && *first == '\0' ? SQLITE_OK
+                                                                                                   : SQLITE_DENY;
         case SQLITE_DETACH:
             return SQLITE_DENY;
         case SQLITE_PRAGMA:
@@ -271,11 +310,11 @@ int refuse_changes_of_the_connection(void*, int action, const char* first, const
     }
 }
 
-// While it lives, a client's SQL prepared on `database` may change its data, not the connection itself.
+// While it lives, the client's SQL `sql` prepared on `database` may change its data, not the connection itself.
 class ConnectionKept {
   public:
-    explicit ConnectionKept(sqlite3* database) : database_(database) {
-        sqlite3_set_authorizer(database_, &refuse_changes_of_the_connection, nullptr);
+    ConnectionKept(sqlite3* database, std::string_view sql) : database_(database), vacuum_(is_plain_vacuum(sql)) {
+        sqlite3_set_authorizer(database_, &refuse_changes_of_the_connection, &vacuum_);
     }
     ~ConnectionKept() { sqlite3_set_authorizer(database_, nullptr, nullptr); }
     ConnectionKept(const ConnectionKept&) = delete;
@@ -283,6 +322,7 @@ class ConnectionKept {
 
   private:
     sqlite3* database_;
+    bool vacuum_;  // read by the authorizer only
 };
 
 // Runs `query`, a client's raw SQL on the project's one connection, within its time bound, and refuses what would
@@ -290,9 +330,9 @@ class ConnectionKept {
 // the request: every other client's write would then fail, and what was written after it be lost when the
 // project closes. That transaction is rolled back and the query refused.
 template <typename Query>
-void run_client_query(sqlite3* database, Query&& query) {
+void run_client_query(sqlite3* database, std::string_view sql, Query&& query) {
     {
-        const ConnectionKept kept(database);
+        const ConnectionKept kept(database, sql);
         within_query_time_limit(database, query);
     }
     if (sqlite3_get_autocommit(database) == 0) {
@@ -305,7 +345,7 @@ void run_client_query(sqlite3* database, Query&& query) {
 }  // namespace
 
 void read_table(sqlite3* database, const std::string& sql, quorvex::model::table::VariantCellTable& table) {
-    run_client_query(database, [&] { read_rows(database, sql, table); });
+    run_client_query(database, sql, [&] { read_rows(database, sql, table); });
 }
 
 void query_table(sqlite3* database, const quorvex::model::table::GET_TABLE& request,
@@ -324,7 +364,7 @@ bond::blob marshalled_table(sqlite3* database, const quorvex::model::table::GET_
     }
     bond::OutputBuffer rows;
     std::uint32_t count = 0;
-    run_client_query(database, [&] {
+    run_client_query(database, *sql, [&] {
         Statement statement(database, *sql);
         reply.tbl.column_specs = column_specs(statement);
         CellWriter cells(rows);

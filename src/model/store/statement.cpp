@@ -15,23 +15,30 @@ std::string message(sqlite3* database) {
 
 // True when `rest` holds nothing but blanks, semicolons and comments.
 bool only_blanks_and_comments(std::string_view rest) {
-    while (!rest.empty()) {
-        if (std::isspace(static_cast<unsigned char>(rest.front())) || rest.front() == ';') {
-            rest.remove_prefix(1);
-        } else if (rest.starts_with("--")) {
-            const auto end = rest.find('\n');
-            rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-        } else if (rest.starts_with("/*")) {
-            const auto end = rest.find("*/", 2);
-            rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 2);
-        } else {
-            return false;
-        }
+    for (rest = past_blanks_and_comments(rest); rest.starts_with(';');) {
+        rest = past_blanks_and_comments(rest.substr(1));
     }
-    return true;
+    return rest.empty();
 }
 
 }  // namespace
+
+std::string_view past_blanks_and_comments(std::string_view sql) {
+    while (!sql.empty()) {
+        if (std::isspace(static_cast<unsigned char>(sql.front()))) {
+            sql.remove_prefix(1);
+        } else if (sql.starts_with("--")) {
+            const auto end = sql.find('\n');
+            sql.remove_prefix(end == std::string_view::npos ? sql.size() : end + 1);
+        } else if (sql.starts_with("/*")) {
+            const auto end = sql.find("*/", 2);
+            sql.remove_prefix(end == std::string_view::npos ? sql.size() : end + 2);
+        } else {
+            break;
+        }
+    }
+    return sql;
+}
 
 void execute(sqlite3* database, const std::string& sql) {
     char* error = nullptr;

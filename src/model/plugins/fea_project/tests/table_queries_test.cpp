@@ -204,6 +204,43 @@ TEST_F(TableQueries, ARawQueryMayNotChangeTheConnection) {
               "CREATE TABLE \"renamed\" (c INTEGER)\nCREATE VIEW seen AS SELECT c FROM renamed\n");
 }
 
+// A plain VACUUM compacts the project: SQLite attaches the copy it rebuilds the file in, which refused it with
+// every other ATTACH. An ATTACH of any name, a VACUUM of another database or into another file stay refused.
+TEST_F(TableQueries, APlainVacuumCompactsTheProjectWhileOtherAttachesStayRefused) {
+    sqlite3_output(file,
+                   "insert into db_log (id, source) values (1, 'x.dat');"
+                   "create table filler (t TEXT); insert into filler select zeroblob(100000) from "
+                   "(with recursive n(x) as (select 1 union all select x + 1 from n limit 40) select x from n);"
+                   "drop table filler");
+    ProjectComm::SyncClient other(fea_store_test::open_identifier(file.string()));
+    const std::filesystem::path copy = file.parent_path() / "copy.db";
+    std::int32_t number = 0;
+    for (const std::string& sql : std::vector<std::string>{
+             "VACUUM temp", "VACUUM main INTO '" + copy.string() + "'", "VACUUM INTO '" + copy.string() + "'",
+             "VACUUM; ATTACH '" + copy.string() + "' AS a", "ATTACH '' AS vacuum_db", "ATTACH '' AS a", "VACUUM;;",
+             "VACUUM main main", "VACUUMmain"}) {
+        SCOPED_TRACE(sql);
+        EXPECT_THROW(project.query_table(raw_query(sql)), std::runtime_error);
+        EXPECT_NO_THROW(add_loadcase(other, ++number));
+    }
+    EXPECT_FALSE(std::filesystem::exists(copy));
+    EXPECT_NE(sqlite3_output(file, "pragma freelist_count"), "0\n");
+    for (const char* sql : {"VACUUM", "vacuum main;", " /* compact */ Vacuum -- all\n MAIN /* of it */ ; -- done"}) {
+        SCOPED_TRACE(sql);
+        const auto size_before = std::filesystem::file_size(file);
+        EXPECT_TRUE(project.query_table(raw_query(sql)).tbl.rows.empty());
+        EXPECT_EQ(sqlite3_output(file, "pragma freelist_count"), "0\n");
+        EXPECT_LE(std::filesystem::file_size(file), size_before);
+        EXPECT_NO_THROW(add_loadcase(other, ++number));
+        sqlite3_output(file,
+                       "create table filler (t TEXT); insert into filler values (zeroblob(200000)); "
+                       "drop table filler");
+    }
+    EXPECT_LT(std::filesystem::file_size(file), 1000000u);
+    EXPECT_EQ(sqlite3_output(file, "select count(*) from loadcase_info; pragma integrity_check"),
+              std::to_string(number) + "\nok\n");
+}
+
 TEST_F(TableQueries, QueryValueIsNotAnswered) {
     EXPECT_THROW(project.query_value(raw_query("SELECT 1")), std::runtime_error);
 }

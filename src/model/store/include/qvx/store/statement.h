@@ -30,6 +30,10 @@ class DatabaseError : public std::runtime_error {
 /// Runs `sql`, one or more statements whose rows, if any, are dropped. Throws DatabaseError.
 void execute(sqlite3* database, const std::string& sql);
 
+/// `sql` from its first character that is neither a blank nor within a comment ("-- ..." to the line's end,
+/// "/* ... */"); empty when nothing else is there.
+std::string_view past_blanks_and_comments(std::string_view sql);
+
 /// The rows that the latest finished insert, update or delete of `database` changed.
 std::int64_t changed_rows(sqlite3* database);
 
