@@ -67,19 +67,19 @@ ProjectFile::ProjectFile(const std::string& file_name, std::size_t timeout_secon
     }
     handle_ = Poco::Data::SQLite::Utility::dbHandle(*session_);
     check_readable(file_name);
-    opened_ = identity_of(file_name);
+    opened_ = file_identity(file_name);
 }
 
-std::optional<ProjectFile::Identity> ProjectFile::identity_of(const std::string& name) {
+std::optional<FileIdentity> file_identity(const std::string& name) {
     struct stat status {};
     if (::stat(name.c_str(), &status) != 0) {
         return std::nullopt;
     }
-    return Identity{status.st_dev, status.st_ino};
+    return FileIdentity{status.st_dev, status.st_ino};
 }
 
 bool ProjectFile::still_under_its_name() const {
-    return opened_ && identity_of(name_) == opened_;
+    return opened_ && file_identity(name_) == opened_;
 }
 
 // SQLite reads a file only at its first statement: a file that is no database would otherwise open and

@@ -20,7 +20,7 @@ std::string open_project(const fs::path& file) {
     cad::ProjectManagerComm::SyncClient manager(cad::ProjectManagerComm::Metadata::GlobalInstanceID,
                                                 qvx::rpc3::named_service_wait);
     OpenProjectRequest request;
-    request.filename = file.string();
+    request.filename = fs::absolute(file).string();  // the server's own folder may be another
     return manager.open(request).id;
 }
 

@@ -32,10 +32,10 @@ TEST(NormalisePath, TakesOutDotsAndNamesBeforeDoubleDots) {
     }
 }
 
-// A project service that records nothing but where it was opened, and fails for names starting "bad".
+// A project service that records nothing but where it was opened, and fails for files named "bad...".
 struct FakeProject {
     FakeProject(const std::string& identifier, const std::string& file_name) : identifier(identifier) {
-        if (file_name.starts_with("bad"))
+        if (file_name.find("/bad") != std::string::npos)
             throw std::runtime_error("cannot open");
     }
     bool serves_the_file_under_its_name() const { return true; }
@@ -46,10 +46,15 @@ TEST(OpenProjects, OpensEachNormalisedNameOnceAndCountsFromZero) {
     qvx::store::OpenProjects<FakeProject> projects("quorvex.model.cad.Project");
     EXPECT_EQ(projects.open("/d/p.db"), "quorvex.model.cad.Project:0");
     EXPECT_EQ(projects.open("/d/x/../p.db"), "quorvex.model.cad.Project:0");
-    EXPECT_THROW(projects.open("bad.db"), std::runtime_error);
+    EXPECT_THROW(projects.open("/d/bad.db"), std::runtime_error);
     EXPECT_EQ(projects.open("/d/q.db"), "quorvex.model.cad.Project:1");
     EXPECT_THAT([&] { projects.open(""); },
                 testing::ThrowsMessage<std::runtime_error>(testing::StrEq("Missing property: filename")));
+    for (const char* relative : {"p.db", "./d/p.db", "../d/p.db"}) {
+        EXPECT_THAT([&] { projects.open(relative); },
+                    testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("is relative")))
+            << relative;
+    }
     const auto list = projects.list();
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].file_name, "/d/p.db");

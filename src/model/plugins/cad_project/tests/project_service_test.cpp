@@ -177,17 +177,27 @@ TEST_F(ProjectService, GoesOnServingAFileEmptiedOrLinkedElsewhereWhileOpen) {
 // SQLite reads "file:..." as a URI and ":memory:" as a database in memory. A project of such a name is the file
 // of that name: "file:p.db" must not open p.db as a file that was not there, which would drop its tables.
 
+// A relative name would be taken in the server's own folder, which is no client's, and is refused, among them
+// those that SQLite would read as a URI or as a database in memory; under a full path they are files of their own.
 TEST(ProjectFileNames, NamesThatSQLiteReadsAsURIsOrMemoryAreFilesOfTheirOwn) {
     const auto folder = cad_store_test::fresh_folder("ProjectFileNames");
-    const qvx::testing::WorkingFolder working_folder(folder);  // relative names are the server's, which starts here
+    const qvx::testing::WorkingFolder working_folder(folder);  // the server starts here
     cad_store_test::ModelServer server;
     Sheet kept;
     kept.uid = "kept";
-    cad_store_test::open_project("p.db").create_sheet(kept);
-    for (const std::string name : {"file:p.db", "file:p.db?mode=memory", ":memory:", "file::memory:"}) {
+    cad_store_test::open_project((folder / "p.db").string()).create_sheet(kept);
+    ProjectManagerComm::SyncClient manager;
+    for (const std::string name : {"p.db", "file:p.db", "file:p.db?mode=memory", ":memory:", "file::memory:"}) {
         SCOPED_TRACE(name);
-        cad_store_test::open_project(name).create_sheet(Sheet{});
-        EXPECT_EQ(sqlite3_output(folder / name, "select count(*) from sheet"), "1\n");
+        quorvex::model::OpenProjectRequest request;
+        request.filename = name;
+        EXPECT_THROW(manager.open(request), std::runtime_error);
+        EXPECT_TRUE(cad_store_test::server_logged_error("The project file name " + name + " is relative"));
+        if (name != "p.db") {
+            EXPECT_FALSE(std::filesystem::exists(folder / name));
+            cad_store_test::open_project((folder / name).string()).create_sheet(Sheet{});
+            EXPECT_EQ(sqlite3_output(folder / name, "select count(*) from sheet"), "1\n");
+        }
     }
     EXPECT_EQ(sqlite3_output(folder / "p.db", "select uid from sheet"), "kept\n");
 }

@@ -253,6 +253,43 @@ TEST_F(ProjectManager, AFileThatCannotBeOpenedTakesNoIndex) {
     EXPECT_EQ(fea_store_test::server_log("Project_Service_Impl").size(), 2u);
 }
 
+// One file reached by a link, a hard link or a path through a linked folder is one project, whose one
+// connection keeps the order of the file's queries; a name that names another file later reaches that file's
+// project. A relative name would be taken in the server's own folder and is refused.
+TEST_F(ProjectManager, OpensOneFileOnceHoweverASecondClientNamesIt) {
+    const std::filesystem::path file = folder / "p.db";
+    const std::string identifier = open(file.string());
+    std::filesystem::create_symlink(file, folder / "link.db");
+    std::filesystem::create_hard_link(file, folder / "hard.db");
+    std::filesystem::create_directories(folder / "sub");
+    std::filesystem::create_directory_symlink(folder, folder / "sub" / "up");
+    quorvex::model::fea::ProjectManagerComm::SyncClient second;
+    const auto open_second = [&](const std::filesystem::path& name) {
+        quorvex::model::OpenProjectRequest request;
+        request.filename = name.string();
+        return second.open(request).id;
+    };
+    for (const std::filesystem::path& name : {folder / "link.db", folder / "hard.db", folder / "sub" / "up" / "p.db"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(open_second(name), identifier);
+    }
+    ProjectComm::SyncClient(open_second(folder / "link.db")).add_designcase({});
+    EXPECT_EQ(ProjectComm::SyncClient(identifier).count(CountRequest{"designcase_info", ""}).count, 2);
+    EXPECT_EQ(manager.list_({}).projects.size(), 1u);
+
+    const std::string other = open((folder / "q.db").string());
+    std::filesystem::remove(folder / "link.db");
+    std::filesystem::create_symlink(folder / "q.db", folder / "link.db");
+    EXPECT_EQ(open_second(folder / "link.db"), other);
+
+    for (const char* relative : {"p.db", "./p.db", "sub/../p.db"}) {
+        SCOPED_TRACE(relative);
+        EXPECT_THROW(open_second(relative), std::runtime_error);
+    }
+    EXPECT_TRUE(fea_store_test::server_logged("The project file name sub/../p.db is relative"));
+    EXPECT_EQ(manager.list_({}).projects.size(), 2u);
+}
+
 TEST_F(ProjectManager, TwoProjectsAreServedApart) {
     auto first = fea_store_test::open_project((folder / "a.db").string());
     auto second = fea_store_test::open_project((folder / "b.db").string());

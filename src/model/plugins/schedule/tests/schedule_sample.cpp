@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iterator>
 #include <limits>
 #include <stdexcept>
@@ -378,7 +379,7 @@ int main(int argument_count, char** arguments) {
     try {
         const cad_store_test::ModelServer server;
         quorvex::model::OpenProjectRequest open;
-        open.filename = arguments[3];
+        open.filename = std::filesystem::absolute(arguments[3]).string();
         CreateSchedule request;
         request.project_id = ProjectManagerComm::SyncClient().open(open).id;
         ProjectComm::SyncClient project(request.project_id);

@@ -14,6 +14,16 @@ class Session;
 
 namespace qvx::store {
 
+/// What tells one file from another however it is named: its device and its file number.
+struct FileIdentity {
+    unsigned long long device;
+    unsigned long long file;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+/// The identity of the file that `name` names, links followed, or nothing when nothing is there.
+std::optional<FileIdentity> file_identity(const std::string& name);
+
 /// One open project file. The session stays open for the object's life; statements run on its handle.
 /// Needs POCO's SQLite connector registered (the model server does that before loading plug-ins).
 /// The file is read without a memory map: another program may empty or cut it while it is open, and a read of a
@@ -52,19 +62,11 @@ class ProjectFile {
   private:
     void check_readable(const std::string& file_name) const;
 
-    /// The device and the file number of `name`, or nothing when nothing is there.
-    struct Identity {
-        unsigned long long device;
-        unsigned long long file;
-        bool operator==(const Identity&) const = default;
-    };
-    static std::optional<Identity> identity_of(const std::string& name);
-
     std::string name_;
     bool existed_;
     std::unique_ptr<Poco::Data::Session> session_;
     sqlite3* handle_;
-    std::optional<Identity> opened_;
+    std::optional<FileIdentity> opened_;
 };
 
 }  // namespace qvx::store

@@ -35,7 +35,7 @@ class ProjectManagerService : public ManagerBase {
         this->stop_serving();
     }
 
-    /// Answers the identifier of the project serving the file, opening it when its normalised name is new.
+    /// Answers the identifier of the project serving the file, opening it when no project serves that file yet.
     void open(quorvex::model::OpenProjectRequest request, quorvex::model::OpenProjectResponse& result) override {
         result.id = projects_.open(request.filename);
     }
