@@ -3,6 +3,8 @@
 
 #include "fea_agent.h"
 
+#include <qvx/log/model_server_log.h>
+
 #include <iostream>
 #include <stdexcept>
 
@@ -12,8 +14,7 @@ namespace quorvex::model {
 
 std::string failure_reason(const std::exception& error) {
     const std::string reason = error.what();
-    return reason.empty() ? "the model server gave no reason; its log quorvex.model.server_26_x64.log holds it"
-                          : reason;
+    return reason.empty() ? qvx::log::model_server_gave_no_reason() : reason;
 }
 
 void report_error(const std::exception& error) {

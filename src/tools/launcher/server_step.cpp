@@ -1,5 +1,7 @@
 #include "qvx/tools/server_step.h"
 
+#include <qvx/log/model_server_log.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -26,14 +28,6 @@ constexpr int fields_before_message = 4;
 constexpr std::string_view error_level = "3";
 // What the service layer logs for each request that failed in the server.
 constexpr std::string_view request_failed = " failed: ";
-
-// Where a server of the program's folder logs: it inherits the program's environment and current folder.
-std::filesystem::path server_log() {
-    const char* temp = std::getenv("TEMP");
-    std::error_code error;
-    std::filesystem::path folder = temp && *temp ? std::filesystem::path(temp) : std::filesystem::current_path(error);
-    return folder / ("quorvex.model.server_" QVX_RELEASE_SERIES "_x64.log");
-}
 
 struct Record {
     std::string_view level;
@@ -91,9 +85,9 @@ bool is_readable_log(const std::filesystem::path& log) {
 }
 
 std::optional<LoggedFailure> logged_failure(std::uintmax_t from, bool take_unfinished_line) {
-    if (!is_readable_log(server_log()))
+    if (!is_readable_log(qvx::log::model_server_log()))
         return std::nullopt;
-    std::ifstream log(server_log(), std::ios::binary);
+    std::ifstream log(qvx::log::model_server_log(), std::ios::binary);
     if (!log)
         return std::nullopt;
     // A log begun anew since is read whole.
@@ -135,20 +129,11 @@ std::optional<std::string> wait_for_logged_failure(std::uintmax_t from) {
     }
 }
 
-// What a failure without a reason tells of the server's log. Where another user's entry holds its name, the
-// server logged into a new file beside it, and their entry holds nothing of the server's.
-std::string where_no_reason_was_logged() {
-    const std::string log = server_log().string();
-    if (qvx::os::is_another_users_entry(server_log()))
-        return "the model server gave no reason; its log is a file beside " + log + ", which is another user's";
-    return "the model server gave no reason; its log " + log + " holds it";
-}
-
 }  // namespace
 
 std::uintmax_t server_log_size() {
     std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(server_log(), error);
+    const std::uintmax_t size = std::filesystem::file_size(qvx::log::model_server_log(), error);
     return error ? 0 : size;
 }
 
@@ -156,7 +141,7 @@ void throw_step_failure(const std::string& failure, const std::exception& error,
     if (*error.what() != '\0')
         throw std::runtime_error(failure + ": " + error.what());
     const std::optional<std::string> logged = wait_for_logged_failure(log_start);
-    throw std::runtime_error(failure + ": " + logged.value_or(where_no_reason_was_logged()));
+    throw std::runtime_error(failure + ": " + logged.value_or(qvx::log::model_server_gave_no_reason()));
 }
 
 }  // namespace qvx::tools

@@ -94,12 +94,13 @@ bool run_bound_by_permissions(const std::function<void()>& body) {
     return bound;
 }
 
-namespace {
-
 std::filesystem::path log_file(const std::string& program) {
     const char* temp = std::getenv("TEMP");
-    return std::filesystem::path(temp ? temp : ".") / (program + ".log");
+    return (temp != nullptr && *temp != '\0' ? std::filesystem::path(temp) : std::filesystem::current_path()) /
+           (program + ".log");
 }
+
+namespace {
 
 // A record reads "line | time | thread | level | message".
 constexpr std::string_view field_separator = " | ";

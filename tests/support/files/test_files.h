@@ -12,6 +12,9 @@ namespace qvx::testing {
 /// A new, empty folder for one test's files, below the test's temporary folder.
 std::filesystem::path fresh_folder(const std::string& name);
 
+/// The log file that the program `program` writes: in the folder TEMP names, else in the current folder.
+std::filesystem::path log_file(const std::string& program);
+
 /// True once the log file that the program `program` writes into the temporary folder holds an error
 /// record (level 3) whose message contains `text`; false when none appears within 10 s. Records reach the
 /// file a moment after they are made.

@@ -3,7 +3,11 @@
 #include <gmock/gmock.h>
 #include <qvx/q/testkit/record_builder.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "agent_fixture.h"
@@ -230,15 +234,36 @@ TEST_F(AgentTest, NumbersThatAreNotFiniteAreCopiedAsTheyWere) {
     EXPECT_TRUE(std::isnan(fluid.kmod)) << "word 6";
 }
 
+// The message names the log by its full path, or, where another user's entry holds that name in a shared TEMP
+// (the server then logs into a new file beside it), sends the user beside that entry, which holds nothing of
+// the server's.
 TEST_F(AgentTest, ACopyTheServerFailsWithoutAReasonSaysWhereTheReasonIs) {
     add(*qdb, 9, 1, numbered_words({records::section_kind::values, 0, 0}, 14));
     ASSERT_TRUE(attach(qdb));
     // A view in place of the table makes the store fail the call.
     sqlite3_output(file, "drop table cross_section; create view cross_section as select 1 as id");
+    const std::filesystem::path log = qvx::testing::log_file("quorvex.model.server_26_x64");
     testing::internal::CaptureStderr();
     EXPECT_FALSE(agent.copy_cross_sections());
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "ERROR: the model server gave no reason; its log quorvex.model.server_26_x64.log holds it\n");
+              "ERROR: the model server gave no reason; its log " + log.string() + " holds it\n");
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs to make an entry of another user";
+    }
+    // The server's own log is set aside while another user's link holds its name, and put back after.
+    const std::filesystem::path aside = log.string() + ".aside";
+    std::filesystem::rename(log, aside);
+    std::filesystem::create_symlink(aside, log);
+    const passwd* other = ::getpwnam("u4001");
+    const uid_t other_user = other != nullptr ? other->pw_uid : 65534;
+    ASSERT_EQ(::lchown(log.c_str(), other_user, other_user), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(agent.copy_cross_sections());
+    const std::string message = testing::internal::GetCapturedStderr();
+    std::filesystem::remove(log);
+    std::filesystem::rename(aside, log);
+    EXPECT_EQ(message, "ERROR: the model server gave no reason; its log is a file beside " + log.string() +
+                           ", which is another user's\n");
 }
 
 }  // namespace

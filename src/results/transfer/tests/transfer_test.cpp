@@ -317,8 +317,9 @@ TEST_F(Transfer, ACopyTheServerFailsWithoutAReasonSaysWhereTheReasonIs) {
         ::testing::internal::CaptureStderr();
         EXPECT_FALSE(test.copy(agent));
         EXPECT_THAT(::testing::internal::GetCapturedStderr(),
-                    ::testing::HasSubstr(
-                        "ERROR: the model server gave no reason; its log quorvex.model.server_26_x64.log holds it\n"));
+                    ::testing::HasSubstr("ERROR: the model server gave no reason; its log " +
+                                         qvx::testing::log_file("quorvex.model.server_26_x64").string() +
+                                         " holds it\n"));
     }
 }
 
