@@ -72,7 +72,8 @@ ProjectFile::ProjectFile(const std::string& file_name, std::size_t timeout_secon
 
 std::optional<FileIdentity> file_identity(const std::string& name) {
     struct stat status {};
-    if (::stat(name.c_str(), &status) != 0) {
+    // The system would take a name only up to a NUL in it, and so name another file.
+    if (name.find('\0') != std::string::npos || ::stat(name.c_str(), &status) != 0) {
         return std::nullopt;
     }
     return FileIdentity{status.st_dev, status.st_ino};

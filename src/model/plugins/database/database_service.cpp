@@ -87,9 +87,11 @@ Database_Service_Impl::~Database_Service_Impl() {
 void Database_Service_Impl::open(Open request, DatabaseRef& result) {
     const std::lock_guard lock(mutex_);
     QVX_LOG(0) << "Database_Service_Impl";
+    // One file however it is named (a link, another path) is one database, whose tables' descriptions hold for
+    // every name. A file that another program removed or replaced since is opened anew, as a database of its own.
+    const auto wanted = qvx::store::file_identity(request.uri);
     for (const auto& [identifier, database] : impl_->databases) {
-        // A file that another program removed or replaced since is opened anew, as a database of its own.
-        if (database->uri == request.uri && database->file.still_under_its_name()) {
+        if (wanted && qvx::store::file_identity(database->uri) == wanted && database->file.still_under_its_name()) {
             result.db_id = identifier;
             return;
         }

@@ -78,6 +78,43 @@ TEST_F(TableStore, OpensEachUriOnceAndAnswersQueriesNotImplemented) {
     EXPECT_THROW(client.list_all(unknown), std::runtime_error);
 }
 
+// One file opened by its name and by a link or a path through a linked folder is one database: a table made
+// under one name replaces the description that the others reach, which read its rows as records of the earlier
+// type and answered them as stored.
+TEST_F(TableStore, OpensOneFileOnceHoweverItsUriNamesIt) {
+    const TableRef first = create(bond::schema_of<Item>());
+    client.insert(batch(first, {item("a")}));
+    std::filesystem::create_symlink(file, folder / "link.db");
+    std::filesystem::create_directories(folder / "sub");
+    std::filesystem::create_directory_symlink(folder, folder / "sub" / "up");
+    std::string linked;
+    for (const std::filesystem::path& uri : {folder / "sub" / "up" / "store.db", folder / "link.db"}) {
+        SCOPED_TRACE(uri);
+        Open request;
+        request.uri = uri.string();
+        linked = client.open(request).db_id;
+        EXPECT_EQ(linked, "0");
+    }
+    CreateTable replaced;
+    replaced.db_id = linked;
+    replaced.schema = bond::schema_of<Labelled>();
+    replaced.schema.structs[replaced.schema.root.struct_def].metadata.name = "Item";
+    client.create_table(replaced);
+    Labelled label;
+    label.label = "x";
+    Insert request;
+    request.table_ref = first;
+    request.records = {marshalled(label)};
+    client.insert(request);
+    const auto records = client.list_all(first).records;
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(from_fast<Labelled>(records[0]).label, "x");
+    // A uri with a NUL names no file, though the system would read it up to the NUL as the open one.
+    Open cut;
+    cut.uri = file + std::string(1, '\0') + "tail.db";
+    EXPECT_THROW(client.open(cut), std::runtime_error);
+}
+
 // A uri that names no file a database can live in fails with the reason in the server's log, leaves what is
 // there as it was and uses no identifier. An empty uri would have opened a database that vanishes with the
 // connection, and every record put into it with it.

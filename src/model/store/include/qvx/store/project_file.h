@@ -21,7 +21,8 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
-/// The identity of the file that `name` names, links followed, or nothing when nothing is there.
+/// The identity of the file that `name` names, links followed, or nothing when nothing is there or the name holds
+/// a NUL character.
 std::optional<FileIdentity> file_identity(const std::string& name);
 
 /// One open project file. The session stays open for the object's life; statements run on its handle.
