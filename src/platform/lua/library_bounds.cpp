@@ -12,6 +12,7 @@
 
 #include "qvx/lua/budget.h"
 #include "qvx/lua/pattern_steps.h"
+#include "unbounded_code.h"
 
 namespace qvx::lua {
 namespace {
@@ -237,6 +238,7 @@ void check_sorts(lua_State* state) {
     lua_getfield(state, -2, "sort");
     lua_pushcfunction(state, closure_over_argument<checked_comparison_call>);
     lua_call(state, 2, 1);
+    seal_wrapper(state);
     lua_setfield(state, -2, "sort");
     lua_pop(state, 1);
 }
@@ -248,6 +250,7 @@ void guard_message_handlers(lua_State* state) {
     lua_getglobal(state, "xpcall");
     lua_pushcfunction(state, closure_over_argument<guarded_handler_call>);
     lua_call(state, 2, 1);
+    seal_wrapper(state);
     lua_setglobal(state, "xpcall");
 }
 

@@ -64,18 +64,107 @@ int get_environment(lua_State* state) {
     return 1;
 }
 
-// A C function's upvalues are its own state, such as a bound function's forms; one changed from a script would
-// leave it reading something else as those.
+// The registry holds the table of sealed wrappers under the address of this object.
+const char sealed_key = 0;
+
+// The table of sealed wrappers, its keys weak, on the top of the stack; made when `make` and there is none yet,
+// nil otherwise.
+void push_sealed(lua_State* state, bool make) {
+    lua_pushlightuserdata(state, const_cast<char*>(&sealed_key));
+    lua_rawget(state, LUA_REGISTRYINDEX);
+    if (!lua_isnil(state, -1) || !make)
+        return;
+    lua_pop(state, 1);
+    lua_newtable(state);
+    lua_newtable(state);
+    lua_pushliteral(state, "k");
+    lua_setfield(state, -2, "__mode");
+    lua_setmetatable(state, -2);
+    lua_pushlightuserdata(state, const_cast<char*>(&sealed_key));
+    lua_pushvalue(state, -2);
+    lua_rawset(state, LUA_REGISTRYINDEX);
+}
+
+// Whether the function at `index` (counted from the bottom of the stack) keeps its upvalues to itself: a C function, whose upvalues are its own state
+// (such as a bound function's forms, or the library's unbounded function that a bound one calls), or a sealed
+// wrapper, whose upvalues are such functions.
+bool keeps_upvalues(lua_State* state, int index) {
+    if (lua_iscfunction(state, index))
+        return true;
+    push_sealed(state, false);
+    bool sealed = false;
+    if (lua_istable(state, -1)) {
+        lua_pushvalue(state, index);
+        lua_rawget(state, -2);
+        sealed = lua_toboolean(state, -1);
+        lua_pop(state, 1);
+    }
+    lua_pop(state, 1);
+    return sealed;
+}
+
+int get_upvalue(lua_State* state) {
+    luaL_checktype(state, 1, LUA_TFUNCTION);
+    if (keeps_upvalues(state, 1))
+        return luaL_error(state, "cannot read an upvalue of a library function");
+    const char* name = lua_getupvalue(state, 1, luaL_checkint(state, 2));
+    if (name == nullptr)
+        return 0;
+    lua_pushstring(state, name);
+    lua_insert(state, -2);
+    return 2;
+}
+
+// One changed from a script would leave the function reading something else as its own state.
 int set_upvalue(lua_State* state) {
     luaL_checkany(state, 3);
     luaL_checktype(state, 1, LUA_TFUNCTION);
-    if (lua_iscfunction(state, 1))
-        return luaL_error(state, "cannot change an upvalue of a C function");
+    if (keeps_upvalues(state, 1))
+        return luaL_error(state, "cannot change an upvalue of a library function");
     lua_settop(state, 3);
     const char* name = lua_setupvalue(state, 1, luaL_checkint(state, 2));
     if (name == nullptr)
         return 0;
     lua_pushstring(state, name);
+    return 1;
+}
+
+// Joining an upvalue of a sealed wrapper would read it or change it as the two calls above would. Upvalue 1 is the
+// library's own upvaluejoin, which refuses C functions.
+int join_upvalues(lua_State* state) {
+    luaL_checktype(state, 1, LUA_TFUNCTION);
+    luaL_checktype(state, 3, LUA_TFUNCTION);
+    if (keeps_upvalues(state, 1) || keeps_upvalues(state, 3))
+        return luaL_error(state, "cannot join an upvalue of a library function");
+    lua_settop(state, 4);
+    lua_pushvalue(state, lua_upvalueindex(1));
+    lua_insert(state, 1);
+    lua_call(state, 4, 0);
+    return 0;
+}
+
+// debug.getinfo without the C functions running on the stack: a function of the script's own that a library
+// function calls, such as the reader of `load` or the replacement of `string.gsub`, would otherwise find there the
+// library's own `load`, which runs precompiled code, or a pattern search without bound. Upvalue 1 is the library's
+// own getinfo, called with the arguments given, a level of this thread one further for this function's own frame.
+int get_info(lua_State* state) {
+    const bool this_thread = lua_type(state, 1) != LUA_TTHREAD;
+    if (this_thread && lua_type(state, 1) != LUA_TFUNCTION && lua_isnumber(state, 1)) {
+        lua_pushinteger(state, lua_tointeger(state, 1) + 1);
+        lua_replace(state, 1);
+    }
+    lua_pushvalue(state, lua_upvalueindex(1));
+    lua_insert(state, 1);
+    lua_call(state, lua_gettop(state) - 1, 1);
+    if (lua_istable(state, -1)) {
+        lua_getfield(state, -1, "func");
+        const bool library_function = lua_iscfunction(state, -1);
+        lua_pop(state, 1);
+        if (library_function) {
+            lua_pushnil(state);
+            lua_setfield(state, -2, "func");
+        }
+    }
     return 1;
 }
 
@@ -255,9 +344,19 @@ void restrict_debug(lua_State* state) {
     const int debug = lua_gettop(state);
     if (lua_istable(state, debug)) {
         for (const luaL_Reg& guarded : {luaL_Reg{"getmetatable", get_metatable}, luaL_Reg{"setmetatable", set_metatable},
-                                        luaL_Reg{"getfenv", get_environment}, luaL_Reg{"setupvalue", set_upvalue}}) {
+                                        luaL_Reg{"getfenv", get_environment}, luaL_Reg{"getupvalue", get_upvalue},
+                                        luaL_Reg{"setupvalue", set_upvalue}}) {
             lua_pushcfunction(state, guarded.func);
             lua_setfield(state, debug, guarded.name);
+        }
+        for (const luaL_Reg& wrapped : {luaL_Reg{"getinfo", get_info}, luaL_Reg{"upvaluejoin", join_upvalues}}) {
+            lua_getfield(state, debug, wrapped.name);
+            if (lua_isfunction(state, -1)) {
+                lua_pushcclosure(state, wrapped.func, 1);
+                lua_setfield(state, debug, wrapped.name);
+            } else {
+                lua_pop(state, 1);
+            }
         }
         remove_field(state, debug, "getregistry");
         remove_field(state, debug, "sethook");
@@ -321,6 +420,14 @@ void withhold_library(lua_State* state, const char* name) {
 }
 
 }  // namespace
+
+void seal_wrapper(lua_State* state) {
+    push_sealed(state, true);
+    lua_pushvalue(state, -2);
+    lua_pushboolean(state, 1);
+    lua_rawset(state, -3);
+    lua_pop(state, 1);
+}
 
 void withhold_unbounded_code(lua_State* state) {
     lua_pushnil(state);

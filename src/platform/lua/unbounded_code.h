@@ -13,8 +13,10 @@ namespace qvx::lua {
 ///   - the metatable of open files is hidden from getmetatable, as those of bound types are;
 ///   - for a userdata or a C function `debug.getmetatable` answers what getmetatable answers, `debug.getfenv`
 ///     what getfenv answers (the globals for a C function, nothing for a userdata) and `debug.setmetatable`
-///     refuses; `debug.getregistry`, which holds every metatable, is gone; `debug.setupvalue` refuses a C
-///     function, whose upvalues are its own state;
+///     refuses; `debug.getregistry`, which holds every metatable, is gone; `debug.getupvalue`,
+///     `debug.setupvalue` and `debug.upvaluejoin` refuse a C function or a sealed wrapper, whose upvalues are its
+///     own state or the library's unbounded functions, and `debug.getinfo` answers no C function running on the
+///     stack (such as the library's own `load` below a reader of the script's);
 ///   - `debug.sethook`, which would replace the budget's hook, `jit.on` and `jit.attach`, whose handlers run with
 ///     the hooks off, are gone;
 ///   - the foreign function interface, whose values take finalisers and whose calls reach native code, and the
@@ -30,5 +32,9 @@ namespace qvx::lua {
 ///     and `debug.debug`.
 /// Call it once, on a state with its standard libraries open and before any script runs.
 void withhold_unbounded_code(lua_State* state);
+
+/// Marks the Lua function on the top of the stack, which it leaves there, as a wrapper of the budget's own: the
+/// debug library reads, changes and joins none of its upvalues, which hold the library's unbounded functions.
+void seal_wrapper(lua_State* state);
 
 }  // namespace qvx::lua

@@ -321,6 +321,42 @@ TEST(BarPicture, RefusesAShapeScriptCodeThatNoBudgetWouldStop) {
     }
 }
 
+// The library's own `load`, pattern functions, sort and xpcall run below the functions that bound them, and the
+// wrappers among those hold them as upvalues: through the debug library a shape script would reach a `load` that
+// runs precompiled code, or a search, a sort or a message handler without bound. Each script draws a second leg
+// if it reached one; refused, the first leg is the picture.
+TEST(BarPicture, LeavesAShapeScriptNoWayToTheLibrarysUnboundedFunctions) {
+    const auto codes = empty_folder("library_codes");
+    write_file(codes / "shapes" / "plain.lua", "line(1)\n");
+    const std::string plain = render(shaped("plain"), codes.string());
+    ASSERT_FALSE(plain.empty());
+    // Which of the functions it is given is no wrapper that the script can reach by name.
+    const std::string unbounded =
+        "local function raw(f) return type(f) == 'function' and f ~= string.find and f ~= string.gsub and "
+        "f ~= table.sort and f ~= xpcall and f ~= load end ";
+    const std::string scripts[] = {
+        "local code = string.dump(function() line(2, angle.degrees(90)) end) local done "
+        "load(function() if done then return nil end done = true for level = 1, 6 do "
+        "local info = debug.getinfo(level, 'fS') if info and info.func and info.what == 'C' then "
+        "local ok, f = pcall(info.func, code, 'x', 'b') if ok and type(f) == 'function' then f() end end end end)",
+        "local found string.gsub('a', 'a', function() for level = 1, 4 do local info = debug.getinfo(level, 'fS') "
+        "if info and info.what == 'C' and raw(info.func) then found = true end end end) "
+        "if found then line(2, angle.degrees(90)) end",
+        "for _, f in ipairs({string.find, table.sort, xpcall}) do for i = 1, 3 do local ok, _, v = pcall(debug.getupvalue, f, i) "
+        "if ok and raw(v) and v ~= type then line(2, angle.degrees(90)) return end end end",
+        "local v local function get() return v end for i = 1, 3 do if pcall(debug.upvaluejoin, get, 1, table.sort, i) "
+        "and raw(get()) and get() ~= type then line(2, angle.degrees(90)) return end end",
+        "for i = 1, 3 do pcall(debug.setupvalue, table.sort, i, function() line(2, angle.degrees(90)) end) end "
+        "table.sort({2, 1})",
+    };
+    for (const std::string& script : scripts) {
+        SCOPED_TRACE(script);
+        write_file(codes / "shapes" / "library.lua", "line(1) " + unbounded + script);
+        EXPECT_EQ(render(shaped("library"), codes.string()), plain);
+        EXPECT_EQ(render(shaped("plain"), codes.string()), plain);
+    }
+}
+
 // A command, a pipe, a read of the standard input, the debug prompt or the end of the process would hold or end
 // the program where no check of the time reaches, and precompiled code in a file goes unchecked as a loaded one
 // does: a shape script reaches none of them. Each script draws a second leg if its call went through; refused, the

@@ -303,7 +303,7 @@ TEST(FirstGenerationPicture, RefusesAShapeScriptCodeThatNoBudgetWouldStop) {
         {"getmetatable(io.stdout).__gc" + loop + "F = io.tmpfile()", "attempt to index global 'io'"},
         {"debug.getmetatable(renderer).__gc" + loop, "attempt to index a boolean value"},
         {"local _, forms = debug.getupvalue(angle.degrees, 1) getmetatable(forms).__gc" + loop,
-         "attempt to index a boolean value"},
+         "cannot read an upvalue of a library function"},
         {"debug.setmetatable(io.tmpfile(), {__gc" + loop + "})", "attempt to index global 'io'"},
         {"for _, v in pairs(debug.getregistry()) do if type(v) == 'table' then v.__gc" + loop + "end end", "getregistry"},
         {"require('ffi').gc(require('ffi').new('int[1]'), function() while true do end end)", "module 'ffi' not found"},
@@ -314,7 +314,20 @@ TEST(FirstGenerationPicture, RefusesAShapeScriptCodeThatNoBudgetWouldStop) {
         {"require('jit.profile').start('i1', function() while true do end end) while true do end",
          "module 'jit.profile' not found"},
         // This once ended the program: the bound function read the text as its forms.
-        {"debug.setupvalue(angle.degrees, 1, 'x') angle.degrees(1)", "cannot change an upvalue of a C function"},
+        {"debug.setupvalue(angle.degrees, 1, 'x') angle.degrees(1)", "cannot change an upvalue of a library function"},
+        // Below a function of the script's that a library function calls runs the library's own, which loads
+        // precompiled code or searches without bound; the wrappers that bound them hold them as upvalues.
+        {"local code = string.dump(function() return 'precompiled code ran' end) local raw, done "
+         "load(function() if done then return nil end done = true for level = 1, 6 do "
+         "local info = debug.getinfo(level, 'fS') "
+         "if info and info.func and info.what == 'C' then local ok, f = pcall(info.func, code, 'x', 'b') "
+         "if ok and type(f) == 'function' then raw = f end end end end) "
+         "error(raw and raw() or 'no library function below the reader')",
+         "no library function below the reader"},
+        {"local _, find = debug.getupvalue(string.find, 1) find(string.rep('a', 1e5), '.-.-.-b')",
+         "cannot read an upvalue of a library function"},
+        {"local function raw() return RAW end debug.upvaluejoin(raw, 1, table.sort, 2)",
+         "cannot join an upvalue of a library function"},
         // Precompiled code is not checked: altered, it once ended the program.
         {std::string("local d = string.dump(function(a, b) local t = {a, b} return t[1] + t[2] end) "
          "for i = 6, #d do local f = loadstring(d:sub(1, i - 1) .. string.char((d:byte(i) + 77) % 256) .. d:sub(i + 1)) "
