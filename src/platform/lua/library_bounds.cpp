@@ -203,6 +203,38 @@ int bounded_pattern_call(lua_State* state) {
     return 1;
 }
 
+// The longest format os.date takes. The library makes the text of each conversion in its own call of the C
+// library, which takes up to a microsecond or so ("%s" works out the time zone each time): a format of millions of
+// them, which a script's memory holds, would run for seconds in the one call where no time check reaches.
+constexpr std::size_t largest_date_format = 4096;
+
+// os.date, its upvalue 1 the library's own, for a format of at most largest_date_format characters.
+int bounded_date_call(lua_State* state) {
+    std::size_t length = 0;
+    if (lua_type(state, 1) == LUA_TSTRING && (lua_tolstring(state, 1, &length), length > largest_date_format))
+        return luaL_argerror(state, 1, lua_pushfstring(state, "format of more than %d characters",
+                                                        static_cast<int>(largest_date_format)));
+    lua_pushvalue(state, lua_upvalueindex(1));
+    lua_insert(state, 1);
+    lua_call(state, lua_gettop(state) - 1, LUA_MULTRET);
+    return lua_gettop(state);
+}
+
+// Puts bounded_date_call in place of os.date, where the library is open.
+void bound_date_format(lua_State* state) {
+    lua_getglobal(state, "os");
+    if (lua_istable(state, -1)) {
+        lua_getfield(state, -1, "date");
+        if (lua_isfunction(state, -1)) {
+            lua_pushcclosure(state, bounded_date_call, 1);
+            lua_setfield(state, -2, "date");
+        } else {
+            lua_pop(state, 1);
+        }
+    }
+    lua_pop(state, 1);
+}
+
 // Puts bounded_pattern_call before the string library's pattern functions, which strings reach as methods
 // through the same table.
 void bound_pattern_functions(lua_State* state) {
@@ -258,6 +290,7 @@ void guard_message_handlers(lua_State* state) {
 
 void bound_library_calls(lua_State* state) {
     bound_pattern_functions(state);
+    bound_date_format(state);
     check_sorts(state);
     guard_message_handlers(state);
 }

@@ -8,7 +8,8 @@ namespace qvx::lua {
 /// Puts a look at the run's budget before the string library's pattern searches (string.find, match, gmatch and
 /// gsub, also as methods of strings) and into every comparison of table.sort. A search whose worst case would not
 /// end within what is left of the run's time is refused before it starts. A message handler of xpcall is passed over
-/// once the run is beyond its budget. Needs the base, string and table libraries.
+/// once the run is beyond its budget. An os.date format of more than 4096 characters, which would run for long in
+/// the one call, is refused. Needs the base, string and table libraries.
 void bound_library_calls(lua_State* state);
 
 }  // namespace qvx::lua

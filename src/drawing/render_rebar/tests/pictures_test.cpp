@@ -432,6 +432,37 @@ TEST(BarPicture, KeepsOfTheSystemLibraryOnlyTheTimeAndDate) {
     EXPECT_TRUE(std::filesystem::exists(kept));
 }
 
+// os.date makes each conversion of its format in one call of the C library, "%s" taking about a microsecond, all
+// within the one call where no time check reaches: a format of millions of them would run for seconds past the
+// time. A format of more than 4096 characters is refused, naming the bound, and one of 4096 draws as ever. Each
+// script draws a second leg if its date was made.
+TEST(BarPicture, RefusesADateFormatLongerThanAScriptNeeds) {
+    const auto codes = empty_folder("date_codes");
+    write_file(codes / "shapes" / "plain.lua", "line(1)\n");
+    write_file(codes / "shapes" / "two.lua", "line(1) line(2, angle.degrees(90))\n");
+    const std::string plain = render(shaped("plain"), codes.string());
+    const std::string two_legs = render(shaped("two"), codes.string());
+    const struct {
+        const char* format;
+        bool drawn;
+    } cases[] = {
+        {"string.rep('%s', 2048)", true},
+        {"string.rep('%c', 2048)", true},
+        {"string.rep('x', 4096)", true},
+        {"'!' .. string.rep('%s', 2048)", false},
+        {"string.rep('%s', 2049)", false},
+        {"string.rep('%s', 4e6)", false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.format);
+        write_file(codes / "shapes" / "date.lua",
+                   std::string("line(1) local ok, date = pcall(os.date, ") + test.format +
+                       ") if ok then line(2, angle.degrees(90)) elseif not date:find('format of more than 4096 "
+                       "characters', 1, true) then error(date) end");
+        EXPECT_TRUE(render(shaped("date"), codes.string()) == (test.drawn ? two_legs : plain));
+    }
+}
+
 // loadfile, dofile and require read a file in one go, and no more of it than the script may still hold: a larger
 // file is refused before it is read, and a folder or a device is refused, also where package.path names it.
 // Refused, the first leg is the picture.
