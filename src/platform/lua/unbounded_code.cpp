@@ -185,6 +185,8 @@ int checked_piece(lua_State* state) {
 // script could reach any memory; the files that the system runs may still be precompiled.
 int load_text(lua_State* state) {
     constexpr int given = 2;  // the chunk and its name, nil when absent
+    // A large chunk compiles in one call, and a short loop of them would reach the time check only now and then.
+    check_time(state);
     lua_settop(state, given);
     lua_pushlightuserdata(state, const_cast<char*>(&text_load_key));
     lua_rawget(state, LUA_REGISTRYINDEX);
@@ -201,6 +203,9 @@ int load_text(lua_State* state) {
 // and only as far as the budget's memory allows: anything but a regular file, such as the standard input or a
 // pipe, would hold the run in a read that no check reaches, and so would a file larger than the script may hold.
 int load_text_file(lua_State* state, const char* file) {
+    // Each file is read and compiled in one call, and a short loop of them would reach the time check only now and
+    // then.
+    check_time(state);
     return load_file(state, file, memory_left(state), "t");
 }
 

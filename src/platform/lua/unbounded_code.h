@@ -26,7 +26,8 @@ namespace qvx::lua {
 ///     `dofile` and `require` read only a regular file, in one open and no larger than what the budget's memory
 ///     leaves ("cannot read <file>: larger than ..." otherwise), `package.searchpath` asks whether a file may be read
 ///     without opening it, and `require` loads no native library (nor does `package.loadlib`, which is gone);
-///     `load` looks at the time before each piece that a reader function answers, as the compiler reads it in one go;
+///     `load` looks at the time before each piece that a reader function answers, as the compiler reads it in one go,
+///     and each of them before each text or file, which a short loop would load again and again between checks;
 ///   - what would hold the run in a call that no check reaches, change files or the process, or end it, is gone:
 ///     of `os` all but `time`, `clock`, `date` and `difftime` (also by way of `package.loaded.os`), all of `io`
 ///     and `debug.debug`.

@@ -489,6 +489,29 @@ TEST(BarPicture, LoadsOnlyRegularFilesThatTheScriptsMemoryHolds) {
     }
 }
 
+// A file or a text that a script loads is read and compiled in one call, where no instruction's check reaches, and a
+// short loop makes few instructions: loading a large one again and again went on for twice the limit and more. Such
+// a loop ends about as an endless one does.
+TEST(BarPicture, EndsALoopOfLargeLoadsAsAnEndlessLoop) {
+    const auto codes = empty_folder("loop_load_codes");
+    const std::string big = (codes / "modules" / "big.lua").string();
+    write_file(big, "-- one comment, the rest of it empty\n--");
+    std::filesystem::resize_file(big, std::uintmax_t{64} << 20);
+    const auto seconds_of = [&](const std::string& script) {
+        write_file(codes / "shapes" / "loop.lua", "line(1) " + script);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_THROW(render(shaped("loop"), codes.string()), std::runtime_error);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    const double endless = seconds_of("while true do end");
+    const std::string scripts[] = {"for i = 1, 1e9 do loadfile('" + big + "') end",
+                                   "local text = string.rep('a = 1 ', 2e6) for i = 1, 1e9 do load(text) end"};
+    for (const std::string& script : scripts) {
+        SCOPED_TRACE(script);
+        EXPECT_LT(seconds_of(script), 1.5 * endless);
+    }
+}
+
 // A pipe that another program puts under the name of a file that a script loads, or that package.path names, is
 // refused without waiting for a writer, drawing the first leg only; the text under the name draws the second.
 TEST(BarPicture, NeverWaitsForAWriterWhenAPipeTakesTheNameOfALoadedFile) {
