@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <string_view>
@@ -141,6 +142,31 @@ int join_upvalues(lua_State* state) {
     lua_insert(state, 1);
     lua_call(state, 4, 0);
     return 0;
+}
+
+// debug.setlocal for the functions of the script's own: the slots of a library function running on the stack hold
+// what it works on, such as the reader that the library's `load` calls through the one that looks at the time, and
+// one changed would have it call the script's own unchecked. Upvalue 1 is the library's own setlocal, called with the
+// arguments given, a level of this thread one further for this function's own frame.
+int set_local(lua_State* state) {
+    lua_State* thread = state;
+    int level_argument = 1;
+    if (lua_type(state, 1) == LUA_TTHREAD) {
+        thread = lua_tothread(state, 1);
+        level_argument = 2;
+    }
+    const int level = luaL_checkint(state, level_argument);
+    lua_Debug frame{};
+    if (lua_getstack(thread, level, &frame) && lua_getinfo(thread, "S", &frame) && std::strcmp(frame.what, "C") == 0)
+        return luaL_error(state, "cannot change a local of a library function");
+    if (thread == state) {
+        lua_pushinteger(state, level + 1);
+        lua_replace(state, level_argument);
+    }
+    lua_pushvalue(state, lua_upvalueindex(1));
+    lua_insert(state, 1);
+    lua_call(state, lua_gettop(state) - 1, LUA_MULTRET);
+    return lua_gettop(state);
 }
 
 // debug.getinfo without the C functions running on the stack: a function of the script's own that a library
@@ -354,7 +380,8 @@ void restrict_debug(lua_State* state) {
             lua_pushcfunction(state, guarded.func);
             lua_setfield(state, debug, guarded.name);
         }
-        for (const luaL_Reg& wrapped : {luaL_Reg{"getinfo", get_info}, luaL_Reg{"upvaluejoin", join_upvalues}}) {
+        for (const luaL_Reg& wrapped : {luaL_Reg{"getinfo", get_info}, luaL_Reg{"setlocal", set_local},
+                                        luaL_Reg{"upvaluejoin", join_upvalues}}) {
             lua_getfield(state, debug, wrapped.name);
             if (lua_isfunction(state, -1)) {
                 lua_pushcclosure(state, wrapped.func, 1);

@@ -15,8 +15,9 @@ namespace qvx::lua {
 ///     what getfenv answers (the globals for a C function, nothing for a userdata) and `debug.setmetatable`
 ///     refuses; `debug.getregistry`, which holds every metatable, is gone; `debug.getupvalue`,
 ///     `debug.setupvalue` and `debug.upvaluejoin` refuse a C function or a sealed wrapper, whose upvalues are its
-///     own state or the library's unbounded functions, and `debug.getinfo` answers no C function running on the
-///     stack (such as the library's own `load` below a reader of the script's);
+///     own state or the library's unbounded functions, `debug.getinfo` answers no C function running on the
+///     stack (such as the library's own `load` below a reader of the script's), and `debug.setlocal` changes
+///     nothing of one (such as the reader that load calls);
 ///   - `debug.sethook`, which would replace the budget's hook, `jit.on` and `jit.attach`, whose handlers run with
 ///     the hooks off, are gone;
 ///   - the foreign function interface, whose values take finalisers and whose calls reach native code, and the

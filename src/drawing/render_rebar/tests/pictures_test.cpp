@@ -490,9 +490,10 @@ TEST(BarPicture, LoadsOnlyRegularFilesThatTheScriptsMemoryHolds) {
 }
 
 // A file or a text that a script loads is read and compiled in one call, where no instruction's check reaches, and a
-// short loop makes few instructions: loading a large one again and again went on for twice the limit and more. Such
-// a loop ends about as an endless one does.
-TEST(BarPicture, EndsALoopOfLargeLoadsAsAnEndlessLoop) {
+// short loop makes few instructions: loading a large one again and again went on for twice the limit and more, as
+// did a reader answering large pieces that a script put among the locals of the library's load. Each ends about as
+// an endless loop does.
+TEST(BarPicture, EndsLargeLoadsAsAnEndlessLoop) {
     const auto codes = empty_folder("loop_load_codes");
     const std::string big = (codes / "modules" / "big.lua").string();
     write_file(big, "-- one comment, the rest of it empty\n--");
@@ -504,8 +505,15 @@ TEST(BarPicture, EndsALoopOfLargeLoadsAsAnEndlessLoop) {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
     const double endless = seconds_of("while true do end");
-    const std::string scripts[] = {"for i = 1, 1e9 do loadfile('" + big + "') end",
-                                   "local text = string.rep('a = 1 ', 2e6) for i = 1, 1e9 do load(text) end"};
+    const std::string scripts[] = {
+        "for i = 1, 1e9 do loadfile('" + big + "') end",
+        "local text = string.rep('a = 1 ', 2e6) for i = 1, 1e9 do load(text) end",
+        // The library's load holds the reader that looks at the time before each piece, one of its own locals.
+        "local piece = string.rep('-', 1e8) local function reader() return piece end "
+        "load(function() for level = 2, 5 do local info = debug.getinfo(level, 'S') if info and info.what == 'C' then "
+        "for slot = 1, 3 do local _, value = debug.getlocal(level, slot) if type(value) == 'function' then "
+        "pcall(debug.setlocal, level, slot, reader) end end end end return piece end)",
+    };
     for (const std::string& script : scripts) {
         SCOPED_TRACE(script);
         EXPECT_LT(seconds_of(script), 1.5 * endless);
