@@ -86,9 +86,9 @@ void push_sealed(lua_State* state, bool make) {
     lua_rawset(state, LUA_REGISTRYINDEX);
 }
 
-// Whether the function at `index` (counted from the bottom of the stack) keeps its upvalues to itself: a C function, whose upvalues are its own state
-// (such as a bound function's forms, or the library's unbounded function that a bound one calls), or a sealed
-// wrapper, whose upvalues are such functions.
+// Whether the function at `index` (counted from the bottom of the stack) keeps its upvalues to itself: a C
+// function, whose upvalues are its own state (such as a bound function's forms, or the library's unbounded function
+// that a bound one calls), or a sealed wrapper, whose upvalues are such functions.
 bool keeps_upvalues(lua_State* state, int index) {
     if (lua_iscfunction(state, index))
         return true;

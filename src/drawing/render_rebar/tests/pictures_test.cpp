@@ -342,7 +342,8 @@ TEST(BarPicture, LeavesAShapeScriptNoWayToTheLibrarysUnboundedFunctions) {
         "local found string.gsub('a', 'a', function() for level = 1, 4 do local info = debug.getinfo(level, 'fS') "
         "if info and info.what == 'C' and raw(info.func) then found = true end end end) "
         "if found then line(2, angle.degrees(90)) end",
-        "for _, f in ipairs({string.find, table.sort, xpcall}) do for i = 1, 3 do local ok, _, v = pcall(debug.getupvalue, f, i) "
+        "for _, f in ipairs({string.find, table.sort, xpcall}) do for i = 1, 3 do "
+        "local ok, _, v = pcall(debug.getupvalue, f, i) "
         "if ok and raw(v) and v ~= type then line(2, angle.degrees(90)) return end end end",
         "local v local function get() return v end for i = 1, 3 do if pcall(debug.upvaluejoin, get, 1, table.sort, i) "
         "and raw(get()) and get() ~= type then line(2, angle.degrees(90)) return end end",
