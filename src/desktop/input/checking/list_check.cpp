@@ -64,7 +64,7 @@ CheckResult checkForList(const QString& text, int from, int to, const NumberSett
         result.faultTo += from;
     }
     if (result.code <= 0 && settings.kind >= -10) check_list_limits(&result, settings);
-    if (result.code <= 0 && settings.kind >= -10) check_list_values(&result, settings);
+    if (result.code <= 0) check_list_values(&result, settings);
     if (result.code <= 0 && !result.list.empty()) {
         result.value = result.list.front();
         result.valueSet = true;

@@ -224,9 +224,12 @@ class ListReader {
           leftBraces_(text, multi.leftBrace),
           separators_(text, multi.separator),
           multipliers_(text, multi.multiplier) {
+        // The limits and the field's refusal of values are for the values the list makes, checked once it is
+        // read: a loop's ends may lie beyond them, and its step is no value of the list.
         partSettings_ = settings;
         partSettings_.minVal = 99999.0;
         partSettings_.maxVal = -99999.0;
+        partSettings_.checkVal = nullptr;
     }
 
     Outcome read();

@@ -123,9 +123,10 @@ TEST(LineEditList, TakesTypedNumbersThatBeginWithATakenValue) {
 }
 
 // A list refuses a taken value wherever it comes from: typed, or made by a loop ("1 3" makes 2) or a formula
-// ("4/2"), with the message that names the value. The count of a repeat is no value ("2*3" is 3 twice). Without the suite's application
-// object the message is printed and the field keeps the focus, so the read after it is skipped as after a message
-// box: each refusal follows an input taken.
+// ("4/2"), with the message that names the value. The count of a repeat is no value ("2*3" is 3 twice), nor is a
+// loop's step ("10 16 2" makes no 2) or its number of increments ("0 4 #2" makes 2 by its values). Without the suite's
+// application object the message is printed and the field keeps the focus, so the read after it is skipped as after a
+// message box: each refusal follows an input taken.
 TEST(LineEditList, RefusesATakenValueThatALoopMakes) {
     StrLineEdit rec;
     rec.kind = 0;
@@ -137,7 +138,8 @@ TEST(LineEditList, RefusesATakenValueThatALoopMakes) {
     const struct {
         const char* typed;
         std::vector<double> list;  // empty: refused
-    } cases[] = {{"5 7", {5, 6, 7}}, {"1 3", {}}, {"2*3", {3, 3}}, {"4 1", {}}, {"8 9", {8, 9}}, {"1,2", {}}};
+    } cases[] = {{"5 7", {5, 6, 7}}, {"1 3", {}}, {"2*3", {3, 3}}, {"4 1", {}}, {"8 9", {8, 9}}, {"1,2", {}},
+                 {"10 16 2", {10, 12, 14, 16}}, {"0 4 #2", {}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         field.setFocus();
