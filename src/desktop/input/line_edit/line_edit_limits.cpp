@@ -14,7 +14,6 @@ using namespace qvx::h;
 namespace {
 
 constexpr int longest_text = 1024;
-constexpr int first_text_kind = -15;
 constexpr int automatic_kind = -11;
 // Room beside the text: the frame and the cursor.
 constexpr int width_margin = 7;
@@ -59,11 +58,12 @@ void QVX_H_LineEdit::setMinMax(double minVal, double maxVal, const bool* fitWidt
     s.desc.maxVal = maxVal;
     s.limitsActive = minVal < maxVal;
     s.unitValidatorMade = false;  // the unit validator carries the limits
+    // A number, list or formula longer than typing takes, set by the program, stays whole.
     if (fitWidth)
-        setMaxLength(longest_text);
+        setMaxLength(s.readsNumbers() ? std::max(longest_text, static_cast<int>(text().size())) : longest_text);
     if (s.usedKind == -13)
         return;
-    if (s.usedKind <= first_text_kind && s.limitsActive)
+    if (s.usedKind <= State::first_text_kind && s.limitsActive)
         setMaxLength(std::clamp(integerLimit(s.desc.maxVal), 0, std::numeric_limits<int>::max()));
     qvx::qt::drop_half_characters(*this);  // a shorter maximum may have cut a character in half
     if (!fitWidth || !*fitWidth)
@@ -79,7 +79,7 @@ void QVX_H_LineEdit::sampleTexts(QString* wide, QString* narrow) const {
     const State& s = *state_;
     const double minVal = s.desc.minVal;
     const double maxVal = s.desc.maxVal;
-    if (s.usedKind <= first_text_kind) {
+    if (s.usedKind <= State::first_text_kind) {
         if (!s.limitsActive) {
             *wide = QString(longest_text, 'X');
             return;

@@ -17,8 +17,6 @@ using namespace qvx::h;
 
 namespace {
 
-constexpr int first_text_kind = -15;
-
 // The text an event puts into the field: a paste by keys, the selection a middle click pastes, a drop from
 // elsewhere. Null for any other event.
 QString inserted_text(const QEvent* event, const QObject* field) {
@@ -48,13 +46,13 @@ bool QVX_H_LineEdit::fitsInsertion(const QString& inserted, bool replacesSelecti
     if (!state_ || isReadOnly() || !inputMask().isEmpty())
         return true;
     const State& s = *state_;
-    if (s.usedKind <= first_text_kind && !(s.desc.bitctrl & bits::list_or_formula))
+    if (!s.readsNumbers())
         return true;
     const qsizetype kept = text().size() - (replacesSelection ? selectedText().size() : 0);
     if (kept + inserted.size() <= maxLength())
         return true;
     showMessage(codes::text_too_long,
-                lineErrorMessage(codes::text_too_long, StructLineEditErrorValues(), QString(), first_text_kind, 0,
+                lineErrorMessage(codes::text_too_long, StructLineEditErrorValues(), QString(), State::first_text_kind, 0,
                                  maxLength(), s.desc.multiInput),
                 false);
     return false;

@@ -47,4 +47,10 @@ struct QVX_H_LineEdit::State {
     qvx::h::FormulaServices formulas;
 
     static constexpr int not_checked = -100;
+    /// Kinds from this one down are texts.
+    static constexpr int first_text_kind = -15;
+
+    /// The field reads a number, a list or a formula, which it holds whole or not at all; a plain text is cut to
+    /// the length the field takes.
+    bool readsNumbers() const { return usedKind > first_text_kind || (desc.bitctrl & qvx::h::bits::list_or_formula); }
 };

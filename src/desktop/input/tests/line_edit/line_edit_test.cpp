@@ -23,6 +23,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <numeric>
 #include <string>
 
 #include "../tests/library/qstring_printing.h"
@@ -2217,6 +2218,51 @@ TEST(TypedLineEdit, ALongUnitListComesBackWhole) {
     std::vector<double> list;
     ASSERT_TRUE(reopened.getValList(&list));
     EXPECT_EQ(list, typed);
+}
+
+// A list or a formula that the program sets, or that a saved state holds, is held, read, shown and saved whole however
+// long: cut where typing stops, a list of 400 values read 205 of them without a word and a formula ending in "+" was
+// refused. Limits given later keep it whole.
+TEST(TypedLineEdit, HoldsALongListOrFormulaSetByTheProgramWhole) {
+    QStringList numbers;
+    QStringList ones;
+    for (int n = 1000; n < 1400; ++n)
+        numbers << QString::number(n);
+    for (int n = 0; n < 600; ++n)
+        ones << "1";
+    std::vector<double> listed(400);
+    std::iota(listed.begin(), listed.end(), 1000.0);
+    const struct {
+        std::uint32_t bitctrl;
+        QString text;
+        std::vector<double> values;
+    } cases[] = {{qvx::h::bits::multiple_input, numbers.join(","), listed},
+                 {qvx::h::bits::formula_input, ones.join("+"), {600.0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.size());
+        StrLineEdit rec = record(-3, 0, 1e6, c.bitctrl);
+        Window w;
+        auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "values"); });
+        w.other->setFocus();
+        const QString saved = QString(" values_lineeditString(%1)").arg(c.text);
+        for (const bool fromState : {true, false}) {
+            if (fromState)
+                field->readXMLstring(saved);
+            else
+                field->setVal(c.text);
+            const bool fit = true;
+            field->setMinMax(0, 1e5, &fit);
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_Tab);
+            EXPECT_EQ(field->getErrorState(), 0);
+            std::vector<double> values;
+            ASSERT_TRUE(field->getValList(&values));
+            EXPECT_EQ(values, c.values);
+            EXPECT_EQ(field->writeXMLstring(), saved);
+            field->setFocus();
+            EXPECT_EQ(field->text(), c.text);
+        }
+    }
 }
 
 // A paste or a drop longer than the field takes is refused whole, with the message of a text too long, however it
