@@ -44,8 +44,11 @@ void QVX_H_DboZPDTable::reinitTable(QVX_DBO_ItemList* list, int qdbIndex, int la
     if (!list)
         return;
     DboViewData& view = *data.viewData;
-    if (view.source && list == data.shownList && !view.source->checkForUpdate(false))
+    // The database given names the list shown, also where that list needs no new read.
+    if (view.source && list == data.shownList && !view.source->checkForUpdate(false)) {
+        data.qdbIndex = qdbIndex;
         return;
+    }
     QVX_DBO_Result* result = read_first_result(*list, data.itemNames);
     if (!result)
         return;

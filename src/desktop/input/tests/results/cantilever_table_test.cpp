@@ -149,10 +149,13 @@ class ConfiguredItemListTable : public QVX_H_DboZPDTable {
     }
 };
 
-// A table read again because its database changed still names that database in its configured copy.
+// A table read again because its database changed still names that database in its configured copy, and one given
+// its database after it read the list names it though nothing had to be read again.
 TEST_F(ItemListTable, NamesItsDatabaseAfterReadingAgain) {
     CantileverFile cantilever;
     ConfiguredItemListTable table(beam_forces, nullptr, "forces");
+    table.reinitTable(cantilever.list.get(), -1, 0);
+    EXPECT_FALSE(table.pathLine().endsWith("cantilever.qdb")) << "no database given";
     table.reinitTable(cantilever.list.get(), cantilever.index, 0);
     EXPECT_TRUE(table.pathLine().endsWith("cantilever.qdb")) << table.pathLine().toStdString();
     const auto& lines = cantilever.fixture.records(102, 1);
