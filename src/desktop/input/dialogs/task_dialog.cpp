@@ -67,11 +67,9 @@ QVX_H_Plugin::ReturnVal QVX_H_Dialog::initDialog() {
     if (d->calcWanted()) {
         buttons_->cmdCalc()->setChecked(true);
         d->takeCalcCheck(buttons_->cmdCalc());
-        setTabOrder(buttons_->cmdCalc(), buttons_->cmdOk());
     }
-    setTabOrder(buttons_->cmdOk(), buttons_->cmdCancel());
-    if (buttons_->cmdHelp() != nullptr)
-        setTabOrder(buttons_->cmdCancel(), buttons_->cmdHelp());
+    TaskDialogCore::placeRowLast(*this, {buttons_->cmdCalc(), buttons_->cmdOk(), buttons_->cmdCancel(),
+                                         buttons_->cmdHelp()});
     d->restoreRequestedGeometry(*this);
     return QVX_H_Plugin::Accepted;
 }

@@ -7,6 +7,8 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <algorithm>
+#include <iterator>
 
 #include "qvx/h/plugin.h"
 #include "qvx/h/project_task.h"
@@ -16,6 +18,20 @@ namespace qvx::h::dialogs {
 namespace {
 
 const QString calc_entry = QStringLiteral("CalcCheck");
+
+bool in_row(const QWidget* widget, const std::vector<QWidget*>& row) {
+    return std::any_of(row.begin(), row.end(),
+                       [widget](const QWidget* part) { return part == widget || part->isAncestorOf(widget); });
+}
+
+// The dialog's own controls in its focus chain, in order: those outside the row that take the focus.
+std::vector<QWidget*> own_controls(QWidget& dialog, const std::vector<QWidget*>& row) {
+    std::vector<QWidget*> controls;
+    for (QWidget* widget = dialog.nextInFocusChain(); widget != &dialog; widget = widget->nextInFocusChain())
+        if (widget->focusPolicy() != Qt::NoFocus && !in_row(widget, row))
+            controls.push_back(widget);
+    return controls;
+}
 
 }  // namespace
 
@@ -62,6 +78,25 @@ void TaskDialogCore::restoreRequestedGeometry(QVX_QT_Dialog& dialog) const {
         dialog.restoreGeometry(geometry_.width(), geometry_.height());
     else
         dialog.restoreGeometry();
+}
+
+void TaskDialogCore::placeRowLast(QWidget& dialog, const std::vector<QWidget*>& row) {
+    std::vector<QWidget*> parts;
+    std::copy_if(row.begin(), row.end(), std::back_inserter(parts), [](const QWidget* part) { return part != nullptr; });
+    const std::vector<QWidget*> controls = own_controls(dialog, parts);
+    if (parts.empty() || controls.empty())
+        return;
+    QWidget::setTabOrder(controls.back(), parts.front());
+    for (std::size_t at = 1; at < parts.size(); ++at)
+        QWidget::setTabOrder(parts[at - 1], parts[at]);
+    if (dialog.focusWidget() != nullptr)
+        return;
+    const auto reachable = [&dialog](const QWidget* control) {
+        return (control->focusPolicy() & Qt::TabFocus) && control->isEnabledTo(&dialog) &&
+               control->isVisibleTo(&dialog);
+    };
+    if (const auto first = std::find_if(controls.begin(), controls.end(), reachable); first != controls.end())
+        (*first)->setFocus(Qt::OtherFocusReason);
 }
 
 void TaskDialogCore::connectHelp(QVX_QT_Dialog& dialog, QAbstractButton* button, const std::function<void()>& help) {

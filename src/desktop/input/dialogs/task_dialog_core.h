@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "qvx/h/project_dialog.h"
 
@@ -40,6 +41,10 @@ class TaskDialogCore {
     /// Moves and sizes `dialog` as requested: position and size, the size alone, or as stored; nothing for an
     /// invalid rectangle.
     void restoreRequestedGeometry(QVX_QT_Dialog& dialog) const;
+    /// Puts the button row, `row` in its order (nulls left out), after the dialog's own controls in its focus chain,
+    /// and opens the dialog in its first control unless one was chosen: the row, made before those controls, came
+    /// first, or stood between the tabs and the pages.
+    static void placeRowLast(QWidget& dialog, const std::vector<QWidget*>& row);
     /// Calls `help` when `button` is clicked and when F1 is pressed in `dialog`.
     static void connectHelp(QVX_QT_Dialog& dialog, QAbstractButton* button, const std::function<void()>& help);
 

@@ -65,15 +65,14 @@ QVX_H_Plugin::ReturnVal QVX_H_TabDialog::initDialog() {
     SetQvxButton(true, true, d->helpWanted(), d->calcWanted());
     if (d->calcWanted())
         setUpCalcCheck();
-    setTabOrder(getOkButton(), getCancelButton());
-    if (hasHelpButton()) {
-        setTabOrder(getCancelButton(), getHelpButton());
+    if (hasHelpButton())
         TaskDialogCore::connectHelp(*this, getHelpButton(), [this] { help_clicked(); });
-    }
     const QVX_H_Plugin::ReturnVal built = createContents();
     if (built != QVX_H_Plugin::Accepted)
         return built;
     initContents();
+    TaskDialogCore::placeRowLast(*this, {d->calcCheck(), getOkButton(), getCancelButton(),
+                                         hasHelpButton() ? getHelpButton() : nullptr});
     d->restoreRequestedGeometry(*this);
     return QVX_H_Plugin::Accepted;
 }
@@ -84,7 +83,6 @@ void QVX_H_TabDialog::setUpCalcCheck() {
         return;
     applyProgramSetting(*box);
     d->takeCalcCheck(box);
-    setTabOrder(box, getOkButton());
 }
 
 QVX_H_ProjectDialog QVX_H_TabDialog::dialog() const {

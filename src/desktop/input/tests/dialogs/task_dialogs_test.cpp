@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -149,6 +150,56 @@ TEST_F(TaskDialogs, CallTheirHelpFromTheButtonAndF1OnlyWhenAsked) {
     EXPECT_EQ(without_help.getQVX_QT_Ok()->cmdHelp(), nullptr);
     EXPECT_TRUE(without_help.actions().isEmpty());
     EXPECT_EQ(without_help.getQVX_QT_Ok()->cmdOk()->nextInFocusChain(), without_help.getQVX_QT_Ok()->cmdCancel());
+}
+
+// The dialog opens in its first control, from which Tab goes through its controls and then the button row: the row is
+// made before the controls, so that the dialog opened in "Process immediately", or in OK without it, and a number
+// typed at once went nowhere.
+TEST_F(TaskDialogs, OpenInTheirFirstControlWhichTabLeavesForTheButtonRow) {
+    for (const bool calc : {true, false}) {
+        SCOPED_TRACE(calc);
+        SampleDialog dialog(&parameter, true, calc, QRect());
+        ASSERT_EQ(dialog.initDialog(), QVX_H_Plugin::Accepted);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        const QVX_QT_Ok& row = *dialog.getQVX_QT_Ok();
+        std::vector<QWidget*> expected{dialog.thickness, dialog.bearings};
+        if (calc)
+            expected.push_back(row.cmdCalc());
+        expected.insert(expected.end(), {row.cmdOk(), row.cmdCancel(), row.cmdHelp(), dialog.thickness});
+        std::vector<QWidget*> visited{QApplication::focusWidget()};
+        for (std::size_t step = 1; step < expected.size(); ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited.push_back(QApplication::focusWidget());
+        }
+        EXPECT_EQ(visited, expected);
+        dialog.hide();
+    }
+}
+
+// A tabbed one opens in its tabs, from which Tab goes through the page shown and then "Process immediately", OK, Cancel
+// and Help: the row stood between the tabs and the page, so that the box led to the page's controls and they to OK.
+TEST_F(TaskDialogs, TabbedOnesTabThroughTheirPageBeforeTheButtonRow) {
+    SampleTabDialog dialog(&parameter);
+    ASSERT_EQ(dialog.initDialog(), QVX_H_Plugin::Accepted);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto* tabs = dialog.findChild<QTabBar*>();
+    const std::vector<QWidget*> expected{tabs,
+                                         dialog.joints,
+                                         dialog.getCalcCheck(),
+                                         dialog.getOkButton(),
+                                         dialog.getCancelButton(),
+                                         dialog.getHelpButton(),
+                                         tabs};
+    std::vector<QWidget*> visited{QApplication::focusWidget()};
+    for (std::size_t step = 1; step < expected.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(visited, expected);
 }
 
 TEST_F(TaskDialogs, RestoreTheGeometryAsRequested) {
