@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QPointer>
 #include <algorithm>
 #include <iterator>
 
@@ -110,9 +111,15 @@ void TaskDialogCore::connectHelp(QVX_QT_Dialog& dialog, QAbstractButton* button,
 
 void TaskDialogCore::accept(QVX_QT_Dialog& dialog, const std::function<bool()>& check,
                             const std::function<void()>& save, const std::function<void()>& commit) {
+    // The focus leaves the field the user is in, which so finishes its input. Kept open, the dialog gives it back
+    // unless the check put it elsewhere, so that the user mends the input by keys.
+    const QPointer<QWidget> focused = dialog.focusWidget();
     dialog.setFocus();
-    if (!check())
+    if (!check()) {
+        if (focused && dialog.focusWidget() == &dialog)
+            focused->setFocus(Qt::OtherFocusReason);
         return;
+    }
     if (calc_check_ != nullptr)
         page().setEntry(calc_entry, calc_check_->writeXMLstring());
     save();

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
+#include <utility>
 
 #include "../plugins/sample_dialog.h"
 #include "qvx/h/project_file.h"
@@ -133,6 +134,39 @@ TEST_F(TaskDialogs, StayOpenAndWriteNothingWhenTheContentsAreRefused) {
     EXPECT_EQ(samplePage().getEntry("CalcCheck", "none"), "none");
     QTest::mouseClick(dialog.getQVX_QT_Ok()->cmdCancel(), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QVX_H_Plugin::Rejected);
+}
+
+// The sample dialog refusing its first input, as a check that finds an error does.
+class OnceRefusingDialog : public SampleDialog {
+  public:
+    using SampleDialog::SampleDialog;
+
+  protected:
+    bool checkContents() override { return !std::exchange(refuse_, false); }
+
+  private:
+    bool refuse_ = true;
+};
+
+// Refused by its check, the dialog gives the focus back to the field the user was in, where the input is mended and
+// accepted by keys alone: the dialog itself kept the focus, so that the keys typed next went nowhere.
+TEST_F(TaskDialogs, GiveTheFocusBackWhenTheContentsAreRefused) {
+    OnceRefusingDialog dialog(&parameter, true, true, QRect());
+    ASSERT_EQ(dialog.initDialog(), QVX_H_Plugin::Accepted);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    for (const char* typed : {"2", "3"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (dialog.isVisible()) {
+            EXPECT_EQ(QApplication::focusWidget(), dialog.thickness) << "refused " << typed;
+        }
+    }
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QVX_H_Plugin::AcceptedAndProcess);
+    EXPECT_EQ(samplePage().getEntry("thickness", QString()), " thickness_lineeditVal(3)");
 }
 
 TEST_F(TaskDialogs, CallTheirHelpFromTheButtonAndF1OnlyWhenAsked) {
