@@ -91,6 +91,19 @@ void saveScreenshot(QWidget& dialog, const char* name) {
     dialog.hide();
 }
 
+// Shows `dialog` active and answers the widget it opens in and those that `count` - 1 presses of Tab go to.
+std::vector<QWidget*> tab_through(QWidget& dialog, std::size_t count) {
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    std::vector<QWidget*> visited{QApplication::focusWidget()};
+    while (visited.size() < count) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.push_back(QApplication::focusWidget());
+    }
+    return visited;
+}
+
 TEST_F(TaskDialogs, KeepTheirValuesAndTheProcessChoiceInTheTasksPage) {
     const QString file = folder.filePath("pier.quorvex");
     {
@@ -194,20 +207,12 @@ TEST_F(TaskDialogs, OpenInTheirFirstControlWhichTabLeavesForTheButtonRow) {
         SCOPED_TRACE(calc);
         SampleDialog dialog(&parameter, true, calc, QRect());
         ASSERT_EQ(dialog.initDialog(), QVX_H_Plugin::Accepted);
-        dialog.show();
-        QApplication::setActiveWindow(&dialog);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
         const QVX_QT_Ok& row = *dialog.getQVX_QT_Ok();
         std::vector<QWidget*> expected{dialog.thickness, dialog.bearings};
         if (calc)
             expected.push_back(row.cmdCalc());
         expected.insert(expected.end(), {row.cmdOk(), row.cmdCancel(), row.cmdHelp(), dialog.thickness});
-        std::vector<QWidget*> visited{QApplication::focusWidget()};
-        for (std::size_t step = 1; step < expected.size(); ++step) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            visited.push_back(QApplication::focusWidget());
-        }
-        EXPECT_EQ(visited, expected);
+        EXPECT_EQ(tab_through(dialog, expected.size()), expected);
         dialog.hide();
     }
 }
@@ -217,9 +222,6 @@ TEST_F(TaskDialogs, OpenInTheirFirstControlWhichTabLeavesForTheButtonRow) {
 TEST_F(TaskDialogs, TabbedOnesTabThroughTheirPageBeforeTheButtonRow) {
     SampleTabDialog dialog(&parameter);
     ASSERT_EQ(dialog.initDialog(), QVX_H_Plugin::Accepted);
-    dialog.show();
-    QApplication::setActiveWindow(&dialog);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     auto* tabs = dialog.findChild<QTabBar*>();
     const std::vector<QWidget*> expected{tabs,
                                          dialog.joints,
@@ -228,12 +230,7 @@ TEST_F(TaskDialogs, TabbedOnesTabThroughTheirPageBeforeTheButtonRow) {
                                          dialog.getCancelButton(),
                                          dialog.getHelpButton(),
                                          tabs};
-    std::vector<QWidget*> visited{QApplication::focusWidget()};
-    for (std::size_t step = 1; step < expected.size(); ++step) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        visited.push_back(QApplication::focusWidget());
-    }
-    EXPECT_EQ(visited, expected);
+    EXPECT_EQ(tab_through(dialog, expected.size()), expected);
 }
 
 TEST_F(TaskDialogs, RestoreTheGeometryAsRequested) {
