@@ -138,12 +138,16 @@ void QVX_H_LineEdit::focusInEvent(QFocusEvent* event) {
     QVX_QT_LineEdit::focusInEvent(event);
 }
 
+void QVX_H_LineEdit::makeRoomFor(const QString& text) {
+    if (state_ && state_->readsNumbers())
+        qvx::qt::lift_maximum_for(*this, text);
+}
+
 // Puts a text into the field without checking it as input. A number, list or formula is held whole, however long:
 // cut, a list would lose its last values and a formula change. A plain text is cut to the maximum length between
 // whole characters.
 void QVX_H_LineEdit::showText(const QString& text) {
-    if (state_->readsNumbers())
-        qvx::qt::lift_maximum_for(*this, text);
+    makeRoomFor(text);
     state_->settingText = true;
     qvx::qt::set_whole_text(*this, text);
     state_->settingText = false;

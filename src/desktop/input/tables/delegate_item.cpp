@@ -91,6 +91,21 @@ std::list<ComboList> entries_of(QTableWidgetItem* header, int row) {
     return {};
 }
 
+// Room in an editor for the cell's `text`: a plain field has no maximum of its own, a typed one holds a number, list
+// or formula whole.
+void make_room(QLineEdit& field, const QString& text) {
+    if (auto* typed = qobject_cast<QVX_H_LineEdit*>(&field))
+        typed->makeRoomFor(text);
+    else
+        qvx::qt::lift_maximum_for(field, text);
+}
+
+// The text an editable combo opens with, whole where its field takes it so.
+void set_opening_text(QLineEdit& field, const QString& text) {
+    make_room(field, text);
+    field.setText(text);
+}
+
 }  // namespace
 
 QVX_H_DelegateItem::QVX_H_DelegateItem(QVX_H_TableWidget* table) : QItemDelegate(table), table_(table) {}
@@ -232,7 +247,7 @@ void QVX_H_DelegateItem::showCell(QWidget* editor, const QModelIndex& index) con
             if (found)
                 box->setCurrentId(id);
             else if (editable && box->lineEdit() && !showValueItReads(box->lineEdit(), index))
-                box->lineEdit()->setText(shown);
+                set_opening_text(*box->lineEdit(), shown);
             else if (!box->lineEdit())
                 box->setCurrentIndex(-1);
             if (box->lineEdit()) box->lineEdit()->selectAll();
@@ -246,11 +261,10 @@ void QVX_H_DelegateItem::showCell(QWidget* editor, const QModelIndex& index) con
             return;
         }
     }
-    // A plain field has no maximum of its own (a typed field keeps the one of its description): a longer cell
-    // opens whole, so that leaving it keeps the rest.
-    auto* plain = qobject_cast<QLineEdit*>(editor);
-    if (plain && !qobject_cast<QVX_H_LineEdit*>(editor) && index.isValid())
-        qvx::qt::lift_maximum_for(*plain, index.data(Qt::EditRole).toString());
+    // A plain field has no maximum of its own, and a typed one holds a number, list or formula whole (a plain text
+    // keeps the length of its description): a longer cell opens whole, so that leaving it keeps the rest.
+    if (auto* field = qobject_cast<QLineEdit*>(editor); field && index.isValid())
+        make_room(*field, index.data(Qt::EditRole).toString());
     QItemDelegate::setEditorData(editor, index);
 }
 

@@ -43,6 +43,28 @@ TEST(InputTableEditors, NumberColumnsEditTheirValues) {
     EXPECT_EQ(table->getLineEditItemString(1, text_id), "Support");
 }
 
+// A cell of a column that keeps its list as typed, longer than typing takes, opens whole in its editor, and Return
+// keeps it whole: cut where typing stops, the cell lost its last values as the editor closed.
+TEST(InputTableEditors, ALongListCellOpensAndClosesWhole) {
+    StructLineEdit lists = QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(-15);
+    lists.bitctrl |= qvx::h::bits::multiple_input;
+    QVX_H_TableWidget table(1, 1, nullptr, "lists");
+    table.setHorizontalHeaderItem(0, new QVX_H_TwHeaderLineEditItem(1, lists, "l", "", true, true, centred));
+    QStringList numbers;
+    for (int n = 1000; n < 1400; ++n)
+        numbers << QString::number(n);
+    const QString list = numbers.join(",");
+    table.setLineEditItemString(0, 1, list);
+    table.show();
+    auto* edit = open_editor<QVX_H_LineEdit>(table, 0, 0, "linedit");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), list);
+    edit->end(false);
+    QTest::keyClicks(edit, ",7");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(table.getLineEditItemString(0, 1), list + ",7");
+}
+
 TEST(InputTableEditors, DisabledColumnsAndReadOnlyTablesGetNoEditor) {
     const auto table = make_table(1, {number_id, text_id});
     table->show();

@@ -58,6 +58,9 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
 
     /// Shows the text and reads it.
     void setVal(const QString& text);
+    /// Makes room for `text` where the field reads a number, a list or a formula, which it holds whole however
+    /// long; a plain text field keeps its maximum length.
+    void makeRoomFor(const QString& text);
     void setText(const QString& text) { setVal(text); }
     /// Shows the value (a stored value) in the field's format and reads it.
     void setVal(double value);
