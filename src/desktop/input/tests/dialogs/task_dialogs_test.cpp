@@ -94,7 +94,7 @@ void saveScreenshot(QWidget& dialog, const char* name) {
 // Shows `dialog` active and answers the widget it opens in and those that `count` - 1 presses of Tab go to.
 std::vector<QWidget*> tab_through(QWidget& dialog, std::size_t count) {
     dialog.show();
-    QApplication::setActiveWindow(&dialog);
+    dialog.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
     std::vector<QWidget*> visited{QApplication::focusWidget()};
     while (visited.size() < count) {
@@ -167,7 +167,7 @@ TEST_F(TaskDialogs, GiveTheFocusBackWhenTheContentsAreRefused) {
     OnceRefusingDialog dialog(&parameter, true, true, QRect());
     ASSERT_EQ(dialog.initDialog(), QVX_H_Plugin::Accepted);
     dialog.show();
-    QApplication::setActiveWindow(&dialog);
+    dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     for (const char* typed : {"2", "3"}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
