@@ -189,6 +189,17 @@ bool cut_short(q::RecordView stored, q::RecordView record) {
     return false;
 }
 
+/// Whether `take_record` or the reference chain takes anything of a record of this kind, in its converted form:
+/// references, segments, knots, control points (those of the second form only counted), secondary axes,
+/// variables, table entries and the header.
+bool read_kind(q::Word record_kind) {
+    return record_kind < 0 || (record_kind >= 1 && record_kind <= line_type::rational_nurbs_7) ||
+           record_kind == kind::header || kind::is_double_segment(record_kind) ||
+           (record_kind >= kind::knots && record_kind <= kind::other_control_point) ||
+           record_kind == kind::secondary_axis || record_kind == records::axis_kind::variable ||
+           record_kind == kind::alignment || record_kind == kind::vertical;
+}
+
 template <class Entry>
 Entry whole_record(q::RecordView record) {
     return records::layout_of<Entry>(record.words());
@@ -494,6 +505,18 @@ q::RecordView converted(const q::Record& words, q::Record& buffer) {
 bool passed_over_in_axis(const q::Record& stored) {
     q::Record buffer;
     return cut_short(q::RecordView(stored), converted(stored, buffer));
+}
+
+bool unread_in_axis(const q::Record& stored) {
+    q::Record buffer;
+    const q::RecordView record = converted(stored, buffer);
+    return record.size() != 0 && record.word(0) != kind::head && !read_kind(record.word(0));
+}
+
+bool second_form_point_in_axis(const q::Record& stored) {
+    q::Record buffer;
+    const q::RecordView record = converted(stored, buffer);
+    return record.size() != 0 && record.word(0) == kind::other_control_point;
 }
 
 GeoStatus read_axis(Line& item, ReadChain& chain) {

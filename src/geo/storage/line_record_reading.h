@@ -52,6 +52,12 @@ bool passed_over_in_line(const q::Record& stored);
 /// Whether `read_axis` passes over the stored record as cut short of the values it carries: a writer keeps such
 /// a record as it is, since nothing read from it could write it back.
 bool passed_over_in_axis(const q::Record& stored);
+/// Whether `read_axis` takes nothing of the stored record, a kind it does not know: a writer keeps it as it is.
+/// Heads are not among them: a writer places the first itself.
+bool unread_in_axis(const q::Record& stored);
+/// Whether the stored record is a control point of the second form (also in its older kind), which `read_axis`
+/// counts as a point at the origin with weight 0 and reads nothing else of.
+bool second_form_point_in_axis(const q::Record& stored);
 
 /// Whom a reference record may name.
 enum class ReferenceTarget {

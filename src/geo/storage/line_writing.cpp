@@ -247,14 +247,44 @@ void append_control_points(std::vector<Record>& records, const Line& end, int po
     }
 }
 
-void append_nurbs(std::vector<Record>& records, const Line& end) {
+/// The stored control points of the second form: each is read as a point at the origin with weight 0.
+std::vector<Record> second_form_points(const std::vector<Record>& old) {
+    std::vector<Record> points;
+    std::copy_if(old.begin(), old.end(), std::back_inserter(points), line_reading::second_form_point_in_axis);
+    return points;
+}
+
+/// Whether the last `count` of the control points written are all zero, as the reader leaves those of the second
+/// form: written back in their place, those records read as the points the item holds.
+bool ends_in_unread_points(const Line& end, std::size_t count) {
+    const int point_count = written_point_count(end);
+    if (count > static_cast<std::size_t>(point_count)) {
+        return false;
+    }
+    for (int column = point_count - static_cast<int>(count); column < point_count; ++column) {
+        for (int row = 0; row < end.cpt_rows; ++row) {
+            if (end.cpt_at(row, column) != 0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+/// A NURBS line's spans, knots and control points; the last of the points are the stored points of the second
+/// form in `second_form`, where the item holds them as read.
+void append_nurbs(std::vector<Record>& records, const Line& end, const std::vector<Record>& second_form) {
     for (const LineSegment& segment : end.geo) {
         // The spans carry the line's type, which tells the reader the rows of the control points.
         records.push_back(single_segment_of(segment, end.type, records::axis_header_words));
     }
     const int point_count = written_point_count(end);
     append_knots(records, end, point_count);
-    append_control_points(records, end, point_count);
+    const bool keeps_second_form = ends_in_unread_points(end, second_form.size());
+    append_control_points(records, end, point_count - (keeps_second_form ? static_cast<int>(second_form.size()) : 0));
+    if (keeps_second_form) {
+        records.insert(records.end(), second_form.begin(), second_form.end());
+    }
 }
 
 /// The new records of axis key `key`: `header_item` gives the header, `end` the geometry.
@@ -272,14 +302,16 @@ std::optional<std::vector<Record>> axis_records(const q::Database& database, q::
     }
     records.push_back(header_of(header_item, records::axis_header_words, true));
     if (is_nurbs_type(end.type)) {
-        append_nurbs(records, end);
+        append_nurbs(records, end, second_form_points(*old));
     } else if (end.type >= line_type::straight) {
         append_segments(records, end);
     }
-    // A record cut short was passed over when the axis was read, so no list of the item holds it: it stays as
-    // stored, and is passed over again when the axis is read back.
+    // A record cut short was passed over when the axis was read, and one of a kind it does not know was left,
+    // so no list of the item holds them: they stay as stored, and are passed over again when the axis is read
+    // back.
     std::copy_if(old->begin(), old->end(), std::back_inserter(records), [](const Record& record) {
-        return kept_by_axis(record) || line_reading::passed_over_in_axis(record);
+        return kept_by_axis(record) || line_reading::passed_over_in_axis(record) ||
+               line_reading::unread_in_axis(record);
     });
     return records;
 }

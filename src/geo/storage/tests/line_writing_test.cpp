@@ -309,6 +309,110 @@ TEST_F(LineWriting, ALineOrAxisSavedOverItsFileKeepsTheRecordsItsReadingPassedOv
     q::databases().close(slot);
 }
 
+/// The records a key holds in `file`, read by the file's own layout rather than through the library.
+std::vector<q::Record> stored_under(const std::filesystem::path& file, q::Key key) {
+    return packed_records("stored_records.py", std::to_string(key.high) + ":" + std::to_string(key.low),
+                          file.string());
+}
+
+/// How many of `records` are of `record_kind`.
+std::ptrdiff_t count_of_kind(const std::vector<q::Record>& records, q::Word record_kind) {
+    return std::count_if(records.begin(), records.end(),
+                         [&](const q::Record& record) { return !record.empty() && record[0] == record_kind; });
+}
+
+TEST_F(LineWriting, AnAxisSavedOverItsFileKeepsTheRecordsOfKindsItsReadingDoesNotTake) {
+    // The reading of an axis takes nothing of kinds it does not know and only counts the control points of the
+    // second form, so saving the axis dropped them from the file without a word.
+    const std::filesystem::path file = qvx::testing::fresh_folder("unread_records_saved") / "lines.qdb";
+    auto opened = q::databases().open(file, q::Access::read_write);
+    ASSERT_TRUE(std::holds_alternative<int>(opened));
+    int slot = std::get<int>(opened);
+    std::vector<q::Record> unknown;
+    for (const q::Word record_kind : {8, 10, 55, 100, 180, 185, 189, 193, 250, 299}) {
+        q::Record record(12, 0x3f800000);  // each word 1.0 in single precision
+        record[0] = record_kind;
+        unknown.push_back(record);
+    }
+    const q::Key segments_key{3, 1000041};
+    std::vector<q::Record> stored = {header({0, 0, 1}, {}, {}, "", 23),
+                                     double_segment(segment({0, 0, 0}, {4, 0, 0}, 0, 4))};
+    stored.insert(stored.end(), unknown.begin(), unknown.begin() + 5);
+    stored.push_back(double_segment(segment({4, 0, 0}, {8, 0, 0}, 4, 8)));
+    stored.insert(stored.end(), unknown.begin() + 5, unknown.end());
+    q::databases().find(slot)->replace(segments_key, stored);
+    // A rational curve of five control points, of which the second and the last are of the second form, the
+    // last in its older kind.
+    LineSegment span = segment({0, 0, 0}, {10, 0, 0}, 0, 10, 2);
+    span.type = line_type::rational_nurbs;
+    q::Record second_form = control_point(3, {7, 7, 7});
+    second_form[0] = kind::other_control_point;
+    const q::Record older_second_form = q::testkit::RecordBuilder(8).integer(0, 92).real(3, 8.0f).record();
+    const q::Key nurbs_key{3, 1000042};
+    const std::vector<q::Record> nurbs = {header({0, 0, 1}, {}, {}, "", 23),
+                                          single_segment(span, records::axis_header_words),
+                                          knots(2, {0, 0, 0.3, 0.6, 1, 1}),
+                                          control_point(1, {0, 0, 0}),
+                                          second_form,
+                                          control_point(2, {5, 5, 0}),
+                                          control_point(1, {10, 0, 0}),
+                                          older_second_form};
+    q::databases().find(slot)->replace(nurbs_key, nurbs);
+    q::databases().find(slot)->replace({3, 1000043}, nurbs);
+
+    std::vector<q::Record> saved_first[2];
+    for (int save = 0; save < 2; ++save) {
+        SCOPED_TRACE(::testing::Message() << "save " << save);
+        for (const q::Key key : {segments_key, nurbs_key}) {
+            ASSERT_TRUE(QDB_GEO_GET_GLN(slot, key.high, key.low));
+            ASSERT_EQ(QDB_GEO_WRITE_GLN(*QDB_GEO_GET_GLN(slot, key.high, key.low)), GeoStatus::ok);
+        }
+        if (save == 0) {
+            // Where the item's last point is no longer the one read, the item's points are written instead.
+            const LineHandle moved = QDB_GEO_GET_GLN(slot, 3, 1000043);
+            ASSERT_TRUE(moved);
+            ASSERT_EQ(moved->cpt_columns(), 5);
+            moved->cpt_at(0, 4) = 1;
+            moved->cpt_at(3, 4) = 1;
+            ASSERT_EQ(QDB_GEO_WRITE_GLN(*moved), GeoStatus::ok);
+        }
+        ASSERT_TRUE(q::databases().close(slot));
+        QDB_GEO_DATA_FREE();
+        const std::vector<q::Record> segments_saved = stored_under(file, segments_key);
+        for (const q::Record& record : unknown) {
+            EXPECT_EQ(std::count(segments_saved.begin(), segments_saved.end(), record), 1)
+                << "a record of kind " << record[0];
+        }
+        const std::vector<q::Record> nurbs_saved = stored_under(file, nurbs_key);
+        EXPECT_EQ(count_of_kind(nurbs_saved, kind::control_point), 3);
+        EXPECT_EQ(std::count(nurbs_saved.begin(), nurbs_saved.end(), second_form), 1);
+        EXPECT_EQ(std::count(nurbs_saved.begin(), nurbs_saved.end(), older_second_form), 1);
+        const std::vector<q::Record> moved_saved = stored_under(file, {3, 1000043});
+        EXPECT_EQ(count_of_kind(moved_saved, kind::control_point), 5);
+        EXPECT_EQ(count_of_kind(moved_saved, kind::other_control_point) + count_of_kind(moved_saved, 92), 0);
+        if (save == 0) {
+            saved_first[0] = segments_saved;
+            saved_first[1] = nurbs_saved;
+        } else {
+            EXPECT_EQ(segments_saved, saved_first[0]) << "saved again as it was read";
+            EXPECT_EQ(nurbs_saved, saved_first[1]) << "saved again as it was read";
+        }
+        opened = q::databases().open(file, q::Access::read_write);
+        slot = std::get<int>(opened);
+    }
+    const LineHandle axis = QDB_GEO_GET_GLN(slot, segments_key.high, segments_key.low);
+    ASSERT_TRUE(axis);
+    EXPECT_EQ(axis->geo.size(), 2u);
+    // Read back, the curve has its five points as first read: the second form's at the origin with weight 0.
+    const LineHandle curve = QDB_GEO_GET_GLN(slot, nurbs_key.high, nurbs_key.low);
+    ASSERT_TRUE(curve);
+    ASSERT_EQ(curve->cpt_columns(), 5);
+    EXPECT_EQ(curve->nseg, 5);
+    const std::vector<double> points(curve->cpt.begin(), curve->cpt.end());
+    EXPECT_THAT(points, ElementsAreArray<double>({0, 0, 0, 1, 10, 10, 0, 2, 10, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
+    q::databases().close(slot);
+}
+
 TEST_F(LineWriting, WritesRationalAndOlderSegmentsSoThatTheyReadBack) {
     // Made rational by a projective map: its spans still carry type 5.
     LineSegment span = segment({0, 0, 0}, {4, 0, 0}, 0, 4);
