@@ -454,9 +454,9 @@ bool ProfileStore::write_back(const std::filesystem::path& path, const WriteFail
     return found == profiles_.end() || write_one(found->first, found->second, failed);
 }
 
-bool ProfileStore::write_back_in_turn(const std::filesystem::path& path) {
+bool ProfileStore::write_back_in_turn(const std::filesystem::path& path, const WriteFailure& failed) {
     const auto found = profiles_.find(path.lexically_normal());
-    return found == profiles_.end() || write_one(found->first, found->second, {}, Turn::held);
+    return found == profiles_.end() || write_one(found->first, found->second, failed, Turn::held);
 }
 
 bool ProfileStore::write_one(const std::filesystem::path& path, Profile& profile, const WriteFailure& failed,

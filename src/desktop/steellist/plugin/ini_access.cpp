@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 #include <vector>
 
@@ -160,8 +161,15 @@ IniClaim claimIniString(const QString& section, const QString& key, const std::o
     if (valueIn(read, section, key) != expected)
         return IniClaim::lost;
     read.fill_value(utf8(section), utf8(key), utf8(value));
-    if (!now.write_back_in_turn(path))
-        return IniClaim::not_written;
+    bool noRoom = false;
+    const auto failed = [&noRoom](const std::filesystem::path&, const std::system_error& error) {
+        noRoom = error.code() == std::errc::no_space_on_device ||
+                 error.code() == std::error_condition(EDQUOT, std::generic_category());
+    };
+    // Where the folder cannot be written or has no room, no other copy can write its claim, nor the language file
+    // beside it; a file refused on its own, read-only say, may still have that file written by two copies.
+    if (!now.write_back_in_turn(path, failed))
+        return noRoom || !settingsFolderWritable(file) ? IniClaim::cannot_be_written : IniClaim::not_written;
     if (currentIniValue(section, key, file) != value)
         return IniClaim::lost;
     // The session's own copy holds it too, for what it reads next; as a default there, what the file holds stays.
@@ -170,8 +178,11 @@ IniClaim claimIniString(const QString& section, const QString& key, const std::o
 }
 
 bool settingsFolderWritable(const QString& file) {
-    const QFileInfo folder(QFileInfo(file).absolutePath());
-    return !folder.exists() || ::access(QFile::encodeName(folder.filePath()).constData(), W_OK | X_OK) == 0;
+    // A folder that is not there is made in the nearest one above it that is, so that one must take it.
+    QFileInfo folder(QFileInfo(file).absolutePath());
+    while (!folder.exists() && !folder.isRoot())
+        folder = QFileInfo(folder.absolutePath());
+    return folder.isDir() && ::access(QFile::encodeName(folder.filePath()).constData(), W_OK | X_OK) == 0;
 }
 
 bool iniFilePending(const QString& file) {

@@ -48,9 +48,11 @@ std::optional<QString> currentIniValue(const QString& section, const QString& ke
 /// claimed in it in turn with other programs making it too; the rest is written when the session ends.
 void makeIniFileNow(const QString& file);
 
-/// What came of a claim of a key: made; lost to another program that gave the key another value first; or not
-/// written, where the file cannot be written at once or another program held its turn past the longest wait.
-enum class IniClaim { made, lost, not_written };
+/// What came of a claim of a key: made; lost to another program that gave the key another value first; not
+/// written, where the file cannot be written at once or another program held its turn past the longest wait; or
+/// not to be written at all, where the file's folder cannot be written by this user or has no room left, so that no
+/// other copy of the program can write a claim there either.
+enum class IniClaim { made, lost, not_written, cannot_be_written };
 
 /// Sets the key and writes the file at once, where the key still holds `expected` (none: missing) in the file as it
 /// stands, in turn with other programs writing it; a value another program gave the key first stays. A file not
@@ -60,7 +62,8 @@ IniClaim claimIniString(const QString& section, const QString& key, const std::o
                     const QString& value, const QString& file);
 
 /// Whether this user may make and replace files in the folder of the settings file `file`. A folder that is not
-/// there counts as one that can: it is made, or its defaults stay in use without a word.
+/// there counts as one that can where the nearest folder above it that is there may take it: it is made, or its
+/// defaults stay in use without a word. Below a folder this user cannot write, or a file, it cannot.
 bool settingsFolderWritable(const QString& file);
 
 /// Whether the session holds changes of the file that it will write when it ends.

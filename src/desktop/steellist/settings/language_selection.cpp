@@ -187,9 +187,10 @@ IniClaim CKoltDoc::claimLanguageSlot(int slot, const QString& claim) {
             break;
         now = currentIniValue(languageSection, slotKey(slot), ini);
     }
-    // In a settings folder that cannot be written the claim serves this run alone, from the session's copy, so
-    // that the language's texts are read all the same; the user is told of the folder as the session ends.
-    if (claimed == IniClaim::not_written && !settingsFolderWritable(ini)) {
+    // In a settings file that cannot be written, in a folder this user cannot write or on a full disk, the claim
+    // serves this run alone, from the session's copy, so that the language's texts are read all the same; the user
+    // is told of the folder or the file as the session ends.
+    if (claimed == IniClaim::cannot_be_written) {
         fillIniString(languageSection, slotKey(slot), claim, ini);
         claimed = IniClaim::made;
     }

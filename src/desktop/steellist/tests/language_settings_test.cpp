@@ -21,6 +21,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -1517,7 +1518,9 @@ TEST_F(FreshProfile, ACurrentLanguageWithoutSlotReadsTheModulesOwnAndSaysSoOnce)
 // A settings folder that the user cannot write (made read-only, or another user's) told the user that the
 // module's own library was not found, though it was there, and the list printed without texts. The folder is
 // named, and the texts of the libraries serve the list all the same. The start runs as another user, whom the
-// folder's mode holds, as it does not hold root; a profile written before the folder became read-only is read.
+// folder's mode holds, as it does not hold root; a profile written before the folder became read-only is read. A
+// folder that is not there and cannot be made, below a read-only one, is as good as one that cannot be written: the
+// start-up has said so, and the texts serve the list.
 TEST_F(FreshProfile, ASettingsFolderThatCannotBeWrittenIsNamedAndTheListKeepsItsTexts) {
     const passwd* user = ::getpwnam("u4001");
     if (const auto child = qvx::testing::child_arguments()) {
@@ -1552,27 +1555,30 @@ TEST_F(FreshProfile, ASettingsFolderThatCannotBeWrittenIsNamedAndTheListKeepsIts
         const char* language;
         bool written;  ///< a start wrote the profile before the folder became read-only
         const char* text;
+        bool made = true;  ///< the profile folder is there; else it is to be made in the read-only one
     } cases[] = {
         {"a new profile", "english", false, "B A R   S C H E D U L E"},
         {"a new profile", "deutsch", false, "S T A H L L I S T E"},
         {"a profile written before", "deutsch", true, "S T A H L L I S T E"},
+        {"a profile folder that cannot be made", "english", false, "B A R   S C H E D U L E", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.what) + ", " + c.language);
         QDir(profile).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(profile));
+        const QString settings = c.made ? profile : profile + "/Quorvex/2026";
         if (c.written) {
             QVX_KoltGlobals::instance()->localDataFolder = profile + QLatin1Char('/');
             start(QString::fromLatin1(c.language));
             ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
         }
-        const QStringList before = QDir(profile).entryList(QDir::Files);
+        const QStringList before = QDir(profile).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
         ASSERT_EQ(::chown(QFile::encodeName(profile).constData(), user->pw_uid, user->pw_gid), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(profile).constData(), 0555), 0);
         const QString result = shared.filePath("result");
         QFile::remove(result);
         const pid_t child = qvx::testing::start_child(
-            {profile.toStdString(), installed.toStdString(), c.language, result.toStdString()});
+            {settings.toStdString(), installed.toStdString(), c.language, result.toStdString()});
         ASSERT_GT(child, 0);
         ASSERT_EQ(qvx::testing::exit_code_of(child, "a start as another user"), 0);
         const QStringList said = QString::fromUtf8(fileBytes(result)).split('\n');
@@ -1581,10 +1587,44 @@ TEST_F(FreshProfile, ASettingsFolderThatCannotBeWrittenIsNamedAndTheListKeepsIts
         const QString told = QString("The settings folder %1 cannot be written: the list is printed with the texts "
                                      "of its language, and the settings of this start are not kept.")
                                  .arg(profile);
-        EXPECT_EQ(said[0], c.written ? QString() : told);
+        EXPECT_EQ(said[0], c.written || !c.made ? QString() : told);
         EXPECT_EQ(said[1], c.text);
-        EXPECT_EQ(QDir(profile).entryList(QDir::Files), before);
+        EXPECT_EQ(QDir(profile).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), before);
         ::chmod(QFile::encodeName(profile).constData(), 0755);
+    }
+}
+
+// A settings folder on a full disk told the user that the module's own library was not found, though it was there,
+// and the list printed without texts. The settings file is named with the system's reason, and the texts serve the
+// list all the same.
+TEST_F(FreshProfile, ASettingsFolderOnAFullDiskIsNamedAndTheListKeepsItsTexts) {
+    const QString full = file("full");
+    ASSERT_TRUE(QDir().mkpath(full));
+    if (::mount("tmpfs", QFile::encodeName(full).constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "needs to mount a small file system";
+    struct Unmount {
+        QByteArray at;
+        ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
+    } const unmount{QFile::encodeName(full)};
+    {
+        QFile filling(full + "/filling");
+        ASSERT_TRUE(filling.open(QIODevice::WriteOnly));
+        while (filling.write(QByteArray(4096, 'x')) > 0 && filling.flush()) {
+        }
+    }
+    QVX_KoltGlobals::instance()->localDataFolder = full + QLatin1Char('/');
+    const struct {
+        const char* language;
+        const char* text;
+    } cases[] = {{"english", "B A R   S C H E D U L E"}, {"deutsch", "S T A H L L I S T E"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        const std::unique_ptr<CKoltDoc> document = start(QString::fromLatin1(c.language));
+        EXPECT_EQ(document->m_aSteelListTexts[0], c.text);
+        EXPECT_TRUE(dialogs.messages.filter("nicht gefunden").isEmpty()) << dialogs.messages.join('|').toStdString();
+        const QString told = "Problems with the file: " + full + "/KOLT.INI, Error: No space left on device";
+        EXPECT_EQ(dialogs.messages.filter(told).size(), 1) << dialogs.messages.join('|').toStdString();
+        EXPECT_EQ(QDir(full).entryList(QDir::Files), QStringList("filling"));
     }
 }
 

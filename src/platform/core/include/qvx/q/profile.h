@@ -142,8 +142,9 @@ class ProfileStore {
 
     /// Writes the profile of `path` alone as `write_back` does, but only in this program's own turn: false, and
     /// nothing written, where another program held the file's turn past the longest wait, as well as where it could
-    /// not be written, so that a value claimed in it is never written beside another program's claim.
-    bool write_back_in_turn(const std::filesystem::path& path);
+    /// not be written, so that a value claimed in it is never written beside another program's claim. `failed`, when
+    /// given, hears why as with `write_back`.
+    bool write_back_in_turn(const std::filesystem::path& path, const WriteFailure& failed = {});
 
     /// Forgets every profile without writing.
     void clear() { profiles_.clear(); }
