@@ -79,6 +79,23 @@ std::filesystem::path settings_folder() {
     return home_folder() / ".config";
 }
 
+std::filesystem::path named_temporary_folder() {
+    for (const char* variable : {"TEMP", "TMPDIR"}) {
+        const char* value = std::getenv(variable);
+        if (value == nullptr || *value != '/')
+            continue;
+        std::error_code error;
+        if (std::filesystem::is_directory(value, error))
+            return value;
+    }
+    return {};
+}
+
+std::filesystem::path temporary_folder() {
+    std::filesystem::path folder = named_temporary_folder();
+    return folder.empty() ? std::filesystem::path("/tmp") : folder;
+}
+
 std::filesystem::path executable_path() {
     return program_of("/proc/self/exe");
 }

@@ -105,6 +105,40 @@ TEST(SettingsFolder, IsTheUsersOwnWhereTheVariablesAreUnsetEmptyOrRelative) {
     }
 }
 
+// Temporary files never go to the root or the working folder, whatever the variables hold.
+TEST(TemporaryFolder, IsAnExistingFolderFromTheRootElseTmp) {
+    const std::filesystem::path temp = fresh_folder() / "temp";
+    const std::filesystem::path tmpdir = temp.parent_path() / "tmpdir";
+    std::filesystem::create_directory(temp);
+    std::filesystem::create_directory(tmpdir);
+    const std::string file = (temp / "a-file").string();
+    testing::touch(file);
+    const std::string missing = (temp / "missing").string();
+    const struct {
+        const char* temp;
+        const char* tmpdir;
+        std::filesystem::path expected;
+    } cases[] = {
+        {temp.c_str(), tmpdir.c_str(), temp},
+        {nullptr, tmpdir.c_str(), tmpdir},
+        {"", tmpdir.c_str(), tmpdir},
+        {"temp", tmpdir.c_str(), tmpdir},
+        {"./temp", nullptr, ""},
+        {missing.c_str(), tmpdir.c_str(), tmpdir},
+        {file.c_str(), nullptr, ""},
+        {nullptr, nullptr, ""},
+        {"", "", ""},
+        {"", "tmp", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.temp ? c.temp : "(unset)") + ", " + (c.tmpdir ? c.tmpdir : "(unset)"));
+        const ScopedVariable temp_variable("TEMP", c.temp);
+        const ScopedVariable tmpdir_variable("TMPDIR", c.tmpdir);
+        EXPECT_EQ(named_temporary_folder(), c.expected);
+        EXPECT_EQ(temporary_folder(), c.expected.empty() ? std::filesystem::path("/tmp") : c.expected);
+    }
+}
+
 TEST(PrivateFolder, IsTheRegistryRootAndPrivate) {
     const auto folder = private_folder();
     EXPECT_EQ(folder, registry::root());

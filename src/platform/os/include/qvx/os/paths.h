@@ -1,6 +1,6 @@
 #pragma once
-// Where the program and its modules are, the user's home, settings and private folders, and the file that a link
-// names.
+// Where the program and its modules are, the user's home, settings, temporary and private folders, and the file
+// that a link names.
 
 #include <sys/types.h>
 
@@ -31,6 +31,15 @@ std::filesystem::path home_folder();
 /// home_folder(). A relative or empty value is passed over, as the desktop's rules ask: it would put the settings
 /// wherever the program happens to run. Throws as home_folder() does.
 std::filesystem::path settings_folder();
+
+/// The folder for temporary files that the user named: `TEMP`, else `TMPDIR`, each taken only where it names an
+/// existing folder from the root. Empty where neither does: an empty, relative or missing value would put the
+/// files wherever the program happens to run, or at the root.
+std::filesystem::path named_temporary_folder();
+
+/// The folder for temporary files: named_temporary_folder(), else "/tmp". Other users may write there too, so a
+/// file that must stay private belongs in private_folder().
+std::filesystem::path temporary_folder();
 
 /// The user's private folder (mode 0700), which holds the registry and the named mutexes; the same as
 /// registry::root().
