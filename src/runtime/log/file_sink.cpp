@@ -8,7 +8,6 @@
 #include <boost/log/sinks/text_file_backend.hpp>
 #include <boost/log/utility/exception_handler.hpp>
 #include <boost/make_shared.hpp>
-#include <cstdlib>
 #include <exception>
 #include <ios>
 
@@ -24,13 +23,6 @@ namespace sinks = boost::log::sinks;
 
 // A rotating log file moves on to the next number at this size, a little under 2 MiB.
 constexpr std::uintmax_t rotation_size = 2'062'336;
-
-std::filesystem::path log_folder() {
-    const char* temp = std::getenv("TEMP");
-    if (temp == nullptr || *temp == '\0')
-        return "./";
-    return temp;
-}
 
 // The whole file name is kept: "quorvex.model.server_26_x64" logs to "quorvex.model.server_26_x64.log".
 std::string default_file_name(bool rotation) {
@@ -97,8 +89,8 @@ std::filesystem::path file_to_write(const std::filesystem::path& wanted) {
 
 std::filesystem::path log_file_path(const FileSettings& settings) {
     if (!settings.chosen_name.empty())
-        return log_folder() / settings.chosen_name;
-    return log_folder() / default_file_name(settings.rotation);
+        return qvx::os::temporary_folder() / settings.chosen_name;
+    return qvx::os::temporary_folder() / default_file_name(settings.rotation);
 }
 
 boost::shared_ptr<file_sink_type> add_file_sink(const FileSettings& settings) {

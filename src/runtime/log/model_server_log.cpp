@@ -1,18 +1,12 @@
 #include "qvx/log/model_server_log.h"
 
+#include <qvx/os/paths.h>
 #include <qvx/os/shared_folder_file.h>
-
-#include <cstdlib>
-#include <system_error>
 
 namespace qvx::log {
 
 std::filesystem::path model_server_log() {
-    const char* temp = std::getenv("TEMP");
-    std::error_code error;
-    const std::filesystem::path folder =
-        temp != nullptr && *temp != '\0' ? std::filesystem::path(temp) : std::filesystem::current_path(error);
-    return folder / ("quorvex.model.server_" QVX_RELEASE_SERIES_TEXT "_x64.log");
+    return qvx::os::temporary_folder() / ("quorvex.model.server_" QVX_RELEASE_SERIES_TEXT "_x64.log");
 }
 
 std::string model_server_gave_no_reason() {

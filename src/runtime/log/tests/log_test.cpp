@@ -239,10 +239,8 @@ TEST_F(LogTest, RecordsFromLevelTwoReachAnAttachedDebugger) {
 }
 
 TEST_F(LogTest, AnUnwritableLogFileLosesItsRecordsAndTheProgramGoesOn) {
-    const fs::path not_a_folder = folder_ / "plain-file";
-    std::ofstream(not_a_folder) << "x";
-    EXPECT_THAT(lines_of(run("console-and-file", {.environment = {{"TEMP", not_a_folder.string()}}})),
-                ElementsAre(IsRecord(1, 2, "still here")));
+    fs::create_directories(temp_folder() / child_log_name);
+    EXPECT_THAT(lines_of(run("console-and-file")), ElementsAre(IsRecord(1, 2, "still here")));
 }
 
 // With TEMP at a folder that other users write to, one of them may put a link under the log's fixed name
@@ -300,9 +298,19 @@ TEST_F(LogTest, ALinkOfThisUsersOwnUnderTheLogsNameIsFollowed) {
     EXPECT_THAT(lines_of(read_file(elsewhere)), ElementsAre(IsRecord(1, 2, "still here")));
 }
 
-TEST_F(LogTest, WithoutTempTheLogGoesToTheCurrentFolder) {
-    run("chosen-name", {.working_folder = temp_folder(), .environment = {{"TEMP", ""}}});
-    EXPECT_THAT(lines_of(read_file(temp_folder() / "my.log")), ElementsAre(IsRecord(1, 0, "named")));
+// A TEMP that names no folder from the root is passed over for TMPDIR: the log never lands in the working folder.
+TEST_F(LogTest, WithoutAUsableTempTheLogGoesToTmpdirNotTheWorkingFolder) {
+    const fs::path working = folder_ / "working";
+    fs::create_directories(working / "temp");
+    for (const char* temp : {"", "temp", "./temp", "/no/such/folder"}) {
+        SCOPED_TRACE(temp);
+        fs::remove(temp_folder() / "my.log");
+        run("chosen-name",
+            {.working_folder = working, .environment = {{"TEMP", temp}, {"TMPDIR", temp_folder().string()}}});
+        EXPECT_THAT(lines_of(read_file(temp_folder() / "my.log")), ElementsAre(IsRecord(1, 0, "named")));
+        EXPECT_TRUE(fs::is_empty(working / "temp"));
+        EXPECT_EQ(std::distance(fs::directory_iterator(working), fs::directory_iterator()), 1);
+    }
 }
 
 }  // namespace
