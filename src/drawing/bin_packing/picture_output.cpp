@@ -14,6 +14,7 @@
 #include "qvx/environment/environment.h"
 #include "qvx/gs/vg/nanovg_widget.h"
 #include "qvx/log/log.h"
+#include "qvx/os/paths.h"
 #include "qvx/os/shared_folder_file.h"
 #include "sheet_runs.h"
 
@@ -111,9 +112,10 @@ void draw(const double& width, const double& height, std::vector<RectsOutput> re
     const double scale = picture_long_side / (height > width ? height : width);
     const int picture_width = static_cast<int>(std::trunc(width * scale));
     const int picture_height = static_cast<int>(std::trunc(height * scale));
+    const QDir folder(QString::fromStdString(qvx::os::temporary_folder().string()));
     for (const auto sheet : sheet_runs(result)) {
         const QImage image = sheet_picture(sheet, scale, picture_width, picture_height);
-        const QString path = QDir::tempPath() + QDir::separator() + picture_file_name(sheet);
+        const QString path = folder.filePath(picture_file_name(sheet));
         if (!save_png(image, path)) {
             QVX_LOG(2) << "Could not save the packing picture " << path.toStdString();
         }

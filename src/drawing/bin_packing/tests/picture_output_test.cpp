@@ -86,11 +86,67 @@ TEST(Draw, CutsLongNamesPromptlyBetweenWholeCharacters) {
     EXPECT_TRUE(cut.endsWith(QString::fromUtf8("\xF0\x9F\x98\x80.png")));
 }
 
-TEST(Draw, SurvivesAFolderItCannotWriteTo) {
-    const QByteArray saved = qgetenv("TMPDIR");
-    qputenv("TMPDIR", "/nonexistent/folder");
-    draw(2, 2, {{0, 0, 0, 0, "a", 1, 1}});
-    qputenv("TMPDIR", saved);
+// The temporary folder's variables set, or unset for a null value, for the time of a test.
+class TemporaryVariables {
+  public:
+    TemporaryVariables(const char* temp, const char* tmpdir)
+        : saved_temp_(qgetenv("TEMP")), saved_tmpdir_(qgetenv("TMPDIR")) {
+        set("TEMP", temp);
+        set("TMPDIR", tmpdir);
+    }
+    ~TemporaryVariables() {
+        qputenv("TEMP", saved_temp_);
+        qputenv("TMPDIR", saved_tmpdir_);
+    }
+
+  private:
+    static void set(const char* name, const char* value) {
+        if (value != nullptr)
+            qputenv(name, value);
+        else
+            qunsetenv(name);
+    }
+    QByteArray saved_temp_;
+    QByteArray saved_tmpdir_;
+};
+
+// Pictures go to TEMP, else TMPDIR, where either names a folder from the root, else to /tmp: never into the working
+// folder, whatever folder a relative value names there, nor at the root.
+TEST(Draw, NeverWritesIntoTheWorkingFolderOrAtTheRoot) {
+    const QTemporaryDir working;
+    const QTemporaryDir named;
+    ASSERT_TRUE(QDir(working.path()).mkdir("pictures"));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(working.path()));
+    const QByteArray own = QFile::encodeName(named.path());
+    const QString piece = QStringLiteral("w%1").arg(QCoreApplication::applicationPid());
+    const QString picture = "refMatte_0_ID_" + piece + ".png";
+    const struct {
+        const char* temp;
+        const char* tmpdir;
+        QString expected;
+    } cases[] = {
+        {nullptr, nullptr, "/tmp"},
+        {"", "", "/tmp"},
+        {"pictures", "./pictures", "/tmp"},
+        {"/nonexistent/folder", own.constData(), named.path()},
+        {"pictures", own.constData(), named.path()},
+        {"", own.constData(), named.path()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.temp ? c.temp : "(unset)") + ", " + (c.tmpdir ? c.tmpdir : "(unset)"));
+        {
+            const TemporaryVariables variables(c.temp, c.tmpdir);
+            draw(2, 2, {{0, 0, 0, 0, piece.toStdString(), 1, 1}});
+        }
+        EXPECT_TRUE(QDir(c.expected).remove(picture));
+        EXPECT_EQ(QDir(working.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{"pictures"});
+        EXPECT_TRUE(QDir(working.path() + "/pictures").isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+        EXPECT_FALSE(QFileInfo::exists("/" + picture));
+        QFile::remove("/" + picture);
+    }
+    QDir::setCurrent(previous);
     EXPECT_FALSE(QFileInfo::exists("/nonexistent/folder"));
 }
 
@@ -145,16 +201,13 @@ TEST(Draw, KeepsTheAccessOfAnEarlierPicture) {
 // for the time of a test.
 class SharedTemporaryFolder {
   public:
-    SharedTemporaryFolder() : saved_(qgetenv("TMPDIR")) {
-        ::chmod(QFile::encodeName(folder_.path()).constData(), 01777);
-        qputenv("TMPDIR", QFile::encodeName(folder_.path()));
-    }
-    ~SharedTemporaryFolder() { qputenv("TMPDIR", saved_); }
+    SharedTemporaryFolder() { ::chmod(QFile::encodeName(folder_.path()).constData(), 01777); }
     QDir dir() const { return QDir(folder_.path()); }
 
   private:
     QTemporaryDir folder_;
-    QByteArray saved_;
+    TemporaryVariables variables_{QFile::encodeName(folder_.path()).constData(),
+                                  QFile::encodeName(folder_.path()).constData()};
 };
 
 QByteArray read_all(const QString& path) {
