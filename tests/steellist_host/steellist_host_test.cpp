@@ -1,11 +1,13 @@
 // The steel-list module as a program loads it: started with a release, opening and closing lists.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstring>
 
@@ -104,6 +106,35 @@ TEST_F(SteelListHost, FindsTheCatalogueBesideAProgramInADeepFolder) {
 TEST_F(SteelListHost, TellsOfAnotherRelease) {
     const QString output = run("-kolt:25 " + catalogue, {});
     EXPECT_TRUE(output.startsWith("message: keine Versionsnummer\ninitialize: true\n")) << output.toStdString();
+}
+
+// A user whom the user database does not know, with no HOME, has no folder of their own: the settings then live in
+// a folder of the run's own, never below the root or the working folder.
+TEST_F(SteelListHost, KeepsTheSettingsOfAUserWithoutAHomeInAFolderOfTheRun) {
+    if (::geteuid() != 0 || QStandardPaths::findExecutable("setpriv").isEmpty())
+        GTEST_SKIP() << "needs to run the host as a user without an entry in the user database";
+    // The test's own folders are its user's alone; the other user needs one it may enter.
+    const QTemporaryDir open(QStringLiteral("/tmp/qvx-steellist-host-XXXXXX"));
+    const QString working = open.filePath("working");
+    QDir().mkpath(working);
+    const auto everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                          QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    for (const QString& made : {open.path(), working})
+        QFile::setPermissions(made, everyone);
+    const QString good = open.filePath("good.klt");
+    QFile::copy(list("good.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 4 12 6.25\n"), good);
+    QProcess host;
+    host.setWorkingDirectory(working);
+    host.start("setpriv",
+               {"--reuid=54321", "--regid=54321", "--clear-groups", "env", "-i", "QT_QPA_PLATFORM=offscreen",
+                "LD_LIBRARY_PATH=" QVX_RUN_DIR, QVX_RUN_DIR "/" STEELLIST_HOST, "-kolt:26 " + catalogue, good});
+    ASSERT_TRUE(host.waitForFinished(60000));
+    EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
+    const QString output = QString::fromUtf8(host.readAllStandardOutput());
+    EXPECT_TRUE(output.contains("openFile " + good + ": true\n")) << output.toStdString();
+    EXPECT_FALSE(output.contains("/Quorvex")) << output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists("/Quorvex"));
+    EXPECT_TRUE(QDir(working).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
+#include <exception>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -145,25 +146,17 @@ void showFileProblem(const QString& path, const QString& reason) {
 QString linkToNothingReason() { return QStringLiteral("it is a link that leads to no file"); }
 
 QString koltTempFolder() {
-    for (const char* variable : {"TEMP", "TMPDIR"}) {
-        QString folder = qEnvironmentVariable(variable);
-        if (!folder.isEmpty())
-            return folder.endsWith(QLatin1Char('/')) && folder.size() > 1 ? folder.chopped(1) : folder;
+    const std::filesystem::path named = qvx::os::named_temporary_folder();
+    if (!named.empty()) {
+        const QString folder = QString::fromStdString(named.string());
+        return folder.endsWith(QLatin1Char('/')) && folder.size() > 1 ? folder.chopped(1) : folder;
     }
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (runtime.isEmpty())
-        return {};
-    // Only where the runtime folder is the user's private one: a relative one would put the copies in the working
-    // folder, and in one that others may write they could put their own entries under the copies' names first.
-    const QString folder = QDir(runtime).filePath(QStringLiteral("quorvex"));
+    // The list files have fixed names, so they go where no other user writes.
     try {
-        const std::filesystem::path own = qvx::os::private_folder();
-        if (own.lexically_normal() == std::filesystem::path(QFile::encodeName(folder).toStdString()).lexically_normal())
-            return folder;
+        return QString::fromStdString(qvx::os::private_folder().string());
     } catch (const std::exception&) {
-        // No home folder either: there is no private folder to compare with.
+        return {};
     }
-    return {};
 }
 
 bool CKoltDoc::isFileRead(const QString& file) const {

@@ -3,8 +3,8 @@
 
 #include <QString>
 
-/// The temporary folder: `TEMP`, else `TMPDIR`, else "quorvex" in `XDG_RUNTIME_DIR` where that is the user's private
-/// folder (from the root, the user's own, written by no one else), without a trailing separator; empty otherwise.
+/// The temporary folder: `TEMP`, else `TMPDIR`, where either names an existing folder from the root, else the
+/// user's private folder; without a trailing separator. Empty when the private folder cannot be made either.
 QString koltTempFolder();
 
 /// Why a file is not written under a link that leads to no file: it would be made wherever the link points.

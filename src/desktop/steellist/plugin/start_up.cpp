@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <clocale>
 
 #include "document/kolt_doc.h"
@@ -241,8 +242,16 @@ QString readRegistryString(const QString& key, const QString& valueName, const Q
 
 namespace {
 
-/// The user's settings folder. Where no home folder is known at all, the temporary folder, and the user is told
-/// that the settings do not outlive the run.
+/// A folder of this run's own (mode 0700) in the temporary folder, removed when the program ends; empty where
+/// none can be made.
+QString runSettingsFolder() {
+    static const QTemporaryDir folder(
+        QDir(QString::fromStdString(qvx::os::temporary_folder().string())).filePath(QStringLiteral("quorvex-XXXXXX")));
+    return folder.isValid() ? folder.path() : QString();
+}
+
+/// The user's settings folder. Where no home folder is known at all, the temporary folder, else a folder of the
+/// run's own, and the user is told that the settings do not outlive the run.
 QString settingsHome() {
     try {
         return QString::fromStdString(qvx::os::settings_folder().string());
@@ -250,7 +259,8 @@ QString settingsHome() {
         qvx_t_userDialogs().message(koltString(settingsFolderText) + QStringLiteral(": ") +
                                         QString::fromLocal8Bit(error.what()),
                                     QVX_T_UserDialogs::Ok);
-        return koltTempFolder();
+        const QString temporary = koltTempFolder();
+        return temporary.isEmpty() ? runSettingsFolder() : temporary;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "document/text_files.h"
 #include "file_bytes.h"
 #include "plugin/call_bracket.h"
+#include "qvx/os/paths.h"
 #include "qvx/q/settings.h"
 #include "qvx/q/testkit/file_size_limit.h"
 #include "qvx/report/line_printer.h"
@@ -133,6 +134,33 @@ TEST_F(DocumentFiles, DeletesTheTemporaryCopiesByMask) {
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("kolt.tx1")));
     document.DeleteTempTextFiles(3);
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("kolt.tx0")));
+}
+
+// The copies have fixed names: a value that names no folder from the root would put them in the working folder,
+// so they go to the user's private folder instead.
+TEST_F(DocumentFiles, TakesTheTemporaryFolderOnlyFromTheRootElseThePrivateFolder) {
+    const QByteArray kept[] = {qgetenv("TEMP"), qgetenv("TMPDIR")};
+    const QByteArray own = folder.path().toUtf8();
+    const QString privateFolder = QString::fromStdString(qvx::os::private_folder().string());
+    const struct {
+        const char* temp;
+        const char* tmpdir;
+        QString expected;
+    } cases[] = {
+        {"", own.constData(), folder.path()},
+        {"temp", own.constData(), folder.path()},
+        {"/nonexistent/temp", "", privateFolder},
+        {"temp", "./temp", privateFolder},
+        {"", "", privateFolder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.temp) + ", " + c.tmpdir);
+        qputenv("TEMP", c.temp);
+        qputenv("TMPDIR", c.tmpdir);
+        EXPECT_EQ(koltTempFolder(), c.expected);
+    }
+    qputenv("TEMP", kept[0]);
+    qputenv("TMPDIR", kept[1]);
 }
 
 TEST_F(DocumentFiles, ReadsTheProjectLinkOfTheList) {

@@ -898,14 +898,17 @@ TEST_F(OpeningSteelLists, RefusesADifferenceListWhoseSubtractedCountsAddUpBeyond
 }
 
 TEST_F(OpeningSteelLists, SaysOnceForAListThatThereIsNoTemporaryFolder) {
-    const QByteArray kept[] = {qgetenv("TMPDIR"), qgetenv("XDG_RUNTIME_DIR")};
+    const QByteArray kept[] = {qgetenv("TMPDIR"), qgetenv("XDG_RUNTIME_DIR"), qgetenv("HOME")};
     for (const char* variable : {"TEMP", "TMPDIR", "XDG_RUNTIME_DIR"})
         qunsetenv(variable);
+    // No private folder can be made below a home that is a file's name.
+    qputenv("HOME", "/dev/null/home");
     const QString path = list("t.klt", goodList);
     EXPECT_TRUE(plugin->openFile(path));
     EXPECT_TRUE(plugin->closeFile(path));
     qputenv("TMPDIR", kept[0]);
     qputenv("XDG_RUNTIME_DIR", kept[1]);
+    qputenv("HOME", kept[2]);
     EXPECT_EQ(dialogs.messages, QStringList{"no temp-directory"});
 }
 
