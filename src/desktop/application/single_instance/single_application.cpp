@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 
 #include "platform/window_activation.h"
 #include "single_instance/instance_names.h"
@@ -52,7 +55,14 @@ QtSingleApplication::~QtSingleApplication() {
 }
 
 void QtSingleApplication::set_up(const QString& appId) {
-    peer_ = new QtLocalPeer(this, appId);
+    try {
+        peer_ = new QtLocalPeer(this, appId);
+    } catch (const std::exception& error) {
+        // Without its private folder the program can find no other instance of itself and keep nothing of its
+        // own; it ends at once and names the folder, as the server does.
+        std::fprintf(stderr, "ERROR: %s\n", error.what());
+        std::exit(EXIT_FAILURE);
+    }
     connect(peer_, &QtLocalPeer::messageReceived, this, &QtSingleApplication::messageReceived);
 }
 

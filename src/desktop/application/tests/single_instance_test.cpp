@@ -434,6 +434,25 @@ TEST(SingleInstance, HandsADocumentToTheWindowThatShowsIt) {
     EXPECT_EQ(no_document.next_line(), "listening");
 }
 
+// With no runtime folder of its own and a home below which nothing can be made, a program cannot have its private
+// folder: it names the folder it could not make and ends with a failure, not an abort.
+TEST(SingleInstance, EndsWithAMessageWhereNoPrivateFolderCanBeMade) {
+    for (const char* runtime : {"", "relative/runtime", "/nonexistent/runtime"}) {
+        SCOPED_TRACE(runtime);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", "/dev/null/home");
+        environment.insert("XDG_RUNTIME_DIR", runtime);
+        QProcess host;
+        host.setProcessEnvironment(environment);
+        host.start(QVX_SINGLE_INSTANCE_HOST, {"Beam Tool"});
+        ASSERT_TRUE(host.waitForFinished(60000));
+        EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(host.exitCode(), 1);
+        const QString said = QString::fromLocal8Bit(host.readAllStandardError());
+        EXPECT_TRUE(said.contains("ERROR: Could not create the folder /dev/null/home")) << said.toStdString();
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
