@@ -1,5 +1,6 @@
 // Facts of files (date, time) and the temporary folder.
 
+#include <qvx/os/paths.h>
 #include <qvx/qt/file_names.h>
 
 #include <QDateTime>
@@ -28,13 +29,15 @@ QString qvx_qt_fileTimeStr(const QString& path) {
     return time;
 }
 
+QString qvx_qt_temporaryFolder() {
+    return QDir::cleanPath(QString::fromStdString(qvx::os::temporary_folder().string()));
+}
+
 QString qvx_qt_getTempPath(bool with_separator) {
+    // A value that names no folder from the root would put the files in the working folder or at the root.
     QString folder = qEnvironmentVariable("TMP");
-    if (folder.isEmpty()) {
-        folder = qEnvironmentVariable("TEMP");
-    }
-    if (folder.isEmpty()) {
-        folder = QDir::tempPath();
+    if (!QDir::isAbsolutePath(folder) || !QFileInfo(folder).isDir()) {
+        folder = qvx_qt_temporaryFolder();
     }
     return qvx_qt_backSlash(folder, with_separator);
 }

@@ -79,7 +79,7 @@ QVX_QT_Application* application() {
 
 // Whether `file` lies in the temporary folder that every user shares.
 bool in_shared_temp_folder(const QString& file) {
-    return QDir(QFileInfo(file).absolutePath()) == QDir(QDir::tempPath());
+    return QDir(QFileInfo(file).absolutePath()) == QDir(qvx_qt_temporaryFolder());
 }
 
 // A file for PDF output that nobody was asked to name, beside `proposed` in the shared temporary folder. Another
@@ -107,7 +107,7 @@ bool keep_unasked_output_private(QPrinter& printer, QWidget* parent) {
     if (output.isEmpty()) {
         qvx_qt_errorMessage(
             parent, QCoreApplication::translate("QVX_QT_PrintDialog", "No file for the PDF output can be made in\n%1.")
-                        .arg(QDir::toNativeSeparators(QDir::tempPath())));
+                        .arg(QDir::toNativeSeparators(qvx_qt_temporaryFolder())));
         printer.setOutputFileName(QString());
         return false;
     }

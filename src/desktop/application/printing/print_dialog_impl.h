@@ -3,6 +3,7 @@
 
 #include <qvx/qt/button_row.h>
 #include <qvx/qt/check_box.h>
+#include <qvx/qt/file_names.h>
 #include <qvx/qt/page_preview.h>
 #include <qvx/qt/print_dialog.h>
 #include <qvx/qt/push_button.h>
@@ -78,7 +79,7 @@ struct QVX_QT_PrintDialog::Impl {
     std::vector<QVX_QT_RadioButton*> adaption_radios;
     QVX_QT_Ok* buttons = nullptr;
 
-    QString file_name = QDir::toNativeSeparators(QDir::tempPath() + "/print");
+    QString file_name = QDir::toNativeSeparators(qvx_qt_temporaryFolder() + "/print");
     QString initial_name;
     QPrinter::OutputFormat initial_format = QPrinter::NativeFormat;
     QPageLayout::Orientation initial_orientation = QPageLayout::Portrait;

@@ -158,7 +158,7 @@ QString reserve_part(const QString& target, bool pipe) {
     if (const QString part = reserved(beside); !part.isEmpty() || !pipe) {
         return part;
     }
-    QTemporaryFile elsewhere;
+    QTemporaryFile elsewhere(qvx_qt_temporaryFolder() + QStringLiteral("/qvx_print-XXXXXX"));
     return reserved(elsewhere);
 }
 

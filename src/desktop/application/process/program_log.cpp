@@ -1,3 +1,4 @@
+#include <qvx/qt/file_names.h>
 #include <qvx/qt/program_log.h>
 
 #include <QDateTime>
@@ -39,7 +40,7 @@ QString now() {
 }  // namespace
 
 QVX_QT_ProgramLog::QVX_QT_ProgramLog(const QString& fileName) : impl_(std::make_unique<Impl>()) {
-    impl_->file.setFileName(QString("%1/%2").arg(QDir::tempPath(), fileName));
+    impl_->file.setFileName(QString("%1/%2").arg(qvx_qt_temporaryFolder(), fileName));
 }
 
 QVX_QT_ProgramLog::~QVX_QT_ProgramLog() {

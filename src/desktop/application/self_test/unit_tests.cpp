@@ -22,7 +22,7 @@ QString log_folder(const QStringList& arguments) {
             folder = QString(argument).remove(folder_switch, Qt::CaseInsensitive);
     }
     if (folder.isEmpty())
-        folder = QDir::tempPath();
+        folder = qvx_qt_temporaryFolder();
     return qvx_qt_backSlash(QDir::toNativeSeparators(folder), true);
 }
 
@@ -42,7 +42,7 @@ bool copy_report(const QString& report, const QString& target) {
 // A private folder for the test framework's own report. The framework reads a "," in its output argument as
 // the start of a format name and ends the process on one it does not know, so the folder holds none.
 QString scratch_folder_template() {
-    const QString temporary = QDir::tempPath();
+    const QString temporary = qvx_qt_temporaryFolder();
     return (temporary.contains(QLatin1Char(',')) ? QStringLiteral("/tmp") : temporary) + "/qvx_self_test-XXXXXX";
 }
 

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <qvx/qt/file_names.h>
 #include <qvx/qt/save_file.h>
 #include <qvx/qt/settings_key_in_file.h>
 #include <sys/stat.h>
@@ -146,7 +147,7 @@ int value_end(const QByteArray& text, const Line& line) {
 /// settings file `file`, whose folder the settings are written in anyway. Nothing where neither takes it.
 std::unique_ptr<QTemporaryFile> private_copy(const QByteArray& text, const QString& file) {
     // A missing temporary folder reads as no path at all, which would put the copy in the working folder.
-    const QString temporary = QDir::tempPath();
+    const QString temporary = qvx_qt_temporaryFolder();
     QStringList patterns{QFileInfo(file).absoluteDir().filePath(QStringLiteral(".qvx-settings-XXXXXX.ini"))};
     if (QFileInfo(temporary).isDir())
         patterns.prepend(QDir(temporary).filePath(QStringLiteral("qvx-settings-XXXXXX.ini")));

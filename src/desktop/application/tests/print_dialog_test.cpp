@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <vector>
 #include <utility>
 
 #include "mesa_driver.h"
@@ -64,30 +65,43 @@ QPushButton* button(QWidget& dialog, const QString& text) {
     return nullptr;
 }
 
+// The variables that name the temporary folder, set to `folder` while the object lives.
+class TemporaryFolderVariables {
+  public:
+    explicit TemporaryFolderVariables(const QString& folder) {
+        for (const char* name : names) {
+            before_.push_back(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+            qputenv(name, QFile::encodeName(folder));
+        }
+    }
+    ~TemporaryFolderVariables() {
+        for (std::size_t at = 0; at < before_.size(); ++at) {
+            if (before_[at]) {
+                qputenv(names[at], *before_[at]);
+            } else {
+                qunsetenv(names[at]);
+            }
+        }
+    }
+    TemporaryFolderVariables(const TemporaryFolderVariables&) = delete;
+    TemporaryFolderVariables& operator=(const TemporaryFolderVariables&) = delete;
+
+  private:
+    static constexpr const char* names[] = {"TEMP", "TMPDIR"};
+    std::vector<std::optional<QByteArray>> before_;
+};
+
 // The temporary folder while it lives is a new one that every user may write to, as the system's is.
 class SharedTemporaryFolder {
   public:
-    SharedTemporaryFolder()
-        : before_(qEnvironmentVariableIsSet("TMPDIR") ? std::optional(qgetenv("TMPDIR")) : std::nullopt) {
-        EXPECT_EQ(::chmod(QFile::encodeName(folder_.path()).constData(), 01777), 0);
-        qputenv("TMPDIR", QFile::encodeName(folder_.path()));
-    }
-    ~SharedTemporaryFolder() {
-        if (before_) {
-            qputenv("TMPDIR", *before_);
-        } else {
-            qunsetenv("TMPDIR");
-        }
-    }
-    SharedTemporaryFolder(const SharedTemporaryFolder&) = delete;
-    SharedTemporaryFolder& operator=(const SharedTemporaryFolder&) = delete;
+    SharedTemporaryFolder() { EXPECT_EQ(::chmod(QFile::encodeName(folder_.path()).constData(), 01777), 0); }
 
     QString filePath(const QString& name) const { return folder_.filePath(name); }
     QString path() const { return folder_.path(); }
 
   private:
     QTemporaryDir folder_;
-    std::optional<QByteArray> before_;
+    TemporaryFolderVariables variables_{folder_.path()};
 };
 
 struct stat status_of(const QString& path) {
@@ -489,16 +503,13 @@ TEST_F(PrintDialog, SetUpSendsPdfOutputToANewFileOfItsOwnInTheSharedTemporaryFol
     }
 }
 
-// Where no file can be made in the temporary folder (here a file stands under its name), OK in the set-up mode says
+// Where no file can be made in the temporary folder, OK in the set-up mode says
 // so and the dialog stays open; a file name the caller gave outside that folder is used as it is.
 TEST_F(PrintDialog, SetUpSaysSoWhereTheTemporaryFolderTakesNoFile) {
     const QTemporaryDir own;
-    const SharedTemporaryFolder shared;
-    const QString gone = shared.filePath("no folder");
-    QFile standing(gone);
-    ASSERT_TRUE(standing.open(QIODevice::WriteOnly));
-    standing.close();
-    qputenv("TMPDIR", QFile::encodeName(gone));
+    // A folder in which not even the system's administrator can make a file.
+    const QString gone = QStringLiteral("/proc");
+    const TemporaryFolderVariables variables(gone);
     QVX_QT_PrintDialog dialog(&printer(), QVX_QT_PrintDialog::NoOutputChoice, nullptr, "print_dialog");
     dialog.setSetupDialog(true);
     dialog.show();
@@ -514,7 +525,6 @@ TEST_F(PrintDialog, SetUpSaysSoWhereTheTemporaryFolderTakesNoFile) {
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(told, "No file for the PDF output can be made in\n" + gone + ".");
     EXPECT_TRUE(printer().outputFileName().isEmpty()) << printer().outputFileName().toStdString();
-    EXPECT_EQ(QFileInfo(gone).size(), 0);
     dialog.setFileName(own.filePath("report"));
     child<QPushButton>(dialog, "Button Ok")->click();
     EXPECT_FALSE(dialog.isVisible());

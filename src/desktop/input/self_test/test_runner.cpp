@@ -1,5 +1,6 @@
 #include "self_test/test_runner.h"
 
+#include <qvx/qt/file_names.h>
 #include <qvx/qt/plain_file.h>
 #include <qvx/qt/save_file.h>
 #include <qvx/qt/unit_tests.h>
@@ -17,7 +18,7 @@ namespace {
 // The runner reads a "," in its output argument as the start of a format name and ends the whole process on
 // one it does not know, so its report goes to a private folder without one and is copied from there.
 QString scratchTemplate() {
-    const QString temporary = QDir::tempPath();
+    const QString temporary = qvx_qt_temporaryFolder();
     return (temporary.contains(QLatin1Char(',')) ? QStringLiteral("/tmp") : temporary) +
            QStringLiteral("/qvx_h_self_test-XXXXXX");
 }
@@ -79,7 +80,7 @@ int runClasses(const std::vector<TestClass>& classes, const QString& programName
 }
 
 QString logFolder(const QString& folder) {
-    QString native = QDir::toNativeSeparators(folder.isEmpty() ? QDir::tempPath() : folder);
+    QString native = QDir::toNativeSeparators(folder.isEmpty() ? qvx_qt_temporaryFolder() : folder);
     if (!native.endsWith(QDir::separator())) {
         native += QDir::separator();
     }

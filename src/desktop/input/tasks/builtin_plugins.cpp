@@ -21,14 +21,9 @@ constexpr QVX_H_Task interactive_graphic = 31;
 constexpr QVX_H_Task variables = 57;
 constexpr QVX_H_Task qa_plugin = 1000;
 
-// The table self test's log file: in TEMP when it is set, else in the temporary folder.
+// The table self test's log file, in the temporary folder.
 QString unitTestLog() {
-    const QString temp = qEnvironmentVariable("TEMP");
-    QString folder = temp.isEmpty() ? QDir::tempPath() : temp;
-    if (!folder.endsWith('\\') && !folder.endsWith('/')) {
-        folder += QDir::separator();
-    }
-    return folder + QStringLiteral("QvxHlibUnitTest.log");
+    return qvx_qt_temporaryFolder() + QStringLiteral("/QvxHlibUnitTest.log");
 }
 
 }  // namespace

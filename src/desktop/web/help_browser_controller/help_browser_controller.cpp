@@ -122,7 +122,7 @@ struct HelpBrowserController::Impl {
 
     std::filesystem::path write_request_file(const OpenDocumentRequest& request) {
         const std::string text = with_crlf(to_json(request, true));
-        const std::filesystem::path folder = std::filesystem::temp_directory_path();
+        const std::filesystem::path folder = qvx::os::temporary_folder();
         for (int attempt = 0; attempt < request_name_attempts; ++attempt) {
             std::filesystem::path file = folder / request_file_name(attempt);
             if (platform::create_exclusive_file(file, text)) {

@@ -143,10 +143,12 @@ TEST(SelfTest, PassesAndWritesThreeLogsIntoTheLastLogFolder) {
 
 TEST(SelfTest, WithoutLogFolderWritesIntoTheTemporaryFolder) {
     QTemporaryDir temporary;
-    const QByteArray before = qgetenv("TMPDIR");
+    const QByteArray before[] = {qgetenv("TEMP"), qgetenv("TMPDIR")};
+    qputenv("TEMP", "relative");
     qputenv("TMPDIR", temporary.path().toLocal8Bit());
     EXPECT_EQ(qvx::h::qvx_unittests({}), 0);
-    qputenv("TMPDIR", before);
+    qputenv("TEMP", before[0]);
+    qputenv("TMPDIR", before[1]);
     EXPECT_TRUE(hasEveryLog(temporary.path()));
 }
 

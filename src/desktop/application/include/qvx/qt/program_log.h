@@ -6,7 +6,7 @@
 
 class QVX_QT_ProgramLog {
   public:
-    /// The log file is `fileName` in the temporary folder (QDir::tempPath); nothing is opened yet.
+    /// The log file is `fileName` in the temporary folder (qvx_qt_temporaryFolder); nothing is opened yet.
     explicit QVX_QT_ProgramLog(const QString& fileName);
     QVX_QT_ProgramLog(const QVX_QT_ProgramLog&) = delete;
     QVX_QT_ProgramLog& operator=(const QVX_QT_ProgramLog&) = delete;
