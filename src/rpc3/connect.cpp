@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "qvx/os/paths.h"
 #include "qvx/rpc3/calls.h"
 #include "qvx/rpc3/registry.h"
 #include "rpc3_types.h"
@@ -21,6 +22,11 @@ constexpr int refused_announcement_retries = 200;
 // The announcement of `identifier`, waiting while there is none, until the deadline where there is one.
 std::string wait_for_announcement(const std::string& identifier, const Deadline& deadline) {
     std::string text = registry_read_string(identifier);
+    if (text.empty()) {
+        // No service can announce itself without the private folder: say which folder cannot be made rather
+        // than wait for good.
+        qvx::os::private_folder();
+    }
     while (text.empty()) {
         if (deadline && std::chrono::steady_clock::now() >= *deadline)
             throw std::runtime_error("No service is announced as \"" + identifier + "\".");

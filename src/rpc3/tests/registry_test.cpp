@@ -11,12 +11,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <future>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "qvx/rpc3/calls.h"
 #include "rpc3_types.h"
 
 namespace qvx::rpc3 {
@@ -30,6 +32,25 @@ TEST(ServiceReg, IsWrittenWithEveryFieldAndReadWithDefaults) {
     EXPECT_EQ(read.protocol, "epoxy");
     EXPECT_EQ(read.addr, "127.0.0.1");
     EXPECT_EQ(read.port, 25002);
+}
+
+// Without a private folder no service can ever be announced: a client is told which folder cannot be made, at once,
+// rather than waiting for good (or until its limit, with the wrong reason).
+TEST(Registry, AClientIsToldWhereThePrivateFolderCannotBeMade) {
+    const char* home = std::getenv("HOME");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string saved[] = {home ? home : "", runtime ? runtime : ""};
+    ::setenv("HOME", "/dev/null/home", 1);
+    ::unsetenv("XDG_RUNTIME_DIR");
+    std::string said;
+    try {
+        connect_to_service("quorvex.test.NeverAnnounced", std::chrono::seconds(2));
+    } catch (const std::exception& error) {
+        said = error.what();
+    }
+    ::setenv("HOME", saved[0].c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", saved[1].c_str(), 1);
+    EXPECT_NE(said.find("Could not create the folder /dev/null/home"), std::string::npos) << said;
 }
 
 TEST(Registry, HoldsAValueWhileItsEntryLivesAndNoLonger) {
