@@ -33,12 +33,11 @@
 #include <QTest>
 #include <algorithm>
 #include <functional>
-#include <optional>
-#include <vector>
 #include <utility>
 
 #include "mesa_driver.h"
 #include "qt_tests.h"
+#include "scoped_variables.h"
 #include "tests/numbered_view.h"
 
 namespace {
@@ -65,32 +64,6 @@ QPushButton* button(QWidget& dialog, const QString& text) {
     return nullptr;
 }
 
-// The variables that name the temporary folder, set to `folder` while the object lives.
-class TemporaryFolderVariables {
-  public:
-    explicit TemporaryFolderVariables(const QString& folder) {
-        for (const char* name : names) {
-            before_.push_back(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
-            qputenv(name, QFile::encodeName(folder));
-        }
-    }
-    ~TemporaryFolderVariables() {
-        for (std::size_t at = 0; at < before_.size(); ++at) {
-            if (before_[at]) {
-                qputenv(names[at], *before_[at]);
-            } else {
-                qunsetenv(names[at]);
-            }
-        }
-    }
-    TemporaryFolderVariables(const TemporaryFolderVariables&) = delete;
-    TemporaryFolderVariables& operator=(const TemporaryFolderVariables&) = delete;
-
-  private:
-    static constexpr const char* names[] = {"TEMP", "TMPDIR"};
-    std::vector<std::optional<QByteArray>> before_;
-};
-
 // The temporary folder while it lives is a new one that every user may write to, as the system's is.
 class SharedTemporaryFolder {
   public:
@@ -101,7 +74,8 @@ class SharedTemporaryFolder {
 
   private:
     QTemporaryDir folder_;
-    TemporaryFolderVariables variables_{folder_.path()};
+    qvx::testing::ScopedVariables variables_{{"TEMP", QFile::encodeName(folder_.path()).constData()},
+                                             {"TMPDIR", QFile::encodeName(folder_.path()).constData()}};
 };
 
 struct stat status_of(const QString& path) {
@@ -509,7 +483,7 @@ TEST_F(PrintDialog, SetUpSaysSoWhereTheTemporaryFolderTakesNoFile) {
     const QTemporaryDir own;
     // A folder in which not even the system's administrator can make a file.
     const QString gone = QStringLiteral("/proc");
-    const TemporaryFolderVariables variables(gone);
+    const qvx::testing::ScopedVariables variables{{"TEMP", "/proc"}, {"TMPDIR", "/proc"}};
     QVX_QT_PrintDialog dialog(&printer(), QVX_QT_PrintDialog::NoOutputChoice, nullptr, "print_dialog");
     dialog.setSetupDialog(true);
     dialog.show();

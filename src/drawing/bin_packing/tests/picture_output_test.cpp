@@ -20,6 +20,7 @@
 #include "qvx/log/log.h"
 #include "qvx/q/testkit/file_size_limit.h"
 #include "sample_pieces.h"
+#include "scoped_variables.h"
 #include "sheet_runs.h"
 
 namespace qvx::bin_packing {
@@ -86,30 +87,6 @@ TEST(Draw, CutsLongNamesPromptlyBetweenWholeCharacters) {
     EXPECT_TRUE(cut.endsWith(QString::fromUtf8("\xF0\x9F\x98\x80.png")));
 }
 
-// The temporary folder's variables set, or unset for a null value, for the time of a test.
-class TemporaryVariables {
-  public:
-    TemporaryVariables(const char* temp, const char* tmpdir)
-        : saved_temp_(qgetenv("TEMP")), saved_tmpdir_(qgetenv("TMPDIR")) {
-        set("TEMP", temp);
-        set("TMPDIR", tmpdir);
-    }
-    ~TemporaryVariables() {
-        qputenv("TEMP", saved_temp_);
-        qputenv("TMPDIR", saved_tmpdir_);
-    }
-
-  private:
-    static void set(const char* name, const char* value) {
-        if (value != nullptr)
-            qputenv(name, value);
-        else
-            qunsetenv(name);
-    }
-    QByteArray saved_temp_;
-    QByteArray saved_tmpdir_;
-};
-
 // Pictures go to TEMP, else TMPDIR, where either names a folder from the root, else to /tmp: never into the working
 // folder, whatever folder a relative value names there, nor at the root.
 TEST(Draw, NeverWritesIntoTheWorkingFolderOrAtTheRoot) {
@@ -136,7 +113,7 @@ TEST(Draw, NeverWritesIntoTheWorkingFolderOrAtTheRoot) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.temp ? c.temp : "(unset)") + ", " + (c.tmpdir ? c.tmpdir : "(unset)"));
         {
-            const TemporaryVariables variables(c.temp, c.tmpdir);
+            const qvx::testing::ScopedVariables variables{{"TEMP", c.temp}, {"TMPDIR", c.tmpdir}};
             draw(2, 2, {{0, 0, 0, 0, piece.toStdString(), 1, 1}});
         }
         EXPECT_TRUE(QDir(c.expected).remove(picture));
@@ -206,8 +183,8 @@ class SharedTemporaryFolder {
 
   private:
     QTemporaryDir folder_;
-    TemporaryVariables variables_{QFile::encodeName(folder_.path()).constData(),
-                                  QFile::encodeName(folder_.path()).constData()};
+    qvx::testing::ScopedVariables variables_{{"TEMP", QFile::encodeName(folder_.path()).constData()},
+                                             {"TMPDIR", QFile::encodeName(folder_.path()).constData()}};
 };
 
 QByteArray read_all(const QString& path) {
