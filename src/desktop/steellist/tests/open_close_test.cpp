@@ -16,6 +16,7 @@
 #include "plugin/kolt_module_plugin.h"
 #include "plugin/start_up.h"
 #include "plugin_fixture.h"
+#include "qvx/os/paths.h"
 #include "qvx/q/profile.h"
 #include "qvx/q/testkit/file_size_limit.h"
 #include "settings/module_settings.h"
@@ -914,7 +915,8 @@ TEST_F(OpeningSteelLists, SaysOnceForAListThatThereIsNoTemporaryFolder) {
 
 // Without TEMP and TMPDIR the copies went to "quorvex" in whatever the runtime folder variable named: a relative
 // one made it in the working folder, and one others may write let them put a link or a file under its names
-// first. Only a runtime folder that is the user's own private one serves; otherwise there is no temporary folder.
+// first. Only a runtime folder that is the user's own private one serves; otherwise the copies go to the user's
+// private folder in the state folder.
 TEST_F(OpeningSteelLists, TakesTheRuntimeFolderOnlyWhereItIsTheUsersPrivateOne) {
     const QByteArray kept[] = {qgetenv("TEMP"), qgetenv("TMPDIR"), qgetenv("XDG_RUNTIME_DIR")};
     const QString relative = QStringLiteral("kolt-relative-runtime");
@@ -937,13 +939,15 @@ TEST_F(OpeningSteelLists, TakesTheRuntimeFolderOnlyWhereItIsTheUsersPrivateOne) 
         const bool opened = plugin->openFile(path);
         const bool closed = plugin->closeFile(path);
         const QString temporary = koltTempFolder();
+        const QString privateFolder = QString::fromStdString(qvx::os::private_folder().string());
         qputenv("TEMP", kept[0]);
         qputenv("TMPDIR", kept[1]);
         qputenv("XDG_RUNTIME_DIR", kept[2]);
         EXPECT_TRUE(opened && closed);
         const bool serves = runtime == own;
-        EXPECT_EQ(temporary, serves ? own + "/quorvex" : QString());
-        EXPECT_EQ(dialogs.messages, serves ? QStringList() : QStringList{"no temp-directory"});
+        EXPECT_EQ(temporary, privateFolder);
+        EXPECT_EQ(serves, temporary == own + "/quorvex");
+        EXPECT_EQ(dialogs.messages, QStringList());
         EXPECT_EQ(QFileInfo(runtime + "/quorvex").isDir(), serves);
     }
 }
