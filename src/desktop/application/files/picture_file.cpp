@@ -6,10 +6,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QXmlStreamReader>
 #include <QtEndian>
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -100,26 +102,112 @@ QVX_QT_PictureRefusal unpack(QByteArray& bytes, qint64 largest) {
     return QVX_QT_PictureRefusal::none;
 }
 
-// The picture in `bytes`, of the kind `format` names first, where it claims no more than `largest_pixels`.
-QImage decode(QByteArray bytes, QByteArray format, qint64 largest_pixels, QVX_QT_PictureRefusal& refusal) {
-    if (bytes.startsWith(gzip_signature)) {
-        refusal = unpack(bytes, std::min(most_drawing_bytes, largest_bytes(largest_pixels)));
+QVX_QT_PictureRefusal examine(QByteArray& bytes, QByteArray& format, qint64 largest_pixels, int depth);
+
+// The pictures that a drawing's image elements name, as a drawing reader takes them: data URLs or file names.
+// Names are matched with any prefix, as a reader not minding namespaces finds them.
+std::vector<QString> drawn_picture_sources(const QByteArray& drawing) {
+    QXmlStreamReader xml(drawing);
+    xml.setNamespaceProcessing(false);
+    std::vector<QString> sources;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || !xml.qualifiedName().endsWith(QLatin1String("image")))
+            continue;
+        for (const QXmlStreamAttribute& attribute : xml.attributes()) {
+            if (attribute.qualifiedName().endsWith(QLatin1String("href")))
+                sources.push_back(attribute.value().toString());
+        }
+    }
+    return sources;
+}
+
+// The bytes of a picture that a drawing names into `bytes`, empty where no file has its name; refused where the
+// file named is no plain file or holds more than such a picture takes. A drawing reader reads any file or pipe named,
+// from the working folder.
+QVX_QT_PictureRefusal drawn_picture_bytes(const QString& source, qint64 largest_pixels, QByteArray& bytes) {
+    if (source.startsWith(QLatin1String("data"))) {
+        const int data_at = source.lastIndexOf(QLatin1String("base64,"));
+        bytes = data_at < 0 ? QByteArray() : QByteArray::fromBase64(source.mid(data_at + 7).toLatin1());
+        return QVX_QT_PictureRefusal::none;
+    }
+    const QFileInfo named(source);
+    if (!named.exists() || named.isDir()) {
+        return QVX_QT_PictureRefusal::none;  // the drawing shows nothing there
+    }
+    QFile file;
+    if (!qvx_qt_openPlainFile(file, source)) {
+        return QVX_QT_PictureRefusal::noPlainFile;
+    }
+    const qint64 largest = largest_bytes(largest_pixels);
+    bytes = file.size() > largest ? QByteArray() : file.read(largest + 1);
+    return bytes.size() > largest || file.size() > largest ? QVX_QT_PictureRefusal::tooLarge
+                                                           : QVX_QT_PictureRefusal::none;
+}
+
+// Why the pictures a drawing shows from its data or from other files may not be decoded, or none: each is decoded
+// whole whatever the drawing's own size, and a pipe named would hold the program.
+QVX_QT_PictureRefusal examine_drawn_pictures(const QByteArray& drawing, qint64 largest_pixels, int depth) {
+    constexpr int deepest = 4;  // drawings showing drawings, a few levels deep at most
+    for (const QString& source : drawn_picture_sources(drawing)) {
+        if (depth >= deepest) {
+            return QVX_QT_PictureRefusal::noPicture;
+        }
+        QByteArray bytes;
+        QVX_QT_PictureRefusal refusal = drawn_picture_bytes(source, largest_pixels, bytes);
+        if (refusal == QVX_QT_PictureRefusal::none) {
+            QByteArray format;
+            refusal = examine(bytes, format, largest_pixels, depth + 1);
+        }
         if (refusal != QVX_QT_PictureRefusal::none) {
-            return {};
+            return refusal == QVX_QT_PictureRefusal::tooLarge ? refusal : QVX_QT_PictureRefusal::noPicture;
+        }
+    }
+    return QVX_QT_PictureRefusal::none;
+}
+
+// Why the picture in `bytes`, of the kind `format` names first, may not be decoded, or none. A packed drawing is
+// unpacked into `bytes` and `format` then names its kind; one packed twice is no picture, as a drawing reader
+// unpacks once more whatever the size.
+QVX_QT_PictureRefusal examine(QByteArray& bytes, QByteArray& format, qint64 largest_pixels, int depth) {
+    if (bytes.startsWith(gzip_signature)) {
+        const QVX_QT_PictureRefusal refusal =
+            unpack(bytes, std::min(most_drawing_bytes, largest_bytes(largest_pixels)));
+        if (refusal != QVX_QT_PictureRefusal::none) {
+            return refusal;
+        }
+        if (bytes.startsWith(gzip_signature)) {
+            return QVX_QT_PictureRefusal::noPicture;
         }
         format = "svg";  // the only kind read here that comes packed
     }
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
+    // A drawing's size is known only once it is read, and with it the pictures it shows.
+    if (reader.format() == "svg") {
+        const QVX_QT_PictureRefusal refusal = examine_drawn_pictures(bytes, largest_pixels, depth);
+        if (refusal != QVX_QT_PictureRefusal::none) {
+            return refusal;
+        }
+    }
     const QSize size = reader.size();
     if (too_many(size.width(), size.height(), largest_pixels) ||
         holds_too_large_header(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
                                largest_pixels)) {
-        refusal = QVX_QT_PictureRefusal::tooLarge;
+        return QVX_QT_PictureRefusal::tooLarge;
+    }
+    return QVX_QT_PictureRefusal::none;
+}
+
+// The picture in `bytes`, of the kind `format` names first, where it claims no more than `largest_pixels`.
+QImage decode(QByteArray bytes, QByteArray format, qint64 largest_pixels, QVX_QT_PictureRefusal& refusal) {
+    refusal = examine(bytes, format, largest_pixels, 0);
+    if (refusal != QVX_QT_PictureRefusal::none) {
         return {};
     }
-    QImage image = reader.read();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImage image = QImageReader(&buffer, format).read();
     refusal = image.isNull() ? QVX_QT_PictureRefusal::noPicture : QVX_QT_PictureRefusal::none;
     return image;
 }

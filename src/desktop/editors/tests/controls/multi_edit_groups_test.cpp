@@ -409,6 +409,17 @@ QByteArray red_svg(int padding) {
            "--><rect width=\"10\" height=\"10\" fill=\"red\"/></svg>";
 }
 
+// A drawing of 30 by 20 points showing the picture at `source`, a data URL or a file name.
+QByteArray svg_showing(const QByteArray& source) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"30\" "
+           "height=\"20\"><image width=\"30\" height=\"20\" xlink:href=\"" +
+           source + "\"/></svg>";
+}
+
+QByteArray png_data_url(const QByteArray& png) {
+    return "data:image/png;base64," + png.toBase64();
+}
+
 QByteArray icns_holding(const QByteArray& png) {
     const QByteArray entry = "ic10" + big_endian(8 + png.size()) + png;
     return "icns" + big_endian(8 + entry.size()) + entry;
@@ -416,8 +427,9 @@ QByteArray icns_holding(const QByteArray& png) {
 
 // A top-down BMP, an icon file whose index says 256 by 256 and an animation were decoded at whatever size they or
 // their frames claimed: a file of 150 bytes at 16000 by 16000 took a gigabyte, one of 100 kilobytes at 30000 by
-// 30000 four. A compressed drawing of 1.5 megabytes unpacked past two gigabytes and ended the program. Sizes of 32
-// bits overflowed their product. Sound ones load.
+// 30000 four. A compressed drawing of 1.5 megabytes unpacked past two gigabytes and ended the program, and one
+// packed twice still did. A drawing of 30 by 20 points showing a picture of 9000 by 9000, from its data, another
+// drawing or a file, decoded that whole. Sizes of 32 bits overflowed their product. Sound ones load.
 TEST(Pictures, AFileWhoseRowsOrInnerPictureClaimTooManyPixelsIsNoPicture) {
     QTemporaryDir folder;
     const QByteArray huge_png = black_png(9000, 9000);
@@ -429,11 +441,22 @@ TEST(Pictures, AFileWhoseRowsOrInnerPictureClaimTooManyPixelsIsNoPicture) {
         {"frame.mng", black_mng(QSize(10, 10), QSize(9000, 9000)), QSize()},
         {"packed.svgz", gzip_packed(red_svg(100 << 20)), QSize()},
         {"widest.ico", ico_holding(QByteArray("\x89PNG\r\n\x1a\n", 8) + png_header(-1, -1)), QSize()},
+        {"packed twice.svgz", gzip_packed(gzip_packed(red_svg(100 << 20))), QSize()},
+        {"showing data.svg", svg_showing(png_data_url(huge_png)), QSize()},
+        {"packed showing data.svgz", gzip_packed(svg_showing(png_data_url(huge_png))), QSize()},
+        {"showing a drawing.svg",
+         svg_showing("data:image/svg+xml;base64," + svg_showing(png_data_url(huge_png)).toBase64()), QSize()},
+        {"showing a file.svg", svg_showing(QFile::encodeName(folder.filePath("huge.png"))), QSize()},
+        {"huge.png", huge_png, QSize()},
         {"sound top-down.bmp", top_down_blue_bmp(6, 4, 4), QSize(6, 4)},
         {"sound inner.ico", ico_holding(black_png(5, 7)), QSize(5, 7)},
         {"sound inner.icns", icns_holding(black_png(5, 7)), QSize(5, 7)},
         {"sound.mng", black_mng(QSize(5, 7), QSize(5, 7)), QSize(5, 7)},
         {"sound.svgz", gzip_packed(red_svg(1 << 20)), QSize(30, 20)},
+        {"sound showing data.svg", svg_showing(png_data_url(black_png(5, 7))), QSize(30, 20)},
+        {"sound showing a file.svg", svg_showing(QFile::encodeName(folder.filePath("sound.png"))), QSize(30, 20)},
+        {"sound showing no file.svg", svg_showing(QFile::encodeName(folder.filePath("missing.png"))), QSize(30, 20)},
+        {"sound.png", black_png(5, 7), QSize(5, 7)},
     };
     for (const auto& file : files) {
         QFile written(folder.filePath(std::get<0>(file)));
@@ -453,7 +476,7 @@ TEST(Pictures, AFileWhoseRowsOrInnerPictureClaimTooManyPixelsIsNoPicture) {
     group.directories.pop_back();
 }
 
-// A named pipe under a picture's name held the program until something wrote into it.
+// A named pipe under a picture's name, or shown by a drawing, held the program until something wrote into it.
 TEST(Pictures, APipeUnderAPicturesNameIsNoPicture) {
     QTemporaryDir folder;
     const QByteArray pipe = QFile::encodeName(folder.filePath("waiting.png"));
@@ -472,10 +495,17 @@ TEST(Pictures, APipeUnderAPicturesNameIsNoPicture) {
         }
     });
     const auto picture = Pixmap::create(QFile::decodeName(pipe).toStdWString());
+    // A drawing showing the pipe as its picture, which the drawing's reader would open.
+    QFile drawing(folder.filePath("showing a pipe.svg"));
+    ASSERT_TRUE(drawing.open(QIODevice::WriteOnly));
+    drawing.write(svg_showing(pipe));
+    drawing.close();
+    const auto drawn = Pixmap::create(drawing.fileName().toStdWString());
     done = true;
     release.join();
     EXPECT_FALSE(released);
     EXPECT_EQ(picture, nullptr);
+    EXPECT_EQ(drawn, nullptr);
 }
 
 // A picture file that its writer cut short while it was looked through ended the program (a bus error from the
