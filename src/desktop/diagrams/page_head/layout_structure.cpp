@@ -9,6 +9,7 @@
 #include "qvx/q/qt_text.h"
 #include "qvx/q/settings.h"
 #include "qvx/qt/page_layout.h"
+#include "qvx/qt/picture_file.h"
 
 namespace {
 
@@ -293,7 +294,10 @@ void QVX_G_LayoutStructure::setPageLayout(QVX_QT_PageLayout* layout) {
     if (!layout->showLogo()) {
         d.logo.clear();
     } else if (!d.logo_file.isEmpty()) {
-        d.logo.own(std::make_unique<QPixmap>(d.logo_file));
+        // Only a plain file of a logo's size: a pipe under the name would hold the drawing, and a file of a few
+        // kilobytes may claim gigabytes of pixels.
+        d.logo.own(std::make_unique<QPixmap>(
+            QPixmap::fromImage(qvx_qt_readPictureFile(d.logo_file, qvx_qt_largestIconPixels))));
     }
     d.date_flag = layout->getDateFlag();
     d.date_text = layout->getDateText();

@@ -5,6 +5,10 @@
 #include <QImage>
 #include <QPixmap>
 #include <QTemporaryDir>
+#include <QtEndian>
+#include <string>
+#include <utility>
+#include <zlib.h>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -183,21 +187,49 @@ TEST(LayoutStructure, FindsTheLargestPictureArea) {
     EXPECT_EQ(areas[index], largest);
 }
 
+// A PNG of `width` by `height` black one-bit pixels: a file of kilobytes however many pixels it claims.
+QByteArray black_png(quint32 width, quint32 height) {
+    const auto chunk = [](const QByteArray& type, const QByteArray& data) {
+        QByteArray length(4, '\0');
+        qToBigEndian<quint32>(static_cast<quint32>(data.size()), length.data());
+        QByteArray sum(4, '\0');
+        const QByteArray summed = type + data;
+        qToBigEndian<quint32>(static_cast<quint32>(crc32(0, reinterpret_cast<const Bytef*>(summed.constData()),
+                                                         static_cast<uInt>(summed.size()))),
+                              sum.data());
+        return length + summed + sum;
+    };
+    QByteArray header(8, '\0');
+    qToBigEndian<quint32>(width, header.data());
+    qToBigEndian<quint32>(height, header.data() + 4);
+    header += QByteArray("\x01\x00\x00\x00\x00", 5);
+    const QByteArray rows(static_cast<int>(height * (1 + (width + 7) / 8)), '\0');
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", qCompress(rows, 9).mid(4)) +
+           chunk("IEND", {});
+}
+
+// A logo file that is no picture draws no logo; one claiming 81 million pixels was decoded whole, hundreds of
+// megabytes for every page head. A sound one is drawn.
 TEST(LayoutStructure, TakesNoLogoFromAFileThatDoesNotLoad) {
     QTemporaryDir folder;
-    const QString broken = folder.filePath("logo.png");
-    QFile file(broken);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("not a picture");
-    file.close();
-    QVX_QT_PageLayout layout;
-    layout.setLogoFile(broken);
-    QVX_G_LayoutStructure structure(&layout);
-    structure.setProgram("Program");
-    RecordingDraw drawer;
-    structure.drawBoundary(&drawer, 1, nullptr, nullptr, nullptr);
-    EXPECT_TRUE(drawer.calls("Image").empty());
-    EXPECT_FALSE(drawer.calls("Text").empty());
+    const std::pair<const char*, QByteArray> files[] = {
+        {"broken.png", "not a picture"}, {"huge.png", black_png(9000, 9000)}, {"sound.png", black_png(5, 7)}};
+    for (const auto& file : files) {
+        const QString path = folder.filePath(file.first);
+        SCOPED_TRACE(file.first);
+        QFile written(path);
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+        written.write(file.second);
+        written.close();
+        QVX_QT_PageLayout layout;
+        layout.setLogoFile(path);
+        QVX_G_LayoutStructure structure(&layout);
+        structure.setProgram("Program");
+        RecordingDraw drawer;
+        structure.drawBoundary(&drawer, 1, nullptr, nullptr, nullptr);
+        EXPECT_EQ(drawer.calls("Image").size(), file.first == std::string("sound.png") ? 1u : 0u);
+        EXPECT_FALSE(drawer.calls("Text").empty());
+    }
 }
 
 TEST(LayoutStructure, CopiesItsSettingsAndLogo) {
