@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "next_gen/table_model.h"
 
@@ -38,6 +39,18 @@ std::optional<double> shown_number(const QString& text) {
     bool read = false;
     const double number = numbers.toDouble(text.trimmed(), &read);
     return read && std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
+}
+
+// A shown text that reads as a number, alone or followed by a blank and a unit text ("1.235 m", "-3 kN"): the
+// number and the unit text.
+std::optional<std::pair<double, QString>> shown_quantity(const QString& text) {
+    const QString trimmed = text.trimmed();
+    const int blank = trimmed.indexOf(QLatin1Char(' '));
+    const std::optional<double> number = shown_number(blank < 0 ? trimmed : trimmed.left(blank));
+    if (!number) {
+        return std::nullopt;
+    }
+    return std::make_pair(*number, blank < 0 ? QString() : trimmed.mid(blank + 1).trimmed());
 }
 
 // The user's order of letters; the common one of every language where the user's locale is the plain C one, whose
@@ -97,13 +110,15 @@ bool SortFilterModel::lessThan(const QModelIndex& left, const QModelIndex& right
 bool SortFilterModel::shown_text_less(const QModelIndex& left, const QModelIndex& right) const {
     const QString left_text = left.data(Qt::DisplayRole).toString();
     const QString right_text = right.data(Qt::DisplayRole).toString();
-    const std::optional<double> left_number = shown_number(left_text);
-    const std::optional<double> right_number = shown_number(right_text);
-    if (left_number && right_number) {
-        return *left_number < *right_number;
+    const auto left_quantity = shown_quantity(left_text);
+    const auto right_quantity = shown_quantity(right_text);
+    if (left_quantity && right_quantity) {
+        // Numbers of one unit by their value; those of another unit after them, in the order of the unit texts.
+        const int units = text_order.compare(left_quantity->second, right_quantity->second);
+        return units != 0 ? units < 0 : left_quantity->first < right_quantity->first;
     }
-    if (left_number || right_number) {
-        return left_number.has_value();  // numbers before texts, so that the order stays one order
+    if (left_quantity || right_quantity) {
+        return left_quantity.has_value();  // numbers before texts, so that the order stays one order
     }
     return text_order.compare(left_text, right_text) < 0;
 }

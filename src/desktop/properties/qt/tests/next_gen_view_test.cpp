@@ -161,6 +161,22 @@ TEST(NextGenTableView, SortsAColumnWithoutAnOrderOfItsOwnByItsShownTexts) {
     }
 }
 
+// Numbers shown with their unit ("2.25 m") were sorted as names: "-3 m" before "-5 m", "2.5 m" before "2.25 m" and
+// "1.2e4 m" before "900 m". They sort by value, after plain numbers, each unit apart.
+TEST(NextGenTableView, SortsNumbersShownWithAUnitByTheirValue) {
+    ShownTable shown({1, 2, 3, 4, 5, 6, 7}, false, true);
+    (*shown.shared->properties)[3]->is_less = nullptr;
+    const char* names[] = {"2.5 m", "-3 m", "1.2e4 m", "-5 m", "2.25 m", "900 m", "7 kN"};
+    for (int id = 1; id <= 7; ++id) {
+        shown.beam(id)->name = names[id - 1];
+    }
+    QHeaderView& header = *shown.table().horizontalHeader();
+    QTest::mouseClick(header.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(header.sectionViewportPosition(3) + header.sectionSize(3) / 2, header.height() / 2));
+    ASSERT_EQ(header.sortIndicatorSection(), 3);
+    EXPECT_EQ(shown.view_ids(), std::vector<int>({7, 4, 2, 5, 1, 6, 3}));  // 7 kN, then -5, -3, 2.25, 2.5, 900, 1.2e4 m
+}
+
 TEST(NextGenTableView, ClearsTheCurrentIndexOnlyWhenItsObjectGoes) {
     ShownTable shown({10, 30, 20, 40, 50, 60});
     shown.view->sortByColumn(0, Qt::DescendingOrder);  // view rows: 6, 5, 4, 2, 3, 1
