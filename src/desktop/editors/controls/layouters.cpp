@@ -34,16 +34,33 @@ Box* make_box(QWidget* parent) {
     return box;
 }
 
+bool grows_without_bound(const QWidget& widget);
+
+/// Whether a widget in `layout`, or in a layout within it, grows in height without bound, shown now or not: the
+/// layout's own answer counts only the widgets shown.
+bool holds_growing(const QLayout& layout) {
+    for (int index = 0; index < layout.count(); ++index) {
+        QLayoutItem* item = layout.itemAt(index);
+        if ((item->widget() && grows_without_bound(*item->widget())) ||
+            (item->layout() && holds_growing(*item->layout()))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 /// Whether `widget` grows in height without bound (a list, a text field, a panel of such), shown now or not: one
 /// that stops at a largest height would leave the rest of the height to be spread over every row.
 bool grows_without_bound(const QWidget& widget) {
     const QSizePolicy policy = widget.sizePolicy();
     const QLayout* inner = widget.layout();
-    const bool expanding = (policy.expandingDirections() & Qt::Vertical) ||
-                           ((static_cast<int>(policy.verticalPolicy()) & QSizePolicy::GrowFlag) && inner &&
-                            (inner->expandingDirections() & Qt::Vertical));
-    const bool bounded = widget.maximumHeight() < QWIDGETSIZE_MAX ||
-                         (inner && inner->maximumSize().height() < QWIDGETSIZE_MAX);
+    const bool expanding =
+        (policy.expandingDirections() & Qt::Vertical) ||
+        ((static_cast<int>(policy.verticalPolicy()) & QSizePolicy::GrowFlag) && inner && holds_growing(*inner));
+    // The inner layout's largest size counts only the widgets shown; a widget within it bounds itself.
+    const bool bounded =
+        widget.maximumHeight() < QWIDGETSIZE_MAX || (inner && (inner->sizeConstraint() == QLayout::SetFixedSize ||
+                                                               inner->sizeConstraint() == QLayout::SetMaximumSize));
     return expanding && !bounded;
 }
 

@@ -122,10 +122,11 @@ TEST(PropertyGridLayouter, KeepsTheRowsTogetherAtTheTopOfATallParent) {
 
 // A last row that grows takes the extra height, its rows together at the top. A list that stops at a largest height
 // took it, and what it could not take was spread over every row, setting the rows apart; a text field hidden until
-// the dialog shows it took none.
+// the dialog shows it took none, also one in a panel of its own.
 TEST(PropertyGridLayouter, GivesTheExtraHeightToALastRowThatGrowsWithoutBound) {
-    enum Last { text_field, text_field_shown_later, list_of_a_largest_height };
-    for (const Last kind : {text_field, text_field_shown_later, list_of_a_largest_height}) {
+    enum Last { text_field, text_field_shown_later, list_of_a_largest_height, panel_shown_later, capped_panel };
+    for (const Last kind :
+         {text_field, text_field_shown_later, list_of_a_largest_height, panel_shown_later, capped_panel}) {
         SCOPED_TRACE(kind);
         QDialog dialog;
         dialog.resize(400, 700);
@@ -133,22 +134,31 @@ TEST(PropertyGridLayouter, GivesTheExtraHeightToALastRowThatGrowsWithoutBound) {
         layouter.onCreate(&dialog);
         auto* name = new QLineEdit(&dialog);
         QWidget* last = new QPlainTextEdit(&dialog);
-        if (kind == list_of_a_largest_height) {
-            last->setMaximumHeight(80);
-        } else if (kind == text_field_shown_later) {
-            last->hide();
+        QWidget* field = last;
+        if (kind == panel_shown_later || kind == capped_panel) {
+            // A panel of its own layout around the field, as an editor of a text and its buttons is.
+            last = new QWidget(&dialog);
+            field->setParent(last);
+            auto* inner = new QVBoxLayout(last);
+            inner->setContentsMargins(0, 0, 0, 0);
+            inner->addWidget(field);
+        }
+        if (kind == list_of_a_largest_height || kind == capped_panel) {
+            field->setMaximumHeight(80);
+        } else if (kind == text_field_shown_later || kind == panel_shown_later) {
+            field->hide();
         }
         layouter.onAdd(name, QStringLiteral("Name"));
         layouter.onAdd(last, QStringLiteral("Notes"));
         layouter.onFinish();
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-        last->show();
+        field->show();
         QApplication::processEvents();
         const QMargins margins = layouter.layout()->contentsMargins();
         EXPECT_EQ(name->y(), margins.top());
         EXPECT_EQ(last->y(), name->geometry().bottom() + 1 + layouter.layout()->verticalSpacing());
-        if (kind == list_of_a_largest_height) {
+        if (kind == list_of_a_largest_height || kind == capped_panel) {
             EXPECT_LE(last->height(), 80);
         } else {
             EXPECT_EQ(last->geometry().bottom() + 1, dialog.height() - margins.bottom());
