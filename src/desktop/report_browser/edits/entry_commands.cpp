@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 
 #include "pgrview/pgr_doc.h"
@@ -84,6 +85,32 @@ bool replaceText(RpqNode& entry, const QString& title, const QString& text) {
         entry.lines->lines.push_back(std::move(body));
     }
     return true;
+}
+
+// The picture on the clipboard. Where it is offered as a picture file's bytes, as another program offers it, they
+// are read as a picture file's are, so that one claiming more pixels than a report shows is not decoded whole.
+QImage clipboardPicture(QVX_QT_PictureRefusal& refusal) {
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    refusal = QVX_QT_PictureRefusal::noPicture;
+    if (!data)
+        return QImage();
+    // The first kind offered that holds a picture, or one too large; where file bytes are offered, the toolkit's own
+    // picture would be decoded from them whole.
+    bool offered = false;
+    for (const QString& format : data->formats()) {
+        if (!format.startsWith(QLatin1String("image/")))
+            continue;
+        offered = true;
+        const QImage image =
+            qvx_qt_readPictureData(data->data(format), QByteArray(), qvx_qt_largestReportPicturePixels, &refusal);
+        if (refusal != QVX_QT_PictureRefusal::noPicture)
+            return image;
+    }
+    if (offered)
+        return QImage();
+    const QImage image = qvariant_cast<QImage>(data->imageData());  // a picture of this program's own
+    refusal = image.isNull() ? QVX_QT_PictureRefusal::noPicture : QVX_QT_PictureRefusal::none;
+    return image;
 }
 
 }  // namespace
@@ -258,8 +285,17 @@ void EntryCommands::paste() {
 
 void EntryCommands::pasteImage() {
     auto* model = qobject_cast<RpqModel*>(tree_.model());
-    const QImage image = QApplication::clipboard()->image();
-    if (model && !image.isNull() && current())
+    if (!model || !current())
+        return;
+    QVX_QT_PictureRefusal refusal = QVX_QT_PictureRefusal::none;
+    const QImage image = clipboardPicture(refusal);
+    if (refusal == QVX_QT_PictureRefusal::tooLarge) {
+        prompts_.error(messageParent(),
+                       Texts::tr("Error: The picture on the clipboard claims more than %1 million pixels.")
+                           .arg(qvx_qt_largestReportPicturePixels / 1'000'000));
+        return;
+    }
+    if (!image.isNull())
         model->insertPicture(tree_.currentIndex(), Texts::tr("Image from Clipboard"), image, false);
 }
 

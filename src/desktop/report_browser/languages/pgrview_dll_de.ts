@@ -1420,6 +1420,10 @@ enthält keine Anweisung PROG TEMPLATE.</translation>
         <translation>Fehler: Das Bild &quot;%1&quot; gibt mehr als %2 Millionen Pixel an.</translation>
     </message>
     <message>
+        <source>Error: The picture on the clipboard claims more than %1 million pixels.</source>
+        <translation>Fehler: Das Bild in der Zwischenablage gibt mehr als %1 Millionen Pixel an.</translation>
+    </message>
+    <message>
         <source>Error: No picture could be read from &quot;%1&quot;.</source>
         <translation>Fehler: Aus &quot;%1&quot; konnte kein Bild gelesen werden.</translation>
     </message>

@@ -283,6 +283,38 @@ TEST_F(EntryCommandsTest, InsertsAPictureFileUnderItsBareNameOnlyBesideTheReport
     EXPECT_EQ(picture->name, QFileInfo(keptPath()).fileName());
 }
 
+// A picture another program put on the clipboard, offered as a picture file's bytes, was decoded whole however many
+// pixels it claimed (48 kilobytes claiming 400 million). One claiming more than a report shows is refused with a
+// message; a sound one is pasted.
+TEST_F(EntryCommandsTest, RefusesAPictureOnTheClipboardClaimingTooManyPixels) {
+    const auto offer = [](const QImage& image) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(image.save(&buffer, "PNG"));
+        auto* data = new QMimeData;
+        data->setData(QStringLiteral("image/png"), bytes);
+        QApplication::clipboard()->setMimeData(data);
+    };
+    QImage huge(12000, 11000, QImage::Format_Mono);
+    huge.fill(0);
+    select(module(0)->firstEntry());
+    const std::size_t entries = module(0)->children.size();
+    offer(huge);
+    EntryCommands(tree, prompts).paste();
+    EXPECT_EQ(module(0)->children.size(), entries);
+    EXPECT_EQ(prompts.errors, QStringList{"Error: The picture on the clipboard claims more than 128 million pixels."});
+
+    prompts.errors.clear();
+    offer(smallImage());
+    EntryCommands(tree, prompts).paste();
+    ASSERT_EQ(module(0)->children.size(), entries + 1);
+    EXPECT_TRUE(prompts.errors.isEmpty());
+    const RpqNode& pasted = *module(0)->children[1];
+    ASSERT_TRUE(pasted.image);
+    EXPECT_EQ(pasted.image->convertToFormat(QImage::Format_RGB32), smallImage());
+}
+
 // A picture file picked to insert that claims more pixels than a report shows was decoded whole, and one that holds
 // no picture inserted nothing without a word; each is refused with a message naming the file.
 TEST_F(EntryCommandsTest, RefusesAPictureFileClaimingTooManyPixelsOrHoldingNone) {
