@@ -4,6 +4,7 @@
 #include <qvx/editors/validator.h>
 #include <qvx/properties/item_data.h>
 
+#include <QRegularExpression>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -33,24 +34,27 @@ bool value_of(const QModelIndex& index, QVariant& value) {
     }
 }
 
-// The finite number that `text` reads as whole, in the form the cells show numbers in.
-std::optional<double> shown_number(const QString& text) {
-    static const QLocale numbers = qt::validationLocale(qt::ValidationFlags());
-    bool read = false;
-    const double number = numbers.toDouble(text.trimmed(), &read);
-    return read && std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
-}
-
-// A shown text that reads as a number, alone or followed by a blank and a unit text ("1.235 m", "-3 kN"): the
-// number and the unit text.
+// A shown text that begins with a number, in the form the cells show numbers in, as the number and the text after
+// it: "1.235 m" is 1.235 and "m", "1.23e4 kN" 12300 and "kN", "-2 1/2in" (a mixed fraction) -2.5 and "in", "12" 12
+// and nothing. Null where the text begins otherwise or its number is not finite.
 std::optional<std::pair<double, QString>> shown_quantity(const QString& text) {
-    const QString trimmed = text.trimmed();
-    const int blank = trimmed.indexOf(QLatin1Char(' '));
-    const std::optional<double> number = shown_number(blank < 0 ? trimmed : trimmed.left(blank));
-    if (!number) {
+    static const QRegularExpression quantity(QStringLiteral(
+        R"(^\s*([+-]?(?:\d+(?:\.\d*)?|\.\d+)(?:[eE][+-]?\d+)?)(?:\s+(\d+)/(\d+)(?!\d))?\s*(.*?)\s*$)"));
+    static const QLocale numbers = qt::validationLocale(qt::ValidationFlags());
+    const QRegularExpressionMatch match = quantity.match(text);
+    if (!match.hasMatch()) {
         return std::nullopt;
     }
-    return std::make_pair(*number, blank < 0 ? QString() : trimmed.mid(blank + 1).trimmed());
+    double number = numbers.toDouble(match.captured(1));
+    const double below = match.captured(3).toDouble();
+    if (match.capturedLength(2) > 0 && below != 0) {
+        const double fraction = match.captured(2).toDouble() / below;
+        number += match.captured(1).startsWith(QLatin1Char('-')) ? -fraction : fraction;
+    }
+    if (!std::isfinite(number)) {
+        return std::nullopt;
+    }
+    return std::make_pair(number, match.captured(4));
 }
 
 // The user's order of letters; the common one of every language where the user's locale is the plain C one, whose
@@ -113,9 +117,11 @@ bool SortFilterModel::shown_text_less(const QModelIndex& left, const QModelIndex
     const auto left_quantity = shown_quantity(left_text);
     const auto right_quantity = shown_quantity(right_text);
     if (left_quantity && right_quantity) {
-        // Numbers of one unit by their value; those of another unit after them, in the order of the unit texts.
-        const int units = text_order.compare(left_quantity->second, right_quantity->second);
-        return units != 0 ? units < 0 : left_quantity->first < right_quantity->first;
+        // By value; those of one value by the texts after them (a column shows one unit, so these are names).
+        if (left_quantity->first != right_quantity->first) {
+            return left_quantity->first < right_quantity->first;
+        }
+        return text_order.compare(left_quantity->second, right_quantity->second) < 0;
     }
     if (left_quantity || right_quantity) {
         return left_quantity.has_value();  // numbers before texts, so that the order stays one order

@@ -27,8 +27,8 @@ class SortFilterModel : public QSortFilterProxyModel {
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
   private:
-    /// The order of the cells' shown texts: texts that read whole as numbers, or as numbers and a unit, first, by
-    /// their unit and value, then the
+    /// The order of the cells' shown texts: texts that begin with a number (a unit or a name after it) first, by
+    /// that value, then the
     /// others with letters of either case alike and runs of digits by their value ("Pos 9" before "Pos 10").
     /// Texts read alike keep their rows' order.
     bool shown_text_less(const QModelIndex& left, const QModelIndex& right) const;

@@ -161,20 +161,21 @@ TEST(NextGenTableView, SortsAColumnWithoutAnOrderOfItsOwnByItsShownTexts) {
     }
 }
 
-// Numbers shown with their unit ("2.25 m") were sorted as names: "-3 m" before "-5 m", "2.5 m" before "2.25 m" and
-// "1.2e4 m" before "900 m". They sort by value, after plain numbers, each unit apart.
+// Numbers shown with their unit ("2.25 m", "2 1/2in") were sorted as names: "-3 m" before "-5 m", "2.5 m" before
+// "2.25 m", "1.2e4 m" before "900 m". Texts that begin with a number sort by its value.
 TEST(NextGenTableView, SortsNumbersShownWithAUnitByTheirValue) {
-    ShownTable shown({1, 2, 3, 4, 5, 6, 7}, false, true);
+    ShownTable shown({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, false, true);
     (*shown.shared->properties)[3]->is_less = nullptr;
-    const char* names[] = {"2.5 m", "-3 m", "1.2e4 m", "-5 m", "2.25 m", "900 m", "7 kN"};
-    for (int id = 1; id <= 7; ++id) {
+    const char* names[] = {"2.5 m", "-3 m", "1.2e4 m", "-5 m", "2.25 m", "900 m", "12 1/2in", "3in", "-2 1/2in", "2nd floor", "10th floor"};
+    for (int id = 1; id <= 11; ++id) {
         shown.beam(id)->name = names[id - 1];
     }
     QHeaderView& header = *shown.table().horizontalHeader();
     QTest::mouseClick(header.viewport(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(header.sectionViewportPosition(3) + header.sectionSize(3) / 2, header.height() / 2));
     ASSERT_EQ(header.sortIndicatorSection(), 3);
-    EXPECT_EQ(shown.view_ids(), std::vector<int>({7, 4, 2, 5, 1, 6, 3}));  // 7 kN, then -5, -3, 2.25, 2.5, 900, 1.2e4 m
+    // -5, -3, -2.5, 2, 2.25, 2.5, 3, 10, 12.5, 900, 12000
+    EXPECT_EQ(shown.view_ids(), std::vector<int>({4, 2, 9, 10, 5, 1, 8, 11, 7, 6, 3}));
 }
 
 TEST(NextGenTableView, ClearsTheCurrentIndexOnlyWhenItsObjectGoes) {
