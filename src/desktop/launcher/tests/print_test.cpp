@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -29,6 +30,7 @@
 #include <functional>
 #include <numeric>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "qt_tests.h"
@@ -470,39 +472,55 @@ TEST_F(TextPrint, PrintsTheBuiltInLogoWhereAPipeTookTheLogosPlace) {
     EXPECT_EQ(pictures[2], pictures[0]);
 }
 
-// A logo file of a few hundred kilobytes claiming 81 million pixels was decoded whole for the print. It is refused
-// with a warning naming it; the page is printed with the built-in logo and its frame's lines.
+// A logo file of a few hundred kilobytes claiming 81 million pixels was decoded whole for the print, so was a drawing
+// of 30 by 20 points showing such a picture. Each is refused with a warning naming it; the page is printed with the
+// built-in logo and its frame's lines.
 TEST_F(TextPrint, PrintsTheBuiltInLogoWhereTheLogoClaimsTooManyPixels) {
-    const QString logo = path("huge logo.png");
     QImage huge(9000, 9000, QImage::Format_Mono);
     huge.fill(0);
-    ASSERT_TRUE(huge.save(logo));
-    QVX_T_PageLayout layout;
-    layout.setLogoFile(logo);
-    ASSERT_TRUE(layout.showLogo());
-    auto printer = pdf_printer(path("huge logo.pdf"));
-    QVX_T_Print engine(printer.get());
-    engine.setFlags(0x1 | 0x1000 | 0x2000);
-    engine.setNameZeile(QStringLiteral("Office building, level 2"));
-    engine.updatePageLayout(layout);
-    QStringList warnings;
-    {
-        const WarningCatcher catcher;
-        QVX_QT_Painter painter;
-        ASSERT_TRUE(painter.begin(printer.get()));
-        engine.setPainter(&painter);
-        engine.drawRpqFrame(1);
-        painter.end();
-        warnings = WarningCatcher::texts();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(huge.save(&buffer, "PNG"));
+    const QByteArray drawing =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+        "width=\"30\" height=\"20\"><image width=\"30\" height=\"20\" "
+        "xlink:href=\"data:image/png;base64," +
+        png.toBase64() + "\"/></svg>";
+    for (const auto& [name, bytes] : {std::pair{"huge logo.png", png}, std::pair{"huge logo.svg", drawing}}) {
+        SCOPED_TRACE(name);
+        const QString logo = path(name);
+        QFile file(logo);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        const QString pdf = logo + ".pdf";
+        QVX_T_PageLayout layout;
+        layout.setLogoFile(logo);
+        ASSERT_TRUE(layout.showLogo());
+        auto printer = pdf_printer(pdf);
+        QVX_T_Print engine(printer.get());
+        engine.setFlags(0x1 | 0x1000 | 0x2000);
+        engine.setNameZeile(QStringLiteral("Office building, level 2"));
+        engine.updatePageLayout(layout);
+        QStringList warnings;
+        {
+            const WarningCatcher catcher;
+            QVX_QT_Painter painter;
+            ASSERT_TRUE(painter.begin(printer.get()));
+            engine.setPainter(&painter);
+            engine.drawRpqFrame(1);
+            painter.end();
+            warnings = WarningCatcher::texts();
+        }
+        const QSize builtin = qvx_qt_pixmap(0, 256).size();
+        EXPECT_EQ(pdf_picture_sizes(pdf),
+                  QStringList{QStringLiteral("%1x%2").arg(builtin.width()).arg(builtin.height())});
+        EXPECT_TRUE(run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})
+                        .contains(QLatin1String("Office building, level 2")));
+        ASSERT_EQ(warnings.size(), 1);
+        EXPECT_TRUE(warnings.front().contains(logo)) << warnings.front().toStdString();
+        EXPECT_TRUE(warnings.front().contains(QLatin1String("more pixels"))) << warnings.front().toStdString();
     }
-    const QSize builtin = qvx_qt_pixmap(0, 256).size();
-    EXPECT_EQ(pdf_picture_sizes(path("huge logo.pdf")),
-              QStringList{QStringLiteral("%1x%2").arg(builtin.width()).arg(builtin.height())});
-    EXPECT_TRUE(run(QStringLiteral("pdftotext"), {path("huge logo.pdf"), QStringLiteral("-")})
-                    .contains(QLatin1String("Office building, level 2")));
-    ASSERT_EQ(warnings.size(), 1);
-    EXPECT_TRUE(warnings.front().contains(logo)) << warnings.front().toStdString();
-    EXPECT_TRUE(warnings.front().contains(QLatin1String("more pixels"))) << warnings.front().toStdString();
 }
 
 TEST_F(TextPrint, DrawsAFramedPage) {
