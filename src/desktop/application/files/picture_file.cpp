@@ -102,7 +102,7 @@ QVX_QT_PictureRefusal unpack(QByteArray& bytes, qint64 largest) {
     return QVX_QT_PictureRefusal::none;
 }
 
-QVX_QT_PictureRefusal examine(QByteArray& bytes, QByteArray& format, qint64 largest_pixels, int depth);
+QVX_QT_PictureRefusal examine(QByteArray& bytes, QByteArray& format, qint64& largest_pixels, int depth);
 
 // The pictures that a drawing's image elements name, as a drawing reader takes them: data URLs or file names.
 // Names are matched with any prefix, as a reader not minding namespaces finds them.
@@ -145,8 +145,9 @@ QVX_QT_PictureRefusal drawn_picture_bytes(const QString& source, qint64 largest_
 }
 
 // Why the pictures a drawing shows from its data or from other files may not be decoded, or none: each is decoded
-// whole whatever the drawing's own size, and a pipe named would hold the program.
-QVX_QT_PictureRefusal examine_drawn_pictures(const QByteArray& drawing, qint64 largest_pixels, int depth) {
+// whole whatever the drawing's own size, and a pipe named would hold the program. They are held together to
+// `largest_pixels`, which loses what each takes, also those of drawings within.
+QVX_QT_PictureRefusal examine_drawn_pictures(const QByteArray& drawing, qint64& largest_pixels, int depth) {
     constexpr int deepest = 4;  // drawings showing drawings, a few levels deep at most
     for (const QString& source : drawn_picture_sources(drawing)) {
         if (depth >= deepest) {
@@ -154,12 +155,19 @@ QVX_QT_PictureRefusal examine_drawn_pictures(const QByteArray& drawing, qint64 l
         }
         QByteArray bytes;
         QVX_QT_PictureRefusal refusal = drawn_picture_bytes(source, largest_pixels, bytes);
+        QByteArray format;
         if (refusal == QVX_QT_PictureRefusal::none) {
-            QByteArray format;
             refusal = examine(bytes, format, largest_pixels, depth + 1);
         }
         if (refusal != QVX_QT_PictureRefusal::none) {
             return refusal == QVX_QT_PictureRefusal::tooLarge ? refusal : QVX_QT_PictureRefusal::noPicture;
+        }
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        const QSize size = QImageReader(&buffer, format).size();
+        largest_pixels -= size.isValid() ? qint64(size.width()) * size.height() : 0;
+        if (largest_pixels < 0) {
+            return QVX_QT_PictureRefusal::tooLarge;
         }
     }
     return QVX_QT_PictureRefusal::none;
@@ -167,8 +175,8 @@ QVX_QT_PictureRefusal examine_drawn_pictures(const QByteArray& drawing, qint64 l
 
 // Why the picture in `bytes`, of the kind `format` names first, may not be decoded, or none. A packed drawing is
 // unpacked into `bytes` and `format` then names its kind; one packed twice is no picture, as a drawing reader
-// unpacks once more whatever the size.
-QVX_QT_PictureRefusal examine(QByteArray& bytes, QByteArray& format, qint64 largest_pixels, int depth) {
+// unpacks once more whatever the size. The pictures a drawing shows take their pixels from `largest_pixels`.
+QVX_QT_PictureRefusal examine(QByteArray& bytes, QByteArray& format, qint64& largest_pixels, int depth) {
     if (bytes.startsWith(gzip_signature)) {
         const QVX_QT_PictureRefusal refusal =
             unpack(bytes, std::min(most_drawing_bytes, largest_bytes(largest_pixels)));
@@ -201,7 +209,8 @@ QVX_QT_PictureRefusal examine(QByteArray& bytes, QByteArray& format, qint64 larg
 
 // The picture in `bytes`, of the kind `format` names first, where it claims no more than `largest_pixels`.
 QImage decode(QByteArray bytes, QByteArray format, qint64 largest_pixels, QVX_QT_PictureRefusal& refusal) {
-    refusal = examine(bytes, format, largest_pixels, 0);
+    qint64 pixels = largest_pixels;
+    refusal = examine(bytes, format, pixels, 0);
     if (refusal != QVX_QT_PictureRefusal::none) {
         return {};
     }

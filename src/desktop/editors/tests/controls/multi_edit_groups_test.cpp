@@ -409,11 +409,12 @@ QByteArray red_svg(int padding) {
            "--><rect width=\"10\" height=\"10\" fill=\"red\"/></svg>";
 }
 
-// A drawing of 30 by 20 points showing the picture at `source`, a data URL or a file name.
-QByteArray svg_showing(const QByteArray& source) {
+// A drawing of 30 by 20 points showing the picture at `source`, a data URL or a file name, `times` times.
+QByteArray svg_showing(const QByteArray& source, int times = 1) {
+    const QByteArray image = "<image width=\"30\" height=\"20\" xlink:href=\"" + source + "\"/>";
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"30\" "
-           "height=\"20\"><image width=\"30\" height=\"20\" xlink:href=\"" +
-           source + "\"/></svg>";
+           "height=\"20\">" +
+           image.repeated(times) + "</svg>";
 }
 
 QByteArray png_data_url(const QByteArray& png) {
@@ -429,7 +430,8 @@ QByteArray icns_holding(const QByteArray& png) {
 // their frames claimed: a file of 150 bytes at 16000 by 16000 took a gigabyte, one of 100 kilobytes at 30000 by
 // 30000 four. A compressed drawing of 1.5 megabytes unpacked past two gigabytes and ended the program, and one
 // packed twice still did. A drawing of 30 by 20 points showing a picture of 9000 by 9000, from its data, another
-// drawing or a file, decoded that whole. Sizes of 32 bits overflowed their product. Sound ones load.
+// drawing or a file, decoded that whole, and so did one showing five of 4000 by 4000, together past the limit. Sizes of
+// 32 bits overflowed their product. Sound ones load.
 TEST(Pictures, AFileWhoseRowsOrInnerPictureClaimTooManyPixelsIsNoPicture) {
     QTemporaryDir folder;
     const QByteArray huge_png = black_png(9000, 9000);
@@ -447,13 +449,18 @@ TEST(Pictures, AFileWhoseRowsOrInnerPictureClaimTooManyPixelsIsNoPicture) {
         {"showing a drawing.svg",
          svg_showing("data:image/svg+xml;base64," + svg_showing(png_data_url(huge_png)).toBase64()), QSize()},
         {"showing a file.svg", svg_showing(QFile::encodeName(folder.filePath("huge.png"))), QSize()},
+        {"showing many.svg", svg_showing(png_data_url(black_png(4000, 4000)), 5), QSize()},
+        {"showing drawings showing one each.svg",
+         svg_showing("data:image/svg+xml;base64," + svg_showing(png_data_url(black_png(4000, 4000))).toBase64(), 5),
+         QSize()},
         {"huge.png", huge_png, QSize()},
         {"sound top-down.bmp", top_down_blue_bmp(6, 4, 4), QSize(6, 4)},
         {"sound inner.ico", ico_holding(black_png(5, 7)), QSize(5, 7)},
         {"sound inner.icns", icns_holding(black_png(5, 7)), QSize(5, 7)},
         {"sound.mng", black_mng(QSize(5, 7), QSize(5, 7)), QSize(5, 7)},
         {"sound.svgz", gzip_packed(red_svg(1 << 20)), QSize(30, 20)},
-        {"sound showing data.svg", svg_showing(png_data_url(black_png(5, 7))), QSize(30, 20)},
+        {"sound showing data.svg", svg_showing(png_data_url(black_png(5, 7)), 3), QSize(30, 20)},
+        {"sound showing one large.svg", svg_showing(png_data_url(black_png(4000, 4000))), QSize(30, 20)},
         {"sound showing a file.svg", svg_showing(QFile::encodeName(folder.filePath("sound.png"))), QSize(30, 20)},
         {"sound showing no file.svg", svg_showing(QFile::encodeName(folder.filePath("missing.png"))), QSize(30, 20)},
         {"sound.png", black_png(5, 7), QSize(5, 7)},
