@@ -58,8 +58,7 @@ bool something_is_there(const std::string& file_name) {
 }  // namespace
 
 ProjectFile::ProjectFile(const std::string& file_name, std::size_t timeout_seconds)
-    : name_(file_name),
-      existed_(something_is_there(checked_name(file_name))),
+    : existed_(something_is_there(checked_name(file_name))),
       session_(std::make_unique<Poco::Data::Session>(Poco::Data::SQLite::Connector::KEY,
                                                      qvx::os::sqlite_file_name(file_name), timeout_seconds)) {
     if (!session_->isConnected()) {
@@ -67,7 +66,10 @@ ProjectFile::ProjectFile(const std::string& file_name, std::size_t timeout_secon
     }
     handle_ = Poco::Data::SQLite::Utility::dbHandle(*session_);
     check_readable(file_name);
-    opened_ = file_identity(file_name);
+    // SQLite holds the file by the name its links lead to: a link put elsewhere since leaves that name the file.
+    const char* held = sqlite3_db_filename(handle_, "main");
+    held_name_ = held != nullptr && *held != '\0' ? held : file_name;
+    opened_ = file_identity(held_name_);
 }
 
 std::optional<FileIdentity> file_identity(const std::string& name) {
@@ -80,7 +82,7 @@ std::optional<FileIdentity> file_identity(const std::string& name) {
 }
 
 bool ProjectFile::still_under_its_name() const {
-    return opened_ && file_identity(name_) == opened_;
+    return opened_ && file_identity(held_name_) == opened_;
 }
 
 // SQLite reads a file only at its first statement: a file that is no database would otherwise open and

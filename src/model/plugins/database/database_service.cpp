@@ -91,7 +91,7 @@ void Database_Service_Impl::open(Open request, DatabaseRef& result) {
     // every name. A file that another program removed or replaced since is opened anew, as a database of its own.
     const auto wanted = qvx::store::file_identity(request.uri);
     for (const auto& [identifier, database] : impl_->databases) {
-        if (wanted && qvx::store::file_identity(database->uri) == wanted && database->file.still_under_its_name()) {
+        if (wanted && database->file.identity() == wanted && database->file.still_under_its_name()) {
             result.db_id = identifier;
             return;
         }

@@ -115,6 +115,39 @@ TEST_F(TableStore, OpensOneFileOnceHoweverItsUriNamesIt) {
     EXPECT_THROW(client.open(cut), std::runtime_error);
 }
 
+// A database opened through a link stays the database of the file the link led to once the link names another
+// file: the file's own name reaches it, and a table made there replaces the description its references read.
+TEST_F(TableStore, KeepsTheFileALinkLedToWhenTheLinkNamesAnother) {
+    const std::string link = (folder / "link.db").string();
+    std::filesystem::create_symlink(file, link);
+    Open through_link;
+    through_link.uri = link;
+    ASSERT_EQ(client.open(through_link).db_id, "0");
+    CreateTable made;
+    made.db_id = "0";
+    made.schema = bond::schema_of<Item>();
+    const TableRef first = client.create_table(made);
+    client.insert(batch(first, {item("a")}));
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(folder / "other.db", link);
+    ASSERT_EQ(open().db_id, "0");
+    EXPECT_EQ(client.open(through_link).db_id, "1");
+    CreateTable replaced;
+    replaced.db_id = open().db_id;
+    replaced.schema = bond::schema_of<Labelled>();
+    replaced.schema.structs[replaced.schema.root.struct_def].metadata.name = "Item";
+    client.create_table(replaced);
+    Labelled label;
+    label.label = "x";
+    Insert request;
+    request.table_ref = first;
+    request.records = {marshalled(label)};
+    client.insert(request);
+    const auto records = client.list_all(first).records;
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(from_fast<Labelled>(records[0]).label, "x");
+}
+
 // A uri that names no file a database can live in fails with the reason in the server's log, leaves what is
 // there as it was and uses no identifier. An empty uri would have opened a database that vanishes with the
 // connection, and every record put into it with it.

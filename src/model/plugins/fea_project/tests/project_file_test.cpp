@@ -290,6 +290,26 @@ TEST_F(ProjectManager, OpensOneFileOnceHoweverASecondClientNamesIt) {
     EXPECT_EQ(manager.list_({}).projects.size(), 2u);
 }
 
+// A project opened through a link goes on serving the file the link led to, under that file's own name, once
+// the link names another file: that file's name reaches the same project, the link's the other file's.
+TEST_F(ProjectManager, KeepsServingTheFileALinkLedToWhenTheLinkNamesAnother) {
+    const std::filesystem::path file = folder / "t.db";
+    const std::filesystem::path link = folder / "link.db";
+    std::filesystem::create_symlink(file, link);
+    const std::string through_link = open(link.string());
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(folder / "other.db", link);
+    EXPECT_EQ(open(file.string()), through_link);
+    ProjectComm::SyncClient(open(file.string())).add_designcase({});
+    const std::string other = open(link.string());
+    EXPECT_NE(other, through_link);
+    ProjectComm::SyncClient(other).add_designcase({});
+    ProjectComm::SyncClient(other).add_designcase({});
+    EXPECT_EQ(sqlite3_output(file, "select count(*) from designcase_info"), "2\n");
+    EXPECT_EQ(sqlite3_output(folder / "other.db", "select count(*) from designcase_info"), "3\n");
+    EXPECT_EQ(manager.list_({}).projects.size(), 2u);
+}
+
 TEST_F(ProjectManager, TwoProjectsAreServedApart) {
     auto first = fea_store_test::open_project((folder / "a.db").string());
     auto second = fea_store_test::open_project((folder / "b.db").string());

@@ -52,8 +52,12 @@ class ProjectFile {
 
     /// Whether the name still names the file that was opened: false once another program has removed it or
     /// put another file in its place. SQLite refuses to write into such a file, and its reads show what the
-    /// name no longer holds.
+    /// name no longer holds. The name is the one its links led to when it was opened, as SQLite holds it: a link
+    /// that names another file since leaves the file opened through it under its name.
     bool still_under_its_name() const;
+
+    /// The file that was opened, or nothing where no file was there once it was.
+    std::optional<FileIdentity> identity() const { return opened_; }
 
     /// The connection, for Statement, Transaction and execute.
     sqlite3* handle() const { return handle_; }
@@ -63,11 +67,11 @@ class ProjectFile {
   private:
     void check_readable(const std::string& file_name) const;
 
-    std::string name_;
     bool existed_;
     std::unique_ptr<Poco::Data::Session> session_;
     sqlite3* handle_;
     std::optional<FileIdentity> opened_;
+    std::string held_name_;  // the name SQLite holds the file by, its links followed
 };
 
 }  // namespace qvx::store
