@@ -1,5 +1,7 @@
 #include "qvx/store/open_projects.h"
 
+#include <sys/stat.h>
+
 #include <string_view>
 
 namespace qvx::store {
@@ -15,6 +17,22 @@ std::vector<std::string_view> elements(std::string_view path) {
     return parts;
 }
 
+// `kept` joined into a name, from the root where `rooted`.
+std::string joined(const std::vector<std::string_view>& kept, bool rooted) {
+    std::string name = rooted ? "/" : "";
+    for (std::size_t index = 0; index < kept.size(); ++index) {
+        name.append(index > 0 ? "/" : "").append(kept[index]);
+    }
+    return name;
+}
+
+// Whether `name` is a symbolic link: the system goes back by a ".." after it from the folder it names, not from
+// the folder it lies in.
+bool is_link(const std::string& name) {
+    struct stat status {};
+    return ::lstat(name.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
 }  // namespace
 
 std::string normalise_path(const std::string& file_name) {
@@ -24,16 +42,13 @@ std::string normalise_path(const std::string& file_name) {
         if (element.empty() || element == ".") {
             continue;
         }
-        if (element == ".." && !kept.empty() && kept.back() != "..") {
+        if (element == ".." && !kept.empty() && kept.back() != ".." && !is_link(joined(kept, rooted))) {
             kept.pop_back();
         } else {
             kept.push_back(element);
         }
     }
-    std::string normalised = rooted ? "/" : "";
-    for (std::size_t index = 0; index < kept.size(); ++index) {
-        normalised.append(index > 0 ? "/" : "").append(kept[index]);
-    }
+    const std::string normalised = joined(kept, rooted);
     return normalised.empty() ? "." : normalised;
 }
 

@@ -32,6 +32,25 @@ TEST(NormalisePath, TakesOutDotsAndNamesBeforeDoubleDots) {
     }
 }
 
+// The system goes back by a ".." after a link from the folder the link names, so the ".." stays there.
+TEST(NormalisePath, KeepsADoubleDotAfterALink) {
+    const auto folder = std::filesystem::path(testing::TempDir()) / "normalise_path_links";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "real" / "inner");
+    std::filesystem::create_directory_symlink(folder / "real" / "inner", folder / "link");
+    const std::string root = folder.string();
+    const std::pair<std::string, std::string> cases[] = {
+        {root + "/link/../p.db", root + "/link/../p.db"},
+        {root + "/./link//../p.db", root + "/link/../p.db"},
+        {root + "/link/x/../../p.db", root + "/link/../p.db"},
+        {root + "/real/inner/../p.db", root + "/real/p.db"},
+        {root + "/link/../../p.db", root + "/link/../../p.db"},
+    };
+    for (const auto& [given, expected] : cases) {
+        EXPECT_EQ(qvx::store::normalise_path(given), expected) << given;
+    }
+}
+
 // A project service that records nothing but where it was opened, and fails for files named "bad...".
 struct FakeProject {
     FakeProject(const std::string& identifier, const std::string& file_name) : identifier(identifier) {

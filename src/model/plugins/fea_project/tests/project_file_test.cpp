@@ -310,6 +310,20 @@ TEST_F(ProjectManager, KeepsServingTheFileALinkLedToWhenTheLinkNamesAnother) {
     EXPECT_EQ(manager.list_({}).projects.size(), 2u);
 }
 
+// A ".." after a linked folder goes back from the folder the link names, as every other program reads the name:
+// the project is that file's, not one made beside the link.
+TEST_F(ProjectManager, OpensTheFileADoubleDotAfterALinkedFolderNames) {
+    std::filesystem::create_directories(folder / "data" / "inner");
+    std::filesystem::create_directories(folder / "sub");
+    std::filesystem::create_directory_symlink(folder / "data" / "inner", folder / "sub" / "up");
+    const std::string name = (folder / "sub" / "up" / ".." / "p.db").string();
+    ProjectComm::SyncClient(open(name)).add_designcase({});
+    EXPECT_EQ(sqlite3_output(folder / "data" / "p.db", "select count(*) from designcase_info"), "2\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "sub" / "p.db"));
+    EXPECT_EQ(open((folder / "data" / "p.db").string()), open(name));
+    EXPECT_EQ(manager.list_({}).projects.at(0).filename, name);
+}
+
 TEST_F(ProjectManager, TwoProjectsAreServedApart) {
     auto first = fea_store_test::open_project((folder / "a.db").string());
     auto second = fea_store_test::open_project((folder / "b.db").string());

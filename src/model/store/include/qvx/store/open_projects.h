@@ -18,9 +18,9 @@
 namespace qvx::store {
 
 /// `file_name` with its "." elements, empty elements and every name that a ".." follows (with that "..")
-/// taken out, without looking at the file system. A ".." after the root or after another ".." stays, and so
-/// do letter case and links: "/data/x/../p.db" is "/data/p.db", "/../p.db" stays, "a/b/" is "a/b". A name
-/// that leaves nothing is ".".
+/// taken out. A ".." after the root, after another ".." or after a symbolic link stays, as the system goes back
+/// from the folder the link names; letter case and links stay too: "/data/x/../p.db" is "/data/p.db" where
+/// "/data/x" is no link, "/../p.db" stays, "a/b/" is "a/b". A name that leaves nothing is ".".
 std::string normalise_path(const std::string& file_name);
 
 /// Where an open project is found: its service identifier and its normalised file name.
