@@ -89,6 +89,11 @@ void Database_Service_Impl::open(Open request, DatabaseRef& result) {
     QVX_LOG(0) << "Database_Service_Impl";
     // One file however it is named (a link, another path) is one database, whose tables' descriptions hold for
     // every name. A file that another program removed or replaced since is opened anew, as a database of its own.
+    // A relative uri would be taken in the server's own folder, which is no client's.
+    if (!request.uri.empty() && !request.uri.starts_with('/')) {
+        throw std::runtime_error("The database uri " + request.uri +
+                                 " is relative; a database is opened by its full path");
+    }
     const auto wanted = qvx::store::file_identity(request.uri);
     for (const auto& [identifier, database] : impl_->databases) {
         if (wanted && database->file.identity() == wanted && database->file.still_under_its_name()) {

@@ -162,6 +162,10 @@ TEST_F(TableStore, RefusesAUriThatNamesNoDatabaseFileAndUsesNoIdentifierForIt) {
         {(folder / "none" / "x.db").string(), "open failed: Could not open database: the folder of"},
         {(folder / "notes.txt").string(),
          "open failed: Could not open database: " + (folder / "notes.txt").string() + " is no SQLite database"},
+        // The server's own folder is no client's.
+        {"made.db", "open failed: The database uri made.db is relative; a database is opened by its full path"},
+        {"./made.db", "open failed: The database uri ./made.db is relative"},
+        {"file:made.db", "open failed: The database uri file:made.db is relative"},
     };
     for (const auto& [uri, reason] : cases) {
         SCOPED_TRACE(uri);
@@ -170,6 +174,8 @@ TEST_F(TableStore, RefusesAUriThatNamesNoDatabaseFileAndUsesNoIdentifierForIt) {
         EXPECT_THROW(client.open(request), std::runtime_error);
         EXPECT_TRUE(cad_store_test::server_logged_error(reason));
     }
+    EXPECT_FALSE(std::filesystem::exists("made.db"));
+    EXPECT_FALSE(std::filesystem::exists("file:made.db"));
     std::ifstream notes(folder / "notes.txt");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(notes), {}), "not a database\n");
     EXPECT_EQ(open().db_id, "0");
