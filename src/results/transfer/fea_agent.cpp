@@ -5,6 +5,7 @@
 
 #include <qvx/log/model_server_log.h>
 
+#include <filesystem>
 #include <iostream>
 #include <stdexcept>
 
@@ -37,7 +38,8 @@ bool FeaAgent::open_project(const std::string& path) {
         project.reset();
         manager.reset();
         OpenProjectRequest request;
-        request.filename = path;
+        // A relative name is the caller's, from its own current folder; the server refuses it, being elsewhere.
+        request.filename = path.empty() ? path : std::filesystem::absolute(path).string();
         manager =
             std::make_unique<fea::ProjectManagerComm::SyncClient>(fea::ProjectManagerComm::Metadata::GlobalInstanceID);
         const OpenProjectResponse response = manager->open(request);

@@ -100,6 +100,16 @@ TEST_F(AgentTest, AFailedOpenLeavesNoProject) {
     EXPECT_FALSE(agent.clear());
 }
 
+// A relative name is the caller's, taken from its own current folder, which need not be the server's.
+TEST_F(AgentTest, OpensARelativeNameInTheCallersCurrentFolder) {
+    const qvx::testing::WorkingFolder working_folder(folder);
+    ASSERT_TRUE(agent.open_project("relative.quorvex_db"));
+    EXPECT_GT(agent.add_designcase("case", "me"), 0);
+    EXPECT_EQ(fea_store_test::sqlite3_output(folder / "relative.quorvex_db",
+                                             "select count(*) from designcase_info where name = 'case'"),
+              "1\n");
+}
+
 TEST_F(AgentTest, OffsetsKeepNewNumbersAboveTheProjectsOwn) {
     ASSERT_TRUE(attach(qdb));
     EXPECT_EQ(std::tie(agent.lc_offset, agent.node_offset, agent.beam_offset, agent.quad_offset),

@@ -29,7 +29,8 @@ struct IFeaAgent {
     /// The one agent of the process, made on the first call (safe from several threads) and kept to the end.
     static IFeaAgent& Instance();
 
-    /// Opens or creates the project file at `path` through the project manager. The QDB stays attached.
+    /// Opens or creates the project file at `path` through the project manager, a relative `path` taken from the
+    /// current folder. The QDB stays attached.
     virtual bool open_project(const std::string& path) = 0;
     /// Attaches the QDB file at `path` and reads the number offsets that keep new load cases, nodes, beams
     /// and quads clear of the project's own. False when the file cannot be opened or read (SQLite's quick
