@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "qvx/log/model_server_log.h"
+#include "qvx/os/paths.h"
 #include "qvx/os/process.h"
 
 namespace {
@@ -311,6 +313,25 @@ TEST_F(LogTest, WithoutAUsableTempTheLogGoesToTmpdirNotTheWorkingFolder) {
         EXPECT_TRUE(fs::is_empty(working / "temp"));
         EXPECT_EQ(std::distance(fs::directory_iterator(working), fs::directory_iterator()), 1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A relative TEMP is passed over, as a server started with it passes it over; its user is told the log's full path.
+TEST(ModelServerLog, IsNamedByItsFullPathAlsoWhereTempIsRelative) {
+    const char* temp = std::getenv("TEMP");
+    const std::optional<std::string> before = temp != nullptr ? std::optional<std::string>(temp) : std::nullopt;
+    ::setenv("TEMP", "relative-temp", 1);
+    const fs::path log = qvx::log::model_server_log();
+    const std::string message = qvx::log::model_server_gave_no_reason();
+    before ? ::setenv("TEMP", before->c_str(), 1) : ::unsetenv("TEMP");
+    const fs::path expected =
+        qvx::os::temporary_folder() / ("quorvex.model.server_" QVX_RELEASE_SERIES_TEXT "_x64.log");
+    EXPECT_TRUE(log.is_absolute());
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(message, "the model server gave no reason; its log " + expected.string() + " holds it");
 }
 
 }  // namespace

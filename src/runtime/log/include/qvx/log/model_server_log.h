@@ -7,7 +7,8 @@
 namespace qvx::log {
 
 /// The log of a model server started with this process's environment and current folder:
-/// "quorvex.model.server_<series>_x64.log" in the folder that TEMP names, else in the current folder.
+/// "quorvex.model.server_<series>_x64.log" in the temporary folder, by its full path: a relative TEMP is passed
+/// over, as the server passes it over.
 std::filesystem::path model_server_log();
 
 /// What a call that the model server failed without a reason tells the user: "the model server gave no reason;
