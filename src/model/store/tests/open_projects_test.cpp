@@ -40,10 +40,8 @@ TEST(NormalisePath, KeepsADoubleDotAfterALink) {
     std::filesystem::create_directory_symlink(folder / "real" / "inner", folder / "link");
     const std::string root = folder.string();
     const std::pair<std::string, std::string> cases[] = {
-        {root + "/link/../p.db", root + "/link/../p.db"},
-        {root + "/./link//../p.db", root + "/link/../p.db"},
-        {root + "/link/x/../../p.db", root + "/link/../p.db"},
-        {root + "/real/inner/../p.db", root + "/real/p.db"},
+        {root + "/link/../p.db", root + "/link/../p.db"},       {root + "/./link//../p.db", root + "/link/../p.db"},
+        {root + "/link/x/../../p.db", root + "/link/../p.db"},  {root + "/real/inner/../p.db", root + "/real/p.db"},
         {root + "/link/../../p.db", root + "/link/../../p.db"},
     };
     for (const auto& [given, expected] : cases) {

@@ -40,6 +40,25 @@ class TableStore : public testing::Test {
         return client.create_table(request);
     }
 
+    // Makes a table of another type under the name of `first`'s in the database `db_id`, and expects `first` to
+    // read the record put in through it as of the new type: both reach one description of the table.
+    void expect_replaced_description_read(const std::string& db_id, const TableRef& first) {
+        CreateTable replaced;
+        replaced.db_id = db_id;
+        replaced.schema = bond::schema_of<Labelled>();
+        replaced.schema.structs[replaced.schema.root.struct_def].metadata.name = "Item";
+        client.create_table(replaced);
+        Labelled label;
+        label.label = "x";
+        Insert request;
+        request.table_ref = first;
+        request.records = {marshalled(label)};
+        client.insert(request);
+        const auto records = client.list_all(first).records;
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(from_fast<Labelled>(records[0]).label, "x");
+    }
+
     std::unique_ptr<cad_store_test::ModelServer> server = std::make_unique<cad_store_test::ModelServer>();
     std::filesystem::path folder =
         cad_store_test::fresh_folder(testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -95,20 +114,7 @@ TEST_F(TableStore, OpensOneFileOnceHoweverItsUriNamesIt) {
         linked = client.open(request).db_id;
         EXPECT_EQ(linked, "0");
     }
-    CreateTable replaced;
-    replaced.db_id = linked;
-    replaced.schema = bond::schema_of<Labelled>();
-    replaced.schema.structs[replaced.schema.root.struct_def].metadata.name = "Item";
-    client.create_table(replaced);
-    Labelled label;
-    label.label = "x";
-    Insert request;
-    request.table_ref = first;
-    request.records = {marshalled(label)};
-    client.insert(request);
-    const auto records = client.list_all(first).records;
-    ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(from_fast<Labelled>(records[0]).label, "x");
+    expect_replaced_description_read(linked, first);
     // A uri with a NUL names no file, though the system would read it up to the NUL as the open one.
     Open cut;
     cut.uri = file + std::string(1, '\0') + "tail.db";
@@ -132,20 +138,7 @@ TEST_F(TableStore, KeepsTheFileALinkLedToWhenTheLinkNamesAnother) {
     std::filesystem::create_symlink(folder / "other.db", link);
     ASSERT_EQ(open().db_id, "0");
     EXPECT_EQ(client.open(through_link).db_id, "1");
-    CreateTable replaced;
-    replaced.db_id = open().db_id;
-    replaced.schema = bond::schema_of<Labelled>();
-    replaced.schema.structs[replaced.schema.root.struct_def].metadata.name = "Item";
-    client.create_table(replaced);
-    Labelled label;
-    label.label = "x";
-    Insert request;
-    request.table_ref = first;
-    request.records = {marshalled(label)};
-    client.insert(request);
-    const auto records = client.list_all(first).records;
-    ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(from_fast<Labelled>(records[0]).label, "x");
+    expect_replaced_description_read(open().db_id, first);
 }
 
 // A uri that names no file a database can live in fails with the reason in the server's log, leaves what is
