@@ -32,6 +32,8 @@ class DboViewData {
     virtual ~DboViewData();
 
     void setResult(QVX_DBO_Result* result, const int* columns, int count, int language);
+    /// The language `language` names: itself, or for -1 the current result language.
+    static int resolvedLanguage(int language);
     int columnCount() const { return static_cast<int>(columns.size()); }
     int rowCount() const;
     int dboIndex(int column) const;

@@ -25,8 +25,12 @@ void DboViewData::dropDerivedViews() {
     delete extrView.data();
 }
 
+int DboViewData::resolvedLanguage(int language) {
+    return language == -1 ? qvx_q_get_param(result_language_setting) : language;
+}
+
 void DboViewData::setResult(QVX_DBO_Result* result, const int* shown, int count, int newLanguage) {
-    language = newLanguage == -1 ? qvx_q_get_param(result_language_setting) : newLanguage;
+    language = resolvedLanguage(newLanguage);
     columns.clear();
     source = result;
     dropDerivedViews();

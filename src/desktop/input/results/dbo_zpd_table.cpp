@@ -44,9 +44,11 @@ void QVX_H_DboZPDTable::reinitTable(QVX_DBO_ItemList* list, int qdbIndex, int la
     if (!list)
         return;
     DboViewData& view = *data.viewData;
-    // The database given names the list shown, also where that list needs no new read.
+    // The database and the language given hold for the list shown, also where that list needs no new read.
     if (view.source && list == data.shownList && !view.source->checkForUpdate(false)) {
         data.qdbIndex = qdbIndex;
+        if (const int wanted = DboViewData::resolvedLanguage(language); wanted != view.language)
+            setLanguage(wanted);
         return;
     }
     QVX_DBO_Result* result = read_first_result(*list, data.itemNames);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <modal_answer.h>
 #include <qvx/dbo/item_basic.h>
+#include <qvx/q/c_api.h>
 #include <qvx/q/databases.h>
 #include <qvx/q/testkit/fresh_process.h>
 #include <qvx/results/testkit/qdb_fixture.h>
@@ -163,6 +164,23 @@ TEST_F(ItemListTable, NamesItsDatabaseAfterReadingAgain) {
     table.reinitTable();
     ASSERT_EQ(table.rowCount(), 2) << "read again";
     EXPECT_TRUE(table.pathLine().endsWith("cantilever.qdb")) << table.pathLine().toStdString();
+}
+
+// A language given for the list shown holds though nothing has to be read again: it was dropped, so that the
+// table kept naming its columns in the language it first read them in.
+TEST_F(ItemListTable, TakesTheLanguageGivenThoughNothingIsReadAgain) {
+    CantileverFile cantilever;
+    QVX_H_DboZPDTable table(beam_forces, nullptr, "forces");
+    table.reinitTable(cantilever.list.get(), cantilever.index, 0);
+    const QStringList values = column_texts(table, my_column);
+    table.reinitTable(cantilever.list.get(), cantilever.index, 1);
+    EXPECT_EQ(table.getLanguage(), 1);
+    EXPECT_EQ(column_texts(table, my_column), values);
+    const int kept = qvx_q_get_param(102);  // the current result language
+    qvx_q_set_param(102, 0);
+    table.reinitTable(cantilever.list.get(), cantilever.index, -1);
+    EXPECT_EQ(table.getLanguage(), 0) << "-1 is the current result language";
+    qvx_q_set_param(102, kept);
 }
 
 TEST_F(ItemListTable, ThreeClicksSortAsPythonDoesThenRestoreTheOrder) {
