@@ -68,8 +68,7 @@ QVX_H_Plugin::ReturnVal QVX_H_Dialog::initDialog() {
         buttons_->cmdCalc()->setChecked(true);
         d->takeCalcCheck(buttons_->cmdCalc());
     }
-    TaskDialogCore::placeRowLast(*this, {buttons_->cmdCalc(), buttons_->cmdOk(), buttons_->cmdCancel(),
-                                         buttons_->cmdHelp()});
+    d->placeRowLast(*this, {buttons_->cmdCalc(), buttons_->cmdOk(), buttons_->cmdCancel(), buttons_->cmdHelp()});
     d->restoreRequestedGeometry(*this);
     return QVX_H_Plugin::Accepted;
 }

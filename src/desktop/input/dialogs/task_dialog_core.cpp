@@ -25,6 +25,19 @@ bool in_row(const QWidget* widget, const std::vector<QWidget*>& row) {
                        [widget](const QWidget* part) { return part == widget || part->isAncestorOf(widget); });
 }
 
+// A control the user reaches by Tab in the dialog as it is shown now: not one on a page in the back or disabled.
+bool reachable(const QWidget& dialog, const QWidget* control) {
+    return (control->focusPolicy() & Qt::TabFocus) && control->isEnabledTo(&dialog) && control->isVisibleTo(&dialog);
+}
+
+// Gives the focus to the first control the user reaches in `dialog`, if any.
+void focus_first_control(QWidget& dialog, const std::vector<QWidget*>& controls) {
+    const auto first = std::find_if(controls.begin(), controls.end(),
+                                    [&dialog](const QWidget* control) { return reachable(dialog, control); });
+    if (first != controls.end())
+        (*first)->setFocus(Qt::OtherFocusReason);
+}
+
 // The dialog's own controls in its focus chain, in order: those outside the row that take the focus.
 std::vector<QWidget*> own_controls(QWidget& dialog, const std::vector<QWidget*>& row) {
     std::vector<QWidget*> controls;
@@ -83,21 +96,25 @@ void TaskDialogCore::restoreRequestedGeometry(QVX_QT_Dialog& dialog) const {
 
 void TaskDialogCore::placeRowLast(QWidget& dialog, const std::vector<QWidget*>& row) {
     std::vector<QWidget*> parts;
-    std::copy_if(row.begin(), row.end(), std::back_inserter(parts), [](const QWidget* part) { return part != nullptr; });
+    std::copy_if(row.begin(), row.end(), std::back_inserter(parts),
+                 [](const QWidget* part) { return part != nullptr; });
+    row_.assign(parts.begin(), parts.end());
     const std::vector<QWidget*> controls = own_controls(dialog, parts);
     if (parts.empty() || controls.empty())
         return;
     QWidget::setTabOrder(controls.back(), parts.front());
     for (std::size_t at = 1; at < parts.size(); ++at)
         QWidget::setTabOrder(parts[at - 1], parts[at]);
-    if (dialog.focusWidget() != nullptr)
-        return;
-    const auto reachable = [&dialog](const QWidget* control) {
-        return (control->focusPolicy() & Qt::TabFocus) && control->isEnabledTo(&dialog) &&
-               control->isVisibleTo(&dialog);
-    };
-    if (const auto first = std::find_if(controls.begin(), controls.end(), reachable); first != controls.end())
-        (*first)->setFocus(Qt::OtherFocusReason);
+    if (dialog.focusWidget() == nullptr)
+        focus_first_control(dialog, controls);
+}
+
+std::vector<QWidget*> TaskDialogCore::rowParts() const {
+    std::vector<QWidget*> parts;
+    for (QWidget* part : row_)
+        if (part != nullptr)
+            parts.push_back(part);
+    return parts;
 }
 
 void TaskDialogCore::connectHelp(QVX_QT_Dialog& dialog, QAbstractButton* button, const std::function<void()>& help) {
@@ -112,12 +129,17 @@ void TaskDialogCore::connectHelp(QVX_QT_Dialog& dialog, QAbstractButton* button,
 void TaskDialogCore::accept(QVX_QT_Dialog& dialog, const std::function<bool()>& check,
                             const std::function<void()>& save, const std::function<void()>& commit) {
     // The focus leaves the field the user is in, which so finishes its input. Kept open, the dialog gives it back
-    // unless the check put it elsewhere, so that the user mends the input by keys.
+    // unless the check put it elsewhere, so that the user mends the input by keys. A field the check hid, with its
+    // page or otherwise, or disabled, would take the keys out of sight: the dialog's first control takes them then.
     const QPointer<QWidget> focused = dialog.focusWidget();
     dialog.setFocus();
     if (!check()) {
-        if (focused && dialog.focusWidget() == &dialog)
+        if (dialog.focusWidget() != &dialog)
+            return;
+        if (focused && focused->isVisibleTo(&dialog) && focused->isEnabledTo(&dialog))
             focused->setFocus(Qt::OtherFocusReason);
+        else
+            focus_first_control(dialog, own_controls(dialog, rowParts()));
         return;
     }
     if (calc_check_ != nullptr)

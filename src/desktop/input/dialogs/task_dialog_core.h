@@ -3,6 +3,7 @@
 // "Process immediately" box kept in that page, the requested geometry, the Help shortcut, the closing protocol
 // and the two message boxes that stay silent in silent mode.
 
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <functional>
@@ -43,8 +44,8 @@ class TaskDialogCore {
     void restoreRequestedGeometry(QVX_QT_Dialog& dialog) const;
     /// Puts the button row, `row` in its order (nulls left out), after the dialog's own controls in its focus chain,
     /// and opens the dialog in its first control unless one was chosen: the row, made before those controls, came
-    /// first, or stood between the tabs and the pages.
-    static void placeRowLast(QWidget& dialog, const std::vector<QWidget*>& row);
+    /// first, or stood between the tabs and the pages. The row is kept for `accept`.
+    void placeRowLast(QWidget& dialog, const std::vector<QWidget*>& row);
     /// Calls `help` when `button` is clicked and when F1 is pressed in `dialog`.
     static void connectHelp(QVX_QT_Dialog& dialog, QAbstractButton* button, const std::function<void()>& help);
 
@@ -60,12 +61,16 @@ class TaskDialogCore {
     int questionThreeButtons(QWidget* parent, const QString& title, const QString& text) const;
 
   private:
+    /// The parts of the button row that are still there.
+    std::vector<QWidget*> rowParts() const;
+
     QVX_H_PluginParameter* parameter_;
     QString dialog_name_;
     QString page_name_;
     bool help_wanted_;
     bool calc_wanted_;
     QVX_QT_CheckBox* calc_check_ = nullptr;
+    std::vector<QPointer<QWidget>> row_;  ///< the button row, in its order
     QRect geometry_;
     bool silent_;
 };

@@ -71,8 +71,8 @@ QVX_H_Plugin::ReturnVal QVX_H_TabDialog::initDialog() {
     if (built != QVX_H_Plugin::Accepted)
         return built;
     initContents();
-    TaskDialogCore::placeRowLast(*this, {d->calcCheck(), getOkButton(), getCancelButton(),
-                                         hasHelpButton() ? getHelpButton() : nullptr});
+    d->placeRowLast(*this,
+                    {d->calcCheck(), getOkButton(), getCancelButton(), hasHelpButton() ? getHelpButton() : nullptr});
     d->restoreRequestedGeometry(*this);
     return QVX_H_Plugin::Accepted;
 }

@@ -9,8 +9,10 @@
 #include <QAction>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -180,6 +182,85 @@ TEST_F(TaskDialogs, GiveTheFocusBackWhenTheContentsAreRefused) {
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QVX_H_Plugin::AcceptedAndProcess);
     EXPECT_EQ(samplePage().getEntry("thickness", QString()), " thickness_lineeditVal(3)");
+}
+
+// The tabbed sample with a field on a page of its own, whose check refuses once and shows the first page, as a check
+// does to show the control at fault.
+class PageShowingTabDialog : public SampleTabDialog {
+  public:
+    using SampleTabDialog::SampleTabDialog;
+    QLineEdit* span = nullptr;
+
+  protected:
+    QVX_H_Plugin::ReturnVal createContents() override {
+        SampleTabDialog::createContents();
+        auto* page = new QWidget;
+        span = new QLineEdit(page);
+        (new QVBoxLayout(page))->addWidget(span);
+        addTab(page, "Span");
+        return QVX_H_Plugin::Accepted;
+    }
+    bool checkContents() override {
+        if (!std::exchange(refuse_, false))
+            return true;
+        findChild<QTabWidget*>()->setCurrentIndex(0);
+        return false;
+    }
+
+  private:
+    bool refuse_ = true;
+};
+
+// A check that shows another page leaves the field the user was in out of sight: the focus goes to the dialog's first
+// control, where it went back to the hidden field, so that the keys typed next changed what the user could not see.
+TEST_F(TaskDialogs, GiveTheFocusToTheirFirstControlWhenTheCheckHidTheField) {
+    PageShowingTabDialog dialog(&parameter);
+    ASSERT_EQ(dialog.initDialog(), QVX_H_Plugin::Accepted);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.findChild<QTabWidget*>()->setCurrentIndex(2);
+    dialog.span->setFocus();
+    QTest::keyClicks(dialog.span, "12");
+    QTest::keyClick(dialog.span, Qt::Key_Return);
+    ASSERT_TRUE(dialog.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), dialog.findChild<QTabBar*>());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.joints);
+    QTest::keyClicks(QApplication::focusWidget(), "3");
+    EXPECT_EQ(dialog.span->text(), "12");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+// The sample dialog whose check refuses once and disables the thickness, as a check does that finds it not wanted.
+class DisablingDialog : public SampleDialog {
+  public:
+    using SampleDialog::SampleDialog;
+
+  protected:
+    bool checkContents() override {
+        if (!thickness->isEnabled())
+            return true;
+        thickness->setEnabled(false);
+        return false;
+    }
+};
+
+// A field the check disabled cannot take the focus back: the first control still enabled takes it, where the dialog
+// kept it and the keys went nowhere.
+TEST_F(TaskDialogs, GiveTheFocusToTheirFirstControlWhenTheCheckDisabledTheField) {
+    DisablingDialog dialog(&parameter, true, true, QRect());
+    ASSERT_EQ(dialog.initDialog(), QVX_H_Plugin::Accepted);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_EQ(QApplication::focusWidget(), dialog.thickness);
+    QTest::keyClick(dialog.thickness, Qt::Key_Return);
+    ASSERT_TRUE(dialog.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), dialog.bearings);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(dialog.bearings->isChecked());
 }
 
 TEST_F(TaskDialogs, CallTheirHelpFromTheButtonAndF1OnlyWhenAsked) {
