@@ -37,7 +37,8 @@ qvx::q::Word make_axis(std::string_view name, int stations, int slot = 0) {
     input[qvx::geo::axis_input::normal + 2] = 1;
     qvx::geo::QDB_GEO_GAXB(slot, 3, key, qvx::geo::axis_build::straight, input, 3);
     qvx::q::Database& work = *qvx::q::databases().find(slot);
-    work.append({3, key}, qvx::q::Record{104, 1, 0, 0, 0, std::bit_cast<qvx::q::Word>(1.5f)});
+    // A secondary axis 1.5 to the side, its record holding both offsets: one cut before them is damaged.
+    work.append({3, key}, qvx::q::Record{104, 1, 0, 0, 0, std::bit_cast<qvx::q::Word>(1.5f), 0});
     std::vector<int> order(static_cast<std::size_t>(stations));
     for (int index = 0; index < stations; ++index) {
         order[static_cast<std::size_t>(index)] = index;
