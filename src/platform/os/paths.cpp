@@ -54,6 +54,12 @@ std::filesystem::path program_of(const std::filesystem::path& process_link) {
     return program;
 }
 
+// "/", "//", "/.." or a link to the root: what an empty folder joined with a slash gives, never a temporary folder.
+bool names_root_folder(const char* folder) {
+    std::error_code error;
+    return std::filesystem::equivalent(folder, "/", error);
+}
+
 }  // namespace
 
 std::filesystem::path home_folder() {
@@ -79,14 +85,20 @@ std::filesystem::path settings_folder() {
     return home_folder() / ".config";
 }
 
+std::filesystem::path temporary_folder_in(const char* variable) {
+    const char* value = std::getenv(variable);
+    if (value == nullptr || *value != '/')
+        return {};
+    std::error_code error;
+    if (!std::filesystem::is_directory(value, error) || names_root_folder(value))
+        return {};
+    return value;
+}
+
 std::filesystem::path named_temporary_folder() {
     for (const char* variable : {"TEMP", "TMPDIR"}) {
-        const char* value = std::getenv(variable);
-        if (value == nullptr || *value != '/')
-            continue;
-        std::error_code error;
-        if (std::filesystem::is_directory(value, error))
-            return value;
+        if (std::filesystem::path folder = temporary_folder_in(variable); !folder.empty())
+            return folder;
     }
     return {};
 }

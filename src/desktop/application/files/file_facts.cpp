@@ -35,10 +35,9 @@ QString qvx_qt_temporaryFolder() {
 
 QString qvx_qt_getTempPath(bool with_separator) {
     // A value that names no folder from the root would put the files in the working folder or at the root.
-    QString folder = qEnvironmentVariable("TMP");
-    if (!QDir::isAbsolutePath(folder) || !QFileInfo(folder).isDir()) {
-        folder = qvx_qt_temporaryFolder();
-    }
+    const std::filesystem::path named = qvx::os::temporary_folder_in("TMP");
+    const QString folder =
+        named.empty() ? qvx_qt_temporaryFolder() : QDir::cleanPath(QString::fromStdString(named.string()));
     return qvx_qt_backSlash(folder, with_separator);
 }
 

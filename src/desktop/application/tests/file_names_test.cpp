@@ -387,8 +387,9 @@ TEST_F(FileOperations, TellsDatesTimesVersionsAndTheTemporaryFolder) {
     EXPECT_EQ(qvx_qt_getTempPath(false), base_);
     qunsetenv("TEMP");
     EXPECT_EQ(qvx_qt_getTempPath(false), QDir::tempPath());
-    // Values that name no folder from the root are passed over, never taken as the working folder.
-    for (const char* relative : {"temp", "./temp", ""}) {
+    // Values that name no folder from the root are passed over, never taken as the working folder; nor is the root
+    // itself, what an empty folder joined with a slash gives.
+    for (const char* relative : {"temp", "./temp", "", "/", "//", "/.."}) {
         qputenv("TMP", relative);
         qputenv("TEMP", relative);
         EXPECT_EQ(qvx_qt_getTempPath(false), QDir::tempPath()) << relative;

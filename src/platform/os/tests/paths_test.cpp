@@ -114,6 +114,8 @@ TEST(TemporaryFolder, IsAnExistingFolderFromTheRootElseTmp) {
     const std::string file = (temp / "a-file").string();
     testing::touch(file);
     const std::string missing = (temp / "missing").string();
+    const std::string root_link = (temp / "root").string();
+    std::filesystem::create_directory_symlink("/", root_link);
     const struct {
         const char* temp;
         const char* tmpdir;
@@ -129,6 +131,11 @@ TEST(TemporaryFolder, IsAnExistingFolderFromTheRootElseTmp) {
         {nullptr, nullptr, ""},
         {"", "", ""},
         {"", "tmp", ""},
+        // An empty folder joined with a slash names the root, where no temporary file belongs either.
+        {"/", tmpdir.c_str(), tmpdir},
+        {"//", nullptr, ""},
+        {"/..", "/./", ""},
+        {root_link.c_str(), nullptr, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.temp ? c.temp : "(unset)") + ", " + (c.tmpdir ? c.tmpdir : "(unset)"));

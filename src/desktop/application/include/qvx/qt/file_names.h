@@ -152,11 +152,11 @@ QString qvx_qt_fileDateStr(const QString& path);
 QString qvx_qt_fileTimeStr(const QString& path);
 /// The version stamped into a program or library by the build ("26.0.0.0"); empty when it has none.
 QString qvx_qt_fileVersion(const QString& path);
-/// The temporary folder: "TEMP", else "TMPDIR", where either names an existing folder from the root, else "/tmp"
-/// (qvx::os::temporary_folder()); never the working folder.
+/// The temporary folder: "TEMP", else "TMPDIR", where either names an existing folder from the root other than the
+/// root itself, else "/tmp" (qvx::os::temporary_folder()); never the working folder.
 QString qvx_qt_temporaryFolder();
-/// "TMP" where it names an existing folder from the root, else qvx_qt_temporaryFolder(); with or without a
-/// trailing "/".
+/// "TMP" where it names an existing folder from the root other than the root itself, else qvx_qt_temporaryFolder();
+/// with or without a trailing "/".
 QString qvx_qt_getTempPath(bool with_separator);
 /// The temporary folder followed by "Quorvex-Demo", and ";" when asked.
 QString qvx_qt_getDemoPath(bool with_semicolon);

@@ -32,9 +32,13 @@ std::filesystem::path home_folder();
 /// wherever the program happens to run. Throws as home_folder() does.
 std::filesystem::path settings_folder();
 
-/// The folder for temporary files that the user named: `TEMP`, else `TMPDIR`, each taken only where it names an
-/// existing folder from the root. Empty where neither does: an empty, relative or missing value would put the
-/// files wherever the program happens to run, or at the root.
+/// The folder that the environment variable `variable` names, where it names an existing folder from the root other
+/// than the root itself; empty otherwise. An empty, relative or missing value would put the files wherever the
+/// program happens to run, and "/" (an empty value joined with a slash) at the root.
+std::filesystem::path temporary_folder_in(const char* variable);
+
+/// The folder for temporary files that the user named: temporary_folder_in() of `TEMP`, else of `TMPDIR`; empty
+/// where neither names one.
 std::filesystem::path named_temporary_folder();
 
 /// The folder for temporary files: named_temporary_folder(), else "/tmp". Other users may write there too, so a
