@@ -3,7 +3,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include "qvx/os/paths.h"
 #include "qvx/rpc3/calls.h"
 #include "qvx/rpc3/registry.h"
 #include "rpc3_types.h"
@@ -23,9 +22,9 @@ constexpr int refused_announcement_retries = 200;
 std::string wait_for_announcement(const std::string& identifier, const Deadline& deadline) {
     std::string text = registry_read_string(identifier);
     if (text.empty()) {
-        // No service can announce itself without the private folder: say which folder cannot be made rather
+        // No service can announce itself without the registry's folders: say which folder cannot be made rather
         // than wait for good.
-        qvx::os::private_folder();
+        make_registry_folders(identifier);
     }
     while (text.empty()) {
         if (deadline && std::chrono::steady_clock::now() >= *deadline)

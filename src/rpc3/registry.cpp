@@ -60,11 +60,15 @@ void make_private_folders(const std::filesystem::path& folder) {
 
 }  // namespace
 
+void make_registry_folders(std::string_view identifier) {
+    make_private_folders(registry_lock_path(identifier).parent_path());
+}
+
 RegistryEntry::RegistryEntry(std::string identifier, std::string text)
     : identifier_(std::move(identifier)), text_(std::move(text)) {
     // The key's folder must exist before a lock file can be made in it.
+    make_registry_folders(identifier_);
     const auto lock_path = registry_lock_path(identifier_);
-    make_private_folders(lock_path.parent_path());
     const auto in_use = [this] {
         return std::runtime_error("The service identifier \"" + identifier_ + "\" is in use by a running service.");
     };

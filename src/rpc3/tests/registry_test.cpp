@@ -11,7 +11,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <cstdlib>
+#include <fstream>
 #include <future>
 #include <memory>
 #include <string>
@@ -51,6 +53,36 @@ TEST(Registry, AClientIsToldWhereThePrivateFolderCannotBeMade) {
     ::setenv("HOME", saved[0].c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", saved[1].c_str(), 1);
     EXPECT_NE(said.find("Could not create the folder /dev/null/home"), std::string::npos) << said;
+}
+
+// A file where a folder of the registry's key belongs keeps every service from announcing itself just as well: the
+// client names that folder rather than wait for good.
+TEST(Registry, AClientIsToldWhereTheRegistrysFolderCannotBeMade) {
+    const char* home = std::getenv("HOME");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string saved[] = {home ? home : "", runtime ? runtime : ""};
+    char made[] = "/tmp/qvx-rpc3-home-XXXXXX";
+    ASSERT_NE(::mkdtemp(made), nullptr);
+    const std::filesystem::path private_root = std::filesystem::path(made) / ".local/state/quorvex";
+    ::setenv("HOME", made, 1);
+    ::unsetenv("XDG_RUNTIME_DIR");
+    for (const char* blocked : {"Software", "Software/Quorvex/RPC3/Registry"}) {
+        SCOPED_TRACE(blocked);
+        const std::filesystem::path file = private_root / blocked;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream{file};
+        std::string said;
+        try {
+            connect_to_service("quorvex.test.NeverAnnounced", std::chrono::seconds(2));
+        } catch (const std::exception& error) {
+            said = error.what();
+        }
+        EXPECT_NE(said.find(file.string()), std::string::npos) << said;
+        std::filesystem::remove_all(private_root / "Software");
+    }
+    ::setenv("HOME", saved[0].c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", saved[1].c_str(), 1);
+    std::filesystem::remove_all(made);
 }
 
 TEST(Registry, HoldsAValueWhileItsEntryLivesAndNoLonger) {

@@ -125,7 +125,7 @@ inline void call_void(bond::comm::Connection& connection, std::string_view servi
 /// announced (or its announcement is stale), reads again every 5 ms, without a time-out. Connects to
 /// 127.0.0.1 at the announced port; the announced protocol and address are not used. Throws what the
 /// Simple JSON reader throws for a value that is no ServiceReg, bond::comm::CommException when the
-/// connection fails, and what qvx::os::private_folder() throws where the registry's folder cannot be made.
+/// connection fails, and what make_registry_folders() throws where the registry's folders cannot be made.
 std::shared_ptr<bond::comm::Connection> connect_to_service(const std::string& identifier);
 
 /// As connect_to_service, but gives up when nothing is announced under `identifier` within `limit`:

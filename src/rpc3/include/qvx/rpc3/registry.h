@@ -23,6 +23,10 @@ std::string registry_read_string(std::string_view identifier);
 /// The lock file that a running service holds beside its value.
 std::filesystem::path registry_lock_path(std::string_view identifier);
 
+/// Makes the private folders that the value of `identifier` and its lock live in, where they are missing. Throws,
+/// naming the folder, where one cannot be made: then no service can announce itself under `identifier`.
+void make_registry_folders(std::string_view identifier);
+
 /// A service's registry value, held while the object lives.
 class RegistryEntry {
   public:
