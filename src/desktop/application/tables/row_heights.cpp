@@ -2,6 +2,12 @@
 
 #include <algorithm>
 
+bool RowMeasure::operator==(const RowMeasure& other) const {
+    return word_wrap == other.word_wrap && grid == other.grid && delegate == other.delegate &&
+           icon_size == other.icon_size && font == other.font && style == other.style &&
+           style_sheet == other.style_sheet && application_style_sheet == other.application_style_sheet;
+}
+
 int RowHeights::height(int row, int rows, const std::function<int(int)>& measure) {
     if (row < 0 || static_cast<std::size_t>(rows) != heights_.size() || row >= rows) {
         return measure(row);

@@ -2,9 +2,30 @@
 // The measured content height of each row of a table, kept until something that sizes the row changes, so that a
 // header sizing its rows to their contents measures only the rows that came or changed since it last did.
 
+#include <QFont>
+#include <QSize>
+#include <QString>
 #include <functional>
 #include <optional>
 #include <vector>
+
+class QAbstractItemDelegate;
+class QStyle;
+
+/// What sizes every row of a table beside its cells; the heights kept hold while it stays the same.
+struct RowMeasure {
+    bool word_wrap = true;
+    bool grid = true;
+    const QAbstractItemDelegate* delegate = nullptr;
+    QSize icon_size;
+    QFont font;
+    const QStyle* style = nullptr;
+    QString style_sheet;
+    QString application_style_sheet;
+
+    bool operator==(const RowMeasure& other) const;
+    bool operator!=(const RowMeasure& other) const { return !(*this == other); }
+};
 
 class RowHeights {
   public:

@@ -39,6 +39,25 @@ bool apply_small_font(QWidget& widget) {
     return true;
 }
 
+// What sizes every row beside its cells, and changes without a signal: word wrap, the grid line, the delegate, the
+// icon size, the font and the style sheets.
+RowMeasure row_measure(const QTableWidget& table) {
+    const auto* app = qobject_cast<const QApplication*>(QCoreApplication::instance());
+    return {table.wordWrap(), table.showGrid(), table.itemDelegate(), table.iconSize(),
+            table.font(),     table.style(),    table.styleSheet(),   app != nullptr ? app->styleSheet() : QString()};
+}
+
+// A cell widget's height is its own and may change at any time; a row holding one is measured each time.
+bool holds_cell_widget(const QTableWidget& table, int row) {
+    if (table.viewport()->children().isEmpty())
+        return false;
+    for (int column = 0; column < table.columnCount(); ++column) {
+        if (table.indexWidget(table.model()->index(row, column)) != nullptr)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 QVX_QT_TableWidget::QVX_QT_TableWidget(QWidget* parent, const char* name)
@@ -124,8 +143,15 @@ void QVX_QT_TableWidget::refit_rows_after_columns() {
 }
 
 int QVX_QT_TableWidget::sizeHintForRow(int row) const {
-    return d_->row_heights.height(row, rowCount(),
-                                  [this](int measured) { return QTableWidget::sizeHintForRow(measured); });
+    const auto measure = [this](int measured) { return QTableWidget::sizeHintForRow(measured); };
+    if (holds_cell_widget(*this, row))
+        return measure(row);
+    RowMeasure now = row_measure(*this);
+    if (now != d_->measured_with) {
+        d_->row_heights.forget_all(rowCount());
+        d_->measured_with = std::move(now);
+    }
+    return d_->row_heights.height(row, rowCount(), measure);
 }
 
 void QVX_QT_TableWidget::changeEvent(QEvent* event) {

@@ -60,6 +60,8 @@ struct QVX_QT_TableWidgetData {
     QHeaderView::ResizeMode saved_row_mode = QHeaderView::ResizeToContents;
     /// The content heights measured, which the header asks for each row whenever it sizes its rows.
     RowHeights row_heights;
+    /// What the heights kept were measured with.
+    RowMeasure measured_with;
     /// What keeps the heights up to date with the rows and columns.
     std::vector<QMetaObject::Connection> row_height_connections;
     /// The rows are to be fitted after the columns hidden, shown or removed in this turn of the event loop.

@@ -19,6 +19,7 @@
 #include <QCompleter>
 #include <QHelpEvent>
 #include <QKeySequence>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
@@ -516,6 +517,75 @@ TEST(TableWidget, FitsEachRowToItsContentsMeasuringOnlyTheRowsThatChange) {
         }
         table.resizeRowsToContents();  // as the header does on its next sizing
         EXPECT_EQ(row_heights(table), fresh_row_heights(table));
+    }
+}
+
+// The row heights of a plain table of the same texts, columns, delegate, word wrap, grid, font and style sheet.
+std::vector<int> plain_row_heights(const QVX_QT_TableWidget& table) {
+    QTableWidget plain(table.rowCount(), table.columnCount());
+    plain.setItemDelegate(new QVX_QT_ItemDelegate(&plain));
+    plain.setFont(table.font());
+    plain.setWordWrap(table.wordWrap());
+    plain.setShowGrid(table.showGrid());
+    plain.setStyleSheet(table.styleSheet());
+    plain.verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    for (int row = 0; row < table.rowCount(); ++row) {
+        for (int column = 0; column < table.columnCount(); ++column) {
+            if (const QTableWidgetItem* cell = table.item(row, column))
+                plain.setItem(row, column, new QTableWidgetItem(cell->text()));
+        }
+    }
+    for (int column = 0; column < table.columnCount(); ++column)
+        plain.setColumnWidth(column, table.columnWidth(column));
+    plain.resize(table.size());
+    plain.show();
+    QApplication::processEvents();
+    return row_heights(plain);
+}
+
+// Rows sized to their contents follow what sizes them beside their cells: word wrap, the grid, a style sheet, a cell
+// widget removed.
+TEST(TableWidget, FitsItsRowsAnewWhereWhatSizesThemChangesBesideTheirCells) {
+    QVX_QT_TableWidget table(4, 3, nullptr, "t");
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 3; ++column)
+            table.setItem(row, column, new QTableWidgetItem("x"));
+    }
+    table.item(1, 1)->setText("a long text that wraps over several lines in a narrow column");
+    table.setColumnWidth(1, 60);
+    table.resize(500, 400);
+    table.show();
+    ASSERT_TRUE(qvx::testing::exposed(&table));
+    QApplication::processEvents();
+    const auto edit_another_row = [&table] { table.item(0, 2)->setText(table.item(0, 2)->text() + "x"); };
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } changes[] = {
+        {"word wrap off", [&table] { table.setWordWrap(false); }},
+        {"word wrap on", [&table] { table.setWordWrap(true); }},
+        {"a padding given by a style sheet", [&table] { table.setStyleSheet("QTableWidget::item { padding: 9px; }"); }},
+        {"the style sheet taken away", [&table] { table.setStyleSheet(QString()); }},
+        {"the grid hidden, and another row edited",
+         [&] {
+             table.setShowGrid(false);
+             edit_another_row();
+         }},
+        {"a tall cell widget given, removed, and another row edited",
+         [&] {
+             table.setCellWidget(2, 0, new QLabel("a\nb\nc\nd"));
+             edit_another_row();
+             QApplication::processEvents();
+             table.removeCellWidget(2, 0);
+             QApplication::processEvents();
+             edit_another_row();
+         }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.change);
+        change.make();
+        QApplication::processEvents();
+        EXPECT_EQ(row_heights(table), plain_row_heights(table));
     }
 }
 
