@@ -8,6 +8,7 @@
 #include <qvx/qt/table_widget.h>
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QFocusEvent>
 #include <QHelpEvent>
 #include <QTimer>
@@ -152,6 +153,16 @@ int QVX_QT_TableWidget::sizeHintForRow(int row) const {
         d_->measured_with = std::move(now);
     }
     return d_->row_heights.height(row, rowCount(), measure);
+}
+
+// The row of a cell widget that goes or asks for another size has another height: rows sized to their contents are
+// sized again once the widget has gone or taken its size.
+bool QVX_QT_TableWidget::viewportEvent(QEvent* event) {
+    const bool widget_gone =
+        event->type() == QEvent::ChildRemoved && static_cast<QChildEvent*>(event)->child()->isWidgetType();
+    if (widget_gone || event->type() == QEvent::LayoutRequest)
+        QMetaObject::invokeMethod(verticalHeader(), "resizeSections", Qt::QueuedConnection);
+    return QTableWidget::viewportEvent(event);
 }
 
 void QVX_QT_TableWidget::changeEvent(QEvent* event) {

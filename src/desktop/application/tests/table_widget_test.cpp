@@ -544,7 +544,7 @@ std::vector<int> plain_row_heights(const QVX_QT_TableWidget& table) {
 }
 
 // Rows sized to their contents follow what sizes them beside their cells: word wrap, the grid, a style sheet, a cell
-// widget removed.
+// widget removed or grown.
 TEST(TableWidget, FitsItsRowsAnewWhereWhatSizesThemChangesBesideTheirCells) {
     QVX_QT_TableWidget table(4, 3, nullptr, "t");
     for (int row = 0; row < 4; ++row) {
@@ -587,6 +587,12 @@ TEST(TableWidget, FitsItsRowsAnewWhereWhatSizesThemChangesBesideTheirCells) {
         QApplication::processEvents();
         EXPECT_EQ(row_heights(table), plain_row_heights(table));
     }
+    auto* label = new QLabel("x");
+    table.setCellWidget(3, 0, label);
+    QApplication::processEvents();
+    label->setText("a\nb\nc\nd");
+    EXPECT_TRUE(qvx::testing::wait_for("the row of a cell widget grown",
+                                       [&] { return table.rowHeight(3) >= label->sizeHint().height(); }));
 }
 
 // A row as tall as the cell of a column becomes as tall as its other cells once that column is hidden or removed,

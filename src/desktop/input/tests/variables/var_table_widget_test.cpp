@@ -215,6 +215,27 @@ TEST_F(VarTable, TheValueOfAListOffersItsEditorWhileCurrent) {
     EXPECT_EQ(shown->cellWidget(1, 1), nullptr);
 }
 
+// The row of a list's value is as tall as the others again once its editor button has gone with the current cell.
+TEST_F(VarTable, TheRowOfAListTakesItsHeightBackOnceItsEditorGoes) {
+    auto shown = table({"#A", "#B"}, {"", ""});
+    shown->setRowCount(3);
+    shown->addListRow(2, "#L", "", 0);
+    const auto click_value = [&shown](int row) {
+        QTest::mouseClick(shown->viewport(), Qt::LeftButton, {}, shown->visualItemRect(shown->item(row, 1)).center());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    };
+    QApplication::processEvents();
+    const int plain = shown->rowHeight(0);
+    ASSERT_EQ(shown->rowHeight(2), plain);
+    click_value(2);
+    ASSERT_NE(shown->cellWidget(2, 1), nullptr);
+    EXPECT_GT(shown->rowHeight(2), plain);  // the button is taller than a line of text
+    click_value(0);
+    EXPECT_EQ(shown->cellWidget(2, 1), nullptr);
+    EXPECT_EQ(shown->rowHeight(2), plain);
+}
+
 }  // namespace
 
 // A variable's own name typed again without its "#", in either case, is no new name: it is not refused as in use.

@@ -188,6 +188,8 @@ class QVX_QT_TableWidget : public QTableWidget, public QVX_QT_StatefulControl {
     void changeEvent(QEvent* event) override;
     /// Shows the tool tip of a cell's column title when the cell has none.
     bool event(QEvent* event) override;
+    /// Lays the rows out again where a cell widget goes or asks for another size.
+    bool viewportEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
