@@ -89,6 +89,30 @@ constexpr double largest_icon_share = 0.25;
 // A text that wraps is first laid out in a box this wide, or half the screen where that is less.
 constexpr int first_wrap_box_width = 500;
 
+// What a window manager's frame adds to a shown window's size; nothing for a window not shown or not framed.
+QSize frame_of(const QWidget& window) {
+    return window.isVisible() ? window.frameGeometry().size() - window.size() : QSize(0, 0);
+}
+
+// What the frame adds to the box: its own once it shows framed, else, as it is bounded before it shows, that of its
+// parent's window or of another framed window of the program, which the window manager frames alike.
+QSize frame_around(const QWidget& box) {
+    std::vector<const QWidget*> windows{&box};
+    if (const QWidget* parent = box.parentWidget()) {
+        windows.push_back(parent->window());
+    }
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        windows.push_back(window);
+    }
+    for (const QWidget* window : windows) {
+        const QSize frame = frame_of(*window);
+        if (frame.width() > 0 || frame.height() > 0) {
+            return frame.expandedTo(QSize(0, 0));
+        }
+    }
+    return {0, 0};
+}
+
 bool shows_markup(const QLabel& label) {
     return label.textFormat() == Qt::RichText ||
            (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
@@ -375,7 +399,8 @@ class ScreenBound : public QObject {
         if (screen == nullptr) {
             return;
         }
-        const QSize room = screen->availableGeometry().size();
+        // The box with its frame stays on the screen.
+        const QSize room = screen->availableGeometry().size() - frame_around(box);
         bound_icon(box, room);
         const auto* informative = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
         // The text and the informative text below it share the height, less what the details take once they show.

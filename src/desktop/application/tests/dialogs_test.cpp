@@ -1055,6 +1055,41 @@ TEST(MessageBox, LeavesRoomForItsDetailsBesideTwoTallTexts) {
     }
 }
 
+// Whether `window` shows with the frame a window manager gives it, where one frames the windows of the display.
+bool framed(const QWidget& window) {
+    return window.frameGeometry() != window.geometry();
+}
+
+// A box with a word wider than the screen over a framed window keeps its frame on the screen, title bar and sides,
+// where a window manager frames it as it frames the window; on a screen that the box may take whole, the frame is
+// left room beside it.
+TEST(MessageBox, KeepsItsFrameOnTheScreenBesideAWordWiderThanIt) {
+    QWidget window;
+    window.resize(420, 300);
+    window.show();
+    ASSERT_TRUE(qvx::testing::exposed(&window));
+    // Without a window manager no frame comes.
+    const bool managed = static_cast<bool>(
+        qvx::testing::wait_for("the window's frame", [&window] { return framed(window); }, std::chrono::seconds(2)));
+    const QString text = QStringLiteral("An exception occurred:\nbeam 1: ") + QString(4000, QLatin1Char('x'));
+    const auto on_the_screen = [managed](QMessageBox& box) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        if (managed) {
+            ASSERT_TRUE(qvx::testing::wait_for("the box's frame", [&box] { return framed(box); }));
+        }
+        expect_on_its_screen(box);
+        box.buttons().front()->click();
+    };
+    answering_box(on_the_screen, [&] { return QVX_QT_MessageBox::warning(&window, "Open", text, QMessageBox::Ok); });
+    answering_box(on_the_screen, [&] { return QVX_QT_MessageBox::critical(nullptr, "Open", text, QMessageBox::Ok); });
+}
+
+// The same on a screen of 640 by 480, which the box may take whole, with a window manager framing it.
+TEST(MessageBoxOnASmallFramingScreen, KeepsItsFrameOnTheScreenBesideAWordWiderThanIt) {
+    qvx::testing::expect_passing_on_a_screen(640, 480, "MessageBox.KeepsItsFrameOnTheScreenBesideAWordWiderThanIt", 1,
+                                             true);
+}
+
 // The cases above on a screen of 640 by 480 of its own, where a message box may take the screen's whole width.
 TEST(MessageBoxOnASmallScreen, KeepsItsButtonsOnTheScreenBesideTextsTallerThanIt) {
     qvx::testing::expect_passing_on_a_screen(
