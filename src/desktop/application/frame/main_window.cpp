@@ -25,6 +25,8 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QUrl>
+#include <algorithm>
+#include <vector>
 
 #include "frame/closing.h"
 #include "frame/main_window_impl.h"
@@ -303,24 +305,35 @@ QString QVX_QT_MainWindow::getFileName() {
     return qvx_qt_titleName(name);
 }
 
-// A document is found by its name, or, where both exist, as the same file named through a link.
+// A document is found by its name, or else, where both exist, as the same file named through a link: a document of
+// that very name goes before one that shows the file under another name.
 QWidget* QVX_QT_MainWindow::openFile(const QString& fileName, int childId) {
     QVX_QT_MdiArea* area = getMdiArea();
     if (fileName.isEmpty() || area == nullptr) {
         return nullptr;
     }
+    std::vector<QVX_QT_MdiSubWindow*> documents;
     for (QMdiSubWindow* window : area->subWindowList(QMdiArea::CreationOrder)) {
         auto* sub = qobject_cast<QVX_QT_MdiSubWindow*>(window);
-        if (sub == nullptr || (childId != 0 && sub->getChildId() != childId) || sub->getDocument() == nullptr) {
-            continue;
-        }
-        const QString shown = sub->getDocument()->getFileName();
-        if (qvx_qt_compareFileName(shown, fileName) || qvx_qt_isSameFile(shown, fileName)) {
-            getTaskBar()->activateTaskButton(sub);
-            return sub;
+        if (sub != nullptr && (childId == 0 || sub->getChildId() == childId) && sub->getDocument() != nullptr) {
+            documents.push_back(sub);
         }
     }
-    return nullptr;
+    const auto shown_as = [&documents](const auto& names) -> QVX_QT_MdiSubWindow* {
+        const auto found = std::find_if(documents.begin(), documents.end(), [&names](QVX_QT_MdiSubWindow* sub) {
+            return names(sub->getDocument()->getFileName());
+        });
+        return found != documents.end() ? *found : nullptr;
+    };
+    QVX_QT_MdiSubWindow* sub =
+        shown_as([&fileName](const QString& shown) { return qvx_qt_compareFileName(shown, fileName); });
+    if (sub == nullptr) {
+        sub = shown_as([&fileName](const QString& shown) { return qvx_qt_isSameFile(shown, fileName); });
+    }
+    if (sub != nullptr) {
+        getTaskBar()->activateTaskButton(sub);
+    }
+    return sub;
 }
 
 void QVX_QT_MainWindow::handleMessage(const QString& message) {
