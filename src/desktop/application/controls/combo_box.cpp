@@ -5,13 +5,16 @@
 #include <qvx/qt/xml_string.h>
 
 #include <QApplication>
+#include <QCompleter>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QPersistentModelIndex>
 #include <QScreen>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <algorithm>
 #include <limits>
 #include <map>
@@ -48,6 +51,23 @@ class MyStyledDelegate : public QStyledItemDelegate {
 
     bool align_right = true;
 };
+
+// An editable box takes a typed name on Return by matching it in its completer's letter case rule: regardless of
+// case, the first entry of the name in any letters, "MN" where "mN" was typed beside it. For this one Return the rule
+// is letter case, and after it what it was.
+void prefer_exact_name(QComboBox& box) {
+    QCompleter* completer = box.completer();
+    if (box.lineEdit() == nullptr || completer == nullptr || completer->caseSensitivity() == Qt::CaseSensitive) {
+        return;
+    }
+    const QString text = box.lineEdit()->text();
+    const int exact = box.findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (exact < 0 || box.findText(text, Qt::MatchFixedString) == exact) {
+        return;
+    }
+    completer->setCaseSensitivity(Qt::CaseSensitive);
+    QTimer::singleShot(0, completer, [completer] { completer->setCaseSensitivity(Qt::CaseInsensitive); });
+}
 
 }  // namespace
 
@@ -594,6 +614,13 @@ void QVX_QT4_ComboBox::slotLineEditFocusLost() {
 void QVX_QT4_ComboBox::slotIndexChanged() {
     removeVariousQuietly();
     emit currentIdChanged(getCurrentId());
+}
+
+void QVX_QT4_ComboBox::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        prefer_exact_name(*this);
+    }
+    QComboBox::keyPressEvent(event);
 }
 
 void QVX_QT4_ComboBox::focusOutEvent(QFocusEvent* event) {

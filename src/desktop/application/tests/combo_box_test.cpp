@@ -506,3 +506,30 @@ TEST(PathComboBox, ShowsThePathShortenedToItsWidth) {
 }
 
 }  // namespace
+
+namespace {
+
+// Return takes the entry of the name typed as it stands beside one of that name in other letters before it, and an
+// entry in other letters where none stands as typed.
+TEST(ComboBox, TakesOnReturnTheEntryOfTheNameAsTyped) {
+    QVX_QT4_ComboBox combo(nullptr, "c");
+    combo.setEditable(true);
+    for (const char* entry : {"MN", "mN", "Beam"})
+        combo.addItem(entry);
+    combo.show();
+    ASSERT_TRUE(qvx::testing::exposed(&combo));
+    const struct {
+        const char* typed;
+        int taken;
+    } cases[] = {{"mN", 1}, {"MN", 0}, {"mn", 0}, {"beam", 2}, {"mN", 1}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.typed);
+        combo.lineEdit()->clear();
+        QTest::keyClicks(&combo, each.typed);
+        QTest::keyClick(&combo, Qt::Key_Return);
+        EXPECT_EQ(combo.currentIndex(), each.taken);
+        QApplication::processEvents();
+    }
+}
+
+}  // namespace

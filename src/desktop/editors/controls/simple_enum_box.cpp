@@ -7,9 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QTimer>
 
 #include "support/assertion.h"
 
@@ -284,8 +282,6 @@ void SimpleEnumBox::setEditable(bool editable, IValidator::pointer validator) {
     m_validator = std::move(validator);
     m_combo->setEditable(editable);
     if (editable && m_combo->lineEdit()) {
-        // The combo has the focus and hands its keys to its line edit.
-        m_combo->installEventFilter(this);
         connect(m_combo->lineEdit(), &QLineEdit::editingFinished, this, &SimpleEnumBox::onEditingFinished);
         // The value held behind a rounded text goes with it once another text is typed.
         connect(m_combo->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -294,31 +290,6 @@ void SimpleEnumBox::setEditable(bool editable, IValidator::pointer validator) {
             }
         });
     }
-}
-
-bool SimpleEnumBox::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && watched == m_combo && m_combo->lineEdit() != nullptr) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            prefer_exact_name();
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-// The combo takes a typed name on Return by matching it in the completer's letter case rule: regardless of case, the
-// first entry of the name in any letters, "MN" where "mN" was typed beside it. For this one Return the rule is
-// letter case, and after it what it was.
-void SimpleEnumBox::prefer_exact_name() {
-    QCompleter* completer = m_combo->completer();
-    const QString text = m_combo->lineEdit()->text();
-    const int exact = indexOfName(text);
-    if (completer == nullptr || completer->caseSensitivity() == Qt::CaseSensitive || exact < 0 ||
-        m_combo->findText(text, Qt::MatchFixedString) == exact) {
-        return;
-    }
-    completer->setCaseSensitivity(Qt::CaseSensitive);
-    QTimer::singleShot(0, completer, [completer] { completer->setCaseSensitivity(Qt::CaseInsensitive); });
 }
 
 void SimpleEnumBox::onEditingFinished() {

@@ -113,6 +113,9 @@ class QVX_QT4_ComboBox : public QComboBox, public QVX_QT_StatefulControl {
 
   protected:
     void focusOutEvent(QFocusEvent* event) override;
+    /// Return on a name typed as an entry stands takes that entry, where Qt would take the first entry of that name
+    /// in any letter case.
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     int arrowWidth() const;
 

@@ -75,10 +75,6 @@ class SimpleEnumBox : public QWidget {
     bool anyEqAvailable() const { return m_eq != nullptr; }
     const NamedValueList& values() const { return m_values; }
 
-    /// Return on a name typed as an entry stands takes that entry, where Qt would take the first entry of that name
-    /// in any letter case.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   protected slots:
     virtual void onItemActivated(const QString& text);
 
@@ -94,8 +90,6 @@ class SimpleEnumBox : public QWidget {
     /// The entry that a typed text names: the one of that name, else the first whose name differs only in letter
     /// case where the box completes regardless of case, as it then takes such a text on Return.
     int indexOfTypedName(const QString& text) const;
-    /// Lets the combo's own handling of Return find the entry of the typed name as it stands, once.
-    void prefer_exact_name();
     /// Writes the validator's text of `value` into the box's line edit and keeps the value behind it.
     void showValue(const boost::any& value);
     /// Puts `text` whole into the box's line edit.
