@@ -5,6 +5,7 @@
 #include <qvx/qt/push_button.h>
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <array>
 #include <initializer_list>
 
@@ -63,7 +64,8 @@ constexpr std::array<ButtonKind, 9> closing_buttons{{
     {QVX_QT_Ok::reset, at_reset, QT_TRANSLATE_NOOP("QVX_QT_Ok", "Reset"), 0, "Button Reset"},
 }};
 
-using ButtonSlots = std::array<QPushButton*, slot_count>;
+// Null for a button not made, and for one the program deleted, as a dialog removes its Help button.
+using ButtonSlots = std::array<QPointer<QPushButton>, slot_count>;
 
 template <std::size_t count>
 void create_buttons(const std::array<ButtonKind, count>& kinds, int flags, QWidget* row, ButtonSlots& buttons) {
@@ -90,7 +92,7 @@ void make_default(QPushButton* button) {
 
 struct QVX_QT_Ok::Impl {
     ButtonSlots buttons{};
-    QVX_QT_CheckBox* calculate = nullptr;
+    QPointer<QVX_QT_CheckBox> calculate;
     QVX_QT_HBoxLayout* layout = nullptr;
 };
 

@@ -97,3 +97,18 @@ TEST(ButtonRow, TabsFromTheDialogsButtonsToTheClosingOnes) {
 }
 
 }  // namespace
+
+// A button or the check box that the program deletes, as a dialog removes its Help button, is no longer handed out,
+// and the other buttons are.
+TEST(ButtonRow, HandsOutNoButtonTheProgramDeleted) {
+    QVX_QT_Ok row(nullptr, 0x1fff, "row");
+    QPushButton* ok = row.cmdOk();
+    delete row.cmdHelp();
+    delete row.cmdLoad();
+    delete row.cmdCalc();
+    EXPECT_EQ(row.cmdHelp(), nullptr);
+    EXPECT_EQ(row.cmdLoad(), nullptr);
+    EXPECT_EQ(row.cmdCalc(), nullptr);
+    EXPECT_EQ(row.cmdOk(), ok);
+    EXPECT_NE(row.cmdCancel(), nullptr);
+}
