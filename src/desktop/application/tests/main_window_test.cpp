@@ -181,32 +181,6 @@ TEST(MainWindow, ActivatesTheSubWindowOfAFileOpenAlready) {
     EXPECT_EQ(window.area->subWindowList().size(), 2);
 }
 
-// Where one file shows in two documents, one of its own name and one opened through a link, a later start finds the
-// document of the very name it gives, whichever was opened first.
-TEST(MainWindow, FindsTheDocumentOfTheNameALaterStartGivesBeforeOneOfALinkToIt) {
-    TestMainWindow window;
-    window.show();
-    ASSERT_TRUE(qvx::testing::exposed(&window));
-    QTemporaryDir folder;
-    const QDir root(folder.path());
-    ASSERT_TRUE(QFile(root.filePath("Beam.dat")).open(QIODevice::WriteOnly));
-    ASSERT_TRUE(QFile::link(root.filePath("Beam.dat"), root.filePath("link.dat")));
-    const qvx::testing::Opened through_link = open_document(window, 1, root.filePath("link.dat"));
-    const qvx::testing::Opened named = open_document(window, 1, root.filePath("Beam.dat"));
-    const qvx::testing::Opened sketch = open_document(window, 2, root.filePath("b.sketch"));
-    const struct {
-        QString named;
-        QVX_QT_MdiSubWindow* found;
-    } starts[] = {{"Beam.dat", named.sub}, {"./Beam.dat", named.sub}, {"link.dat", through_link.sub}};
-    for (const auto& start : starts) {
-        SCOPED_TRACE(start.named.toStdString());
-        window.area->setActiveSubWindow(sketch.sub);
-        emit application().messageReceived(start.named + " -cwd:" + root.path());
-        EXPECT_EQ(window.getActiveSubWindow(), start.found);
-    }
-    EXPECT_EQ(window.area->subWindowList().size(), 3);
-}
-
 TEST(MainWindow, OpensTheFirstFileThatALaterStartHandsOver) {
     TestMainWindow window;
     QVX_QT_CommandLine run;
@@ -285,6 +259,30 @@ TEST(MainWindow, FindsTheOpenFileThatALaterStartNamesThroughALink) {
     for (const auto& start : starts) {
         SCOPED_TRACE(start.named.toStdString() + " in " + start.started_in.toStdString());
         EXPECT_EQ(found_by_a_later_start(window, sketch.sub, start.named, start.started_in), start.found);
+    }
+    EXPECT_EQ(window.area->subWindowList().size(), 3);
+}
+
+// Where one file shows in two documents, one of its own name and one opened through a link, a later start finds the
+// document of the very name it gives, whichever was opened first.
+TEST(MainWindow, FindsTheDocumentOfTheNameALaterStartGivesBeforeOneOfALinkToIt) {
+    TestMainWindow window;
+    window.show();
+    ASSERT_TRUE(qvx::testing::exposed(&window));
+    QTemporaryDir folder;
+    const QDir root(folder.path());
+    ASSERT_TRUE(QFile(root.filePath("Beam.dat")).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile::link(root.filePath("Beam.dat"), root.filePath("link.dat")));
+    const qvx::testing::Opened through_link = open_document(window, 1, root.filePath("link.dat"));
+    const qvx::testing::Opened named = open_document(window, 1, root.filePath("Beam.dat"));
+    const qvx::testing::Opened sketch = open_document(window, 2, root.filePath("b.sketch"));
+    const struct {
+        QString named;
+        QVX_QT_MdiSubWindow* found;
+    } starts[] = {{"Beam.dat", named.sub}, {"./Beam.dat", named.sub}, {"link.dat", through_link.sub}};
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.named.toStdString());
+        EXPECT_EQ(found_by_a_later_start(window, sketch.sub, start.named, root.path()), start.found);
     }
     EXPECT_EQ(window.area->subWindowList().size(), 3);
 }
