@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -220,6 +221,61 @@ int bounded_date_call(lua_State* state) {
     return lua_gettop(state);
 }
 
+// Given a function that looks at the time, answers the maker of a wrapper that looks at it before each call of
+// the function it is given, which it calls by a tail call so that its errors read as they always have.
+constexpr const char* checked_call = R"lua(
+local check_time = ...
+return function(original)
+  return function(...)
+    check_time()
+    return original(...)
+  end
+end
+)lua";
+
+int look_at_time(lua_State* state) {
+    check_time(state);
+    return 0;
+}
+
+// The library functions whose one call makes a string as long as all that the script's memory holds, where no
+// instruction's check reaches: a short loop of them, each making the same string and so taking no more memory, would
+// reach the time check only after hundreds of such calls. Each looks at the time before it starts.
+void check_long_calls(lua_State* state) {
+    struct Library {
+        const char* name;
+        std::initializer_list<const char*> functions;
+    };
+    const Library libraries[] = {
+        {"string", {"rep", "reverse", "upper", "lower", "sub", "format"}},
+        {"table", {"concat"}},
+    };
+    if (luaL_loadbuffer(state, checked_call, std::strlen(checked_call), "=checked call") != 0)
+        throw std::logic_error(lua_tostring(state, -1));
+    lua_pushcfunction(state, look_at_time);
+    lua_call(state, 1, 1);
+    const int make_wrapper = lua_gettop(state);
+    for (const Library& library : libraries) {
+        lua_getglobal(state, library.name);
+        if (lua_istable(state, -1)) {
+            for (const char* name : library.functions) {
+                lua_getfield(state, -1, name);
+                if (lua_isfunction(state, -1)) {
+                    lua_pushvalue(state, make_wrapper);
+                    lua_insert(state, -2);
+                    lua_call(state, 1, 1);
+                    seal_wrapper(state);
+                    lua_setfield(state, -2, name);
+                } else {
+                    lua_pop(state, 1);
+                }
+            }
+        }
+        lua_pop(state, 1);
+    }
+    lua_pop(state, 1);
+}
+
 // Puts bounded_date_call in place of os.date, where the library is open.
 void bound_date_format(lua_State* state) {
     lua_getglobal(state, "os");
@@ -291,6 +347,7 @@ void guard_message_handlers(lua_State* state) {
 void bound_library_calls(lua_State* state) {
     bound_pattern_functions(state);
     bound_date_format(state);
+    check_long_calls(state);
     check_sorts(state);
     guard_message_handlers(state);
 }

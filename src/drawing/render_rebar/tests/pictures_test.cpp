@@ -521,6 +521,33 @@ TEST(BarPicture, EndsLargeLoadsAsAnEndlessLoop) {
     }
 }
 
+// A call that makes a string as long as the script's memory holds runs where no instruction's check reaches, and a
+// short loop of them, its result the same string each time and so taking no more memory, reached the check only
+// after hundreds of calls: upper-casing a string of 120 MB drew for three times the limit. Such a loop ends about as
+// an endless one does, and the functions' errors name them and the line as before.
+TEST(BarPicture, EndsShortLoopsOfCallsThroughLongStringsAsAnEndlessLoop) {
+    const auto codes = empty_folder("long_call_codes");
+    const auto seconds_of = [&](const std::string& script) {
+        write_file(codes / "shapes" / "loop.lua", "line(1) " + script);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_THROW(render(shaped("loop"), codes.string()), std::runtime_error);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    const double endless = seconds_of("while true do end");
+    for (const char* call : {"s:upper()", "s:reverse()"}) {
+        SCOPED_TRACE(call);
+        std::string loop = "local s = string.rep('X', 1.2e8) while true do ";
+        for (int i = 0; i < 8; ++i)
+            loop += std::string(call) + " ";
+        EXPECT_LT(seconds_of(loop + "end"), 1.5 * endless);
+    }
+    write_file(codes / "shapes" / "plain.lua", "line(1)\n");
+    write_file(codes / "shapes" / "named.lua",
+               "line(1) local ok, message = pcall(function() local text = string.rep() return text end) "
+               "if message:find(\"named.lua:1: bad argument #1 to 'rep'\") then line(2, 90) end\n");
+    EXPECT_NE(render(shaped("named"), codes.string()), render(shaped("plain"), codes.string()));
+}
+
 // A pipe that another program puts under the name of a file that a script loads, or that package.path names, is
 // refused without waiting for a writer, drawing the first leg only; the text under the name draws the second.
 TEST(BarPicture, NeverWaitsForAWriterWhenAPipeTakesTheNameOfALoadedFile) {
