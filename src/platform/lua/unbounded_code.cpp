@@ -144,25 +144,36 @@ int join_upvalues(lua_State* state) {
     return 0;
 }
 
+// The index of the level among the arguments of a debug call that may take a thread first, and the thread whose
+// levels it reads.
+int level_index(lua_State* state) {
+    return lua_type(state, 1) == LUA_TTHREAD ? 2 : 1;
+}
+
+lua_State* levels_thread(lua_State* state) {
+    return lua_type(state, 1) == LUA_TTHREAD ? lua_tothread(state, 1) : state;
+}
+
+// Counts a level of the running thread, given with it or without, one further for the frame of the function that
+// calls the library's own debug function, so that the level names what it names to the script.
+void pass_own_frame(lua_State* state) {
+    const int index = level_index(state);
+    if (levels_thread(state) == state && lua_type(state, index) != LUA_TFUNCTION && lua_isnumber(state, index)) {
+        lua_pushinteger(state, lua_tointeger(state, index) + 1);
+        lua_replace(state, index);
+    }
+}
+
 // debug.setlocal for the functions of the script's own: the slots of a library function running on the stack hold
 // what it works on, such as the reader that the library's `load` calls through the one that looks at the time, and
-// one changed would have it call the script's own unchecked. Upvalue 1 is the library's own setlocal, called with the
-// arguments given, a level of this thread one further for this function's own frame.
+// one changed would have it call the script's own unchecked. Upvalue 1 is the library's own setlocal.
 int set_local(lua_State* state) {
-    lua_State* thread = state;
-    int level_argument = 1;
-    if (lua_type(state, 1) == LUA_TTHREAD) {
-        thread = lua_tothread(state, 1);
-        level_argument = 2;
-    }
-    const int level = luaL_checkint(state, level_argument);
+    lua_State* thread = levels_thread(state);
+    const int level = luaL_checkint(state, level_index(state));
     lua_Debug frame{};
     if (lua_getstack(thread, level, &frame) && lua_getinfo(thread, "S", &frame) && std::strcmp(frame.what, "C") == 0)
         return luaL_error(state, "cannot change a local of a library function");
-    if (thread == state) {
-        lua_pushinteger(state, level + 1);
-        lua_replace(state, level_argument);
-    }
+    pass_own_frame(state);
     lua_pushvalue(state, lua_upvalueindex(1));
     lua_insert(state, 1);
     lua_call(state, lua_gettop(state) - 1, LUA_MULTRET);
@@ -172,13 +183,9 @@ int set_local(lua_State* state) {
 // debug.getinfo without the C functions running on the stack: a function of the script's own that a library
 // function calls, such as the reader of `load` or the replacement of `string.gsub`, would otherwise find there the
 // library's own `load`, which runs precompiled code, or a pattern search without bound. Upvalue 1 is the library's
-// own getinfo, called with the arguments given, a level of this thread one further for this function's own frame.
+// own getinfo.
 int get_info(lua_State* state) {
-    const bool this_thread = lua_type(state, 1) != LUA_TTHREAD;
-    if (this_thread && lua_type(state, 1) != LUA_TFUNCTION && lua_isnumber(state, 1)) {
-        lua_pushinteger(state, lua_tointeger(state, 1) + 1);
-        lua_replace(state, 1);
-    }
+    pass_own_frame(state);
     lua_pushvalue(state, lua_upvalueindex(1));
     lua_insert(state, 1);
     lua_call(state, lua_gettop(state) - 1, 1);

@@ -358,6 +358,26 @@ TEST(BarPicture, LeavesAShapeScriptNoWayToTheLibrarysUnboundedFunctions) {
     }
 }
 
+// The debug library's levels name the script's own functions as ever, given the running coroutine or not: getinfo
+// of the coroutine's level 1 answered the library's frame in place of the script's. Each case draws a second leg
+// where it answered as the script's own call does.
+TEST(BarPicture, NamesTheScriptsOwnLevelsInTheDebugLibrary) {
+    const auto codes = empty_folder("debug_level_codes");
+    write_file(codes / "shapes" / "plain.lua", "line(1)\n");
+    const std::string plain = render(shaped("plain"), codes.string());
+    const std::string scripts[] = {
+        "local mine, given = debug.getinfo(1, 'Sl'), debug.getinfo(coroutine.running(), 1, 'Sl') "
+        "if given.what == mine.what and given.currentline == mine.currentline then line(2, 90) end",
+        "local x = 1 debug.setlocal(coroutine.running(), 1, 1, 2) if x == 2 then line(2, 90) end",
+        "local x = 1 debug.setlocal(1, 1, 2) if x == 2 and debug.getinfo(1, 'S').what == 'Lua' then line(2, 90) end",
+    };
+    for (const std::string& script : scripts) {
+        SCOPED_TRACE(script);
+        write_file(codes / "shapes" / "levels.lua", "line(1) coroutine.wrap(function() " + script + " end)()");
+        EXPECT_NE(render(shaped("levels"), codes.string()), plain);
+    }
+}
+
 // A command, a pipe, a read of the standard input, the debug prompt or the end of the process would hold or end
 // the program where no check of the time reaches, and precompiled code in a file goes unchecked as a loaded one
 // does: a shape script reaches none of them. Each script draws a second leg if its call went through; refused, the
