@@ -510,6 +510,14 @@ TEST(BarPicture, LoadsOnlyRegularFilesThatTheScriptsMemoryHolds) {
     }
 }
 
+// The seconds that a shape script drawing a first leg and then running `script` takes to fail its picture.
+double seconds_to_fail(const std::filesystem::path& codes, const std::string& script) {
+    write_file(codes / "shapes" / "loop.lua", "line(1) " + script);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(render(shaped("loop"), codes.string()), std::runtime_error);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 // A file or a text that a script loads is read and compiled in one call, where no instruction's check reaches, and a
 // short loop makes few instructions: loading a large one again and again went on for twice the limit and more, as
 // did a reader answering large pieces that a script put among the locals of the library's load. Each ends about as
@@ -519,12 +527,7 @@ TEST(BarPicture, EndsLargeLoadsAsAnEndlessLoop) {
     const std::string big = (codes / "modules" / "big.lua").string();
     write_file(big, "-- one comment, the rest of it empty\n--");
     std::filesystem::resize_file(big, std::uintmax_t{64} << 20);
-    const auto seconds_of = [&](const std::string& script) {
-        write_file(codes / "shapes" / "loop.lua", "line(1) " + script);
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_THROW(render(shaped("loop"), codes.string()), std::runtime_error);
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    };
+    const auto seconds_of = [&](const std::string& script) { return seconds_to_fail(codes, script); };
     const double endless = seconds_of("while true do end");
     const std::string scripts[] = {
         "for i = 1, 1e9 do loadfile('" + big + "') end",
@@ -547,12 +550,7 @@ TEST(BarPicture, EndsLargeLoadsAsAnEndlessLoop) {
 // an endless one does, and the functions' errors name them and the line as before.
 TEST(BarPicture, EndsShortLoopsOfCallsThroughLongStringsAsAnEndlessLoop) {
     const auto codes = empty_folder("long_call_codes");
-    const auto seconds_of = [&](const std::string& script) {
-        write_file(codes / "shapes" / "loop.lua", "line(1) " + script);
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_THROW(render(shaped("loop"), codes.string()), std::runtime_error);
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    };
+    const auto seconds_of = [&](const std::string& script) { return seconds_to_fail(codes, script); };
     const double endless = seconds_of("while true do end");
     for (const char* call : {"s:upper()", "s:reverse()"}) {
         SCOPED_TRACE(call);
