@@ -4,6 +4,8 @@
 #include <qvx/t/resources.h>
 
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "gks/palette_texts.h"
 #include "qvx/g/color_info.h"
@@ -134,16 +136,20 @@ int CAllColorInfo::readAllPalettes() {
     return 1;
 }
 
+// All palettes go into the profile in one update, so that another copy of the program storing its own or
+// reading them meanwhile never finds the user palettes of both, or a count that belongs to neither.
 int CAllColorInfo::writeAllPalettes() {
+    std::vector<std::pair<QString, QString>> values;
     int user_count = 0;
     for (const auto& [name, palette] : *this) {
         QVX_T_String text;
         palette->WriteProfileStringW(text);
         QString key;
         palette->getProfileName(key);
-        store_text(palette->isUserdefined() ? user_key(++user_count) : key, text.GetQString());
+        values.emplace_back(palette->isUserdefined() ? user_key(++user_count) : key, text.GetQString());
     }
-    return store_text(QStringLiteral("UserDefines"), QString::number(user_count)) ? 1 : 0;
+    values.emplace_back(QStringLiteral("UserDefines"), QString::number(user_count));
+    return WriteQuorvexProfileStrings(palettes::section, values) ? 1 : 0;
 }
 
 int QvxGetColorPalette(int index, unsigned long colours[16]) {

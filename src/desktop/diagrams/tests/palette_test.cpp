@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <qvx/t/resources.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -379,6 +380,52 @@ TEST_F(Palettes, StoresTextsThatAnIniReaderReadsAsTheyAre) {
     QVX_T_String text;
     all.at(QStringLiteral("Grün"))->WriteProfileStringW(text);
     EXPECT_EQ(QString::fromUtf8(reader.readAllStandardOutput()), text.GetQString());
+}
+
+/// A collection of `count` user palettes named `prefix` and a number.
+CAllColorInfo user_palettes(const QString& prefix, int count) {
+    CAllColorInfo all;
+    for (int i = 1; i <= count; ++i)
+        all.put(new tColorInfo(QStringLiteral("%1%2,,1,,2,,1").arg(prefix).arg(i, 3, 10, QLatin1Char('0'))));
+    return all;
+}
+
+TEST_F(Palettes, StoresACollectionSoThatAnotherProgramFindsItWhole) {
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    ASSERT_FALSE(python.isEmpty()) << "python3 is part of the set-up";
+    CAllColorInfo twelve = user_palettes(QStringLiteral("A"), 12), eight = user_palettes(QStringLiteral("B"), 8);
+    twelve.writeAllPalettes();
+    const QString stop = QDir::temp().filePath(QStringLiteral("palettes-stop-%1").arg(QCoreApplication::applicationPid()));
+    QFile::remove(stop);
+    // Reads the profile over and over, counting the readings whose user palettes come from both collections.
+    QProcess reader;
+    reader.start(python, {QStringLiteral("-c"),
+                          QStringLiteral("import os,sys\n"
+                                         "path,stop=sys.argv[1:3]\n"
+                                         "reads=mixed=0\n"
+                                         "print('ready',flush=True)\n"
+                                         "while not os.path.exists(stop):\n"
+                                         "  lines=open(path,encoding='utf-8').read().splitlines()\n"
+                                         "  v=dict(l.split('=',1) for l in lines if '=' in l)\n"
+                                         "  if 'UserDefines' not in v: continue\n"
+                                         "  n=int(v['UserDefines'])\n"
+                                         "  reads+=1\n"
+                                         "  mixed+=len({v.get('UserDef%d'%i,'')[:1] for i in range(1,n+1)})!=1\n"
+                                         "print(reads,mixed)"),
+                          profile_file(), stop});
+    ASSERT_TRUE(reader.waitForReadyRead(60000)) << reader.readAllStandardError().toStdString();
+    reader.readLine();
+    for (int round = 0; round < 10; ++round) {
+        EXPECT_EQ(eight.writeAllPalettes(), 1);
+        EXPECT_EQ(twelve.writeAllPalettes(), 1);
+    }
+    QFile(stop).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(qvx::testing::finishes(reader, "python reading the profile"));
+    QFile::remove(stop);
+    const QStringList counts = QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char(' '));
+    ASSERT_EQ(counts.size(), 2) << reader.readAllStandardError().toStdString();
+    EXPECT_GT(counts[0].toInt(), 0);
+    EXPECT_EQ(counts[1].trimmed().toInt(), 0) << "readings of a profile half written";
 }
 
 }  // namespace

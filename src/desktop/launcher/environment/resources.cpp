@@ -63,8 +63,8 @@ std::unique_ptr<QSettings> profile() {
         organisation, program);
 }
 
-QString profile_key(const char* section, const char* key) {
-    return QString::fromLatin1(section) + QLatin1Char('/') + QString::fromLatin1(key);
+QString profile_key(const char* section, const QString& key) {
+    return QString::fromLatin1(section) + QLatin1Char('/') + key;
 }
 
 }  // namespace
@@ -82,13 +82,18 @@ void* LoadResDll(const char* baseName) {
 }
 
 QVX_T_String GetQuorvexProfileString(const char* section, const char* key, const unsigned short* defaultText) {
-    const QVariant value = profile()->value(profile_key(section, key));
+    const QVariant value = profile()->value(profile_key(section, QString::fromLatin1(key)));
     return value.isValid() ? QVX_T_String(value.toString()) : QVX_T_String(defaultText);
 }
 
 bool WriteQuorvexProfileString(const char* section, const char* key, const unsigned short* text) {
+    return WriteQuorvexProfileStrings(section, {{QString::fromLatin1(key), qvx_qt_qstring(text)}});
+}
+
+bool WriteQuorvexProfileStrings(const char* section, const std::vector<std::pair<QString, QString>>& values) {
     const std::unique_ptr<QSettings> settings = profile();
-    settings->setValue(profile_key(section, key), qvx_qt_qstring(text));
+    for (const auto& value : values)
+        settings->setValue(profile_key(section, value.first), value.second);
     settings->sync();
     return settings->status() == QSettings::NoError;
 }
