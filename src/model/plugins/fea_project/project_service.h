@@ -29,6 +29,9 @@ class Project_Service_Impl : public ProjectComm::SyncService {
     /// Whether the file name still names the file this service holds open.
     bool serves_the_file_under_its_name() const { return file_.still_under_its_name(); }
 
+    /// The name of the file this service holds open, its links followed.
+    const std::string& served_file_name() const { return file_.held_name(); }
+
     // The project's lifecycle: project_service.cpp.
     void clear(ClearProjectRequest request, quorvex::GenericReply& result) override;
     void add_designcase(AddDesignCaseInfoRequest request, AddDesignCaseInfoReply& result) override;

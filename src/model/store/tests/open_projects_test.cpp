@@ -51,12 +51,14 @@ TEST(NormalisePath, KeepsADoubleDotAfterALink) {
 
 // A project service that records nothing but where it was opened, and fails for files named "bad...".
 struct FakeProject {
-    FakeProject(const std::string& identifier, const std::string& file_name) : identifier(identifier) {
+    FakeProject(const std::string& identifier, const std::string& file_name) : identifier(identifier), file(file_name) {
         if (file_name.find("/bad") != std::string::npos)
             throw std::runtime_error("cannot open");
     }
     bool serves_the_file_under_its_name() const { return true; }
+    const std::string& served_file_name() const { return file; }
     std::string identifier;
+    std::string file;
 };
 
 TEST(OpenProjects, OpensEachNormalisedNameOnceAndCountsFromZero) {

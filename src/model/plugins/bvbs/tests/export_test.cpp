@@ -397,5 +397,28 @@ TEST_F(BvbsExport, RefusesToWriteOverTheFileOfAnOpenProject) {
     EXPECT_EQ(cad_store_test::sqlite3_output(other, "select count(*) from rebar"), "0\n");
 }
 
+// A project opened through a link goes on serving the file the link led to once the link is put elsewhere or
+// removed: that file stays refused as an output, and the link, naming another file now, is written.
+TEST_F(BvbsExport, RefusesTheFileALinkLedToOnceTheLinkIsPutElsewhere) {
+    add_bars({bar(new_revision(), "1", steel.id)});
+    const std::filesystem::path moved = folder / "moved.db";
+    const std::filesystem::path removed = folder / "removed.db";
+    std::filesystem::create_symlink(moved, folder / "moved_link.db");
+    std::filesystem::create_symlink(removed, folder / "removed_link.db");
+    open_project_file(folder / "moved_link.db");
+    open_project_file(folder / "removed_link.db");
+    std::filesystem::remove(folder / "moved_link.db");
+    std::filesystem::create_symlink(folder / "elsewhere.bvbs", folder / "moved_link.db");
+    std::filesystem::remove(folder / "removed_link.db");
+    for (const std::filesystem::path& file : {moved, removed}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(failure_of<std::runtime_error>([&] { BvbsComm::SyncClient().create(request(file)); }),
+                  "The output " + file.string() + " is the file of the open project " + file.string());
+        EXPECT_EQ(cad_store_test::sqlite3_output(file, "select count(*) from rebar"), "0\n");
+    }
+    BvbsComm::SyncClient().create(request(folder / "moved_link.db"));
+    EXPECT_THAT(file_text(folder / "elsewhere.bvbs"), testing::StartsWith("BF2D@"));
+}
+
 }  // namespace
 }  // namespace quorvex::model::cad

@@ -307,7 +307,11 @@ TEST_F(ProjectManager, KeepsServingTheFileALinkLedToWhenTheLinkNamesAnother) {
     ProjectComm::SyncClient(other).add_designcase({});
     EXPECT_EQ(sqlite3_output(file, "select count(*) from designcase_info"), "2\n");
     EXPECT_EQ(sqlite3_output(folder / "other.db", "select count(*) from designcase_info"), "3\n");
-    EXPECT_EQ(manager.list_({}).projects.size(), 2u);
+    // The list names each project by the file it serves: the link now names the other one.
+    const auto projects = manager.list_({}).projects;
+    ASSERT_EQ(projects.size(), 2u);
+    EXPECT_EQ(projects[0].filename, file.string());
+    EXPECT_EQ(projects[1].filename, link.string());
 }
 
 // A ".." after a linked folder goes back from the folder the link names, as every other program reads the name:

@@ -32,8 +32,8 @@ struct OpenProject {
 /// The projects a manager has opened, in the order they were first opened, one for each file however it is
 /// named (a link, another path through the folders, a hard link): the project's one connection keeps the order
 /// of the file's queries. `Project` is a service constructed from (identifier, normalised file name) that serves
-/// the file until it is destroyed, and says with `serves_the_file_under_its_name()` whether the name still names
-/// the file it holds open. Safe to use from several threads.
+/// the file until it is destroyed, says with `serves_the_file_under_its_name()` whether the name still names
+/// the file it holds open and gives that name with `served_file_name()`. Safe to use from several threads.
 template <typename Project>
 class OpenProjects {
   public:
@@ -70,12 +70,17 @@ class OpenProjects {
         return entries_.back().where.identifier;
     }
 
-    /// Every open project, in the order they were opened.
+    /// Every open project, in the order they were opened, by the name it was opened by, or where a link in that
+    /// name leads elsewhere since, or is gone, by the name of the file it serves.
     std::vector<OpenProject> list() const {
         const std::lock_guard lock(mutex_);
         std::vector<OpenProject> projects;
         for (const Entry& entry : entries_) {
             projects.push_back(entry.where);
+            const bool name_leads_elsewhere = file_identity(entry.where.file_name) != entry.file;
+            if (name_leads_elsewhere && entry.project->serves_the_file_under_its_name()) {
+                projects.back().file_name = entry.project->served_file_name();
+            }
         }
         return projects;
     }

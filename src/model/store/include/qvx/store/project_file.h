@@ -56,6 +56,9 @@ class ProjectFile {
     /// that names another file since leaves the file opened through it under its name.
     bool still_under_its_name() const;
 
+    /// The name SQLite holds the file by, its links followed.
+    const std::string& held_name() const { return held_name_; }
+
     /// The file that was opened, or nothing where no file was there once it was.
     std::optional<FileIdentity> identity() const { return opened_; }
 
