@@ -3,9 +3,11 @@
 #include <zlib.h>
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QUrl>
 #include <QXmlStreamReader>
 #include <QtEndian>
 #include <algorithm>
@@ -102,11 +104,18 @@ QVX_QT_PictureRefusal unpack(QByteArray& bytes, qint64 largest) {
     return QVX_QT_PictureRefusal::none;
 }
 
-QVX_QT_PictureRefusal examine(QByteArray& bytes, QByteArray& format, qint64& largest_pixels, int depth);
+QVX_QT_PictureRefusal examine(QByteArray& bytes, QByteArray& format, qint64& largest_pixels, int depth,
+                              const QString& folder);
 
-// The pictures that a drawing's image elements name, as a drawing reader takes them: data URLs or file names.
-// Names are matched with any prefix, as a reader not minding namespaces finds them.
-std::vector<QString> drawn_picture_sources(const QByteArray& drawing) {
+bool is_data_source(const QString& source) {
+    return source.startsWith(QLatin1String("data"));
+}
+
+// The pictures that a drawing's image elements name, as a drawing reader takes them: data URLs or file names, without
+// the blanks around them. Names are matched with any prefix, as a reader not minding namespaces finds them. A
+// drawing read from a file in `folder` has its relative names read from there, and from the working folder where its
+// size is taken from its bytes: both are named.
+std::vector<QString> drawn_picture_sources(const QByteArray& drawing, const QString& folder) {
     QXmlStreamReader xml(drawing);
     xml.setNamespaceProcessing(false);
     std::vector<QString> sources;
@@ -114,18 +123,21 @@ std::vector<QString> drawn_picture_sources(const QByteArray& drawing) {
         if (xml.readNext() != QXmlStreamReader::StartElement || !xml.qualifiedName().endsWith(QLatin1String("image")))
             continue;
         for (const QXmlStreamAttribute& attribute : xml.attributes()) {
-            if (attribute.qualifiedName().endsWith(QLatin1String("href")))
-                sources.push_back(attribute.value().toString());
+            if (!attribute.qualifiedName().endsWith(QLatin1String("href")))
+                continue;
+            const QString source = attribute.value().toString().trimmed();
+            if (!folder.isEmpty() && !is_data_source(source) && QUrl(source).isRelative())
+                sources.push_back(QDir(folder).absoluteFilePath(source));
+            sources.push_back(source);
         }
     }
     return sources;
 }
 
 // The bytes of a picture that a drawing names into `bytes`, empty where no file has its name; refused where the
-// file named is no plain file or holds more than such a picture takes. A drawing reader reads any file or pipe named,
-// from the working folder.
+// file named is no plain file or holds more than such a picture takes. A drawing reader reads any file or pipe named.
 QVX_QT_PictureRefusal drawn_picture_bytes(const QString& source, qint64 largest_pixels, QByteArray& bytes) {
-    if (source.startsWith(QLatin1String("data"))) {
+    if (is_data_source(source)) {
         const int data_at = source.lastIndexOf(QLatin1String("base64,"));
         bytes = data_at < 0 ? QByteArray() : QByteArray::fromBase64(source.mid(data_at + 7).toLatin1());
         return QVX_QT_PictureRefusal::none;
@@ -147,9 +159,10 @@ QVX_QT_PictureRefusal drawn_picture_bytes(const QString& source, qint64 largest_
 // Why the pictures a drawing shows from its data or from other files may not be decoded, or none: each is decoded
 // whole whatever the drawing's own size, and a pipe named would hold the program. They are held together to
 // `largest_pixels`, which loses what each takes, also those of drawings within.
-QVX_QT_PictureRefusal examine_drawn_pictures(const QByteArray& drawing, qint64& largest_pixels, int depth) {
+QVX_QT_PictureRefusal examine_drawn_pictures(const QByteArray& drawing, qint64& largest_pixels, int depth,
+                                             const QString& folder) {
     constexpr int deepest = 4;  // drawings showing drawings, a few levels deep at most
-    for (const QString& source : drawn_picture_sources(drawing)) {
+    for (const QString& source : drawn_picture_sources(drawing, folder)) {
         if (depth >= deepest) {
             return QVX_QT_PictureRefusal::noPicture;
         }
@@ -157,7 +170,8 @@ QVX_QT_PictureRefusal examine_drawn_pictures(const QByteArray& drawing, qint64& 
         QVX_QT_PictureRefusal refusal = drawn_picture_bytes(source, largest_pixels, bytes);
         QByteArray format;
         if (refusal == QVX_QT_PictureRefusal::none) {
-            refusal = examine(bytes, format, largest_pixels, depth + 1);
+            const QString within = is_data_source(source) ? QString() : QFileInfo(source).absolutePath();
+            refusal = examine(bytes, format, largest_pixels, depth + 1, within);
         }
         if (refusal != QVX_QT_PictureRefusal::none) {
             return refusal == QVX_QT_PictureRefusal::tooLarge ? refusal : QVX_QT_PictureRefusal::noPicture;
@@ -175,8 +189,10 @@ QVX_QT_PictureRefusal examine_drawn_pictures(const QByteArray& drawing, qint64& 
 
 // Why the picture in `bytes`, of the kind `format` names first, may not be decoded, or none. A packed drawing is
 // unpacked into `bytes` and `format` then names its kind; one packed twice is no picture, as a drawing reader
-// unpacks once more whatever the size. The pictures a drawing shows take their pixels from `largest_pixels`.
-QVX_QT_PictureRefusal examine(QByteArray& bytes, QByteArray& format, qint64& largest_pixels, int depth) {
+// unpacks once more whatever the size. The pictures a drawing shows take their pixels from `largest_pixels`; `folder`
+// is that of the file the bytes were read from where a drawing reader reads the drawing from that file, else empty.
+QVX_QT_PictureRefusal examine(QByteArray& bytes, QByteArray& format, qint64& largest_pixels, int depth,
+                              const QString& folder) {
     if (bytes.startsWith(gzip_signature)) {
         const QVX_QT_PictureRefusal refusal =
             unpack(bytes, std::min(most_drawing_bytes, largest_bytes(largest_pixels)));
@@ -193,7 +209,7 @@ QVX_QT_PictureRefusal examine(QByteArray& bytes, QByteArray& format, qint64& lar
     QImageReader reader(&buffer, format);
     // A drawing's size is known only once it is read, and with it the pictures it shows.
     if (reader.format() == "svg") {
-        const QVX_QT_PictureRefusal refusal = examine_drawn_pictures(bytes, largest_pixels, depth);
+        const QVX_QT_PictureRefusal refusal = examine_drawn_pictures(bytes, largest_pixels, depth, folder);
         if (refusal != QVX_QT_PictureRefusal::none) {
             return refusal;
         }
@@ -210,7 +226,7 @@ QVX_QT_PictureRefusal examine(QByteArray& bytes, QByteArray& format, qint64& lar
 // The picture in `bytes`, of the kind `format` names first, where it claims no more than `largest_pixels`.
 QImage decode(QByteArray bytes, QByteArray format, qint64 largest_pixels, QVX_QT_PictureRefusal& refusal) {
     qint64 pixels = largest_pixels;
-    refusal = examine(bytes, format, pixels, 0);
+    refusal = examine(bytes, format, pixels, 0, QString());
     if (refusal != QVX_QT_PictureRefusal::none) {
         return {};
     }

@@ -430,7 +430,8 @@ QByteArray icns_holding(const QByteArray& png) {
 // their frames claimed: a file of 150 bytes at 16000 by 16000 took a gigabyte, one of 100 kilobytes at 30000 by
 // 30000 four. A compressed drawing of 1.5 megabytes unpacked past two gigabytes and ended the program, and one
 // packed twice still did. A drawing of 30 by 20 points showing a picture of 9000 by 9000, from its data, another
-// drawing or a file, decoded that whole, and so did one showing five of 4000 by 4000, together past the limit. Sizes of
+// drawing or a file, decoded that whole, and so did one showing five of 4000 by 4000, together past the limit, one
+// naming it with blanks around, and one showing a drawing file that names it from the folder it lies in. Sizes of
 // 32 bits overflowed their product. Sound ones load.
 TEST(Pictures, AFileWhoseRowsOrInnerPictureClaimTooManyPixelsIsNoPicture) {
     QTemporaryDir folder;
@@ -453,6 +454,13 @@ TEST(Pictures, AFileWhoseRowsOrInnerPictureClaimTooManyPixelsIsNoPicture) {
         {"showing drawings showing one each.svg",
          svg_showing("data:image/svg+xml;base64," + svg_showing(png_data_url(black_png(4000, 4000))).toBase64(), 5),
          QSize()},
+        {"showing data with blanks.svg", svg_showing(" " + png_data_url(huge_png) + "\t"), QSize()},
+        {"showing a file with blanks.svg", svg_showing("  " + QFile::encodeName(folder.filePath("huge.png")) + " "),
+         QSize()},
+        {"beside/showing its neighbour.svg", svg_showing("huge.png"), QSize(30, 20)},
+        {"beside/huge.png", huge_png, QSize()},
+        {"showing a drawing beside.svg",
+         svg_showing(QFile::encodeName(folder.filePath("beside/showing its neighbour.svg"))), QSize()},
         {"huge.png", huge_png, QSize()},
         {"sound top-down.bmp", top_down_blue_bmp(6, 4, 4), QSize(6, 4)},
         {"sound inner.ico", ico_holding(black_png(5, 7)), QSize(5, 7)},
@@ -465,6 +473,7 @@ TEST(Pictures, AFileWhoseRowsOrInnerPictureClaimTooManyPixelsIsNoPicture) {
         {"sound showing no file.svg", svg_showing(QFile::encodeName(folder.filePath("missing.png"))), QSize(30, 20)},
         {"sound.png", black_png(5, 7), QSize(5, 7)},
     };
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("beside")));
     for (const auto& file : files) {
         QFile written(folder.filePath(std::get<0>(file)));
         ASSERT_TRUE(written.open(QIODevice::WriteOnly));
@@ -502,17 +511,27 @@ TEST(Pictures, APipeUnderAPicturesNameIsNoPicture) {
         }
     });
     const auto picture = Pixmap::create(QFile::decodeName(pipe).toStdWString());
-    // A drawing showing the pipe as its picture, which the drawing's reader would open.
-    QFile drawing(folder.filePath("showing a pipe.svg"));
-    ASSERT_TRUE(drawing.open(QIODevice::WriteOnly));
-    drawing.write(svg_showing(pipe));
-    drawing.close();
-    const auto drawn = Pixmap::create(drawing.fileName().toStdWString());
+    // Drawings showing the pipe as their picture, which the drawing's reader would open: by its whole name, with
+    // blanks around it, and from a drawing file beside it that names it from there.
+    const auto drawn = [&folder](const QString& name, const QByteArray& source) {
+        QFile drawing(folder.filePath(name));
+        EXPECT_TRUE(drawing.open(QIODevice::WriteOnly));
+        drawing.write(svg_showing(source));
+        drawing.close();
+        return Pixmap::create(drawing.fileName().toStdWString());
+    };
+    const auto shown = drawn(QStringLiteral("showing a pipe.svg"), pipe);
+    const auto shown_with_blanks = drawn(QStringLiteral("showing a pipe with blanks.svg"), " " + pipe + "\n");
+    drawn(QStringLiteral("beside a pipe.svg"), "waiting.png");
+    const auto shown_from_beside = drawn(QStringLiteral("showing a drawing beside a pipe.svg"),
+                                         QFile::encodeName(folder.filePath("beside a pipe.svg")));
     done = true;
     release.join();
     EXPECT_FALSE(released);
     EXPECT_EQ(picture, nullptr);
-    EXPECT_EQ(drawn, nullptr);
+    EXPECT_EQ(shown, nullptr);
+    EXPECT_EQ(shown_with_blanks, nullptr);
+    EXPECT_EQ(shown_from_beside, nullptr);
 }
 
 // A picture file that its writer cut short while it was looked through ended the program (a bus error from the
