@@ -123,11 +123,17 @@ TEST_F(SteelListHost, KeepsTheSettingsOfAUserWithoutAHomeInAFolderOfTheRun) {
         QFile::setPermissions(made, everyone);
     const QString good = open.filePath("good.klt");
     QFile::copy(list("good.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 4 12 6.25\n"), good);
+    QStringList command{"--reuid=54321", "--regid=54321", "--clear-groups", "env", "-i", "QT_QPA_PLATFORM=offscreen",
+                        "LD_LIBRARY_PATH=" QVX_RUN_DIR};
+    // A sanitized run keeps its checker's settings, its list of the libraries' own leaks among them.
+    for (const char* kept : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        if (qEnvironmentVariableIsSet(kept))
+            command << QString::fromLatin1(kept) + '=' + qEnvironmentVariable(kept);
+    }
+    command << QVX_RUN_DIR "/" STEELLIST_HOST << "-kolt:26 " + catalogue << good;
     QProcess host;
     host.setWorkingDirectory(working);
-    host.start("setpriv",
-               {"--reuid=54321", "--regid=54321", "--clear-groups", "env", "-i", "QT_QPA_PLATFORM=offscreen",
-                "LD_LIBRARY_PATH=" QVX_RUN_DIR, QVX_RUN_DIR "/" STEELLIST_HOST, "-kolt:26 " + catalogue, good});
+    host.start("setpriv", command);
     ASSERT_TRUE(host.waitForFinished(60000));
     EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
     const QString output = QString::fromUtf8(host.readAllStandardOutput());

@@ -695,10 +695,11 @@ TEST(MessageBox, ShowsATextSetWhileItsLongWordShows) {
                 box.setText(text);
                 const QScrollArea* area = box.findChild<QScrollArea*>();
                 ASSERT_NE(area, nullptr);
-                const QTextDocument* shown = area->widget()->findChild<QTextDocument*>();
-                ASSERT_NE(shown, nullptr);
-                EXPECT_TRUE(qvx::testing::wait_for("the text set to show",
-                                                   [&] { return shown->toPlainText() == text; }));
+                // The box lays its text out anew, so the document that shows it is looked up each time.
+                EXPECT_TRUE(qvx::testing::wait_for("the text set to show", [&] {
+                    const QTextDocument* shown = area->widget()->findChild<QTextDocument*>();
+                    return shown != nullptr && shown->toPlainText() == text;
+                }));
                 EXPECT_TRUE(qvx::testing::wait_for("the whole text to be reached by scrolling", [&] {
                     return area->widget()->height() >= area->widget()->heightForWidth(area->widget()->width());
                 }));
