@@ -64,6 +64,17 @@ QVX_Point3d placed(const tagSectionVisualize& record, const QVX_Trans& placement
     return placement.map_point({0, y * record.scaleY, z * record.scaleZ});
 }
 
+std::array<float, 2> plate_face_offset(const tagSectionVisualize& record, const SectionPlate& plate) {
+    const float dy = plate.y2 - plate.y1;
+    const float dz = plate.z2 - plate.z1;
+    const float length = std::sqrt(dy * dy + dz * dz);
+    if (!(length > shortest_normalisable)) {
+        return {0, 0};
+    }
+    const float h = plate.thickness / 2;
+    return {-(dz / length) * h * record.scaleY, (dy / length) * h * record.scaleZ};
+}
+
 namespace {
 
 /// The 36 points of the unit circle drawn for circle loops with fixed circles, counterclockwise from (1, 0).
@@ -182,14 +193,8 @@ std::array<std::array<float, 2>, 5> plate_rectangle(const tagSectionVisualize& r
     const float z1 = plate.z1 * record.scaleZ;
     const float y2 = plate.y2 * record.scaleY;
     const float z2 = plate.z2 * record.scaleZ;
-    const float length = std::sqrt((y2 - y1) * (y2 - y1) + (z2 - z1) * (z2 - z1));
-    const bool has_length = length > shortest_normalisable;
-    const float ey = has_length ? (y2 - y1) / length : 0;
-    const float ez = has_length ? (z2 - z1) / length : 0;
-    const float h = plate.thickness / 2;
-    const float a = ez * h * record.scaleZ;
-    const float b = ey * h * record.scaleY;
-    return {{{y1 - a, z1 + b}, {y1 + a, z1 - b}, {y2 + a, z2 - b}, {y2 - a, z2 + b}, {y1 - a, z1 + b}}};
+    const auto [oy, oz] = plate_face_offset(record, plate);
+    return {{{y1 + oy, z1 + oz}, {y1 - oy, z1 - oz}, {y2 - oy, z2 - oz}, {y2 + oy, z2 + oz}, {y1 + oy, z1 + oz}}};
 }
 
 bool sets_attributes(const tagSectionVisualize& record, const SymbolSink& sink) {

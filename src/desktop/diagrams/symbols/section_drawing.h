@@ -1,6 +1,8 @@
 #pragma once
 // What the outline and the solid drawing of cross-sections share: the placement of a section in space.
 
+#include <array>
+
 #include "qvx/g/symbol_records.h"
 #include "symbols/section_store.h"
 
@@ -25,6 +27,11 @@ QVX_Trans place(const tagSectionVisualize& record, const QVX_Trans& placement, c
 
 /// The section point (y, z) scaled by the record and placed.
 QVX_Point3d placed(const tagSectionVisualize& record, const QVX_Trans& placement, float y, float z);
+
+/// The scaled offset from the centre line of `plate` to one of its faces: half its thickness across the line,
+/// both scaled as the section's coordinates are, so that a plate keeps its thickness in the scaled section.
+/// (0, 0) for a plate of no length.
+std::array<float, 2> plate_face_offset(const tagSectionVisualize& record, const SectionPlate& plate);
 
 /// Mode 0: the solid from section A to section B.
 int draw_solid(tagSectionVisualize& record, CQvxBaseDraw& drawer);

@@ -1,7 +1,7 @@
 // The solid of a member between two cross-sections: prisms between matching outline loops, strips or slabs
 // between the plates of thin-walled sections, and the member axis.
 
-#include <cmath>
+#include <array>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -138,7 +138,7 @@ int draw_prisms(const tagSectionVisualize& record, const Ends& ends, CQvxBaseDra
     return 0;
 }
 
-/// A plate's ends scaled, and the offset to its faces for a slab.
+/// A plate's ends scaled.
 struct ScaledPlate {
     float y1, z1, y2, z2;
 };
@@ -156,16 +156,11 @@ int draw_strips(const tagSectionVisualize& record, const Ends& ends, CQvxBaseDra
     for (int i = 0; i < n; ++i) {
         const ScaledPlate a = scaled(record, ends.a.plates[static_cast<std::size_t>(i)]);
         const ScaledPlate b = scaled(record, ends.b.plates[static_cast<std::size_t>(i)]);
-        float oy = 0;
-        float oz = 0;
-        if (slabs) {
-            const float length = std::sqrt((a.y1 - a.y2) * (a.y1 - a.y2) + (a.z1 - a.z2) * (a.z1 - a.z2));
-            if (length > shortest_normalisable) {
-                const float h = ends.a.plates[static_cast<std::size_t>(i)].thickness / 2;
-                oy = ((a.z1 - a.z2) / length) * h * record.scaleZ;
-                oz = -((a.y1 - a.y2) / length) * h * record.scaleY;
-            }
-        }
+        // Both ends take the faces of A's plate.
+        const std::array<float, 2> offset = slabs ? plate_face_offset(record, ends.a.plates[static_cast<std::size_t>(i)])
+                                                  : std::array<float, 2>{0, 0};
+        const float oy = offset[0];
+        const float oz = offset[1];
         const auto put = [&](int first, float sign) {
             at(first + i) = ends.placeA.map_point({0, a.y2 + sign * oy, a.z2 + sign * oz});
             at(first + n + i) = ends.placeA.map_point({0, a.y1 + sign * oy, a.z1 + sign * oz});

@@ -634,3 +634,44 @@ TEST_F(SectionTest, FollowsAFileCopiedOverTheOpenOneUnderTheSameStamp) {
     EXPECT_EQ(qvx_qdb_close(database_), 0);
     std::filesystem::remove_all(folder);
 }
+
+// A plate is drawn as the rectangle around its centre line with each corner scaled as the section's points are:
+// under unequal scales a flange keeps its thickness in z, a web in y, as the same shape drawn as a polygon.
+TEST_F(SectionTest, PlatesKeepTheirThicknessUnderUnequalScales) {
+    struct Row {
+        const char* what;
+        qvx::g::symbols::SectionPlate plate;
+        std::vector<QVX_Point3d> corners;  // the rectangle around the centre line, scaled by (2, 3) by hand
+    } rows[] = {
+        {"flange", {0, 0, 1, 0, 0.2f}, {{0, 0, 0.3f}, {0, 0, -0.3f}, {0, 2, -0.3f}, {0, 2, 0.3f}, {0, 0, 0.3f}}},
+        {"web", {0, 0, 0, 1, 0.2f}, {{0, -0.2f, 0}, {0, 0.2f, 0}, {0, 0.2f, 3}, {0, -0.2f, 3}, {0, -0.2f, 0}}},
+        // Unscaled corners (-0.1, 0.1), (0.1, -0.1), (1.1, 0.9), (0.9, 1.1).
+        {"inclined",
+         {0, 0, 1, 1, 0.2f * std::sqrt(2.0f)},
+         {{0, -0.2f, 0.3f}, {0, 0.2f, -0.3f}, {0, 2.2f, 2.7f}, {0, 1.8f, 3.3f}, {0, -0.2f, 0.3f}}},
+    };
+    int number = 52;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        plate(number, row.plate.y1, row.plate.z1, row.plate.y2, row.plate.z2, row.plate.thickness);
+        tagSectionVisualize r = outline(number);
+        r.scaleY = 2;
+        r.scaleZ = 3;
+        RecordingDraw d;
+        ASSERT_EQ(qvx_DrawSection(r, &d), 0);
+        EXPECT_TRUE(points_near(d.calls("Polyline").at(0).points, row.corners));
+
+        // The slab from the section to itself has the same faces at both ends.
+        tagSectionVisualize slab = solid(number, number);
+        slab.options = 0x4;
+        slab.scaleY = 2;
+        slab.scaleZ = 3;
+        RecordingDraw s;
+        ASSERT_EQ(qvx_DrawSection(slab, &s), 0);
+        const Box drawn = box_of(s.calls("Shell").at(0).points);
+        Box expected = box_of(row.corners);
+        expected.max.x = 10;
+        EXPECT_TRUE(points_near({drawn.min, drawn.max}, {expected.min, expected.max}));
+        ++number;
+    }
+}
