@@ -50,7 +50,7 @@ QVX_Trans place(const tagSectionVisualize& record, const QVX_Trans& placement, c
         offset = true;
     }
     if (offset) {
-        t.t = t.t + dy * t.r1 + dz * t.r2;
+        t.t = t.t + (dy * record.scaleY) * t.r1 + (dz * record.scaleZ) * t.r2;
     }
     t.t = t.t + position;
     if (record.options2 & apply_placement_c) {

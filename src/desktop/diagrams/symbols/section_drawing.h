@@ -1,5 +1,6 @@
 #pragma once
-// What the outline and the solid drawing of cross-sections share: the placement of a section in space.
+// What the outline and the solid drawing of cross-sections share: the placement of a section in space and the
+// faces of its plates.
 
 #include <array>
 
@@ -21,7 +22,8 @@ inline constexpr int apply_placement_c = 0x4;
 inline constexpr int box_only = 0x10000;
 
 /// The placement of `shape` with `placement` at `position`: the section point (y, z), scaled, goes to
-/// y·r1 + z·r2 + t.
+/// y·r1 + z·r2 + t. The shift to the reference point and by the offset is scaled as the section is, so that
+/// the reference point lands at `position` whatever the scales.
 QVX_Trans place(const tagSectionVisualize& record, const QVX_Trans& placement, const QVX_Point3d& position,
                 const SectionShape& shape);
 

@@ -157,8 +157,8 @@ int draw_strips(const tagSectionVisualize& record, const Ends& ends, CQvxBaseDra
         const ScaledPlate a = scaled(record, ends.a.plates[static_cast<std::size_t>(i)]);
         const ScaledPlate b = scaled(record, ends.b.plates[static_cast<std::size_t>(i)]);
         // Both ends take the faces of A's plate.
-        const std::array<float, 2> offset = slabs ? plate_face_offset(record, ends.a.plates[static_cast<std::size_t>(i)])
-                                                  : std::array<float, 2>{0, 0};
+        const std::array<float, 2> offset =
+            slabs ? plate_face_offset(record, ends.a.plates[static_cast<std::size_t>(i)]) : std::array<float, 2>{0, 0};
         const float oy = offset[0];
         const float oz = offset[1];
         const auto put = [&](int first, float sign) {

@@ -635,6 +635,44 @@ TEST_F(SectionTest, FollowsAFileCopiedOverTheOpenOneUnderTheSameStamp) {
     std::filesystem::remove_all(folder);
 }
 
+// Scales enlarge the section around its reference point: with the reference point taken to the origin it stays
+// at the position, and the member axis of a solid runs from one position to the other.
+TEST_F(SectionTest, ScaledSectionsKeepTheirReferencePointAtThePosition) {
+    square(51);
+    header(51, 1, 0.5f, 0.5f);
+    put(51, RecordBuilder(11).integer(0, 10).integer(1, 2).real(3, 0.2f).real(4, 1).real(9, 0.4f).real(10, 2).record());
+    struct Row {
+        const char* what;
+        int options;
+        float scaleY, scaleZ;
+        QVX_Point3d first, third;  // where the corners (0, 0) and (1, 1) are drawn
+    } rows[] = {
+        {"reference point", 0x1, 2, 3, {5, -1, -1.5f}, {5, 1, 1.5f}},
+        // The offset 0.3 moves the square up by 0.3 before it is scaled.
+        {"reference point and offset", 0x1 | 0x2, 2, 3, {5, -1, -0.6f}, {5, 1, 2.4f}},
+        {"mirrored about the reference point", 0x1, -1, 1, {5, 0.5f, -0.5f}, {5, -0.5f, 0.5f}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        tagSectionVisualize r = outline(51);
+        r.positionA = {5, 0, 0};
+        r.options = row.options;
+        r.scaleY = row.scaleY;
+        r.scaleZ = row.scaleZ;
+        RecordingDraw d;
+        ASSERT_EQ(qvx_DrawSection(r, &d), 0);
+        const auto points = d.calls("Polyline").at(0).points;
+        EXPECT_TRUE(points_near({points.at(0), points.at(2)}, {row.first, row.third}));
+    }
+    tagSectionVisualize r = solid(51, 51);
+    r.options = 0x1 | 0x8;
+    r.scaleY = 2;
+    r.scaleZ = 3;
+    RecordingDraw d;
+    ASSERT_EQ(qvx_DrawSection(r, &d), 0);
+    EXPECT_TRUE(points_near(d.calls("Polyline").at(0).points, {{0, 0, 0}, {10, 0, 0}}));
+}
+
 // A plate is drawn as the rectangle around its centre line with each corner scaled as the section's points are:
 // under unequal scales a flange keeps its thickness in z, a web in y, as the same shape drawn as a polygon.
 TEST_F(SectionTest, PlatesKeepTheirThicknessUnderUnequalScales) {
