@@ -198,6 +198,11 @@ bool QDB_GEO_GLN_TRANS(Line& line, const Transform& matrix) {
 }
 
 void QDB_GEO_GLN_TRANS_0(Line& line, const Mat3& m, const Vec3& a, const Vec3& b) {
+    // A referring line's normal is a copy of its chain end's: turning it alone would turn the line's local axes
+    // while the line stays where it is.
+    if (line.ref) {
+        return;
+    }
     auto moved = [&](const Vec3& point) { return m * (point + a) + b; };
     for (LineSegment& segment : line.geo) {
         segment.p0 = moved(segment.p0);

@@ -398,6 +398,38 @@ Frame frame_at(const Line& line, double station) {
     return evaluated.frame;
 }
 
+TEST(PointTransform, LeavesAReferringLineAndItsLocalAxes) {
+    // A structural line that refers to its axis has no geometry of its own to move, only the copies of its
+    // axis's type and normal that the reader gives it. The point transform turned that normal: the member's
+    // local axes turned a quarter while the member stayed where it was.
+    const LineHandle axis = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, 1000001);
+    ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*axis, arc_setup::straight, {0, 0, 0}, {10, 0, 0}, {}, Vec3{0, 0, 1}),
+              GeoStatus::ok);
+    const Mat3 quarter_turn_about_x{{{{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}}};
+    for (const bool by_matrix : {true, false}) {
+        SCOPED_TRACE(by_matrix ? "4 x 4 matrix" : "point transform");
+        const LineHandle member = testing::new_line();
+        ASSERT_TRUE(QDB_GEO_GLN_CONNECT_REF(*member, axis));
+        member->type = axis->type;
+        member->tnorm = axis->tnorm;
+        member->nseg = axis->nseg;
+        member->cbox = axis->cbox;
+        member->smin = 2;
+        member->smax = 7;
+        const Frame before = frame_at(*member, 5);
+        if (by_matrix) {
+            ASSERT_TRUE(QDB_GEO_GLN_TRANS(*member, affine_matrix(quarter_turn_about_x, {1, 2, 3})));
+        } else {
+            QDB_GEO_GLN_TRANS_0(*member, quarter_turn_about_x, {1, 2, 3}, {4, 5, 6});
+        }
+        EXPECT_EQ(member->tnorm, axis->tnorm);
+        testing::expect_near(frame_at(*member, 5).column(2), before.column(2), 0);
+        LinePoint at;
+        ASSERT_EQ(QDB_GEO_GAXIS8(view_line(member.get()), Options(0), 5, LineRequest{}, at), 0);
+        EXPECT_EQ(at.point, (Vec3{5, 0, 0}));
+    }
+}
+
 TEST(Transform, TurnsTheZReferenceThatANurbsLineCarries) {
     // A type-7 line carries its z reference in its control points, and kept it as it was whatever the move: a
     // member turned over or mirrored kept its local axes in their old directions. Its frames now go with the

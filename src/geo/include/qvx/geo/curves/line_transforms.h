@@ -40,7 +40,7 @@ bool move_keeping_finite(Line& line, const std::function<void(Line&)>& move);
 /// `QDB_GEO_GLN_TRANS`. Rational control points (types 6 and 7) are
 /// moved as Cartesian points and keep their weight (the last row); one of weight 0, a direction, is only
 /// multiplied by `m`. The weighted z reference of type 7 (rows 4 to 6) is multiplied by `m` alone. The
-/// stations, the domain, the box and all tables stay.
+/// stations, the domain, the box and all tables stay. A referring line is left as it is.
 /// With `m` a rotation, `a` = -C and `b` = C the line turns about an axis through C.
 void QDB_GEO_GLN_TRANS_0(Line& line, const Mat3& m, const Vec3& a = {}, const Vec3& b = {});
 
