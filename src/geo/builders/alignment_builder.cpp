@@ -8,6 +8,7 @@
 #include "qvx/geo/builders/alignment_records.h"
 #include "qvx/geo/evaluation/alignment_setup.h"
 #include "qvx/geo/storage/line_writing.h"
+#include "qvx/geo/storage/record_conversion.h"
 #include "qvx/geo/storage/record_layouts.h"
 #include "qvx/q/database.h"
 #include "qvx/q/databases.h"
@@ -16,9 +17,6 @@
 
 namespace qvx::geo {
 namespace {
-
-/// Records are read into a buffer of this many words; longer ones are cut.
-constexpr std::size_t read_buffer_words = 512;
 
 constexpr char routine_name[] = "QDB_GEO_GAXA";
 
@@ -40,7 +38,7 @@ std::optional<std::vector<q::Record>> records_of(int slot, int kwh, int kwl) {
 
 /// The record in its current layout, as the reading buffer holds it.
 q::Record current_layout(const q::Record& record, int kwh) {
-    return in_current_layout(record, kwh, read_buffer_words);
+    return converted_record(kwh, record);
 }
 
 /// The first `N` words of `record`, zero where it is shorter.

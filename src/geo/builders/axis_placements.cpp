@@ -12,8 +12,6 @@
 namespace qvx::geo::axis_placements {
 namespace {
 
-/// Records are read into a buffer of this many words; longer ones are cut.
-constexpr std::size_t read_buffer_words = 1024;
 /// At most this many placements serve as templates; later ones are plain placements.
 constexpr std::size_t template_capacity = 11;
 /// Stations closer than this to the one before them are the same station.
@@ -24,7 +22,7 @@ constexpr int letter_count = 26;
 
 /// A placement record in the current layout, cut or padded to 47 words.
 Placement placement_of(const q::Record& record) {
-    const q::Record current = in_current_layout(record, converted_kind::axis, read_buffer_words);
+    const q::Record current = converted_record(converted_kind::axis, record);
     Placement placement{};
     std::copy_n(current.begin(), std::min(placement_words, current.size()), placement.begin());
     return placement;

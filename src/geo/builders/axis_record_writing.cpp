@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "qvx/geo/storage/record_conversion.h"
 #include "qvx/q/database.h"
 #include "qvx/q/databases.h"
 
@@ -55,16 +54,6 @@ std::optional<std::int32_t> first_free_key(std::initializer_list<int> slots, std
 
 std::optional<std::int32_t> first_free_key(int slot, std::int32_t kind, std::int32_t base, std::int32_t offset) {
     return first_free_key(std::initializer_list<int>{slot}, kind, base, offset);
-}
-
-q::Record in_current_layout(const q::Record& record, int kind, std::size_t capacity) {
-    q::Record buffer(capacity, 0);
-    const std::size_t copied = std::min(record.size(), buffer.size());
-    std::copy_n(record.begin(), copied, buffer.begin());
-    int length = static_cast<int>(copied);
-    QDB_GEO_DATA_CONVERT(kind, buffer, static_cast<int>(buffer.size()), length);
-    buffer.resize(std::min(buffer.size(), static_cast<std::size_t>(std::max(length, 0))));
-    return buffer;
 }
 
 bool append_axis_records(int slot, q::Key key, std::span<const q::Record> records) {

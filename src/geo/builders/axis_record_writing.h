@@ -31,10 +31,6 @@ std::optional<std::int32_t> first_free_key(int slot, std::int32_t kind, std::int
 std::optional<std::int32_t> first_free_key(std::initializer_list<int> slots, std::int32_t kind, std::int32_t base,
                                            std::int32_t offset);
 
-/// `record` in the current layout of its kind (key high) `kind`, read into a buffer of `capacity` words:
-/// longer records are cut.
-q::Record in_current_layout(const q::Record& record, int kind, std::size_t capacity);
-
 /// Adds `records` behind the key's records. False, and nothing written, when that fails.
 bool append_axis_records(int slot, q::Key key, std::span<const q::Record> records);
 

@@ -16,6 +16,7 @@
 #include "qvx/geo/curves/nurbs_lines.h"
 #include "qvx/geo/numeric/vector_algebra.h"
 #include "qvx/geo/storage/line_writing.h"
+#include "qvx/geo/storage/record_conversion.h"
 #include "qvx/geo/storage/record_layouts.h"
 #include "qvx/q/databases.h"
 #include "qvx/q/record_view.h"
@@ -23,8 +24,6 @@
 namespace qvx::geo {
 namespace {
 
-/// Records are read into a buffer of this many words; longer ones are cut.
-constexpr std::size_t read_buffer_words = 1024;
 /// The rows of a collected point: x, y, z, weight and three further values.
 constexpr int point_rows = 7;
 constexpr int weight_row = 3;
@@ -208,7 +207,7 @@ int build(int slot, q::Key key, int options, int kind, int axis_code) {
     Collected collected;
     collected.kind = kind & spline_axis::kind_mask;
     for (const q::Record& record : *records) {
-        take(collected, in_current_layout(record, key.high, read_buffer_words));
+        take(collected, converted_record(key.high, record));
     }
     settle(collected);
     const bool usable = collected.kind == spline_axis::polyline || collected.kind == spline_axis::spline ||

@@ -15,6 +15,7 @@
 #include "qvx/geo/numeric/knot_spans.h"
 #include "qvx/geo/numeric/vector.h"
 #include "qvx/geo/numeric/vector_algebra.h"
+#include "qvx/geo/storage/record_conversion.h"
 #include "qvx/geo/storage/release.h"
 #include "qvx/q/databases.h"
 
@@ -24,8 +25,6 @@ namespace {
 using records::LargeAreaPointRecord;
 namespace record_type = records::large_area_record;
 
-/// Records are read into a buffer of this many words.
-constexpr std::size_t read_buffer_words = 640;
 /// The reals of a control point in the net: x, y, z, weight, t.
 constexpr int net_rows = 5;
 constexpr int weight_row = 3;
@@ -161,7 +160,7 @@ std::optional<RawSurface> read_raw(int slot, int key_kind, int number) {
     std::vector<q::Record> converted;
     converted.reserve(stored->size());
     for (const q::Record& record : *stored) {
-        converted.push_back(in_current_layout(record, key_kind, read_buffer_words));
+        converted.push_back(converted_record(key_kind, record));
     }
     RawSurface raw;
     for (const q::Record& record : converted) {

@@ -108,11 +108,7 @@ class Kind5Reader {
     }
 
     void take_further(q::Record& words) {
-        int length = static_cast<int>(words.size());
-        // The widened form of an older record is up to twice as long.
-        words.resize(2 * words.size(), 0);
-        QDB_GEO_DATA_CONVERT(converted_kind::area, words, static_cast<int>(words.size()), length);
-        words.resize(static_cast<std::size_t>(std::max(length, 0)));
+        words = converted_record(converted_kind::area, words);
         const q::RecordView record(words);
         switch (record.word(0)) {
             case record_type::coons:

@@ -491,13 +491,10 @@ GeoStatus set_geometry(Line& item, Gathered& gathered, const Slot& slot) {
     return GeoStatus::ok;
 }
 
-/// The record converted to its double-precision form in `buffer`, which grows as needed.
+/// The record converted to its double-precision form in `buffer`.
 q::RecordView converted(const q::Record& words, q::Record& buffer) {
-    buffer.assign(words.begin(), words.end());
-    buffer.resize(std::max<std::size_t>(2 * words.size() + 2, 47), 0);
-    int length = static_cast<int>(words.size());
-    QDB_GEO_DATA_CONVERT(line_kind::axis, buffer, static_cast<int>(buffer.size()), length);
-    return q::RecordView(std::span<const q::Word>(buffer).first(static_cast<std::size_t>(length)));
+    buffer = converted_record(line_kind::axis, words);
+    return q::RecordView(buffer);
 }
 
 }  // namespace

@@ -172,4 +172,16 @@ void QDB_GEO_DATA_CONVERT(int kind, std::span<q::Word> record, int capacity, int
     apply_further_changes(row->extra, record, capacity, type, saved_word);
 }
 
+q::Record converted_record(int kind, std::span<const q::Word> record) {
+    // Every older form at most doubles; the placement record grows to its fixed length.
+    const std::size_t room = std::min<std::size_t>(std::max<std::size_t>(2 * record.size() + 2, placement_length),
+                                                   static_cast<std::size_t>(std::numeric_limits<int>::max()));
+    q::Record buffer(std::max(room, record.size()), 0);
+    std::copy(record.begin(), record.end(), buffer.begin());
+    int length = static_cast<int>(std::min<std::size_t>(record.size(), room));
+    QDB_GEO_DATA_CONVERT(kind, buffer, static_cast<int>(room), length);
+    buffer.resize(static_cast<std::size_t>(std::max(length, 0)));
+    return buffer;
+}
+
 }  // namespace qvx::geo

@@ -160,6 +160,46 @@ TEST_F(SplineAxes, SetsUpNurbsFromControlPointsAndKnots) {
     }
 }
 
+TEST_F(SplineAxes, TakesEveryKnotOfALongKnotRecord) {
+    // Records were cut to a read buffer of 1024 words: a knot record of more than 511 knots lost the rest, and an
+    // older single-precision one that long was not widened and so not read at all. Either way the NURBS set-up
+    // filled in knots of its own and answered success for another curve.
+    constexpr int points = 598;
+    constexpr int degree = 3;
+    std::vector<double> knots;
+    for (int k = 0; k < points + degree - 1; ++k) {
+        const double inner = std::clamp(k - degree + 1, 0, points - degree);
+        knots.push_back(inner * inner);
+    }
+    for (const bool single_precision : {false, true}) {
+        SCOPED_TRACE(single_precision ? "older single-precision record" : "double-precision record");
+        std::vector<q::Record> records{q::Record{0}};
+        for (int index = 0; index < points; ++index) {
+            records.push_back(control_point(1, {index * 1.0, std::sin(index * 0.3), 0}));
+        }
+        q::Record knot_record(2 + (single_precision ? 1 : 2) * knots.size(), 0);
+        knot_record[0] = single_precision ? 90 : 190;
+        knot_record[1] = degree;
+        for (std::size_t k = 0; k < knots.size(); ++k) {
+            if (single_precision) {
+                knot_record[2 + k] = std::bit_cast<q::Word>(static_cast<float>(knots[k]));
+            } else {
+                std::memcpy(knot_record.data() + 2 + 2 * k, &knots[k], sizeof(double));
+            }
+        }
+        records.push_back(knot_record);
+        put(records);
+        ASSERT_EQ(QDB_GEO_GAXC(0, line_key.high, line_key.low, 0, 5, 3), 0);
+        const LineHandle line = stored_line();
+        ASSERT_TRUE(line);
+        ASSERT_EQ(line->knot.size(), knots.size());
+        // The set-up maps the domain onto the arc length; the knots keep their proportions.
+        const double scale = line->knot.back() / knots.back();
+        for (std::size_t k = 0; k < knots.size(); ++k) {
+            EXPECT_NEAR(line->knot[k], knots[k] * scale, 1e-9 * line->knot.back()) << k;
+        }
+    }
+}
 TEST_F(SplineAxes, RefusesASegmentDegreeThatIsNoNumberOrBeyondTheIntegers) {
     // Such a degree word was cast to an integer as it stood: undefined, and on this machine the lowest
     // integer, so that the word was passed over and a curve of another degree was written with answer 0.

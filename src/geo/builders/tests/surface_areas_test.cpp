@@ -531,6 +531,30 @@ TEST_F(SurfaceAreas, WritesLongKnotVectorsInRecordsOf256) {
     EXPECT_EQ(sizes, (std::vector<std::size_t>{256, 44}));
 }
 
+TEST_F(SurfaceAreas, TakesEveryKnotOfALongKnotRecord) {
+    // Records were cut to a read buffer of 640 words, so a knot record of more than 319 knots was refused as
+    // short. 400 points along u at x = 0 to 399 with the knots k squared in one record: the knots keep their
+    // proportions over the length along u.
+    constexpr int points = 400;
+    std::vector<q::Record> records = plane_net(7, points, 2);
+    std::vector<double> given;
+    for (int k = 0; k < points; ++k) {
+        given.push_back(static_cast<double>(k) * k);
+    }
+    q::Record knots(2 + 2 * given.size(), 0);
+    knots[0] = 291;
+    knots[1] = 1;
+    std::memcpy(knots.data() + 2, given.data(), given.size() * sizeof(double));
+    records.push_back(knots);
+    put(records);
+    ASSERT_EQ(QDB_GEO_GARS(0, 5, area_number), 0);
+    std::vector<double> expected;
+    for (const double knot : given) {
+        expected.push_back(knot * (points - 1) / given.back());
+    }
+    expect_knots(knots_of(stored(), 291), expected);
+}
+
 TEST_F(SurfaceAreas, KeepsTheRawRecordsWhenTheWriteFails) {
     put(plane_net(7, 3, 3));
     {

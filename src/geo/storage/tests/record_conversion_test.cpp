@@ -147,5 +147,20 @@ TEST(RecordConversion, LeavesRecordsItDoesNotKnowOrCannotHold) {
     EXPECT_EQ(length, std::numeric_limits<int>::max());
 }
 
+TEST(RecordConversion, ConvertsARecordWholeHoweverLongItIs) {
+    // A knot record of 600 single-precision knots widens to 1,202 words, more than any fixed read buffer.
+    const Record knots = single_precision(90, 602, 2, 602);
+    const Record converted = converted_record(3, knots);
+    ASSERT_EQ(converted.size(), 1202U);
+    EXPECT_EQ(converted[0], 190);
+    EXPECT_EQ(double_at(converted, 8 + 8 * 599), 600.25);
+
+    // An older placement grows to its fixed length, and a record of no older form is copied as it is.
+    EXPECT_EQ(converted_record(3, single_precision(103, 39, 1, 39)).size(), 47U);
+    const Record newer = single_precision(190, 1202, 2, 1202);
+    EXPECT_EQ(converted_record(3, newer), newer);
+    EXPECT_TRUE(converted_record(3, Record{}).empty());
+}
+
 }  // namespace
 }  // namespace qvx::geo

@@ -29,4 +29,9 @@ inline constexpr int kind_39 = 39;
 /// length does not fit the capacity only `length` changes.
 void QDB_GEO_DATA_CONVERT(int kind, std::span<q::Word> record, int capacity, int& length);
 
+/// `record`, as stored under a key of `kind`, in its double-precision form whole: converted in a buffer large
+/// enough for the widened record, so that no record is cut or left single-precision for its length. A copy of
+/// `record` where it is none of the older records above.
+q::Record converted_record(int kind, std::span<const q::Word> record);
+
 }  // namespace qvx::geo
