@@ -25,17 +25,34 @@ bool in_row(const QWidget* widget, const std::vector<QWidget*>& row) {
                        [widget](const QWidget* part) { return part == widget || part->isAncestorOf(widget); });
 }
 
-// A control the user reaches by Tab in the dialog as it is shown now: not one on a page in the back or disabled.
-bool reachable(const QWidget& dialog, const QWidget* control) {
-    return (control->focusPolicy() & Qt::TabFocus) && control->isEnabledTo(&dialog) && control->isVisibleTo(&dialog);
+// Whether the user sees and may use `widget` in `dialog` as it is shown now: not on a page in the back, hidden or
+// disabled.
+bool in_sight(const QWidget& dialog, const QWidget* widget) {
+    return widget->isVisibleTo(&dialog) && widget->isEnabledTo(&dialog);
 }
 
-// Gives the focus to the first control the user reaches in `dialog`, if any.
-void focus_first_control(QWidget& dialog, const std::vector<QWidget*>& controls) {
+// The widget that takes the keys when `control` is given the focus: itself, or the last of its focus proxies (the
+// tabs of a tab widget).
+const QWidget* key_taker(const QWidget* control) {
+    while (control->focusProxy() != nullptr)
+        control = control->focusProxy();
+    return control;
+}
+
+// A control the user reaches by Tab in the dialog as it is shown now: not one on a page in the back or disabled,
+// nor one that hands the focus to such a one.
+bool reachable(const QWidget& dialog, const QWidget* control) {
+    return (control->focusPolicy() & Qt::TabFocus) && in_sight(dialog, control) && in_sight(dialog, key_taker(control));
+}
+
+// Gives the focus to the first control the user reaches in `dialog`; false when there is none.
+bool focus_first_control(QWidget& dialog, const std::vector<QWidget*>& controls) {
     const auto first = std::find_if(controls.begin(), controls.end(),
                                     [&dialog](const QWidget* control) { return reachable(dialog, control); });
-    if (first != controls.end())
-        (*first)->setFocus(Qt::OtherFocusReason);
+    if (first == controls.end())
+        return false;
+    (*first)->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 // The dialog's own controls in its focus chain, in order: those outside the row that take the focus.
@@ -129,17 +146,18 @@ void TaskDialogCore::connectHelp(QVX_QT_Dialog& dialog, QAbstractButton* button,
 void TaskDialogCore::accept(QVX_QT_Dialog& dialog, const std::function<bool()>& check,
                             const std::function<void()>& save, const std::function<void()>& commit) {
     // The focus leaves the field the user is in, which so finishes its input. Kept open, the dialog gives it back
-    // unless the check put it elsewhere, so that the user mends the input by keys. A field the check hid, with its
-    // page or otherwise, or disabled, would take the keys out of sight: the dialog's first control takes them then.
+    // unless the check put it elsewhere, so that the user mends the input by keys. A field out of sight (hidden,
+    // with its page or otherwise, or disabled), whether the user's or the one the check chose, would take the keys
+    // unseen: the dialog's first control in sight takes them then, or the dialog itself where none is left.
     const QPointer<QWidget> focused = dialog.focusWidget();
     dialog.setFocus();
     if (!check()) {
-        if (dialog.focusWidget() != &dialog)
-            return;
-        if (focused && focused->isVisibleTo(&dialog) && focused->isEnabledTo(&dialog))
-            focused->setFocus(Qt::OtherFocusReason);
-        else
-            focus_first_control(dialog, own_controls(dialog, rowParts()));
+        QWidget* const placed = dialog.focusWidget();
+        QWidget* const wanted = placed != nullptr && placed != &dialog ? placed : focused.data();
+        if (wanted != nullptr && in_sight(dialog, wanted))
+            wanted->setFocus(Qt::OtherFocusReason);
+        else if (!focus_first_control(dialog, own_controls(dialog, rowParts())))
+            dialog.setFocus();
         return;
     }
     if (calc_check_ != nullptr)

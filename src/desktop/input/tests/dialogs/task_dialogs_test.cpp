@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -184,12 +185,15 @@ TEST_F(TaskDialogs, GiveTheFocusBackWhenTheContentsAreRefused) {
     EXPECT_EQ(samplePage().getEntry("thickness", QString()), " thickness_lineeditVal(3)");
 }
 
-// The tabbed sample with a field on a page of its own, whose check refuses once and shows the first page, as a check
-// does to show the control at fault.
-class PageShowingTabDialog : public SampleTabDialog {
+// The tabbed sample with a field on a page of its own, whose check refuses once and does what `refusal` does to the
+// dialog, as a check does to show the control at fault.
+class OnceRefusingTabDialog : public SampleTabDialog {
   public:
-    using SampleTabDialog::SampleTabDialog;
+    using Refusal = std::function<void(OnceRefusingTabDialog&)>;
+    OnceRefusingTabDialog(QVX_H_PluginParameter* parameter, Refusal refusal)
+        : SampleTabDialog(parameter), refusal_(std::move(refusal)) {}
     QLineEdit* span = nullptr;
+    QTabWidget* tabs() const { return findChild<QTabWidget*>(); }
 
   protected:
     QVX_H_Plugin::ReturnVal createContents() override {
@@ -203,23 +207,25 @@ class PageShowingTabDialog : public SampleTabDialog {
     bool checkContents() override {
         if (!std::exchange(refuse_, false))
             return true;
-        findChild<QTabWidget*>()->setCurrentIndex(0);
+        refusal_(*this);
         return false;
     }
 
   private:
+    Refusal refusal_;
     bool refuse_ = true;
 };
 
 // A check that shows another page leaves the field the user was in out of sight: the focus goes to the dialog's first
 // control, where it went back to the hidden field, so that the keys typed next changed what the user could not see.
 TEST_F(TaskDialogs, GiveTheFocusToTheirFirstControlWhenTheCheckHidTheField) {
-    PageShowingTabDialog dialog(&parameter);
+    OnceRefusingTabDialog dialog(&parameter,
+                                 [](OnceRefusingTabDialog& refused) { refused.tabs()->setCurrentIndex(0); });
     ASSERT_EQ(dialog.initDialog(), QVX_H_Plugin::Accepted);
     dialog.show();
     QApplication::setActiveWindow(&dialog);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    dialog.findChild<QTabWidget*>()->setCurrentIndex(2);
+    dialog.tabs()->setCurrentIndex(2);
     dialog.span->setFocus();
     QTest::keyClicks(dialog.span, "12");
     QTest::keyClick(dialog.span, Qt::Key_Return);
@@ -231,6 +237,45 @@ TEST_F(TaskDialogs, GiveTheFocusToTheirFirstControlWhenTheCheckHidTheField) {
     EXPECT_EQ(dialog.span->text(), "12");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_FALSE(dialog.isVisible());
+}
+
+// A check may put the focus out of sight itself: in a field on a page in the back, where the keys typed next changed
+// what the user could not see, or, having disabled the tabs, in the tab widget, which hands it to them. The first
+// control in sight takes the focus then, else the dialog, from which Tab and Return go on.
+TEST_F(TaskDialogs, KeepTheFocusInSightWhereTheCheckPutItOutOfSight) {
+    const struct {
+        const char* name;
+        OnceRefusingTabDialog::Refusal refusal;
+        bool tabs_kept;
+    } cases[] = {
+        {"a field on a page in the back", [](OnceRefusingTabDialog& refused) { refused.span->setFocus(); }, true},
+        {"the tab widget of disabled tabs",
+         [](OnceRefusingTabDialog& refused) {
+             refused.tabs()->tabBar()->setEnabled(false);
+             refused.joints->setEnabled(false);
+             refused.tabs()->setFocus();
+         },
+         false},
+    };
+    for (const auto& refusing : cases) {
+        SCOPED_TRACE(refusing.name);
+        OnceRefusingTabDialog dialog(&parameter, refusing.refusal);
+        ASSERT_EQ(dialog.initDialog(), QVX_H_Plugin::Accepted);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        dialog.joints->setFocus();
+        QTest::keyClick(dialog.joints, Qt::Key_Return);
+        ASSERT_TRUE(dialog.isVisible());
+        QWidget* const focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(focus->isVisible() && focus->isEnabled()) << focus->metaObject()->className();
+        EXPECT_EQ(focus, refusing.tabs_kept ? static_cast<QWidget*>(dialog.tabs()->tabBar()) : &dialog);
+        QTest::keyClicks(focus, "3");
+        EXPECT_EQ(dialog.span->text(), "");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(dialog.isVisible());
+    }
 }
 
 // The sample dialog whose check refuses once and disables the thickness, as a check does that finds it not wanted.
