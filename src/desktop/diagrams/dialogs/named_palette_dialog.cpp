@@ -14,6 +14,7 @@
 
 #include "dialogs/palette_colours.h"
 #include "dialogs/palette_field.h"
+#include "dialogs/palette_store.h"
 #include "qvx/g/gks_dc.h"
 #include "qvx/g/palette_dialogs.h"
 
@@ -247,7 +248,7 @@ void CQvxCntrlDlgEx::newPalette() {
     choice_->setFocus();
 }
 
-void CQvxCntrlDlgEx::storeChanges() const {
+bool CQvxCntrlDlgEx::storeChanges() const {
     CAllColorInfo stored;
     stored.readAllPalettes();
     for (const auto& [name, text] : opened_) {
@@ -261,12 +262,13 @@ void CQvxCntrlDlgEx::storeChanges() const {
         const auto opened = opened_.find(name.GetQString());
         if (opened == opened_.end() || opened->second != text_of(*palette)) stored.put(new tColorInfo(*palette));
     }
-    stored.writeAllPalettes();
+    return stored.writeAllPalettes() == 1;
 }
 
 void CQvxCntrlDlgEx::accept() {
     takePenStyle();
-    storeChanges();
+    if (!qvx::g::store_palettes(this, [this] { return storeChanges(); }))
+        return;
     if (current_ && caller_name_) *caller_name_ = choice_->currentText();
     QDialog::accept();
 }

@@ -58,7 +58,7 @@ class CQvxCntrlDlgEx : public QDialog {
   public slots:
     /// Takes the pen style into the shown palette, stores the palettes changed, added or removed here over
     /// those stored now (another copy of the program may have stored others meanwhile), hands back the name
-    /// and closes.
+    /// and closes. Where they cannot be stored, tells the user and stays open.
     void accept() override;
     /// Asks for a name and adds a new user palette of the standard colours under it; a name that a palette
     /// already has, or that is empty or holds ",,", adds nothing.
@@ -77,7 +77,8 @@ class CQvxCntrlDlgEx : public QDialog {
     void setSelectedWidth(int width);
     void showWidth();
     void takePenStyle();
-    void storeChanges() const;
+    /// Stores the changes over the palettes stored now; false when the write failed.
+    bool storeChanges() const;
     bool drawPalette(CGksDC& device);
     void drawSamples(CGksDC& device, const qvx::g::PaletteRows& rows);
 

@@ -10,6 +10,7 @@
 
 #include "dialogs/palette_colours.h"
 #include "dialogs/palette_field.h"
+#include "dialogs/palette_store.h"
 #include "qvx/g/color_info.h"
 #include "qvx/g/gks_dc.h"
 #include "qvx/g/palette_dialogs.h"
@@ -170,16 +171,22 @@ void CQvxCntrlDlg::resetToDefaults() {
 }
 
 void CQvxCntrlDlg::accept() {
+    if (qvx::g::store_palettes(this, [this] { return storeTables(); }))
+        QDialog::accept();
+}
+
+bool CQvxCntrlDlg::storeTables() const {
     // A table left as it was read is stored as it is stored now: another copy of the program may have changed it
     // meanwhile.
+    bool stored = true;
     for (std::size_t table = 0; table < colours_.size(); ++table) {
-        auto& colours = colours_[table];
+        std::array<unsigned long, 16> colours = colours_[table];
         if (colours == opened_colours_[table]) QvxGetColorPalette(static_cast<int>(table), colours.data());
-        QvxSetColorPalette(static_cast<int>(table), colours.data());
+        stored = QvxSetColorPalette(static_cast<int>(table), colours.data()) == 1 && stored;
     }
-    if (widths_ == opened_widths_) QvxGetWidthPalette(width_kind, widths_.data());
-    QvxSetWidthPalette(width_kind, widths_.data());
-    QDialog::accept();
+    std::array<int, 16> widths = widths_;
+    if (widths == opened_widths_) QvxGetWidthPalette(width_kind, widths.data());
+    return QvxSetWidthPalette(width_kind, widths.data()) == 1 && stored;
 }
 
 int qvx_glib_palette(int index) {

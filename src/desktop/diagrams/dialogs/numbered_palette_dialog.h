@@ -27,7 +27,7 @@ class CQvxCntrlDlg : public QDialog {
 
   public slots:
     /// Stores the three colour tables and the width table, those left alone here as they are stored now, then
-    /// closes with OK.
+    /// closes with OK. Where they cannot be stored, tells the user and stays open.
     void accept() override;
     /// Resets the shown table (or the widths) to its defaults.
     void resetToDefaults();
@@ -35,6 +35,8 @@ class CQvxCntrlDlg : public QDialog {
     void editSelectedColour();
 
   private:
+    /// Stores the tables; false when a write failed.
+    bool storeTables() const;
     void showKind(int kind);
     void selectRow(int row);
     void setSelectedWidth(int width);

@@ -436,4 +436,19 @@ Bitte einen anderen Pfad verwenden.</translation>
         <translation>Alle Dateien (*.*)</translation>
     </message>
 </context>
+<context>
+    <name>QVX_G_PaletteStore</name>
+    <message>
+        <source>Another program is storing palettes just now.</source>
+        <translation>Ein anderes Programm speichert gerade Paletten.</translation>
+    </message>
+    <message>
+        <source>The palettes could not be stored in the settings.</source>
+        <translation>Die Paletten konnten nicht in den Einstellungen gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Your changes are kept here: try again, or cancel them.</source>
+        <translation>Ihre Änderungen bleiben hier erhalten: versuchen Sie es erneut, oder verwerfen Sie sie.</translation>
+    </message>
+</context>
 </TS>

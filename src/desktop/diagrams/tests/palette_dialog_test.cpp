@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,6 +20,8 @@
 #include <QTest>
 #include <QTranslator>
 #include <functional>
+#include <memory>
+#include <string>
 
 #include "dialogs/named_palette_dialog.h"
 #include "dialogs/numbered_palette_dialog.h"
@@ -33,7 +36,7 @@ QString profile_file() {
     return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Quorvex/" QVX_RELEASE_YEAR_TEXT "/quorvex.ini");
 }
 
-/// The value of `key` in the profile's "ColorBundles" as a plain INI reader reads it.
+/// The value of `key` in the profile's "ColorBundles" as a plain INI reader reads it; empty where it holds none.
 QString read_by_ini_reader(const QString& key) {
     QProcess reader;
     reader.start(QStandardPaths::findExecutable(QStringLiteral("python3")),
@@ -42,7 +45,7 @@ QString read_by_ini_reader(const QString& key) {
                                  "c=configparser.RawConfigParser()\n"
                                  "c.optionxform=str\n"
                                  "c.read(sys.argv[1],encoding='utf-8')\n"
-                                 "sys.stdout.buffer.write(c['ColorBundles'][sys.argv[2]].encode())"),
+                                 "sys.stdout.buffer.write(c['ColorBundles'].get(sys.argv[2],'').encode())"),
                   profile_file(), key});
     EXPECT_TRUE(qvx::testing::finishes(reader, "python reading the profile"));
     return QString::fromUtf8(reader.readAllStandardOutput());
@@ -369,6 +372,137 @@ TEST_F(NamedPaletteDialog, KeepsWhatAnotherCopyStoredInPalettesLeftAlone) {
     EXPECT_EQ(read.at(QStringLiteral("Theirs"))->getColor(2), 0x00FF00u);
     EXPECT_EQ(read.count(QStringLiteral("Mine")), 1u);
     EXPECT_EQ(read_by_ini_reader("UserDefines"), "2");
+}
+
+/// Another copy of the program storing palettes, as a program of the suite does: it holds the palettes' lock beside
+/// the profile from its start, reads the profile, and after `pause_seconds` (or, for a negative pause, once its
+/// input ends) adds the palette "Theirs" to what it read and writes that back.
+class OtherCopy {
+  public:
+    explicit OtherCopy(double pause_seconds) {
+        copy_.start(
+            QStandardPaths::findExecutable(QStringLiteral("python3")),
+            {QStringLiteral("-c"),
+             QStringLiteral("import fcntl,re,sys,time\n"
+                            "profile,lock,pause=sys.argv[1],sys.argv[2],float(sys.argv[3])\n"
+                            "with open(lock,'a') as held:\n"
+                            "  fcntl.flock(held,fcntl.LOCK_EX)\n"
+                            "  text=open(profile,encoding='utf-8').read()\n"
+                            "  print('holding',flush=True)\n"
+                            "  sys.stdin.read() if pause<0 else time.sleep(pause)\n"
+                            "  n=int(re.search(r'^UserDefines=(\\d+)$',text,re.M).group(1))+1\n"
+                            "  text=re.sub(r'^UserDefines=\\d+$','UserDefines=%d\\nUserDef%d=Theirs,,FFFFFF,"
+                            "000000,00FF00,,30,2,2,2'%(n,n),text,flags=re.M)\n"
+                            "  open(profile,'w',encoding='utf-8').write(text)\n"),
+             profile_file(), profile_file() + QStringLiteral(".ColorBundles.lock"), QString::number(pause_seconds)});
+        EXPECT_TRUE(copy_.waitForReadyRead(60000)) << copy_.readAllStandardError().toStdString();
+    }
+    void finish() {
+        copy_.closeWriteChannel();
+        EXPECT_TRUE(qvx::testing::finishes(copy_, "the other copy storing palettes"));
+        EXPECT_EQ(copy_.exitCode(), 0) << copy_.readAllStandardError().toStdString();
+    }
+
+  private:
+    QProcess copy_;
+};
+
+// Two copies pressing OK at the same moment each keep what the other stored: OK read the stored palettes, and wrote
+// them back with its changes, while the other copy wrote its own from an earlier read, so that one change was lost.
+TEST_F(NamedPaletteDialog, KeepWhatAnotherCopyStoresAtTheSameMoment) {
+    store("UserDefines", QStringLiteral("1"));
+    store("UserDef1", QStringLiteral("Mine,,FFFFFF,000000,0000FF,,30,1,1,1"));
+    CQvxCntrlDlgEx dialog(nullptr);
+    open(dialog);
+    click_row(dialog, 2);
+    dialog.findChild<QSlider*>("1005")->setValue(45);
+    OtherCopy other(0.5);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("1"), Qt::LeftButton);
+    other.finish();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    CAllColorInfo read;
+    read.readAllPalettes();
+    EXPECT_EQ(read.at(QStringLiteral("ColorToThickness_Default"))->getWidth(2), 45) << "the change made here";
+    EXPECT_EQ(read.count(QStringLiteral("Theirs")), 1u) << "the other copy's palette";
+    EXPECT_EQ(read.count(QStringLiteral("Mine")), 1u);
+}
+
+// While another copy keeps storing, or where the profile or its lock cannot be written, OK tells the user and both
+// dialogs stay open with their changes, which a later OK stores: they closed as if all had been stored, and the
+// changes were lost.
+TEST_F(NamedPaletteDialog, BothStayOpenWithTheirChangesWhereThePalettesCannotBeStored) {
+    enum class Hindrance { other_copy, folder_for_profile, folder_for_lock };
+    const struct {
+        const char* name;
+        std::function<QDialog*()> make;
+        const char* key;
+        const char* changed;
+        Hindrance hindrance;
+    } cases[] = {
+        {"named, another copy storing", [] { return new CQvxCntrlDlgEx(nullptr); }, "ColorToThickness_Default",
+         ",, 30,  3, 45,", Hindrance::other_copy},
+        {"named, a folder for the profile", [] { return new CQvxCntrlDlgEx(nullptr); }, "ColorToThickness_Default",
+         ",, 30,  3, 45,", Hindrance::folder_for_profile},
+        {"named, a folder for the lock", [] { return new CQvxCntrlDlgEx(nullptr); }, "ColorToThickness_Default",
+         ",, 30,  3, 45,", Hindrance::folder_for_lock},
+        {"numbered, a folder for the profile", [] { return new CQvxCntrlDlg(3); }, "PrinterBlackWhite", "1,  6, 45,",
+         Hindrance::folder_for_profile},
+    };
+    const QString kept_aside = profile_file() + QStringLiteral(".aside");
+    const QString lock = profile_file() + QStringLiteral(".ColorBundles.lock");
+    for (const auto& kind : cases) {
+        SCOPED_TRACE(kind.name);
+        QFile::remove(profile_file());
+        store("UserDefines", QStringLiteral("0"));
+        const std::unique_ptr<QDialog> dialog(kind.make());
+        dialog->show();
+        ASSERT_TRUE(qvx::testing::exposed(dialog.get()));
+        auto* rows = dialog->findChild<PaletteField*>("1001");
+        QTest::mouseClick(rows, Qt::LeftButton, {}, row_centre(*rows, 2));
+        dialog->findChild<QSlider*>("1005")->setValue(45);
+        std::unique_ptr<OtherCopy> other;
+        switch (kind.hindrance) {
+            case Hindrance::other_copy:
+                other = std::make_unique<OtherCopy>(-1);
+                break;
+            case Hindrance::folder_for_profile:
+                ASSERT_TRUE(QFile::rename(profile_file(), kept_aside));
+                ASSERT_TRUE(QDir().mkdir(profile_file()));
+                break;
+            case Hindrance::folder_for_lock:
+                QFile::remove(lock);
+                ASSERT_TRUE(QDir().mkdir(lock));
+                break;
+        }
+        QString told;
+        answering<QMessageBox>(
+            [&told](QMessageBox& box) {
+                told = box.text();
+                box.accept();
+            },
+            [&] { QTest::mouseClick(dialog->findChild<QPushButton*>("1"), Qt::LeftButton); });
+        const bool busy = kind.hindrance == Hindrance::other_copy;
+        EXPECT_TRUE(told.contains(busy ? "Another program is storing palettes" : "could not be stored"))
+            << told.toStdString();
+        EXPECT_TRUE(dialog->isVisible());
+        switch (kind.hindrance) {
+            case Hindrance::other_copy:
+                other->finish();
+                break;
+            case Hindrance::folder_for_profile:
+                ASSERT_TRUE(QDir().rmdir(profile_file()));
+                ASSERT_TRUE(QFile::rename(kept_aside, profile_file()));
+                break;
+            case Hindrance::folder_for_lock:
+                ASSERT_TRUE(QDir().rmdir(lock));
+                break;
+        }
+        EXPECT_EQ(read_by_ini_reader(kind.key), "") << "nothing stored";
+        QTest::mouseClick(dialog->findChild<QPushButton*>("1"), Qt::LeftButton);
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        EXPECT_TRUE(read_by_ini_reader(kind.key).contains(QLatin1String(kind.changed)))
+            << read_by_ini_reader(kind.key).toStdString();
+    }
 }
 
 TEST_F(NamedPaletteDialog, LeavesTheStoredPalettesAloneOnCancel) {

@@ -1,17 +1,23 @@
 #include <qvx/t/resources.h>
 
+#include <qvx/os/file_lock.h>
 #include <qvx/qt/application_interface.h>
 #include <qvx/qt/save_file.h>
 #include <qvx/qt/settings.h>
 #include <qvx/qt/translations.h>
 #include <qvx/qt/wide_string.h>
 
+#include <QDir>
+#include <QFile>
 #include <QFileDevice>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QSettings>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
+#include <system_error>
 
 namespace {
 
@@ -96,4 +102,22 @@ bool WriteQuorvexProfileStrings(const char* section, const std::vector<std::pair
         settings->setValue(profile_key(section, value.first), value.second);
     settings->sync();
     return settings->status() == QSettings::NoError;
+}
+
+QuorvexProfileUpdate UpdateQuorvexProfileSection(const char* section, std::chrono::milliseconds patience,
+                                                 const std::function<bool()>& update) {
+    const QString file = profile()->fileName();
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    const QString lock_file = file + QLatin1Char('.') + QString::fromLatin1(section) + QStringLiteral(".lock");
+    std::optional<qvx::os::FileLock> lock;
+    try {
+        lock = qvx::os::FileLock::try_acquire_for(QFile::encodeName(lock_file).toStdString(), patience);
+    } catch (const std::system_error&) {
+        // No lock file can be made or opened there (a folder that may not be written, a folder in its place): the
+        // profile beside it cannot be written either.
+        return QuorvexProfileUpdate::Failed;
+    }
+    if (!lock)
+        return QuorvexProfileUpdate::Busy;
+    return update() ? QuorvexProfileUpdate::Stored : QuorvexProfileUpdate::Failed;
 }

@@ -4,6 +4,8 @@
 #include <qvx/t/string.h>
 
 #include <QString>
+#include <chrono>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -21,3 +23,18 @@ bool WriteQuorvexProfileString(const char* section, const char* key, const unsig
 /// Stores all (key, text) values of `section` in one update of the profile: another program reading or writing
 /// it meanwhile finds all of them or none. False when the profile could not be written, which then stays as it was.
 bool WriteQuorvexProfileStrings(const char* section, const std::vector<std::pair<QString, QString>>& values);
+
+/// How an update of a profile section ended.
+enum class QuorvexProfileUpdate {
+    Stored,  ///< the update ran and its writes succeeded
+    Failed,  ///< a write failed, or the section's lock cannot be made beside the profile
+    Busy,    ///< another program kept the section all the time waited
+};
+
+/// Runs `update`, a read of the profile's `section` and the writes that depend on it (true when they succeeded),
+/// while no other program of the suite updates that section in this way, so that neither writes over what the other
+/// stored meanwhile. Waits at most `patience` for another program to finish; `update` does not run then. The lock is
+/// a file beside the profile ("quorvex.ini.<section>.lock"), which the system frees as its holder ends, also one
+/// that is killed.
+QuorvexProfileUpdate UpdateQuorvexProfileSection(const char* section, std::chrono::milliseconds patience,
+                                                 const std::function<bool()>& update);
