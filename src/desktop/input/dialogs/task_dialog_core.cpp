@@ -26,9 +26,10 @@ bool in_row(const QWidget* widget, const std::vector<QWidget*>& row) {
 }
 
 // Whether the user sees and may use `widget` in `dialog` as it is shown now: not on a page in the back, hidden or
-// disabled.
+// disabled. A group box switched off disables its fields without marking them so, which isEnabledTo() reads as
+// enabled: their own state tells.
 bool in_sight(const QWidget& dialog, const QWidget* widget) {
-    return widget->isVisibleTo(&dialog) && widget->isEnabledTo(&dialog);
+    return widget->isVisibleTo(&dialog) && widget->isEnabled();
 }
 
 // The widget that takes the keys when `control` is given the focus: itself, or the last of its focus proxies (the

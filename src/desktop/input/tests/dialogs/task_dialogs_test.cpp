@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -192,6 +193,7 @@ class OnceRefusingTabDialog : public SampleTabDialog {
     using Refusal = std::function<void(OnceRefusingTabDialog&)>;
     OnceRefusingTabDialog(QVX_H_PluginParameter* parameter, Refusal refusal)
         : SampleTabDialog(parameter), refusal_(std::move(refusal)) {}
+    QGroupBox* span_group = nullptr;
     QLineEdit* span = nullptr;
     QTabWidget* tabs() const { return findChild<QTabWidget*>(); }
 
@@ -199,8 +201,11 @@ class OnceRefusingTabDialog : public SampleTabDialog {
     QVX_H_Plugin::ReturnVal createContents() override {
         SampleTabDialog::createContents();
         auto* page = new QWidget;
-        span = new QLineEdit(page);
-        (new QVBoxLayout(page))->addWidget(span);
+        span_group = new QGroupBox("span", page);
+        span_group->setCheckable(true);
+        span = new QLineEdit(span_group);
+        (new QVBoxLayout(span_group))->addWidget(span);
+        (new QVBoxLayout(page))->addWidget(span_group);
         addTab(page, "Span");
         return QVX_H_Plugin::Accepted;
     }
@@ -240,22 +245,27 @@ TEST_F(TaskDialogs, GiveTheFocusToTheirFirstControlWhenTheCheckHidTheField) {
 }
 
 // A check may put the focus out of sight itself: in a field on a page in the back, where the keys typed next changed
-// what the user could not see, or, having disabled the tabs, in the tab widget, which hands it to them. The first
-// control in sight takes the focus then, else the dialog, from which Tab and Return go on.
+// what the user could not see, or, having disabled the tabs, in the tab widget, which hands it to them. Nor may it
+// go back to a field in a group the check switched off, which left it on the dialog, where keys went nowhere. The
+// first control in sight takes the focus then, else the dialog, from which Tab and Return go on.
 TEST_F(TaskDialogs, KeepTheFocusInSightWhereTheCheckPutItOutOfSight) {
     const struct {
         const char* name;
+        bool user_in_span;
         OnceRefusingTabDialog::Refusal refusal;
-        bool tabs_kept;
+        bool tabs_take_it;
     } cases[] = {
-        {"a field on a page in the back", [](OnceRefusingTabDialog& refused) { refused.span->setFocus(); }, true},
-        {"the tab widget of disabled tabs",
+        {"a field on a page in the back", false, [](OnceRefusingTabDialog& refused) { refused.span->setFocus(); },
+         true},
+        {"the tab widget of disabled tabs", false,
          [](OnceRefusingTabDialog& refused) {
              refused.tabs()->tabBar()->setEnabled(false);
              refused.joints->setEnabled(false);
              refused.tabs()->setFocus();
          },
          false},
+        {"a group switched off", true, [](OnceRefusingTabDialog& refused) { refused.span_group->setChecked(false); },
+         true},
     };
     for (const auto& refusing : cases) {
         SCOPED_TRACE(refusing.name);
@@ -264,13 +274,15 @@ TEST_F(TaskDialogs, KeepTheFocusInSightWhereTheCheckPutItOutOfSight) {
         dialog.show();
         QApplication::setActiveWindow(&dialog);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-        dialog.joints->setFocus();
-        QTest::keyClick(dialog.joints, Qt::Key_Return);
+        QWidget* const field = refusing.user_in_span ? static_cast<QWidget*>(dialog.span) : dialog.joints;
+        dialog.tabs()->setCurrentIndex(refusing.user_in_span ? 2 : 0);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
         ASSERT_TRUE(dialog.isVisible());
         QWidget* const focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
         EXPECT_TRUE(focus->isVisible() && focus->isEnabled()) << focus->metaObject()->className();
-        EXPECT_EQ(focus, refusing.tabs_kept ? static_cast<QWidget*>(dialog.tabs()->tabBar()) : &dialog);
+        EXPECT_EQ(focus, refusing.tabs_take_it ? static_cast<QWidget*>(dialog.tabs()->tabBar()) : &dialog);
         QTest::keyClicks(focus, "3");
         EXPECT_EQ(dialog.span->text(), "");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
