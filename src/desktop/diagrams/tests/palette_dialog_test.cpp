@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -375,26 +376,25 @@ TEST_F(NamedPaletteDialog, KeepsWhatAnotherCopyStoredInPalettesLeftAlone) {
 }
 
 /// Another copy of the program storing palettes, as a program of the suite does: it holds the palettes' lock beside
-/// the profile from its start, reads the profile, and after `pause_seconds` (or, for a negative pause, once its
-/// input ends) adds the palette "Theirs" to what it read and writes that back.
+/// the profile `profile` from its start, reads the profile, and after `pause_seconds` (or, for a negative pause, once
+/// its input ends) adds the palette "Theirs" to what it read and writes that back.
 class OtherCopy {
   public:
-    explicit OtherCopy(double pause_seconds) {
-        copy_.start(
-            QStandardPaths::findExecutable(QStringLiteral("python3")),
-            {QStringLiteral("-c"),
-             QStringLiteral("import fcntl,re,sys,time\n"
-                            "profile,lock,pause=sys.argv[1],sys.argv[2],float(sys.argv[3])\n"
-                            "with open(lock,'a') as held:\n"
-                            "  fcntl.flock(held,fcntl.LOCK_EX)\n"
-                            "  text=open(profile,encoding='utf-8').read()\n"
-                            "  print('holding',flush=True)\n"
-                            "  sys.stdin.read() if pause<0 else time.sleep(pause)\n"
-                            "  n=int(re.search(r'^UserDefines=(\\d+)$',text,re.M).group(1))+1\n"
-                            "  text=re.sub(r'^UserDefines=\\d+$','UserDefines=%d\\nUserDef%d=Theirs,,FFFFFF,"
-                            "000000,00FF00,,30,2,2,2'%(n,n),text,flags=re.M)\n"
-                            "  open(profile,'w',encoding='utf-8').write(text)\n"),
-             profile_file(), profile_file() + QStringLiteral(".ColorBundles.lock"), QString::number(pause_seconds)});
+    explicit OtherCopy(double pause_seconds, const QString& profile = profile_file()) {
+        copy_.start(QStandardPaths::findExecutable(QStringLiteral("python3")),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("import fcntl,re,sys,time\n"
+                                    "profile,lock,pause=sys.argv[1],sys.argv[2],float(sys.argv[3])\n"
+                                    "with open(lock,'a') as held:\n"
+                                    "  fcntl.flock(held,fcntl.LOCK_EX)\n"
+                                    "  text=open(profile,encoding='utf-8').read()\n"
+                                    "  print('holding',flush=True)\n"
+                                    "  sys.stdin.read() if pause<0 else time.sleep(pause)\n"
+                                    "  n=int(re.search(r'^UserDefines=(\\d+)$',text,re.M).group(1))+1\n"
+                                    "  text=re.sub(r'^UserDefines=\\d+$','UserDefines=%d\\nUserDef%d=Theirs,,FFFFFF,"
+                                    "000000,00FF00,,30,2,2,2'%(n,n),text,flags=re.M)\n"
+                                    "  open(profile,'w',encoding='utf-8').write(text)\n"),
+                     profile, profile + QStringLiteral(".ColorBundles.lock"), QString::number(pause_seconds)});
         EXPECT_TRUE(copy_.waitForReadyRead(60000)) << copy_.readAllStandardError().toStdString();
     }
     void finish() {
@@ -409,22 +409,35 @@ class OtherCopy {
 
 // Two copies pressing OK at the same moment each keep what the other stored: OK read the stored palettes, and wrote
 // them back with its changes, while the other copy wrote its own from an earlier read, so that one change was lost.
+// Copies whose profiles are links to one file keep each other's alike: they took locks beside their own links.
 TEST_F(NamedPaletteDialog, KeepWhatAnotherCopyStoresAtTheSameMoment) {
-    store("UserDefines", QStringLiteral("1"));
-    store("UserDef1", QStringLiteral("Mine,,FFFFFF,000000,0000FF,,30,1,1,1"));
-    CQvxCntrlDlgEx dialog(nullptr);
-    open(dialog);
-    click_row(dialog, 2);
-    dialog.findChild<QSlider*>("1005")->setValue(45);
-    OtherCopy other(0.5);
-    QTest::mouseClick(dialog.findChild<QPushButton*>("1"), Qt::LeftButton);
-    other.finish();
-    EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    CAllColorInfo read;
-    read.readAllPalettes();
-    EXPECT_EQ(read.at(QStringLiteral("ColorToThickness_Default"))->getWidth(2), 45) << "the change made here";
-    EXPECT_EQ(read.count(QStringLiteral("Theirs")), 1u) << "the other copy's palette";
-    EXPECT_EQ(read.count(QStringLiteral("Mine")), 1u);
+    const QString linked_to = profile_file() + QStringLiteral(".shared");
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "a profile that is a link" : "a profile of its own");
+        QFile::remove(profile_file());
+        QFile::remove(linked_to);
+        store("UserDefines", QStringLiteral("1"));
+        store("UserDef1", QStringLiteral("Mine,,FFFFFF,000000,0000FF,,30,1,1,1"));
+        if (linked) {
+            ASSERT_TRUE(QFile::rename(profile_file(), linked_to));
+            ASSERT_TRUE(QFile::link(QFileInfo(linked_to).fileName(), profile_file()));
+        }
+        CQvxCntrlDlgEx dialog(nullptr);
+        open(dialog);
+        click_row(dialog, 2);
+        dialog.findChild<QSlider*>("1005")->setValue(45);
+        OtherCopy other(0.5, linked ? linked_to : profile_file());
+        QTest::mouseClick(dialog.findChild<QPushButton*>("1"), Qt::LeftButton);
+        other.finish();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(QFileInfo(profile_file()).isSymLink(), linked);
+        CAllColorInfo read;
+        read.readAllPalettes();
+        EXPECT_EQ(read.at(QStringLiteral("ColorToThickness_Default"))->getWidth(2), 45) << "the change made here";
+        EXPECT_EQ(read.count(QStringLiteral("Theirs")), 1u) << "the other copy's palette";
+        EXPECT_EQ(read.count(QStringLiteral("Mine")), 1u);
+    }
+    QFile::remove(linked_to);
 }
 
 // While another copy keeps storing, or where the profile or its lock cannot be written, OK tells the user and both

@@ -106,9 +106,12 @@ bool WriteQuorvexProfileStrings(const char* section, const std::vector<std::pair
 
 QuorvexProfileUpdate UpdateQuorvexProfileSection(const char* section, std::chrono::milliseconds patience,
                                                  const std::function<bool()>& update) {
+    // The lock lies beside the file the profile's links lead to, where its writes land: programs whose profiles are
+    // links to one file update it alike.
     const QString file = profile()->fileName();
     QDir().mkpath(QFileInfo(file).absolutePath());
-    const QString lock_file = file + QLatin1Char('.') + QString::fromLatin1(section) + QStringLiteral(".lock");
+    const QString written = qvx_qt_linksFollowed(file);
+    const QString lock_file = written + QLatin1Char('.') + QString::fromLatin1(section) + QStringLiteral(".lock");
     std::optional<qvx::os::FileLock> lock;
     try {
         lock = qvx::os::FileLock::try_acquire_for(QFile::encodeName(lock_file).toStdString(), patience);

@@ -34,7 +34,7 @@ enum class QuorvexProfileUpdate {
 /// Runs `update`, a read of the profile's `section` and the writes that depend on it (true when they succeeded),
 /// while no other program of the suite updates that section in this way, so that neither writes over what the other
 /// stored meanwhile. Waits at most `patience` for another program to finish; `update` does not run then. The lock is
-/// a file beside the profile ("quorvex.ini.<section>.lock"), which the system frees as its holder ends, also one
-/// that is killed.
+/// a file beside the profile ("quorvex.ini.<section>.lock"), or beside the file its links lead to, which the system
+/// frees as its holder ends, also one that is killed.
 QuorvexProfileUpdate UpdateQuorvexProfileSection(const char* section, std::chrono::milliseconds patience,
                                                  const std::function<bool()>& update);
