@@ -516,6 +516,12 @@ bool second_form_point_in_axis(const q::Record& stored) {
     return record.size() != 0 && record.word(0) == kind::other_control_point;
 }
 
+bool curve_point_record_in_axis(const q::Record& stored) {
+    q::Record buffer;
+    const q::RecordView record = converted(stored, buffer);
+    return record.size() != 0 && record.word(0) >= kind::knots && record.word(0) <= kind::other_control_point;
+}
+
 GeoStatus read_axis(Line& item, ReadChain& chain) {
     const Slot* slot = geometry_store().slot(item.slot);
     if (!slot) {

@@ -160,6 +160,9 @@ void append_segments(std::vector<Record>& records, const Line& end) {
     for (const LineSegment& segment : end.geo) {
         records.push_back(double_segment_of(segment));
     }
+}
+
+void append_tables(std::vector<Record>& records, const Line& end) {
     for (const AlignmentEntry& entry : end.atb) {
         if (entry[0] == kind::alignment) {
             append_whole(records, entry);
@@ -301,18 +304,26 @@ std::optional<std::vector<Record>> axis_records(const q::Database& database, q::
         records.push_back(*head);
     }
     records.push_back(header_of(header_item, records::axis_header_words, true));
-    if (is_nurbs_type(end.type)) {
+    const bool nurbs = is_nurbs_type(end.type);
+    if (nurbs) {
         append_nurbs(records, end, second_form_points(*old));
     } else if (end.type >= line_type::straight) {
         append_segments(records, end);
     }
+    append_tables(records, end);
     // A record cut short was passed over when the axis was read, and one of a kind it does not know was left,
     // so no list of the item holds them: they stay as stored, and are passed over again when the axis is read
-    // back.
-    std::copy_if(old->begin(), old->end(), std::back_inserter(records), [](const Record& record) {
-        return kept_by_axis(record) || line_reading::passed_over_in_axis(record) ||
-               line_reading::unread_in_axis(record);
-    });
+    // back. So do the heads after the first, and the knots and control points of a line of segments, which
+    // writes none of its own: read back, the line has the same points.
+    const Record* first_head = head != old->end() ? &*head : nullptr;
+    for (const Record& record : *old) {
+        const bool later_head = &record != first_head && q::RecordView(record).word(0) == kind::head;
+        if (kept_by_axis(record) || line_reading::passed_over_in_axis(record) ||
+            line_reading::unread_in_axis(record) || later_head ||
+            (!nurbs && line_reading::curve_point_record_in_axis(record))) {
+            records.push_back(record);
+        }
+    }
     return records;
 }
 

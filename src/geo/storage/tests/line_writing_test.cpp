@@ -413,6 +413,115 @@ TEST_F(LineWriting, AnAxisSavedOverItsFileKeepsTheRecordsOfKindsItsReadingDoesNo
     q::databases().close(slot);
 }
 
+/// What an axis read back holds of its geometry and tables.
+struct AxisReading {
+    int type;
+    int nseg;
+    double smin;
+    double smax;
+    std::vector<double> knots;
+    std::vector<double> points;
+    std::vector<AlignmentEntry> alignment;
+    std::vector<VerticalEntry> vertical;
+    friend bool operator==(const AxisReading&, const AxisReading&) = default;
+};
+
+std::optional<AxisReading> axis_reading(int slot, q::Key key) {
+    const LineHandle axis = QDB_GEO_GET_GLN(slot, key.high, key.low);
+    if (!axis) {
+        return std::nullopt;
+    }
+    return AxisReading{axis->type, axis->nseg, axis->smin, axis->smax, axis->knot, axis->cpt, axis->atb, axis->vtb};
+}
+
+TEST_F(LineWriting, AnAxisSavedOverItsFileKeepsItsLaterHeadsAndTheRecordsItsFormWritesNoneOf) {
+    // Heads after the first, the control points of a line of segments (which counts them, and so reads them
+    // as a curve of that many points) and the tables of a NURBS line were dropped when the axis was saved, and
+    // the axis read back as another.
+    const std::filesystem::path file = qvx::testing::fresh_folder("axis_forms_saved") / "lines.qdb";
+    auto opened = q::databases().open(file, q::Access::read_write);
+    ASSERT_TRUE(std::holds_alternative<int>(opened));
+    int slot = std::get<int>(opened);
+    const q::Record later_head = q::testkit::RecordBuilder(23).integer(0, 0).integer(1, 77).integer(22, 5).record();
+    const q::Record short_head = q::testkit::RecordBuilder(3).integer(0, 0).integer(2, 9).record();
+    const q::Record second_form = q::testkit::RecordBuilder(16).integer(0, kind::other_control_point).real8(2, 4).record();
+    const q::Record older_second_form = q::testkit::RecordBuilder(4).integer(0, 92).real(2, 1.5f).record();
+    const q::Record stray_point = control_point(1, {1, 2, 3});
+    q::Record alignment(records::alignment_words, 0x01020304);
+    alignment[0] = kind::alignment;
+    q::Record vertical(records::vertical_words, 0x05060708);
+    vertical[0] = kind::vertical;
+    LineSegment span = segment({0, 0, 0}, {10, 0, 0}, 0, 10, 2);
+    span.type = line_type::rational_nurbs;
+    const std::vector<q::Record> curve = {header({0, 0, 1}, {}, {}, "", 23),
+                                          single_segment(span, records::axis_header_words),
+                                          knots(2, {0, 0, 0.5, 1}),
+                                          control_point(1, {0, 0, 0}),
+                                          control_point(2, {5, 5, 0}),
+                                          control_point(1, {10, 0, 0})};
+    const std::vector<q::Record> straights = {header({0, 0, 1}, {}, {}, "", 23),
+                                              double_segment(segment({0, 0, 0}, {4, 0, 0}, 0, 4)),
+                                              double_segment(segment({4, 0, 0}, {8, 3, 0}, 4, 9))};
+    struct Case {
+        const char* what;
+        std::vector<q::Record> stored;
+        std::vector<q::Record> kept;  ///< each found once in the file saved, as stored
+    };
+    const auto with = [](std::vector<q::Record> records, std::initializer_list<std::pair<std::size_t, q::Record>> added) {
+        for (const auto& placed : added) {
+            records.insert(records.begin() + static_cast<std::ptrdiff_t>(placed.first), placed.second);
+        }
+        return records;
+    };
+    const Case cases[] = {
+        {"heads among segments", with(straights, {{0, head(1, 2)}, {2, later_head}, {4, short_head}}),
+         {head(1, 2), later_head, short_head}},
+        {"heads among control points", with(curve, {{4, later_head}, {6, head(3, 4)}}), {later_head, head(3, 4)}},
+        {"a second form point after segments", with(straights, {{3, second_form}}), {second_form}},
+        {"an older second form point before segments", with(straights, {{1, older_second_form}}), {older_second_form}},
+        {"knots and a point among segments", with(straights, {{2, knots(1, {0, 0.5})}, {1, stray_point}}),
+         {knots(1, {0, 0.5}), stray_point}},
+        {"tables of a curve", with(curve, {{2, alignment}, {6, vertical}}), {alignment, vertical}},
+    };
+    std::vector<q::Key> keys;
+    for (const Case& each : cases) {
+        keys.push_back({3, 1000060 + static_cast<int>(keys.size())});
+        q::databases().find(slot)->replace(keys.back(), each.stored);
+    }
+    std::vector<std::optional<AxisReading>> first_read;
+    for (const q::Key key : keys) {
+        first_read.push_back(axis_reading(slot, key));
+    }
+    std::vector<std::vector<q::Record>> saved_first(keys.size());
+    for (int save = 0; save < 2; ++save) {
+        for (std::size_t index = 0; index < keys.size(); ++index) {
+            SCOPED_TRACE(::testing::Message() << cases[index].what << ", save " << save);
+            ASSERT_TRUE(first_read[index]);
+            const LineHandle axis = QDB_GEO_GET_GLN(slot, keys[index].high, keys[index].low);
+            ASSERT_TRUE(axis);
+            ASSERT_EQ(QDB_GEO_WRITE_GLN(*axis), GeoStatus::ok);
+        }
+        ASSERT_TRUE(q::databases().close(slot));
+        QDB_GEO_DATA_FREE();
+        opened = q::databases().open(file, q::Access::read_write);
+        slot = std::get<int>(opened);
+        for (std::size_t index = 0; index < keys.size(); ++index) {
+            SCOPED_TRACE(::testing::Message() << cases[index].what << ", save " << save);
+            const std::vector<q::Record> saved = stored_under(file, keys[index]);
+            for (const q::Record& record : cases[index].kept) {
+                EXPECT_EQ(std::count(saved.begin(), saved.end(), record), 1) << "a record of kind " << record[0];
+            }
+            EXPECT_EQ(axis_reading(slot, keys[index]), first_read[index]) << "read back as first read";
+            if (save == 0) {
+                saved_first[index] = saved;
+            } else {
+                EXPECT_EQ(saved, saved_first[index]) << "saved again as it was read";
+            }
+        }
+    }
+    q::databases().close(slot);
+}
+
 TEST_F(LineWriting, WritesRationalAndOlderSegmentsSoThatTheyReadBack) {
     // Made rational by a projective map: its spans still carry type 5.
     LineSegment span = segment({0, 0, 0}, {4, 0, 0}, 0, 4);

@@ -15,9 +15,9 @@ namespace qvx::geo {
 /// first with the geometry of the chain end.
 ///
 /// An axis gets its kept head, a header with its plane code, normal and box, then its segments in double
-/// precision with its alignment and vertical tables, or, for a NURBS line, its spans, knots and
-/// unweighted control points with their weights; then its kept secondary axes, variables and further
-/// records. The item's own secondary axes and variables are not written: an axis keeps those its key holds,
+/// precision, or, for a NURBS line, its spans, knots and unweighted control points with their weights, and
+/// its alignment and vertical tables; then its kept secondary axes, variables and further records, its later
+/// heads and, for a line of segments, the knots and control points its key holds. The item's own secondary axes and variables are not written: an axis keeps those its key holds,
 /// and a structural line keeps only the letter it follows, in its reference. Each key is replaced whole. The slot's
 /// tables let go of the lines kept under each key written, and of those kept that refer to them, so that the next fetch
 /// reads what was written.
