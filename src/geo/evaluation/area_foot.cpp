@@ -80,6 +80,29 @@ Outcome plane_foot(const Area& plane, const SolverLimits<2>& limits, Options opt
     return outcome;
 }
 
+/// Whether the point found at `x` is a foot: along each parameter that is free there (not held by the run and
+/// not on a bound it keeps to), the offset of the point from the area has no part longer than `tol` along the
+/// area's tangent. A run that stalls, as on an area continued past its edges, can stop where it is not.
+bool perpendicular_at(const Area& end, const SolverLimits<2>& limits, Options options, const Vec3& point, double tol,
+                      const std::array<double, 2>& x, int status) {
+    AreaPoint at;
+    if (is_failure(QDB_GEO_GAREA8(&end, options, x[0], x[1], AreaRequest::all(), at))) {
+        return false;
+    }
+    const Vec3 offset = projected(point, options) - at.point;
+    const bool bounded = options.station_handling() == 0;
+    const Vec3 tangents[] = {at.du, at.dv};
+    for (int index = 0; index < 2; ++index) {
+        const bool on_bound = bounded && (x[index] <= limits[2 * index] || x[index] >= limits[2 * index + 1]);
+        const bool held = (status & solver_status::cut_at_bound(index)) != 0;
+        const Vec3& tangent = tangents[index];
+        if (!on_bound && !held && std::abs(dot(offset, tangent)) > tol * length(tangent)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 /// One solver run from (u, v), which it overwrites with the foot.
 Outcome solved_foot(const Area& end, const SolverLimits<2>& limits, Options options, const Vec3& point, double tol,
                     double& u, double& v) {
@@ -88,6 +111,9 @@ Outcome solved_foot(const Area& end, const SolverLimits<2>& limits, Options opti
     const SolverResult solved = QDB_GEOX_SOLVE<2>(objective, options.word(), x, limits, tol);
     if (is_failure(solved.status)) {
         return {.objective = solved.objective, .iterations = solved.iterations, .code = solved.status};
+    }
+    if (!perpendicular_at(end, limits, options, point, tol, x, solved.status)) {
+        return {.objective = solved.objective, .iterations = solved.iterations, .code = eval_code::failed};
     }
     u = x[0];
     v = x[1];

@@ -325,6 +325,46 @@ TEST_F(AreaFoot, FindsTheNearestPointOfACoonsPatchWithCurvedSides) {
     }
 }
 
+TEST_F(AreaFoot, AnswersAFootBeyondTheEdgesOfASaddleOnlyWhereItIsPerpendicularToTheContinuedArea) {
+    // Beyond the patch's edges the Newton steps on the continued area could stop short of a foot, and the
+    // point they stopped at was answered as the foot, its offset far from the area's normal.
+    QDB_GEO_DATA_INIT(0);
+    add_side(1000002, {0, 0, 0}, {4, 0, 1});
+    add_side(1000003, {4, 0, 1}, {4, 4, 0});
+    add_side(1000004, {4, 4, 0}, {0, 4, 1});
+    add_side(1000001, {0, 4, 1}, {0, 0, 0});
+    const std::shared_ptr<Area> patch = coons_patch(1000010, 1, {1000001, 1000003, 1000002, 1000004});
+    ASSERT_TRUE(patch);
+    const double tol = QDB_GEOX_GET_LTOL();
+    std::uint32_t seed = 12345;
+    const auto uniform = [&seed](double low, double high) {
+        seed = seed * 1664525u + 1013904223u;
+        return low + (high - low) * (seed >> 8) / double(1u << 24);
+    };
+    int answered = 0;
+    for (const Options options : {Options(Options::extend), Options(Options::unclamped)}) {
+        for (int sample = 0; sample < 300; ++sample) {
+            const Vec3 point{uniform(-6, 10), uniform(-6, 10), uniform(-3, 4)};
+            SCOPED_TRACE(testing::Message() << options.word() << ": " << point.x << " " << point.y << " " << point.z);
+            double u = 0;
+            double v = 0;
+            double distance = 0;
+            if (is_failure(QDB_GEO_GARLOT8(patch.get(), options, point, u, v, &distance))) {
+                continue;
+            }
+            ++answered;
+            AreaPoint foot;
+            ASSERT_LT(QDB_GEO_GAREA8(patch.get(), options, u, v, AreaRequest::all(), foot), 128);
+            const Vec3 offset = point - foot.point;
+            EXPECT_NEAR(length(offset), distance, 1e-9);
+            EXPECT_LE(std::abs(dot(offset, foot.du)), tol * length(foot.du)) << "along u at " << u << " " << v;
+            EXPECT_LE(std::abs(dot(offset, foot.dv)), tol * length(foot.dv)) << "along v at " << u << " " << v;
+        }
+    }
+    // Most points have a perpendicular foot on the continued saddle.
+    EXPECT_GT(answered, 400);
+}
+
 TEST_F(AreaFoot, StartsFromTheCallersValuesInStartValueMode) {
     const auto area = quarter_cylinder(1);
     double u = 0.9;
