@@ -477,13 +477,46 @@ void trace(const Area& area, const LineView& line, Options options, std::size_t 
     printer.end();
 }
 
-/// Builds the new line through the kept points and writes it: whether both succeeded.
-bool write_line(std::span<const int, 3> target, const Kept& kept) {
+/// The points of the new line looked at between two kept points, the first of them included.
+constexpr int checks_between_points = 4;
+
+/// Whether `line`, the spline through the kept points, lies on the area within the length tolerance at those
+/// points and between them. Where the feet of neighbouring points lie far apart on the area (held at a corner,
+/// or the nearest point jumping across a patch that curls over), the spline joins them through space.
+bool lies_on(const Area& area, const Line& line, const Kept& kept) {
+    const double tolerance = QDB_GEOX_GET_DLTOL();
+    const LineView view = view_line(&line);
+    const double first = kept.distances.front();
+    const double span = kept.distances.back() - first;
+    const auto on_area_at = [&](double distance) {
+        const double station = span > 0 ? line.smin + (line.smax - line.smin) * (distance - first) / span : line.smin;
+        LinePoint at;
+        double u = 0;
+        double v = 0;
+        double off = 0;
+        return !is_failure(QDB_GEO_GAXIS8(view, Options(), station, {}, at)) &&
+               !is_failure(QDB_GEO_GARLOT8(&area, extended, at.point, u, v, &off)) && off <= tolerance;
+    };
+    for (std::size_t index = 0; index + 1 < kept.distances.size(); ++index) {
+        const double from = kept.distances[index];
+        const double to = kept.distances[index + 1];
+        for (int step = 0; step < checks_between_points; ++step) {
+            if (!on_area_at(from + (to - from) * step / checks_between_points)) {
+                return false;
+            }
+        }
+    }
+    return on_area_at(kept.distances.back());
+}
+
+/// Builds the new line through the kept points and writes it where it lies on the area: whether it was
+/// written.
+bool write_line(const Area& area, std::span<const int, 3> target, const Kept& kept) {
     LineHandle line = QDB_GEO_GLN_ALLOCATE(target[0], target[1], target[2]);
     const PointList points{kept.points, 3};
     const bool written = QDB_GEO_GLN_SPLINEINTER(*line, 0, 0, points, std::span<const double>(kept.distances)) ==
                              GeoStatus::ok &&
-                         QDB_GEO_WRITE_GLN(*line) == GeoStatus::ok;
+                         lies_on(area, *line, kept) && QDB_GEO_WRITE_GLN(*line) == GeoStatus::ok;
     QDB_GEO_GLN_DEALLOCATE(line);
     return written;
 }
@@ -508,7 +541,7 @@ int projected(const Area& area, const LineView& line, Options options, std::span
     refine({end, line, options, offset, std::fabs(default_chord_tolerance) * station_length,
             shortest_halved * QDB_GEOX_GET_DLTOL()},
            nodes);
-    if (!write_line(target, thinned(end, nodes))) {
+    if (!write_line(end, target, thinned(end, nodes))) {
         return eval_code::failed;
     }
     if (tracing(debug_bit::searches)) {

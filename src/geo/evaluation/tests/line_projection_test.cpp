@@ -15,6 +15,7 @@
 #include "line_fixtures.h"
 #include "qvx/geo/classes/flat_functions.h"
 #include "qvx/geo/curves/line_interpolation.h"
+#include "qvx/geo/evaluation/area_foot.h"
 #include "qvx/geo/evaluation/perpendicular_foot.h"
 #include "qvx/geo/storage/line_reading.h"
 
@@ -175,6 +176,79 @@ TEST_F(LineProjection, LaysALineOntoACylinder) {
     expect_near(point_of(*line, line->smin), {1, 0, 5}, 1e-6);
     expect_near(point_of(*line, line->smax), {9, 0, 5}, 1e-6);
     EXPECT_NEAR(line->smax, 8, 1e-6);
+}
+
+TEST_F(LineProjection, AnswersOnlyProjectionsThatLieOnACurlingPatch) {
+    // On a patch that curls over, feet held at a corner made a chord through space, and the nearest point of
+    // one polyline point jumped across the patch from that of the next: the spline through them left the
+    // area by up to 1.3 and was answered as the projection.
+    QDB_GEO_DATA_INIT(0);
+    add_side(1000002, {0, 0, 0}, {4, 0, 0}, Vec3{2, -1.5, 3});
+    add_side(1000003, {4, 0, 0}, {4, 4, 0.5});
+    add_side(1000004, {4, 4, 0.5}, {0, 4, 0.5}, Vec3{2, 5.5, 3.5});
+    add_side(1000001, {0, 4, 0.5}, {0, 0, 0});
+    const std::shared_ptr<Area> patch = coons_patch(1000010, 2, {1000001, 1000003, 1000002, 1000004});
+    ASSERT_TRUE(patch);
+    const std::vector<double>& p = patch->parameters;
+    // A dense grid of the patch's points, from whose nearest a foot starts, gives each point's distance from
+    // the area whatever the foot search would start from.
+    constexpr int steps = 120;
+    std::vector<std::array<double, 2>> grid_parameters;
+    std::vector<Vec3> grid;
+    for (int i = 0; i <= steps; ++i) {
+        for (int j = 0; j <= steps; ++j) {
+            const double u = p[1] + (p[2] - p[1]) * i / steps;
+            const double v = p[3] + (p[4] - p[3]) * j / steps;
+            AreaPoint at;
+            ASSERT_EQ(QDB_GEO_GAREA8(patch.get(), Options(0), u, v, AreaRequest{}, at), 0);
+            grid_parameters.push_back({u, v});
+            grid.push_back(at.point);
+        }
+    }
+    const auto distance_from_patch = [&](const Vec3& point) {
+        std::size_t nearest = 0;
+        for (std::size_t k = 1; k < grid.size(); ++k) {
+            if (length(grid[k] - point) < length(grid[nearest] - point)) {
+                nearest = k;
+            }
+        }
+        double u = grid_parameters[nearest][0];
+        double v = grid_parameters[nearest][1];
+        double distance = length(grid[nearest] - point);
+        double refined = 0;
+        if (!is_failure(QDB_GEO_GARLOT8(patch.get(), Options(Options::start_value_mode), point, u, v, &refined))) {
+            distance = std::min(distance, refined);
+        }
+        return distance;
+    };
+    std::uint32_t seed = 2027;
+    const auto uniform = [&seed](double low, double high) {
+        seed = seed * 1664525u + 1013904223u;
+        return low + (high - low) * (seed >> 8) / double(1u << 24);
+    };
+    int answered = 0;
+    for (int sample = 0; sample < 47; ++sample) {
+        const Vec3 from{uniform(-1, 5), uniform(-1, 5), uniform(-1, 5)};
+        const Vec3 to{uniform(-1, 5), uniform(-1, 5), uniform(-1, 5)};
+        SCOPED_TRACE(testing::Message() << sample << ": " << from.x << " " << from.y << " " << from.z << " to " << to.x
+                                        << " " << to.y << " " << to.z);
+        add_straight(100 + sample, from, to);
+        q::databases().work().replace(q::Key{line_kind::axis, target[2]}, {});
+        if (project(*patch, 100 + sample) != 0) {
+            EXPECT_FALSE(stored()) << "nothing written";
+            continue;
+        }
+        ++answered;
+        const LineHandle line = stored();
+        ASSERT_TRUE(line);
+        double farthest = 0;
+        for (const Vec3& point : samples_of(*line, 64)) {
+            farthest = std::max(farthest, distance_from_patch(point));
+        }
+        EXPECT_LE(farthest, 1e-3) << "off the patch";
+    }
+    // Most lines still have a projection on the patch.
+    EXPECT_GE(answered, 25);
 }
 
 TEST_F(LineProjection, ReportsWhatItCouldNotWrite) {
