@@ -80,9 +80,15 @@ Outcome plane_foot(const Area& plane, const SolverLimits<2>& limits, Options opt
     return outcome;
 }
 
-/// Whether the point found at `x` is a foot: along each parameter that is free there (not held by the run and
-/// not on a bound it keeps to), the offset of the point from the area has no part longer than `tol` along the
-/// area's tangent. A run that stalls, as on an area continued past its edges, can stop where it is not.
+/// A parameter within this share of its range from a bound rests on it: the solver ends that close to a bound
+/// it keeps to without reporting a cut step.
+constexpr double bound_share = 1e-9;
+
+/// Whether the point found at `x` is a foot: along each parameter that is free there, the offset of the point
+/// from the area has no part longer than `tol` along the area's tangent. A parameter is not free where the run
+/// held it, where it rests on a bound the run keeps to, or where its whole range moves the compared point by no
+/// more than `tol` (a direction a projection selector flattens). A run that stalls, as on an area continued
+/// past its edges, can stop where the point is no foot.
 bool perpendicular_at(const Area& end, const SolverLimits<2>& limits, Options options, const Vec3& point, double tol,
                       const std::array<double, 2>& x, int status) {
     AreaPoint at;
@@ -93,10 +99,14 @@ bool perpendicular_at(const Area& end, const SolverLimits<2>& limits, Options op
     const bool bounded = options.station_handling() == 0;
     const Vec3 tangents[] = {at.du, at.dv};
     for (int index = 0; index < 2; ++index) {
-        const bool on_bound = bounded && (x[index] <= limits[2 * index] || x[index] >= limits[2 * index + 1]);
+        const double low = limits[2 * index];
+        const double high = limits[2 * index + 1];
+        const double margin = bound_share * (high - low);
+        const bool on_bound = bounded && (x[index] <= low + margin || x[index] >= high - margin);
         const bool held = (status & solver_status::cut_at_bound(index)) != 0;
-        const Vec3& tangent = tangents[index];
-        if (!on_bound && !held && std::abs(dot(offset, tangent)) > tol * length(tangent)) {
+        const double reach = length(tangents[index]);
+        const bool flattened = reach * (high - low) <= tol;
+        if (!on_bound && !held && !flattened && std::abs(dot(offset, tangents[index])) > tol * reach) {
             return false;
         }
     }

@@ -365,6 +365,34 @@ TEST_F(AreaFoot, AnswersAFootBeyondTheEdgesOfASaddleOnlyWhereItIsPerpendicularTo
     EXPECT_GT(answered, 400);
 }
 
+TEST_F(AreaFoot, AnswersEveryFootHeldOnTheRectangleOrInAProjectionThatFlattensAParameter) {
+    // A foot that rests on a bound of the rectangle, where the offset leans outward, or whose parameter runs
+    // along the axis a projection selector drops, is perpendicular wherever it is free to move.
+    QDB_GEO_DATA_INIT(0);
+    add_side(1000002, {0, 0, 0}, {4, 0, 0}, Vec3{2, -1, 0.5});
+    add_side(1000003, {4, 0, 0}, {4, 2, 0});
+    add_side(1000004, {4, 2, 0}, {0, 2, 0}, Vec3{2, 3, 1});
+    add_side(1000001, {0, 2, 0}, {0, 0, 0});
+    const std::shared_ptr<Area> patch = coons_patch(1000011, 2, {1000001, 1000003, 1000002, 1000004});
+    ASSERT_TRUE(patch);
+    std::uint32_t seed = 99;
+    const auto uniform = [&seed](double low, double high) {
+        seed = seed * 1664525u + 1013904223u;
+        return low + (high - low) * (seed >> 8) / double(1u << 24);
+    };
+    // Held on the rectangle, and in the elevation that drops x, along which u runs.
+    for (const int word : {0, 12}) {
+        SCOPED_TRACE(word);
+        for (int sample = 0; sample < 200; ++sample) {
+            const Vec3 point{uniform(-3, 7), uniform(-3, 7), uniform(-3, 4)};
+            double u = 0;
+            double v = 0;
+            EXPECT_LT(QDB_GEO_GARLOT8(patch.get(), Options(word), point, u, v), 128)
+                << point.x << " " << point.y << " " << point.z;
+        }
+    }
+}
+
 TEST_F(AreaFoot, StartsFromTheCallersValuesInStartValueMode) {
     const auto area = quarter_cylinder(1);
     double u = 0.9;
