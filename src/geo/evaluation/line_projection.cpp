@@ -481,8 +481,10 @@ void trace(const Area& area, const LineView& line, Options options, std::size_t 
 constexpr int checks_between_points = 4;
 
 /// Whether `line`, the spline through the kept points, lies on the area within the length tolerance at those
-/// points and between them. Where the feet of neighbouring points lie far apart on the area (held at a corner,
-/// or the nearest point jumping across a patch that curls over), the spline joins them through space.
+/// points and between them. The area is taken as continued past its edges, as the kept points are evaluated,
+/// so that a spline turning onto an edge may run a little beyond it. Where the feet of neighbouring points lie
+/// far apart on the area (held at a corner, or the nearest point jumping across a patch that curls over), the
+/// spline joins them through space.
 bool lies_on(const Area& area, const Line& line, const Kept& kept) {
     const double tolerance = QDB_GEOX_GET_DLTOL();
     const LineView view = view_line(&line);
