@@ -329,18 +329,10 @@ TEST_F(AreaFoot, AnswersAFootBeyondTheEdgesOfASaddleOnlyWhereItIsPerpendicularTo
     // Beyond the patch's edges the Newton steps on the continued area could stop short of a foot, and the
     // point they stopped at was answered as the foot, its offset far from the area's normal.
     QDB_GEO_DATA_INIT(0);
-    add_side(1000002, {0, 0, 0}, {4, 0, 1});
-    add_side(1000003, {4, 0, 1}, {4, 4, 0});
-    add_side(1000004, {4, 4, 0}, {0, 4, 1});
-    add_side(1000001, {0, 4, 1}, {0, 0, 0});
-    const std::shared_ptr<Area> patch = coons_patch(1000010, 1, {1000001, 1000003, 1000002, 1000004});
+    const std::shared_ptr<Area> patch = patch_between(1000010, 1, {Vec3{0, 0, 0}, {4, 0, 1}, {4, 4, 0}, {0, 4, 1}});
     ASSERT_TRUE(patch);
     const double tol = QDB_GEOX_GET_LTOL();
-    std::uint32_t seed = 12345;
-    const auto uniform = [&seed](double low, double high) {
-        seed = seed * 1664525u + 1013904223u;
-        return low + (high - low) * (seed >> 8) / double(1u << 24);
-    };
+    EvenSpread uniform(12345);
     int answered = 0;
     for (const Options options : {Options(Options::extend), Options(Options::unclamped)}) {
         for (int sample = 0; sample < 300; ++sample) {
@@ -369,17 +361,10 @@ TEST_F(AreaFoot, AnswersEveryFootHeldOnTheRectangleOrInAProjectionThatFlattensAP
     // A foot that rests on a bound of the rectangle, where the offset leans outward, or whose parameter runs
     // along the axis a projection selector drops, is perpendicular wherever it is free to move.
     QDB_GEO_DATA_INIT(0);
-    add_side(1000002, {0, 0, 0}, {4, 0, 0}, Vec3{2, -1, 0.5});
-    add_side(1000003, {4, 0, 0}, {4, 2, 0});
-    add_side(1000004, {4, 2, 0}, {0, 2, 0}, Vec3{2, 3, 1});
-    add_side(1000001, {0, 2, 0}, {0, 0, 0});
-    const std::shared_ptr<Area> patch = coons_patch(1000011, 2, {1000001, 1000003, 1000002, 1000004});
+    const std::shared_ptr<Area> patch =
+        patch_between(1000011, 2, {Vec3{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {0, 2, 0}}, Vec3{2, -1, 0.5}, Vec3{2, 3, 1});
     ASSERT_TRUE(patch);
-    std::uint32_t seed = 99;
-    const auto uniform = [&seed](double low, double high) {
-        seed = seed * 1664525u + 1013904223u;
-        return low + (high - low) * (seed >> 8) / double(1u << 24);
-    };
+    EvenSpread uniform(99);
     // Held on the rectangle, and in the elevation that drops x, along which u runs.
     for (const int word : {0, 12}) {
         SCOPED_TRACE(word);

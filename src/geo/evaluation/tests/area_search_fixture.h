@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -65,6 +66,19 @@ class AreaSearchTest : public AreaTest {
         ASSERT_EQ(QDB_GEO_GAXB8(0, 3, number, kind, input, 3), axis_build::done);
     }
 
+    /// The Coons patch of `kind` under key (5, `number`) whose sides run from corner to corner of `corners`
+    /// in turn: the first and third the arcs through `through` where given, else straights, the other two
+    /// straights. Its sides are the axes 1000001 to 1000004 of the work database; null where it is not set up.
+    static std::shared_ptr<Area> patch_between(int number, int kind, std::array<Vec3, 4> corners,
+                                               std::optional<Vec3> first_through = std::nullopt,
+                                               std::optional<Vec3> third_through = std::nullopt) {
+        add_side(1000002, corners[0], corners[1], first_through);
+        add_side(1000003, corners[1], corners[2]);
+        add_side(1000004, corners[2], corners[3], third_through);
+        add_side(1000001, corners[3], corners[0]);
+        return coons_patch(number, kind, {1000001, 1000003, 1000002, 1000004});
+    }
+
     /// The Coons patch of `kind` (1 bilinear, 2 bicubic) under key (5, `number`) of the work database, bounded
     /// by the axes `lines` in the order its record names them, set up and read; null where it is not.
     static std::shared_ptr<Area> coons_patch(int number, int kind, std::array<int, 4> lines) {
@@ -82,6 +96,20 @@ class AreaSearchTest : public AreaTest {
         }
         return QDB_GEO_GET_GAR_ITEM(std::array<int, 3>{0, key.high, key.low});
     }
+};
+
+/// Numbers spread evenly over a range, the same in every run.
+class EvenSpread {
+  public:
+    explicit EvenSpread(std::uint32_t seed) : state_(seed) {}
+
+    double operator()(double low, double high) {
+        state_ = state_ * 1664525u + 1013904223u;
+        return low + (high - low) * (state_ >> 8) / double(1u << 24);
+    }
+
+  private:
+    std::uint32_t state_;
 };
 
 }  // namespace qvx::geo

@@ -183,11 +183,8 @@ TEST_F(LineProjection, AnswersOnlyProjectionsThatLieOnACurlingPatch) {
     // one polyline point jumped across the patch from that of the next: the spline through them left the
     // area by up to 1.3 and was answered as the projection.
     QDB_GEO_DATA_INIT(0);
-    add_side(1000002, {0, 0, 0}, {4, 0, 0}, Vec3{2, -1.5, 3});
-    add_side(1000003, {4, 0, 0}, {4, 4, 0.5});
-    add_side(1000004, {4, 4, 0.5}, {0, 4, 0.5}, Vec3{2, 5.5, 3.5});
-    add_side(1000001, {0, 4, 0.5}, {0, 0, 0});
-    const std::shared_ptr<Area> patch = coons_patch(1000010, 2, {1000001, 1000003, 1000002, 1000004});
+    const std::shared_ptr<Area> patch = patch_between(1000010, 2, {Vec3{0, 0, 0}, {4, 0, 0}, {4, 4, 0.5}, {0, 4, 0.5}},
+                                                      Vec3{2, -1.5, 3}, Vec3{2, 5.5, 3.5});
     ASSERT_TRUE(patch);
     const std::vector<double>& p = patch->parameters;
     // A dense grid of the patch's points, from whose nearest a foot starts, gives each point's distance from
@@ -221,11 +218,7 @@ TEST_F(LineProjection, AnswersOnlyProjectionsThatLieOnACurlingPatch) {
         }
         return distance;
     };
-    std::uint32_t seed = 2027;
-    const auto uniform = [&seed](double low, double high) {
-        seed = seed * 1664525u + 1013904223u;
-        return low + (high - low) * (seed >> 8) / double(1u << 24);
-    };
+    EvenSpread uniform(2027);
     int answered = 0;
     for (int sample = 0; sample < 47; ++sample) {
         const Vec3 from{uniform(-1, 5), uniform(-1, 5), uniform(-1, 5)};
