@@ -229,6 +229,7 @@ void QDB_GEO_DATA_FREE(std::optional<int> index) {
     QDB_GEO_FREE_GAR(*index);
     QDB_GEO_FREE_GVO(*index);
     slot->thickness_fit.reset();
+    slot->superseded.clear();
 }
 
 int INIT_QDB_STATE(int slot) {

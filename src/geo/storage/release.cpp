@@ -118,7 +118,12 @@ void release_with_holders(int slot, std::int32_t kind, std::span<const std::int3
         const auto holds_one = [&](const Item& item) { return refers_to(item, kind, named, link); };
         for (ItemTable<Item> Slot::*table : tables) {
             for (const std::int32_t holder : (found->*table).numbers_where(holds_one)) {
-                found->leave(found->*table, holder);
+                found->superseded.push_back(found->leave(found->*table, holder));
+            }
+            for (const std::int32_t number : numbers) {
+                if (std::shared_ptr<Item> item = (found->*table).find(number); item && item->kind == kind) {
+                    found->superseded.push_back(std::move(item));
+                }
             }
         }
     }

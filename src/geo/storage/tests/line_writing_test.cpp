@@ -17,6 +17,12 @@
 #include "storage_fixture.h"
 #include "test_files.h"
 
+extern "C" {
+void QDB_GEO_DATA_mp_QDB_GEO_GET_GLN(qvx::geo::Line** result, const int* slot, const int* kind, const int* number,
+                                     const int* options);
+int QDB_GEO_DATA_mp_QDB_GEO_WRITE_GLN(const qvx::geo::Line* item);
+}
+
 namespace qvx::geo {
 namespace {
 
@@ -208,6 +214,44 @@ TEST_F(LineWriting, LinesKeptUnderTheKeysWrittenAreFetchedAsWritten) {
         EXPECT_NEAR(last.p1.x, -10, 1e-6);
         EXPECT_NEAR(last.s1, 10 * pi, 1e-5);
     }
+}
+
+TEST_F(LineWriting, LinesKeptUnderTheKeysWrittenLiveOnUntilTheSlotIsReleased) {
+    // A caller of the getter that keeps lines holds them as the slot's; writing one freed it, and the
+    // caller's next use of the line it had written read freed memory.
+    put(3, 1000012, {double_segment(segment({0, 0, 0}, {10, 0, 0}, 0, 10))});
+    put(31, 13, {head(3, 4), reference(1000012)});
+    const int slot = 0;
+    const int axis_kind = 3;
+    const int axis_number = 1000012;
+    const int line_kind = 31;
+    const int line_number = 13;
+    const int keep = -1;
+    Line* line = nullptr;
+    Line* axis = nullptr;
+    QDB_GEO_DATA_mp_QDB_GEO_GET_GLN(&line, &slot, &line_kind, &line_number, &keep);
+    QDB_GEO_DATA_mp_QDB_GEO_GET_GLN(&axis, &slot, &axis_kind, &axis_number, &keep);
+    ASSERT_TRUE(line && axis);
+    const std::weak_ptr<Line> line_held = line->shared_from_this();
+    const std::weak_ptr<Line> axis_held = axis->shared_from_this();
+    axis->geo[0].p1 = {20, 0, 0};
+    axis->geo[0].s1 = axis->smax = 20;
+    axis->geo[0].du = 20;
+    for (int write = 0; write < 2; ++write) {
+        ASSERT_EQ(QDB_GEO_DATA_mp_QDB_GEO_WRITE_GLN(axis), 0);
+        ASSERT_FALSE(axis_held.expired());
+        ASSERT_FALSE(line_held.expired()) << "the line that refers to the axis written";
+        EXPECT_EQ(axis->geo.size(), 1u);
+        EXPECT_EQ(line->ref.get(), axis);
+    }
+    // The next fetch reads what was written.
+    const LineHandle fetched = QDB_GEO_GET_GLN(0, 3, 1000012);
+    ASSERT_TRUE(fetched);
+    EXPECT_NE(fetched.get(), axis);
+    EXPECT_EQ(fetched->smax, 20);
+    QDB_GEO_DATA_FREE(0);
+    EXPECT_TRUE(axis_held.expired());
+    EXPECT_TRUE(line_held.expired());
 }
 
 TEST_F(LineWriting, KeepsTheAxisRecordsItDoesNotWrite) {

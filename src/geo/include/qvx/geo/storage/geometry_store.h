@@ -87,6 +87,10 @@ struct Slot {
     /// slot's items.
     std::shared_ptr<const AreaThicknessFit> thickness_fit;
     std::vector<Volume> volumes;  ///< kind 33, in the order they were added
+    /// The items the tables let go of because their records were written anew. A getter that keeps items hands
+    /// them out for the slot to own until its items are released, so they live on until then, out of the
+    /// tables, for a caller who still holds one.
+    std::vector<std::shared_ptr<const void>> superseded;
 
     /// Whether the slot has a spatial index.
     bool indexed() const { return octree.root != nullptr; }

@@ -20,7 +20,8 @@ namespace qvx::geo {
 /// heads and, for a line of segments, the knots and control points its key holds. The item's own secondary axes and variables are not written: an axis keeps those its key holds,
 /// and a structural line keeps only the letter it follows, in its reference. Each key is replaced whole. The slot's
 /// tables let go of the lines kept under each key written, and of those kept that refer to them, so that the next fetch
-/// reads what was written.
+/// reads what was written; the lines let go of live on, out of the tables, until the slot's items are released, as
+/// a caller the getter handed one to may still hold it.
 ///
 /// `failed` when the chain end has no segments, geometry that is not finite, or a weighted control point that
 /// would not read back as it is (a weight below 1e-6 other than 0, or an unweighted value beyond the largest
