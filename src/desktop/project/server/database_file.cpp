@@ -2,17 +2,21 @@
 
 #include <qvx/os/paths.h>
 #include <qvx/os/sqlite_file.h>
+#include <qvx/os/sqlite_reader.h>
 #include <sqlite3.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <random>
+#include <thread>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -22,6 +26,11 @@ namespace {
 
 /// How long a call waits for another client's lock before it fails.
 constexpr int busy_timeout_ms = 2000;
+
+/// How often, and how far apart, a reader who may not write a file looks again for a state of it to read, while its
+/// other users are opening or closing it: together about as long as a call waits for a lock.
+constexpr int reader_attempts = 100;
+constexpr std::chrono::milliseconds reader_pause{20};
 
 /// A new empty file of its own name beside a target, removed when the object ends unless it was moved
 /// into the target's place.
@@ -210,7 +219,51 @@ DatabaseFile::DatabaseFile(const QString& path, OpenMode mode) {
     if (!std::filesystem::is_regular_file(std::filesystem::path(file_path(path)))) {
         throw ServerError(invalid_argument, QStringLiteral("There is no file \"%1\".").arg(path));
     }
-    open(path, mode == OpenMode::read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    if (qvx::os::may_write_file(file_path(path))) {
+        open(path, mode == OpenMode::read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    } else {
+        open_as_reader(path);
+    }
+}
+
+void DatabaseFile::open_as_reader(const QString& path) {
+    const std::string name = file_path(path);
+    for (int attempt = 0; attempt < reader_attempts; ++attempt) {
+        const qvx::os::SqliteCompanions before = qvx::os::sqlite_companions(name);
+        if (before.has_wal() && before.has_shm()) {
+            // Through the files its other users have open, which SQLite reads without writing them.
+            open(path, SQLITE_OPEN_READONLY);
+            if (qvx::os::sqlite_companions(name).same_files(before)) {
+                return;
+            }
+            // The last of them closed the file meanwhile and took those away, and SQLite made its own in their place.
+            close();
+            qvx::os::remove_companions_made_since(name, before);
+            continue;
+        }
+        std::string bytes;
+        switch (qvx::os::sqlite_snapshot(name, bytes)) {
+            case qvx::os::SnapshotResult::taken:
+                open_copy(path, std::move(bytes));
+                return;
+            case qvx::os::SnapshotResult::too_large:
+                throw ServerError(failed_call,
+                                  QStringLiteral("\"%1\" is larger than %2 bytes, more than a user who may not write it "
+                                                 "can read.")
+                                      .arg(path)
+                                      .arg(qvx::os::largest_sqlite_snapshot));
+            case qvx::os::SnapshotResult::unreadable:
+                throw ServerError(failed_call, QStringLiteral("\"%1\" cannot be read.").arg(path));
+            case qvx::os::SnapshotResult::in_use:
+                break;
+        }
+        std::this_thread::sleep_for(reader_pause);
+    }
+    throw ServerError(failed_call,
+                      QStringLiteral("\"%1\" cannot be read by this user, who may not write it, while it is in use: "
+                                     "its commits since the last checkpoint are in \"%1-wal\", and the \"%1-shm\" "
+                                     "beside it, through which they are read, is missing.")
+                          .arg(path));
 }
 
 std::unique_ptr<DatabaseFile> DatabaseFile::create(const QString& path, const std::function<void(DatabaseFile&)>& fill) {
@@ -243,14 +296,46 @@ std::unique_ptr<DatabaseFile> DatabaseFile::create(const QString& path, const st
     return std::make_unique<DatabaseFile>(path, OpenMode::read_write);
 }
 
-void DatabaseFile::open(const QString& path, int flags) {
+namespace {
+
+/// A new connection to `name`; ServerError naming `path` where SQLite refuses it.
+sqlite3* connect(const QString& path, const std::string& name, int flags) {
     sqlite3* database = nullptr;
-    const int result = sqlite3_open_v2(qvx::os::sqlite_file_name(file_path(path)).c_str(), &database, flags, nullptr);
+    const int result = sqlite3_open_v2(name.c_str(), &database, flags, nullptr);
     if (result != SQLITE_OK) {
         const QString reason = QString::fromUtf8(database ? sqlite3_errmsg(database) : sqlite3_errstr(result));
         sqlite3_close_v2(database);
         throw ServerError(failed_call, QStringLiteral("\"%1\" cannot be opened: %2").arg(path, reason));
     }
+    return database;
+}
+
+}  // namespace
+
+void DatabaseFile::open(const QString& path, int flags) {
+    adopt(path, connect(path, qvx::os::sqlite_file_name(file_path(path)), flags));
+}
+
+void DatabaseFile::open_copy(const QString& path, std::string bytes) {
+    sqlite3* database = connect(path, ":memory:", SQLITE_OPEN_READWRITE);
+    const auto size = static_cast<sqlite3_int64>(bytes.size());
+    auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size() + 1));
+    if (copy == nullptr) {
+        sqlite3_close_v2(database);
+        throw ServerError(failed_call, QStringLiteral("\"%1\" is too large to be read.").arg(path));
+    }
+    std::copy(bytes.begin(), bytes.end(), copy);
+    // SQLite frees the copy with the connection, also where it refuses it.
+    if (sqlite3_deserialize(database, "main", copy, size, size,
+                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {
+        const QString reason = QString::fromUtf8(sqlite3_errmsg(database));
+        sqlite3_close_v2(database);
+        throw ServerError(failed_call, QStringLiteral("\"%1\" is no readable database: %2").arg(path, reason));
+    }
+    adopt(path, database);
+}
+
+void DatabaseFile::adopt(const QString& path, sqlite3* database) {
     database_ = database;
     // Before anything else: setting the journal's synchronisation reads the file, and without a busy time-out
     // it fails at once while another client holds a lock.

@@ -71,8 +71,9 @@ class WriteScope {
 
 class DatabaseFile {
   public:
-    /// Opens the existing file `path`; never creates one. Throws ServerError when there is no file or it
-    /// cannot be read as a database.
+    /// Opens the existing file `path`; never creates one. A user who may not write the file reads it, whichever
+    /// the mode, in a way that leaves nothing beside it. Throws ServerError when there is no file or it cannot be
+    /// read as a database.
     DatabaseFile(const QString& path, OpenMode mode);
     /// Creates the new file `path`, with what `fill` writes into it. The file is made under a temporary name
     /// beside it (".<name>.<random>") and moved into place once `fill` has committed and the file is closed,
@@ -112,6 +113,14 @@ class DatabaseFile {
   private:
     DatabaseFile() = default;
     void open(const QString& path, int flags);
+    /// Opens `path` for a user who may not write it, so that no "-wal" or "-shm" of this user's is left beside it,
+    /// which would keep its owner from writing: through the "-wal" and "-shm" its other users have open, or else
+    /// from a copy of the file taken while no "-wal" beside it holds commits. The copy does not follow later writes.
+    void open_as_reader(const QString& path);
+    /// Opens a connection over `bytes`, a copy of the file `path`, read-only.
+    void open_copy(const QString& path, std::string bytes);
+    /// Makes `database`, a new connection to `path`, this object's, and checks that it reads as a database.
+    void adopt(const QString& path, sqlite3* database);
 
     sqlite3* database_ = nullptr;
     bool in_transaction_ = false;

@@ -1,0 +1,170 @@
+// A project in a folder that its colleagues share, read by a user who may read it but not write it, while its owner
+// has it closed and while the owner writes it.
+
+#include <gtest/gtest.h>
+#include <qvx/project/com_db.h>
+#include <test_child.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace {
+
+// Two users without entries of their own, whom only root can become.
+constexpr uid_t owner = 4001;
+constexpr uid_t reader = 4002;
+
+std::unique_ptr<QVX_CProjectDB> new_database() {
+    qvx_linkProject();
+    return std::unique_ptr<QVX_CProjectDB>(QVX_CProjectDB::createProjectDB());
+}
+
+QVX_CRCData weight_row(double weight) {
+    QVX_CRCData row;
+    row.setType(QVX_CRCData::RCBarSteel);
+    row.setMaterial("B500B");
+    row.setWeight(weight);
+    row.setQuantity(1);
+    return row;
+}
+
+bool wait_for(const QString& path) {
+    for (int tries = 0; tries < 1000 && !QFile::exists(path); ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return QFile::exists(path);
+}
+
+void tell(const QString& path) { QFile(path).open(QIODevice::WriteOnly); }
+
+/// The weight rows `database` holds under its steel list "list", -1 where it cannot read them.
+int rows_read(QVX_CProjectDB& database) {
+    std::vector<QVX_CRCData> rows;
+    const int list = database.getKOLTID(database.getDwgId("a"), "list");
+    return list > 0 && database.getRCDataArray(list, QVX_CRCData::RCBarSteel, rows) ? static_cast<int>(rows.size())
+                                                                                       : -1;
+}
+
+/// Adds a weight row to the steel list "list" of `database`.
+bool write_row(QVX_CProjectDB& database) {
+    return database.setRCData(database.getKOLTID(database.getDwgId("a"), "list"), weight_row(1.0));
+}
+
+/// What a child does as `user`, on the project `path`, telling and waiting through files in `control`: its exit code.
+int work_of_the_child(const std::string& role, const QString& path, const QString& control) {
+    const uid_t user = role == "read" ? reader : owner;
+    if (::setgid(user) != 0 || ::setuid(user) != 0) {
+        return 100;
+    }
+    ::umask(022);
+    auto database = new_database();
+    if (role == "make") {
+        if (!database->Create(path) || database->setDwgname("a") != 0 ||
+            database->setKOLTName(database->getDwgId("a"), "list", "") <= 0) {
+            return 101;
+        }
+        return write_row(*database) && database->Close() ? 0 : 102;
+    }
+    if (!database->Open(path)) {
+        return 103;
+    }
+    if (role == "write") {
+        return write_row(*database) && database->Close() ? 0 : 104;
+    }
+    if (role == "hold") {  // writes, lets others open the file while it holds it, and writes again
+        const bool first = write_row(*database);
+        tell(control + "/held");
+        const bool released = wait_for(control + "/release");
+        const bool second = write_row(*database);
+        return first && released && second && database->Close() ? 0 : 105;
+    }
+    // A reader: what it reads at once, then again after the owner's writes meanwhile, as the tens and the ones.
+    const int before = rows_read(*database);
+    tell(control + "/opened");
+    const bool told = wait_for(control + "/read again");
+    const int after = rows_read(*database);
+    database->Close();
+    return told && before >= 0 && before < 10 && after >= 0 && after < 10 ? before * 10 + after : 106;
+}
+
+class ProjectReaders : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (const auto arguments = qvx::testing::child_arguments()) {
+            _exit(work_of_the_child(arguments->at(0), QString::fromStdString(arguments->at(1)),
+                                    QString::fromStdString(arguments->at(2))));
+        }
+        if (::geteuid() != 0) {
+            GTEST_SKIP() << "needs root to act as two other users";
+        }
+        ASSERT_TRUE(shared.isValid() && QDir(shared.path()).mkpath("control"));
+        // A project folder all colleagues may write, as the steel lists' are.
+        ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(control()).constData(), 0777), 0);
+        ASSERT_EQ(run("make"), 0);
+    }
+
+    QString control() const { return shared.filePath("control"); }
+
+    pid_t start(const std::string& role) {
+        return qvx::testing::start_child({role, path.toStdString(), control().toStdString()});
+    }
+    int run(const std::string& role) { return qvx::testing::exit_code_of(start(role), role); }
+
+    /// The files beside the project that the reader owns.
+    QStringList readers_files() const {
+        QStringList found;
+        for (const QFileInfo& file : QDir(shared.path()).entryInfoList(QDir::Files | QDir::Hidden)) {
+            if (file.ownerId() == reader) found << file.fileName();
+        }
+        return found;
+    }
+
+    // Below the system's temporary folder, which the two users may pass through, unlike the test's own.
+    QTemporaryDir shared{QStringLiteral("/tmp/project-readers-XXXXXX")};
+    QString path = shared.filePath("proj.mdb");
+};
+
+TEST_F(ProjectReaders, AReaderOfAClosedProjectLeavesNothingThatStopsItsOwnersWrites) {
+    // Alone, and then with the owner writing (twice, each time closing the file) while it still has the file open.
+    const pid_t reading = start("read");
+    ASSERT_TRUE(wait_for(control() + "/opened"));
+    EXPECT_EQ(run("write"), 0) << "the owner's write while the reader reads";
+    EXPECT_EQ(run("write"), 0);
+    tell(control() + "/read again");
+    EXPECT_EQ(qvx::testing::exit_code_of(reading, "the reader"), 11) << "the reader reads the file as it found it";
+    EXPECT_EQ(readers_files().join("|").toStdString(), "");
+    EXPECT_EQ(run("write"), 0) << "the owner's write after the reader has gone";
+    EXPECT_EQ(readers_files().join("|").toStdString(), "");
+    QFile::remove(control() + "/opened");
+    QFile::remove(control() + "/read again");
+    const pid_t second = start("read");
+    ASSERT_TRUE(wait_for(control() + "/opened"));
+    tell(control() + "/read again");
+    EXPECT_EQ(qvx::testing::exit_code_of(second, "the second reader"), 44) << "every row the owner wrote";
+}
+
+TEST_F(ProjectReaders, AReaderOfAProjectItsOwnerHasOpenReadsItsCommitsAndLeavesItWritable) {
+    const pid_t holding = start("hold");
+    ASSERT_TRUE(wait_for(control() + "/held"));
+    const pid_t reading = start("read");
+    ASSERT_TRUE(wait_for(control() + "/opened"));
+    tell(control() + "/release");
+    EXPECT_EQ(qvx::testing::exit_code_of(holding, "the owner"), 0) << "the owner's write while the reader reads";
+    tell(control() + "/read again");
+    EXPECT_EQ(qvx::testing::exit_code_of(reading, "the reader"), 23)
+        << "the rows made and written before it opened the file, then the one written meanwhile";
+    EXPECT_EQ(readers_files().join("|").toStdString(), "");
+    EXPECT_EQ(run("write"), 0) << "the owner's write after the reader has gone";
+}
+
+}  // namespace

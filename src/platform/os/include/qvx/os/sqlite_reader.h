@@ -1,0 +1,60 @@
+#pragma once
+// Reading an SQLite file in WAL mode that this user may read but not write, without leaving a file beside it.
+//
+// A connection to such a file makes the "-wal" and "-shm" files it lacks, as this user's and writable by nobody else,
+// wherever the folder lets it; the file's owner can then no longer write it. These tell where SQLite would make them
+// and give a copy of the file's state to read where it would.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace qvx::os {
+
+/// Whether this user may write the file `path`: false where its rights refuse it or it lies on a read-only file
+/// system, true also where nothing lies there.
+bool may_write_file(const std::string& path);
+
+/// The "-wal" and "-shm" files beside a database file as found at one moment: which files lie at those names, 0
+/// where none does, and the size of the "-wal".
+struct SqliteCompanions {
+    std::uint64_t wal_device = 0;
+    std::uint64_t wal_inode = 0;
+    std::uint64_t wal_size = 0;
+    std::uint64_t shm_device = 0;
+    std::uint64_t shm_inode = 0;
+
+    bool has_wal() const { return wal_inode != 0; }
+    bool has_shm() const { return shm_inode != 0; }
+    /// Whether the same files lie at both names, however the "-wal" grew.
+    bool same_files(const SqliteCompanions& other) const {
+        return wal_device == other.wal_device && wal_inode == other.wal_inode && shm_device == other.shm_device &&
+               shm_inode == other.shm_inode;
+    }
+};
+
+/// The "-wal" and "-shm" files beside `database` now.
+SqliteCompanions sqlite_companions(const std::string& database);
+
+/// Removes those of the "-wal" and "-shm" beside `database` that this user owns and that are not the ones `before`
+/// found: the files a connection opened after that look made, as the files then lying there were removed meanwhile.
+void remove_companions_made_since(const std::string& database, const SqliteCompanions& before);
+
+/// The largest file `sqlite_snapshot` reads: the copy is held in memory while it is read.
+inline constexpr std::uint64_t largest_sqlite_snapshot = std::uint64_t{1} << 30;
+
+/// What `sqlite_snapshot` found.
+enum class SnapshotResult {
+    taken,        ///< the bytes are one state of the file, every commit in it
+    in_use,       ///< a "-wal" beside it holds commits the file lacks, or the file changed while it was read
+    unreadable,   ///< the file cannot be read
+    too_large,    ///< the file holds more than `largest_sqlite_snapshot` bytes
+};
+
+/// The bytes of the SQLite file `database` where no "-wal" holding frames lies beside it, so that the file holds
+/// every commit, read whole and found unchanged (its identity, size and times, and the "-wal") once read. The
+/// header's journal mode is set to that of a rollback journal in the copy, which a connection over memory then
+/// reads as it stands.
+SnapshotResult sqlite_snapshot(const std::string& database, std::string& bytes);
+
+}  // namespace qvx::os

@@ -1,0 +1,107 @@
+#include <qvx/os/sqlite_reader.h>
+
+#include <qvx/os/read_file.h>
+
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+
+namespace qvx::os {
+namespace {
+
+/// Where SQLite's file header keeps the file format's write and read versions: 1 for a rollback journal, 2 for WAL.
+constexpr std::size_t header_write_version = 18;
+constexpr std::size_t header_read_version = 19;
+constexpr char rollback_journal_version = 1;
+
+/// What tells that a file was written: which file lies at the name, its size, and its times of change.
+struct FileState {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    bool same_as(const FileState& other) const {
+        const auto same_time = [](const timespec& a, const timespec& b) {
+            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+        };
+        return device == other.device && inode == other.inode && size == other.size &&
+               same_time(modified, other.modified) && same_time(changed, other.changed);
+    }
+};
+
+std::optional<FileState> state_of(const std::string& path) {
+    struct stat found {};
+    if (::stat(path.c_str(), &found) != 0) {
+        return std::nullopt;
+    }
+    return FileState{found.st_dev, found.st_ino, found.st_size, found.st_mtim, found.st_ctim};
+}
+
+}  // namespace
+
+bool may_write_file(const std::string& path) {
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT;
+}
+
+SqliteCompanions sqlite_companions(const std::string& database) {
+    SqliteCompanions found;
+    struct stat file {};
+    if (::lstat((database + "-wal").c_str(), &file) == 0) {
+        found.wal_device = file.st_dev;
+        found.wal_inode = file.st_ino;
+        found.wal_size = static_cast<std::uint64_t>(file.st_size);
+    }
+    if (::lstat((database + "-shm").c_str(), &file) == 0) {
+        found.shm_device = file.st_dev;
+        found.shm_inode = file.st_ino;
+    }
+    return found;
+}
+
+void remove_companions_made_since(const std::string& database, const SqliteCompanions& before) {
+    const auto remove_if_made = [](const std::string& name, std::uint64_t device, std::uint64_t inode) {
+        struct stat file {};
+        if (::lstat(name.c_str(), &file) == 0 && file.st_uid == ::geteuid() &&
+            (static_cast<std::uint64_t>(file.st_dev) != device || static_cast<std::uint64_t>(file.st_ino) != inode)) {
+            ::unlink(name.c_str());
+        }
+    };
+    remove_if_made(database + "-wal", before.wal_device, before.wal_inode);
+    remove_if_made(database + "-shm", before.shm_device, before.shm_inode);
+}
+
+SnapshotResult sqlite_snapshot(const std::string& database, std::string& bytes) {
+    const std::optional<FileState> before = state_of(database);
+    if (!before) {
+        return SnapshotResult::unreadable;
+    }
+    if (static_cast<std::uint64_t>(before->size) > largest_sqlite_snapshot) {
+        return SnapshotResult::too_large;
+    }
+    if (sqlite_companions(database).wal_size > 0) {
+        return SnapshotResult::in_use;
+    }
+    std::optional<std::string> read = read_file_contents(database, largest_sqlite_snapshot);
+    if (!read) {
+        return SnapshotResult::unreadable;
+    }
+    // A writer that opened the file meanwhile made a "-wal" and may have copied its frames into the file; a file
+    // written so, or replaced, while it was read may be read half old and half new.
+    const std::optional<FileState> after = state_of(database);
+    if (!after || !after->same_as(*before) || sqlite_companions(database).wal_size > 0) {
+        return SnapshotResult::in_use;
+    }
+    if (read->size() > header_read_version) {
+        (*read)[header_write_version] = rollback_journal_version;
+        (*read)[header_read_version] = rollback_journal_version;
+    }
+    bytes = std::move(*read);
+    return SnapshotResult::taken;
+}
+
+}  // namespace qvx::os
