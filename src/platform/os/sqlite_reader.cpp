@@ -75,6 +75,21 @@ void remove_companions_made_since(const std::string& database, const SqliteCompa
     remove_if_made(database + "-shm", before.shm_device, before.shm_inode);
 }
 
+void share_companions_with_file_group(const std::string& database) {
+    struct stat file {};
+    if (::stat(database.c_str(), &file) != 0) {
+        return;
+    }
+    for (const std::string& name : {database + "-wal", database + "-shm"}) {
+        struct stat companion {};
+        if (::lstat(name.c_str(), &companion) == 0 && S_ISREG(companion.st_mode) && companion.st_uid == ::geteuid() &&
+            companion.st_gid != file.st_gid) {
+            // Refused where this user is not of that group: the file then stays as SQLite made it.
+            (void)!::fchownat(AT_FDCWD, name.c_str(), static_cast<uid_t>(-1), file.st_gid, AT_SYMLINK_NOFOLLOW);
+        }
+    }
+}
+
 SnapshotResult sqlite_snapshot(const std::string& database, std::string& bytes) {
     const std::optional<FileState> before = state_of(database);
     if (!before) {

@@ -314,6 +314,8 @@ sqlite3* connect(const QString& path, const std::string& name, int flags) {
 
 void DatabaseFile::open(const QString& path, int flags) {
     adopt(path, connect(path, qvx::os::sqlite_file_name(file_path(path)), flags));
+    // The first read made the "-wal" and "-shm" where none lay beside the file.
+    qvx::os::share_companions_with_file_group(file_path(path));
 }
 
 void DatabaseFile::open_copy(const QString& path, std::string bytes) {

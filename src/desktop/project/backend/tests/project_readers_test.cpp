@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,9 +20,10 @@
 
 namespace {
 
-// Two users without entries of their own, whom only root can become.
+// Two users without entries of their own, whom only root can become, and a group both belong to.
 constexpr uid_t owner = 4001;
 constexpr uid_t reader = 4002;
+constexpr gid_t colleagues = 4200;
 
 std::unique_ptr<QVX_CProjectDB> new_database() {
     qvx_linkProject();
@@ -60,9 +62,8 @@ bool write_row(QVX_CProjectDB& database) {
 }
 
 /// What a child does as `user`, on the project `path`, telling and waiting through files in `control`: its exit code.
-int work_of_the_child(const std::string& role, const QString& path, const QString& control) {
-    const uid_t user = role == "read" ? reader : owner;
-    if (::setgid(user) != 0 || ::setuid(user) != 0) {
+int work_of_the_child(const std::string& role, const QString& path, const QString& control, uid_t user) {
+    if (::setgroups(1, &colleagues) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0) {
         return 100;
     }
     ::umask(022);
@@ -101,7 +102,7 @@ class ProjectReaders : public ::testing::Test {
     void SetUp() override {
         if (const auto arguments = qvx::testing::child_arguments()) {
             _exit(work_of_the_child(arguments->at(0), QString::fromStdString(arguments->at(1)),
-                                    QString::fromStdString(arguments->at(2))));
+                                    QString::fromStdString(arguments->at(2)), std::stoul(arguments->at(3))));
         }
         if (::geteuid() != 0) {
             GTEST_SKIP() << "needs root to act as two other users";
@@ -115,10 +116,10 @@ class ProjectReaders : public ::testing::Test {
 
     QString control() const { return shared.filePath("control"); }
 
-    pid_t start(const std::string& role) {
-        return qvx::testing::start_child({role, path.toStdString(), control().toStdString()});
+    pid_t start(const std::string& role, uid_t user = owner) {
+        return qvx::testing::start_child({role, path.toStdString(), control().toStdString(), std::to_string(user)});
     }
-    int run(const std::string& role) { return qvx::testing::exit_code_of(start(role), role); }
+    int run(const std::string& role, uid_t user = owner) { return qvx::testing::exit_code_of(start(role, user), role); }
 
     /// The files beside the project that the reader owns.
     QStringList readers_files() const {
@@ -136,7 +137,7 @@ class ProjectReaders : public ::testing::Test {
 
 TEST_F(ProjectReaders, AReaderOfAClosedProjectLeavesNothingThatStopsItsOwnersWrites) {
     // Alone, and then with the owner writing (twice, each time closing the file) while it still has the file open.
-    const pid_t reading = start("read");
+    const pid_t reading = start("read", reader);
     ASSERT_TRUE(wait_for(control() + "/opened"));
     EXPECT_EQ(run("write"), 0) << "the owner's write while the reader reads";
     EXPECT_EQ(run("write"), 0);
@@ -147,7 +148,7 @@ TEST_F(ProjectReaders, AReaderOfAClosedProjectLeavesNothingThatStopsItsOwnersWri
     EXPECT_EQ(readers_files().join("|").toStdString(), "");
     QFile::remove(control() + "/opened");
     QFile::remove(control() + "/read again");
-    const pid_t second = start("read");
+    const pid_t second = start("read", reader);
     ASSERT_TRUE(wait_for(control() + "/opened"));
     tell(control() + "/read again");
     EXPECT_EQ(qvx::testing::exit_code_of(second, "the second reader"), 44) << "every row the owner wrote";
@@ -156,7 +157,7 @@ TEST_F(ProjectReaders, AReaderOfAClosedProjectLeavesNothingThatStopsItsOwnersWri
 TEST_F(ProjectReaders, AReaderOfAProjectItsOwnerHasOpenReadsItsCommitsAndLeavesItWritable) {
     const pid_t holding = start("hold");
     ASSERT_TRUE(wait_for(control() + "/held"));
-    const pid_t reading = start("read");
+    const pid_t reading = start("read", reader);
     ASSERT_TRUE(wait_for(control() + "/opened"));
     tell(control() + "/release");
     EXPECT_EQ(qvx::testing::exit_code_of(holding, "the owner"), 0) << "the owner's write while the reader reads";
@@ -165,6 +166,19 @@ TEST_F(ProjectReaders, AReaderOfAProjectItsOwnerHasOpenReadsItsCommitsAndLeavesI
         << "the rows made and written before it opened the file, then the one written meanwhile";
     EXPECT_EQ(readers_files().join("|").toStdString(), "");
     EXPECT_EQ(run("write"), 0) << "the owner's write after the reader has gone";
+}
+
+// Both may write the project, which belongs to their group; the folder gives new files the group of their maker.
+TEST_F(ProjectReaders, ColleaguesWhoMayWriteAProjectOfTheirGroupWriteItWhileTheOtherHasItOpen) {
+    const QByteArray file = QFile::encodeName(path);
+    ASSERT_EQ(::chown(file.constData(), owner, colleagues), 0);
+    ASSERT_EQ(::chmod(file.constData(), 0664), 0);
+    const pid_t holding = start("hold", reader);
+    ASSERT_TRUE(wait_for(control() + "/held"));
+    EXPECT_EQ(run("write"), 0) << "the owner's write while a colleague holds the file";
+    tell(control() + "/release");
+    EXPECT_EQ(qvx::testing::exit_code_of(holding, "the colleague"), 0);
+    EXPECT_EQ(run("write"), 0) << "the owner's write after the colleague has gone";
 }
 
 }  // namespace

@@ -40,6 +40,11 @@ SqliteCompanions sqlite_companions(const std::string& database);
 /// found: the files a connection opened after that look made, as the files then lying there were removed meanwhile.
 void remove_companions_made_since(const std::string& database, const SqliteCompanions& before);
 
+/// Gives the "-wal" and "-shm" beside `database` that this user owns the group of the database file, where they have
+/// another and this user belongs to it. SQLite gives them the file's rights but the group of the user who made them,
+/// so that colleagues who may write a file of their group could not write it while that user had it open.
+void share_companions_with_file_group(const std::string& database);
+
 /// The largest file `sqlite_snapshot` reads: the copy is held in memory while it is read.
 inline constexpr std::uint64_t largest_sqlite_snapshot = std::uint64_t{1} << 30;
 
