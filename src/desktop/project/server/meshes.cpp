@@ -30,7 +30,7 @@ short ProjectDatabase::isDozeUsed(const QString& name) {
     return guarded([&] {
         StatementUse query = statement("SELECT \"UsedFlag\" FROM mesh WHERE \"Name\" = ?");
         query->bind(1, utf8(name));
-        return flag_of(query->step() && query->integer(0) != 0);
+        return flag_of(query->step() && int_cell(*query, 0) != 0);
     });
 }
 
@@ -100,7 +100,7 @@ short ProjectDatabase::isDirorUsed(const QString& name) {
     return guarded([&] {
         StatementUse query = statement("SELECT flag FROM diror_mesh WHERE name = ?");
         query->bind(1, utf8(name));
-        return flag_of(query->step() && query->integer(0) != 0);
+        return flag_of(query->step() && int_cell(*query, 0) != 0);
     });
 }
 
@@ -122,7 +122,7 @@ int ProjectDatabase::getDirorDataHead(const QString& name, short& flag, double& 
         if (!query->step()) {
             throw ServerError(invalid_argument, QStringLiteral("There is no Diror mesh \"%1\".").arg(name));
         }
-        flag = flag_of(query->integer(1) != 0);
+        flag = flag_of(int_cell(*query, 1) != 0);
         x = real_cell(*query, 2);
         y = real_cell(*query, 3);
         n = int_cell(*query, 4);

@@ -428,6 +428,37 @@ TEST(ProjectFile, AStoredCountBeyondAnIntFailsTheRead) {
     EXPECT_EQ(n, std::numeric_limits<int>::min());
 }
 
+// A Diror mesh's flag is true when it is not 0; one that another program stored as no whole number, or as one beyond
+// an int, fails the read, as the flags of records do, rather than reading as false or true.
+TEST(ProjectFile, AStoredFlagThatIsNoWholeNumberFailsTheRead) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("proj.mdb");
+    const std::unique_ptr<QVX_CProjectDB> database = new_database();
+    ASSERT_TRUE(database->Create(path));
+    bool flag = false;
+    ASSERT_GT(database->setDirorDataHead("D", &flag, 1, 2, 3, "d"), 0);
+    const struct {
+        const char* stored;
+        int answer;
+        bool flag;
+    } cases[] = {{"2", 1, true}, {"-1", 1, true}, {"0", 1, false}, {"'yes'", -1, false},
+                 {"x'01'", -1, false}, {"2.5", -1, false}, {"4294967296", -1, false}};
+    for (const auto& stored : cases) {
+        SCOPED_TRACE(stored.stored);
+        sqlite3(path, QString("UPDATE diror_mesh SET flag = %1").arg(stored.stored));
+        bool read_flag = !stored.flag;
+        double x = 0, y = 0;
+        int n = 0;
+        QString text;
+        const int answer = database->getDirorDataHead("D", read_flag, x, y, n, text);
+        EXPECT_EQ(answer > 0 ? 1 : answer, stored.answer);
+        if (answer > 0) {
+            EXPECT_EQ(read_flag, stored.flag);
+            EXPECT_EQ(database->isDirorUsed("D"), stored.flag ? 1 : 0);
+        }
+    }
+}
+
 /// A new project database at `path` holding the drawing "a" beside it with the plans `handles`.
 std::unique_ptr<QVX_CProjectDB> database_with_plans(const QString& path, std::initializer_list<const char*> handles) {
     std::unique_ptr<QVX_CProjectDB> database = new_database();
