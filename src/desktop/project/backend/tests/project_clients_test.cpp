@@ -7,6 +7,8 @@
 #include <qvx/project/com_db.h>
 #include <qvx/project/database_transaction.h>
 #include <test_child.h>
+
+#include "weight_rows.h"
 #include <unistd.h>
 
 #include <QDir>
@@ -41,15 +43,6 @@ std::string sqlite3(const QString& database, const QString& sql) {
     process.start("sqlite3", {database, sql});
     EXPECT_TRUE(qvx::testing::finishes(process, "sqlite3"));
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed().toStdString();
-}
-
-QVX_CRCData weight_row(double weight) {
-    QVX_CRCData row;
-    row.setType(QVX_CRCData::RCBarSteel);
-    row.setMaterial("B500B");
-    row.setWeight(weight);
-    row.setQuantity(1);
-    return row;
 }
 
 // Each of these reads before it writes, which is where a second client got in the way.

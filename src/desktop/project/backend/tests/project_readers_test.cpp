@@ -5,6 +5,8 @@
 #include <qvx/project/com_db.h>
 #include <test_child.h>
 
+#include "weight_rows.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,15 +30,6 @@ constexpr gid_t colleagues = 4200;
 std::unique_ptr<QVX_CProjectDB> new_database() {
     qvx_linkProject();
     return std::unique_ptr<QVX_CProjectDB>(QVX_CProjectDB::createProjectDB());
-}
-
-QVX_CRCData weight_row(double weight) {
-    QVX_CRCData row;
-    row.setType(QVX_CRCData::RCBarSteel);
-    row.setMaterial("B500B");
-    row.setWeight(weight);
-    row.setQuantity(1);
-    return row;
 }
 
 bool wait_for(const QString& path) {
