@@ -85,6 +85,13 @@ class TemporaryFile {
     bool moved_ = false;
 };
 
+/// The name beside which SQLite keeps the "-wal" and "-shm" of `path`: that of the file a symbolic link leads to.
+std::string companions_base(const QString& path) {
+    std::error_code unresolved;
+    const std::filesystem::path file = std::filesystem::canonical(file_path(path), unresolved);
+    return unresolved ? file_path(path) : file.string();
+}
+
 /// Undoes the transaction open on `database`, if SQLite did not end it already.
 void undo_transaction(sqlite3* database) {
     if (sqlite3_get_autocommit(database) == 0) {
@@ -227,7 +234,7 @@ DatabaseFile::DatabaseFile(const QString& path, OpenMode mode) {
 }
 
 void DatabaseFile::open_as_reader(const QString& path) {
-    const std::string name = file_path(path);
+    const std::string name = companions_base(path);
     for (int attempt = 0; attempt < reader_attempts; ++attempt) {
         const qvx::os::SqliteCompanions before = qvx::os::sqlite_companions(name);
         if (before.has_wal() && before.has_shm()) {
@@ -315,7 +322,7 @@ sqlite3* connect(const QString& path, const std::string& name, int flags) {
 void DatabaseFile::open(const QString& path, int flags) {
     adopt(path, connect(path, qvx::os::sqlite_file_name(file_path(path)), flags));
     // The first read made the "-wal" and "-shm" where none lay beside the file.
-    qvx::os::share_companions_with_file_group(file_path(path));
+    qvx::os::share_companions_with_file_group(companions_base(path));
 }
 
 void DatabaseFile::open_copy(const QString& path, std::string bytes) {

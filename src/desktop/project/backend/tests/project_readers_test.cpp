@@ -161,6 +161,24 @@ TEST_F(ProjectReaders, AReaderOfAProjectItsOwnerHasOpenReadsItsCommitsAndLeavesI
     EXPECT_EQ(run("write"), 0) << "the owner's write after the reader has gone";
 }
 
+// The reader's own link to the project, in a folder of the reader's: the owner's "-wal" lies beside the file itself.
+TEST_F(ProjectReaders, AReaderThroughALinkReadsTheCommitsBesideTheFileItLeadsTo) {
+    QTemporaryDir own{QStringLiteral("/tmp/project-reader-XXXXXX")};
+    ASSERT_EQ(::chmod(QFile::encodeName(own.path()).constData(), 0755), 0);
+    const QString link = own.filePath("linked.mdb");
+    ASSERT_TRUE(QFile::link(path, link));
+    const pid_t holding = start("hold");
+    ASSERT_TRUE(wait_for(control() + "/held"));
+    const pid_t reading = qvx::testing::start_child({"read", link.toStdString(), control().toStdString(),
+                                                     std::to_string(reader)});
+    ASSERT_TRUE(wait_for(control() + "/opened"));
+    tell(control() + "/release");
+    EXPECT_EQ(qvx::testing::exit_code_of(holding, "the owner"), 0);
+    tell(control() + "/read again");
+    EXPECT_EQ(qvx::testing::exit_code_of(reading, "the reader"), 23) << "the rows in the WAL beside the file";
+    EXPECT_EQ(readers_files().join("|").toStdString(), "");
+}
+
 // Both may write the project, which belongs to their group; the folder gives new files the group of their maker.
 TEST_F(ProjectReaders, ColleaguesWhoMayWriteAProjectOfTheirGroupWriteItWhileTheOtherHasItOpen) {
     const QByteArray file = QFile::encodeName(path);
