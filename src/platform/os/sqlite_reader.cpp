@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <ctime>
 
 namespace qvx::os {
@@ -46,6 +47,19 @@ std::optional<FileState> state_of(const std::string& path) {
 
 bool may_write_file(const std::string& path) {
     return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT;
+}
+
+bool sqlite_file_writable(const std::string& database) {
+    if (!may_write_file(database)) {
+        return false;
+    }
+    const SqliteCompanions companions = sqlite_companions(database);
+    if (companions.has_wal() && companions.has_shm()) {
+        return true;
+    }
+    const std::filesystem::path folder = std::filesystem::path(database).parent_path();
+    const std::string name = folder.empty() ? std::string(".") : folder.string();
+    return ::faccessat(AT_FDCWD, name.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 SqliteCompanions sqlite_companions(const std::string& database) {

@@ -41,6 +41,11 @@ bool wait_for(const QString& path) {
 
 void tell(const QString& path) { QFile(path).open(QIODevice::WriteOnly); }
 
+QByteArray file_bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
 /// The weight rows `database` holds under its steel list "list", -1 where it cannot read them.
 int rows_read(QVX_CProjectDB& database) {
     std::vector<QVX_CRCData> rows;
@@ -177,6 +182,20 @@ TEST_F(ProjectReaders, AReaderThroughALinkReadsTheCommitsBesideTheFileItLeadsTo)
     tell(control() + "/read again");
     EXPECT_EQ(qvx::testing::exit_code_of(reading, "the reader"), 23) << "the rows in the WAL beside the file";
     EXPECT_EQ(readers_files().join("|").toStdString(), "");
+}
+
+// The owner may write the file but not its folder, where no "-wal" or "-shm" can be made: the project is read, and the
+// writes fail, leaving it as it was.
+TEST_F(ProjectReaders, AnOwnerInAFolderItMayNotWriteReadsTheProjectAndWritesNothing) {
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 0755), 0);
+    const QByteArray before = file_bytes(path);
+    const pid_t reading = start("read");
+    ASSERT_TRUE(wait_for(control() + "/opened"));
+    tell(control() + "/read again");
+    EXPECT_EQ(qvx::testing::exit_code_of(reading, "the owner reading"), 11);
+    EXPECT_EQ(run("write"), 104);
+    EXPECT_EQ(file_bytes(path), before);
+    EXPECT_EQ(QDir(shared.path()).entryList(QDir::Files | QDir::Hidden).join("|").toStdString(), "proj.mdb");
 }
 
 // Both may write the project, which belongs to their group; the folder gives new files the group of their maker.

@@ -15,6 +15,11 @@ namespace qvx::os {
 /// system, true also where nothing lies there.
 bool may_write_file(const std::string& path);
 
+/// Whether a connection of this user can write the SQLite file `database` (the file a link leads to): the file may be
+/// written, and its "-wal" and "-shm" lie beside it or may be made there. SQLite fails to open a file in WAL mode in a
+/// folder where it can make neither.
+bool sqlite_file_writable(const std::string& database);
+
 /// The "-wal" and "-shm" files beside a database file as found at one moment: which files lie at those names, 0
 /// where none does, and the size of the "-wal".
 struct SqliteCompanions {
