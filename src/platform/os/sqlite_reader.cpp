@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <ctime>
 
 namespace qvx::os {
@@ -17,6 +18,7 @@ namespace {
 constexpr std::size_t header_write_version = 18;
 constexpr std::size_t header_read_version = 19;
 constexpr char rollback_journal_version = 1;
+constexpr char wal_version = 2;
 
 /// What tells that a file was written: which file lies at the name, its size, and its times of change.
 struct FileState {
@@ -47,6 +49,13 @@ std::optional<FileState> state_of(const std::string& path) {
 
 bool may_write_file(const std::string& path) {
     return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT;
+}
+
+bool sqlite_file_in_wal_mode(const std::string& database) {
+    std::ifstream file(database, std::ios::binary);
+    char header[header_read_version + 1] = {};
+    return file.read(header, sizeof header) && header[header_write_version] == wal_version &&
+           header[header_read_version] == wal_version;
 }
 
 bool sqlite_file_writable(const std::string& database) {

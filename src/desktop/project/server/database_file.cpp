@@ -226,7 +226,8 @@ DatabaseFile::DatabaseFile(const QString& path, OpenMode mode) {
     if (!std::filesystem::is_regular_file(std::filesystem::path(file_path(path)))) {
         throw ServerError(invalid_argument, QStringLiteral("There is no file \"%1\".").arg(path));
     }
-    if (qvx::os::sqlite_file_writable(companions_base(path))) {
+    const std::string name = companions_base(path);
+    if (!qvx::os::sqlite_file_in_wal_mode(name) || qvx::os::sqlite_file_writable(name)) {
         open(path, mode == OpenMode::read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
     } else {
         open_as_reader(path);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 #include <qvx/project/com_db.h>
+#include <qvx/project/m_com.h>
+#include <sqlite3.h>
 #include <test_child.h>
 
 #include "weight_rows.h"
@@ -13,6 +15,7 @@
 #include <QTemporaryDir>
 #include <grp.h>
 #include <sys/stat.h>
+#include <cerrno>
 #include <unistd.h>
 
 #include <chrono>
@@ -59,12 +62,40 @@ bool write_row(QVX_CProjectDB& database) {
     return database.setRCData(database.getKOLTID(database.getDwgId("a"), "list"), weight_row(1.0));
 }
 
+/// Makes `path` a file of 20,000 rows with a rollback journal, then changes every row, spilling the change into the
+/// file before it ends without a commit: the journal left beside it undoes what was written.
+int stop_half_way(const QString& path) {
+    sqlite3* file = nullptr;
+    if (sqlite3_open(QFile::encodeName(path).constData(), &file) != SQLITE_OK ||
+        sqlite3_exec(file,
+                     "CREATE TABLE t (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                     "INSERT INTO t SELECT i FROM n; PRAGMA cache_size = 2; BEGIN; UPDATE t SET x = -1;",
+                     nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return 107;
+    }
+    _exit(QFile::exists(path + "-journal") ? 0 : 108);
+}
+
 /// What a child does as `user`, on the project `path`, telling and waiting through files in `control`: its exit code.
 int work_of_the_child(const std::string& role, const QString& path, const QString& control, uid_t user) {
     if (::setgroups(1, &colleagues) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0) {
         return 100;
     }
     ::umask(022);
+    // A runtime folder of the user's own for the per-user settings; the test's own is root's.
+    const QByteArray runtime = QFile::encodeName(control + "/run-" + QString::number(user));
+    if ((::mkdir(runtime.constData(), 0700) != 0 && errno != EEXIST) || ::setenv("XDG_RUNTIME_DIR", runtime, 1) != 0) {
+        return 109;
+    }
+    if (role == "stop writing") {  // a file with a rollback journal, whose writer stops half way through a change
+        return stop_half_way(path);
+    }
+    if (role == "sum") {  // what the generic table reads of it
+        QVX_C_M_TableCOMDB table;
+        int changed = 0;
+        if (table.openSQL(path, "SELECT sum(x = -1) FROM t") != 0) return 50;
+        return table.getValue(0, 0, &changed) == 0 && changed == 0 ? 51 : 52;
+    }
     auto database = new_database();
     if (role == "make") {
         if (!database->Create(path) || database->setDwgname("a") != 0 ||
@@ -196,6 +227,21 @@ TEST_F(ProjectReaders, AnOwnerInAFolderItMayNotWriteReadsTheProjectAndWritesNoth
     EXPECT_EQ(run("write"), 104);
     EXPECT_EQ(file_bytes(path), before);
     EXPECT_EQ(QDir(shared.path()).entryList(QDir::Files | QDir::Hidden).join("|").toStdString(), "proj.mdb");
+}
+
+// A reader of a file with a rollback journal that its writer left half way through a change is refused by SQLite,
+// which cannot undo the change without writing; it never reads the half-written rows.
+TEST_F(ProjectReaders, AReaderOfAFileAWriterLeftHalfChangedReadsNoneOfTheChange) {
+    const QString other = shared.filePath("other.db");
+    ASSERT_EQ(qvx::testing::exit_code_of(
+                  qvx::testing::start_child({"stop writing", other.toStdString(), control().toStdString(),
+                                             std::to_string(owner)}),
+                  "the writer"),
+              0);
+    EXPECT_EQ(qvx::testing::exit_code_of(qvx::testing::start_child({"sum", other.toStdString(),
+                                                                     control().toStdString(), std::to_string(reader)}),
+                                         "the reader"),
+              50);
 }
 
 // Both may write the project, which belongs to their group; the folder gives new files the group of their maker.

@@ -15,6 +15,11 @@ namespace qvx::os {
 /// system, true also where nothing lies there.
 bool may_write_file(const std::string& path);
 
+/// Whether the SQLite file `database` is in WAL mode, as its header tells. A file with a rollback journal needs nothing
+/// beside it to be read, and must be read by SQLite itself: a journal left by a writer that stopped holds the pages
+/// that undo a change half written into the file.
+bool sqlite_file_in_wal_mode(const std::string& database);
+
 /// Whether a connection of this user can write the SQLite file `database` (the file a link leads to): the file may be
 /// written, and its "-wal" and "-shm" lie beside it or may be made there. SQLite fails to open a file in WAL mode in a
 /// folder where it can make neither.
