@@ -1,15 +1,13 @@
-#include <qvx/os/sqlite_reader.h>
-
-#include <qvx/os/read_file.h>
-
-#include <sys/stat.h>
 #include <fcntl.h>
+#include <qvx/os/read_file.h>
+#include <qvx/os/sqlite_reader.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <ctime>
 
 namespace qvx::os {
 namespace {

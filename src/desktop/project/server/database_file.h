@@ -72,8 +72,8 @@ class WriteScope {
 class DatabaseFile {
   public:
     /// Opens the existing file `path`; never creates one. A user who may not write the file, or whose connection could
-    /// not make the "-wal" and "-shm" it lacks, reads it, whichever the mode, in a way that leaves nothing beside it. Throws ServerError when there is no file or it cannot be
-    /// read as a database.
+    /// not make the "-wal" and "-shm" it lacks, reads it, whichever the mode, in a way that leaves nothing beside it.
+    /// Throws ServerError when there is no file or it cannot be read as a database.
     DatabaseFile(const QString& path, OpenMode mode);
     /// Creates the new file `path`, with what `fill` writes into it. The file is made under a temporary name
     /// beside it (".<name>.<random>") and moved into place once `fill` has committed and the file is closed,

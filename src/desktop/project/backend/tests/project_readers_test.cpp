@@ -1,27 +1,26 @@
 // A project in a folder that its colleagues share, read by a user who may read it but not write it, while its owner
 // has it closed and while the owner writes it.
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <qvx/project/com_db.h>
 #include <qvx/project/m_com.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <test_child.h>
-
-#include "weight_rows.h"
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <grp.h>
-#include <sys/stat.h>
 #include <cerrno>
-#include <unistd.h>
-
 #include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
+
+#include "weight_rows.h"
 
 namespace {
 
@@ -42,7 +41,9 @@ bool wait_for(const QString& path) {
     return QFile::exists(path);
 }
 
-void tell(const QString& path) { QFile(path).open(QIODevice::WriteOnly); }
+void tell(const QString& path) {
+    QFile(path).open(QIODevice::WriteOnly);
+}
 
 QByteArray file_bytes(const QString& path) {
     QFile file(path);
@@ -54,7 +55,7 @@ int rows_read(QVX_CProjectDB& database) {
     std::vector<QVX_CRCData> rows;
     const int list = database.getKOLTID(database.getDwgId("a"), "list");
     return list > 0 && database.getRCDataArray(list, QVX_CRCData::RCBarSteel, rows) ? static_cast<int>(rows.size())
-                                                                                       : -1;
+                                                                                    : -1;
 }
 
 /// Adds a weight row to the steel list "list" of `database`.
@@ -67,10 +68,11 @@ bool write_row(QVX_CProjectDB& database) {
 int stop_half_way(const QString& path) {
     sqlite3* file = nullptr;
     if (sqlite3_open(QFile::encodeName(path).constData(), &file) != SQLITE_OK ||
-        sqlite3_exec(file,
-                     "CREATE TABLE t (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
-                     "INSERT INTO t SELECT i FROM n; PRAGMA cache_size = 2; BEGIN; UPDATE t SET x = -1;",
-                     nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_exec(
+            file,
+            "CREATE TABLE t (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+            "INSERT INTO t SELECT i FROM n; PRAGMA cache_size = 2; BEGIN; UPDATE t SET x = -1;",
+            nullptr, nullptr, nullptr) != SQLITE_OK) {
         return 107;
     }
     _exit(QFile::exists(path + "-journal") ? 0 : 108);
@@ -93,7 +95,8 @@ int work_of_the_child(const std::string& role, const QString& path, const QStrin
     if (role == "sum") {  // what the generic table reads of it
         QVX_C_M_TableCOMDB table;
         int changed = 0;
-        if (table.openSQL(path, "SELECT sum(x = -1) FROM t") != 0) return 50;
+        if (table.openSQL(path, "SELECT sum(x = -1) FROM t") != 0)
+            return 50;
         return table.getValue(0, 0, &changed) == 0 && changed == 0 ? 51 : 52;
     }
     auto database = new_database();
@@ -154,7 +157,8 @@ class ProjectReaders : public ::testing::Test {
     QStringList readers_files() const {
         QStringList found;
         for (const QFileInfo& file : QDir(shared.path()).entryInfoList(QDir::Files | QDir::Hidden)) {
-            if (file.ownerId() == reader) found << file.fileName();
+            if (file.ownerId() == reader)
+                found << file.fileName();
         }
         return found;
     }
@@ -205,8 +209,8 @@ TEST_F(ProjectReaders, AReaderThroughALinkReadsTheCommitsBesideTheFileItLeadsTo)
     ASSERT_TRUE(QFile::link(path, link));
     const pid_t holding = start("hold");
     ASSERT_TRUE(wait_for(control() + "/held"));
-    const pid_t reading = qvx::testing::start_child({"read", link.toStdString(), control().toStdString(),
-                                                     std::to_string(reader)});
+    const pid_t reading =
+        qvx::testing::start_child({"read", link.toStdString(), control().toStdString(), std::to_string(reader)});
     ASSERT_TRUE(wait_for(control() + "/opened"));
     tell(control() + "/release");
     EXPECT_EQ(qvx::testing::exit_code_of(holding, "the owner"), 0);
@@ -233,13 +237,12 @@ TEST_F(ProjectReaders, AnOwnerInAFolderItMayNotWriteReadsTheProjectAndWritesNoth
 // which cannot undo the change without writing; it never reads the half-written rows.
 TEST_F(ProjectReaders, AReaderOfAFileAWriterLeftHalfChangedReadsNoneOfTheChange) {
     const QString other = shared.filePath("other.db");
-    ASSERT_EQ(qvx::testing::exit_code_of(
-                  qvx::testing::start_child({"stop writing", other.toStdString(), control().toStdString(),
-                                             std::to_string(owner)}),
-                  "the writer"),
+    ASSERT_EQ(qvx::testing::exit_code_of(qvx::testing::start_child({"stop writing", other.toStdString(),
+                                                                    control().toStdString(), std::to_string(owner)}),
+                                         "the writer"),
               0);
-    EXPECT_EQ(qvx::testing::exit_code_of(qvx::testing::start_child({"sum", other.toStdString(),
-                                                                     control().toStdString(), std::to_string(reader)}),
+    EXPECT_EQ(qvx::testing::exit_code_of(qvx::testing::start_child({"sum", other.toStdString(), control().toStdString(),
+                                                                    std::to_string(reader)}),
                                          "the reader"),
               50);
 }

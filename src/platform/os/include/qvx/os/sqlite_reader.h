@@ -60,10 +60,10 @@ inline constexpr std::uint64_t largest_sqlite_snapshot = std::uint64_t{1} << 30;
 
 /// What `sqlite_snapshot` found.
 enum class SnapshotResult {
-    taken,        ///< the bytes are one state of the file, every commit in it
-    in_use,       ///< a "-wal" beside it holds commits the file lacks, or the file changed while it was read
-    unreadable,   ///< the file cannot be read
-    too_large,    ///< the file holds more than `largest_sqlite_snapshot` bytes
+    taken,       ///< the bytes are one state of the file, every commit in it
+    in_use,      ///< a "-wal" beside it holds commits the file lacks, or the file changed while it was read
+    unreadable,  ///< the file cannot be read
+    too_large,   ///< the file holds more than `largest_sqlite_snapshot` bytes
 };
 
 /// The bytes of the SQLite file `database` where no "-wal" holding frames lies beside it, so that the file holds
