@@ -8,7 +8,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -328,18 +327,14 @@ void DatabaseFile::open(const QString& path, int flags) {
 
 void DatabaseFile::open_copy(const QString& path, std::string bytes) {
     sqlite3* database = connect(path, ":memory:", SQLITE_OPEN_READWRITE);
-    const auto size = static_cast<sqlite3_int64>(bytes.size());
-    auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size() + 1));
-    if (copy == nullptr) {
-        sqlite3_close_v2(database);
-        throw ServerError(failed_call, QStringLiteral("\"%1\" is too large to be read.").arg(path));
-    }
-    std::copy(bytes.begin(), bytes.end(), copy);
-    // SQLite frees the copy with the connection, also where it refuses it.
-    if (sqlite3_deserialize(database, "main", copy, size, size,
-                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {
+    // Read where it lies, never grown or freed by SQLite; kept until the connection is closed.
+    copy_ = std::move(bytes);
+    const auto size = static_cast<sqlite3_int64>(copy_.size());
+    if (sqlite3_deserialize(database, "main", reinterpret_cast<unsigned char*>(copy_.data()), size, size,
+                            SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {
         const QString reason = QString::fromUtf8(sqlite3_errmsg(database));
         sqlite3_close_v2(database);
+        copy_ = {};
         throw ServerError(failed_call, QStringLiteral("\"%1\" is no readable database: %2").arg(path, reason));
     }
     adopt(path, database);
@@ -402,6 +397,7 @@ void DatabaseFile::close() {
     const QString name = QString::fromUtf8(sqlite3_db_filename(database_, "main"));
     sqlite3_close_v2(database_);
     database_ = nullptr;
+    copy_ = {};
     if (!kept) {
         const QString wal = name + QStringLiteral("-wal");
         std::error_code unknown;

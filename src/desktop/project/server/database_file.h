@@ -126,6 +126,7 @@ class DatabaseFile {
     bool in_transaction_ = false;
     WriteMark begun_at_;
     qvx::os::SqliteFile opened_file_;
+    std::string copy_;  // the bytes a connection over a copy of the file reads
     std::map<std::string, std::unique_ptr<store::Statement>> statements_;
 };
 
