@@ -1,5 +1,7 @@
 #include "sqlite.h"
 
+#include <qvx/os/sqlite_header.h>
+
 #include <string>
 
 namespace qvx::q::sqlite {
@@ -10,13 +12,7 @@ namespace {
                   connection ? sqlite3_extended_errcode(connection) : SQLITE_NOMEM);
 }
 
-// SQLite's file header: the file format's write and read versions, 1 for a rollback journal and 2 for WAL, and the
-// big-endian change counter.
-constexpr int header_write_version = 18;
-constexpr int header_read_version = 19;
-constexpr int header_change_counter = 24;
-constexpr int header_bytes_read = header_change_counter + 4;
-constexpr unsigned char rollback_journal_version = 1;
+constexpr std::size_t header_bytes_read = qvx::os::sqlite_header::change_counter + 4;
 
 }  // namespace
 
@@ -28,11 +24,11 @@ std::optional<std::uint32_t> file_change_counter(sqlite3* connection) {
     }
     unsigned char header[header_bytes_read];
     if (file->pMethods->xRead(file, header, header_bytes_read, 0) != SQLITE_OK ||
-        header[header_write_version] != rollback_journal_version ||
-        header[header_read_version] != rollback_journal_version) {
+        header[qvx::os::sqlite_header::write_version] != qvx::os::sqlite_header::rollback_journal ||
+        header[qvx::os::sqlite_header::read_version] != qvx::os::sqlite_header::rollback_journal) {
         return std::nullopt;
     }
-    const unsigned char* counter = header + header_change_counter;
+    const unsigned char* counter = header + qvx::os::sqlite_header::change_counter;
     return static_cast<std::uint32_t>(counter[0]) << 24 | static_cast<std::uint32_t>(counter[1]) << 16 |
            static_cast<std::uint32_t>(counter[2]) << 8 | static_cast<std::uint32_t>(counter[3]);
 }

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <qvx/os/read_file.h>
+#include <qvx/os/sqlite_header.h>
 #include <qvx/os/sqlite_reader.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,12 +12,6 @@
 
 namespace qvx::os {
 namespace {
-
-/// Where SQLite's file header keeps the file format's write and read versions: 1 for a rollback journal, 2 for WAL.
-constexpr std::size_t header_write_version = 18;
-constexpr std::size_t header_read_version = 19;
-constexpr char rollback_journal_version = 1;
-constexpr char wal_version = 2;
 
 /// What tells that a file was written: which file lies at the name, its size, and its times of change.
 struct FileState {
@@ -51,9 +46,9 @@ bool may_write_file(const std::string& path) {
 
 bool sqlite_file_in_wal_mode(const std::string& database) {
     std::ifstream file(database, std::ios::binary);
-    char header[header_read_version + 1] = {};
-    return file.read(header, sizeof header) && header[header_write_version] == wal_version &&
-           header[header_read_version] == wal_version;
+    char header[sqlite_header::read_version + 1] = {};
+    return file.read(header, sizeof header) && header[sqlite_header::write_version] == sqlite_header::wal &&
+           header[sqlite_header::read_version] == sqlite_header::wal;
 }
 
 bool sqlite_file_writable(const std::string& database) {
@@ -132,9 +127,9 @@ SnapshotResult sqlite_snapshot(const std::string& database, std::string& bytes) 
     if (!after || !after->same_as(*before) || sqlite_companions(database).wal_size > 0) {
         return SnapshotResult::in_use;
     }
-    if (read->size() > header_read_version) {
-        (*read)[header_write_version] = rollback_journal_version;
-        (*read)[header_read_version] = rollback_journal_version;
+    if (read->size() > sqlite_header::read_version) {
+        (*read)[sqlite_header::write_version] = sqlite_header::rollback_journal;
+        (*read)[sqlite_header::read_version] = sqlite_header::rollback_journal;
     }
     bytes = std::move(*read);
     return SnapshotResult::taken;
