@@ -134,16 +134,38 @@ std::vector<QString> drawn_picture_sources(const QByteArray& drawing, const QStr
     return sources;
 }
 
-// The bytes of a picture that a drawing names into `bytes`, empty where no file has its name; refused where the
-// file named is no plain file or holds more than such a picture takes. A drawing reader reads any file or pipe named.
+// Whether a picture reader given `name` opens that file: it exists, is no folder and may be read.
+bool opens(const QString& name) {
+    const QFileInfo file(name);
+    return file.exists() && !file.isDir() && file.isReadable();
+}
+
+// The file a drawing reader opens for the picture named `name`, empty for none. Where no file of that name opens, the
+// picture reader tries the name with each suffix of a picture kind added, so "logo" shows "logo.png", and a folder
+// "logo" beside it does too.
+QString drawn_file(const QString& name) {
+    if (name.isEmpty() || opens(name)) {
+        return name;
+    }
+    for (const QByteArray& suffix : QImageReader::supportedImageFormats()) {
+        const QString suffixed = name + QLatin1Char('.') + QString::fromLatin1(suffix);
+        if (opens(suffixed)) {
+            return suffixed;
+        }
+    }
+    return {};
+}
+
+// The bytes of a picture that a drawing shows from its data or from the file `source` into `bytes`, empty where no
+// file has its name; refused where the file is no plain file or holds more than such a picture takes. A drawing
+// reader reads any file or pipe named.
 QVX_QT_PictureRefusal drawn_picture_bytes(const QString& source, qint64 largest_pixels, QByteArray& bytes) {
     if (is_data_source(source)) {
         const int data_at = source.lastIndexOf(QLatin1String("base64,"));
         bytes = data_at < 0 ? QByteArray() : QByteArray::fromBase64(source.mid(data_at + 7).toLatin1());
         return QVX_QT_PictureRefusal::none;
     }
-    const QFileInfo named(source);
-    if (!named.exists() || named.isDir()) {
+    if (source.isEmpty()) {
         return QVX_QT_PictureRefusal::none;  // the drawing shows nothing there
     }
     QFile file;
@@ -162,7 +184,8 @@ QVX_QT_PictureRefusal drawn_picture_bytes(const QString& source, qint64 largest_
 QVX_QT_PictureRefusal examine_drawn_pictures(const QByteArray& drawing, qint64& largest_pixels, int depth,
                                              const QString& folder) {
     constexpr int deepest = 4;  // drawings showing drawings, a few levels deep at most
-    for (const QString& source : drawn_picture_sources(drawing, folder)) {
+    for (const QString& named : drawn_picture_sources(drawing, folder)) {
+        const QString source = is_data_source(named) ? named : drawn_file(named);
         if (depth >= deepest) {
             return QVX_QT_PictureRefusal::noPicture;
         }

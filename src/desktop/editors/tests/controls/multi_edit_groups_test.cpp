@@ -4,7 +4,9 @@
 #include <qvx/editors/multi_edit_choices.h>
 #include <qvx/editors/pictures.h>
 #include <qvx/environment/environment.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <QApplication>
@@ -431,8 +433,9 @@ QByteArray icns_holding(const QByteArray& png) {
 // 30000 four. A compressed drawing of 1.5 megabytes unpacked past two gigabytes and ended the program, and one
 // packed twice still did. A drawing of 30 by 20 points showing a picture of 9000 by 9000, from its data, another
 // drawing or a file, decoded that whole, and so did one showing five of 4000 by 4000, together past the limit, one
-// naming it with blanks around, and one showing a drawing file that names it from the folder it lies in. Sizes of
-// 32 bits overflowed their product. Sound ones load.
+// naming it with blanks around, one showing a drawing file that names it from the folder it lies in, and one naming it
+// without its suffix or by a folder beside it, as the drawing's reader then adds the suffix. Sizes of 32 bits
+// overflowed their product. Sound ones load.
 TEST(Pictures, AFileWhoseRowsOrInnerPictureClaimTooManyPixelsIsNoPicture) {
     QTemporaryDir folder;
     const QByteArray huge_png = black_png(9000, 9000);
@@ -461,6 +464,10 @@ TEST(Pictures, AFileWhoseRowsOrInnerPictureClaimTooManyPixelsIsNoPicture) {
         {"beside/huge.png", huge_png, QSize()},
         {"showing a drawing beside.svg",
          svg_showing(QFile::encodeName(folder.filePath("beside/showing its neighbour.svg"))), QSize()},
+        {"showing a name without its suffix.svg", svg_showing(QFile::encodeName(folder.filePath("huge"))), QSize()},
+        {"showing a folder beside a picture of its name.svg", svg_showing(QFile::encodeName(folder.filePath("album"))),
+         QSize()},
+        {"album.png", huge_png, QSize()},
         {"huge.png", huge_png, QSize()},
         {"sound top-down.bmp", top_down_blue_bmp(6, 4, 4), QSize(6, 4)},
         {"sound inner.ico", ico_holding(black_png(5, 7)), QSize(5, 7)},
@@ -470,10 +477,13 @@ TEST(Pictures, AFileWhoseRowsOrInnerPictureClaimTooManyPixelsIsNoPicture) {
         {"sound showing data.svg", svg_showing(png_data_url(black_png(5, 7)), 3), QSize(30, 20)},
         {"sound showing one large.svg", svg_showing(png_data_url(black_png(4000, 4000))), QSize(30, 20)},
         {"sound showing a file.svg", svg_showing(QFile::encodeName(folder.filePath("sound.png"))), QSize(30, 20)},
+        {"sound showing a name without its suffix.svg", svg_showing(QFile::encodeName(folder.filePath("sound"))),
+         QSize(30, 20)},
         {"sound showing no file.svg", svg_showing(QFile::encodeName(folder.filePath("missing.png"))), QSize(30, 20)},
         {"sound.png", black_png(5, 7), QSize(5, 7)},
     };
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("beside")));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("album")));
     for (const auto& file : files) {
         QFile written(folder.filePath(std::get<0>(file)));
         ASSERT_TRUE(written.open(QIODevice::WriteOnly));
@@ -499,20 +509,24 @@ TEST(Pictures, APipeUnderAPicturesNameIsNoPicture) {
     ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
     std::atomic<bool> done{false};
     std::atomic<bool> released{false};
-    // Only so that a reader waiting for a writer ends the test rather than hanging it.
+    // Only so that a reader waiting for a writer ends the test rather than hanging it: after a while, each reader
+    // waiting is given a writer that ends at once, without waiting for a reader itself.
     std::thread release([&] {
-        for (int waited = 0; waited < 300 && !done; ++waited) {
+        for (int waited = 0; !done; ++waited) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        if (!done) {
-            released = true;
-            QFile writer(QFile::decodeName(pipe));
-            writer.open(QIODevice::WriteOnly);
+            if (waited < 300 || done) {
+                continue;
+            }
+            const int writer = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) {
+                released = true;
+                ::close(writer);
+            }
         }
     });
     const auto picture = Pixmap::create(QFile::decodeName(pipe).toStdWString());
     // Drawings showing the pipe as their picture, which the drawing's reader would open: by its whole name, with
-    // blanks around it, and from a drawing file beside it that names it from there.
+    // blanks around it, without its suffix, and from a drawing file beside it that names it from there.
     const auto drawn = [&folder](const QString& name, const QByteArray& source) {
         QFile drawing(folder.filePath(name));
         EXPECT_TRUE(drawing.open(QIODevice::WriteOnly));
@@ -522,6 +536,8 @@ TEST(Pictures, APipeUnderAPicturesNameIsNoPicture) {
     };
     const auto shown = drawn(QStringLiteral("showing a pipe.svg"), pipe);
     const auto shown_with_blanks = drawn(QStringLiteral("showing a pipe with blanks.svg"), " " + pipe + "\n");
+    const auto shown_without_suffix =
+        drawn(QStringLiteral("showing a pipe without its suffix.svg"), QFile::encodeName(folder.filePath("waiting")));
     drawn(QStringLiteral("beside a pipe.svg"), "waiting.png");
     const auto shown_from_beside = drawn(QStringLiteral("showing a drawing beside a pipe.svg"),
                                          QFile::encodeName(folder.filePath("beside a pipe.svg")));
@@ -531,6 +547,7 @@ TEST(Pictures, APipeUnderAPicturesNameIsNoPicture) {
     EXPECT_EQ(picture, nullptr);
     EXPECT_EQ(shown, nullptr);
     EXPECT_EQ(shown_with_blanks, nullptr);
+    EXPECT_EQ(shown_without_suffix, nullptr);
     EXPECT_EQ(shown_from_beside, nullptr);
 }
 
