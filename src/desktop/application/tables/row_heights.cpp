@@ -4,7 +4,7 @@
 
 bool RowMeasure::operator==(const RowMeasure& other) const {
     return word_wrap == other.word_wrap && grid == other.grid && delegate == other.delegate &&
-           icon_size == other.icon_size && font == other.font && style == other.style &&
+           column_delegates == other.column_delegates && icon_size == other.icon_size && font == other.font && style == other.style &&
            style_sheet == other.style_sheet && application_style_sheet == other.application_style_sheet;
 }
 

@@ -17,6 +17,8 @@ struct RowMeasure {
     bool word_wrap = true;
     bool grid = true;
     const QAbstractItemDelegate* delegate = nullptr;
+    /// The delegate of each column, null where the column has none of its own.
+    std::vector<const QAbstractItemDelegate*> column_delegates;
     QSize icon_size;
     QFont font;
     const QStyle* style = nullptr;

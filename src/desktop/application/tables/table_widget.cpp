@@ -40,16 +40,24 @@ bool apply_small_font(QWidget& widget) {
     return true;
 }
 
-// What sizes every row beside its cells, and changes without a signal: word wrap, the grid line, the delegate, the
-// icon size, the font and the style sheets.
+// What sizes every row beside its cells, and changes without a signal: word wrap, the grid line, the delegates of the
+// table and of its columns, the icon size, the font and the style sheets.
 RowMeasure row_measure(const QTableWidget& table) {
     const auto* app = qobject_cast<const QApplication*>(QCoreApplication::instance());
-    return {table.wordWrap(), table.showGrid(), table.itemDelegate(), table.iconSize(),
-            table.font(),     table.style(),    table.styleSheet(),   app != nullptr ? app->styleSheet() : QString()};
+    std::vector<const QAbstractItemDelegate*> column_delegates;
+    for (int column = 0; column < table.columnCount(); ++column)
+        column_delegates.push_back(table.itemDelegateForColumn(column));
+    return {table.wordWrap(), table.showGrid(), table.itemDelegate(), std::move(column_delegates),
+            table.iconSize(), table.font(),     table.style(),        table.styleSheet(),
+            app != nullptr ? app->styleSheet() : QString()};
 }
 
-// A cell widget's height is its own and may change at any time; a row holding one is measured each time.
-bool holds_cell_widget(const QTableWidget& table, int row) {
+// A row is measured each time where it has a delegate of its own, which may be set or taken away without a signal, or
+// holds a cell widget, whose height is its own and may change at any time. The heights kept are those of rows without
+// either.
+bool measured_each_time(const QTableWidget& table, int row) {
+    if (table.itemDelegateForRow(row) != nullptr)
+        return true;
     if (table.viewport()->children().isEmpty())
         return false;
     for (int column = 0; column < table.columnCount(); ++column) {
@@ -145,7 +153,7 @@ void QVX_QT_TableWidget::refit_rows_after_columns() {
 
 int QVX_QT_TableWidget::sizeHintForRow(int row) const {
     const auto measure = [this](int measured) { return QTableWidget::sizeHintForRow(measured); };
-    if (holds_cell_widget(*this, row))
+    if (measured_each_time(*this, row))
         return measure(row);
     RowMeasure now = row_measure(*this);
     if (now != d_->measured_with) {

@@ -436,6 +436,15 @@ struct CountingDelegate : QVX_QT_ItemDelegate {
     mutable int measured = 0;
 };
 
+// An item delegate whose cells are taller than the table's by a number of pixels.
+struct TallDelegate : QVX_QT_ItemDelegate {
+    TallDelegate(int extra, QObject* parent) : QVX_QT_ItemDelegate(parent), extra(extra) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QVX_QT_ItemDelegate::sizeHint(option, index) + QSize(0, extra);
+    }
+    int extra;
+};
+
 std::vector<int> row_heights(const QTableWidget& table) {
     std::vector<int> heights;
     for (int row = 0; row < table.rowCount(); ++row)
@@ -520,10 +529,14 @@ TEST(TableWidget, FitsEachRowToItsContentsMeasuringOnlyTheRowsThatChange) {
     }
 }
 
-// The row heights of a plain table of the same texts, columns, delegate, word wrap, grid, font and style sheet.
+// The row heights of a plain table of the same texts, columns, delegates, word wrap, grid, font and style sheet.
 std::vector<int> plain_row_heights(const QVX_QT_TableWidget& table) {
     QTableWidget plain(table.rowCount(), table.columnCount());
     plain.setItemDelegate(new QVX_QT_ItemDelegate(&plain));
+    for (int column = 0; column < table.columnCount(); ++column)
+        plain.setItemDelegateForColumn(column, table.itemDelegateForColumn(column));
+    for (int row = 0; row < table.rowCount(); ++row)
+        plain.setItemDelegateForRow(row, table.itemDelegateForRow(row));
     plain.setFont(table.font());
     plain.setWordWrap(table.wordWrap());
     plain.setShowGrid(table.showGrid());
@@ -543,8 +556,8 @@ std::vector<int> plain_row_heights(const QVX_QT_TableWidget& table) {
     return row_heights(plain);
 }
 
-// Rows sized to their contents follow what sizes them beside their cells: word wrap, the grid, a style sheet, a cell
-// widget removed or grown.
+// Rows sized to their contents follow what sizes them beside their cells: word wrap, the grid, a style sheet, a
+// delegate of a column or a row, a cell widget removed or grown.
 TEST(TableWidget, FitsItsRowsAnewWhereWhatSizesThemChangesBesideTheirCells) {
     QVX_QT_TableWidget table(4, 3, nullptr, "t");
     for (int row = 0; row < 4; ++row) {
@@ -569,6 +582,22 @@ TEST(TableWidget, FitsItsRowsAnewWhereWhatSizesThemChangesBesideTheirCells) {
         {"the grid hidden, and another row edited",
          [&] {
              table.setShowGrid(false);
+             edit_another_row();
+         }},
+        {"a taller delegate for a column, and another row edited",
+         [&] {
+             table.setItemDelegateForColumn(1, new TallDelegate(30, &table));
+             edit_another_row();
+         }},
+        {"a taller delegate for a row, and another row edited",
+         [&] {
+             table.setItemDelegateForRow(3, new TallDelegate(50, &table));
+             edit_another_row();
+         }},
+        {"the delegates taken away, and another row edited",
+         [&] {
+             table.setItemDelegateForColumn(1, nullptr);
+             table.setItemDelegateForRow(3, nullptr);
              edit_another_row();
          }},
         {"a tall cell widget given, removed, and another row edited",
