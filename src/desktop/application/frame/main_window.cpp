@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QUrl>
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "frame/closing.h"
@@ -306,7 +307,7 @@ QString QVX_QT_MainWindow::getFileName() {
 }
 
 // A document is found by its name, or else, where both exist, as the same file named through a link: a document of
-// that very name goes before one that shows the file under another name.
+// that very name goes before one that shows the file under another name, also one in other letters.
 QWidget* QVX_QT_MainWindow::openFile(const QString& fileName, int childId) {
     QVX_QT_MdiArea* area = getMdiArea();
     if (fileName.isEmpty() || area == nullptr) {
@@ -325,15 +326,19 @@ QWidget* QVX_QT_MainWindow::openFile(const QString& fileName, int childId) {
         });
         return found != documents.end() ? *found : nullptr;
     };
-    QVX_QT_MdiSubWindow* sub =
-        shown_as([&fileName](const QString& shown) { return qvx_qt_compareFileName(shown, fileName); });
-    if (sub == nullptr) {
-        sub = shown_as([&fileName](const QString& shown) { return qvx_qt_isSameFile(shown, fileName); });
+    // The very name, then one differing only in letter case that names no other file, then the same file by any name.
+    const std::function<bool(const QString&)> ways_of_naming[] = {
+        [&fileName](const QString& shown) { return shown == fileName; },
+        [&fileName](const QString& shown) { return qvx_qt_compareFileName(shown, fileName); },
+        [&fileName](const QString& shown) { return qvx_qt_isSameFile(shown, fileName); },
+    };
+    for (const auto& names : ways_of_naming) {
+        if (QVX_QT_MdiSubWindow* sub = shown_as(names)) {
+            getTaskBar()->activateTaskButton(sub);
+            return sub;
+        }
     }
-    if (sub != nullptr) {
-        getTaskBar()->activateTaskButton(sub);
-    }
-    return sub;
+    return nullptr;
 }
 
 void QVX_QT_MainWindow::handleMessage(const QString& message) {

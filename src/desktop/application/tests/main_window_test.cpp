@@ -263,8 +263,8 @@ TEST(MainWindow, FindsTheOpenFileThatALaterStartNamesThroughALink) {
     EXPECT_EQ(window.area->subWindowList().size(), 3);
 }
 
-// Where one file shows in two documents, one of its own name and one opened through a link, a later start finds the
-// document of the very name it gives, whichever was opened first.
+// Where one file shows in several documents, one of its own name and others opened through links, one of them named
+// in other letters, a later start finds the document of the very name it gives, whichever was opened first.
 TEST(MainWindow, FindsTheDocumentOfTheNameALaterStartGivesBeforeOneOfALinkToIt) {
     TestMainWindow window;
     window.show();
@@ -273,18 +273,23 @@ TEST(MainWindow, FindsTheDocumentOfTheNameALaterStartGivesBeforeOneOfALinkToIt) 
     const QDir root(folder.path());
     ASSERT_TRUE(QFile(root.filePath("Beam.dat")).open(QIODevice::WriteOnly));
     ASSERT_TRUE(QFile::link(root.filePath("Beam.dat"), root.filePath("link.dat")));
+    ASSERT_TRUE(QFile::link(root.filePath("Beam.dat"), root.filePath("BEAM.dat")));
     const qvx::testing::Opened through_link = open_document(window, 1, root.filePath("link.dat"));
+    const qvx::testing::Opened through_capitals = open_document(window, 1, root.filePath("BEAM.dat"));
     const qvx::testing::Opened named = open_document(window, 1, root.filePath("Beam.dat"));
     const qvx::testing::Opened sketch = open_document(window, 2, root.filePath("b.sketch"));
     const struct {
         QString named;
         QVX_QT_MdiSubWindow* found;
-    } starts[] = {{"Beam.dat", named.sub}, {"./Beam.dat", named.sub}, {"link.dat", through_link.sub}};
+    } starts[] = {{"Beam.dat", named.sub},
+                  {"./Beam.dat", named.sub},
+                  {"link.dat", through_link.sub},
+                  {"BEAM.dat", through_capitals.sub}};
     for (const auto& start : starts) {
         SCOPED_TRACE(start.named.toStdString());
         EXPECT_EQ(found_by_a_later_start(window, sketch.sub, start.named, root.path()), start.found);
     }
-    EXPECT_EQ(window.area->subWindowList().size(), 3);
+    EXPECT_EQ(window.area->subWindowList().size(), 4);
 }
 
 TEST(MainWindow, OpensTheFilesDroppedOnIt) {
