@@ -2,23 +2,27 @@
 // The measured content height of each row of a table, kept until something that sizes the row changes, so that a
 // header sizing its rows to their contents measures only the rows that came or changed since it last did.
 
+#include <QAbstractItemDelegate>
 #include <QFont>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <functional>
 #include <optional>
 #include <vector>
 
-class QAbstractItemDelegate;
 class QStyle;
 
-/// What sizes every row of a table beside its cells; the heights kept hold while it stays the same.
+/// What sizes every row of a table beside its cells; the heights kept hold while it stays the same. A delegate kept
+/// reads as null once deleted, so that one made later at its place in memory counts as another.
 struct RowMeasure {
+    using Delegate = QPointer<const QAbstractItemDelegate>;
+
     bool word_wrap = true;
     bool grid = true;
-    const QAbstractItemDelegate* delegate = nullptr;
+    Delegate delegate;
     /// The delegate of each column, null where the column has none of its own.
-    std::vector<const QAbstractItemDelegate*> column_delegates;
+    std::vector<Delegate> column_delegates;
     QSize icon_size;
     QFont font;
     const QStyle* style = nullptr;

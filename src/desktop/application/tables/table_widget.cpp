@@ -44,7 +44,7 @@ bool apply_small_font(QWidget& widget) {
 // table and of its columns, the icon size, the font and the style sheets.
 RowMeasure row_measure(const QTableWidget& table) {
     const auto* app = qobject_cast<const QApplication*>(QCoreApplication::instance());
-    std::vector<const QAbstractItemDelegate*> column_delegates;
+    std::vector<RowMeasure::Delegate> column_delegates;
     for (int column = 0; column < table.columnCount(); ++column)
         column_delegates.push_back(table.itemDelegateForColumn(column));
     return {table.wordWrap(), table.showGrid(), table.itemDelegate(), std::move(column_delegates),

@@ -23,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
+#include <new>
 
 namespace {
 
@@ -532,7 +533,7 @@ TEST(TableWidget, FitsEachRowToItsContentsMeasuringOnlyTheRowsThatChange) {
 // The row heights of a plain table of the same texts, columns, delegates, word wrap, grid, font and style sheet.
 std::vector<int> plain_row_heights(const QVX_QT_TableWidget& table) {
     QTableWidget plain(table.rowCount(), table.columnCount());
-    plain.setItemDelegate(new QVX_QT_ItemDelegate(&plain));
+    plain.setItemDelegate(table.itemDelegate());
     for (int column = 0; column < table.columnCount(); ++column)
         plain.setItemDelegateForColumn(column, table.itemDelegateForColumn(column));
     for (int row = 0; row < table.rowCount(); ++row)
@@ -557,7 +558,7 @@ std::vector<int> plain_row_heights(const QVX_QT_TableWidget& table) {
 }
 
 // Rows sized to their contents follow what sizes them beside their cells: word wrap, the grid, a style sheet, a
-// delegate of a column or a row, a cell widget removed or grown.
+// delegate of the table, of a column or of a row, a cell widget removed or grown.
 TEST(TableWidget, FitsItsRowsAnewWhereWhatSizesThemChangesBesideTheirCells) {
     QVX_QT_TableWidget table(4, 3, nullptr, "t");
     for (int row = 0; row < 4; ++row) {
@@ -571,6 +572,8 @@ TEST(TableWidget, FitsItsRowsAnewWhereWhatSizesThemChangesBesideTheirCells) {
     ASSERT_TRUE(qvx::testing::exposed(&table));
     QApplication::processEvents();
     const auto edit_another_row = [&table] { table.item(0, 2)->setText(table.item(0, 2)->text() + "x"); };
+    // Where a delegate deleted is followed by a new one at the same place in memory, as the allocator does.
+    alignas(TallDelegate) unsigned char place[sizeof(TallDelegate)];
     const struct {
         const char* change;
         std::function<void()> make;
@@ -600,6 +603,15 @@ TEST(TableWidget, FitsItsRowsAnewWhereWhatSizesThemChangesBesideTheirCells) {
              table.setItemDelegateForRow(3, nullptr);
              edit_another_row();
          }},
+        {"the table's delegate deleted and a taller one made in its place, and another row edited",
+         [&] {
+             table.setItemDelegate(new (place) TallDelegate(0, nullptr));
+             edit_another_row();
+             QApplication::processEvents();
+             table.itemDelegate()->~QAbstractItemDelegate();
+             table.setItemDelegate(new (place) TallDelegate(20, nullptr));
+             edit_another_row();
+         }},
         {"a tall cell widget given, removed, and another row edited",
          [&] {
              table.setCellWidget(2, 0, new QLabel("a\nb\nc\nd"));
@@ -616,6 +628,8 @@ TEST(TableWidget, FitsItsRowsAnewWhereWhatSizesThemChangesBesideTheirCells) {
         QApplication::processEvents();
         EXPECT_EQ(row_heights(table), plain_row_heights(table));
     }
+    table.itemDelegate()->~QAbstractItemDelegate();
+    table.setItemDelegate(new QVX_QT_ItemDelegate(&table));
     auto* label = new QLabel("x");
     table.setCellWidget(3, 0, label);
     QApplication::processEvents();
