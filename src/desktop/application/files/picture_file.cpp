@@ -210,6 +210,18 @@ QVX_QT_PictureRefusal examine_drawn_pictures(const QByteArray& drawing, qint64& 
     return QVX_QT_PictureRefusal::none;
 }
 
+// Whether a picture reader given `bytes` as of the kind `format` reads a drawing: where the kind names one in any
+// letters, packed or not, and where it names none or another the reader does not know, from the bytes themselves.
+bool read_as_drawing(QByteArray& bytes, const QByteArray& format) {
+    const QByteArray kind = format.toLower();
+    if (kind == "svg" || kind == "svgz") {
+        return true;
+    }
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader::imageFormat(&buffer) == "svg";
+}
+
 // Why the picture in `bytes`, of the kind `format` names first, may not be decoded, or none. A packed drawing is
 // unpacked into `bytes` and `format` then names its kind; one packed twice is no picture, as a drawing reader
 // unpacks once more whatever the size. The pictures a drawing shows take their pixels from `largest_pixels`; `folder`
@@ -231,7 +243,7 @@ QVX_QT_PictureRefusal examine(QByteArray& bytes, QByteArray& format, qint64& lar
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     // A drawing's size is known only once it is read, and with it the pictures it shows.
-    if (reader.format() == "svg") {
+    if (read_as_drawing(bytes, format)) {
         const QVX_QT_PictureRefusal refusal = examine_drawn_pictures(bytes, largest_pixels, depth, folder);
         if (refusal != QVX_QT_PictureRefusal::none) {
             return refusal;

@@ -434,8 +434,9 @@ QByteArray icns_holding(const QByteArray& png) {
 // packed twice still did. A drawing of 30 by 20 points showing a picture of 9000 by 9000, from its data, another
 // drawing or a file, decoded that whole, and so did one showing five of 4000 by 4000, together past the limit, one
 // naming it with blanks around, one showing a drawing file that names it from the folder it lies in, and one naming it
-// without its suffix or by a folder beside it, as the drawing's reader then adds the suffix. Sizes of 32 bits
-// overflowed their product. Sound ones load.
+// without its suffix or by a folder beside it, as the drawing's reader then adds the suffix; also drawings whose
+// names gave their kind in capitals, as packed, or as another kind. Sizes of 32 bits overflowed their product. Sound
+// ones load.
 TEST(Pictures, AFileWhoseRowsOrInnerPictureClaimTooManyPixelsIsNoPicture) {
     QTemporaryDir folder;
     const QByteArray huge_png = black_png(9000, 9000);
@@ -464,6 +465,9 @@ TEST(Pictures, AFileWhoseRowsOrInnerPictureClaimTooManyPixelsIsNoPicture) {
         {"beside/huge.png", huge_png, QSize()},
         {"showing a drawing beside.svg",
          svg_showing(QFile::encodeName(folder.filePath("beside/showing its neighbour.svg"))), QSize()},
+        {"showing a file in capitals.SVG", svg_showing(QFile::encodeName(folder.filePath("huge.png"))), QSize()},
+        {"unpacked showing a file.svgz", svg_showing(QFile::encodeName(folder.filePath("huge.png"))), QSize()},
+        {"showing a file.txt", svg_showing(QFile::encodeName(folder.filePath("huge.png"))), QSize()},
         {"showing a name without its suffix.svg", svg_showing(QFile::encodeName(folder.filePath("huge"))), QSize()},
         {"showing a folder beside a picture of its name.svg", svg_showing(QFile::encodeName(folder.filePath("album"))),
          QSize()},
