@@ -8,8 +8,11 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace qvx::store {
 namespace {
@@ -55,6 +58,17 @@ bool something_is_there(const std::string& file_name) {
     return fs::status(file_name).type() != fs::file_type::not_found;
 }
 
+// The files that the project files of this process hold open, whatever store opened them.
+struct HeldFiles {
+    std::mutex mutex;
+    std::map<const ProjectFile*, std::pair<FileIdentity, std::string>> files;
+};
+
+HeldFiles& held_files() {
+    static HeldFiles held;
+    return held;
+}
+
 }  // namespace
 
 ProjectFile::ProjectFile(const std::string& file_name, std::size_t timeout_seconds)
@@ -70,6 +84,27 @@ ProjectFile::ProjectFile(const std::string& file_name, std::size_t timeout_secon
     const char* held = sqlite3_db_filename(handle_, "main");
     held_name_ = held != nullptr && *held != '\0' ? held : file_name;
     opened_ = file_identity(held_name_);
+    if (opened_) {
+        HeldFiles& held = held_files();
+        const std::lock_guard lock(held.mutex);
+        held.files.emplace(this, std::make_pair(*opened_, held_name_));
+    }
+}
+
+std::optional<std::string> held_project_file(const std::string& name) {
+    const std::optional<FileIdentity> file = file_identity(name);
+    if (!file) {
+        return std::nullopt;
+    }
+    HeldFiles& held = held_files();
+    const std::lock_guard lock(held.mutex);
+    for (const auto& entry : held.files) {
+        const auto& [identity, held_name] = entry.second;
+        if (identity == *file) {
+            return held_name;
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<FileIdentity> file_identity(const std::string& name) {
@@ -97,6 +132,10 @@ void ProjectFile::check_readable(const std::string& file_name) const {
     }
 }
 
-ProjectFile::~ProjectFile() = default;
+ProjectFile::~ProjectFile() {
+    HeldFiles& held = held_files();
+    const std::lock_guard lock(held.mutex);
+    held.files.erase(this);
+}
 
 }  // namespace qvx::store

@@ -1,5 +1,7 @@
 #include "quorvex/cad_project/open_project_files.h"
 
+#include <qvx/store/project_file.h>
+
 #include <stdexcept>
 #include <system_error>
 
@@ -16,6 +18,11 @@ void refuse_open_project_file(const std::filesystem::path& output) {
             throw std::runtime_error("The output " + output.string() + " is the file of the open project " +
                                      project.filename);
         }
+    }
+    // The stores of this process hold their files open under whatever names they bear since, as the manager's
+    // list does not tell: an FEA project, a table store database, a project whose folder was renamed.
+    if (const std::optional<std::string> held = qvx::store::held_project_file(output.string())) {
+        throw std::runtime_error("The output " + output.string() + " is the file of the open project " + *held);
     }
 }
 

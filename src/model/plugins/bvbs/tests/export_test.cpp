@@ -13,7 +13,9 @@
 
 #include "bar_shapes.h"
 #include "bvbs_services.h"
+#include "database_services.h"
 #include "failure_of.h"
+#include "fea_services_services.h"
 #include "model_server.h"
 
 namespace quorvex::model::cad {
@@ -417,6 +419,53 @@ TEST_F(BvbsExport, RefusesTheFileALinkLedToOnceTheLinkIsPutElsewhere) {
         EXPECT_EQ(cad_store_test::sqlite3_output(file, "select count(*) from rebar"), "0\n");
     }
     BvbsComm::SyncClient().create(request(folder / "moved_link.db"));
+    EXPECT_THAT(file_text(folder / "elsewhere.bvbs"), testing::StartsWith("BF2D@"));
+}
+
+// Every store of the server keeps its files open under whatever name they bear later, and an export written over one
+// of them put a text in place of a database the store went on writing to unseen: an FEA project, a table store
+// database, and a CAD project whose folder was renamed or whose chain of links was put elsewhere are refused as
+// outputs however they are named, and each file stays the database it was.
+TEST_F(BvbsExport, RefusesTheFileOfAnyOpenStoreUnderAnyName) {
+    add_bars({bar(new_revision(), "1", steel.id)});
+    const std::filesystem::path fea = folder / "fea.db";
+    quorvex::model::OpenProjectRequest fea_request;
+    fea_request.filename = fea.string();
+    quorvex::model::fea::ProjectManagerComm::SyncClient().open(fea_request);
+    const std::filesystem::path tables = folder / "tables.db";
+    quorvex::model::db::Open table_request;
+    table_request.uri = tables.string();
+    quorvex::model::db::DatabaseComm::SyncClient().open(table_request);
+    std::filesystem::create_directory(folder / "old");
+    open_project_file(folder / "old" / "cad.db");
+    std::filesystem::rename(folder / "old", folder / "new");
+    const std::filesystem::path chained = folder / "chained.db";
+    std::filesystem::create_symlink(chained, folder / "second_link");
+    std::filesystem::create_symlink(folder / "second_link", folder / "first_link.db");
+    open_project_file(folder / "first_link.db");
+    std::filesystem::remove(folder / "second_link");
+    std::filesystem::create_symlink(folder / "elsewhere.bvbs", folder / "second_link");
+    std::filesystem::create_hard_link(fea, folder / "fea_hard.bvbs");
+    std::filesystem::create_symlink(tables, folder / "tables_link.bvbs");
+    const struct {
+        const char* what;
+        std::filesystem::path output;
+        std::filesystem::path database;
+    } cases[] = {
+        {"an open FEA project", fea, fea},
+        {"a hard link to it", folder / "fea_hard.bvbs", fea},
+        {"an open table store database", tables, tables},
+        {"a link to it", folder / "tables_link.bvbs", tables},
+        {"a CAD project in a renamed folder", folder / "new" / "cad.db", folder / "new" / "cad.db"},
+        {"the end of a chain of links put elsewhere", chained, chained},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_THAT(failure_of<std::runtime_error>([&] { BvbsComm::SyncClient().create(request(c.output)); }),
+                    testing::StartsWith("The output " + c.output.string() + " is the file of the open project "));
+        EXPECT_THAT(file_text(c.database), testing::StartsWith(std::string("SQLite format 3\0", 16)));
+    }
+    BvbsComm::SyncClient().create(request(folder / "first_link.db"));
     EXPECT_THAT(file_text(folder / "elsewhere.bvbs"), testing::StartsWith("BF2D@"));
 }
 

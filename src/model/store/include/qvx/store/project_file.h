@@ -25,6 +25,11 @@ struct FileIdentity {
 /// a NUL character.
 std::optional<FileIdentity> file_identity(const std::string& name);
 
+/// The name by which a project file open in this process, of any store, holds the file that `name` names, links
+/// followed, however that file is named now (another link, a hard link, a folder renamed since), or nothing where
+/// no open project file holds it or nothing is there.
+std::optional<std::string> held_project_file(const std::string& name);
+
 /// One open project file. The session stays open for the object's life; statements run on its handle.
 /// Needs POCO's SQLite connector registered (the model server does that before loading plug-ins).
 /// The file is read without a memory map: another program may empty or cut it while it is open, and a read of a

@@ -1,12 +1,13 @@
 #pragma once
-// Outputs that would overwrite a project that the CAD project manager keeps open.
+// Outputs that would overwrite a project file that the model server keeps open.
 
 #include <filesystem>
 
 namespace quorvex::model::cad {
 
 /// Throws std::runtime_error when `output` is, under any name or through a link, the file of a project that
-/// the CAD project manager of the running model server has open: writing a document there would put it in
+/// the CAD project manager of the running model server has open, or, called in the server, the file that any of
+/// its stores holds open (an FEA project, a table store database): writing a document there would put it in
 /// place of the project, and the project's later changes would go to a file that no longer has a name.
 /// Asks the manager for its open projects; its failures come through as they are.
 void refuse_open_project_file(const std::filesystem::path& output);
