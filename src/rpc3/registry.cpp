@@ -2,7 +2,9 @@
 
 #include <qvx/os/file_lock.h>
 #include <qvx/os/registry.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -58,10 +60,26 @@ void make_private_folders(const std::filesystem::path& folder) {
     }
 }
 
+// Throws, naming the folder, where the key's folder is there but takes no file of this user's, or where the lock's
+// name is longer than the system takes: either keeps a service from announcing itself as surely as a missing folder.
+void refuse_unusable_key_folder(const std::filesystem::path& lock_path) {
+    const std::filesystem::path folder = lock_path.parent_path();
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        throw std::filesystem::filesystem_error("cannot make a file in the registry folder", folder,
+                                                std::error_code(errno, std::generic_category()));
+    }
+    if (::access(lock_path.c_str(), F_OK) != 0 && errno == ENAMETOOLONG) {
+        throw std::filesystem::filesystem_error("cannot make a file in the registry folder", folder,
+                                                std::error_code(ENAMETOOLONG, std::generic_category()));
+    }
+}
+
 }  // namespace
 
 void make_registry_folders(std::string_view identifier) {
-    make_private_folders(registry_lock_path(identifier).parent_path());
+    const std::filesystem::path lock_path = registry_lock_path(identifier);
+    make_private_folders(lock_path.parent_path());
+    refuse_unusable_key_folder(lock_path);
 }
 
 RegistryEntry::RegistryEntry(std::string identifier, std::string text)

@@ -9,6 +9,7 @@
 #include <test_child.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -79,6 +80,53 @@ TEST(Registry, AClientIsToldWhereTheRegistrysFolderCannotBeMade) {
         }
         EXPECT_NE(said.find(file.string()), std::string::npos) << said;
         std::filesystem::remove_all(private_root / "Software");
+    }
+    ::setenv("HOME", saved[0].c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", saved[1].c_str(), 1);
+    std::filesystem::remove_all(made);
+}
+
+// A key folder that is there but takes no file of the user's, or a lock name longer than the system takes, keeps every
+// service from announcing itself as surely as a missing folder: the server fails at once, and the client names the
+// folder rather than wait for good. The read-only folder binds no one running as root.
+TEST(Registry, AClientIsToldWhereTheRegistrysFolderTakesNoFile) {
+    const char* home = std::getenv("HOME");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string saved[] = {home ? home : "", runtime ? runtime : ""};
+    char made[] = "/tmp/qvx-rpc3-home-XXXXXX";
+    ASSERT_NE(::mkdtemp(made), nullptr);
+    ::unsetenv("XDG_RUNTIME_DIR");
+    const std::string key_folder = "/.local/state/quorvex/Software/Quorvex/RPC3/Registry";
+    // A home whose key folder can just be made, while the lock's full name in it is too long.
+    std::string long_home = made;
+    while (long_home.size() + key_folder.size() < 4085)
+        long_home += "/" + std::string(std::min<std::size_t>(200, 4085 - key_folder.size() - long_home.size()), 'd');
+    const struct {
+        const char* what;
+        std::string home;
+        bool read_only;
+    } cases[] = {
+        {"a folder without write access", std::string(made) + "/read_only", true},
+        {"a lock name too long", long_home, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.read_only && ::geteuid() == 0)
+            continue;
+        const std::filesystem::path folder = c.home + key_folder;
+        std::filesystem::create_directories(folder);
+        if (c.read_only)
+            std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        ::setenv("HOME", c.home.c_str(), 1);
+        std::string said;
+        try {
+            connect_to_service("quorvex.test.NeverAnnounced", std::chrono::seconds(2));
+        } catch (const std::exception& error) {
+            said = error.what();
+        }
+        EXPECT_NE(said.find("cannot make a file in the registry folder"), std::string::npos) << said;
+        EXPECT_NE(said.find(folder.string()), std::string::npos) << said;
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
     }
     ::setenv("HOME", saved[0].c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", saved[1].c_str(), 1);

@@ -24,7 +24,8 @@ std::string registry_read_string(std::string_view identifier);
 std::filesystem::path registry_lock_path(std::string_view identifier);
 
 /// Makes the private folders that the value of `identifier` and its lock live in, where they are missing. Throws,
-/// naming the folder, where one cannot be made: then no service can announce itself under `identifier`.
+/// naming the folder, where one cannot be made, where the last takes no file of this user's, or where the lock's
+/// full name is longer than the system takes: then no service can announce itself under `identifier`.
 void make_registry_folders(std::string_view identifier);
 
 /// A service's registry value, held while the object lives.
