@@ -45,7 +45,36 @@ int write_all(int descriptor, std::string_view bytes) {
     return 0;
 }
 
+// The links a name may lead through before the system refuses it as a loop.
+constexpr int max_followed_links = 40;
+
+// Whether the entry `status` describes, in the folder `folder` describes, is a link that the system would follow
+// only for its owner or the folder's.
+bool is_foreign_link_in_sticky_folder(const struct stat& status, const struct stat& folder) {
+    const bool everyone_writes = (folder.st_mode & S_IWOTH) != 0 && (folder.st_mode & S_ISVTX) != 0;
+    return S_ISLNK(status.st_mode) && everyone_writes && status.st_uid != ::geteuid() && status.st_uid != folder.st_uid;
+}
+
 }  // namespace
+
+bool leads_through_another_users_link(const std::filesystem::path& path) {
+    std::filesystem::path entry = path;
+    for (int followed = 0; followed < max_followed_links; ++followed) {
+        struct stat status {};
+        if (::lstat(entry.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return false;
+        const std::filesystem::path folder = entry.has_parent_path() ? entry.parent_path() : ".";
+        struct stat folder_status {};
+        if (::stat(folder.c_str(), &folder_status) == 0 && is_foreign_link_in_sticky_folder(status, folder_status))
+            return true;
+        std::error_code unreadable;
+        const std::filesystem::path target = std::filesystem::read_symlink(entry, unreadable);
+        if (unreadable)
+            return false;
+        entry = target.is_absolute() ? target : folder / target;
+    }
+    return false;
+}
 
 bool is_another_users_entry(const std::filesystem::path& path) {
     struct stat status {};

@@ -1,5 +1,6 @@
 #include "quorvex/cad_project/open_project_files.h"
 
+#include <qvx/os/shared_folder_file.h>
 #include <qvx/store/project_file.h>
 
 #include <stdexcept>
@@ -10,6 +11,11 @@
 namespace quorvex::model::cad {
 
 void refuse_open_project_file(const std::filesystem::path& output) {
+    // Another user's link in a shared folder could name any file of this user's, such as one the server keeps.
+    if (qvx::os::leads_through_another_users_link(output)) {
+        throw std::runtime_error("The output " + output.string() +
+                                 " leads through another user's link in a shared folder; nothing was written");
+    }
     const ProjectList open = ProjectManagerComm::SyncClient().list_(ListProjectRequest{});
     for (const ProjectInfo& project : open.projects) {
         // An output that does not exist yet is no project's file.

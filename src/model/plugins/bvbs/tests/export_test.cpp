@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -467,6 +468,38 @@ TEST_F(BvbsExport, RefusesTheFileOfAnyOpenStoreUnderAnyName) {
     }
     BvbsComm::SyncClient().create(request(folder / "first_link.db"));
     EXPECT_THAT(file_text(folder / "elsewhere.bvbs"), testing::StartsWith("BF2D@"));
+}
+
+// Another user's link in a folder that every user may write could name any file of the server's user: an export
+// through it, or through a chain of links passing it, writes nothing, and the file it names stays as it was; a link
+// of the user's own there is followed as ever. Giving a link to another user needs root.
+TEST_F(BvbsExport, RefusesAnOutputThroughAnotherUsersLinkInASharedFolder) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a link to another user needs root";
+    add_bars({bar(new_revision(), "1", steel.id)});
+    const std::filesystem::path shared = folder / "shared";
+    std::filesystem::create_directory(shared);
+    std::filesystem::permissions(shared, std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+    const std::filesystem::path kept = folder / "kept.txt";
+    std::ofstream(kept) << "kept";
+    const auto foreign_link = [&](const std::filesystem::path& target, const std::string& name) {
+        std::filesystem::create_symlink(target, shared / name);
+        ASSERT_EQ(::lchown((shared / name).c_str(), 4001, 4001), 0);
+    };
+    foreign_link(kept, "to_kept.bvbs");
+    foreign_link(folder / "made.bvbs", "dangling.bvbs");
+    std::filesystem::create_symlink(shared / "to_kept.bvbs", folder / "chain.bvbs");
+    for (const std::filesystem::path& output : {shared / "to_kept.bvbs", shared / "dangling.bvbs", folder / "chain.bvbs"}) {
+        SCOPED_TRACE(output);
+        EXPECT_EQ(failure_of<std::runtime_error>([&] { BvbsComm::SyncClient().create(request(output)); }),
+                  "The output " + output.string() +
+                      " leads through another user's link in a shared folder; nothing was written");
+    }
+    EXPECT_EQ(file_text(kept), "kept");
+    EXPECT_FALSE(std::filesystem::exists(folder / "made.bvbs"));
+    std::filesystem::create_symlink(folder / "own.bvbs", shared / "own.bvbs");
+    BvbsComm::SyncClient().create(request(shared / "own.bvbs"));
+    EXPECT_THAT(file_text(folder / "own.bvbs"), testing::StartsWith("BF2D@"));
 }
 
 }  // namespace

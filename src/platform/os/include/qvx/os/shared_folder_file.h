@@ -12,6 +12,12 @@ namespace qvx::os {
 /// Whether `path` itself, a link not followed, is an entry (file, link, pipe, folder) of another user's.
 bool is_another_users_entry(const std::filesystem::path& path);
 
+/// Whether `path`, or a link its links lead through, is a link that another user put in a folder that every user may
+/// write and only an entry's owner may remove from (a sticky folder such as /tmp), and that is not the folder owner's:
+/// a link the system itself follows there only where it is the follower's or the folder owner's, as another user
+/// could name with it any file of the follower's.
+bool leads_through_another_users_link(const std::filesystem::path& path);
+
 /// Writes `bytes` into a new owner-only file under a unique name beside `target`: "-" and six random letters before
 /// its extension ("report-1a2B3c.log" for "report.log"), the rest of its name, and an extension past 127 bytes,
 /// cut between whole UTF-8 characters where it would pass the 255 bytes of a file name. The name written. Throws

@@ -9,7 +9,8 @@ namespace quorvex::model::cad {
 /// the CAD project manager of the running model server has open, or, called in the server, the file that any of
 /// its stores holds open (an FEA project, a table store database): writing a document there would put it in
 /// place of the project, and the project's later changes would go to a file that no longer has a name.
-/// Asks the manager for its open projects; its failures come through as they are.
+/// Refuses as well an output that leads through another user's link in a shared folder, which could name any file of
+/// the server's user. Asks the manager for its open projects; its failures come through as they are.
 void refuse_open_project_file(const std::filesystem::path& output);
 
 }  // namespace quorvex::model::cad
