@@ -17,6 +17,7 @@
 #include <fstream>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,52 +38,72 @@ TEST(ServiceReg, IsWrittenWithEveryFieldAndReadWithDefaults) {
     EXPECT_EQ(read.port, 25002);
 }
 
-// Without a private folder no service can ever be announced: a client is told which folder cannot be made, at once,
-// rather than waiting for good (or until its limit, with the wrong reason).
-TEST(Registry, AClientIsToldWhereThePrivateFolderCannotBeMade) {
-    const char* home = std::getenv("HOME");
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string saved[] = {home ? home : "", runtime ? runtime : ""};
-    ::setenv("HOME", "/dev/null/home", 1);
-    ::unsetenv("XDG_RUNTIME_DIR");
-    std::string said;
+// HOME set as given and no runtime folder while the object lives; both as they were afterwards.
+class HomeWithoutRuntimeFolder {
+  public:
+    explicit HomeWithoutRuntimeFolder(const std::string& home) {
+        set_home(home);
+        ::unsetenv("XDG_RUNTIME_DIR");
+    }
+    ~HomeWithoutRuntimeFolder() {
+        restore("HOME", home_);
+        restore("XDG_RUNTIME_DIR", runtime_);
+    }
+    HomeWithoutRuntimeFolder(const HomeWithoutRuntimeFolder&) = delete;
+    HomeWithoutRuntimeFolder& operator=(const HomeWithoutRuntimeFolder&) = delete;
+
+    void set_home(const std::string& home) { ::setenv("HOME", home.c_str(), 1); }
+
+  private:
+    static std::optional<std::string> value_of(const char* variable) {
+        const char* value = std::getenv(variable);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    }
+    static void restore(const char* variable, const std::optional<std::string>& value) {
+        if (value)
+            ::setenv(variable, value->c_str(), 1);
+        else
+            ::unsetenv(variable);
+    }
+
+    const std::optional<std::string> home_ = value_of("HOME");
+    const std::optional<std::string> runtime_ = value_of("XDG_RUNTIME_DIR");
+};
+
+// What a client is told that waits at most 2 s for a service that is never announced.
+std::string what_a_waiting_client_is_told() {
     try {
         connect_to_service("quorvex.test.NeverAnnounced", std::chrono::seconds(2));
     } catch (const std::exception& error) {
-        said = error.what();
+        return error.what();
     }
-    ::setenv("HOME", saved[0].c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", saved[1].c_str(), 1);
+    return {};
+}
+
+// Without a private folder no service can ever be announced: a client is told which folder cannot be made, at once,
+// rather than waiting for good (or until its limit, with the wrong reason).
+TEST(Registry, AClientIsToldWhereThePrivateFolderCannotBeMade) {
+    const HomeWithoutRuntimeFolder environment("/dev/null/home");
+    const std::string said = what_a_waiting_client_is_told();
     EXPECT_NE(said.find("Could not create the folder /dev/null/home"), std::string::npos) << said;
 }
 
 // A file where a folder of the registry's key belongs keeps every service from announcing itself just as well: the
 // client names that folder rather than wait for good.
 TEST(Registry, AClientIsToldWhereTheRegistrysFolderCannotBeMade) {
-    const char* home = std::getenv("HOME");
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string saved[] = {home ? home : "", runtime ? runtime : ""};
     char made[] = "/tmp/qvx-rpc3-home-XXXXXX";
     ASSERT_NE(::mkdtemp(made), nullptr);
+    const HomeWithoutRuntimeFolder environment(made);
     const std::filesystem::path private_root = std::filesystem::path(made) / ".local/state/quorvex";
-    ::setenv("HOME", made, 1);
-    ::unsetenv("XDG_RUNTIME_DIR");
     for (const char* blocked : {"Software", "Software/Quorvex/RPC3/Registry"}) {
         SCOPED_TRACE(blocked);
         const std::filesystem::path file = private_root / blocked;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream{file};
-        std::string said;
-        try {
-            connect_to_service("quorvex.test.NeverAnnounced", std::chrono::seconds(2));
-        } catch (const std::exception& error) {
-            said = error.what();
-        }
+        const std::string said = what_a_waiting_client_is_told();
         EXPECT_NE(said.find(file.string()), std::string::npos) << said;
         std::filesystem::remove_all(private_root / "Software");
     }
-    ::setenv("HOME", saved[0].c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", saved[1].c_str(), 1);
     std::filesystem::remove_all(made);
 }
 
@@ -90,12 +111,9 @@ TEST(Registry, AClientIsToldWhereTheRegistrysFolderCannotBeMade) {
 // service from announcing itself as surely as a missing folder: the server fails at once, and the client names the
 // folder rather than wait for good. The read-only folder binds no one running as root.
 TEST(Registry, AClientIsToldWhereTheRegistrysFolderTakesNoFile) {
-    const char* home = std::getenv("HOME");
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string saved[] = {home ? home : "", runtime ? runtime : ""};
     char made[] = "/tmp/qvx-rpc3-home-XXXXXX";
     ASSERT_NE(::mkdtemp(made), nullptr);
-    ::unsetenv("XDG_RUNTIME_DIR");
+    HomeWithoutRuntimeFolder environment(made);
     const std::string key_folder = "/.local/state/quorvex/Software/Quorvex/RPC3/Registry";
     // A home whose key folder can just be made, while the lock's full name in it is too long.
     std::string long_home = made;
@@ -117,19 +135,12 @@ TEST(Registry, AClientIsToldWhereTheRegistrysFolderTakesNoFile) {
         std::filesystem::create_directories(folder);
         if (c.read_only)
             std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-        ::setenv("HOME", c.home.c_str(), 1);
-        std::string said;
-        try {
-            connect_to_service("quorvex.test.NeverAnnounced", std::chrono::seconds(2));
-        } catch (const std::exception& error) {
-            said = error.what();
-        }
+        environment.set_home(c.home);
+        const std::string said = what_a_waiting_client_is_told();
         EXPECT_NE(said.find("cannot make a file in the registry folder"), std::string::npos) << said;
         EXPECT_NE(said.find(folder.string()), std::string::npos) << said;
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
     }
-    ::setenv("HOME", saved[0].c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", saved[1].c_str(), 1);
     std::filesystem::remove_all(made);
 }
 
