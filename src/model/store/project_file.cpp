@@ -64,9 +64,10 @@ struct HeldFiles {
     std::map<const ProjectFile*, std::pair<FileIdentity, std::string>> files;
 };
 
+// Never destroyed: a project file kept by an object of static life may close after this library's statics are gone.
 HeldFiles& held_files() {
-    static HeldFiles held;
-    return held;
+    static HeldFiles* const held = new HeldFiles;
+    return *held;
 }
 
 }  // namespace
