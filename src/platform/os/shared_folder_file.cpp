@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <deque>
 #include <string>
 #include <system_error>
 
@@ -58,20 +59,39 @@ bool is_foreign_link_in_sticky_folder(const struct stat& status, const struct st
 }  // namespace
 
 bool leads_through_another_users_link(const std::filesystem::path& path) {
-    std::filesystem::path entry = path;
-    for (int followed = 0; followed < max_followed_links; ++followed) {
+    // The names still to walk, the next first, and the folder reached so far, its links resolved.
+    const std::filesystem::path walked = path.relative_path();
+    std::deque<std::filesystem::path> names(walked.begin(), walked.end());
+    std::filesystem::path folder = path.is_absolute() ? path.root_path() : std::filesystem::path(".");
+    int followed = 0;
+    while (!names.empty()) {
+        const std::filesystem::path name = names.front();
+        names.pop_front();
+        if (name.empty() || name == ".")
+            continue;
+        if (name == "..") {
+            folder = folder.parent_path();
+            continue;
+        }
+        const std::filesystem::path entry = folder / name;
         struct stat status {};
-        if (::lstat(entry.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
-            return false;
-        const std::filesystem::path folder = entry.has_parent_path() ? entry.parent_path() : ".";
+        if (::lstat(entry.c_str(), &status) != 0)
+            return false;  // nothing further is there to lead anywhere
+        if (!S_ISLNK(status.st_mode)) {
+            folder = entry;
+            continue;
+        }
         struct stat folder_status {};
         if (::stat(folder.c_str(), &folder_status) == 0 && is_foreign_link_in_sticky_folder(status, folder_status))
             return true;
         std::error_code unreadable;
         const std::filesystem::path target = std::filesystem::read_symlink(entry, unreadable);
-        if (unreadable)
+        if (unreadable || ++followed > max_followed_links)
             return false;
-        entry = target.is_absolute() ? target : folder / target;
+        const std::filesystem::path leads_to = target.relative_path();
+        names.insert(names.begin(), leads_to.begin(), leads_to.end());
+        if (target.is_absolute())
+            folder = target.root_path();
     }
     return false;
 }

@@ -488,8 +488,12 @@ TEST_F(BvbsExport, RefusesAnOutputThroughAnotherUsersLinkInASharedFolder) {
     };
     foreign_link(kept, "to_kept.bvbs");
     foreign_link(folder / "made.bvbs", "dangling.bvbs");
+    std::filesystem::create_directory(folder / "inner");
+    foreign_link(folder / "inner", "to_folder");
     std::filesystem::create_symlink(shared / "to_kept.bvbs", folder / "chain.bvbs");
-    for (const std::filesystem::path& output : {shared / "to_kept.bvbs", shared / "dangling.bvbs", folder / "chain.bvbs"}) {
+    const std::filesystem::path outputs[] = {shared / "to_kept.bvbs", shared / "dangling.bvbs", folder / "chain.bvbs",
+                                             shared / "to_folder" / "made.bvbs", shared / "." / "to_folder" / "made.bvbs"};
+    for (const std::filesystem::path& output : outputs) {
         SCOPED_TRACE(output);
         EXPECT_EQ(failure_of<std::runtime_error>([&] { BvbsComm::SyncClient().create(request(output)); }),
                   "The output " + output.string() +
@@ -497,6 +501,7 @@ TEST_F(BvbsExport, RefusesAnOutputThroughAnotherUsersLinkInASharedFolder) {
     }
     EXPECT_EQ(file_text(kept), "kept");
     EXPECT_FALSE(std::filesystem::exists(folder / "made.bvbs"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "inner" / "made.bvbs"));
     std::filesystem::create_symlink(folder / "own.bvbs", shared / "own.bvbs");
     BvbsComm::SyncClient().create(request(shared / "own.bvbs"));
     EXPECT_THAT(file_text(folder / "own.bvbs"), testing::StartsWith("BF2D@"));

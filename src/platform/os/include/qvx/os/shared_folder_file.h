@@ -12,7 +12,7 @@ namespace qvx::os {
 /// Whether `path` itself, a link not followed, is an entry (file, link, pipe, folder) of another user's.
 bool is_another_users_entry(const std::filesystem::path& path);
 
-/// Whether `path`, or a link its links lead through, is a link that another user put in a folder that every user may
+/// Whether any link met in following `path`, a folder of it or the file, is one that another user put in a folder that every user may
 /// write and only an entry's owner may remove from (a sticky folder such as /tmp), and that is not the folder owner's:
 /// a link the system itself follows there only where it is the follower's or the folder owner's, as another user
 /// could name with it any file of the follower's.
