@@ -16,6 +16,7 @@
 #include "errors.h"
 #include "qvx/os/access_list.h"
 #include "qvx/os/paths.h"
+#include "qvx/os/shared_folder_file.h"
 
 namespace qvx::os {
 namespace {
@@ -183,8 +184,22 @@ std::streamsize FileReplacement::Buffer::xsputn(const char* bytes, std::streamsi
     return count;
 }
 
+namespace {
+
+// The name to replace, its links followed where they are to be: as the system itself would not, never another user's
+// link in a shared folder, which could name any file of this user's.
+std::filesystem::path target_to_replace(const std::filesystem::path& target, bool follow_links) {
+    if (!follow_links)
+        return named_file(target);
+    if (leads_through_another_users_link(target))
+        detail::throw_system_error(EACCES, "Could not replace, through another user's link in a shared folder,", target);
+    return linked_file(named_file(target));
+}
+
+}  // namespace
+
 FileReplacement::FileReplacement(const std::filesystem::path& target, const ReplaceOptions& options)
-    : target_(options.follow_links ? linked_file(named_file(target)) : named_file(target)),
+    : target_(target_to_replace(target, options.follow_links)),
       keep_target_mode_(options.keep_target_mode),
       follow_links_(options.follow_links),
       only_if_unchanged_(options.only_if_unchanged) {

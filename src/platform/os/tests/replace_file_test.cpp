@@ -430,6 +430,41 @@ TEST(ReplaceFile, PutsTheFileInPlaceOfALinkItIsToldNotToFollow) {
     }
 }
 
+// Another user's link in a folder that every user may write (a sticky one, as /tmp) could name any file of this
+// user's, so it is not followed, for the file or a folder on the way, whatever the system's own rule for such links:
+// the replacement is refused and what the link names stays as it was. The user's own link there, and another user's
+// in a folder of the user's own, are followed. Giving a link to another user needs root.
+TEST(ReplaceFile, RefusesToFollowAnotherUsersLinkInASharedFolder) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "giving a link to another user needs root";
+    constexpr uid_t another_user = 4001;
+    const std::filesystem::path shared = folder_for_users(01777);
+    ASSERT_FALSE(shared.empty());
+    const auto folder = fresh_folder();
+    replace_file_contents(folder / "kept.ini", "kept");
+    const auto link = [&](const std::filesystem::path& target, const std::filesystem::path& name, uid_t owner) {
+        std::filesystem::create_symlink(target, name);
+        ASSERT_EQ(lchown(name.c_str(), owner, owner), 0);
+    };
+    link(folder / "kept.ini", shared / "kept.ini", another_user);
+    link(folder / "made.ini", shared / "made.ini", another_user);
+    link(folder, shared / "folder", another_user);
+    for (const auto& refused : {shared / "kept.ini", shared / "made.ini", shared / "folder" / "made.ini"}) {
+        SCOPED_TRACE(refused);
+        EXPECT_THROW(replace_file_contents(refused, "new"), std::system_error);
+    }
+    EXPECT_EQ(file_text(folder / "kept.ini"), "kept");
+    EXPECT_FALSE(std::filesystem::exists(folder / "made.ini"));
+    link(folder / "own.ini", shared / "own.ini", geteuid());
+    link(folder / "theirs.ini", folder / "theirs_link.ini", another_user);
+    for (const char* followed : {"own.ini", "theirs.ini"}) {
+        SCOPED_TRACE(followed);
+        replace_file_contents(std::string(followed) == "own.ini" ? shared / "own.ini" : folder / "theirs_link.ini", "new");
+        EXPECT_EQ(file_text(folder / followed), "new");
+    }
+    std::filesystem::remove_all(shared);
+}
+
 TEST(ReplaceFile, MakesTheFileThatALinkNamesAndKeepsTheLink) {
     const auto folder = fresh_folder();
     std::filesystem::create_directory(folder / "sub");
