@@ -59,10 +59,15 @@ bool is_foreign_link_in_sticky_folder(const struct stat& status, const struct st
 }  // namespace
 
 bool leads_through_another_users_link(const std::filesystem::path& path) {
-    // The names still to walk, the next first, and the folder reached so far, its links resolved.
-    const std::filesystem::path walked = path.relative_path();
+    // The names still to walk, the next first, and the folder reached so far, its links resolved. A relative name is
+    // walked from the working folder, so that a ".." in it leads back out of that folder as the system reads it.
+    std::error_code no_working_folder;
+    const std::filesystem::path whole = std::filesystem::absolute(path, no_working_folder);
+    if (no_working_folder)
+        return false;
+    const std::filesystem::path walked = whole.relative_path();
     std::deque<std::filesystem::path> names(walked.begin(), walked.end());
-    std::filesystem::path folder = path.is_absolute() ? path.root_path() : std::filesystem::path(".");
+    std::filesystem::path folder = whole.root_path();
     int followed = 0;
     while (!names.empty()) {
         const std::filesystem::path name = names.front();

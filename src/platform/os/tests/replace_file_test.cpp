@@ -449,10 +449,16 @@ TEST(ReplaceFile, RefusesToFollowAnotherUsersLinkInASharedFolder) {
     link(folder / "kept.ini", shared / "kept.ini", another_user);
     link(folder / "made.ini", shared / "made.ini", another_user);
     link(folder, shared / "folder", another_user);
-    for (const auto& refused : {shared / "kept.ini", shared / "made.ini", shared / "folder" / "made.ini"}) {
+    // A relative name is walked from the working folder, also back out of it.
+    const std::filesystem::path working = std::filesystem::current_path();
+    std::filesystem::create_directory(shared / "sub");
+    std::filesystem::current_path(shared / "sub");
+    const std::filesystem::path back_out = std::filesystem::path("..") / "kept.ini";
+    for (const auto& refused : {shared / "kept.ini", shared / "made.ini", shared / "folder" / "made.ini", back_out}) {
         SCOPED_TRACE(refused);
         EXPECT_THROW(replace_file_contents(refused, "new"), std::system_error);
     }
+    std::filesystem::current_path(working);
     EXPECT_EQ(file_text(folder / "kept.ini"), "kept");
     EXPECT_FALSE(std::filesystem::exists(folder / "made.ini"));
     link(folder / "own.ini", shared / "own.ini", geteuid());
