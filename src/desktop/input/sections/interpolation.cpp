@@ -264,7 +264,7 @@ Outcome pair_record(Pairing& run, RecordStream& stream, float factor) {
             }
             break;
         case 103:
-            if (OND_REF_STRIP_103(state, state.record) != 0) {
+            if (OND_REF_STRIP_103(state, state.record, run.length) != 0) {
                 return Outcome::next;
             }
             break;

@@ -307,7 +307,7 @@ void read_item(LoadRun& run, RecordStream& stream, Word type, int length, int& s
             makes_entries = run.word(2) >= 0;
             break;
         case 103:
-            makes_entries = OND_REF_STRIP_103(run.state, run.state.record) == 0;
+            makes_entries = OND_REF_STRIP_103(run.state, run.state.record, length) == 0;
             break;
         case 190:
             if (length <= 8) {

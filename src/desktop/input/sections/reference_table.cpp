@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cstdlib>
+#include <utility>
 
 #include "qvx/q/settings.h"
 #include "qvx/q/text.h"
@@ -34,6 +35,9 @@ constexpr int plate_part_shift = 8;
 constexpr Word plate_part_mask = 3 << plate_part_shift;
 constexpr int first_half = 2;
 constexpr int dropped_part = 3;
+/// The words of a split plate's first half that its second half takes over when they are given.
+constexpr std::size_t plate_thickness_word = 19;
+constexpr std::size_t plate_width_word = 20;
 
 bool in_sequence(const ReferenceState& state, int kind) {
     return kind != 0 && state.sequence_counter >= 0;
@@ -156,7 +160,7 @@ int OND_REF_STRIP_100(std::span<Word> record) {
     return 0;
 }
 
-int OND_REF_STRIP_103(ReferenceState& state, std::span<Word, section_buffer_words> record) {
+int OND_REF_STRIP_103(ReferenceState& state, std::span<Word, section_buffer_words> record, int& length) {
     Word& flags = record[section_word::flags];
     const int part = (flags & plate_part_mask) >> plate_part_shift;
     if (part == 0) {
@@ -164,6 +168,7 @@ int OND_REF_STRIP_103(ReferenceState& state, std::span<Word, section_buffer_word
     }
     if (part == first_half) {
         std::copy(record.begin(), record.end(), state.saved_plate_half.begin());
+        state.saved_plate_length = length;
         return -1;
     }
     if (part == dropped_part) {
@@ -174,16 +179,20 @@ int OND_REF_STRIP_103(ReferenceState& state, std::span<Word, section_buffer_word
     record[4] = saved[4];
     record[5] = saved[5];
     const bool saved_first = ((saved[section_word::flags] & plate_part_mask) >> plate_part_shift) == first_half;
-    if (saved_first) {
-        const float thickness = std::bit_cast<float>(saved[19]);
-        const float width = std::bit_cast<float>(saved[20]);
-        if (thickness < not_given) {
-            record[19] = saved[19];
-        }
-        if (width < not_given && width != 0.0f) {
-            record[20] = saved[20];
-        }
+    if (!saved_first) {
+        return 0;
     }
+    // A word the first half does not hold is not given; a word taken is kept in the record's length.
+    const auto take = [&](std::size_t index, bool given) {
+        if (given && std::cmp_greater(state.saved_plate_length, index)) {
+            record[index] = saved[index];
+            length = std::max(length, static_cast<int>(index) + 1);
+        }
+    };
+    const float thickness = std::bit_cast<float>(saved[plate_thickness_word]);
+    const float width = std::bit_cast<float>(saved[plate_width_word]);
+    take(plate_thickness_word, thickness < not_given);
+    take(plate_width_word, width < not_given && width != 0.0f);
     return 0;
 }
 

@@ -116,7 +116,7 @@ float span_length(const SaveRun& run) {
 
 Fate plate_record(SaveRun& run) {
     if (run.strip()) {
-        if (OND_REF_STRIP_103(run.state, run.record()) != 0) {
+        if (OND_REF_STRIP_103(run.state, run.record(), run.length) != 0) {
             return Fate::drop;
         }
         run.word(2) &= ~(7 << 10);

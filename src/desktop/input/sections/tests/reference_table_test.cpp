@@ -68,22 +68,49 @@ TEST_F(ReferenceTable, SplitPlatesBecomeWholeAtTheirSecondHalf) {
     half[19] = std::bit_cast<Word>(0.5f);
     half[20] = std::bit_cast<Word>(99990.0f);
     std::copy(half.begin(), half.end(), first.begin());
-    EXPECT_EQ(OND_REF_STRIP_103(*state, first), -1);
+    int length = 21;
+    EXPECT_EQ(OND_REF_STRIP_103(*state, first, length), -1);
 
     RecordBuffer second{};
     q::Record rest = plate("W1", 9, 9, 5, 6, 0.2f);
     rest[2] = (1 << 8) | 5;
     std::copy(rest.begin(), rest.end(), second.begin());
-    EXPECT_EQ(OND_REF_STRIP_103(*state, second), 0);
+    length = 10;
+    EXPECT_EQ(OND_REF_STRIP_103(*state, second, length), 0);
     EXPECT_EQ(second[2], 5);
     EXPECT_EQ(std::bit_cast<float>(second[4]), 1.0f);
     EXPECT_EQ(std::bit_cast<float>(second[5]), 2.0f);
     EXPECT_EQ(std::bit_cast<float>(second[19]), 0.5f);
     EXPECT_EQ(second[20], 0) << "a value of 99990 is not given";
+    EXPECT_EQ(length, 20) << "the record holds the word it took";
 
     RecordBuffer dropped{};
     dropped[2] = 3 << 8;
-    EXPECT_EQ(OND_REF_STRIP_103(*state, dropped), -1);
+    EXPECT_EQ(OND_REF_STRIP_103(*state, dropped, length), -1);
+}
+
+// A first half too short to hold words 19 and 20 gives none: the second half keeps its own.
+TEST_F(ReferenceTable, ASplitPlateTakesOnlyWordsItsFirstHalfHolds) {
+    RecordBuffer first{};
+    q::Record half = plate("W1", 1, 2, 3, 4, 0.2f);
+    half[2] = 2 << 8;
+    std::copy(half.begin(), half.end(), first.begin());
+    int length = static_cast<int>(half.size());
+    EXPECT_EQ(OND_REF_STRIP_103(*state, first, length), -1);
+
+    RecordBuffer second{};
+    q::Record rest = plate("W1", 9, 9, 5, 6, 0.2f);
+    rest[2] = 1 << 8;
+    rest.resize(21);
+    rest[19] = std::bit_cast<Word>(0.4f);
+    rest[20] = std::bit_cast<Word>(0.6f);
+    std::copy(rest.begin(), rest.end(), second.begin());
+    length = 21;
+    EXPECT_EQ(OND_REF_STRIP_103(*state, second, length), 0);
+    EXPECT_EQ(std::bit_cast<float>(second[4]), 1.0f);
+    EXPECT_EQ(std::bit_cast<float>(second[19]), 0.4f);
+    EXPECT_EQ(std::bit_cast<float>(second[20]), 0.6f);
+    EXPECT_EQ(length, 21);
 }
 
 TEST_F(ReferenceTable, KindLookupsTakeEachEntryOnce) {

@@ -1,6 +1,7 @@
 #include "qvx/h/sections/section_save.h"
 
 #include <algorithm>
+#include <bit>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -148,6 +149,35 @@ TEST_F(SectionSave, AFailedReadOrWriteLeavesTheTargetAsItWas) {
         EXPECT_EQ(copy(0, 1, 2), save_result::write_failed);
     }
     EXPECT_EQ(target(2), before);
+}
+
+// The joined plate keeps the thickness and width its first half gives, also where its second half is a
+// record too short to hold them.
+TEST_F(SectionSave, ASplitPlateKeepsTheValuesOfItsFirstHalf) {
+    q::Record first = plate("W1", 1, 2, 5, 2, 0.3f);
+    first[2] = 2 << 8;
+    first.resize(21);
+    first[19] = std::bit_cast<Word>(0.7f);
+    first[20] = std::bit_cast<Word>(0.9f);
+    for (const std::size_t length : {10u, 19u, 20u, 21u, 24u}) {
+        SCOPED_TRACE(length);
+        q::Record second = plate("W1", 9, 9, 5, 6, 0.3f);
+        second[2] = 1 << 8;
+        second.resize(length, std::bit_cast<Word>(99990.0f));
+        store_section(0, 1, {first, second});
+        const int source = 0;
+        const int section = 1;
+        const int copied = 2;
+        ASSERT_EQ(qvx_h_save_section_raw(&source, &section, &copied), 0);
+        const std::vector<q::Record> records = target(2);
+        ASSERT_EQ(records.size(), 1u);
+        const q::Record& joined = records[0];
+        ASSERT_GE(joined.size(), 21u);
+        EXPECT_EQ(joined.size(), std::max<std::size_t>(length, 21));
+        EXPECT_EQ(std::bit_cast<float>(joined[4]), 1.0f) << "the start of the first half";
+        EXPECT_EQ(std::bit_cast<float>(joined[19]), 0.7f);
+        EXPECT_EQ(std::bit_cast<float>(joined[20]), 0.9f);
+    }
 }
 
 TEST_F(SectionSave, ASectionCopiedOntoItselfIsCleaned) {

@@ -64,6 +64,7 @@ struct ReferenceState {
     std::array<Word, section_buffer_words> record{};
     int record_length = 0;  ///< of the record in `record`
     std::array<Word, section_buffer_words> saved_plate_half{};
+    int saved_plate_length = 0;  ///< of the record in `saved_plate_half`
     Word section_kind = 0;
     LoaderItems loader;
     ParametricRecord parametric;

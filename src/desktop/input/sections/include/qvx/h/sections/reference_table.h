@@ -49,7 +49,9 @@ int OND_REF_STRIP_100(std::span<Word> record);
 
 /// Whether a plate record (type 103) is matched (0) or skipped (-1). The first half of a split plate is kept
 /// in the state and skipped; the second half takes the start point from it and becomes a whole plate.
-int OND_REF_STRIP_103(ReferenceState& state, std::span<Word, section_buffer_words> record);
+/// `length` is the record's length in words. The second half takes the first half's words 19 and 20 only where
+/// the first half holds them, and its length grows to hold the words it took.
+int OND_REF_STRIP_103(ReferenceState& state, std::span<Word, section_buffer_words> record, int& length);
 
 /// Skips the sub-records (200 to 209) that follow a group record of `type` in `stream`, into the state's
 /// record buffer: 0 at the closing record (`type` with word 1 = 0), 1 at another record (put back), the read
