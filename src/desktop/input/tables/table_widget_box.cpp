@@ -30,6 +30,7 @@ bool is_button(int button) { return button >= 0 && button < static_cast<int>(std
 TableButtonColumn::TableButtonColumn(QVX_H_TableWidget* table, QWidget* host) : table_(table), host_(host) {}
 
 void TableButtonColumn::createDefaultLayout(bool withButtons, bool connectButtons) {
+    if (!host_) return;
     mainRow_ = new QVX_QT_HBoxLayout(host_, nullptr);
     mainRow_->addWidget(table_);
     buttonColumn_ = new QVX_QT_VBoxLayout();
@@ -53,7 +54,7 @@ QPushButton* TableButtonColumn::makeButton(Buttons button, bool connect, QWidget
 }
 
 QPushButton* TableButtonColumn::createButton(Buttons button, bool connect) {
-    return makeButton(button, connect, host_);
+    return host_ ? makeButton(button, connect, host_) : nullptr;
 }
 
 void TableButtonColumn::addButton(Buttons button, bool connect) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -65,4 +67,35 @@ TEST(InputTableBox, TheManagerLaysOutOnItsHostAndLeavesWiringToTheCaller) {
     manager.setReadOnly(true, &host);
     EXPECT_FALSE(made->isEnabled());
     EXPECT_TRUE(table->isReadOnly());
+}
+
+// A button, a table or a host widget that the program deletes is neither handed out nor used afterwards, as a
+// dialog removes a button it does not want; the rest of the column goes on working.
+TEST(InputTableBox, UsesNoWidgetTheProgramDeleted) {
+    auto* table = make_table(1).release();
+    QVX_H_TableWidgetBox box(table, "Loads", nullptr, "box");
+    box.createDefaultLayout(true, true);
+    delete box.getButton(QVX_H_TableWidgetBox::BtnDelete);
+    EXPECT_EQ(box.getButton(QVX_H_TableWidgetBox::BtnDelete), nullptr);
+    QPushButton* add = box.getButton(QVX_H_TableWidgetBox::BtnNew);
+    ASSERT_NE(add, nullptr);
+    delete table;
+    EXPECT_FALSE(box.isReadOnly());
+    box.setReadOnly(true);
+    EXPECT_FALSE(add->isEnabled());
+    box.show();
+    QTest::mouseClick(add, Qt::LeftButton);
+
+    auto host = std::make_unique<QWidget>();
+    QVX_H_TableWidgetManager manager(make_table(1).release(), host.get(), "manager", nullptr);
+    manager.createDefaultLayout(true, true);
+    host.reset();
+    EXPECT_EQ(manager.getButton(QVX_H_TableWidgetBox::BtnNew), nullptr);
+    EXPECT_EQ(manager.layout(), nullptr);
+    EXPECT_EQ(manager.getLayoutOnButtons(), nullptr);
+    EXPECT_FALSE(manager.isReadOnly()) << "the table went with its host";
+    manager.addButton(QVX_H_TableWidgetBox::BtnInsert, true);
+    EXPECT_EQ(manager.getButton(QVX_H_TableWidgetBox::BtnInsert), nullptr);
+    EXPECT_EQ(manager.createButton(QVX_H_TableWidgetBox::BtnInsert, true), nullptr) << "no host to hold it";
+    manager.finalize();
 }

@@ -5,19 +5,20 @@
 
 #include <qvx/qt/group_box.h>
 
+#include <QHBoxLayout>
 #include <QObject>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
 
-class QBoxLayout;
-class QHBoxLayout;
-class QPushButton;
-class QVBoxLayout;
 class QVX_QT_PushButton;
 class QVX_H_TableWidget;
 
 namespace qvx::h {
 
 /// The table, its layouts and buttons, shared by the box and the manager. `host` holds the layouts and
-/// parents the buttons made by `createButton`.
+/// parents the buttons made by `createButton`. A widget or layout that the program deletes, as a dialog removes
+/// a button it does not want, is forgotten: it is neither handed out nor used again.
 class TableButtonColumn {
   public:
     enum Buttons { BtnNew = 0, BtnDelete = 1, BtnInsert = 2 };
@@ -43,11 +44,11 @@ class TableButtonColumn {
   private:
     QPushButton* makeButton(Buttons button, bool connect, QWidget* parent);
 
-    QVX_H_TableWidget* table_;
-    QWidget* host_;
-    QVBoxLayout* buttonColumn_ = nullptr;
-    QHBoxLayout* mainRow_ = nullptr;
-    QPushButton* buttons_[3] = {};
+    QPointer<QVX_H_TableWidget> table_;
+    QPointer<QWidget> host_;
+    QPointer<QVBoxLayout> buttonColumn_;
+    QPointer<QHBoxLayout> mainRow_;
+    QPointer<QPushButton> buttons_[3];
 };
 
 }  // namespace qvx::h
@@ -101,7 +102,7 @@ class QVX_H_TableWidgetManager : public QObject {
 
     void createDefaultLayout(bool withButtons, bool connectButtons);
     void addDefaultButtonsIntoLayout(bool connect);
-    /// A button parented to the host widget, not laid out.
+    /// A button parented to the host widget, not laid out; null once the host is gone.
     QPushButton* createButton(Buttons button, bool connect);
     void addButton(Buttons button, bool connect);
     void addWidget(QWidget* widget);
