@@ -55,8 +55,10 @@ void GroupWdgTable::contextMenuEvent(QContextMenuEvent* event) {
 
 void GroupWdgTable::slot_itemChanged(QTableWidgetItem* item) {
     if (item == nullptr) return;
+    // A click on the box of a check cell does not select the cell: the change stays its own, and is told.
     if (!item->isSelected()) {
         clearSelection();
+        if (isCheckCell(item)) emit signal_dataChanged();
         return;
     }
     const Qt::CheckState state = item->checkState();

@@ -211,7 +211,32 @@ TEST(GroupWidget, ACheckChangeGoesToEverySelectedCheckCell) {
     EXPECT_TRUE(table->selectedItems().isEmpty());
     EXPECT_EQ(table->item(2, 2)->checkState(), Qt::Unchecked);
     EXPECT_EQ(table->item(0, 2)->checkState(), Qt::Checked);
+    EXPECT_EQ(changed.count(), 2) << "the change is told, and goes to no other cell";
+}
+
+// A click on the box of a check cell does not select the cell, so it is a change of a cell that is not
+// selected: the widget still tells of it, and only that cell changes.
+TEST(GroupWidget, TellsOfAClickOnACheckCellThatIsNotSelected) {
+    QVX_H_GroupDataInformation data;
+    for (const int group : {1, 2, 3}) data[group].addType(100, false);
+    QVX_H_GroupWidget widget(nullptr, "groups", data, true);
+    widget.resize(600, 300);
+    widget.show();
+    QTableWidget* table = table_of(widget);
+    QSignalSpy changed(&widget, &QVX_H_GroupWidget::signal_dataChanged);
+    table->setRangeSelected(QTableWidgetSelectionRange(0, 2, 1, 2), true);
+    click_check(table, 2, 2);
     EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(table->item(2, 2)->checkState(), Qt::Checked);
+    EXPECT_EQ(table->item(0, 2)->checkState(), Qt::Unchecked);
+    EXPECT_TRUE(table->selectedItems().isEmpty());
+    click_check(table, 0, 2);
+    EXPECT_EQ(changed.count(), 2);
+    QVX_H_GroupDataInformation chosen;
+    widget.getCurrentData(chosen);
+    EXPECT_TRUE(chosen[1].types.at(100));
+    EXPECT_FALSE(chosen[2].types.at(100));
+    EXPECT_TRUE(chosen[3].types.at(100));
 }
 
 TEST(GroupWidget, ContextMenuChangesChecksAlsoWhenNotEditable) {

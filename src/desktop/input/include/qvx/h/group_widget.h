@@ -59,8 +59,8 @@ class QVX_H_GroupWidget : public QWidget {
     static bool readGroupInfoFromQdb(int qdb, QVX_H_GroupDataInformation& data, bool withSecondaryGroups);
 
   signals:
-    /// After every change by the user: a check change carried to the selected cells, a context-menu action,
-    /// a click in the "Elements" panel.
+    /// After every change by the user: a check change carried to the selected cells, a click on the box of a
+    /// cell that is not selected, a context-menu action, a click in the "Elements" panel.
     void signal_dataChanged();
 
   private:
