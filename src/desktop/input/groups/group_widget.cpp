@@ -63,7 +63,8 @@ void QVX_H_GroupWidget::updateFromDataAndAdditionTypes(const QVX_H_GroupDataInfo
 
 void QVX_H_GroupWidget::showTypeColumns(bool show) {
     d_->showKindColumns = show;
-    d_->fillTable();
+    d_->showColumns();
+    d_->table->resizeColumnsToContents();
 }
 
 int QVX_H_GroupWidget::getColNumForType(int kind) const { return d_->getColNumForType(kind); }

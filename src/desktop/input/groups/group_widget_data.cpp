@@ -129,7 +129,6 @@ void QVX_H_GroupWidgetData::fillTable() {
         if (entry.type < table->columnCount())
             table->setHorizontalHeaderItem(entry.type,
                                            header_item(entry.shortName, entry.longName, Qt::AlignCenter));
-    for (int column = 0; column < table->columnCount(); ++column) table->setColumnHidden(column, column >= title_columns);
     // A refill shows a kind column only while the data holds the kind.
     usedColumns.clear();
     int row = -1;
@@ -140,9 +139,13 @@ void QVX_H_GroupWidgetData::fillTable() {
         }
         fillRow(number, group, ++row);
     }
-    if (showKindColumns)
-        for (const int column : usedColumns) table->setColumnHidden(column, false);
+    showColumns();
     table->resizeColumnsToContents();
+}
+
+void QVX_H_GroupWidgetData::showColumns() {
+    for (int column = 0; column < table->columnCount(); ++column)
+        table->setColumnHidden(column, column >= title_columns && !(showKindColumns && usedColumns.contains(column)));
 }
 
 void QVX_H_GroupWidgetData::fillRow(int number, const QVX_H_GroupData& group, int row) {

@@ -85,6 +85,9 @@ class QVX_H_GroupWidgetData : public QObject {
     void initKnownTypes();
     void addAdditionalTypes();
     void fillTable();
+    /// Shows the ID and title columns and, while kind columns are shown, those that hold check cells; the cells
+    /// keep what the user checked.
+    void showColumns();
     void createElementsPanel();
     void getCurrentData(QVX_H_GroupDataInformation& out) const;
     int getColNumForType(int kind) const;

@@ -182,10 +182,28 @@ TEST(GroupWidget, ShowsTheKindColumnsThatHoldChecks) {
     widget.showTypeColumns(false);
     EXPECT_EQ(visible(), (std::vector<int>{0, 1}));
     widget.showTypeColumns(true);
+    EXPECT_EQ(visible(), (std::vector<int>{0, 1, 2, 3}));
     QVX_H_GroupDataInformation trusses;
     trusses[4].addType(150, true);
     widget.updateFromData(trusses);
     EXPECT_EQ(visible(), (std::vector<int>{0, 1, 4})) << "a refill shows only the kinds of its data";
+}
+
+// Hiding and showing the kind columns keeps what the user checked there.
+TEST(GroupWidget, KeepsTheUsersChecksWhenTheKindColumnsAreHiddenAndShown) {
+    QVX_H_GroupWidget widget(nullptr, "groups", two_groups_and_elements({}), true);
+    widget.resize(600, 300);
+    widget.show();
+    QTableWidget* table = table_of(widget);
+    click_check(table, 0, 2);
+    click_check(table, 1, 3);
+    widget.showTypeColumns(false);
+    widget.showTypeColumns(true);
+    QVX_H_GroupDataInformation chosen;
+    widget.getCurrentData(chosen);
+    EXPECT_FALSE(chosen[1].types.at(100));
+    EXPECT_FALSE(chosen[2].types.at(200));
+    EXPECT_EQ(chosen[1].title, "Piers");
 }
 
 TEST(GroupWidget, ACheckChangeGoesToEverySelectedCheckCell) {

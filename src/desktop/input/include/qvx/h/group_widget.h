@@ -44,7 +44,8 @@ class QVX_H_GroupWidget : public QWidget {
     /// Shows `data` with the built-in kinds and `additionalKinds`.
     void updateFromDataAndAdditionTypes(const QVX_H_GroupDataInformation& data,
                                         const std::vector<AdditionallyTypes>& additionalKinds);
-    /// Shows or hides the kind columns that hold check cells; the ID and title columns always show.
+    /// Shows or hides the kind columns that hold check cells; the ID and title columns always show. The cells
+    /// keep what the user checked.
     void showTypeColumns(bool show);
     /// The kind's column; 0 for a kind the widget does not know.
     int getColNumForType(int kind) const;
