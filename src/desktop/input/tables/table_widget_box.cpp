@@ -49,6 +49,8 @@ QPushButton* TableButtonColumn::makeButton(Buttons button, bool connect, QWidget
     auto* made =
         new QVX_QT_PushButton(QCoreApplication::translate("QVX_H_TableWidgetBox", row.text), parent, row.name);
     buttons_[button] = made;
+    // A table that is read only takes no row commands from its buttons, as after setReadOnly.
+    made->setDisabled(isReadOnly());
     if (connect && table_) QObject::connect(made, &QPushButton::clicked, table_, row.slot);
     return made;
 }

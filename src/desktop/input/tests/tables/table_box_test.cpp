@@ -99,3 +99,25 @@ TEST(InputTableBox, UsesNoWidgetTheProgramDeleted) {
     EXPECT_EQ(manager.createButton(QVX_H_TableWidgetBox::BtnInsert, true), nullptr) << "no host to hold it";
     manager.finalize();
 }
+
+// Buttons made for a table that is read only already come greyed, as those of a box made read only later do,
+// so that no click changes the table's rows.
+TEST(InputTableBox, ButtonsMadeForAReadOnlyTableChangeNoRows) {
+    auto* table = make_table(1).release();
+    QVX_H_TableWidgetBox box(table, "Loads", nullptr, "box");
+    box.setReadOnly(true);
+    box.createDefaultLayout(true, true);
+    QPushButton* made = box.createButton(QVX_H_TableWidgetBox::BtnInsert, true);
+    box.show();
+    QPushButton* add = box.getButton(QVX_H_TableWidgetBox::BtnNew);
+    EXPECT_FALSE(add->isEnabled());
+    EXPECT_FALSE(made->isEnabled());
+    QTest::mouseClick(add, Qt::LeftButton);
+    EXPECT_EQ(table->rowCount(), 1);
+    table->selectRow(0);
+    QTest::mouseClick(box.getButton(QVX_H_TableWidgetBox::BtnDelete), Qt::LeftButton);
+    EXPECT_EQ(table->rowCount(), 1);
+    box.setReadOnly(false);
+    QTest::mouseClick(add, Qt::LeftButton);
+    EXPECT_EQ(table->rowCount(), 2);
+}

@@ -70,7 +70,8 @@ class QVX_H_TableWidgetBox : public QVX_QT_GroupBox {
     void createDefaultLayout(bool withButtons, bool connectButtons);
     /// New, Delete and Insert into the button column, if there is one.
     void addDefaultButtonsIntoLayout(bool connect);
-    /// A button parented to the box, not laid out; null for an unknown value.
+    /// A button parented to the box, not laid out; null for an unknown value. Buttons made while the table is
+    /// read only start greyed.
     QPushButton* createButton(Buttons button, bool connect);
     /// A button (a widget) at the top of the button column, if there is one.
     void addButton(Buttons button, bool connect);
