@@ -60,57 +60,59 @@ TEST_F(ReferenceTable, PointNamesLoseTheirEndMarker) {
     }
 }
 
-TEST_F(ReferenceTable, SplitPlatesBecomeWholeAtTheirSecondHalf) {
-    RecordBuffer first{};
-    q::Record half = plate("W1", 1, 2, 3, 4, 0.2f);
-    half[2] = 2 << 8;
-    half.resize(21);
-    half[19] = std::bit_cast<Word>(0.5f);
-    half[20] = std::bit_cast<Word>(99990.0f);
-    std::copy(half.begin(), half.end(), first.begin());
-    int length = 21;
-    EXPECT_EQ(OND_REF_STRIP_103(*state, first, length), -1);
+/// Half `part` of a split plate (2 the first, 1 the second) from (y0, z0) to (y1, z1) with `flags`, its words 19
+/// and 20 given when the record is at least 21 words long, in the record buffer as the reading leaves it.
+struct PlateHalf {
+    RecordBuffer buffer{};
+    int length;
 
-    RecordBuffer second{};
-    q::Record rest = plate("W1", 9, 9, 5, 6, 0.2f);
-    rest[2] = (1 << 8) | 5;
-    std::copy(rest.begin(), rest.end(), second.begin());
-    length = 10;
-    EXPECT_EQ(OND_REF_STRIP_103(*state, second, length), 0);
-    EXPECT_EQ(second[2], 5);
-    EXPECT_EQ(std::bit_cast<float>(second[4]), 1.0f);
-    EXPECT_EQ(std::bit_cast<float>(second[5]), 2.0f);
-    EXPECT_EQ(std::bit_cast<float>(second[19]), 0.5f);
-    EXPECT_EQ(second[20], 0) << "a value of 99990 is not given";
-    EXPECT_EQ(length, 20) << "the record holds the word it took";
+    PlateHalf(Word part, float y0, float z0, float y1, float z1, std::size_t words, float word19 = 0, float word20 = 0,
+              Word flags = 0) {
+        q::Record record = plate("W1", y0, z0, y1, z1, 0.2f);
+        record[2] = (part << 8) | flags;
+        if (words > record.size()) {
+            record.resize(words);
+        }
+        if (words >= 21) {
+            record[19] = std::bit_cast<Word>(word19);
+            record[20] = std::bit_cast<Word>(word20);
+        }
+        std::copy(record.begin(), record.end(), buffer.begin());
+        length = static_cast<int>(record.size());
+    }
+    int strip(ReferenceState& state) { return OND_REF_STRIP_103(state, buffer, length); }
+    float real(std::size_t word) const { return std::bit_cast<float>(buffer[word]); }
+};
+
+TEST_F(ReferenceTable, SplitPlatesBecomeWholeAtTheirSecondHalf) {
+    PlateHalf first(2, 1, 2, 3, 4, 21, 0.5f, 99990.0f);
+    EXPECT_EQ(first.strip(*state), -1);
+
+    PlateHalf second(1, 9, 9, 5, 6, 10, 0, 0, 5);
+    EXPECT_EQ(second.strip(*state), 0);
+    EXPECT_EQ(second.buffer[2], 5);
+    EXPECT_EQ(second.real(4), 1.0f);
+    EXPECT_EQ(second.real(5), 2.0f);
+    EXPECT_EQ(second.real(19), 0.5f);
+    EXPECT_EQ(second.buffer[20], 0) << "a value of 99990 is not given";
+    EXPECT_EQ(second.length, 20) << "the record holds the word it took";
 
     RecordBuffer dropped{};
     dropped[2] = 3 << 8;
+    int length = 4;
     EXPECT_EQ(OND_REF_STRIP_103(*state, dropped, length), -1);
 }
 
 // A first half too short to hold words 19 and 20 gives none: the second half keeps its own.
 TEST_F(ReferenceTable, ASplitPlateTakesOnlyWordsItsFirstHalfHolds) {
-    RecordBuffer first{};
-    q::Record half = plate("W1", 1, 2, 3, 4, 0.2f);
-    half[2] = 2 << 8;
-    std::copy(half.begin(), half.end(), first.begin());
-    int length = static_cast<int>(half.size());
-    EXPECT_EQ(OND_REF_STRIP_103(*state, first, length), -1);
-
-    RecordBuffer second{};
-    q::Record rest = plate("W1", 9, 9, 5, 6, 0.2f);
-    rest[2] = 1 << 8;
-    rest.resize(21);
-    rest[19] = std::bit_cast<Word>(0.4f);
-    rest[20] = std::bit_cast<Word>(0.6f);
-    std::copy(rest.begin(), rest.end(), second.begin());
-    length = 21;
-    EXPECT_EQ(OND_REF_STRIP_103(*state, second, length), 0);
-    EXPECT_EQ(std::bit_cast<float>(second[4]), 1.0f);
-    EXPECT_EQ(std::bit_cast<float>(second[19]), 0.4f);
-    EXPECT_EQ(std::bit_cast<float>(second[20]), 0.6f);
-    EXPECT_EQ(length, 21);
+    PlateHalf first(2, 1, 2, 3, 4, 10);
+    EXPECT_EQ(first.strip(*state), -1);
+    PlateHalf second(1, 9, 9, 5, 6, 21, 0.4f, 0.6f);
+    EXPECT_EQ(second.strip(*state), 0);
+    EXPECT_EQ(second.real(4), 1.0f);
+    EXPECT_EQ(second.real(19), 0.4f);
+    EXPECT_EQ(second.real(20), 0.6f);
+    EXPECT_EQ(second.length, 21);
 }
 
 TEST_F(ReferenceTable, KindLookupsTakeEachEntryOnce) {

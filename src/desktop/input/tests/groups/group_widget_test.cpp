@@ -206,14 +206,25 @@ TEST(GroupWidget, KeepsTheUsersChecksWhenTheKindColumnsAreHiddenAndShown) {
     EXPECT_EQ(chosen[1].title, "Piers");
 }
 
-TEST(GroupWidget, ACheckChangeGoesToEverySelectedCheckCell) {
-    QVX_H_GroupDataInformation data;
-    for (const int group : {1, 2, 3}) data[group].addType(100, false);
-    QVX_H_GroupWidget widget(nullptr, "groups", data, true);
-    widget.resize(600, 300);
-    widget.show();
+/// Groups 1, 2 and 3 holding kind 100 off, shown in an editable widget, with its change signal watched.
+class ThreeBeamGroups : public ::testing::Test {
+  protected:
+    QVX_H_GroupWidget widget{nullptr, "groups", beams_off(), true};
     QTableWidget* table = table_of(widget);
-    QSignalSpy changed(&widget, &QVX_H_GroupWidget::signal_dataChanged);
+    QSignalSpy changed{&widget, &QVX_H_GroupWidget::signal_dataChanged};
+
+    ThreeBeamGroups() {
+        widget.resize(600, 300);
+        widget.show();
+    }
+    static QVX_H_GroupDataInformation beams_off() {
+        QVX_H_GroupDataInformation data;
+        for (const int group : {1, 2, 3}) data[group].addType(100, false);
+        return data;
+    }
+};
+
+TEST_F(ThreeBeamGroups, ACheckChangeGoesToEverySelectedCheckCell) {
     table->setRangeSelected(QTableWidgetSelectionRange(0, 2, 2, 2), true);
     click_check(table, 1, 2);
     for (int row = 0; row < 3; ++row) EXPECT_EQ(table->item(row, 2)->checkState(), Qt::Checked) << row;
@@ -234,14 +245,7 @@ TEST(GroupWidget, ACheckChangeGoesToEverySelectedCheckCell) {
 
 // A click on the box of a check cell does not select the cell, so it is a change of a cell that is not
 // selected: the widget still tells of it, and only that cell changes.
-TEST(GroupWidget, TellsOfAClickOnACheckCellThatIsNotSelected) {
-    QVX_H_GroupDataInformation data;
-    for (const int group : {1, 2, 3}) data[group].addType(100, false);
-    QVX_H_GroupWidget widget(nullptr, "groups", data, true);
-    widget.resize(600, 300);
-    widget.show();
-    QTableWidget* table = table_of(widget);
-    QSignalSpy changed(&widget, &QVX_H_GroupWidget::signal_dataChanged);
+TEST_F(ThreeBeamGroups, TellsOfAClickOnACheckCellThatIsNotSelected) {
     table->setRangeSelected(QTableWidgetSelectionRange(0, 2, 1, 2), true);
     click_check(table, 2, 2);
     EXPECT_EQ(changed.count(), 1);
