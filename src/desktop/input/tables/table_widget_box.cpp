@@ -83,6 +83,10 @@ void TableButtonColumn::setReadOnly(bool readOnly, QWidget* parent) {
     if (table_) table_->setReadOnly(readOnly);
 }
 
+QHBoxLayout* TableButtonColumn::mainRow() const { return mainRow_; }
+
+QVBoxLayout* TableButtonColumn::buttonColumn() const { return buttonColumn_; }
+
 void TableButtonColumn::addStretch() {
     if (buttonColumn_) buttonColumn_->addStretch(0);
 }

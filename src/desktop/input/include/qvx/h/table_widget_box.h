@@ -5,13 +5,12 @@
 
 #include <qvx/qt/group_box.h>
 
-#include <QHBoxLayout>
 #include <QObject>
 #include <QPointer>
-#include <QPushButton>
-#include <QVBoxLayout>
 
-class QVX_QT_PushButton;
+class QHBoxLayout;
+class QPushButton;
+class QVBoxLayout;
 class QVX_H_TableWidget;
 
 namespace qvx::h {
@@ -38,8 +37,8 @@ class TableButtonColumn {
     /// Closes the button column with a stretch, so that the buttons sit at the top.
     void addStretch();
 
-    QHBoxLayout* mainRow() const { return mainRow_; }
-    QVBoxLayout* buttonColumn() const { return buttonColumn_; }
+    QHBoxLayout* mainRow() const;
+    QVBoxLayout* buttonColumn() const;
 
   private:
     QPushButton* makeButton(Buttons button, bool connect, QWidget* parent);
