@@ -23,6 +23,8 @@ EXPECTED = [
     [100, 1, 0, name("P1"), real(1), real(2), real(0)],
     [102, 2, 0, name("C1"), real(0), real(0), real(1)],
     [190, 0, 0, name("NEFF"), real(1), real(2), real(3), 0, 0],
+    # the split plate joined: the first half's start and words 19 and 20, the second half's end
+    [103, 1, 0, name("W1"), real(1), real(2), real(5), real(4), real(0.25), real(0)] + [0] * 9 + [real(0.75), real(1.5)],
 ]
 
 
