@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QPointer>
 
 namespace {
 
@@ -24,7 +25,8 @@ QSize room_for_text(const QWidget& dialog, const QLayout& grid) {
 }  // namespace
 
 struct QVX_QT_BusyDialog::Private {
-    QVX_QT_PushButton* abort = nullptr;
+    // Null once the caller deleted the button: the operation then cannot be stopped.
+    QPointer<QVX_QT_PushButton> abort;
     QVX_QT_ProgressBar* progress = nullptr;
     QVX_QT_Label* text = nullptr;
     bool aborted = false;
@@ -73,7 +75,7 @@ void QVX_QT_BusyDialog::slotAborted() {
 }
 
 bool QVX_QT_BusyDialog::can_abort() const {
-    return d_->abort->isVisible() && d_->abort->isEnabled();
+    return d_->abort != nullptr && d_->abort->isVisible() && d_->abort->isEnabled();
 }
 
 void QVX_QT_BusyDialog::keyPressEvent(QKeyEvent* event) {

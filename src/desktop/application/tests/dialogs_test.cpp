@@ -461,15 +461,24 @@ void close_as_the_desktop_does(QWidget& window) {
 }
 
 // Where the caller took Abort away, the operation cannot be stopped: neither Escape nor the window's close
-// button takes the dialog away while it goes on. The program's own close still ends the dialog.
+// button takes the dialog away while it goes on. The program's own close still ends the dialog. A deleted Abort
+// button is no longer handed out.
 TEST(BusyDialog, StaysWhileTheOperationCannotBeStopped) {
-    for (const bool hidden : {false, true}) {
-        SCOPED_TRACE(hidden ? "Abort hidden" : "Abort disabled");
+    const struct {
+        const char* way;
+        std::function<void(QPushButton&)> take_away;
+        bool deleted;
+    } ways[] = {
+        {"Abort disabled", [](QPushButton& abort) { abort.setEnabled(false); }, false},
+        {"Abort hidden", [](QPushButton& abort) { abort.hide(); }, false},
+        {"Abort deleted", [](QPushButton& abort) { delete &abort; }, true},
+    };
+    for (const auto& each : ways) {
+        SCOPED_TRACE(each.way);
         QVX_QT_BusyDialog busy("Writing", nullptr, "busy");
-        if (hidden) {
-            busy.abortButton()->hide();
-        } else {
-            busy.abortButton()->setEnabled(false);
+        each.take_away(*busy.abortButton());
+        if (each.deleted) {
+            EXPECT_EQ(busy.abortButton(), nullptr);
         }
         QSignalSpy aborted(&busy, &QVX_QT_BusyDialog::signalAborted);
         ASSERT_TRUE(qvx::testing::show_active(busy));

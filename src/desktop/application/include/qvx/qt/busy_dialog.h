@@ -15,6 +15,7 @@ class QVX_QT_BusyDialog : public QVX_QT_Dialog {
     ~QVX_QT_BusyDialog() override;
 
     void setText(const QString& text);
+    /// The Abort button; null once the caller deleted it.
     QVX_QT_PushButton* abortButton() const;
     /// True once slotAborted ran; connect signalAborted to it to poll this.
     bool isAborted() const;
@@ -28,7 +29,7 @@ class QVX_QT_BusyDialog : public QVX_QT_Dialog {
 
   protected:
     /// Closing the window announces the abort and hides the dialog without rejecting it. The window's
-    /// close button does nothing while Abort is hidden or disabled; the program's own `close` always closes.
+    /// close button does nothing while Abort is hidden, disabled or deleted; the program's own `close` always closes.
     void closeEvent(QCloseEvent* event) override;
     /// Escape aborts as the Abort button does; without a visible, enabled Abort button it does nothing.
     void keyPressEvent(QKeyEvent* event) override;
