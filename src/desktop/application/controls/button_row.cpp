@@ -93,7 +93,7 @@ void make_default(QPushButton* button) {
 struct QVX_QT_Ok::Impl {
     ButtonSlots buttons{};
     QPointer<QVX_QT_CheckBox> calculate;
-    QVX_QT_HBoxLayout* layout = nullptr;
+    QPointer<QVX_QT_HBoxLayout> layout;
 };
 
 QVX_QT_Ok::QVX_QT_Ok(QWidget* parent, int flags, const char*) : QWidget(parent), impl_(std::make_unique<Impl>()) {

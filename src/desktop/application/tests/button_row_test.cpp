@@ -98,8 +98,8 @@ TEST(ButtonRow, TabsFromTheDialogsButtonsToTheClosingOnes) {
 
 }  // namespace
 
-// A button or the check box that the program deletes, as a dialog removes its Help button, is no longer handed out,
-// and the other buttons are.
+// A button, the check box or the layout that the program deletes, as a dialog removes its Help button, is no longer
+// handed out, and the other buttons are.
 TEST(ButtonRow, HandsOutNoButtonTheProgramDeleted) {
     QVX_QT_Ok row(nullptr, 0x1fff, "row");
     QPushButton* ok = row.cmdOk();
@@ -111,4 +111,7 @@ TEST(ButtonRow, HandsOutNoButtonTheProgramDeleted) {
     EXPECT_EQ(row.cmdCalc(), nullptr);
     EXPECT_EQ(row.cmdOk(), ok);
     EXPECT_NE(row.cmdCancel(), nullptr);
+    delete row.getLayout();
+    EXPECT_EQ(row.getLayout(), nullptr);
+    EXPECT_EQ(row.cmdOk(), ok);
 }

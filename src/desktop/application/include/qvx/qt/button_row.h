@@ -36,7 +36,7 @@ class QVX_QT_Ok : public QWidget {
     QVX_QT_Ok(QWidget* parent, int flags, const char* name);
     ~QVX_QT_Ok() override;
 
-    /// The button or check box, null when its flag was not given.
+    /// The button or check box, null when its flag was not given or once the program deleted it.
     QPushButton* cmdOk() const;
     QPushButton* cmdCancel() const;
     QPushButton* cmdApply() const;
@@ -53,7 +53,7 @@ class QVX_QT_Ok : public QWidget {
     QPushButton* cmdArrow() const;
     QVX_QT_CheckBox* cmdCalc() const;
 
-    /// The row's layout, for widgets of the dialog's own.
+    /// The row's layout, for widgets of the dialog's own; null once the program deleted it.
     QVX_QT_HBoxLayout* getLayout() const;
 
   private:
