@@ -113,6 +113,22 @@ QSize frame_around(const QWidget& box) {
     return {0, 0};
 }
 
+// Whether a frame takes more room on either side than another.
+bool larger(QSize frame, QSize than) {
+    return frame.width() > than.width() || frame.height() > than.height();
+}
+
+// Whether the window with its frame is wider or taller than its screen holds.
+bool past_screen(const QWidget& window) {
+    const QScreen* screen = window.screen();
+    if (screen == nullptr) {
+        return false;
+    }
+    const QSize room = screen->availableGeometry().size();
+    const QSize framed = window.frameGeometry().size();
+    return framed.width() > room.width() || framed.height() > room.height();
+}
+
 bool shows_markup(const QLabel& label) {
     return label.textFormat() == Qt::RichText ||
            (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
@@ -253,6 +269,13 @@ class ScreenBound : public QObject {
                     bound_later(box);
                 }
                 break;
+            case QEvent::Move:
+                // A box shown before any framed window of the program learns its frame only as the window manager
+                // frames it; where the frame then takes it past the screen's size, its texts are laid out anew.
+                if (watched == box && box->isVisible() && larger(frame_of(*box), frame_) && past_screen(*box)) {
+                    bound_later(box);
+                }
+                break;
             case QEvent::Resize:
                 // The box lays out a text set while it shows at once; it scrolls from the next turn of the event loop.
                 if (box != nullptr && box->isVisible()) {
@@ -286,14 +309,15 @@ class ScreenBound : public QObject {
             Qt::QueuedConnection);
     }
 
-    // Takes each text back into the box's layout, where its area was, from an area the box is done with.
-    static void release_done_with(QMessageBox& box) {
+    // Takes each text back into the box's layout, where its area was, from an area the box is done with, or from
+    // every area where `all`.
+    static void release_done_with(QMessageBox& box, bool all) {
         auto* grid = qobject_cast<QGridLayout*>(box.layout());
         if (grid == nullptr) {
             return;
         }
         for (TextArea* area : box.findChildren<TextArea*>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (!area->done_with(*grid)) {
+            if (!all && !area->done_with(*grid)) {
                 continue;
             }
             const int at = grid->indexOf(area);
@@ -394,13 +418,16 @@ class ScreenBound : public QObject {
     }
 
     void bound(QMessageBox& box) {
-        release_done_with(box);
+        // The box with its frame stays on the screen; texts laid out for a smaller frame that now leaves the box too
+        // large are laid out anew.
+        const QSize frame = frame_around(box);
+        release_done_with(box, box.isVisible() && larger(frame, frame_) && past_screen(box));
+        frame_ = frame;
         const QScreen* screen = box.screen();
         if (screen == nullptr) {
             return;
         }
-        // The box with its frame stays on the screen.
-        const QSize room = screen->availableGeometry().size() - frame_around(box);
+        const QSize room = screen->availableGeometry().size() - frame;
         bound_icon(box, room);
         const auto* informative = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
         // The text and the informative text below it share the height, less what the details take once they show.
@@ -458,6 +485,8 @@ class ScreenBound : public QObject {
     }
 
     bool pending_ = false;
+    // The frame the box was last bounded with.
+    QSize frame_{0, 0};
 };
 
 // Messages quote names the user gave, files and scopes among them, and carry no markup of their own: a quoted

@@ -1094,10 +1094,29 @@ TEST(MessageBox, KeepsItsFrameOnTheScreenBesideAWordWiderThanIt) {
     answering_box(on_the_screen, [&] { return QVX_QT_MessageBox::critical(nullptr, "Open", text, QMessageBox::Ok); });
 }
 
+// A box that is the program's first window, with no framed window before it to tell the frame, keeps its frame on the
+// screen once a window manager frames it.
+TEST(MessageBox, KeepsItsFrameOnTheScreenAsTheFirstWindow) {
+    const QString text = QStringLiteral("The file could not be read:\n") + QString(4000, QLatin1Char('x'));
+    const auto on_the_screen = [](QMessageBox& box) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        // Without a window manager no frame comes.
+        if (qvx::testing::wait_for("the box's frame", [&box] { return framed(box); }, std::chrono::seconds(2))) {
+            // The box takes its size for the frame in a later turn of the event loop.
+            const QRect screen = box.screen()->availableGeometry();
+            static_cast<void>(qvx::testing::wait_for(
+                "the framed box on the screen", [&] { return screen.contains(box.frameGeometry()); },
+                std::chrono::seconds(2)));
+        }
+        expect_on_its_screen(box);
+        box.buttons().front()->click();
+    };
+    answering_box(on_the_screen, [&] { return QVX_QT_MessageBox::critical(nullptr, "Open", text, QMessageBox::Ok); });
+}
+
 // The same on a screen of 640 by 480, which the box may take whole, with a window manager framing it.
 TEST(MessageBoxOnASmallFramingScreen, KeepsItsFrameOnTheScreenBesideAWordWiderThanIt) {
-    qvx::testing::expect_passing_on_a_screen(640, 480, "MessageBox.KeepsItsFrameOnTheScreenBesideAWordWiderThanIt", 1,
-                                             true);
+    qvx::testing::expect_passing_on_a_screen(640, 480, "MessageBox.KeepsItsFrameOnTheScreen*", 2, true);
 }
 
 // The cases above on a screen of 640 by 480 of its own, where a message box may take the screen's whole width.
