@@ -140,35 +140,72 @@ QSize ForwardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModel
 
 QWidget* ForwardDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                        const QModelIndex& index) const {
-    if (auto* delegate = chosen(index)) {
-        return delegate->createEditor(parent, option, index);
+    QAbstractItemDelegate* delegate = chosen(index);
+    QWidget* editor = delegate ? delegate->createEditor(parent, option, index)
+                               : QStyledItemDelegate::createEditor(parent, option, index);
+    if (editor) {
+        // Qt's interface makes this const; the editors it answers are this delegate's to track.
+        const_cast<ForwardDelegate*>(this)->track_editor(editor, delegate);
     }
-    return QStyledItemDelegate::createEditor(parent, option, index);
+    return editor;
 }
 
 void ForwardDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
-    if (auto* delegate = chosen(index)) {
-        delegate->setEditorData(editor, index);
-    } else {
+    bool gone = false;
+    QAbstractItemDelegate* maker = finishing(editor, index, gone);
+    if (maker) {
+        maker->setEditorData(editor, index);
+    } else if (!gone) {
         QStyledItemDelegate::setEditorData(editor, index);
     }
 }
 
 void ForwardDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
-    if (auto* delegate = chosen(index)) {
-        delegate->setModelData(editor, model, index);
-    } else {
+    bool gone = false;
+    QAbstractItemDelegate* maker = finishing(editor, index, gone);
+    // An editor whose delegate is gone holds what no other delegate can read.
+    if (maker) {
+        maker->setModelData(editor, model, index);
+    } else if (!gone) {
         QStyledItemDelegate::setModelData(editor, model, index);
     }
 }
 
 void ForwardDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                                            const QModelIndex& index) const {
-    if (auto* delegate = chosen(index)) {
-        delegate->updateEditorGeometry(editor, option, index);
+    bool gone = false;
+    QAbstractItemDelegate* maker = finishing(editor, index, gone);
+    if (maker) {
+        maker->updateEditorGeometry(editor, option, index);
     } else {
         QStyledItemDelegate::updateEditorGeometry(editor, option, index);
     }
+}
+
+void ForwardDelegate::track_editor(QWidget* editor, QAbstractItemDelegate* maker) {
+    m_editorMakers[editor] = EditorMaker{maker, maker == nullptr};
+    // The maker's signals reach the view while its editor is open, also once no key holds it.
+    hold(maker);
+    connect(editor, &QObject::destroyed, this, [this, editor] { drop_editor(editor); });
+}
+
+void ForwardDelegate::drop_editor(const QWidget* editor) {
+    const auto made = m_editorMakers.find(editor);
+    if (made != m_editorMakers.end()) {
+        QAbstractItemDelegate* maker = made->second.delegate;
+        m_editorMakers.erase(made);
+        release(maker);
+    }
+}
+
+QAbstractItemDelegate* ForwardDelegate::finishing(const QWidget* editor, const QModelIndex& index, bool& gone) const {
+    const auto made = m_editorMakers.find(editor);
+    if (made == m_editorMakers.end()) {
+        gone = false;
+        return chosen(index);
+    }
+    gone = made->second.delegate == nullptr && !made->second.styled;
+    return made->second.delegate;
 }
 
 bool ForwardDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,

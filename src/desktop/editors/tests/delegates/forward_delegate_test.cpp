@@ -10,6 +10,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #include "qvx/editors/button_delegates.h"
@@ -149,6 +150,55 @@ TEST(ForwardDelegate, ADelegateUnderTwoKeysCommitsOnceAndKeepsCommittingWhenOneI
     EXPECT_EQ(other.commits, 1);
     EXPECT_EQ(shared.commits, 2);
     table.close(editor);
+}
+
+// An open editor goes back through the delegate that made it, whatever now serves its cell: rows removed in front of
+// it, or another delegate assigned to its row while it is open, hand it to no other delegate, which would write what
+// it does not understand into the cell.
+TEST(ForwardDelegate, FinishesAnEditThroughTheDelegateThatMadeTheEditor) {
+    const struct {
+        const char* change;
+        std::function<void(Table&, RecordingDelegate&)> made_while_open;
+    } changes[] = {
+        {"rows removed in front", [](Table& table, RecordingDelegate&) { table.model.removeRows(0, 1); }},
+        {"row reassigned",
+         [](Table& table, RecordingDelegate& other) { table.forward->setItemDelegateForRow(2, &other); }},
+    };
+    for (const auto& each : changes) {
+        SCOPED_TRACE(each.change);
+        Table table;
+        RecordingDelegate maker, other;
+        table.forward->setItemDelegateForRow(2, &maker);
+        table.forward->setItemDelegateForRow(1, &other);
+        QLineEdit* editor = table.open(2, 0);
+        ASSERT_NE(editor, nullptr);
+        each.made_while_open(table, other);
+        QTest::keyClick(editor, Qt::Key_A);
+        EXPECT_EQ(maker.commits, 1);
+        EXPECT_EQ(other.commits, 0);
+        table.close(editor);
+        // The next editor of the cell is made by what serves it now.
+        QLineEdit* next = table.open(1, 0);
+        ASSERT_NE(next, nullptr);
+        QTest::keyClick(next, Qt::Key_B);
+        EXPECT_EQ(other.commits, 1);
+        table.close(next);
+    }
+}
+
+// An editor whose delegate was destroyed while it was open writes nothing into its cell: no other delegate reads it.
+TEST(ForwardDelegate, AnEditorWhoseDelegateIsGoneWritesNothing) {
+    Table table;
+    table.model.setData(table.model.index(2, 0), QStringLiteral("kept"));
+    auto* maker = new RecordingDelegate;
+    table.forward->setItemDelegateForRow(2, maker);
+    QLineEdit* editor = table.open(2, 0);
+    ASSERT_NE(editor, nullptr);
+    delete maker;
+    QTest::keyClicks(editor, QStringLiteral("typed"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(table.model.index(2, 0).data().toString(), QStringLiteral("kept"));
 }
 
 // A model that tells how many connections listen to its row insertions.

@@ -2,6 +2,7 @@
 // An item delegate that hands every request on to the delegate chosen for the cell, its row, its column or
 // the whole view, so that single cells can have delegates of their own.
 
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <boost/functional/hash.hpp>
 #include <unordered_map>
@@ -14,9 +15,11 @@ namespace qvx::qt {
 /// The one delegate of a view. A request for a cell goes to the first delegate found for the cell, then its
 /// row, then its column, then the default delegate; with none it is served as `QStyledItemDelegate` does.
 /// Keys are top-level rows and columns. Row delegates move with their rows when the model inserts rows in
-/// front of them; removed rows and columns move nothing. The delegates assigned are not owned; one destroyed
-/// while assigned is forgotten under all its keys. Their `closeEditor`, `commitData` and `sizeHintChanged` reach
-/// the view once, however many keys they are assigned under.
+/// front of them; removed rows and columns move nothing. An open editor goes back to the delegate that made it,
+/// whatever serves its cell since; one whose delegate was destroyed writes nothing. The delegates assigned are not
+/// owned; one destroyed while assigned is forgotten under all its keys. Their `closeEditor`, `commitData` and
+/// `sizeHintChanged` reach the view once, however many keys they are assigned under, and while an editor they made
+/// is open.
 class ForwardDelegate : public QStyledItemDelegate {
   public:
     /// A delegate under `view`, following row insertions of the model that the view holds now (set the
@@ -62,13 +65,24 @@ class ForwardDelegate : public QStyledItemDelegate {
     /// Drops every key that a destroyed delegate served.
     void forget(const QAbstractItemDelegate* gone);
     void move_rows(int first, int last);
+    /// Keeps the delegate that made `editor` (null: made as the styled delegate does) until the editor goes.
+    void track_editor(QWidget* editor, QAbstractItemDelegate* maker);
+    void drop_editor(const QWidget* editor);
+    /// The delegate that finishes `editor`: the one that made it, else the one serving its cell. Null where the
+    /// styled delegate serves it, and with `gone` set where the delegate that made it was destroyed.
+    QAbstractItemDelegate* finishing(const QWidget* editor, const QModelIndex& index, bool& gone) const;
 
     DelegateMap<Cell> m_cellDelegates;
     DelegateMap<int> m_columnDelegates;
     DelegateMap<int> m_rowDelegates;
     QAbstractItemDelegate* m_defaultDelegate = nullptr;
-    // How many keys (the default included) hold each assigned delegate; connected while above zero.
+    // How many keys (the default included) and open editors hold each delegate; connected while above zero.
     std::unordered_map<QAbstractItemDelegate*, int> m_holds;
+    struct EditorMaker {
+        QPointer<QAbstractItemDelegate> delegate;
+        bool styled = false;
+    };
+    std::unordered_map<const QWidget*, EditorMaker> m_editorMakers;
 };
 
 }  // namespace qvx::qt
