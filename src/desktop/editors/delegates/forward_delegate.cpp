@@ -15,9 +15,13 @@ QAbstractItemDelegate* find_in(const Map& map, const Key& key) {
 
 ForwardDelegate::ForwardDelegate(QAbstractItemView& view) : QStyledItemDelegate(&view) {
     if (QAbstractItemModel* model = view.model()) {
-        // The delegate is the connection's context, so a later insertion never reaches a destroyed one.
-        connect(model, &QAbstractItemModel::rowsInserted, this,
-                [this](const QModelIndex&, int first, int last) { move_rows(first, last); });
+        // The delegate is the connection's context, so a later insertion never reaches a destroyed one. Keys are
+        // top-level rows, which children inserted in a tree leave where they were.
+        connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
+            if (!parent.isValid()) {
+                move_rows(first, last);
+            }
+        });
     }
 }
 

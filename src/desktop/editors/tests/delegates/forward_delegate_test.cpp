@@ -10,6 +10,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <QTreeView>
 #include <functional>
 #include <memory>
 
@@ -150,6 +151,28 @@ TEST(ForwardDelegate, ADelegateUnderTwoKeysCommitsOnceAndKeepsCommittingWhenOneI
     EXPECT_EQ(other.commits, 1);
     EXPECT_EQ(shared.commits, 2);
     table.close(editor);
+}
+
+// In a tree, children inserted under a row move no row or cell delegate: the top-level rows stay where they were.
+// Top-level rows inserted in front still move them.
+TEST(ForwardDelegate, ChildrenInsertedInATreeMoveNoDelegate) {
+    QStandardItemModel model(4, 2);
+    QTreeView view;
+    view.setModel(&model);
+    auto* forward = new ForwardDelegate(view);
+    view.setItemDelegate(forward);
+    RecordingDelegate row, cell;
+    forward->setItemDelegateForRow(2, &row);
+    forward->setItemDelegateForCell(3, 1, &cell);
+    auto* parent = new QStandardItem("top");
+    model.setItem(0, 0, parent);
+    parent->appendRow({new QStandardItem("a"), new QStandardItem("b")});
+    parent->insertRow(0, {new QStandardItem("c"), new QStandardItem("d")});
+    EXPECT_EQ(forward->get_cell_delegate(2, 0), &row);
+    EXPECT_EQ(forward->get_cell_delegate(3, 1), &cell);
+    model.insertRow(0);
+    EXPECT_EQ(forward->get_cell_delegate(3, 0), &row);
+    EXPECT_EQ(forward->get_cell_delegate(4, 1), &cell);
 }
 
 // An open editor goes back through the delegate that made it, whatever now serves its cell: rows removed in front of
