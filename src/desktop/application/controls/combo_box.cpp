@@ -52,6 +52,21 @@ class MyStyledDelegate : public QStyledItemDelegate {
     bool align_right = true;
 };
 
+// The completion shown after a typed name, in the same rule, may be of an entry in other letters, "MNx" after "mN":
+// where an entry stands as typed, the completion goes, so that Return takes that entry and not the one completed.
+void drop_completion_in_other_letters(QLineEdit& edit, const QComboBox& box, const QCompleter& completer) {
+    const QString text = edit.text();
+    const bool completed = edit.hasSelectedText() && edit.selectionStart() + edit.selectedText().size() == text.size();
+    if (!completed) {
+        return;
+    }
+    const QString typed = text.left(edit.selectionStart());
+    if (!completer.currentCompletion().startsWith(typed, Qt::CaseSensitive) &&
+        box.findText(typed, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0) {
+        edit.setText(typed);
+    }
+}
+
 // An editable box takes a typed name on Return by matching it in its completer's letter case rule: regardless of
 // case, the first entry of the name in any letters, "MN" where "mN" was typed beside it. For this one Return the rule
 // is letter case, and after it what it was.
@@ -60,6 +75,7 @@ void prefer_exact_name(QComboBox& box) {
     if (box.lineEdit() == nullptr || completer == nullptr || completer->caseSensitivity() == Qt::CaseSensitive) {
         return;
     }
+    drop_completion_in_other_letters(*box.lineEdit(), box, *completer);
     const QString text = box.lineEdit()->text();
     const int exact = box.findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
     if (exact < 0 || box.findText(text, Qt::MatchFixedString) == exact) {

@@ -532,4 +532,29 @@ TEST(ComboBox, TakesOnReturnTheEntryOfTheNameAsTyped) {
     }
 }
 
+// A name typed as an entry stands is taken on Return also where the box completes it to an entry in other letters
+// before it, "MNx" after "mN"; a completion in the letters typed is taken as Qt takes it.
+TEST(ComboBox, TakesOnReturnTheEntryOfTheNameAsTypedBesideACompletionInOtherLetters) {
+    QVX_QT4_ComboBox combo(nullptr, "c");
+    combo.setEditable(true);
+    for (const char* entry : {"MNx", "mN", "ab c", "ab"})
+        combo.addItem(entry);
+    // The box completes what is typed only while it has the focus.
+    ASSERT_TRUE(qvx::testing::show_active(combo));
+    combo.setFocus();
+    ASSERT_TRUE(qvx::testing::takes_keys(combo, "the box"));
+    const struct {
+        const char* typed;
+        int taken;
+    } cases[] = {{"mN", 1}, {"mn", 0}, {"MN", 0}, {"ab", 2}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.typed);
+        combo.lineEdit()->clear();
+        QTest::keyClicks(&combo, each.typed);
+        QTest::keyClick(&combo, Qt::Key_Return);
+        EXPECT_EQ(combo.currentIndex(), each.taken);
+        QApplication::processEvents();
+    }
+}
+
 }  // namespace
