@@ -640,6 +640,10 @@ void QVX_QT4_ComboBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void QVX_QT4_ComboBox::focusOutEvent(QFocusEvent* event) {
+    // Leaving the box takes the completion shown as Return does.
+    if (lineEdit() != nullptr && completer() != nullptr && completer()->caseSensitivity() == Qt::CaseInsensitive) {
+        drop_completion_in_other_letters(*lineEdit(), *this, *completer());
+    }
     QComboBox::focusOutEvent(event);
     emit focusOut();
 }

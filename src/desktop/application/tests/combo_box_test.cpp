@@ -557,4 +557,23 @@ TEST(ComboBox, TakesOnReturnTheEntryOfTheNameAsTypedBesideACompletionInOtherLett
     }
 }
 
+// Leaving the box by Tab keeps the name typed as it stands in the same way, not the completion in other letters.
+TEST(ComboBox, KeepsOnTabTheNameAsTypedBesideACompletionInOtherLetters) {
+    QWidget window;
+    auto* combo = new QVX_QT4_ComboBox(&window, "c");
+    combo->setEditable(true);
+    for (const char* entry : {"MNx", "mN"})
+        combo->addItem(entry, combo->count() + 1);
+    auto* next = new QLineEdit(&window);
+    next->move(0, 40);
+    ASSERT_TRUE(qvx::testing::show_active(window));
+    combo->setFocus();
+    ASSERT_TRUE(qvx::testing::takes_keys(*combo, "the box"));
+    combo->lineEdit()->clear();
+    QTest::keyClicks(combo, "mN");
+    QTest::keyClick(combo, Qt::Key_Tab);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("mN"));
+    EXPECT_EQ(combo->getCurrentId(), 2);
+}
+
 }  // namespace
