@@ -15,6 +15,7 @@
 #include <QTest>
 #include <algorithm>
 #include <chrono>
+#include <initializer_list>
 #include <limits>
 #include <vector>
 
@@ -509,20 +510,22 @@ TEST(PathComboBox, ShowsThePathShortenedToItsWidth) {
 
 namespace {
 
-// Return takes the entry of the name typed as it stands beside one of that name in other letters before it, and an
-// entry in other letters where none stands as typed.
-TEST(ComboBox, TakesOnReturnTheEntryOfTheNameAsTyped) {
+struct Typed {
+    const char* typed;
+    int taken;
+};
+
+// Types each name into an editable box of `entries` that has the focus, as its user does, and checks the entry that
+// Return takes. The box completes what is typed only while it has the focus.
+void expect_taken_on_return(std::initializer_list<const char*> entries, std::initializer_list<Typed> cases) {
     QVX_QT4_ComboBox combo(nullptr, "c");
     combo.setEditable(true);
-    for (const char* entry : {"MN", "mN", "Beam"})
+    for (const char* entry : entries)
         combo.addItem(entry);
-    combo.show();
-    ASSERT_TRUE(qvx::testing::exposed(&combo));
-    const struct {
-        const char* typed;
-        int taken;
-    } cases[] = {{"mN", 1}, {"MN", 0}, {"mn", 0}, {"beam", 2}, {"mN", 1}};
-    for (const auto& each : cases) {
+    ASSERT_TRUE(qvx::testing::show_active(combo));
+    combo.setFocus();
+    ASSERT_TRUE(qvx::testing::takes_keys(combo, "the box"));
+    for (const Typed& each : cases) {
         SCOPED_TRACE(each.typed);
         combo.lineEdit()->clear();
         QTest::keyClicks(&combo, each.typed);
@@ -532,29 +535,16 @@ TEST(ComboBox, TakesOnReturnTheEntryOfTheNameAsTyped) {
     }
 }
 
+// Return takes the entry of the name typed as it stands beside one of that name in other letters before it, and an
+// entry in other letters where none stands as typed.
+TEST(ComboBox, TakesOnReturnTheEntryOfTheNameAsTyped) {
+    expect_taken_on_return({"MN", "mN", "Beam"}, {{"mN", 1}, {"MN", 0}, {"mn", 0}, {"beam", 2}, {"mN", 1}});
+}
+
 // A name typed as an entry stands is taken on Return also where the box completes it to an entry in other letters
 // before it, "MNx" after "mN"; a completion in the letters typed is taken as Qt takes it.
 TEST(ComboBox, TakesOnReturnTheEntryOfTheNameAsTypedBesideACompletionInOtherLetters) {
-    QVX_QT4_ComboBox combo(nullptr, "c");
-    combo.setEditable(true);
-    for (const char* entry : {"MNx", "mN", "ab c", "ab"})
-        combo.addItem(entry);
-    // The box completes what is typed only while it has the focus.
-    ASSERT_TRUE(qvx::testing::show_active(combo));
-    combo.setFocus();
-    ASSERT_TRUE(qvx::testing::takes_keys(combo, "the box"));
-    const struct {
-        const char* typed;
-        int taken;
-    } cases[] = {{"mN", 1}, {"mn", 0}, {"MN", 0}, {"ab", 2}};
-    for (const auto& each : cases) {
-        SCOPED_TRACE(each.typed);
-        combo.lineEdit()->clear();
-        QTest::keyClicks(&combo, each.typed);
-        QTest::keyClick(&combo, Qt::Key_Return);
-        EXPECT_EQ(combo.currentIndex(), each.taken);
-        QApplication::processEvents();
-    }
+    expect_taken_on_return({"MNx", "mN", "ab c", "ab"}, {{"mN", 1}, {"mn", 0}, {"MN", 0}, {"ab", 2}});
 }
 
 // Leaving the box by Tab keeps the name typed as it stands in the same way, not the completion in other letters.
