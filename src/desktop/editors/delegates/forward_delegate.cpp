@@ -1,6 +1,8 @@
 #include "qvx/editors/forward_delegate.h"
 
 #include <QAbstractItemView>
+#include <limits>
+#include <optional>
 
 namespace qvx::qt {
 namespace {
@@ -114,14 +116,31 @@ void ForwardDelegate::disconnect_delegate(QAbstractItemDelegate* delegate) {
 
 void ForwardDelegate::move_rows(int first, int last) {
     const int count = last - first + 1;
-    const auto moved = [first, count](int row) { return row >= first ? row + count : row; };
+    // No row lies past the largest number: a delegate that would move there is dropped.
+    const auto moved = [first, count](int row) -> std::optional<int> {
+        if (row < first) {
+            return row;
+        }
+        if (row > std::numeric_limits<int>::max() - count) {
+            return std::nullopt;
+        }
+        return row + count;
+    };
     DelegateMap<int> rows;
     for (const auto& [row, delegate] : m_rowDelegates) {
-        rows.emplace(moved(row), delegate);
+        if (const std::optional<int> to = moved(row)) {
+            rows.emplace(*to, delegate);
+        } else {
+            release(delegate);
+        }
     }
     DelegateMap<Cell> cells;
     for (const auto& [cell, delegate] : m_cellDelegates) {
-        cells.emplace(Cell(moved(cell.first), cell.second), delegate);
+        if (const std::optional<int> to = moved(cell.first)) {
+            cells.emplace(Cell(*to, cell.second), delegate);
+        } else {
+            release(delegate);
+        }
     }
     m_rowDelegates = std::move(rows);
     m_cellDelegates = std::move(cells);

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTreeView>
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include "qvx/editors/button_delegates.h"
@@ -151,6 +152,25 @@ TEST(ForwardDelegate, ADelegateUnderTwoKeysCommitsOnceAndKeepsCommittingWhenOneI
     EXPECT_EQ(other.commits, 1);
     EXPECT_EQ(shared.commits, 2);
     table.close(editor);
+}
+
+// A row or cell delegate that inserted rows would move past the largest row number is dropped: no row lies there, and
+// its number does not come round to a negative one.
+TEST(ForwardDelegate, DropsDelegatesMovedPastTheLargestRow) {
+    constexpr int largest = std::numeric_limits<int>::max();
+    Table table;
+    RecordingDelegate high, kept;
+    table.forward->setItemDelegateForRow(largest - 1, &high);
+    table.forward->setItemDelegateForCell(largest, 1, &high);
+    table.forward->setItemDelegateForRow(largest - 2, &kept);
+    table.model.insertRows(0, 2);
+    EXPECT_EQ(table.forward->get_cell_delegate(largest, 0), &kept);
+    EXPECT_EQ(table.forward->get_cell_delegate(largest, 1), &kept);
+    for (const auto& [row, column] :
+         {std::pair{largest - 1, 0}, std::pair{largest - 2, 0}, std::pair{std::numeric_limits<int>::min(), 0},
+          std::pair{std::numeric_limits<int>::min() + 1, 1}}) {
+        EXPECT_EQ(table.forward->get_cell_delegate(row, column), nullptr) << row << ", " << column;
+    }
 }
 
 // In a tree, children inserted under a row move no row or cell delegate: the top-level rows stay where they were.

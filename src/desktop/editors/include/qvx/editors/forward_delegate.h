@@ -15,7 +15,8 @@ namespace qvx::qt {
 /// The one delegate of a view. A request for a cell goes to the first delegate found for the cell, then its
 /// row, then its column, then the default delegate; with none it is served as `QStyledItemDelegate` does.
 /// Keys are top-level rows and columns. Row delegates move with their rows when the model inserts top-level rows
-/// in front of them; children inserted in a tree, removed rows and columns move nothing. An open editor goes back to the delegate that made it,
+/// in front of them, and go where they would move past the largest row number; children inserted in a tree, removed
+/// rows and columns move nothing. An open editor goes back to the delegate that made it,
 /// whatever serves its cell since; one whose delegate was destroyed writes nothing. The delegates assigned are not
 /// owned; one destroyed while assigned is forgotten under all its keys. Their `closeEditor`, `commitData` and
 /// `sizeHintChanged` reach the view once, however many keys they are assigned under, and while an editor they made
