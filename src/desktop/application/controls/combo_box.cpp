@@ -52,18 +52,27 @@ class MyStyledDelegate : public QStyledItemDelegate {
     bool align_right = true;
 };
 
-// The completion shown after a typed name, in the same rule, may be of an entry in other letters, "MNx" after "mN":
-// where an entry stands as typed, the completion goes, so that Return takes that entry and not the one completed.
-void drop_completion_in_other_letters(QLineEdit& edit, const QComboBox& box, const QCompleter& completer) {
+// The completion shown after a typed name, in a rule regardless of case, may be of an entry in other letters, "MNx"
+// after "mN". Where an entry stands as typed, that is the name meant: the typed text, else nothing.
+std::optional<QString> typed_before_completion(const QLineEdit& edit, const QComboBox& box) {
+    const QCompleter* completer = edit.completer();
     const QString text = edit.text();
     const bool completed = edit.hasSelectedText() && edit.selectionStart() + edit.selectedText().size() == text.size();
-    if (!completed) {
-        return;
+    if (completer == nullptr || completer->caseSensitivity() == Qt::CaseSensitive || !completed) {
+        return std::nullopt;
     }
     const QString typed = text.left(edit.selectionStart());
-    if (!completer.currentCompletion().startsWith(typed, Qt::CaseSensitive) &&
-        box.findText(typed, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0) {
-        edit.setText(typed);
+    if (completer->currentCompletion().startsWith(typed, Qt::CaseSensitive) ||
+        box.findText(typed, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0) {
+        return std::nullopt;
+    }
+    return typed;
+}
+
+// Takes such a completion away, so that Return or leaving the box takes the entry typed, not the one completed.
+void drop_completion_in_other_letters(QLineEdit& edit, const QComboBox& box) {
+    if (const std::optional<QString> typed = typed_before_completion(edit, box)) {
+        edit.setText(*typed);
     }
 }
 
@@ -75,7 +84,7 @@ void prefer_exact_name(QComboBox& box) {
     if (box.lineEdit() == nullptr || completer == nullptr || completer->caseSensitivity() == Qt::CaseSensitive) {
         return;
     }
-    drop_completion_in_other_letters(*box.lineEdit(), box, *completer);
+    drop_completion_in_other_letters(*box.lineEdit(), box);
     const QString text = box.lineEdit()->text();
     const int exact = box.findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
     if (exact < 0 || box.findText(text, Qt::MatchFixedString) == exact) {
@@ -410,6 +419,13 @@ int QVX_QT4_ComboBox::findText(const QString& text, Qt::MatchFlags flags) const 
     return QComboBox::findText(text + expansion, Qt::MatchStartsWith);
 }
 
+QString QVX_QT4_ComboBox::typedText() const {
+    if (lineEdit() == nullptr) {
+        return currentText();
+    }
+    return typed_before_completion(*lineEdit(), *this).value_or(lineEdit()->text());
+}
+
 void QVX_QT4_ComboBox::setCurrentText(const QString& text) {
     const int index = findText(text);
     if (index >= 0) {
@@ -641,8 +657,8 @@ void QVX_QT4_ComboBox::keyPressEvent(QKeyEvent* event) {
 
 void QVX_QT4_ComboBox::focusOutEvent(QFocusEvent* event) {
     // Leaving the box takes the completion shown as Return does.
-    if (lineEdit() != nullptr && completer() != nullptr && completer()->caseSensitivity() == Qt::CaseInsensitive) {
-        drop_completion_in_other_letters(*lineEdit(), *this, *completer());
+    if (lineEdit() != nullptr) {
+        drop_completion_in_other_letters(*lineEdit(), *this);
     }
     QComboBox::focusOutEvent(event);
     emit focusOut();

@@ -208,7 +208,7 @@ boost::any SimpleEnumBox::getSelectedValue() {
         return {};
     }
     if (m_combo->isEditable()) {
-        const QString text = m_combo->lineEdit() ? m_combo->lineEdit()->text() : m_combo->currentText();
+        const QString text = m_combo->typedText();
         // Also where the rounded text of the value shown is the name of an entry.
         if (m_validator && !m_shownValue.empty() && text == m_shownText) {
             return m_shownValue;
@@ -237,7 +237,7 @@ bool SimpleEnumBox::typedTextRefused() const {
     if (m_values.empty() || !m_combo || !m_combo->isEditable()) {
         return false;
     }
-    const QString text = m_combo->lineEdit() ? m_combo->lineEdit()->text() : m_combo->currentText();
+    const QString text = m_combo->typedText();
     if (indexOfTypedName(text) >= 0) {
         return false;
     }
@@ -296,8 +296,7 @@ void SimpleEnumBox::onEditingFinished() {
     if (!m_validator || m_combo->getCurrentId() == QVX_QT4_ComboBox::getVariousId()) {
         return;
     }
-    QLineEdit* line = m_combo->lineEdit();
-    const QString text = line->text();
+    const QString text = m_combo->typedText();
     if (indexOfName(text) >= 0) {
         return;  // the box's own activation reports the choice
     }

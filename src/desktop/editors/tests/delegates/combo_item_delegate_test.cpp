@@ -353,6 +353,21 @@ TEST(ComboItemDelegate, ATypedNameAsAnEntryStandsIsThatEntryHoweverTheEditEnds) 
     }
 }
 
+void fill_completed_forces(MultiEditEnumBox& box, const QModelIndex&) {
+    box.setValues({{QStringLiteral("MNx"), 1}, {QStringLiteral("mN"), 2}, {QStringLiteral("kN"), 3}});
+}
+
+// A name typed as an entry stands is that entry also where the editor completes it to an entry in other letters
+// before it, "MNx" after "mN", however the edit ends.
+TEST(ComboItemDelegate, ATypedNameAsAnEntryStandsBeatsACompletionInOtherLettersHoweverTheEditEnds) {
+    for (const EditEnd end : every_end) {
+        SCOPED_TRACE(static_cast<int>(end));
+        ChoiceTable table(&fill_completed_forces, validator_for(true));
+        type_and_end(table, "mN", end);
+        EXPECT_EQ(table.value(0), 2);
+    }
+}
+
 bool same_double(const boost::any& a, const boost::any& b) {
     return boost::any_cast<double>(a) == boost::any_cast<double>(b);
 }
