@@ -3,14 +3,21 @@
 #include <Poco/Data/SQLite/Connector.h>
 #include <Poco/Data/SQLite/Utility.h>
 #include <Poco/Data/Session.h>
+#include <Poco/Exception.h>
+#include <fcntl.h>
 #include <qvx/os/paths.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -25,6 +32,28 @@ fs::path named_file(const fs::path& path) {
         return qvx::os::linked_file(path);
     } catch (const std::system_error& error) {
         throw std::runtime_error(std::string("Could not open database: ") + error.what());
+    }
+}
+
+// Whether this process may do `what` (R_OK, W_OK, X_OK) to `path`, as its effective user; the reason when not.
+std::optional<std::string> refused_access(const fs::path& path, int what) {
+    if (::faccessat(AT_FDCWD, path.c_str(), what, AT_EACCESS) == 0) {
+        return std::nullopt;
+    }
+    return std::generic_category().message(errno);
+}
+
+// A file that may not be read, or a new one in a folder that may not be written, can never open either: SQLite
+// would be refused again and again until the login time-out, which holds every other open of the same manager.
+// An existing file that may be read but not written opens, read-only.
+void require_access(const std::string& file_name, bool exists, const fs::path& folder) {
+    if (exists) {
+        if (const auto reason = refused_access(file_name, R_OK)) {
+            throw std::runtime_error("Could not open database: " + file_name + " may not be read: " + *reason);
+        }
+    } else if (const auto reason = refused_access(folder, W_OK | X_OK)) {
+        throw std::runtime_error("Could not open database: " + file_name +
+                                 " cannot be made, as its folder may not be written: " + *reason);
     }
 }
 
@@ -51,7 +80,18 @@ std::string checked_name(const std::string& file_name) {
     if (!folder.empty() && !fs::is_directory(folder)) {
         throw std::runtime_error("Could not open database: the folder of " + file_name + " does not exist");
     }
+    require_access(file_name, fs::exists(status), folder.empty() ? fs::path(".") : folder);
     return file_name;
+}
+
+// The session of `file_name`; the connector's own failure ("Connection attempt failed") would not name the file.
+std::unique_ptr<Poco::Data::Session> opened_session(const std::string& file_name, std::size_t timeout_seconds) {
+    try {
+        return std::make_unique<Poco::Data::Session>(Poco::Data::SQLite::Connector::KEY,
+                                                     qvx::os::sqlite_file_name(file_name), timeout_seconds);
+    } catch (const Poco::Exception& error) {
+        throw std::runtime_error("Could not open database: " + file_name + ": " + error.displayText());
+    }
 }
 
 bool something_is_there(const std::string& file_name) {
@@ -74,8 +114,7 @@ HeldFiles& held_files() {
 
 ProjectFile::ProjectFile(const std::string& file_name, std::size_t timeout_seconds)
     : existed_(something_is_there(checked_name(file_name))),
-      session_(std::make_unique<Poco::Data::Session>(Poco::Data::SQLite::Connector::KEY,
-                                                     qvx::os::sqlite_file_name(file_name), timeout_seconds)) {
+      session_(opened_session(file_name, timeout_seconds)) {
     if (!session_->isConnected()) {
         throw std::runtime_error("Could not open database: " + file_name);
     }

@@ -3,10 +3,15 @@
 #include <Poco/Data/SQLite/Connector.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include "qvx/store/project_file.h"
 
@@ -126,6 +131,79 @@ TEST(ProjectFile, FailsAtOnceForANameThatCanNeverOpen) {
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "nul"));
+}
+
+// What opening `name` answers to a user who is not the owner of the test's files, with the seconds it took, or
+// "opened". Root, who may read and write everything, asks as nobody.
+std::pair<std::string, double> opened_by_another_user(const std::string& name, std::size_t timeout_seconds) {
+    int answer[2];
+    if (::pipe(answer) != 0) {
+        throw std::runtime_error("no pipe");
+    }
+    const pid_t opener = ::fork();
+    if (opener == 0) {
+        ::close(answer[0]);
+        constexpr uid_t nobody = 65534;
+        if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) {
+            ::_exit(2);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        std::string said = "opened";
+        try {
+            qvx::store::ProjectFile file(name, timeout_seconds);
+        } catch (const std::exception& error) {
+            said = error.what();
+        }
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        said = std::to_string(took.count()) + " " + said;
+        ::_exit(::write(answer[1], said.data(), said.size()) == static_cast<ssize_t>(said.size()) ? 0 : 3);
+    }
+    ::close(answer[1]);
+    std::string said;
+    char part[256];
+    for (ssize_t got; (got = ::read(answer[0], part, sizeof part)) > 0;) {
+        said.append(part, static_cast<std::size_t>(got));
+    }
+    ::close(answer[0]);
+    int status = 0;
+    ::waitpid(opener, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        throw std::runtime_error("the opener could not answer");
+    }
+    const std::size_t blank = said.find(' ');
+    return {said.substr(blank + 1), std::stod(said.substr(0, blank))};
+}
+
+// A file its user may not read, and a new one in a folder it may not write, can never open: they fail at once, with
+// the name and why, rather than being tried again for the login time-out while every other open of the manager waits.
+TEST(ProjectFile, FailsAtOnceForAFileItsUserMayNotReadOrMake) {
+    Poco::Data::SQLite::Connector::registerConnector();
+    char pattern[] = "/tmp/qvx-project-file-access-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::filesystem::path folder = pattern;
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    std::filesystem::create_directory(folder / "closed");
+    { qvx::store::ProjectFile made((folder / "private.db").string()); }
+    ASSERT_EQ(::chmod((folder / "private.db").c_str(), 0), 0);
+    ASSERT_EQ(::chmod((folder / "closed").c_str(), 0555), 0);
+    std::filesystem::create_symlink(folder / "closed" / "p.db", folder / "link.db");
+    constexpr std::size_t timeout_seconds = 20;
+    const std::string unreadable = " may not be read: Permission denied";
+    const std::string unmade = " cannot be made, as its folder may not be written: Permission denied";
+    const std::pair<std::filesystem::path, std::string> cases[] = {
+        {folder / "private.db", unreadable},
+        {folder / "closed" / "p.db", unmade},
+        {folder / "link.db", unmade},
+    };
+    for (const auto& [name, reason] : cases) {
+        SCOPED_TRACE(name);
+        const auto [said, seconds] = opened_by_another_user(name.string(), timeout_seconds);
+        EXPECT_EQ(said, "Could not open database: " + name.string() + reason);
+        EXPECT_LT(seconds, timeout_seconds / 2.0);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "closed" / "p.db"));
+    ::chmod((folder / "closed").c_str(), 0755);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
