@@ -13,6 +13,7 @@
 #include <cerrno>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -154,6 +155,24 @@ std::optional<FileIdentity> file_identity(const std::string& name) {
         return std::nullopt;
     }
     return FileIdentity{status.st_dev, status.st_ino};
+}
+
+void ProjectFile::make_tables_if_new(const std::function<void()>& make_tables) {
+    if (existed_) {
+        return;
+    }
+    try {
+        make_tables();
+    } catch (...) {
+        const bool ours = still_under_its_name();
+        session_.reset();
+        handle_ = nullptr;
+        if (ours) {
+            std::error_code ignored;
+            fs::remove(held_name_, ignored);
+        }
+        throw;
+    }
 }
 
 bool ProjectFile::still_under_its_name() const {

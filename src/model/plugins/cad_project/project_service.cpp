@@ -56,9 +56,7 @@ Project_Service_Impl::Project_Service_Impl(const std::string& identifier, const 
     : SyncService(identifier), file_(file_name) {
     qvx::store::execute(database(), "PRAGMA foreign_keys = true");
     QVX_LOG(0) << file_name << ": exists=" << (file_.existed() ? 1 : 0);
-    if (!file_.existed()) {
-        reset_project_tables(database());
-    }
+    file_.make_tables_if_new([this] { reset_project_tables(database()); });
     serve_methods();
 }
 

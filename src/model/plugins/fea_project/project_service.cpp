@@ -69,10 +69,10 @@ Project_Service_Impl::Project_Service_Impl(const std::string& identifier, const 
       project_name_(std::filesystem::path(file_name).stem().string()) {
     qvx::store::execute(database(), "PRAGMA foreign_keys = true");
     QVX_LOG(0) << file_name << ": exists=" << (file_.existed() ? 1 : 0);
-    if (!file_.existed()) {
+    file_.make_tables_if_new([this] {
         quorvex::GenericReply created;
         clear(ClearProjectRequest{}, created);
-    }
+    });
     serve_methods();
 }
 

@@ -154,6 +154,18 @@ TEST_F(ProjectService, RefusesNamesThatCanNeverOpenAtOnceWhileOthersAreAnswered)
     ::close(socket);
 }
 
+// A new file whose tables cannot be made (here a folder stands where SQLite puts its journal; a full disk is the
+// same) is not left behind as an empty file that the next open would take for a project without tables.
+TEST_F(ProjectService, ANewFileWhoseTablesCouldNotBeMadeIsNotLeftForTheNextOpen) {
+    const std::filesystem::path journal = file("p.db-journal");
+    std::filesystem::create_directory(journal);
+    EXPECT_EQ(error_of([&] { cad_store_test::open_project(file("p.db")); }), "failed: ");
+    EXPECT_FALSE(std::filesystem::exists(folder / "p.db"));
+    std::filesystem::remove(journal);
+    EXPECT_EQ(cad_store_test::open_project(file("p.db")).create_sheet(Sheet{}).id.value(), 1);
+    EXPECT_EQ(sql("select count(*) from sqlite_master where type = 'table'"), "10\n");
+}
+
 // Another program may empty an open project file or put a link to another file in its place. The server goes on
 // serving: the emptied file's calls fail with SQLite's reason, and the name opened again serves the link's file.
 TEST_F(ProjectService, GoesOnServingAFileEmptiedOrLinkedElsewhereWhileOpen) {

@@ -132,6 +132,21 @@ TEST_F(ProjectFile, AnExistingFileIsUsedAsItIsUntilCleared) {
     EXPECT_EQ(sqlite3_output(file, "select id, name from designcase_info"), "1|default\n");
 }
 
+// A new file whose tables cannot be made (here another program's folder stands where SQLite puts its journal; a
+// full disk is the same) is not left behind: once the obstacle is gone, the next open makes a whole project,
+// rather than taking the empty file for one that exists.
+TEST_F(ProjectFile, ANewFileWhoseTablesCouldNotBeMadeIsNotLeftForTheNextOpen) {
+    const std::filesystem::path journal = file.string() + "-journal";
+    std::filesystem::create_directory(journal);
+    EXPECT_THROW(fea_store_test::open_identifier(file.string()), std::runtime_error);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    std::filesystem::remove(journal);
+    auto project = fea_store_test::open_project(file.string());
+    EXPECT_TRUE(fea_store_test::server_logged(file.string() + ": exists=0"));
+    EXPECT_EQ(sqlite3_output(file, tables_query), expected_tables);
+    EXPECT_EQ(project.count(CountRequest{"designcase_info", ""}).count, 1);
+}
+
 TEST_F(ProjectFile, ResettingTheSchemaEmptiesEverythingAndRestartsTheCounters) {
     auto project = fea_store_test::open_project(file.string());
     sqlite3_output(file, results_on_an_entity);

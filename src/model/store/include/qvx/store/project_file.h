@@ -2,6 +2,7 @@
 // A project file: one SQLite database opened through a POCO session.
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +55,12 @@ class ProjectFile {
 
     /// Whether something (a file, a folder, anything) was there under the name before it was opened.
     bool existed() const { return existed_; }
+
+    /// Runs `make_tables` for a file that was not there, and nothing for one that was. Where `make_tables` throws
+    /// (a full disk, a journal that cannot be made), the file made for it is closed and removed again, if its name
+    /// still holds it, before the exception goes on: left there, the empty file would be taken for an existing
+    /// project at the next open and never get its tables. The object cannot be used after such a failure.
+    void make_tables_if_new(const std::function<void()>& make_tables);
 
     /// Whether the name still names the file that was opened: false once another program has removed it or
     /// put another file in its place. SQLite refuses to write into such a file, and its reads show what the
