@@ -640,6 +640,22 @@ std::unique_ptr<Database> Database::create_in_memory() {
     return std::unique_ptr<Database>(new Database(std::move(impl)));
 }
 
+namespace {
+
+// A new file whose tables could not be made (a full disk) holds nothing; left there, it would be refused as no QDB
+// at every later open. It is removed under the name SQLite made it by, its links followed; a file that holds
+// something by now is another program's, and stays.
+void remove_if_left_empty(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::filesystem::path made = std::filesystem::canonical(path, error);
+    if (!error && std::filesystem::is_regular_file(made, error) && std::filesystem::file_size(made, error) == 0 &&
+        !error) {
+        std::filesystem::remove(made, error);
+    }
+}
+
+}  // namespace
+
 std::variant<std::unique_ptr<Database>, OpenError> Database::open(const std::filesystem::path& path, Access access) {
     const bool reading_only = access == Access::read_only;
     // SQLite takes an empty name for a private database, gone at the close with everything written into it, and
@@ -685,6 +701,7 @@ std::variant<std::unique_ptr<Database>, OpenError> Database::open(const std::fil
         return std::unique_ptr<Database>(new Database(std::move(impl)));
     } catch (const StorageError& error) {
         if (!exists) {
+            remove_if_left_empty(path);
             return OpenError::cannot_create;
         }
         if (reading_only && left_half_changed(error)) {

@@ -1604,6 +1604,29 @@ TEST(Database, RefusesFilesThatAreNoQdbAndLeavesThemAlone) {
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "new.qdb"));
 }
 
+// A new file whose tables could not be made (a full disk, a folder where SQLite puts its journal) is not left
+// behind: as an empty file, it would be refused as no QDB at every later open, once there is room again.
+TEST(Database, LeavesNoEmptyFileWhereItCouldNotMakeANewOne) {
+    test::TemporaryFolder folder;
+    const auto full = folder.path() / "full.qdb";
+    const auto blocked = folder.path() / "blocked.qdb";
+    {
+        const testkit::FileSizeLimit limit(512);
+        EXPECT_EQ(std::get<OpenError>(Database::open(full, Access::read_write)), OpenError::cannot_create);
+    }
+    const auto journal = std::filesystem::path(blocked.string() + "-journal");
+    std::filesystem::create_directory(journal);
+    EXPECT_EQ(std::get<OpenError>(Database::open(blocked, Access::read_write)), OpenError::cannot_create);
+    std::filesystem::remove(journal);
+    for (const auto& path : {full, blocked}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(std::filesystem::exists(path));
+        auto database = open_file(path);
+        ASSERT_NE(database, nullptr);
+        database->append({1, 1}, Record{7});
+    }
+}
+
 // A named pipe under a database's name held the opening until another program wrote into it.
 TEST(Database, RefusesANamedPipeWithoutWaitingForAWriter) {
     test::TemporaryFolder folder;
