@@ -44,4 +44,12 @@ std::int32_t largest_id(sqlite3* database, const std::string& table) {
     return held_id(select.integer(0), "the new row of " + table);
 }
 
+std::int32_t inserted_id(sqlite3* database, const std::string& table) {
+    Statement select(database, "select id = rowid, id from " + table + " where rowid = last_insert_rowid()");
+    if (!select.step() || select.integer(0) != 1) {
+        throw std::runtime_error("the new row of " + table + " has no id of its own");
+    }
+    return held_id(select.integer(1), "the new row of " + table);
+}
+
 }  // namespace qvx::store

@@ -51,7 +51,7 @@ Reference create(sqlite3* database, std::string_view table, std::span<const Colu
     qvx::store::bind_columns(insert, columns, StoredRow<Record>{stored, raw.span()});
     insert.run();
     Reference reference;
-    reference.id = qvx::store::largest_id(database, std::string(table));
+    reference.id = qvx::store::inserted_id(database, std::string(table));
     reference.uid = stored.uid;
     transaction.commit();
     return reference;

@@ -119,7 +119,7 @@ class EndTreatmentRows {
         Texts texts(views);
         bind_texts(insert_, texts);
         insert_.run();
-        const std::int32_t id = qvx::store::largest_id(database_, "end_treatment");
+        const std::int32_t id = qvx::store::inserted_id(database_, "end_treatment");
         known_.emplace(std::move(texts), id);
         return id;
     }

@@ -83,7 +83,7 @@ void Project_Service_Impl::create_cross_section(CreateCrossSection request, Cros
     Statement insert(database(), qvx::store::insert_text("cross_section", columns));
     qvx::store::bind_columns(insert, columns, CrossSectionRow{section, raw.span()});
     insert.run();
-    result.id = qvx::store::largest_id(database(), "cross_section");
+    result.id = qvx::store::inserted_id(database(), "cross_section");
     transaction.commit();
 }
 

@@ -56,7 +56,7 @@ void Project_Service_Impl::create_material(Material request, MaterialRef& result
     // The blob holds the material with the uid it is stored under; the client's id means nothing here.
     insert_rows<Material>(database(), "material", material_columns, {request});
     result.uid = request.uid;
-    result.id = qvx::store::largest_id(database(), "material");
+    result.id = qvx::store::inserted_id(database(), "material");
     transaction.commit();
 }
 
@@ -100,7 +100,7 @@ void Project_Service_Impl::create_view(View request, ViewRef& result) {
     insert.bind(3, request.name);
     insert.run();
     result.uid = request.uid;
-    result.id = qvx::store::largest_id(database(), "view");
+    result.id = qvx::store::inserted_id(database(), "view");
     transaction.commit();
 }
 

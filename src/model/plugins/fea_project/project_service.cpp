@@ -123,7 +123,7 @@ void Project_Service_Impl::add_designcase(AddDesignCaseInfoRequest request, AddD
     insert.bind(2, request.creator);
     insert.bind(3, local_time_stamp());
     insert.run();
-    result.id = qvx::store::largest_id(database(), "designcase_info");
+    result.id = qvx::store::inserted_id(database(), "designcase_info");
     transaction.commit();
 }
 

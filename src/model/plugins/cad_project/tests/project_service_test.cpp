@@ -154,6 +154,19 @@ TEST_F(ProjectService, RefusesNamesThatCanNeverOpenAtOnceWhileOthersAreAnswered)
     ::close(socket);
 }
 
+// A file that another program laid out with an `id` that is not the row's own number: the largest id there is
+// another row's, and answering it would send the client's later updates and deletions to that row.
+TEST_F(ProjectService, RefusesToCreateARecordWhoseRowGetsNoIdOfItsOwn) {
+    sql("create table material (id INTEGER, uid TEXT, raw BLOB); insert into material values (7, 'theirs', x'00');"
+        "create table sheet (id INTEGER DEFAULT 3, uid TEXT, raw BLOB); insert into sheet values (9, 'theirs', x'00')");
+    auto project = cad_store_test::open_project(file("p.db"));
+    expect_failure([&] { project.create_material(Material{}); },
+                   "create_material failed: the new row of material has no id of its own");
+    expect_failure([&] { project.create_sheet(Sheet{}); },
+                   "create_sheet failed: the new row of sheet has no id of its own");
+    EXPECT_EQ(sql("select id, uid from material; select id, uid from sheet"), "7|theirs\n9|theirs\n");
+}
+
 // A new file whose tables cannot be made (here a folder stands where SQLite puts its journal; a full disk is the
 // same) is not left behind as an empty file that the next open would take for a project without tables.
 TEST_F(ProjectService, ANewFileWhoseTablesCouldNotBeMadeIsNotLeftForTheNextOpen) {
