@@ -41,13 +41,13 @@ class ProjectFile {
 
     /// Opens `file_name`, creating an empty database when nothing is there. Throws std::runtime_error
     /// "Could not open database: " and the name when the session does not connect, and the file system's
-    /// error when the name's status cannot be read. A name that is empty, holds a NUL, names a folder or anything else
-    /// that is no regular file (a pipe, a device) or lies in a folder that does not exist, a file this process may
-    /// not read, and a new one in a folder it may not write, fail at once with a reason that says so. A file that cannot be opened otherwise (another program holds it locked) is tried
-    /// again for `timeout_seconds`, the session's login time-out, before the connector's error. A file that is
-    /// no SQLite database fails with "is no SQLite database". The name is always a file's: one that SQLite would
-    /// read as a URI ("file:...") or as a database in memory (":memory:") opens the file of that name in the
-    /// working folder.
+    /// error when the name's status cannot be read. A name that is empty, holds a NUL, names a folder or anything
+    /// else that is no regular file (a pipe, a device) or lies in a folder that does not exist, a file this process
+    /// may not read, and a new one in a folder it may not write, fail at once with a reason that says so. A file
+    /// that cannot be opened otherwise (another program holds it locked) is tried again for `timeout_seconds`, the
+    /// session's login time-out, before the connector's error. A file that is no SQLite database fails with "is no
+    /// SQLite database". The name is always a file's: one that SQLite would read as a URI ("file:...") or as a
+    /// database in memory (":memory:") opens the file of that name in the working folder.
     explicit ProjectFile(const std::string& file_name, std::size_t timeout_seconds = default_timeout_seconds);
     ~ProjectFile();
     ProjectFile(const ProjectFile&) = delete;
