@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -114,8 +113,7 @@ HeldFiles& held_files() {
 }  // namespace
 
 ProjectFile::ProjectFile(const std::string& file_name, std::size_t timeout_seconds)
-    : existed_(something_is_there(checked_name(file_name))),
-      session_(opened_session(file_name, timeout_seconds)) {
+    : existed_(something_is_there(checked_name(file_name))), session_(opened_session(file_name, timeout_seconds)) {
     if (!session_->isConnected()) {
         throw std::runtime_error("Could not open database: " + file_name);
     }
