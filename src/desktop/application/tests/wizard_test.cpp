@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -310,6 +311,21 @@ int wrapped_text_height(const QLabel& label) {
            rounding;
 }
 
+// Whether a header label shows its whole text, or the wizard has grown to the height of the room it has.
+bool label_fits(const QLabel& label, const QWidget& wizard) {
+    return label.contentsRect().height() >= wrapped_text_height(label) ||
+           wizard.height() >= qvx_qt_roomOnScreen(wizard).height();
+}
+
+// Whether every label of the wizard's header is as wide as the room at most and fits.
+bool header_fits(const QWizard& wizard) {
+    const QList<const QLabel*> labels = wrapped_header(wizard);
+    const int room = qvx_qt_roomOnScreen(wizard).width();
+    return std::all_of(labels.begin(), labels.end(), [&](const QLabel* label) {
+        return label->width() <= room && label_fits(*label, wizard);
+    });
+}
+
 // A sentence as many times the room's width as `times`, in the font of a wizard's labels.
 QString sentence_of(const QString& words, double times, const QWidget& wizard) {
     const int room = qvx_qt_roomOnScreen(wizard).width();
@@ -400,14 +416,14 @@ TEST(Wizard, FitsAHeaderGivenWhileShown) {
         for (const Step& step : c.steps) {
             const QString text = sentence_of(c.words, step.times, wizard);
             step.title ? wizard.currentPage()->setTitle(text) : wizard.currentPage()->setSubTitle(text);
-            QTest::qWait(100);
+            // The wizard fits its header in a later round of events, which a busy machine may hold back.
+            EXPECT_TRUE(qvx::testing::wait_for("the header to fit", [&] { return header_fits(wizard); }));
             qvx::testing::expect_on_the_screen(
                 wizard, {wizard.button(QWizard::NextButton), wizard.button(QWizard::CancelButton)});
         }
         for (const QLabel* label : wrapped_header(wizard)) {
             EXPECT_LE(label->width(), qvx_qt_roomOnScreen(wizard).width());
-            EXPECT_TRUE(label->contentsRect().height() >= wrapped_text_height(*label) ||
-                        wizard.height() >= qvx_qt_roomOnScreen(wizard).height())
+            EXPECT_TRUE(label_fits(*label, wizard))
                 << label->contentsRect().height() << " of " << wrapped_text_height(*label) << " px";
         }
     }
