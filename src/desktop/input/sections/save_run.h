@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "qvx/h/sections/polygon_fillets.h"
@@ -60,7 +61,14 @@ struct SaveRun {
     RecordBuffer& record() { return state.record; }
     Word& word(std::size_t index) { return state.record[index]; }
     float real(std::size_t index) const { return std::bit_cast<float>(state.record[index]); }
-    void set_real(std::size_t index, float value) { state.record[index] = std::bit_cast<Word>(value); }
+    /// Sets a word of the record; a value other than 0 past the record's end (a lookup into an older or damaged
+    /// record) lengthens it to hold the value, which the write would cut otherwise. Words past the end read as 0.
+    void set_real(std::size_t index, float value) {
+        state.record[index] = std::bit_cast<Word>(value);
+        if (state.record[index] != 0 && std::cmp_greater_equal(index, length)) {
+            length = static_cast<int>(index) + 1;
+        }
+    }
     bool strip() const { return (options & save_option::keep_everything) == 0; }
     bool reference() const { return (options & save_option::reference_mode) != 0; }
     bool merge() const { return (options & save_option::merge) != 0; }

@@ -301,6 +301,39 @@ TEST_F(SectionSave, ReferenceModeTakesTheEvaluatedPoints) {
     EXPECT_EQ(state->scale_factor, 1.0f);
 }
 
+// Records shorter than the words their lookups fill (older or damaged ones) keep the evaluated values: a circle
+// without its radius word, a plate without its thickness word.
+TEST_F(SectionSave, ReferenceModeKeepsEvaluatedValuesPastAShortRecord) {
+    struct Case {
+        const char* what;
+        q::Record record;
+        std::size_t value_word;
+    };
+    const Case cases[] = {
+        {"circle", item(102, 1, 0, "C1", {1, 2}), 6},
+        {"plate", item(103, 1, 0, "W1", {0, 0, 2, 0}), 8},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        state = std::make_unique<ReferenceState>();
+        store_section(0, 1, {header(), kind_record(), row.record});
+        int status = 0;
+        OND_REF_LOAD(*state, 0, 1, status);
+        ASSERT_EQ(status, 0);
+        const auto single = std::find_if(state->table.begin(), state->table.begin() + state->entry_count,
+                                         [](const ReferenceEntry& entry) { return entry.sub_number == -1; });
+        ASSERT_NE(single, state->table.begin() + state->entry_count);
+        single->current.y = 0.75f;
+        ASSERT_EQ(copy(save_option::reference_mode, 1, 2), 0);
+        const auto records = target(2);
+        const auto saved = std::find_if(records.begin(), records.end(),
+                                        [&row](const q::Record& record) { return record[0] == row.record[0]; });
+        ASSERT_NE(saved, records.end());
+        EXPECT_EQ(saved->size() > row.value_word ? std::bit_cast<float>((*saved)[row.value_word]) : 0.0f, 0.75f)
+            << "saved " << saved->size() << " words";
+    }
+}
+
 TEST_F(SectionSave, AMirroredLookupAnswersTwo) {
     const auto three_points = [](Word number) { return item(81, number, 0, "", {0, 0, 1, 2, 3, 4, 5, 6}); };
     store_section(0, 1, {header(), kind_record(), three_points(5)});
