@@ -175,13 +175,14 @@ int OND_REF_STRIP_103(ReferenceState& state, std::span<Word, section_buffer_word
         return -1;
     }
     flags &= ~plate_part_mask;
-    const auto& saved = state.saved_plate_half;
-    record[4] = saved[4];
-    record[5] = saved[5];
+    auto& saved = state.saved_plate_half;
     const bool saved_first = ((saved[section_word::flags] & plate_part_mask) >> plate_part_shift) == first_half;
     if (!saved_first) {
+        // A second half without its first half (a damaged section) stays the plate it describes.
         return 0;
     }
+    record[4] = saved[4];
+    record[5] = saved[5];
     // A word the first half does not hold is not given; a word taken is kept in the record's length.
     const auto take = [&](std::size_t index, bool given) {
         if (given && std::cmp_greater(state.saved_plate_length, index)) {
@@ -193,6 +194,9 @@ int OND_REF_STRIP_103(ReferenceState& state, std::span<Word, section_buffer_word
     const float width = std::bit_cast<float>(saved[plate_width_word]);
     take(plate_thickness_word, thickness < not_given);
     take(plate_width_word, width < not_given && width != 0.0f);
+    // The first half joins this second half only: no later one, in this section or another, takes it again.
+    saved.fill(0);
+    state.saved_plate_length = 0;
     return 0;
 }
 

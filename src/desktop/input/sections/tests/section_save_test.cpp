@@ -180,6 +180,39 @@ TEST_F(SectionSave, ASplitPlateKeepsTheValuesOfItsFirstHalf) {
     }
 }
 
+// A second half joins the first half just before it, once: a second half left without one, in the same
+// section or in the next one saved, keeps the start it holds rather than take another plate's.
+TEST_F(SectionSave, ASecondPlateHalfTakesNoOtherPlatesStart) {
+    const auto half = [](Word part, float y0, float z0, float y1, float z1) {
+        q::Record record = plate("W1", y0, z0, y1, z1, 0.3f);
+        record[2] = part << 8;
+        record.resize(21);
+        record[19] = std::bit_cast<Word>(part == 2 ? 0.7f : 0.4f);
+        return record;
+    };
+    store_section(0, 1, {half(2, 1, 2, 5, 2), half(1, 5, 2, 5, 6), half(1, 9, 9, 9, 12)});
+    store_section(0, 3, {half(1, 7, 8, 7, 11)});
+    const int source = 0;
+    const struct {
+        int section;
+        int copied;
+        std::vector<float> starts;
+        std::vector<float> thicknesses;
+    } saves[] = {{1, 2, {1, 9}, {0.7f, 0.4f}}, {3, 4, {7}, {0.4f}}};
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.section);
+        ASSERT_EQ(qvx_h_save_section_raw(&source, &save.section, &save.copied), 0);
+        std::vector<float> starts;
+        std::vector<float> thicknesses;
+        for (const q::Record& record : target(save.copied)) {
+            starts.push_back(std::bit_cast<float>(record[4]));
+            thicknesses.push_back(std::bit_cast<float>(record[19]));
+        }
+        EXPECT_EQ(starts, save.starts);
+        EXPECT_EQ(thicknesses, save.thicknesses);
+    }
+}
+
 TEST_F(SectionSave, ASectionCopiedOntoItselfIsCleaned) {
     store_section(0, 1, fixture_section());
     EXPECT_EQ(copy(0, 1, 1), 0);

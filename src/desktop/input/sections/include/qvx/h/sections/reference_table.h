@@ -50,7 +50,8 @@ int OND_REF_STRIP_100(std::span<Word> record);
 /// Whether a plate record (type 103) is matched (0) or skipped (-1). The first half of a split plate is kept
 /// in the state and skipped; the second half takes the start point from it and becomes a whole plate.
 /// `length` is the record's length in words. The second half takes the first half's words 19 and 20 only where
-/// the first half holds them, and its length grows to hold the words it took.
+/// the first half holds them, and its length grows to hold the words it took. A first half is taken by the one
+/// second half after it; a second half without one keeps its own start.
 int OND_REF_STRIP_103(ReferenceState& state, std::span<Word, section_buffer_words> record, int& length);
 
 /// Skips the sub-records (200 to 209) that follow a group record of `type` in `stream`, into the state's
