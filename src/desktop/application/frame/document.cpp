@@ -1,5 +1,6 @@
 #include <qvx/qt/application.h>
 #include <qvx/qt/document.h>
+#include <qvx/qt/save_file.h>
 #include <qvx/qt/main_window.h>
 #include <qvx/qt/mdi_area.h>
 #include <qvx/qt/mdi_sub_window.h>
@@ -7,6 +8,7 @@
 #include <qvx/qt/view.h>
 
 #include <QEvent>
+#include <QFileInfo>
 
 #include "frame/closing.h"
 #include "frame/current_folder.h"
@@ -17,6 +19,7 @@ struct QVX_QT_Document::Impl {
     bool modified = false;
     bool test_refresh = false;
     QString file_name;
+    QString save_file_name;
 };
 
 QVX_QT_Document::QVX_QT_Document(QObject* parent, const char* name) : QObject(parent), impl_(std::make_unique<Impl>()) {
@@ -67,6 +70,8 @@ void QVX_QT_Document::setModified(bool modified) {
 
 void QVX_QT_Document::setFileName(const QString& fn) {
     impl_->file_name = fn;
+    impl_->save_file_name =
+        fn.isEmpty() || fn.contains('<') ? QString() : qvx_qt_fileLinksReach(QFileInfo(fn).absoluteFilePath());
     if (impl_->view != nullptr) {
         if (QVX_QT_MdiSubWindow* sub = impl_->view->getSubWindow()) {
             sub->setWindowTitle(fn);
@@ -76,6 +81,10 @@ void QVX_QT_Document::setFileName(const QString& fn) {
         }
     }
     qvx::qt::frame::enter_folder_of(fn);
+}
+
+QString QVX_QT_Document::getSaveFileName() {
+    return impl_->save_file_name;
 }
 
 bool QVX_QT_Document::testRefresh() {

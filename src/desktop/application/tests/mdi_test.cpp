@@ -2,14 +2,17 @@
 #include <gtest/gtest.h>
 #include <qvx/qt/mdi_area.h>
 #include <qvx/qt/mdi_sub_window.h>
+#include <qvx/qt/save_file.h>
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMainWindow>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 #include "frame_fixture.h"
 
@@ -195,6 +198,85 @@ TEST(Document, MakesItsFolderCurrentUnlessItsNameIsNoFile) {
     EXPECT_EQ(QDir::currentPath(), before);
     document.setFileName(folder.path() + "/a.beam");
     EXPECT_EQ(QDir::currentPath(), QDir(folder.path()).canonicalPath());
+    QDir::setCurrent(before);
+}
+
+namespace {
+
+// Writes `text` into the file the document gives for saving, as a program saves it.
+std::optional<QString> saved_as_a_program_saves(QVX_QT_Document& document, const QByteArray& text) {
+    const QString file = document.getSaveFileName();
+    return file.isEmpty() ? std::optional<QString>("no file to save") : qvx_qt_saveWhole(file, text);
+}
+
+QByteArray text_of(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+}
+
+bool write(const QString& path, const QByteArray& text) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+}  // namespace
+
+// A document opened through a link, or from a folder reached through one, is saved into the file it was opened from,
+// also after the link was put elsewhere or removed; the file the link leads to now stays as it was.
+TEST(Document, SavesIntoTheFileItWasOpenedFromOnceItsLinkLeadsElsewhere) {
+    const QString before = QDir::currentPath();
+    QTemporaryDir folder;
+    const QDir root(folder.path());
+    ASSERT_TRUE(root.mkpath("first") && root.mkpath("second"));
+    for (const char* name : {"a.beam", "b.beam", "first/c.beam", "second/c.beam"})
+        ASSERT_TRUE(write(root.filePath(name), QByteArray("old ") + name));
+    const struct {
+        const char* opened;
+        const char* link;
+        const char* first_target;
+        const char* later_target;  // nullptr: the link is removed
+        const char* file;
+        const char* other;
+    } cases[] = {
+        {"link.beam", "link.beam", "a.beam", "b.beam", "a.beam", "b.beam"},
+        {"relative.beam", "relative.beam", "a.beam", nullptr, "a.beam", "b.beam"},
+        {"linked/c.beam", "linked", "first", "second", "first/c.beam", "second/c.beam"},
+        {"new.beam", "new.beam", "first/new.beam", "b.beam", "first/new.beam", "b.beam"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.opened);
+        const QString link = root.filePath(each.link);
+        ASSERT_TRUE(QFile::link(each.first_target, link));
+        qvx::testing::TestDocument document;
+        document.setFileName(root.filePath(each.opened));
+        ASSERT_TRUE(QFile::remove(link));
+        if (each.later_target != nullptr) {
+            ASSERT_TRUE(QFile::link(each.later_target, link));
+        }
+        const QByteArray other_before = text_of(root.filePath(each.other));
+        EXPECT_EQ(saved_as_a_program_saves(document, QByteArray("saved ") + each.opened), std::nullopt);
+        EXPECT_EQ(text_of(root.filePath(each.file)), QByteArray("saved ") + each.opened);
+        EXPECT_EQ(text_of(root.filePath(each.other)), other_before);
+        EXPECT_EQ(document.getFileName(), root.filePath(each.opened)) << "the name shown stays";
+        QFile::remove(link);
+    }
+    QDir::setCurrent(before);
+}
+
+// Where the name reached no file as it was set, or names none, the document gives no file to save into.
+TEST(Document, GivesNoFileToSaveIntoForANameThatReachesNone) {
+    const QString before = QDir::currentPath();
+    QTemporaryDir folder;
+    const QDir root(folder.path());
+    ASSERT_TRUE(QFile::link(root.filePath("loop.beam"), root.filePath("loop.beam")));
+    ASSERT_TRUE(QFile::link(root.filePath("missing/"), root.filePath("folder name.beam")));
+    for (const QString& name : {root.filePath("loop.beam"), root.filePath("folder name.beam"),
+                                root.filePath("missing/x.beam"), QString("<new beam>"), QString()}) {
+        SCOPED_TRACE(name.toStdString());
+        qvx::testing::TestDocument document;
+        document.setFileName(name);
+        EXPECT_EQ(document.getSaveFileName().toStdString(), "");
+    }
     QDir::setCurrent(before);
 }
 

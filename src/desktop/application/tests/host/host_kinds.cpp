@@ -3,6 +3,7 @@
 #include <qvx/qt/action.h>
 #include <qvx/qt/collector.h>
 #include <qvx/qt/dock_widget.h>
+#include <qvx/qt/error_messages.h>
 #include <qvx/qt/main_window.h>
 #include <qvx/qt/menu.h>
 #include <qvx/qt/multiplexer.h>
@@ -10,6 +11,7 @@
 #include <qvx/qt/pictures.h>
 #include <qvx/qt/print_info.h>
 #include <qvx/qt/printer.h>
+#include <qvx/qt/save_file.h>
 #include <qvx/qt/tool_bar.h>
 
 #include <QFile>
@@ -19,6 +21,7 @@
 #include <QPainter>
 #include <QTextStream>
 #include <algorithm>
+#include <optional>
 
 namespace qvx::host {
 
@@ -124,15 +127,6 @@ QStringList read_lines(const QString& path, bool& ok) {
     return lines;
 }
 
-bool write_lines(const QString& path, const QStringList& lines) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate)) {
-        return false;
-    }
-    QTextStream(&file) << lines.join('\n') << '\n';
-    return true;
-}
-
 bool is_new(const QString& path) {
     return path.startsWith('<');
 }
@@ -185,9 +179,7 @@ void BeamDocument::slotFileSave() {
     for (const double span : spans_) {
         lines << QString::number(span);
     }
-    if (!is_new(getFileName()) && write_lines(getFileName(), lines)) {
-        setModified(false);
-    }
+    save(lines);
 }
 
 void BeamDocument::slotAddSpan() {
@@ -208,6 +200,21 @@ void KindDocument::changed() {
     if (getView() != nullptr) {
         getView()->update();
     }
+}
+
+void KindDocument::save(const QStringList& lines) {
+    if (is_new(getFileName())) {
+        return;
+    }
+    const QString file = getSaveFileName();
+    const std::optional<QString> failure =
+        file.isEmpty() ? std::optional<QString>(tr("%1 cannot be written.").arg(getFileName()))
+                       : qvx_qt_saveWhole(file, (lines.join('\n') + '\n').toUtf8());
+    if (failure) {
+        qvx_qt_errorMessage(*failure);
+        return;
+    }
+    setModified(false);
 }
 
 bool SketchDocument::load(const QString& path) {
@@ -232,9 +239,7 @@ void SketchDocument::slotFileSave() {
     for (const QLineF& line : lines_) {
         texts << QString("%1 %2 %3 %4").arg(line.x1()).arg(line.y1()).arg(line.x2()).arg(line.y2());
     }
-    if (!is_new(getFileName()) && write_lines(getFileName(), texts)) {
-        setModified(false);
-    }
+    save(texts);
 }
 
 void SketchDocument::slotAddLine() {

@@ -27,6 +27,8 @@ class KindDocument : public QVX_QT_Document {
 
   protected:
     void changed();
+    /// Writes `lines` whole into the file the document was opened from, or says why it cannot.
+    void save(const QStringList& lines);
 };
 
 /// Spans in metres, one a line in a ".beam" file.

@@ -30,6 +30,11 @@ class QVX_QT_Document : public QObject, public QVX_QT_MultiplexerObject {
     /// Stores the name, shows it as the sub-window's title and makes its folder the current folder (not for
     /// names holding "<").
     void setFileName(const QString& fn);
+    /// The file that saving the document writes: the one its name reached when the name was set, the links of the
+    /// name and of its folders followed then, so that a link put elsewhere since does not turn a save into another
+    /// file. Empty where the name reached no file then (a link round a loop or to a name only a folder can have, a
+    /// missing folder) and for names holding "<": such a document cannot be saved under its name.
+    QString getSaveFileName();
 
     /// Whether the sub-window was activated since the last call; false while the main window closes.
     bool testRefresh();
