@@ -9,6 +9,7 @@
 #include <qvx/qt/menu.h>
 #include <qvx/qt/multiplexer.h>
 #include <qvx/qt/progress_bar.h>
+#include <qvx/qt/save_file.h>
 #include <qvx/qt/stacked_widget.h>
 #include <qvx/qt/start_up.h>
 #include <qvx/qt/status_bar.h>
@@ -47,6 +48,19 @@ QString without_dots(const QString& named) {
     }
     const QString folder = QFileInfo(named).path();
     return !QFileInfo::exists(folder) || qvx_qt_isSameFile(folder, QFileInfo(cleaned).path()) ? cleaned : named;
+}
+
+// The file `document` shows: the one its name reached as it was set, else the name.
+QString file_shown(QVX_QT_Document& document) {
+    const QString saved = document.getSaveFileName();
+    return saved.isEmpty() ? document.getFileName() : saved;
+}
+
+// Whether the name of `document` still reaches the file it shows: a link in the name put elsewhere since leads to
+// another file.
+bool still_names_its_file(QVX_QT_Document& document) {
+    const QString saved = document.getSaveFileName();
+    return saved.isEmpty() || qvx_qt_fileLinksReach(QFileInfo(document.getFileName()).absoluteFilePath()) == saved;
 }
 
 // The sub-window part of a main title "<base> - <sub-window title>".
@@ -307,7 +321,8 @@ QString QVX_QT_MainWindow::getFileName() {
 }
 
 // A document is found by its name, or else, where both exist, as the same file named through a link: a document of
-// that very name goes before one that shows the file under another name, also one in other letters.
+// that very name goes before one that shows the file under another name, also one in other letters. A document whose
+// name leads to another file since it was opened (a link in it put elsewhere) is found only by the file it shows.
 QWidget* QVX_QT_MainWindow::openFile(const QString& fileName, int childId) {
     QVX_QT_MdiArea* area = getMdiArea();
     if (fileName.isEmpty() || area == nullptr) {
@@ -321,16 +336,17 @@ QWidget* QVX_QT_MainWindow::openFile(const QString& fileName, int childId) {
         }
     }
     const auto shown_as = [&documents](const auto& names) -> QVX_QT_MdiSubWindow* {
-        const auto found = std::find_if(documents.begin(), documents.end(), [&names](QVX_QT_MdiSubWindow* sub) {
-            return names(sub->getDocument()->getFileName());
-        });
+        const auto found = std::find_if(documents.begin(), documents.end(),
+                                        [&names](QVX_QT_MdiSubWindow* sub) { return names(*sub->getDocument()); });
         return found != documents.end() ? *found : nullptr;
     };
     // The very name, then one differing only in letter case that names no other file, then the same file by any name.
-    const std::function<bool(const QString&)> ways_of_naming[] = {
-        [&fileName](const QString& shown) { return shown == fileName; },
-        [&fileName](const QString& shown) { return qvx_qt_compareFileName(shown, fileName); },
-        [&fileName](const QString& shown) { return qvx_qt_isSameFile(shown, fileName); },
+    const std::function<bool(QVX_QT_Document&)> ways_of_naming[] = {
+        [&fileName](QVX_QT_Document& shown) { return shown.getFileName() == fileName && still_names_its_file(shown); },
+        [&fileName](QVX_QT_Document& shown) {
+            return qvx_qt_compareFileName(shown.getFileName(), fileName) && still_names_its_file(shown);
+        },
+        [&fileName](QVX_QT_Document& shown) { return qvx_qt_isSameFile(file_shown(shown), fileName); },
     };
     for (const auto& names : ways_of_naming) {
         if (QVX_QT_MdiSubWindow* sub = shown_as(names)) {

@@ -292,6 +292,31 @@ TEST(MainWindow, FindsTheDocumentOfTheNameALaterStartGivesBeforeOneOfALinkToIt) 
     EXPECT_EQ(window.area->subWindowList().size(), 4);
 }
 
+// A document opened through a link that was put elsewhere since shows the file the link led to: a later start naming
+// the link, or the file it leads to now, does not find it; one naming the file it shows does.
+TEST(MainWindow, FindsADocumentOpenedThroughALinkPutElsewhereByTheFileItShows) {
+    TestMainWindow window;
+    window.show();
+    ASSERT_TRUE(qvx::testing::exposed(&window));
+    QTemporaryDir folder;
+    const QDir root(folder.path());
+    for (const char* name : {"A.dat", "B.dat"})
+        ASSERT_TRUE(QFile(root.filePath(name)).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile::link("A.dat", root.filePath("link.dat")));
+    const qvx::testing::Opened through_link = open_document(window, 1, root.filePath("link.dat"));
+    const qvx::testing::Opened sketch = open_document(window, 2, root.filePath("b.sketch"));
+    ASSERT_TRUE(QFile::remove(root.filePath("link.dat")));
+    ASSERT_TRUE(QFile::link("B.dat", root.filePath("link.dat")));
+    const struct {
+        QString named;
+        QMdiSubWindow* found;
+    } starts[] = {{"link.dat", sketch.sub}, {"B.dat", sketch.sub}, {"A.dat", through_link.sub}};
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.named.toStdString());
+        EXPECT_EQ(found_by_a_later_start(window, sketch.sub, start.named, root.path()), start.found);
+    }
+}
+
 TEST(MainWindow, OpensTheFilesDroppedOnIt) {
     TestMainWindow window;
     QMimeData data;
