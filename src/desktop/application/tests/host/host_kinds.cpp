@@ -208,10 +208,10 @@ void KindDocument::save(const QStringList& lines) {
     }
     const QString file = getSaveFileName();
     const std::optional<QString> failure =
-        file.isEmpty() ? std::optional<QString>(tr("%1 cannot be written.").arg(getFileName()))
+        file.isEmpty() ? std::optional<QString>(tr("The name leads to no file that can be written."))
                        : qvx_qt_saveWhole(file, (lines.join('\n') + '\n').toUtf8());
     if (failure) {
-        qvx_qt_errorMessage(*failure);
+        qvx_qt_errorMessage((file.isEmpty() ? getFileName() : file) + "\n\n" + *failure);
         return;
     }
     setModified(false);
