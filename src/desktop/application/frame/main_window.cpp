@@ -56,11 +56,15 @@ QString file_shown(QVX_QT_Document& document) {
     return saved.isEmpty() ? document.getFileName() : saved;
 }
 
-// Whether the name of `document` still reaches the file it shows: a link in the name put elsewhere since leads to
-// another file.
+// Whether the name of `document` names no other file than the one it shows: a link in the name put elsewhere since
+// may lead to another. A name that reaches no file now (a link or folder taken away) still names the document.
 bool still_names_its_file(QVX_QT_Document& document) {
     const QString saved = document.getSaveFileName();
-    return saved.isEmpty() || qvx_qt_fileLinksReach(QFileInfo(document.getFileName()).absoluteFilePath()) == saved;
+    if (saved.isEmpty()) {
+        return true;
+    }
+    const QString now = qvx_qt_fileLinksReach(QFileInfo(document.getFileName()).absoluteFilePath());
+    return now == saved || !QFileInfo::exists(now);
 }
 
 // The sub-window part of a main title "<base> - <sub-window title>".

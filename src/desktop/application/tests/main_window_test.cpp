@@ -293,7 +293,9 @@ TEST(MainWindow, FindsTheDocumentOfTheNameALaterStartGivesBeforeOneOfALinkToIt) 
 }
 
 // A document opened through a link that was put elsewhere since shows the file the link led to: a later start naming
-// the link, or the file it leads to now, does not find it; one naming the file it shows does.
+// the link, or the file it leads to now, does not find it; one naming the file it shows does. A link taken away
+// names no other file, and still finds its document; the document showing the file the moved link names now is
+// found through it.
 TEST(MainWindow, FindsADocumentOpenedThroughALinkPutElsewhereByTheFileItShows) {
     TestMainWindow window;
     window.show();
@@ -303,14 +305,20 @@ TEST(MainWindow, FindsADocumentOpenedThroughALinkPutElsewhereByTheFileItShows) {
     for (const char* name : {"A.dat", "B.dat"})
         ASSERT_TRUE(QFile(root.filePath(name)).open(QIODevice::WriteOnly));
     ASSERT_TRUE(QFile::link("A.dat", root.filePath("link.dat")));
+    ASSERT_TRUE(QFile::link("B.dat", root.filePath("gone.dat")));
     const qvx::testing::Opened through_link = open_document(window, 1, root.filePath("link.dat"));
+    const qvx::testing::Opened through_gone = open_document(window, 1, root.filePath("gone.dat"));
     const qvx::testing::Opened sketch = open_document(window, 2, root.filePath("b.sketch"));
     ASSERT_TRUE(QFile::remove(root.filePath("link.dat")));
     ASSERT_TRUE(QFile::link("B.dat", root.filePath("link.dat")));
+    ASSERT_TRUE(QFile::remove(root.filePath("gone.dat")));
     const struct {
         QString named;
         QMdiSubWindow* found;
-    } starts[] = {{"link.dat", sketch.sub}, {"B.dat", sketch.sub}, {"A.dat", through_link.sub}};
+    } starts[] = {{"link.dat", through_gone.sub},
+                  {"B.dat", through_gone.sub},
+                  {"A.dat", through_link.sub},
+                  {"gone.dat", through_gone.sub}};
     for (const auto& start : starts) {
         SCOPED_TRACE(start.named.toStdString());
         EXPECT_EQ(found_by_a_later_start(window, sketch.sub, start.named, root.path()), start.found);
