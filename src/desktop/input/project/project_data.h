@@ -20,12 +20,15 @@ struct QVX_H_ProjectTaskGroupData;
 
 struct QVX_H_ProjectFileData {
     int id_counter = 0;  ///< the highest group or task id handed out or met
-    /// Set when the file did not parse: the document holds what the parser made of it and is never written
-    /// over that file.
+    /// Set when the file did not parse, to the file its name reached then: the document holds what the parser made of
+    /// it and is never written over that file.
     QString unparsed_file;
     QString program_name;
     QString program_version;
     QString file_name;
+    /// The file `file_name` reached as it was read, named or saved, its links followed then: a save writes there,
+    /// also where a link in the name leads elsewhere since. Empty where the name reached no file.
+    QString read_file;
     QDomDocument document;
     QDomElement info, accesses, qdbase, groups;
     QDomText current_access_date;

@@ -15,6 +15,7 @@
 #include "qvx/h/constants.h"
 #include "qvx/qt/file_names.h"
 #include "qvx/qt/plain_file.h"
+#include "qvx/qt/save_file.h"
 
 using namespace qvx::h::project;
 
@@ -148,12 +149,13 @@ QVX_H_ProjectFile::QVX_H_ProjectFile(const QString& file_name, const QString& pr
     d->program_name = program_name;
     d->program_version = program_version;
     d->file_name = QDir::toNativeSeparators(qvx_qt_fullPath(file_name));
+    d->read_file = qvx_qt_fileLinksReach(d->file_name);
     // A named pipe would hold the open until some program writes into it, and a device would be read without end;
     // either is refused, also where another program puts it under the name as the file is opened.
     QFile file;
     if (!qvx_qt_openPlainFile(file, d->file_name) && readableYetNotOpened(d->file_name)) {
         showProjectError(translated("The file %1 is no file that can be read.").arg(d->file_name));
-        d->unparsed_file = d->file_name;
+        d->unparsed_file = d->read_file.isEmpty() ? d->file_name : d->read_file;
         return;
     }
     if (!file.isOpen()) {
@@ -164,7 +166,7 @@ QVX_H_ProjectFile::QVX_H_ProjectFile(const QString& file_name, const QString& pr
     if (parse(*d, file))
         attach(*d);
     else
-        d->unparsed_file = d->file_name;
+        d->unparsed_file = d->read_file.isEmpty() ? d->file_name : d->read_file;
 }
 
 QVX_H_ProjectFile::QVX_H_ProjectFile(const QString& program_name, const QString& program_version)
@@ -185,6 +187,7 @@ QString QVX_H_ProjectFile::getFileName() const {
 
 void QVX_H_ProjectFile::setFileName(const QString& name) {
     d->file_name = QDir::toNativeSeparators(qvx_qt_fullPath(name));
+    d->read_file = qvx_qt_fileLinksReach(d->file_name);
 }
 
 QString QVX_H_ProjectFile::getExtendedFileName() const {

@@ -149,6 +149,18 @@ void trimForTemplate(QDomDocument& copy, int flags) {
     }
 }
 
+/// Writes the project of `data` into `target`, dated now; never over a file that did not parse, whose document is
+/// what the parser made of it, not the project.
+bool writeProject(QVX_H_ProjectFileData& data, const QString& target) {
+    if (reachesFile(target, data.unparsed_file)) {
+        showProjectError(translated("Error to write file: ") + target);
+        return false;
+    }
+    if (!data.current_access_date.isNull())
+        data.current_access_date.setData(now());
+    return writeDocument(data.document, target);
+}
+
 }  // namespace
 
 QString translated(const char* text) {
@@ -159,28 +171,25 @@ void showProjectError(const QString& text) {
     QVX_QT_MessageBox::critical(nullptr, translated("Critical Project File Error"), text, QString());
 }
 
+// Into the file the project was read from, also where a link in its name leads to another file since.
 bool QVX_H_ProjectFile::save() {
-    return !d->file_name.isNull() && saveAs(d->file_name);
+    if (d->file_name.isNull())
+        return false;
+    return writeProject(*d, d->read_file.isEmpty() ? d->file_name : d->read_file);
 }
 
 bool QVX_H_ProjectFile::saveAs(const QString& path) {
     const QString target = QDir::toNativeSeparators(qvx_qt_fullPath(path));
-    // What the parser made of a damaged file is not the project: it never replaces that file.
-    if (reachesFile(target, d->unparsed_file)) {
-        showProjectError(translated("Error to write file: ") + target);
-        return false;
-    }
-    if (!d->current_access_date.isNull())
-        d->current_access_date.setData(now());
-    if (!writeDocument(d->document, target))
+    if (!writeProject(*d, target))
         return false;
     d->file_name = target;
+    d->read_file = qvx_qt_fileLinksReach(target);
     return true;
 }
 
 bool QVX_H_ProjectFile::saveAsTemplate(const QString& path, int flags) {
     const QString target = QDir::toNativeSeparators(qvx_qt_fullPath(path));
-    if (reachesFile(target, d->file_name) || reachesFile(target, d->unparsed_file))
+    if (reachesFile(target, d->file_name) || reachesFile(target, d->read_file) || reachesFile(target, d->unparsed_file))
         return false;
     QDomDocument copy = d->document.cloneNode(true).toDocument();
     trimForTemplate(copy, flags);

@@ -185,6 +185,55 @@ TEST(ProjectFile, NeverWritesOverItsOwnOrADamagedFileThroughAnotherNameOfIt) {
         ::umount(path("bound").constData());
 }
 
+// A project read through a link, or from a folder reached through one, is saved into the file it was read from once
+// the link leads elsewhere: the project the link leads to now stays as it was, and no template is written over the
+// project's own file. A damaged file read through a link is not written over through its file either.
+TEST(ProjectFile, SavesIntoTheFileItWasReadFromOnceItsLinkLeadsElsewhere) {
+    const OwnAndDamagedFiles files;
+    const QDir root(files.folder.path());
+    ASSERT_TRUE(root.mkpath("first") && root.mkpath("second"));
+    for (const char* name : {"other.quorvex", "first/p.quorvex", "second/p.quorvex"})
+        ASSERT_TRUE(QFile::copy(files.project_path, root.filePath(name)));
+    const auto repoint = [&root](const char* link, const char* target) {
+        QFile::remove(root.filePath(link));
+        return QFile::link(target, root.filePath(link));
+    };
+    const struct {
+        const char* opened;
+        const char* link;
+        const char* first_target;
+        const char* later_target;
+        const char* file;
+        const char* other;
+    } cases[] = {
+        {"link.quorvex", "link.quorvex", "p.quorvex", "other.quorvex", "p.quorvex", "other.quorvex"},
+        {"linked/p.quorvex", "linked", "first", "second", "first/p.quorvex", "second/p.quorvex"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.opened);
+        ASSERT_TRUE(repoint(each.link, each.first_target));
+        QVX_H_ProjectFile project(root.filePath(each.opened), program, version);
+        project.setInfoTitle(each.opened);
+        ASSERT_TRUE(repoint(each.link, each.later_target));
+        const QByteArray other = fileBytes(root.filePath(each.other));
+        EXPECT_FALSE(project.saveAsTemplate(root.filePath(each.file))) << "the project's own file";
+        EXPECT_TRUE(project.save());
+        EXPECT_EQ(fileBytes(root.filePath(each.other)), other);
+        EXPECT_EQ(QVX_H_ProjectFile(root.filePath(each.file), program, version).getInfoTitle(), each.opened);
+        EXPECT_EQ(project.getFileName(), root.filePath(each.opened)) << "the name stays";
+    }
+    BoxRecorder boxes;
+    ASSERT_TRUE(repoint("link.quorvex", "broken.quorvex"));
+    boxes.answerNext();
+    QVX_H_ProjectFile unparsed(root.filePath("link.quorvex"), program, version);
+    ASSERT_TRUE(repoint("link.quorvex", "other.quorvex"));
+    const QByteArray other = fileBytes(root.filePath("other.quorvex"));
+    boxes.answerNext();
+    EXPECT_FALSE(unparsed.save());
+    EXPECT_EQ(fileBytes(files.damaged), files.broken);
+    EXPECT_EQ(fileBytes(root.filePath("other.quorvex")), other);
+}
+
 TEST(ProjectFile, LoadsAFileWithoutGroupsAfterSayingSo) {
     QTemporaryDir folder;
     const QString path = folder.filePath("old.quorvex");

@@ -82,12 +82,13 @@ class QVX_H_ProjectFile : public QObject {
     void getAccesses(std::vector<QVX_H_ProjectAccess>& accesses) const;
 
     // Saving. A failed write reports the file, answers false and leaves the old file as it was.
-    /// Saves to the file name; false without one.
+    /// Saves to the file the file name reached as it was read or named, its links followed then: a link in the name
+    /// put elsewhere since leaves the save with the project's own file. False without a file name.
     bool save();
     /// Writes the document to `path`, which becomes the file name.
     bool saveAs(const QString& path);
     /// Writes a trimmed copy: only this opening's access record, dates of now, page "0/99" with its first
-    /// entry; with bit 0 of `flags` no other QDB page. Never to the project's own file.
+    /// entry; with bit 0 of `flags` no other QDB page. Never to the project's own file, by any name of it.
     bool saveAsTemplate(const QString& path, int flags = 0);
 
     // Groups and tasks.
