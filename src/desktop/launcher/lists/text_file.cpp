@@ -144,6 +144,7 @@ int QVX_T_Liste::ReadTxtFile(QProgressBar* progress, int tabWidth) {
     deleteLines();
     modified_ = false;
     QFile file;
+    read_file_ = qvx_qt_fileLinksReach(QFileInfo(file_name_).absoluteFilePath());
     if (!QFileInfo::exists(file_name_)) return QVX_T_ReadNoFile;
     // A pipe would be waited for, and a device read without end: only a file (or a link to one) is read.
     if (!qvx_qt_openPlainFile(file, file_name_)) {
@@ -198,7 +199,8 @@ int QVX_T_Liste::ReadTxtFile(QFile& file, QProgressBar* progress, int tabWidth) 
 int QVX_T_Liste::WriteTxtFile(QProgressBar* progress, const QString& target,
                               const std::function<bool(const QString&)>& refused) {
     if (count_ == 0) return -1;
-    const QString name = target.isEmpty() ? file_name_ : target;
+    const bool own_file = target.isEmpty() || target == file_name_;
+    const QString name = !target.isEmpty() ? target : read_file_.isEmpty() ? file_name_ : read_file_;
     QString text;
     int written = 0;
     if (progress) progress->setRange(0, count_);
@@ -217,7 +219,7 @@ int QVX_T_Liste::WriteTxtFile(QProgressBar* progress, const QString& target,
         return 0;
     }
     if (progress) progress->setValue(count_);
-    if (name == file_name_) {
+    if (own_file) {
         modified_ = false;
         ResetFileTime();
     }

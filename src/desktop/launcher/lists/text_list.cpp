@@ -25,10 +25,12 @@ QVX_T_Liste::~QVX_T_Liste() {
 
 void QVX_T_Liste::SetFileName(const QVX_T_String& name) {
     file_name_ = name.GetQString();
+    read_file_.clear();
 }
 
 void QVX_T_Liste::SetFileName(const QString& name) {
     file_name_ = name;
+    read_file_.clear();
 }
 
 void QVX_T_Liste::SetTabSize(int first, int further) {

@@ -128,6 +128,39 @@ TEST_F(TextFile, KeepsTheLineEndOfEachLineAndGivesNewLinesTheFirstOne) {
     }
 }
 
+// A list read through a link, or from a folder reached through one, is written back into the file it was read from
+// once the link leads elsewhere; the file the link leads to now stays as it was.
+TEST_F(TextFile, WritesBackIntoTheFileItWasReadFromOnceItsLinkLeadsElsewhere) {
+    ASSERT_TRUE(QDir(folder_.path()).mkpath("first") && QDir(folder_.path()).mkpath("second"));
+    const struct {
+        const char* read;
+        const char* link;
+        const char* first_target;
+        const char* later_target;
+        const char* file;
+        const char* other;
+    } cases[] = {
+        {"link.dat", "link.dat", "a.dat", "b.dat", "a.dat", "b.dat"},
+        {"linked/c.dat", "linked", "first", "second", "first/c.dat", "second/c.dat"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.read);
+        write_bytes(path(each.file), "read\n");
+        write_bytes(path(each.other), "other\n");
+        ASSERT_TRUE(QFile::link(each.first_target, path(each.link)));
+        QVX_T_Liste list(path(each.read));
+        ASSERT_EQ(list.ReadTxtFile(nullptr, 8), 1);
+        list.Append(list.GetLast(), QStringLiteral("added"));
+        ASSERT_TRUE(QFile::remove(path(each.link)));
+        ASSERT_TRUE(QFile::link(each.later_target, path(each.link)));
+        EXPECT_EQ(list.WriteTxtFile(nullptr), 1);
+        EXPECT_EQ(read_bytes(path(each.file)), "read\nadded\n");
+        EXPECT_EQ(read_bytes(path(each.other)), "other\n");
+        EXPECT_FALSE(list.IsModified());
+        QFile::remove(path(each.link));
+    }
+}
+
 TEST_F(TextFile, ExpandsTabsToTheGivenWidth) {
     write_bytes(path("tabs.dat"), "a\tb\n\tc\n12345678\td\n");
     QVX_T_Liste list(path("tabs.dat"));

@@ -152,7 +152,9 @@ class QVX_T_Liste {
     int ReadTxtFile(QProgressBar* progress, int tabWidth);
     /// As ReadTxtFile, from what `file`, the list's file opened for reading, holds from where it stands.
     int ReadTxtFile(QFile& file, QProgressBar* progress, int tabWidth);
-    /// Writes the lines in the list's encoding to `target`, or to the list's own file when it is empty, and
+    /// Writes the lines in the list's encoding to `target`, or to the list's own file when it is empty (the file its
+    /// name reached as ReadTxtFile read it, its links followed then, so that a link put elsewhere since does not
+    /// turn the write into another file), and
     /// replaces the file only once all is written. 1 when written (the list is then unmodified), -1 for an
     /// empty list (nothing written), 0 when the file could not be written (reported). A character that
     /// Windows-1252 cannot hold makes an "ANSI" list be written as UTF-8 rather than lose it. Given `refused`, the
@@ -217,6 +219,8 @@ class QVX_T_Liste {
     QVX_T_Zeile* last_ = nullptr;
     int count_ = 0;
     QString file_name_;
+    /// The file `file_name_` reached as it was last read, its links followed; empty until then.
+    QString read_file_;
     int encoding_ = 0;
     bool modified_ = false;
     bool destroys_lines_ = true;
