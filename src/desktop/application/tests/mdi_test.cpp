@@ -1,5 +1,6 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <moved_links.h>
 #include <qvx/qt/mdi_area.h>
 #include <qvx/qt/mdi_sub_window.h>
 #include <qvx/qt/save_file.h>
@@ -12,7 +13,9 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "frame_fixture.h"
 
@@ -226,39 +229,29 @@ bool write(const QString& path, const QByteArray& text) {
 TEST(Document, SavesIntoTheFileItWasOpenedFromOnceItsLinkLeadsElsewhere) {
     const QString before = QDir::currentPath();
     QTemporaryDir folder;
-    const QDir root(folder.path());
-    ASSERT_TRUE(root.mkpath("first") && root.mkpath("second"));
-    for (const char* name : {"a.beam", "b.beam", "first/c.beam", "second/c.beam"})
-        ASSERT_TRUE(write(root.filePath(name), QByteArray("old ") + name));
-    const struct {
-        const char* opened;
-        const char* link;
-        const char* first_target;
-        const char* later_target;  // nullptr: the link is removed
-        const char* file;
-        const char* other;
-    } cases[] = {
-        {"link.beam", "link.beam", "a.beam", "b.beam", "a.beam", "b.beam"},
-        {"relative.beam", "relative.beam", "a.beam", nullptr, "a.beam", "b.beam"},
-        {"linked/c.beam", "linked", "first", "second", "first/c.beam", "second/c.beam"},
-        {"new.beam", "new.beam", "first/new.beam", "b.beam", "first/new.beam", "b.beam"},
-    };
+    const std::filesystem::path root = folder.path().toStdString();
+    ASSERT_TRUE(qvx::testing::make_linked_folders(root));
+    std::vector<qvx::testing::MovedLink> cases = qvx::testing::moved_links();
+    cases.push_back({"removed.dat", "removed.dat", "a.dat", nullptr, "a.dat", "b.dat"});
+    cases.push_back({"new.dat", "new.dat", "first/new.dat", "b.dat", "first/new.dat", "b.dat"});
+    const auto named = [&folder](const char* name) { return folder.filePath(name); };
+    for (const char* name : {"a.dat", "b.dat", "first/c.dat", "second/c.dat"})
+        ASSERT_TRUE(write(named(name), QByteArray("old ") + name));
     for (const auto& each : cases) {
-        SCOPED_TRACE(each.opened);
-        const QString link = root.filePath(each.link);
-        ASSERT_TRUE(QFile::link(each.first_target, link));
+        SCOPED_TRACE(each.read);
+        ASSERT_TRUE(qvx::testing::point_link(root, each.link, each.first_target));
         qvx::testing::TestDocument document;
-        document.setFileName(root.filePath(each.opened));
-        ASSERT_TRUE(QFile::remove(link));
+        document.setFileName(named(each.read));
+        ASSERT_TRUE(QFile::remove(named(each.link)));
         if (each.later_target != nullptr) {
-            ASSERT_TRUE(QFile::link(each.later_target, link));
+            ASSERT_TRUE(qvx::testing::point_link(root, each.link, each.later_target));
         }
-        const QByteArray other_before = text_of(root.filePath(each.other));
-        EXPECT_EQ(saved_as_a_program_saves(document, QByteArray("saved ") + each.opened), std::nullopt);
-        EXPECT_EQ(text_of(root.filePath(each.file)), QByteArray("saved ") + each.opened);
-        EXPECT_EQ(text_of(root.filePath(each.other)), other_before);
-        EXPECT_EQ(document.getFileName(), root.filePath(each.opened)) << "the name shown stays";
-        QFile::remove(link);
+        const QByteArray other_before = text_of(named(each.other));
+        EXPECT_EQ(saved_as_a_program_saves(document, QByteArray("saved ") + each.read), std::nullopt);
+        EXPECT_EQ(text_of(named(each.file)), QByteArray("saved ") + each.read);
+        EXPECT_EQ(text_of(named(each.other)), other_before);
+        EXPECT_EQ(document.getFileName(), named(each.read)) << "the name shown stays";
+        QFile::remove(named(each.link));
     }
     QDir::setCurrent(before);
 }

@@ -1,5 +1,6 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <moved_links.h>
 #include <pipe_swap.h>
 #include <qvx/t/text_list.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <filesystem>
 
 #include "qvx/q/testkit/file_size_limit.h"
 
@@ -131,33 +133,21 @@ TEST_F(TextFile, KeepsTheLineEndOfEachLineAndGivesNewLinesTheFirstOne) {
 // A list read through a link, or from a folder reached through one, is written back into the file it was read from
 // once the link leads elsewhere; the file the link leads to now stays as it was.
 TEST_F(TextFile, WritesBackIntoTheFileItWasReadFromOnceItsLinkLeadsElsewhere) {
-    ASSERT_TRUE(QDir(folder_.path()).mkpath("first") && QDir(folder_.path()).mkpath("second"));
-    const struct {
-        const char* read;
-        const char* link;
-        const char* first_target;
-        const char* later_target;
-        const char* file;
-        const char* other;
-    } cases[] = {
-        {"link.dat", "link.dat", "a.dat", "b.dat", "a.dat", "b.dat"},
-        {"linked/c.dat", "linked", "first", "second", "first/c.dat", "second/c.dat"},
-    };
-    for (const auto& each : cases) {
+    const std::filesystem::path root = folder_.path().toStdString();
+    ASSERT_TRUE(qvx::testing::make_linked_folders(root));
+    for (const qvx::testing::MovedLink& each : qvx::testing::moved_links()) {
         SCOPED_TRACE(each.read);
         write_bytes(path(each.file), "read\n");
         write_bytes(path(each.other), "other\n");
-        ASSERT_TRUE(QFile::link(each.first_target, path(each.link)));
+        ASSERT_TRUE(qvx::testing::point_link(root, each.link, each.first_target));
         QVX_T_Liste list(path(each.read));
         ASSERT_EQ(list.ReadTxtFile(nullptr, 8), 1);
         list.Append(list.GetLast(), QStringLiteral("added"));
-        ASSERT_TRUE(QFile::remove(path(each.link)));
-        ASSERT_TRUE(QFile::link(each.later_target, path(each.link)));
+        ASSERT_TRUE(qvx::testing::point_link(root, each.link, each.later_target));
         EXPECT_EQ(list.WriteTxtFile(nullptr), 1);
         EXPECT_EQ(read_bytes(path(each.file)), "read\nadded\n");
         EXPECT_EQ(read_bytes(path(each.other)), "other\n");
         EXPECT_FALSE(list.IsModified());
-        QFile::remove(path(each.link));
     }
 }
 

@@ -3,6 +3,10 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <moved_links.h>
+
+#include <filesystem>
+
 #include "project_fixture.h"
 #include "qvx/q/testkit/file_size_limit.h"
 #include "qvx/h/project_file.h"
@@ -191,47 +195,33 @@ TEST(ProjectFile, NeverWritesOverItsOwnOrADamagedFileThroughAnotherNameOfIt) {
 TEST(ProjectFile, SavesIntoTheFileItWasReadFromOnceItsLinkLeadsElsewhere) {
     const OwnAndDamagedFiles files;
     const QDir root(files.folder.path());
-    ASSERT_TRUE(root.mkpath("first") && root.mkpath("second"));
-    for (const char* name : {"other.quorvex", "first/p.quorvex", "second/p.quorvex"})
-        ASSERT_TRUE(QFile::copy(files.project_path, root.filePath(name)));
-    const auto repoint = [&root](const char* link, const char* target) {
-        QFile::remove(root.filePath(link));
-        return QFile::link(target, root.filePath(link));
-    };
-    const struct {
-        const char* opened;
-        const char* link;
-        const char* first_target;
-        const char* later_target;
-        const char* file;
-        const char* other;
-    } cases[] = {
-        {"link.quorvex", "link.quorvex", "p.quorvex", "other.quorvex", "p.quorvex", "other.quorvex"},
-        {"linked/p.quorvex", "linked", "first", "second", "first/p.quorvex", "second/p.quorvex"},
-    };
-    for (const auto& each : cases) {
-        SCOPED_TRACE(each.opened);
-        ASSERT_TRUE(repoint(each.link, each.first_target));
-        QVX_H_ProjectFile project(root.filePath(each.opened), program, version);
-        project.setInfoTitle(each.opened);
-        ASSERT_TRUE(repoint(each.link, each.later_target));
+    const std::filesystem::path folder = files.folder.path().toStdString();
+    ASSERT_TRUE(qvx::testing::make_linked_folders(folder));
+    for (const qvx::testing::MovedLink& each : qvx::testing::moved_links()) {
+        SCOPED_TRACE(each.read);
+        for (const char* name : {each.file, each.other})
+            ASSERT_TRUE(QFile::copy(files.project_path, root.filePath(name)));
+        ASSERT_TRUE(qvx::testing::point_link(folder, each.link, each.first_target));
+        QVX_H_ProjectFile project(root.filePath(each.read), program, version);
+        project.setInfoTitle(each.read);
+        ASSERT_TRUE(qvx::testing::point_link(folder, each.link, each.later_target));
         const QByteArray other = fileBytes(root.filePath(each.other));
         EXPECT_FALSE(project.saveAsTemplate(root.filePath(each.file))) << "the project's own file";
         EXPECT_TRUE(project.save());
         EXPECT_EQ(fileBytes(root.filePath(each.other)), other);
-        EXPECT_EQ(QVX_H_ProjectFile(root.filePath(each.file), program, version).getInfoTitle(), each.opened);
-        EXPECT_EQ(project.getFileName(), root.filePath(each.opened)) << "the name stays";
+        EXPECT_EQ(QVX_H_ProjectFile(root.filePath(each.file), program, version).getInfoTitle(), each.read);
+        EXPECT_EQ(project.getFileName(), root.filePath(each.read)) << "the name stays";
     }
     BoxRecorder boxes;
-    ASSERT_TRUE(repoint("link.quorvex", "broken.quorvex"));
+    ASSERT_TRUE(qvx::testing::point_link(folder, "link.dat", "broken.quorvex"));
     boxes.answerNext();
-    QVX_H_ProjectFile unparsed(root.filePath("link.quorvex"), program, version);
-    ASSERT_TRUE(repoint("link.quorvex", "other.quorvex"));
-    const QByteArray other = fileBytes(root.filePath("other.quorvex"));
+    QVX_H_ProjectFile unparsed(root.filePath("link.dat"), program, version);
+    ASSERT_TRUE(qvx::testing::point_link(folder, "link.dat", "b.dat"));
+    const QByteArray other = fileBytes(root.filePath("b.dat"));
     boxes.answerNext();
     EXPECT_FALSE(unparsed.save());
     EXPECT_EQ(fileBytes(files.damaged), files.broken);
-    EXPECT_EQ(fileBytes(root.filePath("other.quorvex")), other);
+    EXPECT_EQ(fileBytes(root.filePath("b.dat")), other);
 }
 
 TEST(ProjectFile, LoadsAFileWithoutGroupsAfterSayingSo) {
