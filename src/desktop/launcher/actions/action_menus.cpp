@@ -224,14 +224,27 @@ QVX_QT_Action* QVX_T_QuorvexActions::flyoutAction(int number, int) {
 
 namespace {
 
-// The section number of an entry "section_0003.qdb": the four characters after the first "_"; 0 for none.
+// The section number of an entry "section_0003.qdb": the four characters after the first "_"; 0 for none, and for
+// a name that is not the database of that number ("section_ 005.qdb", "section_0007_old.qdb", another letter
+// case), which an entry of the number would not open.
 int section_number(const QString& entry) {
     const int underscore = entry.indexOf(QLatin1Char('_'));
     if (underscore <= 0)
         return 0;
     bool number = false;
     const int section = entry.mid(underscore + 1, 4).toInt(&number);
-    return number ? section : 0;
+    if (!number || section < 1 || section_file_name(section) != entry)
+        return 0;
+    return section;
+}
+
+// Removes the entries of an earlier showing of a section menu: they belong to the main window, so clearing the
+// menu alone would keep them.
+void remove_entries(QMenu& menu) {
+    for (QAction* action : menu.actions())
+        if (!action->isSeparator())
+            delete action;
+    menu.clear();
 }
 
 struct SectionIcons {
@@ -261,7 +274,7 @@ void QVX_T_QuorvexActions::slotAboutToShowSectionQdb() {
             number = each;
     if (number == 0)
         return;
-    menu->clear();
+    remove_entries(*menu);
     const QFileInfo file(window->getFileName());
     if (window->getFileName().isEmpty())
         return;
@@ -277,7 +290,7 @@ void QVX_T_QuorvexActions::slotAboutToShowSectionQdb() {
                                                QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString& entry : entries) {
         const int section = section_number(entry);
-        if (section < 1)
+        if (section == 0)
             continue;
         auto* action =
             new QVX_QT_Action(tr("Section") + QLatin1Char(' ') + QString::number(section), window, "sect_qdb");

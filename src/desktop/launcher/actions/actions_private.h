@@ -39,6 +39,8 @@ constexpr int section_offset = 10000;
 
 const QVX_T_QuorvexActions::ACTIONS* find_action(int number);
 QVX_QT_MainWindow* main_window(QWidget* parent);
+/// The file name of the database of section n: "section_<nnnn>.qdb".
+QString section_file_name(int section);
 /// The database of section n of the document: "<folder>/<base>_sections/section_<nnnn>.qdb".
 QString section_database(const QString& document, int section);
 

@@ -100,10 +100,14 @@ QVX_QT_MainWindow* main_window(QWidget* parent) {
     return dynamic_cast<QVX_QT_MainWindow*>(parent);
 }
 
+QString section_file_name(int section) {
+    return QStringLiteral("section_%1.qdb").arg(section, 4, 10, QLatin1Char('0'));
+}
+
 QString section_database(const QString& document, int section) {
     const QFileInfo file(document);
-    return file.path() + QLatin1Char('/') + file.completeBaseName() +
-           QStringLiteral("_sections/section_%1.qdb").arg(section, 4, 10, QLatin1Char('0'));
+    return file.path() + QLatin1Char('/') + file.completeBaseName() + QStringLiteral("_sections/") +
+           section_file_name(section);
 }
 
 }  // namespace qvx_t_actions

@@ -19,6 +19,8 @@
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
 
 #include "qt_tests.h"
 #include "tests/stub_records.h"
@@ -107,6 +109,41 @@ TEST_F(ProgramActions, OffersTheSectionDatabasesOfTheDocument) {
     EXPECT_THAT(recorded("velmora"), ElementsAre("-g", document("house_sections/section_0003.qdb")));
 }
 
+// A file whose name only resembles a section database ("section_ 005.qdb", another letter case, a copy behind the
+// number) is no entry: its entry would start the program on the database of that number, another file or none.
+// Shown again and again, the menu holds one entry for each database, clicked as the user does.
+TEST_F(ProgramActions, OffersOnlyTheSectionDatabasesItsEntriesOpen) {
+    QDir(documents_.path()).mkdir(QStringLiteral("house_sections"));
+    for (const char* name : {"section_0003.qdb", "section_ 005.qdb", "section_+004.qdb", "SECTION_0006.QDB",
+                             "section_0007_old.qdb", "section_0007.qdb", "section_0008 copy.qdb"}) {
+        QFile file(document("house_sections/") + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QVX_QT_Action* visualisation = actions_.flyoutAction(155);
+    QMenu& sections = *visualisation->menu();
+    for (int shown = 0; shown < 20; ++shown) {
+        sections.popup(QPoint(0, 0));
+        ASSERT_TRUE(qvx::testing::exposed(&sections));
+        sections.hide();
+    }
+    EXPECT_THAT(entries(sections), ElementsAre("Main System", "-", "Section 3", "Section 7"));
+    EXPECT_EQ(window_.findChildren<QAction*>(QStringLiteral("sect_qdb")).size(), 2);
+    for (const char* chosen : {"Section 3", "Section 7"}) {
+        SCOPED_TRACE(chosen);
+        QFile::remove(records_.filePath(suite_program("vistro")));
+        sections.popup(QPoint(0, 0));
+        ASSERT_TRUE(qvx::testing::exposed(&sections));
+        const auto listed = sections.actions();
+        const auto entry =
+            std::find_if(listed.begin(), listed.end(), [chosen](QAction* a) { return a->text() == chosen; });
+        ASSERT_NE(entry, listed.end());
+        QTest::mouseClick(&sections, Qt::LeftButton, {}, sections.actionGeometry(*entry).center());
+        const QStringList started = recorded("vistro");
+        ASSERT_EQ(started.size(), 1);
+        EXPECT_TRUE(QFile::exists(started.front())) << started.front().toStdString();
+    }
+}
+
 TEST_F(ProgramActions, SkipsDatabaseCommandsForTheNoDatabaseName) {
     QSignalSpy asked(&actions_, &QVX_T_QuorvexActions::signalSetQdbName);
     actions_.setQdbName(QStringLiteral("."));
@@ -184,7 +221,9 @@ TEST_F(ProgramActions, ShowsAWindowsNameAsItIs) {
         const char* title;
         const char* shown;
     };
-    const Row rows[] = {{"/p/R&D/a&b&&c.dat", "a&b&&c.dat"}, {"/p/a&", "a&"}, {"/p/a\tb&\t.dat", "a b& .dat"},
+    const Row rows[] = {{"/p/R&D/a&b&&c.dat", "a&b&&c.dat"},
+                        {"/p/a&", "a&"},
+                        {"/p/a\tb&\t.dat", "a b& .dat"},
                         {"/p/a\nb.dat", "a b.dat"}};
     for (const Row& row : rows) {
         auto* sub = new QMdiSubWindow;
