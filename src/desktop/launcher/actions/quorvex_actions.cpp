@@ -132,6 +132,12 @@ void open_address(const char* address) {
         QDesktopServices::openUrl(QUrl(QString::fromUtf8(address)));
 }
 
+// Starts the program; one that could not be started is named, so that the command does not end unseen.
+void start_or_name(const QString& program, const QStringList& arguments) {
+    if (GetQuorvex()->Execute(program, arguments) == 0)
+        qvx_qt_errorNotExist(program, true);
+}
+
 void open_manual(const char* file) {
     QString name = QString::fromLatin1(file);
     if (GetQuorvex()->SearchFile(name, false, false))
@@ -393,7 +399,7 @@ void QVX_T_QuorvexActions::carryOut(int number, int section) {
         case 109:
             // The companion program gets the database as an absolute name: no command interpreter in between.
             if (checkQdbName(database))
-                GetQuorvex()->Execute(QStringLiteral("dbsurvey"), {QFileInfo(database).absoluteFilePath()});
+                start_or_name(QStringLiteral("dbsurvey"), {QFileInfo(database).absoluteFilePath()});
             break;
         case 116:
             if (checkQdbName(database))
@@ -428,9 +434,8 @@ void QVX_T_QuorvexActions::carryOut(int number, int section) {
             }
             break;
         case 205:
-            if (GetQuorvex()->Execute(QStringLiteral("modelxchange_ui.exe"),
-                                      {QFileInfo(with_extension(file, ".ifc")).absoluteFilePath()}) == 0)
-                qvx_qt_errorNotExist(QStringLiteral("modelxchange_ui.exe"), true);
+            start_or_name(QStringLiteral("modelxchange_ui.exe"),
+                          {QFileInfo(with_extension(file, ".ifc")).absoluteFilePath()});
             break;
         case 301:
             qvx_t_helpFileDialog(parent);
@@ -472,12 +477,12 @@ void QVX_T_QuorvexActions::carryOut(int number, int section) {
             open_address(QVX_WEB_TUTORIALS);
             break;
         case 305:
-            GetQuorvex()->Execute(QStringLiteral("sysprobe.exe"), {});
+            start_or_name(QStringLiteral("sysprobe.exe"), {});
             break;
         case 313: {
             QString name = QStringLiteral("assocfix.exe");
             if (GetQuorvex()->SearchFile(name, true, false))
-                GetQuorvex()->Execute(name, {});
+                start_or_name(name, {});
             else
                 qvx_qt_errorNotExist(name, true);
             break;
@@ -503,7 +508,7 @@ void QVX_T_QuorvexActions::windowCommand(int number) {
         case 401:
             area->cascadeSubWindows();
             break;
-        // "Arrange vertical" puts the windows side by side in a row.
+        // "Arrange vertical" stacks the windows top to bottom, each as wide as the area.
         case 402:
             area->tileHorizontal();
             break;

@@ -282,6 +282,12 @@ TEST_F(ProgramActions, OpensTheManualsFoundAlongTheSearchPathAndNamesTheMissingO
         QFile::remove(user_folder + "/" + name);
 }
 
+// A command that starts a program which is nowhere says so, as a missing manual does, rather than doing nothing.
+TEST_F(ProgramActions, NamesAProgramThatCannotBeStarted) {
+    EXPECT_THAT(message_of(*actions_.newAction(305)).toStdString(),
+                ::testing::StartsWith("sysprobe.exe\ndoes not exist."));
+}
+
 TEST_F(ProgramActions, SetsUpTheApplicationsPrinterInTheSetUpDialog) {
     auto shown = std::make_shared<QString>();
     const qvx::testing::ModalAnswer reject([shown](QWidget* modal) {
