@@ -77,9 +77,14 @@ std::vector<fs::path> matching_files(const FolderAndPattern& where) {
     return files;
 }
 
-std::optional<QString> search(QString name, const QString* paths) {
+// The first name found, of at most `longest` characters where that is given: a longer one is passed by, since
+// its caller could only hold it cut.
+std::optional<QString> search(QString name, const QString* paths, std::optional<int> longest = std::nullopt) {
+    const auto found = [longest](const QString& candidate) {
+        return (!longest || candidate.size() <= *longest) && qvx_qt_existFiles(candidate) > 0;
+    };
     if (last_separator(name) >= 0) {
-        if (qvx_qt_existFiles(name) > 0) {
+        if (found(name)) {
             return name;
         }
         if (name.startsWith('/')) {
@@ -99,7 +104,7 @@ std::optional<QString> search(QString name, const QString* paths) {
     }
     for (const QString& folder : folders) {
         const QString candidate = folder.isEmpty() ? name : qvx_qt_backSlash(folder, true) + name;
-        if (qvx_qt_existFiles(candidate) > 0) {
+        if (found(candidate)) {
             return candidate;
         }
     }
@@ -163,7 +168,8 @@ QString qvx_qt_searchOnPath(const QString& name, const QString& paths) {
 
 int qvx_qt_searchOnPath(qvx_qt_wchar* found, const qvx_qt_wchar* paths) {
     const QString list = stored(paths);
-    const std::optional<QString> result = search(stored(found), paths == nullptr ? nullptr : &list);
+    const std::optional<QString> result =
+        search(stored(found), paths == nullptr ? nullptr : &list, search_buffer_size - 1);
     if (!result) {
         return 0;
     }

@@ -1,7 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <qvx/qt/file_names.h>
 #include <pipe_swap.h>
+#include <qvx/qt/file_names.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -342,6 +342,24 @@ TEST_F(FileOperations, SearchesFoldersInOrder) {
     EXPECT_EQ(found.text(), at("two/t??l"));
     Buffer missing("nothing", 260);
     EXPECT_EQ(qvx_qt_searchOnPath(missing.data(), list.utf16()), 0);
+}
+
+// A name found where its full name would not fit into the caller's buffer of 260 units is not answered cut: the
+// search goes on to the next folder, and where none follows, nothing is found and the buffer keeps the name.
+TEST_F(FileOperations, FindsNoNameThatItsBufferCannotHold) {
+    fs::create_directories(folder_ / "two");
+    std::ofstream(folder_ / "two" / "tool") << "x";
+    QString deep = at("two");
+    while (deep.size() < 300) {
+        deep += "/../two";
+    }
+    Buffer beyond("tool", 260);
+    EXPECT_EQ(qvx_qt_searchOnPath(beyond.data(), QString(deep + ";" + at("two")).utf16()), 1);
+    EXPECT_EQ(beyond.text().toStdString(), at("two/tool").toStdString());
+    Buffer alone("tool", 260);
+    EXPECT_EQ(qvx_qt_searchOnPath(alone.data(), deep.utf16()), 0);
+    EXPECT_EQ(alone.text().toStdString(), "tool");
+    EXPECT_EQ(qvx_qt_searchOnPath("tool", deep).toStdString(), (deep + "/tool").toStdString());
 }
 
 // Reading a named pipe would wait for a writer that may never come.

@@ -141,7 +141,8 @@ bool qvx_qt_isSameFile(const QString& name, const QString& other);
 /// The full name of `name` found on a ";"-separated folder list (by default the folders of "PATH"), or
 /// `name` when it is nowhere.
 QString qvx_qt_searchOnPath(const QString& name, const QString& paths = QString());
-/// The same into `found`, a buffer of 260 units: 1 when found, else 0. `paths` may be null.
+/// The same into `found`, a buffer of 260 units: 1 when found, else 0. A name that the buffer cannot hold whole
+/// is passed by, as if it were not there. `paths` may be null.
 int qvx_qt_searchOnPath(qvx_qt_wchar* found, const qvx_qt_wchar* paths);
 
 // Facts of files and places
