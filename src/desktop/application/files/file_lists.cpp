@@ -3,8 +3,9 @@
 #include <qvx/qt/file_names.h>
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QStringList>
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -12,6 +13,7 @@
 
 using qvx::qt::files::last_separator;
 using qvx::qt::files::matches_wildcards;
+using qvx::qt::files::name_characters;
 using qvx::qt::files::stored;
 using qvx::qt::files::write;
 
@@ -55,26 +57,46 @@ QString without_quotes(QString name) {
 
 struct FolderAndPattern {
     fs::path folder;
-    QString pattern;
+    std::u32string pattern;
 };
 
-FolderAndPattern split_pattern(const QString& path) {
-    const int separator = last_separator(path);
-    const QString folder = separator < 0 ? QString(".") : path.left(std::max(separator, 1));
-    return {fs::path(folder.toStdString()), path.mid(separator + 1)};
+// A name or pattern as the file system's bytes, with every "\" read as "/".
+std::string name_bytes(const QString& name) {
+    return QFile::encodeName(stored(name)).toStdString();
 }
 
-// The files (not links, not folders) in the folder whose names match the pattern.
+FolderAndPattern split_pattern(const std::string& path) {
+    const std::size_t separator = path.rfind('/');
+    if (separator == std::string::npos) {
+        return {fs::path("."), name_characters(path)};
+    }
+    return {fs::path(path.substr(0, std::max<std::size_t>(separator, 1))), name_characters(path.substr(separator + 1))};
+}
+
+// The files (not links, not folders) in the folder whose names match the pattern, compared by their bytes.
 std::vector<fs::path> matching_files(const FolderAndPattern& where) {
     std::vector<fs::path> files;
     std::error_code error;
     for (fs::directory_iterator entry(where.folder, error), end; !error && entry != end; entry.increment(error)) {
         if (entry->symlink_status(error).type() == fs::file_type::regular &&
-            matches_wildcards(QString::fromStdString(entry->path().filename().string()), where.pattern)) {
+            matches_wildcards(name_characters(entry->path().filename().native()), where.pattern)) {
             files.push_back(entry->path());
         }
     }
     return files;
+}
+
+// What `qvx_qt_existFiles` answers for a name given as the file system's bytes.
+int existing_files(std::string name) {
+    std::replace(name.begin(), name.end(), '\\', '/');
+    if (name.empty() || name.back() == '/') {
+        return 0;
+    }
+    if (name.find_first_of("*?") != std::string::npos) {
+        return static_cast<int>(matching_files(split_pattern(name)).size());
+    }
+    std::error_code error;
+    return fs::exists(fs::path(name), error) ? 1 : 0;
 }
 
 // The first name found, of at most `longest` characters where that is given: a longer one is passed by, since
@@ -133,18 +155,12 @@ QString qvx_qt_maskFileName(const QString& name, bool quote) {
 }
 
 int qvx_qt_existFiles(const QString& path) {
-    const QString name = stored(path);
-    if (name.isEmpty() || name.endsWith('/')) {
-        return 0;
-    }
-    if (qvx_qt_hasWildcards(name)) {
-        return static_cast<int>(matching_files(split_pattern(name)).size());
-    }
-    return QFileInfo::exists(name) ? 1 : 0;
+    return existing_files(name_bytes(path));
 }
 
+// The bytes are the file system's: a name that is no UTF-8 still names its file.
 int qvx_qt_existFiles(const char* path) {
-    return path == nullptr ? 0 : qvx_qt_existFiles(QString::fromLocal8Bit(path));
+    return path == nullptr ? 0 : existing_files(path);
 }
 
 int qvx_qt_existFiles(const qvx_qt_wchar* path) {
@@ -154,7 +170,7 @@ int qvx_qt_existFiles(const qvx_qt_wchar* path) {
 int qvx_qt_deleteFiles(const QString& list) {
     int removed = 0;
     for (const QString& name : names_of(stored(list))) {
-        for (const fs::path& file : matching_files(split_pattern(without_quotes(name)))) {
+        for (const fs::path& file : matching_files(split_pattern(name_bytes(without_quotes(name))))) {
             std::error_code error;
             removed += fs::remove(file, error) ? 1 : 0;
         }

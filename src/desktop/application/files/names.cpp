@@ -1,5 +1,8 @@
 #include "files/names.h"
 
+#include <optional>
+#include <utility>
+
 #include "strings/units.h"
 
 namespace qvx::qt::files {
@@ -27,12 +30,57 @@ int last_separator(const QString& name) {
     return name.lastIndexOf('/');
 }
 
-bool matches_wildcards(const QString& name, const QString& pattern) {
+namespace {
+
+// A byte that is no part of a UTF-8 character, as the character that stands for it.
+constexpr char32_t escaped_byte(unsigned char byte) {
+    return 0xDC00 + byte;
+}
+
+// The length of the UTF-8 character that begins at `at`, and the character; a length of 0 where none begins there.
+std::pair<std::size_t, char32_t> utf8_character(std::string_view bytes, std::size_t at) {
+    const auto byte = [&bytes](std::size_t index) { return static_cast<unsigned char>(bytes[index]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80) {
+        return {1, lead};
+    }
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    if (length == 0 || lead > 0xF4 || at + length > bytes.size()) {
+        return {0, 0};
+    }
+    char32_t code = lead & (0x7F >> length);
+    for (std::size_t next = 1; next < length; ++next) {
+        if ((byte(at + next) & 0xC0) != 0x80) {
+            return {0, 0};
+        }
+        code = (code << 6) | (byte(at + next) & 0x3F);
+    }
+    // Overlong forms, surrogates and values past U+10FFFF are no characters.
+    constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < smallest[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
+        return {0, 0};
+    }
+    return {length, code};
+}
+
+}  // namespace
+
+std::u32string name_characters(std::string_view bytes) {
+    std::u32string characters;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const auto [length, code] = utf8_character(bytes, at);
+        characters += length == 0 ? escaped_byte(static_cast<unsigned char>(bytes[at])) : code;
+        at += length == 0 ? 1 : length;
+    }
+    return characters;
+}
+
+bool matches_wildcards(std::u32string_view name, std::u32string_view pattern) {
     // Greedy matching with one remembered "*": linear in practice, never exponential.
-    int at = 0;
-    int in_pattern = 0;
-    int star = -1;
-    int star_at = 0;
+    std::size_t at = 0;
+    std::size_t in_pattern = 0;
+    std::optional<std::size_t> star;
+    std::size_t star_at = 0;
     while (at < name.size()) {
         // A "*" in the pattern is a wildcard even where the name holds a "*" too.
         if (in_pattern < pattern.size() && pattern[in_pattern] == '*') {
@@ -41,8 +89,8 @@ bool matches_wildcards(const QString& name, const QString& pattern) {
         } else if (in_pattern < pattern.size() && (pattern[in_pattern] == '?' || pattern[in_pattern] == name[at])) {
             ++at;
             ++in_pattern;
-        } else if (star >= 0) {
-            in_pattern = star + 1;
+        } else if (star) {
+            in_pattern = *star + 1;
             at = ++star_at;
         } else {
             return false;

@@ -4,6 +4,8 @@
 #include <qvx/qt/wide_string.h>
 
 #include <QString>
+#include <string>
+#include <string_view>
 
 namespace qvx::qt::files {
 
@@ -19,7 +21,11 @@ qvx_qt_wchar* write_in_place(qvx_qt_wchar* buffer, const QString& text, int extr
 /// Index of the last "/" in `name`, or -1.
 int last_separator(const QString& name);
 
+/// The characters of a file name given as the file system's bytes: UTF-8 read as characters, and each byte that is
+/// no part of a character as one of its own (U+DC80 to U+DCFF), so that a name that is no UTF-8 keeps its bytes apart.
+std::u32string name_characters(std::string_view bytes);
+
 /// Whether `name` matches the pattern, where "*" stands for any run of characters and "?" for one.
-bool matches_wildcards(const QString& name, const QString& pattern);
+bool matches_wildcards(std::u32string_view name, std::u32string_view pattern);
 
 }  // namespace qvx::qt::files

@@ -246,6 +246,27 @@ TEST_F(FileOperations, MatchAStarInTheNameByAStarInThePattern) {
     EXPECT_EQ(qvx_qt_existFiles(at("*a?.dat")), 1);
 }
 
+// A file name is bytes, and another program may have written one that is no UTF-8: given as those bytes it is found,
+// a byte that is no part of a character is a character of its own for "?", and two such bytes are not taken for one.
+TEST_F(FileOperations, FindsNamesThatAreNoUtf8ByTheirBytes) {
+    for (const char* name : {"a\xFF.txt", "a\xFF\xFE.txt", "\xC3\xA4.txt", "b.txt"}) {
+        write(name, "x");
+    }
+    const std::string folder = folder_.string() + "/";
+    const struct {
+        const char* name;
+        int found;
+    } bytes[] = {{"a\xFF.txt", 1}, {"a\xFE.txt", 0}, {"a\xFE*", 0}, {"a\xFF*", 2}, {"a??.txt", 1}, {"?.txt", 2}};
+    for (const auto& each : bytes) {
+        SCOPED_TRACE(QByteArray(each.name).toHex().toStdString());
+        EXPECT_EQ(qvx_qt_existFiles((folder + each.name).c_str()), each.found);
+    }
+    EXPECT_EQ(qvx_qt_existFiles(at("?.txt")), 2);
+    EXPECT_EQ(qvx_qt_deleteFiles(at("a*")), 2);
+    EXPECT_FALSE(fs::exists(folder_ / "a\xFF.txt"));
+    EXPECT_TRUE(fs::exists(folder_ / "b.txt"));
+}
+
 TEST_F(FileOperations, CopyAndRenameNeverLoseTheTargetOrTheSource) {
     write("source.txt", "new");
     write("target.txt", "old");

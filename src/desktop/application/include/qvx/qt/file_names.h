@@ -119,6 +119,8 @@ QString qvx_qt_maskFileName(const QString& name, bool quote);
 /// With wild cards in the name part: the number of files (not links) that match in the folder. Without:
 /// 1 when the file or folder exists. 0 for an empty path or name part.
 int qvx_qt_existFiles(const QString& path);
+/// The same for the file system's bytes: a name that is no UTF-8 is found, each byte that is no part of a
+/// character counting as one character for "?".
 int qvx_qt_existFiles(const char* path);
 int qvx_qt_existFiles(const qvx_qt_wchar* path);
 
