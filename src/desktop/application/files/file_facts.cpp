@@ -16,17 +16,34 @@ QString qvx_qt_fileDateStr(const QString& path) {
     return QLocale::system().toString(QFileInfo(stored(path)).lastModified().date(), QLocale::ShortFormat);
 }
 
-QString qvx_qt_fileTimeStr(const QString& path) {
-    const QString time =
-        QLocale::system().toString(QFileInfo(stored(path)).lastModified().time(), QLocale::ShortFormat);
-    // Hours and minutes: the text ends in front of its second character that is no letter or digit.
-    int separators = 0;
-    for (int at = 0; at < time.size(); ++at) {
-        if (!time[at].isLetterOrNumber() && ++separators == 2) {
-            return time.left(at);
+namespace {
+
+// A time format without its seconds and the separator in front of them ("HH:mm:ss" is "HH:mm"); quoted text stays.
+// Cutting the written time instead would take the half of the day with the seconds ("2:07" for 2:07 PM), or the
+// minutes where a word comes first ("14 h" for 14 h 07).
+QString without_seconds(const QString& format) {
+    QString result;
+    bool quoted = false;
+    for (const QChar character : format) {
+        if (character == QLatin1Char('\'')) {
+            quoted = !quoted;
+        } else if (!quoted && character == QLatin1Char('s')) {
+            if (!result.isEmpty() && (result.back() == QLatin1Char(':') || result.back() == QLatin1Char('.'))) {
+                result.chop(1);
+            }
+            continue;
         }
+        result += character;
     }
-    return time;
+    return result;
+}
+
+}  // namespace
+
+QString qvx_qt_fileTimeStr(const QString& path) {
+    const QLocale locale = QLocale::system();
+    return locale.toString(QFileInfo(stored(path)).lastModified().time(),
+                           without_seconds(locale.timeFormat(QLocale::ShortFormat)));
 }
 
 QString qvx_qt_temporaryFolder() {

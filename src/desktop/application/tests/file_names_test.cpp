@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -435,6 +436,43 @@ TEST_F(FileOperations, TellsDatesTimesVersionsAndTheTemporaryFolder) {
     }
     qunsetenv("TMP");
     qunsetenv("TEMP");
+}
+
+// The time of a change shows hours and minutes as the user's locale writes them, with the half of the day where it
+// has one: 14:07 is never "2:07", and no hour stands alone. Each locale is the system's in a fresh process.
+TEST_F(FileOperations, TellsTheTimeOfAChangeAsTheLocaleWritesHoursAndMinutes) {
+    write("a.txt", "x");
+    QFile file(at("a.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9)), QFileDevice::FileModificationTime));
+    file.close();
+    const struct {
+        const char* locale;
+        const char* shown;
+    } cases[] = {{"C", "14:07"},
+                 {"de_DE.UTF-8", "14:07"},
+                 {"fi_FI.UTF-8", "14.07"},
+                 {"en_US.UTF-8", "2:07 PM"},
+                 {"ko_KR.UTF-8", "오후 2:07"},
+                 {"fr_CA.UTF-8", "14 h 07"}};
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QByteArray before = qgetenv("LC_ALL");
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.locale);
+        qputenv("LC_ALL", each.locale);
+        EXPECT_EXIT(
+            {
+                const QString shown = qvx_qt_fileTimeStr(at("a.txt"));
+                std::fprintf(stderr, "shown \"%s\"\n", shown.toUtf8().constData());
+                std::exit(shown == QString::fromUtf8(each.shown) ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+    if (before.isNull()) {
+        qunsetenv("LC_ALL");
+    } else {
+        qputenv("LC_ALL", before);
+    }
 }
 
 }  // namespace

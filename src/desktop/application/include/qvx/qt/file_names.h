@@ -151,7 +151,8 @@ int qvx_qt_searchOnPath(qvx_qt_wchar* found, const qvx_qt_wchar* paths);
 
 /// The date of the last change in the system's short date format.
 QString qvx_qt_fileDateStr(const QString& path);
-/// The time of the last change in the system's format, hours and minutes.
+/// The time of the last change in the system locale's short format without seconds: hours and minutes, with the
+/// half of the day where the locale writes one ("2:07 PM").
 QString qvx_qt_fileTimeStr(const QString& path);
 /// The version stamped into a program or library by the build ("26.0.0.0"); empty when it has none.
 QString qvx_qt_fileVersion(const QString& path);
