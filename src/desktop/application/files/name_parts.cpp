@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringList>
 
 #include "files/names.h"
@@ -69,6 +70,15 @@ QString with_extension(QString path, const QString& extension) {
         path.chop(1);
     }
     return path + (extension.startsWith('.') ? "" : ".") + extension;
+}
+
+// The name with each character in lower case, as file names compare: names that compare equal fold alike.
+QString folded_case(const QString& name) {
+    QString folded = name;
+    for (QChar& character : folded) {
+        character = character.toLower();
+    }
+    return folded;
 }
 
 QString abbreviated(const QString& path, int maximum) {
@@ -228,13 +238,17 @@ QString qvx_qt_fullPath(const QString& path) {
 
 QString qvx_qt_stripPath(const QString& paths) {
     QStringList kept;
+    // Only folders written alike but for letter case can be equal names: each is compared with those alone.
+    QHash<QString, QStringList> kept_alike;
     for (const QString& entry : stored(paths).split(';', Qt::SkipEmptyParts)) {
         const QString folder = qvx_qt_backSlash(entry, false);
-        const bool seen = std::any_of(kept.begin(), kept.end(), [&folder](const QString& earlier) {
+        QStringList& alike = kept_alike[folded_case(folder)];
+        const bool seen = std::any_of(alike.begin(), alike.end(), [&folder](const QString& earlier) {
             return qvx_qt_compareFileName(earlier, folder);
         });
         if (!seen) {
             kept << folder;
+            alike << folder;
         }
     }
     return kept.join(';');

@@ -100,6 +100,33 @@ TEST(FileNames, SplitAndRebuildNames) {
     EXPECT_EQ(qvx_qt_fullPath("x/y.txt"), QDir::currentPath() + "/x/y.txt");
 }
 
+// A folder list ten times as long takes about ten times as long to clean, not a hundred: each folder is compared
+// only with the folders kept before it that are written alike but for letter case.
+TEST(FileNames, StripsALongFolderListInTimeLinearInItsLength) {
+    const auto list_of = [](int folders) {
+        QStringList list;
+        for (int index = 0; index < folders; ++index) {
+            const QString number = QString("%1").arg(index, 6, 10, QChar('0'));
+            list << "/opt/tools/folder" + number << "/OPT/Tools/folder" + number + "/";
+        }
+        return list.join(';');
+    };
+    const auto fastest_of_three = [](const QString& list) {
+        auto best = std::chrono::steady_clock::duration::max();
+        for (int run = 0; run < 3; ++run) {
+            const auto start = std::chrono::steady_clock::now();
+            const QString stripped = qvx_qt_stripPath(list);
+            best = std::min(best, std::chrono::steady_clock::now() - start);
+            EXPECT_FALSE(stripped.isEmpty());
+        }
+        return std::chrono::duration<double>(best).count();
+    };
+    EXPECT_EQ(qvx_qt_stripPath(list_of(3)), "/opt/tools/folder000000;/opt/tools/folder000001;/opt/tools/folder000002");
+    const double short_list = fastest_of_three(list_of(400));
+    const double long_list = fastest_of_three(list_of(4000));
+    EXPECT_LT(long_list, 30 * short_list) << long_list << " s against " << short_list << " s";
+}
+
 TEST(FileNames, SixteenBitFormsStayWithinTheirBuffers) {
     struct Case {
         const char* what;
