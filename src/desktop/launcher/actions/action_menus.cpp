@@ -270,7 +270,7 @@ void QVX_T_QuorvexActions::slotAboutToShowSectionQdb() {
     auto* menu = qobject_cast<QMenu*>(sender());
     int number = 0;
     for (const auto& [each, action] : d->created)
-        if (menu && action->menu() == menu)
+        if (menu && action && action->menu() == menu)
             number = each;
     if (number == 0)
         return;

@@ -4,6 +4,7 @@
 #include <qvx/qt/menu.h>
 #include <qvx/t/actions.h>
 
+#include <QPointer>
 #include <utility>
 #include <vector>
 
@@ -17,18 +18,29 @@ struct QVX_T_QuorvexActions::Private {
     int database_index = -1;
     QString app_name;
     QString database;
-    std::vector<std::pair<int, QVX_QT_Action*>> created;
+    /// The actions made, by number. The parent widget owns them, and a program may delete one it was given: its
+    /// entry then reads null, and the number's action is made again when next asked for.
+    std::vector<std::pair<int, QPointer<QVX_QT_Action>>> created;
     QWidget* parent = nullptr;
     QVX_QT_SignalMapper* mapper = nullptr;
     QVX_QT_ActionGroup* mdi_actions = nullptr;
     QVX_QT_ActionGroup* executables = nullptr;
 
-    /// The action made for the (positive) number, or null.
+    /// The action made for the (positive) number, or null; null too where the program has deleted it.
     QVX_QT_Action* made(int number) const {
         for (const auto& [each, action] : created)
             if (each == number)
                 return action;
         return nullptr;
+    }
+    /// Records the action made for the number, in place of one that was deleted.
+    void record(int number, QVX_QT_Action* action) {
+        for (auto& [each, kept] : created)
+            if (each == number) {
+                kept = action;
+                return;
+            }
+        created.emplace_back(number, action);
     }
 };
 

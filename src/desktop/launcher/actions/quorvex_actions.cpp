@@ -209,7 +209,7 @@ QVX_QT_Action* QVX_T_QuorvexActions::newAction(int number, int flags) {
         else
             d->mapper->addAction(action, key);
     }
-    d->created.emplace_back(key, action);
+    d->record(key, action);
     return action;
 }
 

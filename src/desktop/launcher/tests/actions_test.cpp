@@ -9,6 +9,7 @@
 #include <qvx/qt/mdi_sub_window.h>
 #include <qvx/qt/menu.h>
 #include <qvx/qt/print_dialog.h>
+#include <qvx/qt/tool_bar.h>
 #include <qvx/t/actions.h>
 
 #include <QApplication>
@@ -84,6 +85,30 @@ TEST_F(ProgramActions, MakesEachActionOnceWithItsGroupsAndShortcut) {
     EXPECT_FALSE(actions_.newAction(999));
     EXPECT_TRUE(actions_.isActionUsed(31));
     EXPECT_FALSE(actions_.isActionUsed(32));
+}
+
+// A program that deletes an action it was given (clearing a menu with qDeleteAll, say) gets a new one the next
+// time it asks, never the deleted one; menus, tool bars and the enabling pass it by meanwhile.
+TEST_F(ProgramActions, MakesAnActionAgainThatTheProgramDeleted) {
+    auto* area = new QVX_QT_MdiArea(&window_, "area");
+    window_.setCentralWidget(area);
+    delete actions_.newAction(23);
+    delete actions_.newAction(103);
+    EXPECT_FALSE(actions_.isActionUsed(23));
+    actions_.updateGUI();
+    QVX_QT_ToolBar bar(nullptr, "bar");
+    actions_.addToQuorvexToolBar(&bar, 0);
+    EXPECT_TRUE(bar.actions().size() == 1 && bar.actions().front()->isSeparator());
+    QMenu& sections = *actions_.flyoutAction(156)->menu();
+    sections.popup(QPoint(0, 0));
+    ASSERT_TRUE(qvx::testing::exposed(&sections));
+    sections.hide();
+
+    QVX_QT_Action* again = actions_.newAction(103);
+    ASSERT_TRUE(window_.findChildren<QVX_QT_Action*>().contains(again));
+    EXPECT_TRUE(actions_.isActionUsed(103));
+    again->trigger();
+    EXPECT_THAT(recorded("notaro"), ElementsAre(document("house.dat")));
 }
 
 TEST_F(ProgramActions, StartsProgramsOnAbsoluteDocumentsWithoutAShell) {
