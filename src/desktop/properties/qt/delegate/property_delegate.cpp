@@ -79,6 +79,13 @@ QRect check_box_rect(const QStyleOptionViewItem& option) {
     return box;
 }
 
+// Whether `mouse` is a press of the left button in the check box of a boolean cell.
+bool clicked_check_box(const QMouseEvent& mouse, const QStyleOptionViewItem& option, const QModelIndex& index) {
+    const auto meta = meta_tree_of(index);
+    return meta && is_bool_cell(*meta) && mouse.button() == Qt::LeftButton &&
+           check_box_rect(option).contains(mouse.pos());
+}
+
 }  // namespace
 
 PropertyDelegate::PropertyDelegate(const std::shared_ptr<qt::EditorFactory>& factory, QObject* parent)
@@ -162,7 +169,12 @@ bool toggle_bool_value(const QModelIndex& index) {
     if (!values_vary && !holds_any(index)) {
         return false;
     }
-    const bool new_value = values_vary || !boost::any_cast<bool>(variant_value<boost::any>(index.data(ValueRole)));
+    const boost::any value = variant_value<boost::any>(index.data(ValueRole));
+    const bool* stored = boost::any_cast<bool>(&value);
+    if (!values_vary && stored == nullptr) {
+        return false;  // a value of another type has no opposite to write
+    }
+    const bool new_value = values_vary || !*stored;
     write_value(*const_cast<QAbstractItemModel*>(index.model()), index, boost::any(new_value));
     return true;
 }
@@ -233,10 +245,13 @@ void PropertyDelegate::paint_cell(QPainter* painter, const QStyleOptionViewItem&
 bool PropertyDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                                    const QModelIndex& index) {
     if (event->type() == QEvent::MouseButtonPress && index.flags().testFlag(Qt::ItemIsEditable)) {
-        const auto meta = meta_tree_of(index);
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (meta && is_bool_cell(*meta) && mouse->button() == Qt::LeftButton &&
-            check_box_rect(option).contains(mouse->pos()) && toggle_bool_value(index)) {
+        try {
+            if (clicked_check_box(*static_cast<QMouseEvent*>(event), option, index) && toggle_bool_value(index)) {
+                return true;
+            }
+        } catch (const std::exception& error) {
+            // Meta values of another type: the click changes nothing, and the cell's painting warned already.
+            warn_of_unreadable(option.widget, error);
             return true;
         }
     }

@@ -240,9 +240,13 @@ void QtInspectorWidget::toggle_current_boolean() {
         return;
     }
     const QVariant meta = cell.data(MetaTreeRole);
-    if (!meta.canConvert<property_tree::ptree>() ||
-        !meta_value<bool>(variant_value<property_tree::ptree>(meta), meta_key::is_bool).value_or(false)) {
-        return;
+    try {
+        if (!meta.canConvert<property_tree::ptree>() ||
+            !meta_value<bool>(variant_value<property_tree::ptree>(meta), meta_key::is_bool).value_or(false)) {
+            return;
+        }
+    } catch (const boost::bad_any_cast&) {
+        return;  // an "is_bool" of another type, which the row's painting warns of
     }
     detail::toggle_bool_value(cell);
 }

@@ -1,6 +1,6 @@
 #include <bounded_wait.h>
-#include <held_key.h>
 #include <gtest/gtest.h>
+#include <held_key.h>
 #include <modal_answer.h>
 #include <qvx/editors/default_editor_factory.h>
 #include <qvx/editors/multi_edit.h>
@@ -316,6 +316,29 @@ TEST(InspectorWidget, SpaceTogglesAnEditableBooleanForTheWholeSelection) {
     EXPECT_EQ(app.active, (std::map<int, bool>{{1, false}, {2, false}, {3, false}}));
 }
 
+// A boolean row whose "is_bool" is no bool, or whose value is none, ends no Space: nothing is written.
+TEST(InspectorWidget, SpaceOnABooleanRowOfAnotherTypeWritesNothing) {
+    const auto answer = qvx::testing::ModalAnswer::each([](QWidget* window) { qvx::testing::close_modal(*window); });
+    Inspector inspector;
+    Application& app = inspector.app;
+    app.make_bool("odd", "Odd", false)->meta.put("is_bool", boost::any(1));
+    app.make_bool("number", "Number", false)->get_value = [](const ObjectKey&, boost::any& value) {
+        value = 5;
+        return true;
+    };
+    inspector.widget.create_property_items();
+    app.select({1, 2});
+    for (const char* name : {"Odd", "Number"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(inspector.row(name), nullptr);
+        inspector.tree->setCurrentItem(inspector.row(name));
+        QTest::keyClick(inspector.tree, Qt::Key_Space);
+        QTest::qWait(10);
+    }
+    EXPECT_EQ(app.active, (std::map<int, bool>{{1, false}, {2, false}, {3, true}}));
+    EXPECT_EQ(app.about_to_change, 0);
+}
+
 // A value that a selected object refuses by throwing, typed or toggled by Space, ends the write with the tool bar's
 // warning: the objects before it keep the value, every change begun is announced as ended, the rows show the
 // objects' values again and the program goes on.
@@ -600,7 +623,8 @@ TEST(InspectorWidget, AHeldSpaceTogglesABooleanOnce) {
     Application& app = inspector.app;
     app.select({1, 2, 3});
     inspector.tree->setCurrentItem(inspector.row("Active"));
-    for (const auto& [repeats, marked] : {std::pair{4, true}, std::pair{5, true}, std::pair{4, false}, std::pair{5, false}}) {
+    for (const auto& [repeats, marked] :
+         {std::pair{4, true}, std::pair{5, true}, std::pair{4, false}, std::pair{5, false}}) {
         SCOPED_TRACE(::testing::Message() << repeats << (marked ? " repeats" : " repeats Qt did not mark"));
         const std::map<int, bool> before = app.active;
         const int changes = app.changed;

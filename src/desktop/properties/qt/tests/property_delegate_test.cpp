@@ -13,10 +13,12 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyleOptionButton>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -451,6 +453,36 @@ TEST(PropertyDelegate, ClickInTheCheckBoxTogglesABooleanCell) {
                       QPoint(varying.left() + box.width(), varying.center().y()));
     EXPECT_TRUE(boost::any_cast<bool>(table.value(1)));
     EXPECT_EQ(table.callbacks.size(), 2u);
+}
+
+// A boolean cell whose meta value or value is of another type ends no click and no Space in the inspector: nothing
+// is written, and the warning names the bad cast.
+TEST(PropertyDelegate, AClickOnABooleanCellOfAnotherTypeWritesNothing) {
+    QStringList warnings;
+    const auto answer = qvx::testing::ModalAnswer::each([&warnings](QWidget* window) {
+        if (auto* box = qobject_cast<QMessageBox*>(window)) {
+            warnings << box->text() + box->informativeText();
+        }
+        qvx::testing::close_modal(*window);
+    });
+    Table table;
+    qvx::property_tree::ptree int_meta;
+    int_meta.put("is_bool", boost::any(1));
+    table.set_cell(0, int_meta, boost::any(false));
+    table.set_cell(1, bool_meta(), boost::any(5));
+    const QStyleOptionButton button;
+    const QRect box = QApplication::style()->subElementRect(QStyle::SE_CheckBoxIndicator, &button, nullptr);
+    for (const int column : {0, 1}) {
+        SCOPED_TRACE(column);
+        const QRect cell = table.view.visualRect(table.model.index(0, column));
+        QTest::mouseClick(table.view.viewport(), Qt::LeftButton, {},
+                          QPoint(cell.left() + box.width(), cell.center().y()));
+        QTest::qWait(20);
+    }
+    EXPECT_FALSE(boost::any_cast<bool>(table.value(0)));
+    EXPECT_EQ(boost::any_cast<int>(table.value(1)), 5);
+    EXPECT_TRUE(table.callbacks.empty());
+    EXPECT_TRUE(warnings.filter("bad_any_cast").size() > 0) << warnings.join('|').toStdString();
 }
 
 // What the delegate paints for the first cell of `table` into an image of 40 by 20 pixels, and the colour at
