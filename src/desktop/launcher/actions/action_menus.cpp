@@ -238,11 +238,15 @@ int section_number(const QString& entry) {
     return section;
 }
 
+constexpr const char* main_entry_name = "main_qdb";
+constexpr const char* section_entry_name = "sect_qdb";
+
 // Removes the entries of an earlier showing of a section menu: they belong to the main window, so clearing the
 // menu alone would keep them.
-void remove_entries(QMenu& menu) {
+void remove_entries(QMenu& menu, const QWidget& window) {
     for (QAction* action : menu.actions())
-        if (!action->isSeparator())
+        if (action->parent() == &window && (action->objectName() == QLatin1String(main_entry_name) ||
+                                            action->objectName() == QLatin1String(section_entry_name)))
             delete action;
     menu.clear();
 }
@@ -274,13 +278,14 @@ void QVX_T_QuorvexActions::slotAboutToShowSectionQdb() {
             number = each;
     if (number == 0)
         return;
-    remove_entries(*menu);
+    remove_entries(*menu, *window);
     const QFileInfo file(window->getFileName());
     if (window->getFileName().isEmpty())
         return;
     const QString base = file.path() + QLatin1Char('/') + file.completeBaseName();
     const SectionIcons icons = section_icons(number);
-    auto* main_system = new QVX_QT_Action(qvx_qt_icon(icons.main, icon_size), tr("Main System"), window, "main_qdb");
+    auto* main_system =
+        new QVX_QT_Action(qvx_qt_icon(icons.main, icon_size), tr("Main System"), window, main_entry_name);
     menu->addAction(main_system);
     d->mapper->addAction(main_system, number);
     d->section_action = number;
@@ -293,7 +298,7 @@ void QVX_T_QuorvexActions::slotAboutToShowSectionQdb() {
         if (section == 0)
             continue;
         auto* action =
-            new QVX_QT_Action(tr("Section") + QLatin1Char(' ') + QString::number(section), window, "sect_qdb");
+            new QVX_QT_Action(tr("Section") + QLatin1Char(' ') + QString::number(section), window, section_entry_name);
         if (icons.section != -1)
             action->setIcon(qvx_qt_icon(icons.section, icon_size));
         menu->addAction(action);
