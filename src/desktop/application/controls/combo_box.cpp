@@ -52,39 +52,53 @@ class MyStyledDelegate : public QStyledItemDelegate {
     bool align_right = true;
 };
 
-// The completion shown after a typed name, in a rule regardless of case, may be of an entry in other letters, "MNx"
-// after "mN". Where an entry stands as typed, that is the name meant: the typed text, else nothing.
-std::optional<QString> typed_before_completion(const QLineEdit& edit, const QComboBox& box) {
+// The text meant where the box shows an inline completion after the name typed, in a rule regardless of case; nothing
+// where it shows none. The completion is the selected rest of the text after the completer's own prefix, so that a
+// part the user selected by hand is none. Where the text shown is an entry as it stands, that entry is meant; else,
+// where the name typed is one, that name: the completer would take its own entry in other letters, "MNx" after "mN",
+// or, where the entries changed since, one never shown.
+std::optional<QString> text_meant_beside_completion(const QLineEdit& edit, const QComboBox& box) {
     const QCompleter* completer = edit.completer();
+    if (completer == nullptr || completer->caseSensitivity() == Qt::CaseSensitive ||
+        completer->completionMode() != QCompleter::InlineCompletion || !edit.hasSelectedText()) {
+        return std::nullopt;
+    }
     const QString text = edit.text();
-    const bool completed = edit.hasSelectedText() && edit.selectionStart() + edit.selectedText().size() == text.size();
-    if (completer == nullptr || completer->caseSensitivity() == Qt::CaseSensitive || !completed) {
-        return std::nullopt;
-    }
     const QString typed = text.left(edit.selectionStart());
-    if (completer->currentCompletion().startsWith(typed, Qt::CaseSensitive) ||
-        box.findText(typed, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0) {
+    const bool completed =
+        edit.selectionStart() + edit.selectedText().size() == text.size() && completer->completionPrefix() == typed;
+    if (!completed) {
         return std::nullopt;
     }
-    return typed;
+    const auto stands = [&box](const QString& name) {
+        return box.findText(name, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0;
+    };
+    if (stands(text)) {
+        return text;
+    }
+    if (stands(typed)) {
+        return typed;
+    }
+    return std::nullopt;
 }
 
-// Takes such a completion away, so that Return or leaving the box takes the entry typed, not the one completed.
-void drop_completion_in_other_letters(QLineEdit& edit, const QComboBox& box) {
-    if (const std::optional<QString> typed = typed_before_completion(edit, box)) {
-        edit.setText(*typed);
+// Puts the text meant in place of such a completion, so that Return or leaving the box takes that entry, not the
+// completer's.
+void put_meant_for_completion(QLineEdit& edit, const QComboBox& box) {
+    if (const std::optional<QString> meant = text_meant_beside_completion(edit, box)) {
+        edit.setText(*meant);
     }
 }
 
-// An editable box takes a typed name on Return by matching it in its completer's letter case rule: regardless of
-// case, the first entry of the name in any letters, "MN" where "mN" was typed beside it. For this one Return the rule
-// is letter case, and after it what it was.
+// An editable box takes a typed name on Return or on leaving it by matching it in its completer's letter case rule:
+// regardless of case, the first entry of the name in any letters, "MN" where "mN" was typed beside it. For this one
+// ending the rule is letter case, and after it what it was.
 void prefer_exact_name(QComboBox& box) {
     QCompleter* completer = box.completer();
     if (box.lineEdit() == nullptr || completer == nullptr || completer->caseSensitivity() == Qt::CaseSensitive) {
         return;
     }
-    drop_completion_in_other_letters(*box.lineEdit(), box);
+    put_meant_for_completion(*box.lineEdit(), box);
     const QString text = box.lineEdit()->text();
     const int exact = box.findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
     if (exact < 0 || box.findText(text, Qt::MatchFixedString) == exact) {
@@ -423,7 +437,7 @@ QString QVX_QT4_ComboBox::typedText() const {
     if (lineEdit() == nullptr) {
         return currentText();
     }
-    return typed_before_completion(*lineEdit(), *this).value_or(lineEdit()->text());
+    return text_meant_beside_completion(*lineEdit(), *this).value_or(lineEdit()->text());
 }
 
 void QVX_QT4_ComboBox::setCurrentText(const QString& text) {
@@ -656,10 +670,8 @@ void QVX_QT4_ComboBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void QVX_QT4_ComboBox::focusOutEvent(QFocusEvent* event) {
-    // Leaving the box takes the completion shown as Return does.
-    if (lineEdit() != nullptr) {
-        drop_completion_in_other_letters(*lineEdit(), *this);
-    }
+    // Leaving the box takes the name typed or the completion shown as Return does.
+    prefer_exact_name(*this);
     QComboBox::focusOutEvent(event);
     emit focusOut();
 }

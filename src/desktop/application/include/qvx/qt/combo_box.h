@@ -76,8 +76,9 @@ class QVX_QT4_ComboBox : public QComboBox, public QVX_QT_StatefulControl {
     /// As QComboBox's; with expanded text on, a text not found is sought as "text - " at the start of an item,
     /// ignoring case.
     int findText(const QString& text, Qt::MatchFlags flags = Qt::MatchExactly | Qt::MatchCaseSensitive) const;
-    /// The name typed into an editable box: its text, less a completion shown in other letters after a name that
-    /// an item has as typed ("mN" where "MNx" is completed after it). The current text of a fixed box.
+    /// The name typed into an editable box: its text, less an inline completion after a name that an item has as
+    /// typed where the text shown is no item as it stands ("mN" where "MNx" is completed after it). A part of the
+    /// text the user selected is no completion. The current text of a fixed box.
     QString typedText() const;
     /// Makes the item of that text current; else sets the edit text, or renames the current item.
     void setCurrentText(const QString& text);
