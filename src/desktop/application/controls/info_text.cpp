@@ -3,6 +3,7 @@
 #include <qvx/qt/pictures.h>
 
 #include <QLabel>
+#include <QPointer>
 
 namespace {
 
@@ -12,7 +13,8 @@ constexpr int picture_size = 16;
 }  // namespace
 
 struct QVX_QT_InfoText::Impl {
-    QLabel* text = nullptr;
+    // Null once the program deleted the label it was handed.
+    QPointer<QLabel> text;
     QLabel* icon = nullptr;
     QVX_QT_HBoxLayout* layout = nullptr;
 };
@@ -53,12 +55,14 @@ void QVX_QT_InfoText::build(const QPixmap& pixmap, const QString& text, bool wor
 }
 
 void QVX_QT_InfoText::setText(const QString& text) {
-    impl_->text->setText(text);
+    if (impl_->text != nullptr) {
+        impl_->text->setText(text);
+    }
     impl_->layout->setAlignment(impl_->icon, text.contains('\n') ? Qt::AlignTop : Qt::AlignVCenter);
 }
 
 QString QVX_QT_InfoText::getText() const {
-    return impl_->text->text();
+    return impl_->text != nullptr ? impl_->text->text() : QString();
 }
 
 QLabel* QVX_QT_InfoText::getTextLabel() const {

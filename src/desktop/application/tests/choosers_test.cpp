@@ -451,4 +451,14 @@ TEST(InfoText, PutsThePictureBesideOneLineOrAtTheTopOfSeveral) {
     EXPECT_TRUE(QVX_QT_InfoText(true, "wrapped", nullptr, "info").getTextLabel()->wordWrap());
 }
 
+// A panel whose text label the program deleted hands out no freed label and reads or sets no text.
+TEST(InfoText, HandsOutNoLabelTheProgramDeleted) {
+    QVX_QT_InfoText info(QStringLiteral("first"), nullptr, "info");
+    delete info.getTextLabel();
+    EXPECT_EQ(info.getTextLabel(), nullptr);
+    info.setText(QStringLiteral("first line\nsecond line"));
+    EXPECT_EQ(info.getText(), QString());
+    EXPECT_EQ(info.layout()->itemAt(0)->alignment(), Qt::AlignTop);
+}
+
 }  // namespace

@@ -19,7 +19,9 @@ class QVX_QT_InfoText : public QWidget {
 
     /// The picture stands at the top beside a text of several lines, else centred.
     void setText(const QString& text);
+    /// The label's text; empty once the program deleted the label.
     QString getText() const;
+    /// Null once the program deleted it.
     QLabel* getTextLabel() const;
 
     /// "Restart is required to activate."
