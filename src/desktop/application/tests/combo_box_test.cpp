@@ -549,25 +549,6 @@ TEST(ComboBox, TakesOnReturnTheEntryOfTheNameAsTypedBesideACompletionInOtherLett
     expect_taken_on_return({"MNx", "mN", "ab c", "ab"}, {{"mN", 1}, {"mn", 0}, {"MN", 0}, {"ab", 2}});
 }
 
-// Leaving the box by Tab keeps the name typed as it stands in the same way, not the completion in other letters.
-TEST(ComboBox, KeepsOnTabTheNameAsTypedBesideACompletionInOtherLetters) {
-    QWidget window;
-    auto* combo = new QVX_QT4_ComboBox(&window, "c");
-    combo->setEditable(true);
-    for (const char* entry : {"MNx", "mN"})
-        combo->addItem(entry, combo->count() + 1);
-    auto* next = new QLineEdit(&window);
-    next->move(0, 40);
-    ASSERT_TRUE(qvx::testing::show_active(window));
-    combo->setFocus();
-    ASSERT_TRUE(qvx::testing::takes_keys(*combo, "the box"));
-    combo->lineEdit()->clear();
-    QTest::keyClicks(combo, "mN");
-    QTest::keyClick(combo, Qt::Key_Tab);
-    EXPECT_EQ(combo->currentText(), QStringLiteral("mN"));
-    EXPECT_EQ(combo->getCurrentId(), 2);
-}
-
 // One way of typing into a focused box and what the box then shows, before Return or Tab ends the edit.
 struct Edit {
     const char* what;
@@ -594,35 +575,47 @@ void type_then(const Edit& edit, Qt::Key end) {
     EXPECT_EQ(combo->currentIndex(), combo->findText(QString::fromUtf8(edit.taken)));
 }
 
+// Leaving the box by Tab keeps the name typed as it stands in the same way, not the completion in other letters.
+TEST(ComboBox, KeepsOnTabTheNameAsTypedBesideACompletionInOtherLetters) {
+    type_then({"", {"MNx", "mN"}, [](QVX_QT4_ComboBox& box) { QTest::keyClicks(&box, "mN"); }, "mN"}, Qt::Key_Tab);
+}
+
 // Return and leaving the box take a whole name typed as it stands before one in other letters. Only the completion the
 // box shows after the name typed gives way to that name: a tail the user selects by hand stays part of the name, the
 // text shown is taken where it is an entry as it stands, and the name typed also where the entries changed under the
 // completion shown.
 TEST(ComboBox, TakesTheNameTypedOrShownBesideACompletionHoweverItCame) {
     const Edit edits[] = {
-        {"a tail selected by Shift+Left", {"MNx", "mN"},
+        {"a tail selected by Shift+Left",
+         {"MNx", "mN"},
          [](QVX_QT4_ComboBox& box) {
              QTest::keyClicks(&box, "mNx");
              QTest::keyClick(&box, Qt::Key_Left, Qt::ShiftModifier);
          },
          "MNx"},
-        {"a tail selected by Shift+End", {"MNx", "mN"},
+        {"a tail selected by Shift+End",
+         {"MNx", "mN"},
          [](QVX_QT4_ComboBox& box) {
              QTest::keyClicks(&box, "mNx");
              QTest::keyClick(&box, Qt::Key_Left);
              QTest::keyClick(&box, Qt::Key_End, Qt::ShiftModifier);
          },
          "MNx"},
-        {"an entry inserted while completed", {"MNx", "mN"},
+        {"an entry inserted while completed",
+         {"MNx", "mN"},
          [](QVX_QT4_ComboBox& box) {
              QTest::keyClicks(&box, "mN");
              box.insertItem(0, "mNa");
          },
          "mN"},
-        {"a whole name beside one in other letters before it", {"MN", "mN"},
-         [](QVX_QT4_ComboBox& box) { QTest::keyClicks(&box, "mN"); }, "mN"},
-        {"a completion shown as an entry stands", {"MNx", "mNx", "mN"},
-         [](QVX_QT4_ComboBox& box) { QTest::keyClicks(&box, "mN"); }, "mNx"},
+        {"a whole name beside one in other letters before it",
+         {"MN", "mN"},
+         [](QVX_QT4_ComboBox& box) { QTest::keyClicks(&box, "mN"); },
+         "mN"},
+        {"a completion shown as an entry stands",
+         {"MNx", "mNx", "mN"},
+         [](QVX_QT4_ComboBox& box) { QTest::keyClicks(&box, "mN"); },
+         "mNx"},
     };
     for (const Edit& edit : edits) {
         for (const Qt::Key end : {Qt::Key_Return, Qt::Key_Tab}) {
