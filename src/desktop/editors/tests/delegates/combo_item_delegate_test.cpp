@@ -297,13 +297,8 @@ TEST(ComboItemDelegate, ATypedValueIsStoredAsTheFinishedEdit) {
 enum class EditEnd { byReturn, byTab, byFocus };
 constexpr EditEnd every_end[] = {EditEnd::byReturn, EditEnd::byTab, EditEnd::byFocus};
 
-// Types `typed` in place of the text of the editor of row 0, then ends the edit as `end` says.
-void type_and_end(ChoiceTable& table, const char* typed, EditEnd end) {
-    MultiEditEnumBox* editor = table.open(0);
-    ASSERT_NE(editor, nullptr);
-    editor->findChild<QComboBox*>()->lineEdit()->selectAll();
-    press(table, Qt::Key_Delete);
-    QTest::keyClicks(QApplication::focusWidget(), typed);
+// Ends the edit open in `table` as `end` says.
+void end_edit(ChoiceTable& table, EditEnd end) {
     switch (end) {
         case EditEnd::byReturn:
             press(table, Qt::Key_Return);
@@ -316,6 +311,16 @@ void type_and_end(ChoiceTable& table, const char* typed, EditEnd end) {
             break;
     }
     QApplication::processEvents();
+}
+
+// Types `typed` in place of the text of the editor of row 0, then ends the edit as `end` says.
+void type_and_end(ChoiceTable& table, const char* typed, EditEnd end) {
+    MultiEditEnumBox* editor = table.open(0);
+    ASSERT_NE(editor, nullptr);
+    editor->findChild<QComboBox*>()->lineEdit()->selectAll();
+    press(table, Qt::Key_Delete);
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    end_edit(table, end);
 }
 
 // A typed name that differs from an entry's only in letter case, as the box completes it, names that entry however the
@@ -365,6 +370,43 @@ TEST(ComboItemDelegate, ATypedNameAsAnEntryStandsBeatsACompletionInOtherLettersH
         ChoiceTable table(&fill_completed_forces, validator_for(true));
         type_and_end(table, "mN", end);
         EXPECT_EQ(table.value(0), 2);
+    }
+}
+
+void fill_accented_forces(MultiEditEnumBox& box, const QModelIndex&) {
+    box.setValues({{QStringLiteral("MNx"), 1},
+                   {QStringLiteral("mN"), 2},
+                   {QString::fromUtf8("ÉTAGEx"), 3},
+                   {QString::fromUtf8("étage"), 4}});
+}
+
+// Types each character as a key of its own, also those that no key of the keyboard names.
+void type_characters(const QString& typed) {
+    for (const QChar character : typed) {
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(character), {});
+    }
+}
+
+// The end of a whole name that the user selects by hand is no completion: the name typed is the entry of those
+// letters in other case, "mNx" for "MNx" beside "mN", however the edit ends.
+TEST(ComboItemDelegate, ATailSelectedByHandStaysPartOfTheTypedNameHoweverTheEditEnds) {
+    const struct {
+        const char* typed;
+        int value;
+    } cases[] = {{"mNx", 1}, {"étagex", 3}};
+    for (const EditEnd end : every_end) {
+        for (const auto& typed : cases) {
+            SCOPED_TRACE(std::string(typed.typed) + " ended " + std::to_string(static_cast<int>(end)));
+            ChoiceTable table(&fill_accented_forces, validator_for(true));
+            MultiEditEnumBox* editor = table.open(0);
+            ASSERT_NE(editor, nullptr);
+            editor->findChild<QComboBox*>()->lineEdit()->selectAll();
+            press(table, Qt::Key_Delete);
+            type_characters(QString::fromUtf8(typed.typed));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::ShiftModifier);
+            end_edit(table, end);
+            EXPECT_EQ(table.value(0), typed.value);
+        }
     }
 }
 
