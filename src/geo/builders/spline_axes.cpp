@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <new>
 #include <optional>
@@ -74,12 +73,13 @@ std::optional<int> segment_degree(q::Word word) {
 }
 
 void take_knots(Collected& collected, const q::Record& record) {
-    collected.degree = std::max(collected.degree, static_cast<int>(q::RecordView(record).word(1)));
+    const q::RecordView view(record);
+    collected.degree = std::max(collected.degree, static_cast<int>(view.word(1)));
     collected.knot_record_met = true;
-    const std::size_t count = record.size() > 2 ? (record.size() - 2) / 2 : 0;
-    const std::size_t first = collected.knots.size();
-    collected.knots.resize(first + count);
-    std::memcpy(collected.knots.data() + first, record.data() + 2, count * sizeof(double));
+    // A record of its degree alone holds no knots; half a knot at its end is none.
+    for (std::size_t word = 2; word + 1 < record.size(); word += 2) {
+        collected.knots.push_back(view.real8(word));
+    }
 }
 
 void take(Collected& collected, const q::Record& record) {

@@ -160,6 +160,31 @@ TEST_F(SplineAxes, SetsUpNurbsFromControlPointsAndKnots) {
     }
 }
 
+TEST_F(SplineAxes, TakesAKnotRecordOfItsDegreeAlone) {
+    // A knot record of two words gives the degree and no knots: its knots were copied from a null address, which
+    // the sanitized build refuses. Alone it leaves the set-up its own knots; before further knot records they
+    // continue it. Either way four control points of degree 3 make the Bezier curve through the ends.
+    const q::Record degree_only{190, 3};
+    for (const bool knots_follow : {false, true}) {
+        SCOPED_TRACE(knots_follow ? "knots in a further record" : "no knots");
+        std::vector<q::Record> records{q::Record{0}};
+        for (const Vec3& xyz : through) {
+            records.push_back(control_point(1, xyz));
+        }
+        records.push_back(degree_only);
+        if (knots_follow) {
+            records.push_back(doubles_record(190, {0, 0, 0, 1, 1, 1}, 3));
+        }
+        put(records);
+        ASSERT_EQ(QDB_GEO_GAXC(0, line_key.high, line_key.low, 0, 5, 3), 0);
+        const LineHandle line = stored_line();
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->degree, 3);
+        expect_near(at(*line, 0, line->smin), through.front(), 1e-9);
+        expect_near(at(*line, 0, line->smax), through.back(), 1e-9);
+    }
+}
+
 TEST_F(SplineAxes, TakesEveryKnotOfALongKnotRecord) {
     // Records were cut to a read buffer of 1024 words: a knot record of more than 511 knots lost the rest, and an
     // older single-precision one that long was not widened and so not read at all. Either way the NURBS set-up
