@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
 
 #include "builders/axis_record_writing.h"
 #include "qvx/geo/classes/nurbs_derivatives.h"
@@ -49,8 +50,19 @@ bool is_point_kind(int kind) {
     return kind == surface_area::kind_grid || kind == surface_area::kind_nurbs || kind == surface_area::kind_rational;
 }
 
-/// What the first pass gives: the header with the kind, counts and degrees raised by the records.
-void first_pass(tagQDB_AREA& header, const q::Record& record) {
+/// The whole part of a knot's degree, given as a real; none for one that is no number or lies beyond the
+/// integers.
+std::optional<int> knot_degree(double degree) {
+    const double whole = std::trunc(degree);
+    if (!(whole >= std::numeric_limits<int>::min() && whole <= std::numeric_limits<int>::max())) {
+        return std::nullopt;
+    }
+    return static_cast<int>(whole);
+}
+
+/// What the first pass gives: the header with the kind, counts and degrees raised by the records. False for a
+/// knot whose degree cannot be read.
+bool first_pass(tagQDB_AREA& header, const q::Record& record) {
     const q::Word type = record.empty() ? -1 : record[0];
     if (type == 0) {
         header = records::layout_of<tagQDB_AREA>(record);
@@ -66,13 +78,18 @@ void first_pass(tagQDB_AREA& header, const q::Record& record) {
             header.count_u = std::max(header.count_u, point.i);
             header.count_v = std::max(header.count_v, point.j);
         } else if (point.code == surface_area::kind_knot) {
-            if (point.i > 0 && point.j == 0) {
-                header.degree_u = static_cast<int>(point.y);
-            } else if (point.i == 0 && point.j > 0) {
-                header.degree_v = static_cast<int>(point.y);
+            const bool along_u = point.i > 0 && point.j == 0;
+            const bool along_v = point.i == 0 && point.j > 0;
+            if (along_u || along_v) {
+                const std::optional<int> degree = knot_degree(point.y);
+                if (!degree) {
+                    return false;
+                }
+                (along_u ? header.degree_u : header.degree_v) = *degree;
             }
         }
     }
+    return true;
 }
 
 /// The sizes of one direction of `points` points of a surface of `kind` with the degree read; false for a
@@ -164,7 +181,9 @@ std::optional<RawSurface> read_raw(int slot, int key_kind, int number) {
     }
     RawSurface raw;
     for (const q::Record& record : converted) {
-        first_pass(raw.header, record);
+        if (!first_pass(raw.header, record)) {
+            return std::nullopt;
+        }
     }
     tagQDB_AREA& header = raw.header;
     if (header.count_u < 2 || header.count_v < 2 ||

@@ -555,6 +555,26 @@ TEST_F(SurfaceAreas, TakesEveryKnotOfALongKnotRecord) {
     expect_knots(knots_of(stored(), 291), expected);
 }
 
+TEST_F(SurfaceAreas, RefusesAKnotDegreeThatIsNoNumberOrBeyondTheIntegers) {
+    // The degree of a knot given in a point record is a real. One that is no number or lies beyond the integers
+    // was cast to an integer as it stood: undefined, and on this machine the lowest integer, so that the degree
+    // was passed over and a surface of another degree was written with answer 0. Its whole part counts.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const double degree : {nan, std::numeric_limits<double>::infinity(), 1e300, -1e300, 3e9, -3e9, 2.5}) {
+        SCOPED_TRACE(degree);
+        std::vector<q::Record> records = plane_net(7, 5, 2);
+        records.push_back(point_record(9, 1, 0, 0, degree, 0));
+        put(records);
+        if (degree == 2.5) {
+            ASSERT_EQ(QDB_GEO_GARS(0, 5, area_number), 0);
+            EXPECT_EQ(header_of(stored()).degree_u, 2);
+            continue;
+        }
+        EXPECT_EQ(QDB_GEO_GARS(0, 5, area_number), surface_area::failed);
+        EXPECT_EQ(stored(), records);
+    }
+}
+
 TEST_F(SurfaceAreas, KeepsTheRawRecordsWhenTheWriteFails) {
     put(plane_net(7, 3, 3));
     {
