@@ -52,6 +52,22 @@ Vector3<Real> reference_direction(const Vector3<Real>& v) {
     return direction_of(v).value_or(v);
 }
 
+/// Below this length the part of a unit reference across a unit axis has lost so much to cancellation that its
+/// rounding leaves it visibly oblique to the axis; removing its part along the axis once more makes it square.
+constexpr float second_removal_length = 0.70710678f;
+
+/// The part of the unit `reference` across the unit `axis`, square to the axis to the last bits however nearly the
+/// reference runs along it. A part shorter than 1e-6, which the frames replace, is left as the first removal gives it.
+template <class Real>
+Vector3<Real> part_across(const Vector3<Real>& axis, const Vector3<Real>& reference) {
+    const Vector3<Real> once = reference - dot(axis, reference) * axis;
+    const Real size = length(once);
+    if (size >= static_cast<Real>(second_removal_length) || size < static_cast<Real>(tiny)) {
+        return once;
+    }
+    return once - dot(axis, once) * axis;
+}
+
 template <class Real>
 int largest_component(const Vector3<Real>& v) {
     int largest = 0;
@@ -67,7 +83,7 @@ template <class Real>
 Frame3<Real> frame_from_x_and_up(const Vector3<Real>& x_direction, const Vector3<Real>& up) {
     const Vector3<Real> x = unit_or(x_direction, {1, 0, 0});
     const Vector3<Real> reference = reference_direction(up);
-    Vector3<Real> z = reference - dot(x, reference) * x;
+    Vector3<Real> z = part_across(x, reference);
     const Real across = length(z);
     if (across >= static_cast<Real>(short_up_part)) {
         z = z / across;
@@ -166,7 +182,7 @@ Vec3f QVX_FLIB_VECPROD(const Vec3f& a, const Vec3f& b) {
 Framef QVX_FLIB_GSET_TGX(const Vec3f& x_direction, const Vec3f& y_reference) {
     const Vec3f x = unit_or(x_direction, {1, 0, 0});
     const Vec3f reference = reference_direction(y_reference);
-    Vec3f y = reference - dot(x, reference) * x;
+    Vec3f y = part_across(x, reference);
     const float across = length(y);
     if (across >= tiny) {
         y = y / across;
@@ -188,7 +204,7 @@ Frame QVX_FLIB_GSET_TGXUP8(const Vec3& x_direction, const Vec3& up) {
 Framef QVX_FLIB_GSET_TGZ(const Vec3f& z_direction, const Vec3f& x_reference) {
     const Vec3f z = unit_or(z_direction, {0, 0, 1});
     const Vec3f reference = reference_direction(x_reference);
-    Vec3f x = reference - dot(z, reference) * z;
+    Vec3f x = part_across(z, reference);
     const float across = length(x);
     if (across >= tiny) {
         x = x / across;

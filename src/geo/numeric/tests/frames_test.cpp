@@ -12,6 +12,7 @@
 #include "qvx/geo/numeric/flat_frames.h"
 #include "qvx/geo/numeric/oriented_boxes.h"
 #include "qvx/geo/numeric/transforms.h"
+#include "qvx/geo/numeric/vector_algebra.h"
 
 namespace qvx::geo {
 namespace {
@@ -67,6 +68,37 @@ TEST(LocalFrames, CountAReferenceByItsDirectionAlone) {
     for (const double scale : {1e-3, 1e-300, 1e300}) {
         SCOPED_TRACE(scale);
         expect_frame(QVX_FLIB_GSET_TGXUP8({0, 1, 0}, {0, 0, scale}), {0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, 1e-15);
+    }
+}
+
+/// The largest deviation of `frame` from a right-handed orthonormal one.
+template <class Real>
+double squareness_error(const Matrix3<Real>& frame) {
+    const Vec3 x = convert<double>(frame.column(0));
+    const Vec3 y = convert<double>(frame.column(1));
+    const Vec3 z = convert<double>(frame.column(2));
+    return std::max({std::fabs(dot(x, y)), std::fabs(dot(x, z)), std::fabs(dot(y, z)), std::fabs(length(x) - 1),
+                     std::fabs(length(y) - 1), length(cross(x, y) - z)});
+}
+
+TEST(LocalFrames, StaySquareForAReferenceNearlyAlongTheMainDirection) {
+    // The reference's part across the main direction was taken from one subtraction in single precision, whose
+    // rounding, over a part of length h, leaves it oblique by about 1e-7 / h: a y reference 3e-6 radians from x
+    // gave a y axis 4 degrees off square to x, and TGXUP's up vector just beyond its fallback one 2e-3 degrees.
+    // Main directions along no axis; the references at the angles from x in the plane of x and (1, 2, 3) x x.
+    const Vec3 main = Vec3{0.48, -0.6, 0.64};
+    const Vec3 across = cross(Vec3{1, 2, 3}, main) / length(cross(Vec3{1, 2, 3}, main));
+    for (const double angle : {3e-6, 1e-5, 1e-4, 1e-3, 6e-3, 0.1}) {
+        SCOPED_TRACE(angle);
+        const Vec3f x = convert<float>(main);
+        const Vec3f reference = convert<float>(std::cos(angle) * main + std::sin(angle) * across);
+        for (const Framef& frame : {QVX_FLIB_GSET_TGX(x, reference), QVX_FLIB_GSET_TGZ(x, reference),
+                                    QVX_FLIB_GSET_TGXUP(x, reference)}) {
+            EXPECT_LT(squareness_error(frame), 1e-6);
+        }
+        // The reference's side: y of TGX, x of TGZ; TGXUP falls back below 0.005.
+        EXPECT_GT(dot(QVX_FLIB_GSET_TGX(x, reference).column(1), reference), 0);
+        EXPECT_GT(dot(QVX_FLIB_GSET_TGZ(x, reference).column(0), reference), 0);
     }
 }
 
