@@ -78,8 +78,7 @@ std::optional<Vec3f> coded_y(int code, int mode, const Vec3f& t, const Vec3f& hi
     const Vec3f r = beam_reference(code, t, hint);
     const bool r_is_z_reference =
         code == code_z_reference || (mode % 2 == 1 && code != code_y_reference && code != code_y_cross_reference);
-    Vec3f y = r_is_z_reference ? cross(r, t) : r;
-    y -= dot(t, y) * t;
+    const Vec3f y = part_across(t, r_is_z_reference ? cross(r, t) : r);
     if (length(y) > least_reference) {
         return over_length(y);
     }

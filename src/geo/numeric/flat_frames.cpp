@@ -52,22 +52,6 @@ Vector3<Real> reference_direction(const Vector3<Real>& v) {
     return direction_of(v).value_or(v);
 }
 
-/// Below this length the part of a unit reference across a unit axis has lost so much to cancellation that its
-/// rounding leaves it visibly oblique to the axis; removing its part along the axis once more makes it square.
-constexpr float second_removal_length = 0.70710678f;
-
-/// The part of the unit `reference` across the unit `axis`, square to the axis to the last bits however nearly the
-/// reference runs along it. A part shorter than 1e-6, which the frames replace, is left as the first removal gives it.
-template <class Real>
-Vector3<Real> part_across(const Vector3<Real>& axis, const Vector3<Real>& reference) {
-    const Vector3<Real> once = reference - dot(axis, reference) * axis;
-    const Real size = length(once);
-    if (size >= static_cast<Real>(second_removal_length) || size < static_cast<Real>(tiny)) {
-        return once;
-    }
-    return once - dot(axis, once) * axis;
-}
-
 template <class Real>
 int largest_component(const Vector3<Real>& v) {
     int largest = 0;

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
 
+#include "qvx/geo/numeric/vector_algebra.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/q/testkit/fresh_process.h"
 
@@ -121,6 +123,34 @@ TEST(BeamFrames, TurnTowardsAReferenceOfAnyLength) {
                      {0, 0, 1}, {0, -1, 0});
         expect_frame(QVX_FLIB_GSET_TGBEAM(handed(along_x, reference), 14, std::nullopt, 0, spatial), along_x,
                      {0, 1, 0}, {0, 0, 1});
+    }
+}
+
+TEST(BeamFrames, StaySquareToATangentTheReferenceRunsNearlyAlong) {
+    // The reference's part across the tangent was one subtraction in single precision, whose rounding grows with
+    // the reference: 1e5 long and 1e-6 radians from the tangent, its part of 0.1 came out oblique, and y 7.6
+    // degrees off square to the tangent. A tangent along no axis, and references in the plane of it and p.
+    const Vec3 tangent = Vec3{0.48, -0.6, 0.64};
+    const Vec3 p = cross(Vec3{1, 2, 3}, tangent) / length(cross(Vec3{1, 2, 3}, tangent));
+    for (const double size : {1.0, 1e3, 1e5}) {
+        for (const double angle : {1e-6, 1e-4, 1e-2}) {
+            if (size * std::sin(angle) <= 0.005) {
+                continue;  // the default rule takes over
+            }
+            SCOPED_TRACE(size);
+            SCOPED_TRACE(angle);
+            const Vec3f reference = convert<float>(size * (std::cos(angle) * tangent + std::sin(angle) * p));
+            for (const int code : {13, 14}) {
+                const Framef frame =
+                    QVX_FLIB_GSET_TGBEAM(handed(convert<float>(tangent), reference), code, std::nullopt, 0, spatial);
+                const Vec3 x = convert<double>(frame.column(0));
+                const Vec3 y = convert<double>(frame.column(1));
+                const Vec3 z = convert<double>(frame.column(2));
+                EXPECT_LT(std::max({std::fabs(dot(x, y)), std::fabs(dot(y, z)), std::fabs(dot(x, z))}), 1e-6) << code;
+                // y towards the reference's part across the tangent, or z for code 14.
+                EXPECT_GT(dot(code == 13 ? y : z, p), 0.999) << code;
+            }
+        }
     }
 }
 

@@ -161,6 +161,20 @@ Vector3<Real> over_length(const Vector3<Real>& v) {
     return direction_of(v).value_or(v / length(v));
 }
 
+/// `v` less its part along the unit `axis`, square to the axis to its rounding however nearly `v` runs along it.
+/// Where most of `v` runs along the axis, one removal leaves a remainder whose rounding (about the roundoff of `v`)
+/// is no longer small beside it, oblique to the axis by about roundoff / remainder; a second removal takes that away.
+/// Where the first leaves more than 1 / sqrt(2) of `v`, its result is returned bit for bit.
+template <class Real>
+Vector3<Real> part_across(const Vector3<Real>& axis, const Vector3<Real>& v) {
+    constexpr Real second_removal_share = static_cast<Real>(0.70710678118654752);
+    const Vector3<Real> once = v - dot(axis, v) * axis;
+    if (!(length(once) < second_removal_share * length(v))) {
+        return once;
+    }
+    return once - dot(axis, once) * axis;
+}
+
 /// v / |v| when |v| > 1e-12, however long v is; a shorter vector is returned unchanged.
 template <class Real>
 Vector3<Real> unit_vector(const Vector3<Real>& v) {
