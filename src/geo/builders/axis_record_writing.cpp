@@ -57,12 +57,22 @@ std::optional<std::int32_t> first_free_key(int slot, std::int32_t kind, std::int
 }
 
 bool append_axis_records(int slot, q::Key key, std::span<const q::Record> records) {
-    std::optional<std::vector<q::Record>> all = read_axis_records(slot, key);
-    if (!all) {
+    q::Database* database = q::databases().find(slot);
+    if (!database) {
         return false;
     }
-    all->insert(all->end(), records.begin(), records.end());
-    return replace_axis_records(slot, key, *all);
+    // Appended behind the key's records rather than rewritten with them, so that an axis built a segment at a
+    // time costs its records once each; the savepoint takes back a part written before a failure.
+    try {
+        q::Database::Savepoint appended(*database);
+        for (const q::Record& record : records) {
+            database->append(key, record);
+        }
+        appended.keep();
+        return true;
+    } catch (const q::StorageError&) {
+        return false;
+    }
 }
 
 bool replace_axis_records(int slot, q::Key key, std::span<const q::Record> records) {

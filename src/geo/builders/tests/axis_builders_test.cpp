@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -410,6 +412,39 @@ TEST_F(AxisBuilders, ReportsAFailedWriteAndKeepsTheRecords) {
     }
     EXPECT_EQ(stored(), std::vector<q::Record>{(q::Record{107, 1, 2})});
     EXPECT_EQ(QDB_GEO_GAXB8(42, 3, 1, axis_build::arc_about_centre, input, 3), axis_build::failed);
+
+    // The head written, the arc's segment refused: the head is taken back with it.
+    {
+        q::testkit::InjectedFaults faults(work(), {.writes_before_failure = 1});
+        EXPECT_EQ(build(axis_build::arc_about_centre, input), axis_build::failed);
+    }
+    EXPECT_EQ(stored(), std::vector<q::Record>{(q::Record{107, 1, 2})});
+}
+
+TEST_F(AxisBuilders, AppendsSegmentsInTimeLinearInTheirNumber) {
+    // Each append read the axis's records and wrote them all back with the new one: an axis built a straight at a
+    // time took time growing with the square of its segments, 47 s for 10,000 where 1,000 took 0.42 s.
+    const auto seconds_for = [&](int count) {
+        work().erase(axis_key);
+        const auto start = std::chrono::steady_clock::now();
+        for (int k = 0; k < count; ++k) {
+            Reals<double> input{};
+            store3(Vec3{static_cast<double>(k), 0, 0}, input.data() + axis_input::start);
+            store3(Vec3{k + 1.0, 0, 0}, input.data() + axis_input::end);
+            const int options = k == 0 ? 0 : axis_build::no_head;
+            EXPECT_EQ(build(options, input), axis_build::done);
+        }
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    // The least of three runs each, so that a pause of the machine does not count.
+    const auto least_seconds_for = [&](int count) {
+        return std::min({seconds_for(count), seconds_for(count), seconds_for(count)});
+    };
+    const double few = least_seconds_for(300);
+    const double many = least_seconds_for(3000);
+    EXPECT_EQ(double_segments().size(), 3000u);
+    // Ten times the segments: ten times the time, where it was a hundred.
+    EXPECT_LT(many, 35 * few);
 }
 
 TEST_F(AxisBuilders, ARebuiltAxisIsFetchedWithItsNewGeometry) {

@@ -284,7 +284,8 @@ TEST_F(AreaIntersection, KeepsWhatTheKeyHeldWhereTheNewLineCannotBeReadBack) {
         ASSERT_TRUE(kept);
         EXPECT_NEAR(kept->smax - kept->smin, 6, 1e-5);
     }
-    EXPECT_GT(failed_calls, 1);
+    // The new line is appended without a read; reading it back is what fails the call.
+    EXPECT_GE(failed_calls, 1);
     EXPECT_LT(failed_calls, 20);
 }
 

@@ -133,7 +133,8 @@ TEST_F(ParameterCurves, KeepsWhatTheKeyHeldWhereItsWritesOrReadsFailOnTheWay) {
                 built = QDB_GEO_GARPARAMCURVE(area.get(), 3, 1000200);
             }
             if (built) {
-                EXPECT_GT(before_failure, 1);
+                // At least the first access fails the call: a write of the curve, or the read that takes it back.
+                EXPECT_GE(before_failure, 1);
                 ASSERT_TRUE(QDB_GEO_GARPARAMCURVE(area.get(), 1, 1000200));
                 break;
             }
