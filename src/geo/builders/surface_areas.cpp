@@ -186,7 +186,10 @@ std::optional<RawSurface> read_raw(int slot, int key_kind, int number) {
         }
     }
     tagQDB_AREA& header = raw.header;
+    // The counts are the largest indices the records name: a net beyond the limit is refused before anything is
+    // made for it.
     if (header.count_u < 2 || header.count_v < 2 ||
+        static_cast<long long>(header.count_u) * header.count_v > largest_raw_net ||
         !size_direction(raw.u, header.area_type, header.count_u, header.degree_u) ||
         !size_direction(raw.v, header.area_type, header.count_v, header.degree_v) ||
         static_cast<long long>(raw.u.control_points) * raw.v.control_points > largest_raw_net) {

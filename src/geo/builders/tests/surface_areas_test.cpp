@@ -575,6 +575,17 @@ TEST_F(SurfaceAreas, RefusesAKnotDegreeThatIsNoNumberOrBeyondTheIntegers) {
     }
 }
 
+TEST_F(SurfaceAreas, RefusesANetTooLargeBeforeMakingIt) {
+    // The counts are the largest indices the point records name. A damaged index set the count of a direction,
+    // and its knots were made for it before the net was found too large: the largest integer overflowed the knot
+    // count and ended the call with an exception; an index a little lower asked for 16 GiB of knots.
+    std::vector<q::Record> records = plane_net(7, 2, 2);
+    records.push_back(point_record(7, std::numeric_limits<int>::max(), 1, 5, 0, 0));
+    put(records);
+    EXPECT_EQ(QDB_GEO_GARS(0, 5, area_number), surface_area::failed);
+    EXPECT_EQ(stored(), records);
+}
+
 TEST_F(SurfaceAreas, KeepsTheRawRecordsWhenTheWriteFails) {
     put(plane_net(7, 3, 3));
     {
