@@ -393,6 +393,50 @@ bool may_turn_twice(const LineSegment& segment, const Vec3& up, const Vec3& norm
     return !level && !upright;
 }
 
+/// Whether the control points that shape the part [from, to] of the NURBS segment `segment` of the line's own
+/// geometry lie on both sides of the plane (or on it), or cannot tell: a NURBS line lies within the hull of the
+/// control points whose basis functions reach into its stations, which are its parameters, wherever its chord and
+/// end tangents point, so that a part whose hull stays on one side cannot meet the plane. False for other segments
+/// and for a secondary axis, which runs beside them.
+bool nurbs_hull_meets_plane(const LineView& line, const LineSegment& segment, Options options, const Vec3& normal,
+                            double constant, double from, double to) {
+    const Line& geometry = *line.geometry;
+    if (line.secondary > 0 || !is_nurbs_type(geometry.type) || !is_nurbs_type(segment.type) || geometry.degree < 1 ||
+        geometry.cpt_columns() < 1 || geometry.knot.empty()) {
+        return false;
+    }
+    const std::vector<double>& knots = geometry.knot;
+    const double first_u = std::min(from, to);
+    const double last_u = std::max(from, to);
+    // Control point i reaches over [U(i), U(i + degree + 1)] of the whole knot vector U, whose inner knots are
+    // `knots` (U(j) = knots[j - 1]).
+    const auto reaching = static_cast<int>(std::upper_bound(knots.begin(), knots.end(), last_u) - knots.begin());
+    const auto from_knot = static_cast<int>(std::lower_bound(knots.begin(), knots.end(), first_u) - knots.begin());
+    const int last = std::min(reaching, geometry.cpt_columns() - 1);
+    const int first = std::clamp(from_knot - geometry.degree, 0, last);
+    const int weight_row = geometry.type == line_type::nurbs ? -1 : geometry.cpt_rows - 1;
+    bool below = false;
+    bool above = false;
+    for (int column = first; column <= last; ++column) {
+        const double weight = weight_row < 0 ? 1.0 : geometry.cpt_at(weight_row, column);
+        if (!(weight > 0)) {
+            return true;  // no hull of positive weights
+        }
+        const Vec3 point{geometry.cpt_at(0, column) / weight, geometry.cpt_at(1, column) / weight,
+                         geometry.cpt_at(2, column) / weight};
+        const double offset = dot(normal, search::suppressed(point, options)) - constant;
+        below = below || !(offset > 0);
+        above = above || !(offset < 0);
+    }
+    return below && above;
+}
+
+/// The first crossing inside [from, to] between the stations where the line's offset from the plane turns, found
+/// by sampling its slope; nothing where it keeps to one side there.
+std::optional<Crossing> first_crossing_between_sampled_turns(const LineView& line, Options options,
+                                                             const Vec3& normal, double constant, double from,
+                                                             double to);
+
 /// The first crossing inside the part [from, to] of a piece of `segment` whose chord misses the plane: where its
 /// end tangents show it heading towards the plane and away again, or, for a rising or falling circular element or
 /// transition or a secondary axis whose offset varies, where its offset turns twice between ends that head the same
@@ -402,6 +446,10 @@ std::optional<Crossing> crossing_of_missed_piece(const LineView& line, const Lin
                                                  double to) {
     if (turns_back(piece, options, normal, constant)) {
         return crossing_before_turn(line, options, normal, constant, from, to);
+    }
+    // A NURBS segment may rise and fall again between ends that head the same way, as over knots close together.
+    if (nurbs_hull_meets_plane(line, segment, options, normal, constant, from, to)) {
+        return first_crossing_between_sampled_turns(line, options, normal, constant, from, to);
     }
     // An offset that an axis variable gives bends within a piece by a cubic, whose slope may turn twice.
     if (!may_turn_twice(segment, line.given->tnorm, normal) && !follows_varying_offset(line)) {
@@ -471,6 +519,21 @@ std::vector<double> turn_stations(const LineView& line, Options options, const V
         }
     }
     return turns;
+}
+
+std::optional<Crossing> first_crossing_between_sampled_turns(const LineView& line, Options options,
+                                                             const Vec3& normal, double constant, double from,
+                                                             double to) {
+    std::vector<double> ends{from};
+    const std::vector<double> turns = turn_stations(line, options, normal, from, to, true);
+    ends.insert(ends.end(), turns.begin(), turns.end());
+    ends.push_back(to);
+    for (std::size_t k = 0; k + 1 < ends.size(); ++k) {
+        if (std::optional<Crossing> crossing = crossing_in_piece(line, options, normal, constant, ends[k], ends[k + 1])) {
+            return crossing;
+        }
+    }
+    return std::nullopt;
 }
 
 /// The crossing nearest the plane among those that the scan of every piece by its sides finds

@@ -44,7 +44,8 @@ class QDB_GEO_GAXPLANE_SOLVER : public QDB_GEOX_SOLVER<1> {
 ///   heading towards the plane and away again gives the crossing before it turns, where it reaches the plane; a
 ///   piece of a rising or falling circular element or transition, or of a secondary axis whose offset an axis
 ///   variable gives, whose ends head the same way, but whose offset from the plane turns twice between, gives the
-///   crossing before or between those turns. So does a segment whose chord meets
+///   crossing before or between those turns; so does a NURBS piece whose control points lie on both sides of the
+///   plane, its turns found among its slopes at 16 intervals. So does a segment whose chord meets
 ///   the plane only within the tolerance beyond an end (or runs parallel to it) where the run stops short.
 ///   The run of the smallest value wins (ties the earlier); a value below the length tolerance ends the search.
 ///   Where no run comes within the length tolerance on a secondary axis that slows to half its line's pace or less
