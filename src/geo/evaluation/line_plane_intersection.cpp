@@ -433,9 +433,8 @@ bool nurbs_hull_meets_plane(const LineView& line, const LineSegment& segment, Op
 
 /// The first crossing inside [from, to] between the stations where the line's offset from the plane turns, found
 /// by sampling its slope; nothing where it keeps to one side there.
-std::optional<Crossing> first_crossing_between_sampled_turns(const LineView& line, Options options,
-                                                             const Vec3& normal, double constant, double from,
-                                                             double to);
+std::optional<Crossing> first_crossing_between_sampled_turns(const LineView& line, Options options, const Vec3& normal,
+                                                             double constant, double from, double to);
 
 /// The first crossing inside the part [from, to] of a piece of `segment` whose chord misses the plane: where its
 /// end tangents show it heading towards the plane and away again, or, for a rising or falling circular element or
@@ -521,15 +520,15 @@ std::vector<double> turn_stations(const LineView& line, Options options, const V
     return turns;
 }
 
-std::optional<Crossing> first_crossing_between_sampled_turns(const LineView& line, Options options,
-                                                             const Vec3& normal, double constant, double from,
-                                                             double to) {
+std::optional<Crossing> first_crossing_between_sampled_turns(const LineView& line, Options options, const Vec3& normal,
+                                                             double constant, double from, double to) {
     std::vector<double> ends{from};
     const std::vector<double> turns = turn_stations(line, options, normal, from, to, true);
     ends.insert(ends.end(), turns.begin(), turns.end());
     ends.push_back(to);
     for (std::size_t k = 0; k + 1 < ends.size(); ++k) {
-        if (std::optional<Crossing> crossing = crossing_in_piece(line, options, normal, constant, ends[k], ends[k + 1])) {
+        if (std::optional<Crossing> crossing =
+                crossing_in_piece(line, options, normal, constant, ends[k], ends[k + 1])) {
             return crossing;
         }
     }
@@ -679,7 +678,9 @@ std::vector<double> segment_plane_crossing_stations(const LineView& line, const 
             continue;
         }
         std::vector<double> ends{from};
-        const std::vector<double> turns = turn_stations(line, options, normal, from, to, slows);
+        // A NURBS piece may turn twice where the slopes at its ends show nothing, as a slowing axis may.
+        const bool sampled = slows || nurbs_hull_meets_plane(line, segment, options, normal, constant, from, to);
+        const std::vector<double> turns = turn_stations(line, options, normal, from, to, sampled);
         ends.insert(ends.end(), turns.begin(), turns.end());
         ends.push_back(to);
         for (std::size_t k = 0; k + 1 < ends.size(); ++k) {

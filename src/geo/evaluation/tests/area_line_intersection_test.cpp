@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "area_meeting_fixture.h"
+#include "close_knots_nurbs.h"
 #include "flat_nurbs.h"
 #include "line_fixtures.h"
 #include "qvx/geo/curves/line_interpolation.h"
@@ -168,6 +169,24 @@ TEST_F(AreaLineIntersection, GivesEachCrossingOfAnArcWithAPlaneOnce) {
                 << station;
         }
     }
+}
+
+TEST_F(AreaLineIntersection, MeetsAPlaneWhereANurbsPieceRisesThroughItAndFallsBack) {
+    // The piece's ends lie below the plane and its slopes there show no turn: the scan of the plane's crossings
+    // found neither of the two within it.
+    add_line(11, [](Line& line) { ASSERT_EQ(close_knots::set_up(line), GeoStatus::ok); });
+    const Vec3 normal = close_knots::plane_normal;
+    const Vec3 along = cross(normal, Vec3{0, 0, 1}) / length(cross(normal, Vec3{0, 0, 1}));
+    const auto area = plane(1, {-500, 500, -500, 500}, close_knots::plane_point, along, cross(normal, along), normal);
+    int result = -1;
+    const std::vector<AreaLineRow> rows = meet(area.get(), 11, 1e-6, result);
+    // The run from the chord of the piece before also reaches the first crossing, which may then come twice.
+    for (const double crossing : close_knots::crossings) {
+        SCOPED_TRACE(crossing);
+        EXPECT_TRUE(
+            std::ranges::any_of(rows, [&](const AreaLineRow& row) { return std::fabs(row.s - crossing) < 1e-6; }));
+    }
+    EXPECT_TRUE(std::ranges::all_of(rows, [](const AreaLineRow& row) { return row.distance < 1e-6; }));
 }
 
 TEST_F(AreaLineIntersection, MeetsAPlaneWhereTheBulgeOfASecondaryAxisCrossesIt) {

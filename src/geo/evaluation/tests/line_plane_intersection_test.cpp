@@ -12,7 +12,7 @@
 #include <numbers>
 #include <utility>
 
-#include "qvx/geo/curves/nurbs_lines.h"
+#include "close_knots_nurbs.h"
 #include "qvx/geo/evaluation/alignment_setup.h"
 #include "qvx/geo/evaluation/module_state.h"
 #include "qvx/geo/numeric/tolerances.h"
@@ -844,33 +844,16 @@ TEST_F(LinePlaneIntersection, TracesTheCrossingButNoFailure) {
 }
 
 TEST_F(LinePlaneIntersection, FindsTheCrossingsOfANurbsPieceThatRisesAndFallsBetweenEndsHeadingAlike) {
-    // A rational quadratic NURBS line of twelve control points whose knots lie close together near 0.13: within
-    // its piece from 10.42 to 15.63 it rises through the plane, turns back through it at 12.4 and turns again, so
-    // that both ends of the piece lie below the plane and head towards it. Its chord misses the plane and its end
-    // tangents show no turn back, so the piece was passed over and the line answered as not reaching the plane.
-    // The crossings, from the control points by de Boor's algorithm and a root finder: 11.769453948 and 12.630961224.
-    const std::vector<double> points{
-        -4.6745434788821427, -8.7446024868997991, 8.6121220774343676, 2.9904301346540874,
-        2.235035753533996, -4.7055049007150451, -2.1283743777116504, 1.8589196195426871,
-        1.9895531599701943, 4.417630276498592, -8.8917996315857106, 2.3512700279157346,
-        -4.1185757743420526, 6.2156109223874054, 7.8340357835637313, 1.8441638222332617,
-        4.5554613487110842, 3.1319216269595174, 6.1328355350388186, 0.94896454076196735,
-        0.38538422425672358, -4.8157913389046954, 9.1936437882559439, 2.9760314570524984,
-        8.368564763876801, 6.5037718196851948, 6.6658961451088601, 2.6438452349585653,
-        1.1409107643922933, -1.7799203597478481, 2.1605134164751956, 1.0917742549551055,
-        0.9485291723965279, -3.7918280679979777, 6.3706033939652258, 2.0943222451413779,
-        2.3584853130715793, 2.3367311489416096, 1.008766092948667, 1.3068565704726027,
-        5.6930677536002463, 9.2849646200446969, 3.2825323516918452, 1.3119201720427458,
-        2.945504042054397, 4.4231051210952188, -5.5231354079614796, 0.72518862748310386};
-    const std::vector<double> knots{0, 0, 0.12468651766744332, 0.13295638226996087, 0.13797283690467355, 0.35981393540402673, 0.44093744863188644, 0.48564409761048088, 0.61834422641090636, 0.70839840739957327, 0.8464820544436602, 1, 1};
+    // The piece's chord misses the plane and its end tangents show no turn back, so the piece was passed over and
+    // the line answered as not reaching the plane.
     const LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, 1000901);
-    ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, line_type::rational_nurbs, 2, PointList{points, 4}, knots), GeoStatus::ok);
-    const Vec3 plane_point{5.5871034186407309, 7.7947186582184393, -1.660693623841798};
-    const Vec3 normal{0.62095209605039547, 0.4325177436365672, -0.65371774937671157};
+    ASSERT_EQ(close_knots::set_up(*line), GeoStatus::ok);
     double station = 0;
     double distance = -1;
-    EXPECT_LT(QDB_GEO_GAXPLANE8(view_line(line.get()), Options(), plane_point, normal, station, &distance), 128);
-    EXPECT_NEAR(station, 11.769453948, 1e-6);
+    EXPECT_LT(QDB_GEO_GAXPLANE8(view_line(line.get()), Options(), close_knots::plane_point, close_knots::plane_normal,
+                                station, &distance),
+              128);
+    EXPECT_NEAR(station, close_knots::crossings[0], 1e-6);
     EXPECT_LT(distance, 1e-8);
 }
 

@@ -92,8 +92,8 @@ TEST(LocalFrames, StaySquareForAReferenceNearlyAlongTheMainDirection) {
         SCOPED_TRACE(angle);
         const Vec3f x = convert<float>(main);
         const Vec3f reference = convert<float>(std::cos(angle) * main + std::sin(angle) * across);
-        for (const Framef& frame : {QVX_FLIB_GSET_TGX(x, reference), QVX_FLIB_GSET_TGZ(x, reference),
-                                    QVX_FLIB_GSET_TGXUP(x, reference)}) {
+        for (const Framef& frame :
+             {QVX_FLIB_GSET_TGX(x, reference), QVX_FLIB_GSET_TGZ(x, reference), QVX_FLIB_GSET_TGXUP(x, reference)}) {
             EXPECT_LT(squareness_error(frame), 1e-6);
         }
         // The reference's side: y of TGX, x of TGZ; TGXUP falls back below 0.005.

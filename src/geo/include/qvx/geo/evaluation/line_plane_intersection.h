@@ -38,19 +38,18 @@ class QDB_GEO_GAXPLANE_SOLVER : public QDB_GEOX_SOLVER<1> {
 /// - Otherwise `station` is set to 0 and the segments are tried in turn: a segment whose chord (between its
 ///   stored end points, or on a secondary axis its own, the suppressed coordinate set to 0) crosses the plane
 ///   within the length tolerance of its ends, or runs parallel to it, gets a solver run from the chord's crossing
-///   (its start when parallel), bounded by the given item's domain. A run that stops short of the length tolerance, on a
-///   segment whose ends the line passes on either side of the plane, gives way to the crossing inside that
-///   segment where it lies nearer. A segment whose chord misses the plane but whose end tangents show it
-///   heading towards the plane and away again gives the crossing before it turns, where it reaches the plane; a
-///   piece of a rising or falling circular element or transition, or of a secondary axis whose offset an axis
-///   variable gives, whose ends head the same way, but whose offset from the plane turns twice between, gives the
-///   crossing before or between those turns; so does a NURBS piece whose control points lie on both sides of the
-///   plane, its turns found among its slopes at 16 intervals. So does a segment whose chord meets
-///   the plane only within the tolerance beyond an end (or runs parallel to it) where the run stops short.
-///   The run of the smallest value wins (ties the earlier); a value below the length tolerance ends the search.
-///   Where no run comes within the length tolerance on a secondary axis that slows to half its line's pace or less
-///   beside some segment (about a cusp, where runs stop short), the nearest crossing that a scan of each piece by
-///   the sides of its ends and turns finds wins where it lies nearer.
+///   (its start when parallel), bounded by the given item's domain. A run that stops short of the length tolerance, on
+///   a segment whose ends the line passes on either side of the plane, gives way to the crossing inside that segment
+///   where it lies nearer. A segment whose chord misses the plane but whose end tangents show it heading towards the
+///   plane and away again gives the crossing before it turns, where it reaches the plane; a piece of a rising or
+///   falling circular element or transition, or of a secondary axis whose offset an axis variable gives, whose ends
+///   head the same way, but whose offset from the plane turns twice between, gives the crossing before or between those
+///   turns; so does a NURBS piece whose control points lie on both sides of the plane, its turns found among its slopes
+///   at 16 intervals. So does a segment whose chord meets the plane only within the tolerance beyond an end (or runs
+///   parallel to it) where the run stops short. The run of the smallest value wins (ties the earlier); a value below
+///   the length tolerance ends the search. Where no run comes within the length tolerance on a secondary axis that
+///   slows to half its line's pace or less beside some segment (about a cusp, where runs stop short), the nearest
+///   crossing that a scan of each piece by the sides of its ends and turns finds wins where it lies nearer.
 /// - No segment to try (an empty line included) is no failure: 0, station 0, distance `no_plane_crossing`.
 ///
 /// Answers the bits of the winning run (1 flat, 2 held at a bound at some time), or 0; 128 for a missing
