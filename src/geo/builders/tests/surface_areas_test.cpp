@@ -34,6 +34,15 @@ q::Record knot_record(bool along_u, int index, double value, int degree) {
     return point_record(9, along_u ? index : 0, along_u ? 0 : index, value, degree, 0);
 }
 
+/// A knot record along u (291) of `degree` with the doubles `knots`.
+q::Record u_knots_record(int degree, const std::vector<double>& knots) {
+    q::Record record(2 + 2 * knots.size(), 0);
+    record[0] = 291;
+    record[1] = degree;
+    std::memcpy(record.data() + 2, knots.data(), knots.size() * sizeof(double));
+    return record;
+}
+
 /// A plane net of `n` x `m` points of the given spacings in the plane at height `z`, as records of `kind`.
 std::vector<q::Record> plane_net(int kind, int n, int m, double dx = 1, double dy = 1, double z = 0) {
     std::vector<q::Record> out;
@@ -268,11 +277,7 @@ TEST_F(SurfaceAreas, KeepsKnotsWhoseLeadingRunIsTheDegree) {
           Case{{0, 0, 0.2, 0.3, 0.9, 1, 1}, {0, 0, 0, 2, 4, 4, 4}}}) {
         SCOPED_TRACE(row.given[2]);
         std::vector<q::Record> records = plane_net(7, 5, 2);
-        q::Record knots(2 + 2 * row.given.size(), 0);
-        knots[0] = 291;
-        knots[1] = 3;
-        std::memcpy(knots.data() + 2, row.given.data(), row.given.size() * sizeof(double));
-        records.push_back(knots);
+        records.push_back(u_knots_record(3, row.given));
         put(records);
         ASSERT_EQ(QDB_GEO_GARS(0, 5, area_number), 0);
         expect_knots(knots_of(stored(), 291), row.expected);
@@ -308,11 +313,7 @@ TEST_F(SurfaceAreas, RefusesKnotsGivenShortOrOutOfOrder) {
          {std::vector<double>{1, 1, 1, 2}, std::vector<double>{0, 0, 0, 0.8, 0.5, 1, 1}}) {
         SCOPED_TRACE(given.size());
         std::vector<q::Record> records = plane_net(7, 5, 2);
-        q::Record knots(2 + 2 * given.size(), 0);
-        knots[0] = 291;
-        knots[1] = 3;
-        std::memcpy(knots.data() + 2, given.data(), given.size() * sizeof(double));
-        records.push_back(knots);
+        records.push_back(u_knots_record(3, given));
         put(records);
         EXPECT_EQ(QDB_GEO_GARS(0, 5, area_number), surface_area::failed);
         EXPECT_EQ(stored(), records);
@@ -541,11 +542,7 @@ TEST_F(SurfaceAreas, TakesEveryKnotOfALongKnotRecord) {
     for (int k = 0; k < points; ++k) {
         given.push_back(static_cast<double>(k) * k);
     }
-    q::Record knots(2 + 2 * given.size(), 0);
-    knots[0] = 291;
-    knots[1] = 1;
-    std::memcpy(knots.data() + 2, given.data(), given.size() * sizeof(double));
-    records.push_back(knots);
+    records.push_back(u_knots_record(1, given));
     put(records);
     ASSERT_EQ(QDB_GEO_GARS(0, 5, area_number), 0);
     std::vector<double> expected;
