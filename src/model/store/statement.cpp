@@ -4,10 +4,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 namespace qvx::store {
 namespace {
+
+/// How often, and how far apart, a read waits for another program to fill the "-shm" it made anew: together
+/// about as long as a call waits for a lock.
+constexpr int recovery_attempts = 100;
+constexpr std::chrono::milliseconds recovery_pause{20};
 
 std::string message(sqlite3* database) {
     return sqlite3_errmsg(database);
@@ -122,7 +129,16 @@ void Statement::bind_null(int index) {
 }
 
 bool Statement::step() {
-    const int result = sqlite3_step(statement_);
+    int result = sqlite3_step(statement_);
+    // A read-only connection through another program's "-shm" finds it, for a moment, made anew by that program's
+    // open and not yet filled, which it cannot do itself: the read begins once it is, before any row was read.
+    for (int attempt = 0; attempt < recovery_attempts && result != SQLITE_ROW && result != SQLITE_DONE &&
+                          sqlite3_extended_errcode(database_) == SQLITE_READONLY_RECOVERY;
+         ++attempt) {
+        sqlite3_reset(statement_);
+        std::this_thread::sleep_for(recovery_pause);
+        result = sqlite3_step(statement_);
+    }
     if (result == SQLITE_ROW) {
         return true;
     }

@@ -2,10 +2,13 @@
 #include <qvx/os/read_file.h>
 #include <qvx/os/sqlite_header.h>
 #include <qvx/os/sqlite_reader.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +39,48 @@ std::optional<FileState> state_of(const std::string& path) {
         return std::nullopt;
     }
     return FileState{found.st_dev, found.st_ino, found.st_size, found.st_mtim, found.st_ctim};
+}
+
+/// Opens a file through the default VFS, a "-wal" only where it lies there already: the reader's connection asks to
+/// make one as every connection does, and the default VFS would make it as this user's.
+int open_without_making_wal(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* flags_out) {
+    auto* real = static_cast<sqlite3_vfs*>(vfs->pAppData);
+    if ((flags & SQLITE_OPEN_WAL) != 0) {
+        flags &= ~SQLITE_OPEN_CREATE;
+    }
+    return real->xOpen(real, name, file, flags, flags_out);
+}
+
+/// The default VFS but for its open of a "-wal", registered at the first use and kept for the program's life.
+const char* reader_vfs() {
+    static sqlite3_vfs vfs = [] {
+        sqlite3_vfs* real = sqlite3_vfs_find(nullptr);
+        sqlite3_vfs made = *real;
+        made.pNext = nullptr;
+        made.zName = "qvx_reader";
+        made.pAppData = real;
+        made.xOpen = open_without_making_wal;
+        return made;
+    }();
+    static const bool registered = sqlite3_vfs_register(&vfs, 0) == SQLITE_OK;
+    return registered ? vfs.zName : nullptr;
+}
+
+/// `database` as an SQLite URI of a file whose "-shm" is opened read-only, never made: every byte but letters,
+/// digits, "/" and "-._~" written as "%XX", so that no "?", "#" or "%" of the name is read as the URI's own.
+std::string reader_uri(const std::string& database) {
+    std::string uri = "file:";
+    for (const unsigned char byte : database) {
+        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9');
+        if (plain || (byte != 0 && std::strchr("/-._~", byte) != nullptr)) {
+            uri += static_cast<char>(byte);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
+            uri += escaped;
+        }
+    }
+    return uri + "?readonly_shm=1";
 }
 
 }  // namespace
@@ -79,16 +124,13 @@ SqliteCompanions sqlite_companions(const std::string& database) {
     return found;
 }
 
-void remove_companions_made_since(const std::string& database, const SqliteCompanions& before) {
-    const auto remove_if_made = [](const std::string& name, std::uint64_t device, std::uint64_t inode) {
-        struct stat file {};
-        if (::lstat(name.c_str(), &file) == 0 && file.st_uid == ::geteuid() &&
-            (static_cast<std::uint64_t>(file.st_dev) != device || static_cast<std::uint64_t>(file.st_ino) != inode)) {
-            ::unlink(name.c_str());
-        }
-    };
-    remove_if_made(database + "-wal", before.wal_device, before.wal_inode);
-    remove_if_made(database + "-shm", before.shm_device, before.shm_inode);
+int open_sqlite_through_companions(const std::string& database, sqlite3** connection) {
+    const char* vfs = reader_vfs();
+    if (vfs == nullptr) {
+        *connection = nullptr;
+        return SQLITE_ERROR;
+    }
+    return sqlite3_open_v2(reader_uri(database).c_str(), connection, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfs);
 }
 
 void share_companions_with_file_group(const std::string& database) {

@@ -238,14 +238,12 @@ void DatabaseFile::open_as_reader(const QString& path) {
     for (int attempt = 0; attempt < reader_attempts; ++attempt) {
         const qvx::os::SqliteCompanions before = qvx::os::sqlite_companions(name);
         if (before.has_wal() && before.has_shm()) {
-            // Through the files its other users have open, which SQLite reads without writing them.
-            open(path, SQLITE_OPEN_READONLY);
-            if (qvx::os::sqlite_companions(name).same_files(before)) {
+            // Through the files its other users have open, which SQLite reads without writing them; where the last of
+            // them closes meanwhile and takes those away, the open fails, and is tried again.
+            if (open_through_companions(path, name) && qvx::os::sqlite_companions(name).same_files(before)) {
                 return;
             }
-            // The last of them closed the file meanwhile and took those away, and SQLite made its own in their place.
             close();
-            qvx::os::remove_companions_made_since(name, before);
             continue;
         }
         std::string bytes;
@@ -305,10 +303,8 @@ std::unique_ptr<DatabaseFile> DatabaseFile::create(const QString& path, const st
 
 namespace {
 
-/// A new connection to `name`; ServerError naming `path` where SQLite refuses it.
-sqlite3* connect(const QString& path, const std::string& name, int flags) {
-    sqlite3* database = nullptr;
-    const int result = sqlite3_open_v2(name.c_str(), &database, flags, nullptr);
+/// `database`, which SQLite's open of `path` answered with `result`; ServerError naming `path` where it refused.
+sqlite3* opened(const QString& path, int result, sqlite3* database) {
     if (result != SQLITE_OK) {
         const QString reason = QString::fromUtf8(database ? sqlite3_errmsg(database) : sqlite3_errstr(result));
         sqlite3_close_v2(database);
@@ -317,12 +313,49 @@ sqlite3* connect(const QString& path, const std::string& name, int flags) {
     return database;
 }
 
+/// A new connection to `name`; ServerError naming `path` where SQLite refuses it.
+sqlite3* connect(const QString& path, const std::string& name, int flags) {
+    sqlite3* database = nullptr;
+    const int result = sqlite3_open_v2(name.c_str(), &database, flags, nullptr);
+    return opened(path, result, database);
+}
+
 }  // namespace
 
 void DatabaseFile::open(const QString& path, int flags) {
     adopt(path, connect(path, qvx::os::sqlite_file_name(file_path(path)), flags));
     // The first read made the "-wal" and "-shm" where none lay beside the file.
     qvx::os::share_companions_with_file_group(companions_base(path));
+}
+
+bool DatabaseFile::open_through_companions(const QString& path, const std::string& name) {
+    sqlite3* database = nullptr;
+    const int open_result = qvx::os::open_sqlite_through_companions(name, &database);
+    int result = open_result;
+    if (open_result == SQLITE_OK) {
+        // The "-wal" and "-shm" are opened at the first read, which fails for a moment while a user opening the
+        // file makes its "-shm" anew, before that user's connection has filled it.
+        sqlite3_busy_timeout(database, busy_timeout_ms);
+        for (int attempt = 0; attempt < reader_attempts; ++attempt) {
+            if (sqlite3_exec(database, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK) {
+                result = SQLITE_OK;
+                break;
+            }
+            result = sqlite3_extended_errcode(database);
+            if (result != SQLITE_READONLY_RECOVERY) {
+                break;
+            }
+            std::this_thread::sleep_for(reader_pause);
+        }
+    }
+    // Gone meanwhile: the last of its other users closed the file and took them away.
+    if ((result & 0xff) == SQLITE_CANTOPEN) {
+        sqlite3_close_v2(database);
+        return false;
+    }
+    // Any other failure of the read is told by the adoption's own.
+    adopt(path, opened(path, open_result, database));
+    return true;
 }
 
 void DatabaseFile::open_copy(const QString& path, std::string bytes) {

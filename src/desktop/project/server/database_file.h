@@ -117,6 +117,9 @@ class DatabaseFile {
     /// which would keep its owner from writing: through the "-wal" and "-shm" its other users have open, or else
     /// from a copy of the file taken while no "-wal" beside it holds commits. The copy does not follow later writes.
     void open_as_reader(const QString& path);
+    /// Opens `path`, whose file lies at `name`, read-only through the "-wal" and "-shm" beside it, making neither;
+    /// false, with nothing open, where one of them was gone when SQLite looked for it.
+    bool open_through_companions(const QString& path, const std::string& name);
     /// Opens a connection over `bytes`, a copy of the file `path`, read-only.
     void open_copy(const QString& path, std::string bytes);
     /// Makes `database`, a new connection to `path`, this object's, and checks that it reads as a database.

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <memory>
@@ -78,6 +79,25 @@ int stop_half_way(const QString& path) {
     _exit(QFile::exists(path + "-journal") ? 0 : 108);
 }
 
+/// How often the owner and the reader below open the project, each time for one call: about a second of work.
+constexpr int times_over = 1500;
+
+/// The owner's writes, each in a session of its own, or the reader's reads, `times_over` of them, begun once the
+/// other is ready: 0 where each succeeded, else 110 plus the failures, up to 99 of them.
+int work_over_and_over(bool writing, const QString& path, const QString& control) {
+    tell(control + (writing ? "/writing" : "/reading"));
+    if (!wait_for(control + (writing ? "/reading" : "/writing"))) {
+        return 110;
+    }
+    int failures = 0;
+    for (int time = 0; time < times_over; ++time) {
+        auto database = new_database();
+        const bool done = database->Open(path) && (writing ? write_row(*database) : rows_read(*database) > 0);
+        failures += database->Close() && done ? 0 : 1;
+    }
+    return failures == 0 ? 0 : 110 + std::min(failures, 99);
+}
+
 /// What a child does as `user`, on the project `path`, telling and waiting through files in `control`: its exit code.
 int work_of_the_child(const std::string& role, const QString& path, const QString& control, uid_t user) {
     if (::setgroups(1, &colleagues) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0) {
@@ -98,6 +118,9 @@ int work_of_the_child(const std::string& role, const QString& path, const QStrin
         if (table.openSQL(path, "SELECT sum(x = -1) FROM t") != 0)
             return 50;
         return table.getValue(0, 0, &changed) == 0 && changed == 0 ? 51 : 52;
+    }
+    if (role == "write over and over" || role == "read over and over") {
+        return work_over_and_over(role == "write over and over", path, control);
     }
     auto database = new_database();
     if (role == "make") {
@@ -245,6 +268,18 @@ TEST_F(ProjectReaders, AReaderOfAFileAWriterLeftHalfChangedReadsNoneOfTheChange)
                                                                     std::to_string(reader)}),
                                          "the reader"),
               50);
+}
+
+// The owner opens the project, writes and closes it again and again, each close taking its "-wal" and "-shm" away,
+// while the reader opens and reads it as often: at times the owner's files are gone between the reader's look and
+// its open, and a reader's connection would make them as the reader's, failing the owner's writes for good.
+TEST_F(ProjectReaders, AReaderOpeningAgainAndAgainWhileItsOwnerWritesLeavesNothingOfItsOwn) {
+    const pid_t writing = start("write over and over");
+    const pid_t reading = start("read over and over", reader);
+    EXPECT_EQ(qvx::testing::exit_code_of(writing, "the owner"), 0) << "110 and the writes that failed";
+    EXPECT_EQ(qvx::testing::exit_code_of(reading, "the reader"), 0) << "110 and the reads that failed";
+    EXPECT_EQ(readers_files().join("|").toStdString(), "");
+    EXPECT_EQ(run("write"), 0) << "the owner's write after the reader has gone";
 }
 
 // Both may write the project, which belongs to their group; the folder gives new files the group of their maker.

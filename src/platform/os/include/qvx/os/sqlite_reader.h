@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+struct sqlite3;
+
 namespace qvx::os {
 
 /// Whether this user may write the file `path`: false where its rights refuse it or it lies on a read-only file
@@ -46,9 +48,11 @@ struct SqliteCompanions {
 /// The "-wal" and "-shm" files beside `database` now.
 SqliteCompanions sqlite_companions(const std::string& database);
 
-/// Removes those of the "-wal" and "-shm" beside `database` that this user owns and that are not the ones `before`
-/// found: the files a connection opened after that look made, as the files then lying there were removed meanwhile.
-void remove_companions_made_since(const std::string& database, const SqliteCompanions& before);
+/// A read-only connection to `database` that reads through the "-wal" and "-shm" lying beside it and makes neither:
+/// where one of them is missing when SQLite looks for it (the file's last other user closed it meanwhile and took
+/// them away), the open or its first read fails with SQLITE_CANTOPEN, where a plain connection would make them as
+/// this user's. The connection is set in `connection` also where the open fails, as `sqlite3_open_v2` does.
+int open_sqlite_through_companions(const std::string& database, sqlite3** connection);
 
 /// Gives the "-wal" and "-shm" beside `database` that this user owns the group of the database file, where they have
 /// another and this user belongs to it. SQLite gives them the file's rights but the group of the user who made them,
