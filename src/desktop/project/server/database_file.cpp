@@ -17,6 +17,7 @@
 #include <random>
 #include <thread>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qvx::project::server {
@@ -226,7 +227,17 @@ DatabaseFile::DatabaseFile(const QString& path, OpenMode mode) {
         throw ServerError(invalid_argument, QStringLiteral("There is no file \"%1\".").arg(path));
     }
     const std::string name = companions_base(path);
-    if (!qvx::os::sqlite_file_in_wal_mode(name) || qvx::os::sqlite_file_writable(name)) {
+    const bool in_wal_mode = qvx::os::sqlite_file_in_wal_mode(name);
+    struct stat file {};
+    if (in_wal_mode && ::stat(name.c_str(), &file) == 0 && file.st_nlink > 1) {
+        // SQLite keeps the commits since the last checkpoint beside the name a program opened: programs opening the
+        // file by different names would each take the file for the one beside their own, and write over each other.
+        throw ServerError(failed_call, QStringLiteral("\"%1\" has %2 names (hard links), by which programs would each "
+                                                      "keep its latest commits apart and damage it; remove the others.")
+                                           .arg(path)
+                                           .arg(file.st_nlink));
+    }
+    if (!in_wal_mode || qvx::os::sqlite_file_writable(name)) {
         open(path, mode == OpenMode::read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
     } else {
         open_as_reader(path);

@@ -95,6 +95,32 @@ TEST(ProjectClients, TwoClientsWritingAtOnceSeeNoFailure) {
     EXPECT_EQ(sqlite3(path, "select count(*) from mount_part"), "666");
 }
 
+// A project given a second name (a hard link): its programs, each keeping the latest commits beside the name it
+// opened, would write over one another, so neither name opens it, and the file stays as it was.
+TEST(ProjectClients, AProjectOfTwoNamesOpensByNeither) {
+    QTemporaryDir root;
+    const QString path = root.filePath("p.mdb");
+    const QString other = root.filePath("h.mdb");
+    {
+        auto made = new_project(path);
+        ASSERT_NE(made, nullptr);
+        ASSERT_TRUE(made->Close());
+    }
+    auto holding = new_database();
+    ASSERT_TRUE(holding->Open(path));
+    ASSERT_GT(holding->setKOLTName(holding->getDwgId("a"), "first", ""), 0);
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+    ASSERT_GT(holding->setKOLTName(holding->getDwgId("a"), "second", ""), 0);
+    for (const QString& name : {other, path}) {
+        SCOPED_TRACE(name.toStdString());
+        auto second = new_database();
+        EXPECT_FALSE(second->Open(name));
+        EXPECT_LT(second->setKOLTName(second->getDwgId("a"), "third", ""), 0);
+    }
+    EXPECT_TRUE(holding->Close());
+    EXPECT_EQ(sqlite3(other, "pragma integrity_check; select group_concat(name) from steel_list"), "ok\nfirst,second");
+}
+
 // A steel list of drawing "a" closed with one weight row of `weight`, in one transaction unless `commit`
 // is false, when the transaction ends without it.
 void close_list(QVX_CProjectDB& database, double weight, bool commit) {
