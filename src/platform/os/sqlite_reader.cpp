@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <qvx/os/access_list.h>
 #include <qvx/os/read_file.h>
 #include <qvx/os/sqlite_header.h>
 #include <qvx/os/sqlite_reader.h>
@@ -12,6 +13,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace qvx::os {
 namespace {
@@ -133,18 +135,33 @@ int open_sqlite_through_companions(const std::string& database, sqlite3** connec
     return sqlite3_open_v2(reader_uri(database).c_str(), connection, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfs);
 }
 
-void share_companions_with_file_group(const std::string& database) {
+void share_companions_with_file_users(const std::string& database) {
     struct stat file {};
     if (::stat(database.c_str(), &file) != 0) {
         return;
     }
+    const std::optional<std::vector<AccessEntry>> file_list = access_list_of(database.c_str());
     for (const std::string& name : {database + "-wal", database + "-shm"}) {
-        struct stat companion {};
-        if (::lstat(name.c_str(), &companion) == 0 && S_ISREG(companion.st_mode) && companion.st_uid == ::geteuid() &&
-            companion.st_gid != file.st_gid) {
-            // Refused where this user is not of that group: the file then stays as SQLite made it.
-            (void)!::fchownat(AT_FDCWD, name.c_str(), static_cast<uid_t>(-1), file.st_gid, AT_SYMLINK_NOFOLLOW);
+        const int companion = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        struct stat made {};
+        if (companion < 0) {
+            continue;
         }
+        if (::fstat(companion, &made) == 0 && S_ISREG(made.st_mode) && made.st_uid == ::geteuid()) {
+            if (made.st_gid != file.st_gid) {
+                // Refused where this user is not of that group: the file then stays in the group SQLite gave it.
+                (void)!::fchown(companion, static_cast<uid_t>(-1), file.st_gid);
+            }
+            // SQLite gives it the file's permission bits alone, so that the users its access list names, and its
+            // owner where that is another user, could not write it.
+            if (file_list) {
+                set_access_list(companion, *file_list);
+            }
+            if (::fstat(companion, &made) == 0 && (made.st_uid != file.st_uid || made.st_gid != file.st_gid)) {
+                hand_over_access_list(("/proc/self/fd/" + std::to_string(companion)).c_str(), file, made.st_gid);
+            }
+        }
+        ::close(companion);
     }
 }
 

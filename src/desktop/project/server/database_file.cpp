@@ -336,7 +336,7 @@ sqlite3* connect(const QString& path, const std::string& name, int flags) {
 void DatabaseFile::open(const QString& path, int flags) {
     adopt(path, connect(path, qvx::os::sqlite_file_name(file_path(path)), flags));
     // The first read made the "-wal" and "-shm" where none lay beside the file.
-    qvx::os::share_companions_with_file_group(companions_base(path));
+    qvx::os::share_companions_with_file_users(companions_base(path));
 }
 
 bool DatabaseFile::open_through_companions(const QString& path, const std::string& name) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <qvx/project/com_db.h>
 #include <qvx/project/m_com.h>
+#include <qvx/os/access_list.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <test_child.h>
@@ -280,6 +281,33 @@ TEST_F(ProjectReaders, AReaderOpeningAgainAndAgainWhileItsOwnerWritesLeavesNothi
     EXPECT_EQ(qvx::testing::exit_code_of(reading, "the reader"), 0) << "110 and the reads that failed";
     EXPECT_EQ(readers_files().join("|").toStdString(), "");
     EXPECT_EQ(run("write"), 0) << "the owner's write after the reader has gone";
+}
+
+// The project's access list lets one other user write it, in no group of the owner's: each writes while the other
+// has it open, whichever of them made the "-wal" and "-shm".
+TEST_F(ProjectReaders, AUserAProjectsAccessListLetsWriteAndItsOwnerWriteItWhileTheOtherHasItOpen) {
+    using Entry = qvx::os::AccessEntry;
+    constexpr std::uint32_t no_id = 0xFFFFFFFF;
+    if (!qvx::os::set_access_list_of(QFile::encodeName(path).constData(),
+                                     {{Entry::owner, Entry::read | Entry::write, no_id},
+                                      {Entry::user, Entry::read | Entry::write, reader},
+                                      {Entry::owning_group, Entry::read, no_id},
+                                      {Entry::mask, Entry::read | Entry::write, no_id},
+                                      {Entry::others, Entry::read, no_id}})) {
+        GTEST_SKIP() << "the file system keeps no access lists";
+    }
+    for (const uid_t holder : {reader, owner}) {
+        SCOPED_TRACE(holder);
+        const uid_t writer = holder == owner ? reader : owner;
+        QFile::remove(control() + "/held");
+        QFile::remove(control() + "/release");
+        const pid_t holding = start("hold", holder);
+        ASSERT_TRUE(wait_for(control() + "/held"));
+        EXPECT_EQ(run("write", writer), 0) << "a write while the other holds the file";
+        tell(control() + "/release");
+        EXPECT_EQ(qvx::testing::exit_code_of(holding, "the holder"), 0);
+    }
+    EXPECT_EQ(run("write"), 0) << "the owner's write after both have gone";
 }
 
 // Both may write the project, which belongs to their group; the folder gives new files the group of their maker.

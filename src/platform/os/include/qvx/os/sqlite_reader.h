@@ -54,10 +54,12 @@ SqliteCompanions sqlite_companions(const std::string& database);
 /// this user's. The connection is set in `connection` also where the open fails, as `sqlite3_open_v2` does.
 int open_sqlite_through_companions(const std::string& database, sqlite3** connection);
 
-/// Gives the "-wal" and "-shm" beside `database` that this user owns the group of the database file, where they have
-/// another and this user belongs to it. SQLite gives them the file's rights but the group of the user who made them,
-/// so that colleagues who may write a file of their group could not write it while that user had it open.
-void share_companions_with_file_group(const std::string& database);
+/// Gives the "-wal" and "-shm" beside `database` that this user owns the group and access list of the database file,
+/// its owner keeping its access where that is another user. SQLite gives them the file's permission bits but the
+/// group of the user who made them and no access list, so that colleagues who may write a file of their group, users
+/// its list lets write it, and its owner could not write it while that user had it open. A group this user is not
+/// of, or a list the system refuses, is left as SQLite made it.
+void share_companions_with_file_users(const std::string& database);
 
 /// The largest file `sqlite_snapshot` reads: the copy is held in memory while it is read.
 inline constexpr std::uint64_t largest_sqlite_snapshot = std::uint64_t{1} << 30;
