@@ -22,6 +22,7 @@
 #include "qvx/qt/combo_box.h"
 #include "qvx/qt/printer.h"
 #include "qvx/report/writer.h"
+#include "report_window_harness.h"
 #include "sample_report.h"
 #include "test_host.h"
 #include "text_view_harness.h"
@@ -153,42 +154,9 @@ TEST_F(Search, SearchingAgainStepsThroughTheHits) {
     EXPECT_EQ(lines[2], lines[1] + 1);
 }
 
-/// A report window stores its view flags when it closes: the next tests get them back as they were.
-struct KeptViewFlags {
-    int flags = pgrInit.viewFlag();
-    ~KeptViewFlags() { pgrInit.setViewFlag(flags); }
-};
-
-/// The search report in a report window of a test host, its text shown first with the tree on it.
-struct SearchReportWindow {
-    /// Writes the report as `name` and opens it; false when it could not be written or shows no text view.
-    bool open(const char* name) {
-        const QString path = folder.filePath(name);
-        if (!writeSearchReport(path))
-            return false;
-        pgrInit.setViewFlag(ViewFlag::textFirst | ViewFlag::treeOnText);
-        host.emplace();
-        PgrWindow* opened = host->open(path);
-        if (!opened)
-            return false;
-        window = qobject_cast<PgrView*>(opened->getView());
-        host->show();
-        TextViewHarness::settle();
-        view = window ? qobject_cast<RpqView*>(window->currentTextView()) : nullptr;
-        return view != nullptr;
-    }
-
-    qvx::q::testkit::FreshProcess process;
-    QTemporaryDir folder;
-    const KeptViewFlags kept{};
-    std::optional<TestHost> host;
-    PgrView* window = nullptr;
-    RpqView* view = nullptr;
-};
-
 TEST(SearchCommands, TheToolBarHistorySearchesAgainAndTheDirectionIsShared) {
-    SearchReportWindow report;
-    ASSERT_TRUE(report.open("history.rpq"));
+    ShownReportWindow report;
+    ASSERT_TRUE(report.open("history.rpq", writeSearchReport));
     PgrView* window = report.window;
     RpqView* view = report.view;
     ASSERT_TRUE(PgrView::boxSuchen);
@@ -224,8 +192,8 @@ TEST(SearchCommands, TheToolBarHistorySearchesAgainAndTheDirectionIsShared) {
 }
 
 TEST(MessageSearch, ShowsHiddenErrorsOnlyWhenAskedAndCountsDeactivatedChapters) {
-    SearchReportWindow report;
-    ASSERT_TRUE(report.open("errors.rpq"));
+    ShownReportWindow report;
+    ASSERT_TRUE(report.open("errors.rpq", writeSearchReport));
     PgrView* window = report.window;
     RpqView* view = report.view;
 
