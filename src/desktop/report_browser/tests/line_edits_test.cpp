@@ -166,8 +166,8 @@ TEST_F(LineEdits, ACopyAcrossAnInsertedBreakHoldsAFormFeedOnlyAsPlainText) {
     cursorOn(1, "Block 0 line 2");
     ASSERT_TRUE(view->insertLine(true));
     view->selectAll();
-    const QString plain = view->selectedText(false);
-    const QString spreadsheet = view->selectedText(true);
+    const QString plain = view->selectedText(false).value_or(QString());
+    const QString spreadsheet = view->selectedText(true).value_or(QString());
     EXPECT_TRUE(plain.startsWith(QLatin1String("Block 0 line 0\nBlock 0 line 1\n"))) << plain.left(80).toStdString();
     EXPECT_TRUE(plain.contains(QLatin1String("\f\nBlock 0 line 2\n")));
     EXPECT_FALSE(spreadsheet.contains(QLatin1Char('\f')));
@@ -175,7 +175,7 @@ TEST_F(LineEdits, ACopyAcrossAnInsertedBreakHoldsAFormFeedOnlyAsPlainText) {
     EXPECT_TRUE(spreadsheet.contains(QLatin1String("Block\t0\tline\t2"))) << "every word counts once a number was seen";
 
     view->selectPage(1);
-    EXPECT_FALSE(view->selectedText(false).contains(QLatin1String("Block 0 line 2")));
+    EXPECT_FALSE(view->selectedText(false).value_or(QString()).contains(QLatin1String("Block 0 line 2")));
 }
 
 bool writeTableReport(const QString& path) {
@@ -209,14 +209,14 @@ TEST(ReadyMadeSelections, AColumnRunsToTheTableEndAndAModuleToTheNextOne) {
     const auto place = [](const TextPosition& at) { return std::tuple(at.page, at.line, at.column); };
     EXPECT_EQ(place(view.selectionStart()), std::tuple(1, row, 10)) << "from the start of the word under the cursor";
     EXPECT_EQ(place(view.selectionEnd()), std::tuple(1, end, 14)) << "to the line before the table's end";
-    EXPECT_EQ(view.selectedText(false), QStringLiteral("53.8\n84.5"));
+    EXPECT_EQ(view.selectedText(false).value_or(QString()), QStringLiteral("53.8\n84.5"));
 
     view.setCursor(1, row, 0, nullptr);
     view.selectSection(true);
     RpqNode* second = shown.document.rpqModel()->moduleList()[1];
     EXPECT_EQ(view.selectionStart().page, 1);
     EXPECT_EQ(view.selectionStart().line, 0);
-    const QString module = view.selectedText(false);
+    const QString module = view.selectedText(false).value_or(QString());
     EXPECT_TRUE(module.contains(QLatin1String("after the table"))) << module.toStdString();
     EXPECT_FALSE(module.contains(QLatin1String("second module"))) << "ends before the module at page "
                                                                   << second->startPage;

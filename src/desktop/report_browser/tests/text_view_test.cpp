@@ -589,7 +589,7 @@ TEST_F(TextView, ASelectionCopiedOrMarkedHoldsNoHalfOfACharacter) {
         QCoreApplication::sendEvent(view.viewport(), &move);
         QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, pointAt(to));
         ASSERT_EQ(view.selectionMode(), 3);
-        const QString copied = view.selectedText(false);
+        const QString copied = view.selectedText(false).value_or(QString());
         EXPECT_TRUE(holdsNoHalfCharacter(copied)) << copied.toStdString();
         RpqLine* source = view.itemAt({1, line, from, true}, nullptr, nullptr, nullptr);
         ASSERT_TRUE(source);

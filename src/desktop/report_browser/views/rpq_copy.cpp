@@ -24,8 +24,8 @@ constexpr int finished_selection = 3;
 
 int RpqView::pageLineCount() const { return print_ ? print_->linesPerPage(true) : 0; }
 
-QString RpqView::selectedText(bool spreadsheet) const {
-    if (selectionMode_ < selecting || !selectionStart_.valid || !selectionEnd_.valid) return QString();
+std::optional<QString> RpqView::selectedText(bool spreadsheet) const {
+    if (selectionMode_ < selecting || !selectionStart_.valid || !selectionEnd_.valid) return std::nullopt;
     const int width = print_ ? print_->columnsPerPage(true) : 80;
     const ColumnRange columns = copiedColumns(selectionStart_.column, selectionEnd_.column, width);
     QStringList lines;
@@ -48,10 +48,11 @@ QString RpqView::selectedText(bool spreadsheet) const {
             lines << (columns.whole ? text : rpqMidWhole(text, columns.first, columns.end));
         }
     }
+    if (lines.isEmpty()) return std::nullopt;
     if (spreadsheet) lines = spreadsheetLines(lines, qvx_qt_decimalPoint().at(0));
     QString text;
     for (const QString& line : lines) text += line + QLatin1Char('\n');
-    if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+    text.chop(1);
     return text;
 }
 

@@ -36,11 +36,11 @@ const ActivationRow activation_rows[] = {
 void PgrView::copySelection(bool spreadsheet) {
     RpqView* view = searchedView(true);
     if (!view) return;
-    const QString text = view->selectedText(spreadsheet);
-    if (text.isEmpty()) return;
+    const std::optional<QString> text = view->selectedText(spreadsheet);
+    if (!text) return;
     QClipboard* clipboard = QApplication::clipboard();
     clipboard->clear();
-    clipboard->setText(text);
+    clipboard->setText(*text);
 }
 
 void PgrView::slotEditCopy() {

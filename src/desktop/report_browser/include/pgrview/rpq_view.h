@@ -8,6 +8,7 @@
 #include <QRectF>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "pgrview/rpq_page.h"
@@ -92,9 +93,9 @@ class RpqView : public TextPageView {
     /// Removes every inserted line and shows every hidden line again.
     void undoAllModifications();
 
-    /// The selected text, laid out afresh, as plain lines or prepared for a spreadsheet; empty without a
-    /// selection.
-    QString selectedText(bool spreadsheet) const;
+    /// The selected text, laid out afresh, as plain lines or prepared for a spreadsheet: empty where its lines are;
+    /// nothing without a selection or where it takes no line (pictures only).
+    std::optional<QString> selectedText(bool spreadsheet) const;
     void selectAll();
     /// Selects page `page`, or the current page for 0.
     void selectPage(int page);
