@@ -20,8 +20,8 @@ const QString languageSection = QStringLiteral("Language");
 const QString librarySection = QStringLiteral("KoltDll");
 const QString missingValue = QStringLiteral("@");
 const QString emptySlot = QStringLiteral("-");
-/// The forms of a slot that holds no language: missing, empty and `emptySlot`.
-constexpr int freeSlotForms = 3;
+/// The forms of a slot that holds no language: missing, empty, `emptySlot` and one naming another folder.
+constexpr int freeSlotForms = 4;
 const QString currentLanguageKey = QStringLiteral("aktuelleSprache/currentLanguage");
 const QString currentFileKey = QStringLiteral("aktuelleSprachDatei/currentLanguageFile");
 
@@ -29,10 +29,6 @@ QString slotKey(int slot) {
     return QStringLiteral("Language%1").arg(slot);
 }
 
-/// Whether a slot's value holds no language.
-bool isFreeSlot(const std::optional<QString>& value) {
-    return !value || value->isEmpty() || *value == emptySlot;
-}
 
 /// The two fields of a value split at its first comma; without one, an empty first field.
 std::pair<QString, QString> fields(const QString& value) {
@@ -40,6 +36,24 @@ std::pair<QString, QString> fields(const QString& value) {
     if (comma < 0)
         return {QString(), value};
     return {value.left(comma), value.mid(comma + 1)};
+}
+
+/// Whether a slot's value gives a suffix with a folder part ("/" or "\\"), by which the language file "Kolt." and the
+/// suffix, which the module writes, would lie outside the settings folder: a project folder's module INI may be
+/// another user's. Such a slot holds no language.
+bool namesAnotherFolder(const QString& value) {
+    const QString suffix = fields(value).first;
+    return suffix.contains(QLatin1Char('/')) || suffix.contains(QLatin1Char('\\'));
+}
+
+/// The suffix and name of the language a slot's value holds; none where it names another folder.
+std::pair<QString, QString> languageOf(const QString& value) {
+    return namesAnotherFolder(value) ? std::pair<QString, QString>() : fields(value);
+}
+
+/// Whether a slot's value holds no language.
+bool isFreeSlot(const std::optional<QString>& value) {
+    return !value || value->isEmpty() || *value == emptySlot || namesAnotherFolder(*value);
 }
 
 QString fileName(const QString& path) {
@@ -154,7 +168,7 @@ QString CKoltDoc::ReadLanguageTable() {
     for (int slot = 0; slot < languageSlots; ++slot) {
         const QString value = readIniValue(languageSection, slotKey(slot), missingValue, ini);
         if (value != missingValue && !value.isEmpty() && value != emptySlot) {
-            std::tie(m_aLanguageSuffix[slot], m_aLanguageName[slot]) = fields(value);
+            std::tie(m_aLanguageSuffix[slot], m_aLanguageName[slot]) = languageOf(value);
         } else {
             m_aLanguageSuffix[slot].clear();
             m_aLanguageName[slot].clear();
@@ -198,7 +212,7 @@ IniClaim CKoltDoc::claimLanguageSlot(int slot, const QString& claim) {
     const auto entry = claimed == IniClaim::made ? std::optional<QString>(claim) : currentIniValue(languageSection, slotKey(slot), ini);
     const bool holdsLanguage = !isFreeSlot(entry);
     std::tie(m_aLanguageSuffix[slot], m_aLanguageName[slot]) =
-        holdsLanguage ? fields(*entry) : std::pair<QString, QString>();
+        holdsLanguage ? languageOf(*entry) : std::pair<QString, QString>();
     return claimed;
 }
 

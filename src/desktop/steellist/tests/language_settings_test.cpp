@@ -647,6 +647,27 @@ TEST_F(FreshProfile, LanguageTableMarksEmptySlotsOnce) {
     EXPECT_EQ(bytes.count("=-"), 9);
 }
 
+// A project folder's module INI may be another user's: a slot whose suffix holds a folder part would put its language
+// file, which the module writes, outside the folder ("Kolt." and "./../../victim.txt" through a folder "Kolt.."
+// made beside it). Such a slot is no language's: the file it names stays as it was, and the language is registered
+// anew.
+TEST_F(FreshProfile, ASlotNamingAFileInAnotherFolderTakesNoLanguage) {
+    QDir().mkpath(file("project/Kolt.."));
+    QVX_KoltGlobals::instance()->projectFolders = QStringList{file("project")};
+    writeFile(file("victim.txt"), "precious\n");
+    for (const char* suffix : {"./../../victim.txt", ".\\..\\..\\victim.txt"}) {
+        SCOPED_TRACE(suffix);
+        writeFile(file("project/KOLT.INI"), QByteArray("[Language]\r\naktuelleSprache/currentLanguage=english\r\n"
+                                                       "Language0=000,deutsch\r\nLanguage1=") +
+                                                suffix + ",english\r\n");
+        const auto document = start(QStringLiteral("english"));
+        EXPECT_EQ(QVX_KoltGlobals::instance()->moduleIni, file("project/KOLT.INI"));
+        EXPECT_EQ(fileBytes(file("victim.txt")), "precious\n");
+        EXPECT_EQ(document->m_aLanguageSuffix[1], "001");
+        EXPECT_EQ(document->m_strLanguageFile, file("project/Kolt.001"));
+    }
+}
+
 /// The English string table naming another language.
 QByteArray libraryNaming(const char* language) {
     QByteArray library = fileBytes(koltLibraryPath(koltOwnSlot));
