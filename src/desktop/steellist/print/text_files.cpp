@@ -13,13 +13,21 @@ namespace {
 constexpr int textFileWord = 235;
 constexpr int notFoundWord = 225;
 
+/// Whether `name`, taken in the data folder, climbs out of it: a ".." between its separators ("/" or "\\"). The
+/// language file naming it may be another user's, found beside a list, and the report shows what it prints.
+bool leavesTheDataFolder(QString name) {
+    return name.replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/')).contains(QStringLiteral(".."));
+}
+
 }  // namespace
 
 void CKoltDoc::PrintTextFile(bool graphic, const QString& name) {
     if (name.isEmpty() || name == QLatin1String("-"))
         return;
     const QString path = QVX_KoltGlobals::instance()->localDataFolder + name;
-    std::optional<kolt::LineReader> reader = kolt::LineReader::open(path);
+    std::optional<kolt::LineReader> reader;
+    if (!leavesTheDataFolder(name))
+        reader = kolt::LineReader::open(path);
     if (!reader) {
         kolt::fields::showMessage(textFileWord, QStringLiteral(": ") + path + QLatin1Char(' ') + koltString(notFoundWord));
         return;

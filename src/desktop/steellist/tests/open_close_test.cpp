@@ -139,6 +139,33 @@ TEST_F(OpeningSteelLists, APositionMarkLengthThatIsNoneOfAMarkFallsBackToItsDefa
     }
 }
 
+// A language file found beside a list may be another user's: a head text file it names past the data folder (".."
+// in the name) printed a file of this user's into the report beside the list, which others may read. Such a name is
+// told as not found and prints nothing; one in a folder below the data folder still prints.
+TEST_F(OpeningSteelLists, PrintsNoHeadTextFileNamedOutsideTheDataFolder) {
+    const QString path = list("h.klt", goodList);
+    ASSERT_TRUE(plugin->openFile(path));
+    ASSERT_TRUE(plugin->closeFile(path));
+    write("private.txt", QByteArray("\xFF\xFE", 2) + utf16le(QStringLiteral("SECRET of this user")));
+    QDir(folder.path()).mkpath("profile/heads");
+    write("profile/heads/head.txt", QByteArray("\xFF\xFE", 2) + utf16le(QStringLiteral("A head below")));
+    const struct {
+        const char* name;
+        const char* printed;
+        bool told;
+    } cases[] = {{"../private.txt", "SECRET", true}, {"heads/../../private.txt", "SECRET", true},
+                 {"..\\private.txt", "SECRET", true}, {"heads/head.txt", "A head below", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setLanguageFileKey("StahlListe/SteelList", "TXA", c.name);
+        dialogs.messages.clear();
+        ASSERT_TRUE(plugin->openFile(path));
+        ASSERT_TRUE(plugin->closeFile(path));
+        EXPECT_EQ(fileBytes(folder.filePath("h.rpq")).contains(c.printed), !c.told);
+        EXPECT_EQ(dialogs.messages.join('|').contains("not found"), c.told) << dialogs.messages.join('|').toStdString();
+    }
+}
+
 // A bending list's size factors "0,3" and "1,5" were read as 0 and 1 without a word, the first drawing its pictures
 // at no size. Such a factor is named and its default used; every other factor, below zero too, is taken in hundredths.
 TEST_F(OpeningSteelLists, ABendingListFactorThatIsNotWhollyANumberFallsBackToItsDefaultWithAMessage) {
