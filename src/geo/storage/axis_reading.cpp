@@ -516,6 +516,13 @@ bool second_form_point_in_axis(const q::Record& stored) {
     return record.size() != 0 && record.word(0) == kind::other_control_point;
 }
 
+bool control_point_in_axis(const q::Record& stored) {
+    q::Record buffer;
+    const q::RecordView record = converted(stored, buffer);
+    return record.size() != 0 &&
+           (record.word(0) == kind::control_point || record.word(0) == kind::other_control_point);
+}
+
 bool curve_point_record_in_axis(const q::Record& stored) {
     q::Record buffer;
     const q::RecordView record = converted(stored, buffer);

@@ -58,6 +58,9 @@ bool unread_in_axis(const q::Record& stored);
 /// Whether the stored record is a control point of the second form (also in its older kind), which `read_axis`
 /// counts as a point at the origin with weight 0 and reads nothing else of.
 bool second_form_point_in_axis(const q::Record& stored);
+/// Whether the stored record is a control point of either form (also in their older kinds), each of which
+/// `read_axis` counts as a column.
+bool control_point_in_axis(const q::Record& stored);
 /// Whether the stored record holds knots or a control point of either form (also in their older kinds).
 bool curve_point_record_in_axis(const q::Record& stored);
 

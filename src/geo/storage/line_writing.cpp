@@ -257,37 +257,58 @@ std::vector<Record> second_form_points(const std::vector<Record>& old) {
     return points;
 }
 
-/// Whether the last `count` of the control points written are all zero, as the reader leaves those of the second
-/// form: written back in their place, those records read as the points the item holds.
-bool ends_in_unread_points(const Line& end, std::size_t count) {
-    const int point_count = written_point_count(end);
-    if (count > static_cast<std::size_t>(point_count)) {
-        return false;
-    }
-    for (int column = point_count - static_cast<int>(count); column < point_count; ++column) {
+/// Where the item holds the stored points of the second form. The reader puts them after those of the first
+/// form, so they are the last columns of the stored count.
+struct SecondFormColumns {
+    std::vector<Record> stored;  ///< in the order the reader counted them
+    int first = 0;               ///< the column of the first of them
+
+    explicit SecondFormColumns(const std::vector<Record>& old)
+        : stored(second_form_points(old)),
+          first(static_cast<int>(std::count_if(old.begin(), old.end(), line_reading::control_point_in_axis)) -
+                static_cast<int>(stored.size())) {}
+
+    /// Whether `column` of the item is still the point at the origin with weight 0 read for one of them.
+    bool held_as_read(const Line& end, int column) const {
+        if (column < first || column >= first + static_cast<int>(stored.size())) {
+            return false;
+        }
         for (int row = 0; row < end.cpt_rows; ++row) {
             if (end.cpt_at(row, column) != 0) {
                 return false;
             }
         }
+        return true;
     }
-    return true;
-}
+};
 
-/// A NURBS line's spans, knots and control points; the last of the points are the stored points of the second
-/// form in `second_form`, where the item holds them as read.
-void append_nurbs(std::vector<Record>& records, const Line& end, const std::vector<Record>& second_form) {
+/// A NURBS line's spans, knots and control points. The last of the points that the item still holds as read
+/// from stored points of the second form are written back as stored, in their place. False where a point so
+/// held comes before one of the item's own: as a point of the first form it would read back with weight 1, a
+/// real point at the origin moving the curve, and the stored point would be lost.
+bool append_nurbs(std::vector<Record>& records, const Line& end, const SecondFormColumns& second_form) {
     for (const LineSegment& segment : end.geo) {
         // The spans carry the line's type, which tells the reader the rows of the control points.
         records.push_back(single_segment_of(segment, end.type, records::axis_header_words));
     }
     const int point_count = written_point_count(end);
-    append_knots(records, end, point_count);
-    const bool keeps_second_form = ends_in_unread_points(end, second_form.size());
-    append_control_points(records, end, point_count - (keeps_second_form ? static_cast<int>(second_form.size()) : 0));
-    if (keeps_second_form) {
-        records.insert(records.end(), second_form.begin(), second_form.end());
+    int kept_from = point_count;
+    while (kept_from > 0 && second_form.held_as_read(end, kept_from - 1)) {
+        --kept_from;
     }
+    if (written_rows(end) > 3) {
+        for (int column = 0; column < kept_from; ++column) {
+            if (second_form.held_as_read(end, column)) {
+                return false;
+            }
+        }
+    }
+    append_knots(records, end, point_count);
+    append_control_points(records, end, kept_from);
+    for (int column = kept_from; column < point_count; ++column) {
+        records.push_back(second_form.stored[static_cast<std::size_t>(column - second_form.first)]);
+    }
+    return true;
 }
 
 /// The new records of axis key `key`: `header_item` gives the header, `end` the geometry.
@@ -306,7 +327,9 @@ std::optional<std::vector<Record>> axis_records(const q::Database& database, q::
     records.push_back(header_of(header_item, records::axis_header_words, true));
     const bool nurbs = is_nurbs_type(end.type);
     if (nurbs) {
-        append_nurbs(records, end, second_form_points(*old));
+        if (!append_nurbs(records, end, SecondFormColumns(*old))) {
+            return std::nullopt;
+        }
     } else if (end.type >= line_type::straight) {
         append_segments(records, end);
     }

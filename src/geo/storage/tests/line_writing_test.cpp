@@ -412,12 +412,14 @@ TEST_F(LineWriting, AnAxisSavedOverItsFileKeepsTheRecordsOfKindsItsReadingDoesNo
             ASSERT_EQ(QDB_GEO_WRITE_GLN(*QDB_GEO_GET_GLN(slot, key.high, key.low)), GeoStatus::ok);
         }
         if (save == 0) {
-            // Where the item's last point is no longer the one read, the item's points are written instead.
+            // Where the item's last points are no longer those read, the item's points are written instead.
             const LineHandle moved = QDB_GEO_GET_GLN(slot, 3, 1000043);
             ASSERT_TRUE(moved);
             ASSERT_EQ(moved->cpt_columns(), 5);
-            moved->cpt_at(0, 4) = 1;
-            moved->cpt_at(3, 4) = 1;
+            for (const int column : {3, 4}) {
+                moved->cpt_at(0, column) = 1;
+                moved->cpt_at(3, column) = 1;
+            }
             ASSERT_EQ(QDB_GEO_WRITE_GLN(*moved), GeoStatus::ok);
         }
         ASSERT_TRUE(q::databases().close(slot));
@@ -455,6 +457,79 @@ TEST_F(LineWriting, AnAxisSavedOverItsFileKeepsTheRecordsOfKindsItsReadingDoesNo
     const std::vector<double> points(curve->cpt.begin(), curve->cpt.end());
     EXPECT_THAT(points, ElementsAreArray<double>({0, 0, 0, 1, 10, 10, 0, 2, 10, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
     q::databases().close(slot);
+}
+
+TEST_F(LineWriting, AnAxisKeepsThePointsOfTheSecondFormItStillHoldsAsReadWhereItsOtherPointsChange) {
+    // The points of the second form are read as points at the origin with weight 0, and come last. Written as
+    // points of the first form they read back with weight 1: a real point at the origin, which moves the curve.
+    std::vector<q::Record> second_form;
+    for (const double x : {7.0, 8.0, 9.0}) {
+        q::Record point = control_point(3, {x, 7, 7});
+        point[0] = kind::other_control_point;
+        second_form.push_back(point);
+    }
+    const auto stored_with = [&](int type, std::size_t second_form_count) {
+        LineSegment span = segment({0, 0, 0}, {10, 0, 0}, 0, 10, 2);
+        span.type = type;
+        std::vector<q::Record> stored = {header({0, 0, 1}, {}, {}, "", 23),
+                                         single_segment(span, records::axis_header_words),
+                                         knots(2, {0, 0, 0.3, 0.6, 1, 1}), control_point(1, {0, 0, 0})};
+        stored.insert(stored.end(), second_form.begin(), second_form.begin() + second_form_count);
+        for (std::size_t first_form = 1; first_form < 5 - second_form_count; ++first_form) {
+            stored.push_back(control_point(2, {5.0 * first_form, 5, 0}));
+        }
+        return stored;
+    };
+    struct Case {
+        const char* what;
+        int type;
+        std::size_t second_form_count;     ///< the last points of five
+        std::vector<int> edited;           ///< columns given the point (1, 2, 3) with weight 1
+        GeoStatus answer;
+        std::size_t second_form_kept;      ///< the last of the stored ones, in their place
+    };
+    const Case cases[] = {
+        {"the first of three edited", line_type::rational_nurbs, 3, {2}, GeoStatus::ok, 2},
+        {"the first two of three edited", line_type::rational_nurbs, 3, {2, 3}, GeoStatus::ok, 1},
+        {"the middle of three edited", line_type::rational_nurbs, 3, {3}, GeoStatus::failed, 0},
+        {"the last of two edited", line_type::rational_nurbs, 2, {4}, GeoStatus::failed, 0},
+        {"the last of three edited", line_type::rational_nurbs, 3, {4}, GeoStatus::failed, 0},
+        {"both of two given", line_type::rational_nurbs, 2, {3, 4}, GeoStatus::ok, 0},
+        {"a point before them edited", line_type::rational_nurbs, 2, {1}, GeoStatus::ok, 2},
+        // Without weights a point at the origin reads back as it is.
+        {"the last of two edited, unweighted", line_type::nurbs, 2, {4}, GeoStatus::ok, 0},
+    };
+    int number = 1000070;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        const q::Key key{3, ++number};
+        const std::vector<q::Record> stored = stored_with(each.type, each.second_form_count);
+        put(key.high, key.low, stored);
+        const LineHandle read = QDB_GEO_GET_GLN(0, key.high, key.low);
+        ASSERT_TRUE(read);
+        ASSERT_EQ(read->cpt_columns(), 5);
+        for (const int column : each.edited) {
+            for (int row = 0; row < read->cpt_rows; ++row) {
+                read->cpt_at(row, column) = row == 3 ? 1 : row + 1;
+            }
+        }
+        const std::vector<double> edited = read->cpt;
+        ASSERT_EQ(QDB_GEO_WRITE_GLN(*read), each.answer);
+        const std::vector<q::Record> written = work().records(key);
+        if (each.answer != GeoStatus::ok) {
+            EXPECT_EQ(written, stored) << "nothing written";
+            continue;
+        }
+        const std::vector<q::Record> kept(second_form.begin() + static_cast<std::ptrdiff_t>(each.second_form_count -
+                                                                                           each.second_form_kept),
+                                          second_form.begin() + static_cast<std::ptrdiff_t>(each.second_form_count));
+        EXPECT_EQ(count_of_kind(written, kind::other_control_point), static_cast<std::ptrdiff_t>(kept.size()));
+        EXPECT_TRUE(std::search(written.begin(), written.end(), kept.begin(), kept.end()) != written.end());
+        QDB_GEO_DATA_FREE(0);
+        const LineHandle back = QDB_GEO_GET_GLN(0, key.high, key.low);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->cpt, edited) << "read back with the points written";
+    }
 }
 
 /// What an axis read back holds of its geometry and tables.

@@ -25,7 +25,8 @@ namespace qvx::geo {
 ///
 /// `failed` when the chain end has no segments, geometry that is not finite, or a weighted control point that
 /// would not read back as it is (a weight below 1e-6 other than 0, or an unweighted value beyond the largest
-/// number), or a structural line whose own straight or stations on its axis, kept in single precision, lie
+/// number, or a point still held as read from a stored point of the second form, at the origin with weight 0,
+/// before one of the axis's own, which would read back with weight 1), or a structural line whose own straight or stations on its axis, kept in single precision, lie
 /// beyond the largest float, or a key numbered below 1, which no line is read under, or a structural line kept
 /// on an axis of its own numbered above 2146483647, the largest integer less 1000000, which leaves no number
 /// for the axis; nothing is written then. Also when the kind is neither 31 nor 3, or a key cannot be read or
