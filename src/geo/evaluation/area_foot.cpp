@@ -84,29 +84,79 @@ Outcome plane_foot(const Area& plane, const SolverLimits<2>& limits, Options opt
 /// it keeps to without reporting a cut step.
 constexpr double bound_share = 1e-9;
 
-/// Whether the point found at `x` is a foot: along each parameter that is free there, the offset of the point
-/// from the area has no part longer than `tol` along the area's tangent. A parameter is not free where the run
-/// held it, where it rests on a bound the run keeps to, or where its whole range moves the compared point by no
-/// more than `tol` (a direction a projection selector flattens). A run that stalls, as on an area continued
-/// past its edges, can stop where the point is no foot.
+/// Which parameters of the point found at `x` are free to move: not held by the run (`status`), not resting on
+/// a bound the run keeps to, and not one whose whole range moves the compared point by no more than `tol` (a
+/// direction a projection selector flattens).
+std::array<bool, 2> free_parameters(const SolverLimits<2>& limits, Options options, double tol,
+                                    const std::array<double, 2>& x, int status, const AreaPoint& at) {
+    const bool bounded = options.station_handling() == 0;
+    const Vec3 tangents[] = {at.du, at.dv};
+    std::array<bool, 2> free{};
+    for (int index = 0; index < 2; ++index) {
+        const double low = limits[2 * index];
+        const double high = limits[2 * index + 1];
+        const double margin = bound_share * (high - low);
+        const bool on_bound = bounded && (x[index] <= low + margin || x[index] >= high - margin);
+        const bool flattened = length(tangents[index]) * (high - low) <= tol;
+        const bool held = (status & solver_status::cut_at_bound(index)) != 0;
+        free[index] = !on_bound && !held && !flattened;
+    }
+    return free;
+}
+
+/// The Newton step of the squared distance over the free parameters, where the distance curves upward along
+/// them; empty where it does not.
+std::optional<std::array<double, 2>> newton_step(const std::array<bool, 2>& free,
+                                                 const QDB_GEO_GARLOT_SOLVER::Vector& gradient,
+                                                 const QDB_GEO_GARLOT_SOLVER::Matrix& hessian) {
+    if (free[0] && free[1]) {
+        const double determinant = hessian[0] * hessian[3] - hessian[1] * hessian[2];
+        if (!(hessian[0] > 0 && determinant > 0)) {
+            return std::nullopt;
+        }
+        return std::array<double, 2>{-(hessian[3] * gradient[0] - hessian[2] * gradient[1]) / determinant,
+                                     -(hessian[0] * gradient[1] - hessian[1] * gradient[0]) / determinant};
+    }
+    std::array<double, 2> step{};
+    for (int index = 0; index < 2; ++index) {
+        const double curvature = hessian[3 * index];
+        if (free[index]) {
+            if (!(curvature > 0)) {
+                return std::nullopt;
+            }
+            step[index] = -gradient[index] / curvature;
+        }
+    }
+    return step;
+}
+
+/// Whether the point found at `x` is a foot: the step to the nearest point along the free parameters moves the
+/// point on the area by no more than `tol`, or, where the distance does not curve upward there, the offset has
+/// no part longer than `tol` along a free tangent. The step, not the offset, measures a far point, whose offset
+/// turns with the tangent as fast as the distance is long, and one where a projection folds the area, whose
+/// tangent vanishes there. A run that stalls, as on an area continued past its edges, can stop where the point
+/// is no foot.
 bool perpendicular_at(const Area& end, const SolverLimits<2>& limits, Options options, const Vec3& point, double tol,
                       const std::array<double, 2>& x, int status) {
     AreaPoint at;
     if (is_failure(QDB_GEO_GAREA8(&end, options, x[0], x[1], AreaRequest::all(), at))) {
         return false;
     }
+    QDB_GEO_GARLOT_SOLVER objective(end, options, projected(point, options));
+    double value = 0;
+    QDB_GEO_GARLOT_SOLVER::Vector gradient{};
+    QDB_GEO_GARLOT_SOLVER::Matrix hessian{};
+    if (is_failure(objective.EVAL(x, value, gradient, hessian))) {
+        return false;
+    }
+    const std::array<bool, 2> free = free_parameters(limits, options, tol, x, status, at);
+    if (const auto step = newton_step(free, gradient, hessian)) {
+        return length((*step)[0] * at.du + (*step)[1] * at.dv) <= tol;
+    }
     const Vec3 offset = projected(point, options) - at.point;
-    const bool bounded = options.station_handling() == 0;
     const Vec3 tangents[] = {at.du, at.dv};
     for (int index = 0; index < 2; ++index) {
-        const double low = limits[2 * index];
-        const double high = limits[2 * index + 1];
-        const double margin = bound_share * (high - low);
-        const bool on_bound = bounded && (x[index] <= low + margin || x[index] >= high - margin);
-        const bool held = (status & solver_status::cut_at_bound(index)) != 0;
-        const double reach = length(tangents[index]);
-        const bool flattened = reach * (high - low) <= tol;
-        if (!on_bound && !held && !flattened && std::abs(dot(offset, tangents[index])) > tol * reach) {
+        if (free[index] && std::abs(dot(offset, tangents[index])) > tol * length(tangents[index])) {
             return false;
         }
     }

@@ -357,6 +357,44 @@ TEST_F(AreaFoot, AnswersAFootBeyondTheEdgesOfASaddleOnlyWhereItIsPerpendicularTo
     EXPECT_GT(answered, 400);
 }
 
+TEST_F(AreaFoot, AnswersTheFootOfAFarPointAndOfOneWhereAProjectionFoldsTheArea) {
+    // Far away the offset turns with the tangent as fast as the distance is long, and where a projection folds
+    // the area its tangent vanishes: good feet there were refused as not perpendicular.
+    add_arc(54, {5, 0, 0}, {-5, 0, 0}, {0, 0, 0}, {0, 0, 1});
+    auto sphere = add_area(1, AreaType::rotation, {0, 5 * pi, 0, 2 * pi});
+    sphere->definition[0] = 54;
+    sphere->parameters[11] = 1;
+    sphere->parameters[13] = 1;
+    EvenSpread spread(4242);
+    for (int sample = 0; sample < 60; ++sample) {
+        const Vec3 direction{spread(-1, 1), spread(-1, 1), spread(-1, 1)};
+        const double far = sample % 2 == 0 ? 1e3 : 1e5;
+        const Vec3 point = (far / length(direction)) * direction;
+        // Seen along x the sphere is a disc, folded along its rim: a point just outside the rim has its foot
+        // there.
+        const double rim = 5 + spread(0.005, 0.05);
+        const double angle = spread(0, 2 * pi);
+        const Vec3 beside_rim{spread(-4, 4), rim * std::cos(angle), rim * std::sin(angle)};
+        struct Case {
+            Options options;
+            Vec3 point;
+            double distance;  ///< to the sphere of radius 5 about the origin, or to its disc seen along x
+        };
+        for (const Case& test : {Case{Options(0), point, far - 5}, Case{Options(12), beside_rim, rim - 5}}) {
+            SCOPED_TRACE(testing::Message() << test.options.word() << ": " << test.point.x << " " << test.point.y
+                                            << " " << test.point.z);
+            double u = 0;
+            double v = 0;
+            double distance = 0;
+            const int code = QDB_GEO_GARLOT8(sphere.get(), test.options, test.point, u, v, &distance);
+            EXPECT_LT(code, 128);
+            if (code < 128) {
+                EXPECT_NEAR(distance, test.distance, 1e-6 * std::max(1.0, test.distance));
+            }
+        }
+    }
+}
+
 TEST_F(AreaFoot, AnswersEveryFootHeldOnTheRectangleOrInAProjectionThatFlattensAParameter) {
     // A foot that rests on a bound of the rectangle, where the offset leans outward, or whose parameter runs
     // along the axis a projection selector drops, is perpendicular wherever it is free to move.
