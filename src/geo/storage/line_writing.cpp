@@ -311,6 +311,14 @@ bool append_nurbs(std::vector<Record>& records, const Line& end, const SecondFor
     return true;
 }
 
+/// Whether `end`, a line of segments, still holds the curve its key's knots and control points read as: as many
+/// points as the key stores, one a segment, as the reader gives it. Once its segments or points are its own,
+/// those records would read back as a curve in their place.
+bool holds_stored_curve(const Line& end, const std::vector<Record>& old) {
+    const auto stored = std::count_if(old.begin(), old.end(), line_reading::control_point_in_axis);
+    return stored > 0 && end.nseg == stored && end.cpt_columns() == stored;
+}
+
 /// The new records of axis key `key`: `header_item` gives the header, `end` the geometry.
 std::optional<std::vector<Record>> axis_records(const q::Database& database, q::Key key, const Line& header_item,
                                                 const Line& end) {
@@ -336,14 +344,15 @@ std::optional<std::vector<Record>> axis_records(const q::Database& database, q::
     append_tables(records, end);
     // A record cut short was passed over when the axis was read, and one of a kind it does not know was left,
     // so no list of the item holds them: they stay as stored, and are passed over again when the axis is read
-    // back. So do the heads after the first, and the knots and control points of a line of segments, which
-    // writes none of its own: read back, the line has the same points.
+    // back. So do the heads after the first, and the knots and control points of a line of segments that still
+    // holds them as read, which writes none of its own: read back, the line has the same points.
     const Record* first_head = head != old->end() ? &*head : nullptr;
+    const bool keeps_curve = !nurbs && holds_stored_curve(end, *old);
     for (const Record& record : *old) {
         const bool later_head = &record != first_head && q::RecordView(record).word(0) == kind::head;
         if (kept_by_axis(record) || line_reading::passed_over_in_axis(record) ||
             line_reading::unread_in_axis(record) || later_head ||
-            (!nurbs && line_reading::curve_point_record_in_axis(record))) {
+            (keeps_curve && line_reading::curve_point_record_in_axis(record))) {
             records.push_back(record);
         }
     }

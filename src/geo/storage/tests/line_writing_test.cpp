@@ -532,6 +532,53 @@ TEST_F(LineWriting, AnAxisKeepsThePointsOfTheSecondFormItStillHoldsAsReadWhereIt
     }
 }
 
+TEST_F(LineWriting, ANurbsAxisMadeALineOfSegmentsReadsBackAsTheSegmentsWritten) {
+    // A line of segments kept the knots and control points its key held, and read back as the curve of those
+    // points: its number of segments, domain and points those of the NURBS line it had been.
+    LineSegment span = segment({0, 0, 0}, {10, 0, 0}, 0, 10, 2);
+    span.type = line_type::rational_nurbs;
+    q::Record second_form = control_point(3, {7, 7, 7});
+    second_form[0] = kind::other_control_point;
+    const std::vector<q::Record> stored = {header({0, 0, 1}, {}, {}, "", 23),
+                                           single_segment(span, records::axis_header_words),
+                                           knots(2, {0, 0, 0.3, 0.6, 1, 1}),
+                                           control_point(1, {0, 0, 0}),
+                                           control_point(2, {5, 5, 0}),
+                                           control_point(1, {10, 0, 0}),
+                                           second_form};
+    for (const bool points_cleared : {true, false}) {
+        SCOPED_TRACE(points_cleared ? "points cleared" : "points left");
+        put(3, 1000090, stored);
+        const LineHandle read = QDB_GEO_GET_GLN(0, 3, 1000090);
+        ASSERT_TRUE(read);
+        ASSERT_EQ(read->cpt_columns(), 4);
+        read->type = line_type::arcs;
+        read->geo = {segment({0, 0, 0}, {4, 0, 0}, 0, 4), segment({4, 0, 0}, {8, 3, 0}, 4, 9)};
+        read->nseg = 2;
+        read->smin = 0;
+        read->smax = 9;
+        if (points_cleared) {
+            read->knot.clear();
+            read->cpt.clear();
+            read->cpt_rows = 0;
+        }
+        ASSERT_EQ(QDB_GEO_WRITE_GLN(*read), GeoStatus::ok);
+        const std::vector<q::Record> written = work().records({3, 1000090});
+        for (const q::Word curve_kind : {kind::knots, kind::control_point, kind::other_control_point}) {
+            EXPECT_EQ(count_of_kind(written, curve_kind), 0) << "records of kind " << curve_kind;
+        }
+        QDB_GEO_DATA_FREE(0);
+        const LineHandle back = QDB_GEO_GET_GLN(0, 3, 1000090);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->nseg, 2);
+        EXPECT_EQ(back->geo.size(), 2u);
+        EXPECT_EQ(back->smax, 9);
+        EXPECT_TRUE(back->cpt.empty());
+        EXPECT_TRUE(back->knot.empty());
+        QDB_GEO_DATA_FREE(0);
+    }
+}
+
 /// What an axis read back holds of its geometry and tables.
 struct AxisReading {
     int type;

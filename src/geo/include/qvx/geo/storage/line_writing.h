@@ -17,7 +17,8 @@ namespace qvx::geo {
 /// An axis gets its kept head, a header with its plane code, normal and box, then its segments in double
 /// precision, or, for a NURBS line, its spans, knots and unweighted control points with their weights, and
 /// its alignment and vertical tables; then its kept secondary axes, variables and further records, its later
-/// heads and, for a line of segments, the knots and control points its key holds. The item's own secondary axes and variables are not written: an axis keeps those its key holds,
+/// heads and, for a line of segments that still holds the curve they read as, the knots and control points its
+/// key holds. The item's own secondary axes and variables are not written: an axis keeps those its key holds,
 /// and a structural line keeps only the letter it follows, in its reference. Each key is replaced whole. The slot's
 /// tables let go of the lines kept under each key written, and of those kept that refer to them, so that the next fetch
 /// reads what was written; the lines let go of live on, out of the tables, until the slot's items are released, as
