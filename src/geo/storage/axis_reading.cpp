@@ -497,6 +497,13 @@ q::RecordView converted(const q::Record& words, q::Record& buffer) {
     return q::RecordView(buffer);
 }
 
+/// Whether the stored record, in its present form, is of a kind from `low` to `high`.
+bool of_kinds_in_axis(const q::Record& stored, q::Word low, q::Word high) {
+    q::Record buffer;
+    const q::RecordView record = converted(stored, buffer);
+    return record.size() != 0 && record.word(0) >= low && record.word(0) <= high;
+}
+
 }  // namespace
 
 bool passed_over_in_axis(const q::Record& stored) {
@@ -511,22 +518,15 @@ bool unread_in_axis(const q::Record& stored) {
 }
 
 bool second_form_point_in_axis(const q::Record& stored) {
-    q::Record buffer;
-    const q::RecordView record = converted(stored, buffer);
-    return record.size() != 0 && record.word(0) == kind::other_control_point;
+    return of_kinds_in_axis(stored, kind::other_control_point, kind::other_control_point);
 }
 
 bool control_point_in_axis(const q::Record& stored) {
-    q::Record buffer;
-    const q::RecordView record = converted(stored, buffer);
-    return record.size() != 0 &&
-           (record.word(0) == kind::control_point || record.word(0) == kind::other_control_point);
+    return of_kinds_in_axis(stored, kind::control_point, kind::other_control_point);
 }
 
 bool curve_point_record_in_axis(const q::Record& stored) {
-    q::Record buffer;
-    const q::RecordView record = converted(stored, buffer);
-    return record.size() != 0 && record.word(0) >= kind::knots && record.word(0) <= kind::other_control_point;
+    return of_kinds_in_axis(stored, kind::knots, kind::other_control_point);
 }
 
 GeoStatus read_axis(Line& item, ReadChain& chain) {
