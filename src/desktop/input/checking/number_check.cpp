@@ -57,11 +57,10 @@ Parsed parse_decimal(const QString& t) {
     if (!ok || !std::isfinite(mantissa)) return {codes::not_number};
     const QString exponent_text = t.mid(e + 1);
     if (exponent_text.isEmpty()) return {codes::ok, mantissa};
+    // A sign alone is an exponent being typed ("1.5e-"); a sign behind its digits ("1e5-") makes no number.
+    if (exponent_text == "-" || exponent_text == "+") return {codes::ok, mantissa};
     const int exponent = exponent_text.toInt(&ok);
-    if (!ok) {
-        if (t.endsWith('-') || t.endsWith('+')) return {codes::ok, mantissa};
-        return {codes::exponent_not_integer};
-    }
+    if (!ok) return {codes::exponent_not_integer};
     if (exponent < smallest_exponent) return {codes::exponent_too_small};
     if (exponent > largest_exponent) return {codes::exponent_too_big};
     // Read whole, the number is the double nearest to it; the mantissa times a power of ten is rounded twice.

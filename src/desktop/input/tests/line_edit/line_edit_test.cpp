@@ -623,6 +623,32 @@ TEST(TypedLineEdit, ReadsSignedZeroAndRefusesFarExponents) {
     }
 }
 
+// A sign behind the digits of an exponent makes no number: the key is refused, so the field keeps the number before
+// it, and a paste of such a text leaves the field as it was. (A unit field reads a "-" behind a number as the unit
+// of plain numbers.)
+TEST(TypedLineEdit, RefusesASignBehindTheDigitsOfAnExponent) {
+    const StrLineEdit records[] = {record(-3, -1e9, 1e9), record(-10, -1e9, 1e9)};
+    const struct {
+        const char* typed;
+        const char* kept;
+        double value;  // the kept text, as Python's float() reads it
+    } cases[] = {{"1e5-", "1e5", 1e5}, {"1e5+", "1e5", 1e5}, {"2.5E-3-", "2.5E-3", 0.0025}, {"1e+-", "1e+", 1.0}};
+    for (const StrLineEdit& rec : records) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "kind " << rec.kind << ", " << c.typed);
+            Window w;
+            QVX_H_LineEdit* field = enterInField(w, rec, c.typed);
+            EXPECT_EQ(field->getErrorState(), 0);
+            EXPECT_DOUBLE_EQ(field->getVal(), c.value);
+            retype(field, "3");
+            QTest::keyClick(field, Qt::Key_Return);
+            paste(field, c.typed);
+            QTest::keyClick(field, Qt::Key_Return);
+            EXPECT_EQ(field->getVal(), 3.0);
+        }
+    }
+}
+
 // A field of a unit number that the unit tables do not have, in a gap of them or past their end, holds plain
 // numbers: it shows its value and takes what is typed, in every unit set.
 TEST(TypedLineEdit, AFieldOfAUnitNumberTheTablesLackTakesPlainNumbers) {
