@@ -85,13 +85,24 @@ std::optional<double> chord_miss(const LineView& line, Options options, const Ve
                     std::fabs(length(first.point - second.point) - chord));
 }
 
-/// One run of the chord's objective from `s1`, the second station from `s1 + chord`, its miss (`chord_miss`) left
-/// at 0 unless `with_miss`.
+/// The stations a run starts from: `s1` and min(`s1` + `chord`, end). A start at or beyond the end, or a chord's
+/// length or more before the lower bound, would start both stations at one bound, a chord of length 0 whose
+/// system is flat, so it is taken back into the domain first, as far before the end as the chord is long.
+std::array<double, 2> start_pair(const LineView& line, double s1, double chord, double low) {
+    const double end = line.given->smax;
+    if (chord > 0 && (s1 >= end || s1 + chord <= low)) {
+        s1 = std::clamp(s1, low, std::max(low, end - chord));
+    }
+    return {s1, std::min(s1 + chord, end)};
+}
+
+/// One run of the chord's objective from `s1`, the second station from `s1 + chord` (`start_pair`), its miss
+/// (`chord_miss`) left at 0 unless `with_miss`.
 std::optional<Placement> run_from(QDB_GEO_GAXPSEGMENT_SOLVER& objective, const LineView& line, Options options,
                                   const Vec3& plane_point, const Vec3& unit_normal, double chord, double fraction,
                                   double s1, const SolverLimits<2>& limits, double flat, bool with_miss) {
     Placement placement;
-    placement.stations = {s1, std::min(s1 + chord, line.given->smax)};
+    placement.stations = start_pair(line, s1, chord, limits[0]);
     placement.solved = QDB_GEOX_SOLVE<2>(objective, options.word(), placement.stations, limits, flat * flat);
     if (is_failure(placement.solved.status)) {
         return std::nullopt;

@@ -47,6 +47,25 @@ TEST_F(PointSegmentIntersection, PlacesTheChordPointInThePlane) {
     }
 }
 
+TEST_F(PointSegmentIntersection, PlacesTheChordFromAStartAtOrBeyondAnEnd) {
+    // A start at the end or beyond either end started both stations at one bound: a chord of length 0, answered
+    // as a flat system with both stations at 50 where the chord from 45 to 55 fits.
+    written_and_read(*axis({straight({0, 0, 0}, {100, 0, 0}, 0, 100)}, line_type::straight));
+    for (const int options : {0, static_cast<int>(Options::extend)}) {
+        for (const double start : {100.0, 150.0, 1e300, -50.0, -1e300}) {
+            SCOPED_TRACE(testing::Message() << start << " options " << options);
+            double s1 = start;
+            double s2 = 0;
+            const int code =
+                QDB_GEO_GAXPSEGMENT8(descriptor, Options(options), {50, 0, 0}, {1, 0, 0}, 10, 0.5, s1, s2);
+            EXPECT_LT(code, 128);
+            EXPECT_EQ(code & 1, 0);
+            EXPECT_NEAR(s1, 45, 1e-6);
+            EXPECT_NEAR(s2, 55, 1e-6);
+        }
+    }
+}
+
 TEST_F(PointSegmentIntersection, PlacesALongChordAsAShortOne) {
     // A straight along x from -3 k to 3 k, and chords of a few k: the squared length residual's slopes grew with
     // the chord and drowned the offset's, so that from a chord of some twenty million units the placement

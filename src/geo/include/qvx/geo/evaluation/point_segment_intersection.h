@@ -41,7 +41,9 @@ class QDB_GEO_GAXPSEGMENT_SOLVER : public QDB_GEOX_SOLVER<2> {
 /// `plane_point` with normal `normal`, on the line a descriptor names (on the item's own axis; a fourth
 /// entry is not read). Only the normal's direction counts: a normal of any length places the chord alike (a
 /// zero normal, which has none, leaves the chord anywhere on the line). `s1` is the start of the first
-/// station; the second starts at min(s1 + chord, end). Both stay in the given item's domain, or within
+/// station; the second starts at min(s1 + chord, end). A start at or beyond the end, or a chord's length before
+/// the lower bound, is first taken to the chord's length before the end, or to the lower bound, so that the
+/// run does not start from a chord of length 0. Both stay in the given item's domain, or within
 /// `chord` beyond it when a station-handling bit is set.
 /// Where no chord fits the stations end at the best pair found. On a secondary axis that may turn back at a cusp
 /// (offset times curvature reaching 1), where the axis creeps about a cusp and the objective's slopes vanish with its
