@@ -21,9 +21,6 @@ namespace {
 
 namespace kind = records::line_record;
 
-/// No curve of an axis has a higher degree; a larger degree word is damage.
-constexpr int largest_degree = 64;
-
 /// Starting values of the box of an axis: a box still this large holds no point.
 constexpr double unbounded = 1.0e20;
 
@@ -338,15 +335,6 @@ void widen_by_secondary_axes(const Line& item, Bounds& bounds) {
     }
 }
 
-/// Whether the curve's stored knots (degree + point_count - 1 of them, sorted) span a domain of some length:
-/// from the knot at the degree to the one at the point count, counted from 1.
-bool has_domain(const std::vector<double>& knots, int degree, int point_count) {
-    if (degree < 1) {
-        return true;
-    }
-    return knots[static_cast<std::size_t>(degree - 1)] < knots[static_cast<std::size_t>(point_count - 1)];
-}
-
 bool has_finite_offsets(const SecondaryAxis& axis) {
     return std::isfinite(axis.dy) && std::isfinite(axis.dz);
 }
@@ -381,15 +369,10 @@ GeoStatus set_lists(Line& item, Gathered& gathered) {
     }
     if (point_count > 0) {
         // An axis of one control point is that point, whatever its degree and knots.
-        const bool curve = point_count > 1;
-        if (gathered.degree > point_count || (curve && gathered.degree == point_count)) {
-            return GeoStatus::failed;
-        }
         const auto knot_count =
             std::max<std::size_t>(gathered.knots.size(), static_cast<std::size_t>(gathered.degree + point_count - 1));
         gathered.knots.resize(knot_count, 0.0);
-        if (!all_finite(gathered.knots) || !std::ranges::is_sorted(gathered.knots) ||
-            (curve && !has_domain(gathered.knots, gathered.degree, point_count))) {
+        if (!sound_knots(gathered.knots, gathered.degree, point_count)) {
             return GeoStatus::failed;
         }
         item.nseg = point_count;

@@ -191,6 +191,19 @@ bool sound_segments(const std::vector<LineSegment>& segments) {
     return start - end <= equal_values && std::ranges::all_of(segments, within);
 }
 
+bool sound_knots(std::span<const double> knots, int degree, int point_count) {
+    const bool curve = point_count > 1;
+    if (degree > largest_degree || degree > point_count || (curve && degree == point_count)) {
+        return false;
+    }
+    if (!all_finite(knots) || !std::ranges::is_sorted(knots)) {
+        return false;
+    }
+    // The domain runs from the knot at the degree to the one at the point count, counted from 1.
+    return !curve || degree < 1 ||
+           knots[static_cast<std::size_t>(degree - 1)] < knots[static_cast<std::size_t>(point_count - 1)];
+}
+
 LineSegment segment_of(const records::SegmentRecord& record) {
     auto vector = [](const float(&values)[3]) { return convert<double>(load3(values)); };
     LineSegment segment;

@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "qvx/geo/storage/geometry_store.h"
@@ -109,6 +110,14 @@ bool sound_segment(const LineSegment& segment);
 /// again from the first station, as the pieces of an axis built piece by piece are stored until its gaps are
 /// closed, and segments that leave gaps or overlap, are kept as they stand.
 bool sound_segments(const std::vector<LineSegment>& segments);
+
+/// No curve of an axis has a higher degree; a larger degree word is damage.
+inline constexpr int largest_degree = 64;
+
+/// Whether a NURBS curve of `point_count` control points and `degree` can be evaluated from `knots`, its
+/// degree + point_count - 1 knots: a degree up to `largest_degree` and below the number of points (one control
+/// point is that point, of degree 1 or below), knots finite and in order, spanning a domain of some length.
+bool sound_knots(std::span<const double> knots, int degree, int point_count);
 
 /// The most a transition element may turn (radians): the integration is quick and accurate to about this,
 /// while the transitions of an alignment turn by less than one turn.

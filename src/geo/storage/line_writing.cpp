@@ -6,6 +6,7 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,28 @@ bool control_points_read_back(const Line& end) {
         }
     }
     return true;
+}
+
+/// Whether a NURBS line's knots and degree read back as the same curve: the degree + points - 1 knots it writes
+/// are there and sound (`line_reading::sound_knots`), and a curve's degree is 1 or more, as readers take a lower
+/// one for 1.
+bool knots_read_back(const Line& end) {
+    const int point_count = written_point_count(end);
+    if (!is_nurbs_type(end.type)) {
+        return true;
+    }
+    const int knot_count = point_count + end.degree - 1;
+    if (point_count > 1 && end.degree < 1) {
+        return false;
+    }
+    if (knot_count <= 0) {
+        return true;
+    }
+    if (end.knot.size() < static_cast<std::size_t>(knot_count)) {
+        return false;
+    }
+    return line_reading::sound_knots(std::span(end.knot).first(static_cast<std::size_t>(knot_count)), end.degree,
+                                     point_count);
 }
 
 void append_control_points(std::vector<Record>& records, const Line& end, int point_count) {
@@ -459,10 +482,11 @@ bool stores_axis_as_it_is(int slot, const Line& end) {
 GeoStatus QDB_GEO_WRITE_GLN(const Line& item) {
     const Line& end = chain_end(item);
     // Geometry that is not finite would be stored as if it were a line (a transform by NaN, a caller's edit),
-    // and control points that do not read back as they are, or a structural line's values beyond its
+    // control points or knots that do not read back as they are, or a structural line's values beyond its
     // single-precision records, would be read as another line.
     if (end.geo.empty() || (item.kind != line_kind::structural && item.kind != line_kind::axis) ||
-        !has_finite_geometry(end) || !control_points_read_back(end) || !structural_records_fit(item, end)) {
+        !has_finite_geometry(end) || !control_points_read_back(end) || !knots_read_back(end) ||
+        !structural_records_fit(item, end)) {
         return GeoStatus::failed;
     }
     // No line is read under a number below 1: one written there would be answered written and never found.

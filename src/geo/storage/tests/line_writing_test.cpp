@@ -762,6 +762,45 @@ TEST_F(LineWriting, SplitsLongKnotVectors) {
     EXPECT_EQ(written[3][1], 3);
 }
 
+TEST_F(LineWriting, RefusesANurbsAxisWhoseKnotsOrDegreeDoNotReadBack) {
+    // Too few knots for the points, or a degree below 1 or not below the points, were written and answered as
+    // written over the axis stored, which then could no longer be read.
+    const struct {
+        int knots;
+        int degree;
+        bool written;
+    } cases[] = {{14, 3, true}, {20, 3, true}, {10, 3, false}, {0, 3, false},
+                 {14, 0, false}, {14, -2, false}, {30, 12, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.knots << " knots, degree " << c.degree);
+        geometry_store().reset();
+        LineSegment span = segment({0, 0, 0}, {1, 0, 0}, 0, 1);
+        span.type = line_type::nurbs;
+        LineHandle stored = new_line(0, 3, 1000041, line_type::straight, {segment({0, 0, 0}, {5, 0, 0}, 0, 5)});
+        ASSERT_EQ(QDB_GEO_WRITE_GLN(*stored), GeoStatus::ok);
+        const auto before = work().records({3, 1000041});
+        LineHandle nurbs = new_line(0, 3, 1000041, line_type::nurbs, {span});
+        nurbs->degree = c.degree;
+        nurbs->nseg = 12;
+        nurbs->cpt_rows = 3;
+        nurbs->cpt.assign(3 * 12, 0.0);
+        for (int point = 0; point < 12; ++point) {
+            nurbs->cpt[3 * static_cast<std::size_t>(point)] = point;
+        }
+        for (int knot = 0; knot < c.knots; ++knot) {
+            nurbs->knot.push_back(knot);
+        }
+        EXPECT_EQ(QDB_GEO_WRITE_GLN(*nurbs), c.written ? GeoStatus::ok : GeoStatus::failed);
+        if (c.written) {
+            const LineHandle read = QDB_GEO_GET_GLN(0, 3, 1000041, 0);
+            ASSERT_TRUE(read);
+            EXPECT_EQ(read->degree, c.degree);
+        } else {
+            EXPECT_EQ(work().records({3, 1000041}), before);
+        }
+    }
+}
+
 TEST_F(LineWriting, FailsWithoutTouchingTheKeys) {
     put(31, 5, {head(1, 2)});
     const LineHandle line = new_line(0, 31, 5, line_type::arcs, half_circle());
