@@ -25,6 +25,9 @@ constexpr double flat_relative = 1e-8;
 /// Starts spread over the domain for further runs where the first settled off a chord beside a cusp.
 constexpr int further_starts = 16;
 
+/// Newton steps on the two residuals at most after a run that ended off the chord.
+constexpr int most_polishing_steps = 8;
+
 /// The weight of the offset residual beside the squared length's: twice the chord's length, from a chord of half
 /// a unit up, where the offset's slopes are the smaller.
 double offset_weight(double chord) {
@@ -115,6 +118,46 @@ std::optional<Placement> run_from(QDB_GEO_GAXPSEGMENT_SOLVER& objective, const L
     return placement;
 }
 
+/// Newton steps on the square system of the two residuals (the chord point's offset along `unit_normal`, the
+/// squared length's error) from the stations `placement` reached, each taken while it stays within `limits` and
+/// lowers the miss. The solver stops where the gradient of the summed squares is small, which where the plane
+/// meets the line at a grazing angle it is while the chord point still lies off the plane.
+void polish(const LineView& line, Options options, const Vec3& plane_point, const Vec3& unit_normal, double chord,
+            double fraction, const SolverLimits<2>& limits, Placement& placement) {
+    const double e = fraction;
+    for (int step = 0; step < most_polishing_steps; ++step) {
+        const std::array<double, 2>& x = placement.stations;
+        const search::Derivatives first = search::derivatives_along_axis(line, options, x[0]);
+        const search::Derivatives second = search::derivatives_along_axis(line, options, x[1]);
+        if (is_failure(first.code) || is_failure(second.code)) {
+            return;
+        }
+        const Vec3 spanned = first.point - second.point;
+        const double r1 = dot((1 - e) * first.point + e * second.point - plane_point, unit_normal);
+        const double r2 = dot(spanned, spanned) - chord * chord;
+        const double a = (1 - e) * dot(first.first, unit_normal);
+        const double b = e * dot(second.first, unit_normal);
+        const double c = 2 * dot(spanned, first.first);
+        const double d = -2 * dot(spanned, second.first);
+        const double determinant = a * d - b * c;
+        if (determinant == 0 || !std::isfinite(determinant)) {
+            return;
+        }
+        const std::array<double, 2> next = {x[0] - (d * r1 - b * r2) / determinant,
+                                            x[1] - (a * r2 - c * r1) / determinant};
+        if (!(next[0] >= limits[0] && next[0] <= limits[1] && next[1] >= limits[2] && next[1] <= limits[3])) {
+            return;
+        }
+        const std::optional<double> miss =
+            chord_miss(line, options, plane_point, unit_normal, chord, fraction, next);
+        if (!miss || !(*miss < placement.miss)) {
+            return;
+        }
+        placement.stations = next;
+        placement.miss = *miss;
+    }
+}
+
 /// Where the run from the caller's start settled off any chord on a secondary axis that creeps about a cusp (the
 /// objective's slopes vanish with the axis's pace there), the placement within the length tolerance whose first
 /// station lies nearest the caller's start among runs from `further_starts` stations over the domain.
@@ -157,12 +200,16 @@ int place_chord(const LineView& line, Options options, const Vec3& plane_point, 
     // The system's determinant grows with the offset's weight; the flatness bit keeps its measure.
     const double flat = (end - start) * flat_relative * offset_weight(chord);
     const SolverLimits<2> limits{low, high, low, high};
-    // Only beside a cusp is the run's miss looked at: elsewhere its answer stands as the solver gives it.
     const bool beside_cusps = follows_axis_with_cusps(line);
     std::optional<Placement> placed =
-        run_from(objective, line, options, plane_point, unit_normal, chord, fraction, s1, limits, flat, beside_cusps);
+        run_from(objective, line, options, plane_point, unit_normal, chord, fraction, s1, limits, flat, true);
     if (!placed) {
         return eval_code::failed;
+    }
+    // A run that ended off the chord by more than the length tolerance, held at no bound, is finished by
+    // Newton steps on the residuals themselves.
+    if (placed->miss > QDB_GEOX_GET_DLTOL() && (placed->solved.status & (solver_status::cut_at_bound(0) | solver_status::cut_at_bound(1))) == 0) {
+        polish(line, options, plane_point, unit_normal, chord, fraction, limits, *placed);
     }
     if (beside_cusps && placed->miss > QDB_GEOX_GET_DLTOL()) {
         if (const std::optional<Placement> further = placement_beside_cusp(

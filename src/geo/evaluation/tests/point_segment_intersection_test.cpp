@@ -113,6 +113,42 @@ TEST_F(PointSegmentIntersection, ConvergesOnAnArcFromEveryStart) {
     }
 }
 
+TEST_F(PointSegmentIntersection, PlacesTheChordInAPlaneMeetingTheLineAtAGrazingAngle) {
+    // Planes nearly holding the half circle of radius 10 about the origin, each through the point of a chord that
+    // exists: the solver stopped where the slope of the chord point's offset is small, answered 0 with the point
+    // up to 6.5e-4 off the plane, beyond the length tolerance of 1e-4.
+    written_and_read(*axis({testing_lines::arc(10, 0, pi, 0)}, line_type::arcs));
+    const struct {
+        double chord;
+        double fraction;
+        Vec3 plane_point;
+        Vec3 normal;
+        double start;
+    } cases[] = {
+        {0x1.ed092c6821652p-2, 0x1.d4d6cc8764501p-1, {-0x1.81fb8cb80124p+2, 0x1.fe6f6b1e74134p+2, 0},
+         {0x1.721402156d737p-4, -0x1.e00eb8df3cb45p-4, -0x1.fa5cd91253864p-1}, 0x1.ac867610a00fap+4},
+        {0x1.249f0b64089d2p-2, 0x1.f15629cee8bcep-6, {-0x1.8ac8abc64e096p+2, 0x1.f7b8d4c9de95dp+2, 0},
+         {-0x1.771ffe3fd7539p-3, 0x1.e83d57a48c631p-3, 0x1.e8505b4a5d541p-1}, 0x1.bf151a28d68cdp+4},
+        {0x1.4db78653b91b8p+1, 0x1.3c82a2e3642a3p-2, {0x1.0164128a7ebd4p+2, 0x1.226eb9cc29fa1p+3, 0},
+         {0x1.321d1329a7432p-9, 0x1.2441e3f070c35p-8, 0x1.fffe56d68d401p-1}, 0x1.2718065bcef96p+1},
+    };
+    const auto on_arc = [](double station) {
+        return Vec3{10 * std::cos(station / 10), 10 * std::sin(station / 10), 0};
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "chord " << c.chord << " at " << c.fraction);
+        double s1 = c.start;
+        double s2 = 0;
+        EXPECT_EQ(QDB_GEO_GAXPSEGMENT8(descriptor, Options(), c.plane_point, 3.0 * c.normal, c.chord, c.fraction, s1,
+                                       s2),
+                  0);
+        const Vec3 first = on_arc(s1);
+        const Vec3 second = on_arc(s2);
+        EXPECT_LT(std::fabs(dot((1 - c.fraction) * first + c.fraction * second - c.plane_point, c.normal)), 1e-5);
+        EXPECT_NEAR(length(first - second), c.chord, 1e-5);
+    }
+}
+
 TEST_F(PointSegmentIntersection, PlacesTheChordInThePlaneWhateverTheLengthOfTheNormal) {
     // The offset from the plane was weighed times the length of the normal: along one of length 1e-5 the
     // chord of the right length placed anywhere passed, answered 0 at stations 4.97 and 10.03, and one of

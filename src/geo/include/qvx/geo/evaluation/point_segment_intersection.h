@@ -45,7 +45,9 @@ class QDB_GEO_GAXPSEGMENT_SOLVER : public QDB_GEOX_SOLVER<2> {
 /// the lower bound, is first taken to the chord's length before the end, or to the lower bound, so that the
 /// run does not start from a chord of length 0. Both stay in the given item's domain, or within
 /// `chord` beyond it when a station-handling bit is set.
-/// Where no chord fits the stations end at the best pair found. On a secondary axis that may turn back at a cusp
+/// Where no chord fits the stations end at the best pair found. A run held at no bound that ends off the plane or
+/// the chord's length by more than the length tolerance (as where the plane meets the line at a grazing angle) is
+/// finished by Newton steps on the two conditions, each kept while it comes closer within the bounds. On a secondary axis that may turn back at a cusp
 /// (offset times curvature reaching 1), where the axis creeps about a cusp and the objective's slopes vanish with its
 /// pace, a run that ends off the plane or the chord's length by more than the length tolerance is followed by runs from
 /// 16 stations spread over the domain, and the placement within the tolerance whose first station lies nearest `s1` is
