@@ -25,8 +25,10 @@ constexpr double flat_relative = 1e-8;
 /// Starts spread over the domain for further runs where the first settled off a chord beside a cusp.
 constexpr int further_starts = 16;
 
-/// Newton steps on the two residuals at most after a run that ended off the chord.
-constexpr int most_polishing_steps = 8;
+/// Newton steps on the two residuals at most after a run that ended off the chord, and the least share of a step
+/// tried where the whole one leaves the bounds or comes no closer.
+constexpr int most_polishing_steps = 30;
+constexpr double least_step_share = 1.0 / 64;
 
 /// The weight of the offset residual beside the squared length's: twice the chord's length, from a chord of half
 /// a unit up, where the offset's slopes are the smaller.
@@ -118,9 +120,30 @@ std::optional<Placement> run_from(QDB_GEO_GAXPSEGMENT_SOLVER& objective, const L
     return placement;
 }
 
+/// Moves `placement` along `step`, or the first of its halvings (down to `least_step_share`) that stays within
+/// `limits` and lowers the miss; whether one did.
+bool step_closer(const LineView& line, Options options, const Vec3& plane_point, const Vec3& unit_normal,
+                 double chord, double fraction, const SolverLimits<2>& limits, const std::array<double, 2>& step,
+                 Placement& placement) {
+    for (double share = 1; share >= least_step_share; share /= 2) {
+        const std::array<double, 2> next = {placement.stations[0] + share * step[0],
+                                            placement.stations[1] + share * step[1]};
+        if (!(next[0] >= limits[0] && next[0] <= limits[1] && next[1] >= limits[2] && next[1] <= limits[3])) {
+            continue;
+        }
+        const std::optional<double> miss = chord_miss(line, options, plane_point, unit_normal, chord, fraction, next);
+        if (miss && *miss < placement.miss) {
+            placement.stations = next;
+            placement.miss = *miss;
+            return true;
+        }
+    }
+    return false;
+}
+
 /// Newton steps on the square system of the two residuals (the chord point's offset along `unit_normal`, the
-/// squared length's error) from the stations `placement` reached, each taken while it stays within `limits` and
-/// lowers the miss. The solver stops where the gradient of the summed squares is small, which where the plane
+/// squared length's error) from the stations `placement` reached, each taken (or halved, `step_closer`) while it
+/// stays within `limits` and lowers the miss. The solver stops where the gradient of the summed squares is small, which where the plane
 /// meets the line at a grazing angle it is while the chord point still lies off the plane.
 void polish(const LineView& line, Options options, const Vec3& plane_point, const Vec3& unit_normal, double chord,
             double fraction, const SolverLimits<2>& limits, Placement& placement) {
@@ -143,18 +166,10 @@ void polish(const LineView& line, Options options, const Vec3& plane_point, cons
         if (determinant == 0 || !std::isfinite(determinant)) {
             return;
         }
-        const std::array<double, 2> next = {x[0] - (d * r1 - b * r2) / determinant,
-                                            x[1] - (a * r2 - c * r1) / determinant};
-        if (!(next[0] >= limits[0] && next[0] <= limits[1] && next[1] >= limits[2] && next[1] <= limits[3])) {
+        const std::array<double, 2> newton = {-(d * r1 - b * r2) / determinant, -(a * r2 - c * r1) / determinant};
+        if (!step_closer(line, options, plane_point, unit_normal, chord, fraction, limits, newton, placement)) {
             return;
         }
-        const std::optional<double> miss =
-            chord_miss(line, options, plane_point, unit_normal, chord, fraction, next);
-        if (!miss || !(*miss < placement.miss)) {
-            return;
-        }
-        placement.stations = next;
-        placement.miss = *miss;
     }
 }
 

@@ -116,7 +116,7 @@ TEST_F(PointSegmentIntersection, ConvergesOnAnArcFromEveryStart) {
 TEST_F(PointSegmentIntersection, PlacesTheChordInAPlaneMeetingTheLineAtAGrazingAngle) {
     // Planes nearly holding the half circle of radius 10 about the origin, each through the point of a chord that
     // exists: the solver stopped where the slope of the chord point's offset is small, answered 0 with the point
-    // up to 6.5e-4 off the plane, beyond the length tolerance of 1e-4.
+    // up to 3.7e-3 off the plane, beyond the length tolerance of 1e-4.
     written_and_read(*axis({testing_lines::arc(10, 0, pi, 0)}, line_type::arcs));
     const struct {
         double chord;
@@ -131,6 +131,12 @@ TEST_F(PointSegmentIntersection, PlacesTheChordInAPlaneMeetingTheLineAtAGrazingA
          {-0x1.771ffe3fd7539p-3, 0x1.e83d57a48c631p-3, 0x1.e8505b4a5d541p-1}, 0x1.bf151a28d68cdp+4},
         {0x1.4db78653b91b8p+1, 0x1.3c82a2e3642a3p-2, {0x1.0164128a7ebd4p+2, 0x1.226eb9cc29fa1p+3, 0},
          {0x1.321d1329a7432p-9, 0x1.2441e3f070c35p-8, 0x1.fffe56d68d401p-1}, 0x1.2718065bcef96p+1},
+        // Tilted by 1e-4 from the circle's plane, the chord 7 units away from the start: a whole Newton step
+        // leaves the domain.
+        {0x1.93b7ec705e1dcp-2, 0x1.2c084b5a4d2fp-2, {-0x1.ef572f8a8d524p+2, 0x1.95198b42f5308p+2, 0},
+         {-0x1.aee3009bb1cd4p-14, 0x1.23d9c346380bp-17, 0x1.ffffffd258dbep-1}, 0x1.5ea58dad05e2ep+1},
+        {0x1.59e80e948397fp-1, 0x1.f624a785ddc8p-1, {0x1.10596f49ba4cfp+3, 0x1.4ff556e50833ap+2, 0},
+         {0x1.1bb27e7003519p-14, -0x1.79decdecab14cp-11, 0x1.fffff73551b9p-1}, 0x1.9f6b713bfc7a6p+3},
     };
     const auto on_arc = [](double station) {
         return Vec3{10 * std::cos(station / 10), 10 * std::sin(station / 10), 0};
