@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <deque>
 #include <string>
 #include <system_error>
 
 #include "errors.h"
+#include "name_walk.h"
 
 namespace qvx::os {
 namespace {
@@ -46,59 +46,10 @@ int write_all(int descriptor, std::string_view bytes) {
     return 0;
 }
 
-// The links a name may lead through before the system refuses it as a loop.
-constexpr int max_followed_links = 40;
-
-// Whether the entry `status` describes, in the folder `folder` describes, is a link that the system would follow
-// only for its owner or the folder's.
-bool is_foreign_link_in_sticky_folder(const struct stat& status, const struct stat& folder) {
-    const bool everyone_writes = (folder.st_mode & S_IWOTH) != 0 && (folder.st_mode & S_ISVTX) != 0;
-    return S_ISLNK(status.st_mode) && everyone_writes && status.st_uid != ::geteuid() && status.st_uid != folder.st_uid;
-}
-
 }  // namespace
 
 bool leads_through_another_users_link(const std::filesystem::path& path) {
-    // The names still to walk, the next first, and the folder reached so far, its links resolved. A relative name is
-    // walked from the working folder, so that a ".." in it leads back out of that folder as the system reads it.
-    std::error_code no_working_folder;
-    const std::filesystem::path whole = std::filesystem::absolute(path, no_working_folder);
-    if (no_working_folder)
-        return false;
-    const std::filesystem::path walked = whole.relative_path();
-    std::deque<std::filesystem::path> names(walked.begin(), walked.end());
-    std::filesystem::path folder = whole.root_path();
-    int followed = 0;
-    while (!names.empty()) {
-        const std::filesystem::path name = names.front();
-        names.pop_front();
-        if (name.empty() || name == ".")
-            continue;
-        if (name == "..") {
-            folder = folder.parent_path();
-            continue;
-        }
-        const std::filesystem::path entry = folder / name;
-        struct stat status {};
-        if (::lstat(entry.c_str(), &status) != 0)
-            return false;  // nothing further is there to lead anywhere
-        if (!S_ISLNK(status.st_mode)) {
-            folder = entry;
-            continue;
-        }
-        struct stat folder_status {};
-        if (::stat(folder.c_str(), &folder_status) == 0 && is_foreign_link_in_sticky_folder(status, folder_status))
-            return true;
-        std::error_code unreadable;
-        const std::filesystem::path target = std::filesystem::read_symlink(entry, unreadable);
-        if (unreadable || ++followed > max_followed_links)
-            return false;
-        const std::filesystem::path leads_to = target.relative_path();
-        names.insert(names.begin(), leads_to.begin(), leads_to.end());
-        if (target.is_absolute())
-            folder = target.root_path();
-    }
-    return false;
+    return detail::NameWalk(path, detail::LastLink::follow).met_another_users_link();
 }
 
 bool is_another_users_entry(const std::filesystem::path& path) {

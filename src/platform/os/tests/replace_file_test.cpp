@@ -1,15 +1,16 @@
 #include "qvx/os/replace_file.h"
 
 #include <gmock/gmock.h>
-#include <test_files.h>
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
+#include <test_files.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <climits>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "child_helpers.h"
+#include "qvx/os/shared_folder_file.h"
 
 namespace qvx::os {
 namespace {
@@ -465,10 +467,91 @@ TEST(ReplaceFile, RefusesToFollowAnotherUsersLinkInASharedFolder) {
     link(folder / "theirs.ini", folder / "theirs_link.ini", another_user);
     for (const char* followed : {"own.ini", "theirs.ini"}) {
         SCOPED_TRACE(followed);
-        replace_file_contents(std::string(followed) == "own.ini" ? shared / "own.ini" : folder / "theirs_link.ini", "new");
+        replace_file_contents(std::string(followed) == "own.ini" ? shared / "own.ini" : folder / "theirs_link.ini",
+                              "new");
         EXPECT_EQ(file_text(folder / followed), "new");
     }
     std::filesystem::remove_all(shared);
+}
+
+// Runs `step` in the folder `depth` folders of 200 letters below `top`, making those not yet there: a folder whose
+// name may be longer than the system takes in one call.
+void in_deep_folder(const std::filesystem::path& top, int depth, const std::function<void()>& step) {
+    const std::string name(200, 'd');
+    // Back in the working folder however the step ends, also by an exception.
+    struct Return {
+        std::filesystem::path working = std::filesystem::current_path();
+        ~Return() { std::filesystem::current_path(working); }
+    } back;
+    ASSERT_EQ(chdir(top.c_str()), 0);
+    for (int level = 0; level < depth; ++level) {
+        mkdir(name.c_str(), 0755);
+        ASSERT_EQ(chdir(name.c_str()), 0);
+    }
+    step();
+}
+
+// Another user's link is refused also in a shared folder without the sticky bit, where any user may put one under
+// any name, and however the name reaches it: from a working folder whose name is longer than the system takes, or
+// through a link in the middle that leads down so far that what it spells passes that length. A link of the shared
+// folder's owner is followed as the system follows it.
+TEST(ReplaceFile, RefusesAnotherUsersLinkInAnySharedFolderHoweverLongTheNames) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "giving a link to another user needs root";
+    constexpr uid_t another_user = 4001;
+    const auto folder = fresh_folder();
+    replace_file_contents(folder / "kept.ini", "kept");
+    const auto link = [&](const std::filesystem::path& target, const std::filesystem::path& name, uid_t owner) {
+        std::filesystem::create_symlink(target, name);
+        ASSERT_EQ(lchown(name.c_str(), owner, owner), 0);
+    };
+    const std::filesystem::path open_to_all = folder_for_users(0777);
+    const std::filesystem::path sticky = folder_for_users(01777);
+    ASSERT_FALSE(open_to_all.empty() || sticky.empty());
+    link(folder / "kept.ini", open_to_all / "kept.ini", another_user);
+    link(folder / "kept.ini", sticky / "kept.ini", another_user);
+    constexpr int depth = PATH_MAX / 200 + 1;
+    in_deep_folder(sticky, depth, [&] {
+        ASSERT_EQ(chmod(".", 01777), 0);
+        link(folder / "kept.ini", "kept.ini", another_user);
+    });
+    // A link down to a few levels above the deepest folder, then on down and back up to the sticky folder: the
+    // name is short, and what the walk spells passes the system's length only after the link.
+    constexpr int linked_levels = depth - 3;
+    std::string linked_down = sticky.string();
+    for (int level = 0; level < linked_levels; ++level)
+        linked_down += "/" + std::string(200, 'd');
+    link(linked_down, folder / "down", geteuid());
+    std::string down_and_up = (folder / "down").string();
+    for (int level = linked_levels; level < depth; ++level)
+        down_and_up += "/" + std::string(200, 'd');
+    for (int level = 0; level < depth; ++level)
+        down_and_up += "/..";
+    const struct {
+        const char* what;
+        std::function<void()> replace;
+    } cases[] = {
+        {"a folder without the sticky bit", [&] { replace_file_contents(open_to_all / "kept.ini", "new"); }},
+        {"a relative name from a long working folder",
+         [&] { in_deep_folder(sticky, depth, [] { replace_file_contents("kept.ini", "new"); }); }},
+        {"a link in the middle of a name", [&] { replace_file_contents(down_and_up + "/kept.ini", "new"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            c.replace();
+            ADD_FAILURE() << "replaced";
+        } catch (const std::system_error& error) {
+            EXPECT_EQ(error.code(), std::errc::permission_denied) << error.what();
+        }
+        EXPECT_EQ(file_text(folder / "kept.ini"), "kept");
+    }
+    in_deep_folder(sticky, depth, [] { EXPECT_TRUE(leads_through_another_users_link("kept.ini")); });
+    ASSERT_EQ(chown(sticky.c_str(), another_user, another_user), 0);
+    replace_file_contents(sticky / "kept.ini", "new");
+    EXPECT_EQ(file_text(folder / "kept.ini"), "new") << "a link of the folder's owner";
+    std::filesystem::remove_all(open_to_all);
+    std::filesystem::remove_all(sticky);
 }
 
 TEST(ReplaceFile, MakesTheFileThatALinkNamesAndKeepsTheLink) {

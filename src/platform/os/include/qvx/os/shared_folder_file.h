@@ -12,10 +12,11 @@ namespace qvx::os {
 /// Whether `path` itself, a link not followed, is an entry (file, link, pipe, folder) of another user's.
 bool is_another_users_entry(const std::filesystem::path& path);
 
-/// Whether any link met in following `path`, a folder of it or the file, is one that another user put in a folder that every user may
-/// write and only an entry's owner may remove from (a sticky folder such as /tmp), and that is not the folder owner's:
-/// a link the system itself follows there only where it is the follower's or the folder owner's, as another user
-/// could name with it any file of the follower's.
+/// Whether any link met in following `path`, a folder of it or the file, is one that another user put in a folder that
+/// every user may write (a sticky folder such as /tmp, or one without the sticky bit), and that is not the folder
+/// owner's: the system itself follows such links in sticky folders only for their owner or the folder's, where it is
+/// so set, as another user could name with one any file of the follower's. A relative `path` is followed from the
+/// working folder, however long its name. False where the walk ends before the last name without such a link.
 bool leads_through_another_users_link(const std::filesystem::path& path);
 
 /// Writes `bytes` into a new owner-only file under a unique name beside `target`: "-" and six random letters before
