@@ -14,9 +14,9 @@
 #include <utility>
 
 #include "errors.h"
+#include "name_walk.h"
 #include "qvx/os/access_list.h"
 #include "qvx/os/paths.h"
-#include "qvx/os/shared_folder_file.h"
 
 namespace qvx::os {
 namespace {
@@ -89,14 +89,31 @@ void refuse_what_is_no_regular_file(int folder, const std::filesystem::path& tar
     throw std::system_error(no_regular_file_error(), "Could not replace " + target.string());
 }
 
-/// The folder of `name`, opened so that the new file is made and renamed in it whatever another program puts
-/// under its name meanwhile; one that may not be read is only found.
-int open_folder(const std::filesystem::path& name) {
-    const std::filesystem::path folder = name.parent_path().empty() ? "." : name.parent_path();
-    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor >= 0 || errno != EACCES)
-        return descriptor;
-    return open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+/// The folder of the file `target` names, its links followed where `follow_links` says so (the last one) and as the
+/// system follows them, never another user's link in a shared folder, which could name any file of this user's. It is
+/// opened so that the new file is made and renamed in it whatever another program puts under its name, or the names on
+/// the way to it, meanwhile; one that may not be read is only found. `target` becomes the file's name in that folder,
+/// from the root.
+int open_folder(std::filesystem::path& target, bool follow_links) {
+    const detail::NameWalk walk(target, follow_links ? detail::LastLink::follow : detail::LastLink::keep);
+    if (walk.met_another_users_link())
+        detail::throw_system_error(EACCES, "Could not replace, through another user's link in a shared folder,",
+                                   target);
+    if (walk.failure() != 0)
+        detail::throw_system_error(walk.failure(), "Could not create a file beside", target);
+    // A link may lead to a name only a folder can have, such as "file/": there is no file to replace there.
+    if (walk.name().empty())
+        detail::throw_system_error(ENOTDIR, "Could not replace", target);
+    const std::filesystem::path folder = detail::folder_name(walk.folder());
+    if (folder.empty())
+        detail::throw_system_error(ENAMETOOLONG, "Could not create a file beside", target);
+    int descriptor = openat(walk.folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0 && errno == EACCES)
+        descriptor = fcntl(walk.folder(), F_DUPFD_CLOEXEC, 0);
+    if (descriptor < 0)
+        detail::throw_system_error(errno, "Could not create a file beside", target);
+    target = folder / walk.name();
+    return descriptor;
 }
 
 /// The regular file named `name` in the folder open as `folder`, opened only to be looked at and not through a link;
@@ -184,31 +201,12 @@ std::streamsize FileReplacement::Buffer::xsputn(const char* bytes, std::streamsi
     return count;
 }
 
-namespace {
-
-// The name to replace, its links followed where they are to be: as the system itself would not, never another user's
-// link in a shared folder, which could name any file of this user's.
-std::filesystem::path target_to_replace(const std::filesystem::path& target, bool follow_links) {
-    if (!follow_links)
-        return named_file(target);
-    if (leads_through_another_users_link(target))
-        detail::throw_system_error(EACCES, "Could not replace, through another user's link in a shared folder,", target);
-    return linked_file(named_file(target));
-}
-
-}  // namespace
-
 FileReplacement::FileReplacement(const std::filesystem::path& target, const ReplaceOptions& options)
-    : target_(target_to_replace(target, options.follow_links)),
+    : target_(named_file(target)),
       keep_target_mode_(options.keep_target_mode),
       follow_links_(options.follow_links),
       only_if_unchanged_(options.only_if_unchanged) {
-    // A link may lead to a name only a folder can have, such as "file/": there is no file to replace there.
-    if (target_.filename().empty())
-        detail::throw_system_error(ENOTDIR, "Could not replace", target);
-    folder_ = open_folder(target_);
-    if (folder_ < 0)
-        detail::throw_system_error(errno, "Could not create a file beside", target_);
+    folder_ = open_folder(target_, follow_links_);
     try {
         target_ = name_in(folder_, target_);
         refuse_what_is_no_regular_file(folder_, target_, follow_links_);

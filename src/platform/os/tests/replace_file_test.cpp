@@ -554,6 +554,44 @@ TEST(ReplaceFile, RefusesAnotherUsersLinkInAnySharedFolderHoweverLongTheNames) {
     std::filesystem::remove_all(sticky);
 }
 
+// Another user who keeps swapping a link and a file of their own under the name in a shared folder never has the
+// file the link names replaced: the name is followed once, and the replacement made in the folder it found.
+TEST(ReplaceFile, NeverReplacesThroughALinkSwappedInWhileTheNameIsFollowed) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "giving a link to another user needs root";
+    constexpr uid_t another_user = 4001;
+    const auto folder = fresh_folder();
+    const std::filesystem::path shared = folder_for_users(01777);
+    ASSERT_FALSE(shared.empty());
+    const std::filesystem::path name = shared / "swapped.ini";
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+        const std::filesystem::path link = shared / "link", file = shared / "file";
+        while (!stop) {
+            symlink((folder / "kept.ini").c_str(), link.c_str());
+            lchown(link.c_str(), another_user, another_user);
+            std::rename(link.c_str(), name.c_str());
+            std::ofstream{file};
+            chown(file.c_str(), another_user, another_user);
+            std::rename(file.c_str(), name.c_str());
+        }
+    });
+    int replaced_through = 0;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        replace_file_contents(folder / "kept.ini", "kept");
+        std::filesystem::remove(name);
+        try {
+            replace_file_contents(name, "new");
+        } catch (const std::system_error&) {
+        }
+        replaced_through += file_text(folder / "kept.ini") != "kept";
+    }
+    stop = true;
+    swapper.join();
+    EXPECT_EQ(replaced_through, 0);
+    std::filesystem::remove_all(shared);
+}
+
 TEST(ReplaceFile, MakesTheFileThatALinkNamesAndKeepsTheLink) {
     const auto folder = fresh_folder();
     std::filesystem::create_directory(folder / "sub");

@@ -37,8 +37,9 @@ struct ReplaceOptions {
     /// process may give them (root the owner, any user a group they are in).
     bool keep_target_mode = false;
     /// Where false, a target that is a link is not followed: the new file takes the link's own place, and the file
-    /// it names stays as it was, whatever link another program puts under the name meanwhile. Where true, a target
-    /// whose name leads through another user's link in a shared folder is refused (EACCES), as the system refuses it.
+    /// it names stays as it was, whatever link another program puts under the name meanwhile. Either way the links
+    /// of the folders on the way are followed, one at a time, but never another user's link in a folder that every
+    /// user may write (sticky or not) that is not the folder owner's: such a target is refused (EACCES).
     bool follow_links = true;
     /// Where true, the target is replaced only while its name still holds the file it held as the replacement was
     /// made, unchanged, or still none: commit() throws `target_changed_error()` where another program wrote, replaced
