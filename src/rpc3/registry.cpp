@@ -74,12 +74,36 @@ void refuse_unusable_key_folder(const std::filesystem::path& lock_path) {
     }
 }
 
+// Throws, naming it, where an entry that a service opens or replaces to announce itself is there but of no use to it:
+// a folder in place of a value or a lock, another kind of file in place of a value, or a lock file of another user's
+// that this user may not read (left by the same programs run as another user with this user's folders).
+void refuse_unusable_entry(const std::filesystem::path& entry, bool is_lock) {
+    std::error_code missing;
+    const std::filesystem::file_status status = std::filesystem::status(entry, missing);
+    if (missing || status.type() == std::filesystem::file_type::not_found)
+        return;
+    int error = 0;
+    if (status.type() == std::filesystem::file_type::directory)
+        error = EISDIR;
+    else if (!is_lock && status.type() != std::filesystem::file_type::regular)
+        error = EINVAL;  // a value is replaced whole, which only a regular file may be; any file takes a lock
+    else if (is_lock && ::access(entry.c_str(), R_OK) != 0)
+        error = errno;
+    if (error != 0) {
+        throw std::filesystem::filesystem_error("cannot use the registry entry", entry,
+                                                std::error_code(error, std::generic_category()));
+    }
+}
+
 }  // namespace
 
 void make_registry_folders(std::string_view identifier) {
     const std::filesystem::path lock_path = registry_lock_path(identifier);
     make_private_folders(lock_path.parent_path());
     refuse_unusable_key_folder(lock_path);
+    refuse_unusable_entry(lock_path, true);
+    refuse_unusable_entry(lock_path.parent_path() / registering_lock_name, true);
+    refuse_unusable_entry(qvx::os::registry::value_path(registry_key, identifier), false);
 }
 
 RegistryEntry::RegistryEntry(std::string identifier, std::string text)

@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <memory>
@@ -134,12 +134,52 @@ TEST(Registry, AClientIsToldWhereTheRegistrysFolderTakesNoFile) {
         const std::filesystem::path folder = c.home + key_folder;
         std::filesystem::create_directories(folder);
         if (c.read_only)
-            std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+            std::filesystem::permissions(folder,
+                                         std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
         environment.set_home(c.home);
         const std::string said = what_a_waiting_client_is_told();
         EXPECT_NE(said.find("cannot make a file in the registry folder"), std::string::npos) << said;
         EXPECT_NE(said.find(folder.string()), std::string::npos) << said;
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    }
+    std::filesystem::remove_all(made);
+}
+
+// A folder, or another user's lock file this user may not read, under the name of the value, of its lock or of the
+// lock services take to announce themselves one at a time keeps the server from announcing itself: the client names
+// the entry rather than wait for good. The unreadable lock binds no one running as root.
+TEST(Registry, AClientIsToldWhereAnEntryOfTheServiceCannotBeUsed) {
+    char made[] = "/tmp/qvx-rpc3-home-XXXXXX";
+    ASSERT_NE(::mkdtemp(made), nullptr);
+    const HomeWithoutRuntimeFolder environment(made);
+    const std::filesystem::path key =
+        std::filesystem::path(made) / ".local/state/quorvex/Software/Quorvex/RPC3/Registry";
+    const std::string identifier = "quorvex.test.NeverAnnounced";
+    const struct {
+        const char* what;
+        std::filesystem::path entry;
+        bool unreadable_file;
+    } cases[] = {
+        {"a folder as the service's lock", key / ("." + identifier + ".lock"), false},
+        {"a folder as the lock of announcing", key / ".registering.lock", false},
+        {"a folder as the value", key / identifier, false},
+        {"an unreadable lock", key / ".registering.lock", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.unreadable_file && ::geteuid() == 0)
+            continue;
+        std::filesystem::create_directories(key);
+        if (c.unreadable_file) {
+            std::ofstream{c.entry};
+            std::filesystem::permissions(c.entry, std::filesystem::perms::none);
+        } else {
+            std::filesystem::create_directory(c.entry);
+        }
+        const std::string said = what_a_waiting_client_is_told();
+        EXPECT_NE(said.find("cannot use the registry entry"), std::string::npos) << said;
+        EXPECT_NE(said.find(c.entry.string()), std::string::npos) << said;
+        std::filesystem::remove_all(key);
     }
     std::filesystem::remove_all(made);
 }

@@ -25,7 +25,10 @@ std::filesystem::path registry_lock_path(std::string_view identifier);
 
 /// Makes the private folders that the value of `identifier` and its lock live in, where they are missing. Throws,
 /// naming the folder, where one cannot be made, where the last takes no file of this user's, or where the lock's
-/// full name is longer than the system takes: then no service can announce itself under `identifier`.
+/// full name is longer than the system takes; and naming the entry, where the value, its lock or the lock services
+/// take to announce themselves one at a time is there as a folder, the value as no regular file, or a lock may not
+/// be read:
+/// then no service can announce itself under `identifier`.
 void make_registry_folders(std::string_view identifier);
 
 /// A service's registry value, held while the object lives.
