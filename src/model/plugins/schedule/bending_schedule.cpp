@@ -89,7 +89,8 @@ GenerateTable_BendingSchedule::GenerateTable_BendingSchedule(std::shared_ptr<Pro
     sort_rows(bars.column_specs, bars.rows, bar_sort_columns(sort_text));
     m_mark_column = column_index(bars.column_specs, "mark");
     m_submark_column = column_index(bars.column_specs, "submark");
-    minimal_record_rows = [this, rows_to_keep] {
+    // A minimal record keeps at least its first row: with none, the bar would be missing from the schedule.
+    minimal_record_rows = [this, rows_to_keep = std::max(rows_to_keep, 1)] {
         const std::size_t row = current_row();
         const bool repeats = row > 0 && cell_string(row, m_mark_column) == cell_string(row - 1, m_mark_column);
         return repeats && !cell_string(row, m_submark_column).empty() ? rows_to_keep : -1;

@@ -472,6 +472,33 @@ class Details(unittest.TestCase):
             self.assertEqual([row[0] for row in table[1:]], ["10", "3", "2.a", "2.b", "1"])
 
 
+class MinimalRecords(unittest.TestCase):
+    """A bar of a repeated mark with a submark is written with as many rows of its record as the template keeps for
+    a minimal record, and never with none: a position left out of the bending schedule would not be bent."""
+
+    def marks_and_rows(self, rows_to_keep):
+        with tempfile.TemporaryDirectory() as folder:
+            template, output = (os.path.join(folder, name) for name in ("minimal.docx", "schedule.docx"))
+            document = docx.Document()
+            table = document.add_table(rows=3, cols=1)
+            table.cell(0, 0).text = "@quorvex"
+            for line in ("table: bending_schedule", "show_standard_shapes: 0",
+                         "template_rows_to_keep_for_minimal_record: " + rows_to_keep):
+                table.cell(0, 0).add_paragraph(line)
+            table.cell(1, 0).text = "{entire_mark}"
+            table.cell(2, 0).text = "{bar_diameter}"
+            document.save(template)
+            subprocess.run([PROGRAM, template, output, os.path.join(folder, "sample.db")], check=True, timeout=120)
+            return [row.cells[0].text.strip() for row in docx.Document(output).tables[0].rows]
+
+    def test_a_minimal_record_keeps_at_least_its_first_row(self):
+        whole = ["1", "12", "2.a", "16", "2.b", "16", "10", "16"]
+        for rows_to_keep, rows in (("0", ["1", "12", "2.a", "16", "2.b", "10", "16"]),
+                                   ("1", ["1", "12", "2.a", "16", "2.b", "10", "16"]), ("2", whole), ("9", whole)):
+            with self.subTest(rows_to_keep=rows_to_keep):
+                self.assertEqual(self.marks_and_rows(rows_to_keep), rows)
+
+
 class LongDirectiveLines(unittest.TestCase):
     """A directive line of some hundred thousand characters is read like a short one, and the server goes on."""
 
