@@ -18,6 +18,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -141,6 +142,28 @@ std::optional<std::string> held_project_file(const std::string& name) {
         const auto& [identity, held_name] = entry.second;
         if (identity == *file) {
             return held_name;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> project_journalled_at(const std::string& name) {
+    // SQLite keeps these beside a database, under its name and one of these endings.
+    constexpr std::string_view journal_endings[] = {"-journal", "-wal", "-shm"};
+    const fs::path place(name);
+    const std::optional<FileIdentity> folder = file_identity(place.parent_path().empty() ? "." : place.parent_path());
+    if (!folder) {
+        return std::nullopt;
+    }
+    HeldFiles& held = held_files();
+    const std::lock_guard lock(held.mutex);
+    for (const auto& entry : held.files) {
+        const fs::path database(entry.second.second);
+        for (const std::string_view ending : journal_endings) {
+            if (place.filename().string() == database.filename().string() + std::string(ending) &&
+                file_identity(database.parent_path()) == folder) {
+                return entry.second.second;
+            }
         }
     }
     return std::nullopt;

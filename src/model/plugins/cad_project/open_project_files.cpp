@@ -3,7 +3,9 @@
 #include <qvx/os/shared_folder_file.h>
 #include <qvx/store/project_file.h>
 
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 
 #include "cad_services_services.h"
@@ -29,6 +31,10 @@ void refuse_open_project_file(const std::filesystem::path& output) {
     // list does not tell: an FEA project, a table store database, a project whose folder was renamed.
     if (const std::optional<std::string> held = qvx::store::held_project_file(output.string())) {
         throw std::runtime_error("The output " + output.string() + " is the file of the open project " + *held);
+    }
+    if (const std::optional<std::string> held = qvx::store::project_journalled_at(output.string())) {
+        throw std::runtime_error("The output " + output.string() + " is the name of a journal of the open project " +
+                                 *held + "; nothing was written");
     }
 }
 

@@ -316,13 +316,12 @@ TEST_F(BvbsExport, FailsOnAMeshRowWhoseColumnsSayOtherwiseThanItsRecordAndKeepsT
 TEST_F(BvbsExport, ReportsAnOutputThatCannotBeWritten) {
     add_bars({bar(new_revision(), "1", steel.id)});
     EXPECT_THROW(create_bvbs_file(request(folder / "missing" / "x.bvbs")), std::system_error);
-    EXPECT_THAT(failure_of<std::runtime_error>(
-                    [&] { BvbsComm::SyncClient().create(request(folder / "missing" / "x.bvbs")); }),
-                testing::HasSubstr((folder / "missing").string()));
-    std::filesystem::create_directory(folder / "folder.bvbs");
     EXPECT_THAT(
-        failure_of<std::runtime_error>([&] { BvbsComm::SyncClient().create(request(folder / "folder.bvbs")); }),
-        testing::HasSubstr((folder / "folder.bvbs").string()));
+        failure_of<std::runtime_error>([&] { BvbsComm::SyncClient().create(request(folder / "missing" / "x.bvbs")); }),
+        testing::HasSubstr((folder / "missing").string()));
+    std::filesystem::create_directory(folder / "folder.bvbs");
+    EXPECT_THAT(failure_of<std::runtime_error>([&] { BvbsComm::SyncClient().create(request(folder / "folder.bvbs")); }),
+                testing::HasSubstr((folder / "folder.bvbs").string()));
 }
 
 TEST_F(BvbsExport, RefusesAnOutputNameHoldingANulAndWritesNothing) {
@@ -470,6 +469,38 @@ TEST_F(BvbsExport, RefusesTheFileOfAnyOpenStoreUnderAnyName) {
     EXPECT_THAT(file_text(folder / "elsewhere.bvbs"), testing::StartsWith("BF2D@"));
 }
 
+// SQLite takes a file under a project's name with "-journal" for the journal of an unfinished write, and its next
+// reader deletes it: an export there, also beside an FEA project, the name SQLite still holds a renamed project by, or
+// through a link to the folder, is refused and nothing is made. A link's name with "-journal" is no journal.
+TEST_F(BvbsExport, RefusesTheNameOfAJournalOfAnOpenProject) {
+    add_bars({bar(new_revision(), "1", steel.id)});
+    const std::filesystem::path fea = folder / "fea.db";
+    quorvex::model::OpenProjectRequest fea_request;
+    fea_request.filename = fea.string();
+    quorvex::model::fea::ProjectManagerComm::SyncClient().open(fea_request);
+    std::filesystem::rename(fea, folder / "fea_renamed.db");
+    std::filesystem::create_directory_symlink(folder, folder / "same_folder");
+    std::filesystem::create_symlink(folder / "p.db", folder / "linked.db");
+    const struct {
+        std::filesystem::path output;
+        std::filesystem::path project;
+    } cases[] = {
+        {folder / "p.db-journal", folder / "p.db"},
+        {folder / "p.db-wal", folder / "p.db"},
+        {folder / "p.db-shm", folder / "p.db"},
+        {folder / "fea.db-journal", fea},
+        {folder / "same_folder" / "p.db-journal", folder / "p.db"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        EXPECT_EQ(failure_of<std::runtime_error>([&] { BvbsComm::SyncClient().create(request(c.output)); }),
+                  "The output " + c.output.string() + " is the name of a journal of the open project " +
+                      c.project.string() + "; nothing was written");
+        EXPECT_FALSE(std::filesystem::exists(c.output));
+    }
+    EXPECT_THAT(exported(request(folder / "linked.db-journal")), testing::StartsWith("BF2D@"));
+}
+
 // Another user's link in a folder that every user may write could name any file of the server's user: an export
 // through it, or through a chain of links passing it, writes nothing, and the file it names stays as it was; a link
 // of the user's own there is followed as ever. Giving a link to another user needs root.
@@ -492,7 +523,8 @@ TEST_F(BvbsExport, RefusesAnOutputThroughAnotherUsersLinkInASharedFolder) {
     foreign_link(folder / "inner", "to_folder");
     std::filesystem::create_symlink(shared / "to_kept.bvbs", folder / "chain.bvbs");
     const std::filesystem::path outputs[] = {shared / "to_kept.bvbs", shared / "dangling.bvbs", folder / "chain.bvbs",
-                                             shared / "to_folder" / "made.bvbs", shared / "." / "to_folder" / "made.bvbs"};
+                                             shared / "to_folder" / "made.bvbs",
+                                             shared / "." / "to_folder" / "made.bvbs"};
     for (const std::filesystem::path& output : outputs) {
         SCOPED_TRACE(output);
         EXPECT_EQ(failure_of<std::runtime_error>([&] { BvbsComm::SyncClient().create(request(output)); }),

@@ -31,6 +31,12 @@ std::optional<FileIdentity> file_identity(const std::string& name);
 /// no open project file holds it or nothing is there.
 std::optional<std::string> held_project_file(const std::string& name);
 
+/// The name by which a project file open in this process holds its file, where `name` names the place of that file's
+/// journal, its write-ahead log or that log's index (SQLite's name of the file with "-journal", "-wal" or "-shm"),
+/// whether or not one is there now: a file put there is taken for a journal left behind, and deleted. Nothing
+/// otherwise.
+std::optional<std::string> project_journalled_at(const std::string& name);
+
 /// One open project file. The session stays open for the object's life; statements run on its handle.
 /// Needs POCO's SQLite connector registered (the model server does that before loading plug-ins).
 /// The file is read without a memory map: another program may empty or cut it while it is open, and a read of a

@@ -10,7 +10,8 @@ namespace quorvex::model::cad {
 /// its stores holds open (an FEA project, a table store database): writing a document there would put it in
 /// place of the project, and the project's later changes would go to a file that no longer has a name.
 /// Refuses as well an output that leads through another user's link in a shared folder, which could name any file of
-/// the server's user. Asks the manager for its open projects; its failures come through as they are.
+/// the server's user, and, in the server, one under the name of a journal of such a file (its name with "-journal",
+/// "-wal" or "-shm"), which the project's next reader would delete. Asks the manager for its open projects; its failures come through as they are.
 void refuse_open_project_file(const std::filesystem::path& output);
 
 }  // namespace quorvex::model::cad
