@@ -34,6 +34,12 @@ bool is_own_plain(const struct stat& status) {
     return is_plain(status) && status.st_uid == ::geteuid();
 }
 
+// Whether following `path` meets another user's link in a folder that every user may write, which could name any
+// file, pipe or device of this user's: the writes that follow links refuse it, as the system does where so set.
+bool leads_through_another_users_link(const QString& path) {
+    return qvx::os::leads_through_another_users_link(QFile::encodeName(path).toStdString());
+}
+
 // Removes what this user put at `path` (a file, a link or a pipe), so that it can be made anew. What another user
 // put there stays: in a shared folder it is theirs, and the open that follows fails on it.
 void remove_own_entry(const QByteArray& name) {
@@ -172,15 +178,16 @@ bool open_appending_without_links(QFile& file, const QString& path) {
 }
 
 bool open_pipe_for_writing(QFile& file, const QString& path) {
-    return open_with(file, path, O_WRONLY, QIODevice::WriteOnly, is_pipe);
+    return !leads_through_another_users_link(path) && open_with(file, path, O_WRONLY, QIODevice::WriteOnly, is_pipe);
 }
 
 bool open_device_for_writing(QFile& file, const QString& path) {
-    return open_with(file, path, O_WRONLY | O_NOCTTY, QIODevice::WriteOnly, is_device);
+    return !leads_through_another_users_link(path) &&
+           open_with(file, path, O_WRONLY | O_NOCTTY, QIODevice::WriteOnly, is_device);
 }
 
 bool open_plain_for_writing(QFile& file, const QString& path) {
-    return open_with(file, path, O_WRONLY | O_NOCTTY, QIODevice::WriteOnly);
+    return !leads_through_another_users_link(path) && open_with(file, path, O_WRONLY | O_NOCTTY, QIODevice::WriteOnly);
 }
 
 bool open_plain_for_reading(QFile& file, const QString& path, QIODevice::OpenMode mode) {

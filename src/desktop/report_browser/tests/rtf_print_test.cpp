@@ -3,7 +3,9 @@
 #include <bounded_wait.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <pipe_reader.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,8 +50,10 @@ int balance(const QString& rtf) {
             ++i;
             continue;
         }
-        if (rtf[i] == QLatin1Char('{')) ++depth;
-        if (rtf[i] == QLatin1Char('}') && --depth < 0) return -1;
+        if (rtf[i] == QLatin1Char('{'))
+            ++depth;
+        if (rtf[i] == QLatin1Char('}') && --depth < 0)
+            return -1;
     }
     return depth;
 }
@@ -57,22 +61,25 @@ int balance(const QString& rtf) {
 /// The document as text, converted by LibreOffice.
 QString asText(const QString& rtf, const QString& folder) {
     QProcess office;
-    office.start(QStringLiteral("soffice"), {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                                             QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"),
-                                             folder, rtf});
+    office.start(QStringLiteral("soffice"),
+                 {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                  QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"), folder, rtf});
     EXPECT_TRUE(qvx::testing::finishes(office, "soffice converting the report", std::chrono::seconds(120)));
     QFile text(QDir(folder).filePath(QStringLiteral("report.txt")));
-    if (!text.open(QIODevice::ReadOnly)) return QStringLiteral("(not converted)");
+    if (!text.open(QIODevice::ReadOnly))
+        return QStringLiteral("(not converted)");
     return QString::fromUtf8(text.readAll());
 }
 
 TEST_F(RtfFixture, DocumentStartHoldsFontSpacingAndMargins) {
     { RtfPrint rtf(path, &print); }
     const QString text = written();
-    EXPECT_TRUE(text.startsWith(QStringLiteral("{\\rtf1\\mac\\ansicpg10000\\uc0\\deff0\\deflang1031{\\fonttbl{\\f0\\fnil"
-                                               "\\fcharset0 DejaVu Sans Mono;}{\\f1\\fbidi\\fswiss\\fcharset0 Arial;}}\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("\\viewkind1\\fs20\\sl-200\\marglsxn1134\\margrsxn850\\margtsxn1417"
-                                             "\\margbsxn1134\\headery1417\\footery0\n")));
+    EXPECT_TRUE(
+        text.startsWith(QStringLiteral("{\\rtf1\\mac\\ansicpg10000\\uc0\\deff0\\deflang1031{\\fonttbl{\\f0\\fnil"
+                                       "\\fcharset0 DejaVu Sans Mono;}{\\f1\\fbidi\\fswiss\\fcharset0 Arial;}}\n")));
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("\\viewkind1\\fs20\\sl-200\\marglsxn1134\\margrsxn850\\margtsxn1417"
+                                     "\\margbsxn1134\\headery1417\\footery0\n")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("}\n")));
     EXPECT_FALSE(text.contains(QStringLiteral("{\\footer")));
     EXPECT_EQ(balance(text), 0);
@@ -240,6 +247,51 @@ TEST_F(RtfFixture, APipeThatNoProgramReadsFailsThePrintWithoutWaiting) {
     }
     EXPECT_FALSE(opened.get());
     EXPECT_EQ(std::filesystem::status(QFile::encodeName(path).toStdString()).type(), std::filesystem::file_type::fifo);
+}
+
+// Where the file can be written but its folder takes no new file, the print writes it in place. Another user's link
+// in a shared folder, which the replacement refused, is not followed that way either: the file it names stays as it
+// was. A folder kept from taking files from root as well needs root and a file system that keeps attributes.
+TEST_F(RtfFixture, AnotherUsersLinkInASharedFolderIsNotWrittenThroughInPlace) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "giving a link to another user needs root";
+    const std::filesystem::path kept_folder = std::filesystem::path(folder.path().toStdString()) / "kept";
+    std::filesystem::create_directory(kept_folder);
+    const std::filesystem::path kept = kept_folder / "report.rtf";
+    {
+        QFile file(QString::fromStdString(kept.string()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+    }
+    const std::filesystem::path shared = std::filesystem::path(folder.path().toStdString()) / "shared";
+    std::filesystem::create_directory(shared);
+    std::filesystem::permissions(shared, std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+    const std::filesystem::path link = shared / "report.rtf";
+    std::filesystem::create_symlink(kept, link);
+    ASSERT_EQ(lchown(link.c_str(), 4001, 4001), 0);
+    const int descriptor = ::open(kept_folder.c_str(), O_RDONLY | O_DIRECTORY);
+    int flags = 0;
+    const bool immutable = descriptor >= 0 && ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0 &&
+                           ioctl(descriptor, FS_IOC_SETFLAGS, &(flags |= FS_IMMUTABLE_FL)) == 0;
+    if (!immutable) {
+        if (descriptor >= 0)
+            ::close(descriptor);
+        GTEST_SKIP() << "the file system keeps no attributes";
+    }
+    bool finished = true;
+    {
+        RtfPrint rtf(QString::fromStdString(link.string()), &print);
+        rtf.beginPage(nullptr);
+        rtf.writeHeader();
+        finished = rtf.finish();
+    }
+    flags &= ~FS_IMMUTABLE_FL;
+    ioctl(descriptor, FS_IOC_SETFLAGS, &flags);
+    ::close(descriptor);
+    EXPECT_FALSE(finished);
+    QFile file(QString::fromStdString(kept.string()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("kept"));
 }
 
 TEST(RtfOpening, AFileThatCannotBeOpenedWritesNothing) {
