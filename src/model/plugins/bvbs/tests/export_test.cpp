@@ -50,6 +50,13 @@ std::string open_project_file(const std::filesystem::path& file) {
     return ProjectManagerComm::SyncClient().open(open).id;
 }
 
+// Opens `file` as an FEA project of the server, whose store then holds it open.
+void open_fea_project(const std::filesystem::path& file) {
+    quorvex::model::OpenProjectRequest open;
+    open.filename = file.string();
+    quorvex::model::fea::ProjectManagerComm::SyncClient().open(open);
+}
+
 // One project of the real server, with the sheet "S1", and what a test adds to it.
 class BvbsExport : public testing::Test {
   protected:
@@ -429,9 +436,7 @@ TEST_F(BvbsExport, RefusesTheFileALinkLedToOnceTheLinkIsPutElsewhere) {
 TEST_F(BvbsExport, RefusesTheFileOfAnyOpenStoreUnderAnyName) {
     add_bars({bar(new_revision(), "1", steel.id)});
     const std::filesystem::path fea = folder / "fea.db";
-    quorvex::model::OpenProjectRequest fea_request;
-    fea_request.filename = fea.string();
-    quorvex::model::fea::ProjectManagerComm::SyncClient().open(fea_request);
+    open_fea_project(fea);
     const std::filesystem::path tables = folder / "tables.db";
     quorvex::model::db::Open table_request;
     table_request.uri = tables.string();
@@ -475,9 +480,7 @@ TEST_F(BvbsExport, RefusesTheFileOfAnyOpenStoreUnderAnyName) {
 TEST_F(BvbsExport, RefusesTheNameOfAJournalOfAnOpenProject) {
     add_bars({bar(new_revision(), "1", steel.id)});
     const std::filesystem::path fea = folder / "fea.db";
-    quorvex::model::OpenProjectRequest fea_request;
-    fea_request.filename = fea.string();
-    quorvex::model::fea::ProjectManagerComm::SyncClient().open(fea_request);
+    open_fea_project(fea);
     std::filesystem::rename(fea, folder / "fea_renamed.db");
     std::filesystem::create_directory_symlink(folder, folder / "same_folder");
     std::filesystem::create_symlink(folder / "p.db", folder / "linked.db");
