@@ -1,6 +1,7 @@
 #include "bvbs_service.h"
 
 #include <bond/comm/error.h>
+#include <quorvex/cad_project/open_project_files.h>
 
 #include "quorvex/bvbs/export.h"
 
@@ -16,6 +17,7 @@ Bvbs_Service_Impl::~Bvbs_Service_Impl() {
 
 void Bvbs_Service_Impl::create(CreateBvbs request) {
     try {
+        refuse_relative_name(output_path(request), "output");
         create_bvbs_file(request);
     } catch (const bond::comm::CommException&) {
         throw;

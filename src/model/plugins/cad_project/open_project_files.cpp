@@ -38,4 +38,11 @@ void refuse_open_project_file(const std::filesystem::path& output) {
     }
 }
 
+void refuse_relative_name(const std::filesystem::path& path, const std::string& what) {
+    if (path.is_relative()) {
+        throw std::runtime_error("The " + what + " " + path.string() +
+                                 " is relative; a file is named to the server by its full path");
+    }
+}
+
 }  // namespace quorvex::model::cad

@@ -133,6 +133,8 @@ void fill_template(const CreateSchedule& request, const std::filesystem::path& t
 void create_schedule(const CreateSchedule& request) {
     const std::filesystem::path template_path = path_parameter(request, "template");
     const std::filesystem::path output_path = path_parameter(request, "output");
+    refuse_relative_name(template_path, "schedule template");
+    refuse_relative_name(output_path, "output");
     refuse_template_as_output(template_path, output_path);
     refuse_open_project_file(output_path);
     try {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <numbers>
@@ -318,6 +319,22 @@ TEST_F(BvbsExport, FailsOnAMeshRowWhoseColumnsSayOtherwiseThanItsRecordAndKeepsT
         project.add_fabric(quorvex::Batch<Fabric>{{mesh(revision, "M1", type)}});
     }
     EXPECT_THAT(marks(exported(request(output))), ElementsAre("BFMA M1"));
+}
+
+// A relative output would be written in the server's own working folder, which is no client's: it is refused, and
+// nothing is made there. The server runs in the test's working folder.
+TEST_F(BvbsExport, RefusesARelativeOutput) {
+    add_bars({bar(new_revision(), "1", steel.id)});
+    const std::filesystem::path working = std::filesystem::current_path();
+    for (const std::string output : {"x.bvbs", "./x.bvbs", "sub\\x.bvbs", "../x.bvbs"}) {
+        SCOPED_TRACE(output);
+        std::string shown = output;
+        std::replace(shown.begin(), shown.end(), '\\', '/');
+        EXPECT_EQ(failure_of<std::runtime_error>([&] { BvbsComm::SyncClient().create(request(output)); }),
+                  "The output " + shown + " is relative; a file is named to the server by its full path");
+    }
+    EXPECT_FALSE(std::filesystem::exists(working / "x.bvbs"));
+    EXPECT_FALSE(std::filesystem::exists(working.parent_path() / "x.bvbs"));
 }
 
 TEST_F(BvbsExport, ReportsAnOutputThatCannotBeWritten) {

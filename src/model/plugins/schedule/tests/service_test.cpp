@@ -199,5 +199,33 @@ TEST_F(ScheduleService, RefusesAnOutputThatIsItsTemplateOrAnOpenProject) {
     EXPECT_EQ(cad_store_test::sqlite3_output(project, "select count(*) from sheet"), "1\n");
 }
 
+// A relative template or output would be taken in the server's own working folder, which is no client's: both are
+// refused, and nothing is made there. The server runs in the test's working folder.
+TEST_F(ScheduleService, RefusesARelativeTemplateOrOutput) {
+    const std::string full_template = std::string(QVX_RUN_DIR) + "/data/cad/schedule/templates/schedule.docx";
+    const struct {
+        std::string template_name;
+        std::string output;
+        std::string refused;
+    } cases[] = {
+        {full_template, "schedule.docx", "The output schedule.docx"},
+        {full_template, "../schedule.docx", "The output ../schedule.docx"},
+        {"schedule.docx", (folder / "made.docx").string(), "The schedule template schedule.docx"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refused);
+        CreateSchedule failing = request;
+        failing.parameters["template"] = text(c.template_name);
+        failing.parameters["output"] = text(c.output);
+        EXPECT_EQ(failure_of([&] { schedule.create(failing); }), "");
+        EXPECT_TRUE(cad_store_test::server_logged_error(
+            c.refused + " is relative; a file is named to the server by its full path"));
+    }
+    const std::filesystem::path working = std::filesystem::current_path();
+    EXPECT_FALSE(std::filesystem::exists(working / "schedule.docx"));
+    EXPECT_FALSE(std::filesystem::exists(working.parent_path() / "schedule.docx"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "made.docx"));
+}
+
 }  // namespace
 }  // namespace quorvex::model::cad
