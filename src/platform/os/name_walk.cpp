@@ -1,7 +1,9 @@
 #include "name_walk.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -47,6 +49,14 @@ std::optional<std::string> link_text(int link) {
 
 int open_to_find(int folder, const char* name) {
     return ::openat(folder, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// Whether the folder open as `folder` belongs to the system's process files, whose links (a process's open files
+// and folders) lead to what the process holds open: their texts only tell a name that it had, which by now may lead
+// elsewhere.
+bool holds_process_links(int folder) {
+    struct statfs system {};
+    return ::fstatfs(folder, &system) == 0 && system.f_type == PROC_SUPER_MAGIC;
 }
 
 }  // namespace
@@ -101,6 +111,13 @@ void NameWalk::walk(const std::filesystem::path& path, LastLink last) {
                 ::close(entry);
                 another_users_link_ = true;
                 return;
+            }
+            if (!is_last && holds_process_links(folder_)) {
+                ::close(entry);
+                const int held = ::openat(folder_, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+                failure_ = held < 0 ? errno : 0;
+                enter(held);
+                continue;
             }
             const std::optional<std::string> text = link_text(entry);
             ::close(entry);
