@@ -2,6 +2,7 @@
 
 #include <boost/uuid/random_generator.hpp>
 #include <boost/uuid/uuid_io.hpp>
+#include <sqlite3.h>
 
 #include <limits>
 #include <stdexcept>
@@ -45,6 +46,11 @@ std::int32_t largest_id(sqlite3* database, const std::string& table) {
 }
 
 std::int32_t inserted_id(sqlite3* database, const std::string& table) {
+    // A conflict clause or a trigger of another program's layout may drop the row without an error, and the row
+    // inserted last is then an earlier one.
+    if (sqlite3_changes(database) != 1) {
+        throw std::runtime_error("the new row of " + table + " was not stored");
+    }
     Statement select(database, "select id = rowid, id from " + table + " where rowid = last_insert_rowid()");
     if (!select.step() || select.integer(0) != 1) {
         throw std::runtime_error("the new row of " + table + " has no id of its own");

@@ -167,6 +167,27 @@ TEST_F(ProjectService, RefusesToCreateARecordWhoseRowGetsNoIdOfItsOwn) {
     EXPECT_EQ(sql("select id, uid from material; select id, uid from sheet"), "7|theirs\n9|theirs\n");
 }
 
+// A table that another program laid out may drop a new row without an error, by a conflict clause or a trigger:
+// the row inserted last is then an earlier one, and answering its id would send the client's later updates and
+// deletions to that row.
+TEST_F(ProjectService, RefusesToAnswerAnIdForARowThatWasNotStored) {
+    sql("create table material (id INTEGER PRIMARY KEY, uid TEXT UNIQUE ON CONFLICT IGNORE, raw BLOB);"
+        "create table sheet (id INTEGER PRIMARY KEY, uid TEXT, raw BLOB);"
+        "create trigger kept_out before insert on sheet when new.uid = 'kept out' begin select raise(ignore); end");
+    auto project = cad_store_test::open_project(file("p.db"));
+    Material material;
+    material.uid = "first";
+    EXPECT_EQ(project.create_material(material).id.value(), 1);
+    expect_failure([&] { project.create_material(material); },
+                   "create_material failed: the new row of material was not stored");
+    Sheet sheet;
+    sheet.uid = "stored";
+    EXPECT_EQ(project.create_sheet(sheet).id.value(), 1);
+    sheet.uid = "kept out";
+    expect_failure([&] { project.create_sheet(sheet); }, "create_sheet failed: the new row of sheet was not stored");
+    EXPECT_EQ(sql("select id, uid from material; select id, uid from sheet"), "1|first\n1|stored\n");
+}
+
 // A new file whose tables cannot be made (here a folder stands where SQLite puts its journal; a full disk is the
 // same) is not left behind as an empty file that the next open would take for a project without tables.
 TEST_F(ProjectService, ANewFileWhoseTablesCouldNotBeMadeIsNotLeftForTheNextOpen) {

@@ -133,8 +133,9 @@ std::int32_t largest_id(sqlite3* database, const std::string& table);
 /// The `id` of the row this connection inserted last, into `table`: in every table the stores make, the row's own
 /// number, which is also the largest id there. Throws std::runtime_error "the new row of T has no id of its own"
 /// where the id is not the row's number (a table that another program laid out with an `id` column of its own,
-/// which the insert leaves NULL or at its default: the largest id would be another row's), and largest_id()'s
-/// error beyond 32 bits, so that the caller's transaction stores nothing.
+/// which the insert leaves NULL or at its default: the largest id would be another row's), "the new row of T was
+/// not stored" where the insert just run stored no row (a conflict clause or trigger of such a table dropped it),
+/// and largest_id()'s error beyond 32 bits, so that the caller's transaction stores nothing.
 std::int32_t inserted_id(sqlite3* database, const std::string& table);
 
 }  // namespace qvx::store
