@@ -71,7 +71,7 @@ int ProjectDatabase::setDirorDataBar(int mesh_id, const Record& bar, const QStri
         insert->bind(2, utf8(name));
         bar_columns().bind(*insert, 3, bar);
         insert->run();
-        return inserted_id();
+        return inserted_id("diror_bar");
     });
 }
 

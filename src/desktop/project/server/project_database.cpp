@@ -8,11 +8,11 @@
 #include <qvx/project/server/drawing_key.h>
 
 #include <qvx/project/records.h>
+#include <qvx/store/records.h>
 
 #include <QFileInfo>
 #include <filesystem>
 #include <limits>
-#include <sqlite3.h>
 
 namespace qvx::project::server {
 
@@ -103,7 +103,7 @@ Record ProjectDatabase::texts_of(store::Statement& statement) {
     return texts;
 }
 
-int ProjectDatabase::inserted_id() { return id_of(sqlite3_last_insert_rowid(file().handle())); }
+int ProjectDatabase::inserted_id(const char* table) { return store::inserted_id(file().handle(), table); }
 
 int ProjectDatabase::store_record(const char* table, const RecordColumns& columns, int id, const Record& record,
                                   const char* owner_column, int owner_id) {
@@ -124,7 +124,7 @@ int ProjectDatabase::store_record(const char* table, const RecordColumns& column
     }
     columns.bind(*insert, owner_column ? 2 : 1, record);
     insert->run();
-    return inserted_id();
+    return inserted_id(table);
 }
 
 void ProjectDatabase::delete_owned(const char* table, const char* owner_column, int owner_id) {

@@ -115,8 +115,10 @@ class ProjectDatabase : public ProjectInterface {
     static int id_or_none(store::Statement& statement);
     /// Column 0 of every row, as a record of texts.
     static Record texts_of(store::Statement& statement);
-    /// The id of the last row inserted.
-    int inserted_id();
+    /// The id of the row just inserted into `table`. Throws where the insert stored no row (a trigger or conflict
+    /// clause that another program put on the table dropped it) or the row has no id of its own, rather than
+    /// answering an earlier row's id.
+    int inserted_id(const char* table);
     /// Writes `record` into `table` through `columns`: over the row `id` when it is positive, else as a new
     /// row whose `owner_column`, when one is named, holds `owner_id`. The row's id.
     int store_record(const char* table, const RecordColumns& columns, int id, const Record& record,

@@ -59,7 +59,7 @@ int ProjectDatabase::setKOLTName(int drawing_id, const QString& name, const QStr
         insert->bind(2, utf8(name));
         insert->bind(3, utf8(text));
         insert->run();
-        return inserted_id();
+        return inserted_id("steel_list");
     });
 }
 

@@ -392,6 +392,29 @@ TEST(ProjectFile, NoRowIsAddedPastTheLargestIdACallerCanHold) {
     EXPECT_TRUE(database->setRCData(2147483647, QVX_CRCData()));
 }
 
+// A trigger that another program put on a table may drop a new row without an error: the row inserted last is then
+// an earlier one, whose id must not be answered for the row that was not stored.
+TEST(ProjectFile, NoIdIsAnsweredForARowThatATriggerKeptOut) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("proj.mdb");
+    const std::unique_ptr<QVX_CProjectDB> database = new_database();
+    ASSERT_TRUE(database->Create(path));
+    ASSERT_EQ(database->setDwgname("D1"), 0);
+    const int drawing = database->getDwgId("D1");
+    const int first = database->setKOLTName(drawing, "FIRST", "");
+    ASSERT_GT(first, 0);
+    sqlite3(path, "CREATE TRIGGER kept_out BEFORE INSERT ON steel_list WHEN new.name = 'KEPT OUT' "
+                  "BEGIN SELECT raise(ignore); END;"
+                  "CREATE TRIGGER part_kept_out BEFORE INSERT ON mount_part BEGIN SELECT raise(ignore); END");
+    EXPECT_EQ(database->setKOLTName(drawing, "KEPT OUT", ""), -1);
+    QVX_CEbtData part;
+    part.setPosition("KEPT OUT");
+    EXPECT_EQ(database->setEbtData(part), -1);
+    EXPECT_EQ(database->getKOLTID(drawing, "FIRST"), first);
+    EXPECT_EQ(sqlite3(path, "SELECT id, name FROM steel_list; SELECT count(*) FROM mount_part"),
+              QString::number(first) + "|FIRST\n0");
+}
+
 // A whole number another program stored beyond what a record's field holds fails the read, rather than
 // coming back wrapped to a negative count.
 TEST(ProjectFile, AStoredCountBeyondAnIntFailsTheRead) {
