@@ -114,12 +114,15 @@ HeldFiles& held_files() {
 }  // namespace
 
 ProjectFile::ProjectFile(const std::string& file_name, std::size_t timeout_seconds)
-    : existed_(something_is_there(checked_name(file_name))), session_(opened_session(file_name, timeout_seconds)) {
+    : was_there_(something_is_there(checked_name(file_name))),
+      session_(opened_session(file_name, timeout_seconds)) {
     if (!session_->isConnected()) {
         throw std::runtime_error("Could not open database: " + file_name);
     }
     handle_ = Poco::Data::SQLite::Utility::dbHandle(*session_);
-    check_readable(file_name);
+    // A creation cut short (a server killed while it made the tables) leaves a file of no bytes, or one that its
+    // journal rolled back to no schema: it is made anew, where it would be served as a project without tables.
+    existed_ = was_there_ && schema_entries(file_name) > 0;
     // SQLite holds the file by the name its links lead to: a link put elsewhere since leaves that name the file.
     const char* held = sqlite3_db_filename(handle_, "main");
     held_name_ = held != nullptr && *held != '\0' ? held : file_name;
@@ -185,7 +188,8 @@ void ProjectFile::make_tables_if_new(const std::function<void()>& make_tables) {
     try {
         make_tables();
     } catch (...) {
-        const bool ours = still_under_its_name();
+        // An empty file that was there is left as it was found.
+        const bool ours = !was_there_ && still_under_its_name();
         session_.reset();
         handle_ = nullptr;
         if (ours) {
@@ -202,14 +206,20 @@ bool ProjectFile::still_under_its_name() const {
 
 // SQLite reads a file only at its first statement: a file that is no database would otherwise open and
 // fail at every later call.
-void ProjectFile::check_readable(const std::string& file_name) const {
-    const int result = sqlite3_exec(handle_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+long long ProjectFile::schema_entries(const std::string& file_name) const {
+    long long entries = 0;
+    const auto read_count = [](void* count, int, char** values, char**) {
+        *static_cast<long long*>(count) = std::stoll(values[0]);
+        return 0;
+    };
+    const int result = sqlite3_exec(handle_, "SELECT count(*) FROM sqlite_master", read_count, &entries, nullptr);
     if (result == SQLITE_NOTADB) {
         throw std::runtime_error("Could not open database: " + file_name + " is no SQLite database");
     }
     if (result != SQLITE_OK) {
         throw std::runtime_error("Could not open database: " + file_name + ": " + sqlite3_errmsg(handle_));
     }
+    return entries;
 }
 
 ProjectFile::~ProjectFile() {

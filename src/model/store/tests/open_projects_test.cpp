@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "qvx/store/project_file.h"
+#include "qvx/store/statement.h"
 
 namespace {
 
@@ -88,7 +89,8 @@ TEST(OpenProjects, OpensEachNormalisedNameOnceAndCountsFromZero) {
     EXPECT_THROW(projects.open("/d/r.db"), std::runtime_error);
 }
 
-TEST(ProjectFile, CreatesAMissingFileAndSaysWhetherOneWasThere) {
+// A file left without any schema, as a creation cut short leaves it, is taken as new until it holds something.
+TEST(ProjectFile, CreatesAMissingFileAndSaysWhetherADatabaseWasThere) {
     Poco::Data::SQLite::Connector::registerConnector();
     const auto folder = std::filesystem::path(testing::TempDir()) / "project_file_test";
     std::filesystem::remove_all(folder);
@@ -96,6 +98,11 @@ TEST(ProjectFile, CreatesAMissingFileAndSaysWhetherOneWasThere) {
     const std::string name = (folder / "p.db").string();
     EXPECT_FALSE(qvx::store::ProjectFile(name).existed());
     EXPECT_TRUE(std::filesystem::exists(name));
+    {
+        qvx::store::ProjectFile left(name);
+        EXPECT_FALSE(left.existed());
+        left.make_tables_if_new([&] { qvx::store::execute(left.handle(), "create view v as select 1"); });
+    }
     EXPECT_TRUE(qvx::store::ProjectFile(name).existed());
 }
 

@@ -1,10 +1,13 @@
-// A server killed while it stores batches keeps every answered batch and never half a batch, be they short or long.
+// A server killed while it stores batches keeps every answered batch and never half a batch, be they short or long;
+// one killed while it makes a new project leaves nothing that the next server serves as a project without tables.
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <map>
+#include <string>
 #include <thread>
 
 #include "model_server.h"
@@ -79,6 +82,41 @@ TEST(KilledServer, KeepsEveryAnsweredBatchAndNoHalfBatch) {
         if (batch_size == batches_killed[0].size) {
             EXPECT_GT(answered.size(), static_cast<std::size_t>(killed.kills));
         }
+    }
+}
+
+// The server is killed as soon as the new file is there, a little later each round, while it makes the tables.
+TEST(KilledServer, LeavesNoProjectWithoutTablesWhereItWasMakingOne) {
+    constexpr int rounds = 12;
+    const auto folder = cad_store_test::fresh_folder("killed_while_made");
+    const auto file = [&](int round) { return folder / ("p" + std::to_string(round) + ".db"); };
+    int cut_short = 0;
+    for (int round = 0; round < rounds; ++round) {
+        cad_store_test::ModelServer server;
+        std::thread opener([&] {
+            try {
+                cad_store_test::open_project(file(round).string());
+            } catch (const std::runtime_error&) {
+                // the connection went with the server
+            }
+        });
+        while (!std::filesystem::exists(file(round))) {
+            std::this_thread::yield();
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(100 * (round % 4)));
+        server.kill();
+        opener.join();
+        if (sqlite3_output(file(round), "select count(*) from sqlite_master where type = 'table'") != "10\n") {
+            ++cut_short;
+        }
+    }
+    EXPECT_GT(cut_short, 0);
+    cad_store_test::ModelServer server;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        auto project = cad_store_test::open_project(file(round).string());
+        EXPECT_EQ(project.create_sheet(Sheet{}).id.value(), 1);
+        EXPECT_EQ(sqlite3_output(file(round), "select count(*) from sqlite_master where type = 'table'"), "10\n");
     }
 }
 

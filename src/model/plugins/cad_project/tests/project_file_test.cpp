@@ -65,14 +65,35 @@ TEST_F(ProjectFile, ANewFileGetsTheNineTablesAsDefined) {
 }
 
 TEST_F(ProjectFile, AnExistingFileIsUsedAsItIsUntilCleared) {
-    std::ofstream(folder / "empty.db").close();
-    auto project = cad_store_test::open_project((folder / "empty.db").string());
-    EXPECT_EQ(sqlite3_output(folder / "empty.db", tables_query), "");
+    const auto file = folder / "other.db";
+    sqlite3_output(file, "create table notes (text TEXT)");
+    auto project = cad_store_test::open_project(file.string());
+    EXPECT_EQ(sqlite3_output(file, tables_query), "CREATE TABLE notes (text TEXT)\n");
     EXPECT_THROW(project.create_sheet(Sheet{}), std::runtime_error);
     EXPECT_TRUE(cad_store_test::server_logged_error("create_sheet failed: no such table: sheet"));
     project.clear(ClearProjectRequest{});
-    EXPECT_EQ(sqlite3_output(folder / "empty.db", tables_query), expected_tables);
+    EXPECT_EQ(sqlite3_output(file, tables_query), "CREATE TABLE notes (text TEXT)\n" + std::string(expected_tables));
     EXPECT_EQ(project.create_sheet(Sheet{}).id.value(), 1);
+}
+
+// A file of no bytes, or one whose schema is empty (as a server stopped while it made a new project's tables leaves
+// it, with or without the journal that rolls it back), holds no project of another program: it gets its tables.
+TEST_F(ProjectFile, AFileWithoutAnySchemaGetsItsTablesAsANewOne) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"empty.db", nullptr},
+        {"emptied.db", "pragma user_version = 3; create table t (x); drop table t"},
+    };
+    for (const auto& [name, made_by] : cases) {
+        SCOPED_TRACE(name);
+        const auto file = folder / name;
+        std::ofstream(file).close();
+        if (made_by != nullptr) {
+            sqlite3_output(file, made_by);
+        }
+        auto project = cad_store_test::open_project(file.string());
+        EXPECT_EQ(sqlite3_output(file, tables_query), expected_tables);
+        EXPECT_EQ(project.create_sheet(Sheet{}).id.value(), 1);
+    }
 }
 
 TEST_F(ProjectFile, RowColumnsHoldWhatWasSentAndNullForUnsetFields) {

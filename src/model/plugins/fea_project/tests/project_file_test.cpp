@@ -121,15 +121,34 @@ TEST_F(ProjectFile, NoDesignCaseIsAddedPastTheLargestIdAReplyCanHold) {
 }
 
 TEST_F(ProjectFile, AnExistingFileIsUsedAsItIsUntilCleared) {
-    std::ofstream(file).close();
+    sqlite3_output(file, "create table notes (text TEXT)");
     auto project = fea_store_test::open_project(file.string());
     EXPECT_TRUE(fea_store_test::server_logged(file.string() + ": exists=1"));
-    EXPECT_EQ(sqlite3_output(file, tables_query), "");
+    EXPECT_EQ(sqlite3_output(file, tables_query), "CREATE TABLE notes (text TEXT)\n");
     EXPECT_EQ(fea_store_test::text_of(project.count(CountRequest{"node", ""}).error), "Query failed");
     project.clear(ClearProjectRequest{});
-    EXPECT_EQ(sqlite3_output(file, tables_query), expected_tables);
+    EXPECT_EQ(sqlite3_output(file, tables_query), "CREATE TABLE notes (text TEXT)\n" + std::string(expected_tables));
     EXPECT_EQ(sqlite3_output(file, views_query), expected_views);
     EXPECT_EQ(sqlite3_output(file, "select id, name from designcase_info"), "1|default\n");
+}
+
+// A file of no bytes, or a database whose schema is empty, as a server stopped while it made a new project's tables
+// leaves it, is made as a new project.
+TEST_F(ProjectFile, AFileWithoutAnySchemaGetsItsTablesAsANewOne) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"empty.db", ""},
+        {"emptied.db", "pragma page_size = 1024; create table t (x); drop table t"},
+    };
+    for (const auto& [name, made_by] : cases) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path left = file.parent_path() / name;
+        std::ofstream(left).close();
+        sqlite3_output(left, made_by);
+        auto project = fea_store_test::open_project(left.string());
+        EXPECT_TRUE(fea_store_test::server_logged(left.string() + ": exists=0"));
+        EXPECT_EQ(sqlite3_output(left, tables_query), expected_tables);
+        EXPECT_EQ(project.count(CountRequest{"designcase_info", ""}).count, 1);
+    }
 }
 
 // A new file whose tables cannot be made (here another program's folder stands where SQLite puts its journal; a

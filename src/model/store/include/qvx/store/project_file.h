@@ -59,13 +59,15 @@ class ProjectFile {
     ProjectFile(const ProjectFile&) = delete;
     ProjectFile& operator=(const ProjectFile&) = delete;
 
-    /// Whether something (a file, a folder, anything) was there under the name before it was opened.
+    /// Whether a database of its own was there under the name before it was opened: false for a new file, and for
+    /// one of no bytes or with no table, index, view or trigger at all, as a creation cut short leaves it.
     bool existed() const { return existed_; }
 
-    /// Runs `make_tables` for a file that was not there, and nothing for one that was. Where `make_tables` throws
-    /// (a full disk, a journal that cannot be made), the file made for it is closed and removed again, if its name
-    /// still holds it, before the exception goes on: left there, the empty file would be taken for an existing
-    /// project at the next open and never get its tables. The object cannot be used after such a failure.
+    /// Runs `make_tables` where the file did not exist (see existed()), and nothing for one that did. Where
+    /// `make_tables` throws (a full disk, a journal that cannot be made), a file made for it is closed and removed
+    /// again, if its name still holds it, before the exception goes on: left there, the empty file would keep its
+    /// name from a project until there was room. An empty file that was there before stays. The object cannot be
+    /// used after such a failure.
     void make_tables_if_new(const std::function<void()>& make_tables);
 
     /// Whether the name still names the file that was opened: false once another program has removed it or
@@ -86,9 +88,11 @@ class ProjectFile {
     Poco::Data::Session& session() { return *session_; }
 
   private:
-    void check_readable(const std::string& file_name) const;
+    /// The entries (tables, indexes, views, triggers) of the file's schema; throws for a file that is no database.
+    long long schema_entries(const std::string& file_name) const;
 
-    bool existed_;
+    bool was_there_;  // something was under the name before it was opened
+    bool existed_ = false;
     std::unique_ptr<Poco::Data::Session> session_;
     sqlite3* handle_;
     std::optional<FileIdentity> opened_;
