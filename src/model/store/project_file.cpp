@@ -114,8 +114,7 @@ HeldFiles& held_files() {
 }  // namespace
 
 ProjectFile::ProjectFile(const std::string& file_name, std::size_t timeout_seconds)
-    : was_there_(something_is_there(checked_name(file_name))),
-      session_(opened_session(file_name, timeout_seconds)) {
+    : was_there_(something_is_there(checked_name(file_name))), session_(opened_session(file_name, timeout_seconds)) {
     if (!session_->isConnected()) {
         throw std::runtime_error("Could not open database: " + file_name);
     }

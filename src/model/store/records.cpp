@@ -1,9 +1,9 @@
 #include "qvx/store/records.h"
 
-#include <boost/uuid/random_generator.hpp>
-#include <boost/uuid/uuid_io.hpp>
 #include <sqlite3.h>
 
+#include <boost/uuid/random_generator.hpp>
+#include <boost/uuid/uuid_io.hpp>
 #include <limits>
 #include <stdexcept>
 
