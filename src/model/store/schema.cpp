@@ -34,6 +34,12 @@ std::string drop_text(const TableDefinition& table) {
 void reset_tables(sqlite3* database, std::span<const TableDefinition> tables,
                   std::span<const std::string_view> first_rows) {
     Transaction transaction(database);
+    replace_tables(database, tables, first_rows);
+    transaction.commit();
+}
+
+void replace_tables(sqlite3* database, std::span<const TableDefinition> tables,
+                    std::span<const std::string_view> first_rows) {
     // Not std::views::reverse: clang 14 cannot instantiate its view over GCC 12's library.
     for (auto table = tables.rbegin(); table != tables.rend(); ++table) {
         execute(database, drop_text(*table));
@@ -44,7 +50,6 @@ void reset_tables(sqlite3* database, std::span<const TableDefinition> tables,
     for (const std::string_view statement : first_rows) {
         execute(database, std::string(statement));
     }
-    transaction.commit();
 }
 
 std::string insert_text(std::string_view table, std::span<const std::string_view> columns) {

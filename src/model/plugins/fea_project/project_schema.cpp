@@ -208,16 +208,14 @@ std::span<const std::string_view> project_views() {
     return views;
 }
 
-void reset_project_tables(sqlite3* database) {
-    qvx::store::reset_tables(database, tables, std::span(&db_info_row, 1));
+void replace_project_tables(sqlite3* database) {
+    qvx::store::replace_tables(database, tables, std::span(&db_info_row, 1));
 }
 
 void make_project_views(sqlite3* database) {
-    qvx::store::Transaction transaction(database);
     for (const std::string_view view : views) {
         qvx::store::execute(database, std::string(view));
     }
-    transaction.commit();
 }
 
 }  // namespace quorvex::model::fea

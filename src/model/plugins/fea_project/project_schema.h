@@ -15,11 +15,11 @@ std::span<const qvx::store::TableDefinition> project_tables();
 /// The CREATE VIEW statements, each "IF NOT EXISTS", in the order they are made.
 std::span<const std::string_view> project_views();
 
-/// Drops every table, the last first, creates them all and writes the file's `db_info` row, in one
-/// transaction; a failure leaves the file as it was.
-void reset_project_tables(sqlite3* database);
+/// Drops every table, the last first, creates them all and writes the file's `db_info` row, within the
+/// transaction the caller holds open.
+void replace_project_tables(sqlite3* database);
 
-/// Makes the views that are missing, in one transaction.
+/// Makes the views that are missing, within the transaction the caller holds open.
 void make_project_views(sqlite3* database);
 
 }  // namespace quorvex::model::fea

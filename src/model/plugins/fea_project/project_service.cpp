@@ -35,6 +35,16 @@ std::string local_time_stamp() {
 }
 
 // The row deletions of `clear`, by flag. Results go first: they refer to the entities.
+// Adds a design case, dated now, within the caller's transaction; its id.
+std::int32_t inserted_designcase(sqlite3* database, const std::string& name, const std::string& creator) {
+    qvx::store::Statement insert(database, "INSERT INTO designcase_info (name, creator, date) VALUES (?, ?, ?)");
+    insert.bind(1, name);
+    insert.bind(2, creator);
+    insert.bind(3, local_time_stamp());
+    insert.run();
+    return qvx::store::inserted_id(database, "designcase_info");
+}
+
 void delete_rows(sqlite3* database, const ClearProjectRequest& request) {
     if (request.clear_results) {
         qvx::store::execute(database, "delete from node_result;");
@@ -97,33 +107,24 @@ void Project_Service_Impl::serve_methods() {
 }
 
 void Project_Service_Impl::clear(ClearProjectRequest request, quorvex::GenericReply&) {
+    // One transaction: a server stopped on the way leaves the file as it was, never tables without their views
+    // or the default design case.
+    qvx::store::Transaction transaction(database());
     if (request.reset_schema) {
-        reset_project_tables(database());
-        // The schema is committed before the default design case is added, which must be the first.
-        AddDesignCaseInfoRequest default_case;
-        default_case.name = "default";
-        default_case.creator = "system";
-        AddDesignCaseInfoReply added;
-        add_designcase(default_case, added);
-        if (added.id != 1) {
+        replace_project_tables(database());
+        if (inserted_designcase(database(), "default", "system") != 1) {
             throw std::runtime_error("Creation of default design case failed");
         }
     } else {
-        qvx::store::Transaction transaction(database());
         delete_rows(database(), request);
-        transaction.commit();
     }
     make_project_views(database());
+    transaction.commit();
 }
 
 void Project_Service_Impl::add_designcase(AddDesignCaseInfoRequest request, AddDesignCaseInfoReply& result) {
     qvx::store::Transaction transaction(database());
-    qvx::store::Statement insert(database(), "INSERT INTO designcase_info (name, creator, date) VALUES (?, ?, ?)");
-    insert.bind(1, request.name);
-    insert.bind(2, request.creator);
-    insert.bind(3, local_time_stamp());
-    insert.run();
-    result.id = qvx::store::inserted_id(database(), "designcase_info");
+    result.id = inserted_designcase(database(), request.name, request.creator);
     transaction.commit();
 }
 

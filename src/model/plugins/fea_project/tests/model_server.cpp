@@ -39,6 +39,12 @@ void ModelServer::stop() {
     qvx::testing::within("the model server to stop", [this] { return process_.wait(); });
 }
 
+void ModelServer::kill() {
+    ::kill(process_.id(), SIGKILL);
+    qvx::testing::within("the killed model server to end", [this] { return process_.wait(); });
+    stopped_ = true;
+}
+
 constexpr const char* server_program = "quorvex.model.server_26_x64";
 
 bool server_logged(const std::string& text) {

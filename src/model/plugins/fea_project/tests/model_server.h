@@ -26,6 +26,9 @@ class ModelServer {
     /// Stops the server through its control service and waits until it has ended.
     void stop();
 
+    /// Kills the server with SIGKILL and waits until it is gone.
+    void kill();
+
   private:
     qvx::os::Process process_;
     bool stopped_ = false;

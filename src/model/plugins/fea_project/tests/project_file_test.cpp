@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "model_server.h"
 
@@ -148,6 +150,38 @@ TEST_F(ProjectFile, AFileWithoutAnySchemaGetsItsTablesAsANewOne) {
         EXPECT_TRUE(fea_store_test::server_logged(left.string() + ": exists=0"));
         EXPECT_EQ(sqlite3_output(left, tables_query), expected_tables);
         EXPECT_EQ(project.count(CountRequest{"designcase_info", ""}).count, 1);
+    }
+}
+
+// A server killed while it makes a new project, at any moment, leaves a file that the next server makes whole: its
+// tables, its views and the default design case, or nothing that it would serve as a project.
+TEST_F(ProjectFile, AServerKilledWhileItMakesAProjectLeavesNoHalfOne) {
+    constexpr int rounds = 16;
+    const auto file_of = [&](int round) { return folder / ("p" + std::to_string(round) + ".db"); };
+    server.stop();
+    for (int round = 0; round < rounds; ++round) {
+        fea_store_test::ModelServer killed;
+        std::thread opener([&] {
+            try {
+                fea_store_test::open_identifier(file_of(round).string());
+            } catch (const std::runtime_error&) {
+                // the connection went with the server
+            }
+        });
+        while (!std::filesystem::exists(file_of(round))) {
+            std::this_thread::yield();
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(400 * round));
+        killed.kill();
+        opener.join();
+    }
+    fea_store_test::ModelServer again;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        auto project = fea_store_test::open_project(file_of(round).string());
+        EXPECT_EQ(sqlite3_output(file_of(round), tables_query), expected_tables);
+        EXPECT_EQ(sqlite3_output(file_of(round), views_query), expected_views);
+        EXPECT_EQ(sqlite3_output(file_of(round), "select id, name from designcase_info"), "1|default\n");
     }
 }
 

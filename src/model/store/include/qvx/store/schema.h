@@ -43,6 +43,10 @@ std::string drop_text(const TableDefinition& table);
 void reset_tables(sqlite3* database, std::span<const TableDefinition> tables,
                   std::span<const std::string_view> first_rows = {});
 
+/// reset_tables() within the transaction the caller holds open, for a reset that writes more before it ends.
+void replace_tables(sqlite3* database, std::span<const TableDefinition> tables,
+                    std::span<const std::string_view> first_rows = {});
+
 /// "insert into table (a,b) values (?,?)": one placeholder per column, in their order.
 std::string insert_text(std::string_view table, std::span<const std::string_view> columns);
 
