@@ -4,8 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <chrono>
+#include <clocale>
 #include <fstream>
 #include <thread>
 
