@@ -211,4 +211,21 @@ int bound_socket(const std::filesystem::path& path) {
     return bound ? listener : -1;
 }
 
+void kill_while_made(const std::filesystem::path& file, std::chrono::microseconds delay,
+                     const std::function<void()>& open, const std::function<void()>& kill) {
+    std::thread opener([&] {
+        try {
+            open();
+        } catch (const std::runtime_error&) {
+            // the connection went with the server
+        }
+    });
+    while (!std::filesystem::exists(file)) {
+        std::this_thread::yield();
+    }
+    std::this_thread::sleep_for(delay);
+    kill();
+    opener.join();
+}
+
 }  // namespace qvx::testing

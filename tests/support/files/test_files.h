@@ -2,6 +2,7 @@
 // Files of one test: a folder of its own, the log files of the programs, and the sqlite3 program for
 // reading back (or writing behind a service's back) the project files that the services wrote.
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -30,6 +31,12 @@ std::vector<std::string> logged_messages(const std::string& program, const std::
 
 /// What `sqlite3 -batch <file> <sql>` prints on standard output; throws when it fails.
 std::string sqlite3_output(const std::filesystem::path& file, const std::string& sql);
+
+/// Runs `open` on a thread of its own and `kill` once `file` is there and `delay` has passed, then waits until
+/// `open` has ended: a server killed while it makes a file. A std::runtime_error of `open` (the connection went
+/// with the server) is taken as its end.
+void kill_while_made(const std::filesystem::path& file, std::chrono::microseconds delay,
+                     const std::function<void()>& open, const std::function<void()>& kill);
 
 /// Keeps the file at `path` from being written while the object lives, by root too: immutable where this
 /// user may make it so, else of mode 0400, which binds every user but root, and of its own mode again after.

@@ -93,19 +93,9 @@ TEST(KilledServer, LeavesNoProjectWithoutTablesWhereItWasMakingOne) {
     int cut_short = 0;
     for (int round = 0; round < rounds; ++round) {
         cad_store_test::ModelServer server;
-        std::thread opener([&] {
-            try {
-                cad_store_test::open_project(file(round).string());
-            } catch (const std::runtime_error&) {
-                // the connection went with the server
-            }
-        });
-        while (!std::filesystem::exists(file(round))) {
-            std::this_thread::yield();
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(100 * (round % 4)));
-        server.kill();
-        opener.join();
+        qvx::testing::kill_while_made(
+            file(round), std::chrono::microseconds(100 * (round % 4)),
+            [&] { cad_store_test::open_project(file(round).string()); }, [&] { server.kill(); });
         if (sqlite3_output(file(round), "select count(*) from sqlite_master where type = 'table'") != "10\n") {
             ++cut_short;
         }

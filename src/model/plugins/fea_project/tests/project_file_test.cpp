@@ -7,7 +7,6 @@
 #include <chrono>
 #include <clocale>
 #include <fstream>
-#include <thread>
 
 #include "model_server.h"
 
@@ -161,19 +160,9 @@ TEST_F(ProjectFile, AServerKilledWhileItMakesAProjectLeavesNoHalfOne) {
     server.stop();
     for (int round = 0; round < rounds; ++round) {
         fea_store_test::ModelServer killed;
-        std::thread opener([&] {
-            try {
-                fea_store_test::open_identifier(file_of(round).string());
-            } catch (const std::runtime_error&) {
-                // the connection went with the server
-            }
-        });
-        while (!std::filesystem::exists(file_of(round))) {
-            std::this_thread::yield();
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(400 * round));
-        killed.kill();
-        opener.join();
+        qvx::testing::kill_while_made(
+            file_of(round), std::chrono::microseconds(400 * round),
+            [&] { fea_store_test::open_identifier(file_of(round).string()); }, [&] { killed.kill(); });
     }
     fea_store_test::ModelServer again;
     for (int round = 0; round < rounds; ++round) {
