@@ -19,6 +19,7 @@
 #include "project/summary_file.h"
 #include "qvx/project/project_db.h"
 #include "qvx/qt/int_edit.h"
+#include "qvx/qt/save_file.h"
 #include "qvx/t/user_dialogs.h"
 #include "reader/value_limits.h"
 #include "settings/module_settings.h"
@@ -169,6 +170,9 @@ int CSummendatei::exec() {
 int CSummendatei::OnInitDialog() {
     m_bChanged = false;
     summaryPath_->setText(m_strPath);
+    // A link to no file keeps the name, so that writing it is refused as it is, not made where the link points.
+    writtenFile_ = qvx_qt_isLinkToNothing(m_strPath) ? QString()
+                                                     : qvx_qt_fileLinksReach(QFileInfo(m_strPath).absoluteFilePath());
     unreadable_ = QFileInfo::exists(m_strPath) && !ReadSummaryFile(m_strPath);
     return 1;
 }
@@ -457,7 +461,7 @@ void CSummendatei::OnOK() {
                     {plan->count, QString::number(plan->count), plan->drawingName, plan->steelListName, plan->planNumber});
         content.databases.push_back(std::move(written));
     }
-    const QString failure = kolt::writeSummaryFile(m_strPath, content);
+    const QString failure = kolt::writeSummaryFile(writtenFile_.isEmpty() ? m_strPath : writtenFile_, content);
     if (!failure.isEmpty()) {
         showMessage(koltString(problemsText) + ": " + m_strPath + ", " + koltString(errorText) + ": " + failure);
         return;

@@ -72,6 +72,9 @@ class CSummendatei : public QVX_QT_Dialog {
     std::vector<PLAN> m_aPlanDb;    ///< one entry per item of the plan-database tree
     std::vector<PLAN> m_aSummary;   ///< one entry per item of the summary tree
     QString m_strPath;              ///< the summary file written on OK
+    /// The file m_strPath reached as it was read, its links followed then, which OK writes: a link put elsewhere
+    /// since does not turn the write into another file. Empty where the name reached none then.
+    QString writtenFile_;
     QString m_strDbNumber, m_strDbTitle, m_strDbClient;
     bool m_bChanged = false;
     bool unreadable_ = false;  ///< the file at m_strPath was there and could not be read, so OK keeps it

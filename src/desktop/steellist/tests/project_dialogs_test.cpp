@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <modal_answer.h>
+#include <moved_links.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTreeWidget>
+#include <filesystem>
 #include <memory>
 
 #include "file_bytes.h"
@@ -296,6 +298,34 @@ TEST_F(ProjectDialogs, OkNeverWritesTheSummaryThroughALinkToNoFile) {
         EXPECT_NE(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(dialogs.messages.filter(path).size(), 1) << dialogs.messages.join('|').toStdString();
         QFile::remove(path);
+    }
+}
+
+// A summary read through a link, or from a folder reached through one, was written on OK into the file the link
+// had been put to since, another summary, and the one read kept the earlier text.
+TEST_F(ProjectDialogs, OkWritesTheSummaryIntoTheFileItWasReadFromOnceItsLinkLeadsElsewhere) {
+    const std::filesystem::path root = folder.path().toStdString();
+    ASSERT_TRUE(qvx::testing::make_linked_folders(root));
+    for (const qvx::testing::MovedLink& each : qvx::testing::moved_links()) {
+        SCOPED_TRACE(each.read);
+        const QByteArray other = kolt::summaryFileBytes({"other", "", "", {}});
+        ASSERT_TRUE(kolt::writeSummaryFile(folder.filePath(each.file), {"read", "", "", {}}).isEmpty());
+        ASSERT_TRUE(kolt::writeSummaryFile(folder.filePath(each.other), {"other", "", "", {}}).isEmpty());
+        ASSERT_TRUE(qvx::testing::point_link(root, each.link, each.first_target));
+        CSummendatei dialog(folder.filePath(each.read), false);
+        dialog.OnInitDialog();
+        dialog.show();
+        auto* title = dialog.findChild<QLineEdit*>(QStringLiteral("ctl_1150"));
+        ASSERT_EQ(title->text(), "read");
+        title->setFocus();
+        QTest::keyClicks(title, " typed");
+        ASSERT_TRUE(qvx::testing::point_link(root, each.link, each.later_target));
+        click(&dialog, 1);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        const auto records = kolt::readSummaryRecords(folder.filePath(each.file));
+        ASSERT_TRUE(records && !records->empty());
+        EXPECT_EQ(records->front().text, "read typed");
+        EXPECT_TRUE(fileBytes(folder.filePath(each.other)) == other) << "the file the link leads to now is kept";
     }
 }
 
