@@ -23,9 +23,13 @@ void CKoltDoc::OnCloseDocument() {
     CDocument::OnCloseDocument();
 }
 
+QString CKoltDoc::filesFolder() const {
+    return m_strReadFolder.isEmpty() ? m_strDocFolder : m_strReadFolder;
+}
+
 void CKoltDoc::writeListFiles() {
     CheckProjectFolder();
-    const QString base = m_strDocFolder + m_SteelListBaseName;
+    const QString base = filesFolder() + m_SteelListBaseName;
     const KoltModuleOptions& options = koltModuleOptions();
     WriteByteLines(base + QStringLiteral(".abs"), m_Options.m_BewehrungsdatenBVBS, m_aBvbsLines, 0);
     WriteTextLines(base + QStringLiteral(".lst"), 1, m_Output.steelListText, 0);

@@ -560,6 +560,11 @@ class CKoltDoc : public CDocument, public SteelListContents {
     QString m_strListFile;       ///< the file opened, as named: a steel list, or a total's database or summary file
     QStringList m_TotalDatabases;  ///< the project databases that the project total was built from
     QString m_strDocFolder;      ///< folder of the steel list, with a trailing separator
+    /// The folder that the list's folder reached as the list was read, its links followed then, with a trailing
+    /// separator; empty until then, and where it reached none.
+    QString m_strReadFolder;
+    /// The same of m_strProjectFolder, as the list named it.
+    QString m_strReadProjectFolder;
     QString m_strProjectFolder;  ///< folder of the project database, with a trailing separator, or empty
     QString m_strProjectSubFolder;  ///< folder of the steel list below the project's, with a trailing separator
     QString m_strProjectDbName;     ///< base name of the project database, without ".mdb"
@@ -743,6 +748,9 @@ class CKoltDoc : public CDocument, public SteelListContents {
     /// naming the file, when it could not be opened or written or would be written over the steel list itself.
     bool writeReportFile(const QString& path, const std::function<void()>& print);
     /// The list files of the close, beside the steel list and in the temporary folder.
+    /// The folder that the files beside the list are written into: the one the list was read from, so that a link
+    /// on its folder's way put elsewhere since does not turn them into another list's files; else m_strDocFolder.
+    QString filesFolder() const;
     void writeListFiles();
 
     // Closing into the project database.

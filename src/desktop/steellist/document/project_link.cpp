@@ -50,6 +50,12 @@ std::pair<QString, QString> projectFolders(const QString& folder, const QString&
     return {parts.mid(0, kept).join(QLatin1Char('/')) + QLatin1Char('/'), subFolder};
 }
 
+/// The folder that `folder` reaches, its links followed, with a trailing separator; empty where it reaches none.
+QString reachedFolder(const QString& folder) {
+    const QString reached = folder.isEmpty() ? QString() : QFileInfo(folder).canonicalFilePath();
+    return reached.isEmpty() || reached.endsWith(QLatin1Char('/')) ? reached : reached + QLatin1Char('/');
+}
+
 }  // namespace
 
 bool CKoltDoc::ReadProjectLink(const QString& path) {
@@ -65,6 +71,7 @@ bool CKoltDoc::ReadProjectLink(const QString& path) {
     }
     m_PlanMultiplier = 1;
     m_strDocFolder = folder;
+    m_strReadFolder = reachedFolder(folder);
     m_SteelListBaseName = baseName(file);
     m_DrawingName = m_SteelListBaseName;
     std::optional<kolt::LineReader> lines = kolt::LineReader::open(path);
@@ -107,6 +114,7 @@ bool CKoltDoc::ReadProjectLink(const QString& path) {
     // takes it from here.
     if (projectDatabaseRead && m_strProjectDbName.isEmpty() && firstProjectLine)
         m_strProjectDbName = *firstProjectLine;
+    m_strReadProjectFolder = reachedFolder(m_strProjectFolder);
     return true;
 }
 

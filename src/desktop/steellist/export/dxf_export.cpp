@@ -54,7 +54,7 @@ void CKoltDoc::DxfEndBlockAndInsert() {
 }
 
 QString CKoltDoc::DxfFileName() {
-    QString folder = m_strDocFolder;
+    QString folder = filesFolder();
     QString base = m_SteelListBaseName;
     if (m_ProjectTotal) {
         // A project total has no steel list: its drawing goes beside its report.

@@ -67,10 +67,12 @@ QVX_CRCData weightRow(QVX_CRCData::RCtype type, const QString& material, double 
 QString CKoltDoc::projectDatabasePath() const {
     const QString commandLine = forwardSlashes(QVX_KoltGlobals::instance()->projectDatabase);
     if (!commandLine.isEmpty())
-        return commandLine.contains(QLatin1Char('/')) ? commandLine : m_strDocFolder + commandLine;
+        return commandLine.contains(QLatin1Char('/')) ? commandLine : filesFolder() + commandLine;
     if (m_strProjectDbName.isEmpty())
         return {};
-    const QString folder = m_strProjectFolder.isEmpty() ? m_strDocFolder : m_strProjectFolder;
+    // The folders as they were reached when the list was read, as the drawing's key is made from the list's.
+    const QString projectFolder = m_strReadProjectFolder.isEmpty() ? m_strProjectFolder : m_strReadProjectFolder;
+    const QString folder = m_strProjectFolder.isEmpty() ? filesFolder() : projectFolder;
     return folder + m_strProjectDbName + QStringLiteral(".mdb");
 }
 
@@ -129,7 +131,7 @@ std::pair<int, int> CKoltDoc::writeDrawing(CProjectDbLink& link, const QString& 
     QVX_CProjectDB& database = link.database();
     QStringList names;
     require(database.getDwgNames(names));
-    const QString file = m_strDocFolder + m_DrawingName;
+    const QString file = filesFolder() + m_DrawingName;
     if (const std::optional<QString> stored =
             storedDrawing(names, MakeDrawingKey(file, link.GetDBName()), m_DrawingName)) {
         const QString& name = *stored;

@@ -2,10 +2,12 @@
 // beside the list and what bad input leaves behind.
 
 #include <gtest/gtest.h>
+#include <moved_links.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -1091,3 +1093,24 @@ TEST_F(OpeningSteelLists, TheDifferenceCommandSubtractsAListAndRebuildsTheReport
 }
 
 }  // namespace
+
+// A list opened from a folder reached through a link had its close write the list text and the DXF drawing into the
+// folder the link was put to since, over another list's files, and left its own folder without them.
+TEST_F(OpeningSteelLists, ClosesWithTheListFilesInTheFolderItWasOpenedFromOnceItsLinkLeadsElsewhere) {
+    const std::filesystem::path root = folder.path().toStdString();
+    ASSERT_TRUE(qvx::testing::make_linked_folders(root));
+    list("first/c.klt", goodList);
+    list("second/c.klt", goodList);
+    for (const char* other : {"second/c.lst", "second/c.dxf"})
+        writeFile(folder.filePath(other), "another list's");
+    ASSERT_TRUE(qvx::testing::point_link(root, "linked", "first"));
+    const QString path = folder.filePath("linked/c.klt");
+    ASSERT_TRUE(plugin->openFile(path)) << dialogs.messages.join("|").toStdString();
+    ASSERT_TRUE(qvx::testing::point_link(root, "linked", "second"));
+    EXPECT_TRUE(plugin->closeFile(path));
+    EXPECT_TRUE(fileBytes(folder.filePath("first/c.lst")).contains("Project")) << "the list text beside the list read";
+    EXPECT_TRUE(fileBytes(folder.filePath("first/c.dxf")).endsWith("0\nEOF\n"));
+    for (const char* other : {"second/c.lst", "second/c.dxf"})
+        EXPECT_EQ(fileBytes(folder.filePath(other)), "another list's") << other;
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
+}

@@ -3,6 +3,7 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <modal_answer.h>
+#include <moved_links.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -594,4 +596,33 @@ TEST_F(ClosingIntoTheProjectDatabase, AListSwitchedOffAfterItsPrintIsWeighedAsUn
     ASSERT_EQ(sqlite3(database, weight), "36.361");
     switchOver(path, "ctl_1069");  // the mesh list
     EXPECT_EQ(sqlite3(database, weight), "36.354");
+}
+
+// A list opened from a folder reached through a link had its close write its totals into the project database of
+// the folder the link was put to since, another project's, and leave its own project without them.
+TEST_F(ClosingIntoTheProjectDatabase, ClosesIntoTheDatabaseOfTheFolderItWasOpenedFromOnceItsLinkLeadsElsewhere) {
+    const std::filesystem::path root = folder.path().toStdString();
+    ASSERT_TRUE(qvx::testing::make_linked_folders(root));
+    const struct {
+        const char* list;
+        const char* key;
+    } cases[] = {{"c.klt", "c"}, {"sub/c.klt", "SUB/c"}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.list);
+        for (const char* project : {"first/proj.mdb", "second/proj.mdb"}) {
+            QFile::remove(folder.filePath(project));
+            createProjectDatabase(folder.filePath(project));
+        }
+        QDir(folder.path()).mkpath("first/sub");
+        list(QStringLiteral("first/") + each.list, steelList("4712-C"));
+        ASSERT_TRUE(qvx::testing::point_link(root, "linked", "first"));
+        const QString path = folder.filePath(QStringLiteral("linked/") + each.list);
+        ASSERT_TRUE(plugin->openFile(path)) << dialogs.messages.join('|').toStdString();
+        ASSERT_TRUE(qvx::testing::point_link(root, "linked", "second"));
+        ASSERT_TRUE(plugin->closeFile(path));
+        EXPECT_EQ(sqlite3(folder.filePath("first/proj.mdb"), "select key from drawing"), each.key);
+        EXPECT_EQ(sqlite3(folder.filePath("second/proj.mdb"), "select count(*) from drawing"), "0");
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+        EXPECT_TRUE(dialogs.choiceRequests.empty());
+    }
 }
