@@ -195,9 +195,13 @@ int OND_REF_STRIP_103(ReferenceState& state, std::span<Word, section_buffer_word
     take(plate_thickness_word, thickness < not_given);
     take(plate_width_word, width < not_given && width != 0.0f);
     // The first half joins this second half only: no later one, in this section or another, takes it again.
-    saved.fill(0);
-    state.saved_plate_length = 0;
+    forget_plate_half(state);
     return 0;
+}
+
+void forget_plate_half(ReferenceState& state) {
+    state.saved_plate_half.fill(0);
+    state.saved_plate_length = 0;
 }
 
 int OND_REF_STRIP_210(ReferenceState& state, RecordStream& stream, int type) {

@@ -124,6 +124,8 @@ void finish_summary(SaveRun& run) {
 void OND_SAVE_TEMPLATE(ReferenceState& state, int options, int target_index, int target_section, int source_index,
                        int source_section, TEMPLATE_INFO& summary, TEMPLATE_GEOM& geometry) {
     clear_summary(summary, geometry);
+    // A first plate half that an earlier save left at its section's end is no half of a plate of this section.
+    forget_plate_half(state);
     if ((options & save_option::reference_mode) != 0) {
         SET_REFSEQUENCE(state, 0);
         state.scale_factor = state.secant_factor;

@@ -181,7 +181,8 @@ TEST_F(SectionSave, ASplitPlateKeepsTheValuesOfItsFirstHalf) {
 }
 
 // A second half joins the first half just before it, once: a second half left without one, in the same
-// section or in the next one saved, keeps the start it holds rather than take another plate's.
+// section or in the next one saved, keeps the start it holds rather than take another plate's; so does one after a
+// first half left at the end of the section saved before.
 TEST_F(SectionSave, ASecondPlateHalfTakesNoOtherPlatesStart) {
     const auto half = [](Word part, float y0, float z0, float y1, float z1) {
         q::Record record = plate("W1", y0, z0, y1, z1, 0.3f);
@@ -192,13 +193,15 @@ TEST_F(SectionSave, ASecondPlateHalfTakesNoOtherPlatesStart) {
     };
     store_section(0, 1, {half(2, 1, 2, 5, 2), half(1, 5, 2, 5, 6), half(1, 9, 9, 9, 12)});
     store_section(0, 3, {half(1, 7, 8, 7, 11)});
+    store_section(0, 5, {half(2, 5, 2, 5, 6)});
+    store_section(0, 7, {half(1, 7, 8, 7, 11)});
     const int source = 0;
     const struct {
         int section;
         int copied;
         std::vector<float> starts;
         std::vector<float> thicknesses;
-    } saves[] = {{1, 2, {1, 9}, {0.7f, 0.4f}}, {3, 4, {7}, {0.4f}}};
+    } saves[] = {{1, 2, {1, 9}, {0.7f, 0.4f}}, {3, 4, {7}, {0.4f}}, {5, 6, {}, {}}, {7, 8, {7}, {0.4f}}};
     for (const auto& save : saves) {
         SCOPED_TRACE(save.section);
         ASSERT_EQ(qvx_h_save_section_raw(&source, &save.section, &save.copied), 0);

@@ -53,6 +53,8 @@ int OND_REF_STRIP_100(std::span<Word> record);
 /// the first half holds them, and its length grows to hold the words it took. A first half is taken by the one
 /// second half after it; a second half without one keeps its own start.
 int OND_REF_STRIP_103(ReferenceState& state, std::span<Word, section_buffer_words> record, int& length);
+/// Forgets the first half of a split plate kept by OND_REF_STRIP_103, so that no later second half takes it.
+void forget_plate_half(ReferenceState& state);
 
 /// Skips the sub-records (200 to 209) that follow a group record of `type` in `stream`, into the state's
 /// record buffer: 0 at the closing record (`type` with word 1 = 0), 1 at another record (put back), the read
