@@ -24,7 +24,7 @@ void CKoltDoc::OnCloseDocument() {
 }
 
 QString CKoltDoc::filesFolder() const {
-    return m_strReadFolder.isEmpty() ? m_strDocFolder : m_strReadFolder;
+    return folderAsRead(m_strDocFolder, m_strReadFolder);
 }
 
 void CKoltDoc::writeListFiles() {

@@ -748,9 +748,11 @@ class CKoltDoc : public CDocument, public SteelListContents {
     /// naming the file, when it could not be opened or written or would be written over the steel list itself.
     bool writeReportFile(const QString& path, const std::function<void()>& print);
     /// The list files of the close, beside the steel list and in the temporary folder.
-    /// The folder that the files beside the list are written into: the one the list was read from, so that a link
-    /// on its folder's way put elsewhere since does not turn them into another list's files; else m_strDocFolder.
+    /// The folder that the files beside the list are written into: m_strDocFolder, or the folder the list was read
+    /// from where a link on its way was put elsewhere since, so that its files go into no other list's folder.
     QString filesFolder() const;
+    /// `named`, or `read`, the folder `named` reached as the list was read, where `named` reaches another one now.
+    static QString folderAsRead(const QString& named, const QString& read);
     void writeListFiles();
 
     // Closing into the project database.

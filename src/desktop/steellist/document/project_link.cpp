@@ -58,6 +58,12 @@ QString reachedFolder(const QString& folder) {
 
 }  // namespace
 
+// The name is kept where it still leads to the folder read: a project database is looked for above it, not above
+// the folder a link inside the project leads to.
+QString CKoltDoc::folderAsRead(const QString& named, const QString& read) {
+    return read.isEmpty() || reachedFolder(named) == read ? named : read;
+}
+
 bool CKoltDoc::ReadProjectLink(const QString& path) {
     const QString file = forwardSlashes(path);
     const QString folder = file.left(file.lastIndexOf(QLatin1Char('/')) + 1);

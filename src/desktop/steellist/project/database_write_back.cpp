@@ -70,9 +70,8 @@ QString CKoltDoc::projectDatabasePath() const {
         return commandLine.contains(QLatin1Char('/')) ? commandLine : filesFolder() + commandLine;
     if (m_strProjectDbName.isEmpty())
         return {};
-    // The folders as they were reached when the list was read, as the drawing's key is made from the list's.
-    const QString projectFolder = m_strReadProjectFolder.isEmpty() ? m_strProjectFolder : m_strReadProjectFolder;
-    const QString folder = m_strProjectFolder.isEmpty() ? filesFolder() : projectFolder;
+    const QString folder =
+        m_strProjectFolder.isEmpty() ? filesFolder() : folderAsRead(m_strProjectFolder, m_strReadProjectFolder);
     return folder + m_strProjectDbName + QStringLiteral(".mdb");
 }
 

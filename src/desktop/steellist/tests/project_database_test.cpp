@@ -598,6 +598,19 @@ TEST_F(ClosingIntoTheProjectDatabase, AListSwitchedOffAfterItsPrintIsWeighedAsUn
     EXPECT_EQ(sqlite3(database, weight), "36.354");
 }
 
+// A list in a folder that a link inside the project leads to, elsewhere, closes into the project's database, which
+// the folders above the link's name hold.
+TEST_F(ClosingIntoTheProjectDatabase, ClosesThroughALinkInsideTheProjectIntoItsDatabase) {
+    createDatabase();
+    QDir(folder.path()).mkpath("store");
+    list("store/c.klt", steelList("4712-C"));
+    ASSERT_TRUE(QFile::link(folder.filePath("store"), folder.filePath("p/plans")));
+    openAndClose(folder.filePath("p/plans/c.klt"));
+    EXPECT_EQ(sqlite3(database, "select key from drawing"), "PLANS/c");
+    EXPECT_TRUE(dialogs.choiceRequests.empty()) << "the database is found, not asked for";
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+}
+
 // A list opened from a folder reached through a link had its close write its totals into the project database of
 // the folder the link was put to since, another project's, and leave its own project without them.
 TEST_F(ClosingIntoTheProjectDatabase, ClosesIntoTheDatabaseOfTheFolderItWasOpenedFromOnceItsLinkLeadsElsewhere) {
