@@ -85,6 +85,16 @@ std::string reader_uri(const std::string& database) {
     return uri + "?readonly_shm=1";
 }
 
+/// The access list of a file that has none of its own: the access its mode gives its owner, its group and the
+/// others, and no entry besides.
+std::vector<AccessEntry> list_of_mode_alone(mode_t mode) {
+    constexpr std::uint32_t no_id = 0xffffffff;
+    const auto access = [mode](int shift) { return static_cast<std::uint16_t>((mode >> shift) & 07); };
+    return {{AccessEntry::owner, access(6), no_id},
+            {AccessEntry::owning_group, access(3), no_id},
+            {AccessEntry::others, access(0), no_id}};
+}
+
 }  // namespace
 
 bool may_write_file(const std::string& path) {
@@ -153,10 +163,9 @@ void share_companions_with_file_users(const std::string& database) {
                 (void)!::fchown(companion, static_cast<uid_t>(-1), file.st_gid);
             }
             // SQLite gives it the file's permission bits alone, so that the users its access list names, and its
-            // owner where that is another user, could not write it.
-            if (file_list) {
-                set_access_list(companion, *file_list);
-            }
+            // owner where that is another user, could not write it; and a folder's default list, so that users a
+            // project made before that list may not write could write these.
+            set_access_list(companion, file_list ? *file_list : list_of_mode_alone(file.st_mode));
             if (::fstat(companion, &made) == 0 && (made.st_uid != file.st_uid || made.st_gid != file.st_gid)) {
                 hand_over_access_list(("/proc/self/fd/" + std::to_string(companion)).c_str(), file, made.st_gid);
             }

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
@@ -321,6 +322,31 @@ TEST_F(ProjectReaders, ColleaguesWhoMayWriteAProjectOfTheirGroupWriteItWhileTheO
     tell(control() + "/release");
     EXPECT_EQ(qvx::testing::exit_code_of(holding, "the colleague"), 0);
     EXPECT_EQ(run("write"), 0) << "the owner's write after the colleague has gone";
+}
+
+// The folder's default access list lets a user write every file made in it from then on, while a project made before
+// lets that user only read it: the "-wal" and "-shm" its owner's open makes give that user no more than the project.
+TEST_F(ProjectReaders, AFoldersDefaultAccessListGivesTheCompanionsOfAProjectWithoutOneNoMoreThanTheProject) {
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0664), 0);
+    QProcess setting;
+    setting.start("setfacl", {"-d", "-m", QStringLiteral("u:%1:rw,m:rw").arg(reader), shared.path()});
+    if (!setting.waitForFinished() || setting.exitCode() != 0) {
+        GTEST_SKIP() << "the file system keeps no access lists";
+    }
+    ASSERT_FALSE(qvx::os::access_list_of(QFile::encodeName(path).constData())) << "the project has a list of its own";
+    const pid_t holding = start("hold");
+    ASSERT_TRUE(wait_for(control() + "/held"));
+    for (const char* companion : {"-wal", "-shm"}) {
+        SCOPED_TRACE(companion);
+        const auto list = qvx::os::access_list_of(QFile::encodeName(path + companion).constData());
+        const bool names_reader = list && std::any_of(list->begin(), list->end(), [](const qvx::os::AccessEntry& entry) {
+                                      return entry.tag == qvx::os::AccessEntry::user && entry.id == reader;
+                                  });
+        EXPECT_FALSE(names_reader);
+    }
+    tell(control() + "/release");
+    EXPECT_EQ(qvx::testing::exit_code_of(holding, "the owner"), 0);
+    EXPECT_EQ(run("write"), 0);
 }
 
 }  // namespace
