@@ -126,7 +126,11 @@ bool QVX_T_QuorvexActions::addProgramMenu(QVX_QT_Menu* menu, int flags) {
         addActivatedAction(111, menu, nullptr);
         menu->addSeparator();
         addActivatedAction(117, menu, nullptr);
-        auto* tools = new QVX_QT_Menu(tr("Database Tools"), main_window(d->parent), "menu_dbtools");
+        if (!d->database_tools)
+            d->database_tools = new QVX_QT_Menu(main_window(d->parent), "menu_dbtools");
+        QVX_QT_Menu* tools = d->database_tools;
+        tools->setTitle(tr("Database Tools"));
+        tools->clear();
         add(tools, newAction(109));
         add(tools, newAction(116));
         add(tools, newAction(110, application_id() == 1 ? NotConnected : 0));

@@ -25,6 +25,10 @@ struct QVX_T_QuorvexActions::Private {
     QVX_QT_SignalMapper* mapper = nullptr;
     QVX_QT_ActionGroup* mdi_actions = nullptr;
     QVX_QT_ActionGroup* executables = nullptr;
+    /// The "Database Tools" menu of the program menus: the main window owns it, so one menu serves every filling
+    /// of a program menu rather than a new one staying behind each time. Null until made, and where the program
+    /// deleted it.
+    QPointer<QVX_QT_Menu> database_tools;
 
     /// The action made for the (positive) number, or null; null too where the program has deleted it.
     QVX_QT_Action* made(int number) const {

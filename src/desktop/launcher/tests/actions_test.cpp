@@ -169,6 +169,38 @@ TEST_F(ProgramActions, OffersOnlyTheSectionDatabasesItsEntriesOpen) {
     }
 }
 
+// A program menu that the frame clears and fills again on each showing keeps one "Database Tools" menu, which
+// still starts its commands; the program may delete it, and the next filling makes it again.
+TEST_F(ProgramActions, KeepsOneDatabaseToolsMenuHoweverOftenTheProgramMenuIsFilled) {
+    QVX_QT_Menu programs(&window_, "programs");
+    QObject::connect(&programs, &QMenu::aboutToShow, &programs, [this, &programs] {
+        programs.clear();
+        actions_.addToMenu(&programs, 6, 0x400000);
+    });
+    const auto tools = [&programs]() -> QMenu* {
+        for (QAction* action : programs.actions())
+            if (action->menu())
+                if (auto* menu = qobject_cast<QMenu*>(action->menu()); menu->title() == "Database Tools")
+                    return menu;
+        return nullptr;
+    };
+    for (int shown = 0; shown < 20; ++shown) {
+        programs.popup(QPoint(0, 0));
+        ASSERT_TRUE(qvx::testing::exposed(&programs));
+        programs.hide();
+    }
+    EXPECT_EQ(window_.findChildren<QMenu*>(QStringLiteral("menu_dbtools")).size(), 1);
+    ASSERT_NE(tools(), nullptr);
+    EXPECT_THAT(entries(*tools()), ElementsAre("Database &Information", "Database &Backup...", "&Clean Locks"));
+    delete tools();
+    programs.popup(QPoint(0, 0));
+    ASSERT_TRUE(qvx::testing::exposed(&programs));
+    ASSERT_NE(tools(), nullptr);
+    EXPECT_EQ(window_.findChildren<QMenu*>(QStringLiteral("menu_dbtools")).size(), 1);
+    tools()->actions().front()->trigger();
+    EXPECT_THAT(recorded("dbsurvey"), ElementsAre(document("house.qdb")));
+}
+
 TEST_F(ProgramActions, SkipsDatabaseCommandsForTheNoDatabaseName) {
     QSignalSpy asked(&actions_, &QVX_T_QuorvexActions::signalSetQdbName);
     actions_.setQdbName(QStringLiteral("."));
