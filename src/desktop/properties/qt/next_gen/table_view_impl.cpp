@@ -123,7 +123,9 @@ void QTableViewImpl::keyPressEvent(QKeyEvent* event) {
     } else if (event->matches(QKeySequence::Paste)) {
         write_cells(paste_from_clipboard);
     } else {
-        QAbstractItemView::keyPressEvent(event);
+        // Letters search the rows by their shown texts, which a cell of another type than its meta values name
+        // cannot give: the key ends with the warning, as painting that cell does.
+        warning_of_failure([this, event] { QAbstractItemView::keyPressEvent(event); });
     }
 }
 

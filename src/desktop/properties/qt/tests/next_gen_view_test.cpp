@@ -633,6 +633,29 @@ TEST(NextGenTableView, PaintsACellThatCannotBeReadEmptyAndWarnsOnce) {
     EXPECT_GT(inked_pixels(shown.table(), shown.shown().index(1, 0)), 0);
 }
 
+// Columns whose meta values are of another type than their keys name end no key typed on the table: the letters
+// that search the rows end with the tool bar's warning naming the bad cast, and the keys that move still move.
+TEST(NextGenTableView, EndsNoKeyOnAColumnWhoseMetaValuesAreOfAnotherType) {
+    QStringList texts;
+    const auto answer =
+        qvx::testing::ModalAnswer::each(qvx::testing::answer_as<QMessageBox>([&texts](QMessageBox& box) {
+            texts << box.text() + box.informativeText();
+            box.reject();
+        }));
+    ShownTable shown({1, 2, 3});
+    for (const auto& property : *shown.shared->properties) {
+        property->meta.put(meta_key::validator_kind, boost::any(5));
+    }
+    for (const char* keys : {"b", "2"}) {
+        SCOPED_TRACE(keys);
+        QTest::keyClicks(&shown.table(), keys);
+        QTest::qWait(20);
+    }
+    QTest::keyClick(&shown.table(), Qt::Key_Down);
+    EXPECT_TRUE(shown.table().currentIndex().isValid());
+    EXPECT_TRUE(texts.filter("bad_any_cast").size() > 0) << texts.join('|').toStdString();
+}
+
 // Cells of many objects that cannot be read, each for a reason of its own, are warned of in one box naming each
 // reason, not in a box for every cell the table paints.
 TEST(NextGenTableView, WarnsOfManyCellsThatCannotBeReadInOneBox) {
