@@ -87,7 +87,17 @@ std::optional<double> chord_miss(const LineView& line, Options options, const Ve
     }
     const Vec3 chord_point = (1 - fraction) * first.point + fraction * second.point;
     return std::max(std::fabs(dot(chord_point - plane_point, unit_normal)),
-                    std::fabs(length(first.point - second.point) - chord));
+                    std::fabs(length(first.point - second.point) - std::fabs(chord)));
+}
+
+/// The start nearest `s1` from which both stations start between `low` and the end with the chord's whole length
+/// between them (a negative chord runs back), or the lower bound or the end where the chord is longer.
+double full_length_start(const LineView& line, double s1, double chord, double low) {
+    const double end = line.given->smax;
+    if (chord >= 0) {
+        return std::clamp(s1, low, std::max(low, end - chord));
+    }
+    return std::clamp(s1, std::min(end, low - chord), end);
 }
 
 /// The stations a run starts from: `s1` and min(`s1` + `chord`, end). A start at or beyond the end, or a chord's
@@ -96,7 +106,7 @@ std::optional<double> chord_miss(const LineView& line, Options options, const Ve
 std::array<double, 2> start_pair(const LineView& line, double s1, double chord, double low) {
     const double end = line.given->smax;
     if (chord > 0 && (s1 >= end || s1 + chord <= low)) {
-        s1 = std::clamp(s1, low, std::max(low, end - chord));
+        s1 = full_length_start(line, s1, chord, low);
     }
     return {s1, std::min(s1 + chord, end)};
 }
@@ -225,6 +235,17 @@ int place_chord(const LineView& line, Options options, const Vec3& plane_point, 
     // Newton steps on the residuals themselves.
     if (placed->miss > QDB_GEOX_GET_DLTOL() && (placed->solved.status & (solver_status::cut_at_bound(0) | solver_status::cut_at_bound(1))) == 0) {
         polish(line, options, plane_point, unit_normal, chord, fraction, limits, *placed);
+    }
+    // From a start so near an end that the stations start much closer than the chord is long (or a negative
+    // chord's start before it), the run may settle where both stations meet with the chord point in the plane,
+    // where the length's slopes vanish; a run from the start with the chord's whole length then places it.
+    const double full_start = full_length_start(line, s1, chord, low);
+    if (placed->miss > QDB_GEOX_GET_DLTOL() && full_start != s1) {
+        const std::optional<Placement> again =
+            run_from(objective, line, options, plane_point, unit_normal, chord, fraction, full_start, limits, flat, true);
+        if (again && again->miss <= QDB_GEOX_GET_DLTOL()) {
+            placed = again;
+        }
     }
     if (beside_cusps && placed->miss > QDB_GEOX_GET_DLTOL()) {
         if (const std::optional<Placement> further = placement_beside_cusp(

@@ -66,6 +66,25 @@ TEST_F(PointSegmentIntersection, PlacesTheChordFromAStartAtOrBeyondAnEnd) {
     }
 }
 
+TEST_F(PointSegmentIntersection, PlacesTheChordFromAStartJustBeforeAnEndOrRunningBack) {
+    // A start just inside an end, or a negative chord (run back from the first station) starting at or before the
+    // lower bound, started both stations all but together: the run settled where they meet with the chord point
+    // in the plane and answered a chord of length 4e-6 as placed (0), or length 0 as a flat system.
+    written_and_read(*axis({straight({0, 0, 0}, {100, 0, 0}, 0, 100)}, line_type::straight));
+    const struct {
+        double chord;
+        double start;
+    } cases[] = {{10, 99.999999}, {10, -9.9999999}, {-10, 0}, {-10, -50}, {-10, 150}, {-10, 1e300}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "chord " << c.chord << " from " << c.start);
+        double s1 = c.start;
+        double s2 = 0;
+        EXPECT_EQ(QDB_GEO_GAXPSEGMENT8(descriptor, Options(), {50, 0, 0}, {1, 0, 0}, c.chord, 0.5, s1, s2), 0);
+        EXPECT_NEAR(s1, 50 - c.chord / 2, 1e-6);
+        EXPECT_NEAR(s2, 50 + c.chord / 2, 1e-6);
+    }
+}
+
 TEST_F(PointSegmentIntersection, PlacesALongChordAsAShortOne) {
     // A straight along x from -3 k to 3 k, and chords of a few k: the squared length residual's slopes grew with
     // the chord and drowned the offset's, so that from a chord of some twenty million units the placement
