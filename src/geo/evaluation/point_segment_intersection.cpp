@@ -183,13 +183,14 @@ void polish(const LineView& line, Options options, const Vec3& plane_point, cons
     }
 }
 
-/// Where the run from the caller's start settled off any chord on a secondary axis that creeps about a cusp (the
-/// objective's slopes vanish with the axis's pace there), the placement within the length tolerance whose first
-/// station lies nearest the caller's start among runs from `further_starts` stations over the domain.
-std::optional<Placement> placement_beside_cusp(QDB_GEO_GAXPSEGMENT_SOLVER& objective, const LineView& line,
-                                               Options options, const Vec3& plane_point, const Vec3& unit_normal,
-                                               double chord, double fraction, double start,
-                                               const SolverLimits<2>& limits, double flat) {
+/// Where the run from the caller's start settled off any chord, on a secondary axis that creeps about a cusp (the
+/// objective's slopes vanish with the axis's pace there) or held at no bound, the placement within the length
+/// tolerance whose first station lies nearest the caller's start among runs from `further_starts` stations over the
+/// domain.
+std::optional<Placement> placement_from_further_starts(QDB_GEO_GAXPSEGMENT_SOLVER& objective, const LineView& line,
+                                                       Options options, const Vec3& plane_point,
+                                                       const Vec3& unit_normal, double chord, double fraction,
+                                                       double start, const SolverLimits<2>& limits, double flat) {
     const double tolerance = QDB_GEOX_GET_DLTOL();
     std::optional<Placement> nearest;
     for (int k = 0; k < further_starts; ++k) {
@@ -226,29 +227,35 @@ int place_chord(const LineView& line, Options options, const Vec3& plane_point, 
     const double flat = (end - start) * flat_relative * offset_weight(chord);
     const SolverLimits<2> limits{low, high, low, high};
     const bool beside_cusps = follows_axis_with_cusps(line);
-    std::optional<Placement> placed =
-        run_from(objective, line, options, plane_point, unit_normal, chord, fraction, s1, limits, flat, true);
+    const int at_bounds = solver_status::cut_at_bound(0) | solver_status::cut_at_bound(1);
+    // A run that ended off the chord by more than the length tolerance, held at no bound, is finished by
+    // Newton steps on the residuals themselves.
+    const auto finished_run = [&](double from) {
+        std::optional<Placement> run =
+            run_from(objective, line, options, plane_point, unit_normal, chord, fraction, from, limits, flat, true);
+        if (run && run->miss > QDB_GEOX_GET_DLTOL() && (run->solved.status & at_bounds) == 0) {
+            polish(line, options, plane_point, unit_normal, chord, fraction, limits, *run);
+        }
+        return run;
+    };
+    std::optional<Placement> placed = finished_run(s1);
     if (!placed) {
         return eval_code::failed;
     }
-    // A run that ended off the chord by more than the length tolerance, held at no bound, is finished by
-    // Newton steps on the residuals themselves.
-    if (placed->miss > QDB_GEOX_GET_DLTOL() && (placed->solved.status & (solver_status::cut_at_bound(0) | solver_status::cut_at_bound(1))) == 0) {
-        polish(line, options, plane_point, unit_normal, chord, fraction, limits, *placed);
-    }
     // From a start so near an end that the stations start much closer than the chord is long (or a negative
     // chord's start before it), the run may settle where both stations meet with the chord point in the plane,
-    // where the length's slopes vanish; a run from the start with the chord's whole length then places it.
+    // where the length's slopes vanish; a run from the start with the chord's whole length comes closer.
     const double full_start = full_length_start(line, s1, chord, low);
     if (placed->miss > QDB_GEOX_GET_DLTOL() && full_start != s1) {
-        const std::optional<Placement> again =
-            run_from(objective, line, options, plane_point, unit_normal, chord, fraction, full_start, limits, flat, true);
-        if (again && again->miss <= QDB_GEOX_GET_DLTOL()) {
+        if (const std::optional<Placement> again = finished_run(full_start); again && again->miss < placed->miss) {
             placed = again;
         }
     }
-    if (beside_cusps && placed->miss > QDB_GEOX_GET_DLTOL()) {
-        if (const std::optional<Placement> further = placement_beside_cusp(
+    // A run answered as placed though off the chord (beside a cusp, or where the plane meets the line at a
+    // grazing angle far from the start) is run again from stations over the whole domain.
+    const bool answered_placed = (placed->solved.status & at_bounds) == 0;
+    if ((beside_cusps || answered_placed) && placed->miss > QDB_GEOX_GET_DLTOL()) {
+        if (const std::optional<Placement> further = placement_from_further_starts(
                 objective, line, options, plane_point, unit_normal, chord, fraction, s1, limits, flat)) {
             placed = further;
         }

@@ -85,6 +85,47 @@ TEST_F(PointSegmentIntersection, PlacesTheChordFromAStartJustBeforeAnEndOrRunnin
     }
 }
 
+TEST_F(PointSegmentIntersection, AnswersAChordPlacedOnlyWhereItMeetsThePlane) {
+    // Planes tilted by some 1e-4 from the half circle's, each through the point of a chord that exists. From a start
+    // a few 1e-8 before the end both stations ended at the end and that chord of length 0 was answered as placed;
+    // from before the start the run stopped 0.002 off the plane near the far end and answered that as placed. Either the chord
+    // meets the plane and its length, or a bound bit says the search was held.
+    written_and_read(*axis({testing_lines::arc(10, 0, pi, 0)}, line_type::arcs));
+    const struct {
+        double chord;
+        double fraction;
+        Vec3 plane_point;
+        Vec3 normal;
+        double start;
+    } cases[] = {
+        {6.30944171126737, 0.74518604898844532, {-6.0264340927209767, 7.4915283813622713, 0},
+         {0.00048865239212407085, -0.00025893847031622266, 1}, 31.415926526931624},
+        {1.3741674403499049, 0.41498233032671955, {9.261321828403954, 3.7107253810771494, 0},
+         {-0.00032277208528247106, 9.4118068818905841e-06, 1}, 31.415926443970161},
+        {2.4821933865527384, 0.57756440569862733, {-1.9156977746449775, 9.7379078235096266, 0},
+         {0.00049465447945616333, -0.00022208662647721874, 1}, -4.2745231253695168},
+    };
+    const auto on_arc = [](double station) {
+        return Vec3{10 * std::cos(station / 10), 10 * std::sin(station / 10), 0};
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "chord " << c.chord << " at " << c.fraction << " from " << c.start);
+        double s1 = c.start;
+        double s2 = 0;
+        const int code =
+            QDB_GEO_GAXPSEGMENT8(descriptor, Options(), c.plane_point, c.normal, c.chord, c.fraction, s1, s2);
+        ASSERT_LT(code, 128);
+        EXPECT_EQ(code & 1, 0);
+        if ((code & 6) == 0) {
+            const Vec3 first = on_arc(s1);
+            const Vec3 second = on_arc(s2);
+            const Vec3 unit = c.normal / length(c.normal);
+            EXPECT_LT(std::fabs(dot((1 - c.fraction) * first + c.fraction * second - c.plane_point, unit)), 1e-4);
+            EXPECT_NEAR(length(first - second), c.chord, 1e-4);
+        }
+    }
+}
+
 TEST_F(PointSegmentIntersection, PlacesALongChordAsAShortOne) {
     // A straight along x from -3 k to 3 k, and chords of a few k: the squared length residual's slopes grew with
     // the chord and drowned the offset's, so that from a chord of some twenty million units the placement
