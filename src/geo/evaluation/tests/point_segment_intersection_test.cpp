@@ -24,6 +24,21 @@ constexpr double pi = std::numbers::pi;
 
 class PointSegmentIntersection : public SearchTest {};
 
+/// A chord of `chord` with its point at `fraction` in the plane through `plane_point` with `normal`, sought from
+/// `start`.
+struct ChordInPlane {
+    double chord;
+    double fraction;
+    Vec3 plane_point;
+    Vec3 normal;
+    double start;
+};
+
+/// The point at `station` of the half circle of radius 10 about the origin, stations by arc length.
+Vec3 on_half_circle(double station) {
+    return on_circle(10, station / 10);
+}
+
 TEST_F(PointSegmentIntersection, PlacesTheChordPointInThePlane) {
     written_and_read(*axis({straight({0, 0, 0}, {100, 0, 0}, 0, 100)}, line_type::straight));
     struct Case {
@@ -88,25 +103,16 @@ TEST_F(PointSegmentIntersection, PlacesTheChordFromAStartJustBeforeAnEndOrRunnin
 TEST_F(PointSegmentIntersection, AnswersAChordPlacedOnlyWhereItMeetsThePlane) {
     // Planes tilted by some 1e-4 from the half circle's, each through the point of a chord that exists. From a start
     // a few 1e-8 before the end both stations ended at the end and that chord of length 0 was answered as placed;
-    // from before the start the run stopped 0.002 off the plane near the far end and answered that as placed. Either the chord
-    // meets the plane and its length, or a bound bit says the search was held.
+    // from before the start the run stopped 0.002 off the plane near the far end and answered that as placed.
+    // Either the chord meets the plane and its length, or a bound bit says the search was held.
     written_and_read(*axis({testing_lines::arc(10, 0, pi, 0)}, line_type::arcs));
-    const struct {
-        double chord;
-        double fraction;
-        Vec3 plane_point;
-        Vec3 normal;
-        double start;
-    } cases[] = {
+    const ChordInPlane cases[] = {
         {6.30944171126737, 0.74518604898844532, {-6.0264340927209767, 7.4915283813622713, 0},
          {0.00048865239212407085, -0.00025893847031622266, 1}, 31.415926526931624},
         {1.3741674403499049, 0.41498233032671955, {9.261321828403954, 3.7107253810771494, 0},
          {-0.00032277208528247106, 9.4118068818905841e-06, 1}, 31.415926443970161},
         {2.4821933865527384, 0.57756440569862733, {-1.9156977746449775, 9.7379078235096266, 0},
          {0.00049465447945616333, -0.00022208662647721874, 1}, -4.2745231253695168},
-    };
-    const auto on_arc = [](double station) {
-        return Vec3{10 * std::cos(station / 10), 10 * std::sin(station / 10), 0};
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "chord " << c.chord << " at " << c.fraction << " from " << c.start);
@@ -117,8 +123,8 @@ TEST_F(PointSegmentIntersection, AnswersAChordPlacedOnlyWhereItMeetsThePlane) {
         ASSERT_LT(code, 128);
         EXPECT_EQ(code & 1, 0);
         if ((code & 6) == 0) {
-            const Vec3 first = on_arc(s1);
-            const Vec3 second = on_arc(s2);
+            const Vec3 first = on_half_circle(s1);
+            const Vec3 second = on_half_circle(s2);
             const Vec3 unit = c.normal / length(c.normal);
             EXPECT_LT(std::fabs(dot((1 - c.fraction) * first + c.fraction * second - c.plane_point, unit)), 1e-4);
             EXPECT_NEAR(length(first - second), c.chord, 1e-4);
@@ -178,13 +184,7 @@ TEST_F(PointSegmentIntersection, PlacesTheChordInAPlaneMeetingTheLineAtAGrazingA
     // exists: the solver stopped where the slope of the chord point's offset is small, answered 0 with the point
     // up to 3.7e-3 off the plane, beyond the length tolerance of 1e-4.
     written_and_read(*axis({testing_lines::arc(10, 0, pi, 0)}, line_type::arcs));
-    const struct {
-        double chord;
-        double fraction;
-        Vec3 plane_point;
-        Vec3 normal;
-        double start;
-    } cases[] = {
+    const ChordInPlane cases[] = {
         {0x1.ed092c6821652p-2, 0x1.d4d6cc8764501p-1, {-0x1.81fb8cb80124p+2, 0x1.fe6f6b1e74134p+2, 0},
          {0x1.721402156d737p-4, -0x1.e00eb8df3cb45p-4, -0x1.fa5cd91253864p-1}, 0x1.ac867610a00fap+4},
         {0x1.249f0b64089d2p-2, 0x1.f15629cee8bcep-6, {-0x1.8ac8abc64e096p+2, 0x1.f7b8d4c9de95dp+2, 0},
@@ -198,9 +198,6 @@ TEST_F(PointSegmentIntersection, PlacesTheChordInAPlaneMeetingTheLineAtAGrazingA
         {0x1.59e80e948397fp-1, 0x1.f624a785ddc8p-1, {0x1.10596f49ba4cfp+3, 0x1.4ff556e50833ap+2, 0},
          {0x1.1bb27e7003519p-14, -0x1.79decdecab14cp-11, 0x1.fffff73551b9p-1}, 0x1.9f6b713bfc7a6p+3},
     };
-    const auto on_arc = [](double station) {
-        return Vec3{10 * std::cos(station / 10), 10 * std::sin(station / 10), 0};
-    };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "chord " << c.chord << " at " << c.fraction);
         double s1 = c.start;
@@ -208,8 +205,8 @@ TEST_F(PointSegmentIntersection, PlacesTheChordInAPlaneMeetingTheLineAtAGrazingA
         EXPECT_EQ(QDB_GEO_GAXPSEGMENT8(descriptor, Options(), c.plane_point, 3.0 * c.normal, c.chord, c.fraction, s1,
                                        s2),
                   0);
-        const Vec3 first = on_arc(s1);
-        const Vec3 second = on_arc(s2);
+        const Vec3 first = on_half_circle(s1);
+        const Vec3 second = on_half_circle(s2);
         EXPECT_LT(std::fabs(dot((1 - c.fraction) * first + c.fraction * second - c.plane_point, c.normal)), 1e-5);
         EXPECT_NEAR(length(first - second), c.chord, 1e-5);
     }
