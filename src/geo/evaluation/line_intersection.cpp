@@ -385,12 +385,22 @@ class PieceSearch {
                                                        setting_.range1, setting_.range2);
         if (found.distance <= setting_.tolerance) {
             const std::optional<double> sine = meet(found, known);
-            if (sine && level < halving_levels && !ended_ && may_cross_again(one, two, *sine)) {
-                try_halves(one, two, bounds, level, &found);
+            // A run from a half may slide back along the pair to the meeting that made it halve: the half has
+            // then shown nothing of its own, and its halves are tried as where a run finds nothing.
+            const bool fell_back = sine && known && !holds(one, two, found) &&
+                                   same_meeting(found, known->s1, known->s2, *sine);
+            if (sine && level < halving_levels && !ended_ && (fell_back || may_cross_again(one, two, *sine))) {
+                try_halves(one, two, bounds, level, fell_back ? known : &found);
             }
             return found;
         }
         return level < halving_levels ? try_halves(one, two, bounds, level, known) : std::nullopt;
+    }
+
+    /// Whether `found` lies on the pieces `one` and `two`, within the length tolerance of their ends.
+    bool holds(const Piece& one, const Piece& two, const Meeting& found) const {
+        const double lt = setting_.length_tolerance;
+        return found.s1 >= one.a - lt && found.s1 <= one.b + lt && found.s2 >= two.a - lt && found.s2 <= two.b + lt;
     }
 
     std::optional<Meeting> try_halves(const Piece& one, const Piece& two, const SolverLimits<2>& bounds, int level,

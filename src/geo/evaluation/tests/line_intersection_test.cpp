@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "qvx/geo/curves/nurbs_lines.h"
+#include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/evaluation/module_state.h"
 #include "qvx/geo/numeric/tolerances.h"
 #include "qvx/geo/storage/geometry_store.h"
@@ -1368,6 +1370,62 @@ TEST_F(LineIntersection, MeetsASecondaryAxisAtAConstantOffsetBesideAnArc) {
         EXPECT_NEAR(rows[0].s1, 80 * pi / 6, 1e-4);
         if (c.tolerance) {
             EXPECT_LE(rows[0].distance, *c.tolerance);
+        }
+    }
+}
+
+TEST_F(LineIntersection, FindsBothCrossingsOfAStraightWithOneSegmentOfANurbsLine) {
+    // A rational quadratic NURBS line of twelve control points (x, y and the weight; z 0) whose tangent turns by
+    // 2.8 radians within one of its segments, 35.40 to 40.46, so that a straight crosses that segment twice. The
+    // run from the half holding the second crossing slid back along the segment to the first, and the halving
+    // stopped there: the second crossing was missed. The crossings: de Boor's algorithm on the control points
+    // meets the straight's line where scipy's brentq puts them, at the parameters 0.386990241 and 0.401414159.
+    // clang-format off
+    const std::vector<double> points{
+        -2.7469920741874176, -2.482097715725507, 0, 1.9813384801779468,
+        9.180825358068063, -5.823258253632213, 0, 0.33498940375172304,
+        9.77016167778093, 8.768912321826434, 0, 2.891070114371549,
+        2.3122924926331674, 9.676695449539181, 0, 0.4692845119576148,
+        3.565441328297707, -6.510290590755359, 0, 1.3163451544946605,
+        -7.55820593664647, 4.114302561731515, 0, 2.7023725324785812,
+        -3.145940599522299, 7.341401155452772, 0, 1.185904155848837,
+        9.614291882981064, -0.017479176453116807, 0, 2.3897679219587964,
+        4.459558712900568, -8.946565917001926, 0, 0.8685591935846841,
+        -8.371558554533646, 1.270453763626243, 0, 0.6006750661815532,
+        -2.532767329214611, -5.723429507903857, 0, 1.8766150499817178,
+        -8.686686223367246, 2.83043663461771, 0, 2.181594079453437};
+    const std::vector<double> knots{
+        0.0, 0.0, 0.24896337927175055, 0.3277968363299282, 0.390416800238631, 0.41067213131917624,
+        0.4637728985091032, 0.797694772828876, 0.8356872907930988, 0.9036993521056684, 0.9473514656817279, 1.0,
+        1.0};
+    // clang-format on
+    const std::array<Vec3, 2> crossings{Vec3{3.40604451634149, -4.10120843664112, 0},
+                                        Vec3{1.77831566171549, -4.54418104837731, 0}};
+    const LineHandle curve = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, axis_number);
+    ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*curve, line_type::rational_nurbs, 2, PointList{points, 4}, knots),
+              GeoStatus::ok);
+    const Vec3 a{41.81320263508195, 6.350974119975945, 0};
+    const Vec3 b{-35.379369351201305, -14.656330089333665, 0};
+    const LineHandle across = straight_through(a, (b - a) / length(b - a), 0, length(b - a));
+    const auto on_curve = [&](double station) {
+        LinePoint at;
+        EXPECT_EQ(QDB_GEO_GAXIS8(view_line(curve.get()), Options(), station, {}, at), 0);
+        return at.point;
+    };
+    // The whole line, and the stretch about the segment alone.
+    const std::optional<StationRange> whole;
+    for (const std::optional<StationRange> range : {whole, std::optional{StationRange{30, 45}}}) {
+        SCOPED_TRACE(range ? "30 to 45" : "whole");
+        std::vector<IntersectionRow> rows(8);
+        int count = -1;
+        ASSERT_LT(QDB_GEO_GAXSCT8(view_line(curve.get()), view_line(across.get()), Options(), rows, count,
+                                  std::nullopt, range),
+                  128);
+        for (const Vec3& crossing : crossings) {
+            const auto found = std::find_if(rows.begin(), rows.begin() + std::max(count, 0), [&](const auto& row) {
+                return length(on_curve(row.s1) - crossing) < 1e-4;
+            });
+            EXPECT_NE(found, rows.begin() + std::max(count, 0)) << crossing.x << " " << crossing.y;
         }
     }
 }
