@@ -62,9 +62,9 @@ class QDB_GEO_GAXSCT_SOLVER : public QDB_GEOX_SOLVER<2> {
 /// - Otherwise every pair of segments whose chords pass within the segments' bulges and the tolerance gets a
 ///   solver run confined to the pair, carried on along line 1 by its offset from its foot on line 2 where it
 ///   stopped short of line 2 (as beside a point where gently bending lines touch; this may reach a meeting on a
-///   neighbouring segment); where it finds nothing, the more curved segment is halved, down to a
-///   thirty-second, and the halves' chords give the starts of further runs. Rows follow line 1's segments, then
-///   line 2's, and within a pair of segments the station on line 1, the first of them up to the capacity; a
+///   neighbouring segment); where it finds nothing (from a half: only the meeting that made it halve), the more
+///   curved segment is halved, down to a thirty-second, and the halves' chords give the starts of further runs.
+///   Rows follow line 1's segments, then line 2's, and within a pair of segments the station on line 1, the first of them up to the capacity; a
 ///   meeting at a joint of segments may give a row for each. A meeting at an end of a range at less than ten times the angle tolerance is a
 ///   row with the class bits of the ends it lies at, beside the pair's crossings. A meeting where the lines
 ///   run together within the angle tolerance is a contact: it replaces the rows found so far and ends the
