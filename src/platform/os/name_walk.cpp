@@ -51,10 +51,10 @@ int open_to_find(int folder, const char* name) {
     return ::openat(folder, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
 }
 
-// Whether the folder open as `folder` belongs to the system's process files, whose links (a process's open files
-// and folders) lead to what the process holds open: their texts only tell a name that it had, which by now may lead
-// elsewhere.
-bool holds_process_links(int folder) {
+// Whether the folder open as `folder` is one of the process file system's. Its links (a process's open files, its
+// working folder, its root) lead to the open folder itself, which the text they show may no longer name: a removed
+// folder's reads "… (deleted)", and another program may make a folder of that name.
+bool is_process_folder(int folder) {
     struct statfs system {};
     return ::fstatfs(folder, &system) == 0 && system.f_type == PROC_SUPER_MAGIC;
 }
@@ -104,6 +104,18 @@ void NameWalk::walk(const std::filesystem::path& path, LastLink last) {
             }
             return;
         }
+        if (S_ISLNK(status.st_mode) && !is_last && is_process_folder(folder_)) {
+            // Only the system can follow these to the folder they stand for. No user but the process's own may put
+            // links there.
+            ::close(entry);
+            const int followed_folder = ::openat(folder_, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            if (followed_folder < 0) {
+                failure_ = errno;
+                return;
+            }
+            enter(followed_folder);
+            continue;
+        }
         if (S_ISLNK(status.st_mode) && (!is_last || last == LastLink::follow)) {
             struct stat folder_status {};
             if (::fstat(folder_, &folder_status) == 0 &&
@@ -111,13 +123,6 @@ void NameWalk::walk(const std::filesystem::path& path, LastLink last) {
                 ::close(entry);
                 another_users_link_ = true;
                 return;
-            }
-            if (!is_last && holds_process_links(folder_)) {
-                ::close(entry);
-                const int held = ::openat(folder_, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-                failure_ = held < 0 ? errno : 0;
-                enter(held);
-                continue;
             }
             const std::optional<std::string> text = link_text(entry);
             ::close(entry);

@@ -1,5 +1,6 @@
 #include "qvx/os/replace_file.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <grp.h>
 #include <sys/resource.h>
@@ -551,6 +552,39 @@ TEST(ReplaceFile, RefusesAnotherUsersLinkInAnySharedFolderHoweverLongTheNames) {
     replace_file_contents(sticky / "kept.ini", "new");
     EXPECT_EQ(file_text(folder / "kept.ini"), "new") << "a link of the folder's owner";
     std::filesystem::remove_all(open_to_all);
+    std::filesystem::remove_all(sticky);
+}
+
+// A name through a process's open folder leads to that folder, as the system leads it, and never to the folder that
+// its shown name spells: once the folder is removed, another user may make one of the name it shows ("… (deleted)")
+// in a shared folder and put a link there. A name through a folder still there is written in it.
+TEST(ReplaceFile, FollowsAnOpenFolderAndNotTheNameItShows) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "giving a folder to another user needs root";
+    constexpr uid_t another_user = 4001;
+    const auto folder = fresh_folder();
+    replace_file_contents(folder / "kept.ini", "kept");
+    const std::filesystem::path sticky = folder_for_users(01777);
+    ASSERT_FALSE(sticky.empty());
+    std::filesystem::create_directory(sticky / "gone");
+    const int gone = open((sticky / "gone").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(gone, 0);
+    std::filesystem::remove(sticky / "gone");
+    const std::filesystem::path shown = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(gone));
+    ASSERT_EQ(shown, sticky / "gone (deleted)");
+    std::filesystem::create_directory(shown);
+    std::filesystem::create_symlink(folder / "kept.ini", shown / "kept.ini");
+    ASSERT_EQ(lchown(shown.c_str(), another_user, another_user), 0);
+    ASSERT_EQ(lchown((shown / "kept.ini").c_str(), another_user, another_user), 0);
+    EXPECT_THROW(replace_file_contents("/proc/self/fd/" + std::to_string(gone) + "/kept.ini", "new"),
+                 std::system_error);
+    EXPECT_EQ(file_text(folder / "kept.ini"), "kept");
+    close(gone);
+    const int there = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(there, 0);
+    replace_file_contents("/proc/self/fd/" + std::to_string(there) + "/kept.ini", "new");
+    close(there);
+    EXPECT_EQ(file_text(folder / "kept.ini"), "new");
     std::filesystem::remove_all(sticky);
 }
 
