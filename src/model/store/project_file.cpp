@@ -152,7 +152,13 @@ std::optional<std::string> held_project_file(const std::string& name) {
 std::optional<std::string> project_journalled_at(const std::string& name) {
     // SQLite keeps these beside a database, under its name and one of these endings.
     constexpr std::string_view journal_endings[] = {"-journal", "-wal", "-shm"};
-    const fs::path place(name);
+    // An output is written where its links lead, also where they lead to a file not made yet.
+    fs::path place(name);
+    try {
+        place = qvx::os::linked_file(place);
+    } catch (const std::system_error&) {
+        // Links naming each other lead to no file, and nothing can be written through them either.
+    }
     const std::optional<FileIdentity> folder = file_identity(place.parent_path().empty() ? "." : place.parent_path());
     if (!folder) {
         return std::nullopt;

@@ -493,7 +493,8 @@ TEST_F(BvbsExport, RefusesTheFileOfAnyOpenStoreUnderAnyName) {
 
 // SQLite takes a file under a project's name with "-journal" for the journal of an unfinished write, and its next
 // reader deletes it: an export there, also beside an FEA project, the name SQLite still holds a renamed project by, or
-// through a link to the folder, is refused and nothing is made. A link's name with "-journal" is no journal.
+// through a link to the folder, beside a table store's database, or through links that lead to such a name, is refused
+// and nothing is made. A link's name with "-journal" is no journal.
 TEST_F(BvbsExport, RefusesTheNameOfAJournalOfAnOpenProject) {
     add_bars({bar(new_revision(), "1", steel.id)});
     const std::filesystem::path fea = folder / "fea.db";
@@ -501,6 +502,13 @@ TEST_F(BvbsExport, RefusesTheNameOfAJournalOfAnOpenProject) {
     std::filesystem::rename(fea, folder / "fea_renamed.db");
     std::filesystem::create_directory_symlink(folder, folder / "same_folder");
     std::filesystem::create_symlink(folder / "p.db", folder / "linked.db");
+    const std::filesystem::path tables = folder / "tables.db";
+    quorvex::model::db::Open table_request;
+    table_request.uri = tables.string();
+    quorvex::model::db::DatabaseComm::SyncClient().open(table_request);
+    std::filesystem::create_symlink(folder / "p.db-journal", folder / "to_journal.bvbs");
+    std::filesystem::create_symlink(folder / "tables.db-wal", folder / "to_wal.bvbs");
+    std::filesystem::create_symlink(folder / "to_wal.bvbs", folder / "to_link.bvbs");
     const struct {
         std::filesystem::path output;
         std::filesystem::path project;
@@ -510,6 +518,9 @@ TEST_F(BvbsExport, RefusesTheNameOfAJournalOfAnOpenProject) {
         {folder / "p.db-shm", folder / "p.db"},
         {folder / "fea.db-journal", fea},
         {folder / "same_folder" / "p.db-journal", folder / "p.db"},
+        {folder / "tables.db-journal", tables},
+        {folder / "to_journal.bvbs", folder / "p.db"},
+        {folder / "to_link.bvbs", tables},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.output);
