@@ -1,6 +1,7 @@
 #include "qvx/rpc3/registry.h"
 
 #include <qvx/os/file_lock.h>
+#include <qvx/os/paths.h>
 #include <qvx/os/registry.h>
 #include <unistd.h>
 
@@ -74,16 +75,34 @@ void refuse_unusable_key_folder(const std::filesystem::path& lock_path) {
     }
 }
 
+// Where `entry` is a link that leads to no file, the error that making the file through it meets: links that name
+// each other, or a folder at their end that is not there or takes no file of this user's. 0 where it is no link, as
+// for a free name, or where the file can be made at its end.
+int error_through_link(const std::filesystem::path& entry) {
+    std::error_code unreadable;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(entry, unreadable)))
+        return 0;
+    std::filesystem::path end;
+    try {
+        end = qvx::os::linked_file(entry);
+    } catch (const std::system_error& failure) {
+        return failure.code().value();
+    }
+    const std::filesystem::path folder = end.parent_path().empty() ? "." : end.parent_path();
+    return ::access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+}
+
 // Throws, naming it, where an entry that a service opens or replaces to announce itself is there but of no use to it:
-// a folder in place of a value or a lock, another kind of file in place of a value, or a lock file of another user's
-// that this user may not read (left by the same programs run as another user with this user's folders).
+// a folder in place of a value or a lock, another kind of file in place of a value, a lock file of another user's
+// that this user may not read (left by the same programs run as another user with this user's folders), or a link
+// through which neither can be made.
 void refuse_unusable_entry(const std::filesystem::path& entry, bool is_lock) {
-    std::error_code missing;
-    const std::filesystem::file_status status = std::filesystem::status(entry, missing);
-    if (missing || status.type() == std::filesystem::file_type::not_found)
-        return;
+    std::error_code unreachable;
+    const std::filesystem::file_status status = std::filesystem::status(entry, unreachable);
     int error = 0;
-    if (status.type() == std::filesystem::file_type::directory)
+    if (unreachable || status.type() == std::filesystem::file_type::not_found)
+        error = error_through_link(entry);
+    else if (status.type() == std::filesystem::file_type::directory)
         error = EISDIR;
     else if (!is_lock && status.type() != std::filesystem::file_type::regular)
         error = EINVAL;  // a value is replaced whole, which only a regular file may be; any file takes a lock

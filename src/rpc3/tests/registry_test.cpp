@@ -145,9 +145,10 @@ TEST(Registry, AClientIsToldWhereTheRegistrysFolderTakesNoFile) {
     std::filesystem::remove_all(made);
 }
 
-// A folder, or another user's lock file this user may not read, under the name of the value, of its lock or of the
-// lock services take to announce themselves one at a time keeps the server from announcing itself: the client names
-// the entry rather than wait for good. The unreadable lock binds no one running as root.
+// A folder, another user's lock file this user may not read, or a link through which no file can be made, under the
+// name of the value, of its lock or of the lock services take to announce themselves one at a time keeps the server
+// from announcing itself: the client names the entry rather than wait for good. A link to a name where the file can be
+// made still serves. The unreadable lock binds no one running as root.
 TEST(Registry, AClientIsToldWhereAnEntryOfTheServiceCannotBeUsed) {
     char made[] = "/tmp/qvx-rpc3-home-XXXXXX";
     ASSERT_NE(::mkdtemp(made), nullptr);
@@ -159,18 +160,24 @@ TEST(Registry, AClientIsToldWhereAnEntryOfTheServiceCannotBeUsed) {
         const char* what;
         std::filesystem::path entry;
         bool unreadable_file;
+        std::filesystem::path link_to;
     } cases[] = {
-        {"a folder as the service's lock", key / ("." + identifier + ".lock"), false},
-        {"a folder as the lock of announcing", key / ".registering.lock", false},
-        {"a folder as the value", key / identifier, false},
-        {"an unreadable lock", key / ".registering.lock", true},
+        {"a folder as the service's lock", key / ("." + identifier + ".lock"), false, {}},
+        {"a folder as the lock of announcing", key / ".registering.lock", false, {}},
+        {"a folder as the value", key / identifier, false, {}},
+        {"an unreadable lock", key / ".registering.lock", true, {}},
+        {"a link into no folder as the service's lock", key / ("." + identifier + ".lock"), false, "/nonexistent/lock"},
+        {"a link to itself as the lock of announcing", key / ".registering.lock", false, key / ".registering.lock"},
+        {"a link into no folder as the value", key / identifier, false, "/nonexistent/value"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.unreadable_file && ::geteuid() == 0)
             continue;
         std::filesystem::create_directories(key);
-        if (c.unreadable_file) {
+        if (!c.link_to.empty()) {
+            std::filesystem::create_symlink(c.link_to, c.entry);
+        } else if (c.unreadable_file) {
             std::ofstream{c.entry};
             std::filesystem::permissions(c.entry, std::filesystem::perms::none);
         } else {
@@ -181,6 +188,9 @@ TEST(Registry, AClientIsToldWhereAnEntryOfTheServiceCannotBeUsed) {
         EXPECT_NE(said.find(c.entry.string()), std::string::npos) << said;
         std::filesystem::remove_all(key);
     }
+    std::filesystem::create_directories(key);
+    std::filesystem::create_symlink(std::filesystem::path(made) / "lock", key / ".registering.lock");
+    EXPECT_NO_THROW(RegistryEntry(identifier, "text"));
     std::filesystem::remove_all(made);
 }
 
@@ -322,6 +332,7 @@ TEST(Registry, NeverGivesTheValueOfAnEndedServiceOnceTheLockIsTakenAgain) {
         ASSERT_EQ(ended_seen, 0) << "round " << round;
     }
 }
+
 
 }  // namespace
 }  // namespace qvx::rpc3
