@@ -130,12 +130,13 @@ std::optional<std::array<double, 2>> newton_step(const std::array<bool, 2>& free
     return step;
 }
 
-/// Whether the point found at `x` is a foot: the step to the nearest point along the free parameters moves the
-/// point on the area by no more than `tol`, or, where the distance does not curve upward there, the offset has
-/// no part longer than `tol` along a free tangent. The step, not the offset, measures a far point, whose offset
-/// turns with the tangent as fast as the distance is long, and one where a projection folds the area, whose
-/// tangent vanishes there. A run that stalls, as on an area continued past its edges, can stop where the point
-/// is no foot.
+/// Whether the point found at `x` is a foot: the step to the nearest point along the free parameters, where the
+/// distance curves upward there, moves the point on the area by no more than `tol`, or the offset has no part
+/// longer than `tol` along a free tangent. The step, not the offset, measures a far point, whose offset turns
+/// with the tangent as fast as the distance is long, and one where a projection folds the area, whose tangent
+/// vanishes there. The offset measures a point near the area's centre of curvature, where the distance is so
+/// flat that the step is long however small the offset. A run that stalls, as on an area continued past its
+/// edges, can stop where the point is no foot.
 bool perpendicular_at(const Area& end, const SolverLimits<2>& limits, Options options, const Vec3& point, double tol,
                       const std::array<double, 2>& x, int status) {
     AreaPoint at;
@@ -150,8 +151,9 @@ bool perpendicular_at(const Area& end, const SolverLimits<2>& limits, Options op
         return false;
     }
     const std::array<bool, 2> free = free_parameters(limits, options, tol, x, status, at);
-    if (const auto step = newton_step(free, gradient, hessian)) {
-        return length((*step)[0] * at.du + (*step)[1] * at.dv) <= tol;
+    const auto step = newton_step(free, gradient, hessian);
+    if (step && length((*step)[0] * at.du + (*step)[1] * at.dv) <= tol) {
+        return true;
     }
     const Vec3 offset = projected(point, options) - at.point;
     const Vec3 tangents[] = {at.du, at.dv};

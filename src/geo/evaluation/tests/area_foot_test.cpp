@@ -395,6 +395,32 @@ TEST_F(AreaFoot, AnswersTheFootOfAFarPointAndOfOneWhereAProjectionFoldsTheArea) 
     }
 }
 
+TEST_F(AreaFoot, AnswersTheFootOfAPointNearTheCentreOfASphere) {
+    // Near the centre every point of the sphere is nearly as far, so the step to the nearest point is long
+    // however small the offset along the tangent: such good feet were refused with 128.
+    add_arc(54, {5, 0, 0}, {-5, 0, 0}, {0, 0, 0}, {0, 0, 1});
+    auto sphere = add_area(1, AreaType::rotation, {0, 5 * pi, 0, 2 * pi});
+    sphere->definition[0] = 54;
+    sphere->parameters[11] = 1;
+    sphere->parameters[13] = 1;
+    EvenSpread spread(99);
+    for (const double near : {1e-2, 1e-3, 1e-4}) {
+        for (int sample = 0; sample < 20; ++sample) {
+            const Vec3 direction{spread(-1, 1), spread(-1, 1), spread(-1, 1)};
+            const Vec3 point = (near / length(direction)) * direction;
+            SCOPED_TRACE(testing::Message() << point.x << " " << point.y << " " << point.z);
+            double u = 0;
+            double v = 0;
+            double distance = 0;
+            const int code = QDB_GEO_GARLOT8(sphere.get(), Options(0), point, u, v, &distance);
+            EXPECT_LT(code, 128);
+            if (code < 128) {
+                EXPECT_NEAR(distance, 5 - length(point), 1e-6);
+            }
+        }
+    }
+}
+
 TEST_F(AreaFoot, AnswersEveryFootHeldOnTheRectangleOrInAProjectionThatFlattensAParameter) {
     // A foot that rests on a bound of the rectangle, where the offset leans outward, or whose parameter runs
     // along the axis a projection selector drops, is perpendicular wherever it is free to move.
