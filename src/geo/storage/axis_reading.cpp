@@ -508,6 +508,10 @@ bool control_point_in_axis(const q::Record& stored) {
     return of_kinds_in_axis(stored, kind::control_point, kind::other_control_point);
 }
 
+bool nurbs_span_in_axis(const q::Record& stored) {
+    return of_kinds_in_axis(stored, line_type::nurbs, line_type::rational_nurbs_7);
+}
+
 bool curve_point_record_in_axis(const q::Record& stored) {
     return of_kinds_in_axis(stored, kind::knots, kind::other_control_point);
 }

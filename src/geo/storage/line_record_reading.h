@@ -62,6 +62,8 @@ bool second_form_point_in_axis(const q::Record& stored);
 /// Whether the stored record is a control point of either form (also in their older kinds), each of which
 /// `read_axis` counts as a column.
 bool control_point_in_axis(const q::Record& stored);
+/// Whether the stored record is a span of a NURBS line.
+bool nurbs_span_in_axis(const q::Record& stored);
 /// Whether the stored record holds knots or a control point of either form (also in their older kinds).
 bool curve_point_record_in_axis(const q::Record& stored);
 

@@ -334,12 +334,14 @@ bool append_nurbs(std::vector<Record>& records, const Line& end, const SecondFor
     return true;
 }
 
-/// Whether `end`, a line of segments, still holds the curve its key's knots and control points read as: as many
-/// points as the key stores, one a segment, as the reader gives it. Once its segments or points are its own,
-/// those records would read back as a curve in their place.
+/// Whether `end`, a line of segments, still holds the curve its key's knots and control points read as: the key
+/// was a line of segments too, and the item has as many points as the key stores, one a segment, as the reader
+/// gives it. Once its segments or points are its own, or it was a NURBS line, those records would read back as a
+/// curve in their place.
 bool holds_stored_curve(const Line& end, const std::vector<Record>& old) {
     const auto stored = std::count_if(old.begin(), old.end(), line_reading::control_point_in_axis);
-    return stored > 0 && end.nseg == stored && end.cpt_columns() == stored;
+    return stored > 0 && std::none_of(old.begin(), old.end(), line_reading::nurbs_span_in_axis) &&
+           end.nseg == stored && end.cpt_columns() == stored;
 }
 
 /// The new records of axis key `key`: `header_item` gives the header, `end` the geometry.

@@ -546,18 +546,29 @@ TEST_F(LineWriting, ANurbsAxisMadeALineOfSegmentsReadsBackAsTheSegmentsWritten) 
                                            control_point(2, {5, 5, 0}),
                                            control_point(1, {10, 0, 0}),
                                            second_form};
-    for (const bool points_cleared : {true, false}) {
-        SCOPED_TRACE(points_cleared ? "points cleared" : "points left");
+    // With its points left and one segment a point, the line looks as a line of segments read with its key's
+    // points does: only the key's form tells them apart.
+    const struct {
+        const char* what;
+        bool points_cleared;
+        int segments;
+    } cases[] = {{"points cleared", true, 2}, {"points left", false, 2}, {"points left, one segment each", false, 4}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
         put(3, 1000090, stored);
         const LineHandle read = QDB_GEO_GET_GLN(0, 3, 1000090);
         ASSERT_TRUE(read);
         ASSERT_EQ(read->cpt_columns(), 4);
         read->type = line_type::arcs;
-        read->geo = {segment({0, 0, 0}, {4, 0, 0}, 0, 4), segment({4, 0, 0}, {8, 3, 0}, 4, 9)};
-        read->nseg = 2;
+        read->geo.clear();
+        for (int index = 0; index < each.segments; ++index) {
+            const double from = 2.5 * index;
+            read->geo.push_back(segment({from, 0, 0}, {from + 2.5, 0, 0}, from, from + 2.5));
+        }
+        read->nseg = each.segments;
         read->smin = 0;
-        read->smax = 9;
-        if (points_cleared) {
+        read->smax = 2.5 * each.segments;
+        if (each.points_cleared) {
             read->knot.clear();
             read->cpt.clear();
             read->cpt_rows = 0;
@@ -570,9 +581,9 @@ TEST_F(LineWriting, ANurbsAxisMadeALineOfSegmentsReadsBackAsTheSegmentsWritten) 
         QDB_GEO_DATA_FREE(0);
         const LineHandle back = QDB_GEO_GET_GLN(0, 3, 1000090);
         ASSERT_TRUE(back);
-        EXPECT_EQ(back->nseg, 2);
-        EXPECT_EQ(back->geo.size(), 2u);
-        EXPECT_EQ(back->smax, 9);
+        EXPECT_EQ(back->nseg, each.segments);
+        EXPECT_EQ(back->geo.size(), static_cast<std::size_t>(each.segments));
+        EXPECT_EQ(back->smax, 2.5 * each.segments);
         EXPECT_TRUE(back->cpt.empty());
         EXPECT_TRUE(back->knot.empty());
         QDB_GEO_DATA_FREE(0);
