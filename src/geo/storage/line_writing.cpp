@@ -280,28 +280,46 @@ std::vector<Record> second_form_points(const std::vector<Record>& old) {
     return points;
 }
 
-/// Where the item holds the stored points of the second form. The reader puts them after those of the first
-/// form, so they are the last columns of the stored count.
+/// Whether `column` of the item is a point at the origin with weight 0, as the reader gives a stored point of the
+/// second form.
+bool zero_column(const Line& end, int column) {
+    for (int row = 0; row < end.cpt_rows; ++row) {
+        if (end.cpt_at(row, column) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// Where the item may hold the stored points of the second form. The reader puts them after those of the first
+/// form, so they are the last columns of the stored count; where points were added or removed before them, they
+/// are the last columns of the item's.
 struct SecondFormColumns {
     std::vector<Record> stored;  ///< in the order the reader counted them
-    int first = 0;               ///< the column of the first of them
+    int first = 0;               ///< the column of the first of them as read
 
     explicit SecondFormColumns(const std::vector<Record>& old)
         : stored(second_form_points(old)),
           first(static_cast<int>(std::count_if(old.begin(), old.end(), line_reading::control_point_in_axis)) -
                 static_cast<int>(stored.size())) {}
 
-    /// Whether `column` of the item is still the point at the origin with weight 0 read for one of them.
-    bool held_as_read(const Line& end, int column) const {
-        if (column < first || column >= first + static_cast<int>(stored.size())) {
-            return false;
-        }
-        for (int row = 0; row < end.cpt_rows; ++row) {
-            if (end.cpt_at(row, column) != 0) {
-                return false;
-            }
-        }
-        return true;
+    int count() const { return static_cast<int>(stored.size()); }
+
+    /// Whether `column` of the item's `point_count` is the last column but `point_count - 1 - column` and still
+    /// holds the point read for the stored point in that place from the end.
+    bool held_at_end(const Line& end, int point_count, int column) const {
+        return column >= point_count - count() && zero_column(end, column);
+    }
+
+    /// Whether `column` may still hold the point read for one of them, counted from either end.
+    bool held_as_read(const Line& end, int point_count, int column) const {
+        const bool in_place = column >= first && column < first + count();
+        return (in_place || column >= point_count - count()) && zero_column(end, column);
+    }
+
+    /// The stored point read for `column`, one that `held_at_end` holds.
+    const Record& at_end(int point_count, int column) const {
+        return stored[static_cast<std::size_t>(column - (point_count - count()))];
     }
 };
 
@@ -316,12 +334,12 @@ bool append_nurbs(std::vector<Record>& records, const Line& end, const SecondFor
     }
     const int point_count = written_point_count(end);
     int kept_from = point_count;
-    while (kept_from > 0 && second_form.held_as_read(end, kept_from - 1)) {
+    while (kept_from > 0 && second_form.held_at_end(end, point_count, kept_from - 1)) {
         --kept_from;
     }
     if (written_rows(end) > 3) {
         for (int column = 0; column < kept_from; ++column) {
-            if (second_form.held_as_read(end, column)) {
+            if (second_form.held_as_read(end, point_count, column)) {
                 return false;
             }
         }
@@ -329,7 +347,7 @@ bool append_nurbs(std::vector<Record>& records, const Line& end, const SecondFor
     append_knots(records, end, point_count);
     append_control_points(records, end, kept_from);
     for (int column = kept_from; column < point_count; ++column) {
-        records.push_back(second_form.stored[static_cast<std::size_t>(column - second_form.first)]);
+        records.push_back(second_form.at_end(point_count, column));
     }
     return true;
 }

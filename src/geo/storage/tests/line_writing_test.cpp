@@ -532,6 +532,71 @@ TEST_F(LineWriting, AnAxisKeepsThePointsOfTheSecondFormItStillHoldsAsReadWhereIt
     }
 }
 
+TEST_F(LineWriting, AnAxisKeepsThePointsOfTheSecondFormItHoldsAsReadWherePointsAreAddedOrRemovedBeforeThem) {
+    // The points of the second form were looked for at the columns they were read into, so a point removed
+    // before them left the first of them written as a point of the first form, read back with weight 1.
+    std::vector<q::Record> second_form;
+    for (const double x : {7.0, 8.0}) {
+        q::Record point = control_point(3, {x, 7, 7});
+        point[0] = kind::other_control_point;
+        second_form.push_back(point);
+    }
+    LineSegment span = segment({0, 0, 0}, {10, 0, 0}, 0, 10, 2);
+    span.type = line_type::rational_nurbs;
+    std::vector<q::Record> stored = {header({0, 0, 1}, {}, {}, "", 23),
+                                     single_segment(span, records::axis_header_words),
+                                     knots(2, {0, 0, 0.3, 0.6, 1, 1}), control_point(1, {0, 0, 0}),
+                                     control_point(2, {5, 5, 0}), control_point(2, {10, 5, 0})};
+    stored.insert(stored.end(), second_form.begin(), second_form.end());
+    const std::vector<double> added{-5, 1, 0, 1};
+    struct Case {
+        const char* what;
+        int at;       ///< the column added or removed
+        bool remove;  ///< else a point (-5, 1, 0) is added there
+        GeoStatus answer;
+    };
+    const Case cases[] = {
+        {"the first point removed", 0, true, GeoStatus::ok},
+        {"the third point removed", 2, true, GeoStatus::ok},
+        {"a point added first", 0, false, GeoStatus::ok},
+        {"a point added before them", 3, false, GeoStatus::ok},
+        // Behind them the points of the second form would have to be written before one of the axis's own.
+        {"a point added last", 5, false, GeoStatus::failed},
+    };
+    int number = 1000080;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        const q::Key key{3, ++number};
+        put(key.high, key.low, stored);
+        const LineHandle read = QDB_GEO_GET_GLN(0, key.high, key.low);
+        ASSERT_TRUE(read);
+        ASSERT_EQ(read->cpt_columns(), 5);
+        ASSERT_EQ(read->cpt_rows, 4);
+        const auto at = read->cpt.begin() + 4 * each.at;
+        if (each.remove) {
+            read->cpt.erase(at, at + 4);
+            read->knot = {0, 0, 0.5, 1, 1};
+        } else {
+            read->cpt.insert(at, added.begin(), added.end());
+            read->knot = {0, 0, 0.25, 0.5, 0.75, 1, 1};
+        }
+        read->nseg = read->cpt_columns();
+        const std::vector<double> edited = read->cpt;
+        ASSERT_EQ(QDB_GEO_WRITE_GLN(*read), each.answer);
+        const std::vector<q::Record> written = work().records(key);
+        if (each.answer != GeoStatus::ok) {
+            EXPECT_EQ(written, stored) << "nothing written";
+            continue;
+        }
+        EXPECT_EQ(count_of_kind(written, kind::other_control_point), 2);
+        QDB_GEO_DATA_FREE(0);
+        const LineHandle back = QDB_GEO_GET_GLN(0, key.high, key.low);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->cpt, edited) << "read back with the points written";
+        QDB_GEO_DATA_FREE(0);
+    }
+}
+
 TEST_F(LineWriting, ANurbsAxisMadeALineOfSegmentsReadsBackAsTheSegmentsWritten) {
     // A line of segments kept the knots and control points its key held, and read back as the curve of those
     // points: its number of segments, domain and points those of the NURBS line it had been.
