@@ -27,6 +27,17 @@ class AreaFoot : public AreaSearchTest {
         area->origin = origin;
         return area;
     }
+
+    /// The sphere of radius 5 about the origin: the half circle in the x-y plane from (5, 0, 0) to (-5, 0, 0),
+    /// line `line`, turned about x.
+    static std::shared_ptr<Area> sphere_about_x(int number, int line) {
+        add_arc(line, {5, 0, 0}, {-5, 0, 0}, {0, 0, 0}, {0, 0, 1});
+        auto area = add_area(number, AreaType::rotation, {0, 5 * pi, 0, 2 * pi});
+        area->definition[0] = line;
+        area->parameters[11] = 1;
+        area->parameters[13] = 1;
+        return area;
+    }
 };
 
 TEST_F(AreaFoot, SolvesAPlaneInClosedFormAndHoldsTheFootInItsRectangle) {
@@ -360,11 +371,7 @@ TEST_F(AreaFoot, AnswersAFootBeyondTheEdgesOfASaddleOnlyWhereItIsPerpendicularTo
 TEST_F(AreaFoot, AnswersTheFootOfAFarPointAndOfOneWhereAProjectionFoldsTheArea) {
     // Far away the offset turns with the tangent as fast as the distance is long, and where a projection folds
     // the area its tangent vanishes: good feet there were refused as not perpendicular.
-    add_arc(54, {5, 0, 0}, {-5, 0, 0}, {0, 0, 0}, {0, 0, 1});
-    auto sphere = add_area(1, AreaType::rotation, {0, 5 * pi, 0, 2 * pi});
-    sphere->definition[0] = 54;
-    sphere->parameters[11] = 1;
-    sphere->parameters[13] = 1;
+    const auto sphere = sphere_about_x(1, 54);
     EvenSpread spread(4242);
     for (int sample = 0; sample < 60; ++sample) {
         const Vec3 direction{spread(-1, 1), spread(-1, 1), spread(-1, 1)};
@@ -398,11 +405,7 @@ TEST_F(AreaFoot, AnswersTheFootOfAFarPointAndOfOneWhereAProjectionFoldsTheArea) 
 TEST_F(AreaFoot, AnswersTheFootOfAPointNearTheCentreOfASphere) {
     // Near the centre every point of the sphere is nearly as far, so the step to the nearest point is long
     // however small the offset along the tangent: such good feet were refused with 128.
-    add_arc(54, {5, 0, 0}, {-5, 0, 0}, {0, 0, 0}, {0, 0, 1});
-    auto sphere = add_area(1, AreaType::rotation, {0, 5 * pi, 0, 2 * pi});
-    sphere->definition[0] = 54;
-    sphere->parameters[11] = 1;
-    sphere->parameters[13] = 1;
+    const auto sphere = sphere_about_x(1, 54);
     EvenSpread spread(99);
     for (const double near : {1e-2, 1e-3, 1e-4}) {
         for (int sample = 0; sample < 20; ++sample) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <initializer_list>
 #include <limits>
 #include <numbers>
 #include <variant>
@@ -365,6 +366,17 @@ std::ptrdiff_t count_of_kind(const std::vector<q::Record>& records, q::Word reco
                          [&](const q::Record& record) { return !record.empty() && record[0] == record_kind; });
 }
 
+/// Control points of the second form at (x, 7, 7) with weight 3, one for each x.
+std::vector<q::Record> second_form_points(std::initializer_list<double> xs) {
+    std::vector<q::Record> points;
+    for (const double x : xs) {
+        q::Record point = control_point(3, {x, 7, 7});
+        point[0] = kind::other_control_point;
+        points.push_back(point);
+    }
+    return points;
+}
+
 TEST_F(LineWriting, AnAxisSavedOverItsFileKeepsTheRecordsOfKindsItsReadingDoesNotTake) {
     // The reading of an axis takes nothing of kinds it does not know and only counts the control points of the
     // second form, so saving the axis dropped them from the file without a word.
@@ -389,8 +401,7 @@ TEST_F(LineWriting, AnAxisSavedOverItsFileKeepsTheRecordsOfKindsItsReadingDoesNo
     // last in its older kind.
     LineSegment span = segment({0, 0, 0}, {10, 0, 0}, 0, 10, 2);
     span.type = line_type::rational_nurbs;
-    q::Record second_form = control_point(3, {7, 7, 7});
-    second_form[0] = kind::other_control_point;
+    const q::Record second_form = second_form_points({7.0}).front();
     const q::Record older_second_form = q::testkit::RecordBuilder(8).integer(0, 92).real(3, 8.0f).record();
     const q::Key nurbs_key{3, 1000042};
     const std::vector<q::Record> nurbs = {header({0, 0, 1}, {}, {}, "", 23),
@@ -462,12 +473,7 @@ TEST_F(LineWriting, AnAxisSavedOverItsFileKeepsTheRecordsOfKindsItsReadingDoesNo
 TEST_F(LineWriting, AnAxisKeepsThePointsOfTheSecondFormItStillHoldsAsReadWhereItsOtherPointsChange) {
     // The points of the second form are read as points at the origin with weight 0, and come last. Written as
     // points of the first form they read back with weight 1: a real point at the origin, which moves the curve.
-    std::vector<q::Record> second_form;
-    for (const double x : {7.0, 8.0, 9.0}) {
-        q::Record point = control_point(3, {x, 7, 7});
-        point[0] = kind::other_control_point;
-        second_form.push_back(point);
-    }
+    const std::vector<q::Record> second_form = second_form_points({7.0, 8.0, 9.0});
     const auto stored_with = [&](int type, std::size_t second_form_count) {
         LineSegment span = segment({0, 0, 0}, {10, 0, 0}, 0, 10, 2);
         span.type = type;
@@ -535,12 +541,7 @@ TEST_F(LineWriting, AnAxisKeepsThePointsOfTheSecondFormItStillHoldsAsReadWhereIt
 TEST_F(LineWriting, AnAxisKeepsThePointsOfTheSecondFormItHoldsAsReadWherePointsAreAddedOrRemovedBeforeThem) {
     // The points of the second form were looked for at the columns they were read into, so a point removed
     // before them left the first of them written as a point of the first form, read back with weight 1.
-    std::vector<q::Record> second_form;
-    for (const double x : {7.0, 8.0}) {
-        q::Record point = control_point(3, {x, 7, 7});
-        point[0] = kind::other_control_point;
-        second_form.push_back(point);
-    }
+    const std::vector<q::Record> second_form = second_form_points({7.0, 8.0});
     LineSegment span = segment({0, 0, 0}, {10, 0, 0}, 0, 10, 2);
     span.type = line_type::rational_nurbs;
     std::vector<q::Record> stored = {header({0, 0, 1}, {}, {}, "", 23),
@@ -602,8 +603,7 @@ TEST_F(LineWriting, ANurbsAxisMadeALineOfSegmentsReadsBackAsTheSegmentsWritten) 
     // points: its number of segments, domain and points those of the NURBS line it had been.
     LineSegment span = segment({0, 0, 0}, {10, 0, 0}, 0, 10, 2);
     span.type = line_type::rational_nurbs;
-    q::Record second_form = control_point(3, {7, 7, 7});
-    second_form[0] = kind::other_control_point;
+    const q::Record second_form = second_form_points({7.0}).front();
     const std::vector<q::Record> stored = {header({0, 0, 1}, {}, {}, "", 23),
                                            single_segment(span, records::axis_header_words),
                                            knots(2, {0, 0, 0.3, 0.6, 1, 1}),
