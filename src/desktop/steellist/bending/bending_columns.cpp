@@ -26,7 +26,7 @@ void setLayer(int layer) {
 }  // namespace
 
 PlacedColumns placeColumns(std::vector<SPALTE> records, float scale) {
-    kolt::shellSort(records, [](const SPALTE& a, const SPALTE& b) { return a.m_Nummer > b.m_Nummer; });
+    kolt::sortLayoutColumns(records);
     int edge = 0;
     for (SPALTE& record : records) {
         edge += scale == 1.0f ? record.m_Breite : int(float(record.m_Breite) * scale);

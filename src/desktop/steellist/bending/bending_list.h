@@ -54,7 +54,8 @@ struct PlacedColumns {
     int last() const { return int(columns.size()) - 1; }
 };
 
-/// Sorts `records` by column number and turns their widths, times `scale`, into right edges.
+/// Sorts the columns of `records` behind its head record by column number and turns their widths, times `scale`,
+/// into right edges.
 PlacedColumns placeColumns(std::vector<SPALTE> records, float scale = 1.0f);
 
 /// Widens `record` so that, times `scale`, it holds a text of `characters` characters with one character of room

@@ -43,7 +43,7 @@ WeightColumns weightColumns(const TableLayout& layout) {
     for (SPALTE& column : table.columns)
         if (!column.m_Sichtbar)
             column.m_Breite = 0;
-    kolt::shellSort(table.columns, [](const SPALTE& a, const SPALTE& b) { return a.m_Nummer > b.m_Nummer; });
+    kolt::sortLayoutColumns(table.columns);
     int border = 0;
     for (SPALTE& column : table.columns)
         column.m_Breite = border += column.m_Breite;

@@ -232,6 +232,21 @@ TEST_F(BendingList, TheTableHeadNamesTheGradeAndTheRowShowsThePositionsValues) {
     EXPECT_TRUE(texts.contains("10.656")) << texts.join('|').toStdString();  // 12 m of d12 at 0.888 kg/m
 }
 
+// The settings take column numbers below none; each such column is to stand first, not take the head record's
+// place and go missing.
+TEST_F(BendingList, AColumnNumberedBelowNoneStandsFirst) {
+    prepare(oneBar);
+    std::vector<SPALTE>& columns = document.m_Layouts[int(LayoutTable::barList)].columns;
+    ASSERT_GT(columns.size(), 3u);
+    for (std::size_t at = 1; at + 2 < columns.size(); ++at)
+        if (columns[at].m_Nummer > 0)
+            columns[at].m_Nummer = -columns[at].m_Nummer;  // the order turned round
+    document.OutputBendingList();
+    const QStringList& texts = output->texts;
+    for (const char* cell : {"1", "4", "  12", "3.00", "A3", "12.00", "10.656"})
+        EXPECT_TRUE(texts.contains(QString::fromLatin1(cell))) << cell << ": " << texts.join('|').toStdString();
+}
+
 TEST_F(BendingList, TheMandrelCellShowsTheFactorOrWhatTheBarsDiameterAsks) {
     const struct {
         float mandrel, extra;

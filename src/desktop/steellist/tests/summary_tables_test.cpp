@@ -294,6 +294,27 @@ TEST_F(SummaryTables, TheWeightTableFollowsItsLayoutsColumnOrder) {
     EXPECT_TRUE(hidden.contains("59.330"));
 }
 
+// The settings take column numbers below none. Such a column was sorted ahead of the layout's head record and then
+// passed over as the head: the diameters went missing, leaving a blank strip at the left.
+TEST_F(SummaryTables, AColumnNumberedBelowNoneStandsFirstInTheWeightTable) {
+    auto& columns = document.m_Layouts[int(LayoutTable::summary2)].columns;
+    ASSERT_EQ(columns.size(), 5u);
+    columns[1].m_Nummer = -1;  // the diameter
+    columns[4].m_Nummer = -2;  // the weight
+    const auto groups = drawnGroups([&] { document.OutputWeightTable(QString()); });
+    const std::vector<Drawn> all = texts(groups);
+    const int charHeight = koltPage().g_CharHeight;
+    const auto at = [&](const char* text) {
+        const Drawn* found = find(all, QString::fromLatin1(text));
+        return found ? found->x : -1;
+    };
+    EXPECT_EQ(at("22.200"), 300 - charHeight);
+    EXPECT_EQ(at("  12"), 300 + 200 - charHeight);
+    EXPECT_EQ(at("0.888"), 700 - charHeight);
+    EXPECT_EQ(at("25.00"), 900 - charHeight);
+    EXPECT_EQ(verticals(groups), (std::set<int>{0, 300, 500, 700, 900}));
+}
+
 TEST_F(SummaryTables, TheProjectTotalSumsEachDiameterOverThePlans) {
     KoltDiameterSummary& settings = koltDiameterSummary();
     const KoltDiameterSummary kept = settings;
