@@ -34,6 +34,17 @@ bool value_of(const QModelIndex& index, QVariant& value) {
     }
 }
 
+// False where the cell's shown text cannot be made, as where its meta values are of another type than their keys
+// name, which painting the cell warns of.
+bool text_of(const QModelIndex& index, QString& text) {
+    try {
+        text = index.data(Qt::DisplayRole).toString();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 // A shown text that begins with a number, in the form the cells show numbers in, as the number and the text after
 // it: "1.235 m" is 1.235 and "m", "1.23e4 kN" 12300 and "kN", "-2 1/2in" (a mixed fraction) -2.5 and "in", "12" 12
 // and nothing. Null where the text begins otherwise or its number is not finite.
@@ -108,12 +119,17 @@ bool SortFilterModel::lessThan(const QModelIndex& left, const QModelIndex& right
     if (column.property && column.property->is_less && holds_any(left_value) && holds_any(right_value)) {
         return column.property->is_less(variant_value<boost::any>(left_value), variant_value<boost::any>(right_value));
     }
-    return shown_text_less(left, right);
+    QString left_text;
+    QString right_text;
+    const bool left_shown = text_of(left, left_text);
+    const bool right_shown = text_of(right, right_text);
+    if (!left_shown || !right_shown) {
+        return !left_shown && right_shown;  // so too cells whose shown text cannot be made
+    }
+    return shown_text_less(left_text, right_text);
 }
 
-bool SortFilterModel::shown_text_less(const QModelIndex& left, const QModelIndex& right) const {
-    const QString left_text = left.data(Qt::DisplayRole).toString();
-    const QString right_text = right.data(Qt::DisplayRole).toString();
+bool SortFilterModel::shown_text_less(const QString& left_text, const QString& right_text) const {
     const auto left_quantity = shown_quantity(left_text);
     const auto right_quantity = shown_quantity(right_text);
     if (left_quantity && right_quantity) {

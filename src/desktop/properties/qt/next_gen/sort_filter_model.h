@@ -31,7 +31,7 @@ class SortFilterModel : public QSortFilterProxyModel {
     /// that value, then the
     /// others with letters of either case alike and runs of digits by their value ("Pos 9" before "Pos 10").
     /// Texts read alike keep their rows' order.
-    bool shown_text_less(const QModelIndex& left, const QModelIndex& right) const;
+    bool shown_text_less(const QString& left_text, const QString& right_text) const;
 
     QCollator text_order;
 };

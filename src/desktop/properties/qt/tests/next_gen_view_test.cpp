@@ -656,6 +656,29 @@ TEST(NextGenTableView, EndsNoKeyOnAColumnWhoseMetaValuesAreOfAnotherType) {
     EXPECT_TRUE(texts.filter("bad_any_cast").size() > 0) << texts.join('|').toStdString();
 }
 
+// A click on the header of a column without an order of its own sorts by the shown texts, which meta values of
+// another type than their keys name cannot give: the click ends with the tool bar's warning, the rows as they were.
+TEST(NextGenTableView, EndsNoSortOnAColumnWhoseMetaValuesAreOfAnotherType) {
+    QStringList texts;
+    const auto answer =
+        qvx::testing::ModalAnswer::each(qvx::testing::answer_as<QMessageBox>([&texts](QMessageBox& box) {
+            texts << box.text() + box.informativeText();
+            box.reject();
+        }));
+    ShownTable shown({3, 1, 2});
+    const std::vector<int> before = shown.view_ids();
+    for (const auto& property : *shown.shared->properties) {
+        property->is_less = nullptr;
+        property->meta.put(meta_key::validator_kind, boost::any(std::string("length")));
+    }
+    QHeaderView& header = *shown.table().horizontalHeader();
+    QTest::mouseClick(header.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(header.sectionViewportPosition(0) + header.sectionSize(0) / 2, header.height() / 2));
+    QTest::qWait(20);
+    EXPECT_EQ(shown.view_ids(), before);
+    EXPECT_TRUE(texts.filter("bad_any_cast").size() > 0) << texts.join('|').toStdString();
+}
+
 // Cells of many objects that cannot be read, each for a reason of its own, are warned of in one box naming each
 // reason, not in a box for every cell the table paints.
 TEST(NextGenTableView, WarnsOfManyCellsThatCannotBeReadInOneBox) {
