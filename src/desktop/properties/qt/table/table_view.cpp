@@ -1,10 +1,12 @@
 #include <qvx/assert/smart_assert.h>
 #include <qvx/editors/pictures.h>
+#include <qvx/editors/toolbar.h>
 #include <qvx/environment/environment.h>
 #include <qvx/properties/property_delegate.h>
 #include <qvx/properties/table_view.h>
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QSortFilterProxyModel>
 #include <exception>
 
@@ -75,6 +77,16 @@ QtTableView::QtTableView(std::shared_ptr<PerColumnPropertyModel> model,
 }
 
 QtTableView::~QtTableView() = default;
+
+// Letters search the rows by their shown texts, which a cell whose property throws, or whose meta values are of
+// another type than their keys name, cannot give: the key ends with the tool bar's warning.
+void QtTableView::keyPressEvent(QKeyEvent* event) {
+    try {
+        QTableView::keyPressEvent(event);
+    } catch (const std::exception& error) {
+        qt::Toolbar::showException(this, error);
+    }
+}
 
 void QtTableView::bind(std::shared_ptr<SelectionManager<ObjectKey>> manager) {
     if (m_selection) {

@@ -1,10 +1,12 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 #include <qvx/editors/default_editor_factory.h>
 #include <qvx/properties/table_view.h>
 #include <screenshots.h>
 
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QTest>
 
 #include "int_edit.h"
@@ -186,6 +188,35 @@ TEST(QtTableView, SortsAColumnWithACellThatCannotBeRead) {
         }
         EXPECT_EQ(lengths, (std::vector<QString>{"7", "30", "12", "5"}));
     }
+}
+
+// Columns whose meta values are of another type than their keys name end no key typed on the table nor a click on
+// a header: the letters that search the rows end with the tool bar's warning, the keys that move still move.
+TEST(QtTableView, EndsNoKeyOnAColumnWhoseMetaValuesAreOfAnotherType) {
+    QStringList texts;
+    const auto answer =
+        qvx::testing::ModalAnswer::each(qvx::testing::answer_as<QMessageBox>([&texts](QMessageBox& box) {
+            texts << box.text() + box.informativeText();
+            box.reject();
+        }));
+    Table table;
+    Property length = int_property("Length", table.model->length);
+    Property width = int_property("Width", table.width);
+    for (Property* property : {&length, &width}) {
+        property->meta.put(meta_key::validator_kind, boost::any(5));
+    }
+    table.model->setProperty(0, std::move(length));
+    table.model->setProperty(1, std::move(width));
+    for (const char* keys : {"3", "w"}) {
+        SCOPED_TRACE(keys);
+        QTest::keyClicks(table.view.get(), keys);
+    }
+    QHeaderView& header = *table.view->horizontalHeader();
+    QTest::mouseClick(header.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(header.sectionViewportPosition(1) + header.sectionSize(1) / 2, header.height() / 2));
+    QTest::keyClick(table.view.get(), Qt::Key_Down);
+    EXPECT_TRUE(table.view->currentIndex().isValid());
+    EXPECT_TRUE(texts.filter("bad_any_cast").size() > 0) << texts.join('|').toStdString();
 }
 
 }  // namespace

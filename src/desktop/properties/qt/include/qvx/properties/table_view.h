@@ -23,6 +23,9 @@ struct QtTableView : QTableView {
                 std::shared_ptr<qt::EditorFactory> editor_factory, QWidget* parent);
     ~QtTableView() override;
 
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
   private:
     void bind(std::shared_ptr<SelectionManager<ObjectKey>> manager);
 
