@@ -11,7 +11,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -48,6 +50,14 @@ Answer answer_as(std::function<void(Window&)> act) {
         ASSERT_NE(typed, nullptr) << "a " << window->metaObject()->className() << " showed";
         act(*typed);
     };
+}
+
+/// An answer for message boxes that keeps each box's text and informative text in `texts` and rejects the box.
+inline Answer keeping_message_texts(QStringList& texts) {
+    return answer_as<QMessageBox>([&texts](QMessageBox& box) {
+        texts << box.text() + box.informativeText();
+        box.reject();
+    });
 }
 
 /// Closes a modal window or pop-up menu as its Escape key would, so that the call waiting in it returns.

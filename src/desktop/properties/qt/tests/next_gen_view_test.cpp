@@ -637,11 +637,7 @@ TEST(NextGenTableView, PaintsACellThatCannotBeReadEmptyAndWarnsOnce) {
 // that search the rows end with the tool bar's warning naming the bad cast, and the keys that move still move.
 TEST(NextGenTableView, EndsNoKeyOnAColumnWhoseMetaValuesAreOfAnotherType) {
     QStringList texts;
-    const auto answer =
-        qvx::testing::ModalAnswer::each(qvx::testing::answer_as<QMessageBox>([&texts](QMessageBox& box) {
-            texts << box.text() + box.informativeText();
-            box.reject();
-        }));
+    const auto answer = qvx::testing::ModalAnswer::each(qvx::testing::keeping_message_texts(texts));
     ShownTable shown({1, 2, 3});
     for (const auto& property : *shown.shared->properties) {
         property->meta.put(meta_key::validator_kind, boost::any(5));
@@ -660,11 +656,7 @@ TEST(NextGenTableView, EndsNoKeyOnAColumnWhoseMetaValuesAreOfAnotherType) {
 // another type than their keys name cannot give: the click ends with the tool bar's warning, the rows as they were.
 TEST(NextGenTableView, EndsNoSortOnAColumnWhoseMetaValuesAreOfAnotherType) {
     QStringList texts;
-    const auto answer =
-        qvx::testing::ModalAnswer::each(qvx::testing::answer_as<QMessageBox>([&texts](QMessageBox& box) {
-            texts << box.text() + box.informativeText();
-            box.reject();
-        }));
+    const auto answer = qvx::testing::ModalAnswer::each(qvx::testing::keeping_message_texts(texts));
     ShownTable shown({3, 1, 2});
     const std::vector<int> before = shown.view_ids();
     for (const auto& property : *shown.shared->properties) {

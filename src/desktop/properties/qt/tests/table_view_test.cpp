@@ -6,7 +6,6 @@
 #include <screenshots.h>
 
 #include <QHeaderView>
-#include <QMessageBox>
 #include <QTest>
 
 #include "int_edit.h"
@@ -194,11 +193,7 @@ TEST(QtTableView, SortsAColumnWithACellThatCannotBeRead) {
 // a header: the letters that search the rows end with the tool bar's warning, the keys that move still move.
 TEST(QtTableView, EndsNoKeyOnAColumnWhoseMetaValuesAreOfAnotherType) {
     QStringList texts;
-    const auto answer =
-        qvx::testing::ModalAnswer::each(qvx::testing::answer_as<QMessageBox>([&texts](QMessageBox& box) {
-            texts << box.text() + box.informativeText();
-            box.reject();
-        }));
+    const auto answer = qvx::testing::ModalAnswer::each(qvx::testing::keeping_message_texts(texts));
     Table table;
     Property length = int_property("Length", table.model->length);
     Property width = int_property("Width", table.width);
