@@ -48,6 +48,70 @@ double real_number(const Json::Value& value, std::string_view text) {
     return value.asDouble();
 }
 
+/// Whether `text` from `offset` on holds only white space and comments, which the reader leaves unread
+/// after the first value.
+bool only_blanks_after(std::string_view text, std::size_t offset) {
+    while (offset < text.size()) {
+        const std::string_view rest = text.substr(offset);
+        if (rest.front() == ' ' || rest.front() == '\t' || rest.front() == '\r' || rest.front() == '\n') {
+            ++offset;
+        } else if (rest.starts_with("//")) {
+            const std::size_t end = rest.find('\n');
+            offset = end == std::string_view::npos ? text.size() : offset + end + 1;
+        } else if (rest.starts_with("/*")) {
+            const std::size_t end = rest.find("*/", 2);
+            if (end == std::string_view::npos)
+                return false;
+            offset += end + 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// The length of the UTF-8 character at the start of `text`, or 0 when it starts with no whole, shortest
+/// encoding of a Unicode scalar value.
+std::size_t utf8_length(std::string_view text) {
+    const auto byte = [&text](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80)
+        return 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong forms
+        high = lead == 0xED ? 0x9F : 0xBF;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;  // nothing past U+10FFFF
+    } else {
+        return 0;
+    }
+    if (text.size() < length || byte(1) < low || byte(1) > high)
+        return 0;
+    for (std::size_t at = 2; at < length; ++at) {
+        if (byte(at) < 0x80 || byte(at) > 0xBF)
+            return 0;
+    }
+    return length;
+}
+
+bool is_utf8(std::string_view text) {
+    while (!text.empty()) {
+        const std::size_t length = utf8_length(text);
+        if (length == 0)
+            return false;
+        text.remove_prefix(length);
+    }
+    return true;
+}
+
 void fill_node(const Json::Value& value, std::string_view text, ptree& node) {
     switch (value.type()) {
         case Json::nullValue:
@@ -98,8 +162,12 @@ Json::Value scalar_value(const boost::any& data) {
     }
     if (const auto* flag = boost::any_cast<bool>(&data))
         return Json::Value(*flag);
-    if (const auto* text = boost::any_cast<std::string>(&data))
+    if (const auto* text = boost::any_cast<std::string>(&data)) {
+        // The writer would put U+FFFD, or another character, in place of what is no UTF-8.
+        if (!is_utf8(*text))
+            throw std::runtime_error("A text that is no UTF-8 has no JSON form.");
         return Json::Value(*text);
+    }
     unhandled_type();
 }
 
@@ -112,6 +180,8 @@ Json::Value json_value(const ptree& node) {
         if (array) {
             value.append(json_value(child));
         } else {
+            if (!is_utf8(key))
+                throw std::runtime_error("A text that is no UTF-8 has no JSON form.");
             value[key] = json_value(child);
         }
     }
@@ -129,7 +199,8 @@ bool load_json(std::istream& input, ptree& tree) {
     Json::Value root;
     Json::Reader reader;
     try {
-        if (!reader.parse(text.data(), text.data() + text.size(), root, false))
+        if (!reader.parse(text.data(), text.data() + text.size(), root, false) ||
+            !only_blanks_after(text, static_cast<std::size_t>(root.getOffsetLimit())))
             return false;
     } catch (const Json::Exception&) {
         return false;  // nested deeper than the reader's limit

@@ -157,6 +157,45 @@ TEST(SaveJson, RefusesInfiniteNumbersAndWritesNothing) {
     EXPECT_TRUE(loaded(saved(undefined)).get_child("length").data().empty());
 }
 
+TEST(LoadJson, FailsOnTextLeftAfterTheValue) {
+    // The reader stopped after the first value: two objects, or an object and a stray word, loaded as the
+    // first object alone and answered success.
+    for (const std::string text : {R"({"a": 1}{"b": 2})", R"({"a": 1} x)", "1 2", "[1] ]", "\"s\" /* open"}) {
+        SCOPED_TRACE(text);
+        std::istringstream input(text);
+        ptree tree;
+        EXPECT_FALSE(load_json(input, tree));
+        EXPECT_TRUE(tree.empty());
+        EXPECT_TRUE(tree.data().empty());
+    }
+    EXPECT_EQ(value_of<int>(loaded("{\"a\": 1} // end\n /* note */ \n\t").get_child("a")), 1);
+    EXPECT_EQ(value_of<int>(loaded("5 // five")), 5);
+}
+
+TEST(SaveJson, RefusesTextThatIsNoUtf8AndWritesNothing) {
+    // The writer put U+FFFD for bytes that are no UTF-8, and U+10000 for a character past U+10FFFF: the
+    // text read back was another one.
+    for (const std::string& text : {std::string("caf\xE9"), std::string("\xFF\xFE"), std::string("\xC3"),
+                                   std::string("\xC0\xAF"), std::string("\xED\xA0\x80"),
+                                   std::string("\xF4\x90\x80\x80"), std::string("ok\xE2\x82")}) {
+        SCOPED_TRACE(text);
+        ptree tree;
+        tree.push_back({"mark", ptree(boost::any(text))});
+        ptree named;
+        named.push_back({"mark", ptree(boost::any(1))});
+        named.push_back({text, ptree(boost::any(2))});
+        for (const ptree& refused : {tree, named}) {
+            std::ostringstream output;
+            EXPECT_THROW(save_json(output, refused), std::runtime_error);
+            EXPECT_EQ(output.str(), "");
+        }
+    }
+    const std::string valid = std::string("a\0b \x7F \xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF", 19);
+    ptree tree;
+    tree.push_back({"mark", ptree(boost::any(valid))});
+    EXPECT_EQ(value_of<std::string>(loaded(saved(tree)).get_child("mark")), valid);
+}
+
 TEST(SaveJson, WritesWhatLoadJsonReadsBack) {
     const std::string text = R"({"bars": [{"diameter": 12, "length": 2.35, "mark": "B1"}], "sealed": false})";
     const ptree again = loaded(saved(loaded(text)));

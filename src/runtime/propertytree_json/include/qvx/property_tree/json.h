@@ -16,7 +16,8 @@ namespace qvx::property_tree {
 /// holding "." makes nested nodes ("a.b" becomes the child "b" of the child "a"), a member whose name is
 /// empty or ends in "." a child with the empty key; a member never replaces an earlier node of its name.
 ///
-/// False, with `tree` left empty, when the text is no JSON or nests deeper than the reader allows (about
+/// False, with `tree` left empty, when the text is no JSON, holds more than blanks and comments after its
+/// value, or nests deeper than the reader allows (about
 /// 1000 levels). Numbers are taken in JSON's own syntax whatever the program's global locale, but the reader
 /// checks fractions in that locale: under one that groups thousands with a point, "1.5" fails the load. Throws std::runtime_error("UNHANDLED TYPE") for a whole number above the 32-bit range, and
 /// jsoncpp's exception for one below it; `tree` then holds what was read up to there.
@@ -26,8 +27,8 @@ bool load_json(std::istream& input, ptree& tree);
 /// empty (the other keys are then dropped), else an object, whose members come out sorted by name and in
 /// which a later child replaces an earlier one of the same key; the node's own value is not written. A node
 /// without children is written from its value, which must be empty, `int`, `double`, `bool` or
-/// `std::string`; any other type throws std::runtime_error("UNHANDLED TYPE"), and an infinite `double`
-/// std::runtime_error, before anything is written. NaN is written as null, which reads back as an empty value.
+/// `std::string`; any other type throws std::runtime_error("UNHANDLED TYPE"), and an infinite `double` or
+/// a text value or key that is no UTF-8 std::runtime_error, before anything is written. NaN is written as null, which reads back as an empty value.
 void save_json(std::ostream& output, const ptree& tree);
 
 }  // namespace qvx::property_tree
