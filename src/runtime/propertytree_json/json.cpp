@@ -171,18 +171,24 @@ Json::Value scalar_value(const boost::any& data) {
     unhandled_type();
 }
 
-Json::Value json_value(const ptree& node) {
+/// The most levels of values, the top one included, that the reader takes.
+constexpr int deepest_level = 1000;
+
+Json::Value json_value(const ptree& node, int level = 1) {
+    // Deeper, the text would be one that load_json refuses; far deeper, the writer would overrun the stack.
+    if (level > deepest_level)
+        throw std::runtime_error("A tree nested deeper than 1000 levels has no JSON form that can be read back.");
     if (node.empty())
         return scalar_value(node.data());
     const bool array = node.front().first.empty();
     Json::Value value(array ? Json::arrayValue : Json::objectValue);
     for (const auto& [key, child] : node) {
         if (array) {
-            value.append(json_value(child));
+            value.append(json_value(child, level + 1));
         } else {
             if (!is_utf8(key))
                 throw std::runtime_error("A text that is no UTF-8 has no JSON form.");
-            value[key] = json_value(child);
+            value[key] = json_value(child, level + 1);
         }
     }
     return value;

@@ -196,6 +196,37 @@ TEST(SaveJson, RefusesTextThatIsNoUtf8AndWritesNothing) {
     EXPECT_EQ(value_of<std::string>(loaded(saved(tree)).get_child("mark")), valid);
 }
 
+/// A tree of `levels` nodes, each but the last holding the next under `key`, the last holding 1.
+ptree nested(int levels, const std::string& key) {
+    ptree tree;
+    ptree* node = &tree;
+    for (int level = 1; level < levels; ++level)
+        node = &node->push_back({key, ptree()})->second;
+    node->put_value(boost::any(1));
+    return tree;
+}
+
+TEST(SaveJson, RefusesTreesNestedDeeperThanLoadJsonReadsAndWritesNothing) {
+    // A tree of 1001 levels was written, and its text then refused by load_json; one of 100000 levels
+    // overran the stack.
+    for (const std::string& key : {std::string("a"), std::string()}) {
+        SCOPED_TRACE(key);
+        const ptree deepest = loaded(saved(nested(1000, key)));
+        const ptree* node = &deepest;
+        int levels = 1;
+        for (; !node->empty(); ++levels)
+            node = &node->front().second;
+        EXPECT_EQ(levels, 1000);
+        EXPECT_EQ(value_of<int>(*node), 1);
+        for (const int levels : {1001, 100000}) {
+            SCOPED_TRACE(levels);
+            std::ostringstream output;
+            EXPECT_THROW(save_json(output, nested(levels, key)), std::runtime_error);
+            EXPECT_EQ(output.str(), "");
+        }
+    }
+}
+
 TEST(SaveJson, WritesWhatLoadJsonReadsBack) {
     const std::string text = R"({"bars": [{"diameter": 12, "length": 2.35, "mark": "B1"}], "sealed": false})";
     const ptree again = loaded(saved(loaded(text)));
