@@ -70,6 +70,53 @@ bool only_blanks_after(std::string_view text, std::size_t offset) {
     return true;
 }
 
+/// The code unit of the escape "\\uXXXX" at `offset` in `text`, or -1 when there is none.
+long escaped_unit(std::string_view text, std::size_t offset) {
+    if (offset + 6 > text.size() || text[offset] != '\\' || text[offset + 1] != 'u')
+        return -1;
+    unsigned unit = 0;
+    const char* digits = text.data() + offset + 2;
+    const auto [end, error] = std::from_chars(digits, digits + 4, unit, 16);
+    return error == std::errc() && end == digits + 4 ? static_cast<long>(unit) : -1;
+}
+
+bool is_first_half(long unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool is_second_half(long unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+/// Whether a string in `text` escapes half of a character without the other half. The reader joins a first
+/// half with whatever escape follows it into another character, and turns a second half alone into bytes
+/// that are no UTF-8.
+bool has_half_character_escape(std::string_view text) {
+    bool in_string = false;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const std::string_view rest = text.substr(at);
+        if (!in_string) {
+            if (rest.front() == '"') {
+                in_string = true;
+            } else if (rest.starts_with("//") || rest.starts_with("/*")) {
+                const bool line = rest[1] == '/';
+                const std::size_t end = line ? rest.find('\n') : rest.find("*/", 2);
+                if (end == std::string_view::npos)
+                    return false;
+                at += line ? end : end + 1;
+            }
+        } else if (rest.front() == '"') {
+            in_string = false;
+        } else if (rest.front() == '\\') {
+            const long unit = escaped_unit(text, at);
+            if (is_second_half(unit) || (is_first_half(unit) && !is_second_half(escaped_unit(text, at + 6))))
+                return true;
+            at += is_first_half(unit) ? 11 : 1;
+        }
+    }
+    return false;
+}
+
 /// The length of the UTF-8 character at the start of `text`, or 0 when it starts with no whole, shortest
 /// encoding of a Unicode scalar value.
 std::size_t utf8_length(std::string_view text) {
@@ -206,7 +253,8 @@ bool load_json(std::istream& input, ptree& tree) {
     Json::Reader reader;
     try {
         if (!reader.parse(text.data(), text.data() + text.size(), root, false) ||
-            !only_blanks_after(text, static_cast<std::size_t>(root.getOffsetLimit())))
+            !only_blanks_after(text, static_cast<std::size_t>(root.getOffsetLimit())) ||
+            has_half_character_escape(text))
             return false;
     } catch (const Json::Exception&) {
         return false;  // nested deeper than the reader's limit

@@ -172,6 +172,22 @@ TEST(LoadJson, FailsOnTextLeftAfterTheValue) {
     EXPECT_EQ(value_of<int>(loaded("5 // five")), 5);
 }
 
+TEST(LoadJson, FailsOnEscapesOfHalfACharacter) {
+    // A first half followed by an escape that is no second half was joined with it into another character:
+    // "\ud800\u0041" read as U+10041. A second half alone became bytes that are no UTF-8.
+    for (const std::string text : {R"("\ud800\u0041")", R"(["\uDBFF\u00e9"])", R"({"k": "\udc00x"})",
+                                   R"({"\ud83d\ud83d": 1})", R"("x\udfff")"}) {
+        SCOPED_TRACE(text);
+        std::istringstream input(text);
+        ptree tree;
+        EXPECT_FALSE(load_json(input, tree));
+        EXPECT_TRUE(tree.empty());
+        EXPECT_TRUE(tree.data().empty());
+    }
+    EXPECT_EQ(value_of<std::string>(loaded(R"("\ud83d\ude00 \\udc00 \u0041")")), "\xF0\x9F\x98\x80 \\udc00 A");
+    EXPECT_EQ(value_of<int>(loaded("/* \\ud800 \" */ {\"\\\\\": 1}").get_child("\\")), 1);
+}
+
 TEST(SaveJson, RefusesTextThatIsNoUtf8AndWritesNothing) {
     // The writer put U+FFFD for bytes that are no UTF-8, and U+10000 for a character past U+10FFFF: the
     // text read back was another one.

@@ -17,8 +17,8 @@ namespace qvx::property_tree {
 /// empty or ends in "." a child with the empty key; a member never replaces an earlier node of its name.
 ///
 /// False, with `tree` left empty, when the text is no JSON, holds more than blanks and comments after its
-/// value, or nests deeper than the reader allows (about
-/// 1000 levels). Numbers are taken in JSON's own syntax whatever the program's global locale, but the reader
+/// value, escapes half a character without the other half, or nests deeper than the reader allows (1000
+/// levels, the top one included). Numbers are taken in JSON's own syntax whatever the program's global locale, but the reader
 /// checks fractions in that locale: under one that groups thousands with a point, "1.5" fails the load. Throws std::runtime_error("UNHANDLED TYPE") for a whole number above the 32-bit range, and
 /// jsoncpp's exception for one below it; `tree` then holds what was read up to there.
 bool load_json(std::istream& input, ptree& tree);
