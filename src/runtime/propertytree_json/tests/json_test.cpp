@@ -16,6 +16,17 @@ ptree loaded(const std::string& text) {
     return tree;
 }
 
+/// Checks that `text` loads as no JSON and leaves the tree empty.
+void expect_refused(const std::string& text) {
+    SCOPED_TRACE(text);
+    std::istringstream input(text);
+    ptree tree;
+    tree.put_value(boost::any(7));
+    EXPECT_FALSE(load_json(input, tree));
+    EXPECT_TRUE(tree.empty());
+    EXPECT_TRUE(tree.data().empty());
+}
+
 std::string saved(const ptree& tree) {
     std::ostringstream output;
     save_json(output, tree);
@@ -161,12 +172,7 @@ TEST(LoadJson, FailsOnTextLeftAfterTheValue) {
     // The reader stopped after the first value: two objects, or an object and a stray word, loaded as the
     // first object alone and answered success.
     for (const std::string text : {R"({"a": 1}{"b": 2})", R"({"a": 1} x)", "1 2", "[1] ]", "\"s\" /* open"}) {
-        SCOPED_TRACE(text);
-        std::istringstream input(text);
-        ptree tree;
-        EXPECT_FALSE(load_json(input, tree));
-        EXPECT_TRUE(tree.empty());
-        EXPECT_TRUE(tree.data().empty());
+        expect_refused(text);
     }
     EXPECT_EQ(value_of<int>(loaded("{\"a\": 1} // end\n /* note */ \n\t").get_child("a")), 1);
     EXPECT_EQ(value_of<int>(loaded("5 // five")), 5);
@@ -177,12 +183,7 @@ TEST(LoadJson, FailsOnEscapesOfHalfACharacter) {
     // "\ud800\u0041" read as U+10041. A second half alone became bytes that are no UTF-8.
     for (const std::string text : {R"("\ud800\u0041")", R"(["\uDBFF\u00e9"])", R"({"k": "\udc00x"})",
                                    R"({"\ud83d\ud83d": 1})", R"("x\udfff")"}) {
-        SCOPED_TRACE(text);
-        std::istringstream input(text);
-        ptree tree;
-        EXPECT_FALSE(load_json(input, tree));
-        EXPECT_TRUE(tree.empty());
-        EXPECT_TRUE(tree.data().empty());
+        expect_refused(text);
     }
     EXPECT_EQ(value_of<std::string>(loaded(R"("\ud83d\ude00 \\udc00 \u0041")")), "\xF0\x9F\x98\x80 \\udc00 A");
     EXPECT_EQ(value_of<int>(loaded("/* \\ud800 \" */ {\"\\\\\": 1}").get_child("\\")), 1);
