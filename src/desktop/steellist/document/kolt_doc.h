@@ -765,6 +765,10 @@ class CKoltDoc : public CDocument, public SteelListContents {
     void writeProjectDatabase();
     void showDatabaseFailure(const QString& path) const;
     void writeProjectHead(CProjectDbLink& link) const;
+    /// The folder of the list that its drawing is keyed by in the project database `database`: its name where the
+    /// database lies above that name, so that a link inside the project put elsewhere since keeps the list's drawing,
+    /// else the folder its files go into.
+    QString drawingFolder(const QString& database) const;
     /// Finds or enters the drawing and this steel list, whose earlier rows go; the ids of both.
     std::pair<int, int> writeDrawing(CProjectDbLink& link, const QString& steelListKey) const;
     /// Takes the list's date, component lines and plan number into the record of the drawing's first plan.

@@ -75,6 +75,13 @@ QString CKoltDoc::projectDatabasePath() const {
     return folder + m_strProjectDbName + QStringLiteral(".mdb");
 }
 
+// The list's name is measured from a database found by name, as every close before measured it; the folder read,
+// its links followed, only from a database found by the folder read.
+QString CKoltDoc::drawingFolder(const QString& database) const {
+    const QString databaseFolder = database.left(database.lastIndexOf(QLatin1Char('/')) + 1);
+    return m_strDocFolder.startsWith(databaseFolder, Qt::CaseInsensitive) ? m_strDocFolder : filesFolder();
+}
+
 void CKoltDoc::writeProjectDatabase() {
     const QString path = projectDatabasePath();
     if (path.isEmpty())
@@ -130,7 +137,7 @@ std::pair<int, int> CKoltDoc::writeDrawing(CProjectDbLink& link, const QString& 
     QVX_CProjectDB& database = link.database();
     QStringList names;
     require(database.getDwgNames(names));
-    const QString file = filesFolder() + m_DrawingName;
+    const QString file = drawingFolder(link.GetDBName()) + m_DrawingName;
     if (const std::optional<QString> stored =
             storedDrawing(names, MakeDrawingKey(file, link.GetDBName()), m_DrawingName)) {
         const QString& name = *stored;

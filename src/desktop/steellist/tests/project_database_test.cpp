@@ -611,6 +611,30 @@ TEST_F(ClosingIntoTheProjectDatabase, ClosesThroughALinkInsideTheProjectIntoItsD
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
 }
 
+// A list naming its project folder, read through a link inside the project and closed once the link was put to
+// another folder, had its totals written under a new drawing named by the folder read, beside its own drawing.
+TEST_F(ClosingIntoTheProjectDatabase, ClosesUnderItsOwnDrawingOnceALinkInsideTheProjectLeadsElsewhere) {
+    createDatabase();
+    const std::filesystem::path root = folder.path().toStdString();
+    for (const char* store : {"store", "other"}) {
+        QDir(folder.path()).mkpath(store);
+        list(QStringLiteral("%1/c.klt").arg(store), steelList("4712-C").replace("PDAT proj 3", "PDAT ..\\proj 3"));
+    }
+    ASSERT_TRUE(qvx::testing::point_link(root, "p/plans", "../store"));
+    openAndClose(folder.filePath("p/plans/c.klt"));
+    ASSERT_EQ(sqlite3(database, "select key from drawing"), "PLANS/c");
+    ASSERT_TRUE(QFile::remove(folder.filePath("store/c.lst")));
+    ASSERT_TRUE(plugin->openFile(folder.filePath("p/plans/c.klt"))) << dialogs.messages.join('|').toStdString();
+    ASSERT_TRUE(qvx::testing::point_link(root, "p/plans", "../other"));
+    ASSERT_TRUE(plugin->closeFile(folder.filePath("p/plans/c.klt")));
+    EXPECT_EQ(sqlite3(database, "select key from drawing"), "PLANS/c");
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath("store/c.lst")));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("other/c.lst")));
+    for (const QVX_T_ChoiceRequest& asked : dialogs.choiceRequests)
+        ADD_FAILURE() << "asked: " << asked.label.toStdString() << " " << asked.choices.join('|').toStdString();
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+}
+
 // A list opened from a folder reached through a link had its close write its totals into the project database of
 // the folder the link was put to since, another project's, and leave its own project without them.
 TEST_F(ClosingIntoTheProjectDatabase, ClosesIntoTheDatabaseOfTheFolderItWasOpenedFromOnceItsLinkLeadsElsewhere) {
