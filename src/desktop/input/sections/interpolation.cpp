@@ -321,6 +321,8 @@ void OND_REF_INTE(ReferenceState& state, int database, int target_section, int e
     state.end_section = std::abs(end_section);
     SET_REFSEQUENCE(state, in_sequence ? 0 : -1);
     state.target_section = target_section;
+    // A first plate half left at the start section's end is no half of a plate of the end section.
+    forget_plate_half(state);
     d::structure::QDB_SECT_READER reader;
     result = reader.QDB_SECT_READER_REWIND(database, state.end_section, 0, -1);
     if (result > 1) {

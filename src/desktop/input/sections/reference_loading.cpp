@@ -406,6 +406,8 @@ void append_origin(ReferenceState& state, int section, int& status) {
 
 void OND_REF_LOAD(ReferenceState& state, int database, int section, int& status) {
     OND_REF_INI(state);
+    // A first plate half that an earlier load or save left at its section's end is no half of a plate of this one.
+    forget_plate_half(state);
     state.start_section = state.target_section = section;
     const q::Key key{section_key_high, section};
     q::section_variables(q::section_variable_scope, database, key, "a");

@@ -59,6 +59,22 @@ TEST_F(Interpolation, EndsOfAPlateMoveWithTheFactor) {
     EXPECT_TRUE(process.messages().empty());
 }
 
+// A first plate half left at the end of the start section was taken by a lone second half of the end section,
+// which was then blended towards where that other plate starts.
+TEST_F(Interpolation, AnEndSectionsPlateHalfTakesNoStartLeftByTheStartSection) {
+    const auto half = [](std::string_view name, Word part, float y0, float z0) {
+        q::Record record = plate(name, y0, z0, y0 + 4, z0, 0.2f);
+        record[2] = part << 8;
+        return record;
+    };
+    store_section(0, 1, {header(), kind_record(), half("W1", 1, 1, 0), half("W2", 2, 9, 9)});
+    store_section(0, 2, {header(), kind_record(), half("W1", 1, 3, 2)});
+    load(1);
+    EXPECT_EQ(interpolate(2, 1), 0);
+    EXPECT_EQ(current(1), (std::array<float, 2>{3, 2}));
+    EXPECT_TRUE(process.messages().empty());
+}
+
 TEST_F(Interpolation, PointsThatSwapPlacesAreReported) {
     store_section(0, 1, {header(), kind_record(), plate("W1", 0, 0, 4, 0, 0.2f)});
     store_section(0, 2, {header(), kind_record(), plate("W1", 4, 0, 0, 0, 0.2f)});

@@ -105,6 +105,25 @@ TEST_F(ReferenceLoading, ItemsBecomeOneEntryForEachPointAndValue) {
     EXPECT_EQ(state->entry(11).base.y, 0.3f);
 }
 
+// A first plate half left at the end of a section loaded was taken by a lone second half in the next section
+// loaded, which then started where that other plate did.
+TEST_F(ReferenceLoading, ASecondPlateHalfTakesNoStartLeftByTheSectionLoadedBefore) {
+    const auto half = [](Word part, float y0, float z0) {
+        q::Record record = plate("W1", y0, z0, y0 + 4, z0, 0.3f);
+        record[2] = part << 8;
+        return record;
+    };
+    store_section(0, 1, {header(), kind_record(), half(2, 5, 2)});
+    store_section(0, 3, {header(), kind_record(), half(1, 7, 8)});
+    ASSERT_EQ(load(1), 0);
+    ASSERT_EQ(load(3), 0);
+    const int w1 = name_number("W1");
+    ASSERT_EQ(std::get<0>(entries().front()), 103);
+    ASSERT_EQ(entries().front(), std::make_tuple(103, w1, 1));
+    EXPECT_EQ(state->entry(1).current.y, 7.0f);
+    EXPECT_EQ(state->entry(1).current.z, 8.0f);
+}
+
 TEST_F(ReferenceLoading, RulesGoToTheEntriesOfTheNextItem) {
     const Word p1 = name_number("P1");
     store_section(
