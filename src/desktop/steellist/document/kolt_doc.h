@@ -565,6 +565,8 @@ class CKoltDoc : public CDocument, public SteelListContents {
     QString m_strReadFolder;
     /// The same of m_strProjectFolder, as the list named it.
     QString m_strReadProjectFolder;
+    /// The same of each folder above the list's, nearest first.
+    QStringList m_ReadFoldersAbove;
     QString m_strProjectFolder;  ///< folder of the project database, with a trailing separator, or empty
     QString m_strProjectSubFolder;  ///< folder of the steel list below the project's, with a trailing separator
     QString m_strProjectDbName;     ///< base name of the project database, without ".mdb"
@@ -760,6 +762,10 @@ class CKoltDoc : public CDocument, public SteelListContents {
     /// The project database the close writes into: the command line's, else the one the list names; empty
     /// when there is none.
     QString projectDatabasePath() const;
+    /// The folders a database the list names without a folder is looked for in: the list's folder and those above
+    /// it, each by its name where it still leads to the folder it reached as the list was read, else that folder,
+    /// so that no link put elsewhere since leads the close into another project's database.
+    QStringList databaseFolders() const;
     /// Writes the project head, the drawing and this steel list's totals, replacing those of an earlier
     /// close; stops at the first call that fails, with one message.
     void writeProjectDatabase();

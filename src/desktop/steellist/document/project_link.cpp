@@ -5,6 +5,7 @@
 
 #include "document/kolt_doc.h"
 #include "plugin/kolt_globals.h"
+#include "project/project_db_link.h"
 #include "reader/line_reader.h"
 #include "reader/numbers.h"
 #include "reader/record_fields.h"
@@ -78,6 +79,9 @@ bool CKoltDoc::ReadProjectLink(const QString& path) {
     m_PlanMultiplier = 1;
     m_strDocFolder = folder;
     m_strReadFolder = reachedFolder(folder);
+    m_ReadFoldersAbove.clear();
+    for (QString above = GetParentFolder(folder); !above.isEmpty(); above = GetParentFolder(above))
+        m_ReadFoldersAbove << reachedFolder(above);
     m_SteelListBaseName = baseName(file);
     m_DrawingName = m_SteelListBaseName;
     std::optional<kolt::LineReader> lines = kolt::LineReader::open(path);

@@ -75,6 +75,18 @@ QString CKoltDoc::projectDatabasePath() const {
     return folder + m_strProjectDbName + QStringLiteral(".mdb");
 }
 
+QStringList CKoltDoc::databaseFolders() const {
+    QStringList folders{filesFolder()};
+    QString above = GetParentFolder(m_strDocFolder);
+    for (const QString& read : m_ReadFoldersAbove) {
+        if (above.isEmpty())
+            break;
+        folders << folderAsRead(above, read);
+        above = GetParentFolder(above);
+    }
+    return folders;
+}
+
 // The list's name is measured from a database found by name, as every close before measured it; the folder read,
 // its links followed, only from a database found by the folder read.
 QString CKoltDoc::drawingFolder(const QString& database) const {
@@ -87,7 +99,9 @@ void CKoltDoc::writeProjectDatabase() {
     if (path.isEmpty())
         return;
     koltTrace(QStringLiteral("MDB-Path:") + path);
-    CProjectDbLink link(path, QString());
+    const bool inListsFolders =
+        QVX_KoltGlobals::instance()->projectDatabase.isEmpty() && m_strProjectFolder.isEmpty();
+    CProjectDbLink link(path, inListsFolders ? databaseFolders() : QStringList());
     if (!link.IsOpen()) {
         if (link.OpenFailed())
             showDatabaseFailure(path);

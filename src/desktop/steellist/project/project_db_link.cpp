@@ -121,6 +121,11 @@ CProjectDbLink::CProjectDbLink(const QString& databasePath, const QString& drawi
         OpenDatabaseByName();
 }
 
+CProjectDbLink::CProjectDbLink(const QString& databasePath, const QStringList& folders)
+    : m_strDatabasePath(forwardSlashes(databasePath)), m_SearchFolders(folders) {
+    OpenDatabaseByName();
+}
+
 CProjectDbLink::CProjectDbLink(const QString& filePath) : m_strDatabasePath(forwardSlashes(filePath)) {
     if (m_strDatabasePath.isEmpty())
         return;
@@ -162,7 +167,7 @@ bool CProjectDbLink::OpenDatabaseByName() {
     qvx_konvMDBName(&name, false);
     const QString fileName = name + QLatin1Char('.') + suffix;
     const QString folder = folderOf(m_strDrawingPath.isEmpty() ? path : m_strDrawingPath);
-    for (const QString& above : folderChain(folder)) {
+    for (const QString& above : m_SearchFolders.isEmpty() ? folderChain(folder) : m_SearchFolders) {
         const QString existing = lookUpFile(above + fileName);
         if (!existing.isEmpty())
             return attach(existing, false);

@@ -42,6 +42,9 @@ class CProjectDbLink {
     /// when given) upwards and created where the user chooses when no folder holds it. With an empty
     /// `databasePath`, the database above `drawingPath`.
     CProjectDbLink(const QString& databasePath, const QString& drawingPath);
+    /// Opens the database named as `databasePath` is, looked for in `folders` in turn (each with a trailing "/"),
+    /// and created where the user chooses when none holds it; `folders` empty looks from its folder upwards.
+    CProjectDbLink(const QString& databasePath, const QStringList& folders);
     /// By the file's type: the database above a ".dwg" drawing; a ".mdb" file, created when it does not exist
     /// (a path without extension names one). Any other file leaves the link closed.
     explicit CProjectDbLink(const QString& filePath);
@@ -86,4 +89,5 @@ class CProjectDbLink {
     std::unique_ptr<QVX_CProjectDB> m_pDatabase;
     QString m_strDatabasePath;
     QString m_strDrawingPath;
+    QStringList m_SearchFolders;  ///< the folders the database is looked for in, where not above its own
 };

@@ -611,28 +611,36 @@ TEST_F(ClosingIntoTheProjectDatabase, ClosesThroughALinkInsideTheProjectIntoItsD
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
 }
 
-// A list naming its project folder, read through a link inside the project and closed once the link was put to
-// another folder, had its totals written under a new drawing named by the folder read, beside its own drawing.
+// A list read through a link inside its project, closed once the link was put to another folder: where the list
+// names its project folder, its totals went under a new drawing named by the folder read, beside its own; where it
+// names none, the close looked for the database above the folder read only and asked for a new one.
 TEST_F(ClosingIntoTheProjectDatabase, ClosesUnderItsOwnDrawingOnceALinkInsideTheProjectLeadsElsewhere) {
-    createDatabase();
     const std::filesystem::path root = folder.path().toStdString();
-    for (const char* store : {"store", "other"}) {
-        QDir(folder.path()).mkpath(store);
-        list(QStringLiteral("%1/c.klt").arg(store), steelList("4712-C").replace("PDAT proj 3", "PDAT ..\\proj 3"));
+    for (const char* record : {"PDAT ..\\proj 3", "PDAT proj 3"}) {
+        SCOPED_TRACE(record);
+        QFile::remove(database);
+        createDatabase();
+        for (const char* store : {"store", "other"}) {
+            QDir(folder.path()).mkpath(store);
+            list(QStringLiteral("%1/c.klt").arg(store), steelList("4712-C").replace("PDAT proj 3", record));
+        }
+        QFile::remove(folder.filePath("other/proj.mdb"));
+        createProjectDatabase(folder.filePath("other/proj.mdb"));
+        ASSERT_TRUE(qvx::testing::point_link(root, "p/plans", "../store"));
+        openAndClose(folder.filePath("p/plans/c.klt"));
+        ASSERT_EQ(sqlite3(database, "select key from drawing"), "PLANS/c");
+        ASSERT_TRUE(QFile::remove(folder.filePath("store/c.lst")));
+        ASSERT_TRUE(plugin->openFile(folder.filePath("p/plans/c.klt"))) << dialogs.messages.join('|').toStdString();
+        ASSERT_TRUE(qvx::testing::point_link(root, "p/plans", "../other"));
+        ASSERT_TRUE(plugin->closeFile(folder.filePath("p/plans/c.klt")));
+        EXPECT_EQ(sqlite3(database, "select key from drawing"), "PLANS/c");
+        EXPECT_EQ(sqlite3(folder.filePath("other/proj.mdb"), "select count(*) from drawing"), "0");
+        EXPECT_TRUE(QFileInfo::exists(folder.filePath("store/c.lst")));
+        EXPECT_FALSE(QFileInfo::exists(folder.filePath("other/c.lst")));
+        for (const QVX_T_ChoiceRequest& asked : dialogs.choiceRequests)
+            ADD_FAILURE() << "asked: " << asked.label.toStdString() << " " << asked.choices.join('|').toStdString();
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
     }
-    ASSERT_TRUE(qvx::testing::point_link(root, "p/plans", "../store"));
-    openAndClose(folder.filePath("p/plans/c.klt"));
-    ASSERT_EQ(sqlite3(database, "select key from drawing"), "PLANS/c");
-    ASSERT_TRUE(QFile::remove(folder.filePath("store/c.lst")));
-    ASSERT_TRUE(plugin->openFile(folder.filePath("p/plans/c.klt"))) << dialogs.messages.join('|').toStdString();
-    ASSERT_TRUE(qvx::testing::point_link(root, "p/plans", "../other"));
-    ASSERT_TRUE(plugin->closeFile(folder.filePath("p/plans/c.klt")));
-    EXPECT_EQ(sqlite3(database, "select key from drawing"), "PLANS/c");
-    EXPECT_TRUE(QFileInfo::exists(folder.filePath("store/c.lst")));
-    EXPECT_FALSE(QFileInfo::exists(folder.filePath("other/c.lst")));
-    for (const QVX_T_ChoiceRequest& asked : dialogs.choiceRequests)
-        ADD_FAILURE() << "asked: " << asked.label.toStdString() << " " << asked.choices.join('|').toStdString();
-    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
 }
 
 // A list opened from a folder reached through a link had its close write its totals into the project database of
