@@ -1,6 +1,7 @@
 #include "qvx/property_tree/json.h"
 
 #include <json/json.h>
+#include <qvx/text/utf8.h>
 
 #include <charconv>
 #include <cmath>
@@ -117,41 +118,9 @@ bool has_half_character_escape(std::string_view text) {
     return false;
 }
 
-/// The length of the UTF-8 character at the start of `text`, or 0 when it starts with no whole, shortest
-/// encoding of a Unicode scalar value.
-std::size_t utf8_length(std::string_view text) {
-    const auto byte = [&text](std::size_t at) { return static_cast<unsigned char>(text[at]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80)
-        return 1;
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong forms
-        high = lead == 0xED ? 0x9F : 0xBF;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;  // nothing past U+10FFFF
-    } else {
-        return 0;
-    }
-    if (text.size() < length || byte(1) < low || byte(1) > high)
-        return 0;
-    for (std::size_t at = 2; at < length; ++at) {
-        if (byte(at) < 0x80 || byte(at) > 0xBF)
-            return 0;
-    }
-    return length;
-}
-
 bool is_utf8(std::string_view text) {
     while (!text.empty()) {
-        const std::size_t length = utf8_length(text);
+        const std::size_t length = qvx::text::utf8_length(text);
         if (length == 0)
             return false;
         text.remove_prefix(length);

@@ -3,8 +3,10 @@
 #include <QDate>
 #include <QVector>
 #include <algorithm>
+#include <string_view>
 
 #include "qvx/report/c_api.h"
+#include "qvx/text/utf8.h"
 
 namespace {
 
@@ -50,35 +52,6 @@ RawRecord readRecord(int workstation) {
     return record;
 }
 
-/// The length of the well-formed UTF-8 character at `at`, or 0.
-int characterLength(const unsigned char* bytes, int at, int length) {
-    const unsigned char lead = bytes[at];
-    int count = 0;
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        count = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        count = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong forms
-        high = lead == 0xED ? 0x9F : 0xBF;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        count = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
-    } else {
-        return 0;
-    }
-    if (at + count > length || bytes[at + 1] < low || bytes[at + 1] > high) {
-        return 0;
-    }
-    for (int index = 2; index < count; ++index) {
-        if (bytes[at + index] < 0x80 || bytes[at + index] > 0xBF) {
-            return 0;
-        }
-    }
-    return count;
-}
-
 char32_t decodeCharacter(const unsigned char* bytes, int count) {
     char32_t value = bytes[0] & (0x7F >> count);
     for (int index = 1; index < count; ++index) {
@@ -94,8 +67,8 @@ QString rpqDecodeText(const char* text, int length) {
     QString decoded;
     decoded.reserve(length);
     for (int at = 0; at < length;) {
-        const int count = characterLength(bytes, at, length);
-        if (count == 0) {
+        const int count = static_cast<int>(qvx::text::utf8_length(std::string_view(text + at, length - at)));
+        if (count <= 1) {  // a plain ASCII character, or a byte of no UTF-8 character read as a character alone
             decoded.append(QChar(bytes[at]));
             ++at;
             continue;
