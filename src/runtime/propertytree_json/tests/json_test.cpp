@@ -223,6 +223,16 @@ ptree nested(int levels, const std::string& key) {
     return tree;
 }
 
+/// Empties `tree` a level at a time: its own destructor goes down one call per level, which a tree of 100000
+/// levels overruns the stack with under the address sanitizer's larger frames.
+void dismantle(ptree& tree) {
+    while (!tree.empty()) {
+        ptree below;
+        below.swap(tree.front().second);
+        tree.swap(below);
+    }
+}
+
 TEST(SaveJson, RefusesTreesNestedDeeperThanLoadJsonReadsAndWritesNothing) {
     // A tree of 1001 levels was written, and its text then refused by load_json; one of 100000 levels
     // overran the stack.
@@ -238,8 +248,10 @@ TEST(SaveJson, RefusesTreesNestedDeeperThanLoadJsonReadsAndWritesNothing) {
         for (const int levels : {1001, 100000}) {
             SCOPED_TRACE(levels);
             std::ostringstream output;
-            EXPECT_THROW(save_json(output, nested(levels, key)), std::runtime_error);
+            ptree tree = nested(levels, key);
+            EXPECT_THROW(save_json(output, tree), std::runtime_error);
             EXPECT_EQ(output.str(), "");
+            dismantle(tree);
         }
     }
 }
