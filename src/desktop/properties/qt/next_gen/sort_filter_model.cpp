@@ -45,6 +45,19 @@ bool text_of(const QModelIndex& index, QString& text) {
     }
 }
 
+// The column's own order of two values; null where it throws on them, as on a value of another type than it reads.
+std::optional<bool> own_order(const Property& property, const boost::any& left, const boost::any& right) {
+    try {
+        return property.is_less(left, right);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+bool placed_by_own_order(const Property& property, const boost::any& value) {
+    return own_order(property, value, value).has_value();
+}
+
 // A shown text that begins with a number, in the form the cells show numbers in, as the number and the text after
 // it: "1.235 m" is 1.235 and "m", "1.23e4 kN" 12300 and "kN", "-2 1/2in" (a mixed fraction) -2.5 and "in", "12" 12
 // and nothing. Null where the text begins otherwise or its number is not finite.
@@ -117,7 +130,17 @@ bool SortFilterModel::lessThan(const QModelIndex& left, const QModelIndex& right
         return !left_read && right_read;  // cells that cannot be read come first, equal among themselves
     }
     if (column.property && column.property->is_less && holds_any(left_value) && holds_any(right_value)) {
-        return column.property->is_less(variant_value<boost::any>(left_value), variant_value<boost::any>(right_value));
+        const Property& property = *column.property;
+        const boost::any left_any = variant_value<boost::any>(left_value);
+        const boost::any right_any = variant_value<boost::any>(right_value);
+        const bool left_placed = placed_by_own_order(property, left_any);
+        const bool right_placed = placed_by_own_order(property, right_any);
+        if (left_placed && right_placed) {
+            return own_order(property, left_any, right_any).value_or(false);
+        }
+        if (left_placed || right_placed) {
+            return right_placed;  // values the column's order cannot place come next, among themselves by their texts
+        }
     }
     QString left_text;
     QString right_text;

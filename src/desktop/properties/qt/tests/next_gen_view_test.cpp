@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDir>
 #include <QHeaderView>
 #include <QImage>
@@ -669,6 +670,38 @@ TEST(NextGenTableView, EndsNoSortOnAColumnWhoseMetaValuesAreOfAnotherType) {
     QTest::qWait(20);
     EXPECT_EQ(shown.view_ids(), before);
     EXPECT_TRUE(texts.filter("bad_any_cast").size() > 0) << texts.join('|').toStdString();
+}
+
+// A column's own order reads its values by their type: a cell holding a value of another type, or none, sorts
+// first, as a cell that cannot be read does, and the others keep that order, both ways.
+TEST(NextGenTableView, SortsACellWhoseValueTheColumnsOrderCannotReadFirst) {
+    const boost::any odd_values[] = {boost::any(QDateTime(QDate(2026, 5, 1), QTime(8, 0))), boost::any(),
+                                     boost::any(QStringList{"3", "1"}), boost::any(std::string("2"))};
+    for (const boost::any& odd : odd_values) {
+        SCOPED_TRACE(odd.type().name());
+        ShownTable shown({3, 1, 2, 5});
+        Property& number = *(*shown.shared->properties)[0];
+        number.get_value = [read = number.get_value, odd](const ObjectKey& key, boost::any& value) {
+            const bool found = read(key, value);
+            if (*key_value<int>(key) == 2) {
+                value = odd;
+            }
+            return found;
+        };
+        QHeaderView& header = *shown.table().horizontalHeader();
+        const QPoint first_header(header.sectionViewportPosition(0) + header.sectionSize(0) / 2, header.height() / 2);
+        QTest::mouseClick(header.viewport(), Qt::LeftButton, Qt::NoModifier, first_header);
+        const std::vector<int> ascending = shown.view_ids();
+        QTest::mouseClick(header.viewport(), Qt::LeftButton, Qt::NoModifier, first_header);
+        const std::vector<int> descending = shown.view_ids();
+        if (header.sortIndicatorOrder() == Qt::DescendingOrder) {
+            EXPECT_EQ(ascending, (std::vector<int>{2, 3, 1, 4}));
+            EXPECT_EQ(descending, (std::vector<int>{4, 1, 3, 2}));
+        } else {
+            EXPECT_EQ(descending, (std::vector<int>{2, 3, 1, 4}));
+            EXPECT_EQ(ascending, (std::vector<int>{4, 1, 3, 2}));
+        }
+    }
 }
 
 // Cells of many objects that cannot be read, each for a reason of its own, are warned of in one box naming each
