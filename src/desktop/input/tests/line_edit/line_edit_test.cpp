@@ -649,6 +649,37 @@ TEST(TypedLineEdit, RefusesASignBehindTheDigitsOfAnExponent) {
     }
 }
 
+// The minus sign of typeset text (U+2212), which a pasted number may hold, is taken key by key as the hyphen-minus
+// is: refused as the field's first key or behind the exponent letter, "1e−5" became 1e5.
+TEST(TypedLineEdit, TakesTheTypesetMinusSignKeyByKey) {
+    const QChar minus(0x2212);
+    const struct {
+        QString typed;
+        double value;  // the text with a hyphen-minus, as Python's float() reads it
+    } cases[] = {{QString(minus) + "5", -5.0},
+                 {"1e" + QString(minus) + "5", 1e-5},
+                 {"2.5E" + QString(minus) + "3", 0.0025},
+                 {QString(minus) + ".5e" + QString(minus) + "2", -0.005}};
+    for (const StrLineEdit& rec : {record(-3, -1e9, 1e9), record(-10, -1e9, 1e9)}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "kind " << rec.kind << ", " << c.typed.toStdString());
+            Window w;
+            QVX_H_LineEdit* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "len"); });
+            retype(field, "3");
+            QTest::keyClick(field, Qt::Key_Return);
+            field->selectAll();
+            QTest::keyClick(field, Qt::Key_Delete);
+            for (const QChar key : c.typed) {
+                QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(key), Qt::NoModifier);
+            }
+            QTest::keyClick(field, Qt::Key_Return);
+            EXPECT_EQ(field->text(), c.typed);
+            EXPECT_EQ(field->getErrorState(), 0);
+            EXPECT_DOUBLE_EQ(field->getVal(), c.value);
+        }
+    }
+}
+
 // A field of a unit number that the unit tables do not have, in a gap of them or past their end, holds plain
 // numbers: it shows its value and takes what is typed, in every unit set.
 TEST(TypedLineEdit, AFieldOfAUnitNumberTheTablesLackTakesPlainNumbers) {
