@@ -14,11 +14,13 @@
 
 namespace {
 
-// A plain number field takes an exponent still open ("e3" as 1000, "1.5e-" as 1.5), a text that its readers take as
-// no number: such an input is given as the number the field read. Every other text, a special word too, as it stands.
+// A plain number field takes an exponent still open ("e3" as 1000, "1.5e-" as 1.5, its signs also the minus sign of
+// typeset text), a text that its readers take as no number: such an input is given as the number the field read.
+// Every other text, a special word too, as it stands.
 QString given_text(const QVX_H_LineEdit& edit, const StructLineEdit& record) {
     constexpr int lowest_number_kind = -10;
-    static const QRegularExpression open_exponent(QStringLiteral("^\\s*[+-]?[0-9]*\\.?[0-9]*[eE][+-]?[0-9]*\\s*$"));
+    static const QRegularExpression open_exponent(
+        QStringLiteral("^\\s*[+\\-\\x{2212}]?[0-9]*\\.?[0-9]*[eE][+\\-\\x{2212}]?[0-9]*\\s*$"));
     const QString text = edit.getText();
     const bool plainNumber =
         record.kind <= 0 && record.kind >= lowest_number_kind && !(record.bitctrl & qvx::h::bits::list_or_formula);

@@ -51,11 +51,14 @@ std::pair<QString, QString> refusal(StructLineEdit& rec, const QString& text, bo
 }
 
 // Types `typed` into the dialog's field and accepts it by Return or by a click on OK; whether the dialog ended accepted.
-bool accept_typed(StructLineEdit& rec, const char* typed, bool byReturn) {
+bool accept_typed(StructLineEdit& rec, const QString& typed, bool byReturn) {
     const qvx::testing::ModalAnswer enter([&](QWidget* dialog) {
         QVX_H_LineEdit* field = input_field(dialog);
         field->selectAll();
-        QTest::keyClicks(field, typed);
+        // Characters that no key code of QTest stands for come as the text of a key event.
+        for (const QChar key : typed) {
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(key), Qt::NoModifier);
+        }
         if (byReturn)
             QTest::keyClick(field, Qt::Key_Return);
         else
@@ -162,16 +165,21 @@ TEST(InputDialog, GivesTheFinishedInputWhicheverWayItIsAccepted) {
     }
 }
 
-// A plain number field takes an exponent still open ("e3" as 1000, "1.5e-" as 1.5); the record's text is then that
-// number, which a reader of the text takes, whichever way the input is accepted. The text stayed "e3", read as 0.
+// A plain number field takes an exponent still open ("e3" as 1000, "1.5e-" as 1.5, also with the typeset minus sign);
+// the record's text is then that number, which a reader of the text takes, whichever way the input is accepted. The
+// text stayed "e3", read as 0.
 TEST(InputDialog, GivesAPlainNumberTypedWithAnOpenExponentAsThatNumber) {
+    const QString minus(QChar(0x2212));
     const struct {
-        const char* typed;
+        QString typed;
         double value;
-    } cases[] = {{"e3", 1000}, {"1.5e", 1.5}, {"1.5e-", 1.5}, {"-2,5E+", -2.5}, {"2E-2", 0.02}};
+    } cases[] = {{"e3", 1000},       {"1.5e", 1.5},
+                 {"1.5e-", 1.5},     {"-2,5E+", -2.5},
+                 {"2E-2", 0.02},     {"1.5e" + minus, 1.5},
+                 {minus + "4e" + minus, -4}};
     for (const auto& c : cases) {
         for (const bool byReturn : {true, false}) {
-            SCOPED_TRACE(std::string(c.typed) + (byReturn ? " Return" : " OK"));
+            SCOPED_TRACE(c.typed.toStdString() + (byReturn ? " Return" : " OK"));
             StructLineEdit rec = limited(-1e6, 1e6, 0);
             EXPECT_TRUE(accept_typed(rec, c.typed, byReturn));
             bool number = false;
