@@ -3,6 +3,7 @@
 #include <json/json.h>
 #include <qvx/text/utf8.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <istream>
@@ -49,6 +50,13 @@ double real_number(const Json::Value& value, std::string_view text) {
     return value.asDouble();
 }
 
+/// The length of the "//" comment at the start of `text`, its line end included. The reader ends such a
+/// comment at a carriage return as well as at a line feed.
+std::size_t line_comment_length(std::string_view text) {
+    const std::size_t end = text.find_first_of("\r\n");
+    return end == std::string_view::npos ? text.size() : end + 1;
+}
+
 /// Whether `text` from `offset` on holds only white space and comments, which the reader leaves unread
 /// after the first value.
 bool only_blanks_after(std::string_view text, std::size_t offset) {
@@ -57,8 +65,7 @@ bool only_blanks_after(std::string_view text, std::size_t offset) {
         if (rest.front() == ' ' || rest.front() == '\t' || rest.front() == '\r' || rest.front() == '\n') {
             ++offset;
         } else if (rest.starts_with("//")) {
-            const std::size_t end = rest.find('\n');
-            offset = end == std::string_view::npos ? text.size() : offset + end + 1;
+            offset += line_comment_length(rest);
         } else if (rest.starts_with("/*")) {
             const std::size_t end = rest.find("*/", 2);
             if (end == std::string_view::npos)
@@ -99,12 +106,13 @@ bool has_half_character_escape(std::string_view text) {
         if (!in_string) {
             if (rest.front() == '"') {
                 in_string = true;
-            } else if (rest.starts_with("//") || rest.starts_with("/*")) {
-                const bool line = rest[1] == '/';
-                const std::size_t end = line ? rest.find('\n') : rest.find("*/", 2);
+            } else if (rest.starts_with("//")) {
+                at += line_comment_length(rest) - 1;
+            } else if (rest.starts_with("/*")) {
+                const std::size_t end = rest.find("*/", 2);
                 if (end == std::string_view::npos)
                     return false;
-                at += line ? end : end + 1;
+                at += end + 1;
             }
         } else if (rest.front() == '"') {
             in_string = false;
@@ -126,6 +134,48 @@ bool is_utf8(std::string_view text) {
         text.remove_prefix(length);
     }
     return true;
+}
+
+/// Whether the number `value` was read from a text with a digit. The reader takes a sign alone ("-") as 0.
+bool has_digits(const Json::Value& value, std::string_view text) {
+    const auto start = static_cast<std::size_t>(value.getOffsetStart());
+    const auto limit = static_cast<std::size_t>(value.getOffsetLimit());
+    const std::string_view number = start < limit && limit <= text.size() ? text.substr(start, limit - start) : "";
+    return number.find_first_of("0123456789") != std::string_view::npos;
+}
+
+/// The most levels of nodes, the top one included, that a tree read or written here has: the reader takes no
+/// deeper JSON text, and far deeper trees overrun the stack.
+constexpr int deepest_level = 1000;
+
+/// Whether `value`, a node at `level` of the tree, is taken as it was written: every number from a text with
+/// digits, every string and member name UTF-8 (the reader copies the bytes of a string as they stand), and no
+/// node deeper than `deepest_level`, where each step of a dotted member name is a level of its own.
+bool is_faithful(const Json::Value& value, std::string_view text, int level = 1) {
+    if (level > deepest_level)
+        return false;
+    switch (value.type()) {
+        case Json::intValue:
+        case Json::uintValue:
+        case Json::realValue:
+            return has_digits(value, text);
+        case Json::stringValue:
+            return is_utf8(value.asString());
+        case Json::arrayValue:
+            return std::all_of(value.begin(), value.end(), [text, level](const Json::Value& element) {
+                return is_faithful(element, text, level + 1);
+            });
+        case Json::objectValue:
+            for (auto member = value.begin(); member != value.end(); ++member) {
+                const std::string name = member.name();
+                const auto steps = static_cast<int>(std::count(name.begin(), name.end(), '.')) + 1;
+                if (!is_utf8(name) || !is_faithful(*member, text, level + steps))
+                    return false;
+            }
+            return true;
+        default:
+            return true;
+    }
 }
 
 void fill_node(const Json::Value& value, std::string_view text, ptree& node) {
@@ -187,9 +237,6 @@ Json::Value scalar_value(const boost::any& data) {
     unhandled_type();
 }
 
-/// The most levels of values, the top one included, that the reader takes.
-constexpr int deepest_level = 1000;
-
 Json::Value json_value(const ptree& node, int level = 1) {
     // Deeper, the text would be one that load_json refuses; far deeper, the writer would overrun the stack.
     if (level > deepest_level)
@@ -223,7 +270,7 @@ bool load_json(std::istream& input, ptree& tree) {
     try {
         if (!reader.parse(text.data(), text.data() + text.size(), root, false) ||
             !only_blanks_after(text, static_cast<std::size_t>(root.getOffsetLimit())) ||
-            has_half_character_escape(text))
+            has_half_character_escape(text) || !is_faithful(root, text))
             return false;
     } catch (const Json::Exception&) {
         return false;  // nested deeper than the reader's limit

@@ -171,10 +171,13 @@ TEST(SaveJson, RefusesInfiniteNumbersAndWritesNothing) {
 TEST(LoadJson, FailsOnTextLeftAfterTheValue) {
     // The reader stopped after the first value: two objects, or an object and a stray word, loaded as the
     // first object alone and answered success.
-    for (const std::string text : {R"({"a": 1}{"b": 2})", R"({"a": 1} x)", "1 2", "[1] ]", "\"s\" /* open"}) {
+    // The reader ends a "//" comment at a carriage return too, so text after one was dropped the same way.
+    for (const std::string text : {R"({"a": 1}{"b": 2})", R"({"a": 1} x)", "1 2", "[1] ]", "\"s\" /* open",
+                                   "1 // one\r 2", "{\"a\": 1} // old line end\r{\"b\": 2}"}) {
         expect_refused(text);
     }
     EXPECT_EQ(value_of<int>(loaded("{\"a\": 1} // end\n /* note */ \n\t").get_child("a")), 1);
+    EXPECT_EQ(value_of<int>(loaded("{\"a\": 1 // one\r} // end\r\n").get_child("a")), 1);
     EXPECT_EQ(value_of<int>(loaded("5 // five")), 5);
 }
 
@@ -182,11 +185,48 @@ TEST(LoadJson, FailsOnEscapesOfHalfACharacter) {
     // A first half followed by an escape that is no second half was joined with it into another character:
     // "\ud800\u0041" read as U+10041. A second half alone became bytes that are no UTF-8.
     for (const std::string text : {R"("\ud800\u0041")", R"(["\uDBFF\u00e9"])", R"({"k": "\udc00x"})",
-                                   R"({"\ud83d\ud83d": 1})", R"("x\udfff")"}) {
+                                   R"({"\ud83d\ud83d": 1})", R"("x\udfff")", "// line\r\"\\ud800\\u0041\""}) {
         expect_refused(text);
     }
     EXPECT_EQ(value_of<std::string>(loaded(R"("\ud83d\ude00 \\udc00 \u0041")")), "\xF0\x9F\x98\x80 \\udc00 A");
     EXPECT_EQ(value_of<int>(loaded("/* \\ud800 \" */ {\"\\\\\": 1}").get_child("\\")), 1);
+}
+
+TEST(LoadJson, FailsOnNumbersWithoutDigits) {
+    // The reader took a sign alone as the number 0.
+    for (const std::string text : {"-", "[-, 1]", R"({"a": -})"}) {
+        expect_refused(text);
+    }
+    EXPECT_EQ(value_of<int>(loaded("-0")), 0);
+    EXPECT_EQ(value_of<double>(loaded("[-1.5e-3]").front().second), -1.5e-3);
+}
+
+TEST(LoadJson, FailsOnStringsAndNamesThatAreNoUtf8) {
+    // The reader copied such bytes into the tree and answered true; the tree then could not be saved.
+    for (const std::string bytes : {"caf\xE9", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80"}) {
+        expect_refused("\"" + bytes + "\"");
+        expect_refused("[{\"" + bytes + "\": 1}]");
+    }
+    // Noncharacters and the byte order mark are characters all the same.
+    const std::string valid = "\xEF\xBF\xBF\xEF\xB7\x90\xEF\xBB\xBF\xF4\x8F\xBF\xBF";
+    EXPECT_EQ(value_of<std::string>(loaded(saved(loaded("\"" + valid + "\"")))), valid);
+    EXPECT_EQ(value_of<std::string>(loaded("\"a\" // caf\xE9")), "a");
+}
+
+TEST(LoadJson, FailsOnDottedNamesNestingDeeperThanSaveJsonWrites) {
+    // Each step of a dotted name is a level of the tree: a short text of a million steps made a tree whose
+    // destruction overran the stack.
+    const auto dotted = [](int steps) {
+        std::string name = "a";
+        for (int step = 1; step < steps; ++step)
+            name += ".a";
+        return "{\"" + name + "\": 1}";
+    };
+    const ptree deepest = loaded(dotted(999));
+    EXPECT_EQ(value_of<int>(loaded(saved(deepest)).get_child(dotted(999).substr(2, 999 * 2 - 1))), 1);
+    expect_refused(dotted(1000));
+    expect_refused("[" + dotted(999) + "]");
+    expect_refused(dotted(1000000));
 }
 
 TEST(SaveJson, RefusesTextThatIsNoUtf8AndWritesNothing) {

@@ -17,8 +17,9 @@ namespace qvx::property_tree {
 /// empty or ends in "." a child with the empty key; a member never replaces an earlier node of its name.
 ///
 /// False, with `tree` left empty, when the text is no JSON, holds more than blanks and comments after its
-/// value, escapes half a character without the other half, or nests deeper than the reader allows (1000
-/// levels, the top one included). Numbers are taken in JSON's own syntax whatever the program's global locale, but the reader
+/// value (a "//" comment ends at a carriage return or a line feed), escapes half a character without the
+/// other half, holds a string or member name that is no UTF-8 or a number without digits ("-"), or would
+/// make a tree of more than 1000 levels, the top one included (each step of a dotted name is a level). Numbers are taken in JSON's own syntax whatever the program's global locale, but the reader
 /// checks fractions in that locale: under one that groups thousands with a point, "1.5" fails the load. Throws std::runtime_error("UNHANDLED TYPE") for a whole number above the 32-bit range, and
 /// jsoncpp's exception for one below it; `tree` then holds what was read up to there.
 bool load_json(std::istream& input, ptree& tree);
