@@ -251,6 +251,9 @@ Json::Value json_value(const ptree& node, int level = 1) {
         } else {
             if (!is_utf8(key))
                 throw std::runtime_error("A text that is no UTF-8 has no JSON form.");
+            // The writer ends a member name at its first NUL character, so that "a\0b" would be written as "a".
+            if (key.find('\0') != std::string::npos)
+                throw std::runtime_error("A member name holding a NUL character cannot be written.");
             value[key] = json_value(child, level + 1);
         }
     }

@@ -253,6 +253,15 @@ TEST(SaveJson, RefusesTextThatIsNoUtf8AndWritesNothing) {
     EXPECT_EQ(value_of<std::string>(loaded(saved(tree)).get_child("mark")), valid);
 }
 
+TEST(SaveJson, RefusesMemberNamesHoldingNulAndWritesNothing) {
+    // The writer ended a member name at its NUL: "a\0b" and "a\0c" were both written as "a", and one was lost.
+    const ptree tree = loaded(R"({"a\u0000b": 1, "a\u0000c": 2})");
+    EXPECT_THAT(keys_of(tree), ::testing::ElementsAre(std::string("a\0b", 3), std::string("a\0c", 3)));
+    std::ostringstream output;
+    EXPECT_THROW(save_json(output, tree), std::runtime_error);
+    EXPECT_EQ(output.str(), "");
+}
+
 /// A tree of `levels` nodes, each but the last holding the next under `key`, the last holding 1.
 ptree nested(int levels, const std::string& key) {
     ptree tree;

@@ -29,7 +29,7 @@ bool load_json(std::istream& input, ptree& tree);
 /// which a later child replaces an earlier one of the same key; the node's own value is not written. A node
 /// without children is written from its value, which must be empty, `int`, `double`, `bool` or
 /// `std::string`; any other type throws std::runtime_error("UNHANDLED TYPE"), and an infinite `double`,
-/// a text value or key that is no UTF-8, or a tree of more than 1000 levels (the top one included, as
+/// a text value or key that is no UTF-8, a key holding a NUL character (the writer would cut it there), or a tree of more than 1000 levels (the top one included, as
 /// load_json counts them) std::runtime_error, before anything is written. NaN is written as null, which reads back as an empty value.
 void save_json(std::ostream& output, const ptree& tree);
 
