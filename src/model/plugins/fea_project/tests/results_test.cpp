@@ -112,6 +112,32 @@ TEST_F(Results, AConditionThatIsNotOneReadingStatementFails) {
     EXPECT_EQ(sqlite3_output(file, "select count(*) from node"), "0\n");
 }
 
+// A comment at the end of the condition took the order away: the rows of one entity and load case, stored in two
+// requests with another load case between them, came back as two groups.
+TEST_F(Results, AConditionEndingInACommentKeepsOneGroupForEachEntityAndLoadcase) {
+    add_beam(1, 1, 1);
+    add_beam(2, 1, 1);
+    AddResultRequest later;
+    later.beam_results = {station(5, 1, 1, 2)};
+    project.add_result(later);
+    const struct {
+        const char* condition;
+        std::size_t groups;
+    } cases[] = {{"WHERE 1 -- every result", 2}, {"-- all", 2}, {"WHERE beam_result.lc = 1 --dead load", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.condition);
+        const auto reply = project.get_objects_results({c.condition});
+        EXPECT_FALSE(reply.error.has_value());
+        ASSERT_EQ(reply.entities_forces_result.size(), c.groups);
+        EXPECT_EQ(reply.entities_forces_result[0].loadcase, 1);
+        EXPECT_EQ(reply.entities_forces_result[0].forces.size(), 12u);
+    }
+    // A comment left open would take the order with it: the query fails instead.
+    const auto open = project.get_objects_results({"WHERE 1 /* every result"});
+    EXPECT_EQ(fea_store_test::text_of(open.error), "Query failed");
+    EXPECT_TRUE(open.entities_forces_result.empty());
+}
+
 TEST_F(Results, AFailureKeepsTheGroupsReadBeforeIt) {
     add_beam(1, 1, 1);
     add_beam(2, 1, 1);
