@@ -35,6 +35,9 @@ constexpr Column<CrossSectionRow> cross_section_columns[] = {
     {"it", field<&CrossSection::it>},         {"raw", raw_bytes},
 };
 
+// The column of `raw` after the eleven properties, where it is read.
+constexpr int raw_column = 11;
+
 // A statement over the caller's condition, which must leave it one statement that only reads.
 Statement conditional_select(sqlite3* database, const std::string& columns, const std::string& condition) {
     Statement select(database, condition.empty() ? columns : columns + " WHERE " + condition);
@@ -95,22 +98,17 @@ void Project_Service_Impl::get_cross_section(GetCrossSectionRequest request, Cro
 }
 
 void Project_Service_Impl::read_cross_sections(const GetCrossSectionRequest& request, CrossSectionReply& result) {
-    Statement select = conditional_select(
-        database(), "SELECT number, guid, name, type, area, zs, ys, iy, iz, iyz, it FROM cross_section",
-        request.where_clause);
+    // Each section's extra properties come from its own row: a second query under the same condition may give its
+    // rows in another order (one by random(), or after another program changed the table), which paired a section
+    // with another's.
+    const std::string columns = std::string("SELECT number, guid, name, type, area, zs, ys, iy, iz, iyz, it") +
+                                (request.with_extprops ? ", raw" : "") + " FROM cross_section";
+    Statement select = conditional_select(database(), columns, request.where_clause);
     while (select.step()) {
-        result.cross_sections.push_back(read_cross_section(select));
-    }
-    if (!request.with_extprops) {
-        return;
-    }
-    // The same condition without an order gives the same rows in the same order.
-    Statement raws = conditional_select(database(), "SELECT id, raw FROM cross_section", request.where_clause);
-    for (CrossSection& section : result.cross_sections) {
-        if (!raws.step()) {
-            break;
+        CrossSection& section = result.cross_sections.emplace_back(read_cross_section(select));
+        if (request.with_extprops) {
+            section.extprops = qvx::store::from_blob<DDataCluster>(select.blob(raw_column));
         }
-        section.extprops = qvx::store::from_blob<DDataCluster>(raws.blob(1));
     }
 }
 

@@ -145,6 +145,27 @@ TEST_F(Materials, CrossSectionsAreReadUnderACondition) {
     EXPECT_EQ(whole.cross_sections[1].extprops.values.at("h"), 0.2);
 }
 
+// Read in a second query under the same condition, the extra properties of a condition ordered by random() went to
+// the sections in another order.
+TEST_F(Materials, CrossSectionsKeepTheirOwnPropertiesUnderAnyCondition) {
+    for (int number = 1; number <= 8; ++number) {
+        CrossSection made = section(number, "S" + std::to_string(number));
+        made.extprops.values["number"] = number;
+        project.create_cross_section({made});
+    }
+    for (const char* condition : {"1 ORDER BY random()", "number > 2 ORDER BY random() LIMIT 4"}) {
+        SCOPED_TRACE(condition);
+        GetCrossSectionRequest request;
+        request.with_extprops = true;
+        request.where_clause = condition;
+        const CrossSectionReply reply = project.get_cross_section(request);
+        EXPECT_FALSE(reply.cross_sections.empty());
+        for (const CrossSection& read : reply.cross_sections) {
+            EXPECT_EQ(read.extprops.values.at("number"), read.number) << read.name;
+        }
+    }
+}
+
 // After a cross section that another program entered at the largest id a reply holds, a new one is refused and
 // stores nothing, instead of being answered with its id wrapped to a negative number.
 TEST_F(Materials, NoCrossSectionIsAddedPastTheLargestIdAReplyCanHold) {
