@@ -59,6 +59,10 @@ bool is_process_folder(int folder) {
     return ::fstatfs(folder, &system) == 0 && system.f_type == PROC_SUPER_MAGIC;
 }
 
+bool is_same_file(const struct stat& one, const struct stat& other) {
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
 }  // namespace
 
 NameWalk::NameWalk(const std::filesystem::path& path, LastLink last) {
@@ -86,7 +90,7 @@ void NameWalk::walk(const std::filesystem::path& path, LastLink last) {
         names.pop_front();
         const bool is_last = names.empty();
         if (is_last && (name.empty() || name == "." || name == "..")) {
-            name_ = std::move(name);
+            end_at(std::move(name));
             return;
         }
         if (name.empty() || name == ".")
@@ -100,7 +104,7 @@ void NameWalk::walk(const std::filesystem::path& path, LastLink last) {
                 ::close(entry);
             if (is_last && failure_ == ENOENT) {
                 failure_ = 0;  // a file still to be made
-                name_ = std::move(name);
+                end_at(std::move(name));
             }
             return;
         }
@@ -115,6 +119,16 @@ void NameWalk::walk(const std::filesystem::path& path, LastLink last) {
             }
             enter(followed_folder);
             continue;
+        }
+        if (S_ISLNK(status.st_mode) && is_last && last == LastLink::follow && is_process_folder(folder_)) {
+            // The file a process holds open, which its link shows by a name it had: the name is followed as any
+            // other text, and must still lead to that very file.
+            held_.emplace();
+            if (::fstatat(folder_, name.c_str(), &*held_, 0) != 0) {
+                failure_ = errno;
+                ::close(entry);
+                return;
+            }
         }
         if (S_ISLNK(status.st_mode) && (!is_last || last == LastLink::follow)) {
             struct stat folder_status {};
@@ -139,7 +153,7 @@ void NameWalk::walk(const std::filesystem::path& path, LastLink last) {
         }
         if (is_last) {
             ::close(entry);
-            name_ = std::move(name);
+            end_at(std::move(name));
             return;
         }
         if (!S_ISDIR(status.st_mode)) {
@@ -151,6 +165,16 @@ void NameWalk::walk(const std::filesystem::path& path, LastLink last) {
     }
     if (folder_ < 0 && failure_ == 0)
         failure_ = errno != 0 ? errno : EIO;
+}
+
+void NameWalk::end_at(std::string name) {
+    struct stat found {};
+    if (held_ && (::fstatat(folder_, name.empty() ? "." : name.c_str(), &found, AT_SYMLINK_NOFOLLOW) != 0 ||
+                  !is_same_file(found, *held_))) {
+        failure_ = ENOENT;  // the open file no longer bears the name shown for it: removed, or moved since
+        return;
+    }
+    name_ = std::move(name);
 }
 
 std::filesystem::path folder_name(int descriptor) {

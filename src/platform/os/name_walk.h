@@ -3,7 +3,10 @@
 // from the one before it. No other program can turn a folder already passed into a link meanwhile, and no length of
 // the working folder or of what the links spell out stops the walk short.
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace qvx::os::detail {
@@ -25,7 +28,8 @@ class NameWalk {
     /// it. The system itself refuses to follow these links in sticky folders where it is so set.
     bool met_another_users_link() const { return another_users_link_; }
     /// The error number where a folder on the way is not there, is no folder or may not be entered, or the links
-    /// lead too deep; 0 where the walk reached the last name.
+    /// lead too deep, and ENOENT where the name ends in a process's own link to an open file (`/proc/self/fd/N`,
+    /// `/dev/stdout`) whose file no longer bears the name the link shows; 0 where the walk reached the last name.
     int failure() const { return failure_; }
     /// The folder holding the last name, open only to be found (`O_PATH`); -1 where the walk stopped before it.
     int folder() const { return folder_; }
@@ -37,11 +41,16 @@ class NameWalk {
     void walk(const std::filesystem::path& path, LastLink last);
     /// Makes `descriptor` the folder walked from, closing the one before.
     void enter(int descriptor);
+    /// Ends the walk at `name` in the folder walked to; a failure where a process's own link at the end of the name
+    /// stood for another file than the name now leads to, or for one that has no name.
+    void end_at(std::string name);
 
     int folder_ = -1;
     std::string name_;
     int failure_ = 0;
     bool another_users_link_ = false;
+    /// What a process's own link at the end of the name stands for, where it was one.
+    std::optional<struct stat> held_;
 };
 
 /// The name of the folder open as `descriptor` from the root, its links resolved; empty where the system cannot give

@@ -588,6 +588,33 @@ TEST(ReplaceFile, FollowsAnOpenFolderAndNotTheNameItShows) {
     std::filesystem::remove_all(sticky);
 }
 
+// An open file's name through the process's own links (also `/dev/fd`) is replaced where the file still bears the name
+// they show. A removed file bears none: nothing is made under the name shown for it ("… (deleted)"), and a file
+// another program made under that name stays as it was.
+TEST(ReplaceFile, ReplacesAnOpenFileOnlyUnderTheNameItStillBears) {
+    const auto folder = fresh_folder();
+    replace_file_contents(folder / "open.ini", "old");
+    const int open_file = open((folder / "open.ini").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(open_file, 0);
+    replace_file_contents("/dev/fd/" + std::to_string(open_file), "new");
+    EXPECT_EQ(file_text(folder / "open.ini"), "new");
+    close(open_file);
+
+    replace_file_contents(folder / "gone.ini", "gone");
+    const int removed = open((folder / "gone.ini").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(removed, 0);
+    std::filesystem::remove(folder / "gone.ini");
+    const std::string held = "/proc/self/fd/" + std::to_string(removed);
+    const std::filesystem::path shown = std::filesystem::read_symlink(held);
+    ASSERT_EQ(shown, folder / "gone.ini (deleted)");
+    EXPECT_THROW(replace_file_contents(held, "new"), std::system_error);
+    EXPECT_FALSE(std::filesystem::exists(shown));
+    replace_file_contents(shown, "another program's");
+    EXPECT_THROW(replace_file_contents(held, "new"), std::system_error);
+    EXPECT_EQ(file_text(shown), "another program's");
+    close(removed);
+}
+
 // Another user who keeps swapping a link and a file of their own under the name in a shared folder never has the
 // file the link names replaced: the name is followed once, and the replacement made in the folder it found.
 TEST(ReplaceFile, NeverReplacesThroughALinkSwappedInWhileTheNameIsFollowed) {
