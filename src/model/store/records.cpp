@@ -58,4 +58,14 @@ std::int32_t inserted_id(sqlite3* database, const std::string& table) {
     return held_id(select.integer(1), "the new row of " + table);
 }
 
+std::int32_t updated_id(sqlite3* database, const std::string& table, std::int32_t id) {
+    const bool written = sqlite3_changes(database) == 1;
+    Statement select(database, "select 1 from " + table + " where id = ?");
+    select.bind(1, id);
+    if (!written || !select.step()) {
+        throw std::runtime_error("the row " + std::to_string(id) + " of " + table + " was not stored");
+    }
+    return id;
+}
+
 }  // namespace qvx::store

@@ -92,7 +92,7 @@ int ProjectDatabase::setDirorDataHead(const QString& name, short flag, double x,
         upsert->run();
         StatementUse find = statement("SELECT id FROM diror_mesh WHERE name = ?");
         find->bind(1, utf8(name));
-        return id_or_none(*find);
+        return updated_id("diror_mesh", id_or_none(*find));
     });
 }
 

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <filesystem>
 #include <limits>
+#include <stdexcept>
 
 namespace qvx::project::server {
 
@@ -105,6 +106,21 @@ Record ProjectDatabase::texts_of(store::Statement& statement) {
 
 int ProjectDatabase::inserted_id(const char* table) { return store::inserted_id(file().handle(), table); }
 
+int ProjectDatabase::updated_id(const char* table, int id) { return store::updated_id(file().handle(), table, id); }
+
+int ProjectDatabase::drawing_made(const QString& key) {
+    StatementUse add = statement("INSERT INTO drawing (key) VALUES (?) ON CONFLICT (key) DO NOTHING");
+    add->bind(1, utf8(key));
+    add->run();
+    StatementUse find = statement("SELECT id FROM drawing WHERE key = ?");
+    find->bind(1, utf8(key));
+    const int drawing_id = id_or_none(*find);
+    if (drawing_id < 0) {
+        throw std::runtime_error("the new row of drawing was not stored");
+    }
+    return drawing_id;
+}
+
 int ProjectDatabase::store_record(const char* table, const RecordColumns& columns, int id, const Record& record,
                                   const char* owner_column, int owner_id) {
     if (id > 0) {
@@ -113,7 +129,7 @@ int ProjectDatabase::store_record(const char* table, const RecordColumns& column
         columns.bind(*update, 1, record);
         update->bind(static_cast<int>(columns.size()) + 1, static_cast<std::int32_t>(id));
         update->run();
-        return id;
+        return updated_id(table, id);
     }
     const std::string owner = owner_column ? std::string(owner_column) + "," : std::string();
     const std::string owner_value = owner_column ? "?," : "";
@@ -229,12 +245,7 @@ void ProjectDatabase::setDrawingData(const Record& drawing) {
     const QString key = drawing_key(text_of(drawing, plan_columns(), "DwgFilename"), path_);
     const QString handle = text_of(drawing, plan_columns(), "Handle");
     write([&] {
-        StatementUse add = statement("INSERT INTO drawing (key) VALUES (?) ON CONFLICT (key) DO NOTHING");
-        add->bind(1, utf8(key));
-        add->run();
-        StatementUse find = statement("SELECT id FROM drawing WHERE key = ?");
-        find->bind(1, utf8(key));
-        const int drawing_id = id_or_none(*find);
+        const int drawing_id = drawing_made(key);
 
         StatementUse plan = statement("SELECT id FROM plan WHERE drawing_id = ? AND \"Handle\" = ?");
         plan->bind(1, static_cast<std::int32_t>(drawing_id));
@@ -254,12 +265,7 @@ int ProjectDatabase::getDwgId(const QString& key) {
 
 int ProjectDatabase::setDwgname(const QString& name) {
     write([&] {
-        StatementUse add = statement("INSERT INTO drawing (key) VALUES (?) ON CONFLICT (key) DO NOTHING");
-        add->bind(1, utf8(name));
-        add->run();
-        StatementUse find = statement("SELECT id FROM drawing WHERE key = ?");
-        find->bind(1, utf8(name));
-        id_or_none(*find);  // refuses a new drawing whose id no caller could hold
+        drawing_made(name);  // also refuses a new drawing whose id no caller could hold
     });
     return 0;
 }

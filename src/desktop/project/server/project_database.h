@@ -119,6 +119,11 @@ class ProjectDatabase : public ProjectInterface {
     /// clause that another program put on the table dropped it) or the row has no id of its own, rather than
     /// answering an earlier row's id.
     int inserted_id(const char* table);
+    /// `id`, where the statement just run wrote the row `id` of `table` and the row is still there under it. Throws
+    /// where a trigger that another program put on the table kept the write out, or moved or removed the row.
+    int updated_id(const char* table, int id);
+    /// The id of the drawing `key`, made where there is none. Throws where a trigger kept the new drawing out.
+    int drawing_made(const QString& key);
     /// Writes `record` into `table` through `columns`: over the row `id` when it is positive, else as a new
     /// row whose `owner_column`, when one is named, holds `owner_id`. The row's id.
     int store_record(const char* table, const RecordColumns& columns, int id, const Record& record,

@@ -52,7 +52,7 @@ int ProjectDatabase::setKOLTName(int drawing_id, const QString& name, const QStr
             update->bind(1, utf8(text));
             update->bind(2, static_cast<std::int32_t>(known));
             update->run();
-            return known;
+            return updated_id("steel_list", known);
         }
         StatementUse insert = statement("INSERT INTO steel_list (drawing_id, name, text) VALUES (?,?,?)");
         insert->bind(1, static_cast<std::int32_t>(drawing_id));

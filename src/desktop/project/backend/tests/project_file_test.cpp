@@ -415,6 +415,64 @@ TEST(ProjectFile, NoIdIsAnsweredForARowThatATriggerKeptOut) {
               QString::number(first) + "|FIRST\n0");
 }
 
+// Triggers that another program put on the tables may keep a write out or move its row, without an error: no call
+// answers such a write as stored, and no id is answered for a row that is not there under it. A trigger that only
+// writes elsewhere leaves the call's own row and id as they are.
+TEST(ProjectFile, NoWriteIsAnsweredStoredWhereATriggerKeptItOutOrMovedIt) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("proj.mdb");
+    const std::unique_ptr<QVX_CProjectDB> database = new_database();
+    ASSERT_TRUE(database->Create(path));
+    ASSERT_EQ(database->setDwgname("D1"), 0);
+    const int drawing = database->getDwgId("D1");
+    const int first = database->setKOLTName(drawing, "FIRST", "first text");
+    QVX_CEbtData part;
+    part.setPosition("P1");
+    const int part_id = database->setEbtData(part);
+    bool flag = true;
+    const int mesh = database->setDirorDataHead("M1", &flag, 1, 2, 3, "mesh text");
+    ASSERT_GT(first, 0);
+    ASSERT_GT(part_id, 0);
+    ASSERT_GT(mesh, 0);
+    sqlite3(path, "CREATE TABLE elsewhere (name TEXT);"
+                  "CREATE TRIGGER drawing_kept_out BEFORE INSERT ON drawing WHEN new.key LIKE 'KEPT%' "
+                  "BEGIN SELECT raise(ignore); END;"
+                  "CREATE TRIGGER list_kept BEFORE UPDATE ON steel_list WHEN old.name = 'FIRST' "
+                  "BEGIN SELECT raise(ignore); END;"
+                  "CREATE TRIGGER list_moved AFTER INSERT ON steel_list WHEN new.name = 'MOVED' "
+                  "BEGIN UPDATE steel_list SET id = id + 100 WHERE id = new.id; END;"
+                  "CREATE TRIGGER list_removed AFTER INSERT ON steel_list WHEN new.name = 'REMOVED' "
+                  "BEGIN DELETE FROM steel_list WHERE id = new.id; END;"
+                  "CREATE TRIGGER list_copied AFTER INSERT ON steel_list WHEN new.name = 'COPIED' "
+                  "BEGIN INSERT INTO elsewhere VALUES (new.name); END;"
+                  "CREATE TRIGGER part_kept BEFORE UPDATE ON mount_part BEGIN SELECT raise(ignore); END;"
+                  "CREATE TRIGGER mesh_kept BEFORE UPDATE ON diror_mesh BEGIN SELECT raise(ignore); END");
+    QVX_CDrawingData kept_out;
+    kept_out.setDwgFilename(folder.filePath("KEPT.dwg"));
+    kept_out.setHandle("0");
+    part.setDescription("changed");
+    flag = false;
+    const std::vector<std::pair<const char*, std::function<int()>>> refused{
+        {"a new drawing's name", [&] { return database->setDwgname("KEPT OUT"); }},
+        {"a new drawing's plan", [&] { return database->setDrawingData(kept_out) ? 0 : -1; }},
+        {"a list entered again", [&] { return database->setKOLTName(drawing, "FIRST", "second text"); }},
+        {"a list moved", [&] { return database->setKOLTName(drawing, "MOVED", ""); }},
+        {"a list removed", [&] { return database->setKOLTName(drawing, "REMOVED", ""); }},
+        {"a part changed", [&] { return database->setEbtData(part); }},
+        {"a mesh head changed", [&] { return database->setDirorDataHead("M1", &flag, 4, 5, 6, "changed"); }},
+    };
+    for (const auto& [name, call] : refused) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(call(), -1);
+    }
+    const int copied = database->setKOLTName(drawing, "COPIED", "");
+    EXPECT_EQ(sqlite3(path, "SELECT key FROM drawing; SELECT count(*) FROM plan;"
+                            "SELECT id = " + QString::number(copied) + ", name, text FROM steel_list ORDER BY id;"
+                            "SELECT \"Description\" FROM mount_part; SELECT flag, x, text FROM diror_mesh")
+                  .toStdString(),
+              "D1\n0\n0|FIRST|first text\n1|COPIED|\n\n1|1.0|mesh text");
+}
+
 // A whole number another program stored beyond what a record's field holds fails the read, rather than
 // coming back wrapped to a negative count.
 TEST(ProjectFile, AStoredCountBeyondAnIntFailsTheRead) {

@@ -138,4 +138,10 @@ std::int32_t largest_id(sqlite3* database, const std::string& table);
 /// and largest_id()'s error beyond 32 bits, so that the caller's transaction stores nothing.
 std::int32_t inserted_id(sqlite3* database, const std::string& table);
 
+/// `id`, where the statement this connection ran last wrote exactly one row of `table` (the row `id`, updated) and a
+/// row `id` is there after it. Throws std::runtime_error "the row <id> of T was not stored" where the statement wrote
+/// none (a trigger of another program's layout dropped it) or the row is no longer there under its id (a trigger
+/// moved or removed it), so that the caller's transaction stores nothing.
+std::int32_t updated_id(sqlite3* database, const std::string& table, std::int32_t id);
+
 }  // namespace qvx::store
