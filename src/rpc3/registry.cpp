@@ -75,9 +75,9 @@ void refuse_unusable_key_folder(const std::filesystem::path& lock_path) {
     }
 }
 
-// Where `entry` is a link that leads to no file, the error that making the file through it meets: links that name
-// each other, or a folder at their end that is not there or takes no file of this user's. 0 where it is no link, as
-// for a free name, or where the file can be made at its end.
+// Where `entry` is a link, the error that making the file through it, or replacing the file at its end, meets: links
+// that name each other, or a folder at their end that is not there or takes no file of this user's. 0 where it is no
+// link, as for a free name, or where the file can be made at its end.
 int error_through_link(const std::filesystem::path& entry) {
     std::error_code unreadable;
     if (!std::filesystem::is_symlink(std::filesystem::symlink_status(entry, unreadable)))
@@ -106,7 +106,9 @@ void refuse_unusable_entry(const std::filesystem::path& entry, bool is_lock) {
         error = EISDIR;
     else if (!is_lock && status.type() != std::filesystem::file_type::regular)
         error = EINVAL;  // a value is replaced whole, which only a regular file may be; any file takes a lock
-    else if (is_lock && ::access(entry.c_str(), R_OK) != 0)
+    else if (!is_lock)
+        error = error_through_link(entry);  // in the folder the links lead to
+    else if (::access(entry.c_str(), R_OK) != 0)
         error = errno;
     if (error != 0) {
         throw std::filesystem::filesystem_error("cannot use the registry entry", entry,

@@ -148,7 +148,7 @@ TEST(Registry, AClientIsToldWhereTheRegistrysFolderTakesNoFile) {
 // A folder, another user's lock file this user may not read, or a link through which no file can be made, under the
 // name of the value, of its lock or of the lock services take to announce themselves one at a time keeps the server
 // from announcing itself: the client names the entry rather than wait for good. A link to a name where the file can be
-// made still serves. The unreadable lock binds no one running as root.
+// made still serves. The unreadable lock, and a folder this user may not write, bind no one running as root.
 TEST(Registry, AClientIsToldWhereAnEntryOfTheServiceCannotBeUsed) {
     char made[] = "/tmp/qvx-rpc3-home-XXXXXX";
     ASSERT_NE(::mkdtemp(made), nullptr);
@@ -159,7 +159,7 @@ TEST(Registry, AClientIsToldWhereAnEntryOfTheServiceCannotBeUsed) {
     const struct {
         const char* what;
         std::filesystem::path entry;
-        bool unreadable_file;
+        bool unreadable_file;  // or a folder this user may not write, where a link is given
         std::filesystem::path link_to;
     } cases[] = {
         {"a folder as the service's lock", key / ("." + identifier + ".lock"), false, {}},
@@ -169,6 +169,10 @@ TEST(Registry, AClientIsToldWhereAnEntryOfTheServiceCannotBeUsed) {
         {"a link into no folder as the service's lock", key / ("." + identifier + ".lock"), false, "/nonexistent/lock"},
         {"a link to itself as the lock of announcing", key / ".registering.lock", false, key / ".registering.lock"},
         {"a link into no folder as the value", key / identifier, false, "/nonexistent/value"},
+        {"a link to a link into no folder as the value", key / identifier, false, key / "to nowhere"},
+        {"a link to a folder as the service's lock", key / ("." + identifier + ".lock"), false, "/"},
+        {"a link to a device as the value", key / identifier, false, "/dev/null"},
+        {"a link to a file in a folder this user may not write as the value", key / identifier, true, "/etc/hostname"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -177,6 +181,7 @@ TEST(Registry, AClientIsToldWhereAnEntryOfTheServiceCannotBeUsed) {
         std::filesystem::create_directories(key);
         if (!c.link_to.empty()) {
             std::filesystem::create_symlink(c.link_to, c.entry);
+            std::filesystem::create_symlink("/nonexistent/value", key / "to nowhere");
         } else if (c.unreadable_file) {
             std::ofstream{c.entry};
             std::filesystem::permissions(c.entry, std::filesystem::perms::none);
