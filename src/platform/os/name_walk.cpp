@@ -126,6 +126,7 @@ void NameWalk::walk(const std::filesystem::path& path, LastLink last) {
             held_.emplace();
             if (::fstatat(folder_, name.c_str(), &*held_, 0) != 0) {
                 failure_ = errno;
+                held_.reset();
                 ::close(entry);
                 return;
             }

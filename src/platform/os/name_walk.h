@@ -36,6 +36,9 @@ class NameWalk {
     /// The last name: no link where the last link is followed; "." or ".." where the name ends so, and empty
     /// where it ends in "/". It may or may not exist.
     const std::string& name() const { return name_; }
+    /// The file that a process's own link at the end of the name stands for (`/proc/self/fd/N`), as the system opens
+    /// it through that link; nothing where the name ends otherwise, or the walk stopped before its end.
+    const std::optional<struct stat>& held_by_process_link() const { return held_; }
 
   private:
     void walk(const std::filesystem::path& path, LastLink last);

@@ -52,6 +52,23 @@ bool leads_through_another_users_link(const std::filesystem::path& path) {
     return detail::NameWalk(path, detail::LastLink::follow).met_another_users_link();
 }
 
+bool leads_only_to(const std::filesystem::path& path, int descriptor) {
+    const detail::NameWalk walk(path, detail::LastLink::follow);
+    struct stat opened {};
+    if (walk.met_another_users_link() || ::fstat(descriptor, &opened) != 0)
+        return false;
+    const auto is_opened = [&opened](const struct stat& file) {
+        return file.st_dev == opened.st_dev && file.st_ino == opened.st_ino;
+    };
+    if (walk.held_by_process_link() && is_opened(*walk.held_by_process_link()))
+        return true;
+    struct stat reached {};
+    return walk.failure() == 0 &&
+           ::fstatat(walk.folder(), walk.name().empty() ? "." : walk.name().c_str(), &reached, AT_SYMLINK_NOFOLLOW) ==
+               0 &&
+           is_opened(reached);
+}
+
 bool is_another_users_entry(const std::filesystem::path& path) {
     struct stat status {};
     return ::lstat(path.c_str(), &status) == 0 && status.st_uid != ::geteuid();

@@ -34,12 +34,6 @@ bool is_own_plain(const struct stat& status) {
     return is_plain(status) && status.st_uid == ::geteuid();
 }
 
-// Whether following `path` meets another user's link in a folder that every user may write, which could name any
-// file, pipe or device of this user's: the writes that follow links refuse it, as the system does where so set.
-bool leads_through_another_users_link(const QString& path) {
-    return qvx::os::leads_through_another_users_link(QFile::encodeName(path).toStdString());
-}
-
 // Removes what this user put at `path` (a file, a link or a pipe), so that it can be made anew. What another user
 // put there stays: in a shared folder it is theirs, and the open that follows fails on it.
 void remove_own_entry(const QByteArray& name) {
@@ -97,6 +91,22 @@ bool open_with(QFile& file, const QString& path, int flags, QIODevice::OpenMode 
     file.setFileName(path);
     if (!file.open(descriptor, mode, QFileDevice::AutoCloseHandle)) {
         ::close(descriptor);
+        return false;
+    }
+    return true;
+}
+
+// open_with() for the writes that follow links, which never reach a file through another user's link in a folder that
+// every user may write: the name is asked about before the open, which a pipe or device may answer, and again once the
+// file is open, as that user may have put such a link under the name in between.
+bool open_following_own_links(QFile& file, const QString& path, int flags, QIODevice::OpenMode mode,
+                              bool (*accepted)(const struct stat&)) {
+    const std::filesystem::path name = QFile::encodeName(path).toStdString();
+    if (qvx::os::leads_through_another_users_link(name) || !open_with(file, path, flags, mode, accepted)) {
+        return false;
+    }
+    if (!qvx::os::leads_only_to(name, file.handle())) {
+        file.close();
         return false;
     }
     return true;
@@ -178,16 +188,15 @@ bool open_appending_without_links(QFile& file, const QString& path) {
 }
 
 bool open_pipe_for_writing(QFile& file, const QString& path) {
-    return !leads_through_another_users_link(path) && open_with(file, path, O_WRONLY, QIODevice::WriteOnly, is_pipe);
+    return open_following_own_links(file, path, O_WRONLY, QIODevice::WriteOnly, is_pipe);
 }
 
 bool open_device_for_writing(QFile& file, const QString& path) {
-    return !leads_through_another_users_link(path) &&
-           open_with(file, path, O_WRONLY | O_NOCTTY, QIODevice::WriteOnly, is_device);
+    return open_following_own_links(file, path, O_WRONLY | O_NOCTTY, QIODevice::WriteOnly, is_device);
 }
 
 bool open_plain_for_writing(QFile& file, const QString& path) {
-    return !leads_through_another_users_link(path) && open_with(file, path, O_WRONLY | O_NOCTTY, QIODevice::WriteOnly);
+    return open_following_own_links(file, path, O_WRONLY | O_NOCTTY, QIODevice::WriteOnly, is_plain);
 }
 
 bool open_plain_for_reading(QFile& file, const QString& path, QIODevice::OpenMode mode) {

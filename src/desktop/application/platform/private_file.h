@@ -46,7 +46,8 @@ bool open_device_for_writing(QFile& file, const QString& path);
 
 /// Opens the plain file `path` for writing through `file`, links followed, without emptying it: the file stays as it
 /// is until it is written. False where it is no plain file (a pipe, a device, a folder) or cannot be opened. These
-/// three writing opens that follow links refuse another user's link in a folder that every user may write.
+/// three writing opens that follow links refuse another user's link in a folder that every user may write, also one
+/// put under the name while it is opened.
 bool open_plain_for_writing(QFile& file, const QString& path);
 
 /// Opens `path` for reading through `file`, with `mode` added (such as Text), only when it is a plain file, links

@@ -847,6 +847,80 @@ TEST(SaveWhole, KeepsTheEarlierFileAndSaysWhyWhenTheDiskIsFull) {
     }
 }
 
+// Another user who keeps swapping a file or pipe of their own and a link to one of root's under a name in a folder that
+// every user may write (sticky or not) never has root's file or pipe opened for writing in place through the name: a
+// link put in after the name was looked at is caught once it is open. A pipe named through the process's own links
+// (as `/dev/stdout`) is still opened. Giving links to another user needs root.
+TEST(WriteInPlace, NeverOpensThroughALinkAnotherUserSwapsIn) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a link to another user needs root";
+    constexpr uid_t another_user = 4001;
+    QTemporaryDir folder;
+    const QByteArray own = QFile::encodeName(folder.filePath("root's"));
+    writeFile(folder.filePath("root's"), "kept");
+    const QByteArray own_pipe = QFile::encodeName(folder.filePath("root's pipe"));
+    ASSERT_EQ(::mkfifo(own_pipe.constData(), 0600), 0);
+    // Held open for reading, so that the pipe takes a writer.
+    const int reader = ::open(own_pipe.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const struct {
+        const char* what;
+        bool (*open)(QFile&, const QString&);
+        const QByteArray& target;
+        bool pipe;
+    } kinds[] = {{"a file", qvx_qt_openPlainFileForWriting, own, false},
+                 {"a pipe", qvx_qt_openReadPipe, own_pipe, true}};
+    for (const mode_t shared_mode : {mode_t(01777), mode_t(0777)}) {
+        const QString shared = folder.filePath(QString::number(shared_mode, 8));
+        ASSERT_TRUE(QDir().mkdir(shared));
+        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), shared_mode), 0);
+        for (const auto& kind : kinds) {
+            SCOPED_TRACE(std::string(kind.what) + " in a folder of mode " + shared.toStdString());
+            const QByteArray name = QFile::encodeName(shared + "/out");
+            std::atomic<bool> swapping{true};
+            std::thread swapper([&] {
+                const QByteArray link = name + ".link", theirs = name + ".theirs";
+                while (swapping) {
+                    ::symlink(kind.target.constData(), link.constData());
+                    ::lchown(link.constData(), another_user, another_user);
+                    ::rename(link.constData(), name.constData());
+                    if (kind.pipe)
+                        ::mkfifo(theirs.constData(), 0666);
+                    else
+                        ::close(::open(theirs.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+                    ::lchown(theirs.constData(), another_user, another_user);
+                    ::rename(theirs.constData(), name.constData());
+                }
+            });
+            struct stat target {};
+            ASSERT_EQ(::stat(kind.target.constData(), &target), 0);
+            int reached = 0;
+            for (int attempt = 0; attempt < 2000; ++attempt) {
+                QFile file;
+                struct stat opened {};
+                reached += kind.open(file, QFile::decodeName(name)) && ::fstat(file.handle(), &opened) == 0 &&
+                           opened.st_ino == target.st_ino && opened.st_dev == target.st_dev;
+            }
+            swapping = false;
+            swapper.join();
+            EXPECT_EQ(reached, 0);
+        }
+    }
+    EXPECT_EQ(contentsOf(folder.filePath("root's")), "kept");
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    QFile through_own_link;
+    ASSERT_TRUE(qvx_qt_openReadPipe(through_own_link, QStringLiteral("/dev/fd/%1").arg(ends[1])));
+    EXPECT_EQ(through_own_link.write("printed"), 7);
+    through_own_link.close();
+    char read_back[8] = {};
+    EXPECT_EQ(::read(ends[0], read_back, sizeof read_back), 7);
+    EXPECT_STREQ(read_back, "printed");
+    ::close(ends[0]);
+    ::close(ends[1]);
+    ::close(reader);
+}
+
 TEST(SaveWhole, SaysWhyAFileCannotBeMade) {
     QTemporaryDir folder;
     const std::optional<QString> failure = qvx_qt_saveWhole(folder.filePath("missing/list.txt"), "text");

@@ -19,6 +19,12 @@ bool is_another_users_entry(const std::filesystem::path& path);
 /// working folder, however long its name. False where the walk ends before the last name without such a link.
 bool leads_through_another_users_link(const std::filesystem::path& path);
 
+/// Whether `path`, followed as leads_through_another_users_link() follows it, leads through no such link to the very
+/// file open as `descriptor`: asked once the file is open, so that a link another user put under the name after it was
+/// looked at, or took away again, is caught before anything is written. A name that ends in a process's own link to a
+/// file without a name (`/dev/stdout` of a pipe) leads to the file the link stands for.
+bool leads_only_to(const std::filesystem::path& path, int descriptor);
+
 /// Writes `bytes` into a new owner-only file under a unique name beside `target`: "-" and six random letters before
 /// its extension ("report-1a2B3c.log" for "report.log"), the rest of its name, and an extension past 127 bytes,
 /// cut between whole UTF-8 characters where it would pass the 255 bytes of a file name. The name written. Throws
