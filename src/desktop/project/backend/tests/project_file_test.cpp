@@ -19,6 +19,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -392,16 +393,24 @@ TEST(ProjectFile, NoRowIsAddedPastTheLargestIdACallerCanHold) {
     EXPECT_TRUE(database->setRCData(2147483647, QVX_CRCData()));
 }
 
+// Creates the project database `path` with the drawing "D1" and its steel list "FIRST" of the text `text`: the ids
+// of both.
+std::pair<int, int> drawing_and_list(QVX_CProjectDB& database, const QString& path, const QString& text) {
+    EXPECT_TRUE(database.Create(path));
+    EXPECT_EQ(database.setDwgname("D1"), 0);
+    const int drawing = database.getDwgId("D1");
+    return {drawing, database.setKOLTName(drawing, "FIRST", text)};
+}
+
 // A trigger that another program put on a table may drop a new row without an error: the row inserted last is then
 // an earlier one, whose id must not be answered for the row that was not stored.
 TEST(ProjectFile, NoIdIsAnsweredForARowThatATriggerKeptOut) {
     QTemporaryDir folder;
     const QString path = folder.filePath("proj.mdb");
     const std::unique_ptr<QVX_CProjectDB> database = new_database();
-    ASSERT_TRUE(database->Create(path));
-    ASSERT_EQ(database->setDwgname("D1"), 0);
-    const int drawing = database->getDwgId("D1");
-    const int first = database->setKOLTName(drawing, "FIRST", "");
+    const std::pair<int, int> made = drawing_and_list(*database, path, "");
+    const int drawing = made.first;
+    const int first = made.second;
     ASSERT_GT(first, 0);
     sqlite3(path, "CREATE TRIGGER kept_out BEFORE INSERT ON steel_list WHEN new.name = 'KEPT OUT' "
                   "BEGIN SELECT raise(ignore); END;"
@@ -422,10 +431,9 @@ TEST(ProjectFile, NoWriteIsAnsweredStoredWhereATriggerKeptItOutOrMovedIt) {
     QTemporaryDir folder;
     const QString path = folder.filePath("proj.mdb");
     const std::unique_ptr<QVX_CProjectDB> database = new_database();
-    ASSERT_TRUE(database->Create(path));
-    ASSERT_EQ(database->setDwgname("D1"), 0);
-    const int drawing = database->getDwgId("D1");
-    const int first = database->setKOLTName(drawing, "FIRST", "first text");
+    const std::pair<int, int> made = drawing_and_list(*database, path, "first text");
+    const int drawing = made.first;
+    const int first = made.second;
     QVX_CEbtData part;
     part.setPosition("P1");
     const int part_id = database->setEbtData(part);
