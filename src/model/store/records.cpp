@@ -58,11 +58,17 @@ std::int32_t inserted_id(sqlite3* database, const std::string& table) {
     return held_id(select.integer(1), "the new row of " + table);
 }
 
+void require_one_row_written(sqlite3* database, const std::string& table) {
+    if (changed_rows(database) != 1) {
+        throw std::runtime_error("the row of " + table + " was not stored");
+    }
+}
+
 std::int32_t updated_id(sqlite3* database, const std::string& table, std::int32_t id) {
-    const bool written = sqlite3_changes(database) == 1;
+    require_one_row_written(database, table);
     Statement select(database, "select 1 from " + table + " where id = ?");
     select.bind(1, id);
-    if (!written || !select.step()) {
+    if (!select.step()) {
         throw std::runtime_error("the row " + std::to_string(id) + " of " + table + " was not stored");
     }
     return id;

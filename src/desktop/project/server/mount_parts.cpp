@@ -90,6 +90,7 @@ void ProjectDatabase::setEbtRef(int plan_id, int part_id, const Record& part) {
         use->bind(4, std::holds_alternative<int>(quantity) ? std::get<int>(quantity) : std::get<double>(quantity));
         use->bind(5, utf8(std::get<QString>(part[part_columns().index_of("Handle")])));
         use->run();
+        require_written("mount_part_use");
     });
 }
 

@@ -108,6 +108,8 @@ int ProjectDatabase::inserted_id(const char* table) { return store::inserted_id(
 
 int ProjectDatabase::updated_id(const char* table, int id) { return store::updated_id(file().handle(), table, id); }
 
+void ProjectDatabase::require_written(const char* table) { store::require_one_row_written(file().handle(), table); }
+
 int ProjectDatabase::drawing_made(const QString& key) {
     StatementUse add = statement("INSERT INTO drawing (key) VALUES (?) ON CONFLICT (key) DO NOTHING");
     add->bind(1, utf8(key));
@@ -210,6 +212,7 @@ void ProjectDatabase::setProjectData(const Record& head) {
                                         ") VALUES (1," + head_columns().placeholders() + ")");
         head_columns().bind(*insert, 1, head);
         insert->run();
+        require_written("project");
     });
 }
 

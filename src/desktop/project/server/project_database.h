@@ -122,6 +122,9 @@ class ProjectDatabase : public ProjectInterface {
     /// `id`, where the statement just run wrote the row `id` of `table` and the row is still there under it. Throws
     /// where a trigger that another program put on the table kept the write out, or moved or removed the row.
     int updated_id(const char* table, int id);
+    /// Throws unless the statement just run wrote one row of `table`: a trigger that another program put on the table
+    /// may keep it out.
+    void require_written(const char* table);
     /// The id of the drawing `key`, made where there is none. Throws where a trigger kept the new drawing out.
     int drawing_made(const QString& key);
     /// Writes `record` into `table` through `columns`: over the row `id` when it is positive, else as a new

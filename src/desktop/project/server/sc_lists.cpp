@@ -37,6 +37,7 @@ void ProjectDatabase::setSCPostype(const Record& settings) {
                                         settings_columns().placeholders() + ")");
         settings_columns().bind(*insert, 1, settings);
         insert->run();
+        require_written("sc_position_settings");
     });
 }
 

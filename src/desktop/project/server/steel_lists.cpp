@@ -140,6 +140,7 @@ void ProjectDatabase::setConDevRev(int device_id, int steel_list_id, int quantit
         use->bind(2, static_cast<std::int32_t>(device_id));
         use->bind(3, static_cast<std::int32_t>(quantity));
         use->run();
+        require_written("connection_device_use");
     });
 }
 

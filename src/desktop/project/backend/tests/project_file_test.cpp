@@ -442,6 +442,10 @@ TEST(ProjectFile, NoWriteIsAnsweredStoredWhereATriggerKeptItOutOrMovedIt) {
     ASSERT_GT(first, 0);
     ASSERT_GT(part_id, 0);
     ASSERT_GT(mesh, 0);
+    QVX_CDrawingData plan;
+    plan.setDwgFilename(folder.filePath("D1.dwg"));
+    plan.setHandle("0");
+    ASSERT_TRUE(database->setDrawingData(plan));
     sqlite3(path, "CREATE TABLE elsewhere (name TEXT);"
                   "CREATE TRIGGER drawing_kept_out BEFORE INSERT ON drawing WHEN new.key LIKE 'KEPT%' "
                   "BEGIN SELECT raise(ignore); END;"
@@ -454,7 +458,11 @@ TEST(ProjectFile, NoWriteIsAnsweredStoredWhereATriggerKeptItOutOrMovedIt) {
                   "CREATE TRIGGER list_copied AFTER INSERT ON steel_list WHEN new.name = 'COPIED' "
                   "BEGIN INSERT INTO elsewhere VALUES (new.name); END;"
                   "CREATE TRIGGER part_kept BEFORE UPDATE ON mount_part BEGIN SELECT raise(ignore); END;"
-                  "CREATE TRIGGER mesh_kept BEFORE UPDATE ON diror_mesh BEGIN SELECT raise(ignore); END");
+                  "CREATE TRIGGER mesh_kept BEFORE UPDATE ON diror_mesh BEGIN SELECT raise(ignore); END;"
+                  "CREATE TRIGGER head_kept BEFORE INSERT ON project BEGIN SELECT raise(ignore); END;"
+                  "CREATE TRIGGER use_kept BEFORE INSERT ON mount_part_use BEGIN SELECT raise(ignore); END;"
+                  "CREATE TRIGGER device_use_kept BEFORE INSERT ON connection_device_use BEGIN SELECT raise(ignore); END;"
+                  "CREATE TRIGGER settings_kept BEFORE INSERT ON sc_position_settings BEGIN SELECT raise(ignore); END");
     QVX_CDrawingData kept_out;
     kept_out.setDwgFilename(folder.filePath("KEPT.dwg"));
     kept_out.setHandle("0");
@@ -473,12 +481,29 @@ TEST(ProjectFile, NoWriteIsAnsweredStoredWhereATriggerKeptItOutOrMovedIt) {
         SCOPED_TRACE(name);
         EXPECT_EQ(call(), -1);
     }
+    QVX_CProjectData head;
+    head.setNumber("P-1");
+    QVX_CConDevData device;
+    device.setPosition("C1");
+    const int device_id = database->setConDevData(device);
+    const std::vector<std::pair<const char*, std::function<bool()>>> answered_false{
+        {"the project head", [&] { return database->setProjectData(head); }},
+        {"a part's use", [&] { return database->setEbtRef(part_id, database->getPlanId(drawing, "0"), part); }},
+        {"a device's use", [&] { return database->setConDevRev(first, device_id, 2); }},
+        {"the position settings", [&] { return database->setSCPostype(QVX_CSCPostype()) != 0; }},
+    };
+    for (const auto& [name, call] : answered_false) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(call());
+    }
     const int copied = database->setKOLTName(drawing, "COPIED", "");
     EXPECT_EQ(sqlite3(path, "SELECT key FROM drawing; SELECT count(*) FROM plan;"
                             "SELECT id = " + QString::number(copied) + ", name, text FROM steel_list ORDER BY id;"
-                            "SELECT \"Description\" FROM mount_part; SELECT flag, x, text FROM diror_mesh")
+                            "SELECT \"Description\" FROM mount_part; SELECT flag, x, text FROM diror_mesh;"
+                            "SELECT (SELECT count(*) FROM project) + (SELECT count(*) FROM mount_part_use) + "
+                            "(SELECT count(*) FROM connection_device_use) + (SELECT count(*) FROM sc_position_settings)")
                   .toStdString(),
-              "D1\n0\n0|FIRST|first text\n1|COPIED|\n\n1|1.0|mesh text");
+              "D1\n1\n0|FIRST|first text\n1|COPIED|\n\n1|1.0|mesh text\n0");
 }
 
 // A whole number another program stored beyond what a record's field holds fails the read, rather than

@@ -138,10 +138,15 @@ std::int32_t largest_id(sqlite3* database, const std::string& table);
 /// and largest_id()'s error beyond 32 bits, so that the caller's transaction stores nothing.
 std::int32_t inserted_id(sqlite3* database, const std::string& table);
 
+/// Throws std::runtime_error "the row of T was not stored" unless the statement this connection ran last wrote exactly
+/// one row (of `table`, which the message names): a trigger of another program's layout may keep a write out without
+/// an error.
+void require_one_row_written(sqlite3* database, const std::string& table);
+
 /// `id`, where the statement this connection ran last wrote exactly one row of `table` (the row `id`, updated) and a
-/// row `id` is there after it. Throws std::runtime_error "the row <id> of T was not stored" where the statement wrote
-/// none (a trigger of another program's layout dropped it) or the row is no longer there under its id (a trigger
-/// moved or removed it), so that the caller's transaction stores nothing.
+/// row `id` is there after it. Throws require_one_row_written()'s error where the statement wrote none (a trigger of
+/// another program's layout dropped it), and std::runtime_error "the row <id> of T was not stored" where the row is no
+/// longer there under its id (a trigger moved or removed it), so that the caller's transaction stores nothing.
 std::int32_t updated_id(sqlite3* database, const std::string& table, std::int32_t id);
 
 }  // namespace qvx::store
