@@ -3,6 +3,7 @@
 #include <qvx/os/file_lock.h>
 #include <qvx/os/paths.h>
 #include <qvx/os/registry.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -75,9 +76,18 @@ void refuse_unusable_key_folder(const std::filesystem::path& lock_path) {
     }
 }
 
+// Whether this user may rename a file over `file` in the sticky folder described by `folder`: only the file's owner,
+// the folder's or root may replace a file there.
+bool may_replace_in_sticky_folder(const std::filesystem::path& file, const struct stat& folder) {
+    struct stat status {};
+    const uid_t user = ::geteuid();
+    return ::lstat(file.c_str(), &status) != 0 || user == 0 || status.st_uid == user || folder.st_uid == user;
+}
+
 // Where `entry` is a link, the error that making the file through it, or replacing the file at its end, meets: links
-// that name each other, or a folder at their end that is not there or takes no file of this user's. 0 where it is no
-// link, as for a free name, or where the file can be made at its end.
+// that name each other, a folder at their end that is not there or takes no file of this user's, or another user's
+// file there in a sticky folder such as /tmp. 0 where it is no link, as for a free name, or where the file can be made
+// at its end.
 int error_through_link(const std::filesystem::path& entry) {
     std::error_code unreadable;
     if (!std::filesystem::is_symlink(std::filesystem::symlink_status(entry, unreadable)))
@@ -89,7 +99,13 @@ int error_through_link(const std::filesystem::path& entry) {
         return failure.code().value();
     }
     const std::filesystem::path folder = end.parent_path().empty() ? "." : end.parent_path();
-    return ::access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return errno;
+    struct stat folder_status {};
+    if (::stat(folder.c_str(), &folder_status) == 0 && (folder_status.st_mode & S_ISVTX) != 0 &&
+        !may_replace_in_sticky_folder(end, folder_status))
+        return EPERM;
+    return 0;
 }
 
 // Throws, naming it, where an entry that a service opens or replaces to announce itself is there but of no use to it:

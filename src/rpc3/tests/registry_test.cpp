@@ -5,7 +5,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <qvx/os/registry.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <test_child.h>
 #include <unistd.h>
 
@@ -196,6 +198,50 @@ TEST(Registry, AClientIsToldWhereAnEntryOfTheServiceCannotBeUsed) {
     std::filesystem::create_directories(key);
     std::filesystem::create_symlink(std::filesystem::path(made) / "lock", key / ".registering.lock");
     EXPECT_NO_THROW(RegistryEntry(identifier, "text"));
+    std::filesystem::remove_all(made);
+}
+
+// Another user's file in a sticky folder such as /tmp cannot be replaced by this user: a value that is a link to one
+// keeps the server from announcing itself, and the client is told so rather than wait for good. The file stays
+// theirs. Giving a file to another user, and running as one, needs root.
+TEST(Registry, AClientIsToldWhereTheValueLeadsToAnotherUsersFileInASharedFolder) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user and running as one needs root";
+    constexpr uid_t client_user = 4001;
+    constexpr uid_t file_owner = 4002;
+    char made[] = "/tmp/qvx-rpc3-home-XXXXXX";
+    ASSERT_NE(::mkdtemp(made), nullptr);
+    ASSERT_EQ(::chmod(made, 0755), 0);
+    const std::filesystem::path shared = std::filesystem::path(made) / "shared";
+    std::filesystem::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const std::filesystem::path theirs = shared / "theirs";
+    std::ofstream{theirs} << "theirs";
+    ASSERT_EQ(::chown(theirs.c_str(), file_owner, file_owner), 0);
+    const std::filesystem::path home = std::filesystem::path(made) / "home";
+    const std::filesystem::path key = home / ".local/state/quorvex/Software/Quorvex/RPC3/Registry";
+    const std::filesystem::path value = key / "quorvex.test.NeverAnnounced";
+    std::filesystem::create_directories(key);
+    std::filesystem::create_symlink(theirs, value);
+    ASSERT_EQ(::lchown(home.c_str(), client_user, client_user), 0);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home))
+        ASSERT_EQ(::lchown(entry.path().c_str(), client_user, client_user), 0);
+    const pid_t client = ::fork();
+    ASSERT_GE(client, 0);
+    if (client == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(client_user) != 0 || ::setuid(client_user) != 0)
+            ::_exit(2);
+        const HomeWithoutRuntimeFolder environment(home.string());
+        const std::string said = what_a_waiting_client_is_told();
+        const bool told = said.find("cannot use the registry entry") != std::string::npos &&
+                          said.find(value.string()) != std::string::npos;
+        ::_exit(told ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(client, &status, 0), client);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    std::ifstream kept(theirs);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "theirs");
     std::filesystem::remove_all(made);
 }
 
