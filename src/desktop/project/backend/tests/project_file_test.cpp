@@ -393,60 +393,62 @@ TEST(ProjectFile, NoRowIsAddedPastTheLargestIdACallerCanHold) {
     EXPECT_TRUE(database->setRCData(2147483647, QVX_CRCData()));
 }
 
-// Creates the project database `path` with the drawing "D1" and its steel list "FIRST" of the text `text`: the ids
-// of both.
-std::pair<int, int> drawing_and_list(QVX_CProjectDB& database, const QString& path, const QString& text) {
-    EXPECT_TRUE(database.Create(path));
-    EXPECT_EQ(database.setDwgname("D1"), 0);
-    const int drawing = database.getDwgId("D1");
-    return {drawing, database.setKOLTName(drawing, "FIRST", text)};
-}
+// A new project database in a folder of its own, with the drawing "D1" and its steel list "FIRST" of the text given.
+struct ListedProject {
+    explicit ListedProject(const QString& text) {
+        EXPECT_TRUE(database->Create(path));
+        EXPECT_EQ(database->setDwgname("D1"), 0);
+        drawing = database->getDwgId("D1");
+        first = database->setKOLTName(drawing, "FIRST", text);
+    }
+
+    QTemporaryDir folder;
+    QString path = folder.filePath("proj.mdb");
+    std::unique_ptr<QVX_CProjectDB> database = new_database();
+    int drawing = -1;
+    int first = -1;
+};
 
 // A trigger that another program put on a table may drop a new row without an error: the row inserted last is then
 // an earlier one, whose id must not be answered for the row that was not stored.
 TEST(ProjectFile, NoIdIsAnsweredForARowThatATriggerKeptOut) {
-    QTemporaryDir folder;
-    const QString path = folder.filePath("proj.mdb");
-    const std::unique_ptr<QVX_CProjectDB> database = new_database();
-    const std::pair<int, int> made = drawing_and_list(*database, path, "");
-    const int drawing = made.first;
-    const int first = made.second;
-    ASSERT_GT(first, 0);
-    sqlite3(path, "CREATE TRIGGER kept_out BEFORE INSERT ON steel_list WHEN new.name = 'KEPT OUT' "
+    const ListedProject project("");
+    QVX_CProjectDB& database = *project.database;
+    const int drawing = project.drawing;
+    ASSERT_GT(project.first, 0);
+    sqlite3(project.path, "CREATE TRIGGER kept_out BEFORE INSERT ON steel_list WHEN new.name = 'KEPT OUT' "
                   "BEGIN SELECT raise(ignore); END;"
                   "CREATE TRIGGER part_kept_out BEFORE INSERT ON mount_part BEGIN SELECT raise(ignore); END");
-    EXPECT_EQ(database->setKOLTName(drawing, "KEPT OUT", ""), -1);
+    EXPECT_EQ(database.setKOLTName(drawing, "KEPT OUT", ""), -1);
     QVX_CEbtData part;
     part.setPosition("KEPT OUT");
-    EXPECT_EQ(database->setEbtData(part), -1);
-    EXPECT_EQ(database->getKOLTID(drawing, "FIRST"), first);
-    EXPECT_EQ(sqlite3(path, "SELECT id, name FROM steel_list; SELECT count(*) FROM mount_part"),
-              QString::number(first) + "|FIRST\n0");
+    EXPECT_EQ(database.setEbtData(part), -1);
+    EXPECT_EQ(database.getKOLTID(drawing, "FIRST"), project.first);
+    EXPECT_EQ(sqlite3(project.path, "SELECT id, name FROM steel_list; SELECT count(*) FROM mount_part"),
+              QString::number(project.first) + "|FIRST\n0");
 }
 
 // Triggers that another program put on the tables may keep a write out or move its row, without an error: no call
 // answers such a write as stored, and no id is answered for a row that is not there under it. A trigger that only
 // writes elsewhere leaves the call's own row and id as they are.
 TEST(ProjectFile, NoWriteIsAnsweredStoredWhereATriggerKeptItOutOrMovedIt) {
-    QTemporaryDir folder;
-    const QString path = folder.filePath("proj.mdb");
-    const std::unique_ptr<QVX_CProjectDB> database = new_database();
-    const std::pair<int, int> made = drawing_and_list(*database, path, "first text");
-    const int drawing = made.first;
-    const int first = made.second;
+    const ListedProject project("first text");
+    QVX_CProjectDB& database = *project.database;
+    const int drawing = project.drawing;
+    const int first = project.first;
     QVX_CEbtData part;
     part.setPosition("P1");
-    const int part_id = database->setEbtData(part);
+    const int part_id = database.setEbtData(part);
     bool flag = true;
-    const int mesh = database->setDirorDataHead("M1", &flag, 1, 2, 3, "mesh text");
+    const int mesh = database.setDirorDataHead("M1", &flag, 1, 2, 3, "mesh text");
     ASSERT_GT(first, 0);
     ASSERT_GT(part_id, 0);
     ASSERT_GT(mesh, 0);
     QVX_CDrawingData plan;
-    plan.setDwgFilename(folder.filePath("D1.dwg"));
+    plan.setDwgFilename(project.folder.filePath("D1.dwg"));
     plan.setHandle("0");
-    ASSERT_TRUE(database->setDrawingData(plan));
-    sqlite3(path, "CREATE TABLE elsewhere (name TEXT);"
+    ASSERT_TRUE(database.setDrawingData(plan));
+    sqlite3(project.path, "CREATE TABLE elsewhere (name TEXT);"
                   "CREATE TRIGGER drawing_kept_out BEFORE INSERT ON drawing WHEN new.key LIKE 'KEPT%' "
                   "BEGIN SELECT raise(ignore); END;"
                   "CREATE TRIGGER list_kept BEFORE UPDATE ON steel_list WHEN old.name = 'FIRST' "
@@ -464,18 +466,18 @@ TEST(ProjectFile, NoWriteIsAnsweredStoredWhereATriggerKeptItOutOrMovedIt) {
                   "CREATE TRIGGER device_use_kept BEFORE INSERT ON connection_device_use BEGIN SELECT raise(ignore); END;"
                   "CREATE TRIGGER settings_kept BEFORE INSERT ON sc_position_settings BEGIN SELECT raise(ignore); END");
     QVX_CDrawingData kept_out;
-    kept_out.setDwgFilename(folder.filePath("KEPT.dwg"));
+    kept_out.setDwgFilename(project.folder.filePath("KEPT.dwg"));
     kept_out.setHandle("0");
     part.setDescription("changed");
     flag = false;
     const std::vector<std::pair<const char*, std::function<int()>>> refused{
-        {"a new drawing's name", [&] { return database->setDwgname("KEPT OUT"); }},
-        {"a new drawing's plan", [&] { return database->setDrawingData(kept_out) ? 0 : -1; }},
-        {"a list entered again", [&] { return database->setKOLTName(drawing, "FIRST", "second text"); }},
-        {"a list moved", [&] { return database->setKOLTName(drawing, "MOVED", ""); }},
-        {"a list removed", [&] { return database->setKOLTName(drawing, "REMOVED", ""); }},
-        {"a part changed", [&] { return database->setEbtData(part); }},
-        {"a mesh head changed", [&] { return database->setDirorDataHead("M1", &flag, 4, 5, 6, "changed"); }},
+        {"a new drawing's name", [&] { return database.setDwgname("KEPT OUT"); }},
+        {"a new drawing's plan", [&] { return database.setDrawingData(kept_out) ? 0 : -1; }},
+        {"a list entered again", [&] { return database.setKOLTName(drawing, "FIRST", "second text"); }},
+        {"a list moved", [&] { return database.setKOLTName(drawing, "MOVED", ""); }},
+        {"a list removed", [&] { return database.setKOLTName(drawing, "REMOVED", ""); }},
+        {"a part changed", [&] { return database.setEbtData(part); }},
+        {"a mesh head changed", [&] { return database.setDirorDataHead("M1", &flag, 4, 5, 6, "changed"); }},
     };
     for (const auto& [name, call] : refused) {
         SCOPED_TRACE(name);
@@ -485,19 +487,19 @@ TEST(ProjectFile, NoWriteIsAnsweredStoredWhereATriggerKeptItOutOrMovedIt) {
     head.setNumber("P-1");
     QVX_CConDevData device;
     device.setPosition("C1");
-    const int device_id = database->setConDevData(device);
+    const int device_id = database.setConDevData(device);
     const std::vector<std::pair<const char*, std::function<bool()>>> answered_false{
-        {"the project head", [&] { return database->setProjectData(head); }},
-        {"a part's use", [&] { return database->setEbtRef(part_id, database->getPlanId(drawing, "0"), part); }},
-        {"a device's use", [&] { return database->setConDevRev(first, device_id, 2); }},
-        {"the position settings", [&] { return database->setSCPostype(QVX_CSCPostype()) != 0; }},
+        {"the project head", [&] { return database.setProjectData(head); }},
+        {"a part's use", [&] { return database.setEbtRef(part_id, database.getPlanId(drawing, "0"), part); }},
+        {"a device's use", [&] { return database.setConDevRev(first, device_id, 2); }},
+        {"the position settings", [&] { return database.setSCPostype(QVX_CSCPostype()) != 0; }},
     };
     for (const auto& [name, call] : answered_false) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(call());
     }
-    const int copied = database->setKOLTName(drawing, "COPIED", "");
-    EXPECT_EQ(sqlite3(path, "SELECT key FROM drawing; SELECT count(*) FROM plan;"
+    const int copied = database.setKOLTName(drawing, "COPIED", "");
+    EXPECT_EQ(sqlite3(project.path, "SELECT key FROM drawing; SELECT count(*) FROM plan;"
                             "SELECT id = " + QString::number(copied) + ", name, text FROM steel_list ORDER BY id;"
                             "SELECT \"Description\" FROM mount_part; SELECT flag, x, text FROM diror_mesh;"
                             "SELECT (SELECT count(*) FROM project) + (SELECT count(*) FROM mount_part_use) + "
