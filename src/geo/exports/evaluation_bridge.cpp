@@ -21,9 +21,10 @@ namespace {
 /// The entries of an item descriptor.
 constexpr int item_entries = 3;
 
-/// A text length as the routines take it: none for a negative one.
-int text_length_of(int length) {
-    return std::max(length, 0);
+/// The length of the caller's text as the routines take it: none for a negative one, and none without a text,
+/// whose length may then be absent too.
+int text_length_of(const char* text, const int* length) {
+    return text ? std::max(*length, 0) : 0;
 }
 
 /// The descriptor of `item` with secondary axis `secondary` as its fourth entry.
@@ -89,7 +90,7 @@ QVX_GEO_API int QDB_GEOG_GPT(const int* item, float* coordinates, float* values)
 QVX_GEO_API int QDB_GEOG_GPT_PROPERTIES(const int* item, int* integers, float* block, int* a, int* b, char* text,
                                         const int* text_length) noexcept {
     return QDB_GEO_0_mp_QDB_GEO_GPT_PROPERTIES1(item, &item_entries, integers, block, a, b, text,
-                                                text_length_of(*text_length));
+                                                text_length_of(text, text_length));
 }
 
 QVX_GEO_API int QDB_GEOG_FIND_GPT(const int* slot, const float* coordinates, const float* tolerance,
@@ -116,7 +117,7 @@ QVX_GEO_API int QDB_GEOG_SLN_PROPERTIES(const int* item, int* a, int* b, int* c,
                                         const int* text_length) noexcept {
     const int block = 12;
     return QDB_GEO_0_mp_QDB_GEO_SLN_PROPERTIES1(item, &item_entries, a, &block, b, &block, c, d, e, text,
-                                                text_length_of(*text_length));
+                                                text_length_of(text, text_length));
 }
 
 QVX_GEO_API int QDB_GEOG_GET_GLN_STRAIGHT(const int* item, const int* mode, float* start, float* end) noexcept {
@@ -265,7 +266,7 @@ QVX_GEO_API int QDB_GEOG_GAR_PROPERTIES(const int* item, int* type, float* r1, f
 }
 
 /// BLOCK: the five values of the area's first record (of a room of 12); A the integer, B the real, C three
-/// reals; TEXT_LENGTH characters of text (a negative length counts as none).
+/// reals; TEXT_LENGTH characters of text, written only for a length above 1. Each output may be null.
 QVX_GEO_API int QDB_GEOG_SAR_PROPERTIES(const int* item, int* block, int* a, float* b, float* c, char* text,
                                         const int* text_length) noexcept {
     return guarded([&] {
@@ -274,12 +275,16 @@ QVX_GEO_API int QDB_GEOG_SAR_PROPERTIES(const int* item, int* block, int* a, flo
         if (code != 0) {
             return code;
         }
-        store_values(values.values, block);
-        *a = values.integer;
-        *b = values.real;
-        store_values(values.reals, c);
-        if (text) {
-            copy_text(values.text, text, count_of(text_length_of(*text_length)));
+        if (block) {
+            store_values(values.values, block);
+        }
+        store_optional(a, values.integer);
+        store_optional(b, values.real);
+        if (c) {
+            store_values(values.reals, c);
+        }
+        if (const int length = text_length_of(text, text_length); length > 1) {
+            copy_text(values.text, text, count_of(length));
         }
         return code;
     });

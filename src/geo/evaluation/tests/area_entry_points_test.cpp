@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
 
 #include "area_fixture.h"
 #include "qvx/geo/evaluation/area_item_queries.h"
@@ -18,6 +20,8 @@ int QDB_GEO_0_mp_QDB_GEO_GAREA1(const int* descriptor, const int* length, const 
                                 const float* v, float* point, float* frame, float* element, float* second);
 int QDB_GEO_0_mp_QDB_GEO_GAR_PROPERTIES1(const int* descriptor, const int* length, int* type, float* u0, float* u1,
                                          float* v0, float* v1, float* p0, float* axes, float* origin, float* box);
+int QDB_GEOG_SAR_PROPERTIES(const int* item, int* block, int* a, float* b, float* c, char* text,
+                            const int* text_length);
 }
 
 namespace qvx::geo {
@@ -255,6 +259,47 @@ TEST_F(AreaEntryPoints, ReadAStructuralAreasRecordByItsLayout) {
         EXPECT_EQ(std::vector<q::Word>(values.text.begin(), values.text.end()), c.text);
     }
     EXPECT_EQ(QDB_GEO_SAR_PROPERTIES1(descriptor_, *std::make_unique<StructuralAreaValues>()), eval_code::failed);
+}
+
+TEST_F(AreaEntryPoints, TheBridgeOfTheStructuralQueryTakesAbsentOutputsAndAOneCharacterText) {
+    // Its outputs were written through without a look, so a caller leaving one out ended the program, and a
+    // text of length 1 received a character.
+    q::Record record(48);
+    for (std::size_t k = 0; k < record.size(); ++k) {
+        record[k] = static_cast<q::Word>(1000 + k + 1);  // word n (from 1) holds 1000 + n
+    }
+    record[0] = 200;
+    q::pack_text("Wand", 68, std::span(record).subspan(31, 17));
+    q::databases().work().replace({32, 3}, std::vector<q::Record>{record});
+
+    const int item[3] = {0, 32, 3};
+    enum Output { block_out, integer_out, real_out, reals_out, none };
+    for (const Output absent : {block_out, integer_out, real_out, reals_out, none}) {
+        SCOPED_TRACE(absent);
+        std::array<int, 12> block{};
+        block.fill(-1);
+        int integer = -1;
+        float real = -1;
+        std::array<float, 3> reals{-1, -1, -1};
+        const int length = 0;
+        EXPECT_EQ(QDB_GEOG_SAR_PROPERTIES(item, absent == block_out ? nullptr : block.data(),
+                                          absent == integer_out ? nullptr : &integer,
+                                          absent == real_out ? nullptr : &real,
+                                          absent == reals_out ? nullptr : reals.data(), nullptr, &length),
+                  0);
+        EXPECT_EQ(block[0], absent == block_out ? -1 : 1004);
+        EXPECT_EQ(block[5], -1);  // five values of the room of twelve
+        EXPECT_EQ(integer, absent == integer_out ? -1 : 1009);
+        EXPECT_EQ(real, absent == real_out ? -1.0f : std::bit_cast<float>(1021));
+        EXPECT_EQ(reals[2], absent == reals_out ? -1.0f : std::bit_cast<float>(1024));
+    }
+
+    for (const int length : {1, 3}) {
+        SCOPED_TRACE(length);
+        std::string buffer(6, '#');
+        EXPECT_EQ(QDB_GEOG_SAR_PROPERTIES(item, nullptr, nullptr, nullptr, nullptr, buffer.data(), &length), 0);
+        EXPECT_EQ(buffer, length == 1 ? "######" : "Wan###");
+    }
 }
 
 TEST_F(AreaEntryPoints, QueryTheStoredValuesOfAnItemInSinglePrecision) {

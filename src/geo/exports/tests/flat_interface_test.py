@@ -131,6 +131,14 @@ class BridgeEntries(unittest.TestCase):
         self.assertAlmostEqual(distance.value, 2 * math.sqrt(2) - 1, places=6)
 
 
+    def test_text_queries_take_no_text_and_no_length(self):
+        # The length was read before the text was looked at, so leaving both out ended the program.
+        self.assertEqual(GEO.QDB_GEOG_GPT_PROPERTIES(ints(0, 30, 99), None, None, None, None, None, None), 128)
+        self.assertEqual(GEO.QDB_GEOG_SLN_PROPERTIES(ints(0, 31, 99), None, None, None, None, None, None, None),
+                         128)
+        self.assertEqual(GEO.QDB_GEOG_SAR_PROPERTIES(ints(0, 32, 99), None, None, None, None, None, None), 128)
+
+
 # Words of the 60-word area definition record that the rotation builder reads and completes.
 AREA_WORDS = 60
 AREA_TYPE, AREA_LINE, AREA_AXIS, AREA_PARAMETER_AREA, AREA_V_START, AREA_V_END, AREA_REFERENCE_RADIUS = (
