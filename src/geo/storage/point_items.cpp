@@ -49,6 +49,22 @@ const MainRecordForm& main_record_form(std::size_t length) {
     return length <= longest_short_form ? short_form : long_form;
 }
 
+/// Whether the `count` reals from word `first` on are all numbers.
+bool finite_reals(const q::RecordView& record, std::size_t first, std::size_t count) {
+    for (std::size_t index = first; index < first + count; ++index) {
+        if (!std::isfinite(record.real(index))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// Whether a main record holds numbers for the coordinates, the three directions and both sizes.
+bool finite_main_record(const q::RecordView& record, const MainRecordForm& form) {
+    return finite_reals(record, form.coordinates, 3) && finite_reals(record, form.directions, 9) &&
+           finite_reals(record, form.first_size, 1) && finite_reals(record, form.second_size, 1);
+}
+
 void take_main_record(Point& point, const q::RecordView& record, std::size_t length) {
     const MainRecordForm& form = main_record_form(length);
     point.coordinates = real3(record, form.coordinates);
@@ -122,13 +138,16 @@ GeoStatus READ_GPT(Point& point) {
         }
         const q::RecordView record(std::span<const q::Word>(buffer.data(), read.delivered));
         const q::Word type = record.word(0);
-        // A record cut before the last value it carries is damaged and passed over.
+        // A record cut before the last value it carries, or holding a value that is no number, is damaged and
+        // passed over.
         if (type == main_record) {
-            if (record.holds(0, main_record_form(read.length).attribute + 1)) {
+            const MainRecordForm& form = main_record_form(read.length);
+            if (record.holds(0, form.attribute + 1) && finite_main_record(record, form)) {
                 take_main_record(point, record, read.length);
                 outcome = GeoStatus::ok;
             }
-        } else if (type > main_record && type <= last_dimension_block && record.holds(0, dimension_attribute + 1)) {
+        } else if (type > main_record && type <= last_dimension_block && record.holds(0, dimension_attribute + 1) &&
+                   finite_reals(record, dimension_first_size, 1) && finite_reals(record, dimension_second_size, 1)) {
             take_dimension_record(point, record, static_cast<std::size_t>(type));
         }
     }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <limits>
 #include <vector>
 
 #include "qvx/geo/storage/geometry_store.h"
@@ -134,6 +136,42 @@ TEST_F(PointItemsTest, RecordsCutShortOfTheirValuesAreNotRead) {
     const auto whole = QDB_GEO_GET_GPT(0, 30, 7);
     ASSERT_NE(whole, nullptr);
     EXPECT_EQ(whole->dimensions[0].attribute, 7);
+}
+
+TEST_F(PointItemsTest, RecordsHoldingValuesThatAreNoNumbersAreNotRead) {
+    // Such a point was read as it stood, and its coordinates, axes or extents came out as NaN or infinite.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinite = std::numeric_limits<float>::infinity();
+    const Record good = main_point_record({1, 2, 3}, 4, 2, 7);
+    const struct {
+        std::size_t word;
+        float value;
+    } damages[] = {{2, nan}, {4, -infinite}, {5, nan}, {10, infinite}, {13, nan}, {14, nan}, {14, infinite}, {15, nan}};
+    int number = 0;
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(testing::Message() << damage.word << " " << damage.value);
+        for (const bool long_record : {false, true}) {
+            Record damaged = good;
+            damaged[damage.word] = std::bit_cast<q::Word>(damage.value);
+            put_point(30, ++number, long_record ? long_form(damaged) : damaged);
+            EXPECT_EQ(QDB_GEO_GET_GPT(0, 30, number), nullptr) << long_record;
+            put(30, ++number, {good, long_record ? long_form(damaged) : damaged});
+            const auto kept = QDB_GEO_GET_GPT(0, 30, number);
+            ASSERT_NE(kept, nullptr);
+            EXPECT_EQ(kept->coordinates, (Vec3f{1, 2, 3}));
+            EXPECT_EQ(kept->dimensions[0].u_max, 2);
+            EXPECT_EQ(kept->sphere.half, 4);
+        }
+    }
+    EXPECT_EQ(QDB_GEO_DATA_GET_QDB(0)->state, 0);
+
+    put(30, ++number, {good, dimension_record(1, 0, 2, 2, 5), dimension_record(1, 0, infinite, 1, 6),
+                       dimension_record(2, 0, 4, nan, 7)});
+    const auto point = QDB_GEO_GET_GPT(0, 30, number);
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->shapes, (std::array<std::int32_t, 4>{point_shape::two_sizes, point_shape::two_sizes, 0, 0}));
+    EXPECT_EQ(point->dimensions[1].u_max, 1);
+    EXPECT_EQ(point->dimensions[2].u_max, 0);
 }
 
 TEST_F(PointItemsTest, ReadingAllPointsEndsAtTheFirstThatDoesNotRead) {
