@@ -48,6 +48,15 @@ bool finite_parts(const AreaPointf& narrow, const AreaRequest& request) {
            (!request.second_derivatives || all_finite_vectors(narrow.duu, narrow.duv, narrow.dvv));
 }
 
+/// Whether every value of `properties` is a number.
+bool finite_properties(const AreaProperties& properties) {
+    const auto finite = [](const auto& values) {
+        return std::all_of(values.begin(), values.end(), [](float value) { return std::isfinite(value); });
+    };
+    return finite(properties.domain) && std::isfinite(properties.value) && finite(properties.axes) &&
+           finite(properties.origin) && finite(properties.box);
+}
+
 /// Where the values of a structural area's record lie, by the area's kind, word 1 and the record's length.
 /// Positions count words from 0; -1 is a value the layout lacks.
 struct RecordLayout {
@@ -188,12 +197,18 @@ int QDB_GEO_GAR_PROPERTIES1(std::span<const int> descriptor, AreaProperties& res
     if (!has_domain(*area)) {
         return area_without_parameters;
     }
-    result.type = GAR_TYPE(*area);
-    result.domain = GAR_BDPAR(*area);
-    result.value = static_cast<float>(area->parameters[0]);
-    result.axes = GAR_TA(*area);
-    result.origin = GAR_X0(*area);
-    result.box = GAR_EBOX(*area);
+    AreaProperties properties;
+    properties.type = GAR_TYPE(*area);
+    properties.domain = GAR_BDPAR(*area);
+    properties.value = static_cast<float>(area->parameters[0]);
+    properties.axes = GAR_TA(*area);
+    properties.origin = GAR_X0(*area);
+    properties.box = GAR_EBOX(*area);
+    // A damaged stored definition, or one beyond the largest float, has no single-precision properties.
+    if (!finite_properties(properties)) {
+        return eval_code::failed;
+    }
+    result = properties;
     return eval_code::done;
 }
 

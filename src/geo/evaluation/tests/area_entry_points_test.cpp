@@ -195,6 +195,37 @@ TEST_F(AreaEntryPoints, GiveTheStoredTypeAndPropertiesOfTheAreaNamed) {
     EXPECT_EQ(QDB_GEO_GAR_PROPERTIES1(descriptor_, properties), area_without_parameters);
 }
 
+TEST_F(AreaEntryPoints, GiveNoPropertiesOfAStoredDefinitionHoldingValuesThatAreNoNumbers) {
+    // A damaged definition is read as it stands; its domain, value, axes, origin or box came out as NaN or
+    // infinite with answer 0.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinite = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* what;
+        std::function<void(Area&)> damage;
+    } damages[] = {
+        {"domain", [&](Area& a) { a.parameters[3] = nan; }},
+        {"value", [&](Area& a) { a.parameters[0] = infinite; }},
+        {"axis", [&](Area& a) { a.axes[2].y = nan; }},
+        {"origin", [&](Area& a) { a.origin.z = -infinite; }},
+        {"box beyond the largest float", [&](Area& a) { a.box.half_extents.x = 1e300; }},
+    };
+    int number = 10;
+    for (const auto& row : damages) {
+        SCOPED_TRACE(row.what);
+        auto damaged = add_area(++number, AreaType::plane, {0, 4, 0, 3});
+        damaged->parameters[0] = 12;
+        row.damage(*damaged);
+        AreaProperties properties;
+        properties.type = 7;
+        EXPECT_EQ(QDB_GEO_GAR_PROPERTIES1(std::array{0, 32, number}, properties), eval_code::failed);
+        EXPECT_EQ(properties.type, 7);
+        EXPECT_EQ(properties.domain, (std::array<float, 4>{}));
+    }
+    AreaProperties properties;
+    EXPECT_EQ(QDB_GEO_GAR_PROPERTIES1(descriptor_, properties), 0);
+}
+
 TEST_F(AreaEntryPoints, ReadAStructuralAreasRecordByItsLayout) {
     const auto record_of = [](int length, q::Word first) {
         q::Record record(static_cast<std::size_t>(length));

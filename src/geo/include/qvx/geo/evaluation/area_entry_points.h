@@ -75,7 +75,8 @@ struct AreaProperties {
 inline constexpr int area_without_parameters = 256;
 
 /// `QDB_GEO_GAR_PROPERTIES1`: the properties of the named area itself (not the end of its chain). 0; 128 when
-/// there is no such area; `area_without_parameters` when it holds no domain. `result` is written only on 0.
+/// there is no such area, or when a value it would give is not finite in single precision (a damaged stored
+/// definition); `area_without_parameters` when it holds no domain. `result` is written only on 0.
 int QDB_GEO_GAR_PROPERTIES1(std::span<const int> descriptor, AreaProperties& result);
 
 /// The values of a structural area's first record, by position.
