@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
@@ -330,6 +331,25 @@ TEST_F(AreaEntryPoints, TheBridgeOfTheStructuralQueryTakesAbsentOutputsAndAOneCh
         std::string buffer(6, '#');
         EXPECT_EQ(QDB_GEOG_SAR_PROPERTIES(item, nullptr, nullptr, nullptr, nullptr, buffer.data(), &length), 0);
         EXPECT_EQ(buffer, length == 1 ? "######" : "Wan###");
+    }
+}
+
+TEST_F(AreaEntryPoints, ATextItsRecordEndCutsGivesNoPartOfACharacterToALongerRoom) {
+    // Another program stored 68 bytes that end in the first byte of an "ä"; a room of more than 68 characters
+    // received that byte before the blanks.
+    std::array<char, 68> stored{};
+    stored.fill('A');
+    stored.back() = '\xc3';
+    q::Record record(48, 0);
+    record[0] = 200;
+    std::memcpy(record.data() + 31, stored.data(), stored.size());
+    q::databases().work().replace({32, 3}, std::vector<q::Record>{record});
+    const int item[3] = {0, 32, 3};
+    for (const int length : {68, 72}) {
+        SCOPED_TRACE(length);
+        std::string buffer(static_cast<std::size_t>(length), '#');
+        EXPECT_EQ(QDB_GEOG_SAR_PROPERTIES(item, nullptr, nullptr, nullptr, nullptr, buffer.data(), &length), 0);
+        EXPECT_EQ(buffer, std::string(67, 'A') + std::string(static_cast<std::size_t>(length) - 67, ' '));
     }
 }
 

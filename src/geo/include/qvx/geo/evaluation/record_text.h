@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "qvx/q/key.h"
 #include "qvx/q/text.h"
@@ -25,11 +26,14 @@ inline std::string unpacked(const RecordText& text, std::size_t characters) {
 }
 
 /// Writes the first `characters` bytes of the UTF-8 `text` to `target`, blank-padded beyond its 68. A
-/// character that would not fit whole is blanked, never handed back in part.
+/// character that would not fit whole, into the caller's room or into the record's 68 bytes as another
+/// program may have stored them, is blanked, never handed back in part.
 inline void copy_text(const RecordText& text, char* target, std::size_t characters) {
     std::string unpacked_text = unpacked(text, characters);
-    const auto whole = static_cast<std::ptrdiff_t>(q::without_cut_character(unpacked_text));
-    std::fill(unpacked_text.begin() + whole, unpacked_text.end(), ' ');
+    const std::size_t stored = std::min(characters, record_text_characters);
+    const std::size_t whole = q::without_cut_character(std::string_view(unpacked_text).substr(0, stored));
+    std::fill(unpacked_text.begin() + static_cast<std::ptrdiff_t>(whole),
+              unpacked_text.begin() + static_cast<std::ptrdiff_t>(stored), ' ');
     std::copy(unpacked_text.begin(), unpacked_text.end(), target);
 }
 
