@@ -445,6 +445,23 @@ std::optional<int> own_axis_number(int number) {
     return number + axis_number_base;
 }
 
+/// Whether structural line `number` may write its geometry on its own axis `axis`. The axes 1000000 above the
+/// structural numbers are the lines' own; above them other axes are numbered (derived lines from 2000001), so
+/// a line numbered beyond the structural numbers writes there only where that key holds nothing yet, or the
+/// axis its stored records already refer to.
+bool may_write_own_axis(const q::Database& database, int number, int axis) {
+    if (number <= axis_number_base) {
+        return true;
+    }
+    const auto axis_records = old_records(database, {line_kind::axis, axis});
+    const auto line_records = old_records(database, {line_kind::structural, number});
+    if (!axis_records || !line_records) {
+        return false;
+    }
+    const auto refers_to_axis = [axis](const Record& record) { return q::RecordView(record).word(0) == -axis; };
+    return axis_records->empty() || std::any_of(line_records->begin(), line_records->end(), refers_to_axis);
+}
+
 GeoStatus write_structural_line(q::Database& database, const Line& item, const Line& end) {
     const bool own_straight = is_own_straight(item, end);
     std::optional<int> axis;
@@ -454,7 +471,7 @@ GeoStatus write_structural_line(q::Database& database, const Line& item, const L
         // its own there.
         const bool end_is_axis = stores_axis_as_it_is(item.slot, end);
         axis = end_is_axis ? std::optional(end.nr) : own_axis_number(item.nr);
-        if (!axis) {
+        if (!axis || (!end_is_axis && !may_write_own_axis(database, item.nr, *axis))) {
             return GeoStatus::failed;
         }
         if (!end_is_axis) {

@@ -961,6 +961,29 @@ TEST_F(LineWriting, RefusesAStructuralLineWhoseNumberLeavesNoNumberForItsAxis) {
     EXPECT_NEAR(read->smax, 10 * pi, 1e-5);
 }
 
+TEST_F(LineWriting, AStructuralLineAboveTheStructuralNumbersLeavesAnotherAxisUnderItsAxisNumberAsItWas) {
+    // A curved line numbered above 1000000 keeps its geometry on the axis 1000000 above it, where other axes
+    // are numbered (derived lines from 2000001): the other axis there was replaced by the line's geometry, and
+    // the write was answered done.
+    std::vector<LineSegment> quarter = half_circle();
+    quarter.resize(2);
+    ASSERT_EQ(QDB_GEO_WRITE_GLN(*new_line(0, 3, 2'500'000, line_type::arcs, quarter)), GeoStatus::ok);
+    const std::vector<q::Record> other_axis = work().records({3, 2'500'000});
+    EXPECT_EQ(QDB_GEO_WRITE_GLN(*new_line(0, 31, 1'500'000, line_type::arcs, half_circle())), GeoStatus::failed);
+    EXPECT_EQ(work().records({3, 2'500'000}), other_axis);
+    EXPECT_FALSE(work().contains({31, 1'500'000}));
+
+    // Where its axis number is free, or already its own, the line is written, and written again.
+    for (int save = 0; save < 2; ++save) {
+        SCOPED_TRACE(save);
+        ASSERT_EQ(QDB_GEO_WRITE_GLN(*new_line(0, 31, 1'500'001, line_type::arcs, half_circle())), GeoStatus::ok);
+        geometry_store().reset();
+        const LineHandle read = QDB_GEO_GET_GLN(0, 31, 1'500'001);
+        ASSERT_TRUE(read);
+        EXPECT_NEAR(read->smax, 10 * pi, 1e-5);
+    }
+}
+
 TEST_F(LineWriting, RefusesALineOrAxisUnderANumberNoLineIsReadUnder) {
     // A straight structural line or an axis numbered below 1 was written and answered written, and then no
     // reader took it back; numbered 1 it is read back.

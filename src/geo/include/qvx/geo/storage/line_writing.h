@@ -30,7 +30,8 @@ namespace qvx::geo {
 /// before one of the axis's own, which would read back with weight 1), or a structural line whose own straight or stations on its axis, kept in single precision, lie
 /// beyond the largest float, or a key numbered below 1, which no line is read under, or a structural line kept
 /// on an axis of its own numbered above 2146483647, the largest integer less 1000000, which leaves no number
-/// for the axis; nothing is written then. Also when the kind is neither 31 nor 3, or a key cannot be read or
+/// for the axis, or a structural line numbered above 1000000 whose own axis key holds another axis (one its
+/// stored records do not refer to), which is left as it is; nothing is written then. Also when the kind is neither 31 nor 3, or a key cannot be read or
 /// written; a line and its axis are then both left as they were. The item is not changed.
 GeoStatus QDB_GEO_WRITE_GLN(const Line& item);
 
