@@ -100,6 +100,11 @@ void read_path(const QString& path, bool from_default_path) {
     }
 }
 
+// Whether the text would break the line it is written into, and so be read back as another text.
+bool spans_lines(const QString& text) {
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
 bool all_cached(const QString& path) {
     const QStringList files = files_of_path(path);
     return std::all_of(files.begin(), files.end(), [](const QString& file) { return find_entry(file) != nullptr; });
@@ -194,6 +199,8 @@ int GetQuorvexDefString(const QVX_T_String& section, const QVX_T_String& key, co
 
 bool WriteQuorvexDefString(const QVX_T_String& section, const QVX_T_String& key, const QVX_T_String& value,
                            const QVX_T_String& targets, bool removeFromEarlier) {
+    if (spans_lines(section.GetQString()) || spans_lines(key.GetQString()) || spans_lines(value.GetQString()))
+        return false;
     if (!OpenQuorvexDef(QVX_T_String())) return false;
     bool remove = removeFromEarlier;
     for (const QString& target : files_of_path(targets.GetQString())) {

@@ -236,6 +236,32 @@ TEST_F(DefaultsFile, LeavesAFileThatCannotBeReadOutAndUntouched) {
     EXPECT_EQ(read_bytes(other_file("good")), "K=new\n");
 }
 
+TEST_F(DefaultsFile, RefusesATextThatWouldNotReadBackAsOneLine) {
+    const QByteArray before = "[PageLayout]\nLeftMargin=20\nFussZeile=1,old\n";
+    struct Case {
+        const char* name;
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"a value with a line feed", "PageLayout", "FussZeile", "1,foot\n[PageLayout]\nLeftMargin=999"},
+        {"a value with a carriage return", "PageLayout", "FussZeile", "1,foot\r"},
+        {"a key with a line feed", "PageLayout", "Fuss\nZeile", "1,new"},
+        {"a section with a line feed", "Page\nLayout", "FussZeile", "1,new"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        CloseQuorvexDef();
+        write_bytes(project_file(), before);
+        EXPECT_FALSE(WriteQuorvexDefString(each.section, each.key, each.value, project_file()));
+        EXPECT_EQ(value_of("PageLayout", "FussZeile"), "1,old");
+        EXPECT_FALSE(GetQuorvexDefTL(1)->IsModified());
+        ASSERT_TRUE(WriteQuorvexDef());
+        EXPECT_EQ(read_bytes(project_file()), before);
+    }
+}
+
 TEST_F(DefaultsFile, CopiesAtMostTheCapacityOfABuffer) {
     write_bytes(project_file(), "K=abcdef\n");
     unsigned short units[4] = {9, 9, 9, 9};
