@@ -203,9 +203,11 @@ bool WriteQuorvexDefString(const QVX_T_String& section, const QVX_T_String& key,
         return false;
     if (!OpenQuorvexDef(QVX_T_String())) return false;
     bool remove = removeFromEarlier;
+    bool any_target = false;
     for (const QString& target : files_of_path(targets.GetQString())) {
         Entry* target_entry = find_entry(target);
         if (!target_entry) continue;
+        any_target = true;
         for (Entry& entry : cache()) {
             if (&entry == target_entry) {
                 remove = false;
@@ -215,7 +217,7 @@ bool WriteQuorvexDefString(const QVX_T_String& section, const QVX_T_String& key,
             if (remove && !entry.list->IsEmpty()) change_value(*entry.list, section.GetQString(), key.GetQString(), QString());
         }
     }
-    return true;
+    return any_target;
 }
 
 bool WriteQuorvexDef() {

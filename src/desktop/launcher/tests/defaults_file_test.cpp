@@ -262,6 +262,19 @@ TEST_F(DefaultsFile, RefusesATextThatWouldNotReadBackAsOneLine) {
     }
 }
 
+TEST_F(DefaultsFile, AnswersFalseWhereNoTargetIsCached) {
+    write_bytes(project_file(), "K=project\n");
+    write_bytes(other_file("cut"), QByteArray("\xFE\xFF\0", 3));
+    QDir().mkpath(other_file("folder"));
+    for (const QString& target : {other_file("cut"), other_file("folder"), other_file("absent")}) {
+        SCOPED_TRACE(target.toStdString());
+        EXPECT_FALSE(WriteQuorvexDefString("Quorvex", "K", "new", target, true));
+        EXPECT_FALSE(GetQuorvexDefTL(1)->IsModified());
+    }
+    EXPECT_TRUE(WriteQuorvexDefString("Quorvex", "K", "new", other_file("absent") + ";" + project_file()));
+    EXPECT_EQ(value_of("Quorvex", "K"), "new");
+}
+
 TEST_F(DefaultsFile, CopiesAtMostTheCapacityOfABuffer) {
     write_bytes(project_file(), "K=abcdef\n");
     unsigned short units[4] = {9, 9, 9, 9};
