@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -20,8 +21,8 @@ namespace {
 using namespace qvx::t::defaults;
 
 const QString defaults_name = QStringLiteral("quorvex.def");
-// The longest path entry taken; longer ones are left out.
-constexpr int longest_path_entry = 259;
+// The longest path entry taken, the longest path the system opens; longer ones are left out.
+constexpr int longest_path_entry = PATH_MAX - 1;
 // Defaults files are read with tabs expanded to this width.
 constexpr int defaults_tab_width = 8;
 

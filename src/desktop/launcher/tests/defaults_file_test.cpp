@@ -275,6 +275,22 @@ TEST_F(DefaultsFile, AnswersFalseWhereNoTargetIsCached) {
     EXPECT_EQ(value_of("Quorvex", "K"), "new");
 }
 
+TEST_F(DefaultsFile, ReadsAndWritesTheFileOfADeepProjectFolder) {
+    QString deep = project_.path();
+    for (int level = 0; level < 6; ++level) deep += QLatin1Char('/') + QString(60, QLatin1Char('d'));
+    ASSERT_GT(deep.size(), 360);
+    write_bytes(deep + "/quorvex.def", "K=deep\n");
+    write_bytes(user_file(), "K=user\n");
+    GetQuorvex()->setProjectFolder(deep);
+    int position = 0;
+    EXPECT_EQ(value_of("Quorvex", "K", {}, &position), "deep");
+    EXPECT_EQ(position, 1);
+    ASSERT_TRUE(WriteQuorvexDefString("Quorvex", "K", "new", deep));
+    ASSERT_TRUE(WriteQuorvexDef());
+    EXPECT_EQ(read_bytes(deep + "/quorvex.def"), "K=new\n");
+    EXPECT_EQ(read_bytes(user_file()), "K=user\n");
+}
+
 TEST_F(DefaultsFile, CopiesAtMostTheCapacityOfABuffer) {
     write_bytes(project_file(), "K=abcdef\n");
     unsigned short units[4] = {9, 9, 9, 9};
