@@ -106,6 +106,11 @@ bool spans_lines(const QString& text) {
     return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
 }
 
+// A value is one line: its line breaks are stored as blanks, as the profile stores them.
+QString one_line(QString value) {
+    return value.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
 bool all_cached(const QString& path) {
     const QStringList files = files_of_path(path);
     return std::all_of(files.begin(), files.end(), [](const QString& file) { return find_entry(file) != nullptr; });
@@ -200,8 +205,7 @@ int GetQuorvexDefString(const QVX_T_String& section, const QVX_T_String& key, co
 
 bool WriteQuorvexDefString(const QVX_T_String& section, const QVX_T_String& key, const QVX_T_String& value,
                            const QVX_T_String& targets, bool removeFromEarlier) {
-    if (spans_lines(section.GetQString()) || spans_lines(key.GetQString()) || spans_lines(value.GetQString()))
-        return false;
+    if (spans_lines(section.GetQString()) || spans_lines(key.GetQString())) return false;
     if (!OpenQuorvexDef(QVX_T_String())) return false;
     bool remove = removeFromEarlier;
     bool any_target = false;
@@ -212,7 +216,7 @@ bool WriteQuorvexDefString(const QVX_T_String& section, const QVX_T_String& key,
         for (Entry& entry : cache()) {
             if (&entry == target_entry) {
                 remove = false;
-                change_value(*entry.list, section.GetQString(), key.GetQString(), value.GetQString());
+                change_value(*entry.list, section.GetQString(), key.GetQString(), one_line(value.GetQString()));
                 break;
             }
             if (remove && !entry.list->IsEmpty()) change_value(*entry.list, section.GetQString(), key.GetQString(), QString());

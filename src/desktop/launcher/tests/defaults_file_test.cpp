@@ -236,29 +236,33 @@ TEST_F(DefaultsFile, LeavesAFileThatCannotBeReadOutAndUntouched) {
     EXPECT_EQ(read_bytes(other_file("good")), "K=new\n");
 }
 
-TEST_F(DefaultsFile, RefusesATextThatWouldNotReadBackAsOneLine) {
+TEST_F(DefaultsFile, KeepsEverySettingOnItsOwnLine) {
     const QByteArray before = "[PageLayout]\nLeftMargin=20\nFussZeile=1,old\n";
     struct Case {
         const char* name;
         const char* section;
         const char* key;
         const char* value;
+        bool stored;
+        QByteArray after;
     };
     const Case cases[] = {
-        {"a value with a line feed", "PageLayout", "FussZeile", "1,foot\n[PageLayout]\nLeftMargin=999"},
-        {"a value with a carriage return", "PageLayout", "FussZeile", "1,foot\r"},
-        {"a key with a line feed", "PageLayout", "Fuss\nZeile", "1,new"},
-        {"a section with a line feed", "Page\nLayout", "FussZeile", "1,new"},
+        {"a value's line feeds as blanks", "PageLayout", "FussZeile", "1,foot\n[PageLayout]\nLeftMargin=999", true,
+         "[PageLayout]\nLeftMargin=20\nFussZeile=1,foot [PageLayout] LeftMargin=999\n"},
+        {"a value's carriage returns as blanks", "PageLayout", "FussZeile", "1,a\r\nb\r", true,
+         "[PageLayout]\nLeftMargin=20\nFussZeile=1,a  b \n"},
+        {"a key with a line feed refused", "PageLayout", "Fuss\nZeile", "1,new", false, before},
+        {"a section with a carriage return refused", "Page\rLayout", "FussZeile", "1,new", false, before},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         CloseQuorvexDef();
         write_bytes(project_file(), before);
-        EXPECT_FALSE(WriteQuorvexDefString(each.section, each.key, each.value, project_file()));
-        EXPECT_EQ(value_of("PageLayout", "FussZeile"), "1,old");
-        EXPECT_FALSE(GetQuorvexDefTL(1)->IsModified());
+        EXPECT_EQ(WriteQuorvexDefString(each.section, each.key, each.value, project_file()), each.stored);
         ASSERT_TRUE(WriteQuorvexDef());
-        EXPECT_EQ(read_bytes(project_file()), before);
+        EXPECT_EQ(read_bytes(project_file()), each.after);
+        CloseQuorvexDef();
+        EXPECT_EQ(value_of("PageLayout", "LeftMargin"), "20");
     }
 }
 
