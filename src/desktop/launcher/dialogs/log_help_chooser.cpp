@@ -41,6 +41,12 @@ QString help_filter(int language) {
     return language == QVX_QT_LanguageEnglish ? QStringLiteral("*.pdf *_1.chm") : QStringLiteral("*.pdf *_0.chm");
 }
 
+// Whether a folder text names a folder. An empty or relative one does not: QDir would take it from the working
+// folder, and the names listed would be relative too.
+bool names_folder(const QString& text) {
+    return QDir::isAbsolutePath(QDir::fromNativeSeparators(text));
+}
+
 // The patterns of a filter, which blanks separate.
 QStringList patterns(const QString& filter) {
     return filter.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -189,9 +195,7 @@ void ShowLogData::slot_showListBox() {
         const QStringList folders = list_mode_ ? folders_ : QStringList{folder_box_->currentText()};
         const QString left_out = language_ == QVX_QT_LanguageEnglish ? QStringLiteral("_0.pdf") : QStringLiteral("_1.pdf");
         for (const QString& folder : folders) {
-            // An empty text names no folder; QDir would take it for the working folder.
-            if (folder.isEmpty())
-                continue;
+            if (!names_folder(folder)) continue;
             const QString path = qvx_qt_backSlash(QDir::fromNativeSeparators(folder), true);
             for (const QString& file :
                  QDir(path).entryList(patterns(name_filter_), QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name)) {
@@ -216,8 +220,7 @@ void ShowLogData::slot_showListBox() {
 }
 
 void ShowLogData::slot_up() {
-    if (folder_box_->currentText().isEmpty())
-        return;
+    if (!names_folder(folder_box_->currentText())) return;
     // Taken from the text alone: the folder shown, and its parent, may have been removed meanwhile.
     const QDir folder(QDir::fromNativeSeparators(folder_box_->currentText()));
     const QString parent = QDir::cleanPath(folder.absoluteFilePath(QStringLiteral("..")));

@@ -125,28 +125,33 @@ TEST(LogHelpChooser, LeavesTheResultEmptyOnCancel) {
     EXPECT_TRUE(chooser.result().isEmpty());
 }
 
-// An empty folder text names no folder: the working folder's own log pages are not listed, and Up stays.
-TEST(LogHelpChooser, FindsNothingInAnEmptyFolderText) {
+// An empty or relative folder text names no folder: the working folder's own log pages are not listed, under
+// names relative to it, and Up stays.
+TEST(LogHelpChooser, FindsNothingInAnEmptyOrRelativeFolderText) {
     QTemporaryDir working;
     touch(working.filePath("run.htm"));
+    touch(working.filePath("logs/day.htm"));
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(working.path()));
     {
-        ShowLogData listed(QVX_T_LogFiles, {QString()}, nullptr, nullptr);
+        ShowLogData listed(QVX_T_LogFiles, {QString(), QStringLiteral("logs")}, nullptr, nullptr);
         EXPECT_EQ(shown(listed), QStringList());
         EXPECT_EQ(count_text(listed), "0 files found");
 
         ShowLogData chooser(QVX_T_LogFiles, nullptr, nullptr);
         show(chooser);
-        type_folder(chooser, working.path());
-        EXPECT_EQ(shown(chooser), QStringList{"run run.htm"});
-        type_folder(chooser, QString());
-        EXPECT_EQ(shown(chooser), QStringList());
-        EXPECT_EQ(count_text(chooser), "0 files found");
-        EXPECT_FALSE(chooser.findChild<QPushButton*>("buton_open")->isEnabled());
-        click(chooser, "tb_up");
-        EXPECT_EQ(chooser.findChild<QComboBox*>("combo_search")->currentText(), QString());
-        EXPECT_EQ(shown(chooser), QStringList());
+        for (const QString& text : {QString(), QStringLiteral("logs"), QStringLiteral("."), QStringLiteral("./logs")}) {
+            SCOPED_TRACE(text.toStdString());
+            type_folder(chooser, working.path());
+            EXPECT_EQ(shown(chooser), QStringList{"run run.htm"});
+            type_folder(chooser, text);
+            EXPECT_EQ(shown(chooser), QStringList());
+            EXPECT_EQ(count_text(chooser), "0 files found");
+            EXPECT_FALSE(chooser.findChild<QPushButton*>("buton_open")->isEnabled());
+            click(chooser, "tb_up");
+            EXPECT_EQ(chooser.findChild<QComboBox*>("combo_search")->currentText(), text);
+            EXPECT_EQ(shown(chooser), QStringList());
+        }
     }
     QDir::setCurrent(before);
 }
