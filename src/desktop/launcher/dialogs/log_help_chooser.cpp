@@ -41,6 +41,9 @@ QString help_filter(int language) {
     return language == QVX_QT_LanguageEnglish ? QStringLiteral("*.pdf *_1.chm") : QStringLiteral("*.pdf *_0.chm");
 }
 
+// Only files and links to them are pages to open: a folder, a pipe or a link to nothing named like one is not.
+constexpr QDir::Filters listed_entries = QDir::Files;
+
 // Whether a folder text names a folder. An empty or relative one does not: QDir would take it from the working
 // folder, and the names listed would be relative too.
 bool names_folder(const QString& text) {
@@ -148,7 +151,7 @@ void ShowLogData::searchFolders() {
     int marked = -1;
     for (const QString& folder : GetQuorvex()->GetSearchPath().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QDir dir(folder);
-        if (dir.entryList(wanted, QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty()) continue;
+        if (dir.entryList(wanted, listed_entries).isEmpty()) continue;
         folder_box_->addItem(QDir::toNativeSeparators(folder));
         if (dir.exists(marker_file)) marked = folder_box_->count() - 1;
     }
@@ -197,8 +200,7 @@ void ShowLogData::slot_showListBox() {
         for (const QString& folder : folders) {
             if (!names_folder(folder)) continue;
             const QString path = qvx_qt_backSlash(QDir::fromNativeSeparators(folder), true);
-            for (const QString& file :
-                 QDir(path).entryList(patterns(name_filter_), QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name)) {
+            for (const QString& file : QDir(path).entryList(patterns(name_filter_), listed_entries, QDir::Name)) {
                 if (file.endsWith(left_out, Qt::CaseInsensitive)) continue;
                 auto* item = new QListWidgetItem(shown_name(file, mode_), files_);
                 const QVX_T_String name(file);

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include "tests/viewer_stand_in.h"
 
 namespace {
@@ -154,6 +156,24 @@ TEST(LogHelpChooser, FindsNothingInAnEmptyOrRelativeFolderText) {
         }
     }
     QDir::setCurrent(before);
+}
+
+// A folder, a pipe or a link to nothing named like a page is not listed, nor does it make a folder of the search
+// path one to offer; a link to a page is listed.
+TEST(LogHelpChooser, ListsOnlyFilesNamedLikePages) {
+    QTemporaryDir folder;
+    touch(folder.filePath("real.htm"));
+    ASSERT_TRUE(QDir().mkpath(folder.filePath("folder.htm")));
+    ASSERT_TRUE(QFile::link(folder.filePath("nowhere"), folder.filePath("gone.htm")));
+    ASSERT_TRUE(QFile::link(folder.filePath("real.htm"), folder.filePath("link.htm")));
+    ASSERT_EQ(mkfifo(QFile::encodeName(folder.filePath("pipe.htm")).constData(), 0600), 0);
+    ShowLogData chooser(QVX_T_LogFiles, {folder.path()}, nullptr, nullptr);
+    EXPECT_EQ(shown(chooser), (QStringList{"link link.htm", "real real.htm"}));
+
+    ASSERT_TRUE(QDir().mkpath(settings_folder() + "/folder.htm"));
+    ShowLogData searching(QVX_T_LogFiles, nullptr, nullptr);
+    EXPECT_EQ(searching.findChild<QComboBox*>("combo_search")->findText(settings_folder()), -1);
+    QDir(settings_folder() + "/folder.htm").removeRecursively();
 }
 
 // Up names the parent folder even when the folder shown, and that parent with it, was removed meanwhile; the
