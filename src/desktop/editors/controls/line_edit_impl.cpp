@@ -130,16 +130,22 @@ void LineEditImpl::onClicked1() {
     }
     const QString replaced = m_btnFn1(text());
     if (replaced != text()) {
-        set_whole_text(*this, replaced);
+        replaceAsEdited(replaced);
         selectAll();
     }
+}
+
+// The user put the text in, by a click rather than keys: whoever follows the user's edits hears of it.
+void LineEditImpl::replaceAsEdited(const QString& text) {
+    set_whole_text(*this, text);
+    emit textEdited(this->text());
 }
 
 void LineEditImpl::onHistoryItemSelectionChanged(const QString& picked) {
     if (picked.isEmpty() || isReadOnly()) {
         return;
     }
-    set_whole_text(*this, picked);
+    replaceAsEdited(picked);
     emit editingFinished();
 }
 

@@ -17,6 +17,10 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QScreen>
+#include <QGuiApplication>
+#include <QVBoxLayout>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -26,6 +30,7 @@
 #include <memory>
 #include <vector>
 
+#include "controls/edit_popups.h"
 #include "qvx/editors/line_edit_impl.h"
 #include "support/assertion_recorder.h"
 
@@ -538,6 +543,45 @@ TEST(MultiEditLineEditWithResetButton, ReportsTheResetValueUntilTheNextEditPassO
         EXPECT_DOUBLE_EQ(boost::any_cast<double>(edit.getCurrentValue()), step.expected);
     }
     EXPECT_EQ(field_of(&edit)->text(), QStringLiteral("6.000"));
+}
+
+// A text the user picks from the history or from a button of the field is an edit too: the reset value gives
+// way to it.
+TEST(MultiEditLineEditWithResetButton, AHistoryEntryOrButtonPickedAfterAResetIsTheValue) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* edit = new MultiEditLineEditWithResetButton(new DoubleEditValidator(), 7,
+                                                      [](int, boost::any& shown, boost::any& reset) {
+                                                          shown = 2.0;
+                                                          reset = 9.0;
+                                                      });
+    layout->addWidget(edit);
+    const auto history = ValueHistory::create(L"test", L"reset then history");
+    history->add(L"7.500");
+    edit->setValueHistory(history);
+    QToolButton* replacing = edit->addButton([](const QString&) { return QStringLiteral("4"); }, QPixmap());
+    auto* reset = edit->findChild<QToolButton*>(QStringLiteral("btn"));
+    window.move(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(200, 150));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(qvx::testing::active(&window));
+    edit->setValue(1.0);
+
+    QTest::mouseClick(reset, Qt::LeftButton);
+    ASSERT_DOUBLE_EQ(boost::any_cast<double>(edit->getCurrentValue()), 9.0);
+    auto* field = edit->findChild<detail::LineEditImpl*>();
+    QTest::mouseClick(field, Qt::LeftButton);
+    detail::HistoryPopup* popup = field->historyPopup();
+    ASSERT_TRUE(qvx::testing::wait_for("the history to show", [&] { return popup->isVisible(); }));
+    QListWidget* entries = popup->list();
+    QTest::mouseClick(entries->viewport(), Qt::LeftButton, {}, entries->visualItemRect(entries->item(0)).center());
+    EXPECT_EQ(field->text(), QStringLiteral("7.500"));
+    EXPECT_DOUBLE_EQ(boost::any_cast<double>(edit->getCurrentValue()), 7.5);
+
+    QTest::mouseClick(reset, Qt::LeftButton);
+    ASSERT_DOUBLE_EQ(boost::any_cast<double>(edit->getCurrentValue()), 9.0);
+    QTest::mouseClick(replacing, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(boost::any_cast<double>(edit->getCurrentValue()), 4.0);
 }
 
 TEST(MultiEditLineEditWithResetButton, ShowsThePackagedResetPicture) {

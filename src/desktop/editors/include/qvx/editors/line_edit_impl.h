@@ -33,6 +33,7 @@ class LineEditImpl : public QLineEdit {
 
     /// Adds the button, which replaces the text by `fn(text)` when clicked; a null pixmap shows the built-in
     /// folder picture. Null, after an assertion, for an empty function or when a button is there already.
+    /// A text the button or the history puts in is the user's edit: `textEdited` follows it, as after typing.
     QToolButton* addButton(const boost::function<QString(const QString&)>& fn, const QPixmap& pixmap);
     void setValueHistory(boost::shared_ptr<ValueHistory> history);
 
@@ -57,6 +58,8 @@ class LineEditImpl : public QLineEdit {
     void onClicked1();
 
   private:
+    void replaceAsEdited(const QString& text);
+
     HistoryPopup* m_historyPopup;
     EditHintPopup* m_editHintPopup;
     unsigned int m_flags;
