@@ -132,7 +132,10 @@ void HistoryPopup::showEvent(QShowEvent* event) {
             m_list->addItem(QString::fromStdWString(text));
         }
     }
-    setFixedSize(sizeHint());
+    // The list fills the popup: at a size of its own, it would cut a long entry short beside an empty band.
+    const QSize size = sizeHint();
+    m_list->setFixedSize(size);
+    setFixedSize(size);
     PopupBase::showEvent(event);
 }
 

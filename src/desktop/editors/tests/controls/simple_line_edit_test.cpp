@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -742,6 +743,28 @@ TEST(SimpleLineEdit, PopupsOfLongTextsStayWithinTheScreen) {
         QListWidgetItem* entry = popup->list()->item(0);
         QTest::mouseClick(popup->list()->viewport(), Qt::LeftButton, {}, popup->list()->visualItemRect(entry).center());
         EXPECT_EQ(edit.field()->text(), QString::fromStdWString(digits));
+    }
+}
+
+// The history's list fills its popup, which is as wide as its widest entry: an entry of any length the screen has
+// room for shows whole, and no band of the popup lies beside the list.
+TEST(SimpleLineEdit, TheHistoryShowsEachEntryWhole) {
+    for (const int length : {3, 60, 120}) {
+        SCOPED_TRACE(length);
+        const QString entry(length, QLatin1Char('7'));
+        const auto history = ValueHistory::create(L"test", L"whole entries " + std::to_wstring(length));
+        history->add(L"1.5");
+        history->add(entry.toStdWString());
+        LineEdit edit(boost::make_shared<StringEditValidator>(static_cast<std::size_t>(length)));
+        edit.setValueHistory(history);
+        Shown shown(edit);
+        edit.field()->setFocus();
+        detail::HistoryPopup* popup = edit.field()->historyPopup();
+        ASSERT_TRUE(qvx::testing::wait_for("the pop-up to show", [&] { return popup->isVisible(); }));
+        QListWidget* list = popup->list();
+        EXPECT_EQ(list->geometry(), popup->rect());
+        EXPECT_LE(list->visualItemRect(list->item(0)).right(), list->viewport()->rect().right());
+        EXPECT_EQ(list->verticalScrollBar()->isVisible(), false);
     }
 }
 
