@@ -163,13 +163,13 @@ void PopupGroup::add(QWidget* popup) {
 bool PopupGroup::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
     if (watched == m_owner && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::FocusIn)) {
-        follow_window();
+        follow_ancestors();
         reposition();
-    } else if (watched != m_owner && watched == m_window && type == QEvent::Move) {
+    } else if (type == QEvent::Move && is_ancestor(watched)) {
         reposition();
     } else if ((type == QEvent::Show || type == QEvent::Resize) &&
                std::any_of(m_popups.begin(), m_popups.end(), [&](const auto& popup) { return popup == watched; })) {
-        follow_window();
+        follow_ancestors();
         // In place before the window is mapped, or a window manager places it by its own rule; once more when
         // the popup has taken its size.
         reposition();
@@ -178,20 +178,31 @@ bool PopupGroup::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-// A field moves on the screen with its window, which tells only itself: the window manager or the user
-// moving it sends the field no event.
-void PopupGroup::follow_window() {
-    QWidget* window = m_owner->window();
-    if (window == m_window) {
+// A field moves on the screen with the widgets it sits in, which tell only themselves: the window manager or the
+// user moving its window, or a scroll area scrolling its contents, sends the field no event.
+void PopupGroup::follow_ancestors() {
+    std::vector<QPointer<QWidget>> ancestors;
+    for (QWidget* widget = m_owner->isWindow() ? nullptr : m_owner->parentWidget(); widget;
+         widget = widget->isWindow() ? nullptr : widget->parentWidget()) {
+        ancestors.emplace_back(widget);
+    }
+    if (ancestors == m_ancestors) {
         return;
     }
-    if (m_window) {
-        m_window->removeEventFilter(this);
+    for (const auto& ancestor : m_ancestors) {
+        if (ancestor) {
+            ancestor->removeEventFilter(this);
+        }
     }
-    m_window = window;
-    if (window != m_owner) {
-        window->installEventFilter(this);
+    m_ancestors = std::move(ancestors);
+    for (const auto& ancestor : m_ancestors) {
+        ancestor->installEventFilter(this);
     }
+}
+
+bool PopupGroup::is_ancestor(const QObject* object) const {
+    return std::any_of(m_ancestors.begin(), m_ancestors.end(),
+                       [object](const QPointer<QWidget>& ancestor) { return ancestor == object; });
 }
 
 // The stack goes under the field, or over it where the screen ends below first and leaves more room above: moved

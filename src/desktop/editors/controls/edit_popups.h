@@ -81,8 +81,9 @@ class HistoryPopup : public PopupBase {
 /// pixels apart; hidden ones keep their place. Where the screen ends under the owner before the stack does and
 /// leaves more room over it, the stack goes upwards from the owner's upper-left corner instead, the first popup
 /// nearest the owner. A popup that would reach past the owner's screen is moved back within it, over the field
-/// or the popup beside it only where neither side has room. The stack follows the owner, the window it sits
-/// in as that window is moved, and a popup that is shown or changes its size.
+/// or the popup beside it only where neither side has room. The stack follows the owner, the widgets it sits
+/// in as one of them is moved (a window moved, a scroll area scrolled), and a popup that is shown or changes its
+/// size.
 class PopupGroup : public QObject {
     Q_OBJECT
 
@@ -95,10 +96,12 @@ class PopupGroup : public QObject {
 
   private:
     void reposition();
-    void follow_window();
+    void follow_ancestors();
+    bool is_ancestor(const QObject* object) const;
 
     QWidget* m_owner;
-    QPointer<QWidget> m_window;
+    /// The owner's parent, its parent and so on up to the owner's window.
+    std::vector<QPointer<QWidget>> m_ancestors;
     std::vector<QPointer<QWidget>> m_popups;
 };
 

@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -710,6 +711,47 @@ TEST(SimpleLineEdit, ATextCutToTheMaximumLengthKeepsWholeCharacters) {
         EXPECT_EQ(edit->field()->text(), whole);
         EXPECT_EQ(boost::any_cast<std::wstring>(edit->getValue()), held);
     }
+}
+
+// Scrolled in an area, the field moves on the screen though neither it nor its window moves: the stack follows it.
+TEST(SimpleLineEdit, PopupsFollowAFieldScrolledInItsArea) {
+    QScrollArea area;
+    auto* contents = new QWidget;
+    auto* layout = new QVBoxLayout(contents);
+    for (int row = 0; row < 4; ++row) {
+        layout->addWidget(new QLabel(QStringLiteral("above")));
+    }
+    auto* edit = new LineEdit(ranged_doubles());
+    layout->addWidget(edit);
+    auto* row = new QLabel(QStringLiteral("below"));
+    layout->addWidget(row);
+    for (int more = 0; more < 40; ++more) {
+        layout->addWidget(new QLabel(QStringLiteral("further below")));
+    }
+    area.setWidget(contents);
+    area.resize(300, 300);
+    const auto history = ValueHistory::create(L"test", L"scrolled");
+    history->add(L"2.000");
+    edit->setValueHistory(history);
+    area.move(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(200, 150));
+    Shown shown(area);
+    edit->field()->setFocus();
+    QApplication::processEvents();
+    detail::HistoryPopup* popup = edit->field()->historyPopup();
+    ASSERT_TRUE(qvx::testing::wait_for("the history to show", [&] { return popup->isVisible(); }));
+    const auto under_field = [&] { return edit->field()->mapToGlobal(QPoint(0, edit->field()->height())); };
+    const QPoint before = under_field();
+    // The wheel turned over a row below the field, which leaves the focus where it is. The row passes it on to the
+    // area's viewport, where a wheel from outside the program ends; one made here is not passed on.
+    const QPoint middle = row->mapTo(area.viewport(), row->rect().center());
+    QWheelEvent wheel(middle, area.viewport()->mapToGlobal(middle), {}, {0, -120}, Qt::NoButton, {},
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(area.viewport(), &wheel);
+    ASSERT_TRUE(edit->field()->hasFocus());
+    ASSERT_NE(under_field(), before);
+    EXPECT_TRUE(qvx::testing::wait_for("the stack to follow the field", [&] {
+        return popup->pos() == under_field() + QPoint(0, edit->field()->editHintPopup()->height() + 5);
+    })) << "the field's corner is at " << under_field().y() << ", the history at " << popup->pos().y();
 }
 
 // A text longer than the screen is wide keeps both popups within the screen's width, where a wider window could
