@@ -777,8 +777,9 @@ class CKoltDoc : public CDocument, public SteelListContents {
     QString drawingFolder(const QString& database) const;
     /// Finds or enters the drawing and this steel list, whose earlier rows go; the ids of both.
     std::pair<int, int> writeDrawing(CProjectDbLink& link, const QString& steelListKey) const;
-    /// Takes the list's date, component lines and plan number into the record of the drawing's first plan.
-    void refreshDrawing(CProjectDbLink& link, int drawing, const QString& name) const;
+    /// Takes the list's date, component lines and plan number into the record of the drawing's first plan, which stays
+    /// under the drawing stored as `name`, found by the list's `file`.
+    void refreshDrawing(CProjectDbLink& link, int drawing, const QString& name, const QString& file) const;
     void fillDrawingTexts(QVX_CDrawingData& record) const;
     void writeWeightRows(CProjectDbLink& link, int steelList);
     /// The rows by diameter of the bar grade `grade`, each bar type it uses weighed by its lengths as printed,

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <optional>
 
+#include <QFileInfo>
+
 #include "document/kolt_doc.h"
 #include "plugin/kolt_globals.h"
 #include "print/print_calls.h"
@@ -156,7 +158,7 @@ std::pair<int, int> CKoltDoc::writeDrawing(CProjectDbLink& link, const QString& 
             storedDrawing(names, MakeDrawingKey(file, link.GetDBName()), m_DrawingName)) {
         const QString& name = *stored;
         const int drawing = requireId(link.getDwgId(name));
-        refreshDrawing(link, drawing, name);
+        refreshDrawing(link, drawing, name, file);
         QStringList steelLists;
         require(link.getKOLTNames(drawing, steelLists));
         int steelList = -1;
@@ -180,7 +182,7 @@ std::pair<int, int> CKoltDoc::writeDrawing(CProjectDbLink& link, const QString& 
     return {drawing, requireId(link.setKOLTName(drawing, steelListKey))};
 }
 
-void CKoltDoc::refreshDrawing(CProjectDbLink& link, int drawing, const QString& name) const {
+void CKoltDoc::refreshDrawing(CProjectDbLink& link, int drawing, const QString& name, const QString& file) const {
     QStringList handles;
     // A drawing without plans has no record to refresh.
     if (!link.database().getLayoutHandles(drawing, handles) || handles.isEmpty())
@@ -188,6 +190,16 @@ void CKoltDoc::refreshDrawing(CProjectDbLink& link, int drawing, const QString& 
     QVX_CDrawingData record;
     record.setDwgFilename(name);
     require(link.database().getDrawingData(requireId(link.getPlanId(drawing, handles.first())), record));
+    // The plan is stored under the drawing its file name gives against the database's name. A file name stored
+    // while the project was reached under another name (a link to its folder, a folder since renamed or copied)
+    // would make a second drawing holding a copy of the plan, so it takes the name this close finds the drawing by.
+    const QString database = link.GetDBName();
+    const QString stored = record.getDwgFilename();
+    const auto keysTo = [&](const QString& path) { return storedDrawing({name}, MakeDrawingKey(path, database), {}); };
+    if (!keysTo(stored) && keysTo(file)) {
+        const QString suffix = QFileInfo(stored).suffix();
+        record.setDwgFilename(suffix.isEmpty() ? file : file + QLatin1Char('.') + suffix);
+    }
     fillDrawingTexts(record);
     require(link.database().setDrawingData(record));
 }

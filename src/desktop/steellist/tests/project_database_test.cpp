@@ -671,3 +671,61 @@ TEST_F(ClosingIntoTheProjectDatabase, ClosesIntoTheDatabaseOfTheFolderItWasOpene
         EXPECT_TRUE(dialogs.choiceRequests.empty());
     }
 }
+
+
+// A list closed a second time into its project database reached under another name than at the first close (a link
+// to the project folder put elsewhere meanwhile, the folder renamed, or the project opened once through a link to it
+// and once by its own name) kept its totals under its drawing, but the drawing's plan went to a new drawing named
+// by the path the first close had stored.
+TEST_F(ClosingIntoTheProjectDatabase, KeepsTheDrawingsPlanWhereTheProjectIsReachedUnderAnotherName) {
+    const struct {
+        const char* name;
+        const char* firstOpen;
+        const char* link;    ///< the link to the project folder put elsewhere before the second close, or null
+        const char* rename;  ///< the project folder's name after the first close, or null
+        const char* secondOpen;
+        const char* database;
+    } cases[] = {
+        {"a link put elsewhere", "plink/sub/c.klt", "plink", nullptr, "plink/sub/c.klt", "p/proj.mdb"},
+        {"the folder renamed", "p/sub/c.klt", nullptr, "q", "q/sub/c.klt", "q/proj.mdb"},
+        {"a link, then the name", "plink/sub/c.klt", nullptr, nullptr, "p/sub/c.klt", "p/proj.mdb"},
+    };
+    int round = 0;
+    for (const auto& each : cases) {
+        // A list naming no project folder is keyed by its whole folder, so that one renamed is a second list.
+        for (const auto& [record, steelLists] : {std::pair{"PDAT ..\\proj 3", "sub/c"}, {"PDAT proj 3", ""}}) {
+            SCOPED_TRACE(std::string(each.name) + ", " + record);
+            const QString base = QStringLiteral("case%1/").arg(++round);
+            const auto at = [&](const char* name) { return folder.filePath(base + name); };
+            for (const char* made : {"p/sub", "other/sub"})
+                QDir(folder.path()).mkpath(base + made);
+            for (const char* name : {"p/sub/c.klt", "other/sub/c.klt"})
+                list(base + name, ::steelList("4712-C").replace("PDAT proj 3", record));
+            createProjectDatabase(at("p/proj.mdb"));
+            createProjectDatabase(at("other/proj.mdb"));
+            const std::filesystem::path root = at("").toStdString();
+            ASSERT_TRUE(qvx::testing::point_link(root, "plink", "p"));
+            openAndClose(at(each.firstOpen));
+            if (each.rename) {
+                ASSERT_TRUE(QDir(at("")).rename("p", each.rename));
+            }
+            ASSERT_TRUE(plugin->openFile(at(each.secondOpen))) << dialogs.messages.join('|').toStdString();
+            if (each.link) {
+                ASSERT_TRUE(qvx::testing::point_link(root, each.link, "other"));
+            }
+            ASSERT_TRUE(plugin->closeFile(at(each.secondOpen)));
+            const QString database = at(each.database);
+            EXPECT_EQ(sqlite3(database, "select key from drawing"), "SUB/c");
+            EXPECT_EQ(sqlite3(database, "select d.key, p.\"PlanBez\" from plan p join drawing d on d.id = p.drawing_id"),
+                      "SUB/c|4712-C");
+            EXPECT_EQ(sqlite3(database, "select distinct d.key from steel_list s join drawing d on d.id = s.drawing_id"),
+                      "SUB/c");
+            if (*steelLists) {
+                EXPECT_EQ(sqlite3(database, "select name from steel_list"), steelLists);
+            }
+            EXPECT_EQ(sqlite3(at("other/proj.mdb"), "select count(*) from drawing"), "0");
+            EXPECT_TRUE(dialogs.choiceRequests.empty());
+            EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+        }
+    }
+}
