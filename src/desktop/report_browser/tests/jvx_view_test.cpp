@@ -253,7 +253,7 @@ namespace {
 TEST_F(GraphicView, TheSelectionDialogGivesTheChosenFrames) {
     AnimationSelectionDialog dialog(view, nullptr);
     EXPECT_EQ(dialog.objectName(), QStringLiteral("dlg_animation"));
-    EXPECT_EQ(dialog.frames(), (std::vector<int>{1, 2, 3})) << "all pictures at first";
+    EXPECT_TRUE(dialog.frames().empty()) << "all pictures at first";
 
     auto* from = dialog.findChild<QLineEdit*>(QStringLiteral("edit_von"));
     auto* to = dialog.findChild<QLineEdit*>(QStringLiteral("edit_bis"));
@@ -320,6 +320,38 @@ TEST_F(GraphicView, ATypedRangeConfirmedWithReturnPlaysOnlyThePicturesThereAre) 
     EXPECT_EQ(view.animationFrames(), kept) << "Escape changes nothing";
 }
 
+// All pictures, chosen or never narrowed, were taken as the picture numbers of the first start: a picture taken out
+// of the report since showed twice a round, one put in never.
+TEST_F(GraphicView, AllPicturesPlayThePicturesOfTheReportAtEachStart) {
+    pgrInit.setAnimationPause(0);
+    view.show();
+    const auto shown = [this](int frames) {
+        view.animate();
+        std::vector<int> pages;
+        for (int k = 0; k < frames; ++k) {
+            pages.push_back(view.currentPage());
+            QApplication::processEvents();
+        }
+        view.stopAnimation();
+        return pages;
+    };
+    const qvx::testing::ModalAnswer all(qvx::testing::answer_as<AnimationSelectionDialog>(
+        [](AnimationSelectionDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Return); }));
+    for (const bool chosen : {false, true}) {
+        SCOPED_TRACE(chosen ? "chosen" : "never narrowed");
+        if (chosen)
+            runAnimationSelection(view, nullptr);
+        EXPECT_EQ(shown(4), (std::vector<int>{1, 2, 3, 1}));
+        pictures()[2]->flags &= ~RpqFlag::pictureActive;
+        view.countPictures();
+        EXPECT_EQ(shown(4), (std::vector<int>{1, 2, 1, 2}));
+        pictures()[2]->flags |= RpqFlag::pictureActive;
+        view.countPictures();
+        EXPECT_EQ(shown(4), (std::vector<int>{1, 2, 3, 1}));
+    }
+    pgrInit.setAnimationPause(500);
+}
+
 TEST(AnimationSettings, TheSliderStartsAtTheCurrentPause) {
     pgrInit.setAnimationPause(300);
     AnimationSettingsDialog dialog(nullptr);
@@ -328,3 +360,4 @@ TEST(AnimationSettings, TheSliderStartsAtTheCurrentPause) {
 }
 
 }  // namespace
+

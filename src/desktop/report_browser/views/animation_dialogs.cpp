@@ -108,7 +108,7 @@ std::vector<int> AnimationSelectionDialog::frames() const {
             return animationFramesOfEntry(view_, (*list)[index]);
         return animationRange(-1, -1);
     }
-    return animationRange(1, view_.pageCount());
+    return {};
 }
 
 AnimationSettingsDialog::AnimationSettingsDialog(QWidget* parent) : QVX_QT_Dialog(parent, "dlg_animation") {

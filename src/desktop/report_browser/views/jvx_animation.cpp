@@ -38,7 +38,6 @@ std::vector<int> animationFramesOfEntry(const JvxView& view, RpqNode* entry) {
 
 void JvxView::animate() {
     if (pageCount_ < 2 || isAnimating()) return;
-    if (animationFrames_.empty()) animationFrames_ = animationRange(1, pageCount_);
     framesLeft_ = INT_MAX;
     nextFrame_ = 0;
     updateAnimationCommands();
@@ -50,13 +49,17 @@ void JvxView::setAnimationFrames(std::vector<int> frames) {
     nextFrame_ = 0;
 }
 
+// No chosen frames play the pictures there are at each frame, so that pictures inserted or taken out of the
+// report since the last start play once each.
 void JvxView::showNextFrame() {
     if (framesLeft_ <= 0) return;
-    if (animationFrames_.empty()) animationFrames_ = animationRange(1, pageCount_);
+    const bool all = animationFrames_.empty();
+    const std::size_t count = all ? static_cast<std::size_t>(std::max(1, pageCount_)) : animationFrames_.size();
+    if (nextFrame_ >= count) nextFrame_ = 0;
     --framesLeft_;
-    setPicture(animationFrames_[nextFrame_]);
+    setPicture(all ? static_cast<int>(nextFrame_) + 1 : animationFrames_[nextFrame_]);
     viewport()->repaint();
-    nextFrame_ = (nextFrame_ + 1) % animationFrames_.size();
+    nextFrame_ = (nextFrame_ + 1) % count;
     if (framesLeft_ <= 0) return;
     // A pause of 0 ms still lets the event loop run between frames, so a stop always comes through.
     animationTimer_.start(std::max(0, pgrInit.animationPause()));

@@ -17,7 +17,7 @@ class AnimationSelectionDialog : public QVX_QT_Dialog {
 
   public:
     AnimationSelectionDialog(JvxView& view, QWidget* parent);
-    /// The frames the chosen selection plays.
+    /// The frames the chosen selection plays; none for all pictures, as many as the report holds at each start.
     std::vector<int> frames() const;
 
   private:
