@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QLineEdit>
 #include <optional>
 
 #include "message_box_answers.h"
@@ -191,6 +193,38 @@ TEST(SearchCommands, TheToolBarHistorySearchesAgainAndTheDirectionIsShared) {
     EXPECT_EQ(PgrView::actionSearchErrors->text(), QStringLiteral("Search Errors Foreward"));
 }
 
+bool writeAdjacentHits(const QString& path) {
+    return writeModuleReport(path.toStdString(), "BEAM - results", [](qvx::report::ReportWriter& writer) {
+        writer.write(text_line_record(text_line, 1, 0, 0, 0, "N1 N1N1 end"));
+        writer.write(text_line_record(text_line, 1, 0, 0, 0, "after"));
+    });
+}
+
+// Searching again went on a search text's length behind the last hit; blanks do not count in a match, so a text
+// with a blank, or two, passed over a hit right behind the last one.
+TEST(SearchCommands, SearchingAgainFindsAHitRightBehindTheLastWhateverItsBlanks) {
+    ShownReportWindow report;
+    ASSERT_TRUE(report.open("adjacent.rpq", writeAdjacentHits));
+    RpqView* view = report.view;
+    QVX_QT4_ComboBox& history = *PgrView::boxSuchen;
+    for (const char* typed : {"n 1", "N  1", "n1 ", "N1"}) {
+        SCOPED_TRACE(typed);
+        history.clear();
+        QTest::keyClicks(history.lineEdit(), QString::fromLatin1(typed));
+        view->setCursor(1, 0, 0, nullptr);
+        std::vector<int> columns;
+        for (int turn = 0; turn < 3; ++turn) {
+            PgrView::actionSearchText->trigger();
+            columns.push_back(view->lastHit().line == 0 ? view->lastHit().column : -1);
+        }
+        EXPECT_EQ(columns, (std::vector<int>{0, 3, 5}));
+        const BoxAnswer end;
+        PgrView::actionSearchText->trigger();
+        EXPECT_EQ(view->lastHitLength(), 0);
+        EXPECT_TRUE(end.said().startsWith("End of file reached.")) << end.said().toStdString();
+    }
+}
+
 TEST(MessageSearch, ShowsHiddenErrorsOnlyWhenAskedAndCountsDeactivatedChapters) {
     ShownReportWindow report;
     ASSERT_TRUE(report.open("errors.rpq", writeSearchReport));
@@ -253,3 +287,4 @@ TEST(SearchDialog, TakesTheSharedDirectionAndHistoryAndReportsItsChoice) {
 }
 
 }  // namespace
+

@@ -194,8 +194,10 @@ void RpqView::search(const QString& text, int kind, int flags, int deactivated) 
             if (from >= 0) {
                 fromLine = true;
                 line = from;
+                // Forward, a text search goes on behind the characters the last hit matched: blanks do not count
+                // in a match, so the search text can be longer than its hit, and a hit right behind would be missed.
                 if (continuing)
-                    column = lastHit_.column + (!backward && kind == SearchKindText ? text.size() : 0);
+                    column = lastHit_.column + (!backward && kind == SearchKindText ? lastHitLength_ : 0);
                 else
                     column = backward ? endColumn(lines, from) : 0;
             }
