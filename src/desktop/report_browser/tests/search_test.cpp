@@ -288,3 +288,4 @@ TEST(SearchDialog, TakesTheSharedDirectionAndHistoryAndReportsItsChoice) {
 
 }  // namespace
 
+

@@ -167,10 +167,19 @@ bool CProjectDbLink::OpenDatabaseByName() {
     qvx_konvMDBName(&name, false);
     const QString fileName = name + QLatin1Char('.') + suffix;
     const QString folder = folderOf(m_strDrawingPath.isEmpty() ? path : m_strDrawingPath);
-    for (const QString& above : m_SearchFolders.isEmpty() ? folderChain(folder) : m_SearchFolders) {
-        const QString existing = lookUpFile(above + fileName);
+    const bool ownFolderFirst = !m_SearchFolders.isEmpty();
+    const QStringList folders = ownFolderFirst ? m_SearchFolders : folderChain(folder);
+    for (int at = 0; at < folders.size(); ++at) {
+        const QString existing = lookUpFile(folders[at] + fileName);
         if (!existing.isEmpty())
             return attach(existing, false);
+        // A folder renamed or removed since the list was read is no longer the project's: the folders above its
+        // old name may hold another project's database. Only the list's own folder, which a link's target renamed
+        // takes away, leaves the folders above its name to look in.
+        if (lookUpFolder(folders[at]).isEmpty() && !(ownFolderFirst && at == 0)) {
+            m_bOpenFailed = true;
+            return false;
+        }
     }
     const QString chosen = askNewDatabasePath(folder, fileName);
     if (chosen.isEmpty())

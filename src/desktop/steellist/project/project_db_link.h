@@ -39,11 +39,13 @@ std::optional<QString> storedDrawing(const QStringList& names, const QString& ke
 class CProjectDbLink {
   public:
     /// Opens the database `databasePath`, looked for from its folder (or from the folder of `drawingPath`,
-    /// when given) upwards and created where the user chooses when no folder holds it. With an empty
-    /// `databasePath`, the database above `drawingPath`.
+    /// when given) upwards and created where the user chooses when no folder holds it; a folder on the way that no
+    /// longer exists ends the search as a failure (`OpenFailed`). With an empty `databasePath`, the database above
+    /// `drawingPath`.
     CProjectDbLink(const QString& databasePath, const QString& drawingPath);
     /// Opens the database named as `databasePath` is, looked for in `folders` in turn (each with a trailing "/"),
-    /// and created where the user chooses when none holds it; `folders` empty looks from its folder upwards.
+    /// and created where the user chooses when none holds it; `folders` empty looks from its folder upwards. A folder
+    /// that no longer exists ends the search as a failure (`OpenFailed`), but for the first of `folders`.
     CProjectDbLink(const QString& databasePath, const QStringList& folders);
     /// By the file's type: the database above a ".dwg" drawing; a ".mdb" file, created when it does not exist
     /// (a path without extension names one). Any other file leaves the link closed.

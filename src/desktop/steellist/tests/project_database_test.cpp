@@ -729,3 +729,49 @@ TEST_F(ClosingIntoTheProjectDatabase, KeepsTheDrawingsPlanWhereTheProjectIsReach
         }
     }
 }
+
+// A project folder renamed while a list of it was open took the close past the folder's old name to the database of
+// the folder above, another project's, where it wrote the list's totals without a word.
+TEST_F(ClosingIntoTheProjectDatabase, RefusesTheDatabaseAboveAProjectFolderRenamedWhileTheListWasOpen) {
+    const struct {
+        const char* name;
+        const char* record;
+        const char* link;     ///< a link "p/plans" to this folder, or null for the plain folder "p/plans"
+        const char* renamed;  ///< the folder renamed while the list is open
+        const char* holds;    ///< the database that takes the totals, or null where the close refuses
+    } cases[] = {
+        {"the project folder, named", "PDAT ..\\proj 3", nullptr, "p", nullptr},
+        {"the project folder, none named", "PDAT proj 3", nullptr, "p", nullptr},
+        {"the project folder over a link", "PDAT ..\\proj 3", "../store", "p", nullptr},
+        {"the project folder over a link, none named", "PDAT proj 3", "../store", "p", nullptr},
+        {"the link's target, none named", "PDAT proj 3", "../store", "store", "p/proj.mdb"},
+        {"the link's target, named", "PDAT ..\\proj 3", "../store", "store", "p/proj.mdb"},
+    };
+    int round = 0;
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const QString base = QStringLiteral("case%1/").arg(++round);
+        const auto at = [&](const char* name) { return folder.filePath(base + name); };
+        QDir(folder.path()).mkpath(base + (each.link ? "store" : "p/plans"));
+        QDir(folder.path()).mkpath(base + "p");
+        list(base + (each.link ? "store/c.klt" : "p/plans/c.klt"),
+             ::steelList("4712-C").replace("PDAT proj 3", each.record));
+        if (each.link) {
+            ASSERT_TRUE(qvx::testing::point_link(at("").toStdString(), "p/plans", each.link));
+        }
+        createProjectDatabase(at("p/proj.mdb"));
+        createProjectDatabase(at("proj.mdb"));  // another project's, above
+        dialogs.messages.clear();
+        ASSERT_TRUE(plugin->openFile(at("p/plans/c.klt"))) << dialogs.messages.join('|').toStdString();
+        ASSERT_TRUE(QDir(at("")).rename(each.renamed, QStringLiteral("renamed")));
+        ASSERT_TRUE(plugin->closeFile(at("p/plans/c.klt")));
+        EXPECT_EQ(sqlite3(at("proj.mdb"), "select count(*) from drawing"), "0");
+        EXPECT_TRUE(dialogs.choiceRequests.empty());
+        if (each.holds) {
+            EXPECT_EQ(sqlite3(at(each.holds), "select key from drawing"), "PLANS/c");
+        } else {
+            EXPECT_EQ(sqlite3(at("renamed/proj.mdb"), "select count(*) from drawing"), "0");
+            EXPECT_TRUE(dialogs.messages.join('|').contains("/proj.mdb, ")) << dialogs.messages.join('|').toStdString();
+        }
+    }
+}
