@@ -777,8 +777,7 @@ class CKoltDoc : public CDocument, public SteelListContents {
     QString drawingFolder(const QString& database) const;
     /// Finds or enters the drawing and this steel list, whose earlier rows go; the ids of both.
     std::pair<int, int> writeDrawing(CProjectDbLink& link, const QString& steelListKey) const;
-    /// Takes the list's date, component lines and plan number into the record of the drawing's first plan, which stays
-    /// under the drawing stored as `name`, found by the list's `file`.
+    /// Puts the list's date, component lines and plan number into the first plan of drawing `name`, found by `file`.
     void refreshDrawing(CProjectDbLink& link, int drawing, const QString& name, const QString& file) const;
     void fillDrawingTexts(QVX_CDrawingData& record) const;
     void writeWeightRows(CProjectDbLink& link, int steelList);
