@@ -126,7 +126,8 @@ CProjectDbLink::CProjectDbLink(const QString& databasePath, const QStringList& f
     OpenDatabaseByName();
 }
 
-CProjectDbLink::CProjectDbLink(const QString& filePath) : m_strDatabasePath(forwardSlashes(filePath)) {
+CProjectDbLink::CProjectDbLink(const QString& filePath, MissingDatabase missing)
+    : m_strDatabasePath(forwardSlashes(filePath)) {
     if (m_strDatabasePath.isEmpty())
         return;
     QString suffix = suffixOf(m_strDatabasePath);
@@ -138,7 +139,10 @@ CProjectDbLink::CProjectDbLink(const QString& filePath) : m_strDatabasePath(forw
         FindDatabaseForDrawing(m_strDatabasePath);
     } else if (isSuffix(suffix, "mdb")) {
         const QString existing = lookUpFile(m_strDatabasePath);
-        attach(existing.isEmpty() ? m_strDatabasePath : existing, existing.isEmpty());
+        if (!existing.isEmpty())
+            attach(existing, false);
+        else if (missing == MissingDatabase::create)
+            attach(m_strDatabasePath, true);
     }
 }
 

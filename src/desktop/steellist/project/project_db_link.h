@@ -47,9 +47,11 @@ class CProjectDbLink {
     /// and created where the user chooses when none holds it; `folders` empty looks from its folder upwards. A folder
     /// that no longer exists ends the search as a failure (`OpenFailed`), but for the first of `folders`.
     CProjectDbLink(const QString& databasePath, const QStringList& folders);
+    /// What a link made from one ".mdb" path does where that file does not exist.
+    enum class MissingDatabase { create, leaveClosed };
     /// By the file's type: the database above a ".dwg" drawing; a ".mdb" file, created when it does not exist
-    /// (a path without extension names one). Any other file leaves the link closed.
-    explicit CProjectDbLink(const QString& filePath);
+    /// unless `missing` says otherwise (a path without extension names one). Any other file leaves the link closed.
+    explicit CProjectDbLink(const QString& filePath, MissingDatabase missing = MissingDatabase::create);
     /// Closes the database when it is open.
     ~CProjectDbLink();
     CProjectDbLink(const CProjectDbLink&) = delete;

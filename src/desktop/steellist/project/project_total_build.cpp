@@ -126,7 +126,8 @@ struct CKoltDoc::DrawingTotal {
 void CKoltDoc::BuildProjectTotal(const QString& databasePath) {
     m_DiameterTemplate = SUM_DIM{QString(), QStringLiteral("-"), {}};
     m_DiameterTemplate.weights.assign(m_BarTypes.size(), 0.0);
-    CProjectDbLink link(databasePath);
+    // A total only reads: a database its summary file names that is gone is one that cannot be read, not a new one.
+    CProjectDbLink link(databasePath, CProjectDbLink::MissingDatabase::leaveClosed);
     if (link.IsOpen())
         m_TotalDatabases.push_back(link.GetDBName());
     rereadProjectTotalSettings();

@@ -556,6 +556,28 @@ TEST_F(ProjectTotals, ADatabaseThatCannotBeReadIsNamedAndLeftAsItWas) {
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
 }
 
+// A summary file naming a project database that is gone made the total create an empty database under that name,
+// wherever it pointed, and name the plan as missing from it.
+TEST_F(ProjectTotals, ADatabaseThatIsGoneIsNamedAndNotMade) {
+    close("p/a.klt", steelList("PLNR A-1"));
+    const QString listName = steelListNames(database).value(0);
+    QDir(folder.path()).mkpath("moved");
+    const QString summary = folder.filePath("p/gone.sum");
+    for (const QString& gone : {folder.filePath("moved/proj.mdb"), folder.filePath("never/made/proj.mdb")}) {
+        SCOPED_TRACE(gone.toStdString());
+        writeFile(summary, "\xEF\xBB\xBFMDB \"" + gone.toUtf8() + "\"\r\nPLNR 1 \"a\" \"" + listName.toUtf8() +
+                               "\" \"A-1\"\r\nMDB \"" + database.toUtf8() + "\"\r\nPLNR 2 \"a\" \"" +
+                               listName.toUtf8() + "\" \"A-1\"\r\n");
+        dialogs.messages.clear();
+        const QStringList lines = totalOf(summary);
+        EXPECT_FALSE(QFileInfo::exists(gone));
+        EXPECT_EQ(dialogs.messages.size(), 1) << dialogs.messages.join('|').toStdString();
+        EXPECT_TRUE(dialogs.messages.value(0).contains(gone + " cannot be read")) << dialogs.messages.join('|').toStdString();
+        EXPECT_EQ(lines.filter("A-1(*2)").size(), 1) << "the database that is there is totalled";
+        EXPECT_TRUE(lines.filter("A-1(*1)").isEmpty()) << lines.join('\n').toStdString();
+    }
+}
+
 // Rows written by other programs, or by damage: the drawing's other rows and the other drawings still print.
 TEST_F(ProjectTotals, AStoredValueNoSteelListGivesIsLeftOutWithAMessage) {
     QVX_KoltGlobals::instance()->projectDatabase = database;
@@ -1248,3 +1270,4 @@ TEST_F(ProjectTotals, RefusesATotalOrListWhoseReportAnotherOfItsNameHoldsOpen) {
         EXPECT_TRUE(plugin->closeFile(first));
     }
 }
+
