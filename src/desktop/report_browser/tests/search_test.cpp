@@ -223,6 +223,19 @@ TEST(SearchCommands, SearchingAgainFindsAHitRightBehindTheLastWhateverItsBlanks)
         EXPECT_EQ(view->lastHitLength(), 0);
         EXPECT_TRUE(end.said().startsWith("End of file reached.")) << end.said().toStdString();
     }
+    // Backward from the cursor line's end the same hits come in turn, the other way round.
+    history.clear();
+    QTest::keyClicks(history.lineEdit(), QStringLiteral("n 1"));
+    PgrView::actionSearchDirection->trigger();
+    ASSERT_TRUE(PgrView::searchBackward);
+    view->setCursor(1, 0, 0, nullptr);
+    std::vector<int> columns;
+    for (int turn = 0; turn < 3; ++turn) {
+        PgrView::actionSearchText->trigger();
+        columns.push_back(view->lastHit().line == 0 ? view->lastHit().column : -1);
+    }
+    PgrView::actionSearchDirection->trigger();
+    EXPECT_EQ(columns, (std::vector<int>{5, 3, 0}));
 }
 
 TEST(MessageSearch, ShowsHiddenErrorsOnlyWhenAskedAndCountsDeactivatedChapters) {
