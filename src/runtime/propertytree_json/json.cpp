@@ -50,32 +50,44 @@ double real_number(const Json::Value& value, std::string_view text) {
     return value.asDouble();
 }
 
-/// The length of the "//" comment at the start of `text`, its line end included. The reader ends such a
-/// comment at a carriage return as well as at a line feed.
-std::size_t line_comment_length(std::string_view text) {
-    const std::size_t end = text.find_first_of("\r\n");
-    return end == std::string_view::npos ? text.size() : end + 1;
+/// The length of the comment at the start of `text`, or 0 when none starts there. A "//" comment ends before a
+/// carriage return or a line feed; a "/*" comment left open is no comment.
+std::size_t comment_length(std::string_view text) {
+    if (text.starts_with("//"))
+        return std::min(text.find_first_of("\r\n"), text.size());
+    if (text.starts_with("/*")) {
+        const std::size_t end = text.find("*/", 2);
+        return end == std::string_view::npos ? 0 : end + 2;
+    }
+    return 0;
 }
 
-/// Whether `text` from `offset` on holds only white space and comments, which the reader leaves unread
-/// after the first value.
-bool only_blanks_after(std::string_view text, std::size_t offset) {
-    while (offset < text.size()) {
-        const std::string_view rest = text.substr(offset);
-        if (rest.front() == ' ' || rest.front() == '\t' || rest.front() == '\r' || rest.front() == '\n') {
-            ++offset;
-        } else if (rest.starts_with("//")) {
-            offset += line_comment_length(rest);
-        } else if (rest.starts_with("/*")) {
-            const std::size_t end = rest.find("*/", 2);
-            if (end == std::string_view::npos)
-                return false;
-            offset += end + 2;
-        } else {
-            return false;
+/// `text` with each comment outside strings replaced by as many blanks, so that offsets stay those of
+/// `text`. The reader, left to skip comments itself, took a value after a member's comment for the comma and
+/// dropped it ({"a": 1 /**/ "b" "c": 2} read as {"a": 1, "c": 2}), and refused comments before a colon.
+std::string without_comments(std::string_view text) {
+    std::string plain(text);
+    bool in_string = false;
+    for (std::size_t at = 0; at < plain.size(); ++at) {
+        if (in_string) {
+            if (plain[at] == '\\')
+                ++at;
+            else if (plain[at] == '"')
+                in_string = false;
+        } else if (plain[at] == '"') {
+            in_string = true;
+        } else if (const std::size_t length = comment_length(std::string_view(plain).substr(at)); length > 0) {
+            plain.replace(at, length, length, ' ');
+            at += length - 1;
         }
     }
-    return true;
+    return plain;
+}
+
+/// Whether `text` from `offset` on holds only white space, which the reader leaves unread after the first
+/// value.
+bool only_blanks_after(std::string_view text, std::size_t offset) {
+    return offset <= text.size() && text.find_first_not_of(" \t\r\n", offset) == std::string_view::npos;
 }
 
 /// The code unit of the escape "\\uXXXX" at `offset` in `text`, or -1 when there is none.
@@ -96,27 +108,17 @@ bool is_second_half(long unit) {
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
-/// Whether a string in `text` escapes half of a character without the other half. The reader joins a first
-/// half with whatever escape follows it into another character, and turns a second half alone into bytes
+/// Whether a string in `text`, a text without comments, escapes half of a character without the other half. The reader
+/// joins a first half with whatever escape follows it into another character, and turns a second half alone into bytes
 /// that are no UTF-8.
 bool has_half_character_escape(std::string_view text) {
     bool in_string = false;
     for (std::size_t at = 0; at < text.size(); ++at) {
-        const std::string_view rest = text.substr(at);
         if (!in_string) {
-            if (rest.front() == '"') {
-                in_string = true;
-            } else if (rest.starts_with("//")) {
-                at += line_comment_length(rest) - 1;
-            } else if (rest.starts_with("/*")) {
-                const std::size_t end = rest.find("*/", 2);
-                if (end == std::string_view::npos)
-                    return false;
-                at += end + 1;
-            }
-        } else if (rest.front() == '"') {
+            in_string = text[at] == '"';
+        } else if (text[at] == '"') {
             in_string = false;
-        } else if (rest.front() == '\\') {
+        } else if (text[at] == '\\') {
             const long unit = escaped_unit(text, at);
             if (is_second_half(unit) || (is_first_half(unit) && !is_second_half(escaped_unit(text, at + 6))))
                 return true;
@@ -267,9 +269,12 @@ bool load_json(std::istream& input, ptree& tree) {
     tree.data() = boost::any();
     if (!input)
         return false;
-    const std::string text{std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>()};
+    const std::string text =
+        without_comments(std::string{std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>()});
+    Json::Features features = Json::Features::all();
+    features.allowComments_ = false;
     Json::Value root;
-    Json::Reader reader;
+    Json::Reader reader(features);
     try {
         if (!reader.parse(text.data(), text.data() + text.size(), root, false) ||
             !only_blanks_after(text, static_cast<std::size_t>(root.getOffsetLimit())) ||

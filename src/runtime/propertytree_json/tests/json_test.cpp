@@ -181,6 +181,18 @@ TEST(LoadJson, FailsOnTextLeftAfterTheValue) {
     EXPECT_EQ(value_of<int>(loaded("5 // five")), 5);
 }
 
+TEST(LoadJson, FailsOnValuesStandingWhereACommaBelongsAfterAComment) {
+    // After a member and a comment the reader took the next value for the comma, so that a value and a name
+    // without a comma between loaded as the members around them, the value dropped, and answered success.
+    for (const std::string text : {R"({"a": 1 /* c */ "b" "c": 2})", "{\"a\": 1 // c\n \"b\" \"c\": 2}",
+                                   R"({"a": 1 /**/ true "c": 2})", "{\"a\": 1 // c\r null \"c\": 2}"}) {
+        expect_refused(text);
+    }
+    const ptree tree = loaded("{\"a\": 1 /* c */ , /**/ \"b\" /**/ : /**/ [2 //\r, 3 /**/] // c\r\n}");
+    EXPECT_EQ(value_of<int>(tree.get_child("a")), 1);
+    EXPECT_EQ(tree.get_child("b").size(), 2U);
+}
+
 TEST(LoadJson, FailsOnEscapesOfHalfACharacter) {
     // A first half followed by an escape that is no second half was joined with it into another character:
     // "\ud800\u0041" read as U+10041. A second half alone became bytes that are no UTF-8.
@@ -232,9 +244,9 @@ TEST(LoadJson, FailsOnDottedNamesNestingDeeperThanSaveJsonWrites) {
 TEST(SaveJson, RefusesTextThatIsNoUtf8AndWritesNothing) {
     // The writer put U+FFFD for bytes that are no UTF-8, and U+10000 for a character past U+10FFFF: the
     // text read back was another one.
-    for (const std::string& text : {std::string("caf\xE9"), std::string("\xFF\xFE"), std::string("\xC3"),
-                                   std::string("\xC0\xAF"), std::string("\xED\xA0\x80"),
-                                   std::string("\xF4\x90\x80\x80"), std::string("ok\xE2\x82")}) {
+    for (const std::string& text :
+         {std::string("caf\xE9"), std::string("\xFF\xFE"), std::string("\xC3"), std::string("\xC0\xAF"),
+          std::string("\xED\xA0\x80"), std::string("\xF4\x90\x80\x80"), std::string("ok\xE2\x82")}) {
         SCOPED_TRACE(text);
         ptree tree;
         tree.push_back({"mark", ptree(boost::any(text))});
