@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 
@@ -45,6 +46,15 @@ std::string_view past_blanks_and_comments(std::string_view sql) {
         }
     }
     return sql;
+}
+
+std::string closed_sql_fragment(std::string_view fragment) {
+    std::string closed = std::string(fragment) + "\n";
+    // The semicolon ends the text only where nothing the fragment opened takes it in.
+    if (!sqlite3_complete((closed + ";").c_str())) {
+        throw std::invalid_argument("a piece of SQL that leaves a comment, a string or a name open");
+    }
+    return closed;
 }
 
 void execute(sqlite3* database, const std::string& sql) {

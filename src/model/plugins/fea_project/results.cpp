@@ -236,16 +236,15 @@ void Project_Service_Impl::get_object_result(GetEntityResultRequest request, For
 void Project_Service_Impl::get_objects_results(GetEntitiesResultsRequest request, EntitiesForcesResultsReply& result) {
     try {
         // The condition is the caller's SQL, "WHERE ..." or empty; the whole must stay one reading statement. It
-        // ends a line of its own inside a query that the order follows, so that a comment at its end ("-- dead
-        // load", or an open "/*") cannot take the order away, which the groups rest on: the line ends a "--"
-        // comment, and an open "/*" leaves the query unclosed, which fails.
+        // stands closed inside a query that the order follows, so that neither a comment at its end ("-- dead
+        // load", an open "/*") nor its own LIMIT can take away the order, which the groups rest on.
         qvx::store::within_query_time_limit(database(), [&] {
             Statement select(database(),
                              "SELECT * FROM (SELECT  entity.id, guid, number, beam_result.lc AS lc, beam_result.s, "
                              "beam_result.n, beam_result.vy, beam_result.vz, beam_result.mt, beam_result.my, "
                              "beam_result.mz, beam_result.mb  FROM entity INNER JOIN beam_result ON entity.id = "
                              "beam_result.entity_id " +
-                                 request.where_clause + "\n) ORDER BY id, lc");
+                                 qvx::store::closed_sql_fragment(request.where_clause) + ") ORDER BY id, lc");
             if (!select.read_only()) {
                 throw std::invalid_argument("a result query only reads");
             }

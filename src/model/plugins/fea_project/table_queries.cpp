@@ -15,11 +15,11 @@ namespace quorvex::model::fea {
 namespace {
 
 // The rows of `table` under `condition`, both the caller's SQL text. Only one statement that reads runs:
-// anything else throws.
+// anything else throws, as does a table text that would take the condition into a comment.
 std::int32_t count_rows(sqlite3* database, const std::string& table, const std::string& condition) {
-    std::string sql = "SELECT COUNT(*) FROM " + table;
+    std::string sql = "SELECT COUNT(*) FROM " + qvx::store::closed_sql_fragment(table);
     if (!condition.empty()) {
-        sql += " WHERE " + condition;
+        sql += "WHERE " + condition;
     }
     qvx::store::Statement select(database, sql);
     if (!select.read_only()) {

@@ -79,6 +79,20 @@ TEST_F(TableQueries, ACountThatCannotRunIsAnsweredWithItsError) {
     EXPECT_EQ(sqlite3_output(file, "select count(*) from node"), "3\n");
 }
 
+// A comment at the end of the table's text took the condition in: the count of every row was answered.
+TEST_F(TableQueries, ACountKeepsItsConditionAfterATableTextEndingInAComment) {
+    add_nodes();
+    EXPECT_EQ(project.count({"node -- the nodes", "x > 1"}).count, 2);
+    EXPECT_EQ(project.count({"node /* the nodes */", "x > 1"}).count, 2);
+    EXPECT_EQ(project.count({"node -- every node", ""}).count, 3);
+    for (const char* table : {"node /* the nodes", "node WHERE number = 'one"}) {
+        SCOPED_TRACE(table);
+        const CountReply reply = project.count({table, "x > 1"});
+        EXPECT_EQ(reply.count, 0);
+        EXPECT_EQ(fea_store_test::text_of(reply.error), "Query failed");
+    }
+}
+
 // A count over a join of large tables can pass what the reply's 32 bits hold; the caller's own SQL stands in for one
 // here. It was answered cut to 32 bits, 3000000000 as -1294967296.
 TEST_F(TableQueries, ACountBeyondWhatTheReplyHoldsIsAnError) {

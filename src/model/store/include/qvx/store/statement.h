@@ -34,6 +34,11 @@ void execute(sqlite3* database, const std::string& sql);
 /// "/* ... */"); empty when nothing else is there.
 std::string_view past_blanks_and_comments(std::string_view sql);
 
+/// `fragment`, a caller's piece of SQL that more text follows, ended by a line end so that a "--" comment at its
+/// end stops there. Throws std::invalid_argument where it leaves a "/*" comment, a string or a quoted name open,
+/// which would take the text after it in.
+std::string closed_sql_fragment(std::string_view fragment);
+
 /// The rows that the latest finished insert, update or delete of `database` changed.
 std::int64_t changed_rows(sqlite3* database);
 
