@@ -11,11 +11,16 @@ namespace quorvex::model::cad::v1 {
 ScriptState::ScriptState()
     : m_owned(std::make_unique<qvx::lua::State>(qvx::lua::Budget{}.memory_bytes)),
       m_state(m_owned->get()),
-      m_coroutine(false) {
+      m_coroutine(false),
+      m_bounded(true) {
     qvx::lua::install_budget(m_state, qvx::lua::Budget{}, "the script");
 }
 
-ScriptState::ScriptState(lua_State* thread) : m_state(thread), m_coroutine(true) {}
+ScriptState::ScriptState(Unbounded)
+    : m_owned(std::make_unique<qvx::lua::State>()), m_state(m_owned->get()), m_coroutine(false), m_bounded(false) {}
+
+// A coroutine's loads are held to its owner's memory as before; its runs are its owner's to bound.
+ScriptState::ScriptState(lua_State* thread) : m_state(thread), m_coroutine(true), m_bounded(true) {}
 
 ScriptState::~ScriptState() = default;
 
@@ -35,10 +40,15 @@ void ScriptState::run_loaded(int load_status) {
     }
     // Every failure counts, also a memory error or one in the error handler.
     bool failed = false;
-    qvx::lua::run_within_budget(m_state, [&] {
+    const auto call = [&] {
         failed = lua_pcall(m_state, 0, 0, 0) != 0;
         return std::string();
-    });
+    };
+    if (m_bounded) {
+        qvx::lua::run_within_budget(m_state, call);
+    } else {
+        call();
+    }
     if (failed) {
         raise_top();
     }
@@ -46,7 +56,8 @@ void ScriptState::run_loaded(int load_status) {
 
 void ScriptState::run_file(const std::filesystem::path& file) {
     // A script is read whole before its run, where no check of the budget reaches: no larger than its memory.
-    run_loaded(qvx::lua::load_file(m_state, file, qvx::lua::memory_left(m_state), "bt"));
+    run_loaded(m_bounded ? qvx::lua::load_file(m_state, file, qvx::lua::memory_left(m_state), "bt")
+                         : qvx::lua::load_file(m_state, file));
 }
 
 void ScriptState::run_string(const std::string& source) {

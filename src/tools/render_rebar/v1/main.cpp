@@ -28,7 +28,8 @@ void run(int argc, char* argv[]) {
     // Painting needs the Qt application; it takes none of the program's arguments and goes last.
     const qvx::model::cad::PaintingApplication application;
     const auto options = qvx::program_options::parse_command_line<qvx::ProgramOptions>(argc, argv, {});
-    quorvex::model::cad::v1::ScriptState script;
+    // The script is the user's own program: the bounds of the shape scripts would stop a long list of bars.
+    quorvex::model::cad::v1::ScriptState script{quorvex::model::cad::v1::ScriptState::Unbounded{}};
     qvx::render_rebar::register_rebar_classes(script);
     qvx::lua::set_function(script, "render", [](const quorvex::model::cad::Rebar& rebar, const std::string& file) {
         qvx::render_rebar::render(rebar, file);

@@ -205,6 +205,28 @@ def check_failures(folder):
     assert stat.S_ISFIFO(os.stat(os.path.join(folder, "pipe.png")).st_mode)
 
 
+def check_scripts_are_programs_of_their_own(folder):
+    """The script is the user's own program, with the whole standard library and no bound of the shape scripts:
+    it had no io, no os.exit or os.getenv and was stopped after five seconds of drawing, about 750 bars."""
+    write(folder, "legs.txt", "1.0 0.5\n0.5 1.0\n")
+    bars = script(folder, "list.lua", """
+        local count = 0
+        for line in io.lines("legs.txt") do
+            local first, second = line:match("(%S+) (%S+)")
+            count = count + 1
+            render(L(tonumber(first), tonumber(second)), "listed" .. count .. ".png")
+        end
+        local report = assert(io.open("report.txt", "w"))
+        report:write(count, " bars for ", os.getenv("QVX_BAR_USER"), "\\n")
+        report:close()
+        os.exit(3)
+    """)
+    result = run("-f", bars, cwd=folder, env=dict(os.environ, QVX_BAR_USER="u"))
+    assert result.returncode == 3 and result.stderr == "", result
+    assert read(os.path.join(folder, "report.txt")) == b"2 bars for u\n"
+    assert read(os.path.join(folder, "listed2.png")) == read(os.path.join(folder, "tall.png"))
+
+
 def main():
     with tempfile.TemporaryDirectory() as folder:
         check_pictures(folder)
@@ -212,6 +234,7 @@ def main():
         check_scripts_stay_in_the_code_folder(folder)
         check_command_line(folder)
         check_failures(folder)
+        check_scripts_are_programs_of_their_own(folder)
     print("quorvex.model.cad.render_rebar: all checks passed")
 
 

@@ -18,11 +18,17 @@ namespace quorvex::model::cad::v1 {
 /// open and closes it at the end; made on a coroutine (a thread of another state) it resumes that coroutine
 /// instead of calling, and leaves it to its owner. Failures raise std::runtime_error with Lua's message, or
 /// "(error object is not a string)" for an error value that is neither a string nor a number. Every run of an owned
-/// state is held to the default lua::Budget, five seconds and 256 MiB, and one beyond it raises lua::LimitExceeded
+/// state, unless made Unbounded, is held to the default lua::Budget, five seconds and 256 MiB, and one beyond it raises
+/// lua::LimitExceeded
 /// ("the script went beyond its time").
 class ScriptState {
   public:
+    /// Asks for an owned state whose runs are not bounded, with every standard library whole: for a script that
+    /// its user runs as a program of their own, such as the render-rebar tool's.
+    struct Unbounded {};
+
     ScriptState();
+    explicit ScriptState(Unbounded);
     /// Runs in the coroutine `thread`, which its owner keeps alive and closes.
     explicit ScriptState(lua_State* thread);
     ~ScriptState();
@@ -48,6 +54,7 @@ class ScriptState {
     std::unique_ptr<qvx::lua::State> m_owned;
     lua_State* m_state;
     bool m_coroutine;
+    bool m_bounded;  ///< whether loads and runs are held to the state's budget
 };
 
 }  // namespace quorvex::model::cad::v1
