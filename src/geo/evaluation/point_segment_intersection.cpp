@@ -22,7 +22,7 @@ namespace {
 /// The determinant below which the system counts as flat, relative to the domain's length squared.
 constexpr double flat_relative = 1e-8;
 
-/// Starts spread over the domain for further runs where the first settled off a chord beside a cusp.
+/// Starts spread over the domain for further runs where the first settled off a chord.
 constexpr int further_starts = 16;
 
 /// Newton steps on the two residuals at most after a run that ended off the chord, and the least share of a step
@@ -183,10 +183,10 @@ void polish(const LineView& line, Options options, const Vec3& plane_point, cons
     }
 }
 
-/// Where the run from the caller's start settled off any chord, on a secondary axis that creeps about a cusp (the
-/// objective's slopes vanish with the axis's pace there) or held at no bound, the placement within the length
-/// tolerance whose first station lies nearest the caller's start among runs from `further_starts` stations over the
-/// domain.
+/// Where the run from the caller's start settled off any chord (on a secondary axis that creeps about a cusp the
+/// objective's slopes vanish with the axis's pace; from a start near an end the run may be held at a bound), the
+/// placement within the length tolerance whose first station lies nearest the caller's start among runs from
+/// `further_starts` stations over the domain.
 std::optional<Placement> placement_from_further_starts(QDB_GEO_GAXPSEGMENT_SOLVER& objective, const LineView& line,
                                                        Options options, const Vec3& plane_point,
                                                        const Vec3& unit_normal, double chord, double fraction,
@@ -226,7 +226,6 @@ int place_chord(const LineView& line, Options options, const Vec3& plane_point, 
     // The system's determinant grows with the offset's weight; the flatness bit keeps its measure.
     const double flat = (end - start) * flat_relative * offset_weight(chord);
     const SolverLimits<2> limits{low, high, low, high};
-    const bool beside_cusps = follows_axis_with_cusps(line);
     const int at_bounds = solver_status::cut_at_bound(0) | solver_status::cut_at_bound(1);
     // A run that ended off the chord by more than the length tolerance, held at no bound, is finished by
     // Newton steps on the residuals themselves.
@@ -251,10 +250,10 @@ int place_chord(const LineView& line, Options options, const Vec3& plane_point, 
             placed = again;
         }
     }
-    // A run answered as placed though off the chord (beside a cusp, or where the plane meets the line at a
-    // grazing angle far from the start) is run again from stations over the whole domain.
-    const bool answered_placed = (placed->solved.status & at_bounds) == 0;
-    if ((beside_cusps || answered_placed) && placed->miss > QDB_GEOX_GET_DLTOL()) {
+    // A run that ended off the chord (beside a cusp, where the plane meets the line at a grazing angle far from
+    // the start, or held at a bound from a start near an end though a chord exists) is run again from stations
+    // over the whole domain; where none of them places the chord either, the first run's answer stands.
+    if (placed->miss > QDB_GEOX_GET_DLTOL()) {
         if (const std::optional<Placement> further = placement_from_further_starts(
                 objective, line, options, plane_point, unit_normal, chord, fraction, s1, limits, flat)) {
             placed = further;

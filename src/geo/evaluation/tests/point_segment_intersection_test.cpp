@@ -132,6 +132,34 @@ TEST_F(PointSegmentIntersection, AnswersAChordPlacedOnlyWhereItMeetsThePlane) {
     }
 }
 
+TEST_F(PointSegmentIntersection, PlacesAChordThatExistsFromAStartAtAnEndOfAGrazingPlane) {
+    // Chords of the half circle whose plane meets them at 0.1° to 5°, each through the point of a chord that
+    // exists near an end, sought from that end or beyond it: the runs were held at a bound and answered so, their
+    // chord up to 0.23 off the plane or its length.
+    written_and_read(*axis({testing_lines::arc(10, 0, pi, 0)}, line_type::arcs));
+    const ChordInPlane cases[] = {
+        {2, 1, {0x1.28bdcf48a0689p+3, 0x1.df13097298fp+1, 0},
+         {-0x1.e26f7c66ef5bp-1, -0x1.1379b225d1f32p-2, 0x1.987a089a3500ap-3}, 0},
+        {2, 0, {-0x1.24e54197c0fp+3, 0x1.01c6d610cfcd2p+2, 0},
+         {-0x1.9b6590381fa05p-1, 0x1.5b644a7402746p-3, 0x1.2427837d105e9p-1}, 10 * pi},
+        {6, 0, {-0x1.6c9873ddcb81cp+2, 0x1.06ff487b4e433p+3, 0},
+         {0x1.fd9ae67da07bp-2, -0x1.a21e3043fe138p-2, 0x1.87cf03837434ap-1}, 10 * pi + 3},
+        {6, 0.3, {-0x1.f0285a7c8d096p+2, 0x1.6bf3fd250a7fep+2, 0},
+         {-0x1.5f6afb86d9ec4p-1, 0x1.850460c6b098fp-2, -0x1.3d83e225f1eb4p-1}, 10 * pi},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "chord " << c.chord << " at " << c.fraction << " from " << c.start);
+        double s1 = c.start;
+        double s2 = 0;
+        EXPECT_EQ(QDB_GEO_GAXPSEGMENT8(descriptor, Options(), c.plane_point, c.normal, c.chord, c.fraction, s1, s2),
+                  0);
+        const Vec3 first = on_half_circle(s1);
+        const Vec3 second = on_half_circle(s2);
+        EXPECT_LT(std::fabs(dot((1 - c.fraction) * first + c.fraction * second - c.plane_point, c.normal)), 1e-4);
+        EXPECT_NEAR(length(first - second), c.chord, 1e-4);
+    }
+}
+
 TEST_F(PointSegmentIntersection, PlacesALongChordAsAShortOne) {
     // A straight along x from -3 k to 3 k, and chords of a few k: the squared length residual's slopes grew with
     // the chord and drowned the offset's, so that from a chord of some twenty million units the placement
