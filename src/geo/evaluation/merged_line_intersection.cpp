@@ -47,6 +47,8 @@ struct Candidate {
     double distance = unrefined_distance;
     int iterations = 0;
     int kind = meeting_class::crossing;
+    /// The stations of the pieces (or halves) whose chords gave the candidate; none for one made otherwise.
+    std::optional<std::array<StationRange, 2>> pieces;
 };
 
 /// The candidates, held by the call; `count` of them are in use, the others keep what they held.
@@ -177,6 +179,7 @@ bool add_pair(const Setting& setting, Candidates& candidates, const Span& one, c
                           setting.range1[1]);
     added.s2 = std::clamp(at_symmetric_parameter(two.chord.s0, two.chord.s1, closest.t), setting.range2[0],
                           setting.range2[1]);
+    added.pieces = {StationRange{one.chord.s0, one.chord.s1}, StationRange{two.chord.s0, two.chord.s1}};
     candidates.put(candidates.count++, added);
     return true;
 }
@@ -241,7 +244,8 @@ Along along_line_2(const Setting& setting, Candidates& candidates) {
         return Along::no;
     }
     if (std::fabs(shi - slo) < on_line_factor * lt && std::fabs(thi - tlo) < on_line_factor * lt) {
-        candidates.put(0, {(slo + shi) / 2, (tlo + thi) / 2, (m + t) / 2, 0, meeting_class::at_both_ends});
+        candidates.put(0,
+                       {(slo + shi) / 2, (tlo + thi) / 2, (m + t) / 2, 0, meeting_class::at_both_ends, std::nullopt});
         candidates.count = 1;
         return Along::short_line;
     }
@@ -250,8 +254,8 @@ Along along_line_2(const Setting& setting, Candidates& candidates) {
     if (length(pm - qm) > middle_factor * lt) {
         return Along::no;
     }
-    candidates.put(0, {slo, tlo, m, 0, meeting_class::overlap});
-    candidates.put(1, {shi, thi, t, 0, meeting_class::overlap});
+    candidates.put(0, {slo, tlo, m, 0, meeting_class::overlap, std::nullopt});
+    candidates.put(1, {shi, thi, t, 0, meeting_class::overlap, std::nullopt});
     candidates.count = 2;
     return Along::overlap;
 }
@@ -270,32 +274,89 @@ Candidate held_within_ranges(const Setting& setting, Candidate candidate) {
     return candidate;
 }
 
-/// The candidate a solver run over both ranges ends at, started from `s1` and `s2`. The solver may step beyond
+/// The candidate a solver run within `bounds` ends at, started from `s1` and `s2`. The solver may step beyond
 /// a bound by its own tolerance, a share of the longer range, which on long lines leaves a station well outside
 /// the line; without a station-handling bit the stations are held within the ranges.
-Candidate solved_from(const Setting& setting, double s1, double s2) {
-    const SolverLimits<2> bounds{setting.range1[0], setting.range1[1], setting.range2[0], setting.range2[1]};
+Candidate solved_within(const Setting& setting, double s1, double s2, const SolverLimits<2>& bounds) {
     std::array<double, 2> x{s1, s2};
     const SolverResult solved = intersection::solve_pair(setting, x, bounds);
-    const Candidate ended{x[0], x[1], std::sqrt(solved.objective), solved.iterations, solved.status};
+    const Candidate ended{x[0], x[1], std::sqrt(solved.objective), solved.iterations, solved.status, std::nullopt};
     return setting.extends() ? ended : held_within_ranges(setting, ended);
 }
 
+/// The candidate a solver run over both ranges ends at, started from `s1` and `s2`.
+Candidate solved_from(const Setting& setting, double s1, double s2) {
+    return solved_within(setting, s1, s2,
+                         {setting.range1[0], setting.range1[1], setting.range2[0], setting.range2[1]});
+}
+
+/// `ended` carried on by the approach within `range1` and `range2` where its run stopped short of the other line.
+Candidate approached_from(const Setting& setting, const Candidate& start, Candidate ended, const StationRange& range1,
+                          const StationRange& range2) {
+    const intersection::Meeting nearest =
+        intersection::approached(setting, {ended.s1, ended.s2, ended.distance}, range1, range2);
+    ended.s1 = nearest.s1;
+    ended.s2 = nearest.s2;
+    ended.distance = nearest.distance;
+    ended.pieces = start.pieces;
+    return ended;
+}
+
+/// Whether `stations` lie on the pieces `pieces`, within the length tolerance of their ends.
+bool on_pieces(const Setting& setting, const std::array<StationRange, 2>& pieces, double s1, double s2) {
+    const double lt = setting.length_tolerance;
+    return s1 >= pieces[0][0] - lt && s1 <= pieces[0][1] + lt && s2 >= pieces[1][0] - lt && s2 <= pieces[1][1] + lt;
+}
+
+/// A run over both ranges may slide from the pieces that gave a candidate to a meeting beyond them, which another
+/// candidate finds too, or stop short of the other line, where the pieces hold a crossing of their own (a line
+/// crossing one piece of the other twice): where `ended` left the pieces of `start` or met nothing, the crossing a
+/// run held within those pieces meets within the tolerance, if any.
+std::optional<Candidate> meeting_within_pieces(const Setting& setting, const Candidate& start,
+                                               const Candidate& ended) {
+    const bool met_on_pieces =
+        start.pieces && ended.distance <= setting.tolerance && on_pieces(setting, *start.pieces, ended.s1, ended.s2);
+    if (!start.pieces || met_on_pieces) {
+        return std::nullopt;
+    }
+    const std::array<StationRange, 2>& pieces = *start.pieces;
+    const StationRange one{std::max(pieces[0][0], setting.range1[0]), std::min(pieces[0][1], setting.range1[1])};
+    const StationRange two{std::max(pieces[1][0], setting.range2[0]), std::min(pieces[1][1], setting.range2[1])};
+    const Candidate own = approached_from(
+        setting, start, solved_within(setting, start.s1, start.s2, {one[0], one[1], two[0], two[1]}), one, two);
+    // A run held at an end of the pieces met nothing of their own there: a meeting beyond is found beyond.
+    const double lt = setting.length_tolerance;
+    const bool inside = own.s1 > one[0] + lt && own.s1 < one[1] - lt && own.s2 > two[0] + lt && own.s2 < two[1] - lt;
+    if (own.distance > setting.tolerance || !inside) {
+        return std::nullopt;
+    }
+    // Only a crossing: where the lines touch, or run together, along a stretch, the run over both ranges finds
+    // it, and runs held within pieces along it would end at points of it too far apart to be taken as one.
+    const Vec3 t1 = intersection::evaluated_at(setting.line1, own.s1).tangent;
+    const Vec3 t2 = intersection::evaluated_at(setting.line2, own.s2).tangent;
+    if (QDB_GEOX_DSINVEC(t1, t2) < setting.angle_tolerance) {
+        return std::nullopt;
+    }
+    return own;
+}
+
 // Each candidate in turn: a solver run over both ranges, carried on by the approach where it stopped short of the
-// other line; one where the lines run together may show line 1 lying along line 2, which then replaces the
-// candidates. False where it did.
+// other line, and a run within its pieces where that one left them or met nothing (`meeting_within_pieces`); one
+// where the lines run together may show line 1 lying along line 2, which then replaces the candidates. False where
+// it did.
 bool refine(const Setting& setting, Candidates& candidates) {
     const std::size_t first_count = candidates.count;
     bool replaced = false;
     bool off_line_2 = false;
     for (std::size_t k = 0; k < first_count; ++k) {
+        const Candidate start = candidates.list[k];
+        candidates.list[k] =
+            approached_from(setting, start, solved_from(setting, start.s1, start.s2), setting.range1, setting.range2);
+        // At most one more for each candidate collected, so the list stays within twice what the call takes.
+        if (const std::optional<Candidate> own = meeting_within_pieces(setting, start, candidates.list[k])) {
+            candidates.put(candidates.count++, *own);
+        }
         Candidate& candidate = candidates.list[k];
-        candidate = solved_from(setting, candidate.s1, candidate.s2);
-        const intersection::Meeting nearest = intersection::approached(
-            setting, {candidate.s1, candidate.s2, candidate.distance}, setting.range1, setting.range2);
-        candidate.s1 = nearest.s1;
-        candidate.s2 = nearest.s2;
-        candidate.distance = nearest.distance;
         if (candidate.distance > near_factor * setting.length_tolerance) {
             continue;
         }

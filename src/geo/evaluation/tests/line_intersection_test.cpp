@@ -1430,6 +1430,82 @@ TEST_F(LineIntersection, FindsBothCrossingsOfAStraightWithOneSegmentOfANurbsLine
     }
 }
 
+TEST_F(LineIntersection, FindsEveryCrossingOfAStraightWithANurbsLineInTheMergedForm) {
+    // Rational quadratic NURBS lines of twelve control points (x, y and the weight; z 0) and straights across them.
+    // In the first a run from the pieces that hold the crossing at x = -4.72 slid to the one 0.49 away, which
+    // another candidate found too; in the second the run from the pieces holding the crossing at y = 0.036 stopped
+    // 0.31 from the straight. Either crossing was left out. The crossings: de Boor's algorithm on the control
+    // points, bisected onto the straight's line.
+    struct Case {
+        std::vector<double> points;
+        std::vector<double> knots;
+        Vec3 a;
+        Vec3 b;
+        std::vector<Vec3> crossings;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {{-1.8960187611408248, 3.3452153764731563, 0, 1.486653538315815,
+          5.6347102378932501, 3.6925783917510202, 0, 2.2890210452674964,
+          -0.2115427471908351, 9.0798282468827161, 0, 0.71509575383817947,
+          2.9823770388441755, 1.1482705715698867, 0, 2.6450352550565324,
+          -7.127439719787934, -1.041913107293432, 0, 2.0799299640093656,
+          3.2341958930358476, 6.7713327605346088, 0, 1.7379055054751222,
+          -9.2070780819806561, -8.0880329456972131, 0, 2.4570164168958986,
+          -1.9522302342307505, 3.6490390968363542, 0, 1.6551934246969291,
+          -2.0564437689053534, 5.7163338563424482, 0, 2.868607578227961,
+          -4.8409079135632993, 0.39763361424263799, 0, 2.6438795812177078,
+          -0.81277026424002408, -7.7998894149326246, 0, 2.4573058017165637,
+          -0.041617849943165197, -6.0564905922520484, 0, 2.6654027991281541},
+         {0, 0, 0.17577938513731689, 0.23309063359083679, 0.23693823952672802, 0.26817446453507965,
+          0.37259293744355809, 0.38590367438170864, 0.39850578592083441, 0.78673058844803545, 0.84162964479002222,
+          1, 1},
+         {-37.081525532371458, -5.0753676237014416, 0}, {42.237132658192181, 5.3433877169585857, 0},
+         {{-3.349044251957, -0.644500063516, 0}, {-4.720759448319, -0.824679170853, 0},
+          {-4.234970053092, -0.760869205185, 0}}},
+        {{-0.20521806206487447, 3.0753196692762881, 0, 2.0667810876351043,
+          5.5803361379140188, 9.7054140879945621, 0, 1.7155074843716573,
+          8.4310130036612208, 4.4442920044915208, 0, 2.4997215729694648,
+          -8.087284585551032, -5.6807563107263874, 0, 0.88805694445390326,
+          2.0026263955450432, -4.3533568981183173, 0, 0.82801675985633327,
+          8.843311211854644, -0.38720565390767092, 0, 1.7468670756989551,
+          -0.64051805147125052, -0.73963872831917499, 0, 0.98575496943383079,
+          -3.5954916380774478, 7.2681748517862523, 0, 2.8251641616763985,
+          -4.5872358446229944, -0.79639830293472968, 0, 0.78513880191458807,
+          5.8035191978064233, 3.2274953890843747, 0, 2.4410738322301042,
+          9.0361390476219547, 6.2439594240085228, 0, 2.3467265385063678,
+          -9.390833134509819, -5.3969870305953975, 0, 2.8812574374778168},
+         {0, 0, 0.11812681378104581, 0.14899910235917826, 0.17473828059281618, 0.43409264765731143,
+          0.52264117376180608, 0.54475582736074846, 0.87337921048955647, 0.88788021991609967, 0.92346915583415279,
+          1, 1},
+         {3.8485786621097198, -37.975216624932017, 0}, {-12.110999805310897, 40.416695299336325, 0},
+         {{-3.306703882100, -2.829158090617, 0}, {-2.911723334232, -4.769264490264, 0},
+          {-4.257019839577, 1.838702341339, 0}, {-3.889912648079, 0.035507182930, 0},
+          {-3.532243047950, -1.721331435869, 0}}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.crossings.front().x);
+        geometry_store().reset();
+        const LineHandle curve = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, axis_number);
+        ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*curve, line_type::rational_nurbs, 2, PointList{c.points, 4}, c.knots),
+                  GeoStatus::ok);
+        const LineHandle across = straight_through(c.a, (c.b - c.a) / length(c.b - c.a), 0, length(c.b - c.a));
+        std::vector<IntersectionRow> rows(16);
+        int count = -1;
+        ASSERT_LT(QDB_GEO_GAXSCTX(view_line(curve.get()), view_line(across.get()), Options(), rows, count), 128);
+        EXPECT_EQ(count, static_cast<int>(c.crossings.size()));
+        for (const Vec3& crossing : c.crossings) {
+            const auto found = std::find_if(rows.begin(), rows.begin() + std::max(count, 0), [&](const auto& row) {
+                LinePoint at;
+                EXPECT_EQ(QDB_GEO_GAXIS8(view_line(curve.get()), Options(), row.s1, {}, at), 0);
+                return length(at.point - crossing) < 1e-4;
+            });
+            EXPECT_NE(found, rows.begin() + std::max(count, 0)) << crossing.x << " " << crossing.y;
+        }
+    }
+}
+
 TEST_F(LineIntersection, RefusesNumbersThatAreNotFiniteWhereTheyHideTheMeetings) {
     // The merged form answered a NaN tolerance or range end with no meeting, or with the rows of the whole
     // line; a start of NaN or infinity found a meeting from nowhere, or at the end of the line.
