@@ -185,18 +185,15 @@ void polish(const LineView& line, Options options, const Vec3& plane_point, cons
 
 /// Where the run from the caller's start settled off any chord (on a secondary axis that creeps about a cusp the
 /// objective's slopes vanish with the axis's pace; from a start near an end the run may be held at a bound), the
-/// placement within the length tolerance whose first station lies nearest the caller's start among runs from
-/// `further_starts` stations over the domain.
-std::optional<Placement> placement_from_further_starts(QDB_GEO_GAXPSEGMENT_SOLVER& objective, const LineView& line,
-                                                       Options options, const Vec3& plane_point,
-                                                       const Vec3& unit_normal, double chord, double fraction,
-                                                       double start, const SolverLimits<2>& limits, double flat) {
+/// placement within the length tolerance whose first station lies nearest the caller's start among the runs
+/// `finished_run` makes from `further_starts` stations over the domain.
+template <typename Run>
+std::optional<Placement> placement_from_further_starts(const LineView& line, double start, Run&& finished_run) {
     const double tolerance = QDB_GEOX_GET_DLTOL();
     std::optional<Placement> nearest;
     for (int k = 0; k < further_starts; ++k) {
         const double s1 = line.given->smin + (line.given->smax - line.given->smin) * (k + 0.5) / further_starts;
-        const std::optional<Placement> placement =
-            run_from(objective, line, options, plane_point, unit_normal, chord, fraction, s1, limits, flat, true);
+        const std::optional<Placement> placement = finished_run(s1);
         if (placement && placement->miss <= tolerance &&
             (!nearest ||
              std::fabs(placement->stations[0] - start) < std::fabs(nearest->stations[0] - start))) {
@@ -254,8 +251,7 @@ int place_chord(const LineView& line, Options options, const Vec3& plane_point, 
     // the start, or held at a bound from a start near an end though a chord exists) is run again from stations
     // over the whole domain; where none of them places the chord either, the first run's answer stands.
     if (placed->miss > QDB_GEOX_GET_DLTOL()) {
-        if (const std::optional<Placement> further = placement_from_further_starts(
-                objective, line, options, plane_point, unit_normal, chord, fraction, s1, limits, flat)) {
+        if (const std::optional<Placement> further = placement_from_further_starts(line, s1, finished_run)) {
             placed = further;
         }
     }

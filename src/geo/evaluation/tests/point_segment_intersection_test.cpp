@@ -160,6 +160,28 @@ TEST_F(PointSegmentIntersection, PlacesAChordThatExistsFromAStartAtAnEndOfAGrazi
     }
 }
 
+TEST_F(PointSegmentIntersection, PlacesAChordOfAClothoidInAGrazingPlaneFromAStartBeyondItsEnd) {
+    // The clothoid from curvature 0 to 1/40 over 100, and a plane at 0.3° to a chord of 0.5 that exists about two
+    // units before its end. From starts beyond the end the runs, from there and from the further starts over the
+    // domain, stalled where the offset's slopes are small, and the chord from 99.5 to 100 was answered as placed
+    // (0) with its point 0.0027 off the plane. The points: Simpson's rule on the clothoid, within 2e-4 of the line.
+    written_and_read(
+        *axis({testing_lines::clothoid(40, 100, testing_lines::offset_clothoid_point(100, 0))}, 2));
+    const Vec3 plane_point{0x1.53dc602b09fd8p+6, 0x1.1e9d7a94f4f02p+5, 0};
+    const Vec3 normal{0x1.daf1049a7623cp-3, -0x1.49da3ef2c9db1p-4, 0x1.f05519691e6dp-1};
+    const auto on_clothoid = [](double s) { return testing_lines::offset_clothoid_point(s, 0); };
+    for (const double start : {100.2062241, 141.7692414, 197.1265002}) {
+        SCOPED_TRACE(start);
+        double s1 = start;
+        double s2 = 0;
+        EXPECT_EQ(QDB_GEO_GAXPSEGMENT8(descriptor, Options(), plane_point, normal, 0.5, 0.3, s1, s2), 0);
+        const Vec3 first = on_clothoid(s1);
+        const Vec3 second = on_clothoid(s2);
+        EXPECT_LT(std::fabs(dot(0.7 * first + 0.3 * second - plane_point, normal)), 5e-4) << s1 << " " << s2;
+        EXPECT_NEAR(length(first - second), 0.5, 5e-4) << s1 << " " << s2;
+    }
+}
+
 TEST_F(PointSegmentIntersection, PlacesALongChordAsAShortOne) {
     // A straight along x from -3 k to 3 k, and chords of a few k: the squared length residual's slopes grew with
     // the chord and drowned the offset's, so that from a chord of some twenty million units the placement
