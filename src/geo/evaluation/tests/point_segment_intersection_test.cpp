@@ -132,6 +132,22 @@ TEST_F(PointSegmentIntersection, AnswersAChordPlacedOnlyWhereItMeetsThePlane) {
     }
 }
 
+/// Seeks the chord `c` on the half circle, the plane's normal given `normal_scale` times as long, and expects it
+/// placed (0) with its point within `accuracy` of the plane and its length within `accuracy` of the chord's.
+void expect_placed_on_half_circle(const ChordInPlane& c, double normal_scale, double accuracy) {
+    SCOPED_TRACE(testing::Message() << "chord " << c.chord << " at " << c.fraction << " from " << c.start);
+    double s1 = c.start;
+    double s2 = 0;
+    EXPECT_EQ(QDB_GEO_GAXPSEGMENT8(descriptor, Options(), c.plane_point, normal_scale * c.normal, c.chord, c.fraction,
+                                   s1, s2),
+              0);
+    const Vec3 first = on_half_circle(s1);
+    const Vec3 second = on_half_circle(s2);
+    const Vec3 unit = c.normal / length(c.normal);
+    EXPECT_LT(std::fabs(dot((1 - c.fraction) * first + c.fraction * second - c.plane_point, unit)), accuracy);
+    EXPECT_NEAR(length(first - second), c.chord, accuracy);
+}
+
 TEST_F(PointSegmentIntersection, PlacesAChordThatExistsFromAStartAtAnEndOfAGrazingPlane) {
     // Chords of the half circle whose plane meets them at 0.1° to 5°, each through the point of a chord that
     // exists near an end, sought from that end or beyond it: the runs were held at a bound and answered so, their
@@ -148,15 +164,7 @@ TEST_F(PointSegmentIntersection, PlacesAChordThatExistsFromAStartAtAnEndOfAGrazi
          {-0x1.5f6afb86d9ec4p-1, 0x1.850460c6b098fp-2, -0x1.3d83e225f1eb4p-1}, 10 * pi},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "chord " << c.chord << " at " << c.fraction << " from " << c.start);
-        double s1 = c.start;
-        double s2 = 0;
-        EXPECT_EQ(QDB_GEO_GAXPSEGMENT8(descriptor, Options(), c.plane_point, c.normal, c.chord, c.fraction, s1, s2),
-                  0);
-        const Vec3 first = on_half_circle(s1);
-        const Vec3 second = on_half_circle(s2);
-        EXPECT_LT(std::fabs(dot((1 - c.fraction) * first + c.fraction * second - c.plane_point, c.normal)), 1e-4);
-        EXPECT_NEAR(length(first - second), c.chord, 1e-4);
+        expect_placed_on_half_circle(c, 1, 1e-4);
     }
 }
 
@@ -249,16 +257,7 @@ TEST_F(PointSegmentIntersection, PlacesTheChordInAPlaneMeetingTheLineAtAGrazingA
          {0x1.1bb27e7003519p-14, -0x1.79decdecab14cp-11, 0x1.fffff73551b9p-1}, 0x1.9f6b713bfc7a6p+3},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "chord " << c.chord << " at " << c.fraction);
-        double s1 = c.start;
-        double s2 = 0;
-        EXPECT_EQ(QDB_GEO_GAXPSEGMENT8(descriptor, Options(), c.plane_point, 3.0 * c.normal, c.chord, c.fraction, s1,
-                                       s2),
-                  0);
-        const Vec3 first = on_half_circle(s1);
-        const Vec3 second = on_half_circle(s2);
-        EXPECT_LT(std::fabs(dot((1 - c.fraction) * first + c.fraction * second - c.plane_point, c.normal)), 1e-5);
-        EXPECT_NEAR(length(first - second), c.chord, 1e-5);
+        expect_placed_on_half_circle(c, 3, 1e-5);
     }
 }
 
