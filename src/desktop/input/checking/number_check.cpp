@@ -11,7 +11,6 @@ namespace {
 
 constexpr int smallest_exponent = -31;
 constexpr int largest_exponent = 31;
-constexpr QChar typeset_minus(0x2212);
 
 // One value against active limits: 0, a clamping code or a refusal code. The value may be clamped.
 int limit_code(double* value, double minVal, double maxVal, bool clamp) {
@@ -72,8 +71,8 @@ Parsed parse_decimal(const QString& t) {
 
 // The number in `t` (trimmed, not empty), with the comma rule applied to `result`.
 Parsed parse_number(QString t, const NumberSettings& s, CheckResult* result) {
-    // The minus sign of typeset text reads as the hyphen-minus, in every place a sign may stand, also while typed.
-    t.replace(typeset_minus, QLatin1Char('-'));
+    // In every place a sign may stand, also while typed.
+    t = withHyphenMinus(t);
     bool ok = false;
     const qlonglong integer = t.toLongLong(&ok, 10);
     if (ok) return {codes::ok, static_cast<double>(integer)};
@@ -94,6 +93,11 @@ Parsed parse_number(QString t, const NumberSettings& s, CheckResult* result) {
 }
 
 }  // namespace
+
+QString withHyphenMinus(QString text) {
+    constexpr QChar typeset_minus(0x2212);
+    return text.replace(typeset_minus, QLatin1Char('-'));
+}
 
 double convertedToLimit(double value, double minVal, double maxVal) {
     if (minVal > maxVal) return value;

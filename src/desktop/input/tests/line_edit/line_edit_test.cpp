@@ -680,6 +680,44 @@ TEST(TypedLineEdit, TakesTheTypesetMinusSignKeyByKey) {
     }
 }
 
+// A unit field reads the typeset minus sign as a plain number field does, typed key by key or pasted, with or
+// without a unit: it refused "−5" and "−5 mm" as no number.
+TEST(TypedLineEdit, ReadsTheTypesetMinusSignInAUnitField) {
+    const QString minus(QChar(0x2212));
+    const StrLineEdit metres = record(geometric_length, -1e9, 1e9);
+    const StrLineEdit millimetres = record(millimetre, -1e9, 1e9);
+    const StrLineEdit lengths = record(geometric_length, -1e9, 1e9, qvx::h::bits::multiple_input);
+    const struct {
+        const StrLineEdit& rec;
+        QString typed;
+        double stored;  // in metres, the text with a hyphen-minus read by hand
+    } cases[] = {{metres, minus + "5", -5.0},          {metres, minus + "5 mm", -0.005},
+                 {metres, "1e" + minus + "3 m", 1e-3}, {millimetres, minus + "2.5", -0.0025},
+                 {millimetres, minus + "2 m", -2.0},   {lengths, minus + "5 mm", -0.005}};
+    for (const auto& c : cases) {
+        for (const bool pasted : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "kind " << c.rec.kind << ", " << c.typed.toStdString()
+                                            << (pasted ? " pasted" : " typed"));
+            Window w;
+            QVX_H_LineEdit* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &c.rec, "len"); });
+            retype(field, "3");
+            QTest::keyClick(field, Qt::Key_Return);
+            if (pasted) {
+                paste(field, c.typed);
+            } else {
+                field->selectAll();
+                QTest::keyClick(field, Qt::Key_Delete);
+                for (const QChar key : c.typed) {
+                    QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(key), Qt::NoModifier);
+                }
+            }
+            QTest::keyClick(field, Qt::Key_Return);
+            EXPECT_EQ(field->getErrorState(), 0);
+            EXPECT_NEAR(field->getVal(), c.stored, 1e-15);
+        }
+    }
+}
+
 // A field of a unit number that the unit tables do not have, in a gap of them or past their end, holds plain
 // numbers: it shows its value and takes what is typed, in every unit set.
 TEST(TypedLineEdit, AFieldOfAUnitNumberTheTablesLackTakesPlainNumbers) {
