@@ -24,7 +24,7 @@ bool UnitValidator::validate(const QString& text, boost::any& value, const Valid
     }
     std::optional<quantity> parsed;
     try {
-        parsed = m_context.parse(text.toStdWString(), m_unitId, validationStdLocale(flags));
+        parsed = m_context.parse(withHyphenMinus(text).toStdWString(), m_unitId, validationStdLocale(flags));
     } catch (const std::exception&) {
         parsed.reset();  // a unit without format in this context reads nothing
     }

@@ -35,6 +35,11 @@ const std::locale& validationStdLocale(const ValidationFlags& flags) {
     return flags.test(kUserLocaleBit) ? user_locale : c_locale;
 }
 
+QString withHyphenMinus(QString text) {
+    constexpr QChar typeset_minus(0x2212);
+    return text.replace(typeset_minus, QLatin1Char('-'));
+}
+
 IValidator::~IValidator() = default;
 
 bool IValidator::validateWhenFinished(const QString& text, boost::any& value, const ValidationFlags& flags) {

@@ -1,6 +1,8 @@
 #include "qvx/h/checks.h"
 #include "qvx/h/value_kinds.h"
 
+#include <qvx/editors/validator.h>
+
 #include <cmath>
 #include <limits>
 
@@ -72,7 +74,7 @@ Parsed parse_decimal(const QString& t) {
 // The number in `t` (trimmed, not empty), with the comma rule applied to `result`.
 Parsed parse_number(QString t, const NumberSettings& s, CheckResult* result) {
     // In every place a sign may stand, also while typed.
-    t = withHyphenMinus(t);
+    t = qvx::qt::withHyphenMinus(t);
     bool ok = false;
     const qlonglong integer = t.toLongLong(&ok, 10);
     if (ok) return {codes::ok, static_cast<double>(integer)};
@@ -93,11 +95,6 @@ Parsed parse_number(QString t, const NumberSettings& s, CheckResult* result) {
 }
 
 }  // namespace
-
-QString withHyphenMinus(QString text) {
-    constexpr QChar typeset_minus(0x2212);
-    return text.replace(typeset_minus, QLatin1Char('-'));
-}
 
 double convertedToLimit(double value, double minVal, double maxVal) {
     if (minVal > maxVal) return value;

@@ -1,5 +1,6 @@
 #include "qvx/h/input_dialog.h"
 
+#include <qvx/editors/validator.h>
 #include <qvx/qt/button_row.h>
 #include <qvx/qt/layouts.h>
 #include <qvx/qt/message_box.h>
@@ -19,14 +20,13 @@ namespace {
 // Every other text, a special word too, as it stands.
 QString given_text(const QVX_H_LineEdit& edit, const StructLineEdit& record) {
     constexpr int lowest_number_kind = -10;
-    static const QRegularExpression open_exponent(
-        QStringLiteral("^\\s*[+\\-\\x{2212}]?[0-9]*\\.?[0-9]*[eE][+\\-\\x{2212}]?[0-9]*\\s*$"));
+    static const QRegularExpression open_exponent(QStringLiteral("^\\s*[+-]?[0-9]*\\.?[0-9]*[eE][+-]?[0-9]*\\s*$"));
     const QString text = edit.getText();
     const bool plainNumber =
         record.kind <= 0 && record.kind >= lowest_number_kind && !(record.bitctrl & qvx::h::bits::list_or_formula);
     bool readable = false;
     text.toDouble(&readable);
-    if (!plainNumber || readable || !open_exponent.match(text).hasMatch())
+    if (!plainNumber || readable || !open_exponent.match(qvx::qt::withHyphenMinus(text)).hasMatch())
         return text;
     return QString::number(edit.getVal(), 'g', QLocale::FloatingPointShortest);
 }

@@ -65,10 +65,9 @@ QString with_decimal_point(const QString& text, bool decimalComma) {
     return read;
 }
 
-// The units library reads numbers with a point in every locale, and neither a plus sign, the typeset minus sign nor
-// a decimal comma: a unit field reads "+5 mm" as "5 mm" and "−5 mm" as "-5 mm", as a plain number field reads
-// "+5" and "−5", and "0,5 m" as "0.5 m" where it takes a decimal comma. A table's spreadsheet copy writes the user's
-// decimal comma, and its paste reads it back so.
+// The units library reads numbers with a point in every locale, and neither a plus sign nor a decimal comma: a unit
+// field reads "+5 mm" as "5 mm", as a plain number field reads "+5", and "0,5 m" as "0.5 m" where it takes a decimal
+// comma. A table's spreadsheet copy writes the user's decimal comma, and its paste reads it back so.
 class SignedUnitValidator : public qvx::qt::ConversionValidator {
   public:
     SignedUnitValidator(IValidator::pointer quantities, std::function<bool()> takesDecimalComma)
@@ -83,7 +82,7 @@ class SignedUnitValidator : public qvx::qt::ConversionValidator {
 
   private:
     QString readable(const QString& text) const {
-        return with_decimal_point(without_plus_sign(withHyphenMinus(text)), takesDecimalComma_());
+        return with_decimal_point(without_plus_sign(text), takesDecimalComma_());
     }
 
     std::function<bool()> takesDecimalComma_;

@@ -153,6 +153,37 @@ TEST(SimpleLineEdit, HoldsTheValueBehindTheRoundedTextItShows) {
     EXPECT_DOUBLE_EQ(boost::any_cast<double>(plain.getValue()), 2.005) << "typed text is read as typed";
 }
 
+// A length reads the minus sign of typeset text, which a number copied from a document may hold, as a plain number
+// does: typed key by key or pasted, "−5 mm" is -5 mm. The length refused it.
+TEST(SimpleLineEdit, ALengthReadsTheTypesetMinusSignAsAPlainNumberDoes) {
+    const QString minus(QChar(0x2212));
+    LineEdit length(boost::make_shared<UnitValidator>(units::v1::Context(0), units::v1::unit_id(13)));
+    Shown shown(length);
+    const struct {
+        QString typed;
+        double metres;
+    } cases[] = {
+        {minus + "5", -5.0}, {minus + "5 mm", -0.005}, {"1e" + minus + "3 m", 0.001}, {minus + "2 ft", -0.6096}};
+    for (const auto& c : cases) {
+        for (const bool pasted : {false, true}) {
+            SCOPED_TRACE(c.typed.toStdString() + (pasted ? " pasted" : " typed"));
+            length.setValue(UnitValidator::quantity{units::v1::unit_id(13), 3.0});
+            length.field()->selectAll();
+            if (pasted) {
+                QApplication::clipboard()->setText(c.typed);
+                QTest::keyClick(length.field(), Qt::Key_V, Qt::ControlModifier);
+            } else {
+                QTest::keyClick(length.field(), Qt::Key_Delete);
+                for (const QChar key : c.typed) {
+                    QTest::sendKeyEvent(QTest::Click, length.field(), Qt::Key_unknown, QString(key), Qt::NoModifier);
+                }
+            }
+            QTest::keyClick(length.field(), Qt::Key_Return);
+            EXPECT_NEAR(boost::any_cast<UnitValidator::quantity>(length.getValue()).value, c.metres, 1e-12);
+        }
+    }
+}
+
 // The value held behind a rounded text goes with that text: after a refused input, the same rounded text typed
 // again reads as written, "0.025 m" being 0.025 m.
 TEST(SimpleLineEdit, ReadsARoundedTextTypedAgainAfterARefusedOneAsWritten) {

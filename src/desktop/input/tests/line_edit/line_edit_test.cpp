@@ -696,8 +696,8 @@ TEST(TypedLineEdit, ReadsTheTypesetMinusSignInAUnitField) {
                  {millimetres, minus + "2 m", -2.0},   {lengths, minus + "5 mm", -0.005}};
     for (const auto& c : cases) {
         for (const bool pasted : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "kind " << c.rec.kind << ", " << c.typed.toStdString()
-                                            << (pasted ? " pasted" : " typed"));
+            SCOPED_TRACE(testing::Message()
+                         << "kind " << c.rec.kind << ", " << c.typed.toStdString() << (pasted ? " pasted" : " typed"));
             Window w;
             QVX_H_LineEdit* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &c.rec, "len"); });
             retype(field, "3");

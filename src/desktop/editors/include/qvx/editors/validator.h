@@ -29,6 +29,10 @@ QLocale validationLocale(const ValidationFlags& flags);
 /// else "C". Where the user's locale is not installed, "C" stands in for it.
 const std::locale& validationStdLocale(const ValidationFlags& flags);
 
+/// `text` with the minus sign of typeset text (U+2212) as the hyphen-minus, which every number reading of the
+/// suite takes for a sign: a number copied from a document may hold it.
+QString withHyphenMinus(QString text);
+
 /// Sits between an edit field and its value. A value is a `boost::any` that holds exactly the validator's
 /// value type; an empty one means no value. Validators throw nothing: they report a rejected text by their
 /// false result.

@@ -144,10 +144,6 @@ bool checkForLimits(double* val, double minVal, double maxVal, std::uint32_t bit
 bool checkForLimits(std::vector<double>* list, double minVal, double maxVal, std::uint32_t bitctrl, int* code,
                     StructLineEditErrorValues* err);
 
-/// `text` with the minus sign of typeset text (U+2212) as the hyphen-minus, which every number reading here takes
-/// for a sign: a number copied from a document may hold it.
-QString withHyphenMinus(QString text);
-
 /// Reads one number: an integer, a decimal with "." (a "," becomes "." unless `no_decimal_comma`), an exponent
 /// from -31 to 31 with "e" or "E" (a leading "e3" is 1000, a trailing "e", "e-" or "e+" is ignored). Text that
 /// is not a finite number gives 3. The value is checked against the display limits, then divided by the
