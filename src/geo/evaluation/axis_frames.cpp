@@ -2,6 +2,8 @@
 
 #include "qvx/geo/evaluation/axis_frames.h"
 
+#include <cmath>
+
 #include "qvx/geo/evaluation/frenet_frame.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/evaluation/module_state.h"
@@ -74,6 +76,10 @@ Outcome evaluate_axis(const LineView& line, Options options, double station, con
             return {as_failure(code), true, false};
         }
         const FrenetFrame frenet = frenet_frame(at.tangent, at.second_derivative);
+        // Derivatives beyond any line's (a damaged record) turn it by no number either.
+        if (!std::isfinite(frenet.curvature) || !is_finite_matrix(frenet.frame)) {
+            return {as_failure(code), true, false};
+        }
         if (request.frenet) {
             result.frenet = frenet.frame;
         }
@@ -105,12 +111,30 @@ void narrow(const AxisPoint& wide, const AxisRequest& request, const Outcome& ou
     }
 }
 
-/// `request` in double precision, narrowed; with `every` all outputs are computed.
+/// Whether what `outcome` says was written of `request` has a single-precision form.
+bool finite_parts(const AxisPointf& narrowed, const AxisRequest& request, const Outcome& outcome) {
+    const bool turned = outcome.turned;
+    return is_finite(narrowed.point) && (!request.length || std::isfinite(narrowed.length)) &&
+           (!request.frame || is_finite_matrix(narrowed.frame)) &&
+           (!request.curvature || !turned || std::isfinite(narrowed.curvature)) &&
+           (!request.frenet || !turned || is_finite_matrix(narrowed.frenet));
+}
+
+/// `request` in double precision, narrowed; with `every` all outputs are computed. What lies beyond the
+/// largest float answers 128 with nothing written.
 int evaluate_narrowed(const LineView& line, Options options, float station, const AxisRequest& request, bool every,
                       AxisPointf& result) {
     AxisPoint wide;
     const Outcome outcome = evaluate_axis(line, options, station, every ? every_output : request, wide);
-    narrow(wide, request, outcome, result);
+    if (!outcome.written) {
+        return outcome.code;
+    }
+    AxisPointf narrowed = result;
+    narrow(wide, request, outcome, narrowed);
+    if (!finite_parts(narrowed, request, outcome)) {
+        return eval_code::failed;
+    }
+    result = narrowed;
     return outcome.code;
 }
 

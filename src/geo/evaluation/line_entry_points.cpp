@@ -44,9 +44,14 @@ void narrow(const LinePoint& wide, int code, const LineRequest& request, LinePoi
 }
 
 /// The code of an evaluation narrowed to single precision: 128, with the point at (0, 0, 0), where its point
-/// lies beyond the largest float.
-int narrowed_code(LinePoint& wide, int code) {
-    if (is_failure(code) || is_finite(convert<float>(wide.point))) {
+/// or an output `request` asks for lies beyond the largest float.
+int narrowed_code(LinePoint& wide, int code, const LineRequest& request) {
+    if (is_failure(code)) {
+        return code;
+    }
+    LinePointf narrowed;
+    narrow(wide, code, request, narrowed);
+    if (finite_parts(narrowed, request)) {
         return code;
     }
     wide.point = {};
@@ -56,7 +61,7 @@ int narrowed_code(LinePoint& wide, int code) {
 int evaluate_narrowed(const LineView& line, Options options, float station, const LineRequest& request,
                       LinePointf& result) {
     LinePoint wide;
-    const int code = narrowed_code(wide, QDB_GEO_GAXIS8(line, options, station, widened(request), wide));
+    const int code = narrowed_code(wide, QDB_GEO_GAXIS8(line, options, station, widened(request), wide), request);
     narrow(wide, code, request, result);
     return code;
 }
@@ -97,7 +102,7 @@ int QDB_GEO_GAXIS4(std::span<const int> descriptor, Options options, const Vec3f
         return eval_code::failed;
     }
     LinePoint wide;
-    const int code = narrowed_code(wide, QDB_GEO_GAXIS8(line, options, position.x, every_output, wide));
+    const int code = narrowed_code(wide, QDB_GEO_GAXIS8(line, options, position.x, every_output, wide), request);
     LinePointf narrowed;
     narrow(wide, code, every_output, narrowed);
     if (is_failure(code)) {

@@ -183,6 +183,10 @@ int evaluate_line(const LineView& line, Options options, double station, const L
             return code;
         }
     }
+    // Nor has it a derivative, length or frame there that is not finite.
+    if (!finite_parts(at, request)) {
+        return eval_code::failed;
+    }
     hand_out(at, request, result);
     trace(line, options, station, at.point, eval_code::done);
     return eval_code::done;

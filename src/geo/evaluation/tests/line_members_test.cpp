@@ -164,6 +164,92 @@ TEST_F(LineMembers, GiveNoSinglePrecisionPointBeyondTheLargestFloat) {
     EXPECT_EQ(QDB_GEO_GAXIS2(far.get(), Options(), 0.9f, {}, beyond), eval_code::failed);
 }
 
+TEST_F(LineMembers, GiveNoDerivativeOrFrameThatIsNotFiniteOfADamagedSegment) {
+    // Segments are read as they stand. A parameter length or a tangent far beyond any line's, or a point beyond
+    // the largest float, left the point finite but gave a tangent, second derivative, curvature or Frenet frame
+    // of NaN or infinity, or a single-precision point of infinity, with answer 0.
+    const double huge = 1e300;
+    Slot& slot = *QDB_GEO_DATA_GET_QDB(0);
+    const auto enter = [&](int number, LineSegment segment, int type) {
+        const LineHandle line = line_of(type, {segment}, number);
+        slot.enter(slot.axes, line, line_kind::axis, number, octree_cube(*line));
+        return std::array{0, line_kind::axis, number};
+    };
+    LineSegment stretched = arc(5, 0, std::numbers::pi / 2, 0);
+    stretched.du = huge;
+    const auto stretched_arc = enter(axis_number + 1, stretched, line_type::arcs);
+    LineSegment steep = straight({0, 0, 0}, {3, 4, 0}, 0, 5);
+    steep.t0 = {huge, 0, 0};
+    const auto steep_straight = enter(axis_number + 2, steep, line_type::straight);
+    LineSegment far_start = arc(5, 0, std::numbers::pi / 2, 0);
+    far_start.p0.x = huge;
+    const auto far_arc = enter(axis_number + 3, far_start, line_type::arcs);
+    LineSegment stretched_straight = straight({0, 0, 0}, {3, 4, 0}, 0, 5);
+    stretched_straight.du = huge;
+    const auto long_straight = enter(axis_number + 4, stretched_straight, line_type::straight);
+    const AxisRequest turning{.curvature = true, .frenet = true};
+
+    const struct {
+        const char* name;
+        std::function<int()> call;
+    } refused[] = {
+        {"second derivative",
+         [&] {
+             LinePoint r;
+             return QDB_GEO_GAXIS7(stretched_arc, Options(), 1, everything, r);
+         }},
+        {"single second derivative",
+         [&] {
+             LinePointf r;
+             return QDB_GEO_GAXIS1(stretched_arc, Options(), 1, {.second_derivative = true}, r);
+         }},
+        {"single tangent",
+         [&] {
+             LinePointf r;
+             return QDB_GEO_GAXIS1(steep_straight, Options(), 1, {.tangent = true}, r);
+         }},
+        {"eccentric tangent",
+         [&] {
+             LinePointf r;
+             return QDB_GEO_GAXIS4(steep_straight, Options(), {1, 0, 0}, {.tangent = true}, r);
+         }},
+        {"curvature",
+         [&] {
+             AxisPoint r;
+             return QDB_GEO_GAXISX7(stretched_arc, Options(), 1, turning, r);
+         }},
+        {"single curvature",
+         [&] {
+             AxisPointf r;
+             return QDB_GEO_GAXISX1(stretched_arc, Options(), 1, turning, r);
+         }},
+        {"single axis point",
+         [&] {
+             AxisPointf r;
+             return QDB_GEO_GAXISX1(far_arc, Options(), 1, {}, r);
+         }},
+        {"single axis length",
+         [&] {
+             AxisPointf r;
+             return QDB_GEO_GAXISX1(long_straight, Options(), 1, {.length = true}, r);
+         }},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.call(), eval_code::failed);
+    }
+
+    // What is finite in the precision asked for is given.
+    LinePoint point;
+    EXPECT_EQ(QDB_GEO_GAXIS7(stretched_arc, Options(), 1, {}, point), 0);
+    LinePoint tangent;
+    EXPECT_EQ(QDB_GEO_GAXIS7(steep_straight, Options(), 1, {.tangent = true}, tangent), 0);
+    EXPECT_EQ(tangent.tangent.x, huge);
+    AxisPoint far;
+    EXPECT_EQ(QDB_GEO_GAXISX7(far_arc, Options(), 1, {.length = true}, far), 0);
+    EXPECT_EQ(far.length, 1);
+}
+
 TEST_F(LineMembers, MissingLinesGiveTheFamilysCodeAndWriteNothingWhenTheyReturnAtOnce) {
     const std::array missing3{0, line_kind::axis, 1000009};
     const std::array missing4{0, line_kind::axis, 1000009, 2};

@@ -10,6 +10,7 @@
 // eccentric axis or a replacing line), builds the frame, suppresses a coordinate and repairs a vanishing
 // tangent (see `Options`, qvx/geo/evaluation/conventions.h).
 
+#include <cmath>
 #include <span>
 
 #include "qvx/geo/evaluation/conventions.h"
@@ -24,6 +25,14 @@ struct LinePointf {
     float length = 0;
     Framef frame{};
 };
+
+/// Whether the point of `at` and every output `request` asks for are finite numbers in the precision of `at`.
+template <class Point>
+bool finite_parts(const Point& at, const LineRequest& request) {
+    return is_finite(at.point) && (!request.tangent || is_finite(at.tangent)) &&
+           (!request.second_derivative || is_finite(at.second_derivative)) &&
+           (!request.length || std::isfinite(at.length)) && (!request.frame || is_finite_matrix(at.frame));
+}
 
 /// Evaluates `line` at `station` into `result`: the point always, the outputs of `request` besides.
 ///
@@ -42,14 +51,14 @@ struct LinePointf {
 /// Answers 0, or 128 (`result.point` then (0, 0, 0), nothing else written) for a station that is not finite,
 /// a missing line, a negative, unknown or incomplete type (a line of segments without segments, NURBS data
 /// that do not fit or cannot be evaluated), a replacing line that leads back to an axis being evaluated, and
-/// a point that is not finite (segments of a damaged record).
+/// a point or an output asked for that is not finite (segments of a damaged record).
 int QDB_GEO_GAXIS8(const LineView& line, Options options, double station, const LineRequest& request,
                    LinePoint& result);
 
 /// `QDB_GEO_GAXIS8` on the line a descriptor names (qvx/geo/evaluation/conventions.h, `view_line`), in single
 /// precision. With a fourth entry (the secondary axis) a line not found answers 128 and writes nothing;
-/// otherwise the point is then (0, 0, 0). A point beyond the largest float answers 128 with the point (0, 0, 0),
-/// in every single-precision member.
+/// otherwise the point is then (0, 0, 0). A point, or an output asked for, beyond the largest float answers 128
+/// with the point (0, 0, 0), in every single-precision member.
 int QDB_GEO_GAXIS1(std::span<const int> descriptor, Options options, float station, const LineRequest& request,
                    LinePointf& result);
 

@@ -177,6 +177,12 @@ struct Matrix3 {
 using Mat3 = Matrix3<double>;
 using Mat3f = Matrix3<float>;
 
+/// Whether every element of `m` is a finite number.
+template <class Real>
+bool is_finite_matrix(const Matrix3<Real>& m) {
+    return all_finite_vectors(m.column(0), m.column(1), m.column(2));
+}
+
 /// A local frame: a right-handed set of unit axes as the columns of a matrix.
 template <class Real>
 using Frame3 = Matrix3<Real>;
