@@ -523,6 +523,10 @@ bool Arc2d::eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode) const {
         }
     }
     if (!(m_radius > 0)) {
+        // An arc of no radius is its centre; one whose radius or centre is no number has no point.
+        if (m_radius != 0 || !finite(m_center)) {
+            return false;
+        }
         p = m_center;
         t = Vector2d(0, 0);
         return true;

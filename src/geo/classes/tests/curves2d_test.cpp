@@ -710,6 +710,42 @@ TEST(Arc2d, GivesNoPointBeyondTheLargestDouble) {
     }
 }
 
+TEST(Arc2d, GivesNoPointOfAnArcMadeOfValuesThatAreNoNumbers) {
+    // Arcs made from a direction, a radius or points that are no numbers or infinite answered true with their
+    // centre of NaN as the point, also within a chain.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const Arc2d arcs[] = {
+        Arc2d({0, 0}, Vector2d(1, inf), 0, 1),
+        Arc2d({nan, 0}, Vector2d(1, 0), 0, 1),
+        Arc2d({0, 0}, {1, 1}, nan),
+        Arc2d({0, 0}, {nan, 1}, {1, 0}),
+        Arc2d({nan, 0}, {1, 1}, {1, 0}),
+    };
+    for (const Arc2d& arc : arcs) {
+        SCOPED_TRACE(testing::Message() << arc.center().x() << " " << arc.center().y() << " r " << arc.radius());
+        for (const Curve2d::EvaluationMode mode : {Curve2d::STANDARD, Curve2d::ALTERNATE}) {
+            Point2d p(7, 7);
+            Vector2d t(7, 7);
+            EXPECT_FALSE(arc.eval(0, p, t, mode));
+            EXPECT_EQ(p.x(), 7);
+            EXPECT_EQ(t.y(), 7);
+        }
+        PolyCurve2d chain;
+        chain.push_back(std::unique_ptr<Curve2d>(arc.duplicate()));
+        Point2d p;
+        Vector2d t;
+        EXPECT_FALSE(chain.eval(0, p, t));
+    }
+    // An arc of no radius is its centre.
+    Point2d centre;
+    Vector2d tangent(7, 7);
+    EXPECT_TRUE(Arc2d({2, 3}, Vector2d(1, 0), 0, 1).eval(0, centre, tangent));
+    EXPECT_EQ(centre.x(), 2);
+    EXPECT_EQ(centre.y(), 3);
+    EXPECT_EQ(tangent.x(), 0);
+}
+
 TEST(Arc2d, GivesNoPointBeyondItsDomainWhereNoDoubleHoldsTheAngle) {
     // A station of 1e10 on a circle of radius 1e-300 is an angle of 1e310: going on round the circle it was
     // answered true with a point and tangent that were not numbers, and brought round the circle it gave the

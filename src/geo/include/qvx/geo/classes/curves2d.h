@@ -149,7 +149,8 @@ class Arc2d final : public Curve2d {
     /// With `STANDARD`, `s` is first taken round the circle to within half a turn of the domain's middle and
     /// then clamped into the domain; other modes go on round the circle. False, with nothing written, for a
     /// station that is not finite, but the end station of an arc longer than the largest double, `length()`, for
-    /// one whose angle round the circle is beyond the largest double, and for one whose point is.
+    /// one whose angle round the circle is beyond the largest double, for one whose point is, and for any station
+    /// of an arc made of values that are no numbers. An arc of radius 0 gives its centre.
     bool eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode = STANDARD) const override;
     /// The foot on the circle; with `STANDARD` a foot outside the arc becomes the nearer end, with the
     /// distance to it. The centre gives parameter 0 at the distance of the radius. True but for a point that is
