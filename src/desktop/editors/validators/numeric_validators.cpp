@@ -197,9 +197,9 @@ bool DistanceEditValidator::validate(const QString& text, boost::any& value, con
 
 // The number of a text with a unit suffix: an optional sign, digits with at most one punctuation character
 // among them, then the suffix. The number is read in the C locale whatever the flags say; a text without
-// digits, as "-" or ".", is the start of a number and reads as 0.0.
+// digits, as "-" or ".", is the start of a number and reads as 0.0. The typeset minus sign is a "-" here too.
 bool DistanceEditValidator::readWithSuffix(const QString& text, double& stored) const {
-    const QString trimmed = text.trimmed();
+    const QString trimmed = withHyphenMinus(text).trimmed();
     int position = 0;
     if (position < trimmed.size() && (trimmed[position] == QLatin1Char('-') || trimmed[position] == QLatin1Char('+'))) {
         ++position;

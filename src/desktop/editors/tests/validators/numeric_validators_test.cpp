@@ -92,6 +92,27 @@ TEST_P(LocaleTest, LengthsReadUnitSuffixesInTheStoredUnit) {
     EXPECT_EQ(DistanceEditValidator(13).reformat(1.5, flags()), number("1.500"));
 }
 
+// A length copied from a document may carry the typeset minus sign (U+2212): it reads as the hyphen-minus does,
+// with a unit suffix too, and alone as the start of a number.
+TEST_P(LocaleTest, LengthsReadTheTypesetMinusSignAsAMinus) {
+    DistanceEditValidator validator(16);  // shown in millimetres, stored in metres
+    const QString minus(QChar(0x2212));
+    const struct {
+        QString text;
+        Reading reading;
+    } rows[] = {
+        {minus + "250 mm", {"", true, -0.25}},
+        {minus + "0.5m", {"", true, -0.5}},
+        {minus + "3cm", {"", true, -0.03}},
+        {minus, {"", true, 0.0}},
+        {minus + "12", {"", true, -0.012}},
+        {"1" + minus + "5mm", {"", false, 0.0}},
+    };
+    for (const auto& row : rows) {
+        expect_reading(validator, row.text, row.reading, flags());
+    }
+}
+
 // A typed length is stored as the double nearest it in metres, as the C library reads the shifted decimal: 9 mm is
 // 0.009 m, where 9 × 0.001 is 0.009000000000000001, bare in a millimetre field or with a suffix in any.
 TEST_P(LocaleTest, LengthsAreStoredAsTheNearestDoubleInMetres) {
