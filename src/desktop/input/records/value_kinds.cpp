@@ -5,6 +5,8 @@
 #include "qvx/units/decimal_text.h"
 #include "qvx/units/factor_scaling.h"
 
+#include <qvx/editors/validator.h>
+
 #include <QCoreApplication>
 
 #include <QRegularExpression>
@@ -242,7 +244,8 @@ long double writtenRounding(const QString& text) {
 }
 
 std::optional<double> wideNumberValue(const QString& text, long double toStored, long double rounding) {
-    std::istringstream in(text.trimmed().toStdString());
+    // The stream takes only the hyphen-minus for a sign; a number copied from a document may hold the typeset one.
+    std::istringstream in(qvx::qt::withHyphenMinus(text).trimmed().toStdString());
     in.imbue(std::locale::classic());
     long double shown = 0;
     if (!(in >> shown) || !(in >> std::ws).eof())

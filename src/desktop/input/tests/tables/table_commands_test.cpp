@@ -571,6 +571,39 @@ TEST(InputTableCommands, ACellBeyondTheDoublesInItsUnitPastesBack) {
     qvx_set_unitset(0);
 }
 
+// Cells pasted from a document may carry the typeset minus sign (U+2212): they read as with the hyphen-minus, a length
+// beyond the doubles in millimetres too. That one was refused without a word and the cell kept what it held.
+TEST(InputTableCommands, CellsPastedWithTheTypesetMinusSignReadAsWithTheHyphenMinus) {
+    qvx_set_unitset(7);
+    QVX_H_TableWidget table(4, 2, nullptr, "lengths");
+    set_length_headers(table);
+    table.show();
+    QApplication::setActiveWindow(&table);
+    const QString minus(QChar(0x2212));
+    const struct {
+        QString pasted;
+        double metres;
+    } rows[] = {{minus + "250", -0.25},
+                {minus + "1.5 m", -1.5},
+                {minus + "2.5e+309", -2.5e306},
+                {minus + "1.79769313486232e+311", -1.7976931348623157e308}};
+    QStringList lines;
+    for (const auto& row : rows) {
+        lines << row.pasted;
+    }
+    for (int row = 0; row < 4; ++row) {
+        table.setLineEditItemValue(row, 1, 1.0);
+    }
+    QApplication::clipboard()->setText(lines.join('\n'));
+    table.setCurrentCell(0, 0);
+    QTest::keyClick(&table, Qt::Key_V, Qt::ControlModifier);
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(rows[row].pasted.toStdString());
+        EXPECT_NEAR(table.getLineEditItemValue(row, 1), rows[row].metres, std::abs(rows[row].metres) * 1e-14);
+    }
+    qvx_set_unitset(0);
+}
+
 // A host may leave its user's decimal comma in force for printf and strtod; a cell beyond the doubles in its unit
 // is written with a point all the same, as every other cell is, and its copy pastes back.
 TEST(InputTableCommands, ACellBeyondTheDoublesInItsUnitPastesBackUnderADecimalComma) {
