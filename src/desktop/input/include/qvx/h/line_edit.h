@@ -7,7 +7,8 @@
 //
 // Reading: the field reads its text when editing finishes (Return or focus out, in every validator state) and
 // when a text or value is set. `getErrorState` is the code of the last check: 0 or below the value is usable,
-// above 0 it is not and `getVal` still holds the last usable value.
+// above 0 it is not, and `getVal` holds the value of the last text taken, which may be a key typed before the refused
+// text (the blank marker after a lone "-"): every reader of a field checks the code first.
 
 #include <qvx/qt/line_edit.h>
 
