@@ -22,10 +22,17 @@
 #include <system_error>
 #include <utility>
 
+#include "qvx/store/statement.h"
+#include "qvx/store/transaction.h"
+
 namespace qvx::store {
 namespace {
 
 namespace fs = std::filesystem;
+
+// How often a file is opened anew where another server's failed creation removed it while this one waited: each
+// time needs another failure of that kind, so a few are a full disk's, not a race's.
+constexpr int most_openings = 5;
 
 // The file that SQLite opens for `path`: the one its links name.
 fs::path named_file(const fs::path& path) {
@@ -114,22 +121,29 @@ HeldFiles& held_files() {
 }  // namespace
 
 ProjectFile::ProjectFile(const std::string& file_name, std::size_t timeout_seconds)
-    : was_there_(something_is_there(checked_name(file_name))), session_(opened_session(file_name, timeout_seconds)) {
+    : file_name_(checked_name(file_name)), timeout_seconds_(timeout_seconds) {
+    open();
+}
+
+void ProjectFile::open() {
+    was_there_ = something_is_there(file_name_);
+    session_ = opened_session(file_name_, timeout_seconds_);
     if (!session_->isConnected()) {
-        throw std::runtime_error("Could not open database: " + file_name);
+        throw std::runtime_error("Could not open database: " + file_name_);
     }
     handle_ = Poco::Data::SQLite::Utility::dbHandle(*session_);
     // A creation cut short (a server killed while it made the tables) leaves a file of no bytes, or one that its
     // journal rolled back to no schema: it is made anew, where it would be served as a project without tables.
-    existed_ = was_there_ && schema_entries(file_name) > 0;
+    existed_ = was_there_ && schema_entries() > 0;
     // SQLite holds the file by the name its links lead to: a link put elsewhere since leaves that name the file.
     const char* held = sqlite3_db_filename(handle_, "main");
-    held_name_ = held != nullptr && *held != '\0' ? held : file_name;
+    held_name_ = held != nullptr && *held != '\0' ? held : file_name_;
     opened_ = file_identity(held_name_);
+    HeldFiles& held_by_all = held_files();
+    const std::lock_guard lock(held_by_all.mutex);
+    held_by_all.files.erase(this);
     if (opened_) {
-        HeldFiles& held = held_files();
-        const std::lock_guard lock(held.mutex);
-        held.files.emplace(this, std::make_pair(*opened_, held_name_));
+        held_by_all.files.emplace(this, std::make_pair(*opened_, held_name_));
     }
 }
 
@@ -187,21 +201,67 @@ std::optional<FileIdentity> file_identity(const std::string& name) {
 }
 
 void ProjectFile::make_tables_if_new(const std::function<void()>& make_tables) {
-    if (existed_) {
-        return;
-    }
-    try {
-        make_tables();
-    } catch (...) {
-        // An empty file that was there is left as it was found.
-        const bool ours = !was_there_ && still_under_its_name();
+    for (int opening = 1; !existed_; ++opening) {
+        if (made_tables_under_lock(make_tables)) {
+            return;
+        }
+        // Another server's creation failed and removed the file while this one waited for the lock.
+        if (opening == most_openings) {
+            throw std::runtime_error("Could not open database: " + file_name_ +
+                                     " was removed each time it was made, while this server waited to make it");
+        }
         session_.reset();
         handle_ = nullptr;
-        if (ours) {
-            std::error_code ignored;
+        open();
+    }
+}
+
+bool ProjectFile::made_tables_under_lock(const std::function<void()>& make_tables) {
+    std::optional<Transaction> transaction;
+    try {
+        transaction.emplace(handle_);
+        if (!still_under_its_name()) {
+            return false;
+        }
+        // Tables another server made while this one waited for the lock are taken as they are.
+        if (schema_entries() == 0) {
+            make_tables();
+            transaction->commit();
+        }
+        return true;
+    } catch (const std::exception& error) {
+        transaction.reset();
+        if (!still_under_its_name()) {
+            return false;
+        }
+        remove_made_file();
+        session_.reset();
+        handle_ = nullptr;
+        throw std::runtime_error("Could not make the tables of " + file_name_ + ": " + error.what());
+    }
+}
+
+void ProjectFile::remove_made_file() const {
+    if (was_there_) {
+        return;
+    }
+    std::error_code ignored;
+    // The lock is taken again, without waiting: a server holding it is making the tables or writing into them, and
+    // the file stays. Left empty, it is made anew by the next open.
+    sqlite3_busy_timeout(handle_, 0);
+    try {
+        const Transaction relocked(handle_);
+        if (still_under_its_name() && schema_entries() == 0) {
             fs::remove(held_name_, ignored);
         }
-        throw;
+    } catch (const DatabaseError&) {
+        // Where the lock cannot be had at all (another program's folder stands where the journal goes), no other
+        // server can write the file either.
+        if (sqlite3_errcode(handle_) != SQLITE_BUSY && still_under_its_name() &&
+            fs::file_size(held_name_, ignored) == 0) {
+            fs::remove(held_name_, ignored);
+        }
+    } catch (const std::exception&) {
     }
 }
 
@@ -211,7 +271,7 @@ bool ProjectFile::still_under_its_name() const {
 
 // SQLite reads a file only at its first statement: a file that is no database would otherwise open and
 // fail at every later call.
-long long ProjectFile::schema_entries(const std::string& file_name) const {
+long long ProjectFile::schema_entries() const {
     long long entries = 0;
     const auto read_count = [](void* count, int, char** values, char**) {
         *static_cast<long long*>(count) = std::stoll(values[0]);
@@ -219,10 +279,10 @@ long long ProjectFile::schema_entries(const std::string& file_name) const {
     };
     const int result = sqlite3_exec(handle_, "SELECT count(*) FROM sqlite_master", read_count, &entries, nullptr);
     if (result == SQLITE_NOTADB) {
-        throw std::runtime_error("Could not open database: " + file_name + " is no SQLite database");
+        throw std::runtime_error("Could not open database: " + file_name_ + " is no SQLite database");
     }
     if (result != SQLITE_OK) {
-        throw std::runtime_error("Could not open database: " + file_name + ": " + sqlite3_errmsg(handle_));
+        throw std::runtime_error("Could not open database: " + file_name_ + ": " + sqlite3_errmsg(handle_));
     }
     return entries;
 }

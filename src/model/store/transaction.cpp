@@ -6,8 +6,8 @@
 
 namespace qvx::store {
 
-Transaction::Transaction(sqlite3* database) : database_(database) {
-    execute(database_, "BEGIN");
+Transaction::Transaction(sqlite3* database, Kind kind) : database_(database) {
+    execute(database_, kind == Kind::write ? "BEGIN IMMEDIATE" : "BEGIN");
 }
 
 Transaction::~Transaction() {

@@ -142,4 +142,8 @@ void reset_project_tables(sqlite3* database) {
     qvx::store::reset_tables(database, tables);
 }
 
+void replace_project_tables(sqlite3* database) {
+    qvx::store::replace_tables(database, tables);
+}
+
 }  // namespace quorvex::model::cad

@@ -15,4 +15,7 @@ std::span<const qvx::store::TableDefinition> project_tables();
 /// Drops and creates every table of the project, in one transaction; a failure leaves the file as it was.
 void reset_project_tables(sqlite3* database);
 
+/// reset_project_tables() within the transaction the caller holds open.
+void replace_project_tables(sqlite3* database);
+
 }  // namespace quorvex::model::cad

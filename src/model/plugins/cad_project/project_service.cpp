@@ -54,9 +54,9 @@ std::int32_t required_id(const RevisionRef& reference, const std::string& failur
 
 Project_Service_Impl::Project_Service_Impl(const std::string& identifier, const std::string& file_name)
     : SyncService(identifier), file_(file_name) {
-    qvx::store::execute(database(), "PRAGMA foreign_keys = true");
     QVX_LOG(0) << file_name << ": exists=" << (file_.existed() ? 1 : 0);
-    file_.make_tables_if_new([this] { reset_project_tables(database()); });
+    file_.make_tables_if_new([this] { replace_project_tables(database()); });
+    qvx::store::execute(database(), "PRAGMA foreign_keys = true");
     serve_methods();
 }
 

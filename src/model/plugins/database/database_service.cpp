@@ -22,9 +22,10 @@ constexpr const char* schema_table_text = "CREATE TABLE IF NOT EXISTS BondTableS
 
 // Runs `work` in a transaction of its own; a database error is logged with `failure` before it goes on.
 template <typename Work>
-void logged_transaction(sqlite3* database, const char* failure, Work work) {
+void logged_transaction(sqlite3* database, const char* failure, Work work,
+                        qvx::store::Transaction::Kind kind = qvx::store::Transaction::Kind::write) {
     try {
-        qvx::store::Transaction transaction(database);
+        qvx::store::Transaction transaction(database, kind);
         work();
         transaction.commit();
     } catch (const qvx::store::DatabaseError& error) {
@@ -59,17 +60,22 @@ namespace {
 // Opens the file, makes the schema table and logs the tables recorded there in earlier runs.
 std::unique_ptr<OpenDatabase> open_database(const std::string& uri) {
     auto database = std::make_unique<OpenDatabase>(uri);
+    database->file.make_tables_if_new([&] { qvx::store::execute(database->handle(), schema_table_text); });
     qvx::store::execute(database->handle(), "PRAGMA foreign_keys = true");
+    // Another program's database gets the table beside its own.
     logged_transaction(database->handle(), "creating schema table failed with: ", [&] {
         qvx::store::execute(database->handle(), schema_table_text);
     });
     QVX_LOG(0) << "Loading/Initing schemas";
-    logged_transaction(database->handle(), "load_schemas failed with: ", [&] {
-        qvx::store::Statement select(database->handle(), "select id, raw from BondTableSchema");
-        while (select.step()) {
-            QVX_LOG(0) << " id=" << select.text(0);
-        }
-    });
+    logged_transaction(
+        database->handle(), "load_schemas failed with: ",
+        [&] {
+            qvx::store::Statement select(database->handle(), "select id, raw from BondTableSchema");
+            while (select.step()) {
+                QVX_LOG(0) << " id=" << select.text(0);
+            }
+        },
+        qvx::store::Transaction::Kind::read);
     return database;
 }
 

@@ -150,7 +150,7 @@ bool RecordFromRow::holds_fields() const {
 
 std::vector<bond::blob> list_records(sqlite3* database, const bond::SchemaDef& schema) {
     const bond::StructDef& root = root_struct(schema);
-    qvx::store::Transaction transaction(database);
+    qvx::store::Transaction transaction(database, qvx::store::Transaction::Kind::read);
     const std::string* raw = attribute(root.metadata, "DbStoreBlobInColumn");
     std::vector<bond::blob> records = raw != nullptr ? raw_rows(database, schema, root.metadata.name, *raw)
                                                      : rebuilt_rows(database, schema, root.metadata.name);

@@ -100,7 +100,7 @@ std::vector<FENode> read_nodes(sqlite3* database, std::span<const std::int64_t> 
 // The area's nodes in ascending number and its elements in stored order, both from one state of the file.
 AreaElements read_area(sqlite3* database, const std::string& service, std::int32_t area) {
     // Only read: rolled back at the end. One transaction also locks the file once, not at every search.
-    const Transaction reading(database);
+    const Transaction reading(database, Transaction::Kind::read);
     AreaElements read;
     QVX_LOG(0) << service << ": select nodes for area " << area;
     const std::vector<std::int64_t> numbers = corner_numbers(database, area);

@@ -34,7 +34,6 @@ std::string local_time_stamp() {
     return text.str();
 }
 
-// The row deletions of `clear`, by flag. Results go first: they refer to the entities.
 // Adds a design case, dated now, within the caller's transaction; its id.
 std::int32_t inserted_designcase(sqlite3* database, const std::string& name, const std::string& creator) {
     qvx::store::Statement insert(database, "INSERT INTO designcase_info (name, creator, date) VALUES (?, ?, ?)");
@@ -45,6 +44,7 @@ std::int32_t inserted_designcase(sqlite3* database, const std::string& name, con
     return qvx::store::inserted_id(database, "designcase_info");
 }
 
+// The row deletions of `clear`, by flag. Results go first: they refer to the entities.
 void delete_rows(sqlite3* database, const ClearProjectRequest& request) {
     if (request.clear_results) {
         qvx::store::execute(database, "delete from node_result;");
@@ -65,6 +65,19 @@ void delete_rows(sqlite3* database, const ClearProjectRequest& request) {
     }
 }
 
+// What `clear` does, within the transaction the caller holds open.
+void clear_within(sqlite3* database, const ClearProjectRequest& request) {
+    if (request.reset_schema) {
+        replace_project_tables(database);
+        if (inserted_designcase(database, "default", "system") != 1) {
+            throw std::runtime_error("Creation of default design case failed");
+        }
+    } else {
+        delete_rows(database, request);
+    }
+    make_project_views(database);
+}
+
 // `file_name`, once the service's start is logged: the line comes before the file is opened, or fails to be.
 const std::string& logging_start(const std::string& file_name) {
     QVX_LOG(0) << "Project_Service_Impl";
@@ -77,12 +90,9 @@ Project_Service_Impl::Project_Service_Impl(const std::string& identifier, const 
     : SyncService(identifier),
       file_(logging_start(file_name)),
       project_name_(std::filesystem::path(file_name).stem().string()) {
-    qvx::store::execute(database(), "PRAGMA foreign_keys = true");
     QVX_LOG(0) << file_name << ": exists=" << (file_.existed() ? 1 : 0);
-    file_.make_tables_if_new([this] {
-        quorvex::GenericReply created;
-        clear(ClearProjectRequest{}, created);
-    });
+    file_.make_tables_if_new([this] { clear_within(database(), ClearProjectRequest{}); });
+    qvx::store::execute(database(), "PRAGMA foreign_keys = true");
     serve_methods();
 }
 
@@ -110,15 +120,7 @@ void Project_Service_Impl::clear(ClearProjectRequest request, quorvex::GenericRe
     // One transaction: a server stopped on the way leaves the file as it was, never tables without their views
     // or the default design case.
     qvx::store::Transaction transaction(database());
-    if (request.reset_schema) {
-        replace_project_tables(database());
-        if (inserted_designcase(database(), "default", "system") != 1) {
-            throw std::runtime_error("Creation of default design case failed");
-        }
-    } else {
-        delete_rows(database(), request);
-    }
-    make_project_views(database());
+    clear_within(database(), request);
     transaction.commit();
 }
 

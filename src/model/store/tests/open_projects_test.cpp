@@ -106,6 +106,52 @@ TEST(ProjectFile, CreatesAMissingFileAndSaysWhetherADatabaseWasThere) {
     EXPECT_TRUE(qvx::store::ProjectFile(name).existed());
 }
 
+// Two openers of one new file, as two servers are: whichever takes the write lock first makes the tables, and the
+// other finds them there once it holds the lock, rather than making them again over what the first stored.
+TEST(ProjectFile, MakesTheTablesOfAFileTwoOpenAtOnceOnlyOnce) {
+    Poco::Data::SQLite::Connector::registerConnector();
+    const auto folder = std::filesystem::path(testing::TempDir()) / "project_file_twice";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    for (const bool empty_file : {false, true}) {
+        SCOPED_TRACE(empty_file);
+        const std::string name = (folder / (empty_file ? "empty.db" : "new.db")).string();
+        if (empty_file) {
+            std::ofstream(name).close();
+        }
+        qvx::store::ProjectFile first(name);
+        qvx::store::ProjectFile second(name);
+        ASSERT_FALSE(second.existed());
+        const auto make = [](qvx::store::ProjectFile& file) {
+            return [&file] { qvx::store::execute(file.handle(), "create table t (x); insert into t values (1)"); };
+        };
+        first.make_tables_if_new(make(first));
+        qvx::store::execute(first.handle(), "insert into t values (2)");
+        second.make_tables_if_new(make(second));
+        qvx::store::Statement count(second.handle(), "select count(*) from t");
+        ASSERT_TRUE(count.step());
+        EXPECT_EQ(count.integer(0), 2);
+    }
+}
+
+// A new file whose tables failed is removed; another opener that had it open makes a file of its own under the name.
+TEST(ProjectFile, MakesTheFileAnewWhereAFailedOpenerRemovedIt) {
+    Poco::Data::SQLite::Connector::registerConnector();
+    const auto folder = std::filesystem::path(testing::TempDir()) / "project_file_removed";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string name = (folder / "p.db").string();
+    qvx::store::ProjectFile failing(name);
+    qvx::store::ProjectFile waiting(name);
+    EXPECT_THAT(
+        [&] { failing.make_tables_if_new([&] { throw std::runtime_error("the disk is full"); }); },
+        testing::ThrowsMessage<std::runtime_error>("Could not make the tables of " + name + ": the disk is full"));
+    EXPECT_FALSE(std::filesystem::exists(name));
+    waiting.make_tables_if_new([&] { qvx::store::execute(waiting.handle(), "create table t (x)"); });
+    EXPECT_TRUE(waiting.still_under_its_name());
+    EXPECT_EQ(qvx::store::ProjectFile(name).existed(), true);
+}
+
 TEST(ProjectFile, FailsAtOnceForANameThatCanNeverOpen) {
     Poco::Data::SQLite::Connector::registerConnector();
     const auto folder = std::filesystem::path(testing::TempDir()) / "project_file_refusals";

@@ -193,7 +193,8 @@ TEST_F(ProjectService, RefusesToAnswerAnIdForARowThatWasNotStored) {
 TEST_F(ProjectService, ANewFileWhoseTablesCouldNotBeMadeIsNotLeftForTheNextOpen) {
     const std::filesystem::path journal = file("p.db-journal");
     std::filesystem::create_directory(journal);
-    EXPECT_EQ(error_of([&] { cad_store_test::open_project(file("p.db")); }), "failed: ");
+    expect_failure([&] { cad_store_test::open_project(file("p.db")); },
+                   "open failed: Could not make the tables of " + file("p.db") + ": unable to open database file");
     EXPECT_FALSE(std::filesystem::exists(folder / "p.db"));
     std::filesystem::remove(journal);
     EXPECT_EQ(cad_store_test::open_project(file("p.db")).create_sheet(Sheet{}).id.value(), 1);

@@ -146,6 +146,10 @@ TEST_F(TableStore, KeepsTheFileALinkLedToWhenTheLinkNamesAnother) {
 // connection, and every record put into it with it.
 TEST_F(TableStore, RefusesAUriThatNamesNoDatabaseFileAndUsesNoIdentifierForIt) {
     std::ofstream(folder / "notes.txt") << "not a database\n";
+    // A new file whose table cannot be made (another program's folder stands where SQLite puts its journal) is
+    // not left behind.
+    const std::string blocked = (folder / "blocked.db").string();
+    std::filesystem::create_directory(blocked + "-journal");
     const struct {
         std::string uri;
         std::string reason;
@@ -159,6 +163,7 @@ TEST_F(TableStore, RefusesAUriThatNamesNoDatabaseFileAndUsesNoIdentifierForIt) {
         {"made.db", "open failed: The database uri made.db is relative; a database is opened by its full path"},
         {"./made.db", "open failed: The database uri ./made.db is relative"},
         {"file:made.db", "open failed: The database uri file:made.db is relative"},
+        {blocked, "open failed: Could not make the tables of " + blocked + ": unable to open database file"},
     };
     for (const auto& [uri, reason] : cases) {
         SCOPED_TRACE(uri);
@@ -169,6 +174,7 @@ TEST_F(TableStore, RefusesAUriThatNamesNoDatabaseFileAndUsesNoIdentifierForIt) {
     }
     EXPECT_FALSE(std::filesystem::exists("made.db"));
     EXPECT_FALSE(std::filesystem::exists("file:made.db"));
+    EXPECT_FALSE(std::filesystem::exists(blocked));
     std::ifstream notes(folder / "notes.txt");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(notes), {}), "not a database\n");
     EXPECT_EQ(open().db_id, "0");

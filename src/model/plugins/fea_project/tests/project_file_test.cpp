@@ -181,6 +181,8 @@ TEST_F(ProjectFile, ANewFileWhoseTablesCouldNotBeMadeIsNotLeftForTheNextOpen) {
     const std::filesystem::path journal = file.string() + "-journal";
     std::filesystem::create_directory(journal);
     EXPECT_THROW(fea_store_test::open_identifier(file.string()), std::runtime_error);
+    EXPECT_TRUE(fea_store_test::server_logged("open failed: Could not make the tables of " + file.string() +
+                                              ": unable to open database file"));
     EXPECT_FALSE(std::filesystem::exists(file));
     std::filesystem::remove(journal);
     auto project = fea_store_test::open_project(file.string());

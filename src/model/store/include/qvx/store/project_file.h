@@ -63,11 +63,17 @@ class ProjectFile {
     /// one of no bytes or with no table, index, view or trigger at all, as a creation cut short leaves it.
     bool existed() const { return existed_; }
 
-    /// Runs `make_tables` where the file did not exist (see existed()), and nothing for one that did. Where
-    /// `make_tables` throws (a full disk, a journal that cannot be made), a file made for it is closed and removed
-    /// again, if its name still holds it, before the exception goes on: left there, the empty file would keep its
-    /// name from a project until there was room. An empty file that was there before stays. The object cannot be
-    /// used after such a failure.
+    /// Runs `make_tables` where the file did not exist (see existed()), and nothing for one that did. It runs in
+    /// one transaction, under the file's write lock, and only where the file still has no schema once the lock is
+    /// held: another server opening the same new file at the same moment makes the tables once, and the other
+    /// finds them rather than making them again over what was stored there meanwhile. `make_tables` writes within
+    /// that transaction and opens none of its own. A file that another opener removed from its name, as a failed
+    /// creation does, is opened anew under the name first. Where `make_tables` throws (a full disk, a journal that
+    /// cannot be made), a file made for it is removed again under the write lock, if its name still holds it
+    /// and no other server made the tables meanwhile, and a std::runtime_error naming the file and the reason follows:
+    /// left there, the empty file would keep its name from a project until there was room. An empty file that was there
+    /// before stays. The object cannot be used after such a failure. A file opened anew has a connection of its own:
+    /// settings of the connection (pragmas) are made after this call.
     void make_tables_if_new(const std::function<void()>& make_tables);
 
     /// Whether the name still names the file that was opened: false once another program has removed it or
@@ -88,13 +94,27 @@ class ProjectFile {
     Poco::Data::Session& session() { return *session_; }
 
   private:
-    /// The entries (tables, indexes, views, triggers) of the file's schema; throws for a file that is no database.
-    long long schema_entries(const std::string& file_name) const;
+    /// Opens the session of the name, and notes what was there and which file it holds.
+    void open();
 
-    bool was_there_;  // something was under the name before it was opened
+    /// The entries (tables, indexes, views, triggers) of the file's schema; throws for a file that is no database.
+    long long schema_entries() const;
+
+    /// Runs `make_tables` under the write lock where the file has no schema then. False, with nothing done, where
+    /// the name no longer held the file once the lock was there.
+    bool made_tables_under_lock(const std::function<void()>& make_tables);
+
+    /// Removes the file made for this object from its name after its tables failed, where the name still holds it
+    /// and it still has no schema once the write lock is held again; others who opened it find it removed once they
+    /// hold the lock.
+    void remove_made_file() const;
+
+    std::string file_name_;  // the name it was opened by
+    std::size_t timeout_seconds_;
+    bool was_there_ = false;  // something was under the name before it was opened
     bool existed_ = false;
     std::unique_ptr<Poco::Data::Session> session_;
-    sqlite3* handle_;
+    sqlite3* handle_ = nullptr;
     std::optional<FileIdentity> opened_;
     std::string held_name_;  // the name SQLite holds the file by, its links followed
 };

@@ -13,8 +13,14 @@ namespace qvx::store {
 ///     transaction.commit();
 class Transaction {
   public:
+    /// A write takes the file's write lock as it begins, waiting as long as the connection waits for a lock, so
+    /// that what it reads before it writes is not changed by another program meanwhile. Begun without the lock, it
+    /// would read, then wait for the lock that another server's write holds while that one waits for this read
+    /// to end, and SQLite would fail it at once as "database is locked". A read takes no lock beyond reading.
+    enum class Kind { write, read };
+
     /// Throws DatabaseError when a transaction is already open or cannot begin.
-    explicit Transaction(sqlite3* database);
+    explicit Transaction(sqlite3* database, Kind kind = Kind::write);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
