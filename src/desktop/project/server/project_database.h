@@ -128,7 +128,8 @@ class ProjectDatabase : public ProjectInterface {
     /// The id of the drawing `key`, made where there is none. Throws where a trigger kept the new drawing out.
     int drawing_made(const QString& key);
     /// Writes `record` into `table` through `columns`: over the row `id` when it is positive, else as a new
-    /// row whose `owner_column`, when one is named, holds `owner_id`. The row's id.
+    /// row whose `owner_column`, when one is named, holds `owner_id`. The row's id. Throws where the update changed no
+    /// row or the row is no longer under `id`.
     int store_record(const char* table, const RecordColumns& columns, int id, const Record& record,
                      const char* owner_column = nullptr, int owner_id = 0);
     /// Deletes the rows of `table` whose `owner_column` holds `owner_id`.

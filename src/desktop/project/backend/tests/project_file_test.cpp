@@ -508,6 +508,29 @@ TEST(ProjectFile, NoWriteIsAnsweredStoredWhereATriggerKeptItOutOrMovedIt) {
               "D1\n1\n0|FIRST|first text\n1|COPIED|\n\n1|1.0|mesh text\n0");
 }
 
+// Likewise a trigger may keep a row from being changed: the write over it fails rather than being answered as stored.
+TEST(ProjectFile, AWriteOverARowThatATriggerKeptAsItWasFails) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("proj.mdb");
+    const std::unique_ptr<QVX_CProjectDB> database = new_database();
+    ASSERT_TRUE(database->Create(path));
+    QVX_CDozeData mesh;
+    mesh.setName("M");
+    mesh.setLaengsAnzahlAnfang(4);
+    const int mesh_id = database->setDozeData(mesh);
+    ASSERT_GT(mesh_id, 0);
+    QVX_CEbtData part;
+    part.setPosition("P1");
+    ASSERT_GT(database->setEbtData(part), 0);
+    sqlite3(path, "CREATE TRIGGER mesh_kept BEFORE UPDATE ON mesh BEGIN SELECT raise(ignore); END;"
+                  "CREATE TRIGGER part_kept BEFORE UPDATE ON mount_part BEGIN SELECT raise(ignore); END");
+    mesh.setLaengsAnzahlAnfang(9);
+    EXPECT_EQ(database->setDozeData(mesh), -1);
+    EXPECT_EQ(database->setEbtData(part), -1);
+    EXPECT_EQ(sqlite3(path, "SELECT id, \"LaengsAnzahlAnfang\" FROM mesh; SELECT count(*) FROM mount_part"),
+              QString::number(mesh_id) + "|4\n1");
+}
+
 // A whole number another program stored beyond what a record's field holds fails the read, rather than
 // coming back wrapped to a negative count.
 TEST(ProjectFile, AStoredCountBeyondAnIntFailsTheRead) {
