@@ -1,6 +1,7 @@
 #include "file_sink.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,9 +33,29 @@ std::string default_file_name(bool rotation) {
     return name + ".log";
 }
 
+// Another run of the same program (a second server of the same user) may be writing the same log file. Each run
+// holds a shared lock on it while it lives, and empties it only where it finds no other holder; every record goes
+// to the file's end in one write, so the records of two runs follow one another whole. The lock's descriptor stays
+// open for the life of the process, as the log file does.
+void empty_unless_another_run_writes(const std::filesystem::path& file) {
+    const int descriptor = ::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        return;
+    }
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0 && ::ftruncate(descriptor, 0) != 0) {
+        // Not emptied: the records follow those of the last run.
+    }
+    ::flock(descriptor, LOCK_SH | LOCK_NB);
+}
+
 boost::shared_ptr<sinks::text_file_backend> plain_backend(const std::filesystem::path& file) {
+    empty_unless_another_run_writes(file);
     return boost::make_shared<sinks::text_file_backend>(
-        keywords::file_name = file.string(), keywords::open_mode = std::ios_base::out | std::ios_base::trunc,
+        keywords::file_name = file.string(), keywords::open_mode = std::ios_base::out | std::ios_base::app,
         keywords::auto_flush = true, keywords::enable_final_rotation = true,
         keywords::auto_newline_mode = sinks::auto_newline_mode::always_insert);
 }
