@@ -640,22 +640,6 @@ std::unique_ptr<Database> Database::create_in_memory() {
     return std::unique_ptr<Database>(new Database(std::move(impl)));
 }
 
-namespace {
-
-// A new file whose tables could not be made (a full disk) holds nothing; left there, it would be refused as no QDB
-// at every later open. It is removed under the name SQLite made it by, its links followed; a file that holds
-// something by now is another program's, and stays.
-void remove_if_left_empty(const std::filesystem::path& path) {
-    std::error_code error;
-    const std::filesystem::path made = std::filesystem::canonical(path, error);
-    if (!error && std::filesystem::is_regular_file(made, error) && std::filesystem::file_size(made, error) == 0 &&
-        !error) {
-        std::filesystem::remove(made, error);
-    }
-}
-
-}  // namespace
-
 std::variant<std::unique_ptr<Database>, OpenError> Database::open(const std::filesystem::path& path, Access access) {
     const bool reading_only = access == Access::read_only;
     // SQLite takes an empty name for a private database, gone at the close with everything written into it, and
@@ -680,15 +664,12 @@ std::variant<std::unique_ptr<Database>, OpenError> Database::open(const std::fil
         // SQLite would delete it as the new empty file opens, and with it the only copy of those commits.
         tell_wal_left(path);
         return OpenError::cannot_create;
+    } else if (const auto refused = make_qdb_file(path)) {
+        return *refused;
     }
     try {
-        const int flags = reading_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        const int flags = reading_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
         auto impl = std::make_unique<Impl>(path, reading_only, qvx::os::sqlite_file_name(path.string()), flags);
-        if (!exists) {
-            impl->connection.execute("BEGIN");
-            impl->connection.execute(schema_sql);
-            impl->connection.execute("COMMIT");
-        }
         {
             // A stamp outside its range would make the next change's stamp overflow or change its sign.
             auto query = impl->connection.query(sql_next_stamp);
@@ -701,7 +682,6 @@ std::variant<std::unique_ptr<Database>, OpenError> Database::open(const std::fil
         return std::unique_ptr<Database>(new Database(std::move(impl)));
     } catch (const StorageError& error) {
         if (!exists) {
-            remove_if_left_empty(path);
             return OpenError::cannot_create;
         }
         if (reading_only && left_half_changed(error)) {

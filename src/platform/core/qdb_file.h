@@ -13,4 +13,11 @@ std::optional<OpenError> identify_qdb_file(const std::filesystem::path& path);
 /// Why a missing file cannot be created, if it cannot.
 std::optional<OpenError> check_creatable(const std::filesystem::path& path);
 
+/// Makes a new, empty QDB at `path`, where nothing is, as the file its links lead to. The tables are made in a file
+/// of its own beside it, which then takes the name: a program stopped on the way, or a failure, leaves no half-made
+/// file under the name, which every later open would refuse. Nothing where a QDB is under the name then, also where
+/// another program put a file there meanwhile (which is then opened as it is); `cannot_create` where the file could
+/// not be made (a full disk, a folder where the journal goes).
+std::optional<OpenError> make_qdb_file(const std::filesystem::path& path);
+
 }  // namespace qvx::q

@@ -1604,8 +1604,9 @@ TEST(Database, RefusesFilesThatAreNoQdbAndLeavesThemAlone) {
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "new.qdb"));
 }
 
-// A new file whose tables could not be made (a full disk, a folder where SQLite puts its journal) is not left
-// behind: as an empty file, it would be refused as no QDB at every later open, once there is room again.
+// A new file whose tables could not be made (a full disk) is not left behind: as an empty file, it would be refused as
+// no QDB at every later open, once there is room again. One that could not be opened once made (a folder where SQLite
+// puts its journal) is a whole QDB, which opens once the obstacle is gone.
 TEST(Database, LeavesNoEmptyFileWhereItCouldNotMakeANewOne) {
     test::TemporaryFolder folder;
     const auto full = folder.path() / "full.qdb";
@@ -1618,12 +1619,39 @@ TEST(Database, LeavesNoEmptyFileWhereItCouldNotMakeANewOne) {
     std::filesystem::create_directory(journal);
     EXPECT_EQ(std::get<OpenError>(Database::open(blocked, Access::read_write)), OpenError::cannot_create);
     std::filesystem::remove(journal);
+    // The blocked file's tables were made beside it, and it took its name as a whole QDB.
+    EXPECT_FALSE(std::filesystem::exists(full));
     for (const auto& path : {full, blocked}) {
         SCOPED_TRACE(path);
-        EXPECT_FALSE(std::filesystem::exists(path));
         auto database = open_file(path);
         ASSERT_NE(database, nullptr);
         database->append({1, 1}, Record{7});
+    }
+}
+
+// A program killed while it makes new files leaves under their names none that a later open refuses: each name
+// holds a whole QDB, or nothing, and opens.
+TEST(Database, AProgramKilledWhileItMakesAFileLeavesNoneThatIsRefused) {
+    if (const auto child = qvx::testing::child_arguments()) {
+        for (int made = 0;; ++made) {
+            open_file(std::filesystem::path(child->at(0)) / ("p" + std::to_string(made) + ".qdb")).reset();
+        }
+    }
+    constexpr int rounds = 8;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        test::TemporaryFolder folder;
+        const pid_t child = qvx::testing::start_child({folder.path().string()});
+        std::this_thread::sleep_for(std::chrono::milliseconds(40 + 10 * round));
+        ::kill(child, SIGKILL);
+        EXPECT_TRUE(qvx::testing::ended_by(child, SIGKILL, "the killed maker"));
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.ends_with(".qdb")) {
+                SCOPED_TRACE(name);
+                EXPECT_NE(open_file(entry.path()), nullptr);
+            }
+        }
     }
 }
 
