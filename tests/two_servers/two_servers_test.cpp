@@ -34,26 +34,27 @@ using namespace quorvex::model;
 // The client's side: one request a line, "<store> <file> <mark>" or "stop", one answer a line, "stored" or
 // "failed <reason>".
 
-std::string stored_in_cad_project(const std::string& file, const std::string& mark) {
-    cad::ProjectManagerComm::SyncClient manager;
+// Opens `file` through the store's project manager and creates `material` in the project.
+template <typename Manager, typename Project, typename Material>
+std::string stored_in_project(const std::string& file, const Material& material) {
+    Manager manager;
     OpenProjectRequest request;
     request.filename = file;
-    cad::ProjectComm::SyncClient project(manager.open(request).id);
-    cad::Material material;
-    material.uid = mark;
+    Project project(manager.open(request).id);
     project.create_material(material);
     return "stored";
 }
 
+std::string stored_in_cad_project(const std::string& file, const std::string& mark) {
+    cad::Material material;
+    material.uid = mark;
+    return stored_in_project<cad::ProjectManagerComm::SyncClient, cad::ProjectComm::SyncClient>(file, material);
+}
+
 std::string stored_in_fea_project(const std::string& file, const std::string& mark) {
-    fea::ProjectManagerComm::SyncClient manager;
-    OpenProjectRequest request;
-    request.filename = file;
-    fea::ProjectComm::SyncClient project(manager.open(request).id);
     fea::Material material;
     material.name = mark;
-    project.create_material(material);
-    return "stored";
+    return stored_in_project<fea::ProjectManagerComm::SyncClient, fea::ProjectComm::SyncClient>(file, material);
 }
 
 // A table of its own named `mark`, of a record with one text, holding one record whose text is `mark`.
