@@ -89,12 +89,18 @@ TEST(OpenProjects, OpensEachNormalisedNameOnceAndCountsFromZero) {
     EXPECT_THROW(projects.open("/d/r.db"), std::runtime_error);
 }
 
-// A file left without any schema, as a creation cut short leaves it, is taken as new until it holds something.
-TEST(ProjectFile, CreatesAMissingFileAndSaysWhetherADatabaseWasThere) {
+// An empty folder of its own for a test's project files, with the connector that opens them registered.
+std::filesystem::path project_file_folder(const std::string& name) {
     Poco::Data::SQLite::Connector::registerConnector();
-    const auto folder = std::filesystem::path(testing::TempDir()) / "project_file_test";
+    const auto folder = std::filesystem::path(testing::TempDir()) / name;
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// A file left without any schema, as a creation cut short leaves it, is taken as new until it holds something.
+TEST(ProjectFile, CreatesAMissingFileAndSaysWhetherADatabaseWasThere) {
+    const auto folder = project_file_folder("project_file_test");
     const std::string name = (folder / "p.db").string();
     EXPECT_FALSE(qvx::store::ProjectFile(name).existed());
     EXPECT_TRUE(std::filesystem::exists(name));
@@ -109,10 +115,7 @@ TEST(ProjectFile, CreatesAMissingFileAndSaysWhetherADatabaseWasThere) {
 // Two openers of one new file, as two servers are: whichever takes the write lock first makes the tables, and the
 // other finds them there once it holds the lock, rather than making them again over what the first stored.
 TEST(ProjectFile, MakesTheTablesOfAFileTwoOpenAtOnceOnlyOnce) {
-    Poco::Data::SQLite::Connector::registerConnector();
-    const auto folder = std::filesystem::path(testing::TempDir()) / "project_file_twice";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const auto folder = project_file_folder("project_file_twice");
     for (const bool empty_file : {false, true}) {
         SCOPED_TRACE(empty_file);
         const std::string name = (folder / (empty_file ? "empty.db" : "new.db")).string();
@@ -136,10 +139,7 @@ TEST(ProjectFile, MakesTheTablesOfAFileTwoOpenAtOnceOnlyOnce) {
 
 // A new file whose tables failed is removed; another opener that had it open makes a file of its own under the name.
 TEST(ProjectFile, MakesTheFileAnewWhereAFailedOpenerRemovedIt) {
-    Poco::Data::SQLite::Connector::registerConnector();
-    const auto folder = std::filesystem::path(testing::TempDir()) / "project_file_removed";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const auto folder = project_file_folder("project_file_removed");
     const std::string name = (folder / "p.db").string();
     qvx::store::ProjectFile failing(name);
     qvx::store::ProjectFile waiting(name);
