@@ -46,8 +46,9 @@ void empty_unless_another_run_writes(const std::filesystem::path& file) {
         ::close(descriptor);
         return;
     }
-    if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0 && ::ftruncate(descriptor, 0) != 0) {
-        // Not emptied: the records follow those of the last run.
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
+        // Where it cannot be emptied, the records follow those of the last run.
+        [[maybe_unused]] const int emptied = ::ftruncate(descriptor, 0);
     }
     ::flock(descriptor, LOCK_SH | LOCK_NB);
 }
