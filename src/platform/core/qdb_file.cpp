@@ -1,7 +1,6 @@
 #include "qdb_file.h"
 
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,11 +8,11 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
-#include <random>
 #include <string>
 #include <system_error>
 
 #include "qdb_layout.h"
+#include "qvx/os/new_file_beside.h"
 #include "qvx/os/paths.h"
 #include "sqlite.h"
 
@@ -80,54 +79,24 @@ std::optional<OpenError> check_creatable(const std::filesystem::path& path) {
     return std::nullopt;
 }
 
-namespace {
-
-// A name beside `target` that no other file has, for the new file while its tables are made.
-std::filesystem::path name_while_made(const std::filesystem::path& target) {
-    std::random_device source;
-    return target.string() + "-new-" + std::to_string(source()) + std::to_string(source());
-}
-
-// Gives the file `made` the name `target` where no file has it: by a hard link, or on a file system without them by a
-// rename that replaces nothing. False, with errno EEXIST, where another file has the name.
-bool took_name(const std::filesystem::path& made, const std::filesystem::path& target) {
-    if (::link(made.c_str(), target.c_str()) == 0) {
-        return true;
-    }
-    if (errno != EPERM && errno != EOPNOTSUPP) {
-        return false;
-    }
-    return ::renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0;
-}
-
-}  // namespace
-
 std::optional<OpenError> make_qdb_file(const std::filesystem::path& path) {
-    std::filesystem::path target;
     try {
-        target = qvx::os::linked_file(path);
-    } catch (const std::system_error&) {
-        return OpenError::cannot_create;
-    }
-    const std::filesystem::path made = name_while_made(target);
-    bool whole = false;
-    try {
-        sqlite::Connection connection(qvx::os::sqlite_file_name(made.string()),
-                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        connection.execute("BEGIN");
-        connection.execute(layout::schema_sql);
-        connection.execute("COMMIT");
-        whole = true;
+        const std::filesystem::path target = qvx::os::linked_file(path);
+        qvx::os::NewFileBeside made(target);
+        {
+            sqlite::Connection connection(qvx::os::sqlite_file_name(made.path()), SQLITE_OPEN_READWRITE);
+            connection.execute("BEGIN");
+            connection.execute(layout::schema_sql);
+            connection.execute("COMMIT");
+        }
+        // A file another program put there meanwhile stays, and is opened as it is.
+        if (made.move_to(target) || errno == EEXIST) {
+            return std::nullopt;
+        }
     } catch (const std::exception&) {
-        // Not made: nothing takes the name.
+        // Not made (a full disk, a folder that takes no file): nothing took the name.
     }
-    // A file another program put there meanwhile stays.
-    const bool named = whole && took_name(made, target);
-    const bool taken = whole && !named && errno == EEXIST;
-    std::error_code ignored;
-    std::filesystem::remove(made, ignored);
-    std::filesystem::remove(made.string() + "-journal", ignored);
-    return named || taken ? std::nullopt : std::optional(OpenError::cannot_create);
+    return OpenError::cannot_create;
 }
 
 }  // namespace qvx::q

@@ -1,5 +1,6 @@
 #include "database_file.h"
 
+#include <qvx/os/new_file_beside.h>
 #include <qvx/os/paths.h>
 #include <qvx/os/sqlite_file.h>
 #include <qvx/os/sqlite_reader.h>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <random>
 #include <thread>
 #include <fcntl.h>
@@ -32,58 +34,15 @@ constexpr int busy_timeout_ms = 2000;
 constexpr int reader_attempts = 100;
 constexpr std::chrono::milliseconds reader_pause{20};
 
-/// A new empty file of its own name beside a target, removed when the object ends unless it was moved
-/// into the target's place.
-class TemporaryFile {
-  public:
-    /// Makes ".<name>.<random>" in the folder of `target`, readable and writable as far as the umask allows,
-    /// as the file is shared once it has its name; throws ServerError when it cannot be made.
-    explicit TemporaryFile(const std::filesystem::path& target) {
-        std::random_device random;
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            char suffix[9];
-            std::snprintf(suffix, sizeof suffix, "%08x", random());
-            const std::string path = (target.parent_path() / ("." + target.filename().string() + "." + suffix)).string();
-            const int made = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (made >= 0) {
-                ::close(made);
-                path_ = path;
-                return;
-            }
-            if (errno != EEXIST) {
-                break;
-            }
-        }
+/// A new empty file beside `target`; ServerError where none can be made.
+std::unique_ptr<qvx::os::NewFileBeside> new_file_beside(const std::filesystem::path& target) {
+    try {
+        return std::make_unique<qvx::os::NewFileBeside>(target);
+    } catch (const std::system_error&) {
         throw ServerError(invalid_argument, QStringLiteral("No file can be made beside \"%1\".")
                                                 .arg(QString::fromStdString(target.string())));
     }
-    ~TemporaryFile() {
-        if (!moved_) {
-            std::error_code ignored;
-            std::filesystem::remove(path_, ignored);
-        }
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    const std::string& path() const { return path_; }
-
-    /// Gives the file the name `target` unless something has that name; whether it did.
-    bool move_to(const std::filesystem::path& target) {
-        if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-            moved_ = true;
-        } else if (errno != EEXIST && ::link(path_.c_str(), target.c_str()) == 0) {
-            // A file system that cannot rename without replacing: a second name, then the first removed.
-            ::unlink(path_.c_str());
-            moved_ = true;
-        }
-        return moved_;
-    }
-
-  private:
-    std::string path_;
-    bool moved_ = false;
-};
+}
 
 /// The name beside which SQLite keeps the "-wal" and "-shm" of `path`: that of the file a symbolic link leads to.
 std::string companions_base(const QString& path) {
@@ -297,16 +256,16 @@ std::unique_ptr<DatabaseFile> DatabaseFile::create(const QString& path, const st
             invalid_argument,
             QStringLiteral("\"%1\" cannot be made: \"%1-wal\" beside it holds the commits of another file.").arg(path));
     }
-    TemporaryFile made(target);
+    const auto made = new_file_beside(target);
     {
         DatabaseFile file;
-        file.open(QString::fromStdString(made.path()), SQLITE_OPEN_READWRITE);
+        file.open(QString::fromStdString(made->path()), SQLITE_OPEN_READWRITE);
         if (fill) {
             guarded([&] { fill(file); });
         }
     }
     // Moved without replacing: a file that appeared meanwhile is never taken over.
-    if (!made.move_to(target)) {
+    if (!made->move_to(target)) {
         throw exists();
     }
     return std::make_unique<DatabaseFile>(path, OpenMode::read_write);
