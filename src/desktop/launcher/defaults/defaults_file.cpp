@@ -1,6 +1,7 @@
 #include <qvx/t/defaults_file.h>
 
 #include <qvx/t/environment.h>
+#include <qvx/t/locked_update.h>
 #include <qvx/t/string.h>
 #include <qvx/t/text_list.h>
 
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <chrono>
 #include <climits>
 #include <memory>
 #include <vector>
@@ -25,11 +27,22 @@ const QString defaults_name = QStringLiteral("quorvex.def");
 constexpr int longest_path_entry = PATH_MAX - 1;
 // Defaults files are read with tabs expanded to this width.
 constexpr int defaults_tab_width = 8;
+// How long a store waits for another program storing the same file.
+constexpr std::chrono::milliseconds store_patience{3000};
+
+// A setting this program changed in a cached file, set again on the file as it stands when it is stored.
+struct Change {
+    QString section;
+    QString key;
+    QString value;
+};
 
 struct Entry {
     std::unique_ptr<QVX_T_Liste> list;
     /// Whether the file is the one of the current folder, taken because the program has no project folder.
     bool follows_current_folder = false;
+    /// This program's changes since the file was read or stored, in order.
+    std::vector<Change> changes;
 };
 
 // The defaults files of the process, the first one first.
@@ -97,7 +110,7 @@ void read_path(const QString& path, bool from_default_path) {
         if (!list) continue;
         const bool follows = from_default_path && cache().empty() && !has_project_folder() &&
                              qvx_qt_compareFileName(file, current);
-        cache().push_back(Entry{std::move(list), follows});
+        cache().push_back(Entry{std::move(list), follows, {}});
     }
 }
 
@@ -109,6 +122,39 @@ bool spans_lines(const QString& text) {
 // A value is one line: its line breaks are stored as blanks, as the profile stores them.
 QString one_line(QString value) {
     return value.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+void change(Entry& entry, const QString& section, const QString& key, const QString& value) {
+    change_value(*entry.list, section, key, value);
+    entry.changes.push_back(Change{section, key, value});
+}
+
+// Takes the file as another program may have stored it since it was read, with this program's changes set on
+// it; false when it can no longer be read. Lines changed other than through the changes are kept as they are.
+bool take_file_as_it_stands(Entry& entry) {
+    if (entry.changes.empty()) return true;
+    auto list = read_file(entry.list->getFileName());
+    if (!list) return false;
+    for (const Change& each : entry.changes) change_value(*list, each.section, each.key, each.value);
+    entry.list = std::move(list);
+    entry.changes.clear();
+    return true;
+}
+
+bool write_lines(QVX_T_Liste& list) {
+    if (!list.IsModified()) return true;
+    if (list.GetEncoding() & QVX_T_WriteUtf8) list.SetEncoding(list.GetEncoding() | QVX_T_ByteOrderMark);
+    if (!list.IsEmpty()) return list.WriteTxtFile(nullptr) > 0;
+    if (!QFile::remove(list.getFileName())) return false;
+    list.SetModifiedFlag(false);
+    return true;
+}
+
+// Stores the entry's file while no other program of the suite stores it.
+bool store(Entry& entry) {
+    const QVX_T_LockedUpdate update = qvx_t_updateLocked(entry.list->getFileName(), QString(), store_patience,
+                                                         [&entry] { return take_file_as_it_stands(entry) && write_lines(*entry.list); });
+    return update == QVX_T_LockedUpdate::Stored;
 }
 
 bool all_cached(const QString& path) {
@@ -216,10 +262,10 @@ bool WriteQuorvexDefString(const QVX_T_String& section, const QVX_T_String& key,
         for (Entry& entry : cache()) {
             if (&entry == target_entry) {
                 remove = false;
-                change_value(*entry.list, section.GetQString(), key.GetQString(), one_line(value.GetQString()));
+                change(entry, section.GetQString(), key.GetQString(), one_line(value.GetQString()));
                 break;
             }
-            if (remove && !entry.list->IsEmpty()) change_value(*entry.list, section.GetQString(), key.GetQString(), QString());
+            if (remove && !entry.list->IsEmpty()) change(entry, section.GetQString(), key.GetQString(), QString());
         }
     }
     return any_target;
@@ -227,19 +273,8 @@ bool WriteQuorvexDefString(const QVX_T_String& section, const QVX_T_String& key,
 
 bool WriteQuorvexDef() {
     bool all_stored = true;
-    for (Entry& entry : cache()) {
-        QVX_T_Liste& list = *entry.list;
-        if (!list.IsModified()) continue;
-        if (list.GetEncoding() & QVX_T_WriteUtf8) list.SetEncoding(list.GetEncoding() | QVX_T_ByteOrderMark);
-        if (list.IsEmpty()) {
-            if (QFile::remove(list.getFileName()))
-                list.SetModifiedFlag(false);
-            else
-                all_stored = false;
-        } else if (list.WriteTxtFile(nullptr) <= 0) {
-            all_stored = false;
-        }
-    }
+    for (Entry& entry : cache())
+        if (entry.list->IsModified() && !store(entry)) all_stored = false;
     return all_stored;
 }
 
@@ -255,6 +290,7 @@ bool DeleteQuorvexDefFile(const QVX_T_String& file) {
     if (!entry || !QFile::remove(entry->list->getFileName())) return false;
     entry->list->ClearList();
     entry->list->SetModifiedFlag(false);
+    entry->changes.clear();
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include <qvx/t/resources.h>
 
-#include <qvx/os/file_lock.h>
 #include <qvx/qt/application_interface.h>
 #include <qvx/qt/save_file.h>
 #include <qvx/qt/settings.h>
@@ -16,8 +15,6 @@
 #include <QStringList>
 
 #include <memory>
-#include <optional>
-#include <system_error>
 
 namespace {
 
@@ -106,21 +103,7 @@ bool WriteQuorvexProfileStrings(const char* section, const std::vector<std::pair
 
 QuorvexProfileUpdate UpdateQuorvexProfileSection(const char* section, std::chrono::milliseconds patience,
                                                  const std::function<bool()>& update) {
-    // The lock lies beside the file the profile's links lead to, where its writes land: programs whose profiles are
-    // links to one file update it alike.
     const QString file = profile()->fileName();
     QDir().mkpath(QFileInfo(file).absolutePath());
-    const QString written = qvx_qt_linksFollowed(file);
-    const QString lock_file = written + QLatin1Char('.') + QString::fromLatin1(section) + QStringLiteral(".lock");
-    std::optional<qvx::os::FileLock> lock;
-    try {
-        lock = qvx::os::FileLock::try_acquire_for(QFile::encodeName(lock_file).toStdString(), patience);
-    } catch (const std::system_error&) {
-        // No lock file can be made or opened there (a folder that may not be written, a folder in its place): the
-        // profile beside it cannot be written either.
-        return QuorvexProfileUpdate::Failed;
-    }
-    if (!lock)
-        return QuorvexProfileUpdate::Busy;
-    return update() ? QuorvexProfileUpdate::Stored : QuorvexProfileUpdate::Failed;
+    return qvx_t_updateLocked(file, QLatin1Char('.') + QString::fromLatin1(section), patience, update);
 }

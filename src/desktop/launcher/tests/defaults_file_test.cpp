@@ -1,6 +1,7 @@
 #include <bounded_wait.h>
 #include <case_watchdog.h>
 #include <gtest/gtest.h>
+#include <qvx/os/file_lock.h>
 #include <qvx/t/defaults_file.h>
 #include <qvx/t/environment.h>
 #include <qvx/t/string.h>
@@ -103,6 +104,56 @@ TEST_F(DefaultsFile, StoresTwoWritesInThePlaceOfTheirKeysAndKeepsEveryOtherByte)
     ASSERT_TRUE(WriteQuorvexDef());
     EXPECT_EQ(read_bytes(project_file()),
               "; settings of the house\r\n\r\n[Print]\r\nCopies=2\r\nFont=Mono\r\n\r\nColour=blue\r\n[Other]\r\nX=1\r\n");
+}
+
+TEST_F(DefaultsFile, KeepsWhatAnotherProgramStoredSinceTheRead) {
+    struct Case {
+        const char* name;
+        QByteArray stored_meanwhile;
+        const char* key;
+        const char* value;
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"a key added beside the one set", "[S]\nA=1\nB=other\n", "A", "mine", "[S]\nA=mine\nB=other\n"},
+        {"a section added", "[S]\nA=1\n[T]\nC=other\n", "A", "mine", "[S]\nA=mine\n[T]\nC=other\n"},
+        {"the key set changed", "[S]\nA=other\nB=2\n", "A", "mine", "[S]\nA=mine\nB=2\n"},
+        {"a key added beside the one deleted", "[S]\nA=1\nB=other\n", "A", "", "[S]\nB=other\n"},
+        {"the file removed", "", "A", "mine", "[S]\nA=mine\n"},
+        {"the file removed, the key deleted", "", "A", "", "<missing>"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        CloseQuorvexDef();
+        write_bytes(project_file(), "[S]\nA=1\n");
+        ASSERT_TRUE(WriteQuorvexDefString("S", each.key, each.value, project_file()));
+        if (each.stored_meanwhile.isEmpty())
+            QFile::remove(project_file());
+        else
+            write_bytes(project_file(), each.stored_meanwhile);
+        ASSERT_TRUE(WriteQuorvexDef());
+        EXPECT_EQ(read_bytes(project_file()), each.after);
+        if (each.after.contains("B=other")) {
+            EXPECT_EQ(value_of("S", "B"), "other");
+        }
+    }
+}
+
+TEST_F(DefaultsFile, StoresNothingWhileAnotherProgramStoresTheSameFile) {
+    const QString link = other_file("link");
+    write_bytes(project_file(), "A=1\n");
+    QDir().mkpath(QFileInfo(link).absolutePath());
+    ASSERT_TRUE(QFile::link(project_file(), link));
+    ASSERT_TRUE(OpenQuorvexDef(other_.filePath("link")));
+    ASSERT_TRUE(WriteQuorvexDefString("Quorvex", "A", "mine", link));
+    {
+        const auto other = qvx::os::FileLock::try_acquire(QFile::encodeName(project_file() + ".lock").toStdString());
+        ASSERT_TRUE(other);
+        EXPECT_FALSE(WriteQuorvexDef());
+        EXPECT_EQ(read_bytes(project_file()), "A=1\n");
+    }
+    EXPECT_TRUE(WriteQuorvexDef());
+    EXPECT_EQ(read_bytes(project_file()), "A=mine\n");
 }
 
 TEST_F(DefaultsFile, RemovesAKeyFromTheFilesBeforeTheTargetOnly) {
@@ -338,11 +389,13 @@ TEST_F(DefaultsFile, DeletesFilesWithOrWithoutTheirEntries) {
     EXPECT_EQ(read_bytes(other_file("2")), "[Quorvex]\nK=again\n");
 }
 
-TEST_F(DefaultsFile, ReportsAFileLeftEmptyThatIsAlreadyGone) {
+TEST_F(DefaultsFile, ReportsAFileThatCannotBeReadAgainWhenStored) {
     write_bytes(project_file(), "K=1\n");
     ASSERT_TRUE(WriteQuorvexDefString("Quorvex", "K", "", project_file()));
     ASSERT_TRUE(QFile::remove(project_file()));
+    ASSERT_TRUE(QDir().mkpath(project_file()));
     EXPECT_FALSE(WriteQuorvexDef());
+    EXPECT_TRUE(QFileInfo(project_file()).isDir());
 }
 
 TEST_F(DefaultsFile, AnswersMinusOneWhenNoFileCanBeOpened) {

@@ -53,7 +53,10 @@ int GetQuorvexDefString(const QVX_T_String& section, const QVX_T_String& key, co
 bool WriteQuorvexDefString(const QVX_T_String& section, const QVX_T_String& key, const QVX_T_String& value,
                            const QVX_T_String& targets, bool removeFromEarlier = false);
 /// Stores every changed file: UTF-8 with its mark when the file is UTF-8, as it was read otherwise; a file
-/// left empty is removed. True when every one was written or removed.
+/// left empty is removed. Each is read again as it stands and this program's changes are set on it, under a lock
+/// beside it ("quorvex.def.lock"), so that what another program stored since the read is kept. Waits at most 3 s
+/// for another program storing the same file; that file stays unstored then. True when every one was written or
+/// removed.
 bool WriteQuorvexDef();
 /// Removes the file and drops its entry from the cache; false when it is not cached or cannot be removed.
 bool DeleteQuorvexDef(const QVX_T_String& file);
@@ -63,5 +66,6 @@ bool DeleteQuorvexDefFile(const QVX_T_String& file);
 
 /// The name of cached file `index` (from 1); empty past the end.
 QString GetQuorvexDefFileName(int index);
-/// The lines of cached file `index` (from 1), owned by the cache; null past the end.
+/// The lines of cached file `index` (from 1), owned by the cache until it is read again or stored; null past the
+/// end.
 QVX_T_Liste* GetQuorvexDefTL(int index);

@@ -1,6 +1,7 @@
 #pragma once
 // Language resource libraries and the profile strings of the suite.
 
+#include <qvx/t/locked_update.h>
 #include <qvx/t/string.h>
 
 #include <QString>
@@ -25,11 +26,7 @@ bool WriteQuorvexProfileString(const char* section, const char* key, const unsig
 bool WriteQuorvexProfileStrings(const char* section, const std::vector<std::pair<QString, QString>>& values);
 
 /// How an update of a profile section ended.
-enum class QuorvexProfileUpdate {
-    Stored,  ///< the update ran and its writes succeeded
-    Failed,  ///< a write failed, or the section's lock cannot be made beside the profile
-    Busy,    ///< another program kept the section all the time waited
-};
+using QuorvexProfileUpdate = QVX_T_LockedUpdate;
 
 /// Runs `update`, a read of the profile's `section` and the writes that depend on it (true when they succeeded),
 /// while no other program of the suite updates that section in this way, so that neither writes over what the other
