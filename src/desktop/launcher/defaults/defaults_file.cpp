@@ -119,6 +119,17 @@ bool spans_lines(const QString& text) {
     return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
 }
 
+// Whether "key=value" reads back as this key: not as another key (blanks in front, an "=" inside), nor as a header.
+bool key_reads_back(const QString& key) {
+    const bool blank_first = key.startsWith(QLatin1Char(' ')) || key.startsWith(QLatin1Char('\t'));
+    return !spans_lines(key) && !blank_first && !key.startsWith(QLatin1Char('[')) && !key.contains(QLatin1Char('='));
+}
+
+// Whether "[section]" reads back as this section: a "]" inside would end the name early.
+bool section_reads_back(const QString& section) {
+    return !spans_lines(section) && !section.contains(QLatin1Char(']'));
+}
+
 // A value is one line: its line breaks are stored as blanks, as the profile stores them.
 QString one_line(QString value) {
     return value.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -251,7 +262,7 @@ int GetQuorvexDefString(const QVX_T_String& section, const QVX_T_String& key, co
 
 bool WriteQuorvexDefString(const QVX_T_String& section, const QVX_T_String& key, const QVX_T_String& value,
                            const QVX_T_String& targets, bool removeFromEarlier) {
-    if (spans_lines(section.GetQString()) || spans_lines(key.GetQString())) return false;
+    if (!section_reads_back(section.GetQString()) || !key_reads_back(key.GetQString())) return false;
     if (!OpenQuorvexDef(QVX_T_String())) return false;
     bool remove = removeFromEarlier;
     bool any_target = false;

@@ -317,6 +317,33 @@ TEST_F(DefaultsFile, KeepsEverySettingOnItsOwnLine) {
     }
 }
 
+TEST_F(DefaultsFile, RefusesAKeyOrSectionThatWouldReadBackAsAnother) {
+    const QByteArray before = "[PageLayout]\nLeftMargin=20\n[Other]\nX=1\n";
+    struct Case {
+        const char* name;
+        const char* section;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"a key behind blanks", "PageLayout", " LeftMargin"},
+        {"a key behind a tab", "Other", "\tLeftMargin"},
+        {"a key holding an equals sign", "PageLayout", "LeftMargin=999;"},
+        {"a key read as a section", "Other", "[PageLayout"},
+        {"a key read as a section behind blanks", "Other", "  [PageLayout"},
+        {"a section whose bracket ends early", "PageLayout]x", "LeftMargin"},
+        {"a section holding a bracket", "Other]", "LeftMargin"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        CloseQuorvexDef();
+        write_bytes(project_file(), before);
+        EXPECT_FALSE(WriteQuorvexDefString(each.section, each.key, "999", project_file()));
+        ASSERT_TRUE(WriteQuorvexDef());
+        EXPECT_EQ(read_bytes(project_file()), before);
+        EXPECT_EQ(value_of("PageLayout", "LeftMargin"), "20");
+    }
+}
+
 TEST_F(DefaultsFile, AnswersFalseWhereNoTargetIsCached) {
     write_bytes(project_file(), "K=project\n");
     write_bytes(other_file("cut"), QByteArray("\xFE\xFF\0", 3));
