@@ -261,8 +261,8 @@ namespace {
 bool choose_and_open(int mode, QWidget* parent, const char* name) {
     ShowLogData chooser(mode, parent, name);
     if (chooser.exec() != QDialog::Accepted || chooser.result().isEmpty()) return false;
-    // The list is not watched: its file may have gone since it was listed.
-    if (!QFileInfo::exists(chooser.result())) {
+    // The list is not watched: its file may have gone since it was listed, or a folder or a pipe taken its name.
+    if (!QFileInfo(chooser.result()).isFile()) {
         qvx_qt_errorNotExist(parent, chooser.result(), true);
         return false;
     }

@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -193,22 +195,32 @@ TEST(LogHelpChooser, GoesUpFromAFolderRemovedWhileItIsOpen) {
     EXPECT_EQ(count_text(chooser), "0 files found");
 }
 
-// A page removed after it was listed is not handed to the viewer as if it opened: the user is told it is gone.
-TEST(LogHelpChooser, SaysThatAChosenPageRemovedSinceItWasListedDoesNotExist) {
-    QTemporaryDir folder;
-    const QString page = folder.filePath("run.htm");
-    touch(page);
-    const ViewerStandIn viewer;
-    const qvx::testing::ModalAnswer choose([&](QWidget* modal) {
-        type_folder(*modal, folder.path());
-        ASSERT_EQ(shown(*modal), QStringList{"run run.htm"});
-        ASSERT_TRUE(QFile::remove(page));
-        QTest::keyClick(modal->findChild<QListWidget*>("listbox"), Qt::Key_Return);
-    });
-    QWidget parent;
-    ::testing::internal::CaptureStdout();
-    EXPECT_FALSE(qvx_t_logFileDialog(&parent));
-    EXPECT_THAT(::testing::internal::GetCapturedStdout(),
-                ::testing::HasSubstr(page.toStdString() + "\ndoes not exist."));
-    EXPECT_EQ(viewer.opened, QStringList());
+// A page removed after it was listed, or put away for a folder or a pipe of its name, is not handed to the viewer as
+// if it opened: the user is told it is gone.
+TEST(LogHelpChooser, SaysThatAChosenPageGoneSinceItWasListedDoesNotExist) {
+    const std::pair<const char*, std::function<bool(const QString&)>> replacements[] = {
+        {"removed", [](const QString&) { return true; }},
+        {"a folder", [](const QString& page) { return QDir().mkdir(page); }},
+        {"a pipe", [](const QString& page) { return ::mkfifo(QFile::encodeName(page).constData(), 0600) == 0; }},
+    };
+    for (const auto& replacement : replacements) {
+        SCOPED_TRACE(replacement.first);
+        QTemporaryDir folder;
+        const QString page = folder.filePath("run.htm");
+        touch(page);
+        const ViewerStandIn viewer;
+        const qvx::testing::ModalAnswer choose([&](QWidget* modal) {
+            type_folder(*modal, folder.path());
+            ASSERT_EQ(shown(*modal), QStringList{"run run.htm"});
+            ASSERT_TRUE(QFile::remove(page));
+            ASSERT_TRUE(replacement.second(page));
+            QTest::keyClick(modal->findChild<QListWidget*>("listbox"), Qt::Key_Return);
+        });
+        QWidget parent;
+        ::testing::internal::CaptureStdout();
+        EXPECT_FALSE(qvx_t_logFileDialog(&parent));
+        EXPECT_THAT(::testing::internal::GetCapturedStdout(),
+                    ::testing::HasSubstr(page.toStdString() + "\ndoes not exist."));
+        EXPECT_EQ(viewer.opened, QStringList());
+    }
 }
