@@ -67,6 +67,11 @@ TEST(Boxes, HoldTheirWidgetsWithoutMargins) {
     delete emptied.layout();
     emptied.addWidget(new QLabel("lost", &emptied));
     EXPECT_EQ(emptied.layout(), nullptr);
+
+    QVX_QT_VBox emptied_column(nullptr, "emptied column");
+    delete emptied_column.layout();
+    emptied_column.addWidget(new QLabel("lost", &emptied_column));
+    EXPECT_EQ(emptied_column.layout(), nullptr);
 }
 
 TEST(Layouts, TakeTheirNameMarginAndSpacing) {

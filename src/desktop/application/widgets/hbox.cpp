@@ -1,6 +1,7 @@
-#include <qvx/assert/smart_assert.h>
 #include <qvx/qt/hbox.h>
 #include <qvx/qt/layouts.h>
+
+#include "widgets/box_layout.h"
 
 QVX_QT_HBox::QVX_QT_HBox(QWidget* parent, const char* name) : QWidget(parent) {
     setObjectName(QString::fromUtf8(name));
@@ -10,9 +11,5 @@ QVX_QT_HBox::QVX_QT_HBox(QWidget* parent, const char* name) : QWidget(parent) {
 }
 
 void QVX_QT_HBox::addWidget(QWidget* widget) {
-    if (layout() == nullptr) {
-        qvx::smartassert::SmartAssert("lay").setFileContext("lib/qt/src/box", 21);
-        return;
-    }
-    layout()->addWidget(widget);
+    qvx::qt::widgets::add_to_box(*this, widget);
 }

@@ -8,6 +8,6 @@ class QVX_QT_VBox : public QWidget {
 
   public:
     QVX_QT_VBox(QWidget* parent, const char* name);
-    /// Appends the widget to the box's layout.
+    /// Appends the widget to the box's layout; with its layout deleted, reports "lay" and adds nothing.
     void addWidget(QWidget* widget);
 };
