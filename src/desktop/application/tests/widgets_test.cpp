@@ -33,6 +33,7 @@
 #include <QSignalSpy>
 #include <QScreen>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QWindow>
 #include <algorithm>
@@ -123,6 +124,17 @@ QString tip_over(QWidget& widget) {
     return hover.isAccepted() ? QToolTip::text() : QString();
 }
 
+// The text of a tip as the tip shows it: Qt takes a text that looks like markup for rich text.
+QString shown_in_tip(const QString& tip) {
+    QTextDocument document;
+    if (Qt::mightBeRichText(tip)) {
+        document.setHtml(tip);
+    } else {
+        document.setPlainText(tip);
+    }
+    return document.toPlainText();
+}
+
 // A long text in a status label, such as a path the user opened, leaves the window its width on the screen: the label
 // shows the start of the text and all of it as its tip, unless the program gave it a tip of its own.
 TEST(Labels, StatusLabelsKeepALongTextFromWideningTheWindow) {
@@ -145,10 +157,38 @@ TEST(Labels, StatusLabelsKeepALongTextFromWideningTheWindow) {
     EXPECT_LE(window.minimumSizeHint().width(), window.screen()->availableGeometry().width());
     EXPECT_EQ(window.width(), 600);
     EXPECT_EQ(clickable->text(), path);
-    EXPECT_EQ(tip_over(*clickable), path);
-    EXPECT_EQ(tip_over(*made), german);
+    EXPECT_EQ(shown_in_tip(tip_over(*clickable)), path);
+    EXPECT_EQ(shown_in_tip(tip_over(*made)), german);
     EXPECT_EQ(tip_over(*tipped), "Member of the selection");
     EXPECT_EQ(tip_over(*short_one), "");
+}
+
+// A status label shows its text as it stands, markup included, and so does the tip of a cut one.
+TEST(Labels, StatusLabelsShowMarkupInTheirTipsAsText) {
+    QMainWindow window;
+    auto* bar = new QVX_QT_StatusBar(&window, "statusbar");
+    window.setStatusBar(bar);
+    const QString texts[] = {
+        QStringLiteral("<b>bridge</b> &amp; <i>pier</i> ").repeated(40),
+        QStringLiteral("/home/user/<img src=\"x.png\">/").repeated(40),
+        QStringLiteral("<table><tr><td>a  b</td></tr></table>").repeated(40),
+        QStringLiteral("<i>first</i>\n  second ").repeated(40),
+    };
+    std::vector<QLabel*> labels;
+    for (const QString& text : texts) {
+        labels.push_back(new QVX_QT_StatusLabel(text, bar, "clickable"));
+        labels.push_back(QVX_QT_Label::newStatusLabel(bar, "made"));
+        labels.back()->setText(text);
+    }
+    for (QLabel* label : labels) {
+        bar->addPermanentWidget(label);
+    }
+    window.resize(600, 400);
+    ASSERT_TRUE(qvx::testing::show_active(window));
+    for (QLabel* label : labels) {
+        SCOPED_TRACE(label->text().left(20).toStdString());
+        EXPECT_EQ(shown_in_tip(tip_over(*label)), label->text());
+    }
 }
 
 // The right end of the ink a widget shows, in its own pixels; -1 where it shows none.

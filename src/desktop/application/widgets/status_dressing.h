@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QStyle>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QVariant>
 #include <algorithm>
@@ -114,12 +115,18 @@ inline bool paint_cut_status_text(QLabel& label) {
     return true;
 }
 
-/// Shows the whole of a cut text as the tip of a label that has no tip of its own; true where it did.
+/// Shows the whole of a cut text as the tip of a label that has no tip of its own; true where it did. The label shows
+/// plain text, and so does its tip: a text that looks like markup, such as a file name holding "<b>", is shown as it
+/// stands, where a tip would take it for rich text.
 inline bool tip_cut_status_text(QLabel& label, QEvent& event) {
     if (event.type() != QEvent::ToolTip || !label.toolTip().isEmpty() || !status_text_cut(label)) {
         return false;
     }
-    QToolTip::showText(static_cast<QHelpEvent&>(event).globalPos(), label.text(), &label);
+    const QString text = label.text();
+    const QString tip = Qt::mightBeRichText(text)
+                            ? QStringLiteral("<p style=\"white-space:pre-wrap\">") + text.toHtmlEscaped() + QStringLiteral("</p>")
+                            : text;
+    QToolTip::showText(static_cast<QHelpEvent&>(event).globalPos(), tip, &label);
     return true;
 }
 
