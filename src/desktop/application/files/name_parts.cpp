@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QStringList>
+#include <QTextDocument>
 
 #include "files/names.h"
 #include "strings/units.h"
@@ -256,6 +257,13 @@ QString qvx_qt_stripPath(const QString& paths) {
 
 qvx_qt_wchar* qvx_qt_stripPath(qvx_qt_wchar* paths) {
     return paths == nullptr ? nullptr : write_in_place(paths, qvx_qt_stripPath(stored(paths)));
+}
+
+QString qvx_qt_tipText(const QString& name) {
+    if (!Qt::mightBeRichText(name)) {
+        return name;
+    }
+    return QStringLiteral("<p style=\"white-space:pre-wrap\">") + name.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
 QString qvx_qt_entryText(const QString& name) {

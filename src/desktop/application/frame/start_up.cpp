@@ -264,7 +264,7 @@ void QVX_QT_StartUp::rebuildRecentFiles() {
         const QString shown = qvx_qt_entryText(qvx_qt_abbreviateName(files[index], longest_recent_name));
         auto* button = new StartUpButton(icon, shown, impl_->recent_files);
         button->id = index;
-        button->setToolTip(files[index]);
+        button->setToolTip(qvx_qt_tipText(files[index]));
         layout->insertWidget(index + 1, button);
         connect(button, SIGNAL(clicked()), this, SLOT(slotOpenProject()));
     }

@@ -1,4 +1,5 @@
 #include <qvx/qt/application.h>
+#include <qvx/qt/file_names.h>
 #include <qvx/qt/main_window.h>
 #include <qvx/qt/pictures.h>
 #include <qvx/qt/task_bar.h>
@@ -86,7 +87,7 @@ void QVX_QT_TaskBar::addTaskButton(QWidget* w, const QString& text, const QIcon&
     button->setChecked(true);
     button->show();
     addWidget(button);
-    button->setToolTip(text);
+    button->setToolTip(qvx_qt_tipText(text));
 }
 
 void QVX_QT_TaskBar::addDockButton(QWidget* w, const QIcon& icon, const char* name) {

@@ -1,4 +1,5 @@
 #include <bounded_wait.h>
+#include <tip_text.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/start_up.h>
@@ -55,7 +56,7 @@ QStringList recent_entries(QWidget& page) {
     QStringList files;
     for (QToolButton* button : page.findChildren<QToolButton*>()) {
         if (!button->toolTip().isEmpty()) {
-            files << button->toolTip();
+            files << qvx::testing::shown_in_tip(button->toolTip());
         }
     }
     return files;
@@ -64,7 +65,7 @@ QStringList recent_entries(QWidget& page) {
 // The recent-file entry that opens `path`.
 QToolButton* entry_of(QWidget& page, const QString& path) {
     for (QToolButton* button : page.findChildren<QToolButton*>()) {
-        if (button->toolTip() == path) {
+        if (qvx::testing::shown_in_tip(button->toolTip()) == path) {
             return button;
         }
     }
@@ -156,6 +157,21 @@ TEST_F(StartUpFixture, ShowsAmpersandsOfARecentFileAsTheyAre) {
     QString shown = (*entry)->text();
     shown.replace("&&", QChar(0x1)).remove('&').replace(QChar(0x1), '&');
     EXPECT_TRUE(shown.endsWith("/R&D/a&&b.beam")) << shown.toStdString();
+}
+
+// A path that looks like markup is named as it stands by its entry's tip.
+TEST_F(StartUpFixture, NamesARecentFileThatLooksLikeMarkupAsItIs) {
+    const QString paths[] = {file("<b>pier<b> &amp; deck.beam"), file("a&lt;b&gt;  c.beam")};
+    for (const QString& path : paths) {
+        application().addToRecentFileList(path);
+    }
+    QVX_QT_StartUp page(nullptr, "start");
+    page.show();
+    ASSERT_TRUE(qvx::testing::exposed(&page));
+    const QStringList entries = recent_entries(page);
+    for (const QString& path : paths) {
+        EXPECT_TRUE(entries.contains(path)) << path.toStdString() << " among " << entries.join(", ").toStdString();
+    }
 }
 
 TEST_F(StartUpFixture, HandsNewAndOpenToTheProgramsWindow) {

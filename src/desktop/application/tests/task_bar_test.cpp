@@ -1,4 +1,5 @@
 #include <bounded_wait.h>
+#include <tip_text.h>
 #include <gtest/gtest.h>
 #include <modal_answer.h>
 #include <qvx/qt/main_window.h>
@@ -242,7 +243,7 @@ TEST_F(TaskBarFixture, OffersTheCloseEntriesThatTheButtonCountAllows) {
 // A sub-window may be titled by its file before it is added, as the report browser's are: its button then holds
 // the file's name, which "Copy Path" copies, and not the title's text, which writes a "[*]" in the name twice.
 TEST_F(TaskBarFixture, HoldsTheFileNameOfASubWindowTitledBeforeItIsAdded) {
-    for (const QString name : {"/data/R[*]D.pgr", "/data/[*][*].pgr"}) {
+    for (const QString name : {"/data/R[*]D.pgr", "/data/[*][*].pgr", "/data/<b>R</b> &amp;  D.pgr"}) {
         SCOPED_TRACE(name.toStdString());
         auto* sub = new QVX_QT_MdiSubWindow(nullptr, "sub");
         auto* document = new qvx::testing::TestDocument(sub, "document");
@@ -252,7 +253,7 @@ TEST_F(TaskBarFixture, HoldsTheFileNameOfASubWindowTitledBeforeItIsAdded) {
         window.addSubWindow(sub);
         QCoreApplication::processEvents();
         QToolButton* button = task_buttons(bar()).last();
-        EXPECT_EQ(button->toolTip(), name);
+        EXPECT_EQ(qvx::testing::shown_in_tip(button->toolTip()), name);
         context_menu(*button, "Copy Path");
         EXPECT_EQ(QApplication::clipboard()->text(), name);
     }

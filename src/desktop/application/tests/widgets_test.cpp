@@ -33,7 +33,6 @@
 #include <QSignalSpy>
 #include <QScreen>
 #include <QTest>
-#include <QTextDocument>
 #include <QToolTip>
 #include <QWindow>
 #include <algorithm>
@@ -45,6 +44,7 @@
 #include <vector>
 
 #include "other_program.h"
+#include <tip_text.h>
 
 namespace {
 
@@ -124,17 +124,6 @@ QString tip_over(QWidget& widget) {
     return hover.isAccepted() ? QToolTip::text() : QString();
 }
 
-// The text of a tip as the tip shows it: Qt takes a text that looks like markup for rich text.
-QString shown_in_tip(const QString& tip) {
-    QTextDocument document;
-    if (Qt::mightBeRichText(tip)) {
-        document.setHtml(tip);
-    } else {
-        document.setPlainText(tip);
-    }
-    return document.toPlainText();
-}
-
 // A long text in a status label, such as a path the user opened, leaves the window its width on the screen: the label
 // shows the start of the text and all of it as its tip, unless the program gave it a tip of its own.
 TEST(Labels, StatusLabelsKeepALongTextFromWideningTheWindow) {
@@ -157,8 +146,8 @@ TEST(Labels, StatusLabelsKeepALongTextFromWideningTheWindow) {
     EXPECT_LE(window.minimumSizeHint().width(), window.screen()->availableGeometry().width());
     EXPECT_EQ(window.width(), 600);
     EXPECT_EQ(clickable->text(), path);
-    EXPECT_EQ(shown_in_tip(tip_over(*clickable)), path);
-    EXPECT_EQ(shown_in_tip(tip_over(*made)), german);
+    EXPECT_EQ(qvx::testing::shown_in_tip(tip_over(*clickable)), path);
+    EXPECT_EQ(qvx::testing::shown_in_tip(tip_over(*made)), german);
     EXPECT_EQ(tip_over(*tipped), "Member of the selection");
     EXPECT_EQ(tip_over(*short_one), "");
 }
@@ -187,7 +176,7 @@ TEST(Labels, StatusLabelsShowMarkupInTheirTipsAsText) {
     ASSERT_TRUE(qvx::testing::show_active(window));
     for (QLabel* label : labels) {
         SCOPED_TRACE(label->text().left(20).toStdString());
-        EXPECT_EQ(shown_in_tip(tip_over(*label)), label->text());
+        EXPECT_EQ(qvx::testing::shown_in_tip(tip_over(*label)), label->text());
     }
 }
 

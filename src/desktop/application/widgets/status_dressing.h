@@ -1,6 +1,7 @@
 #pragma once
 // How status labels look, and how they keep a long text from widening the window whose status bar holds them.
 
+#include <qvx/qt/file_names.h>
 #include <qvx/qt/screen_placement.h>
 
 #include <QEvent>
@@ -8,7 +9,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QStyle>
-#include <QTextDocument>
 #include <QToolTip>
 #include <QVariant>
 #include <algorithm>
@@ -122,11 +122,7 @@ inline bool tip_cut_status_text(QLabel& label, QEvent& event) {
     if (event.type() != QEvent::ToolTip || !label.toolTip().isEmpty() || !status_text_cut(label)) {
         return false;
     }
-    const QString text = label.text();
-    const QString tip = Qt::mightBeRichText(text)
-                            ? QStringLiteral("<p style=\"white-space:pre-wrap\">") + text.toHtmlEscaped() + QStringLiteral("</p>")
-                            : text;
-    QToolTip::showText(static_cast<QHelpEvent&>(event).globalPos(), tip, &label);
+    QToolTip::showText(static_cast<QHelpEvent&>(event).globalPos(), qvx_qt_tipText(label.text()), &label);
     return true;
 }
 

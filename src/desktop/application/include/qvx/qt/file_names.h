@@ -67,6 +67,11 @@ qvx_qt_wchar* qvx_qt_stripPath(qvx_qt_wchar* paths);
 /// tab for the start of its shortcut: each "&" is doubled, and a tab or a line break shows as a blank.
 QString qvx_qt_entryText(const QString& name);
 
+/// The name as the text of a tip, which would take a text that looks like markup (a file named "<b>a</b>.beam") for
+/// rich text: such a text becomes rich text that shows it as it stands, blanks and line breaks included; any other
+/// text stays as it is.
+QString qvx_qt_tipText(const QString& name);
+
 /// The name as the text of a window title, which would take "[*]" for the place of its modified mark and drop it:
 /// each "[*]" is written "[*][*]", which the title shows as "[*]".
 QString qvx_qt_titleText(const QString& name);
