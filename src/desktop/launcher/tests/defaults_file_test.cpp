@@ -304,6 +304,13 @@ TEST_F(DefaultsFile, KeepsEverySettingOnItsOwnLine) {
          "[PageLayout]\nLeftMargin=20\nFussZeile=1,a  b \n"},
         {"a key with a line feed refused", "PageLayout", "Fuss\nZeile", "1,new", false, before},
         {"a section with a carriage return refused", "Page\rLayout", "FussZeile", "1,new", false, before},
+        {"a key behind blanks refused", "PageLayout", " LeftMargin", "999", false, before},
+        {"a key behind a tab refused", "PageLayout", "\tLeftMargin", "999", false, before},
+        {"a key holding an equals sign refused", "PageLayout", "LeftMargin=999;", "1", false, before},
+        {"a key read as a section refused", "Other", "[PageLayout", "999", false, before},
+        {"a key read as a section behind blanks refused", "Other", "  [PageLayout", "999", false, before},
+        {"a section whose bracket ends early refused", "PageLayout]x", "LeftMargin", "999", false, before},
+        {"a section holding a bracket refused", "Other]", "LeftMargin", "999", false, before},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
@@ -313,33 +320,6 @@ TEST_F(DefaultsFile, KeepsEverySettingOnItsOwnLine) {
         ASSERT_TRUE(WriteQuorvexDef());
         EXPECT_EQ(read_bytes(project_file()), each.after);
         CloseQuorvexDef();
-        EXPECT_EQ(value_of("PageLayout", "LeftMargin"), "20");
-    }
-}
-
-TEST_F(DefaultsFile, RefusesAKeyOrSectionThatWouldReadBackAsAnother) {
-    const QByteArray before = "[PageLayout]\nLeftMargin=20\n[Other]\nX=1\n";
-    struct Case {
-        const char* name;
-        const char* section;
-        const char* key;
-    };
-    const Case cases[] = {
-        {"a key behind blanks", "PageLayout", " LeftMargin"},
-        {"a key behind a tab", "Other", "\tLeftMargin"},
-        {"a key holding an equals sign", "PageLayout", "LeftMargin=999;"},
-        {"a key read as a section", "Other", "[PageLayout"},
-        {"a key read as a section behind blanks", "Other", "  [PageLayout"},
-        {"a section whose bracket ends early", "PageLayout]x", "LeftMargin"},
-        {"a section holding a bracket", "Other]", "LeftMargin"},
-    };
-    for (const Case& each : cases) {
-        SCOPED_TRACE(each.name);
-        CloseQuorvexDef();
-        write_bytes(project_file(), before);
-        EXPECT_FALSE(WriteQuorvexDefString(each.section, each.key, "999", project_file()));
-        ASSERT_TRUE(WriteQuorvexDef());
-        EXPECT_EQ(read_bytes(project_file()), before);
         EXPECT_EQ(value_of("PageLayout", "LeftMargin"), "20");
     }
 }
