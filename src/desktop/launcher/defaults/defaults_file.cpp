@@ -7,9 +7,11 @@
 
 #include "defaults/sections.h"
 
+#include <qvx/qt/error_messages.h>
 #include <qvx/qt/file_names.h>
 #include <qvx/qt/wide_string.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -161,10 +163,26 @@ bool write_lines(QVX_T_Liste& list) {
     return true;
 }
 
-// Stores the entry's file while no other program of the suite stores it.
+// The texts, translated under the context "QVX_T_DefaultsFile", which the catalogue's tools read from here.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(QVX_T_DefaultsFile)
+};
+
+// Stores the entry's file while no other program of the suite stores it. A read or write that fails reports itself;
+// a lock that is held or cannot be made is reported here.
 bool store(Entry& entry) {
-    const QVX_T_LockedUpdate update = qvx_t_updateLocked(entry.list->getFileName(), QString(), store_patience,
-                                                         [&entry] { return take_file_as_it_stands(entry) && write_lines(*entry.list); });
+    bool ran = false;
+    const QString file = entry.list->getFileName();
+    const QVX_T_LockedUpdate update = qvx_t_updateLocked(file, QString(), store_patience, [&entry, &ran] {
+        ran = true;
+        return take_file_as_it_stands(entry) && write_lines(*entry.list);
+    });
+    if (update == QVX_T_LockedUpdate::Busy)
+        qvx_qt_errorMessage(file + QLatin1Char('\n') +
+                            Texts::tr("Another program is storing this file just now: its settings were not stored."));
+    else if (update == QVX_T_LockedUpdate::Failed && !ran)
+        qvx_qt_errorMessage(file + QLatin1Char('\n') +
+                            Texts::tr("No lock can be made beside this file: its settings were not stored."));
     return update == QVX_T_LockedUpdate::Stored;
 }
 

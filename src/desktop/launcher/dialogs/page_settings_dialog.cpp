@@ -122,8 +122,8 @@ void PageSettingsDialog::slotOk() {
 
 namespace {
 
-// The defaults files as they stand now, not as this program read them earlier: the whole file is written back,
-// and another program may have stored its own settings in it since.
+// The defaults files as they stand now, not as this program read them earlier: another program may have stored its
+// own settings in them since, which the dialog shows and the save dialog lists.
 void readDefaultsAfresh() {
     CloseQuorvexDef();
     OpenQuorvexDef(QVX_T_String());

@@ -21,6 +21,17 @@
     </message>
 </context>
 <context>
+    <name>QVX_T_DefaultsFile</name>
+    <message>
+        <source>Another program is storing this file just now: its settings were not stored.</source>
+        <translation>Ein anderes Programm speichert diese Datei gerade: ihre Einstellungen wurden nicht gespeichert.</translation>
+    </message>
+    <message>
+        <source>No lock can be made beside this file: its settings were not stored.</source>
+        <translation>Neben dieser Datei kann keine Sperre angelegt werden: ihre Einstellungen wurden nicht gespeichert.</translation>
+    </message>
+</context>
+<context>
     <name>QVX_T_Messages</name>
     <message>
         <source>Program</source>

@@ -149,10 +149,22 @@ TEST_F(DefaultsFile, StoresNothingWhileAnotherProgramStoresTheSameFile) {
     {
         const auto other = qvx::os::FileLock::try_acquire(QFile::encodeName(project_file() + ".lock").toStdString());
         ASSERT_TRUE(other);
+        ::testing::internal::CaptureStdout();
         EXPECT_FALSE(WriteQuorvexDef());
+        EXPECT_NE(::testing::internal::GetCapturedStdout().find("Another program is storing this file just now"),
+                  std::string::npos);
         EXPECT_EQ(read_bytes(project_file()), "A=1\n");
     }
     EXPECT_TRUE(WriteQuorvexDef());
+    EXPECT_EQ(read_bytes(project_file()), "A=mine\n");
+
+    // A folder where the lock would be made: no lock can be taken, so nothing is stored.
+    ASSERT_TRUE(QFile::remove(project_file() + ".lock"));
+    ASSERT_TRUE(QDir().mkdir(project_file() + ".lock"));
+    ASSERT_TRUE(WriteQuorvexDefString("Quorvex", "A", "again", link));
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(WriteQuorvexDef());
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("No lock can be made beside this file"), std::string::npos);
     EXPECT_EQ(read_bytes(project_file()), "A=mine\n");
 }
 
