@@ -1,5 +1,5 @@
 #include <bounded_wait.h>
-#include <tip_text.h>
+#include <shown_text.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/start_up.h>

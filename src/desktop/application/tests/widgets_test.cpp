@@ -44,7 +44,7 @@
 #include <vector>
 
 #include "other_program.h"
-#include <tip_text.h>
+#include <shown_text.h>
 
 namespace {
 

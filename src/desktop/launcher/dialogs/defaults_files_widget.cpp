@@ -5,6 +5,7 @@
 #include <qvx/t/texts.h>
 
 #include <qvx/qt/error_messages.h>
+#include <qvx/qt/file_names.h>
 #include <qvx/qt/menu.h>
 #include <qvx/qt/message_box.h>
 #include <qvx/qt/pictures.h>
@@ -93,7 +94,7 @@ void fit_file_column(QTreeWidget& tree) {
     for (int index = 0; index < tree.topLevelItemCount(); ++index) {
         QTreeWidgetItem* item = tree.topLevelItem(index);
         const QString name = item->text(FileColumn);
-        item->setToolTip(FileColumn, metrics.horizontalAdvance(name) + file_column_room > width ? name : QString());
+        item->setToolTip(FileColumn, metrics.horizontalAdvance(name) + file_column_room > width ? qvx_qt_tipText(name) : QString());
     }
 }
 

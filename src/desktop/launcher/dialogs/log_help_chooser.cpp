@@ -210,7 +210,7 @@ void ShowLogData::slot_showListBox() {
                     item->setIcon(chm_pixmap_);
                 else if (IsHtmlFile(name))
                     item->setIcon(html_pixmap_);
-                item->setToolTip(path + file);
+                item->setToolTip(qvx_qt_tipText(path + file));
                 item->setData(path_role, path + file);
             }
         }

@@ -4,6 +4,7 @@
 
 #include <qvx/qt/button_row.h>
 #include <qvx/qt/combo_box.h>
+#include <qvx/qt/file_names.h>
 #include <qvx/qt/group_box.h>
 #include <qvx/qt/label.h>
 
@@ -48,7 +49,8 @@ int initial_choice(int flags) {
 }
 
 QVX_QT_Label* value_label(QWidget* parent) {
-    auto* label = new QVX_QT_Label(parent, nullptr);
+    // The values shown (a file name among them) stand as they are, also one that looks like markup.
+    auto* label = new QVX_QT_Label(parent, nullptr, Qt::PlainText);
     label->setFrameShape(QFrame::StyledPanel);
     label->setFrameShadow(QFrame::Sunken);
     return label;
@@ -64,7 +66,7 @@ void show_file_name(QLabel& label, const QString& name) {
         return;
     }
     label.setText(metrics.elidedText(name, Qt::ElideMiddle, widest));
-    label.setToolTip(name);
+    label.setToolTip(qvx_qt_tipText(name));
 }
 
 }  // namespace

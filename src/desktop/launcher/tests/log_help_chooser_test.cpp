@@ -1,6 +1,7 @@
 #include <bounded_wait.h>
 #include <gmock/gmock.h>
 #include <modal_answer.h>
+#include <shown_text.h>
 #include <qvx/t/environment.h>
 #include <qvx/t/log_help_chooser.h>
 #include <screenshots.h>
@@ -34,7 +35,8 @@ void touch(const QString& name) {
 QStringList shown(QWidget& dialog) {
     QStringList texts;
     auto* list = dialog.findChild<QListWidget*>("listbox");
-    for (int row = 0; row < list->count(); ++row) texts << list->item(row)->text() + " " + QFileInfo(list->item(row)->toolTip()).fileName();
+    for (int row = 0; row < list->count(); ++row)
+        texts << list->item(row)->text() + " " + QFileInfo(qvx::testing::shown_in_tip(list->item(row)->toolTip())).fileName();
     return texts;
 }
 
@@ -169,8 +171,9 @@ TEST(LogHelpChooser, ListsOnlyFilesNamedLikePages) {
     ASSERT_TRUE(QFile::link(folder.filePath("nowhere"), folder.filePath("gone.htm")));
     ASSERT_TRUE(QFile::link(folder.filePath("real.htm"), folder.filePath("link.htm")));
     ASSERT_EQ(mkfifo(QFile::encodeName(folder.filePath("pipe.htm")).constData(), 0600), 0);
+    touch(folder.filePath("a&lt;b&gt; <b>c<b>.htm"));
     ShowLogData chooser(QVX_T_LogFiles, {folder.path()}, nullptr, nullptr);
-    EXPECT_EQ(shown(chooser), (QStringList{"link link.htm", "real real.htm"}));
+    EXPECT_EQ(shown(chooser), (QStringList{"a&lt;b&gt; <b>c<b> a&lt;b&gt; <b>c<b>.htm", "link link.htm", "real real.htm"}));
 
     ASSERT_TRUE(QDir().mkpath(settings_folder() + "/folder.htm"));
     ShowLogData searching(QVX_T_LogFiles, nullptr, nullptr);

@@ -1,5 +1,6 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <shown_text.h>
 #include <modal_answer.h>
 #include <qvx/qt/combo_box.h>
 #include <qvx/t/text_list.h>
@@ -97,6 +98,31 @@ QLabel* label_showing(QWidget& dialog, const QString& text) {
         if (label->text() == text || label->toolTip() == text)
             return label;
     return nullptr;
+}
+
+// A file name that looks like markup is shown as it stands, in the label and in the tip of a long one.
+TEST(TextListProperties, ShowsAFileNameThatLooksLikeMarkupAsItIs) {
+    const int screen = QGuiApplication::primaryScreen()->availableGeometry().width();
+    QString longest = QStringLiteral("/p/a&lt;b&gt; <b>c<b>");
+    while (QFontMetrics(QApplication::font()).horizontalAdvance(longest) < 2 * screen)
+        longest += QStringLiteral("/<i>wing walls<i> &amp;");
+    for (const QString& name : {QStringLiteral("/p/<b>bold<b> &amp; a&lt;b&gt;.dat"), longest + QStringLiteral(".dat")}) {
+        SCOPED_TRACE(name.size());
+        QVX_T_Liste list(name);
+        TLProperties dialog(&list, nullptr);
+        dialog.show();
+        ASSERT_TRUE(qvx::testing::exposed(&dialog));
+        bool named = false;
+        for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+            const QString shown = qvx::testing::shown_in_label(*label);
+            if (shown == name || qvx::testing::shown_in_tip(label->toolTip()) == name)
+                named = true;
+            if (shown != name && shown.startsWith(QStringLiteral("/p/"))) {
+                EXPECT_TRUE(shown.startsWith(name.left(10)) && shown.endsWith(name.right(10))) << shown.toStdString();
+            }
+        }
+        EXPECT_TRUE(named);
+    }
 }
 
 // In German, every text is shown whole, and a file name whole as far as the screen allows: a longer one
