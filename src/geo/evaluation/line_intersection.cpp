@@ -450,8 +450,9 @@ class PieceSearch {
 
     // A crossing is stored, and the sine of its angle answered, also for one already known, which is not
     // stored again. A meeting at a range end at a small angle is stored with the bits of the ends it lies
-    // at, beside the crossings. Where the lines run together the meeting is a contact, which replaces what
-    // was found and ends the search.
+    // at, beside the crossings. Where the lines run together the meeting is a contact: a touch replaces the
+    // rows of its own stretch and the search goes on, as crossings elsewhere are no part of it; where line 2
+    // lies along line 1 the shared stretch replaces what was found and ends the search.
     std::optional<double> meet(const Meeting& found, const Meeting* known) {
         const double lt = setting_.length_tolerance;
         intersection::Evaluated one = intersection::evaluated_at(setting_.line1, found.s1);
@@ -487,51 +488,74 @@ class PieceSearch {
             put({found.distance, found.s1, found.s2, ends});
             return sine;
         }
-        outcome_.rows.clear();
-        contact_ = true;
-        capacity_ = std::min<std::size_t>(capacity_, 1);
         if (std::fabs(found.s1 - r1[1]) < lt) {
             one.tangent = -one.tangent;
         }
         if (std::fabs(found.s2 - r2[1]) < lt) {
             two.tangent = -two.tangent;
         }
-        const int kind = ends;
-        if (kind == meeting_class::at_both_ends && dot(one.tangent, two.tangent) < 0) {
-            store({found.distance, found.s1, found.s2, kind});
-            return std::nullopt;
+        const IntersectionRow touch{found.distance, found.s1, found.s2, ends};
+        const bool leave_apart = ends == meeting_class::at_both_ends && dot(one.tangent, two.tangent) < 0;
+        if (leave_apart || !stretch_along_line_1().along) {
+            put_touch(touch, sine);
+            return sine;
         }
-        touch_or_overlap(found, kind);
+        overlap(ends);
         return std::nullopt;
     }
 
-    // The feet of line 2's ends on line 1 and back tell a touch from a shared stretch; the stretch's ends are
-    // its two rows.
-    void touch_or_overlap(const Meeting& found, int kind) {
+    /// Puts a touch in place of the rows of its stretch: those the same meeting as it.
+    void put_touch(const IntersectionRow& touch, double sine) {
+        const Meeting at{touch.s1, touch.s2, touch.distance};
+        std::erase_if(outcome_.rows,
+                      [&](const IntersectionRow& row) { return same_meeting(at, row.s1, row.s2, sine); });
+        outcome_.rows.push_back(touch);
+    }
+
+    /// Where line 2's ends have their feet on line 1, and whether line 2's ends lie on line 1 there; the same
+    /// for every contact of a call, so it is sought once.
+    struct EndsOnLine1 {
+        double sa = 0;
+        double sb = 0;
+        intersection::FootOn ta;
+        intersection::FootOn tb;
+        bool along = false;
+    };
+
+    // The feet of line 2's ends on line 1 and back tell a touch from a shared stretch.
+    const EndsOnLine1& stretch_along_line_1() {
+        if (ends_on_line_1_) {
+            return *ends_on_line_1_;
+        }
         const LineView& line1 = setting_.line1;
         const LineView& line2 = setting_.line2;
         const StationRange& r1 = setting_.range1;
-        const double lt = setting_.length_tolerance;
         const auto foot_on_1 = [&](double s2) {
             const double foot = intersection::foot_on(line1, intersection::evaluated_at(line2, s2).point).station;
             return std::clamp(foot, r1[0], r1[1]);
         };
-        const double sa = foot_on_1(setting_.range2[0]);
-        const double sb = foot_on_1(setting_.range2[1]);
-        const intersection::FootOn ta = intersection::foot_on(line2, intersection::evaluated_at(line1, sa).point);
-        const intersection::FootOn tb = intersection::foot_on(line2, intersection::evaluated_at(line1, sb).point);
-        if (std::max(ta.distance, tb.distance) > touching_factor * lt) {
-            store({found.distance, found.s1, found.s2, kind});
-            return;
-        }
-        const double middle = (sa + sb) / 2;
-        if (intersection::foot_on(line2, intersection::evaluated_at(line1, middle).point).distance <
-            confirming_factor * lt) {
+        EndsOnLine1 ends;
+        ends.sa = foot_on_1(setting_.range2[0]);
+        ends.sb = foot_on_1(setting_.range2[1]);
+        ends.ta = intersection::foot_on(line2, intersection::evaluated_at(line1, ends.sa).point);
+        ends.tb = intersection::foot_on(line2, intersection::evaluated_at(line1, ends.sb).point);
+        ends.along = std::max(ends.ta.distance, ends.tb.distance) <= touching_factor * setting_.length_tolerance;
+        return ends_on_line_1_.emplace(ends);
+    }
+
+    // Line 2 lies along line 1: the shared stretch's ends are its two rows, in place of all found.
+    void overlap(int kind) {
+        const EndsOnLine1& ends = stretch_along_line_1();
+        const double middle = (ends.sa + ends.sb) / 2;
+        if (intersection::foot_on(setting_.line2, intersection::evaluated_at(setting_.line1, middle).point).distance <
+            confirming_factor * setting_.length_tolerance) {
             kind |= meeting_class::overlap;
         }
+        outcome_.rows.clear();
+        contact_ = true;
         capacity_ = std::min<std::size_t>(requested_, 2);
-        store({tb.distance, sb, tb.station, kind});
-        IntersectionRow start{ta.distance, sa, ta.station, kind};
+        store({ends.tb.distance, ends.sb, ends.tb.station, kind});
+        IntersectionRow start{ends.ta.distance, ends.sa, ends.ta.station, kind};
         check_bounds(start);
         store(start);
         ended_ = true;
@@ -552,7 +576,7 @@ class PieceSearch {
         onto(row.s2, setting_.range2, meeting_class::at_end_2);
     }
 
-    /// A row of a contact, which ends the search once the capacity is reached.
+    /// A row of a shared stretch, which ends the search once the capacity is reached.
     void store(const IntersectionRow& row) {
         if (outcome_.rows.size() < capacity_) {
             outcome_.rows.push_back(row);
@@ -567,7 +591,8 @@ class PieceSearch {
     const std::size_t requested_ = capacity_;
     Outcome outcome_;
     bool ended_ = false;
-    bool contact_ = false;  ///< the rows are those of a contact, in their own order
+    bool contact_ = false;  ///< the rows are those of a shared stretch, in their own order
+    std::optional<EndsOnLine1> ends_on_line_1_;
 };
 
 // ---- The call ----

@@ -791,20 +791,41 @@ TEST_F(LineIntersection, FindsCrossingsAtSmallAnglesOnAQuarterArc) {
     }
 }
 
-TEST_F(LineIntersection, KeepsOnlyATouchAndStopsThere) {
-    // Line 1: a straight crossing the x axis at -2.5, a half circle of radius 5 about (5, 5) touching it at
-    // (5, 0), then a straight crossing it again at 12.5. Line 2: the x axis from -20 to 20.
+TEST_F(LineIntersection, BothFormsKeepTheCrossingsBesideATouchOrANearPass) {
+    // Line 1: a straight crossing the x axis at -2.5, a half circle of radius 5 about (5, 5 + gap) touching it
+    // at (5, 0) or passing it within the tolerance, then a straight crossing it again at 12.5. Line 2: the x axis
+    // from -20 to 20. The touch was taken as a contact that replaced the crossing found before it and ended the
+    // search before the one after it.
     const double first = std::sqrt(125.0);
     const double arc_end = first + 5 * pi;
-    const LineHandle one = axis({straight({-5, -5, 0}, {0, 5, 0}, 0, first), arc_about({5, 5, 0}, 5, pi, 2 * pi, first),
-                                 straight({10, 5, 0}, {15, -5, 0}, arc_end, arc_end + first)});
-    const LineHandle two = straight_through({0, 0, 0}, {1, 0, 0}, 20, 20);
-    const Found found = intersect(one, two);
-    ASSERT_EQ(found.rows.size(), 1u);
-    // The touch is flat: its stations are as good as the square root of the solver's accuracy.
-    EXPECT_NEAR(found.rows[0].s1, first + 2.5 * pi, 0.05);
-    EXPECT_NEAR(found.rows[0].s2, 25, 0.05);
-    EXPECT_EQ(found.rows[0].kind, 0);
+    for (const double gap : {0.0, 0.005, 0.009}) {
+        SCOPED_TRACE(gap);
+        geometry_store().reset();
+        const LineHandle one =
+            axis({straight({-5, -5 + gap, 0}, {0, 5 + gap, 0}, 0, first),
+                  arc_about({5, 5 + gap, 0}, 5, pi, 2 * pi, first),
+                  straight({10, 5 + gap, 0}, {15, -5 + gap, 0}, arc_end, arc_end + first)});
+        const LineHandle two = straight_through({0, 0, 0}, {1, 0, 0}, 20, 20);
+        // The straights cross y = 0 at x = -2.5 - gap / 2 and x = 12.5 + gap / 2, (5 - gap) / 10 of their
+        // lengths from the outer ends.
+        const double in = first * (5 - gap) / 10;
+        for (const Found& found : {intersect(one, two), merged(one, two)}) {
+            SCOPED_TRACE(listed(found.rows));
+            ASSERT_EQ(found.rows.size(), 3u);
+            EXPECT_NEAR(found.rows[0].s1, in, 1e-6);
+            EXPECT_NEAR(found.rows[0].s2, 17.5 - gap / 2, 1e-6);
+            // Where the lines touch or pass close, the stations are as good as the square root of the solver's
+            // accuracy, or as the stretch within the tolerance is long.
+            EXPECT_NEAR(found.rows[1].s1, first + 2.5 * pi, 0.35);
+            EXPECT_NEAR(found.rows[1].s2, 25, 0.35);
+            EXPECT_LE(found.rows[1].distance, std::max(gap, 0.0) + 1e-3);
+            EXPECT_NEAR(found.rows[2].s1, arc_end + first - in, 1e-6);
+            EXPECT_NEAR(found.rows[2].s2, 32.5 + gap / 2, 1e-6);
+            for (const IntersectionRow& row : found.rows) {
+                EXPECT_EQ(row.kind, 0);
+            }
+        }
+    }
 }
 
 TEST_F(LineIntersection, FindsWhereGentleLinesTouchOnceAtAnyRadius) {
