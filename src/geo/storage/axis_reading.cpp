@@ -258,12 +258,15 @@ void apply_header(Line& item, const records::LineHeader& header, bool holds_norm
     item.cbox = {convert<double>(load3(header.centre)), convert<double>(load3(header.half_extents))};
 }
 
-/// Sets the control points in the rows of the item's type, and widens the box by their positions.
-void set_control_points(Line& item, const Gathered& gathered, Bounds& bounds) {
-    item.cpt_rows = std::max(control_rows_for(item.type), 3);
-    item.cpt.assign(static_cast<std::size_t>(item.cpt_rows) * static_cast<std::size_t>(gathered.control_point_count),
-                    0.0);
-    const bool rational = item.type == line_type::rational_nurbs || item.type == line_type::rational_nurbs_7;
+/// The control points in the rows of an axis of `type`, column by column; `bounds` widened by their positions.
+std::pair<int, std::vector<double>> control_points_of(int type, const Gathered& gathered, Bounds& bounds) {
+    const int rows = std::max(control_rows_for(type), 3);
+    std::vector<double> points(static_cast<std::size_t>(rows) * static_cast<std::size_t>(gathered.control_point_count),
+                               0.0);
+    const auto at = [&](int row, std::size_t column) -> double& {
+        return points[column * static_cast<std::size_t>(rows) + static_cast<std::size_t>(row)];
+    };
+    const bool rational = type == line_type::rational_nurbs || type == line_type::rational_nurbs_7;
     for (std::size_t column = 0; column < gathered.control_points.size(); ++column) {
         const records::ControlPointRecord& point = gathered.control_points[column];
         const Vec3 position = load3(point.xyz);
@@ -271,19 +274,24 @@ void set_control_points(Line& item, const Gathered& gathered, Bounds& bounds) {
         // A weight of about 0 reads as 1. Any other is kept, NaN too, so that a damaged weight leaves its point
         // not finite and the axis is refused below.
         const double weight = !rational || std::abs(point.weight) < equal_values ? 1.0 : point.weight;
-        const auto at = static_cast<int>(column);
         for (int row = 0; row < 3; ++row) {
-            item.cpt_at(row, at) = rational ? position[row] * weight : position[row];
+            at(row, column) = rational ? position[row] * weight : position[row];
         }
         if (rational) {
-            item.cpt_at(item.cpt_rows - 1, at) = weight;
+            at(rows - 1, column) = weight;
         }
-        if (item.type == line_type::rational_nurbs_7) {
+        if (type == line_type::rational_nurbs_7) {
             for (int row = 0; row < 3; ++row) {
-                item.cpt_at(3 + row, at) = point.further[row] * weight;
+                at(3 + row, column) = point.further[row] * weight;
             }
         }
     }
+    return {rows, std::move(points)};
+}
+
+/// Sets the control points in the rows of the item's type, and widens the box by their positions.
+void set_control_points(Line& item, const Gathered& gathered, Bounds& bounds) {
+    std::tie(item.cpt_rows, item.cpt) = control_points_of(item.type, gathered, bounds);
 }
 
 bool variable_order(const AxisVariableEntry& a, const AxisVariableEntry& b) {
@@ -514,6 +522,32 @@ bool nurbs_span_in_axis(const q::Record& stored) {
 
 bool curve_point_record_in_axis(const q::Record& stored) {
     return of_kinds_in_axis(stored, kind::knots, kind::other_control_point);
+}
+
+CurveRead curve_read_in_axis(const std::vector<q::Record>& stored, int type) {
+    Gathered gathered;
+    q::Record buffer;
+    for (const q::Record& words : stored) {
+        const q::RecordView record = converted(words, buffer);
+        if (record.size() == 0 || cut_short(q::RecordView(words), record)) {
+            continue;
+        }
+        if (record.word(0) == kind::knots) {
+            take_knots(gathered, record);
+        } else if (record.word(0) == kind::control_point) {
+            take_control_point(gathered, record);
+        } else if (record.word(0) == kind::other_control_point) {
+            ++gathered.control_point_count;
+        }
+    }
+    // As `set_lists` completes them: knots missing at the end read as 0.
+    const auto knot_count = std::max<std::size_t>(
+        gathered.knots.size(), static_cast<std::size_t>(std::max(gathered.degree + gathered.control_point_count - 1, 0)));
+    gathered.knots.resize(knot_count, 0.0);
+    Bounds bounds(unbounded);
+    CurveRead read{gathered.degree, std::move(gathered.knots), 3, {}};
+    std::tie(read.rows, read.points) = control_points_of(type, gathered, bounds);
+    return read;
 }
 
 GeoStatus read_axis(Line& item, ReadChain& chain) {

@@ -67,6 +67,16 @@ bool nurbs_span_in_axis(const q::Record& stored);
 /// Whether the stored record holds knots or a control point of either form (also in their older kinds).
 bool curve_point_record_in_axis(const q::Record& stored);
 
+/// The degree, knots and control points `read_axis` gives an axis of `type` from the knot and control point
+/// records among `stored`.
+struct CurveRead {
+    int degree = 1;
+    std::vector<double> knots;
+    int rows = 3;
+    std::vector<double> points;  ///< column by column, as `Line::cpt`
+};
+CurveRead curve_read_in_axis(const std::vector<q::Record>& stored, int type);
+
 /// Whom a reference record may name.
 enum class ReferenceTarget {
     by_number,  ///< a structural line below 1,000,000, an axis from there on

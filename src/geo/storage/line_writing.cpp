@@ -362,7 +362,15 @@ bool holds_stored_curve(const Line& end, const std::vector<Record>& old) {
            end.nseg == stored && end.cpt_columns() == stored;
 }
 
-/// The new records of axis key `key`: `header_item` gives the header, `end` the geometry.
+/// Whether the degree, knots and control points of `end` are those its key's records read as: a line of segments
+/// that still holds them as read writes none of its own, so an edit of them would be lost.
+bool curve_as_read(const Line& end, const std::vector<Record>& old) {
+    const line_reading::CurveRead read = line_reading::curve_read_in_axis(old, end.type);
+    return end.degree == read.degree && end.knot == read.knots && end.cpt_rows == read.rows && end.cpt == read.points;
+}
+
+/// The new records of axis key `key`: `header_item` gives the header, `end` the geometry; none where the key
+/// cannot be read, or where the item holds what the records cannot keep.
 std::optional<std::vector<Record>> axis_records(const q::Database& database, q::Key key, const Line& header_item,
                                                 const Line& end) {
     const auto old = old_records(database, key);
@@ -391,6 +399,9 @@ std::optional<std::vector<Record>> axis_records(const q::Database& database, q::
     // holds them as read, which writes none of its own: read back, the line has the same points.
     const Record* first_head = head != old->end() ? &*head : nullptr;
     const bool keeps_curve = !nurbs && holds_stored_curve(end, *old);
+    if (keeps_curve && !curve_as_read(end, *old)) {
+        return std::nullopt;
+    }
     for (const Record& record : *old) {
         const bool later_head = &record != first_head && q::RecordView(record).word(0) == kind::head;
         if (kept_by_axis(record) || line_reading::passed_over_in_axis(record) ||

@@ -764,6 +764,55 @@ TEST_F(LineWriting, AnAxisSavedOverItsFileKeepsItsLaterHeadsAndTheRecordsItsForm
     q::databases().close(slot);
 }
 
+TEST_F(LineWriting, RefusesToLoseAnEditOfTheKnotsOrPointsALineOfSegmentsKeepsAsStored) {
+    // An axis of two straights that also holds knots and two control points, which it reads as a curve over the
+    // knots' domain. It writes no knots or points of its own but keeps those stored, so a point or knot edited
+    // in the item was written back as stored and the write answered ok: the edit was lost.
+    const std::vector<q::Record> stored = {header({0, 0, 1}, {}, {}, "", 23),
+                                           double_segment(segment({0, 0, 0}, {4, 0, 0}, 0, 4)),
+                                           double_segment(segment({4, 0, 0}, {8, 3, 0}, 4, 9)),
+                                           knots(1, {0, 1}),
+                                           control_point(1, {0, 0, 0}),
+                                           control_point(1, {8, 3, 0})};
+    struct Case {
+        const char* what;
+        void (*edit)(Line&);
+        GeoStatus answer;
+    };
+    const Case cases[] = {
+        {"nothing edited", [](Line&) {}, GeoStatus::ok},
+        {"a segment moved", [](Line& axis) { axis.geo[1].p1.y = 4; }, GeoStatus::ok},
+        {"a control point edited", [](Line& axis) { axis.cpt_at(1, 1) = 5; }, GeoStatus::failed},
+        {"a knot edited", [](Line& axis) { axis.knot[1] = 2; }, GeoStatus::failed},
+    };
+    int number = 1000100;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        const q::Key key{3, ++number};
+        put(key.high, key.low, stored);
+        const LineHandle read = QDB_GEO_GET_GLN(0, key.high, key.low);
+        ASSERT_TRUE(read);
+        ASSERT_EQ(read->cpt_columns(), 2);
+        ASSERT_EQ(read->smax, 1);
+        each.edit(*read);
+        const std::vector<double> points = read->cpt;
+        const std::vector<double> knot_values = read->knot;
+        ASSERT_EQ(QDB_GEO_WRITE_GLN(*read), each.answer);
+        const std::vector<q::Record> written = work().records(key);
+        if (each.answer != GeoStatus::ok) {
+            EXPECT_EQ(written, stored) << "nothing written";
+            continue;
+        }
+        QDB_GEO_DATA_FREE(0);
+        const LineHandle back = QDB_GEO_GET_GLN(0, key.high, key.low);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->cpt, points);
+        EXPECT_EQ(back->knot, knot_values);
+        EXPECT_EQ(back->smax, 1) << "the knots' domain kept";
+        QDB_GEO_DATA_FREE(0);
+    }
+}
+
 TEST_F(LineWriting, WritesRationalAndOlderSegmentsSoThatTheyReadBack) {
     // Made rational by a projective map: its spans still carry type 5.
     LineSegment span = segment({0, 0, 0}, {4, 0, 0}, 0, 4);
