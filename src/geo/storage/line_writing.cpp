@@ -326,7 +326,9 @@ struct SecondFormColumns {
 /// A NURBS line's spans, knots and control points. The last of the points that the item still holds as read
 /// from stored points of the second form are written back as stored, in their place. False where a point so
 /// held comes before one of the item's own: as a point of the first form it would read back with weight 1, a
-/// real point at the origin moving the curve, and the stored point would be lost.
+/// real point at the origin moving the curve, and the stored point would be lost. False too where the item
+/// holds some of them but not all: they read as one and the same point, so nothing tells which of them was
+/// removed or made the item's own, and the stored ones counted from the end could keep that one and lose another.
 bool append_nurbs(std::vector<Record>& records, const Line& end, const SecondFormColumns& second_form) {
     for (const LineSegment& segment : end.geo) {
         // The spans carry the line's type, which tells the reader the rows of the control points.
@@ -336,6 +338,10 @@ bool append_nurbs(std::vector<Record>& records, const Line& end, const SecondFor
     int kept_from = point_count;
     while (kept_from > 0 && second_form.held_at_end(end, point_count, kept_from - 1)) {
         --kept_from;
+    }
+    const int held = point_count - kept_from;
+    if (held > 0 && held < second_form.count()) {
+        return false;
     }
     if (written_rows(end) > 3) {
         for (int column = 0; column < kept_from; ++column) {

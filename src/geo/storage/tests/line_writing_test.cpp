@@ -493,10 +493,20 @@ TEST_F(LineWriting, AnAxisKeepsThePointsOfTheSecondFormItStillHoldsAsReadWhereIt
         std::vector<int> edited;           ///< columns given the point (1, 2, 3) with weight 1
         GeoStatus answer;
         std::size_t second_form_kept;      ///< the last of the stored ones, in their place
+        int removed = -1;                  ///< a column removed after the edits
     };
     const Case cases[] = {
-        {"the first of three edited", line_type::rational_nurbs, 3, {2}, GeoStatus::ok, 2},
-        {"the first two of three edited", line_type::rational_nurbs, 3, {2, 3}, GeoStatus::ok, 1},
+        // Some of them held but not all: each reads as the same point, so the item cannot tell which are left.
+        // Removing the last or the middle one wrote the first two back as the last two stored and lost the first;
+        // making the first one its own is the same to the item as adding a point before them and removing the
+        // last.
+        {"the first of three edited", line_type::rational_nurbs, 3, {2}, GeoStatus::failed, 0},
+        {"the first two of three edited", line_type::rational_nurbs, 3, {2, 3}, GeoStatus::failed, 0},
+        {"the last of three removed", line_type::rational_nurbs, 3, {}, GeoStatus::failed, 0, 4},
+        {"the middle of three removed", line_type::rational_nurbs, 3, {}, GeoStatus::failed, 0, 3},
+        {"the first of three removed", line_type::rational_nurbs, 3, {}, GeoStatus::failed, 0, 2},
+        {"the last of three removed, unweighted", line_type::nurbs, 3, {}, GeoStatus::failed, 0, 4},
+        {"the only one removed", line_type::rational_nurbs, 1, {}, GeoStatus::ok, 0, 4},
         {"the middle of three edited", line_type::rational_nurbs, 3, {3}, GeoStatus::failed, 0},
         {"the last of two edited", line_type::rational_nurbs, 2, {4}, GeoStatus::failed, 0},
         {"the last of three edited", line_type::rational_nurbs, 3, {4}, GeoStatus::failed, 0},
@@ -519,8 +529,18 @@ TEST_F(LineWriting, AnAxisKeepsThePointsOfTheSecondFormItStillHoldsAsReadWhereIt
                 read->cpt_at(row, column) = row == 3 ? 1 : row + 1;
             }
         }
+        if (each.removed >= 0) {
+            const auto at = read->cpt.begin() + read->cpt_rows * each.removed;
+            read->cpt.erase(at, at + read->cpt_rows);
+            read->knot = {0, 0, 0.5, 1, 1};
+            read->nseg = read->cpt_columns();
+        }
         const std::vector<double> edited = read->cpt;
-        ASSERT_EQ(QDB_GEO_WRITE_GLN(*read), each.answer);
+        const GeoStatus answer = QDB_GEO_WRITE_GLN(*read);
+        EXPECT_EQ(answer, each.answer);
+        if (answer != each.answer) {
+            continue;
+        }
         const std::vector<q::Record> written = work().records(key);
         if (each.answer != GeoStatus::ok) {
             EXPECT_EQ(written, stored) << "nothing written";
