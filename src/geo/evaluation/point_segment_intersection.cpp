@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include "line_search_support.h"
 #include "secondary_axis_derivatives.h"
@@ -111,13 +112,50 @@ std::array<double, 2> start_pair(const LineView& line, double s1, double chord, 
     return {s1, std::min(s1 + chord, end)};
 }
 
-/// One run of the chord's objective from `s1`, the second station from `s1 + chord` (`start_pair`), its miss
-/// (`chord_miss`) left at 0 unless `with_miss`.
+/// Bisections of the station at a chord's length from an end: a start within a billionth of the domain of it.
+constexpr int distance_bisections = 30;
+
+/// The pairs of stations at each end of the domain whose points lie the chord's length apart, one station at the
+/// end, in the chord's order; none at an end from which the whole line lies nearer. Stations taken a chord's
+/// length apart may lie much farther apart where the line runs fast by its stations, as near the end of a NURBS
+/// line whose last span is short, so that no run from them reaches a chord at that end.
+std::vector<std::array<double, 2>> pairs_at_ends(const LineView& line, Options options, double chord) {
+    const double start = line.given->smin;
+    const double end = line.given->smax;
+    const auto at = [&](double station) { return search::derivatives_along_axis(line, options, station); };
+    std::vector<std::array<double, 2>> pairs;
+    for (const double anchor : {start, end}) {
+        const search::Derivatives from = at(anchor);
+        const double far = anchor == start ? end : start;
+        const search::Derivatives reach = at(far);
+        if (chord == 0 || is_failure(from.code) || is_failure(reach.code) ||
+            length(reach.point - from.point) < std::fabs(chord)) {
+            continue;
+        }
+        double near_side = anchor;
+        double far_side = far;
+        for (int k = 0; k < distance_bisections; ++k) {
+            const double middle = (near_side + far_side) / 2;
+            const search::Derivatives point = at(middle);
+            if (is_failure(point.code)) {
+                break;
+            }
+            (length(point.point - from.point) < std::fabs(chord) ? near_side : far_side) = middle;
+        }
+        const double other = (near_side + far_side) / 2;
+        const bool anchor_first = (anchor == start) == (chord > 0);
+        pairs.push_back(anchor_first ? std::array<double, 2>{anchor, other} : std::array<double, 2>{other, anchor});
+    }
+    return pairs;
+}
+
+/// One run of the chord's objective from `stations`, its miss (`chord_miss`) left at 0 unless `with_miss`.
 std::optional<Placement> run_from(QDB_GEO_GAXPSEGMENT_SOLVER& objective, const LineView& line, Options options,
                                   const Vec3& plane_point, const Vec3& unit_normal, double chord, double fraction,
-                                  double s1, const SolverLimits<2>& limits, double flat, bool with_miss) {
+                                  const std::array<double, 2>& stations, const SolverLimits<2>& limits, double flat,
+                                  bool with_miss) {
     Placement placement;
-    placement.stations = start_pair(line, s1, chord, limits[0]);
+    placement.stations = stations;
     placement.solved = QDB_GEOX_SOLVE<2>(objective, options.word(), placement.stations, limits, flat * flat);
     if (is_failure(placement.solved.status)) {
         return std::nullopt;
@@ -186,14 +224,20 @@ void polish(const LineView& line, Options options, const Vec3& plane_point, cons
 /// Where the run from the caller's start settled off any chord (on a secondary axis that creeps about a cusp the
 /// objective's slopes vanish with the axis's pace; from a start near an end the run may be held at a bound), the
 /// placement within the length tolerance whose first station lies nearest the caller's start among the runs
-/// `finished_run` makes from `further_starts` stations over the domain.
+/// `finished_run` makes from `further_starts` stations over the domain (`start_pair`), and from the chords at
+/// the ends (`pairs_at_ends`).
 template <typename Run>
-std::optional<Placement> placement_from_further_starts(const LineView& line, double start, Run&& finished_run) {
+std::optional<Placement> placement_from_further_starts(const LineView& line, Options options, double start,
+                                                       double chord, double low, Run&& finished_run) {
     const double tolerance = QDB_GEOX_GET_DLTOL();
-    std::optional<Placement> nearest;
+    std::vector<std::array<double, 2>> pairs = pairs_at_ends(line, options, chord);
     for (int k = 0; k < further_starts; ++k) {
         const double s1 = line.given->smin + (line.given->smax - line.given->smin) * (k + 0.5) / further_starts;
-        const std::optional<Placement> placement = finished_run(s1);
+        pairs.push_back(start_pair(line, s1, chord, low));
+    }
+    std::optional<Placement> nearest;
+    for (const std::array<double, 2>& pair : pairs) {
+        const std::optional<Placement> placement = finished_run(pair);
         if (placement && placement->miss <= tolerance &&
             (!nearest ||
              std::fabs(placement->stations[0] - start) < std::fabs(nearest->stations[0] - start))) {
@@ -226,7 +270,7 @@ int place_chord(const LineView& line, Options options, const Vec3& plane_point, 
     const int at_bounds = solver_status::cut_at_bound(0) | solver_status::cut_at_bound(1);
     // A run that ended off the chord by more than the length tolerance, held at no bound, is finished by
     // Newton steps on the residuals themselves.
-    const auto finished_run = [&](double from) {
+    const auto finished_run = [&](const std::array<double, 2>& from) {
         std::optional<Placement> run =
             run_from(objective, line, options, plane_point, unit_normal, chord, fraction, from, limits, flat, true);
         if (run && run->miss > QDB_GEOX_GET_DLTOL() && (run->solved.status & at_bounds) == 0) {
@@ -234,7 +278,7 @@ int place_chord(const LineView& line, Options options, const Vec3& plane_point, 
         }
         return run;
     };
-    std::optional<Placement> placed = finished_run(s1);
+    std::optional<Placement> placed = finished_run(start_pair(line, s1, chord, low));
     if (!placed) {
         return eval_code::failed;
     }
@@ -243,7 +287,8 @@ int place_chord(const LineView& line, Options options, const Vec3& plane_point, 
     // where the length's slopes vanish; a run from the start with the chord's whole length comes closer.
     const double full_start = full_length_start(line, s1, chord, low);
     if (placed->miss > QDB_GEOX_GET_DLTOL() && full_start != s1) {
-        if (const std::optional<Placement> again = finished_run(full_start); again && again->miss < placed->miss) {
+        if (const std::optional<Placement> again = finished_run(start_pair(line, full_start, chord, low));
+            again && again->miss < placed->miss) {
             placed = again;
         }
     }
@@ -251,7 +296,7 @@ int place_chord(const LineView& line, Options options, const Vec3& plane_point, 
     // the start, or held at a bound from a start near an end though a chord exists) is run again from stations
     // over the whole domain; where none of them places the chord either, the first run's answer stands.
     if (placed->miss > QDB_GEOX_GET_DLTOL()) {
-        if (const std::optional<Placement> further = placement_from_further_starts(line, s1, finished_run)) {
+        if (const std::optional<Placement> further = placement_from_further_starts(line, options, s1, chord, low, finished_run)) {
             placed = further;
         }
     }

@@ -10,7 +10,9 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <vector>
 
+#include "qvx/geo/curves/nurbs_lines.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/evaluation/module_state.h"
 #include "qvx/q/settings.h"
@@ -187,6 +189,57 @@ TEST_F(PointSegmentIntersection, PlacesAChordOfAClothoidInAGrazingPlaneFromAStar
         const Vec3 second = on_clothoid(s2);
         EXPECT_LT(std::fabs(dot(0.7 * first + 0.3 * second - plane_point, normal)), 5e-4) << s1 << " " << s2;
         EXPECT_NEAR(length(first - second), 0.5, 5e-4) << s1 << " " << s2;
+    }
+}
+
+TEST_F(PointSegmentIntersection, PlacesAChordAtTheEndOfALineThatRunsFastThereFromStartsNearIt) {
+    // A rational quadratic NURBS line of eight control points whose points run some fifty times as fast as its
+    // stations near its end, and a chord of 0.5 ending there with its second point at the end, in a plane through
+    // the end at 5° to it. Stations half a unit apart lie some ten units apart there: the runs from a start at the
+    // end, and from the further starts, settled where both stations meet at the end, a chord of length 0 answered
+    // as placed (0) or held at a bound. Bisection on the line's own points for the station whose point lies 0.5
+    // from the end's shows that the chord exists.
+    // clang-format off
+    const std::vector<double> points{
+        6.0293147539138872, 6.9719834328388082, -2.5062064007118958, 2.8449267679928814,
+        0.46700053108089712, 2.2989864359151468, 1.5637152347718868, 0.88208869728853911,
+        7.8572777262424687, 5.3454590254850594, -0.46006475734679525, 2.5467811137272047,
+        -9.4240509258226695, -4.3701905957476193, 1.2764155624262858, 1.3225056276251494,
+        1.9477983183231409, 4.6582969051770142, -1.3173990891296929, 1.9116632748451721,
+        0.055010936178536696, -7.2994468226736968, 0.81765290162676241, 1.4365589440037605,
+        -3.9891756894185537, 8.9656939528216313, 1.1192286395152737, 2.265025425146395,
+        -2.1591721499916101, -8.384464575261303, -0.66315119323230376, 0.58312625666918039};
+    const std::vector<double> knots{0, 0, 0.23610645797222674, 0.37487319884338566, 0.71680463877692235,
+                                    0.94776833845533082, 0.95552064564595096, 1, 1};
+    // clang-format on
+    const LineHandle curve = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, axis_number);
+    ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*curve, line_type::rational_nurbs, 2, PointList{points, 4}, knots),
+              GeoStatus::ok);
+    const LineHandle line = written_and_read(*curve);
+    const auto on_line = [&line](double station) {
+        LinePoint at;
+        EXPECT_EQ(QDB_GEO_GAXIS8(view_line(line.get()), Options(), station, {}, at), 0);
+        return at.point;
+    };
+    const double end = line->smax;
+    const Vec3 last = on_line(end);
+    const Vec3 normal{-0x1.fb87d74dce3dcp-2, -0x1.ad20c237e5c93p-5, -0x1.bb1eab53ea593p-1};
+    double near = end;
+    double far = line->smin;
+    for (int k = 0; k < 100; ++k) {
+        const double middle = (near + far) / 2;
+        (length(on_line(middle) - last) < 0.5 ? near : far) = middle;
+    }
+    ASSERT_NEAR(length(on_line(far) - last), 0.5, 1e-12);
+    EXPECT_NEAR(std::asin(std::fabs(dot(last - on_line(far), normal)) / 0.5) * 180 / pi, 5.06, 0.01);
+    for (const double start : {end, end + 1e-3, end - 1e-3, end - 3, 3.0, 0.0}) {
+        SCOPED_TRACE(start);
+        double s1 = start;
+        double s2 = 0;
+        const int code = QDB_GEO_GAXPSEGMENT8(descriptor, Options(), last, normal, 0.5, 1, s1, s2);
+        EXPECT_LT(code, 128);
+        EXPECT_LT(std::fabs(dot(on_line(s2) - last, normal)), 1e-4) << s1 << " " << s2;
+        EXPECT_NEAR(length(on_line(s1) - on_line(s2)), 0.5, 1e-4) << s1 << " " << s2;
     }
 }
 
