@@ -38,6 +38,8 @@ constexpr int halving_levels = 5;
 constexpr double touching_factor = 10;
 /// The middle of a shared stretch lying within this many length tolerances confirms an overlap.
 constexpr double confirming_factor = 2;
+/// A touch and a row lie on one stretch where the lines pass within the tolerance at this many steps between them.
+constexpr int stretch_samples = 8;
 /// Below this sine the closest points of two lines are not defined well enough to be a crossing.
 constexpr double least_crossing_sine = 1e-6;
 
@@ -504,12 +506,35 @@ class PieceSearch {
         return std::nullopt;
     }
 
-    /// Puts a touch in place of the rows of its stretch: those the same meeting as it.
+    /// Whether the lines pass within the tolerance all the way between the stations of `one` and `two`, at the
+    /// points between them in equal steps on both lines.
+    bool on_one_stretch(const IntersectionRow& one, const IntersectionRow& two) const {
+        for (int step = 1; step < stretch_samples; ++step) {
+            const double share = static_cast<double>(step) / stretch_samples;
+            const Vec3 a = intersection::evaluated_at(setting_.line1, one.s1 + share * (two.s1 - one.s1)).point;
+            const Vec3 b = intersection::evaluated_at(setting_.line2, one.s2 + share * (two.s2 - one.s2)).point;
+            if (length(a - b) > setting_.tolerance) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    /// Puts a touch in place of the rows of its stretch, where the lines pass within the tolerance from it to
+    /// them: one row for the stretch, the nearest of them.
     void put_touch(const IntersectionRow& touch, double sine) {
         const Meeting at{touch.s1, touch.s2, touch.distance};
-        std::erase_if(outcome_.rows,
-                      [&](const IntersectionRow& row) { return same_meeting(at, row.s1, row.s2, sine); });
-        outcome_.rows.push_back(touch);
+        IntersectionRow kept = touch;
+        std::erase_if(outcome_.rows, [&](const IntersectionRow& row) {
+            if (!same_meeting(at, row.s1, row.s2, sine) && !on_one_stretch(touch, row)) {
+                return false;
+            }
+            if (row.distance < kept.distance) {
+                kept = row;
+            }
+            return true;
+        });
+        outcome_.rows.push_back(kept);
     }
 
     /// Where line 2's ends have their feet on line 1, and whether line 2's ends lie on line 1 there; the same

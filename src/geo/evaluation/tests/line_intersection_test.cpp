@@ -828,6 +828,38 @@ TEST_F(LineIntersection, BothFormsKeepTheCrossingsBesideATouchOrANearPass) {
     }
 }
 
+TEST_F(LineIntersection, GivesOneRowForAStretchWhereTheLinesRunTogetherAndKeepsACrossingBeyondIt) {
+    // Line 1: the x axis from 0 to 100. Line 2: a quarter circle of radius 10 down onto y = gap at x = 20, forty
+    // straights along it to x = 60, a quarter circle up to (70, 10 + gap) and a straight down across the axis at
+    // x = 80 + gap. Its ends lie off line 1, so the stretch is a touch: once it no longer ended the search, each
+    // straight along it gave a row of its own.
+    for (const double gap : {0.0, 0.004}) {
+        SCOPED_TRACE(gap);
+        geometry_store().reset();
+        std::vector<LineSegment> segments{arc_about({20, 10 + gap, 0}, 10, pi, 1.5 * pi, 0)};
+        double station = 5 * pi;
+        for (int k = 0; k < 40; ++k) {
+            segments.push_back(
+                testing_lines::straight({20.0 + k, gap, 0}, {21.0 + k, gap, 0}, station, station + 1));
+            station += 1;
+        }
+        segments.push_back(arc_about({60, 10 + gap, 0}, 10, 1.5 * pi, 2 * pi, station));
+        station += 5 * pi;
+        segments.push_back(testing_lines::straight({70, 10 + gap, 0}, {90, -10 + gap, 0}, station,
+                                                   station + std::sqrt(800.0)));
+        const LineHandle two = testing_lines::line_of(line_type::arcs, segments, axis_number + 1);
+        const LineHandle one = straight_through({0, 0, 0}, {1, 0, 0}, 0, 100, axis_number);
+        const Found found = intersect(one, two);
+        SCOPED_TRACE(listed(found.rows));
+        ASSERT_EQ(found.rows.size(), 2u);
+        EXPECT_GE(found.rows[0].s1, 20 - 1e-6);
+        EXPECT_LE(found.rows[0].s1, 60 + 1e-6);
+        EXPECT_LE(found.rows[0].distance, gap + 1e-6);
+        EXPECT_NEAR(found.rows[1].s1, 80 + gap, 1e-6);
+        EXPECT_NEAR(found.rows[1].s2, station + std::sqrt(2.0) * (10 + gap), 1e-6);
+    }
+}
+
 TEST_F(LineIntersection, FindsWhereGentleLinesTouchOnceAtAnyRadius) {
     // A solver run beside a point where two lines touch stops short of it, beyond the tolerance or within it some
     // way off; and a run confined to the segment before the touching point ends at its joint, where the lines may
