@@ -75,7 +75,14 @@ std::vector<LineSegment> half_circle() {
     return arcs;
 }
 
-class LineWriting : public StorageTest {};
+class LineWriting : public StorageTest {
+  protected:
+    /// The axis of slot 0 under `key`, read from `records` put there.
+    static LineHandle stored_and_read(q::Key key, const std::vector<q::Record>& records) {
+        put(key.high, key.low, records);
+        return QDB_GEO_GET_GLN(0, key.high, key.low);
+    }
+};
 
 TEST_F(LineWriting, WritesLinesThatReadBackAfterReopening) {
     const std::filesystem::path file = qvx::testing::fresh_folder("line_writing") / "lines.qdb";
@@ -520,8 +527,7 @@ TEST_F(LineWriting, AnAxisKeepsThePointsOfTheSecondFormItStillHoldsAsReadWhereIt
         SCOPED_TRACE(each.what);
         const q::Key key{3, ++number};
         const std::vector<q::Record> stored = stored_with(each.type, each.second_form_count);
-        put(key.high, key.low, stored);
-        const LineHandle read = QDB_GEO_GET_GLN(0, key.high, key.low);
+        const LineHandle read = stored_and_read(key, stored);
         ASSERT_TRUE(read);
         ASSERT_EQ(read->cpt_columns(), 5);
         for (const int column : each.edited) {
@@ -588,8 +594,7 @@ TEST_F(LineWriting, AnAxisKeepsThePointsOfTheSecondFormItHoldsAsReadWherePointsA
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
         const q::Key key{3, ++number};
-        put(key.high, key.low, stored);
-        const LineHandle read = QDB_GEO_GET_GLN(0, key.high, key.low);
+        const LineHandle read = stored_and_read(key, stored);
         ASSERT_TRUE(read);
         ASSERT_EQ(read->cpt_columns(), 5);
         ASSERT_EQ(read->cpt_rows, 4);
@@ -809,8 +814,7 @@ TEST_F(LineWriting, RefusesToLoseAnEditOfTheKnotsOrPointsALineOfSegmentsKeepsAsS
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
         const q::Key key{3, ++number};
-        put(key.high, key.low, stored);
-        const LineHandle read = QDB_GEO_GET_GLN(0, key.high, key.low);
+        const LineHandle read = stored_and_read(key, stored);
         ASSERT_TRUE(read);
         ASSERT_EQ(read->cpt_columns(), 2);
         ASSERT_EQ(read->smax, 1);
