@@ -38,7 +38,8 @@ constexpr int halving_levels = 5;
 constexpr double touching_factor = 10;
 /// The middle of a shared stretch lying within this many length tolerances confirms an overlap.
 constexpr double confirming_factor = 2;
-/// A touch and a row lie on one stretch where the lines pass within the tolerance at this many steps between them.
+/// A touch and a row lie on one stretch where line 1 passes within the tolerance of line 2 at this many steps of
+/// each of its segments between them.
 constexpr int stretch_samples = 8;
 /// Below this sine the closest points of two lines are not defined well enough to be a crossing.
 constexpr double least_crossing_sine = 1e-6;
@@ -506,35 +507,67 @@ class PieceSearch {
         return std::nullopt;
     }
 
-    /// Whether the lines pass within the tolerance all the way between the stations of `one` and `two`, at the
-    /// points between them in equal steps on both lines.
+    /// Whether line 1 passes within the tolerance of line 2 all the way between the stations of `one` and `two`
+    /// on it: at steps of an eighth of each of its segments between them, so that a line that leaves line 2 and
+    /// comes back between two touches is not taken as running along it.
     bool on_one_stretch(const IntersectionRow& one, const IntersectionRow& two) const {
-        for (int step = 1; step < stretch_samples; ++step) {
-            const double share = static_cast<double>(step) / stretch_samples;
-            const Vec3 a = intersection::evaluated_at(setting_.line1, one.s1 + share * (two.s1 - one.s1)).point;
-            const Vec3 b = intersection::evaluated_at(setting_.line2, one.s2 + share * (two.s2 - one.s2)).point;
-            if (length(a - b) > setting_.tolerance) {
-                return false;
+        const double from = std::min(one.s1, two.s1);
+        const double to = std::max(one.s1, two.s1);
+        std::vector<double> joints{from};
+        for (const LineSegment& segment : setting_.line1.geometry->geo) {
+            if (segment.s0 > from && segment.s0 < to) {
+                joints.push_back(segment.s0);
+            }
+        }
+        joints.push_back(to);
+        for (std::size_t k = 0; k + 1 < joints.size(); ++k) {
+            for (int step = 1; step <= stretch_samples; ++step) {
+                const double station = joints[k] + (joints[k + 1] - joints[k]) * step / stretch_samples;
+                const Vec3 point = intersection::evaluated_at(setting_.line1, station).point;
+                if (intersection::foot_on(setting_.line2, point).distance > setting_.tolerance) {
+                    return false;
+                }
             }
         }
         return true;
     }
 
-    /// Puts a touch in place of the rows of its stretch, where the lines pass within the tolerance from it to
-    /// them: one row for the stretch, the nearest of them.
+    /// Puts a touch in place of the rows of its stretch, where line 1 passes within the tolerance of line 2 from it
+    /// to them (`on_one_stretch`): one row for the stretch, the nearest of them. The stretch holds no row beyond
+    /// one it does not hold, so the rows are looked at outwards from the touch on either side until one is not
+    /// on it.
     void put_touch(const IntersectionRow& touch, double sine) {
+        std::vector<IntersectionRow>& rows = outcome_.rows;
         const Meeting at{touch.s1, touch.s2, touch.distance};
+        std::vector<bool> replaced(rows.size());
+        std::vector<std::size_t> before;
+        std::vector<std::size_t> after;
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            replaced[k] = same_meeting(at, rows[k].s1, rows[k].s2, sine);
+            (rows[k].s1 < touch.s1 ? before : after).push_back(k);
+        }
+        const auto by_station = [&rows](std::size_t x, std::size_t y) { return rows[x].s1 < rows[y].s1; };
+        std::sort(before.rbegin(), before.rend(), by_station);
+        std::sort(after.begin(), after.end(), by_station);
+        for (const std::vector<std::size_t>* side : {&before, &after}) {
+            for (const std::size_t k : *side) {
+                if (!replaced[k] && !on_one_stretch(touch, rows[k])) {
+                    break;
+                }
+                replaced[k] = true;
+            }
+        }
         IntersectionRow kept = touch;
-        std::erase_if(outcome_.rows, [&](const IntersectionRow& row) {
-            if (!same_meeting(at, row.s1, row.s2, sine) && !on_one_stretch(touch, row)) {
-                return false;
+        std::vector<IntersectionRow> others;
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            if (!replaced[k]) {
+                others.push_back(rows[k]);
+            } else if (rows[k].distance < kept.distance) {
+                kept = rows[k];
             }
-            if (row.distance < kept.distance) {
-                kept = row;
-            }
-            return true;
-        });
-        outcome_.rows.push_back(kept);
+        }
+        others.push_back(kept);
+        rows = std::move(others);
     }
 
     /// Where line 2's ends have their feet on line 1, and whether line 2's ends lie on line 1 there; the same

@@ -860,6 +860,31 @@ TEST_F(LineIntersection, GivesOneRowForAStretchWhereTheLinesRunTogetherAndKeepsA
     }
 }
 
+TEST_F(LineIntersection, FindsEveryTouchOfAWaveOnALine) {
+    // Line 1: 64 lower half circles of radius 1 about (4 k, 1), each touching the x axis at (4 k, 0), joined by
+    // straights at y = 1; line 2: the x axis. Touches eight waves apart were taken for one stretch where the lines
+    // were compared at eight steps between them, each of which fell on a touch.
+    constexpr int waves = 64;
+    std::vector<LineSegment> segments;
+    double station = 0;
+    for (int k = 0; k < waves; ++k) {
+        const double x = 4.0 * k;
+        segments.push_back(arc_about({x, 1, 0}, 1, pi, 2 * pi, station));
+        station += pi;
+        if (k + 1 < waves) {
+            segments.push_back(testing_lines::straight({x + 1, 1, 0}, {x + 3, 1, 0}, station, station + 2));
+            station += 2;
+        }
+    }
+    const LineHandle one = testing_lines::line_of(line_type::arcs, segments, axis_number);
+    const LineHandle two = straight_through({-5, 0, 0}, {1, 0, 0}, 0, 4 * waves + 5, axis_number + 1);
+    const Found found = intersect(one, two, Options(), 2 * waves);
+    ASSERT_EQ(found.rows.size(), static_cast<std::size_t>(waves)) << listed(found.rows);
+    for (int k = 0; k < waves; ++k) {
+        EXPECT_NEAR(found.rows[static_cast<std::size_t>(k)].s2, 5 + 4.0 * k, 0.05) << k;
+    }
+}
+
 TEST_F(LineIntersection, FindsWhereGentleLinesTouchOnceAtAnyRadius) {
     // A solver run beside a point where two lines touch stops short of it, beyond the tolerance or within it some
     // way off; and a run confined to the segment before the touching point ends at its joint, where the lines may
