@@ -46,12 +46,20 @@ std::int32_t largest_id(sqlite3* database, const std::string& table) {
 }
 
 std::int32_t inserted_id(sqlite3* database, const std::string& table) {
+    Statement select(database, inserted_row_query(table));
+    return inserted_id(database, select, table);
+}
+
+std::string inserted_row_query(const std::string& table) {
+    return "select id = rowid, id from " + table + " where rowid = last_insert_rowid()";
+}
+
+std::int32_t inserted_id(sqlite3* database, Statement& select, const std::string& table) {
     // A conflict clause or a trigger of another program's layout may drop the row without an error, and the row
     // inserted last is then an earlier one.
     if (sqlite3_changes(database) != 1) {
         throw std::runtime_error("the new row of " + table + " was not stored");
     }
-    Statement select(database, "select id = rowid, id from " + table + " where rowid = last_insert_rowid()");
     if (!select.step() || select.integer(0) != 1) {
         throw std::runtime_error("the new row of " + table + " has no id of its own");
     }
@@ -65,8 +73,16 @@ void require_one_row_written(sqlite3* database, const std::string& table) {
 }
 
 std::int32_t updated_id(sqlite3* database, const std::string& table, std::int32_t id) {
+    Statement select(database, updated_row_query(table));
+    return updated_id(database, select, table, id);
+}
+
+std::string updated_row_query(const std::string& table) {
+    return "select 1 from " + table + " where id = ?";
+}
+
+std::int32_t updated_id(sqlite3* database, Statement& select, const std::string& table, std::int32_t id) {
     require_one_row_written(database, table);
-    Statement select(database, "select 1 from " + table + " where id = ?");
     select.bind(1, id);
     if (!select.step()) {
         throw std::runtime_error("the row " + std::to_string(id) + " of " + table + " was not stored");

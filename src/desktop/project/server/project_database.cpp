@@ -104,9 +104,15 @@ Record ProjectDatabase::texts_of(store::Statement& statement) {
     return texts;
 }
 
-int ProjectDatabase::inserted_id(const char* table) { return store::inserted_id(file().handle(), table); }
+int ProjectDatabase::inserted_id(const char* table) {
+    StatementUse select = statement(store::inserted_row_query(table));
+    return store::inserted_id(file().handle(), *select, table);
+}
 
-int ProjectDatabase::updated_id(const char* table, int id) { return store::updated_id(file().handle(), table, id); }
+int ProjectDatabase::updated_id(const char* table, int id) {
+    StatementUse select = statement(store::updated_row_query(table));
+    return store::updated_id(file().handle(), *select, table, id);
+}
 
 void ProjectDatabase::require_written(const char* table) { store::require_one_row_written(file().handle(), table); }
 

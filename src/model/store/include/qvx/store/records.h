@@ -138,6 +138,12 @@ std::int32_t largest_id(sqlite3* database, const std::string& table);
 /// and largest_id()'s error beyond 32 bits, so that the caller's transaction stores nothing.
 std::int32_t inserted_id(sqlite3* database, const std::string& table);
 
+/// The query that inserted_id() runs on `table`, for a caller that keeps its statements prepared.
+std::string inserted_row_query(const std::string& table);
+
+/// inserted_id() through `select`, the caller's statement of inserted_row_query(`table`), fresh or reset.
+std::int32_t inserted_id(sqlite3* database, Statement& select, const std::string& table);
+
 /// Throws std::runtime_error "the row of T was not stored" unless the statement this connection ran last wrote exactly
 /// one row (of `table`, which the message names): a trigger of another program's layout may keep a write out without
 /// an error.
@@ -148,5 +154,11 @@ void require_one_row_written(sqlite3* database, const std::string& table);
 /// another program's layout dropped it), and std::runtime_error "the row <id> of T was not stored" where the row is no
 /// longer there under its id (a trigger moved or removed it), so that the caller's transaction stores nothing.
 std::int32_t updated_id(sqlite3* database, const std::string& table, std::int32_t id);
+
+/// The query that updated_id() runs on `table`, for a caller that keeps its statements prepared.
+std::string updated_row_query(const std::string& table);
+
+/// updated_id() through `select`, the caller's statement of updated_row_query(`table`), fresh or reset.
+std::int32_t updated_id(sqlite3* database, Statement& select, const std::string& table, std::int32_t id);
 
 }  // namespace qvx::store
