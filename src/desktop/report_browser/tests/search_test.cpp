@@ -238,6 +238,60 @@ TEST(SearchCommands, SearchingAgainFindsAHitRightBehindTheLastWhateverItsBlanks)
     EXPECT_EQ(columns, (std::vector<int>{5, 3, 0}));
 }
 
+/// Types `text` key by key, also the letters that are no ASCII.
+void typeKeys(QWidget* widget, const QString& text) {
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, static_cast<Qt::Key>(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+}
+
+bool writeHitsAtLineEnds(const QString& path) {
+    return writeModuleReport(path.toStdString(), "BEAM - results", [](qvx::report::ReportWriter& writer) {
+        writer.write(text_line_record(text_line, 1, 0, 0, 0, "N1N1"));
+        writer.write(text_line_record(text_line, 1, 0, 0, 0, "Maß ÄN1"));
+    });
+}
+
+// Blanks count for nothing in a match, also at a line's end: a search text with more blanks than the rest of a line,
+// or with a trailing blank, still finds its hit there, searching on and back.
+TEST(SearchCommands, FindsAHitAtALinesEndWhateverTheSearchTextsBlanks) {
+    ShownReportWindow report;
+    ASSERT_TRUE(report.open("ends.rpq", writeHitsAtLineEnds));
+    RpqView* view = report.view;
+    QVX_QT4_ComboBox& history = *PgrView::boxSuchen;
+    using Hit = std::pair<int, int>;
+    const std::vector<Hit> forward{{0, 0}, {0, 2}, {1, 5}};
+    const std::vector<Hit> backward(forward.rbegin(), forward.rend());
+    for (const char* typed : {"n  1", "n1 ", "N 1  "}) {
+        SCOPED_TRACE(typed);
+        for (const bool back : {false, true}) {
+            SCOPED_TRACE(back);
+            if (PgrView::searchBackward != back) PgrView::actionSearchDirection->trigger();
+            history.clear();
+            typeKeys(history.lineEdit(), QString::fromUtf8(typed));
+            view->setCursor(1, back ? 1 : 0, 0, nullptr);
+            QStringList notFound;
+            const auto answers = qvx::testing::ModalAnswer::each(qvx::testing::keeping_message_texts(notFound));
+            std::vector<Hit> hits;
+            for (int turn = 0; turn < 4; ++turn) {
+                PgrView::actionSearchText->trigger();
+                hits.emplace_back(view->lastHit().line, view->lastHit().column);
+            }
+            std::vector<Hit> expected = back ? backward : forward;
+            expected.emplace_back(-1, -1);
+            EXPECT_EQ(hits, expected);
+            ASSERT_EQ(notFound.size(), 1) << notFound.join('|').toStdString();
+            EXPECT_TRUE(notFound[0].startsWith(back ? "Top of file reached." : "End of file reached."));
+        }
+    }
+    if (PgrView::searchBackward) PgrView::actionSearchDirection->trigger();
+    history.clear();
+    typeKeys(history.lineEdit(), QString::fromUtf8("äN 1"));
+    view->setCursor(1, 0, 0, nullptr);
+    PgrView::actionSearchText->trigger();
+    EXPECT_EQ(Hit(view->lastHit().line, view->lastHit().column), Hit(1, 4)) << "an umlaut in the other case";
+    EXPECT_EQ(view->lastHitLength(), 3);
+}
+
 TEST(MessageSearch, ShowsHiddenErrorsOnlyWhenAskedAndCountsDeactivatedChapters) {
     ShownReportWindow report;
     ASSERT_TRUE(report.open("errors.rpq", writeSearchReport));

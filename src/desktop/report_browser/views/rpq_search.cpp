@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QScrollBar>
+#include <algorithm>
 #include <cmath>
 
 #include "pgrview/pgr_doc.h"
@@ -45,14 +46,28 @@ int previousSearchLine(const std::vector<RpqPageLine>& lines, int line) {
     return -1;
 }
 
+bool onlyBlanksFrom(const QString& text, int from) {
+    return std::all_of(text.begin() + from, text.end(), [](QChar c) { return rpqIsBlank(c); });
+}
+
+/// The fewest line characters a match of `wanted` spans: its characters but the blanks after its first.
+int shortestMatch(const QString& wanted) {
+    if (wanted.isEmpty()) return 0;
+    return 1 + static_cast<int>(std::count_if(wanted.begin() + 1, wanted.end(), [](QChar c) { return !rpqIsBlank(c); }));
+}
+
 /// The length of the match of `wanted` at `position` of `text` (blanks insignificant, letters lowered); 0
-/// for none. The match ends at the last line character matched, so trailing blanks of `wanted` add nothing.
+/// for none. The match ends at the last line character matched, so trailing blanks of `wanted` add nothing,
+/// also where the line ends before them.
 int matchAt(const QString& text, int position, const QString& wanted) {
     if (wanted.isEmpty() || text[position].toLower() != wanted[0].toLower()) return 0;
     int last = position;
     for (int want = 1; want < wanted.size(); ++want) {
         int at = last + 1;
-        if (at >= text.size()) return 0;
+        if (at >= text.size()) {
+            if (onlyBlanksFrom(wanted, want)) break;
+            return 0;
+        }
         if (!(rpqIsBlank(wanted[want]) && rpqIsBlank(text[at]))) {
             while (want < wanted.size() && rpqIsBlank(wanted[want])) ++want;
             if (want >= wanted.size()) break;
@@ -96,11 +111,13 @@ int RpqView::searchTextInPage(const QString& wanted, int flags, int& column, int
         --from;
     }
     if (wanted.isEmpty()) return 0;
+    // A line with fewer characters left than a match needs holds none; blanks of `wanted` need none.
+    const int shortest = shortestMatch(wanted);
     while (at >= 0 && at < count) {
         const QString text = isPicture(lines[at]) ? QString() : searchedText(lines[at]);
         if (!backward) {
             from = std::max(from, 0);
-            if (text.size() - from >= wanted.size())
+            if (text.size() - from >= shortest)
                 for (int position = from; position < text.size(); ++position)
                     if (const int length = matchAt(text, position, wanted)) {
                         column = position;
@@ -111,7 +128,7 @@ int RpqView::searchTextInPage(const QString& wanted, int flags, int& column, int
             from = 0;
         } else {
             from = std::min(from, static_cast<int>(text.size()) - 1);
-            if (from + 1 >= wanted.size())
+            if (from + 1 >= shortest)
                 for (int position = from; position >= 0; --position)
                     if (const int length = matchAt(text, position, wanted)) {
                         column = position;
