@@ -5,6 +5,7 @@
 #include <qvx/project/project_db.h>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 #include <QFileInfo>
@@ -292,6 +293,9 @@ void CKoltDoc::writeMountParts(CProjectDbLink& link, int drawing) const {
 
 void CKoltDoc::writeConnectingElements(CProjectDbLink& link, int steelList) const {
     QVX_CProjectDB& database = link.database();
+    // The database keeps one device for elements the list keeps apart (at either end of a bar, of other order
+    // numbers), and one quantity for each device a list uses: theirs add up.
+    std::vector<std::pair<int, long long>> used;
     for (const VERB_ELEM& element : m_Connectors) {
         // An element that a subtracted list took down to nothing is no longer used.
         if (element.count <= 0)
@@ -304,6 +308,16 @@ void CKoltDoc::writeConnectingElements(CProjectDbLink& link, int steelList) cons
         record.setBestellnummer(element.orderNumber);
         record.setQuantity(element.count);
         const int device = requireId(database.setConDevData(record));
-        require(database.setConDevRev(steelList, device, element.count * m_PlanMultiplier));
+        const auto same = std::find_if(used.begin(), used.end(), [device](const auto& u) { return u.first == device; });
+        const long long quantity = static_cast<long long>(element.count) * m_PlanMultiplier;
+        if (same == used.end())
+            used.emplace_back(device, quantity);
+        else
+            same->second += quantity;
+    }
+    for (const auto& [device, quantity] : used) {
+        // A sum past what the database stores fails the close rather than store another number.
+        require(quantity <= std::numeric_limits<int>::max());
+        require(database.setConDevRev(steelList, device, static_cast<int>(quantity)));
     }
 }

@@ -238,6 +238,40 @@ TEST_F(ClosingIntoTheProjectDatabase, AListMinusItselfWritesNoBarsAndNoConnectin
     EXPECT_EQ(sqlite3(database, "select count(*) from connection_device_use"), "0");
 }
 
+// Elements that the list keeps apart but the database stores as one device (the same kind, diameter, material and
+// description at the start and at the end of bars, or with other order numbers) each replaced the quantity the one
+// before had stored, so that the project lost all but the last.
+TEST_F(ClosingIntoTheProjectDatabase, ElementsStoredAsOneDeviceAddUpTheirQuantities) {
+    createDatabase();
+    const struct {
+        const char* name;
+        const char* lines;
+        const char* quantities;  ///< by device, for the plan's 3 copies
+    } cases[] = {
+        {"both ends", "P 2 2 16 3\nVERB A G Muffe_M16 B500B\nP 3 5 16 4\nVERB A G Muffe_M16 B500B\n"
+                      "VERB E G Muffe_M16 B500B\n", "G_16B500BMuffe_M16|36"},
+        {"order numbers", "P 2 2 16 3\nVERB A G Muffe_M16 B500B 4711\nVERB E G Muffe_M16 B500B 4712\n",
+         "G_16B500BMuffe_M16|12"},
+        {"other devices apart", "P 2 2 16 3\nVERB A G Muffe_M16 B500B\nVERB E M Muffe_M16 B500B\nP 3 1 12 4\n"
+                                "VERB A G Muffe_M16 B500B\n", "G_12B500BMuffe_M16|3\nG_16B500BMuffe_M16|6\nM_16B500BMuffe_M16|6"},
+    };
+    int round = 0;
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const QString name = QStringLiteral("p/e%1.klt").arg(++round);
+        const QString path = list(name, QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nPDAT proj 3\nPLNR E-%1\n%2")
+                                            .arg(round)
+                                            .arg(QString::fromLatin1(each.lines)));
+        for (int close = 0; close < 2; ++close)
+            openAndClose(path);
+        EXPECT_EQ(sqlite3(database, QStringLiteral("select d.\"Position\", u.quantity from connection_device_use u "
+                                                   "join connection_device d on d.id = u.device_id join steel_list s "
+                                                   "on s.id = u.steel_list_id where s.name like '%/e%1' order by 1")
+                                        .arg(round)),
+                  QString::fromLatin1(each.quantities));
+    }
+}
+
 TEST_F(ClosingIntoTheProjectDatabase, AListOpenedByHandAfterABatchClosesIntoItsOwnDatabase) {
     createDatabase();
     const QString batchDatabase = folder.filePath("batch.mdb");
