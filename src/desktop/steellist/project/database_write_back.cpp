@@ -271,6 +271,13 @@ QString CKoltDoc::spacerCaption() const {
 
 void CKoltDoc::writeMountParts(CProjectDbLink& link, int drawing) const {
     QVX_CProjectDB& database = link.database();
+    // The database keeps one part for a position, and one quantity in a plan for each of its appendices: the parts
+    // of the list that it stores so add up.
+    struct Use {
+        int part;
+        QVX_CEbtData record;
+    };
+    std::vector<Use> uses;
     for (const EINBAUTEIL& part : m_MountParts) {
         QVX_CEbtData record;
         record.setPosition(part.position);
@@ -283,12 +290,24 @@ void CKoltDoc::writeMountParts(CProjectDbLink& link, int drawing) const {
         const int stored = requireId(database.setEbtData(record));
         if (part.selected != 1)
             continue;
-        QStringList handles;
-        require(database.getLayoutHandles(drawing, handles));
-        record.setQuantity(m_PlanMultiplier * part.quantity);
-        for (const QString& handle : handles)
-            require(database.setEbtRef(stored, requireId(link.getPlanId(drawing, handle)), record));
+        const double quantity = m_PlanMultiplier * part.quantity;
+        const auto same = std::find_if(uses.begin(), uses.end(), [&](const Use& use) {
+            return use.part == stored && use.record.getAppendix() == record.getAppendix();
+        });
+        if (same != uses.end()) {
+            same->record.setQuantity(same->record.getQuantity() + quantity);
+            continue;
+        }
+        record.setQuantity(quantity);
+        uses.push_back({stored, record});
     }
+    if (uses.empty())
+        return;
+    QStringList handles;
+    require(database.getLayoutHandles(drawing, handles));
+    for (const Use& use : uses)
+        for (const QString& handle : handles)
+            require(database.setEbtRef(use.part, requireId(link.getPlanId(drawing, handle)), use.record));
 }
 
 void CKoltDoc::writeConnectingElements(CProjectDbLink& link, int steelList) const {

@@ -230,6 +230,20 @@ TEST_F(ClosingIntoTheProjectDatabase, MountPartsGoOnlyIntoACommandLineDatabase) 
     EXPECT_EQ(sqlite3(database, "select quantity from mount_part_use"), "24.0");
 }
 
+// Mount parts that the list keeps apart but that share a position and appendix are one part of the database, whose
+// quantity in a plan each replaced, so that the plan lost all but the last.
+TEST_F(ClosingIntoTheProjectDatabase, MountPartsStoredAsOnePartAddUpTheirQuantities) {
+    createDatabase();
+    QVX_KoltGlobals::instance()->projectDatabase = database;
+    openAndClose(list("p/a.klt", steelList("4712-A", "EBT E1 8 Stk Anker Stahl\nEBT E1 5 Stk Bolzen Stahl\n"
+                                                     "EBT E3 2 Stk Anker Stahl A1\nEBT E3 4 Stk Bolzen Stahl A1\n"
+                                                     "EBT E2 3 Stk Anker Stahl\n")));
+    QVX_KoltGlobals::instance()->projectDatabase.clear();
+    EXPECT_EQ(sqlite3(database, "select p.\"Position\", u.appendix, u.quantity from mount_part_use u join mount_part p "
+                                "on p.id = u.part_id order by 1, 2"),
+              QStringLiteral("E1||39.0\nE2||9.0\nE3|A1|18.0"));
+}
+
 TEST_F(ClosingIntoTheProjectDatabase, AListMinusItselfWritesNoBarsAndNoConnectingElements) {
     createDatabase();
     openAndClose(list("p/a.klt", steelList("4712-A", "DIFF a\n")));
