@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QAbstractButton>
 #include <QTest>
 
 #include "pgrview/pgr_doc.h"
@@ -349,6 +350,39 @@ TEST_F(GraphicView, AllPicturesPlayThePicturesOfTheReportAtEachStart) {
         view.countPictures();
         EXPECT_EQ(shown(4), (std::vector<int>{1, 2, 3, 1}));
     }
+    pgrInit.setAnimationPause(500);
+}
+
+// An entry's pictures were taken as the picture numbers of the choice: after a picture of it was taken out, the
+// animation showed its last picture twice a round, and one put back in its place showed the one after it twice.
+TEST_F(GraphicView, AnEntrysPicturesPlayAsTheyAreAtEachFrame) {
+    pgrInit.setAnimationPause(0);
+    view.show();
+    const auto shown = [this](int frames) {
+        view.animate();
+        QStringList pictures;
+        for (int k = 0; k < frames; ++k) {
+            pictures << (view.currentPicture() ? view.currentPicture()->displayText() : QString());
+            QApplication::processEvents();
+        }
+        view.stopAnimation();
+        return pictures.join(' ').toStdString();
+    };
+    const qvx::testing::ModalAnswer entry(
+        qvx::testing::answer_as<AnimationSelectionDialog>([](AnimationSelectionDialog& dialog) {
+            QTest::mouseClick(dialog.findChild<QAbstractButton*>(QStringLiteral("radio_modul")), Qt::LeftButton);
+            QTest::keyClick(&dialog, Qt::Key_Return);
+        }));
+    runAnimationSelection(view, nullptr);
+    EXPECT_EQ(shown(4), "One Two Three One");
+    pictures()[0]->flags &= ~RpqFlag::pictureActive;
+    view.countPictures();
+    EXPECT_EQ(shown(4), "Two Three Two Three");
+    pictures()[2]->flags &= ~RpqFlag::pictureActive;
+    view.countPictures();
+    pictures()[0]->flags |= RpqFlag::pictureActive;
+    view.countPictures();
+    EXPECT_EQ(shown(3), "One Two One");
     pgrInit.setAnimationPause(500);
 }
 

@@ -111,6 +111,10 @@ std::vector<int> AnimationSelectionDialog::frames() const {
     return {};
 }
 
+int AnimationSelectionDialog::entry() const {
+    return entry_->isChecked() ? entries_->currentIndex() : -1;
+}
+
 AnimationSettingsDialog::AnimationSettingsDialog(QWidget* parent) : QVX_QT_Dialog(parent, "dlg_animation") {
     setWindowTitle(tr("Animation Settings"));
     auto* grid = new QVX_QT_GridLayout(this, "layout_settings");
@@ -127,7 +131,11 @@ int AnimationSettingsDialog::pause() const { return pause_->getRangeValue(); }
 
 void runAnimationSelection(JvxView& view, QWidget* parent) {
     AnimationSelectionDialog dialog(view, parent);
-    if (dialog.exec() == QDialog::Accepted) view.setAnimationFrames(dialog.frames());
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (const int entry = dialog.entry(); entry >= 0)
+        view.setAnimationEntry(entry);
+    else
+        view.setAnimationFrames(dialog.frames());
 }
 
 void runAnimationSettings(QWidget* parent) {

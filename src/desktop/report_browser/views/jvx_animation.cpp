@@ -5,9 +5,11 @@
 #include <climits>
 
 #include "pgrview/jvx_view.h"
+#include "pgrview/pgr_doc.h"
 #include "pgrview/pgr_init.h"
 #include "pgrview/picture_geometry.h"
 #include "pgrview/rpq_node.h"
+#include "pgrview/rpq_proxy.h"
 #include "pgrview/view_host.h"
 
 std::vector<int> animationRange(int first, int last) {
@@ -46,20 +48,37 @@ void JvxView::animate() {
 
 void JvxView::setAnimationFrames(std::vector<int> frames) {
     animationFrames_ = std::move(frames);
+    animationEntry_ = -1;
     nextFrame_ = 0;
 }
 
-// No chosen frames play the pictures there are at each frame, so that pictures inserted or taken out of the
-// report since the last start play once each.
+void JvxView::setAnimationEntry(int entry) {
+    animationFrames_.clear();
+    animationEntry_ = entry;
+    nextFrame_ = 0;
+}
+
+// All pictures and an entry's pictures are taken as they are at each frame, so that pictures inserted or taken out
+// of the report since the last start play once each. An entry the report no longer holds shows the first picture.
+std::vector<int> JvxView::playedFrames() const {
+    if (animationEntry_ >= 0) {
+        RpqProxy* proxy = document_ ? document_->rpqProxy() : nullptr;
+        const std::vector<RpqNode*>* entries = proxy ? &proxy->pictureModules() : nullptr;
+        if (entries && animationEntry_ < static_cast<int>(entries->size()))
+            return animationFramesOfEntry(*this, (*entries)[static_cast<std::size_t>(animationEntry_)]);
+        return animationRange(-1, -1);
+    }
+    return animationFrames_.empty() ? animationRange(1, std::max(1, pageCount_)) : animationFrames_;
+}
+
 void JvxView::showNextFrame() {
     if (framesLeft_ <= 0) return;
-    const bool all = animationFrames_.empty();
-    const std::size_t count = all ? static_cast<std::size_t>(std::max(1, pageCount_)) : animationFrames_.size();
-    if (nextFrame_ >= count) nextFrame_ = 0;
+    const std::vector<int> frames = playedFrames();
+    if (nextFrame_ >= frames.size()) nextFrame_ = 0;
     --framesLeft_;
-    setPicture(all ? static_cast<int>(nextFrame_) + 1 : animationFrames_[nextFrame_]);
+    setPicture(frames[nextFrame_]);
     viewport()->repaint();
-    nextFrame_ = (nextFrame_ + 1) % count;
+    nextFrame_ = (nextFrame_ + 1) % frames.size();
     if (framesLeft_ <= 0) return;
     // A pause of 0 ms still lets the event loop run between frames, so a stop always comes through.
     animationTimer_.start(std::max(0, pgrInit.animationPause()));

@@ -19,6 +19,8 @@ class AnimationSelectionDialog : public QVX_QT_Dialog {
     AnimationSelectionDialog(JvxView& view, QWidget* parent);
     /// The frames the chosen selection plays; none for all pictures, as many as the report holds at each start.
     std::vector<int> frames() const;
+    /// The entry chosen, numbered from 0, or -1 where none is.
+    int entry() const;
 
   private:
     JvxView& view_;
@@ -42,7 +44,7 @@ class AnimationSettingsDialog : public QVX_QT_Dialog {
     QVX_QT_AdvancedSlider* pause_;
 };
 
-/// Runs the selection dialog; on OK the view's animation frames become the selection.
+/// Runs the selection dialog; on OK the view plays the selection.
 void runAnimationSelection(JvxView& view, QWidget* parent);
 /// Runs the settings dialog; on OK the options take the interval.
 void runAnimationSettings(QWidget* parent);

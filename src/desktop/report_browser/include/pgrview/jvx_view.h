@@ -62,6 +62,8 @@ class JvxView : public BaseView {
     const std::vector<int>& animationFrames() const { return animationFrames_; }
     /// The frames to play, all pictures when empty; a playing animation goes on from the first of them.
     void setAnimationFrames(std::vector<int> frames);
+    /// Plays the active pictures of the picture-bearing entry numbered `entry` from 0, as they are at each frame.
+    void setAnimationEntry(int entry);
 
     /// Keeps the view from showing a picture while the picture tree is rebuilt.
     void holdPicture();
@@ -100,6 +102,8 @@ class JvxView : public BaseView {
     int headPageNumber(RpqNode* picture, int page);
     QRectF printRect(QVX_QT_Painter& painter, RpqNode* picture);
     void showNextFrame();
+    /// The frames the next one is taken from: the chosen entry's pictures, the chosen frames or all pictures.
+    std::vector<int> playedFrames() const;
 
     RpqNode* currentPicture_ = nullptr;
     bool hold_ = false;
@@ -107,6 +111,8 @@ class JvxView : public BaseView {
     int panState_ = 0;
     int framesLeft_ = 0;
     std::vector<int> animationFrames_;
+    /// The chosen entry whose pictures play, or -1 for `animationFrames_`.
+    int animationEntry_ = -1;
     std::size_t nextFrame_ = 0;
     QTimer animationTimer_;
 };
