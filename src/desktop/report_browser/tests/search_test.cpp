@@ -193,6 +193,38 @@ TEST(SearchCommands, TheToolBarHistorySearchesAgainAndTheDirectionIsShared) {
     EXPECT_EQ(PgrView::actionSearchErrors->text(), QStringLiteral("Search Errors Foreward"));
 }
 
+/// Types `text` key by key, also the letters that are no ASCII.
+void typeKeys(QWidget* widget, const QString& text) {
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, static_cast<Qt::Key>(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+}
+
+using Hit = std::pair<int, int>;  ///< the line and column of a hit on page 1; -1, -1 for none
+
+/// What pressing "Search Text" `presses` times finds on page 1 with `typed` in the tool-bar box, from a cursor at
+/// the start of `cursorLine`, in the direction asked: the hits, and the texts of the not-found messages answered.
+struct SearchedAgain {
+    std::vector<Hit> hits;
+    QStringList notFound;
+};
+SearchedAgain searchAgain(RpqView& view, const char* typed, bool backward, int cursorLine, int presses) {
+    if (PgrView::searchBackward != backward) PgrView::actionSearchDirection->trigger();
+    QVX_QT4_ComboBox& history = *PgrView::boxSuchen;
+    history.clear();
+    typeKeys(history.lineEdit(), QString::fromUtf8(typed));
+    view.setCursor(1, cursorLine, 0, nullptr);
+    SearchedAgain searched;
+    {
+        const auto answers = qvx::testing::ModalAnswer::each(qvx::testing::keeping_message_texts(searched.notFound));
+        for (int press = 0; press < presses; ++press) {
+            PgrView::actionSearchText->trigger();
+            searched.hits.emplace_back(view.lastHit().line, view.lastHit().column);
+        }
+    }
+    if (PgrView::searchBackward) PgrView::actionSearchDirection->trigger();
+    return searched;
+}
+
 bool writeAdjacentHits(const QString& path) {
     return writeModuleReport(path.toStdString(), "BEAM - results", [](qvx::report::ReportWriter& writer) {
         writer.write(text_line_record(text_line, 1, 0, 0, 0, "N1 N1N1 end"));
@@ -205,43 +237,15 @@ bool writeAdjacentHits(const QString& path) {
 TEST(SearchCommands, SearchingAgainFindsAHitRightBehindTheLastWhateverItsBlanks) {
     ShownReportWindow report;
     ASSERT_TRUE(report.open("adjacent.rpq", writeAdjacentHits));
-    RpqView* view = report.view;
-    QVX_QT4_ComboBox& history = *PgrView::boxSuchen;
     for (const char* typed : {"n 1", "N  1", "n1 ", "N1"}) {
         SCOPED_TRACE(typed);
-        history.clear();
-        QTest::keyClicks(history.lineEdit(), QString::fromLatin1(typed));
-        view->setCursor(1, 0, 0, nullptr);
-        std::vector<int> columns;
-        for (int turn = 0; turn < 3; ++turn) {
-            PgrView::actionSearchText->trigger();
-            columns.push_back(view->lastHit().line == 0 ? view->lastHit().column : -1);
-        }
-        EXPECT_EQ(columns, (std::vector<int>{0, 3, 5}));
-        const BoxAnswer end;
-        PgrView::actionSearchText->trigger();
-        EXPECT_EQ(view->lastHitLength(), 0);
-        EXPECT_TRUE(end.said().startsWith("End of file reached.")) << end.said().toStdString();
+        const SearchedAgain searched = searchAgain(*report.view, typed, false, 0, 4);
+        EXPECT_EQ(searched.hits, (std::vector<Hit>{{0, 0}, {0, 3}, {0, 5}, {-1, -1}}));
+        ASSERT_EQ(searched.notFound.size(), 1);
+        EXPECT_TRUE(searched.notFound[0].startsWith("End of file reached.")) << searched.notFound[0].toStdString();
     }
     // Backward from the cursor line's end the same hits come in turn, the other way round.
-    history.clear();
-    QTest::keyClicks(history.lineEdit(), QStringLiteral("n 1"));
-    PgrView::actionSearchDirection->trigger();
-    ASSERT_TRUE(PgrView::searchBackward);
-    view->setCursor(1, 0, 0, nullptr);
-    std::vector<int> columns;
-    for (int turn = 0; turn < 3; ++turn) {
-        PgrView::actionSearchText->trigger();
-        columns.push_back(view->lastHit().line == 0 ? view->lastHit().column : -1);
-    }
-    PgrView::actionSearchDirection->trigger();
-    EXPECT_EQ(columns, (std::vector<int>{5, 3, 0}));
-}
-
-/// Types `text` key by key, also the letters that are no ASCII.
-void typeKeys(QWidget* widget, const QString& text) {
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, widget, static_cast<Qt::Key>(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+    EXPECT_EQ(searchAgain(*report.view, "n 1", true, 0, 3).hits, (std::vector<Hit>{{0, 5}, {0, 3}, {0, 0}}));
 }
 
 bool writeHitsAtLineEnds(const QString& path) {
@@ -256,40 +260,19 @@ bool writeHitsAtLineEnds(const QString& path) {
 TEST(SearchCommands, FindsAHitAtALinesEndWhateverTheSearchTextsBlanks) {
     ShownReportWindow report;
     ASSERT_TRUE(report.open("ends.rpq", writeHitsAtLineEnds));
-    RpqView* view = report.view;
-    QVX_QT4_ComboBox& history = *PgrView::boxSuchen;
-    using Hit = std::pair<int, int>;
-    const std::vector<Hit> forward{{0, 0}, {0, 2}, {1, 5}};
-    const std::vector<Hit> backward(forward.rbegin(), forward.rend());
+    const std::vector<Hit> forward{{0, 0}, {0, 2}, {1, 5}, {-1, -1}};
+    const std::vector<Hit> backward{{1, 5}, {0, 2}, {0, 0}, {-1, -1}};
     for (const char* typed : {"n  1", "n1 ", "N 1  "}) {
-        SCOPED_TRACE(typed);
         for (const bool back : {false, true}) {
-            SCOPED_TRACE(back);
-            if (PgrView::searchBackward != back) PgrView::actionSearchDirection->trigger();
-            history.clear();
-            typeKeys(history.lineEdit(), QString::fromUtf8(typed));
-            view->setCursor(1, back ? 1 : 0, 0, nullptr);
-            QStringList notFound;
-            const auto answers = qvx::testing::ModalAnswer::each(qvx::testing::keeping_message_texts(notFound));
-            std::vector<Hit> hits;
-            for (int turn = 0; turn < 4; ++turn) {
-                PgrView::actionSearchText->trigger();
-                hits.emplace_back(view->lastHit().line, view->lastHit().column);
-            }
-            std::vector<Hit> expected = back ? backward : forward;
-            expected.emplace_back(-1, -1);
-            EXPECT_EQ(hits, expected);
-            ASSERT_EQ(notFound.size(), 1) << notFound.join('|').toStdString();
-            EXPECT_TRUE(notFound[0].startsWith(back ? "Top of file reached." : "End of file reached."));
+            SCOPED_TRACE(std::string(typed) + (back ? ", backward" : ""));
+            const SearchedAgain searched = searchAgain(*report.view, typed, back, back ? 1 : 0, 4);
+            EXPECT_EQ(searched.hits, back ? backward : forward);
+            ASSERT_EQ(searched.notFound.size(), 1);
+            EXPECT_TRUE(searched.notFound[0].startsWith(back ? "Top of file reached." : "End of file reached."));
         }
     }
-    if (PgrView::searchBackward) PgrView::actionSearchDirection->trigger();
-    history.clear();
-    typeKeys(history.lineEdit(), QString::fromUtf8("äN 1"));
-    view->setCursor(1, 0, 0, nullptr);
-    PgrView::actionSearchText->trigger();
-    EXPECT_EQ(Hit(view->lastHit().line, view->lastHit().column), Hit(1, 4)) << "an umlaut in the other case";
-    EXPECT_EQ(view->lastHitLength(), 3);
+    EXPECT_EQ(searchAgain(*report.view, "äN 1", false, 0, 1).hits, (std::vector<Hit>{{1, 4}})) << "an umlaut in the other case";
+    EXPECT_EQ(report.view->lastHitLength(), 3);
 }
 
 TEST(MessageSearch, ShowsHiddenErrorsOnlyWhenAskedAndCountsDeactivatedChapters) {
