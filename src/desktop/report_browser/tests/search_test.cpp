@@ -225,53 +225,31 @@ SearchedAgain searchAgain(RpqView& view, const char* typed, bool backward, int c
     return searched;
 }
 
-bool writeAdjacentHits(const QString& path) {
+bool writeCloseHits(const QString& path) {
     return writeModuleReport(path.toStdString(), "BEAM - results", [](qvx::report::ReportWriter& writer) {
-        writer.write(text_line_record(text_line, 1, 0, 0, 0, "N1 N1N1 end"));
-        writer.write(text_line_record(text_line, 1, 0, 0, 0, "after"));
+        for (const char* line : {"N1 N1N1 end", "N1N1", "Maß ÄN1"})
+            writer.write(text_line_record(text_line, 1, 0, 0, 0, line));
     });
 }
 
-// Searching again went on a search text's length behind the last hit; blanks do not count in a match, so a text
-// with a blank, or two, passed over a hit right behind the last one.
-TEST(SearchCommands, SearchingAgainFindsAHitRightBehindTheLastWhateverItsBlanks) {
+// Blanks count for nothing in a match, so a search text may be longer than its hit. Searching again went on the
+// text's length behind the last hit and passed over a hit right behind it; a line whose rest was shorter than the
+// text, or that ended before a trailing blank of it, was passed over too.
+TEST(SearchCommands, SearchingAgainFindsEveryHitWhateverTheSearchTextsBlanks) {
     ShownReportWindow report;
-    ASSERT_TRUE(report.open("adjacent.rpq", writeAdjacentHits));
-    for (const char* typed : {"n 1", "N  1", "n1 ", "N1"}) {
-        SCOPED_TRACE(typed);
-        const SearchedAgain searched = searchAgain(*report.view, typed, false, 0, 4);
-        EXPECT_EQ(searched.hits, (std::vector<Hit>{{0, 0}, {0, 3}, {0, 5}, {-1, -1}}));
-        ASSERT_EQ(searched.notFound.size(), 1);
-        EXPECT_TRUE(searched.notFound[0].startsWith("End of file reached.")) << searched.notFound[0].toStdString();
-    }
-    // Backward from the cursor line's end the same hits come in turn, the other way round.
-    EXPECT_EQ(searchAgain(*report.view, "n 1", true, 0, 3).hits, (std::vector<Hit>{{0, 5}, {0, 3}, {0, 0}}));
-}
-
-bool writeHitsAtLineEnds(const QString& path) {
-    return writeModuleReport(path.toStdString(), "BEAM - results", [](qvx::report::ReportWriter& writer) {
-        writer.write(text_line_record(text_line, 1, 0, 0, 0, "N1N1"));
-        writer.write(text_line_record(text_line, 1, 0, 0, 0, "Maß ÄN1"));
-    });
-}
-
-// Blanks count for nothing in a match, also at a line's end: a search text with more blanks than the rest of a line,
-// or with a trailing blank, still finds its hit there, searching on and back.
-TEST(SearchCommands, FindsAHitAtALinesEndWhateverTheSearchTextsBlanks) {
-    ShownReportWindow report;
-    ASSERT_TRUE(report.open("ends.rpq", writeHitsAtLineEnds));
-    const std::vector<Hit> forward{{0, 0}, {0, 2}, {1, 5}, {-1, -1}};
-    const std::vector<Hit> backward{{1, 5}, {0, 2}, {0, 0}, {-1, -1}};
-    for (const char* typed : {"n  1", "n1 ", "N 1  "}) {
+    ASSERT_TRUE(report.open("close.rpq", writeCloseHits));
+    const std::vector<Hit> forward{{0, 0}, {0, 3}, {0, 5}, {1, 0}, {1, 2}, {2, 5}, {-1, -1}};
+    const std::vector<Hit> backward{{2, 5}, {1, 2}, {1, 0}, {0, 5}, {0, 3}, {0, 0}, {-1, -1}};
+    for (const char* typed : {"n 1", "N  1", "n1 ", "N1", "N 1  "}) {
         for (const bool back : {false, true}) {
             SCOPED_TRACE(std::string(typed) + (back ? ", backward" : ""));
-            const SearchedAgain searched = searchAgain(*report.view, typed, back, back ? 1 : 0, 4);
+            const SearchedAgain searched = searchAgain(*report.view, typed, back, back ? 2 : 0, 7);
             EXPECT_EQ(searched.hits, back ? backward : forward);
             ASSERT_EQ(searched.notFound.size(), 1);
             EXPECT_TRUE(searched.notFound[0].startsWith(back ? "Top of file reached." : "End of file reached."));
         }
     }
-    EXPECT_EQ(searchAgain(*report.view, "äN 1", false, 0, 1).hits, (std::vector<Hit>{{1, 4}})) << "an umlaut in the other case";
+    EXPECT_EQ(searchAgain(*report.view, "äN 1", false, 0, 1).hits, (std::vector<Hit>{{2, 4}})) << "an umlaut in the other case";
     EXPECT_EQ(report.view->lastHitLength(), 3);
 }
 
