@@ -7,21 +7,15 @@
 #include <algorithm>
 
 #include "qvx/qt/action.h"
-#include "qvx/report/writer.h"
 #include "report_window_harness.h"
 #include "sample_report.h"
 
 namespace {
 
 using namespace pgrview_test;
-using qvx::report::kind::text_line;
-using qvx::report::text_line_record;
 
 bool writeTableWithAnEmptyLine(const QString& path) {
-    return writeModuleReport(path.toStdString(), "BEAM - results", [](qvx::report::ReportWriter& writer) {
-        for (const char* line : {"Load 1.5 2.5", "", "Case 3.5 4.5"})
-            writer.write(text_line_record(text_line, 1, 0, 0, 0, line));
-    });
+    return writeTextLinesReport(path.toStdString(), {"Load 1.5 2.5", "", "Case 3.5 4.5"});
 }
 
 // A copy of a selection puts its lines on the clipboard, also where they are all empty: pasting then gives what was

@@ -51,6 +51,13 @@ bool writeModuleReport(const std::string& path, const std::string& title,
     return writer.close();
 }
 
+bool writeTextLinesReport(const std::string& path, const std::vector<std::string>& lines) {
+    return writeModuleReport(path, "BEAM - results", [&lines](ReportWriter& writer) {
+        for (const std::string& line : lines)
+            writer.write(text_line_record(kind::text_line, 1, 0, 0, 0, line));
+    });
+}
+
 bool writeRecords(const std::string& path, const std::vector<Record>& records) {
     ReportWriter writer(qvx::q::gks::layer());
     if (!writer.open(path)) {

@@ -24,6 +24,9 @@ bool writeSampleReport(const std::string& path);
 bool writeModuleReport(const std::string& path, const std::string& title,
                        const std::function<void(qvx::report::ReportWriter&)>& fill);
 
+/// A report of one module, "BEAM - results", of plain text lines.
+bool writeTextLinesReport(const std::string& path, const std::vector<std::string>& lines);
+
 /// A report of `records`.
 bool writeRecords(const std::string& path, const std::vector<qvx::report::Record>& records);
 

@@ -226,10 +226,7 @@ SearchedAgain searchAgain(RpqView& view, const char* typed, bool backward, int c
 }
 
 bool writeCloseHits(const QString& path) {
-    return writeModuleReport(path.toStdString(), "BEAM - results", [](qvx::report::ReportWriter& writer) {
-        for (const char* line : {"N1 N1N1 end", "N1N1", "Maß ÄN1"})
-            writer.write(text_line_record(text_line, 1, 0, 0, 0, line));
-    });
+    return writeTextLinesReport(path.toStdString(), {"N1 N1N1 end", "N1N1", "Maß ÄN1"});
 }
 
 // Blanks count for nothing in a match, so a search text may be longer than its hit. Searching again went on the
