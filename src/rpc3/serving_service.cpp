@@ -11,17 +11,18 @@
 namespace qvx::rpc3 {
 namespace {
 
-// Ports tried before registration gives up; other users' servers and parallel tests may hold some.
-constexpr int max_port_attempts = 64;
+// The counter goes once round all 65536 values before registration gives up: other users' servers and
+// other programs may hold any number of ports of the range it starts in. Ports below this one are the
+// system's well-known services', which no service of ours takes.
+constexpr int counter_values = 65536;
+constexpr std::uint16_t lowest_port = 1024;
 
 const std::string loopback = "127.0.0.1";
 
-// A port from the counter, never 0, which would let the system choose.
-std::uint16_t take_port() {
-    std::uint16_t port = next_port();
-    while (port == 0)
-        port = next_port();
-    return port;
+std::system_error every_port_in_use() {
+    return std::system_error(std::make_error_code(std::errc::address_in_use),
+                             "Could not listen on " + loopback + " at any port from " + std::to_string(lowest_port) +
+                                 " to 65535");
 }
 
 std::unique_ptr<bond::comm::Server> listen(const std::string& identifier, const bond::comm::MethodTable& methods,
@@ -29,15 +30,19 @@ std::unique_ptr<bond::comm::Server> listen(const std::string& identifier, const 
     const auto log_failure = [identifier](std::string_view, std::string_view method, std::string_view reason) {
         QVX_LOG(3) << "Service " << identifier << ": " << std::string(method) << " failed: " << std::string(reason);
     };
-    for (int attempt = 1;; ++attempt) {
+    for (int taken = 0; taken < counter_values; ++taken) {
+        const std::uint16_t port = next_port();
+        if (port < lowest_port)
+            continue;
         try {
-            return std::make_unique<bond::comm::Server>(loopback, take_port(),
+            return std::make_unique<bond::comm::Server>(loopback, port,
                                                         bond::comm::ServiceTable{{service_name, methods}}, log_failure);
         } catch (const std::system_error& error) {
-            if (error.code() != std::errc::address_in_use || attempt == max_port_attempts)
+            if (error.code() != std::errc::address_in_use)
                 throw;
         }
     }
+    throw every_port_in_use();
 }
 
 }  // namespace

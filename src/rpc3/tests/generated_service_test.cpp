@@ -1,7 +1,10 @@
 // The generated server base and client: finding each other through the registry, answers and errors,
 // and serving only a whole object.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <qvx/os/registry.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -9,6 +12,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "listening_ports.h"
 #include "qvx/rpc3/registry.h"
@@ -152,6 +156,54 @@ TEST(GeneratedService, TakesTheNextPortWhileOneIsInUse) {
     ASSERT_TRUE(occupant) << "every port tried is held by another program";
     const PingService service("qvx.test.Displaced");
     EXPECT_GT(service.port(), occupied);
+}
+
+// Loopback ports held by listening sockets, as other users' servers hold them, for as long as the object
+// lives. A port that cannot be bound is held by another program already, and is left to it.
+class HeldPorts {
+  public:
+    HeldPorts(int first, int last) {
+        for (int port = first; port <= last; ++port)
+            hold(static_cast<std::uint16_t>(port));
+    }
+    ~HeldPorts() {
+        for (const int socket : sockets_)
+            ::close(socket);
+    }
+    HeldPorts(const HeldPorts&) = delete;
+    HeldPorts& operator=(const HeldPorts&) = delete;
+
+    [[nodiscard]] std::size_t count() const { return sockets_.size(); }
+
+  private:
+    void hold(std::uint16_t port) {
+        const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(socket, 0) << "no socket for port " << port;
+        const int on = 1;
+        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(socket, 1) != 0) {
+            ::close(socket);
+            return;
+        }
+        sockets_.push_back(socket);
+    }
+
+    std::vector<int> sockets_;
+};
+
+TEST(GeneratedService, PassesOverHoweverManyPortsOtherProgramsHold) {
+    // Far more of the ports that the counter gives next than a service once passed over before giving up.
+    const int counted = next_port();
+    const HeldPorts held(counted + 1, counted + 300);
+    const PingService service("qvx.test.Crowded");
+    EXPECT_GT(service.port(), counted + 300);
+    PingPongComm::SyncClient("qvx.test.Crowded").ping(Ping{});
+    EXPECT_EQ(service.pings, 1);
 }
 
 TEST(GeneratedService, DestructionWaitsForTheCallInProgress) {

@@ -47,10 +47,10 @@ class ServingService : public Service {
   protected:
     explicit ServingService(const std::string& identifier);
 
-    /// Listens on 127.0.0.1 at a port from next_port(), taking the next one while a port is in use (a
-    /// bounded number of times), serves `methods` under `service_name`, and writes the registry value.
-    /// Throws when no port can be had (std::system_error) or the value cannot be written; nothing serves
-    /// then. Calling it while serving does nothing.
+    /// Listens on 127.0.0.1 at a port from next_port(), taking the next one while a port is in use or
+    /// below 1024, serves `methods` under `service_name`, and writes the registry value. Throws when no
+    /// port can be had (std::system_error: address_in_use once the counter has gone round every port) or
+    /// the value cannot be written; nothing serves then. Calling it while serving does nothing.
     void serve(const std::string& service_name, bond::comm::MethodTable methods);
 
   private:
