@@ -3,6 +3,7 @@
 #include <qvx/os/file_lock.h>
 #include <qvx/os/paths.h>
 #include <qvx/os/registry.h>
+#include <qvx/os/shared_folder_file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -110,13 +111,15 @@ int error_through_link(const std::filesystem::path& entry) {
 
 // Throws, naming it, where an entry that a service opens or replaces to announce itself is there but of no use to it:
 // a folder in place of a value or a lock, another kind of file in place of a value, a lock file of another user's
-// that this user may not read (left by the same programs run as another user with this user's folders), or a link
-// through which neither can be made.
+// that this user may not read (left by the same programs run as another user with this user's folders), a link
+// through which neither can be made, or another user's link in a shared folder on the way to a value.
 void refuse_unusable_entry(const std::filesystem::path& entry, bool is_lock) {
     std::error_code unreachable;
     const std::filesystem::file_status status = std::filesystem::status(entry, unreachable);
     int error = 0;
-    if (unreachable || status.type() == std::filesystem::file_type::not_found)
+    if (!is_lock && qvx::os::leads_through_another_users_link(entry))
+        error = EACCES;  // a value is replaced only where no such link, which could name any file, is on its way
+    else if (unreachable || status.type() == std::filesystem::file_type::not_found)
         error = error_through_link(entry);
     else if (status.type() == std::filesystem::file_type::directory)
         error = EISDIR;

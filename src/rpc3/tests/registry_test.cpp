@@ -7,7 +7,6 @@
 #include <qvx/os/registry.h>
 #include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <test_child.h>
 #include <unistd.h>
 
@@ -201,48 +200,87 @@ TEST(Registry, AClientIsToldWhereAnEntryOfTheServiceCannotBeUsed) {
     std::filesystem::remove_all(made);
 }
 
-// Another user's file in a sticky folder such as /tmp cannot be replaced by this user: a value that is a link to one
-// keeps the server from announcing itself, and the client is told so rather than wait for good. The file stays
-// theirs. Giving a file to another user, and running as one, needs root.
+// What a client running as `user` with the registry under `home` is told while it waits for a service never
+// announced: 0 where it names `value` as an entry it cannot use, 1 where it was told something else or waited its
+// whole limit, 2 where it could not become that user. In a child of this program started afresh.
+int client_told_of(uid_t user, const std::string& home, const std::string& value) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0)
+        return 2;
+    const HomeWithoutRuntimeFolder environment(home);
+    const std::string said = what_a_waiting_client_is_told();
+    return said.find("cannot use the registry entry") != std::string::npos && said.find(value) != std::string::npos
+               ? 0
+               : 1;
+}
+
+// Another user's file in a sticky folder such as /tmp cannot be replaced by this user, and a value is never replaced
+// through another user's link in a folder every user may write, on the way to it or in a chain of links from it, as
+// that link could name any file of this user's: either keeps the server from announcing itself, and the client is
+// told so rather than wait for good. What the other user has stays as it was. Giving files to other users, and
+// running as one, needs root.
 TEST(Registry, AClientIsToldWhereTheValueLeadsToAnotherUsersFileInASharedFolder) {
+    constexpr uid_t client_user = 4001;
+    constexpr uid_t other_user = 4002;
+    if (const auto arguments = qvx::testing::child_arguments())
+        ::_exit(client_told_of(client_user, arguments->at(0), arguments->at(1)));
     if (::geteuid() != 0)
         GTEST_SKIP() << "giving a file to another user and running as one needs root";
-    constexpr uid_t client_user = 4001;
-    constexpr uid_t file_owner = 4002;
-    char made[] = "/tmp/qvx-rpc3-home-XXXXXX";
-    ASSERT_NE(::mkdtemp(made), nullptr);
-    ASSERT_EQ(::chmod(made, 0755), 0);
-    const std::filesystem::path shared = std::filesystem::path(made) / "shared";
-    std::filesystem::create_directory(shared);
-    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
-    const std::filesystem::path theirs = shared / "theirs";
-    std::ofstream{theirs} << "theirs";
-    ASSERT_EQ(::chown(theirs.c_str(), file_owner, file_owner), 0);
-    const std::filesystem::path home = std::filesystem::path(made) / "home";
-    const std::filesystem::path key = home / ".local/state/quorvex/Software/Quorvex/RPC3/Registry";
-    const std::filesystem::path value = key / "quorvex.test.NeverAnnounced";
-    std::filesystem::create_directories(key);
-    std::filesystem::create_symlink(theirs, value);
-    ASSERT_EQ(::lchown(home.c_str(), client_user, client_user), 0);
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(home))
-        ASSERT_EQ(::lchown(entry.path().c_str(), client_user, client_user), 0);
-    const pid_t client = ::fork();
-    ASSERT_GE(client, 0);
-    if (client == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(client_user) != 0 || ::setuid(client_user) != 0)
-            ::_exit(2);
-        const HomeWithoutRuntimeFolder environment(home.string());
-        const std::string said = what_a_waiting_client_is_told();
-        const bool told = said.find("cannot use the registry entry") != std::string::npos &&
-                          said.find(value.string()) != std::string::npos;
-        ::_exit(told ? 0 : 1);
+    const auto give = [](const std::filesystem::path& entry, uid_t user) {
+        ASSERT_EQ(::lchown(entry.c_str(), user, user), 0) << entry;
+    };
+    const struct {
+        const char* what;
+        bool through_other_users_home;  // the registry's folder reached through the other user's link
+        bool value_linked_to_their_link;  // the value a link to the other user's link to a file of the client's
+    } cases[] = {
+        {"the value a link to another user's file", false, false},
+        {"the value a link to another user's link to the client's own file", false, true},
+        {"the registry reached through another user's link", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        char made[] = "/tmp/qvx-rpc3-home-XXXXXX";
+        ASSERT_NE(::mkdtemp(made), nullptr);
+        ASSERT_EQ(::chmod(made, 0755), 0);
+        const std::filesystem::path top = made, shared = top / "shared", own = top / "own";
+        std::filesystem::create_directory(shared);
+        ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+        std::filesystem::create_directory(own);
+        give(own, client_user);
+        std::ofstream{own / "file"} << "the client's";
+        give(own / "file", client_user);
+        std::ofstream{shared / "theirs"} << "theirs";
+        give(shared / "theirs", other_user);
+        const std::filesystem::path home = own / "home";
+        std::filesystem::create_directories(home / ".local/state/quorvex/Software/Quorvex/RPC3/Registry");
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(home))
+            give(entry.path(), client_user);
+        give(home, client_user);
+        std::filesystem::path used_home = home;
+        std::filesystem::path value = home / ".local/state/quorvex/Software/Quorvex/RPC3/Registry/quorvex.test.NeverAnnounced";
+        if (c.through_other_users_home) {
+            std::filesystem::create_symlink(home, shared / "home");
+            give(shared / "home", other_user);
+            used_home = shared / "home";
+            value = used_home / value.lexically_relative(home);
+        } else {
+            const std::filesystem::path end = c.value_linked_to_their_link ? shared / "link" : shared / "theirs";
+            if (c.value_linked_to_their_link) {
+                std::filesystem::create_symlink(own / "file", end);
+                give(end, other_user);
+            }
+            std::filesystem::create_symlink(end, value);
+            give(value, client_user);
+        }
+        const pid_t client = qvx::testing::start_child({used_home.string(), value.string()});
+        ASSERT_GT(client, 0);
+        EXPECT_EQ(qvx::testing::exit_code_of(client, "the client"), 0);
+        std::ifstream kept(shared / "theirs");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "theirs");
+        std::ifstream own_kept(own / "file");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(own_kept), {}), "the client's");
+        std::filesystem::remove_all(made);
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(client, &status, 0), client);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    std::ifstream kept(theirs);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "theirs");
-    std::filesystem::remove_all(made);
 }
 
 TEST(Registry, HoldsAValueWhileItsEntryLivesAndNoLonger) {
