@@ -55,10 +55,8 @@ Record ProjectDatabase::getDozeNames() {
 
 short ProjectDatabase::delDoze(const QString& name) {
     return write([&] {
-        StatementUse remove = statement("DELETE FROM mesh WHERE \"Name\" = ?");
-        remove->bind(1, utf8(name));
-        remove->run();
-        return flag_of(store::changed_rows(file().handle()) > 0);
+        return flag_of(remove_rows("mesh", "\"Name\" = ?", [&](store::Statement& remove) { remove.bind(1, utf8(name)); }) >
+                       0);
     });
 }
 
@@ -140,9 +138,7 @@ Record ProjectDatabase::getDirorNames() {
 
 void ProjectDatabase::delDiror(const QString& name) {
     write([&] {
-        StatementUse remove = statement("DELETE FROM diror_mesh WHERE name = ?");
-        remove->bind(1, utf8(name));
-        remove->run();
+        remove_rows("diror_mesh", "name = ?", [&](store::Statement& remove) { remove.bind(1, utf8(name)); });
     });
 }
 

@@ -108,18 +108,16 @@ int ProjectDatabase::getEbtId(const QString& position) {
 
 void ProjectDatabase::removeEbt(const QString& position) {
     write([&] {
-        StatementUse remove = statement("DELETE FROM mount_part WHERE \"Position\" = ?");
-        remove->bind(1, utf8(position));
-        remove->run();
+        remove_rows("mount_part", "\"Position\" = ?", [&](store::Statement& remove) { remove.bind(1, utf8(position)); });
     });
 }
 
 void ProjectDatabase::removeEbtRefData(int plan_id, int part_id) {
     write([&] {
-        StatementUse remove = statement("DELETE FROM mount_part_use WHERE plan_id = ? AND part_id = ?");
-        remove->bind(1, static_cast<std::int32_t>(plan_id));
-        remove->bind(2, static_cast<std::int32_t>(part_id));
-        remove->run();
+        remove_rows("mount_part_use", "plan_id = ? AND part_id = ?", [&](store::Statement& remove) {
+            remove.bind(1, static_cast<std::int32_t>(plan_id));
+            remove.bind(2, static_cast<std::int32_t>(part_id));
+        });
     });
 }
 
@@ -134,18 +132,19 @@ short ProjectDatabase::isUsedEbt(const QString& position) {
 
 void ProjectDatabase::clearUnusedEbtRef(int plan_id, const QStringList& kept) {
     write([&] {
-        StatementUse remove = statement(
-            "DELETE FROM mount_part_use WHERE plan_id = ? AND part_id IN (SELECT id FROM mount_part "
-            "WHERE \"Position\" NOT IN (SELECT value FROM json_each(?)))");
-        remove->bind(1, static_cast<std::int32_t>(plan_id));
-        remove->bind(2, json_list(kept));
-        remove->run();
+        remove_rows("mount_part_use",
+                    "plan_id = ? AND part_id IN (SELECT id FROM mount_part "
+                    "WHERE \"Position\" NOT IN (SELECT value FROM json_each(?)))",
+                    [&](store::Statement& remove) {
+                        remove.bind(1, static_cast<std::int32_t>(plan_id));
+                        remove.bind(2, json_list(kept));
+                    });
     });
 }
 
 void ProjectDatabase::updateTbEbt() {
     write([&] {
-        statement("DELETE FROM mount_part WHERE id NOT IN (SELECT part_id FROM mount_part_use)")->run();
+        remove_rows("mount_part", "id NOT IN (SELECT part_id FROM mount_part_use)");
     });
 }
 

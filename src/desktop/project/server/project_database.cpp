@@ -152,9 +152,24 @@ int ProjectDatabase::store_record(const char* table, const RecordColumns& column
 }
 
 void ProjectDatabase::delete_owned(const char* table, const char* owner_column, int owner_id) {
-    StatementUse remove = statement(std::string("DELETE FROM ") + table + " WHERE " + owner_column + " = ?");
-    remove->bind(1, static_cast<std::int32_t>(owner_id));
+    remove_rows(table, std::string(owner_column) + " = ?",
+                [owner_id](store::Statement& remove) { remove.bind(1, static_cast<std::int32_t>(owner_id)); });
+}
+
+std::int64_t ProjectDatabase::remove_rows(const std::string& table, const std::string& condition,
+                                  const std::function<void(store::Statement&)>& bind) {
+    StatementUse remove = statement("DELETE FROM " + table + " WHERE " + condition);
+    if (bind)
+        bind(*remove);
     remove->run();
+    const std::int64_t removed = store::changed_rows(file().handle());
+    StatementUse left = statement("SELECT 1 FROM " + table + " WHERE " + condition + " LIMIT 1");
+    if (bind)
+        bind(*left);
+    if (left->step()) {
+        throw std::runtime_error("rows of " + table + " were not removed");
+    }
+    return removed;
 }
 
 RecordList ProjectDatabase::owned_records(const char* table, const RecordColumns& columns, const char* owner_column,
@@ -186,7 +201,7 @@ void ProjectDatabase::RollbackTransaction() { file().rollback(); }
 void ProjectDatabase::Clear() {
     write([&] {
         for (const char* const* table = project_tables_children_first(); *table; ++table) {
-            statement(std::string("DELETE FROM ") + *table)->run();
+            remove_rows(*table, "true");
         }
     });
 }
@@ -281,9 +296,8 @@ int ProjectDatabase::setDwgname(const QString& name) {
 
 void ProjectDatabase::deleteDwg(int drawing_id) {
     write([&] {
-        StatementUse remove = statement("DELETE FROM drawing WHERE id = ?");
-        remove->bind(1, static_cast<std::int32_t>(drawing_id));
-        remove->run();
+        remove_rows("drawing", "id = ?",
+                    [drawing_id](store::Statement& remove) { remove.bind(1, static_cast<std::int32_t>(drawing_id)); });
     });
 }
 
@@ -341,20 +355,20 @@ void ProjectDatabase::deleteIndizes(int plan_id) {
 
 void ProjectDatabase::removeIndexData(int plan_id, const QString& index) {
     write([&] {
-        StatementUse remove = statement("DELETE FROM index_entry WHERE plan_id = ? AND \"Index\" = ?");
-        remove->bind(1, static_cast<std::int32_t>(plan_id));
-        remove->bind(2, utf8(index));
-        remove->run();
+        remove_rows("index_entry", "plan_id = ? AND \"Index\" = ?", [&](store::Statement& remove) {
+            remove.bind(1, static_cast<std::int32_t>(plan_id));
+            remove.bind(2, utf8(index));
+        });
     });
 }
 
 void ProjectDatabase::clearUnusedIndexData(int plan_id, const QStringList& kept) {
     write([&] {
-        StatementUse remove = statement(
-            "DELETE FROM index_entry WHERE plan_id = ? AND \"Index\" NOT IN (SELECT value FROM json_each(?))");
-        remove->bind(1, static_cast<std::int32_t>(plan_id));
-        remove->bind(2, json_list(kept));
-        remove->run();
+        remove_rows("index_entry", "plan_id = ? AND \"Index\" NOT IN (SELECT value FROM json_each(?))",
+                    [&](store::Statement& remove) {
+                        remove.bind(1, static_cast<std::int32_t>(plan_id));
+                        remove.bind(2, json_list(kept));
+                    });
     });
 }
 

@@ -5,7 +5,10 @@
 
 #include <qvx/project/server/interfaces.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace qvx::project::server {
 
@@ -132,8 +135,13 @@ class ProjectDatabase : public ProjectInterface {
     /// row or the row is no longer under `id`.
     int store_record(const char* table, const RecordColumns& columns, int id, const Record& record,
                      const char* owner_column = nullptr, int owner_id = 0);
-    /// Deletes the rows of `table` whose `owner_column` holds `owner_id`.
+    /// Deletes the rows of `table` whose `owner_column` holds `owner_id`, as remove_rows() does.
     void delete_owned(const char* table, const char* owner_column, int owner_id);
+    /// Deletes the rows of `table` that `condition` (SQL, its values bound by `bind`) picks; how many it deleted. Throws
+    /// where one of them is still there after it: a trigger that another program put on the table may keep a delete
+    /// out, or put the row back.
+    std::int64_t remove_rows(const std::string& table, const std::string& condition,
+                     const std::function<void(store::Statement&)>& bind = {});
     /// The records of `table` whose `owner_column` holds `owner_id`, in the order they were entered.
     RecordList owned_records(const char* table, const RecordColumns& columns, const char* owner_column,
                              int owner_id);

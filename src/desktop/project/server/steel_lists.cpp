@@ -83,9 +83,9 @@ int ProjectDatabase::getKOLTID(int drawing_id, const QString& name) {
 
 void ProjectDatabase::deleteKolt(int steel_list_id) {
     write([&] {
-        StatementUse remove = statement("DELETE FROM steel_list WHERE id = ?");
-        remove->bind(1, static_cast<std::int32_t>(steel_list_id));
-        remove->run();
+        remove_rows("steel_list", "id = ?", [steel_list_id](store::Statement& remove) {
+            remove.bind(1, static_cast<std::int32_t>(steel_list_id));
+        });
     });
 }
 

@@ -531,6 +531,63 @@ TEST(ProjectFile, AWriteOverARowThatATriggerKeptAsItWasFails) {
               QString::number(mesh_id) + "|4\n1");
 }
 
+// Triggers that another program put on the tables may keep a delete out, or put the row back after it, without an
+// error: no such delete is answered as done, and the rows stay. A trigger that rolls the whole transaction back fails
+// its call, and the next write is stored as usual.
+TEST(ProjectFile, NoDeleteIsAnsweredDoneWhereATriggerKeptItOut) {
+    const ListedProject project("first text");
+    QVX_CProjectDB& database = *project.database;
+    QVX_CDrawingData plan;
+    plan.setDwgFilename(project.folder.filePath("D1.dwg"));
+    plan.setHandle("0");
+    ASSERT_TRUE(database.setDrawingData(plan));
+    const int plan_id = database.getPlanId(project.drawing, "0");
+    QVX_CEbtData part;
+    part.setPosition("P1");
+    const int part_id = database.setEbtData(part);
+    ASSERT_TRUE(database.setEbtRef(part_id, plan_id, part));
+    QVX_CDozeData mesh;
+    mesh.setName("M");
+    ASSERT_GT(database.setDozeData(mesh), 0);
+    bool flag = true;
+    ASSERT_GT(database.setDirorDataHead("D", &flag, 1, 2, 3, "d"), 0);
+    ASSERT_TRUE(database.setRCData(project.first, QVX_CRCData()));
+    const int second = database.setKOLTName(project.drawing, "SECOND", "");  // a list without rows
+    sqlite3(project.path,
+            "CREATE TRIGGER list_back AFTER DELETE ON steel_list BEGIN INSERT INTO steel_list (id, drawing_id, name, "
+            "text) VALUES (old.id, old.drawing_id, old.name, old.text); END;"
+            "CREATE TRIGGER drawing_kept BEFORE DELETE ON drawing BEGIN SELECT raise(ignore); END;"
+            "CREATE TRIGGER part_kept BEFORE DELETE ON mount_part BEGIN SELECT raise(ignore); END;"
+            "CREATE TRIGGER use_kept BEFORE DELETE ON mount_part_use BEGIN SELECT raise(ignore); END;"
+            "CREATE TRIGGER mesh_kept BEFORE DELETE ON mesh BEGIN SELECT raise(ignore); END;"
+            "CREATE TRIGGER diror_kept BEFORE DELETE ON diror_mesh BEGIN SELECT raise(ignore); END;"
+            "CREATE TRIGGER rows_refused BEFORE DELETE ON weight_row BEGIN SELECT raise(abort, 'kept'); END;"
+            "CREATE TRIGGER plan_rolled_back BEFORE DELETE ON plan BEGIN SELECT raise(rollback, 'kept'); END");
+    const std::vector<std::pair<const char*, std::function<bool()>>> not_done{
+        {"a steel list", [&] { return database.deleteKolt(second); }},
+        {"a drawing", [&] { return database.deleteDwg(project.drawing); }},
+        {"a drawing's plans", [&] { return database.deleteDrawings(project.drawing); }},
+        {"a part", [&] { return database.removeEbt("P1"); }},
+        {"a part's use", [&] { return database.removeEbtRefData(plan_id, part_id); }},
+        {"a plan's part uses", [&] { return database.deleteMountParts(plan_id); }},
+        {"a mesh", [&] { return database.delDoze("M") != 0; }},
+        {"a mesh head", [&] { return database.delDiror("D") != 0; }},
+        {"a list's rows", [&] { return database.deleteRCData(project.first); }},
+    };
+    for (const auto& [name, call] : not_done) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(call());
+    }
+    EXPECT_GT(database.setKOLTName(project.drawing, "AFTER", ""), 0);
+    EXPECT_EQ(sqlite3(project.path, "SELECT (SELECT group_concat(name) FROM (SELECT name FROM steel_list ORDER BY name)) || ' ' || "
+                                    "(SELECT count(*) FROM drawing) || (SELECT count(*) FROM plan) || "
+                                    "(SELECT count(*) FROM mount_part) || (SELECT count(*) FROM mount_part_use) || "
+                                    "(SELECT count(*) FROM mesh) || (SELECT count(*) FROM diror_mesh) || "
+                                    "(SELECT count(*) FROM weight_row)")
+                  .toStdString(),
+              "AFTER,FIRST,SECOND 1111111");
+}
+
 // A whole number another program stored beyond what a record's field holds fails the read, rather than
 // coming back wrapped to a negative count.
 TEST(ProjectFile, AStoredCountBeyondAnIntFailsTheRead) {
