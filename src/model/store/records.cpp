@@ -25,6 +25,18 @@ std::int32_t held_id(std::int64_t id, const std::string& row) {
     return static_cast<std::int32_t>(id);
 }
 
+template <typename Key>
+void require_update_of_key_stored(sqlite3* database, const std::string& table, Key key, const std::string& key_column,
+                                  const std::string& shown) {
+    if (changed_rows(database) != 0)
+        return;
+    Statement select(database, "select 1 from " + table + " where " + key_column + " = ?");
+    select.bind(1, key);
+    if (select.step()) {
+        throw std::runtime_error("the row " + shown + " of " + table + " was not stored");
+    }
+}
+
 }  // namespace
 
 void require_record_end(std::size_t left, std::size_t size) {
@@ -88,6 +100,32 @@ std::int32_t updated_id(sqlite3* database, Statement& select, const std::string&
         throw std::runtime_error("the row " + std::to_string(id) + " of " + table + " was not stored");
     }
     return id;
+}
+
+std::int64_t remove_rows(sqlite3* database, const std::string& table, const std::string& condition,
+                         const std::function<void(Statement&)>& bind) {
+    Statement remove(database, "delete from " + table + " where " + condition);
+    if (bind)
+        bind(remove);
+    remove.run();
+    const std::int64_t removed = changed_rows(database);
+    Statement left(database, "select 1 from " + table + " where " + condition + " limit 1");
+    if (bind)
+        bind(left);
+    if (left.step()) {
+        throw std::runtime_error("rows of " + table + " were not removed");
+    }
+    return removed;
+}
+
+void require_update_stored(sqlite3* database, const std::string& table, std::int64_t key,
+                           const std::string& key_column) {
+    require_update_of_key_stored(database, table, key, key_column, std::to_string(key));
+}
+
+void require_update_stored(sqlite3* database, const std::string& table, std::string_view key,
+                           const std::string& key_column) {
+    require_update_of_key_stored(database, table, key, key_column, std::string(key));
 }
 
 }  // namespace qvx::store

@@ -157,19 +157,8 @@ void ProjectDatabase::delete_owned(const char* table, const char* owner_column, 
 }
 
 std::int64_t ProjectDatabase::remove_rows(const std::string& table, const std::string& condition,
-                                  const std::function<void(store::Statement&)>& bind) {
-    StatementUse remove = statement("DELETE FROM " + table + " WHERE " + condition);
-    if (bind)
-        bind(*remove);
-    remove->run();
-    const std::int64_t removed = store::changed_rows(file().handle());
-    StatementUse left = statement("SELECT 1 FROM " + table + " WHERE " + condition + " LIMIT 1");
-    if (bind)
-        bind(*left);
-    if (left->step()) {
-        throw std::runtime_error("rows of " + table + " were not removed");
-    }
-    return removed;
+                                          const std::function<void(store::Statement&)>& bind) {
+    return store::remove_rows(file().handle(), table, condition, bind);
 }
 
 RecordList ProjectDatabase::owned_records(const char* table, const RecordColumns& columns, const char* owner_column,

@@ -64,6 +64,7 @@ void update_raw(sqlite3* database, const std::string& table, const Record& recor
     update.bind_blob(1, qvx::store::to_blob(record).span());
     update.bind(2, record.id);
     update.run();
+    qvx::store::require_update_stored(database, table, record.id);
     transaction.commit();
 }
 
@@ -112,6 +113,7 @@ void update_fabric_type(sqlite3* database, const FabricType& fabric_type) {
     qvx::store::bind_columns(update, columns, StoredRow<FabricType>{fabric_type, raw.span()});
     update.bind(static_cast<int>(columns.size()) + 1, fabric_type.id);
     update.run();
+    qvx::store::require_update_stored(database, "fabric_type", fabric_type.id);
     transaction.commit();
 }
 
@@ -123,10 +125,12 @@ void update_project(sqlite3* database, const ProjectData& project) {
         update.bind_blob(1, raw.span());
         update.bind(2, *id);
         update.run();
+        qvx::store::require_update_stored(database, "project", *id);
     } else {
         Statement insert(database, "insert into project (raw) values (?)");
         insert.bind_blob(1, raw.span());
         insert.run();
+        qvx::store::require_one_row_written(database, "project");
     }
     transaction.commit();
 }

@@ -48,9 +48,8 @@ std::vector<Record> records_of_revision(sqlite3* database, const std::string& ta
 }
 
 void delete_rows_of(sqlite3* database, const std::string& table, std::int32_t revision_id) {
-    Statement remove(database, "delete from " + table + " where rev_id = ?");
-    remove.bind(1, revision_id);
-    remove.run();
+    qvx::store::remove_rows(database, table, "rev_id = ?",
+                            [revision_id](Statement& remove) { remove.bind(1, revision_id); });
 }
 
 // Foreign keys not checked while the object lives. SQLite checks a key of a deleted row by scanning every table
@@ -102,14 +101,12 @@ void clear_revision(sqlite3* database, std::int32_t revision_id) {
     const ForeignKeysUnchecked unchecked(database);
     qvx::store::Transaction transaction(database);
     // End treatments are shared between revisions: only those that no rebar of another revision uses go.
-    Statement remove_unused(database,
-                            "delete from end_treatment where id in (select end_treatment_start from rebar where "
-                            "rev_id = ?1 union select end_treatment_end from rebar where rev_id = ?1) and id not in "
-                            "(select end_treatment_start from rebar where rev_id <> ?1 and end_treatment_start is not "
-                            "null union select end_treatment_end from rebar where rev_id <> ?1 and end_treatment_end "
-                            "is not null)");
-    remove_unused.bind(1, revision_id);
-    remove_unused.run();
+    qvx::store::remove_rows(database, "end_treatment",
+                            "id in (select end_treatment_start from rebar where rev_id = ?1 union select "
+                            "end_treatment_end from rebar where rev_id = ?1) and id not in (select end_treatment_start "
+                            "from rebar where rev_id <> ?1 and end_treatment_start is not null union select "
+                            "end_treatment_end from rebar where rev_id <> ?1 and end_treatment_end is not null)",
+                            [revision_id](Statement& remove) { remove.bind(1, revision_id); });
     for (const char* table : {"rebar", "fabric", "barspacer"}) {
         delete_rows_of(database, table, revision_id);
     }

@@ -122,12 +122,14 @@ void Project_Service_Impl::upsert_cross_section_geometry(PutObject<CrossSectionG
     update.bind_blob(1, raw.span());
     update.bind(2, request.id);
     update.run();
+    qvx::store::require_update_stored(database(), "cross_section", request.id, "number");
     if (qvx::store::changed_rows(database()) == 0) {
         QVX_LOG(0) << id() << ": upsert_cross_section_geometry updated failed -> trying insert";
         Statement insert(database(), "insert into cross_section (number, raw) values (?, ?)");
         insert.bind(1, request.id);
         insert.bind_blob(2, raw.span());
         insert.run();
+        qvx::store::require_one_row_written(database(), "cross_section");
     }
     transaction.commit();
 }

@@ -112,6 +112,7 @@ void Project_Service_Impl::update_view(View request, quorvex::GenericReply&) {
     update.bind(2, request.name);
     update.bind(3, request.id);
     update.run();
+    qvx::store::require_update_stored(database(), "view", request.id);
     transaction.commit();
 }
 

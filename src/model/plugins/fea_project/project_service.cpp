@@ -47,21 +47,21 @@ std::int32_t inserted_designcase(sqlite3* database, const std::string& name, con
 // The row deletions of `clear`, by flag. Results go first: they refer to the entities.
 void delete_rows(sqlite3* database, const ClearProjectRequest& request) {
     if (request.clear_results) {
-        qvx::store::execute(database, "delete from node_result;");
-        qvx::store::execute(database, "delete from beam_reinf_result;");
-        qvx::store::execute(database, "delete from beam_result;");
+        qvx::store::remove_rows(database, "node_result", "true");
+        qvx::store::remove_rows(database, "beam_reinf_result", "true");
+        qvx::store::remove_rows(database, "beam_result", "true");
     }
     if (request.clear_structure) {
-        qvx::store::execute(database, "delete from entity;");
+        qvx::store::remove_rows(database, "entity", "true");
     }
     if (request.clear_finite_elements) {
-        qvx::store::execute(database, "delete from node;");
-        qvx::store::execute(database, "delete from beam;");
-        qvx::store::execute(database, "delete from quad;");
+        qvx::store::remove_rows(database, "node", "true");
+        qvx::store::remove_rows(database, "beam", "true");
+        qvx::store::remove_rows(database, "quad", "true");
     }
     if (request.clear_access_infos) {
-        qvx::store::execute(database, "delete from access_title;");
-        qvx::store::execute(database, "delete from access_info;");
+        qvx::store::remove_rows(database, "access_title", "true");
+        qvx::store::remove_rows(database, "access_info", "true");
     }
 }
 

@@ -51,6 +51,7 @@ void insert_flow(sqlite3* database, const std::string& service, const std::strin
     insert.bind(2, name);
     insert.bind_blob(3, raw.span());
     insert.run();
+    qvx::store::require_one_row_written(database, "flow");
 }
 
 // Replaces the flow stored under `id`, or adds it under that id when none is.
@@ -62,6 +63,7 @@ void update_flow(sqlite3* database, const std::string& service, const std::strin
     update.bind(2, name);
     update.bind(3, id);
     update.run();
+    qvx::store::require_update_stored(database, "flow", id, "id");
     if (qvx::store::changed_rows(database) == 0) {
         insert_flow(database, service, id, name, raw);
     }

@@ -188,6 +188,45 @@ TEST_F(ProjectService, RefusesToAnswerAnIdForARowThatWasNotStored) {
     EXPECT_EQ(sql("select id, uid from material; select id, uid from sheet"), "1|first\n1|stored\n");
 }
 
+// Triggers that another program put on the tables may keep an update or a delete out, or put a deleted row back,
+// without an error: none is answered as done, and the rows stay as they were. An update of an id without a row is
+// still no error.
+TEST_F(ProjectService, RefusesToAnswerAnUpdateOrDeleteAsDoneWhereATriggerKeptItOut) {
+    auto project = cad_store_test::open_project(file("p.db"));
+    const auto revision = cad_store_test::make_revision(project);
+    project.add_rebar(Batch<Rebar>{{cad_store_test::sample_rebar(revision, "R1")}});
+    UpdateProject update;
+    update.item.properties["name"].value_string = "Bridge";
+    project.update_project(update);
+    sql("create trigger material_kept before update on material begin select raise(ignore); end;"
+        "create trigger sheet_back after delete on sheet begin insert into sheet (id, uid, raw) "
+        "values (old.id, old.uid, old.raw); end;"
+        "create trigger revision_kept before delete on revision begin select raise(ignore); end;"
+        "create trigger rebar_kept before delete on rebar begin select raise(ignore); end;"
+        "create trigger project_kept before update on project begin select raise(ignore); end");
+    Material material;
+    material.id = revision.material_id;
+    material.uid = "changed";
+    expect_failure([&] { project.update_material(material); },
+                   "update_material failed: the row " + std::to_string(revision.material_id) + " of material was not stored");
+    material.id = revision.material_id + 100;
+    project.update_material(material);
+    SheetRef sheet;
+    sheet.id = 1;
+    expect_failure([&] { project.delete_sheet(sheet); }, "delete_sheet failed: rows of sheet were not removed");
+    RevisionRef cleared;
+    cleared.id = revision.revision_id;
+    expect_failure([&] { project.delete_revision(cleared); }, "delete_revision failed: rows of revision were not removed");
+    expect_failure([&] { project.clear_for_revision(cleared); },
+                   "clear_for_revision failed: rows of rebar were not removed");
+    update.item.properties["name"].value_string = "Tunnel";
+    expect_failure([&] { project.update_project(update); }, "update_project failed: the row 1 of project was not stored");
+    EXPECT_EQ(sql("select count(*) from material where raw is not null; select count(*) from sheet;"
+                  "select count(*) from revision; select mark from rebar"),
+              "1\n1\n1\nR1\n");
+    EXPECT_EQ(project.get_project(GetProject{}).properties["name"].value_string.value(), "Bridge");
+}
+
 // A new file whose tables cannot be made (here a folder stands where SQLite puts its journal; a full disk is the
 // same) is not left behind as an empty file that the next open would take for a project without tables.
 TEST_F(ProjectService, ANewFileWhoseTablesCouldNotBeMadeIsNotLeftForTheNextOpen) {

@@ -176,6 +176,44 @@ TEST_F(Materials, NoCrossSectionIsAddedPastTheLargestIdAReplyCanHold) {
     EXPECT_EQ(sqlite3_output(file, "select count(*) from cross_section"), "1\n");
 }
 
+// Triggers that another program put on the tables may keep an update or a delete out without an error: none is
+// answered as done, an outline or flow kept out is not added as a second row beside the one it was to replace, and
+// the rows stay as they were.
+TEST_F(Materials, NoUpdateOrDeleteIsAnsweredDoneWhereATriggerKeptItOut) {
+    View view;
+    view.name = "front";
+    const ViewRef made = project.create_view(view);
+    project.create_cross_section({section(3, "HEB 200")});
+    quorvex::dataflow::Flow flow;
+    flow.meta.display_name = "first";
+    const bond::uuid flow_id = *project.put_flow({flow}).id;
+    sqlite3_output(file, "insert into node (number) values (1);"
+                         "create trigger view_kept before update on view begin select raise(ignore); end;"
+                         "create trigger section_kept before update on cross_section begin select raise(ignore); end;"
+                         "create trigger flow_kept before update on flow begin select raise(ignore); end;"
+                         "create trigger node_kept before delete on node begin select raise(ignore); end");
+    view.id = made.id.value();
+    view.name = "back";
+    EXPECT_THROW(project.update_view(view), std::runtime_error);
+    PutObject<CrossSectionGeometry> outline;
+    outline.id = 3;
+    outline.obj.number = 3;
+    EXPECT_THROW(project.upsert_cross_section_geometry(outline), std::runtime_error);
+    flow.meta.id = flow_id;
+    flow.meta.display_name = "renamed";
+    EXPECT_THROW(project.put_flow({flow}), std::runtime_error);
+    ClearProjectRequest clear;
+    clear.reset_schema = false;
+    clear.clear_finite_elements = true;
+    EXPECT_THROW(project.clear(clear), std::runtime_error);
+    EXPECT_TRUE(fea_store_test::server_logged("update_view failed: the row 1 of view was not stored"));
+    EXPECT_TRUE(fea_store_test::server_logged("failed: the row 3 of cross_section was not stored"));
+    EXPECT_TRUE(fea_store_test::server_logged("clear failed: rows of node were not removed"));
+    EXPECT_EQ(sqlite3_output(file, "select name from view; select count(*), max(name) from cross_section;"
+                                   "select count(*), max(display_name) from flow; select count(*) from node"),
+              "front\n1|HEB 200\n1|first\n1\n");
+}
+
 // SQLite stores a NaN as NULL: a section's property read back is the value it was created with, as a material's
 // is, the infinities and NaN included.
 TEST_F(Materials, ASectionReadsBackTheNumbersItWasCreatedWith) {

@@ -9,9 +9,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "qvx/store/statement.h"
@@ -102,20 +104,33 @@ void list_records(sqlite3* database, const std::string& table, std::vector<Recor
     }
 }
 
+/// Deletes the rows of `table` that `condition` (SQL, its values bound by `bind`) picks; how many the delete removed.
+/// Throws std::runtime_error "rows of T were not removed" where one of them is still there after it: a trigger of
+/// another program's layout may keep a delete out, or put the row back, without an error.
+std::int64_t remove_rows(sqlite3* database, const std::string& table, const std::string& condition,
+                         const std::function<void(Statement&)>& bind = {});
+
+/// Throws std::runtime_error "the row <key> of T was not stored" where the update this connection ran last wrote no
+/// row although `table` has a row whose `key_column` holds `key`: a trigger of another program's layout kept it out.
+/// An update of a key that has no row is no error.
+void require_update_stored(sqlite3* database, const std::string& table, std::int64_t key,
+                           const std::string& key_column = "id");
+/// The same for a key that is a text.
+void require_update_stored(sqlite3* database, const std::string& table, std::string_view key,
+                           const std::string& key_column);
+
 /// Deletes the row that `reference` names, by `id` when it is set, else by `uid`, in a transaction of its
-/// own. A row that is not there is no error. Throws std::runtime_error "id or uid required" for a reference
-/// that names nothing.
+/// own. A row that is not there is no error; one that is still there after it fails as remove_rows() does. Throws
+/// std::runtime_error "id or uid required" for a reference that names nothing.
 template <typename Reference>
 void delete_record(sqlite3* database, const std::string& table, const Reference& reference) {
     Transaction transaction(database);
     if (!reference.id.is_nothing()) {
-        Statement remove(database, "delete from " + table + " where id = ?");
-        remove.bind(1, reference.id.value());
-        remove.run();
+        const auto id = reference.id.value();
+        remove_rows(database, table, "id = ?", [id](Statement& remove) { remove.bind(1, id); });
     } else if (!reference.uid.is_nothing()) {
-        Statement remove(database, "delete from " + table + " where uid = ?");
-        remove.bind(1, reference.uid.value());
-        remove.run();
+        const std::string uid = reference.uid.value();
+        remove_rows(database, table, "uid = ?", [&uid](Statement& remove) { remove.bind(1, uid); });
     } else {
         throw std::runtime_error("id or uid required");
     }
