@@ -1,13 +1,19 @@
 // The generated server base and client: finding each other through the registry, answers and errors,
 // and serving only a whole object.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <net/if.h>
 #include <netinet/in.h>
 #include <qvx/os/registry.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <future>
 #include <optional>
 #include <system_error>
@@ -17,6 +23,7 @@
 #include "listening_ports.h"
 #include "qvx/rpc3/registry.h"
 #include "rpc3_services.h"
+#include "test_child.h"
 #include "test_files.h"
 
 namespace qvx::rpc3 {
@@ -204,6 +211,102 @@ TEST(GeneratedService, PassesOverHoweverManyPortsOtherProgramsHold) {
     EXPECT_GT(service.port(), counted + 300);
     PingPongComm::SyncClient("qvx.test.Crowded").ping(Ping{});
     EXPECT_EQ(service.pings, 1);
+}
+
+// Brings up the loopback interface of a network of this process's own, where no other program holds a port.
+bool own_loopback() {
+    if (::unshare(CLONE_NEWNET) != 0)
+        return false;
+    const int socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ifreq request{};
+    std::snprintf(request.ifr_name, sizeof request.ifr_name, "lo");
+    bool up = socket >= 0 && ::ioctl(socket, SIOCGIFFLAGS, &request) == 0;
+    request.ifr_flags |= IFF_UP;
+    up = up && ::ioctl(socket, SIOCSIFFLAGS, &request) == 0;
+    ::close(socket);
+    return up;
+}
+
+// A byte through the pipe end `descriptor`, or '?' where none came.
+char byte_from(int descriptor) {
+    char byte = '?';
+    return ::read(descriptor, &byte, 1) == 1 ? byte : '?';
+}
+
+// Sends `byte` through the pipe end `descriptor`; a child that cannot ends at once.
+void send_byte(int descriptor, char byte) {
+    if (::write(descriptor, &byte, 1) != 1)
+        _exit(2);
+}
+
+// The service, in a network of its own, and holders of every port there from 1024, each in a process of its own as
+// the descriptors of one would not reach: once the counter has gone round them all, the service fails naming the
+// range rather than take ports for good. Making a network needs root.
+TEST(GeneratedService, FailsNamingTheRangeOnceEveryPortIsTaken) {
+    constexpr int holders = 4;
+    constexpr int first = 1024, per_holder = (65536 - first) / holders;
+    if (const auto arguments = qvx::testing::child_arguments()) {
+        const int tell = std::stoi(arguments->at(1));
+        if (arguments->at(0) == "service") {
+            const bool made = own_loopback();
+            send_byte(tell, made ? '1' : '0');
+            if (!made || byte_from(std::stoi(arguments->at(2))) != '1')
+                _exit(2);
+            try {
+                const PingService service("qvx.test.NoPortLeft");
+            } catch (const std::system_error& error) {
+                _exit(error.code() == std::errc::address_in_use &&
+                              std::string(error.what()).starts_with(
+                                  "Could not listen on 127.0.0.1 at any port from 1024 to 65535") &&
+                              registry_read_string("qvx.test.NoPortLeft").empty()
+                          ? 0
+                          : 3);
+            }
+            _exit(4);
+        }
+        const std::string network = "/proc/" + arguments->at(2) + "/ns/net";
+        const int joined = ::open(network.c_str(), O_RDONLY | O_CLOEXEC);
+        const int from = std::stoi(arguments->at(3));
+        if (joined < 0 || ::setns(joined, CLONE_NEWNET) != 0) {
+            send_byte(tell, '0');
+            _exit(2);
+        }
+        const HeldPorts held(from, from + per_holder - 1);
+        send_byte(tell, held.count() == per_holder ? '1' : '0');
+        for (;;)
+            ::pause();  // until the test ends this holder
+    }
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a network of its own needs root";
+    int made[2], go[2], held[2];
+    ASSERT_EQ(::pipe(made), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    ASSERT_EQ(::pipe(held), 0);
+    const pid_t service = qvx::testing::start_child({"service", std::to_string(made[1]), std::to_string(go[0])});
+    ASSERT_GT(service, 0);
+    if (byte_from(made[0]) != '1') {
+        ::close(go[1]);
+        qvx::testing::exit_code_of(service, "the service");
+        GTEST_SKIP() << "no network of its own can be made here";
+    }
+    std::vector<pid_t> holding;
+    for (int holder = 0; holder < holders; ++holder) {
+        holding.push_back(qvx::testing::start_child({"hold", std::to_string(held[1]), std::to_string(service),
+                                                     std::to_string(first + holder * per_holder)}));
+    }
+    bool all_held = true;
+    for (int holder = 0; holder < holders; ++holder)
+        all_held = byte_from(held[0]) == '1' && all_held;
+    EXPECT_TRUE(all_held) << "a holder could not hold its ports";
+    EXPECT_EQ(::write(go[1], all_held ? "1" : "0", 1), 1);
+    EXPECT_EQ(qvx::testing::exit_code_of(service, "the service with no port left"), all_held ? 0 : 2)
+        << "3: another failure; 4: a service listened";
+    for (const pid_t holder : holding) {
+        ::kill(holder, SIGKILL);
+        qvx::testing::exit_code_of(holder, "a holder of ports");
+    }
+    for (const int end : {made[0], made[1], go[0], go[1], held[0], held[1]})
+        ::close(end);
 }
 
 TEST(GeneratedService, DestructionWaitsForTheCallInProgress) {
