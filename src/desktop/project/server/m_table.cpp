@@ -4,6 +4,7 @@
 
 #include <qvx/os/registry.h>
 #include <qvx/store/query_time_limit.h>
+#include <qvx/store/records.h>
 
 #include <sqlite3.h>
 
@@ -429,8 +430,10 @@ int MTable::setValue(int row, int column_index, const Cell& value) {
         StatementUse update =
             file_->statement("UPDATE " + quoted(table_) + " SET " + quoted(wanted.name) + " = ? WHERE rowid = ?");
         bind_cell(*update, 1, value);
-        update->bind(2, rowid_of(row));
+        const std::int64_t rowid = rowid_of(row);
+        update->bind(2, rowid);
         update->run();
+        store::require_update_stored(file_->handle(), quoted(table_), rowid, "rowid");
         transaction.commit();
         return 0;
     });
@@ -441,6 +444,7 @@ int MTable::appendRow() {
         require_table();
         WriteScope transaction(*file_);
         file_->statement("INSERT INTO " + quoted(table_) + " DEFAULT VALUES")->run();
+        store::require_one_row_written(file_->handle(), quoted(table_));
         transaction.commit();
         rowids_version_.reset();
         return 0;
@@ -451,9 +455,9 @@ int MTable::deleteRow(int row) {
     return guarded([&] {
         require_table();
         WriteScope transaction(*file_);
-        StatementUse remove = file_->statement("DELETE FROM " + quoted(table_) + " WHERE rowid = ?");
-        remove->bind(1, rowid_of(row));
-        remove->run();
+        const std::int64_t rowid = rowid_of(row);
+        store::remove_rows(file_->handle(), quoted(table_), "rowid = ?",
+                           [rowid](store::Statement& remove) { remove.bind(1, rowid); });
         transaction.commit();
         rowids_version_.reset();
         return 0;
@@ -464,7 +468,7 @@ int MTable::deleteAllRows() {
     return guarded([&] {
         require_table();
         WriteScope transaction(*file_);
-        file_->statement("DELETE FROM " + quoted(table_))->run();
+        store::remove_rows(file_->handle(), quoted(table_), "true");
         transaction.commit();
         rowids_version_.reset();
         return 0;

@@ -271,6 +271,30 @@ TEST(GenericObjects, RowsChangedByAnotherProgramAreFoundWhereTheyAreNow) {
     EXPECT_EQ(table->getValue(3, 0, &value), -5001);
 }
 
+// Triggers that another program put on a shared table may keep a change, a new row or a delete out, or put a deleted
+// row back, without an error: none is answered as done, and the rows stay as they were.
+TEST(GenericObjects, NoWriteIsAnsweredDoneWhereATriggerKeptItOut) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("shared.db");
+    run_sqlite3(path, "create table t (n INTEGER); insert into t values (10), (11);"
+                      "create trigger kept_changed before update on t begin select raise(ignore); end;"
+                      "create trigger kept_new before insert on t when new.n is null begin select raise(ignore); end;"
+                      "create trigger put_back after delete on t begin insert into t values (old.n); end;");
+    QVX_CProjectCOMDB database;
+    std::unique_ptr<Qvx_M_DbTable_Interface> table(database.createBrenvik_M_Table());
+    ASSERT_EQ(table->openTable(path, "t", 0), 0);
+    EXPECT_EQ(table->setValue(0, 0, 20), -5001);
+    EXPECT_EQ(table->appendRow(), -5001);
+    EXPECT_EQ(table->deleteRow(1), -5001);
+    EXPECT_EQ(table->deleteAllRows(), -5001);
+    EXPECT_EQ(table->getNumberOfRows(), 2);
+    int value = 0;
+    EXPECT_EQ(table->getValue(0, 0, &value), 0);
+    EXPECT_EQ(value, 10);
+    EXPECT_EQ(table->getValue(1, 0, &value), 0);
+    EXPECT_EQ(value, 11);
+}
+
 // A table made, widened or dropped on a file that another program renamed while it was open changes no row, yet it is
 // a write the file under its new name would not get: it fails, and the renamed file keeps its tables as they were.
 TEST(GenericObjects, TablesChangedOnAFileRenamedWhileOpenFail) {
