@@ -57,15 +57,26 @@ struct Database_Service_Impl::Impl {
 
 namespace {
 
+// Whether the file has a table of the schema table's name, in any letter case, as SQLite takes table names.
+bool holds_schema_table(sqlite3* database) {
+    qvx::store::Statement find(database,
+                               "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'BondTableSchema' "
+                               "COLLATE NOCASE");
+    return find.step();
+}
+
 // Opens the file, makes the schema table and logs the tables recorded there in earlier runs.
 std::unique_ptr<OpenDatabase> open_database(const std::string& uri) {
     auto database = std::make_unique<OpenDatabase>(uri);
     database->file.make_tables_if_new([&] { qvx::store::execute(database->handle(), schema_table_text); });
     qvx::store::execute(database->handle(), "PRAGMA foreign_keys = true");
-    // Another program's database gets the table beside its own.
-    logged_transaction(database->handle(), "creating schema table failed with: ", [&] {
-        qvx::store::execute(database->handle(), schema_table_text);
-    });
+    // Another program's database gets the table beside its own. Only then is the write lock taken: a file that
+    // another program is writing opens at once, rather than after that program's write or the lock's time-out.
+    if (!holds_schema_table(database->handle())) {
+        logged_transaction(database->handle(), "creating schema table failed with: ", [&] {
+            qvx::store::execute(database->handle(), schema_table_text);
+        });
+    }
     QVX_LOG(0) << "Loading/Initing schemas";
     logged_transaction(
         database->handle(), "load_schemas failed with: ",

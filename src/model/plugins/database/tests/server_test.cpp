@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <cmath>
@@ -189,6 +190,21 @@ TEST_F(TableStore, OpensAFileRemovedSinceItWasOpenedAnew) {
     const TableRef table = create(bond::schema_of<Item>());
     client.insert(batch(table, {item("a")}));
     EXPECT_EQ(sqlite3_output(file, "select name from Item"), "a\n");
+}
+
+// A file that another program is writing, its write lock held, opens at once and is served once the lock is free:
+// the open takes no write lock of its own where the file has its tables.
+TEST_F(TableStore, OpensAtOnceAFileThatAnotherProgramIsWriting) {
+    sqlite3_output(file, "CREATE TABLE BondTableSchema (id TEXT UNIQUE, raw BLOB); CREATE TABLE own (x)");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO own VALUES (1)", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(open().db_id, "0");
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    const TableRef table = create(bond::schema_of<Item>());
+    client.insert(batch(table, {item("a")}));
+    EXPECT_EQ(sqlite3_output(file, "select x from own; select name from Item"), "1\na\n");
 }
 
 // A database file that another program empties while it is open fails its calls with SQLite's reason, and the
