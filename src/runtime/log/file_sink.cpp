@@ -58,7 +58,7 @@ boost::shared_ptr<sinks::text_file_backend> plain_backend(const std::filesystem:
     return boost::make_shared<sinks::text_file_backend>(
         keywords::file_name = file.string(), keywords::open_mode = std::ios_base::out | std::ios_base::app,
         keywords::auto_flush = true, keywords::enable_final_rotation = true,
-        keywords::auto_newline_mode = sinks::auto_newline_mode::always_insert);
+        keywords::auto_newline_mode = sinks::auto_newline_mode::insert_if_missing);
 }
 
 boost::shared_ptr<sinks::text_file_backend> rotating_backend(const std::filesystem::path& pattern) {
@@ -66,7 +66,8 @@ boost::shared_ptr<sinks::text_file_backend> rotating_backend(const std::filesyst
         keywords::file_name = pattern.string(), keywords::open_mode = std::ios_base::out | std::ios_base::app,
         keywords::rotation_size = rotation_size,
         keywords::time_based_rotation = sinks::file::rotation_at_time_point(0, 0, 0), keywords::auto_flush = true,
-        keywords::enable_final_rotation = true, keywords::auto_newline_mode = sinks::auto_newline_mode::always_insert);
+        keywords::enable_final_rotation = true,
+        keywords::auto_newline_mode = sinks::auto_newline_mode::insert_if_missing);
     // Rotated files stay in the log folder, and none is ever deleted.
     backend->set_file_collector(sinks::file::make_collector(keywords::target = pattern.parent_path().string()));
     try {
@@ -75,6 +76,14 @@ boost::shared_ptr<sinks::text_file_backend> rotating_backend(const std::filesyst
         // Without the scan the counter starts at 0 again; logging still works.
     }
     return backend;
+}
+
+// The record with its line end, which the file then takes in one write: a line end that the backend put after a long
+// record would be a write of its own, and another run's record could come between the two. A record that could not
+// be formatted whole still gets its line end from the backend.
+void write_line(const boost::log::record_view& record, boost::log::formatting_ostream& out) {
+    write_record(record, out);
+    out << '\n';
 }
 
 // Where records go that no log file can take.
@@ -119,7 +128,7 @@ boost::shared_ptr<file_sink_type> add_file_sink(const FileSettings& settings) {
     const auto file = log_file_path(settings);
     auto backend = settings.rotation ? rotating_backend(file) : plain_backend(file_to_write(file));
     auto sink = boost::make_shared<file_sink_type>(backend);
-    sink->set_formatter(&write_record);
+    sink->set_formatter(&write_line);
     sink->set_exception_handler(boost::log::make_exception_suppressor());
     boost::log::core::get()->add_sink(sink);
     return sink;

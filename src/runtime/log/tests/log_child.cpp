@@ -67,12 +67,12 @@ void log_with_rotation() {
 constexpr int thread_count = 4;
 constexpr int records_per_thread = 250;
 
-void log_from_threads() {
+void log_from_threads(const std::string& text = {}) {
     std::vector<std::thread> threads;
     for (int thread = 0; thread < thread_count; ++thread) {
-        threads.emplace_back([thread] {
+        threads.emplace_back([thread, &text] {
             for (int record = 0; record < records_per_thread; ++record)
-                QVX_LOG(0) << thread << ":" << record;
+                QVX_LOG(0) << thread << ":" << record << text;
         });
     }
     for (auto& thread : threads)
@@ -242,7 +242,8 @@ const std::map<std::string, std::function<void()>> scenarios = {
     {"late-settings", change_settings_too_late},
     {"chosen-name", log_to_chosen_name},
     {"rotation", log_with_rotation},
-    {"threads", log_from_threads},
+    {"threads", [] { log_from_threads(); }},
+    {"threads-with-4-kib", [] { log_from_threads(std::string(4096, 'x')); }},
     {"stop-while-logging", stop_while_threads_log},
     {"stop-while-2-never-pause", [] { stop_while_threads_never_pause(2, std::chrono::milliseconds(200)); }},
     {"stop-while-32-never-pause", [] { stop_while_threads_never_pause(32, std::chrono::milliseconds(200)); }},

@@ -182,28 +182,31 @@ TEST_F(LogTest, RecordsOfManyThreadsAreAllWrittenWithUniqueNumbers) {
 }
 
 // Two runs of one program at once, as two servers of one user are, write one log file: neither empties it under the
-// other, and no line is lost or cut by the other's.
+// other, and no line is lost or cut by the other's, also where a record is longer than the file's buffer.
 TEST_F(LogTest, TwoRunsAtOnceKeepEachOthersRecordsWhole) {
     constexpr int runs = 2;
     constexpr int attempts = 5;  // the runs overlap in most attempts
-    for (int attempt = 0; attempt < attempts; ++attempt) {
-        SCOPED_TRACE(attempt);
-        std::vector<qvx::os::Process> children;
-        for (int run = 0; run < runs; ++run) {
-            const fs::path error_file = folder_ / ("stderr" + std::to_string(run) + ".txt");
-            children.push_back(qvx::os::Process::start({child_program.string(), error_file.string(), "threads"},
-                                                       {.environment = {{"TEMP", temp_folder().string()}}}));
+    for (const auto& [scenario, text] : {std::pair<std::string, std::string>{"threads", ""},
+                                         std::pair<std::string, std::string>{"threads-with-4-kib", "x{4096}"}}) {
+        const boost::regex layout(R"( *\d+ \| [^|]+ \| 0x[0-9a-f]+ \| 0 \| \d:\d+)" + text);
+        for (int attempt = 0; attempt < attempts; ++attempt) {
+            SCOPED_TRACE(scenario + ", attempt " + std::to_string(attempt));
+            std::vector<qvx::os::Process> children;
+            for (int run = 0; run < runs; ++run) {
+                const fs::path error_file = folder_ / ("stderr" + std::to_string(run) + ".txt");
+                children.push_back(qvx::os::Process::start({child_program.string(), error_file.string(), scenario},
+                                                           {.environment = {{"TEMP", temp_folder().string()}}}));
+            }
+            for (auto& child : children) {
+                EXPECT_EQ(child.wait(), 0);
+            }
+            const auto lines = lines_of(log_text());
+            EXPECT_EQ(lines.size(), 1000u * runs);
+            EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                    [&](const std::string& line) { return !boost::regex_match(line, layout); }),
+                      0);
+            fs::remove(temp_folder() / child_log_name);
         }
-        for (auto& child : children) {
-            EXPECT_EQ(child.wait(), 0);
-        }
-        const auto lines = lines_of(log_text());
-        EXPECT_EQ(lines.size(), 1000u * runs);
-        const boost::regex layout(R"( *\d+ \| [^|]+ \| 0x[0-9a-f]+ \| 0 \| \d:\d+)");
-        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                                [&](const std::string& line) { return !boost::regex_match(line, layout); }),
-                  0);
-        fs::remove(temp_folder() / child_log_name);
     }
 }
 
