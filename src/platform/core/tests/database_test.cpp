@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -1627,6 +1629,22 @@ TEST(Database, LeavesNoEmptyFileWhereItCouldNotMakeANewOne) {
         ASSERT_NE(database, nullptr);
         database->append({1, 1}, Record{7});
     }
+}
+
+// A name as long as the folder takes, less the journal's ending, makes a new QDB that takes records, though a hidden
+// file beside it under the whole name and an ending of its own would be longer than the folder takes; nothing else is
+// left in the folder.
+TEST(Database, MakesANewFileUnderTheLongestNameItsJournalLeavesRoom) {
+    test::TemporaryFolder folder;
+    const auto path = folder.path() / (std::string(NAME_MAX - std::strlen("-journal") - 4, 'q') + ".qdb");
+    {
+        auto database = open_file(path);
+        ASSERT_NE(database, nullptr);
+        database->append({1, 1}, Record{7});
+    }
+    EXPECT_NE(open_file(path), nullptr);
+    std::vector<std::filesystem::path> entries(std::filesystem::directory_iterator(folder.path()), {});
+    EXPECT_THAT(entries, ElementsAre(path));
 }
 
 // A program killed while it makes new files leaves under their names none that a later open refuses: each name

@@ -14,7 +14,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <climits>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -844,6 +846,19 @@ TEST(ProjectFile, CreatingNeverOverwrites) {
     EXPECT_FALSE(database->Create(path));
     EXPECT_EQ(sha256_of(path), before);
     EXPECT_FALSE(database->isValid());
+}
+
+// A name as long as the folder takes, less the journal's ending, makes a new database, though a hidden file beside it
+// under the whole name and an ending of its own would be longer than the folder takes; nothing else is left there.
+TEST(ProjectFile, CreatesADatabaseUnderTheLongestNameItsJournalLeavesRoom) {
+    QTemporaryDir root;
+    const QString name = QString(NAME_MAX - static_cast<int>(std::strlen("-journal")) - 4, 'p') + ".mdb";
+    auto database = new_database();
+    ASSERT_TRUE(database->Create(root.filePath(name)));
+    EXPECT_EQ(database->setDwgname("D1"), 0);
+    EXPECT_GT(database->getDwgId("D1"), 0);
+    EXPECT_TRUE(database->Close());
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{name});
 }
 
 // Colleagues share a project database: a new file is readable and writable as far as the umask allows, as

@@ -6,8 +6,9 @@
 
 namespace qvx::os {
 
-/// A new empty file of its own hidden name (".<name>.<8 hex digits>") beside `target`, of mode 0666 less the umask,
-/// as the file is shared once it has its name; removed when the object ends unless it was moved into the target's
+/// A new empty file of its own hidden name (".<name>.<8 hex digits>", the name cut short where the whole would leave
+/// no room in the folder for the ending of a database's journal) beside `target`, of mode 0666 less the umask, as the
+/// file is shared once it has its name; removed when the object ends unless it was moved into the target's
 /// place. For a file that must be whole before anyone finds it under its name.
 class NewFileBeside {
   public:
