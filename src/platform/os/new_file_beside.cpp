@@ -4,12 +4,12 @@
 #include <stdio.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <random>
 #include <system_error>
+
+#include "file_names.h"
 
 namespace qvx::os {
 namespace {
@@ -20,33 +20,22 @@ constexpr int name_attempts = 100;
 // The ending of the hidden name: a dot and 8 hex digits.
 constexpr std::size_t ending_size = 9;
 
-// The most bytes a name in `folder` may have.
-std::size_t longest_name(const std::filesystem::path& folder) {
-    const long longest = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
-    return longest > 0 ? static_cast<std::size_t>(longest) : NAME_MAX;
-}
-
 // Room a database's name leaves for the ending of the journal that SQLite keeps beside it.
 constexpr std::size_t journal_ending_size = 8;  // "-journal"
 
 // `name` with a dot before it, cut short where the hidden name with its ending would leave no room for a journal's
 // ending in the folder, so that the tables of a database can be made in the file under its hidden name wherever they
-// could be under `name`; the cut keeps the last character whole.
-std::string hidden_stem(const std::string& name, std::size_t longest) {
-    const std::size_t reserved = 1 + ending_size + journal_ending_size;
-    const std::size_t room = longest > reserved ? longest - reserved : 0;
-    std::size_t kept = std::min(name.size(), room);
-    while (kept > 0 && kept < name.size() && (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80) {
-        --kept;
-    }
-    return "." + name.substr(0, kept);
+// could be under `name`.
+std::string hidden_stem(const std::string& name) {
+    constexpr std::size_t room = detail::max_file_name_bytes - 1 - ending_size - journal_ending_size;
+    return "." + detail::cut_between_characters(name, room);
 }
 
 }  // namespace
 
 NewFileBeside::NewFileBeside(const std::filesystem::path& target) {
     std::random_device random;
-    const std::string stem = hidden_stem(target.filename().string(), longest_name(target.parent_path()));
+    const std::string stem = hidden_stem(target.filename().string());
     int reason = EEXIST;
     for (int attempt = 0; attempt < name_attempts && reason == EEXIST; ++attempt) {
         char suffix[9];

@@ -9,29 +9,16 @@
 #include <system_error>
 
 #include "errors.h"
+#include "file_names.h"
 #include "name_walk.h"
 
 namespace qvx::os {
 namespace {
 
-constexpr std::size_t max_file_name_bytes = 255;
 constexpr std::string_view unique_part = "-XXXXXX";
 
-bool is_utf8_continuation(char byte) {
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
-
-/// `stem` cut to at most `bytes` bytes, never within a UTF-8 character.
-std::string cut_between_characters(std::string stem, std::size_t bytes) {
-    if (stem.size() <= bytes)
-        return stem;
-    stem.resize(bytes);
-    while (!stem.empty() && is_utf8_continuation(stem.back()))
-        stem.pop_back();
-    if (!stem.empty() && (static_cast<unsigned char>(stem.back()) & 0x80) != 0)
-        stem.pop_back();  // the lead byte of the character cut
-    return stem;
-}
+using detail::cut_between_characters;
+using detail::max_file_name_bytes;
 
 /// Writes all of `bytes` to `descriptor`; the error number of the write that failed, or 0.
 int write_all(int descriptor, std::string_view bytes) {
