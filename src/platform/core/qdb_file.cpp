@@ -14,6 +14,7 @@
 #include "qdb_layout.h"
 #include "qvx/os/new_file_beside.h"
 #include "qvx/os/paths.h"
+#include "qvx/os/shared_folder_file.h"
 #include "sqlite.h"
 
 namespace qvx::q {
@@ -80,6 +81,12 @@ std::optional<OpenError> check_creatable(const std::filesystem::path& path) {
 }
 
 std::optional<OpenError> make_qdb_file(const std::filesystem::path& path) {
+    // The new file is made where the name's links lead, followed here rather than by the system: another user's link
+    // in a shared folder, which the system would not follow either where it is so set, could lead to any place of
+    // this user's.
+    if (qvx::os::leads_through_another_users_link(path)) {
+        return OpenError::cannot_create;
+    }
     try {
         const std::filesystem::path target = qvx::os::linked_file(path);
         qvx::os::NewFileBeside made(target);

@@ -17,7 +17,8 @@ std::optional<OpenError> check_creatable(const std::filesystem::path& path);
 /// of its own beside it, which then takes the name: a program stopped on the way, or a failure, leaves no half-made
 /// file under the name, which every later open would refuse. Nothing where a QDB is under the name then, also where
 /// another program put a file there meanwhile (which is then opened as it is); `cannot_create` where the file could
-/// not be made (a full disk, a folder where the journal goes).
+/// not be made (a full disk, a folder where the journal goes) or the name leads through another user's link in a folder
+/// every user may write.
 std::optional<OpenError> make_qdb_file(const std::filesystem::path& path);
 
 }  // namespace qvx::q

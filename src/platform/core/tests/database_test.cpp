@@ -1647,6 +1647,30 @@ TEST(Database, MakesANewFileUnderTheLongestNameItsJournalLeavesRoom) {
     EXPECT_THAT(entries, ElementsAre(path));
 }
 
+// Another user's link in a folder that every user may write (a sticky one, as /tmp) could name any place of this
+// user's: a new QDB is not made where it leads, whatever the system's own rule for such links. The user's own link
+// there is followed. Giving a link to another user needs root.
+TEST(Database, MakesNoNewFileThroughAnotherUsersLinkInASharedFolder) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "giving a link to another user needs root";
+    }
+    constexpr uid_t another_user = 4001;
+    test::TemporaryFolder folder;
+    const auto shared = folder.path() / "shared";
+    const auto own = folder.path() / "own";
+    std::filesystem::create_directory(shared);
+    std::filesystem::create_directory(own);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    for (const auto& [name, owner] : {std::pair{"theirs.qdb", another_user}, std::pair{"mine.qdb", geteuid()}}) {
+        std::filesystem::create_symlink(own / name, shared / name);
+        ASSERT_EQ(::lchown((shared / name).c_str(), owner, owner), 0);
+    }
+    EXPECT_EQ(std::get<OpenError>(Database::open(shared / "theirs.qdb", Access::read_write)), OpenError::cannot_create);
+    EXPECT_NE(open_file(shared / "mine.qdb"), nullptr);
+    std::vector<std::filesystem::path> made(std::filesystem::directory_iterator(own), {});
+    EXPECT_THAT(made, ElementsAre(own / "mine.qdb"));
+}
+
 // A program killed while it makes new files leaves under their names none that a later open refuses: each name
 // holds a whole QDB, or nothing, and opens.
 TEST(Database, AProgramKilledWhileItMakesAFileLeavesNoneThatIsRefused) {
