@@ -50,8 +50,8 @@ Read read_point_main(int number, PointRecord36& record) {
 
 bool read_next(q::Key key, std::span<q::Word> buffer, int& length) {
     length = static_cast<int>(buffer.size());
-    const int status = QVX_FLIB_GCDGET(0, key.high, key.low, buffer, length, 1);
-    return status < 0;
+    // The work database's reading delivers a record with -2 or -1, another database's with 0 or 1.
+    return QVX_FLIB_GCDGET(0, key.high, key.low, buffer, length, 1) < no_record;
 }
 
 }  // namespace entry_reads

@@ -5,6 +5,7 @@
 #include <bit>
 #include <limits>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "qvx/geo/builders/axis_builders.h"
@@ -13,6 +14,7 @@
 #include "qvx/q/databases.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/q/text.h"
+#include "test_files.h"
 
 namespace qvx::geo {
 namespace {
@@ -52,7 +54,7 @@ void expect_extents(const ExtentLayer& layer, Extents expected) {
     EXPECT_FLOAT_EQ(layer.e2_min, expected.e2_min);
 }
 
-class RecordEntries : public testing::Test {
+class RecordEntries : public ::testing::Test {
   protected:
     RecordEntries() { geometry_store().reset(); }
     ~RecordEntries() override { geometry_store().reset(); }
@@ -119,6 +121,30 @@ TEST_F(RecordEntries, EnclosesTheLayersOfSubRecordsAndSections) {
 
     put({30, 8}, {main_point({0, 0, 0}, 2, 2), layer_record(2, 71, 0, 0)});
     EXPECT_EQ(point_geometry(8), point_geometry::section_missing);
+}
+
+TEST_F(RecordEntries, ReadsTheLayersOfAPointInTheResultDatabase) {
+    // Another database's reads deliver a record with 0 or 1, not with the work database's -2 and -1: a point
+    // there was given without its sub-records, its layers all the main record's square.
+    const auto opened = q::databases().open(qvx::testing::fresh_folder("point_layers") / "result.qdb",
+                                            q::Access::read_write);
+    ASSERT_TRUE(std::holds_alternative<int>(opened));
+    ASSERT_TRUE(q::databases().use(std::get<int>(opened)));
+    q::Database& result = *q::databases().find(std::get<int>(opened));
+    q::Record section(8, 0);
+    section[4] = bits(-1);
+    section[5] = bits(5);
+    section[6] = bits(-3);
+    section[7] = bits(4);
+    result.replace({9, 70}, std::vector<q::Record>{q::Record{0}, section});
+    result.replace({30, 7}, std::vector<q::Record>{main_point({0, 0, 0}, 2, 0, 0), layer_record(1, 0, 1, 3, 0x77),
+                                                   layer_record(1, 0, -2, -1), layer_record(3, 70, 0, 0)});
+    ASSERT_EQ(point_geometry(7), 0);
+    EXPECT_EQ(geometry_.code, -32768);
+    EXPECT_EQ(geometry_.counters, (std::array<int, 4>{-2, -2, 0, 70}));
+    EXPECT_EQ(geometry_.layers[1].tag, 0x77);
+    expect_extents(geometry_.layers[1], {1.414214f, 3, -2, -1.414214f});
+    expect_extents(geometry_.layers[3], {5, 4, -2, -3});
 }
 
 TEST_F(RecordEntries, LeavesEverythingForAReferenceWithoutItem) {
