@@ -369,6 +369,7 @@ LineClosestPoints closest_parameters(const Vec3& da, const Vec3& db, const Vec3&
     const double p = dot(da, offset);
     const double q = dot(db, offset);
     double k = -dot(da, db);
+    const Vec3 normal = cross(da, db);
     if (a < null_squared_length) {
         k = 0;
         a = 1;
@@ -378,11 +379,23 @@ LineClosestPoints closest_parameters(const Vec3& da, const Vec3& db, const Vec3&
         c = 1;
     }
     LineClosestPoints result;
-    result.sine = std::sqrt(std::fabs(1 - k * k / (a * c)));
-    const double determinant = a * c - k * k;
+    if (k == 0) {
+        // Square, or a line taken as a point: nothing cancels.
+        result.sine = 1;
+    } else {
+        // |dA x dB|² is a c - k², and its triple products the numerators below, without the cancellation of
+        // those differences that left lines at a small angle with a sine, and closest points, of rounding.
+        result.sine = std::min(1.0, length(normal) / (std::sqrt(a) * std::sqrt(c)));
+    }
     if (result.sine > limit) {
-        result.s = (-c * p - k * q) / determinant;
-        result.t = (a * q + k * p) / determinant;
+        if (k == 0) {
+            result.s = -c * p / (a * c);
+            result.t = a * q / (a * c);
+        } else {
+            const double determinant = squared_length(normal);
+            result.s = -dot(normal, cross(offset, db)) / determinant;
+            result.t = dot(normal, cross(da, offset)) / determinant;
+        }
     } else {
         result.status = line_result::parallel;
         result.s = 0;

@@ -435,6 +435,23 @@ TEST(LineDistance, MeasuresFromFeetFarBeyondAShortSegmentAwayFromTheOrigin) {
     EXPECT_NEAR(far.t, 0, 1e-15);
 }
 
+TEST(LineDistance, FindsTheClosestPointsOfLinesAtASmallAngle) {
+    // The x axis and a line through (5, 0, 1) heading (1, e, 0): the common normal is z, the feet are (5, 0, 0)
+    // and (5, 0, 1), 1 apart, at parameters 9 and 0. The sine and the parameters came from a c - k² and the
+    // like, whose terms cancel for lines at a small angle: with no tolerance, as the line crossings ask, a
+    // slope of 2^-14 was answered at parameter 8 and 1.12 apart, and from 2^-26 on as parallel with a sine of 0.
+    for (const int exponent : {-14, -20, -26, -30, -40}) {
+        SCOPED_TRACE(exponent);
+        const double e = std::ldexp(1.0, exponent);
+        const auto found = QDB_GEOX_LDIST1({0, 0, 0}, {1, 0, 0}, {4, -e, 1}, {6, e, 1}, 0.0);
+        EXPECT_EQ(found.status, line_result::crossing);
+        EXPECT_NEAR(found.sine, e / std::sqrt(1 + e * e), 1e-12 * e);
+        EXPECT_NEAR(found.s, 9, 1e-12);
+        EXPECT_NEAR(found.t, 0, 1e-12);
+        EXPECT_NEAR(found.squared_distance, 1, 1e-12);
+    }
+}
+
 TEST(LineDistance, MeasuresAcrossAShortLineFarOutAlongIt) {
     // Far out along a short line its foot is rounded by as much as the lines lie apart, or more: the line through
     // (0, 0, 0) and (0.7, 0, 0) was answered 17 for 1 squared from an upright line at (3e16, 1), either way
