@@ -28,6 +28,13 @@ bool finite(const Point2d& p) {
     return std::isfinite(p.x()) && std::isfinite(p.y());
 }
 
+/// Whether an arc of this centre, radius and angles is made of numbers, which its sweep and radius may not be
+/// of a point or a turn that is none: it then has no point and no foot. (Its sweep may be infinite.)
+bool made_of_numbers(const Point2d& centre, double radius, double start_angle, double end_angle) {
+    return !std::isnan(centre.x()) && !std::isnan(centre.y()) && !std::isnan(radius) &&
+           !std::isnan(end_angle - start_angle);
+}
+
 /// Appends `points` to `out` when every one is finite; false, with nothing appended, otherwise.
 bool append_finite(std::vector<Point2d>& out, const std::vector<Point2d>& points) {
     if (!std::ranges::all_of(points, finite)) {
@@ -496,6 +503,9 @@ double Arc2d::nearMiddle(double s, double length) const {
 }
 
 bool Arc2d::eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode) const {
+    if (!made_of_numbers(m_center, m_radius, m_start_angle, m_end_angle)) {
+        return false;
+    }
     // Sense and length in place, as `nearest` has them.
     const double sweep = m_end_angle - m_start_angle;
     const double l = std::abs(sweep) * m_radius;
@@ -523,7 +533,7 @@ bool Arc2d::eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode) const {
         }
     }
     if (!(m_radius > 0)) {
-        // An arc of no radius is its centre; one whose radius or centre is no number has no point.
+        // An arc of no radius is its centre; one whose centre is beyond the largest double has no point.
         if (m_radius != 0 || !finite(m_center)) {
             return false;
         }
@@ -547,7 +557,7 @@ bool Arc2d::eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode) const {
 }
 
 bool Arc2d::nearest(const Point2d& q, double& s, double& distance, EvaluationMode mode) const {
-    if (!finite(q)) {
+    if (!finite(q) || !made_of_numbers(m_center, m_radius, m_start_angle, m_end_angle)) {
         return false;
     }
     // A point farther from the centre than the largest double, in a coordinate or only as a whole, is taken at half

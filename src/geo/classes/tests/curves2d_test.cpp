@@ -746,6 +746,53 @@ TEST(Arc2d, GivesNoPointOfAnArcMadeOfValuesThatAreNoNumbers) {
     EXPECT_EQ(tangent.x(), 0);
 }
 
+TEST(Arc2d, FindsNoPointOrFootOfAnArcWhoseSweepOrRadiusIsNoNumber) {
+    // An end point or a turn of NaN gave an arc of NaN length whose evaluation answered true with a point of
+    // the circle, however far along, and whose foot answered true at a station on it; a start of NaN about a
+    // centre gave the centre's foot at the distance NaN.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Arc2d arcs[] = {
+        Arc2d({0, 0}, {1, 0}, {nan, nan}),
+        Arc2d({0, 0}, Vector2d(1, 0), 2, nan),
+        Arc2d({0, 0}, {nan, 0}, {0, 1}),
+    };
+    for (const Arc2d& arc : arcs) {
+        SCOPED_TRACE(testing::Message() << arc.radius() << " " << arc.end_angle());
+        for (const Curve2d::EvaluationMode mode : {Curve2d::STANDARD, Curve2d::ALTERNATE}) {
+            for (const double station : {0.0, 0.5, 1e9}) {
+                Point2d p(7, 7);
+                Vector2d t(7, 7);
+                EXPECT_FALSE(arc.eval(station, p, t, mode));
+                EXPECT_EQ(p.x(), 7);
+            }
+            for (const Point2d q : {Point2d(0.3, 0.4), Point2d(0, 0)}) {
+                double s = 7;
+                double distance = 7;
+                EXPECT_FALSE(arc.nearest(q, s, distance, mode));
+                EXPECT_EQ(s, 7);
+            }
+        }
+        PolyCurve2d chain;
+        chain.push_back(std::make_unique<Line2d>(Point2d(-1, 0), Point2d(0, 0)));
+        chain.push_back(std::unique_ptr<Curve2d>(arc.duplicate()));
+        Point2d p;
+        Vector2d t;
+        EXPECT_FALSE(chain.eval(1.5, p, t));
+        // A foot, if any, is the line's.
+        PolyCurve2d line_alone;
+        line_alone.push_back(std::make_unique<Line2d>(Point2d(-1, 0), Point2d(0, 0)));
+        double s = 0;
+        double distance = 0;
+        double line_s = 0;
+        double line_distance = 0;
+        ASSERT_TRUE(line_alone.nearest({0.6, 0.8}, line_s, line_distance));
+        if (chain.nearest({0.6, 0.8}, s, distance)) {
+            EXPECT_EQ(s, line_s);
+            EXPECT_EQ(distance, line_distance);
+        }
+    }
+}
+
 TEST(Arc2d, GivesNoPointBeyondItsDomainWhereNoDoubleHoldsTheAngle) {
     // A station of 1e10 on a circle of radius 1e-300 is an angle of 1e310: going on round the circle it was
     // answered true with a point and tangent that were not numbers, and brought round the circle it gave the

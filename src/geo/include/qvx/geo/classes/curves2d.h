@@ -155,7 +155,7 @@ class Arc2d final : public Curve2d {
     /// The foot on the circle; with `STANDARD` a foot outside the arc becomes the nearer end, with the
     /// distance to it. The centre gives parameter 0 at the distance of the radius. True but for a point that is
     /// not finite, whose distance is beyond the largest double, or whose foot within the arc has a station beyond
-    /// it: false, with nothing written. The end of an arc longer than the largest double has the station `length()`.
+    /// it, and for an arc made of values that are no numbers: false, with nothing written. The end of an arc longer than the largest double has the station `length()`.
     bool nearest(const Point2d& q, double& s, double& distance, EvaluationMode mode = STANDARD) const override;
     /// Not supported: false, outputs untouched.
     bool intersect(const Curve2d& other, double& sThis, double& sOther, EvaluationMode mode) const override;
