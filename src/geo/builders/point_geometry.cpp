@@ -109,12 +109,30 @@ bool marks_point(q::Word kind) {
     return kind == 1 || kind == 3 || kind == 10 || kind == 12;
 }
 
-void read_sub_records(int number, PointGeometry& geometry) {
+/// Whether the reals of a main record, its position, frame and sizes, are finite numbers.
+bool finite_main_record(const PointRecord36& record) {
+    return std::all_of(record.begin() + word::position, record.begin() + word::thickness,
+                       [](q::Word w) { return std::isfinite(real_of(w)); });
+}
+
+/// Whether every extent of the layers is a finite number.
+bool finite_layers(const PointGeometry& geometry) {
+    return std::ranges::all_of(geometry.layers, [](const ExtentLayer& layer) {
+        return std::isfinite(layer.e1_max) && std::isfinite(layer.e2_max) && std::isfinite(layer.e1_min) &&
+               std::isfinite(layer.e2_min);
+    });
+}
+
+/// Reads the point's sub-records into its layers; false where a layer's sizes are no finite numbers.
+bool read_sub_records(int number, PointGeometry& geometry) {
     std::array<q::Word, point_record_words> record{};
     int length = 0;
+    bool finite = true;
     while (read_next({point_key_high, number}, record, length)) {
         const q::Word kind = record[0];
         if (kind >= 1 && kind < layer_count) {
+            finite = finite && std::isfinite(real_of(record[sub_word::first_size])) &&
+                     std::isfinite(real_of(record[sub_word::second_size]));
             take_sub_record(record, static_cast<std::size_t>(kind), geometry);
         }
         if (marks_point(kind) && geometry.code == 0) {
@@ -122,6 +140,7 @@ void read_sub_records(int number, PointGeometry& geometry) {
         }
         record.fill(0);
     }
+    return finite;
 }
 
 /// The extent of section `section`, read from the current database; none when it cannot be read.
@@ -133,6 +152,10 @@ std::optional<ExtentLayer> section_extent_of(int section) {
         return std::nullopt;
     }
     const auto at = [&](std::size_t offset) { return real_of(record[section_extent + offset]); };
+    // An extent that is no finite number is none.
+    if (!std::isfinite(at(0)) || !std::isfinite(at(1)) || !std::isfinite(at(2)) || !std::isfinite(at(3))) {
+        return std::nullopt;
+    }
     return ExtentLayer{0, at(1), at(3), at(0), at(2)};
 }
 
@@ -261,21 +284,33 @@ int QVX_FLIB_GPT(int number, int& reference, PointGeometry& geometry, NodeFrame&
     geometry.code = 0;
     PointRecord36 record{};
     const Read read = read_point_main(number, record);
-    const int failed = read.status >= no_record ? read.status : (record[0] != 0 ? no_record : 0);
+    int failed = read.status >= no_record ? read.status : (record[0] != 0 ? no_record : 0);
+    // A point is built apart and handed out whole: one whose position, frame or sizes are no finite numbers (a
+    // damaged record) is answered as no main point record, with nothing of it written.
+    PointGeometry built = geometry;
+    NodeFrame placed = frame;
+    if (failed == 0) {
+        take_main_record(record, built, placed);
+        const bool finite = finite_main_record(record) && read_sub_records(number, built);
+        failed = finite ? 0 : no_record;
+    }
+    int status = failed == 0 ? complete_layers(built) : 0;
+    if (failed == 0 && !finite_layers(built)) {
+        failed = no_record;
+    }
     if (failed != 0) {
         if (kind != 0) {
             QVX_FLIB_GSET_TGNODE(frame, number, reference);
         }
         return failed;
     }
-    take_main_record(record, geometry, frame);
+    if (real_of(record[word::second_size]) == 0 && built.counters[1] != 0) {
+        built.counters[0] = round_layer;
+    }
+    geometry = built;
+    frame = placed;
     if (text.size() > 1) {
         copy_text(record, text);
-    }
-    read_sub_records(number, geometry);
-    int status = complete_layers(geometry);
-    if (real_of(record[word::second_size]) == 0 && geometry.counters[1] != 0) {
-        geometry.counters[0] = round_layer;
     }
     if (reference < 0) {
         status |= trim_layers(reference, geometry, frame);

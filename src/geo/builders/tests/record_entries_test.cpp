@@ -147,6 +147,53 @@ TEST_F(RecordEntries, ReadsTheLayersOfAPointInTheResultDatabase) {
     expect_extents(geometry_.layers[3], {5, 4, -2, -3});
 }
 
+TEST_F(RecordEntries, RefusesAPointWhoseSizesOrPlaceAreNoNumbers) {
+    // A position, an axis or a size of NaN or infinity, in the main record or in a layer's sub-record, was
+    // answered 0 with layers of NaN or infinity, or passed over by the layers' envelope.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    q::Record far_axis = main_point({0, 0, 0}, 2, 1);
+    far_axis[6] = bits(inf);
+    const std::vector<q::Record> damaged[] = {
+        {main_point({nan, 0, 0}, 2, 1)},
+        {main_point({0, 0, 0}, inf, 1)},
+        {main_point({0, 0, 0}, 2, nan)},
+        {far_axis},
+        {main_point({0, 0, 0}, 2, 1), layer_record(1, 0, nan, 1)},
+        {main_point({0, 0, 0}, 2, 1), layer_record(2, 0, 1, -inf), layer_record(2, 0, 1, 1)},
+        // A section's extent near the largest float, enclosed by a round layer, is beyond it.
+        {main_point({0, 0, 0}, 2, 1), layer_record(1, 71, 0, 0), layer_record(2, 0, 1, 0)},
+    };
+    q::Record wide(8, 0);
+    wide[4] = bits(-1);
+    wide[5] = bits(3e38f);
+    wide[6] = bits(-1);
+    wide[7] = bits(1);
+    put({9, 71}, {q::Record{0}, wide});
+    for (std::size_t i = 0; i < std::size(damaged); ++i) {
+        SCOPED_TRACE(i);
+        put({30, 7}, damaged[i]);
+        geometry_.layers[2] = {5, 6, 7, 8, 9};
+        frame_[9] = 4;
+        text_ = "????????";
+        EXPECT_EQ(point_geometry(7), 2);
+        EXPECT_EQ(geometry_.code, 0);
+        EXPECT_EQ(geometry_.layers[2].e1_max, 6);
+        EXPECT_EQ(frame_[9], 4);
+        EXPECT_EQ(text_, "????????");
+    }
+    // A section whose extent is no number is one that cannot be read: the layer keeps its own values.
+    q::Record section(8, 0);
+    section[4] = bits(-1);
+    section[5] = bits(inf);
+    section[6] = bits(-3);
+    section[7] = bits(4);
+    put({9, 70}, {q::Record{0}, section});
+    put({30, 7}, {main_point({0, 0, 0}, 2, 1), layer_record(1, 70, 0, 0)});
+    EXPECT_EQ(point_geometry(7), point_geometry::section_missing);
+    expect_extents(geometry_.layers[1], {1, 0.5f, -1, -0.5f});
+}
+
 TEST_F(RecordEntries, LeavesEverythingForAReferenceWithoutItem) {
     put({30, 7}, {main_point({1, 2, 3}, 4, 2)});
     geometry_.code = 99;

@@ -58,6 +58,9 @@ inline constexpr int section_missing = 2;  ///< a layer's section record could n
 ///
 /// Answers 0 with the bits of `point_geometry`, or the read status (2 or more), or 2 for a record that is no
 /// main point record; then the node frame of a reference with a kind is set as `QVX_FLIB_GSET_TGNODE` does.
+/// A point whose position, axes or sizes, in its main record or a layer's sub-record, are no finite numbers,
+/// or whose layers would reach beyond the largest float, is answered 2 in the same way, with nothing of it
+/// written; a section whose extent is no finite number counts as one that cannot be read.
 int QVX_FLIB_GPT(int number, int& reference, PointGeometry& geometry, NodeFrame& frame, std::span<char> text);
 
 /// The main record of point `number` in its short form: 0 (or 1, truncated), the read status (2 or more),
