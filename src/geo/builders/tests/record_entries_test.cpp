@@ -43,6 +43,16 @@ q::Record layer_record(q::Word layer, q::Word section, float d1, float d2, q::Wo
     return {layer, section, bits(d1), bits(d2), 0, tag};
 }
 
+/// A section's records, the second giving its extent e1 min, e1 max, e2 min, e2 max in words 4 to 7.
+std::vector<q::Record> section_records(float e1_min, float e1_max, float e2_min, float e2_max) {
+    q::Record section(8, 0);
+    section[4] = bits(e1_min);
+    section[5] = bits(e1_max);
+    section[6] = bits(e2_min);
+    section[7] = bits(e2_max);
+    return {q::Record{0}, section};
+}
+
 struct Extents {
     float e1_max, e2_max, e1_min, e2_min;
 };
@@ -100,24 +110,30 @@ TEST_F(RecordEntries, GivesOnlyWholeCharactersOfTheTextInAShorterField) {
     }
 }
 
+/// A square point of 2 with two unsectioned sub-records on layer 1 and section 70 on layer 3.
+std::vector<q::Record> layered_point() {
+    return {main_point({0, 0, 0}, 2, 0, 0), layer_record(1, 0, 1, 3, 0x77), layer_record(1, 0, -2, -1),
+            layer_record(3, 70, 0, 0)};
+}
+
+/// The geometry of `layered_point` with section 70 of `section_records(-1, 5, -3, 4)`.
+void expect_layered_point(const PointGeometry& geometry) {
+    EXPECT_EQ(geometry.code, -32768);
+    EXPECT_EQ(geometry.counters, (std::array<int, 4>{-2, -2, 0, 70}));
+    EXPECT_EQ(geometry.layers[1].tag, 0x77);
+    expect_extents(geometry.layers[0], {1, 1, -1, -1});
+    expect_extents(geometry.layers[1], {1.414214f, 3, -2, -1.414214f});
+    expect_extents(geometry.layers[2], {1.414214f, 3, -2, -1.414214f});
+    expect_extents(geometry.layers[3], {5, 4, -2, -3});
+}
+
 TEST_F(RecordEntries, EnclosesTheLayersOfSubRecordsAndSections) {
-    q::Record section(8, 0);
-    section[4] = bits(-1);
-    section[5] = bits(5);
-    section[6] = bits(-3);
-    section[7] = bits(4);
-    put({9, 70}, {q::Record{0}, section});
-    // A square point of 2 with two unsectioned sub-records on layer 1, a section on layer 3.
-    put({30, 7}, {main_point({0, 0, 0}, 2, 0, 0), layer_record(1, 0, 1, 3, 0x77), layer_record(1, 0, -2, -1),
-                  layer_record(3, 70, 0, 0), q::Record{-1}});
+    put({9, 70}, section_records(-1, 5, -3, 4));
+    std::vector<q::Record> records = layered_point();
+    records.push_back(q::Record{-1});
+    put({30, 7}, records);
     ASSERT_EQ(point_geometry(7), 0);
-    EXPECT_EQ(geometry_.code, -32768);
-    EXPECT_EQ(geometry_.counters, (std::array<int, 4>{-2, -2, 0, 70}));
-    EXPECT_EQ(geometry_.layers[1].tag, 0x77);
-    expect_extents(geometry_.layers[0], {1, 1, -1, -1});
-    expect_extents(geometry_.layers[1], {1.414214f, 3, -2, -1.414214f});
-    expect_extents(geometry_.layers[2], {1.414214f, 3, -2, -1.414214f});
-    expect_extents(geometry_.layers[3], {5, 4, -2, -3});
+    expect_layered_point(geometry_);
 
     put({30, 8}, {main_point({0, 0, 0}, 2, 2), layer_record(2, 71, 0, 0)});
     EXPECT_EQ(point_geometry(8), point_geometry::section_missing);
@@ -131,20 +147,10 @@ TEST_F(RecordEntries, ReadsTheLayersOfAPointInTheResultDatabase) {
     ASSERT_TRUE(std::holds_alternative<int>(opened));
     ASSERT_TRUE(q::databases().use(std::get<int>(opened)));
     q::Database& result = *q::databases().find(std::get<int>(opened));
-    q::Record section(8, 0);
-    section[4] = bits(-1);
-    section[5] = bits(5);
-    section[6] = bits(-3);
-    section[7] = bits(4);
-    result.replace({9, 70}, std::vector<q::Record>{q::Record{0}, section});
-    result.replace({30, 7}, std::vector<q::Record>{main_point({0, 0, 0}, 2, 0, 0), layer_record(1, 0, 1, 3, 0x77),
-                                                   layer_record(1, 0, -2, -1), layer_record(3, 70, 0, 0)});
+    result.replace({9, 70}, section_records(-1, 5, -3, 4));
+    result.replace({30, 7}, layered_point());
     ASSERT_EQ(point_geometry(7), 0);
-    EXPECT_EQ(geometry_.code, -32768);
-    EXPECT_EQ(geometry_.counters, (std::array<int, 4>{-2, -2, 0, 70}));
-    EXPECT_EQ(geometry_.layers[1].tag, 0x77);
-    expect_extents(geometry_.layers[1], {1.414214f, 3, -2, -1.414214f});
-    expect_extents(geometry_.layers[3], {5, 4, -2, -3});
+    expect_layered_point(geometry_);
 }
 
 TEST_F(RecordEntries, RefusesAPointWhoseSizesOrPlaceAreNoNumbers) {
@@ -164,12 +170,7 @@ TEST_F(RecordEntries, RefusesAPointWhoseSizesOrPlaceAreNoNumbers) {
         // A section's extent near the largest float, enclosed by a round layer, is beyond it.
         {main_point({0, 0, 0}, 2, 1), layer_record(1, 71, 0, 0), layer_record(2, 0, 1, 0)},
     };
-    q::Record wide(8, 0);
-    wide[4] = bits(-1);
-    wide[5] = bits(3e38f);
-    wide[6] = bits(-1);
-    wide[7] = bits(1);
-    put({9, 71}, {q::Record{0}, wide});
+    put({9, 71}, section_records(-1, 3e38f, -1, 1));
     for (std::size_t i = 0; i < std::size(damaged); ++i) {
         SCOPED_TRACE(i);
         put({30, 7}, damaged[i]);
@@ -183,12 +184,7 @@ TEST_F(RecordEntries, RefusesAPointWhoseSizesOrPlaceAreNoNumbers) {
         EXPECT_EQ(text_, "????????");
     }
     // A section whose extent is no number is one that cannot be read: the layer keeps its own values.
-    q::Record section(8, 0);
-    section[4] = bits(-1);
-    section[5] = bits(inf);
-    section[6] = bits(-3);
-    section[7] = bits(4);
-    put({9, 70}, {q::Record{0}, section});
+    put({9, 70}, section_records(-1, inf, -3, 4));
     put({30, 7}, {main_point({0, 0, 0}, 2, 1), layer_record(1, 70, 0, 0)});
     EXPECT_EQ(point_geometry(7), point_geometry::section_missing);
     expect_extents(geometry_.layers[1], {1, 0.5f, -1, -0.5f});
