@@ -60,6 +60,14 @@ RunLimits& run_limits(lua_State* state) {
     return *limits;
 }
 
+bool has_budget(lua_State* state) {
+    lua_pushlightuserdata(state, const_cast<char*>(&limits_key));
+    lua_rawget(state, LUA_REGISTRYINDEX);
+    const bool installed = lua_touserdata(state, -1) != nullptr;
+    lua_pop(state, 1);
+    return installed;
+}
+
 std::size_t memory_left(lua_State* state) {
     const std::size_t budget = run_limits(state).budget.memory_bytes;
     const std::size_t held = memory_in_use(state);

@@ -19,8 +19,9 @@ ScriptState::ScriptState()
 ScriptState::ScriptState(Unbounded)
     : m_owned(std::make_unique<qvx::lua::State>()), m_state(m_owned->get()), m_coroutine(false), m_bounded(false) {}
 
-// A coroutine's loads are held to its owner's memory as before; its runs are its owner's to bound.
-ScriptState::ScriptState(lua_State* thread) : m_state(thread), m_coroutine(true), m_bounded(true) {}
+// A coroutine's loads are held to its owner's memory where the owner is bounded; its runs are its owner's to bound.
+ScriptState::ScriptState(lua_State* thread)
+    : m_state(thread), m_coroutine(true), m_bounded(qvx::lua::has_budget(thread)) {}
 
 ScriptState::~ScriptState() = default;
 

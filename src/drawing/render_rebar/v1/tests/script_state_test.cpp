@@ -61,4 +61,16 @@ TEST(ScriptState, ResumesACoroutineUntilItEndsOrFails) {
     EXPECT_EQ(message_of([&] { broken.resume(); }), "*ERROR*: script: state is not a coroutine");
 }
 
+TEST(ScriptState, RunsAFileInACoroutineOfAnUnboundedState) {
+    ScriptState owner{ScriptState::Unbounded{}};
+    ScriptState coroutine(lua_newthread(owner));
+    const auto file = std::filesystem::temp_directory_path() / "script_state_coroutine_test.lua";
+    std::ofstream(file) << "steps = 1; coroutine.yield(); steps = 2";
+    coroutine.run_file(file);
+    coroutine.resume();
+    lua_getglobal(owner, "steps");
+    EXPECT_EQ(lua_tonumber(owner, -1), 2);
+    lua_pop(owner, 1);
+}
+
 }  // namespace

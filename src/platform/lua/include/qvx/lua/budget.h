@@ -47,6 +47,9 @@ void install_budget(lua_State* state, const Budget& budget, const char* subject)
 /// The limits of a state given install_budget().
 RunLimits& run_limits(lua_State* state);
 
+/// Whether `state`, or the state whose thread it is, was given install_budget().
+bool has_budget(lua_State* state);
+
 /// What the budget's memory leaves to a state given install_budget(), beyond what it holds now: 0 when it holds
 /// that much or more.
 std::size_t memory_left(lua_State* state);
