@@ -210,6 +210,9 @@ bool QVX_H_ShadowDatabase::abgleich() {
     bool changed = false;
     for (const auto& syncer : data_->syncers)
         changed = syncer->update(data_->qdb_index, data_->shadow_index) || changed;
+    // The reads above hold the QDB's file against the commits of the programs that write it until its next
+    // flush; nothing was written to the QDB since the flush before them, so this one only lets them write again.
+    qvx_qdb_flush(data_->qdb_index);
     return changed;
 }
 

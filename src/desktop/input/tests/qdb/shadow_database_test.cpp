@@ -14,6 +14,7 @@
 #include "qvx/h/project_file.h"
 #include "qvx/q/c_api.h"
 #include "qvx/q/testkit/faults.h"
+#include "qvx/q/testkit/other_program.h"
 
 namespace {
 
@@ -136,6 +137,19 @@ TEST_F(Shadow, TakesInWhatChangedInTheQdbOnce) {
         SCOPED_TRACE(low);
         EXPECT_EQ(inShadow(5, low), get(qdb, 5, low));
     }
+}
+
+// The analysis programs write the QDB while the shadow stays open: the reads of a reconciling held their commits
+// off ("database is locked") until the program's next flush, however long the dialog stayed open.
+TEST_F(Shadow, LetsOtherProgramsWriteTheQdbAfterReconciling) {
+    ASSERT_TRUE(shadow.qdb2shadow(5, false));
+    put(qdb, 5, 1, {{11}});
+    EXPECT_TRUE(shadow.abgleich());
+    const std::string file = QFile::encodeName(path("pier.qdb")).toStdString();
+    EXPECT_EQ(qvx::q::testkit::run_sql(file, "UPDATE qdb_record SET words = x'2a000000' WHERE key_high = 6"), "");
+    EXPECT_EQ(wordsInFile(path("pier.qdb"), {6, 1}), "2A000000");
+    EXPECT_FALSE(shadow.abgleich()) << "nothing the other program wrote is in a range of the shadow";
+    EXPECT_EQ(qvx::q::testkit::run_sql(file, "UPDATE qdb_record SET words = x'2b000000' WHERE key_high = 6"), "");
 }
 
 TEST_F(Shadow, TakesInARemovalOnceAndKeepsWhatIsWrittenToTheKeyAfterIt) {
