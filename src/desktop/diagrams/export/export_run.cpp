@@ -92,6 +92,12 @@ class OutputTail {
     bool line_cut_ = false;   ///< the last line kept is longer than it is shown
 };
 
+/// Text the runner printed, without the NUL characters that a message cannot show. Qt's decoding of a byte array
+/// ends at its first NUL byte, which lost the rest of the piece.
+QString printed_text(const QByteArray& bytes) {
+    return QString::fromLocal8Bit(bytes.constData(), bytes.size()).remove(QChar(0));
+}
+
 /// What the runner printed and how it ended.
 struct RunOutcome {
     OutputTail output;
@@ -106,7 +112,7 @@ RunOutcome wait_for(QVX_QT_Process& process, QVX_QT_BusyDialog& busy) {
     QTimer poll;
     const auto collect = [&] {
         while (process.canReadLine() || process.bytesAvailable() >= output_piece_bytes)
-            outcome.output.add(QString::fromLocal8Bit(process.readLine(output_piece_bytes)));
+            outcome.output.add(printed_text(process.readLine(output_piece_bytes)));
     };
     const auto look = [&] {
         collect();
@@ -125,7 +131,7 @@ RunOutcome wait_for(QVX_QT_Process& process, QVX_QT_BusyDialog& busy) {
     }
     collect();
     // The last line may have no line end.
-    outcome.output.add(QString::fromLocal8Bit(process.readAll()));
+    outcome.output.add(printed_text(process.readAll()));
     return outcome;
 }
 

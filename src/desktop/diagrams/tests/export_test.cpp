@@ -220,6 +220,16 @@ TEST_F(ExportRun, ALineLongerThanTheMessageShowsIsCutWithAnEllipsis) {
     }
 }
 
+// A NUL byte in the runner's output cut off the rest of its line, the line end with it, so that the message lost
+// the runner's words: all of a message printed in 16-bit units but its first letter.
+TEST_F(ExportRun, ShowsWhatTheRunnerPrintedAroundNulBytes) {
+    runner_ends("printf 'E\\000r\\000r\\000o\\000r\\000\\r\\n\\000after a NUL\\nend'");
+    QVX_G_Export settings = postscript_selection();
+    const QStringList shown = answering_messages([&] { EXPECT_EQ(settings.execExport(), 0); });
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].endsWith("Export finished: converted\nlast lineError\nafter a NUL\nend")) << shown[0].toStdString();
+}
+
 TEST_F(ExportRun, PassesTheCurrentPictureAnAbsoluteRpqAndAPathWithoutQuotes) {
     QVX_G_Export settings(QStringLiteral("-a.rpq"), 2, 5, QStringLiteral("/out/\"x\".dxf"), 0xFDFF, 1);
     settings.setCurOpt(0);
