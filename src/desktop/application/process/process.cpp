@@ -1,3 +1,4 @@
+#include <qvx/os/process.h>
 #include <qvx/qt/process.h>
 
 namespace {
@@ -24,6 +25,17 @@ int append_quoted(const QString& line, int position, bool keep_quote, QString& a
 
 QVX_QT_Process::QVX_QT_Process(QObject* parent) : QProcess(parent) {
     setProcessChannelMode(QProcess::MergedChannels);
+}
+
+// A job runner ended alone, as at an abort, left the programs it had started running on.
+QVX_QT_Process::~QVX_QT_Process() {
+    if (isRunning()) {
+        qvx::os::kill_process_group(static_cast<pid_t>(processId()));
+    }
+}
+
+void QVX_QT_Process::setupChildProcess() {
+    qvx::os::lead_own_process_group();
 }
 
 bool QVX_QT_Process::isRunning() const {

@@ -17,8 +17,10 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <string>
 #include <vector>
@@ -51,6 +53,33 @@ TEST(Process, MergesItsOutputChannelsAndTellsWhetherItRuns) {
     ASSERT_TRUE(qvx::testing::finishes(process, "sh"));
     EXPECT_FALSE(process.isRunning());
     EXPECT_EQ(process.readAll(), "out\nerr\n");
+}
+
+// A job runner ended by the user's abort left the programs it had started running on, so that the export
+// aborted went on writing its file.
+TEST(Process, EndsWhatItStartedWhenDestroyedWhileRunning) {
+    QTemporaryDir folder;
+    const QString pid_file = folder.filePath("child.pid");
+    pid_t child = 0;
+    {
+        QVX_QT_Process process;
+        process.start("sh", {"-c", "sleep 60 & echo $! > '" + pid_file + "'; echo started; wait"});
+        ASSERT_TRUE(qvx::testing::starts(process, "sh"));
+        ASSERT_TRUE(process.waitForReadyRead(10000));
+        QFile file(pid_file);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        child = file.readAll().trimmed().toInt();
+        ASSERT_GT(child, 0);
+    }
+    // An ended child that nobody has reaped yet stays as a zombie ("Z").
+    const auto runs = [child] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
+        return stat.open(QIODevice::ReadOnly) && !stat.readAll().contains(") Z ");
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (runs() && std::chrono::steady_clock::now() < deadline)
+        QTest::qWait(20);
+    EXPECT_FALSE(runs()) << "the program the runner started still runs";
 }
 
 // Lines each longer than a text stream's buffer of 16,384 characters, or just within it.

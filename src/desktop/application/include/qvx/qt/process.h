@@ -1,5 +1,6 @@
 #pragma once
-// The processes that the suite starts: standard output and standard error arrive in one channel.
+// The processes that the suite starts: standard output and standard error arrive in one channel, and each leads a
+// process group of its own, which ends with it.
 
 #include <QProcess>
 #include <QStringList>
@@ -9,6 +10,8 @@ class QVX_QT_Process : public QProcess {
 
   public:
     explicit QVX_QT_Process(QObject* parent = nullptr);
+    /// Ends a process that still runs, and with it the programs it started that are still in its group.
+    ~QVX_QT_Process() override;
 
     /// True while the process is starting or running.
     bool isRunning() const;
@@ -16,4 +19,7 @@ class QVX_QT_Process : public QProcess {
     /// protects the blanks up to the next one and both quotes go; a double quote inside an argument protects
     /// them as well, and both quotes stay. Text behind the closing quote of a quoted argument belongs to it.
     static QStringList toStringList(const QString& commandLine);
+
+  protected:
+    void setupChildProcess() override;
 };

@@ -61,6 +61,14 @@ class Process {
 /// Starts the program, waits for it and gives its exit code (see Process::wait).
 int run(const std::vector<std::string>& arguments, const ProcessOptions& options = {});
 
+/// Makes the calling process the leader of a process group of its own. For a child between its fork and its
+/// program's start (it calls nothing but setpgid), so that what it starts can be ended with it.
+void lead_own_process_group() noexcept;
+
+/// Ends, with SIGKILL, every process of the group that `leader` leads: it and the programs it started that are
+/// still in its group.
+void kill_process_group(pid_t leader) noexcept;
+
 /// Raises this process's limit of open descriptors to the hard limit, so that a server holds as many
 /// connections as the system lets it; answers the limit now in force (0 when it cannot be read).
 rlim_t raise_descriptor_limit() noexcept;
