@@ -116,20 +116,29 @@ void read_path(const QString& path, bool from_default_path) {
     }
 }
 
-// Whether the text would break the line it is written into, and so be read back as another text.
-bool spans_lines(const QString& text) {
-    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+// Whether the text would break the line it is written into, or hold half a character that no file encoding keeps
+// (it would be written as another character), and so be read back as another text.
+bool changes_when_written(const QString& text) {
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')) || !text.isValidUtf16();
 }
 
-// Whether "key=value" reads back as this key: not as another key (blanks in front, an "=" inside), nor as a header.
+bool is_blank(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+// Whether "key=value" reads back as this key, also to the plain INI readers a user may edit the file with: not as
+// another key (blanks around it, an "=" inside), nor as a header or a remark.
 bool key_reads_back(const QString& key) {
-    const bool blank_first = key.startsWith(QLatin1Char(' ')) || key.startsWith(QLatin1Char('\t'));
-    return !spans_lines(key) && !blank_first && !key.startsWith(QLatin1Char('[')) && !key.contains(QLatin1Char('='));
+    if (changes_when_written(key) || key.contains(QLatin1Char('='))) return false;
+    if (key.isEmpty()) return true;
+    const QChar first = key.front();
+    const bool header_or_remark = first == QLatin1Char('[') || first == QLatin1Char(';') || first == QLatin1Char('#');
+    return !header_or_remark && !is_blank(first) && !is_blank(key.back());
 }
 
 // Whether "[section]" reads back as this section: a "]" inside would end the name early.
 bool section_reads_back(const QString& section) {
-    return !spans_lines(section) && !section.contains(QLatin1Char(']'));
+    return !changes_when_written(section) && !section.contains(QLatin1Char(']'));
 }
 
 // A value is one line: its line breaks are stored as blanks, as the profile stores them.
@@ -280,7 +289,9 @@ int GetQuorvexDefString(const QVX_T_String& section, const QVX_T_String& key, co
 
 bool WriteQuorvexDefString(const QVX_T_String& section, const QVX_T_String& key, const QVX_T_String& value,
                            const QVX_T_String& targets, bool removeFromEarlier) {
-    if (!section_reads_back(section.GetQString()) || !key_reads_back(key.GetQString())) return false;
+    if (!section_reads_back(section.GetQString()) || !key_reads_back(key.GetQString()) ||
+        !value.GetQString().isValidUtf16())
+        return false;
     if (!OpenQuorvexDef(QVX_T_String())) return false;
     bool remove = removeFromEarlier;
     bool any_target = false;

@@ -303,12 +303,13 @@ TEST_F(DefaultsFile, KeepsEverySettingOnItsOwnLine) {
     const QByteArray before = "[PageLayout]\nLeftMargin=20\nFussZeile=1,old\n";
     struct Case {
         const char* name;
-        const char* section;
-        const char* key;
-        const char* value;
+        QString section;
+        QString key;
+        QString value;
         bool stored;
         QByteArray after;
     };
+    const QString lone_half = QString(QChar(0xD800));
     const Case cases[] = {
         {"a value's line feeds as blanks", "PageLayout", "FussZeile", "1,foot\n[PageLayout]\nLeftMargin=999", true,
          "[PageLayout]\nLeftMargin=20\nFussZeile=1,foot [PageLayout] LeftMargin=999\n"},
@@ -323,6 +324,14 @@ TEST_F(DefaultsFile, KeepsEverySettingOnItsOwnLine) {
         {"a key read as a section behind blanks refused", "Other", "  [PageLayout", "999", false, before},
         {"a section whose bracket ends early refused", "PageLayout]x", "LeftMargin", "999", false, before},
         {"a section holding a bracket refused", "Other]", "LeftMargin", "999", false, before},
+        {"a key read as a remark refused", "PageLayout", ";LeftMargin", "999", false, before},
+        {"a key read as a remark of the other kind refused", "PageLayout", "#LeftMargin", "999", false, before},
+        {"a key with blanks behind refused", "PageLayout", "LeftMargin ", "999", false, before},
+        {"a key with a tab behind refused", "PageLayout", "LeftMargin\t", "999", false, before},
+        {"a key holding half a character refused", "PageLayout", "Left" + lone_half + "Margin", "999", false, before},
+        {"a section holding half a character refused", "Page" + lone_half + "Layout", "K", "1", false, before},
+        {"a value holding half a character refused", "PageLayout", "FussZeile", "1," + lone_half, false, before},
+        {"a remark sign inside a key kept", "PageLayout", "Left;#", "1", true, before + "Left;#=1\n"},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
