@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <chrono>
 #include <climits>
@@ -177,11 +178,19 @@ struct Texts {
     Q_DECLARE_TR_FUNCTIONS(QVX_T_DefaultsFile)
 };
 
+// The user's own settings folder is made for the first settings stored there. Any other missing folder, such as a
+// project folder removed since, stays missing, and its file unstored.
+void make_user_settings_folder(const QString& file) {
+    const QString folder = GetQuorvex()->userSettingsFolder();
+    if (!folder.isEmpty() && qvx_qt_compareFileName(QFileInfo(file).absolutePath(), folder)) QDir().mkpath(folder);
+}
+
 // Stores the entry's file while no other program of the suite stores it. A read or write that fails reports itself;
 // a lock that is held or cannot be made is reported here.
 bool store(Entry& entry) {
     bool ran = false;
     const QString file = entry.list->getFileName();
+    make_user_settings_folder(file);
     const QVX_T_LockedUpdate update = qvx_t_updateLocked(file, QString(), store_patience, [&entry, &ran] {
         ran = true;
         return take_file_as_it_stands(entry) && write_lines(*entry.list);

@@ -78,6 +78,10 @@ QStringList QVX_T_Quorvex::searchFolders() const {
     return folders;
 }
 
+QString QVX_T_Quorvex::userSettingsFolder() const {
+    return user_settings_folder();
+}
+
 QString QVX_T_Quorvex::GetSearchPath() const {
     return searchFolders().join(QLatin1Char(';'));
 }

@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 namespace {
 
 QByteArray read_bytes(const QString& name) {
@@ -166,6 +168,24 @@ TEST_F(DefaultsFile, StoresNothingWhileAnotherProgramStoresTheSameFile) {
     EXPECT_FALSE(WriteQuorvexDef());
     EXPECT_NE(::testing::internal::GetCapturedStdout().find("No lock can be made beside this file"), std::string::npos);
     EXPECT_EQ(read_bytes(project_file()), "A=mine\n");
+}
+
+// The user's settings folder is made for the first settings stored there, with the user's rights; a project folder
+// removed since it was read is not made again, and its settings stay unstored.
+TEST_F(DefaultsFile, MakesOnlyTheUsersOwnSettingsFolderThatIsMissing) {
+    const QString user_folder = QFileInfo(user_file()).absolutePath();
+    ASSERT_TRUE(QDir(QFileInfo(user_folder).absolutePath()).removeRecursively());
+    ASSERT_TRUE(WriteQuorvexDefString("PageLayout", "LeftMargin", "25", user_file()));
+    EXPECT_TRUE(WriteQuorvexDef());
+    EXPECT_EQ(read_bytes(user_file()), "[PageLayout]\nLeftMargin=25\n");
+    EXPECT_EQ(QFileInfo(user_folder).ownerId(), ::getuid());
+
+    ASSERT_TRUE(WriteQuorvexDefString("PageLayout", "LeftMargin", "30", project_file()));
+    ASSERT_TRUE(project_.remove());
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(WriteQuorvexDef());
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find(project_file().toStdString()), std::string::npos);
+    EXPECT_FALSE(QFileInfo::exists(project_.path()));
 }
 
 TEST_F(DefaultsFile, RemovesAKeyFromTheFilesBeforeTheTargetOnly) {

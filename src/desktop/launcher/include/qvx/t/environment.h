@@ -24,6 +24,8 @@ class QVX_T_Quorvex {
     /// The search path, its folders joined with ";".
     QString GetSearchPath() const;
     QStringList searchFolders() const;
+    /// The user's own settings folder, the first of the search path; empty when the system names none.
+    QString userSettingsFolder() const;
     /// The folder of the running program.
     QString GetProgramPath() const;
 
