@@ -102,13 +102,14 @@ std::chrono::steady_clock::time_point deadline_after(std::chrono::steady_clock::
 
 }  // namespace
 
-int open_lock_file(const std::filesystem::path& path) {
-    int descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, lock_file_mode);
+int open_lock_file(const std::filesystem::path& path, LockLinks links) {
+    const int own_links = links == LockLinks::refuse ? O_NOFOLLOW : 0;
+    int descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | own_links, lock_file_mode);
     const int error = errno;
     // flock asks for no write access, so a lock file this user may only read locks all the same. Without
     // O_NONBLOCK, opening a named pipe to read would wait for a writer.
     if (descriptor < 0 && may_only_be_read(error))
-        descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | own_links);
     if (descriptor < 0)
         detail::throw_system_error(error, "Could not open the lock file", path);
     return descriptor;
@@ -121,8 +122,8 @@ std::optional<FileLock> FileLock::try_acquire(const std::filesystem::path& path)
 }
 
 std::optional<FileLock> FileLock::try_acquire_for(const std::filesystem::path& path,
-                                                  std::chrono::steady_clock::duration patience) {
-    const int descriptor = open_lock_file(path);
+                                                  std::chrono::steady_clock::duration patience, LockLinks links) {
+    const int descriptor = open_lock_file(path, links);
     const auto deadline = deadline_after(patience);
     // flock has no timed wait, so the lock is tried again after ever longer pauses.
     std::chrono::steady_clock::duration pause = probe_pause;

@@ -13,10 +13,12 @@ QVX_T_LockedUpdate qvx_t_updateLocked(const QString& file, const QString& topic,
     const QString lock_file = qvx_qt_linksFollowed(file) + topic + QStringLiteral(".lock");
     std::optional<qvx::os::FileLock> lock;
     try {
-        lock = qvx::os::FileLock::try_acquire_for(QFile::encodeName(lock_file).toStdString(), patience);
+        // Project folders may be shared: a link another user put in the lock's place is not followed.
+        lock = qvx::os::FileLock::try_acquire_for(QFile::encodeName(lock_file).toStdString(), patience,
+                                                  qvx::os::LockLinks::refuse);
     } catch (const std::system_error&) {
-        // No lock file can be made or opened there (a folder that may not be written, a folder in its place): the
-        // file beside it cannot be replaced either.
+        // No lock file can be made or opened there (a folder that may not be written, a folder or a link in its
+        // place): the file beside it is not stored either.
         return QVX_T_LockedUpdate::Failed;
     }
     if (!lock)

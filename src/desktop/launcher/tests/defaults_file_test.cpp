@@ -168,6 +168,17 @@ TEST_F(DefaultsFile, StoresNothingWhileAnotherProgramStoresTheSameFile) {
     EXPECT_FALSE(WriteQuorvexDef());
     EXPECT_NE(::testing::internal::GetCapturedStdout().find("No lock can be made beside this file"), std::string::npos);
     EXPECT_EQ(read_bytes(project_file()), "A=mine\n");
+
+    // A link where the lock would be made, as another user may put into a shared folder: it is not followed, so
+    // the store makes no file where it leads.
+    const QString led_to = other_.filePath("made through the link");
+    ASSERT_TRUE(QDir().rmdir(project_file() + ".lock"));
+    ASSERT_TRUE(QFile::link(led_to, project_file() + ".lock"));
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(WriteQuorvexDef());
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("No lock can be made beside this file"), std::string::npos);
+    EXPECT_FALSE(QFileInfo::exists(led_to));
+    EXPECT_EQ(read_bytes(project_file()), "A=mine\n");
 }
 
 // The user's settings folder is made for the first settings stored there, with the user's rights; a project folder

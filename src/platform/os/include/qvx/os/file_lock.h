@@ -13,10 +13,14 @@
 
 namespace qvx::os {
 
+/// Whether a link in a lock file's place is followed. A lock in a folder that other users may write refuses
+/// links: one put there would have the lock make the file it names, with the rights of whoever locks.
+enum class LockLinks { follow, refuse };
+
 /// The lock file at `path` opened for flock, created (mode 0600) when missing; a file this user may only read
 /// is opened to read, which flock needs no more than. The descriptor is the caller's to close. Throws
-/// std::system_error when the file cannot be opened or created.
-int open_lock_file(const std::filesystem::path& path);
+/// std::system_error when the file cannot be opened or created, or is a link that `links` refuses.
+int open_lock_file(const std::filesystem::path& path, LockLinks links = LockLinks::follow);
 
 class FileLock {
   public:
@@ -30,7 +34,8 @@ class FileLock {
     /// Waits at most `patience` for the lock and takes it; nothing when another holder has it all that time.
     /// Throws std::system_error as try_acquire does.
     static std::optional<FileLock> try_acquire_for(const std::filesystem::path& path,
-                                                   std::chrono::steady_clock::duration patience);
+                                                   std::chrono::steady_clock::duration patience,
+                                                   LockLinks links = LockLinks::follow);
 
     /// True when someone holds the lock on `path` now; false when nobody does or the file does not exist.
     /// Creates nothing and takes nothing a holder would notice. A file this user may not open (another
