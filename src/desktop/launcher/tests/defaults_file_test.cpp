@@ -13,6 +13,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -197,6 +200,40 @@ TEST_F(DefaultsFile, MakesOnlyTheUsersOwnSettingsFolderThatIsMissing) {
     EXPECT_FALSE(WriteQuorvexDef());
     EXPECT_NE(::testing::internal::GetCapturedStdout().find(project_file().toStdString()), std::string::npos);
     EXPECT_FALSE(QFileInfo::exists(project_.path()));
+}
+
+// Stores "key=value" into `file` in a process of its own, run as `user` of the group `group` with the umask of a
+// group that shares its files; true where it was stored.
+bool stored_as(uid_t user, gid_t group, const QString& file, const char* key) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::umask(002);
+        if (::setgroups(1, &group) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0) ::_exit(2);
+        CloseQuorvexDef();
+        ::testing::internal::CaptureStdout();
+        const bool stored = OpenQuorvexDef(file) && WriteQuorvexDefString("Quorvex", key, "1", file) &&
+                            WriteQuorvexDef();
+        ::_exit(stored ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Users of a group that shares a project folder store its defaults file in turn, whoever of them made its lock.
+TEST_F(DefaultsFile, LetsEveryUserWhoMayWriteASharedFileStoreIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs to become other users";
+    constexpr gid_t shared = 4261;
+    QTemporaryDir base(QStringLiteral("/tmp/qvx-shared-defaults-XXXXXX"));
+    const QString folder = base.filePath("project");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 0, shared), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 02775), 0);
+    const QString file = folder + "/quorvex.def";
+    EXPECT_TRUE(stored_as(4262, shared, file, "First"));
+    EXPECT_TRUE(stored_as(4263, shared, file, "Second"));
+    EXPECT_TRUE(stored_as(4262, shared, file, "Third"));
+    EXPECT_EQ(read_bytes(file), "[Quorvex]\nFirst=1\nSecond=1\nThird=1\n");
 }
 
 TEST_F(DefaultsFile, RemovesAKeyFromTheFilesBeforeTheTargetOnly) {
