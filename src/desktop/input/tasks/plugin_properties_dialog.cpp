@@ -71,8 +71,9 @@ QString reportFile(const QVX_H_ProjectFile& project, const QVX_H_ProjectTask& ta
     return name.GetQString();
 }
 
+// A name or a date as it stands: a report named like markup is not taken for rich text.
 QVX_QT_Label* framedLabel(const QString& text, QWidget* parent) {
-    auto* label = new QVX_QT_Label(text, parent, nullptr, Qt::AutoText);
+    auto* label = new QVX_QT_Label(text, parent, nullptr, Qt::PlainText);
     label->setFrameStyle(sunken_panel);
     return label;
 }
@@ -179,6 +180,7 @@ void PluginPropDlg::addFunctionRow(int row) {
                                                          .arg(task.internalID())
                                                          .arg(qvx_h_getTaskOrder(task.internalID())),
                                 this);
+    function->setTextFormat(Qt::PlainText);  // the project file's text, shown as it stands
     function->setObjectName("function");
     grid->addWidget(function, row, 1);
 }

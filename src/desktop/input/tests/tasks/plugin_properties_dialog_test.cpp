@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <qvx/qt/line_edit.h>
 #include <qvx/t/string.h>
+#include <shown_text.h>
 
 #include <QCheckBox>
 #include <QDir>
@@ -103,6 +104,31 @@ TEST_F(PluginProperties, NamesTheReportFileBesideTheProjectWithItsDate) {
 
     QDir().mkpath(QStringLiteral(QVX_SCREENSHOT_DIR));
     dialog->grab().save(QStringLiteral(QVX_SCREENSHOT_DIR "/task-properties-dialog.png"));
+}
+
+// A project or a function named like markup: the dialog shows the names as they stand.
+TEST(PluginPropertiesOfNames, ShowsAReportAndAFunctionThatLookLikeMarkupAsTheyAre) {
+    QTemporaryDir folder;
+    const QString project_name = folder.filePath("<b>bridge&amp;.xml");
+    QFile file(project_name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<project><info/><accesses/><qdbase/><groups><group><name id=\"1\" internal_id=\"90001\">[-]</name>"
+               "<tasks><task><name>Model</name><function id=\"7\" internal_id=\"7\">&lt;i&gt;x&lt;/i&gt;::y"
+               "</function></task></tasks></group></groups></project>");
+    file.close();
+    QFile(folder.filePath("<b>bridge&amp;_007.rpq")).open(QIODevice::WriteOnly);
+    QVX_H_ProjectFile project(project_name, "Properties Test", "1");
+    std::vector<QVX_H_ProjectTaskGroup> groups;
+    project.getGroups(groups);
+    std::vector<QVX_H_ProjectTask> tasks;
+    groups.at(0).getTasks(tasks);
+    QVX_H_PluginParameter parameter;
+    parameter.projectFile = &project;
+    parameter.task = &tasks.at(0);
+    ActionsPlugin plugin(0);
+    PluginPropDlg dialog(&plugin, &parameter);
+    EXPECT_EQ(qvx::testing::shown_in_label(*dialog.findChild<QLabel*>("result_file")), "<b>bridge&amp;_007.rpq");
+    EXPECT_TRUE(qvx::testing::shown_in_label(*dialog.findChild<QLabel*>("function")).startsWith("<i>x</i>::y, id = 7"));
 }
 
 TEST_F(PluginProperties, ATaskBeyondThreeDigitsLooksForTheProjectsOwnReport) {
