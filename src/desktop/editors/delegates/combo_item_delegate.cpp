@@ -1,5 +1,7 @@
 #include "qvx/editors/combo_item_delegate.h"
 
+#include <qvx/qt/file_names.h>
+
 #include <utility>
 
 #include "qvx/editors/editor_focus.h"
@@ -86,7 +88,7 @@ void ComboItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
     const QString display = box->getNameForValue(chosen);
     report_refused(model->setData(index, display, DisplayRole), 206,
                    "model->setData( index, display, qt::DisplayRole )");
-    report_refused(model->setData(index, display, ToolTipRole), 207,
+    report_refused(model->setData(index, qvx_qt_tipText(display), ToolTipRole), 207,
                    "model->setData( index, display, qt::ToolTipRole )");
     report_refused(model->setData(index, edit_data(chosen), EditRole), 208,
                    "model->setData( index, QVariant::fromValue<any>(editData), qt::EditRole )");

@@ -1,5 +1,6 @@
 #include "qvx/editors/line_edit_item_delegate.h"
 
+#include <qvx/qt/file_names.h>
 #include <qvx/qt/line_edit.h>
 
 #include <QCoreApplication>
@@ -101,7 +102,8 @@ void LineEditItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* mod
         value = edit->text().toStdWString();
         display = edit->text();
     }
-    model->setItemData(index, {{DisplayRole, display}, {ToolTipRole, display}, {EditRole, edit_data(value)}});
+    model->setItemData(index,
+                       {{DisplayRole, display}, {ToolTipRole, qvx_qt_tipText(display)}, {EditRole, edit_data(value)}});
 }
 
 bool LineEditItemDelegate::showsTheCellUntouched(const QLineEdit& edit, const QModelIndex& index) const {

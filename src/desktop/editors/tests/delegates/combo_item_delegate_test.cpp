@@ -3,6 +3,7 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <screenshots.h>
+#include <shown_text.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -59,6 +60,10 @@ struct ChoiceTable {
 
     int value(int row) const { return boost::any_cast<int>(*qvx::qt::edit_value(model.index(row, 0))); }
 };
+
+void fill_markup(MultiEditEnumBox& box, const QModelIndex&) {
+    box.setValues({{QStringLiteral("One"), 1}, {QStringLiteral("Two"), 2}, {QStringLiteral("<b>bridge</b> &amp;"), 3}});
+}
 
 // The validator that makes the editor's box editable, or none for a plain box.
 qvx::qt::IValidator::pointer validator_for(bool editable) {
@@ -454,3 +459,19 @@ TEST(ComboItemDelegate, AnUntouchedEditorKeepsTheValueBehindItsRoundedText) {
 }
 
 }  // namespace
+
+// A chosen entry whose name looks like markup shows in the cell's tip as it stands, as in the cell.
+TEST(ComboItemDelegate, ShowsAChosenNameThatLooksLikeMarkupInItsTipAsItIs) {
+    ChoiceTable table(&fill_markup);
+    MultiEditEnumBox* editor = table.open(0);
+    ASSERT_NE(editor, nullptr);
+    auto* combo = editor->findChild<QComboBox*>();
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(qvx::testing::exposed(list->window()));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(2, 0)).center());
+    QApplication::processEvents();
+    const QModelIndex cell = table.model.index(0, 0);
+    EXPECT_EQ(cell.data(Qt::DisplayRole).toString(), QStringLiteral("<b>bridge</b> &amp;"));
+    EXPECT_EQ(qvx::testing::shown_in_tip(cell.data(Qt::ToolTipRole).toString()), QStringLiteral("<b>bridge</b> &amp;"));
+}

@@ -3,6 +3,7 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <screenshots.h>
+#include <shown_text.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -64,6 +65,21 @@ struct Table {
 
 auto up_to_ten() {
     return boost::shared_ptr<qvx::qt::IValidator>(new DoubleEditValidator(3, 0, 10, true));
+}
+
+// A typed text that looks like markup shows in the cell's tip as it stands, as in the cell.
+TEST(LineEditItemDelegate, ShowsATypedTextThatLooksLikeMarkupInItsTipAsItIs) {
+    Table table(new LineEditItemDelegate(nullptr, nullptr));
+    table.model.setData(table.model.index(1, 0), qvx::qt::edit_data(boost::any(std::wstring(L"old"))), qvx::qt::EditRole);
+    for (const QString& typed : {QStringLiteral("<b>bridge</b> &amp;"), QStringLiteral("plain")}) {
+        SCOPED_TRACE(typed.toStdString());
+        QLineEdit* editor = table.open(1, 0);
+        ASSERT_NE(editor, nullptr);
+        table.type(editor, typed);
+        const QModelIndex cell = table.model.index(1, 0);
+        EXPECT_EQ(cell.data(Qt::DisplayRole).toString(), typed);
+        EXPECT_EQ(qvx::testing::shown_in_tip(cell.data(Qt::ToolTipRole).toString()), typed);
+    }
 }
 
 TEST(LineEditItemDelegate, StoresTheFinishedEditWithItsDisplayText) {
