@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -28,6 +29,9 @@ constexpr std::size_t application_id_offset = 68;
 
 using Header = std::array<char, header_size>;
 
+// The ending of the journal that SQLite keeps beside a QDB while it writes.
+constexpr std::size_t journal_ending_size = std::char_traits<char>::length("-journal");
+
 std::uint32_t big_endian_at(const Header& header, std::size_t offset) {
     std::uint32_t value = 0;
     for (std::size_t i = 0; i < 4; ++i) {
@@ -49,6 +53,15 @@ std::optional<Header> header_of(const std::filesystem::path& path) {
                       ::pread(descriptor, header.data(), header.size(), 0) == static_cast<ssize_t>(header.size());
     ::close(descriptor);
     return read ? std::optional(header) : std::nullopt;
+}
+
+/// Whether the folder of `file` takes a name as long as that of `file` with its journal's ending: a QDB whose
+/// journal cannot be made takes no write.
+bool leaves_room_for_journal(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    const std::size_t room = longest > 0 ? static_cast<std::size_t>(longest) : NAME_MAX;
+    return file.filename().native().size() + journal_ending_size <= room;
 }
 
 }  // namespace
@@ -89,6 +102,9 @@ std::optional<OpenError> make_qdb_file(const std::filesystem::path& path) {
     }
     try {
         const std::filesystem::path target = qvx::os::linked_file(path);
+        if (!leaves_room_for_journal(target)) {
+            return OpenError::cannot_create;
+        }
         qvx::os::NewFileBeside made(target);
         {
             sqlite::Connection connection(qvx::os::sqlite_file_name(made.path()), SQLITE_OPEN_READWRITE);

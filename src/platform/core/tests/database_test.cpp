@@ -1647,6 +1647,24 @@ TEST(Database, MakesANewFileUnderTheLongestNameItsJournalLeavesRoom) {
     EXPECT_THAT(entries, ElementsAre(path));
 }
 
+// A name that leaves its journal no room in the folder would make a QDB that no write can reach: it is refused, and
+// nothing is left in the folder, whatever characters the cut falls between.
+TEST(Database, RefusesANewFileWhoseNameLeavesItsJournalNoRoom) {
+    for (const std::string character : {"e", "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9d\x84\x9e"}) {
+        for (const std::size_t bytes : {NAME_MAX - std::strlen("-journal") + 1, std::size_t{NAME_MAX}}) {
+            SCOPED_TRACE(character + ", " + std::to_string(bytes));
+            test::TemporaryFolder folder;
+            std::string name;
+            while (name.size() + character.size() + 4 <= bytes) name += character;
+            name = std::string(bytes - 4 - name.size(), 'q') + name + ".qdb";
+            ASSERT_EQ(name.size(), bytes);
+            EXPECT_EQ(std::get<OpenError>(Database::open(folder.path() / name, Access::read_write)),
+                      OpenError::cannot_create);
+            EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+        }
+    }
+}
+
 // Another user's link in a folder that every user may write (a sticky one, as /tmp) could name any place of this
 // user's: a new QDB is not made where it leads, whatever the system's own rule for such links. The user's own link
 // there is followed. Giving a link to another user needs root.
