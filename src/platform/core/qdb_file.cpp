@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -55,15 +54,6 @@ std::optional<Header> header_of(const std::filesystem::path& path) {
     return read ? std::optional(header) : std::nullopt;
 }
 
-/// Whether the folder of `file` takes a name as long as that of `file` with its journal's ending: a QDB whose
-/// journal cannot be made takes no write.
-bool leaves_room_for_journal(const std::filesystem::path& file) {
-    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
-    const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
-    const std::size_t room = longest > 0 ? static_cast<std::size_t>(longest) : NAME_MAX;
-    return file.filename().native().size() + journal_ending_size <= room;
-}
-
 }  // namespace
 
 std::optional<OpenError> identify_qdb_file(const std::filesystem::path& path) {
@@ -102,7 +92,8 @@ std::optional<OpenError> make_qdb_file(const std::filesystem::path& path) {
     }
     try {
         const std::filesystem::path target = qvx::os::linked_file(path);
-        if (!leaves_room_for_journal(target)) {
+        // A QDB whose journal cannot be made beside it takes no write.
+        if (!qvx::os::leaves_room_beside(target, journal_ending_size)) {
             return OpenError::cannot_create;
         }
         qvx::os::NewFileBeside made(target);

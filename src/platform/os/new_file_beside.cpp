@@ -33,6 +33,13 @@ std::string hidden_stem(const std::string& name) {
 
 }  // namespace
 
+bool leaves_room_beside(const std::filesystem::path& file, std::size_t ending_bytes) {
+    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    const std::size_t room = longest > 0 ? static_cast<std::size_t>(longest) : detail::max_file_name_bytes;
+    return file.filename().native().size() + ending_bytes <= room;
+}
+
 NewFileBeside::NewFileBeside(const std::filesystem::path& target) {
     std::random_device random;
     const std::string stem = hidden_stem(target.filename().string());

@@ -34,6 +34,9 @@ constexpr int busy_timeout_ms = 2000;
 constexpr int reader_attempts = 100;
 constexpr std::chrono::milliseconds reader_pause{20};
 
+/// The ending of the write-ahead log that SQLite keeps beside a database file.
+constexpr std::size_t wal_ending_size = std::char_traits<char>::length("-wal");
+
 /// A new empty file beside `target`; ServerError where none can be made.
 std::unique_ptr<qvx::os::NewFileBeside> new_file_beside(const std::filesystem::path& target) {
     try {
@@ -255,6 +258,12 @@ std::unique_ptr<DatabaseFile> DatabaseFile::create(const QString& path, const st
         throw ServerError(
             invalid_argument,
             QStringLiteral("\"%1\" cannot be made: \"%1-wal\" beside it holds the commits of another file.").arg(path));
+    }
+    // A database whose "-wal" cannot be made beside it could be made but never opened.
+    if (!qvx::os::leaves_room_beside(target, wal_ending_size)) {
+        throw ServerError(
+            invalid_argument,
+            QStringLiteral("\"%1\" cannot be made: the name is too long for \"-wal\" beside it.").arg(path));
     }
     const auto made = new_file_beside(target);
     {

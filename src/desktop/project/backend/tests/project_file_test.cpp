@@ -861,6 +861,23 @@ TEST(ProjectFile, CreatesADatabaseUnderTheLongestNameItsJournalLeavesRoom) {
     EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{name});
 }
 
+// A name that leaves the database's "-wal" no room in the folder is refused, and leaves nothing behind, wherever the
+// characters of the name end.
+TEST(ProjectFile, RefusesADatabaseWhoseNameLeavesItsWalNoRoom) {
+    for (const char* character : {"e", "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9d\x84\x9e"}) {
+        for (const std::size_t bytes : {NAME_MAX - std::strlen("-wal") + 1, std::size_t{NAME_MAX}}) {
+            SCOPED_TRACE(std::string(character) + ", " + std::to_string(bytes));
+            QTemporaryDir root;
+            std::string name;
+            while (name.size() + std::strlen(character) + 4 <= bytes) name += character;
+            name = std::string(bytes - 4 - name.size(), 'p') + name + ".mdb";
+            auto database = new_database();
+            EXPECT_FALSE(database->Create(root.filePath(QString::fromStdString(name))));
+            EXPECT_TRUE(QDir(root.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        }
+    }
+}
+
 // Colleagues share a project database: a new file is readable and writable as far as the umask allows, as
 // any file the user makes, also though it is filled under another name first.
 TEST(ProjectFile, ANewDatabaseHasThePermissionsOfAnyNewFile) {

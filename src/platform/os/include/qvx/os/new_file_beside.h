@@ -6,6 +6,10 @@
 
 namespace qvx::os {
 
+/// Whether the folder of `file` takes a name `ending_bytes` longer than that of `file`: the room a database needs for
+/// the files it keeps beside itself ("-journal", "-wal"), without which it takes no write.
+bool leaves_room_beside(const std::filesystem::path& file, std::size_t ending_bytes);
+
 /// A new empty file of its own hidden name (".<name>.<8 hex digits>", the name cut short where the whole would leave
 /// no room in the folder for the ending of a database's journal) beside `target`, of mode 0666 less the umask, as the
 /// file is shared once it has its name; removed when the object ends unless it was moved into the target's
