@@ -204,9 +204,24 @@ void QVX_C_GroupDlg::slotNew() {
     int number = proposal;
     if (!incrementBox_->isChecked() && !askGroupNumber(proposal, number)) return;
     const int row = rowForNumber(number);
+    if (!baseFitsBefore(row, number * numbers_per_group)) {
+        QVX_QT_MessageBox::critical(this, windowTitle(),
+                                    tr("The base number %1 of group %2 does not lie between the base numbers of the "
+                                       "groups beside it. Change their base numbers first.")
+                                        .arg(number * numbers_per_group)
+                                        .arg(number),
+                                    QString(), QString(), QString(), 0, -1);
+        return;
+    }
     insertGroupRow(row);
     setGroupRow(row, number);
     updateHighestNumbers();
+}
+
+bool QVX_C_GroupDlg::baseFitsBefore(int row, int base) const {
+    const bool above_before = row == 0 || cell_number(*table_, row - 1, columns::base) < base;
+    const bool below_after = row == table_->rowCount() || base < cell_number(*table_, row, columns::base);
+    return above_before && below_after;
 }
 
 bool QVX_C_GroupDlg::askGroupNumber(int proposal, int& number) {

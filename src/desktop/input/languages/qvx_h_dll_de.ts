@@ -1902,6 +1902,10 @@ Soll die Aktion fortgesetzt werden ?</translation>
         <translation>Die Gruppen konnten nicht aus der Datenbank gelesen werden und werden daher nicht geschrieben. Ihre Gruppen sind unverändert.</translation>
     </message>
     <message>
+        <source>The base number %1 of group %2 does not lie between the base numbers of the groups beside it. Change their base numbers first.</source>
+        <translation>Die Basisnummer %1 der Gruppe %2 liegt nicht zwischen den Basisnummern der benachbarten Gruppen. Ändern Sie zuerst deren Basisnummern.</translation>
+    </message>
+    <message>
         <source>The groups could not be written to the database. Its groups are unchanged.</source>
         <translation>Die Gruppen konnten nicht in die Datenbank geschrieben werden. Ihre Gruppen sind unverändert.</translation>
     </message>

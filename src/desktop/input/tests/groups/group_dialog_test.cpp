@@ -345,6 +345,50 @@ TEST(GroupDialog, ATypedBaseNumberTheEditorRefusesIsNotStored) {
     }
 }
 
+// A base number typed down below a new group's own (number × 10000) leaves it no range between its neighbours: the
+// new group is refused, rather than owning numbers above its highest and overlapping the group before, for a
+// first free number and for a typed one, before a later group and at the end.
+TEST(GroupDialog, RefusesANewGroupWhoseBaseNumberWouldNotLieBetweenItsNeighbours) {
+    struct Case {
+        int row;
+        const char* base;
+        bool typed;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {2, "15000", false, {"0|0|9999|Zero", "1|10000|14999|One", "5|15000|0|Five"}},
+        {2, "90000", true, {"0|0|9999|Zero", "1|10000|89999|One", "5|90000|0|Five"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base);
+        qvx::q::testkit::FreshProcess process;
+        put_groups_0_1_5(0);
+        QVX_C_GroupDlg dialog(0, nullptr, nullptr);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QTableWidget* table = table_of(dialog);
+        const QModelIndex cell = table->model()->index(c.row, 1);
+        table->setCurrentIndex(cell);
+        table->edit(cell);
+        auto* field = qobject_cast<QVX_H_LineEdit*>(table->indexWidget(cell));
+        ASSERT_NE(field, nullptr);
+        field->selectAll();
+        QTest::keyClicks(field, c.base);
+        QTest::keyClick(field, Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_EQ(rows(table), c.rows);
+        QString refusal;
+        if (c.typed) {
+            dialog.findChild<QCheckBox*>()->setChecked(false);
+            with_modals({type_number("7"), press("OK", &refusal)}, [&] { button(dialog, "New group")->click(); });
+        } else {
+            with_modals({press("OK", &refusal)}, [&] { button(dialog, "New group")->click(); });
+        }
+        EXPECT_EQ(rows(table), c.rows);
+        EXPECT_FALSE(refusal.isEmpty());
+    }
+}
+
 TEST(GroupDialog, TheEntryPointAnswersOkAndCancel) {
     qvx::q::testkit::FreshProcess process;
     int answer = -1;

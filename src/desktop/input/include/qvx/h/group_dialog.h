@@ -46,6 +46,9 @@ class QVX_C_GroupDlg : public QVX_QT_Dialog {
     bool isGroupNumberFree(int number) const;
     /// The row before which a group of `number` keeps the numbers ascending.
     int rowForNumber(int number) const;
+    /// Whether `base` lies above the base number of the row before `row` and below that of the row now at `row`, so
+    /// that a group inserted there owns a range of its own.
+    bool baseFitsBefore(int row, int base) const;
     bool writeGroups();
     std::vector<qvx::h::groups::GroupRecord> tableRecords() const;
 
