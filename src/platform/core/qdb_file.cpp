@@ -92,6 +92,10 @@ std::optional<OpenError> make_qdb_file(const std::filesystem::path& path) {
     }
     try {
         const std::filesystem::path target = qvx::os::linked_file(path);
+        // The folder the name's links lead to is the one that must take the new file.
+        if (const auto refused = check_creatable(target)) {
+            return *refused;
+        }
         // A QDB whose journal cannot be made beside it takes no write.
         if (!qvx::os::leaves_room_beside(target, journal_ending_size)) {
             return OpenError::cannot_create;

@@ -1593,6 +1593,10 @@ TEST(Database, RefusesFilesThatAreNoQdbAndLeavesThemAlone) {
               OpenError::file_not_found);
     EXPECT_EQ(std::get<OpenError>(Database::open(folder.path() / "no" / "x.qdb", Access::read_write)),
               OpenError::path_not_found);
+    // The same through the user's own link to a name in a missing folder.
+    std::filesystem::create_symlink(folder.path() / "no" / "x.qdb", folder.path() / "linked.qdb");
+    EXPECT_EQ(std::get<OpenError>(Database::open(folder.path() / "linked.qdb", Access::read_write)),
+              OpenError::path_not_found);
     // An empty name would have been a private database, gone with everything written into it at the close.
     EXPECT_EQ(std::get<OpenError>(Database::open("", Access::read_only)), OpenError::file_not_found);
     EXPECT_EQ(std::get<OpenError>(Database::open("", Access::read_write)), OpenError::path_not_found);
