@@ -2,6 +2,7 @@
 
 #include <qvx/os/new_file_beside.h>
 #include <qvx/os/paths.h>
+#include <qvx/os/shared_folder_file.h>
 #include <qvx/os/sqlite_file.h>
 #include <qvx/os/sqlite_reader.h>
 #include <sqlite3.h>
@@ -252,6 +253,13 @@ std::unique_ptr<DatabaseFile> DatabaseFile::create(const QString& path, const st
     std::error_code error;
     if (std::filesystem::symlink_status(target, error).type() != std::filesystem::file_type::not_found) {
         throw exists();
+    }
+    // Another user's link in a folder that every user may write could lead the new file to any place of this user's.
+    if (qvx::os::leads_through_another_users_link(target)) {
+        throw ServerError(invalid_argument,
+                          QStringLiteral("\"%1\" cannot be made: the way to it passes another user's link in a shared "
+                                         "folder.")
+                              .arg(path));
     }
     // A WAL left by a file that was moved from this name while open would be read as the new file's own.
     if (qvx::os::sqlite_wal_left_beside(target.string())) {

@@ -878,6 +878,35 @@ TEST(ProjectFile, RefusesADatabaseWhoseNameLeavesItsWalNoRoom) {
     }
 }
 
+// Another user's link in a folder that every user may write, sticky or not, could lead a new database to any folder
+// of this user's: none is made through it. The user's own link there is followed. Giving a link to another user needs
+// root.
+TEST(ProjectFile, CreatesNoDatabaseThroughAnotherUsersLinkInASharedFolder) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "giving a link to another user needs root";
+    }
+    constexpr uid_t another_user = 4001;
+    QTemporaryDir root;
+    const std::filesystem::path base = root.path().toStdString();
+    std::filesystem::create_directories(base / "own");
+    for (const mode_t mode : {01777, 0777}) {
+        SCOPED_TRACE(mode);
+        const auto shared = base / ("shared" + std::to_string(mode));
+        std::filesystem::create_directory(shared);
+        ASSERT_EQ(::chmod(shared.c_str(), mode), 0);
+        std::filesystem::create_directory_symlink(base / "own", shared / "theirs");
+        ASSERT_EQ(::lchown((shared / "theirs").c_str(), another_user, another_user), 0);
+        std::filesystem::create_directory_symlink(base / "own", shared / "mine");
+        auto database = new_database();
+        EXPECT_FALSE(database->Create(QString::fromStdString((shared / "theirs" / "a.mdb").string())));
+        EXPECT_TRUE(std::filesystem::is_empty(base / "own"));
+        ASSERT_TRUE(database->Create(QString::fromStdString((shared / "mine" / "b.mdb").string())));
+        EXPECT_TRUE(database->Close());
+        EXPECT_TRUE(std::filesystem::exists(base / "own" / "b.mdb"));
+        std::filesystem::remove(base / "own" / "b.mdb");
+    }
+}
+
 // Colleagues share a project database: a new file is readable and writable as far as the umask allows, as
 // any file the user makes, also though it is filled under another name first.
 TEST(ProjectFile, ANewDatabaseHasThePermissionsOfAnyNewFile) {
