@@ -99,6 +99,9 @@ QVX_H_EchoTable::QVX_H_EchoTable(QWidget* parent, const char* name, const std::v
                                    tr("Description"), QString(), true, false, Qt::AlignLeft));
     setHorizontalHeaderItem(1, choices_);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // Each row is one of the options, which the input text and the stored text take in their order: a row
+    // the user added or deleted would give its choice to another option's keyword.
+    setContextmenueEnabled_new_del(false);
     setVector(rows);
 }
 

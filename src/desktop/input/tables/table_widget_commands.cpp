@@ -335,20 +335,34 @@ void QVX_H_TableWidget::placeCopy(int row, int column, const QTableWidgetItem& s
     if (!accepts(column, &source)) return;
     QTableWidgetItem* header = horizontalHeaderItem(column);
     const QTableWidgetItem* link = linked_header(source);
-    if (!link || link == header) {
+    auto* entries = dynamic_cast<QVX_H_TwHeaderComboBoxItem*>(header);
+    if (!link || (link == header && (!entries || offersEntryOf(row, *entries, source) ||
+                                     !offersEntryOf(source.row(), *entries, source)))) {
         placeOwn(row, column, source.clone());
         return;
     }
     const QVX_QT_SignalBlocker quiet(this);
     const auto* number = dynamic_cast<const QVX_H_TwSimpleLineEditItem*>(&source);
     auto* numbers = dynamic_cast<QVX_H_TwHeaderLineEditItem*>(header);
-    if (auto* entries = dynamic_cast<QVX_H_TwHeaderComboBoxItem*>(header))
+    if (entries)
         chooseEntry(row, column, *entries, source.text());
     else if (number && numbers && !dynamic_cast<QVX_H_TwHeaderEditableComboBoxItem*>(header) &&
              number->getKind() >= text_kinds_below)
         enterNumber(row, column, *numbers, number->getVal());
     else
         pasteValue(row, column, copiedText(source, false));
+}
+
+// A combo column may offer each row entries of its own: a copy within the column keeps its item where the row
+// offers the same entry under the same id, or where the item holds none of its own row's entries (an empty cell).
+bool QVX_H_TableWidget::offersEntryOf(int row, const QVX_H_TwHeaderComboBoxItem& header,
+                                      const QTableWidgetItem& source) const {
+    const auto* chosen = dynamic_cast<const QVX_H_TwSimpleComboBoxItem*>(&source);
+    if (!chosen) return true;
+    const std::list<ComboList> choices = header.getComboEntries(row);
+    return std::any_of(choices.begin(), choices.end(), [&](const ComboList& entry) {
+        return entry.value == chosen->getCurrentId() && entry.text == source.text();
+    });
 }
 
 void QVX_H_TableWidget::chooseEntry(int row, int column, QVX_H_TwHeaderComboBoxItem& header, const QString& text) {

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QRadioButton>
 #include <QTest>
 
 #include "../tests/library/qstring_printing.h"
 #include "qvx/h/table_items.h"
+#include "qvx/qt/menu.h"
 
 namespace {
 
@@ -117,4 +119,34 @@ TEST(EchoTable, ARefilledTableWritesTheRowsItShows) {
     table.setVector({});
     EXPECT_EQ(table.writeXMLstring(), "");
     EXPECT_EQ(table.getDralix(true, "NO"), "");
+}
+
+// Each row is one option with choices of its own, taken by the input text in the rows' order. What the user does
+// through the table's menu keeps every choice with its option: a choice filled down reaches only the rows that
+// offer it, and no row can be added or deleted, which would give a choice to another option's keyword.
+TEST(EchoTable, KeepsEveryChoiceWithItsOwnOption) {
+    QStringList texts, words;
+    for (const Value value : {QVX_H_EchoRowData::PrintTable, QVX_H_EchoRowData::DoNotPrintTable})
+        QVX_H_EchoRowData::getDralixData(value, 0, texts, words);
+    QWidget host;
+    QVX_H_Echo echo(&host, {option("K1", 2), {"Table", "K2", texts, words, 0}, option("K3", 0)}, nullptr);
+    QVX_H_EchoTable& table = *echo.getEchoTable();
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    const auto click = [&table](int row, Qt::KeyboardModifiers modifiers) {
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, modifiers, table.visualItemRect(table.item(row, 1)).center());
+    };
+    click(0, Qt::NoModifier);
+    click(2, Qt::ShiftModifier);
+    QStringList entries;
+    for (QAction* action : table.getContextMenu()->actions())
+        entries << action->text();
+    EXPECT_FALSE(entries.contains("New"));
+    EXPECT_FALSE(entries.contains("Delete"));
+    for (QAction* action : table.getContextMenu()->actions())
+        if (action->text() == "Fill down") action->trigger();
+    EXPECT_EQ(choice_of(table, 1), 0);
+    EXPECT_EQ(table.item(1, 1)->text(), "Print table");
+    EXPECT_EQ(choice_of(table, 2), 2);
+    EXPECT_EQ(echo.getDralix(0), "ECHO K1 EXTR\nECHO K2 JA\nECHO K3 EXTR\n");
 }

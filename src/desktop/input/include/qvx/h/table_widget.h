@@ -178,8 +178,10 @@ class QVX_H_TableWidget : public QVX_QT_TableWidget {
     /// Places an item the table made, deleting it when it is refused; true when placed.
     bool placeOwn(int row, int column, QTableWidgetItem* item);
     /// Places a copy of `source` as the fill commands and multi-editing do: a clone where the cell links to the
-    /// column's own header, else its shown value as the column takes it.
+    /// column's own header and the row offers its entry, else its shown value as the column takes it.
     void placeCopy(int row, int column, const QTableWidgetItem& source);
+    /// Whether `header` offers row `row` the entry that the combo cell `source` holds, under its id.
+    bool offersEntryOf(int row, const QVX_H_TwHeaderComboBoxItem& header, const QTableWidgetItem& source) const;
     /// Places a cell of `header`'s entry shown as `text`; nothing where it has none.
     void chooseEntry(int row, int column, QVX_H_TwHeaderComboBoxItem& header, const QString& text);
     /// Sets the stored `value` into the cell where the column's field takes it.
