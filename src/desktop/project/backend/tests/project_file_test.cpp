@@ -590,6 +590,62 @@ TEST(ProjectFile, NoDeleteIsAnsweredDoneWhereATriggerKeptItOut) {
               "AFTER,FIRST,SECOND 1111111");
 }
 
+// A delete of rows that are not there, a clear of empty tables and a write of a row's own values are answered as
+// done; so is a delete after which a trigger removed more rows than asked. A trigger that fails the second of two
+// rows a delete picks fails the call, and both rows stay.
+TEST(ProjectFile, HonestDeletesAndClearsAreAnsweredDone) {
+    const ListedProject project("first text");
+    QVX_CProjectDB& database = *project.database;
+    const std::vector<std::pair<const char*, std::function<bool()>>> done{
+        {"a steel list not there", [&] { return database.deleteKolt(9999); }},
+        {"a drawing not there", [&] { return database.deleteDwg(9999); }},
+        {"plans not there", [&] { return database.deleteDrawings(9999); }},
+        {"a part not there", [&] { return database.removeEbt("none"); }},
+        {"a use not there", [&] { return database.removeEbtRefData(99, 99); }},
+        {"uses not there", [&] { return database.deleteMountParts(99); }},
+        {"unused uses of no plan", [&] { return database.clearUnusedEbtRef(99, {"P"}); }},
+        {"a mesh head not there", [&] { return database.delDiror("none") != 0; }},
+        {"rows of a list without rows", [&] { return database.deleteRCData(project.first); }},
+        {"indexes not there", [&] { return database.deleteIndizes(99); }},
+        {"an index not there", [&] { return database.removeIndexData(99, "a"); }},
+        {"the list rows again", [&] { return database.setRCData(project.first, QVX_CRCData()); }},
+        {"the same list rows", [&] { return database.setRCData(project.first, QVX_CRCData()); }},
+    };
+    for (const auto& [name, call] : done) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(call());
+    }
+    EXPECT_EQ(database.delDoze("none"), 0);
+    database.updateTbEbt();
+    QVX_CEbtData part;
+    part.setPosition("P1");
+    const int part_id = database.setEbtData(part);
+    part.setPosition("P2");
+    const int other_id = database.setEbtData(part);
+    QVX_CDrawingData plan;
+    plan.setDwgFilename(project.folder.filePath("D1.dwg"));
+    plan.setHandle("0");
+    ASSERT_TRUE(database.setDrawingData(plan));
+    const int plan_id = database.getPlanId(project.drawing, "0");
+    ASSERT_TRUE(database.setEbtRef(part_id, plan_id, part));
+    ASSERT_TRUE(database.setEbtRef(other_id, plan_id, part));
+    sqlite3(project.path, QString("CREATE TRIGGER second_failed BEFORE DELETE ON mount_part_use WHEN old.part_id = %1 "
+                                  "BEGIN SELECT raise(fail, 'kept'); END;"
+                                  "CREATE TRIGGER all_lists AFTER DELETE ON steel_list BEGIN DELETE FROM steel_list; END")
+                              .arg(other_id));
+    EXPECT_FALSE(database.deleteMountParts(plan_id));
+    EXPECT_EQ(sqlite3(project.path, "SELECT count(*) FROM mount_part_use; DROP TRIGGER second_failed").toStdString(),
+              "2");
+    const int second = database.setKOLTName(project.drawing, "SECOND", "");
+    ASSERT_GT(second, 0);
+    EXPECT_TRUE(database.deleteKolt(second));
+    database.Clear();
+    EXPECT_EQ(sqlite3(project.path, "SELECT (SELECT count(*) FROM steel_list) || (SELECT count(*) FROM mount_part_use) || "
+                                    "(SELECT count(*) FROM drawing)")
+                  .toStdString(),
+              "000");
+}
+
 // A whole number another program stored beyond what a record's field holds fails the read, rather than
 // coming back wrapped to a negative count.
 TEST(ProjectFile, AStoredCountBeyondAnIntFailsTheRead) {
