@@ -188,6 +188,37 @@ TEST_F(ProjectService, RefusesToAnswerAnIdForARowThatWasNotStored) {
     EXPECT_EQ(sql("select id, uid from material; select id, uid from sheet"), "1|first\n1|stored\n");
 }
 
+// An update to a row's own values, a delete of rows that are not there and a clear of a revision without bars are
+// answered as done, as is a delete after which a trigger removed more rows than asked.
+TEST_F(ProjectService, AnswersHonestUpdatesDeletesAndClearsAsDone) {
+    auto project = cad_store_test::open_project(file("p.db"));
+    const auto revision = cad_store_test::make_revision(project);
+    UpdateProject update;
+    update.item.properties["name"].value_string = "Bridge";
+    project.update_project(update);
+    project.update_project(update);
+    Material material;
+    material.id = revision.material_id;
+    material.uid = "same";
+    project.update_material(material);
+    project.update_material(material);
+    SheetRef sheet;
+    sheet.id = 999;
+    project.delete_sheet(sheet);
+    RevisionRef cleared;
+    cleared.id = revision.revision_id;
+    project.clear_for_revision(cleared);
+    cleared.id = revision.revision_id + 100;
+    project.delete_revision(cleared);
+    project.add_rebar(Batch<Rebar>{{cad_store_test::sample_rebar(revision, "R1"), cad_store_test::sample_rebar(revision, "R2")}});
+    sql("create trigger all_bars after delete on rebar begin delete from rebar; end");
+    cleared.id = revision.revision_id;
+    project.clear_for_revision(cleared);
+    EXPECT_EQ(sql("select count(*) from rebar; select count(*) from revision; select count(*) from material"),
+              "0\n1\n1\n");
+    EXPECT_EQ(project.get_project(GetProject{}).properties["name"].value_string.value(), "Bridge");
+}
+
 // Triggers that another program put on the tables may keep an update or a delete out, or put a deleted row back,
 // without an error: none is answered as done, and the rows stay as they were. An update of an id without a row is
 // still no error.

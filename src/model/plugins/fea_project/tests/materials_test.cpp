@@ -176,6 +176,37 @@ TEST_F(Materials, NoCrossSectionIsAddedPastTheLargestIdAReplyCanHold) {
     EXPECT_EQ(sqlite3_output(file, "select count(*) from cross_section"), "1\n");
 }
 
+// An update to a row's own values, an outline or flow written twice and a clear of empty tables are answered as done,
+// and the second write replaces the first rather than adding a row.
+TEST_F(Materials, AnswersHonestUpdatesAndClearsAsDone) {
+    View view;
+    view.name = "front";
+    view.id = project.create_view(view).id.value();
+    project.update_view(view);
+    project.update_view(view);
+    project.create_cross_section({section(3, "HEB 200")});
+    PutObject<CrossSectionGeometry> outline;
+    outline.id = 3;
+    outline.obj.number = 3;
+    project.upsert_cross_section_geometry(outline);
+    project.upsert_cross_section_geometry(outline);
+    quorvex::dataflow::Flow flow;
+    flow.meta.display_name = "first";
+    flow.meta.id = *project.put_flow({flow}).id;
+    project.put_flow({flow});
+    ClearProjectRequest clear;
+    clear.reset_schema = false;
+    clear.clear_results = true;
+    clear.clear_structure = true;
+    clear.clear_finite_elements = true;
+    clear.clear_access_infos = true;
+    project.clear(clear);
+    project.clear(clear);
+    EXPECT_EQ(sqlite3_output(file, "select name from view; select count(*), max(name) from cross_section;"
+                                   "select count(*), max(display_name) from flow"),
+              "front\n1|HEB 200\n1|first\n");
+}
+
 // Triggers that another program put on the tables may keep an update or a delete out without an error: none is
 // answered as done, an outline or flow kept out is not added as a second row beside the one it was to replace, and
 // the rows stay as they were.
