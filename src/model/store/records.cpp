@@ -5,6 +5,7 @@
 #include <boost/uuid/random_generator.hpp>
 #include <boost/uuid/uuid_io.hpp>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace qvx::store {
@@ -35,6 +36,19 @@ void require_update_of_key_stored(sqlite3* database, const std::string& table, K
     if (select.step()) {
         throw std::runtime_error("the row " + shown + " of " + table + " was not stored");
     }
+}
+
+// The largest row number of `table`, 0 where it is empty; none for a table without row numbers (made WITHOUT
+// ROWID by another program).
+std::optional<std::int64_t> largest_row_number(sqlite3* database, const std::string& table) {
+    std::optional<Statement> select;
+    try {
+        select.emplace(database, "select coalesce(max(rowid), 0) from " + table);
+    } catch (const DatabaseError&) {
+        return std::nullopt;
+    }
+    select->step();
+    return select->integer(0);
 }
 
 }  // namespace
@@ -104,6 +118,7 @@ std::int32_t updated_id(sqlite3* database, Statement& select, const std::string&
 
 std::int64_t remove_rows(sqlite3* database, const std::string& table, const std::string& condition,
                          const std::function<void(Statement&)>& bind) {
+    const std::optional<std::int64_t> largest_before = largest_row_number(database, table);
     Statement remove(database, "delete from " + table + " where " + condition);
     if (bind)
         bind(remove);
@@ -112,7 +127,9 @@ std::int64_t remove_rows(sqlite3* database, const std::string& table, const std:
     Statement left(database, "select 1 from " + table + " where " + condition + " limit 1");
     if (bind)
         bind(left);
-    if (left.step()) {
+    // A row put back under a number of its own no longer meets a condition on its number, but the table's
+    // largest number grew: a delete adds no row.
+    if (left.step() || (largest_before && largest_row_number(database, table) > largest_before)) {
         throw std::runtime_error("rows of " + table + " were not removed");
     }
     return removed;

@@ -285,6 +285,7 @@ TEST(GenericObjects, NoWriteIsAnsweredDoneWhereATriggerKeptItOut) {
     ASSERT_EQ(table->openTable(path, "t", 0), 0);
     EXPECT_EQ(table->setValue(0, 0, 20), -5001);
     EXPECT_EQ(table->appendRow(), -5001);
+    EXPECT_EQ(table->deleteRow(0), -5001);  // put back under a row number of its own
     EXPECT_EQ(table->deleteRow(1), -5001);
     EXPECT_EQ(table->deleteAllRows(), -5001);
     EXPECT_EQ(table->getNumberOfRows(), 2);

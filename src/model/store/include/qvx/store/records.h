@@ -105,8 +105,9 @@ void list_records(sqlite3* database, const std::string& table, std::vector<Recor
 }
 
 /// Deletes the rows of `table` that `condition` (SQL, its values bound by `bind`) picks; how many the delete removed.
-/// Throws std::runtime_error "rows of T were not removed" where one of them is still there after it: a trigger of
-/// another program's layout may keep a delete out, or put the row back, without an error.
+/// Throws std::runtime_error "rows of T were not removed" where one of them is still there after it, or where the
+/// table got a row meanwhile: a trigger of another program's layout may keep a delete out, or put the row back, also
+/// under a number of its own, without an error.
 std::int64_t remove_rows(sqlite3* database, const std::string& table, const std::string& condition,
                          const std::function<void(Statement&)>& bind = {});
 
