@@ -121,8 +121,11 @@ void QVX_H_EchoTable::setVector(const std::vector<QVX_H_EchoRowData>& rows) {
             description->setText(datum.description);
             description->setData(keyword_role, datum.keyword);
         }
-        if (auto* choice = dynamic_cast<QVX_H_TwSimpleComboBoxItem*>(item(row, 1)))
-            choice->setCurrentId(datum.defaultIndex);
+        // The row starts as a copy of the one before: a default it does not offer must not leave it the other
+        // option's choice, so it is left without one.
+        if (auto* choice = dynamic_cast<QVX_H_TwSimpleComboBoxItem*>(item(row, 1));
+            choice && !choice->setCurrentId(datum.defaultIndex))
+            choice->setCurrentId(no_choice);
     }
     resizeColumnsToContents();
 }

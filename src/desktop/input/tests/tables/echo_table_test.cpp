@@ -150,3 +150,13 @@ TEST(EchoTable, KeepsEveryChoiceWithItsOwnOption) {
     EXPECT_EQ(choice_of(table, 2), 2);
     EXPECT_EQ(echo.getDralix(0), "ECHO K1 EXTR\nECHO K2 JA\nECHO K3 EXTR\n");
 }
+
+// A row whose default is none of its choices starts without a choice, not with the choice of the row before it,
+// which it starts as a copy of: it writes no line and keeps no choice in the stored text.
+TEST(EchoTable, ARowWhoseDefaultItDoesNotOfferStartsWithoutAChoice) {
+    QVX_H_EchoTable table(nullptr, "echo", {option("K1", 1), option("K2", 7), option("K3", -1)});
+    EXPECT_EQ(table.item(1, 1)->text(), "");
+    EXPECT_EQ(table.item(2, 1)->text(), "");
+    EXPECT_EQ(table.getDralix(false, ""), "ECHO K1 JA\n");
+    EXPECT_EQ(table.writeXMLstring(), "K1|1;K2|-99999;K3|-99999;");
+}
