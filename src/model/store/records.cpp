@@ -118,6 +118,9 @@ std::int32_t updated_id(sqlite3* database, Statement& select, const std::string&
 
 std::int64_t remove_rows(sqlite3* database, const std::string& table, const std::string& condition,
                          const std::function<void(Statement&)>& bind) {
+    // The write lock comes first, as the delete alone would take it: a read first would let another program's
+    // write slip in and, in a caller's transaction, make the delete fail as busy at once rather than wait.
+    Statement(database, "delete from " + table + " where 0").run();
     const std::optional<std::int64_t> largest_before = largest_row_number(database, table);
     Statement remove(database, "delete from " + table + " where " + condition);
     if (bind)

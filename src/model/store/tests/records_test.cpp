@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "cad_types.h"
 #include "memory_database.h"
+#include "qvx/store/transaction.h"
 
 namespace {
 
@@ -136,3 +138,45 @@ TEST(RawRecords, WritesEachRecordAsItsOwnBlobWouldHoldIt) {
 }
 
 }  // namespace
+
+// Another program may be writing the file while a transaction of ours deletes from it: the delete waits for that
+// write, as any first write of a transaction does, and then removes the rows.
+TEST(RemoveRows, ADeleteBesideAnotherProgramsWriteWaitsForIt) {
+    const std::string path = testing::TempDir() + "remove_rows_beside_a_write.db";
+    std::remove(path.c_str());
+    sqlite3* ours = nullptr;
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &ours), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    qvx::store::execute(ours, "create table t (id INTEGER PRIMARY KEY AUTOINCREMENT, v TEXT)");
+    qvx::store::execute(ours, "insert into t (v) values ('a'), ('b')");
+    qvx::store::execute(other, "BEGIN IMMEDIATE");
+    qvx::store::execute(other, "insert into t (v) values ('theirs')");
+    // The other program ends its write while we wait for the lock.
+    int waits = 0;
+    struct Waiting {
+        sqlite3* other;
+        int* waits;
+    } waiting{other, &waits};
+    sqlite3_busy_handler(
+        ours,
+        [](void* data, int) {
+            auto& state = *static_cast<Waiting*>(data);
+            if (++*state.waits == 1) sqlite3_exec(state.other, "COMMIT", nullptr, nullptr, nullptr);
+            return *state.waits < 100 ? 1 : 0;
+        },
+        &waiting);
+    {
+        qvx::store::Transaction transaction(ours);
+        EXPECT_EQ(qvx::store::remove_rows(ours, "t", "id = ?", [](qvx::store::Statement& remove) { remove.bind(1, 2); }),
+                  1);
+        transaction.commit();
+    }
+    EXPECT_GE(waits, 1);
+    qvx::store::Statement left(ours, "select group_concat(v, ',') from t order by id");
+    ASSERT_TRUE(left.step());
+    EXPECT_EQ(left.text(0), "a,theirs");
+    sqlite3_close(other);
+    sqlite3_close(ours);
+    std::remove(path.c_str());
+}
