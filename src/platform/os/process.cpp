@@ -158,15 +158,6 @@ int run(const std::vector<std::string>& arguments, const ProcessOptions& options
     return Process::start(arguments, options).wait();
 }
 
-void lead_own_process_group() noexcept {
-    ::setpgid(0, 0);
-}
-
-void kill_process_group(pid_t leader) noexcept {
-    if (leader > 0)
-        ::kill(-leader, SIGKILL);
-}
-
 rlim_t raise_descriptor_limit() noexcept {
     rlimit limit{};
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0) {

@@ -25,12 +25,29 @@ int append_quoted(const QString& line, int position, bool keep_quote, QString& a
 
 QVX_QT_Process::QVX_QT_Process(QObject* parent) : QProcess(parent) {
     setProcessChannelMode(QProcess::MergedChannels);
+    connect(this, &QProcess::stateChanged, this, &QVX_QT_Process::followState);
 }
 
 // A job runner ended alone, as at an abort, left the programs it had started running on.
 QVX_QT_Process::~QVX_QT_Process() {
     if (isRunning()) {
         qvx::os::kill_process_group(static_cast<pid_t>(processId()));
+        waitForFinished();
+    }
+    // QProcess's own destructor may still report a state, which this part, gone by then, cannot follow.
+    disconnect(this, &QProcess::stateChanged, this, &QVX_QT_Process::followState);
+    qvx::os::forget_process_group(static_cast<pid_t>(group_leader_));
+}
+
+// A program ended by a signal or a crash destroys nothing, so its children's groups are also ended from there;
+// a child reaped is forgotten at once, since its number may then be given to another program.
+void QVX_QT_Process::followState(QProcess::ProcessState state) {
+    if (state == QProcess::Running) {
+        group_leader_ = processId();
+        qvx::os::end_process_group_with_program(static_cast<pid_t>(group_leader_));
+    } else if (state == QProcess::NotRunning) {
+        qvx::os::forget_process_group(static_cast<pid_t>(group_leader_));
+        group_leader_ = 0;
     }
 }
 

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -55,31 +56,73 @@ TEST(Process, MergesItsOutputChannelsAndTellsWhetherItRuns) {
     EXPECT_EQ(process.readAll(), "out\nerr\n");
 }
 
+// Whether `id` still runs: an ended child that nobody has reaped yet stays as a zombie ("Z").
+bool still_runs(pid_t id) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(id));
+    return stat.open(QIODevice::ReadOnly) && !stat.readAll().contains(") Z ");
+}
+
+// Waits a while for `id` to end; whether it still runs then.
+bool runs_on(pid_t id) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (still_runs(id) && std::chrono::steady_clock::now() < deadline)
+        QTest::qWait(20);
+    return still_runs(id);
+}
+
+// Starts a runner that starts a program of its own, and gives that program's number.
+pid_t start_runner_with_a_program(QVX_QT_Process& process, const QString& pid_file) {
+    process.start("sh", {"-c", "sleep 60 & echo $! > '" + pid_file + "'; echo started; wait"});
+    if (!qvx::testing::starts(process, "sh") || !process.waitForReadyRead(10000))
+        return 0;
+    QFile file(pid_file);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toInt() : 0;
+}
+
 // A job runner ended by the user's abort left the programs it had started running on, so that the export
 // aborted went on writing its file.
 TEST(Process, EndsWhatItStartedWhenDestroyedWhileRunning) {
     QTemporaryDir folder;
-    const QString pid_file = folder.filePath("child.pid");
     pid_t child = 0;
     {
         QVX_QT_Process process;
-        process.start("sh", {"-c", "sleep 60 & echo $! > '" + pid_file + "'; echo started; wait"});
-        ASSERT_TRUE(qvx::testing::starts(process, "sh"));
-        ASSERT_TRUE(process.waitForReadyRead(10000));
-        QFile file(pid_file);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        child = file.readAll().trimmed().toInt();
+        child = start_runner_with_a_program(process, folder.filePath("child.pid"));
         ASSERT_GT(child, 0);
     }
-    // An ended child that nobody has reaped yet stays as a zombie ("Z").
-    const auto runs = [child] {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
-        return stat.open(QIODevice::ReadOnly) && !stat.readAll().contains(") Z ");
-    };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (runs() && std::chrono::steady_clock::now() < deadline)
-        QTest::qWait(20);
-    EXPECT_FALSE(runs()) << "the program the runner started still runs";
+    EXPECT_FALSE(runs_on(child)) << "the program the runner started still runs";
+}
+
+// The runner's group no longer hears a Ctrl-C typed to the program, and a program ended by a signal or a crash
+// destroys nothing: the runner and what it started ran on after the program had ended, and wrote their files.
+TEST(Process, EndsWhatItStartedWhenTheProgramEnds) {
+    if (const auto arguments = qvx::testing::child_arguments()) {
+        auto* process = new QVX_QT_Process;  // left running, as the program ends
+        const pid_t started = start_runner_with_a_program(*process, QString::fromStdString(arguments->at(0)));
+        if (started <= 0)
+            ::_exit(3);
+        const int signal = std::stoi(arguments->at(1));
+        if (signal == 0)
+            std::exit(0);
+        ::raise(signal);
+        ::_exit(4);
+    }
+    constexpr int endings[] = {0, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
+    for (const int signal : endings) {
+        SCOPED_TRACE(signal);
+        QTemporaryDir folder;
+        const QString pid_file = folder.filePath("child.pid");
+        const pid_t program = qvx::testing::start_child({pid_file.toStdString(), std::to_string(signal)});
+        ASSERT_GT(program, 0);
+        if (signal == 0)
+            EXPECT_EQ(qvx::testing::exit_code_of(program, "a program that exits"), 0);
+        else
+            EXPECT_TRUE(qvx::testing::ended_by(program, signal, "a program ended by a signal"));
+        QFile file(pid_file);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const pid_t child = file.readAll().trimmed().toInt();
+        ASSERT_GT(child, 0);
+        EXPECT_FALSE(runs_on(child)) << "the program the runner started still runs";
+    }
 }
 
 // Lines each longer than a text stream's buffer of 16,384 characters, or just within it.

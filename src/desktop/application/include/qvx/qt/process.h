@@ -1,6 +1,6 @@
 #pragma once
 // The processes that the suite starts: standard output and standard error arrive in one channel, and each leads a
-// process group of its own, which ends with it.
+// process group of its own, which ends with it and with the program that started it, however that ends.
 
 #include <QProcess>
 #include <QStringList>
@@ -22,4 +22,10 @@ class QVX_QT_Process : public QProcess {
 
   protected:
     void setupChildProcess() override;
+
+  private:
+    void followState(QProcess::ProcessState state);
+
+    // The running child's number, which is also its group's.
+    qint64 group_leader_ = 0;
 };

@@ -69,6 +69,20 @@ void lead_own_process_group() noexcept;
 /// still in its group.
 void kill_process_group(pid_t leader) noexcept;
 
+/// Has the group that `leader` leads ended with this program, however the program ends: on its return from main or
+/// `exit`, on SIGINT, SIGTERM, SIGHUP or SIGQUIT, and on a crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT). A
+/// signal whose disposition the program has set itself, or ignores, is left to it. A program killed by SIGKILL
+/// cannot end anything. Call `forget_process_group` once the leader has been reaped, so that a number the
+/// system gives again is never ended. At most `process_groups_kept` groups are kept at a time; false when this
+/// one is not.
+bool end_process_group_with_program(pid_t leader) noexcept;
+
+/// No longer ends the group that `leader` led with this program.
+void forget_process_group(pid_t leader) noexcept;
+
+/// How many groups `end_process_group_with_program` keeps at once; far more jobs than a desktop program runs.
+inline constexpr int process_groups_kept = 256;
+
 /// Raises this process's limit of open descriptors to the hard limit, so that a server holds as many
 /// connections as the system lets it; answers the limit now in force (0 when it cannot be read).
 rlim_t raise_descriptor_limit() noexcept;
