@@ -417,6 +417,21 @@ void Database::Impl::flush() {
     begin_transaction();
 }
 
+bool Database::Impl::end_reads() {
+    if (read_only || !savepoints.empty() || !nothing_to_store()) {
+        return false;
+    }
+    // Later reads may see other programs' commits, and a walk's statement would keep the transaction's lock.
+    generation = next_generation();
+    stop_walks();
+    // Only reads are in the transaction: ending it loses nothing.
+    if (!sqlite3_get_autocommit(connection.handle())) {
+        connection.execute("ROLLBACK");
+    }
+    begin_transaction();
+    return true;
+}
+
 template <class InOrder>
 std::optional<Key> Database::Impl::key_found(const char* plain, const char* representable, Key from,
                                              InOrder&& in_order) {
@@ -703,6 +718,10 @@ bool Database::read_only() const {
 
 void Database::flush() {
     impl_->flush();
+}
+
+bool Database::end_reads() {
+    return impl_->end_reads();
 }
 
 void Database::take_back() {

@@ -230,6 +230,7 @@ struct Database::Impl {
     /// Whether a commit now would store nothing: no write, stamp or stamp counter waits for it.
     bool nothing_to_store() const;
     void flush();
+    bool end_reads();
     void take_back();
 
     /// The key the query found, if any. A stored key that is no pair of 32-bit integers is passed over, with

@@ -102,6 +102,19 @@ void noteShadowStamp(QVX_H_ShadowDatabaseData& data) {
     }
 }
 
+// Reading the QDB holds its file against the commits of the programs that write it until its transaction ends.
+// Where this program has written nothing there since its last flush, the reads end here; its own pending writes
+// stay for its flush, and hold the file until then, as any write does.
+void letOthersWriteTheQdb(int qdb) {
+    Database* database = openDatabase(qdb);
+    if (!database)
+        return;
+    try {
+        database->end_reads();
+    } catch (const qvx::q::StorageError&) {  // the reads hold the file until the next flush, as before
+    }
+}
+
 }  // namespace
 
 QVX_H_ShadowSyncer* QVX_H_ShadowDatabaseData::registerSyncer(std::unique_ptr<QVX_H_ShadowSyncer> syncer) {
@@ -147,6 +160,7 @@ int QVX_H_ShadowDatabase::reopen(int qdb) {
     bool copied = true;
     for (const auto& syncer : data_->syncers)
         copied = syncer->qdb2shadow(data_->qdb_index, data_->shadow_index) && copied;
+    letOthersWriteTheQdb(data_->qdb_index);
     return copied ? 1 : 0;
 }
 
@@ -200,7 +214,11 @@ bool QVX_H_ShadowDatabase::qdb2shadow(int kwh, int kwl, bool single) {
 bool QVX_H_ShadowDatabase::qdb2shadow(int kwh, int first_kwl, int last_kwl, bool single) {
     QVX_H_ShadowSyncer* syncer =
         data_->registerSyncer(std::make_unique<QVX_H_ShadowSyncerBasic>(data_.get(), kwh, first_kwl, last_kwl, single));
-    return isOpen(index()) && syncer->qdb2shadow(data_->qdb_index, data_->shadow_index);
+    if (!isOpen(index()))
+        return false;
+    const bool copied = syncer->qdb2shadow(data_->qdb_index, data_->shadow_index);
+    letOthersWriteTheQdb(data_->qdb_index);
+    return copied;
 }
 
 bool QVX_H_ShadowDatabase::abgleich() {
@@ -210,9 +228,7 @@ bool QVX_H_ShadowDatabase::abgleich() {
     bool changed = false;
     for (const auto& syncer : data_->syncers)
         changed = syncer->update(data_->qdb_index, data_->shadow_index) || changed;
-    // The reads above hold the QDB's file against the commits of the programs that write it until its next
-    // flush; nothing was written to the QDB since the flush before them, so this one only lets them write again.
-    qvx_qdb_flush(data_->qdb_index);
+    letOthersWriteTheQdb(data_->qdb_index);
     return changed;
 }
 

@@ -346,6 +346,44 @@ TEST(Database, LetsAnotherProgramCommitWhileItWalksAKeyOfAFileOpenForReading) {
     EXPECT_EQ(database->keys(2).size(), static_cast<std::size_t>(commits));
 }
 
+/// Whether another program can commit to the QDB at `path` now, without waiting for a lock.
+bool another_program_commits(const std::filesystem::path& path) {
+    sqlite3* connection = nullptr;
+    const bool committed =
+        sqlite3_open(path.c_str(), &connection) == SQLITE_OK &&
+        sqlite3_exec(connection, "UPDATE qdb_record SET words = words", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(connection);
+    return committed;
+}
+
+TEST(Database, EndsItsReadsForAnotherProgramsCommitsOnlyWhereNothingIsPending) {
+    test::TemporaryFolder folder;
+    const auto path = folder.path() / "shared.qdb";
+    auto database = open_file(path);
+    ASSERT_TRUE(database);
+    const std::vector<Record> one{{1}};
+    database->replace({1, 1}, one);
+    database->flush();
+    EXPECT_EQ(database->records({1, 1}), one);
+    EXPECT_FALSE(another_program_commits(path)) << "the read holds the file until the transaction ends";
+    EXPECT_TRUE(database->end_reads());
+    EXPECT_TRUE(another_program_commits(path));
+    EXPECT_EQ(database->records({1, 1}), one);
+    {
+        Database::Savepoint savepoint(*database);
+        EXPECT_FALSE(database->end_reads()) << "a savepoint is open";
+    }
+    database->replace({1, 2}, one);
+    EXPECT_FALSE(database->end_reads()) << "a write is pending";
+    EXPECT_FALSE(another_program_commits(path));
+    database->flush();
+    EXPECT_EQ(database->records({1, 2}), one);
+    auto reader = open_file(path, Access::read_only);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->records({1, 2}), one) << "the pending write reached the file at the flush";
+    EXPECT_FALSE(reader->end_reads()) << "a file open for reading holds no transaction";
+}
+
 TEST(Database, OpensAFileInEitherAccessWhileAnotherConnectionCommitsToIt) {
     // A commit holds the file locked for a moment; an open in that moment waits for it instead of taking the
     // file for no QDB.

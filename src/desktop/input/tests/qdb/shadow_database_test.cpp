@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 
 #include "../library/growth_timing.h"
@@ -150,6 +152,44 @@ TEST_F(Shadow, LetsOtherProgramsWriteTheQdbAfterReconciling) {
     EXPECT_EQ(wordsInFile(path("pier.qdb"), {6, 1}), "2A000000");
     EXPECT_FALSE(shadow.abgleich()) << "nothing the other program wrote is in a range of the shadow";
     EXPECT_EQ(qvx::q::testkit::run_sql(file, "UPDATE qdb_record SET words = x'2b000000' WHERE key_high = 6"), "");
+}
+
+// Opening, reopening and copying into the shadow read the QDB too, and held the commits of the programs that
+// write it off the same way, though nothing of this program's own was waiting for the flush.
+TEST_F(Shadow, LetsOtherProgramsWriteTheQdbAfterReadingIt) {
+    const std::string file = QFile::encodeName(path("pier.qdb")).toStdString();
+    const struct {
+        const char* step;
+        std::function<bool()> run;
+    } steps[] = {
+        {"open", [&] { return shadow.close() && shadow.open(qdb) == 1; }},
+        {"qdb2shadow", [&] { return shadow.qdb2shadow(5, false); }},
+        {"qdb2shadow of one key", [&] { return shadow.qdb2shadow(6, 1, true); }},
+        {"reopen", [&] { return shadow.close() && shadow.reopen(qdb) == 1; }},
+    };
+    int word = 0x40;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        ASSERT_EQ(qvx_qdb_flush(qdb), 0);
+        ASSERT_TRUE(step.run());
+        char update[100];
+        std::snprintf(update, sizeof update, "UPDATE qdb_record SET words = x'%02x000000' WHERE key_high = 6", ++word);
+        EXPECT_EQ(qvx::q::testkit::run_sql(file, update), "");
+    }
+    EXPECT_EQ(wordsInFile(path("pier.qdb"), {6, 1}), "44000000");
+    EXPECT_EQ(inShadow(6, 1), Records{{0x43}}) << "reopening copied what the other program had written before it";
+    EXPECT_EQ(get(qdb, 6, 1), Records{{0x44}}) << "this program reads what the other one wrote";
+}
+
+// What this program wrote into the QDB and has not flushed stays its own to flush: reading it for the shadow
+// neither commits it nor loses it.
+TEST_F(Shadow, LeavesTheProgramsOwnQdbWritesToItsFlush) {
+    put(qdb, 7, 1, {{70}});
+    ASSERT_TRUE(shadow.qdb2shadow(5, false));
+    EXPECT_EQ(wordsInFile(path("pier.qdb"), {7, 1}), "") << "not committed by the copy";
+    EXPECT_EQ(inShadow(5, 1), get(qdb, 5, 1));
+    ASSERT_EQ(qvx_qdb_flush(qdb), 0);
+    EXPECT_EQ(wordsInFile(path("pier.qdb"), {7, 1}), "46000000");
 }
 
 TEST_F(Shadow, TakesInARemovalOnceAndKeepsWhatIsWrittenToTheKeyAfterIt) {

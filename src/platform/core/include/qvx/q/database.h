@@ -102,6 +102,12 @@ class Database {
     /// Commits every write since the last flush. Throws `StorageError` when that fails, and while a `Savepoint`
     /// is open; the writes then stay pending.
     void flush();
+    /// Where nothing was written since the last flush and no `Savepoint` is open, ends the reads of the open
+    /// transaction, which hold the file against other programs' commits until it ends: they can commit again, and
+    /// later reads see what they committed. Answers false, and does nothing, where writes are pending (they hold the
+    /// file until the flush, as before) and for a file open for reading, which holds no transaction. Throws
+    /// `StorageError` when the transaction cannot be ended.
+    bool end_reads();
     /// The close's commit, tried now: a failure is told as message 10910 once, not thrown, and so is a file in WAL
     /// mode moved while open whose earlier flushes cannot be brought into it from the WAL beside its old name.
     /// Nothing is written after it; the destructor then only closes the file.
