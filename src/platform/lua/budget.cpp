@@ -68,6 +68,11 @@ bool has_budget(lua_State* state) {
     return installed;
 }
 
+// A state's hook is its whole state's, its threads' too, and only a run sets this one.
+bool within_budget_run(lua_State* state) {
+    return lua_gethook(state) == check_limits;
+}
+
 std::size_t memory_left(lua_State* state) {
     const std::size_t budget = run_limits(state).budget.memory_bytes;
     const std::size_t held = memory_in_use(state);

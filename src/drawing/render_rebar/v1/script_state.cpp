@@ -19,7 +19,7 @@ ScriptState::ScriptState()
 ScriptState::ScriptState(Unbounded)
     : m_owned(std::make_unique<qvx::lua::State>()), m_state(m_owned->get()), m_coroutine(false), m_bounded(false) {}
 
-// A coroutine's loads are held to its owner's memory where the owner is bounded; its runs are its owner's to bound.
+// A coroutine's loads and runs are held to its owner's budget where the owner is bounded.
 ScriptState::ScriptState(lua_State* thread)
     : m_state(thread), m_coroutine(true), m_bounded(qvx::lua::has_budget(thread)) {}
 
@@ -70,7 +70,17 @@ void ScriptState::resume() {
     if (status != 0 && status != LUA_YIELD) {
         throw std::runtime_error("*ERROR*: script: state is not a coroutine");
     }
-    const int result = lua_resume(m_state, 0);
+    int result = 0;
+    const auto run = [&] {
+        result = lua_resume(m_state, 0);
+        return std::string();
+    };
+    // Resumed from within a run of its owner's, the coroutine runs in that run's budget already.
+    if (m_bounded && !qvx::lua::within_budget_run(m_state)) {
+        qvx::lua::run_within_budget(m_state, run);
+    } else {
+        run();
+    }
     if (result != 0 && result != LUA_YIELD) {
         raise_top();
     }

@@ -73,4 +73,19 @@ TEST(ScriptState, RunsAFileInACoroutineOfAnUnboundedState) {
     lua_pop(owner, 1);
 }
 
+// A coroutine resumed from here ran outside any run of its bounded owner: library calls that look at the time
+// found a deadline never set and failed at once, and a loop without end was never stopped.
+TEST(ScriptState, HoldsACoroutineOfABoundedStateToItsOwnersBudget) {
+    ScriptState owner;
+    ScriptState coroutine(lua_newthread(owner));
+    coroutine.run_string("s = ('x'):rep(3); coroutine.yield(); s = s .. ('y'):rep(2)");
+    coroutine.resume();
+    lua_getglobal(owner, "s");
+    EXPECT_STREQ(lua_tostring(owner, -1), "xxxyy");
+    lua_pop(owner, 1);
+    ScriptState greedy(lua_newthread(owner));
+    EXPECT_EQ(message_of([&] { greedy.run_string("local t = {} for i = 1, 1e9 do t[i] = i end"); }),
+              "the script went beyond its memory");
+}
+
 }  // namespace

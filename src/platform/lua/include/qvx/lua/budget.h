@@ -50,6 +50,9 @@ RunLimits& run_limits(lua_State* state);
 /// Whether `state`, or the state whose thread it is, was given install_budget().
 bool has_budget(lua_State* state);
 
+/// Whether a run_within_budget() of `state`, or of the state whose thread it is, is going on now.
+bool within_budget_run(lua_State* state);
+
 /// What the budget's memory leaves to a state given install_budget(), beyond what it holds now: 0 when it holds
 /// that much or more.
 std::size_t memory_left(lua_State* state);

@@ -18,9 +18,9 @@ namespace quorvex::model::cad::v1 {
 /// open and closes it at the end; made on a coroutine (a thread of another state) it resumes that coroutine
 /// instead of calling, and leaves it to its owner. Failures raise std::runtime_error with Lua's message, or
 /// "(error object is not a string)" for an error value that is neither a string nor a number. Every run of an owned
-/// state, unless made Unbounded, is held to the default lua::Budget, five seconds and 256 MiB, and one beyond it raises
-/// lua::LimitExceeded
-/// ("the script went beyond its time").
+/// state, unless made Unbounded, is held to the default lua::Budget, five seconds and 256 MiB, and so is each resume of
+/// one of its coroutines (made from within a run of the owner's, it counts in that run); one beyond it raises
+/// lua::LimitExceeded ("the script went beyond its time").
 class ScriptState {
   public:
     /// Asks for an owned state whose runs are not bounded, with every standard library whole: for a script that
