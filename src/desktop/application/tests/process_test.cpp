@@ -96,7 +96,7 @@ TEST(Process, EndsWhatItStartedWhenDestroyedWhileRunning) {
 // destroys nothing: the runner and what it started ran on after the program had ended, and wrote their files.
 TEST(Process, EndsWhatItStartedWhenTheProgramEnds) {
     if (const auto arguments = qvx::testing::child_arguments()) {
-        auto* process = new QVX_QT_Process;  // left running, as the program ends
+        static auto* const process = new QVX_QT_Process;  // left running, as the program ends
         const pid_t started = start_runner_with_a_program(*process, QString::fromStdString(arguments->at(0)));
         if (started <= 0)
             ::_exit(3);
