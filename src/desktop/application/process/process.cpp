@@ -34,7 +34,7 @@ QVX_QT_Process::~QVX_QT_Process() {
         qvx::os::kill_process_group(static_cast<pid_t>(processId()));
         waitForFinished();
     }
-    // QProcess's own destructor may still report a state, which this part, gone by then, cannot follow.
+    // QProcess's own destructor may still report a state, which this object, half gone by then, cannot follow.
     disconnect(this, &QProcess::stateChanged, this, &QVX_QT_Process::followState);
     qvx::os::forget_process_group(static_cast<pid_t>(group_leader_));
 }
