@@ -62,6 +62,11 @@ void MultiEditEnumBox::onSelected() {
 }
 
 void MultiEditEnumBox::onItemActivated(const QString&) {
+    // The various entry chosen again is no value: the objects keep their different ones.
+    if (combo().getCurrentId() == QVX_QT4_ComboBox::getVariousId()) {
+        m_dataVaries = true;
+        return;
+    }
     m_dataVaries = false;
     emit valueChanged();
 }

@@ -2,6 +2,7 @@
 
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <boost/make_shared.hpp>
 #include <qvx/editors/integer_validator.h>
 #include <qvx/editors/multi_edit_choices.h>
 #include <qvx/editors/multi_edit_enum_box.h>
@@ -14,6 +15,8 @@
 #include <qvx/environment/environment.h>
 #include <qvx/qt/combo_box.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
@@ -669,6 +672,54 @@ TEST(MultiEditEnumBox, PickingAnItemLeavesTheVariesStateWithOneSignal) {
     testing::AssertionRecorder recorder;
     EXPECT_EQ(MultiEditEnumBox::create(&parent, QString(), nullptr), nullptr);
     EXPECT_EQ(recorder.take(), std::vector<std::string>{"eqFn"});
+}
+
+// Clicks the entry `text` in the open list of `combo`, as the user does after opening it with a click.
+void click_entry(QVX_QT4_ComboBox& combo, const QString& text) {
+    QTest::mouseClick(&combo, Qt::LeftButton, {}, combo.rect().center());
+    QAbstractItemView* list = combo.view();
+    ASSERT_TRUE(qvx::testing::wait_for("the list of the box", [list] { return list->isVisible(); }));
+    // The box takes no release in its list within a double click of the one that opened it.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    const QRect entry = list->visualRect(list->model()->index(combo.findText(text), 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry.center());
+}
+
+// Choosing the various entry again, by a click or by Return on its text, changes nothing: the objects keep
+// their different values, and the box answers no value as if it were one for all of them.
+TEST(MultiEditEnumBox, ChoosingTheVariousEntryAgainKeepsTheDifferentValues) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* fixed = MultiEditEnumBox::create(&window, QString(), &double_equal);
+    fixed->setValues(kNumbers);
+    auto* editable = MultiEditEnumBox::create(&window, QString(), &double_equal);
+    editable->setValues(kNumbers);
+    editable->setEditable(true, boost::make_shared<DoubleEditValidator>(3, 0.0, 100.0, true));
+    layout->addWidget(fixed);
+    layout->addWidget(editable);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (MultiEditEnumBox* box : {fixed, editable}) {
+        box->reset();
+        box->readValue(1.5);
+        box->readValue(2.0);
+    }
+    auto* combo = fixed->findChild<QVX_QT4_ComboBox*>();
+    QSignalSpy changes(fixed, &SimpleEnumBox::valueChanged);
+    click_entry(*combo, getVariesString());
+    EXPECT_TRUE(fixed->dataVaries());
+    EXPECT_TRUE(fixed->getCurrentValue().empty());
+    EXPECT_EQ(changes.count(), 0);
+    click_entry(*combo, QStringLiteral("two"));
+    EXPECT_FALSE(fixed->dataVaries());
+    EXPECT_DOUBLE_EQ(boost::any_cast<double>(fixed->getCurrentValue()), 2.0);
+
+    QLineEdit* field = editable->findChild<QVX_QT4_ComboBox*>()->lineEdit();
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(editable->dataVaries());
+    EXPECT_FALSE(editable->inputRefused());
+    EXPECT_TRUE(editable->getCurrentValue().empty());
 }
 
 TEST(MultiEditValue, ComparesLaterValuesWithAnEmptyFirstOne) {

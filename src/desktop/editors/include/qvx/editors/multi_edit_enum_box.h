@@ -8,8 +8,8 @@
 namespace qvx::qt {
 
 /// An enum box as a multi-edit control. Differing values show the combo box's various entry (id 1234)
-/// until `reset()`; every selection, by the user or by `setValue`, announces `valueChanged()`. The combo
-/// box's `activated(int)` is forwarded.
+/// until `reset()`; every selection, by the user or by `setValue`, announces `valueChanged()`, except the user
+/// choosing the various entry again, which keeps the varies state. The combo box's `activated(int)` is forwarded.
 class MultiEditEnumBox : public SimpleEnumBox, public MultiEditControlBase {
     Q_OBJECT
     Q_INTERFACES(qvx::qt::MultiEditControlBase)
