@@ -125,7 +125,7 @@ void CKoltDoc::writeProjectDatabase() {
         writeWeightRows(link, steelList);
         if (!QVX_KoltGlobals::instance()->projectDatabase.isEmpty())
             writeMountParts(link, drawing);
-        writeConnectingElements(link, requireId(link.getKOLTID(drawing, steelListKey)));
+        writeConnectingElements(link, steelList);
         require(transaction.commit());
     } catch (const WriteFailed&) {
         showDatabaseFailure(path);
@@ -162,16 +162,18 @@ std::pair<int, int> CKoltDoc::writeDrawing(CProjectDbLink& link, const QString& 
         refreshDrawing(link, drawing, name, file);
         QStringList steelLists;
         require(link.getKOLTNames(drawing, steelLists));
-        int steelList = -1;
-        for (const QString& stored : steelLists) {
-            if (stored.compare(steelListKey, Qt::CaseInsensitive) != 0)
-                continue;
-            steelList = requireId(link.getKOLTID(drawing, stored));
-            require(database.deleteRCData(steelList));
-            require(database.deleteConDevRef(steelList));
-        }
-        if (steelList < 0)
-            steelList = requireId(link.setKOLTName(drawing, steelListKey));
+        // The list of this very name, else one whose name differs only in case (in any letters, where the
+        // database tells apart all but the plain Latin ones); the lists of other names keep their totals.
+        auto chosen = std::find(steelLists.cbegin(), steelLists.cend(), steelListKey);
+        if (chosen == steelLists.cend())
+            chosen = std::find_if(steelLists.cbegin(), steelLists.cend(), [&](const QString& listName) {
+                return listName.compare(steelListKey, Qt::CaseInsensitive) == 0;
+            });
+        if (chosen == steelLists.cend())
+            return {drawing, requireId(link.setKOLTName(drawing, steelListKey))};
+        const int steelList = requireId(link.getKOLTID(drawing, *chosen));
+        require(database.deleteRCData(steelList));
+        require(database.deleteConDevRef(steelList));
         return {drawing, steelList};
     }
     QVX_CDrawingData record;

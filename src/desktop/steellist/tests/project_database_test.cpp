@@ -119,6 +119,25 @@ TEST_F(ClosingIntoTheProjectDatabase, ClosingTwiceReplacesEachListsTotals) {
     EXPECT_TRUE(listB.contains("4712-B") && !listB.contains("4712-A"));
 }
 
+// A list whose file name changed only in case, in any letters, is the list closed before: its totals are
+// replaced, as for an unchanged name.
+TEST_F(ClosingIntoTheProjectDatabase, AListRenamedOnlyInCaseReplacesItsTotals) {
+    for (const auto& [before, after] : {std::pair{"p/plan.klt", "p/PLAN.klt"}, std::pair{"p/bügel.klt", "p/BÜGEL.klt"}}) {
+        SCOPED_TRACE(after);
+        QFile::remove(database);
+        openAndClose(list(QString::fromUtf8(before), steelList("4712-A")));
+        ASSERT_TRUE(QFile::rename(folder.filePath(QString::fromUtf8(before)), folder.filePath(QString::fromUtf8(after))));
+        openAndClose(folder.filePath(QString::fromUtf8(after)));
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+        dialogs.messages.clear();
+        EXPECT_EQ(sqlite3(database, "select count(*) from steel_list"), "1");
+        EXPECT_EQ(sqlite3(database, "select round(sum(\"Weight\" * \"Quantity\"), 6) from weight_row"
+                                    " where \"Type\" = 200 and coalesce(\"Segment\", '') = ''"),
+                  "177.99");
+        EXPECT_EQ(sqlite3(database, "select quantity from connection_device_use"), "6");
+    }
+}
+
 TEST_F(ClosingIntoTheProjectDatabase, ACloseThatFailsPartWayKeepsTheTotalsOfTheCloseBefore) {
     createDatabase();
     const QString a = list("p/a.klt", steelList("4712-A"));
