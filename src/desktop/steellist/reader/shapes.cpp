@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bending/shape_points.h"
 #include "document/kolt_doc.h"
 #include "plugin/kolt_globals.h"
 #include "reader/angles.h"
@@ -160,7 +161,7 @@ void CKoltDoc::readHooks(const QString& hooks, BIEGEFORM& shape) const {
 
 void CKoltDoc::deriveShapeValues(BIEGEFORM& shape, VARL& variant) {
     auto& v = shape.values;
-    const std::size_t c = m_Norm == normBs ? 4 : 5;
+    const std::size_t c = kolt::radiusValueIndex(m_Norm);
     switch (shape.shapeNumber) {
         case 5:
             v[c] = v[2];
@@ -291,7 +292,8 @@ void CKoltDoc::ComputeLengthCorrection(BIEGEFORM& shape, float length) const {
     switch (shape.shapeNumber) {
         case 1: case 2: case 25: case 26: k = -s[0]; break;
         case 3: case 4: case 20: k = -s[0] - s[1]; break;
-        case 5: k = s[5] * twoLessHalfPi - (s[1] + s[0]); break;
+        // The arc is shorter than the corner by (2 - pi/2) r; British Standard lists keep r in value 4.
+        case 5: k = s[kolt::radiusValueIndex(m_Norm)] * twoLessHalfPi - (s[1] + s[0]); break;
         case 6: k = s[1] - (s[2] + s[0]) - s[1] * halfPi; break;
         case 7: case 8: case 15: case 22: k = -s[0] - s[1] - s[2]; break;
         case 9: case 10: case 18: k = -s[0] - s[1] - s[2] - s[3] - s[4]; break;

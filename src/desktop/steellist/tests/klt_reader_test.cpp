@@ -521,6 +521,22 @@ TEST_F(SteelListReader, ReadsBendingShapesOfOldLists) {
     EXPECT_EQ(document.m_Options.m_Biegeliste, 1);
 }
 
+// The hooks of an L bent round a radius r share what the bar holds beyond its two legs, measured to the corner,
+// and what the arc is shorter than that corner, (2 - pi/2) r, under every norm: British Standard lists keep the
+// radius in another value.
+TEST_F(SteelListReader, HooksOfARoundBendTakeTheLengthTheArcSaves) {
+    const double hooks = (4.0 - 1.0 - 2.0 + (2.0 - M_PI / 2) * 0.1) / 2;
+    for (const char* norm : {"DIN", "ISO", "BS"}) {
+        SCOPED_TRACE(norm);
+        CKoltDoc list;
+        ASSERT_TRUE(list.ReadKltFile(write("l.klt", QString("PROG KOLT\nKLT-FILE-FORMAT 18.1-1\nN4S %1\nP 1 1 12 4\n"
+                                                            "BGFM 12 2 - 1 2 0.1\n").arg(norm).toUtf8())));
+        ASSERT_EQ(list.m_Shapes.size(), 1u);
+        EXPECT_NEAR(list.m_Shapes[0].startHookLength, hooks, 1e-6);
+        EXPECT_NEAR(list.m_Shapes[0].endHookLength, hooks, 1e-6);
+    }
+}
+
 TEST_F(SteelListReader, GivesEachHookOfAOneLetterCodeItsType) {
     const struct {
         const char* code;
