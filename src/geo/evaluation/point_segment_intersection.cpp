@@ -31,6 +31,10 @@ constexpr int further_starts = 16;
 constexpr int most_polishing_steps = 30;
 constexpr double least_step_share = 1.0 / 64;
 
+/// The rounding of a chord's point and length, relative to the size of the line's stations, the chord and the
+/// plane point.
+constexpr double rounding_relative = 1e-12;
+
 /// The weight of the offset residual beside the squared length's: twice the chord's length, from a chord of half
 /// a unit up, where the offset's slopes are the smaller.
 double offset_weight(double chord) {
@@ -89,6 +93,14 @@ std::optional<double> chord_miss(const LineView& line, Options options, const Ve
     const Vec3 chord_point = (1 - fraction) * first.point + fraction * second.point;
     return std::max(std::fabs(dot(chord_point - plane_point, unit_normal)),
                     std::fabs(length(first.point - second.point) - std::fabs(chord)));
+}
+
+/// How far a chord may lie off its plane and its length and count as placed: the length tolerance, or on a line
+/// so large that rounding alone misses by more, that rounding.
+double placed_within(const LineView& line, const Vec3& plane_point, double chord) {
+    const double size = std::max({std::fabs(line.given->smin), std::fabs(line.given->smax), std::fabs(chord),
+                                  std::fabs(plane_point[0]), std::fabs(plane_point[1]), std::fabs(plane_point[2])});
+    return std::max(QDB_GEOX_GET_DLTOL(), rounding_relative * size);
 }
 
 /// The start nearest `s1` from which both stations start between `low` and the end with the chord's whole length
@@ -223,13 +235,13 @@ void polish(const LineView& line, Options options, const Vec3& plane_point, cons
 
 /// Where the run from the caller's start settled off any chord (on a secondary axis that creeps about a cusp the
 /// objective's slopes vanish with the axis's pace; from a start near an end the run may be held at a bound), the
-/// placement within the length tolerance whose first station lies nearest the caller's start among the runs
+/// placement within `tolerance` whose first station lies nearest the caller's start among the runs
 /// `finished_run` makes from `further_starts` stations over the domain (`start_pair`), and from the chords at
 /// the ends (`pairs_at_ends`).
 template <typename Run>
 std::optional<Placement> placement_from_further_starts(const LineView& line, Options options, double start,
-                                                       double chord, double low, Run&& finished_run) {
-    const double tolerance = QDB_GEOX_GET_DLTOL();
+                                                       double chord, double low, double tolerance,
+                                                       Run&& finished_run) {
     std::vector<std::array<double, 2>> pairs = pairs_at_ends(line, options, chord);
     for (int k = 0; k < further_starts; ++k) {
         const double s1 = line.given->smin + (line.given->smax - line.given->smin) * (k + 0.5) / further_starts;
@@ -268,12 +280,13 @@ int place_chord(const LineView& line, Options options, const Vec3& plane_point, 
     const double flat = (end - start) * flat_relative * offset_weight(chord);
     const SolverLimits<2> limits{low, high, low, high};
     const int at_bounds = solver_status::cut_at_bound(0) | solver_status::cut_at_bound(1);
+    const double tolerance = placed_within(line, plane_point, chord);
     // A run that ended off the chord by more than the length tolerance, held at no bound, is finished by
     // Newton steps on the residuals themselves.
     const auto finished_run = [&](const std::array<double, 2>& from) {
         std::optional<Placement> run =
             run_from(objective, line, options, plane_point, unit_normal, chord, fraction, from, limits, flat, true);
-        if (run && run->miss > QDB_GEOX_GET_DLTOL() && (run->solved.status & at_bounds) == 0) {
+        if (run && run->miss > tolerance && (run->solved.status & at_bounds) == 0) {
             polish(line, options, plane_point, unit_normal, chord, fraction, limits, *run);
         }
         return run;
@@ -286,7 +299,7 @@ int place_chord(const LineView& line, Options options, const Vec3& plane_point, 
     // chord's start before it), the run may settle where both stations meet with the chord point in the plane,
     // where the length's slopes vanish; a run from the start with the chord's whole length comes closer.
     const double full_start = full_length_start(line, s1, chord, low);
-    if (placed->miss > QDB_GEOX_GET_DLTOL() && full_start != s1) {
+    if (placed->miss > tolerance && full_start != s1) {
         if (const std::optional<Placement> again = finished_run(start_pair(line, full_start, chord, low));
             again && again->miss < placed->miss) {
             placed = again;
@@ -294,13 +307,19 @@ int place_chord(const LineView& line, Options options, const Vec3& plane_point, 
     }
     // A run that ended off the chord (beside a cusp, where the plane meets the line at a grazing angle far from
     // the start, or held at a bound from a start near an end though a chord exists) is run again from stations
-    // over the whole domain; where none of them places the chord either, the first run's answer stands.
-    if (placed->miss > QDB_GEOX_GET_DLTOL()) {
-        if (const std::optional<Placement> further = placement_from_further_starts(line, options, s1, chord, low, finished_run)) {
+    // over the whole domain; where none of them places the chord either, the first run's stations stand.
+    if (placed->miss > tolerance) {
+        if (const std::optional<Placement> further =
+                placement_from_further_starts(line, options, s1, chord, low, tolerance, finished_run)) {
             placed = further;
         }
     }
-    const SolverResult solved = placed->solved;
+    SolverResult solved = placed->solved;
+    // A chord no run placed is answered as the search held at the bounds answers it, so that no answer without
+    // a bound bit leaves its point off the plane or its length off.
+    if (placed->miss > tolerance && (solved.status & at_bounds) == 0) {
+        solved.status |= at_bounds;
+    }
     s1 = placed->stations[0];
     s2 = placed->stations[1];
     if (tracing(debug_bit::searches)) {

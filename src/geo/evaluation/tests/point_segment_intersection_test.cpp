@@ -134,6 +134,27 @@ TEST_F(PointSegmentIntersection, AnswersAChordPlacedOnlyWhereItMeetsThePlane) {
     }
 }
 
+TEST_F(PointSegmentIntersection, AnswersAChordThatNoRunPlacesWithABoundBit) {
+    // Planes a little above the top of the half circle, level or nearly so: no chord's point reaches them (a
+    // chord of 0.5 centred at the top lies 0.0031 below it), and every run comes to rest about the top, held at
+    // no bound. The stations nearest the plane were answered as a chord placed (0), 0.013 off the plane.
+    written_and_read(*axis({testing_lines::arc(10, 0, pi, 0)}, line_type::arcs));
+    const ChordInPlane cases[] = {
+        {0.5, 0.5, {0, 10.01, 0}, {0, 1, 0}, 10},    {0.5, 0.5, {0, 10.01, 0}, {0, 1, 0}, 20},
+        {0.5, 0.5, {0, 10.001, 0}, {0, 1, 0}, 15},   {2, 0.3, {1, 10.002, 0}, {0.001, 1, 0}, 12},
+        {0.2, 1, {-2, 10.0002, 0}, {0, 1, 0.001}, 0}, {4, 0.5, {0, 10.01, 0}, {0, -1, 0}, pi * 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "chord " << c.chord << " at " << c.fraction << " from " << c.start);
+        double s1 = c.start;
+        double s2 = 0;
+        const int code =
+            QDB_GEO_GAXPSEGMENT8(descriptor, Options(), c.plane_point, c.normal, c.chord, c.fraction, s1, s2);
+        ASSERT_LT(code, 128);
+        EXPECT_NE(code & 6, 0) << s1 << " " << s2;
+    }
+}
+
 /// Seeks the chord `c` on the half circle, the plane's normal given `normal_scale` times as long, and expects it
 /// placed (0) with its point within `accuracy` of the plane and its length within `accuracy` of the chord's.
 void expect_placed_on_half_circle(const ChordInPlane& c, double normal_scale, double accuracy) {

@@ -52,7 +52,9 @@ class QDB_GEO_GAXPSEGMENT_SOLVER : public QDB_GEOX_SOLVER<2> {
 /// pace, a run that ends off the plane or the chord's length by more than the length tolerance is followed by runs from
 /// the chords from each end of the domain to the point the chord's length away and from 16 stations spread over the
 /// domain, and the placement within the tolerance whose first station lies nearest `s1` is
-/// taken. Answers the solver's bits (1 flat, 2 s1 and 4 s2 held at a bound at some time); 128 with `s1` and `s2`
+/// taken. Where no run places the chord within the tolerance, the stations are the first run's and the answer
+/// carries a bound bit (both where no run was held), so that an answer without one is a chord placed.
+/// Answers the solver's bits (1 flat, 2 s1 and 4 s2 held at a bound at some time); 128 with `s1` and `s2`
 /// unchanged for a missing line, a number given that is not finite, or a failed evaluation. Traces with switch 2.
 int QDB_GEO_GAXPSEGMENT8(std::span<const int> descriptor, Options options, const Vec3& plane_point,
                          const Vec3& normal, double chord, double fraction, double& s1, double& s2);
