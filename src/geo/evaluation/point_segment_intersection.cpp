@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -124,8 +126,29 @@ std::array<double, 2> start_pair(const LineView& line, double s1, double chord, 
     return {s1, std::min(s1 + chord, end)};
 }
 
-/// Bisections of the station at a chord's length from an end: a start within a billionth of the domain of it.
-constexpr int distance_bisections = 30;
+/// Bisections of the station at a chord's length from an end: within a billionth of the domain of it.
+constexpr int end_bisections = 30;
+
+/// Points of the line per further start, taken at even stations, along which its length is measured to spread
+/// the further starts, and the bisections of a further start's second station between two of them.
+constexpr int samples_per_start = 1;
+constexpr int start_bisections = 0;
+
+/// The station between `near` and `far` whose point lies the chord's length from `from`, by `bisections`
+/// bisections on the line's points (`near`'s lies nearer, `far`'s as far or farther); none where the line cannot
+/// be evaluated.
+std::optional<double> station_at_chord_length(const LineView& line, Options options, const Vec3& from, double near,
+                                              double far, double chord, int bisections) {
+    for (int k = 0; k < bisections; ++k) {
+        const double middle = (near + far) / 2;
+        const search::Derivatives point = search::derivatives_along_axis(line, options, middle);
+        if (is_failure(point.code)) {
+            return std::nullopt;
+        }
+        (length(point.point - from) < std::fabs(chord) ? near : far) = middle;
+    }
+    return (near + far) / 2;
+}
 
 /// The pairs of stations at each end of the domain whose points lie the chord's length apart, one station at the
 /// end, in the chord's order; none at an end from which the whole line lies nearer. Stations taken a chord's
@@ -134,29 +157,107 @@ constexpr int distance_bisections = 30;
 std::vector<std::array<double, 2>> pairs_at_ends(const LineView& line, Options options, double chord) {
     const double start = line.given->smin;
     const double end = line.given->smax;
-    const auto at = [&](double station) { return search::derivatives_along_axis(line, options, station); };
     std::vector<std::array<double, 2>> pairs;
     for (const double anchor : {start, end}) {
-        const search::Derivatives from = at(anchor);
         const double far = anchor == start ? end : start;
-        const search::Derivatives reach = at(far);
+        const search::Derivatives from = search::derivatives_along_axis(line, options, anchor);
+        const search::Derivatives reach = search::derivatives_along_axis(line, options, far);
         if (chord == 0 || is_failure(from.code) || is_failure(reach.code) ||
             length(reach.point - from.point) < std::fabs(chord)) {
             continue;
         }
-        double near_side = anchor;
-        double far_side = far;
-        for (int k = 0; k < distance_bisections; ++k) {
-            const double middle = (near_side + far_side) / 2;
-            const search::Derivatives point = at(middle);
-            if (is_failure(point.code)) {
+        const std::optional<double> other =
+            station_at_chord_length(line, options, from.point, anchor, far, chord, end_bisections);
+        if (!other) {
+            continue;
+        }
+        const bool anchor_first = (anchor == start) == (chord > 0);
+        pairs.push_back(anchor_first ? std::array<double, 2>{anchor, *other} : std::array<double, 2>{*other, anchor});
+    }
+    return pairs;
+}
+
+/// The line's points at even stations over its domain, and the length of the polyline through them up to each.
+struct EvenSamples {
+    std::vector<double> stations;
+    std::vector<Vec3> points;
+    std::vector<double> lengths;
+};
+
+/// `count` + 1 points at even stations from the start to the end; none where the line cannot be evaluated.
+std::optional<EvenSamples> even_samples(const LineView& line, Options options, int count) {
+    const double start = line.given->smin;
+    const double width = line.given->smax - start;
+    EvenSamples samples;
+    for (int k = 0; k <= count; ++k) {
+        const double station = start + width * k / count;
+        const search::Derivatives point = search::derivatives_along_axis(line, options, station);
+        if (is_failure(point.code)) {
+            return std::nullopt;
+        }
+        samples.lengths.push_back(k == 0 ? 0 : samples.lengths.back() + length(point.point - samples.points.back()));
+        samples.stations.push_back(station);
+        samples.points.push_back(point.point);
+    }
+    return samples;
+}
+
+/// The station at `share` of the polyline's length through `samples`, its points' stations linear between them.
+double station_at_share(const EvenSamples& samples, double share) {
+    const std::vector<double>& lengths = samples.lengths;
+    const double wanted = lengths.back() * share;
+    const auto after = std::upper_bound(lengths.begin(), lengths.end(), wanted);
+    const auto index = std::clamp<std::ptrdiff_t>(std::distance(lengths.begin(), after), 1,
+                                                  static_cast<std::ptrdiff_t>(lengths.size()) - 1);
+    const double piece = lengths[index] - lengths[index - 1];
+    const double within = piece > 0 ? (wanted - lengths[index - 1]) / piece : 0;
+    return samples.stations[index - 1] + within * (samples.stations[index] - samples.stations[index - 1]);
+}
+
+/// The pair a further run starts from at `s1`: `s1`, and the station where the line's point first lies the
+/// chord's length from its point, looked for at the samples beyond `s1` (towards the end, or the start for a
+/// negative chord) and found between two of them; as the first run's (`start_pair`) where the line ends nearer.
+std::array<double, 2> further_pair(const LineView& line, Options options, const EvenSamples& samples, double s1,
+                                   double chord, double low) {
+    const search::Derivatives first = search::derivatives_along_axis(line, options, s1);
+    if (chord != 0 && !is_failure(first.code)) {
+        const bool forward = chord > 0;
+        double near = s1;
+        for (std::size_t k = 0; k < samples.stations.size(); ++k) {
+            const std::size_t at = forward ? k : samples.stations.size() - 1 - k;
+            const double station = samples.stations[at];
+            if (forward ? station <= s1 : station >= s1) {
+                continue;
+            }
+            if (length(samples.points[at] - first.point) >= std::fabs(chord)) {
+                if (const std::optional<double> second = station_at_chord_length(
+                        line, options, first.point, near, station, chord, start_bisections)) {
+                    return {s1, *second};
+                }
                 break;
             }
-            (length(point.point - from.point) < std::fabs(chord) ? near_side : far_side) = middle;
+            near = station;
         }
-        const double other = (near_side + far_side) / 2;
-        const bool anchor_first = (anchor == start) == (chord > 0);
-        pairs.push_back(anchor_first ? std::array<double, 2>{anchor, other} : std::array<double, 2>{other, anchor});
+    }
+    return start_pair(line, s1, chord, low);
+}
+
+/// The pairs further runs start from: at `further_starts` stations spread evenly by the line's length (where it
+/// runs much faster by its stations in one stretch than in another, starts spread by stations leave stretches of
+/// it far from any), each with its second station the chord's length away (`further_pair`); at even stations
+/// (`start_pair`) where the line cannot be evaluated at its samples.
+std::vector<std::array<double, 2>> pairs_spread_by_length(const LineView& line, Options options, double chord,
+                                                          double low) {
+    std::vector<std::array<double, 2>> pairs;
+    const std::optional<EvenSamples> samples = even_samples(line, options, further_starts * samples_per_start);
+    for (int k = 0; k < further_starts; ++k) {
+        const double share = (k + 0.5) / further_starts;
+        if (!samples || !(samples->lengths.back() > 0)) {
+            const double s1 = line.given->smin + (line.given->smax - line.given->smin) * share;
+            pairs.push_back(start_pair(line, s1, chord, low));
+            continue;
+        }
+        pairs.push_back(further_pair(line, options, *samples, station_at_share(*samples, share), chord, low));
     }
     return pairs;
 }
@@ -236,17 +337,15 @@ void polish(const LineView& line, Options options, const Vec3& plane_point, cons
 /// Where the run from the caller's start settled off any chord (on a secondary axis that creeps about a cusp the
 /// objective's slopes vanish with the axis's pace; from a start near an end the run may be held at a bound), the
 /// placement within `tolerance` whose first station lies nearest the caller's start among the runs
-/// `finished_run` makes from `further_starts` stations over the domain (`start_pair`), and from the chords at
-/// the ends (`pairs_at_ends`).
+/// `finished_run` makes from the chords at the ends (`pairs_at_ends`) and from stations spread by the line's
+/// length (`pairs_spread_by_length`).
 template <typename Run>
 std::optional<Placement> placement_from_further_starts(const LineView& line, Options options, double start,
                                                        double chord, double low, double tolerance,
                                                        Run&& finished_run) {
     std::vector<std::array<double, 2>> pairs = pairs_at_ends(line, options, chord);
-    for (int k = 0; k < further_starts; ++k) {
-        const double s1 = line.given->smin + (line.given->smax - line.given->smin) * (k + 0.5) / further_starts;
-        pairs.push_back(start_pair(line, s1, chord, low));
-    }
+    const std::vector<std::array<double, 2>> spread = pairs_spread_by_length(line, options, chord, low);
+    pairs.insert(pairs.end(), spread.begin(), spread.end());
     std::optional<Placement> nearest;
     for (const std::array<double, 2>& pair : pairs) {
         const std::optional<Placement> placement = finished_run(pair);

@@ -213,6 +213,46 @@ TEST_F(PointSegmentIntersection, PlacesAChordOfAClothoidInAGrazingPlaneFromAStar
     }
 }
 
+/// The rational quadratic NURBS axis of the control points `points` (x, y, z, weight) and `knots`.
+LineHandle rational_quadratic(const std::vector<double>& points, const std::vector<double>& knots) {
+    LineHandle curve = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, axis_number);
+    EXPECT_EQ(QDB_GEO_GLN_SETUPNURBS(*curve, line_type::rational_nurbs, 2, PointList{points, 4}, knots),
+              GeoStatus::ok);
+    return curve;
+}
+
+/// The point of `line` at `station`, by its own evaluation.
+Vec3 on_axis(const LineHandle& line, double station) {
+    LinePoint at;
+    EXPECT_EQ(QDB_GEO_GAXIS8(view_line(line.get()), Options(), station, {}, at), 0);
+    return at.point;
+}
+
+/// The station of `line` between `near` and `far` whose point lies `chord` from the point at `near`, by
+/// bisection on its points (the one at `far` lying farther).
+double station_at_chord_from(const LineHandle& line, double near, double far, double chord) {
+    const Vec3 from = on_axis(line, near);
+    for (int k = 0; k < 100; ++k) {
+        const double middle = (near + far) / 2;
+        (length(on_axis(line, middle) - from) < chord ? near : far) = middle;
+    }
+    return far;
+}
+
+/// Expects the chord of `chord` at `fraction` in the plane through `plane_point` with the unit normal `normal`
+/// placed on `line`, the axis `descriptor` names, from `start`, within 1e-4 of the plane and its length.
+void expect_placed_on_axis(const LineHandle& line, const Vec3& plane_point, const Vec3& normal, double chord,
+                           double fraction, double start) {
+    SCOPED_TRACE(start);
+    double s1 = start;
+    double s2 = 0;
+    EXPECT_LT(QDB_GEO_GAXPSEGMENT8(descriptor, Options(), plane_point, normal, chord, fraction, s1, s2), 128);
+    const Vec3 first = on_axis(line, s1);
+    const Vec3 second = on_axis(line, s2);
+    EXPECT_LT(std::fabs(dot((1 - fraction) * first + fraction * second - plane_point, normal)), 1e-4) << s1 << " " << s2;
+    EXPECT_NEAR(length(first - second), chord, 1e-4) << s1 << " " << s2;
+}
+
 TEST_F(PointSegmentIntersection, PlacesAChordAtTheEndOfALineThatRunsFastThereFromStartsNearIt) {
     // A rational quadratic NURBS line of eight control points whose points run some fifty times as fast as its
     // stations near its end, and a chord of 0.5 ending there with its second point at the end, in a plane through
@@ -233,34 +273,47 @@ TEST_F(PointSegmentIntersection, PlacesAChordAtTheEndOfALineThatRunsFastThereFro
     const std::vector<double> knots{0, 0, 0.23610645797222674, 0.37487319884338566, 0.71680463877692235,
                                     0.94776833845533082, 0.95552064564595096, 1, 1};
     // clang-format on
-    const LineHandle curve = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, axis_number);
-    ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*curve, line_type::rational_nurbs, 2, PointList{points, 4}, knots),
-              GeoStatus::ok);
-    const LineHandle line = written_and_read(*curve);
-    const auto on_line = [&line](double station) {
-        LinePoint at;
-        EXPECT_EQ(QDB_GEO_GAXIS8(view_line(line.get()), Options(), station, {}, at), 0);
-        return at.point;
-    };
+    const LineHandle line = written_and_read(*rational_quadratic(points, knots));
     const double end = line->smax;
-    const Vec3 last = on_line(end);
+    const Vec3 last = on_axis(line, end);
     const Vec3 normal{-0x1.fb87d74dce3dcp-2, -0x1.ad20c237e5c93p-5, -0x1.bb1eab53ea593p-1};
-    double near = end;
-    double far = line->smin;
-    for (int k = 0; k < 100; ++k) {
-        const double middle = (near + far) / 2;
-        (length(on_line(middle) - last) < 0.5 ? near : far) = middle;
-    }
-    ASSERT_NEAR(length(on_line(far) - last), 0.5, 1e-12);
-    EXPECT_NEAR(std::asin(std::fabs(dot(last - on_line(far), normal)) / 0.5) * 180 / pi, 5.06, 0.01);
+    const double from = station_at_chord_from(line, end, line->smin, 0.5);
+    ASSERT_NEAR(length(on_axis(line, from) - last), 0.5, 1e-12);
+    EXPECT_NEAR(std::asin(std::fabs(dot(last - on_axis(line, from), normal)) / 0.5) * 180 / pi, 5.06, 0.01);
     for (const double start : {end, end + 1e-3, end - 1e-3, end - 3, 3.0, 0.0}) {
-        SCOPED_TRACE(start);
-        double s1 = start;
-        double s2 = 0;
-        const int code = QDB_GEO_GAXPSEGMENT8(descriptor, Options(), last, normal, 0.5, 1, s1, s2);
-        EXPECT_LT(code, 128);
-        EXPECT_LT(std::fabs(dot(on_line(s2) - last, normal)), 1e-4) << s1 << " " << s2;
-        EXPECT_NEAR(length(on_line(s1) - on_line(s2)), 0.5, 1e-4) << s1 << " " << s2;
+        expect_placed_on_axis(line, last, normal, 0.5, 1, start);
+    }
+}
+
+TEST_F(PointSegmentIntersection, PlacesAChordOnAStretchOfALineFarFromItsStationsSpreadEvenly) {
+    // A rational quadratic NURBS line whose points run 87 times as fast as its stations at its start and 0.3
+    // times in its middle, and a chord of 3 from station 1.41 to 2.25, in a plane at 3° to it through its second
+    // point. From starts near the far end the first runs settle far off, and no further start spread evenly over
+    // the stations comes near the chord: the search answered stations whose chord lies 0.0177 off the plane. Bisection on the line's own points shows that the chord exists.
+    // clang-format off
+    const std::vector<double> points{
+        -0.20024904235586583, -2.7348051327129586, -1.5532489531253255, 0.74998935533997457,
+        9.9441886575745784, 4.0810834667620384, -1.6143912548220114, 1.6758061464420158,
+        -2.7196266064043382, -0.21906220760084061, 0.097257410030768196, 2.4138854610890914,
+        -1.8096939316126548, 8.9242621747292681, -2.4327594968384485, 0.62055644535996968,
+        -4.528345359303616, -1.6759523241520693, 0.26924739105817391, 0.5886013335967839,
+        7.2207734760004492, -4.0611613492460661, -2.6471821027924411, 0.32557246198537576,
+        -8.2293069141951563, 7.2171601254753384, -0.5169434685224068, 2.5691265616461871,
+        -0.048865432726772795, 6.9950390921087937, -1.77749905596097, 2.1376782464379942};
+    const std::vector<double> knots{0, 0, 0.0091658598863863239, 0.079803027029568888, 0.43261890072354553,
+                                    0.98318690392756503, 0.98653515555676297, 1, 1};
+    // clang-format on
+    const LineHandle line = written_and_read(*rational_quadratic(points, knots));
+    const Vec3 normal{-0x1.4764300b11d89p-5, -0x1.702a5f7f08268p-5, 0x1.01310e63d25cap+0};
+    const Vec3 unit = normal / length(normal);
+    const Vec3 plane_point{0x1.32212268cb784p+0, 0x1.292dcadec0e66p+0, -0x1.c8614fe55b19dp-2};
+    const double chord = 3;
+    const double first = 1.408717;
+    const double second = station_at_chord_from(line, first, line->smax, chord);
+    ASSERT_NEAR(second, 2.25482, 1e-4);
+    ASSERT_LT(std::fabs(dot(on_axis(line, second) - plane_point, unit)), 1e-4);
+    for (const double start : {line->smax - 1e-3, line->smax + 1e-3, line->smax - 3, line->smax + 3}) {
+        expect_placed_on_axis(line, plane_point, unit, chord, 1, start);
     }
 }
 
