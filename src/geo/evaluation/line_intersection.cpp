@@ -351,7 +351,9 @@ class PieceSearch {
         if (contact_) {
             return;
         }
-        std::sort(outcome_.rows.begin() + static_cast<std::ptrdiff_t>(before), outcome_.rows.end(),
+        // A touch puts one row in place of those of its stretch, which may have been found before this pair.
+        const std::size_t from = std::min(before, outcome_.rows.size());
+        std::sort(outcome_.rows.begin() + static_cast<std::ptrdiff_t>(from), outcome_.rows.end(),
                   [](const IntersectionRow& x, const IntersectionRow& y) { return x.s1 < y.s1; });
         if (outcome_.rows.size() >= capacity_) {
             outcome_.rows.resize(capacity_);
@@ -507,14 +509,14 @@ class PieceSearch {
         return std::nullopt;
     }
 
-    /// Whether line 1 passes within the tolerance of line 2 all the way between the stations of `one` and `two`
-    /// on it: at steps of an eighth of each of its segments between them, so that a line that leaves line 2 and
-    /// comes back between two touches is not taken as running along it.
-    bool on_one_stretch(const IntersectionRow& one, const IntersectionRow& two) const {
-        const double from = std::min(one.s1, two.s1);
-        const double to = std::max(one.s1, two.s1);
+    /// Whether `along` passes within the tolerance of `other` all the way between its stations `from` and `to`:
+    /// at steps of an eighth of each of its segments between them.
+    bool passes_within(const LineView& along, const LineView& other, double from, double to) const {
+        if (to < from) {
+            std::swap(from, to);
+        }
         std::vector<double> joints{from};
-        for (const LineSegment& segment : setting_.line1.geometry->geo) {
+        for (const LineSegment& segment : along.geometry->geo) {
             if (segment.s0 > from && segment.s0 < to) {
                 joints.push_back(segment.s0);
             }
@@ -523,13 +525,21 @@ class PieceSearch {
         for (std::size_t k = 0; k + 1 < joints.size(); ++k) {
             for (int step = 1; step <= stretch_samples; ++step) {
                 const double station = joints[k] + (joints[k + 1] - joints[k]) * step / stretch_samples;
-                const Vec3 point = intersection::evaluated_at(setting_.line1, station).point;
-                if (intersection::foot_on(setting_.line2, point).distance > setting_.tolerance) {
+                const Vec3 point = intersection::evaluated_at(along, station).point;
+                if (intersection::foot_on(other, point).distance > setting_.tolerance) {
                     return false;
                 }
             }
         }
         return true;
+    }
+
+    /// Whether the lines run together between `one` and `two`: each passes within the tolerance of the other
+    /// between their stations on it (`passes_within`), so that a line that leaves the other and comes back
+    /// between two touches is not taken as running along it, whichever of them leaves.
+    bool on_one_stretch(const IntersectionRow& one, const IntersectionRow& two) const {
+        return passes_within(setting_.line1, setting_.line2, one.s1, two.s1) &&
+               passes_within(setting_.line2, setting_.line1, one.s2, two.s2);
     }
 
     /// Puts a touch in place of the rows of its stretch, where line 1 passes within the tolerance of line 2 from it

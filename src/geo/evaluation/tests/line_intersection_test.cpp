@@ -885,6 +885,65 @@ TEST_F(LineIntersection, FindsEveryTouchOfAWaveOnALine) {
     }
 }
 
+/// A line along y = `gap` from x = 0 to 100, come down to it from (-5, 3) and gone up from it to (105, 3), that
+/// leaves it at x = 10, 20, ..., 90 for a spike up to y = 1 of width `width`: ten flats between the spikes.
+LineHandle flats_between_spikes(double width, double gap, int number) {
+    std::vector<Vec3> corners{{-5, 3, 0}, {0, gap, 0}};
+    for (int k = 1; k <= 9; ++k) {
+        const double x = 10.0 * k;
+        corners.insert(corners.end(), {{x - width / 2, gap, 0}, {x, 1, 0}, {x + width / 2, gap, 0}});
+    }
+    corners.insert(corners.end(), {{100, gap, 0}, {105, 3, 0}});
+    std::vector<LineSegment> segments;
+    double station = 0;
+    for (std::size_t k = 0; k + 1 < corners.size(); ++k) {
+        const double piece = length(corners[k + 1] - corners[k]);
+        segments.push_back(straight(corners[k], corners[k + 1], station, station + piece));
+        station += piece;
+    }
+    return testing_lines::line_of(line_type::arcs, segments, number);
+}
+
+/// Meets the x axis from x = -10 to 110 with `flats_between_spikes`, each as line 1 and as line 2, and expects
+/// a row on each of the ten flats and every row on one.
+void expect_a_row_on_every_flat(double width, double gap) {
+    const LineHandle axis = straight_through({-10, 0, 0}, {1, 0, 0}, 0, 120, axis_number);
+    const LineHandle spiky = flats_between_spikes(width, gap, axis_number + 1);
+    for (const bool axis_first : {true, false}) {
+        SCOPED_TRACE(testing::Message() << "spikes " << width << " wide, flats " << gap << " off, axis first "
+                                        << axis_first);
+        const Found found = axis_first ? intersect(axis, spiky, Options(), 100) : intersect(spiky, axis, Options(), 100);
+        ASSERT_LT(found.code, 128);
+        SCOPED_TRACE(listed(found.rows));
+        std::vector<int> on_flat(10);
+        for (const IntersectionRow& row : found.rows) {
+            const double x = (axis_first ? row.s1 : row.s2) - 10;
+            const auto flat = static_cast<std::size_t>(std::clamp(std::floor(x / 10), 0.0, 9.0));
+            const double from = flat == 0 ? 0 : 10.0 * flat + width / 2;
+            const double to = flat == 9 ? 100 : 10.0 * (flat + 1) - width / 2;
+            EXPECT_TRUE(x > from - 0.01 && x < to + 0.01) << x;
+            ++on_flat[flat];
+        }
+        for (std::size_t flat = 0; flat < on_flat.size(); ++flat) {
+            EXPECT_GT(on_flat[flat], 0) << "no row on flat " << flat;
+        }
+    }
+}
+
+TEST_F(LineIntersection, GivesARowOnEveryStretchWhereALineRunsAlongAnotherBetweenItsSpikes) {
+    // A line lying on the x axis, or passing 0.005 above it within the tolerance, but for nine spikes away from
+    // it. Where the axis was line 1, of one segment, a touch on the sixth flat was taken to run together with
+    // the rows of the five flats before, as the axis's points at eighths of the way between them all lay near
+    // the other line, and it put one row in place of all of theirs: those flats were lost. Fewer rows were then
+    // left than the rows of the touch's own pair of segments began at, and sorting those from there ran past the
+    // end of the rows.
+    for (const double width : {0.5, 0.05}) {
+        for (const double gap : {0.0, 0.005}) {
+            expect_a_row_on_every_flat(width, gap);
+        }
+    }
+}
+
 TEST_F(LineIntersection, FindsWhereGentleLinesTouchOnceAtAnyRadius) {
     // A solver run beside a point where two lines touch stops short of it, beyond the tolerance or within it some
     // way off; and a run confined to the segment before the touching point ends at its joint, where the lines may
