@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "qvx/geo/curves/nurbs_lines.h"
@@ -35,6 +36,18 @@ struct ChordInPlane {
     Vec3 normal;
     double start;
 };
+
+/// The chord `c` as a failure's trace shows it.
+std::string described(const ChordInPlane& c) {
+    return (testing::Message() << "chord " << c.chord << " at " << c.fraction << " from " << c.start).GetString();
+}
+
+/// Seeks the chord `c` on the axis from its start: the answer, and the stations found in `s1` and `s2`.
+int sought(const ChordInPlane& c, double& s1, double& s2) {
+    s1 = c.start;
+    s2 = 0;
+    return QDB_GEO_GAXPSEGMENT8(descriptor, Options(), c.plane_point, c.normal, c.chord, c.fraction, s1, s2);
+}
 
 /// The point at `station` of the half circle of radius 10 about the origin, stations by arc length.
 Vec3 on_half_circle(double station) {
@@ -117,11 +130,10 @@ TEST_F(PointSegmentIntersection, AnswersAChordPlacedOnlyWhereItMeetsThePlane) {
          {0.00049465447945616333, -0.00022208662647721874, 1}, -4.2745231253695168},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "chord " << c.chord << " at " << c.fraction << " from " << c.start);
-        double s1 = c.start;
+        SCOPED_TRACE(described(c));
+        double s1 = 0;
         double s2 = 0;
-        const int code =
-            QDB_GEO_GAXPSEGMENT8(descriptor, Options(), c.plane_point, c.normal, c.chord, c.fraction, s1, s2);
+        const int code = sought(c, s1, s2);
         ASSERT_LT(code, 128);
         EXPECT_EQ(code & 1, 0);
         if ((code & 6) == 0) {
@@ -145,11 +157,10 @@ TEST_F(PointSegmentIntersection, AnswersAChordThatNoRunPlacesWithABoundBit) {
         {0.2, 1, {-2, 10.0002, 0}, {0, 1, 0.001}, 0}, {4, 0.5, {0, 10.01, 0}, {0, -1, 0}, pi * 10},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "chord " << c.chord << " at " << c.fraction << " from " << c.start);
-        double s1 = c.start;
+        SCOPED_TRACE(described(c));
+        double s1 = 0;
         double s2 = 0;
-        const int code =
-            QDB_GEO_GAXPSEGMENT8(descriptor, Options(), c.plane_point, c.normal, c.chord, c.fraction, s1, s2);
+        const int code = sought(c, s1, s2);
         ASSERT_LT(code, 128);
         EXPECT_NE(code & 6, 0) << s1 << " " << s2;
     }
@@ -158,7 +169,7 @@ TEST_F(PointSegmentIntersection, AnswersAChordThatNoRunPlacesWithABoundBit) {
 /// Seeks the chord `c` on the half circle, the plane's normal given `normal_scale` times as long, and expects it
 /// placed (0) with its point within `accuracy` of the plane and its length within `accuracy` of the chord's.
 void expect_placed_on_half_circle(const ChordInPlane& c, double normal_scale, double accuracy) {
-    SCOPED_TRACE(testing::Message() << "chord " << c.chord << " at " << c.fraction << " from " << c.start);
+    SCOPED_TRACE(described(c));
     double s1 = c.start;
     double s2 = 0;
     EXPECT_EQ(QDB_GEO_GAXPSEGMENT8(descriptor, Options(), c.plane_point, normal_scale * c.normal, c.chord, c.fraction,
