@@ -227,8 +227,12 @@ class ServerConnection : public std::enable_shared_from_this<ServerConnection> {
     bool closed_ = false;
 };
 
-std::string describe(const boost::system::error_code& error, const std::string& address, std::uint16_t port) {
-    return "Could not listen on " + address + ":" + std::to_string(port) + ": " + error.message();
+/// The failure to listen on the address, with the system's reason after it.
+std::system_error listen_failure(const boost::system::error_code& error, const std::string& address,
+                                 std::uint16_t port) {
+    // The system error adds ": " and the reason to the text it is given.
+    return std::system_error(error.value(), std::system_category(),
+                             "Could not listen on " + address + ":" + std::to_string(port));
 }
 
 }  // namespace
@@ -341,7 +345,7 @@ Server::Server(const std::string& address, std::uint16_t port, ServiceTable serv
     boost::system::error_code error;
     const auto ip_address = asio::ip::make_address(address, error);
     if (error)
-        throw std::system_error(error.value(), std::system_category(), describe(error, address, port));
+        throw listen_failure(error, address, port);
     const tcp::endpoint endpoint(ip_address, port);
     tcp::acceptor& acceptor = impl_->acceptor;
     if (!acceptor.open(endpoint.protocol(), error) && !acceptor.set_option(tcp::acceptor::reuse_address(true), error) &&
@@ -349,7 +353,7 @@ Server::Server(const std::string& address, std::uint16_t port, ServiceTable serv
         acceptor.listen(asio::socket_base::max_listen_connections, error);
     }
     if (error)
-        throw std::system_error(error.value(), std::system_category(), describe(error, address, port));
+        throw listen_failure(error, address, port);
     impl_->port = acceptor.local_endpoint().port();
     impl_->accept();
     impl_->thread = std::thread([impl = impl_.get()] {

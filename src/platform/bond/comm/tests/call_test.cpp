@@ -215,6 +215,27 @@ TEST(EpoxyCall, ConnectingWhereNothingListensFails) {
     EXPECT_THROW(Connection::connect("127.0.0.1", nothing.port()), CommException);
 }
 
+// A server that cannot listen names the address and gives the system's reason once: the port held by another
+// server, or an address that is none.
+TEST(EpoxyCall, AServerThatCannotListenSaysWhyOnce) {
+    const Server holder("127.0.0.1", 0, echo_service());
+    const std::string held = "127.0.0.1:" + std::to_string(holder.port());
+    const struct {
+        std::string address;
+        std::uint16_t port;
+        std::string message;
+    } cases[] = {{"127.0.0.1", holder.port(), "Could not listen on " + held + ": Address already in use"},
+                 {"127.0.0.300", 0, "Could not listen on 127.0.0.300:0: Invalid argument"}};
+    for (const auto& c : cases) {
+        try {
+            Server refused(c.address, c.port, echo_service());
+            ADD_FAILURE() << "listened on " << c.address;
+        } catch (const std::system_error& error) {
+            EXPECT_EQ(std::string(error.what()), c.message);
+        }
+    }
+}
+
 TEST(EpoxyPeer, FindsTheOwnerOfALoopbackPeer) {
     namespace asio = boost::asio;
     asio::io_context io;
