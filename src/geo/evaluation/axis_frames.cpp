@@ -3,6 +3,7 @@
 #include "qvx/geo/evaluation/axis_frames.h"
 
 #include <cmath>
+#include <optional>
 
 #include "qvx/geo/evaluation/frenet_frame.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
@@ -14,7 +15,8 @@ namespace qvx::geo {
 
 namespace {
 
-/// A tangent shorter than this share of the station domain has no direction for a Frenet frame.
+/// A tangent shorter than this share of the speed at which its line runs on the whole has no direction for a
+/// Frenet frame.
 constexpr double shortest_tangent_share = 1.0e-8;
 
 /// The curvature in the trace: 12 characters with 5 decimals.
@@ -49,6 +51,43 @@ struct Outcome {
     bool turned = false;
 };
 
+/// The length of a NURBS line's control polygon, which its curve is not longer than, through the points whose
+/// weight leaves them finite; 0 where fewer than two are.
+double control_polygon_length(const Line& geometry) {
+    const int rows = geometry.cpt_rows;
+    const int weight_row = control_rows_for(geometry.type) - 1;
+    if (rows < 3 || weight_row >= rows) {
+        return 0;
+    }
+    double total = 0;
+    std::optional<Vec3> previous;
+    for (int column = 0; column < geometry.cpt_columns(); ++column) {
+        const Vec3 weighted{geometry.cpt_at(0, column), geometry.cpt_at(1, column), geometry.cpt_at(2, column)};
+        const Vec3 point =
+            geometry.type == line_type::nurbs ? weighted : weighted / geometry.cpt_at(weight_row, column);
+        if (!is_finite(point)) {
+            continue;
+        }
+        if (previous) {
+            total += length(point - *previous);
+        }
+        previous = point;
+    }
+    return total;
+}
+
+/// The speed at which the line runs on the whole. Where the stations are lengths along the line, that is 1
+/// however long it is; a NURBS line runs its control polygon's length over its domain. Where its points give
+/// no such speed, the domain's length stands in for it.
+double mean_speed(const LineView& line) {
+    if (!is_nurbs_type(line.geometry->type)) {
+        return 1;
+    }
+    const double domain = line.given->smax - line.given->smin;
+    const double speed = control_polygon_length(*line.geometry) / domain;
+    return std::isfinite(speed) && speed > 0 ? speed : domain;
+}
+
 Outcome evaluate_axis(const LineView& line, Options options, double station, const AxisRequest& request,
                       AxisPoint& result) {
     if (!line || line.given->type < 0) {
@@ -69,8 +108,8 @@ Outcome evaluate_axis(const LineView& line, Options options, double station, con
         result.frame = at.frame;
     }
     if (turning) {
-        // A zero tangent has no direction either where the domain has no length to take a share of.
-        const double shortest = (line.given->smax - line.given->smin) * shortest_tangent_share;
+        // A zero tangent has no direction either where the line has no speed to take a share of.
+        const double shortest = mean_speed(line) * shortest_tangent_share;
         const double speed = length(at.tangent);
         if (speed < shortest || speed == 0) {
             return {as_failure(code), true, false};

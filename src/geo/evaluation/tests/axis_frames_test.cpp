@@ -98,6 +98,59 @@ TEST_F(AxisFrames, RefuseALineOfNoLengthAFrenetFrame) {
     EXPECT_EQ(QDB_GEO_GAXISX2(line.get(), Options(), 2, every_output, narrow), 128);
 }
 
+/// A NURBS line of degree 2 through `points`, its knots 0, 0, `end`, `end`.
+LineHandle nurbs_line(const std::array<Vec3, 3>& points, double end) {
+    LineHandle line = line_of(line_type::nurbs, {});
+    line->degree = 2;
+    line->nseg = 3;
+    line->cpt_rows = 3;
+    line->cpt.clear();
+    for (const Vec3& point : points) {
+        line->cpt.insert(line->cpt.end(), {point.x, point.y, point.z});
+    }
+    line->knot = {0, 0, end, end};
+    line->smin = 0;
+    line->smax = end;
+    return line;
+}
+
+TEST_F(AxisFrames, TellATangentTooShortByTheLinesOwnSpeed) {
+    // Lines whose stations are their length run at 1 however long: a share of a station range of more than
+    // 1e8 took their tangents for too short to turn. A circle of radius 2e7 turns by 5e-8 all along.
+    AxisPoint result;
+    const double sweep = 1.8 * std::numbers::pi;
+    const LineHandle circle = line_of(line_type::arcs, {arc(2e7, 0, sweep, 0)});
+    for (const double station : {0.0, 1e8, 2e7 * sweep}) {
+        SCOPED_TRACE(station);
+        ASSERT_EQ(QDB_GEO_GAXISX8(view_line(circle.get()), Options(), station, every_output, result), 0);
+        EXPECT_NEAR(result.curvature, 5e-8, 1e-20);
+        expect_near(result.frenet.column(1), -result.point / 2e7, 1e-9);
+    }
+    const LineHandle straight_line = line_of(line_type::straight, {straight({0, 0, 0}, {3e8, 4e8, 0}, 0, 5e8)});
+    ASSERT_EQ(QDB_GEO_GAXISX8(view_line(straight_line.get()), Options(), 2e8, every_output, result), 0);
+    expect_near(result.frenet.column(0), {0.6, 0.8, 0}, 1e-15);
+
+    // A parabola and the same drawn 1e8 times as large, knots and all: the large one heads the same way.
+    const LineHandle parabola = nurbs_line({Vec3{0, 0, 0}, Vec3{1, 1, 0}, Vec3{2, 0, 0}}, 2);
+    const LineHandle large = nurbs_line({Vec3{0, 0, 0}, Vec3{1e8, 1e8, 0}, Vec3{2e8, 0, 0}}, 2e8);
+    for (const double t : {0.0, 0.3, 1.0}) {
+        SCOPED_TRACE(t);
+        AxisPoint small_point;
+        ASSERT_EQ(QDB_GEO_GAXISX8(view_line(parabola.get()), Options(), 2 * t, every_output, small_point), 0);
+        ASSERT_EQ(QDB_GEO_GAXISX8(view_line(large.get()), Options(), 2e8 * t, every_output, result), 0);
+        expect_near(result.frenet.column(0), small_point.frenet.column(0), 1e-15);
+    }
+
+    // Out along x and back to 1e-12 short of where it began: it stands nearly still halfway, drawn small or
+    // large, and has no direction to turn there.
+    for (const double scale : {1.0, 1e8}) {
+        SCOPED_TRACE(scale);
+        const LineHandle back = nurbs_line({Vec3{0, 0, 0}, Vec3{scale, 0, 0}, Vec3{1e-12 * scale, 0, 0}}, scale);
+        EXPECT_EQ(QDB_GEO_GAXISX8(view_line(back.get()), Options(), scale / 2, every_output, result), 128);
+        EXPECT_EQ(QDB_GEO_GAXISX8(view_line(back.get()), Options(), scale / 4, every_output, result), 0);
+    }
+}
+
 TEST_F(AxisFrames, GiveThroughAKeptViewWhatEachCallOnTheItemGives) {
     // Segments of other lengths, and stations visited out of order, so that running lengths kept from one call
     // would show in the next.

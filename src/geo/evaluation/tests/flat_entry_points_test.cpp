@@ -116,6 +116,17 @@ TEST_F(FlatLines, GiveTheCurvatureVectorTowardsTheCentre) {
     EXPECT_NEAR(point.curvature.z, 0, 1e-7);
 }
 
+TEST_F(FlatLines, EvaluateAnAlignmentLongerThanAHundredMillionUnits) {
+    // A 200 km straight drawn in millimetres: its tangent has unit length, yet a share of its station range
+    // took it for too short to turn, so every point was refused.
+    straight_axis(1000001, {0, 0, 0}, {2e8, 0, 0});
+    FlatAxisPoint point;
+    float station = 5e7f;
+    ASSERT_EQ(QVX_FLIB_GAXIS(1, 0, {}, station, point), flat_status::done);
+    EXPECT_EQ(point.point, (Vec3f{5e7f, 0, 0}));
+    EXPECT_EQ(point.curvature, (Vec3f{}));
+}
+
 TEST_F(FlatLines, EvaluateALineDefinedOnTheSpotAndRemoveItAgain) {
     const DefinitionRecord records[] = {straight_record({0, 0, 0}, {4, 0, 0}, 2 * 256),
                                         straight_record({4, 0, 0}, {4, 3, 0}, 0, 1, 4)};
