@@ -392,9 +392,11 @@ LineClosestPoints closest_parameters(const Vec3& da, const Vec3& db, const Vec3&
             result.s = -c * p / (a * c);
             result.t = a * q / (a * c);
         } else {
-            const double determinant = squared_length(normal);
-            result.s = -dot(normal, cross(offset, db)) / determinant;
-            result.t = dot(normal, cross(da, offset)) / determinant;
+            result.s = -dot(normal, cross(offset, db)) / squared_length(normal);
+            // B's foot of A's closest point, rather than a second triple product: at a small angle each
+            // parameter is rounded far along its line, and two rounded apart leave the feet of crossing lines
+            // apart by that much times the angle.
+            result.t = dot(db, offset + result.s * da) / c;
         }
     } else {
         result.status = line_result::parallel;

@@ -452,6 +452,28 @@ TEST(LineDistance, FindsTheClosestPointsOfLinesAtASmallAngle) {
     }
 }
 
+TEST(LineDistance, FindsFeetThatMeetForLinesCrossingAtASmallAngleInAnyDirection) {
+    // A line 600 long heading (1, 2, 2) / 3 and a line 20 long crossing it at a small angle within the plane
+    // of (2, 1, -2) / 3, away from the axes, so that their common normal is rounded. Each parameter was taken
+    // of its own triple product, rounded far along its line independently of the other: at an angle of 1e-11
+    // the feet of lines that cross lay 1e-4 apart.
+    const Vec3 u{1.0 / 3, 2.0 / 3, 2.0 / 3};
+    const Vec3 v{2.0 / 3, 1.0 / 3, -2.0 / 3};
+    const Vec3 start{0.3, -1.7, 2.9};
+    const Vec3 crossing = start + 370.0 * u;
+    for (const double angle : {1e-11, 1e-9, 1e-7, 1e-5, 1e-3}) {
+        SCOPED_TRACE(angle);
+        const Vec3 heading = std::cos(angle) * u + std::sin(angle) * v;
+        const Vec3 b1 = crossing - 7.0 * heading;
+        const auto found = QDB_GEOX_LDIST1(start, start + 600.0 * u, b1, b1 + 20.0 * heading, 0.0);
+        ASSERT_EQ(found.status, line_result::crossing);
+        EXPECT_LT(std::sqrt(found.squared_distance), 1e-12);
+        const Vec3 foot_a = start + (found.s + 1) * 300.0 * u;
+        const Vec3 foot_b = b1 + (found.t + 1) * 10.0 * heading;
+        EXPECT_LT(length(foot_a - foot_b), 1e-12);
+    }
+}
+
 TEST(LineDistance, MeasuresAcrossAShortLineFarOutAlongIt) {
     // Far out along a short line its foot is rounded by as much as the lines lie apart, or more: the line through
     // (0, 0, 0) and (0.7, 0, 0) was answered 17 for 1 squared from an upright line at (3e16, 1), either way

@@ -54,7 +54,8 @@ struct LineClosestPoints {
 /// The closest points of the lines through A1, A2 and B1, B2, with unbounded parameters. Lines whose
 /// sine is not above `tolerance` (by default the angular tolerance in single precision) are parallel: then
 /// s = 0 and t is the foot of A's midpoint on B. A null segment is taken as a point at its midpoint. The sine
-/// and the parameters are taken of the lines' cross product, so that they keep their digits at small angles.
+/// and A's parameter are taken of the lines' cross product, so that they keep their digits at small angles;
+/// B's parameter is the foot on B of A's closest point, so that the feet of lines that cross meet.
 LineClosestPoints QDB_GEOX_LDIST1(const Vec3& a1, const Vec3& a2, const Vec3& b1, const Vec3& b2,
                                   std::optional<double> tolerance = std::nullopt);
 
