@@ -625,8 +625,9 @@ void Arc2d::transform(const Xform& x) {
 
 bool Arc2d::getPolygonalApproximation(std::vector<Point2d>& out, const Interval& range, double tol) const {
     const double l = std::abs(range.end() - range.start());
-    // A tolerance that is not a number is met by no chord count.
-    if (!std::isfinite(range.start()) || !std::isfinite(l) || std::isnan(tol)) {
+    // A tolerance that is not a number is met by no chord count; an arc of no number has no sense to go round.
+    if (!std::isfinite(range.start()) || !std::isfinite(l) || std::isnan(tol) ||
+        !made_of_numbers(m_center, m_radius, m_start_angle, m_end_angle)) {
         return false;
     }
     const double sigma = sense();

@@ -793,6 +793,27 @@ TEST(Arc2d, FindsNoPointOrFootOfAnArcWhoseSweepOrRadiusIsNoNumber) {
     }
 }
 
+TEST(Arc2d, DrawsNoPolylineOfAnArcWhoseSweepOrRadiusIsNoNumber) {
+    // Over a range of the caller's, such an arc was drawn round its circle in a sense of its own choosing, and
+    // one of a radius of NaN as its centre twice, answered true.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Arc2d arcs[] = {
+        Arc2d({0, 0}, {1, 0}, {nan, nan}),
+        Arc2d({0, 0}, Vector2d(1, 0), 2, nan),
+        Arc2d({0, 0}, {nan, 0}, {0, 1}),
+        Arc2d({0, 0}, {1, 0}, nan),
+    };
+    for (const Arc2d& arc : arcs) {
+        SCOPED_TRACE(testing::Message() << arc.radius() << " " << arc.end_angle());
+        for (const double tolerance : {0.0, 1e-3}) {
+            std::vector<Point2d> points(1, Point2d(7, 7));
+            EXPECT_FALSE(arc.getPolygonalApproximation(points, Interval(0, 0.5), tolerance));
+            EXPECT_FALSE(arc.getPolygonalApproximation(points, tolerance));
+            EXPECT_EQ(points.size(), 1u);
+        }
+    }
+}
+
 TEST(Arc2d, GivesNoPointBeyondItsDomainWhereNoDoubleHoldsTheAngle) {
     // A station of 1e10 on a circle of radius 1e-300 is an angle of 1e310: going on round the circle it was
     // answered true with a point and tangent that were not numbers, and brought round the circle it gave the

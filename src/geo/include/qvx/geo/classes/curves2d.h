@@ -168,8 +168,8 @@ class Arc2d final : public Curve2d {
     void transform(const Xform& x) override;
     /// Points on the circle over `range` (arc parameters) with chords whose height is at most `tol` times the
     /// range's length: at least one chord, at most 1000; 1000 for a tolerance <= 0. False, with nothing
-    /// appended, for a range whose start or length is not finite, or where a point is not, or for a tolerance
-    /// that is not a number.
+    /// appended, for a range whose start or length is not finite, or where a point is not, for a tolerance
+    /// that is not a number, and for an arc made of values that are no numbers.
     bool getPolygonalApproximation(std::vector<Point2d>& out, const Interval& range, double tol) const override;
     bool getPolygonalApproximation(std::vector<Point2d>& out, double tol = 0.001) const override;
 
