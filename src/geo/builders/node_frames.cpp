@@ -4,9 +4,8 @@
 
 #include <algorithm>
 
+#include "builders/entry_reads.h"
 #include "qvx/geo/evaluation/flat_entry_points.h"
-#include "qvx/q/core_calls.h"
-#include "qvx/q/databases.h"
 
 namespace qvx::geo {
 
@@ -19,9 +18,6 @@ constexpr int per_kind = 64;
 constexpr int axis_control = 17;
 /// The request of the area evaluation: the normal and the derivatives.
 constexpr int area_control = flat_area_request::normal | flat_area_request::derivatives;
-constexpr int point_kind = 30;
-constexpr int point_record_words = 36;
-constexpr int no_record = 2;
 constexpr int not_main_record = 2;
 
 Vec3f position_of(const NodeFrame& record) {
@@ -55,18 +51,13 @@ int onto_area(const NodeFrame& record, int area) {
     return QVX_FLIB_GAREA(area, u, v, area_control, point);
 }
 
-/// The status of the main point record `number`: read from database 0, else from the current database.
+/// The status of the main point record `number`, read as the point readers read it: from database 0, else
+/// from the current database, a long record whole.
 int point_record_status(int number) {
-    std::array<q::Word, point_record_words> words{};
-    const q::Key key{point_kind, number};
-    q::ReadResult read = q::CORE_QDB_READ<q::Word>(0, key, words, 0);
-    if (read.status != q::Status::ok) {
-        words.fill(0);
-        read = q::CORE_QDB_READ<q::Word>(q::databases().current(), key, words, 0);
-    }
-    const int status = static_cast<int>(read.status);
-    if (status >= no_record) {
-        return status;
+    PointRecord36 words{};
+    const entry_reads::Read read = entry_reads::read_point_main(number, words);
+    if (read.status >= entry_reads::no_record) {
+        return read.status;
     }
     return words[0] != 0 ? not_main_record : flat_status::done;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <variant>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "qvx/q/databases.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/q/testkit/record_builder.h"
+#include "test_files.h"
 
 namespace qvx::geo {
 namespace {
@@ -43,7 +45,7 @@ std::array<float, 3> position(const NodeFrame& record) {
     return {record[9], record[10], record[11]};
 }
 
-class NodeFrames : public testing::Test {
+class NodeFrames : public ::testing::Test {
   protected:
     NodeFrames() {
         geometry_store().reset();
@@ -90,6 +92,20 @@ TEST_F(NodeFrames, AskWhetherAReferencedPointHasAMainRecord) {
         expect_identity(record);
         EXPECT_EQ(position(record), (std::array<float, 3>{1, 2, 3}));
     }
+}
+
+TEST_F(NodeFrames, FindAReferencedPointOfTheLongFormWhileAnotherDatabaseIsCurrent) {
+    // A main record longer than 36 words, read into 36, was answered as cut short, and so looked for in the
+    // current database instead, where the point is not: it was answered missing.
+    const std::vector<q::Record> records{q::testkit::RecordBuilder(46).integer(0, 0).record()};
+    q::databases().work().replace({30, 4}, records);
+    const auto opened = q::databases().open(qvx::testing::fresh_folder("node_point") / "other.qdb",
+                                            q::Access::read_write);
+    ASSERT_TRUE(std::holds_alternative<int>(opened));
+    ASSERT_TRUE(q::databases().use(std::get<int>(opened)));
+    NodeFrame record = node_at(1, 2, 3);
+    EXPECT_EQ(QVX_FLIB_GSET_TGNODE(record, 1, reference(4, point_kind) + 5), 0);
+    EXPECT_EQ(QVX_FLIB_GSET_TGNODE(record, 1, reference(5, point_kind) + 5), 3);
 }
 
 TEST_F(NodeFrames, EvaluateAReferencedAreaAndKeepThePosition) {
