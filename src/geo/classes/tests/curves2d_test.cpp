@@ -10,6 +10,7 @@
 #include <numbers>
 #include <random>
 #include <stdexcept>
+#include <vector>
 
 #include "qvx/geo/classes/poly_curve2d.h"
 
@@ -746,17 +747,23 @@ TEST(Arc2d, GivesNoPointOfAnArcMadeOfValuesThatAreNoNumbers) {
     EXPECT_EQ(tangent.x(), 0);
 }
 
+/// Arcs whose sweep or radius is no number: made with an end point or a turn of NaN, about a centre from a
+/// start of NaN, and through two points with a radius of NaN.
+std::vector<Arc2d> arcs_of_no_number() {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    return {
+        Arc2d({0, 0}, {1, 0}, {nan, nan}),
+        Arc2d({0, 0}, Vector2d(1, 0), 2, nan),
+        Arc2d({0, 0}, {nan, 0}, {0, 1}),
+        Arc2d({0, 0}, {1, 0}, nan),
+    };
+}
+
 TEST(Arc2d, FindsNoPointOrFootOfAnArcWhoseSweepOrRadiusIsNoNumber) {
     // An end point or a turn of NaN gave an arc of NaN length whose evaluation answered true with a point of
     // the circle, however far along, and whose foot answered true at a station on it; a start of NaN about a
     // centre gave the centre's foot at the distance NaN.
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const Arc2d arcs[] = {
-        Arc2d({0, 0}, {1, 0}, {nan, nan}),
-        Arc2d({0, 0}, Vector2d(1, 0), 2, nan),
-        Arc2d({0, 0}, {nan, 0}, {0, 1}),
-    };
-    for (const Arc2d& arc : arcs) {
+    for (const Arc2d& arc : arcs_of_no_number()) {
         SCOPED_TRACE(testing::Message() << arc.radius() << " " << arc.end_angle());
         for (const Curve2d::EvaluationMode mode : {Curve2d::STANDARD, Curve2d::ALTERNATE}) {
             for (const double station : {0.0, 0.5, 1e9}) {
@@ -796,14 +803,7 @@ TEST(Arc2d, FindsNoPointOrFootOfAnArcWhoseSweepOrRadiusIsNoNumber) {
 TEST(Arc2d, DrawsNoPolylineOfAnArcWhoseSweepOrRadiusIsNoNumber) {
     // Over a range of the caller's, such an arc was drawn round its circle in a sense of its own choosing, and
     // one of a radius of NaN as its centre twice, answered true.
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const Arc2d arcs[] = {
-        Arc2d({0, 0}, {1, 0}, {nan, nan}),
-        Arc2d({0, 0}, Vector2d(1, 0), 2, nan),
-        Arc2d({0, 0}, {nan, 0}, {0, 1}),
-        Arc2d({0, 0}, {1, 0}, nan),
-    };
-    for (const Arc2d& arc : arcs) {
+    for (const Arc2d& arc : arcs_of_no_number()) {
         SCOPED_TRACE(testing::Message() << arc.radius() << " " << arc.end_angle());
         for (const double tolerance : {0.0, 1e-3}) {
             std::vector<Point2d> points(1, Point2d(7, 7));
