@@ -2,6 +2,7 @@
 
 #include "qvx/geo/evaluation/axis_frames.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -77,15 +78,16 @@ double control_polygon_length(const Line& geometry) {
 }
 
 /// The speed at which the line runs on the whole. Where the stations are lengths along the line, that is 1
-/// however long it is; a NURBS line runs its control polygon's length over its domain. Where its points give
-/// no such speed, the domain's length stands in for it.
+/// however long it is; a NURBS line runs its control polygon's length over its domain, but is taken to run at
+/// least as fast as a share of a domain of up to 1 would have it, so that a line standing all but still (its
+/// points all but one) has no frame. Where its points give no speed, the domain's length stands in for it.
 double mean_speed(const LineView& line) {
     if (!is_nurbs_type(line.geometry->type)) {
         return 1;
     }
     const double domain = line.given->smax - line.given->smin;
     const double speed = control_polygon_length(*line.geometry) / domain;
-    return std::isfinite(speed) && speed > 0 ? speed : domain;
+    return std::isfinite(speed) && speed > 0 ? std::max(speed, std::min(domain, 1.0)) : domain;
 }
 
 Outcome evaluate_axis(const LineView& line, Options options, double station, const AxisRequest& request,

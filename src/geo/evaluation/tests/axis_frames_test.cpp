@@ -149,6 +149,9 @@ TEST_F(AxisFrames, TellATangentTooShortByTheLinesOwnSpeed) {
         EXPECT_EQ(QDB_GEO_GAXISX8(view_line(back.get()), Options(), scale / 2, every_output, result), 128);
         EXPECT_EQ(QDB_GEO_GAXISX8(view_line(back.get()), Options(), scale / 4, every_output, result), 0);
     }
+    // A line whose points all lie within 1e-12 of one another stands all but still everywhere.
+    const LineHandle dot = nurbs_line({Vec3{0, 0, 0}, Vec3{1e-12, 0, 0}, Vec3{1e-12, 1e-12, 0}}, 1);
+    EXPECT_EQ(QDB_GEO_GAXISX8(view_line(dot.get()), Options(), 0.5, every_output, result), 128);
 }
 
 TEST_F(AxisFrames, GiveThroughAKeptViewWhatEachCallOnTheItemGives) {
