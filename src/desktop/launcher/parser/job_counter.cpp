@@ -1,7 +1,8 @@
 #include "job_counter.h"
 
+#include "environment/shared_lock_file.h"
+
 #include <fcntl.h>
-#include <qvx/os/access_list.h>
 #include <qvx/os/file_lock.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/save_file.h>
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <limits>
@@ -24,7 +24,6 @@
 #include <system_error>
 #include <thread>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -52,105 +51,6 @@ bool leads_to_a_settings_file(const QString& settings) {
     const bool there = ::stat(QFile::encodeName(settings).constData(), &entry) == 0;
     return (there ? S_ISREG(entry.st_mode) : errno == ENOENT) && !qvx_qt_isLinkToAFolderName(settings) &&
            !qvx_qt_isLinkThatSavesElsewhere(settings);
-}
-
-// The access to the counter's lock for the settings file `settings` (as stat gives it): its owner's, and that of the
-// group and of the others where they may write the settings file, so that every user who may count in it may take
-// the lock, and no user who may not can hold it.
-mode_t lock_access(const struct stat& settings) {
-    mode_t access = S_IRUSR | S_IWUSR;
-    if ((settings.st_mode & S_IWGRP) != 0)
-        access |= S_IRGRP | S_IWGRP;
-    if ((settings.st_mode & S_IWOTH) != 0)
-        access |= S_IROTH | S_IWOTH;
-    return access;
-}
-
-// The access list for the counter's lock beside the settings file `counted_in` (`settings` as stat gives it), made
-// from the one by which the system lets users reach the settings file: each user and group it names may read and
-// write the lock where it may write the settings file, and nothing where it may not, as lock_access() does for the
-// mode. The lock's owner, who may be another than the settings file's, may always read and write it, and so may the
-// settings file's owner, in an entry of their own, where another user made the lock. A lock in the group
-// `lock_group`, not the settings file's, names the settings file's group. Nothing where the settings file goes by
-// its mode alone and that gives its owner, group and others the same access.
-std::optional<std::vector<qvx::os::AccessEntry>> lock_access_list(const QString& counted_in,
-                                                                  const struct stat& settings, gid_t lock_group) {
-    using Entry = qvx::os::AccessEntry;
-    std::optional<std::vector<Entry>> list =
-        qvx::os::access_list_in_force(QFile::encodeName(counted_in).constData(), settings.st_mode);
-    if (!list)
-        return std::nullopt;
-    const auto mask =
-        std::find_if(list->begin(), list->end(), [](const Entry& entry) { return entry.tag == Entry::mask; });
-    const bool masked = mask != list->end();
-    const std::uint16_t within = masked ? mask->access : std::uint16_t(07);
-    for (Entry& entry : *list) {
-        const std::uint16_t given =
-            qvx::os::is_within_mask(entry) ? std::uint16_t(entry.access & within) : entry.access;
-        entry.access = entry.tag == Entry::owner || (given & Entry::write) != 0 ? Entry::read | Entry::write : 0;
-    }
-    qvx::os::name_earlier_group(*list, settings.st_gid, lock_group);
-    // Root gives the lock to the settings file's owner.
-    if (settings.st_uid != ::geteuid() && ::geteuid() != 0 && masked)
-        qvx::os::give_access(*list, {Entry::user, Entry::read | Entry::write, std::uint32_t(settings.st_uid)});
-    qvx::os::mask_what_entries_give(*list);
-    return list;
-}
-
-// Gives the lock file open as `descriptor`, for the settings file `counted_in`, one of this user's the settings
-// file's group, where this user is in it, and the access lock_access() and lock_access_list() give. Root gives it
-// the settings file's owner and group, as the settings keep theirs, so that a run of root in another user's settings
-// leaves them a lock they can take.
-void give_lock_access(int descriptor, const QString& counted_in) {
-    struct stat settings {};
-    const bool settings_there = ::stat(QFile::encodeName(counted_in).constData(), &settings) == 0;
-    const mode_t access = settings_there ? lock_access(settings) : S_IRUSR | S_IWUSR;
-    struct stat lock {};
-    if (::fstat(descriptor, &lock) != 0 || !S_ISREG(lock.st_mode))
-        return;
-    const uid_t user = ::geteuid();
-    if (user == 0 && settings_there && (lock.st_uid != settings.st_uid || lock.st_gid != settings.st_gid)) {
-        // Where it fails, the lock stays root's, and that user's runs are refused with its name.
-        [[maybe_unused]] const int given = ::fchown(descriptor, settings.st_uid, settings.st_gid);
-    } else if (settings_there && lock.st_uid == user && lock.st_gid != settings.st_gid) {
-        // The group that may write the settings file may take the lock, not that of whoever made it. Where this
-        // user is not in that group, it may write the settings file as another, and the lock stays in its own.
-        [[maybe_unused]] const int given = ::fchown(descriptor, uid_t(-1), settings.st_gid);
-    }
-    if ((lock.st_uid == user || user == 0) && (lock.st_mode & 07777) != access)
-        ::fchmod(descriptor, access);
-    // Users whom the settings file's access list lets write it may take the lock too, in the group the lock is in
-    // now, which may still be its maker's.
-    const bool looked_at = ::fstat(descriptor, &lock) == 0;
-    const std::optional<std::vector<qvx::os::AccessEntry>> list =
-        settings_there && looked_at ? lock_access_list(counted_in, settings, lock.st_gid) : std::nullopt;
-    if ((lock.st_uid == user || user == 0) && list)
-        qvx::os::set_access_list(descriptor, *list);
-}
-
-// Makes the lock file `name` for the settings file `counted_in` where it is missing, and gives it the access that
-// give_lock_access() gives, also where it is there. A lock is made whole under a name of its own and only then put
-// in place, so that no user who may take it finds it before its maker has given it their access. Where the lock
-// file cannot be opened, taking the lock tells.
-void share_lock_file(const QString& name, const QString& counted_in) {
-    const QByteArray lock = QFile::encodeName(name);
-    int descriptor = ::open(lock.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0 && errno == ENOENT) {
-        QByteArray made = lock + ".XXXXXX";
-        descriptor = ::mkostemp(made.data(), O_CLOEXEC);
-        if (descriptor < 0)
-            return;
-        give_lock_access(descriptor, counted_in);
-        // Where another run put its lock in place meanwhile, that one stays.
-        [[maybe_unused]] const int placed = ::link(made.constData(), lock.constData());
-        ::unlink(made.constData());
-        ::close(descriptor);
-        return;
-    }
-    if (descriptor < 0)
-        return;
-    give_lock_access(descriptor, counted_in);
-    ::close(descriptor);
 }
 
 // The counter's lock file for `counted_in`, the file that the settings write.
@@ -193,7 +93,7 @@ std::optional<CounterLock> counter_lock(const QString& settings) {
     const QFileInfo file(name);
     if (file.isSymLink() || (file.exists() && !file.isFile()))
         throw qvx_t_parser::JobCounterLocked(name);
-    share_lock_file(name, counted_in);
+    qvx::t::share_lock_file(name, counted_in);
     std::optional<qvx::os::FileLock> lock;
     try {
         lock = qvx::os::FileLock::try_acquire_for(QFile::encodeName(name).toStdString(),
@@ -303,7 +203,7 @@ int next_job_number() {
     const int counter = count_in(settings->fileName(), lock->counted_in);
     // A run that made the settings file made the lock before it, for this user alone: the lock takes the access of
     // the file as it is now, so that the others who may write it may count there too.
-    share_lock_file(lock_file_of(lock->counted_in), lock->counted_in);
+    qvx::t::share_lock_file(lock_file_of(lock->counted_in), lock->counted_in);
     // The program's settings read the file again, and so hold the new counter.
     settings->sync();
     return counter;

@@ -1,6 +1,7 @@
 #include <bounded_wait.h>
 #include <case_watchdog.h>
 #include <gtest/gtest.h>
+#include <qvx/os/access_list.h>
 #include <qvx/os/file_lock.h>
 #include <qvx/t/defaults_file.h>
 #include <qvx/t/environment.h>
@@ -202,13 +203,14 @@ TEST_F(DefaultsFile, MakesOnlyTheUsersOwnSettingsFolderThatIsMissing) {
     EXPECT_FALSE(QFileInfo::exists(project_.path()));
 }
 
-// Stores "key=value" into `file` in a process of its own, run as `user` of the group `group` with the umask of a
-// group that shares its files; true where it was stored.
-bool stored_as(uid_t user, gid_t group, const QString& file, const char* key) {
+// Stores "key=value" into `file` in a process of its own, run as `user` of the group `group`, also in the group
+// `shared` where given, with the umask of a group that shares its files; true where it was stored.
+bool stored_as(uid_t user, gid_t group, const QString& file, const char* key, gid_t shared = gid_t(-1)) {
     const pid_t child = ::fork();
     if (child == 0) {
         ::umask(002);
-        if (::setgroups(1, &group) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0) ::_exit(2);
+        const gid_t groups[] = {group, shared == gid_t(-1) ? group : shared};
+        if (::setgroups(2, groups) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0) ::_exit(2);
         CloseQuorvexDef();
         ::testing::internal::CaptureStdout();
         const bool stored = OpenQuorvexDef(file) && WriteQuorvexDefString("Quorvex", key, "1", file) &&
@@ -234,6 +236,38 @@ TEST_F(DefaultsFile, LetsEveryUserWhoMayWriteASharedFileStoreIt) {
     EXPECT_TRUE(stored_as(4263, shared, file, "Second"));
     EXPECT_TRUE(stored_as(4262, shared, file, "Third"));
     EXPECT_EQ(read_bytes(file), "[Quorvex]\nFirst=1\nSecond=1\nThird=1\n");
+}
+
+// The users whom a defaults file's group or its access list let write it may store it: where the file was given that
+// group after its lock was made in its maker's own group, and where only its access list names them.
+TEST_F(DefaultsFile, LetsAUserWhomTheFilesGroupOrAccessListLetsWriteStoreIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs to become other users";
+    constexpr gid_t shared = 4261;
+    constexpr uid_t maker = 4262, member = 4263, named = 4264;
+    QTemporaryDir base(QStringLiteral("/tmp/qvx-shared-defaults-XXXXXX"));
+    const QString folder = base.filePath("project");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    const QString file = folder + "/quorvex.def";
+    const QByteArray name = QFile::encodeName(file);
+    ASSERT_TRUE(stored_as(maker, maker, file, "First", shared));
+    // The maker hands the file to the group it shares it with, and stores it again.
+    ASSERT_EQ(::chown(name.constData(), maker, shared), 0);
+    ASSERT_TRUE(stored_as(maker, maker, file, "Second", shared));
+    EXPECT_TRUE(stored_as(member, member, file, "Third", shared));
+
+    using Entry = qvx::os::AccessEntry;
+    constexpr std::uint32_t no_id = 0xffffffff;
+    if (!qvx::os::set_access_list_of(name.constData(), {{Entry::owner, Entry::read | Entry::write, no_id},
+                                                        {Entry::user, Entry::read | Entry::write, named},
+                                                        {Entry::owning_group, Entry::read | Entry::write, no_id},
+                                                        {Entry::mask, Entry::read | Entry::write, no_id},
+                                                        {Entry::others, Entry::read, no_id}}))
+        GTEST_SKIP() << "no access lists here";
+    ASSERT_TRUE(stored_as(maker, maker, file, "Fourth", shared));
+    EXPECT_TRUE(stored_as(named, named, file, "Fifth"));
+    EXPECT_EQ(read_bytes(file), "[Quorvex]\nFirst=1\nSecond=1\nThird=1\nFourth=1\nFifth=1\n");
 }
 
 TEST_F(DefaultsFile, RemovesAKeyFromTheFilesBeforeTheTargetOnly) {
