@@ -123,8 +123,11 @@ bool changes_when_written(const QString& text) {
     return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')) || !text.isValidUtf16();
 }
 
+// Whether a plain INI reader takes the character for a blank that it cuts off around a key: any white space, such as
+// a line tab, a page feed or a fixed or wide blank, and the separator signs U+001C to U+001F. In front of a key it
+// would read the line as more of the value above.
 bool is_blank(QChar c) {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+    return c.isSpace() || (c.unicode() >= 0x1c && c.unicode() <= 0x1f);
 }
 
 // Whether "key=value" reads back as this key, also to the plain INI readers a user may edit the file with: not as

@@ -434,6 +434,18 @@ TEST_F(DefaultsFile, KeepsEverySettingOnItsOwnLine) {
         {"a section holding half a character refused", "Page" + lone_half + "Layout", "K", "1", false, before},
         {"a value holding half a character refused", "PageLayout", "FussZeile", "1," + lone_half, false, before},
         {"a remark sign inside a key kept", "PageLayout", "Left;#", "1", true, before + "Left;#=1\n"},
+        {"a key with a line tab behind refused", "PageLayout", "LeftMargin\v", "999", false, before},
+        {"a key with a page feed in front, read as more of the value above, refused", "PageLayout", "\fLeftMargin",
+         "999", false, before},
+        {"a key with a wide blank behind refused", "PageLayout", QString::fromUtf8("LeftMargin\u3000"), "999", false,
+         before},
+        {"a key with a fixed blank in front refused", "PageLayout", QString::fromUtf8("\u00a0LeftMargin"), "999", false,
+         before},
+        {"a key with a line end of the old kind behind refused", "PageLayout", QString::fromUtf8("LeftMargin\u0085"),
+         "999", false, before},
+        {"a key with a separator sign behind refused", "PageLayout", "LeftMargin\x1c", "999", false, before},
+        {"a blank inside a key kept", "PageLayout", QString::fromUtf8("Left\u3000Margin"), "1", true,
+         before + "Left\u3000Margin=1\n"},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
