@@ -187,7 +187,8 @@ void QVX_QT_PrintDialog::build_printer_box() {
     impl_->printer_names = new QVX_QT4_ComboBox(impl_->printer_box, "cb_printers");
     impl_->properties = new QVX_QT_PushButton(tr("Properties..."), impl_->printer_box, "button_properties");
     impl_->status = new QVX_QT_Label(impl_->printer_box, "label_status");
-    impl_->type = new QVX_QT_Label(impl_->printer_box, "label_type");
+    // The make and model are the print system's own names, shown as they stand.
+    impl_->type = new QVX_QT_Label(impl_->printer_box, "label_type", Qt::PlainText);
     grid->addWidget(new QVX_QT_Label(tr("Name:"), impl_->printer_box, nullptr, Qt::AutoText), 0, 0);
     grid->addWidget(impl_->printer_names, 0, 1);
     grid->addWidget(impl_->properties, 0, 2);

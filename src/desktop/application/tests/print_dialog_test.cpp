@@ -13,6 +13,7 @@
 #include <qvx/qt/printer.h>
 #include <screen_bounds.h>
 #include <screenshots.h>
+#include <shown_text.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -521,6 +523,18 @@ TEST_F(PrintDialog, OffersOnlyPdfWithFlagsFiveAndThePaperChoicesWithTwo) {
     EXPECT_TRUE(child<QGroupBox>(adaption, "box_preview")->title().startsWith("Pagesize 210 x 297 mm, Portrait"));
     child<QRadioButton>(adaption, "radio_askBeforeAdjust")->setChecked(true);
     EXPECT_EQ(printer().paperSizeAdjustOption(), QVX_QT_Printer::AskBeforeAdjust);
+}
+
+// The printer's make and model come from the print system as its administrator named them: shown as they stand, also
+// where they look like markup. No printer can be had here, so its label is given such a name as a printer would.
+TEST_F(PrintDialog, ShowsAPrintersTypeThatLooksLikeMarkupAsItIs) {
+    QVX_QT_PrintDialog dialog(&printer(), 0, nullptr, "print_dialog");
+    auto* type = child<QLabel>(dialog, "label_type");
+    for (const QString& name : {QStringLiteral("<b>Office</b> &amp; Co"), QStringLiteral("Laser <img src=x.png> 5"),
+                                QStringLiteral("Jet &lt;4&gt;")}) {
+        type->setText(name);
+        EXPECT_EQ(qvx::testing::shown_in_label(*type), name);
+    }
 }
 
 TEST_F(PrintDialog, SaysSoWhenThePrinterPropertiesCannotBeReached) {
