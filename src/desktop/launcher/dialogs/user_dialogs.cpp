@@ -1,5 +1,6 @@
 #include "qvx/t/user_dialogs.h"
 
+#include <qvx/qt/file_names.h>
 #include <qvx/qt/message_box.h>
 
 #include <QApplication>
@@ -18,7 +19,8 @@ namespace {
 constexpr int shownChoiceCharacters = 60;
 
 // Choices may be paths deep in folders, which would make the dialog wider than the screen: the closed list shows
-// the start of the choice, the open one as much of each as the screen holds, and each choice's tip the whole.
+// the start of the choice, the open one as much of each as the screen holds, and each choice's tip the whole, as it
+// stands, also where it looks like markup.
 void keepChoicesWithin(QInputDialog& dialog) {
     auto* list = dialog.findChild<QComboBox*>();
     if (list == nullptr) {
@@ -27,7 +29,7 @@ void keepChoicesWithin(QInputDialog& dialog) {
     list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     list->setMinimumContentsLength(shownChoiceCharacters);
     for (int at = 0; at < list->count(); ++at) {
-        list->setItemData(at, list->itemText(at), Qt::ToolTipRole);
+        list->setItemData(at, qvx_qt_tipText(list->itemText(at)), Qt::ToolTipRole);
     }
 }
 

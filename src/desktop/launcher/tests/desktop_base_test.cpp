@@ -10,6 +10,7 @@
 #include <qvx/t/resources.h>
 #include <qvx/t/string.h>
 #include <qvx/t/user_dialogs.h>
+#include <shown_text.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -143,13 +144,15 @@ TEST(UserDialogs, ShowTheMarksTheyQuoteAsWritten) {
 }
 
 // The steel list asks where to make a project database, quoting its file name: a name holding "<b>" or an
-// entity is asked about as written, and the choice taken with the keys is the one answered.
+// entity is asked about as written, each choice's tip names it as written, and the choice taken with the keys is the
+// one answered.
 TEST(UserDialogs, AskAboutTheNamesTheyQuoteAsWritten) {
     for (const QString& label : {QStringLiteral("Create the project database \"<b>P1</b>.mdb\" in the folder:"),
                                  QStringLiteral("Create the project database \"a &lt; b.mdb\" in the folder:")}) {
         SCOPED_TRACE(label.toStdString());
         bool rich = true;
         QString shown;
+        QStringList tips;
         const qvx::testing::ModalAnswer answer([&](QWidget* modal) {
             for (const auto* each : modal->findChildren<QLabel*>()) {
                 if (each->isVisible() && !each->text().isEmpty()) {
@@ -158,14 +161,19 @@ TEST(UserDialogs, AskAboutTheNamesTheyQuoteAsWritten) {
                            (each->textFormat() == Qt::AutoText && Qt::mightBeRichText(each->text()));
                 }
             }
+            const auto* list = modal->findChild<QComboBox*>();
+            ASSERT_NE(list, nullptr);
+            for (int at = 0; at < list->count(); ++at)
+                tips << qvx::testing::shown_in_tip(list->itemData(at, Qt::ToolTipRole).toString());
             QTest::keyClick(modal->focusWidget(), Qt::Key_Down);
             QTest::keyClick(modal->focusWidget(), Qt::Key_Return);
         });
         QVX_T_ChoiceRequest request;
         request.title = QStringLiteral("Project database");
         request.label = label;
-        request.choices = QStringList{QStringLiteral("/p/a/<b>P1</b>.mdb"), QStringLiteral("/p/<b>P1</b>.mdb")};
+        request.choices = QStringList{QStringLiteral("/p/a/<b>P1</b>.mdb"), QStringLiteral("/p/a &lt; b/<i>P1.mdb")};
         EXPECT_EQ(qvx_t_userDialogs().choose(request), 1);
+        EXPECT_EQ(tips, request.choices);
         EXPECT_EQ(shown, label);
         EXPECT_FALSE(rich);
     }
