@@ -38,9 +38,6 @@ constexpr int halving_levels = 5;
 constexpr double touching_factor = 10;
 /// The middle of a shared stretch lying within this many length tolerances confirms an overlap.
 constexpr double confirming_factor = 2;
-/// A touch and a row lie on one stretch where line 1 passes within the tolerance of line 2 at this many steps of
-/// each of its segments between them.
-constexpr int stretch_samples = 8;
 /// Below this sine the closest points of two lines are not defined well enough to be a crossing.
 constexpr double least_crossing_sine = 1e-6;
 
@@ -509,37 +506,12 @@ class PieceSearch {
         return std::nullopt;
     }
 
-    /// Whether `along` passes within the tolerance of `other` all the way between its stations `from` and `to`:
-    /// at steps of an eighth of each of its segments between them.
-    bool passes_within(const LineView& along, const LineView& other, double from, double to) const {
-        if (to < from) {
-            std::swap(from, to);
-        }
-        std::vector<double> joints{from};
-        for (const LineSegment& segment : along.geometry->geo) {
-            if (segment.s0 > from && segment.s0 < to) {
-                joints.push_back(segment.s0);
-            }
-        }
-        joints.push_back(to);
-        for (std::size_t k = 0; k + 1 < joints.size(); ++k) {
-            for (int step = 1; step <= stretch_samples; ++step) {
-                const double station = joints[k] + (joints[k + 1] - joints[k]) * step / stretch_samples;
-                const Vec3 point = intersection::evaluated_at(along, station).point;
-                if (intersection::foot_on(other, point).distance > setting_.tolerance) {
-                    return false;
-                }
-            }
-        }
-        return true;
-    }
-
     /// Whether the lines run together between `one` and `two`: each passes within the tolerance of the other
     /// between their stations on it (`passes_within`), so that a line that leaves the other and comes back
     /// between two touches is not taken as running along it, whichever of them leaves.
     bool on_one_stretch(const IntersectionRow& one, const IntersectionRow& two) const {
-        return passes_within(setting_.line1, setting_.line2, one.s1, two.s1) &&
-               passes_within(setting_.line2, setting_.line1, one.s2, two.s2);
+        return intersection::passes_within(setting_.line1, setting_.line2, one.s1, two.s1, setting_.tolerance) &&
+               intersection::passes_within(setting_.line2, setting_.line1, one.s2, two.s2, setting_.tolerance);
     }
 
     /// Puts a touch in place of the rows of its stretch, where line 1 passes within the tolerance of line 2 from it
@@ -590,7 +562,7 @@ class PieceSearch {
         bool along = false;
     };
 
-    // The feet of line 2's ends on line 1 and back tell a touch from a shared stretch.
+    // The feet of line 2's ends on line 1 and back, and the lines between them, tell a touch from a shared stretch.
     const EndsOnLine1& stretch_along_line_1() {
         if (ends_on_line_1_) {
             return *ends_on_line_1_;
@@ -607,7 +579,11 @@ class PieceSearch {
         ends.sb = foot_on_1(setting_.range2[1]);
         ends.ta = intersection::foot_on(line2, intersection::evaluated_at(line1, ends.sa).point);
         ends.tb = intersection::foot_on(line2, intersection::evaluated_at(line1, ends.sb).point);
-        ends.along = std::max(ends.ta.distance, ends.tb.distance) <= touching_factor * setting_.length_tolerance;
+        // Ends that lie on the other line are a shared stretch only where neither line leaves the other between
+        // them: a line that runs along the other at both ends and away from it between only touches it there.
+        ends.along = std::max(ends.ta.distance, ends.tb.distance) <= touching_factor * setting_.length_tolerance &&
+                     intersection::passes_within(line1, line2, ends.sa, ends.sb, setting_.tolerance) &&
+                     intersection::passes_within(line2, line1, ends.ta.station, ends.tb.station, setting_.tolerance);
         return ends_on_line_1_.emplace(ends);
     }
 

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "line_search_support.h"
@@ -226,6 +228,48 @@ inline FootOn foot_on(const LineView& line, const Vec3& point) {
         foot = {walked->station, length(point - walked->at.point)};
     }
     return foot;
+}
+
+/// Whether `along` passes within `tolerance` of `other` all the way between its stations `from` and `to` (either
+/// way round): at steps of an eighth of each of its segments between them, so that a line that leaves the other
+/// and comes back between two points where they meet is not taken as running along it. Each point's foot is
+/// walked on from the one before, and sought over the whole of `other` only where that walk ends farther off, so
+/// that a long stretch costs as many steps as it has points.
+inline bool passes_within(const LineView& along, const LineView& other, double from, double to, double tolerance) {
+    constexpr int samples_per_segment = 8;
+    const StationRange domain{other.given->smin, other.given->smax};
+    std::optional<double> foot_before;
+    const auto within = [&](const Vec3& point) {
+        if (foot_before) {
+            const std::optional<OnLine> walked = walked_foot(other, domain, point, *foot_before);
+            if (walked && length(point - walked->at.point) <= tolerance) {
+                foot_before = walked->station;
+                return true;
+            }
+        }
+        const FootOn foot = foot_on(other, point);
+        foot_before = foot.station;
+        return foot.distance <= tolerance;
+    };
+    if (to < from) {
+        std::swap(from, to);
+    }
+    std::vector<double> joints{from};
+    for (const LineSegment& segment : along.geometry->geo) {
+        if (segment.s0 > from && segment.s0 < to) {
+            joints.push_back(segment.s0);
+        }
+    }
+    joints.push_back(to);
+    for (std::size_t k = 0; k + 1 < joints.size(); ++k) {
+        for (int step = 1; step <= samples_per_segment; ++step) {
+            const double station = joints[k] + (joints[k + 1] - joints[k]) * step / samples_per_segment;
+            if (!within(evaluated_at(along, station).point)) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 /// A pair of stations where two lines meet, or come close, and the distance of their points.

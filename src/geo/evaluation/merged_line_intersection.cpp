@@ -225,7 +225,8 @@ void COMPACT(Candidates& candidates, double tolerance) {
 /// What the test for line 1 lying along line 2 makes of a tangential candidate.
 enum class Along { no, short_line, overlap };
 
-// Line 1's ends and their feet on line 2 and back: the ends lie on line 2, then its middle must too.
+// Line 1's ends and their feet on line 2 and back: the ends lie on line 2, then its middle must too, and neither
+// line may leave the other between them.
 Along along_line_2(const Setting& setting, Candidates& candidates) {
     const LineView& line1 = setting.line1;
     const LineView& line2 = setting.line2;
@@ -252,6 +253,11 @@ Along along_line_2(const Setting& setting, Candidates& candidates) {
     const Vec3 pm = intersection::evaluated_at(line1, (slo + shi) / 2).point;
     const Vec3 qm = intersection::evaluated_at(line2, intersection::foot_on(line2, pm).station).point;
     if (length(pm - qm) > middle_factor * lt) {
+        return Along::no;
+    }
+    // A line 1 that runs along line 2 at both ends and its middle but leaves it elsewhere only touches it.
+    if (!intersection::passes_within(line1, line2, slo, shi, setting.tolerance) ||
+        !intersection::passes_within(line2, line1, tlo, thi, setting.tolerance)) {
         return Along::no;
     }
     candidates.put(0, {slo, tlo, m, 0, meeting_class::overlap, std::nullopt});

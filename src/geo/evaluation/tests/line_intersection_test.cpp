@@ -885,50 +885,77 @@ TEST_F(LineIntersection, FindsEveryTouchOfAWaveOnALine) {
     }
 }
 
-/// A line along y = `gap` from x = 0 to 100, come down to it from (-5, 3) and gone up from it to (105, 3), that
-/// leaves it at x = 10, 20, ..., 90 for a spike up to y = 1 of width `width`: ten flats between the spikes.
-LineHandle flats_between_spikes(double width, double gap, int number) {
-    std::vector<Vec3> corners{{-5, 3, 0}, {0, gap, 0}};
-    for (int k = 1; k <= 9; ++k) {
-        const double x = 10.0 * k;
-        corners.insert(corners.end(), {{x - width / 2, gap, 0}, {x, 1, 0}, {x + width / 2, gap, 0}});
-    }
-    corners.insert(corners.end(), {{100, gap, 0}, {105, 3, 0}});
-    std::vector<LineSegment> segments;
-    double station = 0;
-    for (std::size_t k = 0; k + 1 < corners.size(); ++k) {
-        const double piece = length(corners[k + 1] - corners[k]);
-        segments.push_back(straight(corners[k], corners[k + 1], station, station + piece));
-        station += piece;
-    }
-    return testing_lines::line_of(line_type::arcs, segments, number);
-}
+/// A line along y = `gap` from x = 0 to 100 that leaves it at each of `spikes` (x, ascending) for a spike up to
+/// y = 1 of width `width`, come down to it from (-5, 3) and gone up from it to (105, 3) unless it is to run along
+/// it at both `ends`.
+struct Spikes {
+    double width = 0;
+    double gap = 0;
+    std::vector<double> spikes;
+    bool ends = false;
 
-/// Meets the x axis from x = -10 to 110 with `flats_between_spikes`, each as line 1 and as line 2, and expects
-/// a row on each of the ten flats and every row on one.
-void expect_a_row_on_every_flat(double width, double gap) {
+    LineHandle line(int number) const {
+        std::vector<Vec3> corners{{0, gap, 0}};
+        if (!ends) {
+            corners.insert(corners.begin(), {-5, 3, 0});
+        }
+        for (const double x : spikes) {
+            corners.insert(corners.end(), {{x - width / 2, gap, 0}, {x, 1, 0}, {x + width / 2, gap, 0}});
+        }
+        corners.push_back({100, gap, 0});
+        if (!ends) {
+            corners.push_back({105, 3, 0});
+        }
+        std::vector<LineSegment> segments;
+        double station = 0;
+        for (std::size_t k = 0; k + 1 < corners.size(); ++k) {
+            const double piece = length(corners[k + 1] - corners[k]);
+            segments.push_back(straight(corners[k], corners[k + 1], station, station + piece));
+            station += piece;
+        }
+        return testing_lines::line_of(line_type::arcs, segments, number);
+    }
+
+    /// The flats between the spikes, from x to x.
+    std::vector<std::array<double, 2>> flats() const {
+        std::vector<std::array<double, 2>> between{{0, 100}};
+        for (const double x : spikes) {
+            between.back()[1] = x - width / 2;
+            between.push_back({x + width / 2, 100});
+        }
+        return between;
+    }
+};
+
+/// Meets the x axis from x = -10 to 110 with the line of `spikes`, each as line 1 and as line 2, by `form`, and
+/// expects a row on each flat and every row on one.
+template <typename Form>
+void expect_a_row_on_every_flat(const Spikes& spikes, Form form) {
     const LineHandle axis = straight_through({-10, 0, 0}, {1, 0, 0}, 0, 120, axis_number);
-    const LineHandle spiky = flats_between_spikes(width, gap, axis_number + 1);
+    const LineHandle spiky = spikes.line(axis_number + 1);
+    const std::vector<std::array<double, 2>> flats = spikes.flats();
     for (const bool axis_first : {true, false}) {
-        SCOPED_TRACE(testing::Message() << "spikes " << width << " wide, flats " << gap << " off, axis first "
-                                        << axis_first);
-        const Found found = axis_first ? intersect(axis, spiky, Options(), 100) : intersect(spiky, axis, Options(), 100);
+        SCOPED_TRACE(testing::Message() << "spikes " << spikes.width << " wide, flats " << spikes.gap
+                                        << " off, ends on the axis " << spikes.ends << ", axis first " << axis_first);
+        const Found found = axis_first ? form(axis, spiky) : form(spiky, axis);
         ASSERT_LT(found.code, 128);
         SCOPED_TRACE(listed(found.rows));
-        std::vector<int> on_flat(10);
+        std::vector<int> on_flat(flats.size());
         for (const IntersectionRow& row : found.rows) {
             const double x = (axis_first ? row.s1 : row.s2) - 10;
-            const auto flat = static_cast<std::size_t>(std::clamp(std::floor(x / 10), 0.0, 9.0));
-            const double from = flat == 0 ? 0 : 10.0 * flat + width / 2;
-            const double to = flat == 9 ? 100 : 10.0 * (flat + 1) - width / 2;
-            EXPECT_TRUE(x > from - 0.01 && x < to + 0.01) << x;
-            ++on_flat[flat];
+            const auto flat = std::find_if(flats.begin(), flats.end(), [x](const std::array<double, 2>& f) {
+                return x > f[0] - 0.01 && x < f[1] + 0.01;
+            });
+            ASSERT_NE(flat, flats.end()) << x;
+            ++on_flat[static_cast<std::size_t>(flat - flats.begin())];
         }
         for (std::size_t flat = 0; flat < on_flat.size(); ++flat) {
             EXPECT_GT(on_flat[flat], 0) << "no row on flat " << flat;
         }
     }
 }
+
+const std::vector<double> nine_spikes{10, 20, 30, 40, 50, 60, 70, 80, 90};
 
 TEST_F(LineIntersection, GivesARowOnEveryStretchWhereALineRunsAlongAnotherBetweenItsSpikes) {
     // A line lying on the x axis, or passing 0.005 above it within the tolerance, but for nine spikes away from
@@ -939,7 +966,27 @@ TEST_F(LineIntersection, GivesARowOnEveryStretchWhereALineRunsAlongAnotherBetwee
     // end of the rows.
     for (const double width : {0.5, 0.05}) {
         for (const double gap : {0.0, 0.005}) {
-            expect_a_row_on_every_flat(width, gap);
+            expect_a_row_on_every_flat(Spikes{width, gap, nine_spikes},
+                                       [](const LineHandle& one, const LineHandle& two) {
+                                           return intersect(one, two, Options(), 100);
+                                       });
+        }
+    }
+}
+
+TEST_F(LineIntersection, BothFormsGiveARowOnEveryStretchOfALineThatRunsAlongAnotherAtBothEndsAndLeavesIt) {
+    // A line from x = 0 to 100 lying on the x axis, or within ten length tolerances of it, at both ends and in
+    // its middle, but for spikes away from it. Its ends lying on the axis, it was taken to lie along it all the
+    // way: both forms answered the ends as an overlap in place of every row, and the flats between were lost.
+    const auto piece_search = [](const LineHandle& one, const LineHandle& two) {
+        return intersect(one, two, Options(), 100);
+    };
+    const auto merged_search = [](const LineHandle& one, const LineHandle& two) { return merged(one, two, 100); };
+    for (const std::vector<double>& spikes : {std::vector<double>{10, 20, 30}, std::vector<double>{97}, nine_spikes}) {
+        for (const double gap : {0.0, 0.0005}) {
+            const Spikes along{0.5, gap, spikes, true};
+            expect_a_row_on_every_flat(along, piece_search);
+            expect_a_row_on_every_flat(along, merged_search);
         }
     }
 }
