@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -16,6 +17,7 @@
 #include "qvx/geo/curves/nurbs_lines.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/evaluation/module_state.h"
+#include "qvx/geo/numeric/tolerances.h"
 #include "qvx/q/settings.h"
 #include "search_fixture.h"
 
@@ -164,6 +166,56 @@ TEST_F(PointSegmentIntersection, AnswersAChordThatNoRunPlacesWithABoundBit) {
         ASSERT_LT(code, 128);
         EXPECT_NE(code & 6, 0) << s1 << " " << s2;
     }
+}
+
+TEST_F(PointSegmentIntersection, PlacesAChordWithinTheLengthToleranceOnALineOfLargeStations) {
+    // The half circle of radius 10 with its stations from 0 and from a billion up, and chords of 0.5 to 8 in planes
+    // at 0.01° to 3° to them sought from near either end and from within. With stations of 1e9 the search took a
+    // chord 1e-12 of their size (0.001) off its plane for placed, ten times the length tolerance, far beyond what
+    // rounding leaves there, and answered such chords as placed. Each must be placed, or answered with a bound
+    // bit, and nearly as many placed as with stations from 0.
+    const double tolerance = QDB_GEOX_GET_DLTOL();
+    std::vector<int> placed;
+    for (const double s0 : {0.0, 1e9, 1e10}) {
+        SCOPED_TRACE(s0);
+        geometry_store().reset();
+        written_and_read(*axis({testing_lines::arc(10, 0, pi, s0)}, line_type::arcs));
+        placed.push_back(0);
+        for (int k = 0; k < 120; ++k) {
+            // Spread by the fractional parts of multiples of the golden ratio and its square.
+            const auto spread = [k](double step) { return std::fmod(k * step, 1.0); };
+            const double chord = std::array<double, 3>{0.5, 3, 8}[k % 3];
+            const double fraction = std::array<double, 3>{0, 0.3, 1}[k / 3 % 3];
+            const double a0 = (10 * pi - chord - 0.01) * spread(0.6180339887) / 10;
+            const Vec3 p = on_circle(10, a0);
+            const Vec3 q = on_circle(10, a0 + 2 * std::asin(chord / 20));
+            const Vec3 along = (q - p) / chord;
+            const Vec3 across = cross(along, Vec3{std::cos(2 * pi * spread(0.3819660113)), 0.5,
+                                                  std::sin(2 * pi * spread(0.3819660113))});
+            const double tilt = std::array<double, 4>{0.01, 0.1, 1, 3}[k % 4] * pi / 180;
+            const Vec3 normal = std::sin(tilt) * along + std::cos(tilt) * across / length(across);
+            const Vec3 plane_point = (1 - fraction) * p + fraction * q;
+            for (const double start : {s0 + 10 * pi - 1e-3, s0 + 1e-3, s0 + 10 * pi * spread(0.7548776662)}) {
+                SCOPED_TRACE(testing::Message() << "chord " << chord << " at " << fraction << " from " << start);
+                double s1 = start;
+                double s2 = 0;
+                const int code =
+                    QDB_GEO_GAXPSEGMENT8(descriptor, Options(), plane_point, normal, chord, fraction, s1, s2);
+                ASSERT_LT(code, 128);
+                if ((code & 6) != 0) {
+                    continue;
+                }
+                ++placed.back();
+                const Vec3 first = on_circle(10, (s1 - s0) / 10);
+                const Vec3 second = on_circle(10, (s2 - s0) / 10);
+                EXPECT_LE(std::fabs(dot((1 - fraction) * first + fraction * second - plane_point, normal)), tolerance);
+                EXPECT_LE(std::fabs(length(first - second) - chord), tolerance);
+            }
+        }
+    }
+    // Which runs were held at a bound for a time varies with the rounding; nearly as many are placed.
+    EXPECT_GE(placed[1], placed[0] * 0.95);
+    EXPECT_GE(placed[2], placed[0] * 0.95);
 }
 
 /// Seeks the chord `c` on the half circle, the plane's normal given `normal_scale` times as long, and expects it
