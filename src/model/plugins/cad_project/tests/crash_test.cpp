@@ -85,18 +85,30 @@ TEST(KilledServer, KeepsEveryAnsweredBatchAndNoHalfBatch) {
     }
 }
 
-// The server is killed as soon as the new file is there, a little later each round, while it makes the tables.
+// Asks the server to open `file` and gives up with the server: only the manager is called, as a client of the
+// project would wait for good for the project of a server killed just after it answered.
+void ask_to_open(const std::filesystem::path& file) {
+    ProjectManagerComm::SyncClient manager;
+    quorvex::model::OpenProjectRequest request;
+    request.filename = file.string();
+    manager.open(request);
+}
+
+// The server is killed as soon as the new file is there, a little later each round, while it makes the tables. A
+// busy machine may let the server finish first in any one round, so more rounds are made until one was cut short.
 TEST(KilledServer, LeavesNoProjectWithoutTablesWhereItWasMakingOne) {
-    constexpr int rounds = 12;
+    constexpr int least_rounds = 12;
+    constexpr int most_rounds = 60;
     const auto folder = cad_store_test::fresh_folder("killed_while_made");
     const auto file = [&](int round) { return folder / ("p" + std::to_string(round) + ".db"); };
     int cut_short = 0;
-    for (int round = 0; round < rounds; ++round) {
+    int rounds = 0;
+    for (; rounds < most_rounds && (rounds < least_rounds || cut_short == 0); ++rounds) {
         cad_store_test::ModelServer server;
         qvx::testing::kill_while_made(
-            file(round), std::chrono::microseconds(100 * (round % 4)),
-            [&] { cad_store_test::open_project(file(round).string()); }, [&] { server.kill(); });
-        if (sqlite3_output(file(round), "select count(*) from sqlite_master where type = 'table'") != "10\n") {
+            file(rounds), std::chrono::microseconds(100 * (rounds % 4)), [&] { ask_to_open(file(rounds)); },
+            [&] { server.kill(); });
+        if (sqlite3_output(file(rounds), "select count(*) from sqlite_master where type = 'table'") != "10\n") {
             ++cut_short;
         }
     }
