@@ -6,12 +6,15 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <barrier>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iomanip>
+#include <iterator>
 #include <locale>
 #include <map>
 #include <ostream>
@@ -67,12 +70,33 @@ void log_with_rotation() {
 constexpr int thread_count = 4;
 constexpr int records_per_thread = 250;
 
+// Where QVX_LOG_CHILD_MEET names a folder, this run marks its start there and waits until QVX_LOG_CHILD_RUNS runs
+// have, so that runs started together are sure to live at the same time.
+void meet_the_other_runs() {
+    const char* folder = std::getenv("QVX_LOG_CHILD_MEET");
+    const char* runs = std::getenv("QVX_LOG_CHILD_RUNS");
+    if (folder == nullptr || runs == nullptr)
+        return;
+    const std::filesystem::path meeting = folder;
+    std::filesystem::create_directories(meeting);
+    std::ofstream(meeting / std::to_string(::getpid()));
+    const auto expected = static_cast<std::ptrdiff_t>(std::stoi(runs));
+    while (std::distance(std::filesystem::directory_iterator(meeting), std::filesystem::directory_iterator()) <
+           expected)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// The first records open the log file; the runs meet before the others are written.
 void log_from_threads(const std::string& text = {}) {
+    std::barrier first_records_written(thread_count, [] () noexcept { meet_the_other_runs(); });
     std::vector<std::thread> threads;
     for (int thread = 0; thread < thread_count; ++thread) {
-        threads.emplace_back([thread, &text] {
-            for (int record = 0; record < records_per_thread; ++record)
+        threads.emplace_back([thread, &text, &first_records_written] {
+            for (int record = 0; record < records_per_thread; ++record) {
                 QVX_LOG(0) << thread << ":" << record << text;
+                if (record == 0)
+                    first_records_written.arrive_and_wait();
+            }
         });
     }
     for (auto& thread : threads)

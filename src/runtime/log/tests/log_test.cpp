@@ -182,20 +182,25 @@ TEST_F(LogTest, RecordsOfManyThreadsAreAllWrittenWithUniqueNumbers) {
 }
 
 // Two runs of one program at once, as two servers of one user are, write one log file: neither empties it under the
-// other, and no line is lost or cut by the other's, also where a record is longer than the file's buffer.
+// other, and no line is lost or cut by the other's, also where a record is longer than the file's buffer. The runs
+// meet after their first record, so each has the file open while the other starts, however busy the machine.
 TEST_F(LogTest, TwoRunsAtOnceKeepEachOthersRecordsWhole) {
     constexpr int runs = 2;
-    constexpr int attempts = 5;  // the runs overlap in most attempts
+    constexpr int attempts = 5;  // which run opens the file first varies
     for (const auto& [scenario, text] : {std::pair<std::string, std::string>{"threads", ""},
                                          std::pair<std::string, std::string>{"threads-with-4-kib", "x{4096}"}}) {
         const boost::regex layout(R"( *\d+ \| [^|]+ \| 0x[0-9a-f]+ \| 0 \| \d:\d+)" + text);
         for (int attempt = 0; attempt < attempts; ++attempt) {
             SCOPED_TRACE(scenario + ", attempt " + std::to_string(attempt));
+            const fs::path meeting = folder_ / (scenario + "-meeting" + std::to_string(attempt));
             std::vector<qvx::os::Process> children;
             for (int run = 0; run < runs; ++run) {
                 const fs::path error_file = folder_ / ("stderr" + std::to_string(run) + ".txt");
-                children.push_back(qvx::os::Process::start({child_program.string(), error_file.string(), scenario},
-                                                           {.environment = {{"TEMP", temp_folder().string()}}}));
+                children.push_back(qvx::os::Process::start(
+                    {child_program.string(), error_file.string(), scenario},
+                    {.environment = {{"TEMP", temp_folder().string()},
+                                     {"QVX_LOG_CHILD_MEET", meeting.string()},
+                                     {"QVX_LOG_CHILD_RUNS", std::to_string(runs)}}}));
             }
             for (auto& child : children) {
                 EXPECT_EQ(child.wait(), 0);
