@@ -88,7 +88,7 @@ void meet_the_other_runs() {
 
 // The first records open the log file; the runs meet before the others are written.
 void log_from_threads(const std::string& text = {}) {
-    std::barrier first_records_written(thread_count, [] () noexcept { meet_the_other_runs(); });
+    std::barrier first_records_written(thread_count, []() noexcept { meet_the_other_runs(); });
     std::vector<std::thread> threads;
     for (int thread = 0; thread < thread_count; ++thread) {
         threads.emplace_back([thread, &text, &first_records_written] {

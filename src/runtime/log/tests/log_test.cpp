@@ -196,11 +196,11 @@ TEST_F(LogTest, TwoRunsAtOnceKeepEachOthersRecordsWhole) {
             std::vector<qvx::os::Process> children;
             for (int run = 0; run < runs; ++run) {
                 const fs::path error_file = folder_ / ("stderr" + std::to_string(run) + ".txt");
-                children.push_back(qvx::os::Process::start(
-                    {child_program.string(), error_file.string(), scenario},
-                    {.environment = {{"TEMP", temp_folder().string()},
-                                     {"QVX_LOG_CHILD_MEET", meeting.string()},
-                                     {"QVX_LOG_CHILD_RUNS", std::to_string(runs)}}}));
+                children.push_back(
+                    qvx::os::Process::start({child_program.string(), error_file.string(), scenario},
+                                            {.environment = {{"TEMP", temp_folder().string()},
+                                                             {"QVX_LOG_CHILD_MEET", meeting.string()},
+                                                             {"QVX_LOG_CHILD_RUNS", std::to_string(runs)}}}));
             }
             for (auto& child : children) {
                 EXPECT_EQ(child.wait(), 0);
