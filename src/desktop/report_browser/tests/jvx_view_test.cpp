@@ -16,6 +16,7 @@
 #include "pgrview/print_layout.h"
 #include "pgrview/rpq_model.h"
 #include "pgrview/rpq_node.h"
+#include "pgrview/rpq_proxy.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/qt/painter.h"
 #include "qvx/qt/settings.h"
@@ -383,6 +384,73 @@ TEST_F(GraphicView, AnEntrysPicturesPlayAsTheyAreAtEachFrame) {
     pictures()[0]->flags |= RpqFlag::pictureActive;
     view.countPictures();
     EXPECT_EQ(shown(3), "One Two One");
+    pgrInit.setAnimationPause(500);
+}
+
+// A chosen module was kept as its place among the modules with pictures: after a module before it was taken out
+// or moved behind it, the animation played the pictures of another module.
+TEST(ChosenModuleAnimation, PlaysTheModuleChosenAfterModulesAreTakenOutOrMoved) {
+    qvx::q::testkit::FreshProcess process;
+    TemporaryReport report{"modules"};
+    ASSERT_TRUE(report.write([](qvx::report::ReportWriter& writer) {
+        for (const auto& module : {std::pair{"A one", "A two"}, std::pair{"B one", "B two"}, std::pair{"C one", "C two"}}) {
+            writer.start_module();
+            writer.write(moduleHeader(203, 991231, "PROGA   - x"));
+            drawPicture(writer, {module.first});
+            drawPicture(writer, {module.second});
+        }
+    }));
+    PgrDoc document;
+    ASSERT_TRUE(document.openDocument(report.qpath()));
+    PrintLayout print{&document, nullptr};
+    JvxView view{&document, nullptr, "top_jvxview"};
+    view.resize(400, 300);
+    view.initView(nullptr, &print);
+    pgrInit.setAnimationPause(0);
+    view.show();
+    RpqModel& model = *document.rpqModel();
+    const auto module = [&model](int row) { return model.index(row, 0, QModelIndex()); };
+    // The pictures a few rounds show, each once.
+    const auto shown = [&view](int frames) {
+        QStringList pictures;
+        for (int k = 0; k < frames; ++k) {
+            pictures << (view.currentPicture() ? view.currentPicture()->displayText() : QString());
+            QApplication::processEvents();
+        }
+        pictures.removeDuplicates();
+        pictures.sort();
+        return pictures.join(QStringLiteral(", ")).toStdString();
+    };
+    // The report window's own answer to a changed tree, which shows the picture of the number shown before until
+    // the next frame.
+    const auto treeChanged = [&] {
+        view.holdPicture();
+        document.rpqProxy()->resetPictures();
+        view.countPictures();
+        view.releasePicture();
+        shown(1);
+    };
+    const qvx::testing::ModalAnswer second(
+        qvx::testing::answer_as<AnimationSelectionDialog>([](AnimationSelectionDialog& dialog) {
+            auto* entries = dialog.findChild<QComboBox*>(QStringLiteral("combo_modul"));
+            QTest::mouseClick(dialog.findChild<QAbstractButton*>(QStringLiteral("radio_modul")), Qt::LeftButton);
+            entries->setFocus();
+            QTest::keyClick(entries, Qt::Key_Down);
+            QTest::keyClick(&dialog, Qt::Key_Return);
+        }));
+    runAnimationSelection(view, nullptr);
+    view.animate();
+    EXPECT_EQ(shown(5), "B one, B two");
+    model.slotDroped(module(0), module(2), false);
+    treeChanged();
+    EXPECT_EQ(shown(5), "B one, B two") << "A moved behind C";
+    model.removeEntry(module(2), false);
+    treeChanged();
+    EXPECT_EQ(shown(5), "B one, B two") << "A taken out";
+    model.removeEntry(module(0), false);
+    treeChanged();
+    EXPECT_EQ(shown(5), "C one") << "B taken out: the first picture";
+    view.stopAnimation();
     pgrInit.setAnimationPause(500);
 }
 

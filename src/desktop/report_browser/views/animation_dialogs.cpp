@@ -111,8 +111,11 @@ std::vector<int> AnimationSelectionDialog::frames() const {
     return {};
 }
 
-int AnimationSelectionDialog::entry() const {
-    return entry_->isChecked() ? entries_->currentIndex() : -1;
+RpqNode* AnimationSelectionDialog::entry() const {
+    const std::vector<RpqNode*>* list = pictureEntries(view_);
+    const int index = entries_->currentIndex();
+    if (!entry_->isChecked() || !list || index < 0 || index >= static_cast<int>(list->size())) return nullptr;
+    return (*list)[static_cast<std::size_t>(index)];
 }
 
 AnimationSettingsDialog::AnimationSettingsDialog(QWidget* parent) : QVX_QT_Dialog(parent, "dlg_animation") {
@@ -132,7 +135,7 @@ int AnimationSettingsDialog::pause() const { return pause_->getRangeValue(); }
 void runAnimationSelection(JvxView& view, QWidget* parent) {
     AnimationSelectionDialog dialog(view, parent);
     if (dialog.exec() != QDialog::Accepted) return;
-    if (const int entry = dialog.entry(); entry >= 0)
+    if (RpqNode* entry = dialog.entry())
         view.setAnimationEntry(entry);
     else
         view.setAnimationFrames(dialog.frames());

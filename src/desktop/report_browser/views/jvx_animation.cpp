@@ -48,11 +48,11 @@ void JvxView::animate() {
 
 void JvxView::setAnimationFrames(std::vector<int> frames) {
     animationFrames_ = std::move(frames);
-    animationEntry_ = -1;
+    animationEntry_ = nullptr;
     nextFrame_ = 0;
 }
 
-void JvxView::setAnimationEntry(int entry) {
+void JvxView::setAnimationEntry(RpqNode* entry) {
     animationFrames_.clear();
     animationEntry_ = entry;
     nextFrame_ = 0;
@@ -61,11 +61,11 @@ void JvxView::setAnimationEntry(int entry) {
 // All pictures and an entry's pictures are taken as they are at each frame, so that pictures inserted or taken out
 // of the report since the last start play once each. An entry the report no longer holds shows the first picture.
 std::vector<int> JvxView::playedFrames() const {
-    if (animationEntry_ >= 0) {
+    if (animationEntry_) {
         RpqProxy* proxy = document_ ? document_->rpqProxy() : nullptr;
         const std::vector<RpqNode*>* entries = proxy ? &proxy->pictureModules() : nullptr;
-        if (entries && animationEntry_ < static_cast<int>(entries->size()))
-            return animationFramesOfEntry(*this, (*entries)[static_cast<std::size_t>(animationEntry_)]);
+        if (entries && std::find(entries->begin(), entries->end(), animationEntry_) != entries->end())
+            return animationFramesOfEntry(*this, animationEntry_);
         return animationRange(-1, -1);
     }
     return animationFrames_.empty() ? animationRange(1, std::max(1, pageCount_)) : animationFrames_;

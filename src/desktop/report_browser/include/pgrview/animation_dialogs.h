@@ -6,6 +6,7 @@
 #include "qvx/qt/dialog.h"
 
 class JvxView;
+class RpqNode;
 class QVX_QT4_ComboBox;
 class QVX_QT_AdvancedSlider;
 class QVX_QT_IntEdit;
@@ -19,8 +20,8 @@ class AnimationSelectionDialog : public QVX_QT_Dialog {
     AnimationSelectionDialog(JvxView& view, QWidget* parent);
     /// The frames the chosen selection plays; none for all pictures, as many as the report holds at each start.
     std::vector<int> frames() const;
-    /// The entry chosen, numbered from 0, or -1 where none is.
-    int entry() const;
+    /// The entry chosen, or null where none is.
+    RpqNode* entry() const;
 
   private:
     JvxView& view_;

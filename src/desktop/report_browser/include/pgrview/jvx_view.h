@@ -62,8 +62,8 @@ class JvxView : public BaseView {
     const std::vector<int>& animationFrames() const { return animationFrames_; }
     /// The frames to play, all pictures when empty; a playing animation goes on from the first of them.
     void setAnimationFrames(std::vector<int> frames);
-    /// Plays the active pictures of the picture-bearing entry numbered `entry` from 0, as they are at each frame.
-    void setAnimationEntry(int entry);
+    /// Plays the active pictures of the picture-bearing `entry`, as they are at each frame, wherever it is moved.
+    void setAnimationEntry(RpqNode* entry);
 
     /// Keeps the view from showing a picture while the picture tree is rebuilt.
     void holdPicture();
@@ -111,8 +111,9 @@ class JvxView : public BaseView {
     int panState_ = 0;
     int framesLeft_ = 0;
     std::vector<int> animationFrames_;
-    /// The chosen entry whose pictures play, or -1 for `animationFrames_`.
-    int animationEntry_ = -1;
+    /// The chosen entry whose pictures play, or null for `animationFrames_`. It may have been taken out of the
+    /// report since, so it is only compared with the entries there are, never followed first.
+    RpqNode* animationEntry_ = nullptr;
     std::size_t nextFrame_ = 0;
     QTimer animationTimer_;
 };
