@@ -78,8 +78,10 @@ kolt::MergeKey spacerKey(const ABSTANDHALTER& spacer) {
     return kolt::MergeKey().text(spacer.name).text(spacer.type).number(spacer.weightPerPiece);
 }
 
+// The appendix names the segment a part belongs to: lines of other segments are other parts.
 kolt::MergeKey mountPartKey(const EINBAUTEIL& part) {
-    return kolt::MergeKey().text(part.position).text(part.material).text(part.unit).text(part.description);
+    return kolt::MergeKey().text(part.position).text(part.material).text(part.unit).text(part.description).text(
+        part.appendix);
 }
 
 template <class T>

@@ -263,6 +263,43 @@ TEST_F(ClosingIntoTheProjectDatabase, MountPartsStoredAsOnePartAddUpTheirQuantit
               QStringLiteral("E1||39.0\nE2||9.0\nE3|A1|18.0"));
 }
 
+// A segment's list stores the mount parts of its own segment, named by their appendix. Lines of one part for other
+// segments were merged into the first line's part, whose appendix then decided for all of them: the segment lost
+// its own, or took the others' quantities as well.
+TEST_F(ClosingIntoTheProjectDatabase, ASegmentsListStoresTheQuantitiesOfItsOwnMountParts) {
+    createDatabase();
+    QVX_KoltGlobals::instance()->projectDatabase = database;
+    const struct {
+        const char* name;
+        const char* lines;
+        const char* uses;  ///< of the plan, for its 3 copies
+    } cases[] = {
+        {"another segment's line first", "EBT E1 3 Stk Anker Stahl s2\nEBT E1 4 Stk Anker Stahl s1\n", "E1|s1|12.0"},
+        {"its own line first", "EBT E1 4 Stk Anker Stahl s1\nEBT E1 3 Stk Anker Stahl s2\nEBT E1 1 Stk Anker Stahl s1\n",
+         "E1|s1|15.0"},
+        {"a line of no segment", "EBT E1 2 Stk Anker Stahl\nEBT E1 5 Stk Anker Stahl s1\n", "E1|s1|15.0"},
+        // The subtracted list takes 1 from the segment's part, not from another segment's.
+        {"a list subtracted", "EBT E1 3 Stk Anker Stahl s2\nEBT E1 4 Stk Anker Stahl s1\nDIFF minus\n", "E1|s1|9.0"},
+    };
+    list("p/minus.klt", QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nPDAT proj 3\nPLNR M-1\nDWG minus\nSEG s1\n"
+                                       "EBT E1 1 Stk Anker Stahl s1\n"));
+    int round = 0;
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const QString name = QStringLiteral("p/s%1.klt").arg(++round);
+        openAndClose(list(name, QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nPDAT proj 3\nPLNR S-%1\nDWG plan%1\n"
+                                               "SEG s1\nP 2 2 16 3\n%2")
+                                    .arg(round)
+                                    .arg(QString::fromLatin1(each.lines))));
+        const QString uses = QStringLiteral("select p.\"Position\", u.appendix, u.quantity from mount_part_use u join "
+                                            "mount_part p on p.id = u.part_id join plan l on l.id = u.plan_id join "
+                                            "drawing d on d.id = l.drawing_id where d.key = 'plan%1' order by 1, 2")
+                                 .arg(round);
+        EXPECT_EQ(sqlite3(database, uses), QString::fromLatin1(each.uses));
+    }
+    QVX_KoltGlobals::instance()->projectDatabase.clear();
+}
+
 TEST_F(ClosingIntoTheProjectDatabase, AListMinusItselfWritesNoBarsAndNoConnectingElements) {
     createDatabase();
     openAndClose(list("p/a.klt", steelList("4712-A", "DIFF a\n")));
