@@ -388,7 +388,8 @@ TEST_F(GraphicView, AnEntrysPicturesPlayAsTheyAreAtEachFrame) {
 }
 
 // A chosen module was kept as its place among the modules with pictures: after a module before it was taken out
-// or moved behind it, the animation played the pictures of another module.
+// or moved behind it, the animation played the pictures of another module. Read again, it is the module read from
+// the same place.
 TEST(ChosenModuleAnimation, PlaysTheModuleChosenAfterModulesAreTakenOutOrMoved) {
     qvx::q::testkit::FreshProcess process;
     TemporaryReport report{"modules"};
@@ -447,9 +448,12 @@ TEST(ChosenModuleAnimation, PlaysTheModuleChosenAfterModulesAreTakenOutOrMoved) 
     model.removeEntry(module(2), false);
     treeChanged();
     EXPECT_EQ(shown(5), "B one, B two") << "A taken out";
-    model.removeEntry(module(0), false);
+    ASSERT_TRUE(model.rereadFile(report.qpath()));
     treeChanged();
-    EXPECT_EQ(shown(5), "C one") << "B taken out: the first picture";
+    EXPECT_EQ(shown(5), "B one, B two") << "the report read again";
+    model.removeEntry(module(1), false);
+    treeChanged();
+    EXPECT_EQ(shown(5), "A one") << "B taken out: the first picture";
     view.stopAnimation();
     pgrInit.setAnimationPause(500);
 }

@@ -25,6 +25,16 @@ std::vector<int> animationRangeOfPictures(int first, int last, int pictureCount)
     return animationRange(std::clamp(first, 1, most), std::clamp(last, 1, most));
 }
 
+// The chosen entry may have been taken out of the report since: it is compared with the entries there are, never
+// followed itself.
+RpqNode* JvxView::chosenEntry(const std::vector<RpqNode*>& entries, const ChosenEntry& chosen) {
+    if (std::find(entries.begin(), entries.end(), chosen.node) != entries.end()) return chosen.node;
+    const auto again = std::find_if(entries.begin(), entries.end(), [&chosen](const RpqNode* entry) {
+        return entry->file && entry->file == chosen.file && entry->position == chosen.position;
+    });
+    return again != entries.end() ? *again : nullptr;
+}
+
 std::vector<int> animationFramesOfEntry(const JvxView& view, RpqNode* entry) {
     int first = -1;
     int last = -1;
@@ -48,25 +58,23 @@ void JvxView::animate() {
 
 void JvxView::setAnimationFrames(std::vector<int> frames) {
     animationFrames_ = std::move(frames);
-    animationEntry_ = nullptr;
+    animationEntry_ = {};
     nextFrame_ = 0;
 }
 
 void JvxView::setAnimationEntry(RpqNode* entry) {
     animationFrames_.clear();
-    animationEntry_ = entry;
+    animationEntry_ = {entry, entry ? entry->file : nullptr, entry ? entry->position : 0};
     nextFrame_ = 0;
 }
 
 // All pictures and an entry's pictures are taken as they are at each frame, so that pictures inserted or taken out
 // of the report since the last start play once each. An entry the report no longer holds shows the first picture.
 std::vector<int> JvxView::playedFrames() const {
-    if (animationEntry_) {
+    if (animationEntry_.node) {
         RpqProxy* proxy = document_ ? document_->rpqProxy() : nullptr;
-        const std::vector<RpqNode*>* entries = proxy ? &proxy->pictureModules() : nullptr;
-        if (entries && std::find(entries->begin(), entries->end(), animationEntry_) != entries->end())
-            return animationFramesOfEntry(*this, animationEntry_);
-        return animationRange(-1, -1);
+        RpqNode* entry = proxy ? chosenEntry(proxy->pictureModules(), animationEntry_) : nullptr;
+        return entry ? animationFramesOfEntry(*this, entry) : animationRange(-1, -1);
     }
     return animationFrames_.empty() ? animationRange(1, std::max(1, pageCount_)) : animationFrames_;
 }

@@ -15,6 +15,7 @@
 class QFocusEvent;
 class JvxView;
 class QPaintEvent;
+class RpqFile;
 
 /// The frames an animation selection plays: `first` to `last`, exchanged when `last` is smaller.
 std::vector<int> animationRange(int first, int last);
@@ -104,6 +105,15 @@ class JvxView : public BaseView {
     void showNextFrame();
     /// The frames the next one is taken from: the chosen entry's pictures, the chosen frames or all pictures.
     std::vector<int> playedFrames() const;
+    /// A chosen entry whose pictures play, and the file and reader position it was read from, by which it is found
+    /// again once its file is read again.
+    struct ChosenEntry {
+        RpqNode* node = nullptr;
+        const RpqFile* file = nullptr;
+        int position = 0;
+    };
+    /// The entry of `entries` that is the chosen one, or was read from the same place of the same file; null for none.
+    static RpqNode* chosenEntry(const std::vector<RpqNode*>& entries, const ChosenEntry& chosen);
 
     RpqNode* currentPicture_ = nullptr;
     bool hold_ = false;
@@ -111,9 +121,8 @@ class JvxView : public BaseView {
     int panState_ = 0;
     int framesLeft_ = 0;
     std::vector<int> animationFrames_;
-    /// The chosen entry whose pictures play, or null for `animationFrames_`. It may have been taken out of the
-    /// report since, so it is only compared with the entries there are, never followed first.
-    RpqNode* animationEntry_ = nullptr;
+    /// The chosen entry, none for `animationFrames_`.
+    ChosenEntry animationEntry_;
     std::size_t nextFrame_ = 0;
     QTimer animationTimer_;
 };
