@@ -326,7 +326,8 @@ void DifferenceReader::mountPart(QString& fields) {
     auto& parts = doc_.m_MountParts;
     const auto equal = std::find_if(parts.begin(), parts.end(), [&](const EINBAUTEIL& known) {
         return known.position == part.position && known.material == part.material && known.unit == part.unit &&
-               known.description == part.description && known.appendix == part.appendix;
+               known.description == part.description &&
+               (doc_.m_SegmentName.isEmpty() || known.appendix == part.appendix);
     });
     if (equal == parts.end()) return;
     equal->quantity = kolt::mergedQuantity(equal->quantity, -part.quantity, equal->position);

@@ -78,10 +78,12 @@ kolt::MergeKey spacerKey(const ABSTANDHALTER& spacer) {
     return kolt::MergeKey().text(spacer.name).text(spacer.type).number(spacer.weightPerPiece);
 }
 
-// The appendix names the segment a part belongs to: lines of other segments are other parts.
-kolt::MergeKey mountPartKey(const EINBAUTEIL& part) {
-    return kolt::MergeKey().text(part.position).text(part.material).text(part.unit).text(part.description).text(
-        part.appendix);
+// The appendix names the segment a part belongs to: in a segment's list, lines of other segments are other parts.
+kolt::MergeKey mountPartKey(const EINBAUTEIL& part, bool bySegment) {
+    kolt::MergeKey key;
+    key.text(part.position).text(part.material).text(part.unit).text(part.description);
+    if (bySegment) key.text(part.appendix);
+    return key;
 }
 
 template <class T>
@@ -95,7 +97,8 @@ void KltReader::indexTables() {
     indexTable(bars_, doc_.m_BarPositions, barKey);
     indexTable(meshes_, doc_.m_MeshPositions, meshKey);
     indexTable(spacers_, doc_.m_Spacers, spacerKey);
-    indexTable(mountParts_, doc_.m_MountParts, mountPartKey);
+    for (std::size_t i = 0; i < doc_.m_MountParts.size(); ++i)
+        mountParts_.add(mountPartKey(doc_.m_MountParts[i], !doc_.m_SegmentName.isEmpty()), static_cast<int>(i));
 }
 
 int KltReader::currentMultiplier() const {
@@ -233,7 +236,7 @@ bool KltReader::mountPart(QString& fields) {
     kolt::requireListedQuantity(part.quantity);
     widen(doc_.m_Minimums.mountPartMark, part.position);
     widen(doc_.m_Minimums.mountPartTerm, part.description);
-    const kolt::MergeKey key = mountPartKey(part);
+    const kolt::MergeKey key = mountPartKey(part, !doc_.m_SegmentName.isEmpty());
     const int equal = mountParts_.find(key);
     if (equal != kolt::none) {
         EINBAUTEIL& known = doc_.m_MountParts[static_cast<std::size_t>(equal)];

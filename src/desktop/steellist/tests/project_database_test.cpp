@@ -283,6 +283,12 @@ TEST_F(ClosingIntoTheProjectDatabase, ASegmentsListStoresTheQuantitiesOfItsOwnMo
     };
     list("p/minus.klt", QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nPDAT proj 3\nPLNR M-1\nDWG minus\nSEG s1\n"
                                        "EBT E1 1 Stk Anker Stahl s1\n"));
+    const auto usesOf = [this](const QString& drawing) {
+        return sqlite3(database, QStringLiteral("select p.\"Position\", u.appendix, u.quantity from mount_part_use u "
+                                                "join mount_part p on p.id = u.part_id join plan l on l.id = u.plan_id "
+                                                "join drawing d on d.id = l.drawing_id where d.key = '%1' order by 1, 2")
+                                     .arg(drawing));
+    };
     int round = 0;
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
@@ -291,12 +297,12 @@ TEST_F(ClosingIntoTheProjectDatabase, ASegmentsListStoresTheQuantitiesOfItsOwnMo
                                                "SEG s1\nP 2 2 16 3\n%2")
                                     .arg(round)
                                     .arg(QString::fromLatin1(each.lines))));
-        const QString uses = QStringLiteral("select p.\"Position\", u.appendix, u.quantity from mount_part_use u join "
-                                            "mount_part p on p.id = u.part_id join plan l on l.id = u.plan_id join "
-                                            "drawing d on d.id = l.drawing_id where d.key = 'plan%1' order by 1, 2")
-                                 .arg(round);
-        EXPECT_EQ(sqlite3(database, uses), QString::fromLatin1(each.uses));
+        EXPECT_EQ(usesOf(QStringLiteral("plan%1").arg(round)), QString::fromLatin1(each.uses));
     }
+    // A list of the whole drawing adds up its lines of one part whatever their appendices, as its printed list does.
+    openAndClose(list("p/whole.klt", QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nPDAT proj 3\nPLNR W-1\nDWG whole\n"
+                                                    "P 2 2 16 3\nEBT E1 2 Stk Anker Stahl\nEBT E1 5 Stk Anker Stahl s1\n")));
+    EXPECT_EQ(usesOf(QStringLiteral("whole")), QStringLiteral("E1||21.0"));
     QVX_KoltGlobals::instance()->projectDatabase.clear();
 }
 
