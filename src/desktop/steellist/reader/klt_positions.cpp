@@ -78,13 +78,14 @@ kolt::MergeKey spacerKey(const ABSTANDHALTER& spacer) {
     return kolt::MergeKey().text(spacer.name).text(spacer.type).number(spacer.weightPerPiece);
 }
 
-// The appendix names the segment a part belongs to: in a segment's list, lines of other segments are other parts.
-kolt::MergeKey mountPartKey(const EINBAUTEIL& part, bool bySegment) {
-    kolt::MergeKey key;
-    key.text(part.position).text(part.material).text(part.unit).text(part.description);
-    if (bySegment) key.text(part.appendix);
-    return key;
+/// Mount-part lines are the same part of the drawing in position, material, unit and description.
+kolt::MergeKey drawingPartKey(const EINBAUTEIL& part) {
+    return kolt::MergeKey().text(part.position).text(part.material).text(part.unit).text(part.description);
 }
+
+// The appendix names the segment a part belongs to. Whether the list is a segment's is known only at its end (its
+// "SEG" may follow the parts), so lines of other appendices are kept apart while reading.
+kolt::MergeKey mountPartKey(const EINBAUTEIL& part) { return drawingPartKey(part).text(part.appendix); }
 
 template <class T>
 void indexTable(kolt::MergeIndex& index, const std::vector<T>& table, kolt::MergeKey (*key)(const T&)) {
@@ -97,8 +98,38 @@ void KltReader::indexTables() {
     indexTable(bars_, doc_.m_BarPositions, barKey);
     indexTable(meshes_, doc_.m_MeshPositions, meshKey);
     indexTable(spacers_, doc_.m_Spacers, spacerKey);
-    for (std::size_t i = 0; i < doc_.m_MountParts.size(); ++i)
-        mountParts_.add(mountPartKey(doc_.m_MountParts[i], !doc_.m_SegmentName.isEmpty()), static_cast<int>(i));
+    indexTable(mountParts_, doc_.m_MountParts, mountPartKey);
+    for (const EINBAUTEIL& part : doc_.m_MountParts) addToDrawingPart(part);
+}
+
+void KltReader::addToDrawingPart(const EINBAUTEIL& part) {
+    const kolt::MergeKey key = drawingPartKey(part);
+    const int known = drawingParts_.find(key);
+    if (known == kolt::none) {
+        drawingParts_.add(key, static_cast<int>(drawingQuantities_.size()));
+        drawingQuantities_.push_back(part.quantity);
+        return;
+    }
+    EINBAUTEIL sum = part;
+    sum.quantity = drawingQuantities_[static_cast<std::size_t>(known)] + part.quantity;
+    kolt::requireUsable(sum);
+    drawingQuantities_[static_cast<std::size_t>(known)] = sum.quantity;
+}
+
+// A list of the whole drawing adds up the lines of one part whatever their appendices, in the order of its lines,
+// into the part of the first of them.
+void KltReader::addUpPartsOfTheDrawing() {
+    std::vector<EINBAUTEIL> parts;
+    kolt::MergeIndex taken;
+    for (EINBAUTEIL& part : doc_.m_MountParts) {
+        const kolt::MergeKey key = drawingPartKey(part);
+        if (taken.find(key) != kolt::none) continue;
+        const int sum = drawingParts_.find(key);
+        if (sum != kolt::none) part.quantity = drawingQuantities_[static_cast<std::size_t>(sum)];
+        taken.add(key, static_cast<int>(parts.size()));
+        parts.push_back(std::move(part));
+    }
+    doc_.m_MountParts = std::move(parts);
 }
 
 int KltReader::currentMultiplier() const {
@@ -236,7 +267,8 @@ bool KltReader::mountPart(QString& fields) {
     kolt::requireListedQuantity(part.quantity);
     widen(doc_.m_Minimums.mountPartMark, part.position);
     widen(doc_.m_Minimums.mountPartTerm, part.description);
-    const kolt::MergeKey key = mountPartKey(part, !doc_.m_SegmentName.isEmpty());
+    addToDrawingPart(part);
+    const kolt::MergeKey key = mountPartKey(part);
     const int equal = mountParts_.find(key);
     if (equal != kolt::none) {
         EINBAUTEIL& known = doc_.m_MountParts[static_cast<std::size_t>(equal)];

@@ -309,6 +309,7 @@ bool KltReader::ignored(QString&) { return true; }
 
 bool KltReader::finish() {
     doc_.AdjustConnectionTextColumn();
+    if (doc_.m_SegmentName.isEmpty()) addUpPartsOfTheDrawing();
     subtractDifferenceList();
     if (doc_.m_DoubledMeshLength)
         for (MATTEN_TYP& type : doc_.m_MeshTypes)

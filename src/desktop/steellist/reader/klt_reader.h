@@ -78,6 +78,9 @@ class KltReader {
     bool namedVariant(QString& fields);
 
     void indexTables();
+    /// Adds `part` to the sum of its lines whatever their appendices, refusing a sum past what a part holds.
+    void addToDrawingPart(const EINBAUTEIL& part);
+    void addUpPartsOfTheDrawing();
     void startPosition(Kind kind);
     bool readVariant(bool named, QString& fields);
     SM_POS* currentPosition(Kind kind);
@@ -120,4 +123,7 @@ class KltReader {
     std::vector<CKoltDoc::VaryingValue> varying_;
     VARL variant_;
     kolt::MergeIndex bars_, meshes_, spacers_, mountParts_;
+    /// The mount parts' lines of one part whatever their appendices, and their sums in the order of the lines.
+    kolt::MergeIndex drawingParts_;
+    std::vector<double> drawingQuantities_;
 };

@@ -303,6 +303,11 @@ TEST_F(ClosingIntoTheProjectDatabase, ASegmentsListStoresTheQuantitiesOfItsOwnMo
     openAndClose(list("p/whole.klt", QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nPDAT proj 3\nPLNR W-1\nDWG whole\n"
                                                     "P 2 2 16 3\nEBT E1 2 Stk Anker Stahl\nEBT E1 5 Stk Anker Stahl s1\n")));
     EXPECT_EQ(usesOf(QStringLiteral("whole")), QStringLiteral("E1||21.0"));
+    // A list may name its segment after its parts: the lines of other segments read before are other parts still.
+    openAndClose(list("p/late.klt", QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nPDAT proj 3\nPLNR L-1\nDWG late\n"
+                                                   "P 2 2 16 3\nEBT E1 4 Stk Anker Stahl s1\nEBT E1 3 Stk Anker Stahl s2\n"
+                                                   "EBT E2 1 Stk Anker Stahl s2\nEBT E2 6 Stk Anker Stahl s1\nSEG s1\n")));
+    EXPECT_EQ(usesOf(QStringLiteral("late")), QStringLiteral("E1|s1|12.0\nE2|s1|18.0"));
     QVX_KoltGlobals::instance()->projectDatabase.clear();
 }
 
