@@ -98,6 +98,11 @@ RpqNode* RpqNode::newChild(int index) {
 
 RpqNode::~RpqNode() = default;
 
+std::uint64_t rpqNextSerial() {
+    static std::uint64_t counter = 0;
+    return ++counter;
+}
+
 void RpqNode::setDisplayText(const QString& text) {
     display_ = qvx_t_removeTags(text).simplified();
 }

@@ -467,3 +467,79 @@ TEST(AnimationSettings, TheSliderStartsAtTheCurrentPause) {
 
 }  // namespace
 
+
+// The chosen module was kept by its address: once its file was read again, a node of another module made in its
+// place in memory was taken for it, and the animation played that module's pictures. Each module is chosen, the
+// report read again twice, as it is and after the chosen module or another was taken out.
+TEST(ChosenModuleAnimation, PlaysTheModuleChosenWhateverIsMadeWhereItWas) {
+    const char* const taken[] = {"nothing taken out", "the chosen module taken out", "another taken out"};
+    for (int chosen = 0; chosen < 3; ++chosen)
+        for (int action = 0; action < 3; ++action) {
+            qvx::q::testkit::FreshProcess process;
+            TemporaryReport report{"modules"};
+            ASSERT_TRUE(report.write([](qvx::report::ReportWriter& writer) {
+                for (const auto& module : {std::pair{"A one", "A two"}, std::pair{"B one", "B two"},
+                                           std::pair{"C one", "C two"}}) {
+                    writer.start_module();
+                    writer.write(moduleHeader(203, 991231, "PROGA   - x"));
+                    drawPicture(writer, {module.first});
+                    drawPicture(writer, {module.second});
+                }
+            }));
+            PgrDoc document;
+            ASSERT_TRUE(document.openDocument(report.qpath()));
+            PrintLayout print{&document, nullptr};
+            JvxView view{&document, nullptr, "top_jvxview"};
+            view.resize(400, 300);
+            view.initView(nullptr, &print);
+            pgrInit.setAnimationPause(0);
+            view.show();
+            RpqModel& model = *document.rpqModel();
+            const auto module = [&model](int row) { return model.index(row, 0, QModelIndex()); };
+            const auto shown = [&view](int frames) {
+                QStringList pictures;
+                for (int k = 0; k < frames; ++k) {
+                    pictures << (view.currentPicture() ? view.currentPicture()->displayText() : QString());
+                    QApplication::processEvents();
+                }
+                pictures.removeDuplicates();
+                pictures.sort();
+                return pictures.join(QStringLiteral(", ")).toStdString();
+            };
+            const auto treeChanged = [&] {
+                view.holdPicture();
+                document.rpqProxy()->resetPictures();
+                view.countPictures();
+                view.releasePicture();
+                shown(1);
+            };
+            const qvx::testing::ModalAnswer second(
+                qvx::testing::answer_as<AnimationSelectionDialog>([chosen](AnimationSelectionDialog& dialog) {
+                    auto* entries = dialog.findChild<QComboBox*>(QStringLiteral("combo_modul"));
+                    QTest::mouseClick(dialog.findChild<QAbstractButton*>(QStringLiteral("radio_modul")), Qt::LeftButton);
+                    entries->setFocus();
+                    for (int k = 0; k < chosen; ++k) QTest::keyClick(entries, Qt::Key_Down);
+                    QTest::keyClick(&dialog, Qt::Key_Return);
+                }));
+            runAnimationSelection(view, nullptr);
+            view.animate();
+            const std::string name(1, "ABC"[chosen]);
+            const std::string mine = name + " one, " + name + " two";
+            EXPECT_EQ(shown(5), mine);
+            if (action == 1) {
+                model.removeEntry(module(chosen), false);
+                treeChanged();
+            }
+            if (action == 2) {
+                model.removeEntry(module((chosen + 1) % 3), false);
+                treeChanged();
+            }
+            ASSERT_TRUE(model.rereadFile(report.qpath()));
+            treeChanged();
+            SCOPED_TRACE(testing::Message() << "chosen " << name << ", " << taken[action]);
+            EXPECT_EQ(shown(5), mine) << "read again";
+            ASSERT_TRUE(model.rereadFile(report.qpath()));
+            treeChanged();
+            EXPECT_EQ(shown(5), mine) << "read again twice";
+        }
+}

@@ -8,6 +8,7 @@
 #include "pgrview/pgr_doc.h"
 #include "pgrview/pgr_init.h"
 #include "pgrview/picture_geometry.h"
+#include "pgrview/rpq_file.h"
 #include "pgrview/rpq_node.h"
 #include "pgrview/rpq_proxy.h"
 #include "pgrview/view_host.h"
@@ -25,12 +26,12 @@ std::vector<int> animationRangeOfPictures(int first, int last, int pictureCount)
     return animationRange(std::clamp(first, 1, most), std::clamp(last, 1, most));
 }
 
-// The chosen entry may have been taken out of the report since: it is compared with the entries there are, never
-// followed itself.
 RpqNode* JvxView::chosenEntry(const std::vector<RpqNode*>& entries, const ChosenEntry& chosen) {
-    if (std::find(entries.begin(), entries.end(), chosen.node) != entries.end()) return chosen.node;
+    const auto same = std::find_if(entries.begin(), entries.end(),
+                                   [&chosen](const RpqNode* entry) { return entry->serial == chosen.node; });
+    if (same != entries.end()) return *same;
     const auto again = std::find_if(entries.begin(), entries.end(), [&chosen](const RpqNode* entry) {
-        return entry->file && entry->file == chosen.file && entry->position == chosen.position;
+        return entry->file && entry->file->serial == chosen.file && entry->position == chosen.position;
     });
     return again != entries.end() ? *again : nullptr;
 }
@@ -64,14 +65,15 @@ void JvxView::setAnimationFrames(std::vector<int> frames) {
 
 void JvxView::setAnimationEntry(RpqNode* entry) {
     animationFrames_.clear();
-    animationEntry_ = {entry, entry ? entry->file : nullptr, entry ? entry->position : 0};
+    animationEntry_ = entry ? ChosenEntry{entry->serial, entry->file ? entry->file->serial : 0, entry->position}
+                            : ChosenEntry{};
     nextFrame_ = 0;
 }
 
 // All pictures and an entry's pictures are taken as they are at each frame, so that pictures inserted or taken out
 // of the report since the last start play once each. An entry the report no longer holds shows the first picture.
 std::vector<int> JvxView::playedFrames() const {
-    if (animationEntry_.node) {
+    if (animationEntry_.node != 0) {
         RpqProxy* proxy = document_ ? document_->rpqProxy() : nullptr;
         RpqNode* entry = proxy ? chosenEntry(proxy->pictureModules(), animationEntry_) : nullptr;
         return entry ? animationFramesOfEntry(*this, entry) : animationRange(-1, -1);

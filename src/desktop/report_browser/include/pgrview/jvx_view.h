@@ -8,6 +8,7 @@
 
 #include <QRect>
 #include <QTimer>
+#include <cstdint>
 #include <vector>
 
 #include "pgrview/base_view.h"
@@ -106,10 +107,11 @@ class JvxView : public BaseView {
     /// The frames the next one is taken from: the chosen entry's pictures, the chosen frames or all pictures.
     std::vector<int> playedFrames() const;
     /// A chosen entry whose pictures play, and the file and reader position it was read from, by which it is found
-    /// again once its file is read again.
+    /// again once its file is read again. They are kept by their serials: the entry and its file may have gone, and
+    /// others been made in their place.
     struct ChosenEntry {
-        RpqNode* node = nullptr;
-        const RpqFile* file = nullptr;
+        std::uint64_t node = 0;
+        std::uint64_t file = 0;
         int position = 0;
     };
     /// The entry of `entries` that is the chosen one, or was read from the same place of the same file; null for none.

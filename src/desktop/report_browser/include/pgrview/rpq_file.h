@@ -6,6 +6,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "pgrview/rpq_node.h"
+
 class RpqFile {
     Q_DECLARE_TR_FUNCTIONS(RpqFile)
 
@@ -52,6 +54,7 @@ class RpqFile {
     int workstation() const { return workstation_; }
     std::int64_t size = 0;
     unsigned flags = 0;
+    const std::uint64_t serial = rpqNextSerial();
     QString path;
     QDateTime time;  ///< the modification time as last seen, to the file system's resolution
     /// A pasted graphic's: the title its reading gave a report that had none, which goes with it.

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QString>
 #include <QVector>
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <vector>
@@ -161,6 +162,10 @@ struct RpqPrimitive {
 /// Heading lines ("[KOPF]"), shared by the pages of a module.
 using RpqHeading = std::shared_ptr<const QVector<RpqLine>>;
 
+/// A number of the report files and nodes that no other made in this run has, by which one is told apart from
+/// another made later in its place in memory.
+std::uint64_t rpqNextSerial();
+
 /// A node of the report tree.
 class RpqNode {
   public:
@@ -169,6 +174,7 @@ class RpqNode {
     RpqNode& operator=(const RpqNode&) = delete;
     ~RpqNode();
 
+    const std::uint64_t serial = rpqNextSerial();
     int position = 0;  ///< reader position of the first record
     int sequence = 0;  ///< module: directory entry; picture: module's + clears before it
     unsigned flags = RpqFlag::initial;
