@@ -387,32 +387,47 @@ TEST_F(GraphicView, AnEntrysPicturesPlayAsTheyAreAtEachFrame) {
     pgrInit.setAnimationPause(500);
 }
 
-// A chosen module was kept as its place among the modules with pictures: after a module before it was taken out
-// or moved behind it, the animation played the pictures of another module. Read again, it is the module read from
-// the same place.
-TEST(ChosenModuleAnimation, PlaysTheModuleChosenAfterModulesAreTakenOutOrMoved) {
-    qvx::q::testkit::FreshProcess process;
-    TemporaryReport report{"modules"};
-    ASSERT_TRUE(report.write([](qvx::report::ReportWriter& writer) {
-        for (const auto& module : {std::pair{"A one", "A two"}, std::pair{"B one", "B two"}, std::pair{"C one", "C two"}}) {
-            writer.start_module();
-            writer.write(moduleHeader(203, 991231, "PROGA   - x"));
-            drawPicture(writer, {module.first});
-            drawPicture(writer, {module.second});
-        }
-    }));
-    PgrDoc document;
-    ASSERT_TRUE(document.openDocument(report.qpath()));
-    PrintLayout print{&document, nullptr};
-    JvxView view{&document, nullptr, "top_jvxview"};
-    view.resize(400, 300);
-    view.initView(nullptr, &print);
-    pgrInit.setAnimationPause(0);
-    view.show();
-    RpqModel& model = *document.rpqModel();
-    const auto module = [&model](int row) { return model.index(row, 0, QModelIndex()); };
-    // The pictures a few rounds show, each once.
-    const auto shown = [&view](int frames) {
+/// A report of three modules A, B and C of two pictures each, open in a document and shown in a graphic view that
+/// animates without a pause.
+class ChosenModuleAnimation : public ::testing::Test {
+  protected:
+    ChosenModuleAnimation() {
+        EXPECT_TRUE(report.write([](qvx::report::ReportWriter& writer) {
+            for (const auto& module :
+                 {std::pair{"A one", "A two"}, std::pair{"B one", "B two"}, std::pair{"C one", "C two"}}) {
+                writer.start_module();
+                writer.write(moduleHeader(203, 991231, "PROGA   - x"));
+                drawPicture(writer, {module.first});
+                drawPicture(writer, {module.second});
+            }
+        }));
+        EXPECT_TRUE(document.openDocument(report.qpath()));
+        view.resize(400, 300);
+        view.initView(nullptr, &print);
+        pgrInit.setAnimationPause(0);
+        view.show();
+    }
+    ~ChosenModuleAnimation() override {
+        view.stopAnimation();
+        pgrInit.setAnimationPause(500);
+    }
+    RpqModel& model() { return *document.rpqModel(); }
+    QModelIndex module(int row) { return model().index(row, 0, QModelIndex()); }
+    /// Chooses the `row`th module of the selection dialog's list, by its keys, and plays it.
+    void play(int row) {
+        const qvx::testing::ModalAnswer choice(
+            qvx::testing::answer_as<AnimationSelectionDialog>([row](AnimationSelectionDialog& dialog) {
+                auto* entries = dialog.findChild<QComboBox*>(QStringLiteral("combo_modul"));
+                QTest::mouseClick(dialog.findChild<QAbstractButton*>(QStringLiteral("radio_modul")), Qt::LeftButton);
+                entries->setFocus();
+                for (int k = 0; k < row; ++k) QTest::keyClick(entries, Qt::Key_Down);
+                QTest::keyClick(&dialog, Qt::Key_Return);
+            }));
+        runAnimationSelection(view, nullptr);
+        view.animate();
+    }
+    /// The pictures a few rounds show, each once.
+    std::string shown(int frames) {
         QStringList pictures;
         for (int k = 0; k < frames; ++k) {
             pictures << (view.currentPicture() ? view.currentPicture()->displayText() : QString());
@@ -421,41 +436,69 @@ TEST(ChosenModuleAnimation, PlaysTheModuleChosenAfterModulesAreTakenOutOrMoved) 
         pictures.removeDuplicates();
         pictures.sort();
         return pictures.join(QStringLiteral(", ")).toStdString();
-    };
-    // The report window's own answer to a changed tree, which shows the picture of the number shown before until
-    // the next frame.
-    const auto treeChanged = [&] {
+    }
+    /// The report window's own answer to a changed tree, which shows the picture of the number shown before until
+    /// the next frame.
+    void treeChanged() {
         view.holdPicture();
         document.rpqProxy()->resetPictures();
         view.countPictures();
         view.releasePicture();
         shown(1);
-    };
-    const qvx::testing::ModalAnswer second(
-        qvx::testing::answer_as<AnimationSelectionDialog>([](AnimationSelectionDialog& dialog) {
-            auto* entries = dialog.findChild<QComboBox*>(QStringLiteral("combo_modul"));
-            QTest::mouseClick(dialog.findChild<QAbstractButton*>(QStringLiteral("radio_modul")), Qt::LeftButton);
-            entries->setFocus();
-            QTest::keyClick(entries, Qt::Key_Down);
-            QTest::keyClick(&dialog, Qt::Key_Return);
-        }));
-    runAnimationSelection(view, nullptr);
-    view.animate();
+    }
+
+    qvx::q::testkit::FreshProcess process;
+    TemporaryReport report{"modules"};
+    PgrDoc document;
+    PrintLayout print{&document, nullptr};
+    JvxView view{&document, nullptr, "top_jvxview"};
+};
+
+// A chosen module was kept as its place among the modules with pictures: after a module before it was taken out
+// or moved behind it, the animation played the pictures of another module. Read again, it is the module read from
+// the same place.
+TEST_F(ChosenModuleAnimation, PlaysTheModuleChosenAfterModulesAreTakenOutOrMoved) {
+    play(1);
     EXPECT_EQ(shown(5), "B one, B two");
-    model.slotDroped(module(0), module(2), false);
+    model().slotDroped(module(0), module(2), false);
     treeChanged();
     EXPECT_EQ(shown(5), "B one, B two") << "A moved behind C";
-    model.removeEntry(module(2), false);
+    model().removeEntry(module(2), false);
     treeChanged();
     EXPECT_EQ(shown(5), "B one, B two") << "A taken out";
-    ASSERT_TRUE(model.rereadFile(report.qpath()));
+    ASSERT_TRUE(model().rereadFile(report.qpath()));
     treeChanged();
     EXPECT_EQ(shown(5), "B one, B two") << "the report read again";
-    model.removeEntry(module(1), false);
+    model().removeEntry(module(1), false);
     treeChanged();
     EXPECT_EQ(shown(5), "A one") << "B taken out: the first picture";
-    view.stopAnimation();
-    pgrInit.setAnimationPause(500);
+}
+
+// The chosen module was kept by its address: once its file was read again, a node of another module made in its
+// place in memory was taken for it, and the animation played that module's pictures. Each module is chosen and the
+// report read again twice, as it is and after the chosen module or another was taken out.
+TEST_F(ChosenModuleAnimation, PlaysTheModuleChosenWhateverIsMadeWhereItWas) {
+    const char* const taken[] = {"nothing taken out", "the chosen module taken out", "another taken out"};
+    for (int chosen = 0; chosen < 3; ++chosen)
+        for (int action = 0; action < 3; ++action) {
+            const std::string name(1, "ABC"[chosen]);
+            SCOPED_TRACE(testing::Message() << "chosen " << name << ", " << taken[action]);
+            view.stopAnimation();
+            ASSERT_TRUE(model().rereadFile(report.qpath()));
+            treeChanged();
+            play(chosen);
+            const std::string mine = name + " one, " + name + " two";
+            EXPECT_EQ(shown(5), mine);
+            if (action > 0) {
+                model().removeEntry(module(action == 1 ? chosen : (chosen + 1) % 3), false);
+                treeChanged();
+            }
+            for (const char* read : {"read again", "read again twice"}) {
+                ASSERT_TRUE(model().rereadFile(report.qpath()));
+                treeChanged();
+                EXPECT_EQ(shown(5), mine) << read;
+            }
+        }
 }
 
 TEST(AnimationSettings, TheSliderStartsAtTheCurrentPause) {
@@ -468,78 +511,3 @@ TEST(AnimationSettings, TheSliderStartsAtTheCurrentPause) {
 }  // namespace
 
 
-// The chosen module was kept by its address: once its file was read again, a node of another module made in its
-// place in memory was taken for it, and the animation played that module's pictures. Each module is chosen, the
-// report read again twice, as it is and after the chosen module or another was taken out.
-TEST(ChosenModuleAnimation, PlaysTheModuleChosenWhateverIsMadeWhereItWas) {
-    const char* const taken[] = {"nothing taken out", "the chosen module taken out", "another taken out"};
-    for (int chosen = 0; chosen < 3; ++chosen)
-        for (int action = 0; action < 3; ++action) {
-            qvx::q::testkit::FreshProcess process;
-            TemporaryReport report{"modules"};
-            ASSERT_TRUE(report.write([](qvx::report::ReportWriter& writer) {
-                for (const auto& module : {std::pair{"A one", "A two"}, std::pair{"B one", "B two"},
-                                           std::pair{"C one", "C two"}}) {
-                    writer.start_module();
-                    writer.write(moduleHeader(203, 991231, "PROGA   - x"));
-                    drawPicture(writer, {module.first});
-                    drawPicture(writer, {module.second});
-                }
-            }));
-            PgrDoc document;
-            ASSERT_TRUE(document.openDocument(report.qpath()));
-            PrintLayout print{&document, nullptr};
-            JvxView view{&document, nullptr, "top_jvxview"};
-            view.resize(400, 300);
-            view.initView(nullptr, &print);
-            pgrInit.setAnimationPause(0);
-            view.show();
-            RpqModel& model = *document.rpqModel();
-            const auto module = [&model](int row) { return model.index(row, 0, QModelIndex()); };
-            const auto shown = [&view](int frames) {
-                QStringList pictures;
-                for (int k = 0; k < frames; ++k) {
-                    pictures << (view.currentPicture() ? view.currentPicture()->displayText() : QString());
-                    QApplication::processEvents();
-                }
-                pictures.removeDuplicates();
-                pictures.sort();
-                return pictures.join(QStringLiteral(", ")).toStdString();
-            };
-            const auto treeChanged = [&] {
-                view.holdPicture();
-                document.rpqProxy()->resetPictures();
-                view.countPictures();
-                view.releasePicture();
-                shown(1);
-            };
-            const qvx::testing::ModalAnswer second(
-                qvx::testing::answer_as<AnimationSelectionDialog>([chosen](AnimationSelectionDialog& dialog) {
-                    auto* entries = dialog.findChild<QComboBox*>(QStringLiteral("combo_modul"));
-                    QTest::mouseClick(dialog.findChild<QAbstractButton*>(QStringLiteral("radio_modul")), Qt::LeftButton);
-                    entries->setFocus();
-                    for (int k = 0; k < chosen; ++k) QTest::keyClick(entries, Qt::Key_Down);
-                    QTest::keyClick(&dialog, Qt::Key_Return);
-                }));
-            runAnimationSelection(view, nullptr);
-            view.animate();
-            const std::string name(1, "ABC"[chosen]);
-            const std::string mine = name + " one, " + name + " two";
-            EXPECT_EQ(shown(5), mine);
-            if (action == 1) {
-                model.removeEntry(module(chosen), false);
-                treeChanged();
-            }
-            if (action == 2) {
-                model.removeEntry(module((chosen + 1) % 3), false);
-                treeChanged();
-            }
-            ASSERT_TRUE(model.rereadFile(report.qpath()));
-            treeChanged();
-            SCOPED_TRACE(testing::Message() << "chosen " << name << ", " << taken[action]);
-            EXPECT_EQ(shown(5), mine) << "read again";
-            ASSERT_TRUE(model.rereadFile(report.qpath()));
-            treeChanged();
-            EXPECT_EQ(shown(5), mine) << "read again twice";
-        }
-}
