@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <QAbstractButton>
 #include <QTest>
+#include <functional>
+#include <string>
 
 #include "pgrview/pgr_doc.h"
 #include "pgrview/pgr_init.h"
@@ -27,28 +29,36 @@ namespace {
 
 using namespace pgrview_test;
 
-/// A report of one module with three pictures, open in a document and shown in a graphic view.
-class GraphicView : public ::testing::Test {
+/// A report written by `fill`, open in a document and shown in a graphic view.
+class ShownReport : public ::testing::Test {
   protected:
-    GraphicView() {
-        EXPECT_TRUE(report.write([](qvx::report::ReportWriter& writer) {
-            writer.start_module();
-            writer.write(moduleHeader(203, 991231, "PROGA   - x"));
-            drawPicture(writer, {"One"});
-            drawPicture(writer, {"Two"});
-            drawPicture(writer, {"Three"});
-        }));
+    ShownReport(const std::string& name, const std::function<void(qvx::report::ReportWriter&)>& fill)
+        : report{name} {
+        EXPECT_TRUE(report.write(fill));
         EXPECT_TRUE(document.openDocument(report.qpath()));
         view.resize(400, 300);
         view.initView(nullptr, &print);
     }
-    std::vector<RpqNode*> pictures() { return document.rpqModel()->moduleList().front()->topLevel()->pictures; }
 
     qvx::q::testkit::FreshProcess process;
-    TemporaryReport report{"graphic"};
+    TemporaryReport report;
     PgrDoc document;
     PrintLayout print{&document, nullptr};
     JvxView view{&document, nullptr, "top_jvxview"};
+};
+
+/// A report of one module with three pictures.
+class GraphicView : public ShownReport {
+  protected:
+    GraphicView()
+        : ShownReport("graphic", [](qvx::report::ReportWriter& writer) {
+              writer.start_module();
+              writer.write(moduleHeader(203, 991231, "PROGA   - x"));
+              drawPicture(writer, {"One"});
+              drawPicture(writer, {"Two"});
+              drawPicture(writer, {"Three"});
+          }) {}
+    std::vector<RpqNode*> pictures() { return document.rpqModel()->moduleList().front()->topLevel()->pictures; }
 };
 
 TEST_F(GraphicView, NumbersTheActivePicturesInTreeOrder) {
@@ -387,23 +397,19 @@ TEST_F(GraphicView, AnEntrysPicturesPlayAsTheyAreAtEachFrame) {
     pgrInit.setAnimationPause(500);
 }
 
-/// A report of three modules A, B and C of two pictures each, open in a document and shown in a graphic view that
-/// animates without a pause.
-class ChosenModuleAnimation : public ::testing::Test {
+/// A report of three modules A, B and C of two pictures each, animated without a pause.
+class ChosenModuleAnimation : public ShownReport {
   protected:
-    ChosenModuleAnimation() {
-        EXPECT_TRUE(report.write([](qvx::report::ReportWriter& writer) {
-            for (const auto& module :
-                 {std::pair{"A one", "A two"}, std::pair{"B one", "B two"}, std::pair{"C one", "C two"}}) {
-                writer.start_module();
-                writer.write(moduleHeader(203, 991231, "PROGA   - x"));
-                drawPicture(writer, {module.first});
-                drawPicture(writer, {module.second});
-            }
-        }));
-        EXPECT_TRUE(document.openDocument(report.qpath()));
-        view.resize(400, 300);
-        view.initView(nullptr, &print);
+    ChosenModuleAnimation()
+        : ShownReport("modules", [](qvx::report::ReportWriter& writer) {
+              for (const auto& module :
+                   {std::pair{"A one", "A two"}, std::pair{"B one", "B two"}, std::pair{"C one", "C two"}}) {
+                  writer.start_module();
+                  writer.write(moduleHeader(203, 991231, "PROGA   - x"));
+                  drawPicture(writer, {module.first});
+                  drawPicture(writer, {module.second});
+              }
+          }) {
         pgrInit.setAnimationPause(0);
         view.show();
     }
@@ -446,12 +452,6 @@ class ChosenModuleAnimation : public ::testing::Test {
         view.releasePicture();
         shown(1);
     }
-
-    qvx::q::testkit::FreshProcess process;
-    TemporaryReport report{"modules"};
-    PgrDoc document;
-    PrintLayout print{&document, nullptr};
-    JvxView view{&document, nullptr, "top_jvxview"};
 };
 
 // A chosen module was kept as its place among the modules with pictures: after a module before it was taken out
