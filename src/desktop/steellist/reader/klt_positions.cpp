@@ -112,13 +112,24 @@ void KltReader::addToDrawingPart(const EINBAUTEIL& part) {
     }
     EINBAUTEIL sum = part;
     sum.quantity = drawingQuantities_[static_cast<std::size_t>(known)] + part.quantity;
-    kolt::requireUsable(sum);
     drawingQuantities_[static_cast<std::size_t>(known)] = sum.quantity;
+    // Whether the sum is made is known at the list's end: only a list of the whole drawing is refused for it.
+    if (drawingRefusal_) return;
+    try {
+        kolt::requireUsable(sum);
+    } catch (const kolt::UnusableValue& unusable) {
+        drawingRefusal_ = DrawingRefusal{QString::fromStdString(unusable.what()), lines_->lineNumber(), line_};
+    }
 }
 
 // A list of the whole drawing adds up the lines of one part whatever their appendices, in the order of its lines,
-// into the part of the first of them.
-void KltReader::addUpPartsOfTheDrawing() {
+// into the part of the first of them; a sum past what a part holds is refused at the line that made it.
+bool KltReader::addUpPartsOfTheDrawing() {
+    if (drawingRefusal_) {
+        kolt::showUnusableValue(kolt::UnusableValue(drawingRefusal_->value.toStdString()),
+                                kolt::RefusedList::steelList, drawingRefusal_->lineNumber, drawingRefusal_->line);
+        return false;
+    }
     std::vector<EINBAUTEIL> parts;
     kolt::MergeIndex taken;
     for (EINBAUTEIL& part : doc_.m_MountParts) {
@@ -130,6 +141,7 @@ void KltReader::addUpPartsOfTheDrawing() {
         parts.push_back(std::move(part));
     }
     doc_.m_MountParts = std::move(parts);
+    return true;
 }
 
 int KltReader::currentMultiplier() const {

@@ -109,6 +109,7 @@ bool KltReader::read(kolt::LineReader lines) {
     while (!stopped_) {
         const std::optional<QString> line = lines_->line();
         if (!line) break;
+        line_ = *line;
         try {
             if (!line->isEmpty() && !readLine(*line))
                 return false;
@@ -309,7 +310,7 @@ bool KltReader::ignored(QString&) { return true; }
 
 bool KltReader::finish() {
     doc_.AdjustConnectionTextColumn();
-    if (doc_.m_SegmentName.isEmpty()) addUpPartsOfTheDrawing();
+    if (doc_.m_SegmentName.isEmpty() && !addUpPartsOfTheDrawing()) return false;
     subtractDifferenceList();
     if (doc_.m_DoubledMeshLength)
         for (MATTEN_TYP& type : doc_.m_MeshTypes)

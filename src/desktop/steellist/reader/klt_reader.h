@@ -78,9 +78,9 @@ class KltReader {
     bool namedVariant(QString& fields);
 
     void indexTables();
-    /// Adds `part` to the sum of its lines whatever their appendices, refusing a sum past what a part holds.
+    /// Adds `part` to the sum of its lines whatever their appendices, keeping the first sum past what a part holds.
     void addToDrawingPart(const EINBAUTEIL& part);
-    void addUpPartsOfTheDrawing();
+    bool addUpPartsOfTheDrawing();
     void startPosition(Kind kind);
     bool readVariant(bool named, QString& fields);
     SM_POS* currentPosition(Kind kind);
@@ -126,4 +126,12 @@ class KltReader {
     /// The mount parts' lines of one part whatever their appendices, and their sums in the order of the lines.
     kolt::MergeIndex drawingParts_;
     std::vector<double> drawingQuantities_;
+    /// The first of those sums past what a part holds: the value, and the number and text of its line.
+    struct DrawingRefusal {
+        QString value;
+        int lineNumber = 0;
+        QString line;
+    };
+    std::optional<DrawingRefusal> drawingRefusal_;
+    QString line_;  ///< the line being read
 };

@@ -870,6 +870,26 @@ TEST_F(OpeningSteelLists, RefusesEqualLinesWhoseCountsAddUpBeyondAnyList) {
     EXPECT_EQ(CKoltDoc::getDocument(kept, false)->m_BarPositions.at(0).count, 100000);
 }
 
+// A mount part's lines of other segments add up in a list of the whole drawing, where a sum past any list is refused
+// at its line; a segment's list keeps them apart, wherever it names its segment.
+TEST_F(OpeningSteelLists, RefusesMountPartLinesThatAddUpBeyondAnyListOnlyInAWholeDrawingsList) {
+    const QString head = QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 2 12 6.25\n");
+    const QString lines = QStringLiteral("EBT E1 60000 Stk Anker Stahl s1\nEBT E1 60000 Stk Anker Stahl s2\n");
+    EXPECT_FALSE(plugin->openFile(list("whole.klt", head + lines)));
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains("in line 5 of the steel list: EBT E1 60000")) << dialogs.messages[0].toStdString();
+    for (const QString& segment : {QStringLiteral("SEG s1\n") + lines, lines + QStringLiteral("SEG s1\n")}) {
+        dialogs.messages.clear();
+        const QString path = list("segment.klt", head + segment);
+        ASSERT_TRUE(plugin->openFile(path)) << dialogs.messages.join('|').toStdString();
+        QStringList parts;
+        for (const EINBAUTEIL& part : CKoltDoc::getDocument(path, false)->m_MountParts)
+            parts << QStringLiteral("%1 %2 %3 %4").arg(part.position, part.appendix).arg(part.quantity).arg(part.selected);
+        EXPECT_EQ(parts, QStringList({"E1 s1 60000 1", "E1 s2 60000 0"}));
+        ASSERT_TRUE(plugin->closeFile(path));
+    }
+}
+
 // A position mark holding "%1" is quoted as it stands, not filled in with the message's other parts.
 TEST_F(OpeningSteelLists, AnUnusableValueMessageQuotesAPositionHoldingAPercentSignWhole) {
     const QString head = QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\n");
