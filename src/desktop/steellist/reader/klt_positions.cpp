@@ -118,7 +118,7 @@ void KltReader::addToDrawingPart(const EINBAUTEIL& part) {
     try {
         kolt::requireUsable(sum);
     } catch (const kolt::UnusableValue& unusable) {
-        drawingRefusal_ = DrawingRefusal{QString::fromStdString(unusable.what()), lines_->lineNumber(), line_};
+        drawingRefusal_ = DrawingRefusal{unusable.what(), lines_ ? lines_->lineNumber() : 0, line_};
     }
 }
 
@@ -126,7 +126,7 @@ void KltReader::addToDrawingPart(const EINBAUTEIL& part) {
 // into the part of the first of them; a sum past what a part holds is refused at the line that made it.
 bool KltReader::addUpPartsOfTheDrawing() {
     if (drawingRefusal_) {
-        kolt::showUnusableValue(kolt::UnusableValue(drawingRefusal_->value.toStdString()),
+        kolt::showUnusableValue(kolt::UnusableValue(drawingRefusal_->value),
                                 kolt::RefusedList::steelList, drawingRefusal_->lineNumber, drawingRefusal_->line);
         return false;
     }

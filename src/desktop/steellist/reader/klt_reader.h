@@ -11,6 +11,7 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "document/kolt_doc.h"
@@ -128,7 +129,7 @@ class KltReader {
     std::vector<double> drawingQuantities_;
     /// The first of those sums past what a part holds: the value, and the number and text of its line.
     struct DrawingRefusal {
-        QString value;
+        std::string value;
         int lineNumber = 0;
         QString line;
     };
