@@ -112,12 +112,25 @@ void* allocate_within_limit(void* account_pointer, void* block, std::size_t old_
     return moved;
 }
 
+// os.exit as the library has it, with a status of true, false or a number, but closing the state first: the
+// library's closes it only when asked to, and ends the process with every object that Lua values own unfreed.
+int exit_after_closing(lua_State* state) {
+    const int status = lua_isboolean(state, 1) ? (lua_toboolean(state, 1) ? EXIT_SUCCESS : EXIT_FAILURE)
+                                               : static_cast<int>(luaL_optinteger(state, 1, EXIT_SUCCESS));
+    lua_close(state);
+    std::exit(status);
+}
+
 void open_state(lua_State* state) {
     if (state == nullptr) {
         throw std::bad_alloc();
     }
     lua_atpanic(state, throw_on_panic);
     luaL_openlibs(state);
+    lua_getglobal(state, LUA_OSLIBNAME);
+    lua_pushcfunction(state, exit_after_closing);
+    lua_setfield(state, -2, "exit");
+    lua_pop(state, 1);
 }
 
 }  // namespace

@@ -219,11 +219,15 @@ def check_scripts_are_programs_of_their_own(folder):
         local report = assert(io.open("report.txt", "w"))
         report:write(count, " bars for ", os.getenv("QVX_BAR_USER"), "\\n")
         report:close()
+        -- Ending the program closes the script's state: what its values hold is freed, and their finalisers run.
+        closing = newproxy(true)
+        getmetatable(closing).__gc = function() assert(io.open("closed.txt", "w")):write("closed") end
         os.exit(3)
     """)
     result = run("-f", bars, cwd=folder, env=dict(os.environ, QVX_BAR_USER="u"))
     assert result.returncode == 3 and result.stderr == "", result
     assert read(os.path.join(folder, "report.txt")) == b"2 bars for u\n"
+    assert read(os.path.join(folder, "closed.txt")) == b"closed"
     assert read(os.path.join(folder, "listed2.png")) == read(os.path.join(folder, "tall.png"))
 
 

@@ -19,7 +19,9 @@ class Error : public std::runtime_error {
 };
 
 /// A fresh interpreter with every standard library open. Closing it (the destructor) frees every Lua value;
-/// objects that Lua only refers to are not touched. Not shared between threads.
+/// objects that Lua only refers to are not touched. A script that ends the process with `os.exit` closes the
+/// state first, whatever its second argument, and the process ends there: no destructor of its callers runs, the
+/// State's own included. Not shared between threads.
 class State {
   public:
     State();
@@ -67,8 +69,8 @@ int load_file(lua_State* state, const std::filesystem::path& file);
 /// load chunk with wrong mode" message.
 int load_file(lua_State* state, const std::filesystem::path& file, std::uintmax_t largest, const char* mode);
 
-/// Loads the file (source or precompiled) as `load_file` does and runs it in the global environment, results discarded. Returns
-/// the error message without any prefix when loading or running fails ("(error with an empty message)" for an
+/// Loads the file (source or precompiled) as `load_file` does and runs it in the global environment, results discarded.
+/// Returns the error message without any prefix when loading or running fails ("(error with an empty message)" for an
 /// empty one), an empty text otherwise.
 std::string run_file(lua_State* state, const std::filesystem::path& file);
 
