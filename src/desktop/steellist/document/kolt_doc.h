@@ -946,6 +946,8 @@ class CKoltDoc : public CDocument, public SteelListContents {
     void readListFiles(const TextGroup& group);
     void readHooks(const QString& hooks, BIEGEFORM& shape) const;
     void deriveShapeValues(BIEGEFORM& shape, VARL& variant);
+    /// Where the radius that a file gives as value `given` of a round bend or an arc is kept; none for other values.
+    std::optional<std::size_t> movedRadiusIndex(int shapeNumber, std::size_t given) const;
     /// Writes every key of the language file that is missing, in the file's order.
     void completeLanguageFile(const QString& fallbackName);
     /// Makes the file of each registered language that still has none, or one lacking texts, from the module's own

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "bending/shape_points.h"
 #include "document/kolt_doc.h"
@@ -157,6 +158,11 @@ void CKoltDoc::readHooks(const QString& hooks, BIEGEFORM& shape) const {
         count = (shape.startHookSide != 0 ? 1 : 0) + (shape.endHookSide != 0 ? 1 : 0);
     }
     shape.hookCount = count;
+}
+
+std::optional<std::size_t> CKoltDoc::movedRadiusIndex(int shapeNumber, std::size_t given) const {
+    if ((shapeNumber == 5 && given == 2) || (shapeNumber == 25 && given == 1)) return kolt::radiusValueIndex(m_Norm);
+    return std::nullopt;
 }
 
 void CKoltDoc::deriveShapeValues(BIEGEFORM& shape, VARL& variant) {
@@ -381,6 +387,9 @@ void CKoltDoc::ApplyFirstVariant(BIEGEFORM& shape, SM_POS& position, const std::
         for (const VaryingValue& entry : varying) {
             const auto at = static_cast<std::size_t>(entry.number - 1);
             shape.values[at] = variant.values[at];
+            // The radius of a round bend or an arc was moved when the shape was read; the variant's bends there.
+            if (const std::optional<std::size_t> moved = movedRadiusIndex(shape.shapeNumber, at))
+                shape.values[*moved] = variant.values[at];
         }
     UpdateSlopedLegs(shape, variant);
     ComputeLengthCorrection(shape, variant.length);

@@ -537,6 +537,27 @@ TEST_F(SteelListReader, HooksOfARoundBendTakeTheLengthTheArcSaves) {
     }
 }
 
+// A variant that varies the radius of a round bend ("12") or an arc ("67") bends its bar round that radius: the
+// radius is kept in another value than the file names, and the first variant's shape and hooks take it from there.
+TEST_F(SteelListReader, AVariantsRadiusIsTheRadiusItsBarIsBentRound) {
+    const double hooks = (4.0 - 1.0 - 2.0 + (2.0 - M_PI / 2) * 0.2) / 2;
+    for (const char* norm : {"DIN", "ISO", "BS"}) {
+        SCOPED_TRACE(norm);
+        CKoltDoc list;
+        ASSERT_TRUE(list.ReadKltFile(write("l.klt", QString("PROG KOLT\nKLT-FILE-FORMAT 18.1-1\nN4S %1\nP 1 1 12 4\n"
+                                                            "BGFM 12 2 - 1 2 0.1\nVAX 3\nVAXL 1 4 0.2\n"
+                                                            "P 2 1 12 5\nBGFM 67 2 - 2 0.5\nVAX 2\nVAXL 1 5 0.7\n")
+                                                        .arg(norm)
+                                                        .toUtf8())));
+        ASSERT_EQ(list.m_Shapes.size(), 2u);
+        const std::size_t radius = kolt::radiusValueIndex(list.m_Norm);
+        EXPECT_NEAR(list.m_Shapes[0].values[radius], 0.2, 1e-6);
+        EXPECT_NEAR(list.m_Shapes[0].startHookLength, hooks, 1e-6);
+        EXPECT_NEAR(list.m_Shapes[0].endHookLength, hooks, 1e-6);
+        EXPECT_NEAR(list.m_Shapes[1].values[radius], 0.7, 1e-6);
+    }
+}
+
 TEST_F(SteelListReader, GivesEachHookOfAOneLetterCodeItsType) {
     const struct {
         const char* code;
