@@ -65,6 +65,18 @@ void require_access(const std::string& file_name, bool exists, const fs::path& f
     }
 }
 
+// Whether SQLite takes the file that `path` names: it opens a database only where its full name, its links
+// followed, leaves room for the journal's ending within the longest path of its file system layer.
+bool fits_sqlite_path(const fs::path& path) {
+    constexpr std::size_t journal_ending_size = std::char_traits<char>::length("-journal");
+    const sqlite3_vfs* files = sqlite3_vfs_find(nullptr);
+    std::error_code error;
+    const fs::path absolute = fs::absolute(path, error);
+    const fs::path full = error ? absolute : fs::weakly_canonical(absolute, error);
+    return files == nullptr || error ||
+           full.native().size() + journal_ending_size <= static_cast<std::size_t>(files->mxPathname);
+}
+
 // A name that can never be opened as a database fails here at once: the session would try it again until
 // its login time-out, which is meant for a file that another program holds locked.
 std::string checked_name(const std::string& file_name) {
@@ -87,6 +99,9 @@ std::string checked_name(const std::string& file_name) {
     const fs::path folder = named_file(path).parent_path();
     if (!folder.empty() && !fs::is_directory(folder)) {
         throw std::runtime_error("Could not open database: the folder of " + file_name + " does not exist");
+    }
+    if (!fits_sqlite_path(path)) {
+        throw std::runtime_error("Could not open database: " + file_name + " is a longer path than SQLite takes");
     }
     require_access(file_name, fs::exists(status), folder.empty() ? fs::path(".") : folder);
     return file_name;

@@ -152,6 +152,20 @@ TEST(ProjectFile, MakesTheFileAnewWhereAFailedOpenerRemovedIt) {
     EXPECT_EQ(qvx::store::ProjectFile(name).existed(), true);
 }
 
+// The longest full name of a database file that SQLite opens on this system, as its own program finds it: its
+// longest path less room for "-journal".
+constexpr std::size_t longest_sqlite_path = 504;
+
+// A name in folders below `folder` whose full path is `bytes` long.
+std::string name_of_path_length(const std::filesystem::path& folder, std::size_t bytes) {
+    std::filesystem::path deep = std::filesystem::weakly_canonical(folder);
+    while (deep.native().size() + 100 + 10 < bytes) {
+        deep /= std::string(99, 'd');
+    }
+    std::filesystem::create_directories(deep);
+    return (deep / (std::string(bytes - deep.native().size() - 1 - 3, 'p') + ".db")).string();
+}
+
 TEST(ProjectFile, FailsAtOnceForANameThatCanNeverOpen) {
     Poco::Data::SQLite::Connector::registerConnector();
     const auto folder = std::filesystem::path(testing::TempDir()) / "project_file_refusals";
@@ -164,6 +178,9 @@ TEST(ProjectFile, FailsAtOnceForANameThatCanNeverOpen) {
     std::filesystem::create_symlink("link.db", folder / "chain.db");
     std::filesystem::create_symlink("loop_b.db", folder / "loop_a.db");
     std::filesystem::create_symlink("loop_a.db", folder / "loop_b.db");
+    // The longest full name SQLite takes here, and a shorter name through a link that leads one byte beyond it.
+    const std::filesystem::path longest = name_of_path_length(folder / "deeper", longest_sqlite_path);
+    std::filesystem::create_directory_symlink(longest.parent_path(), folder / "links");
     const struct {
         std::string name;
         std::string reason;
@@ -175,6 +192,9 @@ TEST(ProjectFile, FailsAtOnceForANameThatCanNeverOpen) {
         {(folder / "loop_a.db").string(), "symbolic link"},
         {(folder / "text.db").string(), "is no SQLite database"},
         {(folder / "nul").string() + std::string(1, '\0') + "tail.db", "NUL"},
+        // SQLite takes no full name that leaves its journal's ending no room within its longest path.
+        {name_of_path_length(folder, longest_sqlite_path + 1), "longer path than SQLite takes"},
+        {(folder / "links" / (longest.filename().string() + "x")).string(), "longer path than SQLite takes"},
     };
     for (const auto& refused : cases) {
         SCOPED_TRACE(refused.name);
@@ -184,6 +204,9 @@ TEST(ProjectFile, FailsAtOnceForANameThatCanNeverOpen) {
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "nul"));
+    qvx::store::ProjectFile file(longest.string());
+    file.make_tables_if_new([&] { qvx::store::execute(file.handle(), "create table t (x)"); });
+    EXPECT_TRUE(qvx::store::ProjectFile(longest.string()).existed());
 }
 
 // What opening `name` answers to a user who is not the owner of the test's files, with the seconds it took, or
