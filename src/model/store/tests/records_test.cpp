@@ -173,9 +173,11 @@ TEST(RemoveRows, ADeleteBesideAnotherProgramsWriteWaitsForIt) {
         transaction.commit();
     }
     EXPECT_GE(waits, 1);
-    qvx::store::Statement left(ours, "select group_concat(v, ',') from t order by id");
-    ASSERT_TRUE(left.step());
-    EXPECT_EQ(left.text(0), "a,theirs");
+    {
+        qvx::store::Statement left(ours, "select group_concat(v, ',') from t order by id");
+        ASSERT_TRUE(left.step());
+        EXPECT_EQ(left.text(0), "a,theirs");
+    }
     sqlite3_close(other);
     sqlite3_close(ours);
     std::remove(path.c_str());
