@@ -90,6 +90,27 @@ double mean_speed(const LineView& line) {
     return std::isfinite(speed) && speed > 0 ? std::max(speed, std::min(domain, 1.0)) : domain;
 }
 
+/// The length of the line as its points give it: its station range where the stations are lengths along it, a
+/// NURBS line's control polygon.
+double line_size(const LineView& line) {
+    if (is_nurbs_type(line.geometry->type)) {
+        return control_polygon_length(*line.geometry);
+    }
+    return std::fabs(line.given->smax - line.given->smin);
+}
+
+/// The least |r' x r''| at which the line turns where it runs at `speed`: the fixed bound, and on a line longer
+/// than 1 also where its curvature there would turn it by more than that bound in radians over its whole
+/// length. So an arc of radius 1e8 on a line of any length is no straight, while a straight, whose turning is
+/// rounding, stays one; no point answered curved before is answered straight.
+double least_turning_at(const LineView& line, double speed) {
+    const double size = line_size(line);
+    if (!(size > 1) || !std::isfinite(size)) {
+        return least_turning;
+    }
+    return least_turning * std::min(1.0, speed * speed * speed / size);
+}
+
 Outcome evaluate_axis(const LineView& line, Options options, double station, const AxisRequest& request,
                       AxisPoint& result) {
     if (!line || line.given->type < 0) {
@@ -116,7 +137,7 @@ Outcome evaluate_axis(const LineView& line, Options options, double station, con
         if (speed < shortest || speed == 0) {
             return {as_failure(code), true, false};
         }
-        const FrenetFrame frenet = frenet_frame(at.tangent, at.second_derivative);
+        const FrenetFrame frenet = frenet_frame(at.tangent, at.second_derivative, least_turning_at(line, speed));
         // Derivatives beyond any line's (a damaged record) turn it by no number either.
         if (!std::isfinite(frenet.curvature) || !is_finite_matrix(frenet.frame)) {
             return {as_failure(code), true, false};

@@ -4,7 +4,7 @@
 
 namespace qvx::geo {
 
-FrenetFrame frenet_frame(const Vec3& d1, const Vec3& d2) {
+FrenetFrame frenet_frame(const Vec3& d1, const Vec3& d2, double least) {
     FrenetFrame result;
     const double speed = length(d1);
     if (speed == 0) {
@@ -14,7 +14,7 @@ FrenetFrame frenet_frame(const Vec3& d1, const Vec3& d2) {
     result.frame.column(0) = tangent;
     const Vec3 turning = cross(d1, d2);
     const double turning_length = length(turning);
-    if (turning_length <= least_turning) {
+    if (turning_length <= least) {
         return result;
     }
     const Vec3 binormal = turning / turning_length;

@@ -154,6 +154,85 @@ TEST_F(AxisFrames, TellATangentTooShortByTheLinesOwnSpeed) {
     EXPECT_EQ(QDB_GEO_GAXISX8(view_line(dot.get()), Options(), 0.5, every_output, result), 128);
 }
 
+/// A rational NURBS of degree 2 of `radius` about the origin in the XY plane through the corners of the square
+/// about the circle, on `knots`, from (radius, 0, 0) on; the weights w of its points are 1 and sqrt(1/2) by turns,
+/// times `pace` to the power of the point's index (which runs along the same circle at another pace).
+LineHandle rational_circle(double radius, std::vector<double> knots, double pace = 1) {
+    const std::array<Vec3, 5> corners{Vec3{1, 0, 0}, Vec3{1, 1, 0}, Vec3{0, 1, 0}, Vec3{-1, 1, 0}, Vec3{-1, 0, 0}};
+    const int points = static_cast<int>(knots.size()) - 1;
+    LineHandle line = line_of(line_type::rational_nurbs, {});
+    line->degree = 2;
+    line->nseg = points;
+    line->cpt_rows = 4;
+    line->cpt.clear();
+    for (int i = 0; i < points; ++i) {
+        const double w = (i % 2 == 0 ? 1 : std::numbers::sqrt2 / 2) * std::pow(pace, i);
+        const Vec3 at = radius * corners.at(i);
+        line->cpt.insert(line->cpt.end(), {at.x * w, at.y * w, 0, w});
+    }
+    line->smin = knots.front();
+    line->smax = knots.back();
+    line->knot = std::move(knots);
+    return line;
+}
+
+TEST_F(AxisFrames, GiveTheCurvatureOfArcsOfLargeRadiusHoweverTheyAreDrawn) {
+    // An arc of radius 1e8 (100 km in millimetres) turns its unit tangent by 1e-8 per unit: by a fixed bound on
+    // |r' x r''| it was answered straight, though it turns by a radian every 100 km.
+    AxisPoint result;
+    for (const double radius : {1e8, 3e9, 1e12}) {
+        SCOPED_TRACE(radius);
+        const LineHandle circle = line_of(line_type::arcs, {arc(radius, 0.1, 0.1 + 2e5 / radius, 0)});
+        ASSERT_EQ(QDB_GEO_GAXISX8(view_line(circle.get()), Options(), 1e5, every_output, result), 0);
+        EXPECT_NEAR(result.curvature * radius, 1, 1e-9);
+        expect_near(result.frenet.column(2), {0, 0, 1}, 1e-9);
+
+        // A clothoid's end, where it reaches the radius, and its middle at half the curvature.
+        const double length = 1e-3 * radius;
+        const double y = length * length / (6 * radius);
+        const LineHandle spiral = line_of(line_type::arcs, {clothoid(radius, length, {length, y, 0})});
+        for (const double share : {0.5, 1.0}) {
+            ASSERT_EQ(QDB_GEO_GAXISX8(view_line(spiral.get()), Options(), share * length, every_output, result), 0);
+            EXPECT_NEAR(result.curvature * radius, share, 1e-6);
+        }
+
+        // Rational NURBS quarters of the circle on domains slower and faster than their length, one running
+        // at a pace that changes a hundredfold, and a half circle of two quarters on uneven knots.
+        for (const double end : {1e-3, 1.0, radius, 1e3 * radius}) {
+            SCOPED_TRACE(end);
+            const LineHandle pieces[] = {rational_circle(radius, {0, 0, end, end}),
+                                         rational_circle(radius, {0, 0, end, end}, 10),
+                                         rational_circle(radius, {0, 0, 0.1 * end, 0.1 * end, end, end})};
+            for (const LineHandle& piece : pieces) {
+                for (const double share : {0.0, 0.05, 0.3, 1.0}) {
+                    ASSERT_EQ(
+                        QDB_GEO_GAXISX8(view_line(piece.get()), Options(), share * end, every_output, result), 0);
+                    EXPECT_NEAR(result.curvature * radius, 1, 1e-9);
+                    expect_near(result.frenet.column(1), -result.point / radius, 1e-9);
+                }
+            }
+        }
+    }
+
+    // Straights stay straight: a long one of lengths, and NURBS lines along a line far from the origin running
+    // at an uneven pace, short and long.
+    const LineHandle long_straight = line_of(line_type::straight, {straight({1e9, 2e9, 0}, {4e12, 3e12, 0}, 0, 5e12)});
+    ASSERT_EQ(QDB_GEO_GAXISX8(view_line(long_straight.get()), Options(), 3e12, every_output, result), 0);
+    EXPECT_EQ(result.curvature, 0);
+    EXPECT_EQ(result.frenet.column(1), Vec3{});
+    for (const double size : {1.0, 1e6, 1e10}) {
+        SCOPED_TRACE(size);
+        const Vec3 start{1e6, -2e6, 3e6};
+        const Vec3 heading = Vec3{2, -1, 2} / 3.0;
+        const LineHandle uneven =
+            nurbs_line({start, start + 0.1 * size * heading, start + size * heading}, 7 * size);
+        for (const double share : {0.1, 0.5, 0.9}) {
+            ASSERT_EQ(QDB_GEO_GAXISX8(view_line(uneven.get()), Options(), share * 7 * size, every_output, result), 0);
+            EXPECT_LT(result.curvature * size, 1e-8);
+        }
+    }
+}
+
 TEST_F(AxisFrames, GiveThroughAKeptViewWhatEachCallOnTheItemGives) {
     // Segments of other lengths, and stations visited out of order, so that running lengths kept from one call
     // would show in the next.

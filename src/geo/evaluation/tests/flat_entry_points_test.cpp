@@ -104,16 +104,20 @@ TEST_F(FlatLines, TakeTheSideAxisTheAxisSelectorNames) {
 }
 
 TEST_F(FlatLines, GiveTheCurvatureVectorTowardsTheCentre) {
-    // A quarter circle of radius 10 about the origin.
-    axis_from_points(1000001, 1, {10, 0, 0}, {0, 10, 0});
-    FlatAxisPoint point;
-    float station = 2.5f * std::numbers::pi_v<float>;
-    ASSERT_EQ(QVX_FLIB_GAXIS(1, 0, {}, station, point), flat_status::done);
-    const float c = std::sqrt(0.5f);
-    EXPECT_NEAR(point.point.x, 10 * c, 1e-5);
-    EXPECT_NEAR(point.curvature.x, -0.1 * c, 1e-6);
-    EXPECT_NEAR(point.curvature.y, -0.1 * c, 1e-6);
-    EXPECT_NEAR(point.curvature.z, 0, 1e-7);
+    // Quarter circles about the origin; one of 100 km in millimetres, whose curvature 1e-8 a fixed bound on
+    // |r' x r''| answered straight.
+    for (const float radius : {10.0f, 1e8f}) {
+        SCOPED_TRACE(radius);
+        axis_from_points(1000001, 1, {radius, 0, 0}, {0, radius, 0});
+        FlatAxisPoint point;
+        float station = radius / 4 * std::numbers::pi_v<float>;
+        ASSERT_EQ(QVX_FLIB_GAXIS(1, 0, {}, station, point), flat_status::done);
+        const float c = std::sqrt(0.5f);
+        EXPECT_NEAR(point.point.x / radius, c, 1e-6);
+        EXPECT_NEAR(point.curvature.x * radius, -c, 1e-5);
+        EXPECT_NEAR(point.curvature.y * radius, -c, 1e-5);
+        EXPECT_NEAR(point.curvature.z * radius, 0, 1e-6);
+    }
 }
 
 TEST_F(FlatLines, EvaluateAnAlignmentLongerThanAHundredMillionUnits) {
