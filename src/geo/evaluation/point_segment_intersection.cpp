@@ -34,10 +34,10 @@ constexpr int most_polishing_steps = 30;
 constexpr double least_step_share = 1.0 / 64;
 
 /// The rounding of a chord's point and length, relative to the size of the line's stations, the chord and the
-/// plane point: some twenty units in the last place. No more, as a search that takes a placement within it for
-/// placed stops there, and on a line of stations from a billion up a thousandth of a unit is far more than the
-/// length tolerance the search could have reached.
-constexpr double rounding_relative = 4e-15;
+/// plane point: two units in the last place, as near as stations that size can be chosen. No more, as a search
+/// that takes a placement within it for placed stops there: twenty units let chords on lines of stations from
+/// 1e11 up be answered placed several length tolerances off, where the search could have come within one.
+constexpr double rounding_relative = 2 * std::numeric_limits<double>::epsilon();
 
 /// The weight of the offset residual beside the squared length's: twice the chord's length, from a chord of half
 /// a unit up, where the offset's slopes are the smaller.

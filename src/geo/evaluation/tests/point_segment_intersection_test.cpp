@@ -172,30 +172,34 @@ TEST_F(PointSegmentIntersection, PlacesAChordWithinTheLengthToleranceOnALineOfLa
     // The half circle of radius 10 with its stations from 0 and from a billion up, and chords of 0.5 to 8 in planes
     // at 0.01° to 3° to them sought from near either end and from within. With stations of 1e9 the search took a
     // chord 1e-12 of their size (0.001) off its plane for placed, ten times the length tolerance, far beyond what
-    // rounding leaves there, and answered such chords as placed. Each must be placed, or answered with a bound
-    // bit, and nearly as many placed as with stations from 0.
-    const double tolerance = QDB_GEOX_GET_DLTOL();
+    // rounding leaves there, and answered such chords as placed; with stations of 1e11 and 1e12, 20 units in their
+    // last place (up to 0.004). Each must be placed, within the length tolerance or where the stations' spacing
+    // allows no less a few units in their last place, or answered with a bound bit, and nearly as many placed as
+    // with stations from 0.
     std::vector<int> placed;
-    for (const double s0 : {0.0, 1e9, 1e10}) {
+    for (const double s0 : {0.0, 1e9, 1e10, 1e11, -1e11, 1e12}) {
         SCOPED_TRACE(s0);
+        const double last_place = std::nextafter(std::fabs(s0) + 10 * pi, 2e12) - (std::fabs(s0) + 10 * pi);
+        const double tolerance = std::max(QDB_GEOX_GET_DLTOL(), 4 * last_place);
         geometry_store().reset();
         written_and_read(*axis({testing_lines::arc(10, 0, pi, s0)}, line_type::arcs));
         placed.push_back(0);
-        for (int k = 0; k < 120; ++k) {
+        for (int k = 0; k < 192; ++k) {
             // Spread by the fractional parts of multiples of the golden ratio and its square.
             const auto spread = [k](double step) { return std::fmod(k * step, 1.0); };
-            const double chord = std::array<double, 3>{0.5, 3, 8}[k % 3];
-            const double fraction = std::array<double, 3>{0, 0.3, 1}[k / 3 % 3];
+            const double chord = std::array<double, 4>{0.01, 0.5, 3, 8}[k % 4];
+            const double fraction = std::array<double, 3>{0, 0.3, 1}[k / 4 % 3];
             const double a0 = (10 * pi - chord - 0.01) * spread(0.6180339887) / 10;
             const Vec3 p = on_circle(10, a0);
             const Vec3 q = on_circle(10, a0 + 2 * std::asin(chord / 20));
             const Vec3 along = (q - p) / chord;
             const Vec3 across = cross(along, Vec3{std::cos(2 * pi * spread(0.3819660113)), 0.5,
                                                   std::sin(2 * pi * spread(0.3819660113))});
-            const double tilt = std::array<double, 4>{0.01, 0.1, 1, 3}[k % 4] * pi / 180;
+            const double tilt = std::array<double, 4>{0.01, 0.1, 1, 3}[k / 12 % 4] * pi / 180;
             const Vec3 normal = std::sin(tilt) * along + std::cos(tilt) * across / length(across);
             const Vec3 plane_point = (1 - fraction) * p + fraction * q;
-            for (const double start : {s0 + 10 * pi - 1e-3, s0 + 1e-3, s0 + 10 * pi * spread(0.7548776662)}) {
+            for (const double start :
+                 {s0, s0 + 1e-3, s0 + 10 * pi - 1e-3, s0 + 10 * pi, s0 + 10 * pi * spread(0.7548776662)}) {
                 SCOPED_TRACE(testing::Message() << "chord " << chord << " at " << fraction << " from " << start);
                 double s1 = start;
                 double s2 = 0;
@@ -214,8 +218,9 @@ TEST_F(PointSegmentIntersection, PlacesAChordWithinTheLengthToleranceOnALineOfLa
         }
     }
     // Which runs were held at a bound for a time varies with the rounding; nearly as many are placed.
-    EXPECT_GE(placed[1], placed[0] * 0.95);
-    EXPECT_GE(placed[2], placed[0] * 0.95);
+    for (std::size_t k = 1; k < placed.size(); ++k) {
+        EXPECT_GE(placed[k], placed[0] * 0.95) << k;
+    }
 }
 
 /// Seeks the chord `c` on the half circle, the plane's normal given `normal_scale` times as long, and expects it
