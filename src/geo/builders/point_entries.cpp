@@ -35,7 +35,9 @@ Read read_point_main(int number, PointRecord36& record) {
     std::array<q::Word, stored_point_words> stored{};
     const q::Key key{point_key_high, number};
     Read read = read_record(q::Databases::work_index, key, stored, 0);
-    if (read.status != 0) {
+    // Only a point the work database does not have is looked for in the current one: a record longer than the
+    // long form is the work database's point all the same, read cut.
+    if (read.status >= no_record) {
         stored.fill(0);
         read = read_default(key, stored, 0);
     }

@@ -153,6 +153,25 @@ TEST_F(RecordEntries, ReadsTheLayersOfAPointInTheResultDatabase) {
     expect_layered_point(geometry_);
 }
 
+TEST_F(RecordEntries, ReadsAPointOfTheWorkDatabaseLongerThanItsLongFormWhileAnotherIsCurrent) {
+    // A main record longer than the 46 words of the long form, read into 46, was answered as cut short and so
+    // looked for in the current database instead: the point there, of the same number, was given in its place,
+    // or none.
+    q::Record longer(50, 0);
+    longer[12] = bits(7);
+    put({30, 4}, {longer});
+    const auto opened = q::databases().open(qvx::testing::fresh_folder("long_point") / "other.qdb",
+                                            q::Access::read_write);
+    ASSERT_TRUE(std::holds_alternative<int>(opened));
+    ASSERT_TRUE(q::databases().use(std::get<int>(opened)));
+    PointRecord36 record{};
+    EXPECT_EQ(QVX_FLIB_GPTGET(4, record), 1);
+    EXPECT_EQ(record[4], bits(7));
+    q::databases().find(std::get<int>(opened))->replace({30, 4}, std::vector<q::Record>{main_point({1, 2, 3}, 1, 1)});
+    EXPECT_EQ(QVX_FLIB_GPTGET(4, record), 1);
+    EXPECT_EQ(record[4], bits(7));
+}
+
 TEST_F(RecordEntries, RefusesAPointWhoseSizesOrPlaceAreNoNumbers) {
     // A position, an axis or a size of NaN or infinity, in the main record or in a layer's sub-record, was
     // answered 0 with layers of NaN or infinity, or passed over by the layers' envelope.
