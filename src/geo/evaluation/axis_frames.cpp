@@ -99,16 +99,19 @@ double line_size(const LineView& line) {
     return std::fabs(line.given->smax - line.given->smin);
 }
 
-/// The least |r' x r''| at which the line turns where it runs at `speed`: the fixed bound, and on a line longer
-/// than 1 also where its curvature there would turn it by more than that bound in radians over its whole
-/// length. So an arc of radius 1e8 on a line of any length is no straight, while a straight, whose turning is
+/// The least |r' x r''| at which the line turns: the fixed bound, and on a line longer than 1 also that bound
+/// taken of the line as drawn to a length of 1 over a domain of 1, where |r' x r''| is length² / domain³ times
+/// as large. Where the stations are lengths along the line, that is a curvature turning it by the bound in
+/// radians over its whole length. So an arc of radius 1e8 is no straight, while a straight, whose turning is
 /// rounding, stays one; no point answered curved before is answered straight.
-double least_turning_at(const LineView& line, double speed) {
+double least_turning_of(const LineView& line) {
     const double size = line_size(line);
-    if (!(size > 1) || !std::isfinite(size)) {
+    const double domain = std::fabs(line.given->smax - line.given->smin);
+    if (!(size > 1) || !std::isfinite(size) || !(domain > 0)) {
         return least_turning;
     }
-    return least_turning * std::min(1.0, speed * speed * speed / size);
+    const double pace = size / domain;
+    return least_turning * std::min(1.0, pace * pace / domain);
 }
 
 Outcome evaluate_axis(const LineView& line, Options options, double station, const AxisRequest& request,
@@ -137,7 +140,7 @@ Outcome evaluate_axis(const LineView& line, Options options, double station, con
         if (speed < shortest || speed == 0) {
             return {as_failure(code), true, false};
         }
-        const FrenetFrame frenet = frenet_frame(at.tangent, at.second_derivative, least_turning_at(line, speed));
+        const FrenetFrame frenet = frenet_frame(at.tangent, at.second_derivative, least_turning_of(line));
         // Derivatives beyond any line's (a damaged record) turn it by no number either.
         if (!std::isfinite(frenet.curvature) || !is_finite_matrix(frenet.frame)) {
             return {as_failure(code), true, false};

@@ -215,20 +215,24 @@ TEST_F(AxisFrames, GiveTheCurvatureOfArcsOfLargeRadiusHoweverTheyAreDrawn) {
     }
 
     // Straights stay straight: a long one of lengths, and NURBS lines along a line far from the origin running
-    // at an uneven pace, short and long.
+    // at an uneven pace, short and long, one of them all but standing still at its start, where the rounding of
+    // its points off their line turns it most for its speed.
     const LineHandle long_straight = line_of(line_type::straight, {straight({1e9, 2e9, 0}, {4e12, 3e12, 0}, 0, 5e12)});
     ASSERT_EQ(QDB_GEO_GAXISX8(view_line(long_straight.get()), Options(), 3e12, every_output, result), 0);
     EXPECT_EQ(result.curvature, 0);
     EXPECT_EQ(result.frenet.column(1), Vec3{});
-    for (const double size : {1.0, 1e6, 1e10}) {
-        SCOPED_TRACE(size);
-        const Vec3 start{1e6, -2e6, 3e6};
-        const Vec3 heading = Vec3{2, -1, 2} / 3.0;
-        const LineHandle uneven =
-            nurbs_line({start, start + 0.1 * size * heading, start + size * heading}, 7 * size);
-        for (const double share : {0.1, 0.5, 0.9}) {
-            ASSERT_EQ(QDB_GEO_GAXISX8(view_line(uneven.get()), Options(), share * 7 * size, every_output, result), 0);
-            EXPECT_LT(result.curvature * size, 1e-8);
+    for (const double size : {1.0, 1e3, 1e6, 1e10}) {
+        for (const double first_share : {0.1, 1e-3, 1e-6}) {
+            SCOPED_TRACE(testing::Message() << size << " long, first point at " << first_share);
+            const Vec3 start{1e6, -2e6, 3e6};
+            const Vec3 heading = Vec3{2, -1, 2} / 3.0;
+            const LineHandle uneven =
+                nurbs_line({start, start + first_share * size * heading, start + size * heading}, 7 * size);
+            for (const double share : {0.0, 1e-7, 0.1, 0.5, 0.9}) {
+                ASSERT_EQ(
+                    QDB_GEO_GAXISX8(view_line(uneven.get()), Options(), share * 7 * size, every_output, result), 0);
+                EXPECT_LT(result.curvature * size, 1e-8);
+            }
         }
     }
 }

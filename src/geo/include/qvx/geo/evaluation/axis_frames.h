@@ -32,8 +32,10 @@ using AxisPointf = AxisPointT<float>;
 /// The point of `line` at `station` (qvx/geo/evaluation/line_evaluation.h), with the curvature |r' x r''| /
 /// |r'|³ and the Frenet frame of its derivatives r', r'' by the station when asked for; a line that does not
 /// turn there has curvature 0 and a zero normal and binormal: where |r' x r''| is at most 1e-8 and, on a line
-/// longer than 1 (its station range, or a NURBS line's control polygon), where its curvature would turn it by at
-/// most 1e-8 rad over its whole length, so that an arc of radius 1e8 or more keeps its curvature 1 / R.
+/// longer than 1 (its station range, or a NURBS line's control polygon), where it is at most 1e-8 also with the
+/// line drawn to a length of 1 over a domain of 1. Where the stations are lengths along the line, that is a
+/// curvature turning it by at most 1e-8 rad over its whole length, so that an arc of radius 1e8 or more keeps
+/// its curvature 1 / R.
 /// Answers 0; 128 (nothing written) for a line that is missing, has a negative type or fails to evaluate;
 /// 128 also for a tangent shorter than 1e-8 of the line's speed on the whole (1 where the stations are lengths
 /// along the line, however long; a NURBS line's control polygon length over its domain, but no less than the
