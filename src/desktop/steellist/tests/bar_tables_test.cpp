@@ -384,7 +384,7 @@ TEST_F(BarTables, DiametersThatFillTheirFieldsStandApartFromTheCountAndWeightBef
     const QStringList perLength = linesWith("kg / m");
     ASSERT_EQ(perLength.size(), 1) << lines.join('\n').toStdString();
     EXPECT_EQ(perLength.front().split(u' ', Qt::SkipEmptyParts).mid(5),
-              (QStringList{"\u00d840", "9.860", "\u00d8100.2", "0.000"}));
+              (QStringList{"\u00d840", "9.870", "\u00d8100.2", "0.000"}));
 }
 
 // Printed by their names, the bar types stand apart in every form, also a diameter the catalogue lacks, which
@@ -414,7 +414,7 @@ TEST_F(BarTables, BarTypesPrintedByNameStandApartAlsoWhereTheCatalogueLacksTheDi
     EXPECT_EQ(words(captions.front()).mid(4), (QStringList{"12", "12.5", "40"}));
     const QStringList perLength = linesWith("kg / m");
     ASSERT_EQ(perLength.size(), 1);
-    EXPECT_EQ(words(perLength.front()).mid(3), (QStringList{"12", "0.888", "12.5", "0.000", "40", "9.860"}));
+    EXPECT_EQ(words(perLength.front()).mid(3), (QStringList{"12", "0.888", "12.5", "0.000", "40", "9.870"}));
 }
 
 // Diameters the catalogue lacks that differ past their first decimal, 7.25, 7.2 and 7.15 mm, are named apart in

@@ -46,7 +46,9 @@ TEST_F(Catalogue, ShipsBarsMeshesAndSpacersOfTheDesignCode) {
     const QVX_CKoltTab& shipped = *QVX_CKoltTab::instance();
     EXPECT_DOUBLE_EQ(shipped.getVersion(), 12.0);
     const double diameters[] = {6, 7, 8, 10, 12, 14, 16, 20, 25, 28, 32, 40};
-    const double weights[] = {0.222, 0.302, 0.395, 0.617, 0.888, 1.21, 1.58, 2.47, 3.85, 4.83, 6.31, 9.86};
+    // The masses per metre of the bar standard's table: its nominal area to four figures times 0.785 kg/(m cm^2),
+    // so that 40 mm (12.57 cm^2) weighs 9.87, not the 9.86 of the unrounded area.
+    const double weights[] = {0.222, 0.302, 0.395, 0.617, 0.888, 1.21, 1.58, 2.47, 3.85, 4.83, 6.31, 9.87};
     ASSERT_EQ(shipped.getBarTypeCount(), 12);
     for (int i = 0; i < 12; ++i) {
         EXPECT_DOUBLE_EQ(shipped.getBarTypeDiameter(i), diameters[i]);
