@@ -128,6 +128,8 @@ def closed_form(code, a, b, c, d, e):
     half_pi = math.pi / 2
     if code in ("A1", "00", "D1"):
         return [(0, 0), (a, 0)], 0, 0
+    if code == "12":  # on a radius of none: a plain corner
+        return [(0, 0), (a, 0), (a, b)], 0, half_pi
     if code in ("A2", "11"):
         return [(0, a), (0, 0), (b, 0)], -half_pi, 0
     if code in ("A3", "21"):
@@ -205,7 +207,7 @@ def check_shapes(records, shapes_path):
             fields = line.split()
             mark, code = fields[0], fields[1]
             a, b, c, d, e = (float(v) * 1000 for v in fields[2:7])
-            if code in ("12", "67"):
+            if code == "67" or (code == "12" and c != 0):
                 check_bent_on_radius(mark, code, by_mark[mark], a, b, c)
                 checked += 1
                 continue

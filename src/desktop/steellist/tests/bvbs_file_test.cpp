@@ -57,10 +57,12 @@ const ShapeCase shapeCases[] = {
     {"B1", {0.3f, 0.5f}, "----"},
 };
 
-// Bent on a radius: the radius stands where the reader stores it under each norm.
+// Bent on a radius: the radius stands where the reader stores it under each norm. A bend on a radius of none is a
+// plain corner, bent as one.
 const ShapeCase radiusCases[] = {
     {"12", {1.0f, 0.8f, 0.2f}, "----"},
     {"67", {1.5f, 0.5f}, "----"},
+    {"12", {1.0f, 0.8f, 0.0f}, "----"},
 };
 
 class BvbsFile : public PluginTest {
@@ -209,7 +211,7 @@ TEST_F(BvbsFile, BendsOnTheRadiusOfTheShapeUnderEveryNorm) {
         QString body = QStringLiteral("N4S %1\n").arg(norm), shapes;
         describe(radiusCases, body, shapes);
         recordsOf(body);
-        EXPECT_EQ(readBack(shapes), "2 records, 2 shapes rebuilt");
+        EXPECT_EQ(readBack(shapes), QStringLiteral("%1 records, %1 shapes rebuilt").arg(std::size(radiusCases)));
     }
 }
 
