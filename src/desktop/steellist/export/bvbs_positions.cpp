@@ -31,6 +31,7 @@ constexpr int variantShortChordsText = 282;
 constexpr int unsentPositionsText = 284;
 constexpr int unsentPositionText = 285;
 constexpr int noLegToBendText = 286;
+constexpr int notDrawnText = 298;
 
 }  // namespace
 
@@ -69,6 +70,9 @@ void CKoltDoc::WriteBvbsRecord(const SM_POS& position, const kolt::BendingGeomet
         qvx_t_userDialogs().message(koltString(shortArcChordsText).arg(position.mark), QVX_T_UserDialogs::Ok);
     if (records.noLegToBend)
         qvx_t_userDialogs().message(koltString(noLegToBendText).arg(position.mark), QVX_T_UserDialogs::Ok);
+    if (records.notDrawn)
+        qvx_t_userDialogs().message(koltString(notDrawnText).arg(position.mark, input.shape->code.trimmed()),
+                                    QVX_T_UserDialogs::Ok);
     const std::pair<const std::vector<int>&, int> namedVariants[] = {
         {records.unbendableVariants, unbendableVariantText},
         {records.variantsNotAsDrawn, variantNotAsDrawnText},

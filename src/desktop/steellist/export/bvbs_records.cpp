@@ -178,6 +178,7 @@ enum class Unbendable {
     shortChords,     ///< an arc drawn as chords too short to bend
     ownShortChords,  ///< a variant's own chords of an arc too short to bend, where the picture's are not
     noLeg,           ///< every leg too short to bend
+    notDrawn,        ///< a shape without a picture, which has no legs to send
 };
 
 /// Whether the straight ending at point `k` is a chord of the arc "67" or of the ring of the round stirrup "E3", which
@@ -310,6 +311,8 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
     const BIEGEFORM& shape = *source.input.shape;
     const std::vector<BIEGEPUNKT>& points = *source.input.points;
     const std::size_t first = hasTwoLegStartHook(shape) ? 2 : 1;
+    if (points.empty())
+        return Unbendable::notDrawn;
     const std::size_t end = hasTwoLegEndHook(shape) ? points.size() - 1 : points.size();
     PendingBend pending;
     std::size_t chords = 0;
@@ -536,6 +539,8 @@ BvbsRecordSet BvbsRecords(const BvbsPosition& input, const BvbsListTexts& texts)
             records.shortArcChords = true;
         else if (std::get<Unbendable>(line) == Unbendable::noLeg)
             records.noLegToBend = true;
+        else if (std::get<Unbendable>(line) == Unbendable::notDrawn)
+            records.notDrawn = true;
         else
             records.unbendable = true;
         return records;
@@ -564,6 +569,8 @@ BvbsRecordSet BvbsRecords(const BvbsPosition& input, const BvbsListTexts& texts)
             records.variantsWithShortChords.push_back(i);
         else if (std::get<Unbendable>(line) == Unbendable::noLeg)
             records.noLegToBend = true;
+        else if (std::get<Unbendable>(line) == Unbendable::notDrawn)
+            records.notDrawn = true;
         else
             records.unbendableVariants.push_back(i);
     }

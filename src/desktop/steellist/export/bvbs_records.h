@@ -68,6 +68,9 @@ struct BvbsRecordSet {
     /// Whether the position has no record, nor has any of its variants, because every leg of its shape is shorter
     /// than a machine bends: left out one by one, they would leave a record of no leg.
     bool noLegToBend = false;
+    /// Whether the position has no record, nor has any of its variants, because its shape has no picture, whose legs
+    /// and bends a record sends: a shape of the further British codes.
+    bool notDrawn = false;
 };
 
 /// The records of one position: one, or one per variable-length row. A negative row count gives none.

@@ -1309,6 +1309,22 @@ TEST_F(BvbsFile, NamesAPositionNoneOfWhoseLegsCanBeBent) {
     }
 }
 
+// The further British codes have no picture, whose legs and bends a record sends: such a bar was said to have every
+// leg shorter than 10 mm, though its legs were of metres.
+TEST_F(BvbsFile, NamesAPositionWhoseShapeHasNoPictureToBendItBy) {
+    for (const char* shape : {"BGFM 14 2 - 1 2 3", "BGFM 22 - - 1 2 3 4", "BGFM 98 LL - 0.5 0.6 0.7 0.8"}) {
+        SCOPED_TRACE(shape);
+        dialogs.messages.clear();
+        const QByteArray file =
+            recordsOf(QStringLiteral("N4S BS\nP 8 2 12 10\n%1\nP 9 2 12 2\n%2\n").arg(QLatin1String(shape), uShape.shape));
+        EXPECT_FALSE(file.contains("@p8@")) << file.toStdString();
+        EXPECT_TRUE(file.contains("@p9@")) << file.toStdString();
+        EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Position 8: its bending shape %1 has no picture to bend "
+                                                               "its bar by; the BVBS file has no record of it.")
+                                                    .arg(QString::fromLatin1(shape).section(' ', 1, 1))});
+    }
+}
+
 // Only the bending lists send bars and bent meshes to the machine: a bar without a shape line, and every bent
 // position of a list whose bending lists are off, had no record, without a word. One position is named as one:
 // "Positions 4 stand" was shown for a single straight bar.
