@@ -292,6 +292,11 @@ void CKoltDoc::writeMountParts(CProjectDbLink& link, int drawing) const {
         const int stored = requireId(database.setEbtData(record));
         if (part.selected != 1)
             continue;
+        // A segment's list uses its parts under its segment. The whole drawing's list uses them for the drawing, apart
+        // from its segments' lists in the same plan, whatever segment its lines name: a project total counts those of
+        // a drawing with such a list, and leaves its segments' out.
+        if (m_SegmentName.isEmpty())
+            record.setAppendix(QString());
         const double quantity = m_PlanMultiplier * part.quantity;
         const auto same = std::find_if(uses.begin(), uses.end(), [&](const Use& use) {
             return use.part == stored && use.record.getAppendix() == record.getAppendix();

@@ -260,7 +260,7 @@ TEST_F(ClosingIntoTheProjectDatabase, MountPartsStoredAsOnePartAddUpTheirQuantit
     QVX_KoltGlobals::instance()->projectDatabase.clear();
     EXPECT_EQ(sqlite3(database, "select p.\"Position\", u.appendix, u.quantity from mount_part_use u join mount_part p "
                                 "on p.id = u.part_id order by 1, 2"),
-              QStringLiteral("E1||39.0\nE2||9.0\nE3|A1|18.0"));
+              QStringLiteral("E1||39.0\nE2||9.0\nE3||18.0"));
 }
 
 // A segment's list stores the mount parts of its own segment, named by their appendix. Lines of one part for other

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <string_view>
 #include <memory>
 
 #include "file_bytes.h"
@@ -830,6 +831,48 @@ TEST_F(ProjectTotals, MountPartsAndConnectingElementsOfAllDrawingsMergeByPositio
     ASSERT_EQ(connectors.size(), 1);
     EXPECT_TRUE(connectors[0].contains(QRegularExpression("^ +12  G_12 +Muffe_M16 +B500B")))
         << "two pieces of three plans on each drawing";
+}
+
+// A list of the whole drawing stored its mount parts under the segment its first line of each named, the quantity
+// of that segment's own list in the same plan, and the total, which leaves the segments out of a drawing that has
+// such a list, counted them as none. Drawing d closes its whole list first, e last; f has segment lists only.
+TEST_F(ProjectTotals, AWholeDrawingsMountPartsCountWhateverSegmentsTheirLinesName) {
+    QVX_KoltGlobals::instance()->projectDatabase = database;
+    const QString parts = QStringLiteral("EBT E1 4 Stk Anker Stahl s1\nEBT E1 3 Stk Anker Stahl s2\n"
+                                         "EBT E2 5 Stk Anker Stahl s2\n");
+    const auto whole = [&](const char* drawing) {
+        close(QStringLiteral("p/%1.klt").arg(drawing), steelList(QStringLiteral("PLNR %1-1\n").arg(drawing) + parts));
+    };
+    const auto segments = [&](const char* drawing) {
+        for (const char* segment : {"s1", "s2"})
+            close(QStringLiteral("p/%1_%2.klt").arg(drawing, segment),
+                  steelList(QStringLiteral("PLNR %1-1\nDWG %1.dwg\nSEG %2\n").arg(drawing, segment) + parts));
+    };
+    whole("d");
+    segments("d");
+    segments("e");
+    whole("e");
+    segments("f");
+    QVX_KoltGlobals::instance()->projectDatabase.clear();
+    for (const char* drawing : {"d", "e", "f"}) {
+        SCOPED_TRACE(drawing);
+        // Three plans: 4 and 3 of E1 and 5 of E2 in the whole drawing, 4 of E1 in s1, 3 of E1 and 5 of E2 in s2.
+        const bool hasWhole = std::string_view(drawing) != "f";
+        const QString expected = QStringLiteral("%1E1|s1|12.0, E1|s2|9.0, %2E2|s2|15.0")
+                                     .arg(hasWhole ? "E1||21.0, " : "", hasWhole ? "E2||15.0, " : "");
+        EXPECT_EQ(sqlite3Lines(database, QStringLiteral("select p.\"Position\", u.appendix, u.quantity from "
+                                                        "mount_part_use u join mount_part p on p.id = u.part_id "
+                                                        "join plan l on l.id = u.plan_id join drawing w on "
+                                                        "w.id = l.drawing_id where w.key = '%1' order by 1, 2")
+                                      .arg(drawing))
+                      .join(", "),
+                  expected);
+    }
+    const QStringList lines = totalOf(database);
+    SCOPED_TRACE(lines.join('\n').toStdString());
+    // Each drawing holds 21 of E1 and 15 of E2, by its whole list where it has one, else by its segments.
+    EXPECT_EQ(lines.filter(QRegularExpression("^E1 +63 +Stk")).size(), 1);
+    EXPECT_EQ(lines.filter(QRegularExpression("^E2 +45 +Stk")).size(), 1);
 }
 
 TEST_F(ProjectTotals, TheDiameterSummaryTakesEachBarTypesWeight) {
