@@ -312,13 +312,9 @@ void Builder::roundBend() {
     add(a - f, 0);
     showsDimension(a);
     label(1);
-    // On a radius of none the bend is a plain corner: an arc of no length between the legs would leave the bar's
-    // turn on a segment that has no direction, and the bar would be bent straight.
-    if (f != 0) {
-        arc(halfPi);
-        add(a, f);
-        cusp();
-    }
+    arc(halfPi);
+    add(a, f);
+    cusp();
     add(a, b);
     showsDimension(b);
     label(2);

@@ -145,12 +145,19 @@ Bend fixedBend(int degrees) {
 
 Bend bendAt(const std::vector<BIEGEPUNKT>& points, std::size_t k, std::size_t end, const BIEGEFORM& shape) {
     const float into = barDirectionAt(points, k, shape);
-    const float outOf = barDirectionAt(points, k + 1, shape);
+    float outOf = barDirectionAt(points, k + 1, shape);
+    // An arc of no radius, of a "12" on a radius of none or a hairpin of no width, has no direction: the bar turns
+    // at its start into the segment after it, rather than run on straight, and folds back on the side it turns to.
+    const bool arcOfNone = outOf <= notSet && k + 2 < end && points[k].bulge != 0;
+    if (arcOfNone)
+        outOf = barDirectionAt(points, k + 2, shape);
     float turn = turnAt(points, k, into, outOf);
     if (turn < -halfTurn)
         turn += 2 * halfTurn;
     if (turn > halfTurn)
         turn -= 2 * halfTurn;
+    if (arcOfNone && std::fabs(std::fabs(turn) - halfTurn) <= halfDegreeNoise)
+        turn = std::copysign(halfTurn, points[k].bulge);
     int bend = wholeDegrees(turn);
     const bool hookedStart = hasTwoLegStartHook(shape);
     const bool hookedEnd = hasTwoLegEndHook(shape);
