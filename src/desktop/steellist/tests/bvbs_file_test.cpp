@@ -662,6 +662,10 @@ TEST_F(BvbsFile, BendsTheStraightsOfAHairpinOrRadiusOnIntoTheirArcsHoweverShort)
         {"BGFM 12 LLLL - 1.0 0.1 0.2 - - 0.12 0.15", "@Gl120@w90@l1000@w0@r200@w-90.0@l100@w90@l150@w0"},
         {"BGFM 12 LLLL - 0.2 1.0 0.2 - - 0.12 0.15", "@Gl120@w90@l200@w0@r200@w-90.0@l1000@w90@l150@w0"},
         {"BGFM 12 URSR - 0.05 0.19 0.2 - - 0.12 0.15", "@Gl120@w-135@l50@w0@r200@w-90.0@l190@w-180@l150@w0"},
+        // An arc of no radius turns the bar all the same, where it was sent on straight: a bend on a radius of none
+        // as a corner, a hairpin of no width folded back on the side its half circle turns.
+        {"BGFM 12 LLLL - 1.0 0.1 0 - - 0.12 0.15", "@Gl120@w90@l1000@w90@l100@w90@l150@w0"},
+        {"BGFM 13 LLLR - 0.15 0 0.1 - - 0.12 0.15", "@Gl120@w90@l150@w180@l100@w-90@l150@w0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shape);
