@@ -15,7 +15,9 @@ std::filesystem::path absolute_from_current(const std::filesystem::path& path);
 std::filesystem::path project_path(const std::filesystem::path& qdb, const std::string& output);
 
 /// Throws std::runtime_error when `project` is the file at `qdb` under any name: the same path, another
-/// spelling of it, or a link to it. The copy would empty the QDB it reads and write its tables into it.
+/// spelling of it, or a link to it. The copy would empty the QDB it reads and write its tables into it. Throws as
+/// well where the QDB lies where SQLite keeps the project's journal, write-ahead log or its index (the name, links
+/// followed, with "-journal", "-wal" or "-shm"): SQLite would delete the QDB or write over it.
 void refuse_project_in_qdb(const std::filesystem::path& qdb, const std::filesystem::path& project);
 
 }  // namespace qdb_to_model

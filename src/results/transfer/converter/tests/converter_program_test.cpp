@@ -96,6 +96,41 @@ TEST(ConverterProgram, RefusesAnOutputThatIsItsOwnQdbUnderAnyName) {
     }
 }
 
+TEST(ConverterProgram, RefusesAnOutputWhoseJournalWouldBeItsQdb) {
+    fea_store_test::ModelServer server;
+    // SQLite takes a file under the project's name with one of these endings for a journal left behind, and
+    // deletes or overwrites it.
+    const struct {
+        const char* what;
+        const char* qdb;
+        const char* command;
+    } cases[] = {
+        {"the default output of a QDB named as a journal", "r.quorvex_db-journal", "\"$0\" -i r.quorvex_db-journal"},
+        {"an output whose write-ahead log is the QDB", "r.quorvex_db-wal", "\"$0\" -i r.quorvex_db-wal -o r.db"},
+        {"an output whose log index is the QDB", "r.quorvex_db-shm", "\"$0\" -i r.quorvex_db-shm -o sub/../r"},
+        {"a QDB read through a link", "r.quorvex_db-wal",
+         "ln -s r.quorvex_db-wal q.qdb && \"$0\" -i q.qdb -o r.quorvex_db"},
+        {"an output through a link, beside whose file the journal lies", "sub/p.quorvex_db-journal",
+         "ln -s sub/p.quorvex_db link.quorvex_db && \"$0\" -i sub/p.quorvex_db-journal -o link.db"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path folder = fea_store_test::fresh_folder("journal_qdb");
+        std::filesystem::create_directory(folder / "sub");
+        qvx::results::testkit::cantilever().write(folder / c.qdb);
+        const std::string before = file_bytes(folder / c.qdb);
+        const std::string in_folder = "cd \"" + folder.string() + "\" && timeout 60 sh -c '" + c.command + "' \"$0\"";
+
+        const Converted run = run_captured({"/bin/sh", "-c", in_folder, program});
+        EXPECT_EQ(run.exit_code, 2) << run.errors;
+        EXPECT_THAT(run.errors, HasSubstr("ERROR: The output " + folder.string()));
+        EXPECT_THAT(run.errors, HasSubstr("would take the QDB"));
+        EXPECT_TRUE(file_bytes(folder / c.qdb) == before) << "the QDB is left as it was";
+        for (const char* project : {"r.quorvex_db", "sub/p.quorvex_db"})
+            EXPECT_FALSE(std::filesystem::exists(folder / project)) << project;
+    }
+}
+
 TEST(ConverterProgram, RefusesAnOutputThatNamesAFolder) {
     fea_store_test::ModelServer server;
     const std::filesystem::path folder = fea_store_test::fresh_folder("folder_output");
