@@ -42,6 +42,12 @@ Converted convert(std::vector<std::string> arguments) {
     return run_captured(arguments);
 }
 
+/// Runs the shell `commands` in `folder`, where "$0" names the converter.
+Converted convert_in_folder(const std::filesystem::path& folder, const std::string& commands) {
+    const std::string in_folder = "cd \"" + folder.string() + "\" && timeout 60 sh -c '" + commands + "' \"$0\"";
+    return run_captured({"/bin/sh", "-c", in_folder, program});
+}
+
 std::string file_bytes(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), {}};
@@ -86,9 +92,8 @@ TEST(ConverterProgram, RefusesAnOutputThatIsItsOwnQdbUnderAnyName) {
         std::filesystem::create_directory(folder / "sub");
         qvx::results::testkit::cantilever().write(folder / "r.quorvex_db");
         const std::string before = file_bytes(folder / "r.quorvex_db");
-        const std::string in_folder = "cd \"" + folder.string() + "\" && timeout 60 sh -c '" + c.command + "' \"$0\"";
 
-        const Converted run = run_captured({"/bin/sh", "-c", in_folder, program});
+        const Converted run = convert_in_folder(folder, c.command);
         EXPECT_EQ(run.exit_code, 2) << run.errors;
         EXPECT_THAT(run.errors, HasSubstr("ERROR: The output " + folder.string()));
         EXPECT_THAT(run.errors, HasSubstr("itself; name another output with --output"));
@@ -119,9 +124,8 @@ TEST(ConverterProgram, RefusesAnOutputWhoseJournalWouldBeItsQdb) {
         std::filesystem::create_directory(folder / "sub");
         qvx::results::testkit::cantilever().write(folder / c.qdb);
         const std::string before = file_bytes(folder / c.qdb);
-        const std::string in_folder = "cd \"" + folder.string() + "\" && timeout 60 sh -c '" + c.command + "' \"$0\"";
 
-        const Converted run = run_captured({"/bin/sh", "-c", in_folder, program});
+        const Converted run = convert_in_folder(folder, c.command);
         EXPECT_EQ(run.exit_code, 2) << run.errors;
         EXPECT_THAT(run.errors, HasSubstr("ERROR: The output " + folder.string()));
         EXPECT_THAT(run.errors, HasSubstr("would take the QDB"));
