@@ -77,6 +77,20 @@ bool fits_sqlite_path(const fs::path& path) {
            full.native().size() + journal_ending_size <= static_cast<std::size_t>(files->mxPathname);
 }
 
+// SQLite keeps these beside a database, under its name and one of these endings.
+constexpr std::string_view journal_endings[] = {"-journal", "-wal", "-shm"};
+
+// SQLite takes a file lying where it keeps the journal of `named` for one left behind, and deletes or writes over it:
+// one that an open project holds is refused.
+void refuse_open_project_as_journal(const std::string& file_name, const fs::path& named) {
+    for (const std::string_view ending : journal_endings) {
+        if (const std::optional<std::string> held = held_project_file(named.string() + std::string(ending))) {
+            throw std::runtime_error("Could not open database: " + file_name + " would take the open project " +
+                                     *held + " for its journal");
+        }
+    }
+}
+
 // A name that can never be opened as a database fails here at once: the session would try it again until
 // its login time-out, which is meant for a file that another program holds locked.
 std::string checked_name(const std::string& file_name) {
@@ -96,10 +110,12 @@ std::string checked_name(const std::string& file_name) {
     if (fs::exists(status) && !fs::is_regular_file(status)) {
         throw std::runtime_error("Could not open database: " + file_name + " is no regular file");
     }
-    const fs::path folder = named_file(path).parent_path();
+    const fs::path named = named_file(path);
+    const fs::path folder = named.parent_path();
     if (!folder.empty() && !fs::is_directory(folder)) {
         throw std::runtime_error("Could not open database: the folder of " + file_name + " does not exist");
     }
+    refuse_open_project_as_journal(file_name, named);
     if (!fits_sqlite_path(path)) {
         throw std::runtime_error("Could not open database: " + file_name + " is a longer path than SQLite takes");
     }
@@ -179,8 +195,6 @@ std::optional<std::string> held_project_file(const std::string& name) {
 }
 
 std::optional<std::string> project_journalled_at(const std::string& name) {
-    // SQLite keeps these beside a database, under its name and one of these endings.
-    constexpr std::string_view journal_endings[] = {"-journal", "-wal", "-shm"};
     // An output is written where its links lead, also where they lead to a file not made yet.
     fs::path place(name);
     try {

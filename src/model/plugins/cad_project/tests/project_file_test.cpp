@@ -96,6 +96,35 @@ TEST_F(ProjectFile, AFileWithoutAnySchemaGetsItsTablesAsANewOne) {
     }
 }
 
+// SQLite takes a file under a project's name and "-journal", "-wal" or "-shm" for a journal left behind, and deletes
+// or writes over it: an open project's file lying there is not given away to a new project.
+TEST_F(ProjectFile, RefusesANewProjectWhoseJournalWouldBeAnOpenProjectsFile) {
+    std::filesystem::create_directory(folder / "sub");
+    std::filesystem::create_symlink(folder / "sub" / "linked.db", folder / "link.db");
+    const std::pair<const char*, const char*> cases[] = {
+        {"a.db-journal", "a.db"},
+        {"b.db-wal", "b.db"},
+        {"c.db-shm", "c.db"},
+        {"sub/linked.db-journal", "link.db"},
+    };
+    for (const auto& [held, opened] : cases) {
+        SCOPED_TRACE(held);
+        auto project = cad_store_test::open_project((folder / held).string());
+        Sheet sheet;
+        sheet.properties["number"].value_string = "S1";
+        project.create_sheet(sheet);
+
+        EXPECT_THROW(cad_store_test::open_project((folder / opened).string()), std::runtime_error);
+        EXPECT_TRUE(cad_store_test::server_logged_error("would take the open project " + (folder / held).string() +
+                                                        " for its journal"));
+        EXPECT_FALSE(std::filesystem::exists(folder / opened));
+        EXPECT_EQ(sqlite3_output(folder / held, "select count(*) from sheet"), "1\n");
+        SheetRef first;
+        first.id = 1;
+        EXPECT_EQ(project.get_sheet(first).properties["number"].value_string.value(), "S1") << "it serves on";
+    }
+}
+
 TEST_F(ProjectFile, RowColumnsHoldWhatWasSentAndNullForUnsetFields) {
     auto project = cad_store_test::open_project((folder / "p.db").string());
     const auto revision = cad_store_test::make_revision(project);
