@@ -80,14 +80,18 @@ bool fits_sqlite_path(const fs::path& path) {
 // SQLite keeps these beside a database, under its name and one of these endings.
 constexpr std::string_view journal_endings[] = {"-journal", "-wal", "-shm"};
 
-// SQLite takes a file lying where it keeps the journal of `named` for one left behind, and deletes or writes over it:
-// one that an open project holds is refused.
-void refuse_open_project_as_journal(const std::string& file_name, const fs::path& named) {
+// SQLite takes a file lying where it keeps a database's journal for one left behind, and deletes or writes over it:
+// neither may an open project's file lie where `named` keeps its journal, nor `named` where an open project does.
+void refuse_journal_of_open_project(const std::string& file_name, const fs::path& named) {
     for (const std::string_view ending : journal_endings) {
         if (const std::optional<std::string> held = held_project_file(named.string() + std::string(ending))) {
             throw std::runtime_error("Could not open database: " + file_name + " would take the open project " +
                                      *held + " for its journal");
         }
+    }
+    if (const std::optional<std::string> held = project_journalled_at(named.string())) {
+        throw std::runtime_error("Could not open database: " + file_name + " is where the open project " + *held +
+                                 " keeps its journal");
     }
 }
 
@@ -115,7 +119,7 @@ std::string checked_name(const std::string& file_name) {
     if (!folder.empty() && !fs::is_directory(folder)) {
         throw std::runtime_error("Could not open database: the folder of " + file_name + " does not exist");
     }
-    refuse_open_project_as_journal(file_name, named);
+    refuse_journal_of_open_project(file_name, named);
     if (!fits_sqlite_path(path)) {
         throw std::runtime_error("Could not open database: " + file_name + " is a longer path than SQLite takes");
     }

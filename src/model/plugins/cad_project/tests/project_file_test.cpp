@@ -97,31 +97,41 @@ TEST_F(ProjectFile, AFileWithoutAnySchemaGetsItsTablesAsANewOne) {
 }
 
 // SQLite takes a file under a project's name and "-journal", "-wal" or "-shm" for a journal left behind, and deletes
-// or writes over it: an open project's file lying there is not given away to a new project.
-TEST_F(ProjectFile, RefusesANewProjectWhoseJournalWouldBeAnOpenProjectsFile) {
+// or writes over it: an open project's file is never given to another project as its journal, nor a new project
+// made where an open project keeps its journal.
+TEST_F(ProjectFile, RefusesAProjectWhoseJournalWouldBeAnotherOpenProjectsFile) {
     std::filesystem::create_directory(folder / "sub");
     std::filesystem::create_symlink(folder / "sub" / "linked.db", folder / "link.db");
-    const std::pair<const char*, const char*> cases[] = {
-        {"a.db-journal", "a.db"},
-        {"b.db-wal", "b.db"},
-        {"c.db-shm", "c.db"},
-        {"sub/linked.db-journal", "link.db"},
+    std::filesystem::create_symlink(folder / "sub" / "r.db-wal", folder / "to_wal.db");
+    constexpr const char* takes = " would take the open project ";
+    constexpr const char* is_where = " is where the open project ";
+    const struct {
+        const char* held;
+        const char* opened;
+        const char* reason;
+    } cases[] = {
+        {"a.db-journal", "a.db", takes},
+        {"b.db-wal", "b.db", takes},
+        {"c.db-shm", "c.db", takes},
+        {"sub/linked.db-journal", "link.db", takes},
+        {"d.db", "d.db-journal", is_where},
+        {"e.db", "e.db-wal", is_where},
+        {"f.db", "f.db-shm", is_where},
+        {"sub/r.db", "to_wal.db", is_where},
     };
-    for (const auto& [held, opened] : cases) {
-        SCOPED_TRACE(held);
-        auto project = cad_store_test::open_project((folder / held).string());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opened);
+        auto project = cad_store_test::open_project((folder / c.held).string());
         Sheet sheet;
         sheet.properties["number"].value_string = "S1";
         project.create_sheet(sheet);
 
-        EXPECT_THROW(cad_store_test::open_project((folder / opened).string()), std::runtime_error);
-        EXPECT_TRUE(cad_store_test::server_logged_error("would take the open project " + (folder / held).string() +
-                                                        " for its journal"));
-        EXPECT_FALSE(std::filesystem::exists(folder / opened));
-        EXPECT_EQ(sqlite3_output(folder / held, "select count(*) from sheet"), "1\n");
-        SheetRef first;
-        first.id = 1;
-        EXPECT_EQ(project.get_sheet(first).properties["number"].value_string.value(), "S1") << "it serves on";
+        EXPECT_THROW(cad_store_test::open_project((folder / c.opened).string()), std::runtime_error);
+        EXPECT_TRUE(cad_store_test::server_logged_error((folder / c.opened).string() + c.reason +
+                                                        (folder / c.held).string()));
+        EXPECT_FALSE(std::filesystem::exists(folder / c.opened));
+        project.create_sheet(sheet);
+        EXPECT_EQ(sqlite3_output(folder / c.held, "select count(*) from sheet"), "2\n");
     }
 }
 
