@@ -9,8 +9,11 @@
 #include <qvx/qt/push_button.h>
 
 #include <QLabel>
+#include <cstddef>
 #include <string_view>
+#include <type_traits>
 
+#include "qvx/geo/storage/record_layouts.h"
 #include "qvx/h/axis_variables.h"
 #include "qvx/h/combo_axis.h"
 #include "qvx/h/variable_scope_store.h"
@@ -19,14 +22,14 @@
 
 namespace {
 
-constexpr int axis_group = 3;
+using qvx::geo::records::AxisVariable;
+
 constexpr int record_bytes = 2056;
-constexpr int axis_variable_type = 110;
-constexpr int name_word = 1;  // words 2 to 5, counted from 0 here
-constexpr int name_words = 4;
-constexpr int unit_word = 5;
-constexpr int unit_factor = 32;  // the unit is the sixth word's quotient by this
-constexpr int whole_record_bytes = (unit_word + 1) * 4;
+constexpr int name_words = std::extent_v<decltype(AxisVariable::name)>;
+// A record cut within its name or the type word that follows it is damaged.
+constexpr int whole_record_bytes = offsetof(AxisVariable, start);
+// The records give a variable's name, kind and element index (the type word), but no unit.
+constexpr int no_unit = 0;
 constexpr int read_cut = 1;  // read in part
 // The answers that end the records: none further, or none at all. Any other the read failed.
 constexpr int end_of_key = 2;
@@ -53,7 +56,7 @@ int qvx_h_getVariablesOnAxis(int database, int axis, std::map<QString, int>& var
         // Cleared for every read, so a short record shows nothing of the one before.
         int buffer[record_bytes / 4] = {};
         int length = record_bytes;
-        const int status = qvx_qdb_get(database, axis_group, axis, buffer, &length, position);
+        const int status = qvx_qdb_get(database, qvx::geo::records::axis_key_high, axis, buffer, &length, position);
         if (status == end_of_key || status == no_key)
             break;
         // A failure is no end: what was read so far would look like all the axis holds.
@@ -61,14 +64,14 @@ int qvx_h_getVariablesOnAxis(int database, int axis, std::map<QString, int>& var
             variables.clear();
             return unread;
         }
-        if (buffer[0] != axis_variable_type)
+        if (buffer[0] != qvx::geo::records::axis_kind::variable)
             continue;
-        // Cut short before its unit, it lost its name or unit: as damaged, it was not read.
+        // Cut short within its name or type word: as damaged, it was not read.
         if (length < whole_record_bytes) {
             variables.clear();
             return unread;
         }
-        variables[nameOf(buffer + name_word)] = buffer[unit_word] / unit_factor;
+        variables[nameOf(buffer + offsetof(AxisVariable, name) / sizeof(int))] = no_unit;
     }
     return static_cast<int>(variables.size());
 }

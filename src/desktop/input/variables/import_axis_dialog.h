@@ -1,6 +1,6 @@
 #pragma once
 // The import of axis variables into a variables panel: the names stored on a chosen axis, added to the panel's
-// scope with the axis variable's unit.
+// scope in the panel's default unit.
 
 #include <qvx/qt/dialog.h>
 

@@ -384,9 +384,7 @@ qvx::h::panel::RowRecord VariablesWidget::recordOf(int row) {
     if (row < 0 || row >= static_cast<int>(rowRecords_.size()))
         return {};
     const qvx::h::panel::RowIdentity& shown = rowRecords_[row];
-    const auto mine = [&](const auto& record) {
-        return record.name == shown.name && record.scopeName == scopeName_;
-    };
+    const auto mine = [&](const auto& record) { return record.name == shown.name && record.scopeName == scopeName_; };
     const auto pick = [&](auto& records) {
         const auto found = std::ranges::find_if(records, mine);
         return found == records.end() ? nullptr : &*found;
@@ -426,8 +424,9 @@ void VariablesWidget::slotImportVariablesOnAxis(const std::map<QString, int>& ma
                 QMessageBox::Ok);
             continue;
         }
+        // An axis variable's records hold no unit: it takes the one a variable added here by hand takes.
         store_.variables().push_back({scopeName_, qvx::h::variablesText("Imported from Axis %1").arg(axisName),
-                                      VariableScopeStore::cleanName(name), 0.0, unit});
+                                      VariableScopeStore::cleanName(name), 0.0, unit > 0 ? unit : defaultUnit_});
         refresh();
     }
 }

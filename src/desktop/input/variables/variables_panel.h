@@ -64,7 +64,8 @@ class VariablesWidget : public QWidget {
   public slots:
     void slotEditParameterInFrame(int row);
     void slotValueChanged(int row, int col);
-    /// Adds each axis variable as a plain variable of value 0 and its unit, warning once for each name in use.
+    /// Adds each axis variable as a plain variable of value 0 and its unit, or the panel's default unit where it
+    /// has none (0 or less), warning once for each name in use.
     void slotImportVariablesOnAxis(const std::map<QString, int>& mapVariables, const QString& axisName);
     /// Opens the import dialog of the "Import" button that was pressed.
     void slotImportVariablesOnAxis();

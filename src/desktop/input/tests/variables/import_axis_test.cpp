@@ -24,7 +24,11 @@
 
 namespace {
 
-constexpr int metres_word = 1011 * 32 + 5;
+/// The type word of a record: the segment's kind in bits 0 to 3, its element index times 32 above them.
+constexpr int typeWord(int kind, int element) {
+    return element * 32 + kind;
+}
+constexpr int formula_word = typeWord(5, 0);
 
 int packed(const char* text) {
     int word = 0;
@@ -32,12 +36,12 @@ int packed(const char* text) {
     return word;
 }
 
-/// An axis variable record: type 110, the name in words 2 to 5, the unit times 32 in word 6.
-qvx::q::Record axisVariable(const char* name, int unitWord) {
+/// An axis variable record: type 110, the name in words 2 to 5, the type word in word 6.
+qvx::q::Record axisVariable(const char* name, int type) {
     qvx::q::Record record(8, 0);
     record[0] = 110;
     qvx_text2words(&record[1], 4, name);
-    record[5] = unitWord;
+    record[5] = type;
     return record;
 }
 
@@ -45,8 +49,8 @@ class AxisImport : public QdbFixture {
   protected:
     AxisImport() : qdb_(newQdb("axis.qdb")) {
         put(qdb_, 3, packed("A   "),
-            {axisVariable("L", 1011 * 32), axisVariable("H", metres_word), qvx::q::Record(8, 104),
-             axisVariable("L", metres_word)});
+            {axisVariable("L", typeWord(0, 1011)), axisVariable("H", formula_word), qvx::q::Record(8, 104),
+             axisVariable("L", formula_word)});
         qvx_var_putScopeName(qdb_, 2, "Axes", 4);
         qvx_var_putValue(qdb_, 2, "H", "", 7.0, 0);
     }
@@ -87,20 +91,57 @@ class AxisImport : public QdbFixture {
     int qdb_;
 };
 
-TEST_F(AxisImport, ReadsEachNameOnceWithItsLastUnit) {
+TEST_F(AxisImport, ReadsEachNameOnceWithoutUnit) {
     std::map<QString, int> variables;
     EXPECT_EQ(qvx_h_getVariablesOnAxis(qdb_, packed("A   "), variables), 2);
-    EXPECT_EQ(variables, (std::map<QString, int>{{"H", 1011}, {"L", 1011}}));
+    EXPECT_EQ(variables, (std::map<QString, int>{{"H", 0}, {"L", 0}}));
     EXPECT_EQ(qvx_h_getVariablesOnAxis(qdb_, packed("B   "), variables), 0);
+}
+
+// The word after an axis variable's name is its segment's kind and element index, not a unit (element 13 would
+// read as metres, 3 as radians): every imported variable takes the unit a variable added in the panel takes,
+// and keeps it through a save.
+TEST_F(AxisImport, ImportsEveryElementInThePanelsDefaultUnit) {
+    const std::pair<const char*, int> records[] = {
+        {"SCALAR", typeWord(0, 0)},    {"FORMULA", typeWord(5, 0)},
+        {"FIRST", typeWord(0, 1)},     {"THIRD", typeWord(2, 3)},
+        {"E13", typeWord(0, 13)},      {"E16", typeWord(4, 16)},
+        {"E214", typeWord(1, 214)},    {"E1011", typeWord(5, 1011)},
+        {"NEGATIVE", typeWord(0, -1)}, {"HIGHEST", typeWord(0, 0x7fffffe0 / 32)}};
+    std::vector<qvx::q::Record> axis;
+    for (const auto& [name, type] : records)
+        axis.push_back(axisVariable(name, type));
+    put(qdb_, 3, packed("E   "), axis);
+    constexpr int millimetre = 16;
+    // Each in a section of its own.
+    for (const auto& [unit, section] : {std::pair(millimetre, 50), std::pair(0, 51)}) {
+        SCOPED_TRACE(unit);
+        QVX_H_VariablesWidget widget(nullptr, qdb_, section, 0);
+        widget.setDefaultUnit(unit);
+        widget.importVariablesOnAxisEnabled(qdb_);
+        EXPECT_EQ(importAllOf(widget, "E   "), QStringList());
+        ASSERT_TRUE(widget.saveScopeToQDB());
+        const QVX_H_VariablesWidget saved(nullptr, qdb_, section, 0);
+        for (const QVX_H_VariablesWidget* shown :
+             std::initializer_list<const QVX_H_VariablesWidget*>{&widget, &saved}) {
+            const auto* table = shown->findChild<TUSKO_VarTableWidget*>();
+            ASSERT_EQ(table->rowCount(), static_cast<int>(std::size(records)));
+            for (int row = 0; row < table->rowCount(); ++row) {
+                SCOPED_TRACE(table->item(row, 0)->text().toStdString());
+                EXPECT_EQ(TUSKO_VarTableWidget::unitOfText(table->item(row, 2)->text()), unit);
+                EXPECT_EQ(table->item(row, 1)->text(), "0");
+            }
+        }
+    }
 }
 
 // Other programs may pad an axis variable's name with zero bytes, also after blanks: the name is the one without
 // that padding, and one padded in another way is the same name.
 TEST_F(AxisImport, ReadsNamesPaddedWithBlanksAndZeroBytesAsTheNameItself) {
     std::vector<qvx::q::Record> axis;
-    for (const std::string_view name : {std::string_view("A \0 ", 4), std::string_view("B  \0", 4),
-                                        std::string_view("B\0\0 ", 4)}) {
-        qvx::q::Record& record = axis.emplace_back(axisVariable("", metres_word));
+    for (const std::string_view name :
+         {std::string_view("A \0 ", 4), std::string_view("B  \0", 4), std::string_view("B\0\0 ", 4)}) {
+        qvx::q::Record& record = axis.emplace_back(axisVariable("", formula_word));
         char bytes[16] = {};
         std::copy(name.begin(), name.end(), bytes);
         std::memcpy(&record[1], bytes, sizeof bytes);
@@ -108,7 +149,7 @@ TEST_F(AxisImport, ReadsNamesPaddedWithBlanksAndZeroBytesAsTheNameItself) {
     put(qdb_, 3, packed("P   "), axis);
     std::map<QString, int> variables;
     EXPECT_EQ(qvx_h_getVariablesOnAxis(qdb_, packed("P   "), variables), 2);
-    EXPECT_EQ(variables, (std::map<QString, int>{{"A", 1011}, {"B", 1011}}));
+    EXPECT_EQ(variables, (std::map<QString, int>{{"A", 0}, {"B", 0}}));
 }
 
 // A name holding a zero byte before its end names no variable a formula can reach: it is refused with a message,
@@ -117,7 +158,7 @@ TEST_F(AxisImport, RefusesNamesHoldingAZeroByteWithAMessage) {
     std::vector<qvx::q::Record> axis;
     for (const std::string_view name :
          {std::string_view("A\0B ", 4), std::string_view("\0A", 2), std::string_view("C\0\0\0", 4)}) {
-        qvx::q::Record& record = axis.emplace_back(axisVariable("", metres_word));
+        qvx::q::Record& record = axis.emplace_back(axisVariable("", formula_word));
         char bytes[16] = {};
         std::copy(name.begin(), name.end(), bytes);
         std::memcpy(&record[1], bytes, sizeof bytes);
@@ -144,11 +185,13 @@ TEST_F(AxisImport, ThatCouldNotBeReadAreNeverAnAxisWithoutVariables) {
     ASSERT_EQ(lock.failure(), "");
     EXPECT_EQ(qvx_h_getVariablesOnAxis(qdb_, packed("A   "), variables), -1);
     EXPECT_TRUE(variables.empty());
-    const qvx::qt::ScopedMessageBoxAnswerer answer([](const qvx::qt::ShownMessageBox&) { return int(QMessageBox::Ok); });
+    const qvx::qt::ScopedMessageBoxAnswerer answer(
+        [](const qvx::qt::ShownMessageBox&) { return int(QMessageBox::Ok); });
     ImportAxisVariablesDlg dialog(qdb_, nullptr);
     const auto* names = dialog.findChild<QListWidget*>("LST_VARIABLES");
     ASSERT_EQ(names->count(), 1);
-    EXPECT_TRUE(names->item(0)->text().startsWith("The variables could not be read")) << names->item(0)->text().toStdString();
+    EXPECT_TRUE(names->item(0)->text().startsWith("The variables could not be read"))
+        << names->item(0)->text().toStdString();
     EXPECT_EQ(names->item(0)->flags(), Qt::NoItemFlags);
 }
 
@@ -157,9 +200,9 @@ TEST_F(AxisImport, ThatCouldNotBeReadAreNeverAnAxisWithoutVariables) {
 TEST_F(AxisImport, ACutRecordIsNeverAVariable) {
     for (const std::size_t words : {1u, 2u, 5u}) {
         SCOPED_TRACE(words);
-        qvx::q::Record cut = axisVariable("LONGNAME", metres_word);
+        qvx::q::Record cut = axisVariable("LONGNAME", formula_word);
         cut.resize(words);
-        put(qdb_, 3, packed("C   "), {axisVariable("K", metres_word), cut});
+        put(qdb_, 3, packed("C   "), {axisVariable("K", formula_word), cut});
         std::map<QString, int> variables;
         EXPECT_EQ(qvx_h_getVariablesOnAxis(qdb_, packed("C   "), variables), -1);
         EXPECT_TRUE(variables.empty());
@@ -189,14 +232,13 @@ TEST_F(AxisImport, AddsTheSelectedNamesAndWarnsForThoseInUse) {
     EXPECT_EQ(table->item(1, 0)->text(), "#L");
     EXPECT_EQ(table->item(1, 1)->text(), "0");
     EXPECT_EQ(table->item(1, 3)->text(), "Imported from Axis A   ");
-    EXPECT_EQ(TUSKO_VarTableWidget::unitOfText(table->item(1, 2)->text()) > 0, true);
 }
 
 // Axis variables are written by other programs: a lower-case name is imported in its upper-case form, and a
 // name no variable may have is refused with a message, as the table refuses it.
 TEST_F(AxisImport, ImportsLowerCaseNamesAndRefusesNamesNoVariableMayHave) {
     put(qdb_, 3, packed("B   "),
-        {axisVariable("len", metres_word), axisVariable("9X", metres_word), axisVariable("X Y", metres_word)});
+        {axisVariable("len", formula_word), axisVariable("9X", formula_word), axisVariable("X Y", formula_word)});
     QVX_H_VariablesWidget widget(nullptr, qdb_, 2);
     widget.importVariablesOnAxisEnabled(qdb_);
     const QStringList boxes = importAllOf(widget, "B   ");
