@@ -18,9 +18,14 @@ inline float length(const QVX_Point3d& a) {
     return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
 }
 
-/// `a` of unit length; the zero vector when `a` is not longer than shortest_normalisable.
+/// `a` of unit length; the zero vector when `a` is not longer than shortest_normalisable. A vector whose squared
+/// length lies beyond the floats (components from about 1.8e19) has a direction all the same.
 inline QVX_Point3d normalised(const QVX_Point3d& a) {
     const float size = length(a);
+    if (std::isinf(size)) {
+        const double whole = std::sqrt(double{a.x} * a.x + double{a.y} * a.y + double{a.z} * a.z);
+        return {static_cast<float>(a.x / whole), static_cast<float>(a.y / whole), static_cast<float>(a.z / whole)};
+    }
     if (!(size > shortest_normalisable)) {
         return {};
     }

@@ -6,6 +6,7 @@
 #include "qvx/g/base_draw.h"
 #include "qvx/g/symbols.h"
 #include "symbols/shell_faces.h"
+#include "symbols/symbol_sink.h"
 #include "symbols/vec3.h"
 
 namespace qvx::g::symbols {
@@ -32,6 +33,8 @@ constexpr std::array<ArrowSpec, 3> arrow_specs = {{
      &tagDrawCoordSys::zLabel},
 }};
 
+/// One arrow. Of a record near the top of the floats, a shaft, head or label that would lie beyond them is left
+/// out, as the sink leaves out such lines and shells of every symbol.
 void draw_arrow(const tagDrawCoordSys& r, const ArrowSpec& spec, CQvxBaseDraw& d) {
     const int colour = r.coloured ? spec.colour : 1;
     d.openSegment(spec.segment);
@@ -42,13 +45,14 @@ void draw_arrow(const tagDrawCoordSys& r, const ArrowSpec& spec, CQvxBaseDraw& d
     const QVX_Point3d b = unit_times(r.*spec.second, r.length / 10);
     const QVX_Point3d c = unit_times(r.*spec.third, r.length / 10);
     const QVX_Point3d tip = r.origin + a;
-    std::array<QVX_Point3d, 2> shaft = {r.origin, tip};
-    d.Polyline(2, shaft.data());
-    std::array<QVX_Point3d, 5> head = {tip + b, tip + c, tip - b, tip - c, tip + 0.2f * a};
-    std::array<int, axis_head_faces.size()> faces = axis_head_faces;
-    d.Shell(5, head.data(), static_cast<int>(faces.size()), faces.data());
-    const char* label = r.*spec.label ? r.*spec.label : spec.default_label;
-    d.Text(tip + 0.5f * a, label);
+    QVX_Point3d box_min, box_max;
+    const SymbolSink sink(d, false, box_min, box_max);
+    sink.line({r.origin, tip});
+    sink.shell(std::array{tip + b, tip + c, tip - b, tip - c, tip + 0.2f * a}, axis_head_faces);
+    const QVX_Point3d label_at = tip + 0.5f * a;
+    if (all_finite({label_at})) {
+        d.Text(label_at, r.*spec.label ? r.*spec.label : spec.default_label);
+    }
     d.closeSegment();
 }
 

@@ -216,17 +216,22 @@ TEST(JointEnds, ARecordThatCannotBeDrawnStillTellsWhereTheLineRuns) {
 }
 
 // Finite numbers near the top of the floats whose symbol would lie beyond them: nothing is drawn, and the line
-// still runs between the element's own ends, never from a point that is not finite.
+// still runs from the element's own end, never from a point that is not finite. Where the symbol's side on the
+// element lies within the floats, the line runs from there.
 TEST(JointEnds, ASymbolBeyondTheFloatsStillTellsWhereTheLineRuns) {
     struct Row {
         QVX_Point3d start, end;
         float size;
         int code;
+        QVX_Point3d endA, endB;
     } rows[] = {
-        {{3e38f, 0, 0}, {3.4e38f, 0, 0}, 3e38f, 0x20},  // the disc's far side beyond the floats
-        {{3e38f, 0, 0}, {3.4e38f, 0, 0}, 3e38f, 0x80},
-        {{3.3e38f, 0, 0}, {-3.3e38f, 0, 0}, 1, 0x80},  // an element longer than the floats: no direction
-        {{3.3e38f, 0, 0}, {-3.3e38f, 0, 0}, 1, 0x01},
+        // A symbol 3e38 long at each end, in the element's direction of 4e37: beyond the floats at end A, back
+        // along the element at end B.
+        {{3e38f, 0, 0}, {3.4e38f, 0, 0}, 3e38f, 0x20, {3e38f, 0, 0}, {4e37f, 0, 0}},
+        {{3e38f, 0, 0}, {3.4e38f, 0, 0}, 3e38f, 0x80, {3e38f, 0, 0}, {4e37f, 0, 0}},
+        // An element longer than the floats: no direction.
+        {{3.3e38f, 0, 0}, {-3.3e38f, 0, 0}, 1, 0x80, {3.3e38f, 0, 0}, {-3.3e38f, 0, 0}},
+        {{3.3e38f, 0, 0}, {-3.3e38f, 0, 0}, 1, 0x01, {3.3e38f, 0, 0}, {-3.3e38f, 0, 0}},
     };
     for (const int mode : {0, 0x10000}) {
         for (const Row& row : rows) {
@@ -239,9 +244,11 @@ TEST(JointEnds, ASymbolBeyondTheFloatsStillTellsWhereTheLineRuns) {
             r.endPointA = r.endPointB = {-7, -7, -7};
             RecordingDraw d;
             EXPECT_EQ(qvx_DrawFeder(&r, &d), 0);
-            for (const QVX_Point3d& p : {r.endPointA, r.endPointB}) {
+            for (const auto& [p, expected] : {std::pair(r.endPointA, row.endA), std::pair(r.endPointB, row.endB)}) {
                 EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
-                EXPECT_TRUE(points_near({p}, {r.start}) || points_near({p}, {r.end}));
+                EXPECT_NEAR(p.x, expected.x, 1e-6 * std::fabs(expected.x));
+                EXPECT_EQ(p.y, 0);
+                EXPECT_EQ(p.z, 0);
             }
         }
     }

@@ -151,6 +151,51 @@ TEST(CoordinateSystem, AnArrowIsAShaftAPyramidHeadAndALabel) {
     EXPECT_EQ(collapsed.calls("setLineColor")[0].numbers[0], 1);
 }
 
+// A direction may have any length, also one whose square lies beyond the floats: its arrow still points along it.
+TEST(CoordinateSystem, ADirectionOfAnyLengthGivesItsArrow) {
+    tagDrawCoordSys cs;
+    cs.length = 10;
+    cs.xAxis = {1e20f, 0, 0};
+    cs.yAxis = {3e19f, 4e19f, 0};
+    cs.zAxis = {0, 0, 3e38f};
+    RecordingDraw d;
+    qvx_DrawCS(cs, &d);
+    const auto shafts = d.calls("Polyline");
+    ASSERT_EQ(shafts.size(), 3u);
+    EXPECT_TRUE(points_near(shafts[0].points, {{0, 0, 0}, {10, 0, 0}}));
+    EXPECT_TRUE(points_near(shafts[1].points, {{0, 0, 0}, {6, 8, 0}}));
+    EXPECT_TRUE(points_near(shafts[2].points, {{0, 0, 0}, {0, 0, 10}}));
+    // The X arrow's head spreads 1 along the Y direction and 1 along Z.
+    EXPECT_TRUE(points_near(d.calls("Shell")[0].points,
+                            {{10.6f, 0.8f, 0}, {10, 0, 1}, {9.4f, -0.8f, 0}, {10, 0, -1}, {12, 0, 0}}));
+}
+
+// A finite record near the top of the floats: what would lie beyond them is left out, never handed to the drawer
+// at infinity, and the rest of each arrow is still drawn.
+TEST(CoordinateSystem, WhatWouldLieBeyondTheFloatsIsLeftOut) {
+    struct Row {
+        const char* what;
+        QVX_Point3d origin;
+        float length;
+        std::size_t shafts, heads, labels;
+    } rows[] = {{"a length whose heads and labels lie beyond", {0, 0, 0}, 3e38f, 3, 0, 0},
+                {"an origin whose arrows reach beyond", {3e38f, 3e38f, 3e38f}, 1e38f, 0, 0, 0},
+                {"a label alone beyond", {0, 0, 0}, 2.5e38f, 3, 3, 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        tagDrawCoordSys cs;
+        cs.origin = row.origin;
+        cs.length = row.length;
+        RecordingDraw d;
+        EXPECT_EQ(qvx_DrawCS(cs, &d), 0);
+        EXPECT_TRUE(all_finite(d.calls()));
+        EXPECT_EQ(d.calls("openSegment").size(), 3u);
+        EXPECT_EQ(d.calls("Polyline").size(), row.shafts);
+        EXPECT_EQ(d.calls("Shell").size(), row.heads);
+        EXPECT_EQ(d.calls("Text").size(), row.labels);
+    }
+}
+
 TEST(CoordinateSystem, AnOlderRecordDrawsNothing) {
     tagDrawCoordSys cs;
     cs.version = 1;
