@@ -34,7 +34,7 @@ constexpr std::array<ArrowSpec, 3> arrow_specs = {{
 }};
 
 /// One arrow. Of a record near the top of the floats, a shaft, head or label that would lie beyond them is left
-/// out, as the sink leaves out such lines and shells of every symbol.
+/// out, as the sink leaves out such lines, shells and texts of every symbol.
 void draw_arrow(const tagDrawCoordSys& r, const ArrowSpec& spec, CQvxBaseDraw& d) {
     const int colour = r.coloured ? spec.colour : 1;
     d.openSegment(spec.segment);
@@ -49,10 +49,7 @@ void draw_arrow(const tagDrawCoordSys& r, const ArrowSpec& spec, CQvxBaseDraw& d
     const SymbolSink sink(d, false, box_min, box_max);
     sink.line({r.origin, tip});
     sink.shell(std::array{tip + b, tip + c, tip - b, tip - c, tip + 0.2f * a}, axis_head_faces);
-    const QVX_Point3d label_at = tip + 0.5f * a;
-    if (all_finite({label_at})) {
-        d.Text(label_at, r.*spec.label ? r.*spec.label : spec.default_label);
-    }
+    sink.text(tip + 0.5f * a, r.*spec.label ? r.*spec.label : spec.default_label);
     d.closeSegment();
 }
 

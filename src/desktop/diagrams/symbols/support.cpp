@@ -310,7 +310,7 @@ int draw_label(const Support& s, int f) {
             }
             d.setTextAlignment(horizontal, vertical);
         }
-        s.sink.drawer().Text(at, label_text(f).c_str());
+        s.sink.text(at, label_text(f).c_str());
     }
     if (r.flags & label_star) {
         const float ray = 0.4f * size;

@@ -56,6 +56,12 @@ void SymbolSink::outline(std::span<const QVX_Point3d> points, std::span<const in
     }
 }
 
+void SymbolSink::text(const QVX_Point3d& at, const char* text) const {
+    if (!measuring_ && all_finite({at})) {
+        drawer_.Text(at, text);
+    }
+}
+
 void SymbolSink::solid(std::span<const QVX_Point3d> points, std::span<const int> faces, bool filled) const {
     if (filled) {
         shell(points, faces);

@@ -32,6 +32,8 @@ class SymbolSink {
     void outline(std::span<const QVX_Point3d> points, std::span<const int> faces) const;
     /// A shell when `filled`, else its outline.
     void solid(std::span<const QVX_Point3d> points, std::span<const int> faces, bool filled) const;
+    /// A text at `at`; left out where `at` is not finite. Texts do not widen the box.
+    void text(const QVX_Point3d& at, const char* text) const;
 
   private:
     void widen(std::span<const QVX_Point3d> points) const;

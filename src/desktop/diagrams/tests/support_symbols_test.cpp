@@ -244,6 +244,22 @@ TEST(SupportLabel, AlignsAndShiftsByTheLabelFlagsAndDrawsTheStar) {
     EXPECT_TRUE(points_near(rays[2].points, {{0.28, 0.28, 0}, {-0.28, -0.28, 0}}));
 }
 
+// A finite label whose shift by half its size lies beyond the floats is left out, never written at infinity; the
+// same label of every other flag stays.
+TEST(SupportLabel, ALabelShiftedBeyondTheFloatsIsLeftOut) {
+    for (const auto& [flags, labels] :
+         {std::pair(0x400u, 0u), std::pair(0x4u, 0u), std::pair(0x20u, 1u), std::pair(0x8u, 1u)}) {
+        SCOPED_TRACE(flags);
+        tagAuflager r = support(4, 0x7, flags);
+        r.position = {3e38f, -3e38f, 0};
+        r.size = 3e38f;
+        RecordingDraw d;
+        draw(r, d);
+        EXPECT_TRUE(all_finite(d.calls()));
+        EXPECT_EQ(d.calls("Text").size(), labels);
+    }
+}
+
 TEST(SupportArrows, HeadsSitAtTheNodeAndARotationIsADoubleHead) {
     RecordingDraw d;
     draw(support(3, 0x9, 0x1 | 0x10000), d);
