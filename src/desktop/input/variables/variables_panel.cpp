@@ -409,6 +409,8 @@ void VariablesWidget::slotEditParameterInFrame(int row) {
 }
 
 void VariablesWidget::slotImportVariablesOnAxis(const std::map<QString, int>& mapVariables, const QString& axisName) {
+    // The rows are rebuilt once, after the last: a rebuild for each would make the import of n names cost n².
+    bool added = false;
     for (const auto& [name, unit] : mapVariables) {
         // Other programs write the axis variables; a name no variable may have is refused as the table does.
         if (!VariableScopeStore::isNameValid(name)) {
@@ -427,8 +429,10 @@ void VariablesWidget::slotImportVariablesOnAxis(const std::map<QString, int>& ma
         // An axis variable's records hold no unit: it takes the one a variable added here by hand takes.
         store_.variables().push_back({scopeName_, qvx::h::variablesText("Imported from Axis %1").arg(axisName),
                                       VariableScopeStore::cleanName(name), 0.0, unit > 0 ? unit : defaultUnit_});
-        refresh();
+        added = true;
     }
+    if (added)
+        refresh();
 }
 
 void VariablesWidget::slotImportVariablesOnAxis() {

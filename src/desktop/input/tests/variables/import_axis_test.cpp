@@ -8,8 +8,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <functional>
+#include <iostream>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "qvx/q/testkit/other_program.h"
 #include "variables/import_axis_dialog.h"
 #include "variables/var_table_widget.h"
+#include "variables/variables_panel.h"
 
 namespace {
 
@@ -232,6 +235,33 @@ TEST_F(AxisImport, AddsTheSelectedNamesAndWarnsForThoseInUse) {
     EXPECT_EQ(table->item(1, 0)->text(), "#L");
     EXPECT_EQ(table->item(1, 1)->text(), "0");
     EXPECT_EQ(table->item(1, 3)->text(), "Imported from Axis A   ");
+}
+
+// An axis of many variables is imported in time linear in their number: the whole import, dialog and all, costs
+// some tens of rebuilds of the table it ends with, not one rebuild for each name.
+TEST_F(AxisImport, ImportsManyNamesInTimeLinearInTheirNumber) {
+    constexpr int names = 1500;
+    std::vector<qvx::q::Record> axis;
+    for (int at = 0; at < names; ++at)
+        axis.push_back(axisVariable(("V" + std::to_string(at)).c_str(), formula_word));
+    put(qdb_, 3, packed("M   "), axis);
+    QVX_H_VariablesWidget widget(nullptr, qdb_, 50, 0);
+    widget.importVariablesOnAxisEnabled(qdb_);
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    EXPECT_EQ(importAllOf(widget, "M   "), QStringList());
+    const Clock::duration import = Clock::now() - start;
+    auto* panel = widget.findChild<VariablesWidget*>();
+    ASSERT_EQ(panel->table()->rowCount(), names);
+    Clock::duration rebuild = Clock::duration::max();
+    for (int round = 0; round < 3; ++round) {
+        const Clock::time_point before = Clock::now();
+        panel->refresh();
+        rebuild = std::min(rebuild, Clock::now() - before);
+    }
+    std::cout << "import " << std::chrono::duration<double, std::milli>(import).count() << " ms, one rebuild "
+              << std::chrono::duration<double, std::milli>(rebuild).count() << " ms\n";
+    EXPECT_LT(import, 100 * rebuild);
 }
 
 // Axis variables are written by other programs: a lower-case name is imported in its upper-case form, and a
