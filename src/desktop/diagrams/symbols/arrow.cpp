@@ -51,14 +51,18 @@ bool isFilled(int type) { return type >= 8 && type <= 10; }
 bool isOpen(int type) { return type >= 2 && type <= 4; }
 bool isOutlined(int type) { return type >= 5 && type <= 7; }
 
+// Finite ends may still put a wide head's corners beyond the floats: a line, area or pyramid with a point there
+// has nowhere to be drawn and is left out, as the other symbols leave theirs out.
 void polyline(CQvxBaseDraw* d, std::vector<QVX_Point3d> points)
 {
-    d->Polyline(static_cast<int>(points.size()), points.data());
+    if (all_finite(points))
+        d->Polyline(static_cast<int>(points.size()), points.data());
 }
 
 void fillarea(CQvxBaseDraw* d, std::vector<QVX_Point3d> points)
 {
-    d->Fillarea(static_cast<int>(points.size()), points.data());
+    if (all_finite(points))
+        d->Fillarea(static_cast<int>(points.size()), points.data());
 }
 
 /// Both ends of an arrow of `length` along D about P, `factor` of it before P.
@@ -128,7 +132,8 @@ void draw3dHead(CQvxBaseDraw* d, const QVX_Point3d& P, const QVX_Point3d& u, con
     if (isFilled(head.type)) {
         std::array<QVX_Point3d, 6> points = {base, tip, c1, c2, c3, c4};
         std::array<int, 21> faces = pyramid_faces;
-        d->Shell(int(points.size()), points.data(), int(faces.size()), faces.data());
+        if (all_finite(points))
+            d->Shell(int(points.size()), points.data(), int(faces.size()), faces.data());
         return;
     }
     if (isOutlined(head.type))
@@ -174,7 +179,8 @@ void drawCircleSymbol(CQvxBaseDraw* d, const QVX_Point3d& P, float size, const Q
         const float angle = static_cast<float>(k * 0.3141592653589793);
         q.push_back(P + (X * std::cos(angle) + Y * std::sin(angle)) * r - o);
     }
-    d->Fillarea(20, q.data());
+    if (all_finite(q))
+        d->Fillarea(20, q.data());
     for (QVX_Point3d& p : q)
         p = P + (p - P) * 0.95f + o;
     polyline(d, q);
@@ -214,7 +220,7 @@ Look lookOf(int selection, const QVX_Point3d& u, const QVX_Point3d& screen)
 void drawText(CQvxBaseDraw* d, const std::string& text, const QVX_Point3d& at, int direction,
               const QVX_Point3d& screen)
 {
-    if (text.empty())
+    if (text.empty() || !all_finite({at}))
         return;
     switch (direction) {
     case QVX_G_Arrow::AlongArrow:

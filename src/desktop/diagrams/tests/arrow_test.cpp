@@ -270,8 +270,8 @@ TEST(Arrow, CollapsesAZeroLengthArrowOntoItsPoint) {
 }  // namespace
 
 // No arrow hands the drawer a coordinate that is not finite: one without finite ends is not drawn, one whose
-// ends lie further apart than a float holds keeps its head, and a head whose length or width is no number is
-// left off the whole shaft.
+// ends lie further apart than a float holds keeps its head, a head whose length or width is no number is left
+// off the whole shaft, and so is a head whose corners finite numbers put beyond the floats.
 TEST(Arrow, DrawsOnlyFiniteCoordinates)
 {
     const float nan = std::nanf("");
@@ -288,6 +288,8 @@ TEST(Arrow, DrawsOnlyFiniteCoordinates)
         {"ends further apart than a float", {-3e38f, 0, 0}, {3e38f, 0, 0}, 1, 0.4f, {"Fillarea", "Polyline", "Text"}},
         {"a head length of no number", {0, 0, 0}, {10, 0, 0}, nan, 0.4f, {"Polyline", "Text"}},
         {"a head width of no number", {0, 0, 0}, {10, 0, 0}, 1, nan, {"Polyline", "Text"}},
+        {"a head whose corners lie beyond the floats", {3e38f, 3e38f, 0}, {3.3e38f, 3.3e38f, 0}, -50, 10,
+         {"Polyline", "Text"}},
     };
     for (const Row& row : rows) {
         for (const int selection : {QVX_G_Arrow::FlatHeads, QVX_G_Arrow::SymbolOr3d}) {
