@@ -120,7 +120,9 @@ void SimpleEnumBox::setValues(const NamedValueList& values, const PixmapPtrList&
         m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     }
     m_combo->clear();
-    m_combo->setInsertPolicy(QComboBox::InsertAtBottom);
+    // A typed text stays a typed value: were it added to the list, refused texts would be offered as entries,
+    // and the items would no longer be the entries one for one.
+    m_combo->setInsertPolicy(QComboBox::NoInsert);
     QSize iconSize(0, 0);
     for (std::size_t i = 0; i < values.size(); ++i) {
         const bool pictured = i < pixmaps.size() && pixmaps[i] && !pixmaps[i]->isNull();

@@ -151,6 +151,38 @@ TEST(SimpleEnumBox, TypedTextsAreRewrittenAndAnnounced) {
     EXPECT_GE(changes.count(), 1);
 }
 
+std::string entry_names(EnumBox& box) {
+    QStringList names;
+    for (int i = 0; i < box.combo().count(); ++i) {
+        names << box.combo().itemText(i);
+    }
+    return names.join('|').toStdString();
+}
+
+// A text typed and ended with Return, refused or taken, stays a typed value: the list offers the entries alone,
+// and stepping from the last entry goes nowhere.
+TEST(SimpleEnumBox, TypedTextsDoNotBecomeEntries) {
+    QWidget parent;
+    EnumBox box(&parent, &int_equal);
+    box.setValues(kMaterials);
+    box.setEditable(true, boost::make_shared<IntegerValidator<int>>(0, 100, true));
+    parent.show();
+    QLineEdit* line = box.combo().lineEdit();
+    line->setFocus();
+    for (const char* typed : {"x", "42", "1e999", "Timber"}) {
+        SCOPED_TRACE(typed);
+        line->selectAll();
+        QTest::keyClicks(line, QString::fromLatin1(typed));
+        QTest::keyClick(line, Qt::Key_Return);
+        EXPECT_EQ(entry_names(box), "Steel|Concrete|Timber");
+    }
+    EXPECT_EQ(selected_int(box), 3);
+    QSignalSpy changes(&box, &SimpleEnumBox::valueChanged);
+    box.next();
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(selected_int(box), 3);
+}
+
 /// The entry "one" for 1.0, and any other number up to 100 typed to three decimals.
 void make_editable_numbers(EnumBox& box) {
     box.setValues({{QStringLiteral("one"), 1.0}});
