@@ -170,14 +170,17 @@ void MultiEditCheckBoxGroup::setValue(std::size_t idx, bool value) {
     box(idx)->setChecked(value);
 }
 
+// The All box counts only enabled boxes, so it is summed up again whenever one is enabled or disabled.
 void MultiEditCheckBoxGroup::setEnabled(std::size_t idx, bool enabled) {
     m_checks.at(idx)->setEnabled(enabled);
+    _updateCheckAllBox();
 }
 
 void MultiEditCheckBoxGroup::setEnabled(bool enabled) {
     for (MultiEditCheckBox* check : m_checks) {
         check->setEnabled(enabled);
     }
+    _updateCheckAllBox();
 }
 
 void MultiEditCheckBoxGroup::reset() {
@@ -224,6 +227,7 @@ void MultiEditCheckBoxGroup::onClickedToggleAll() {
         check->setChecked(state);
         check->resumeValueChangedSignal();
     }
+    _updateCheckAllBox();  // with no box enabled, nothing was set and the All box goes back to unchecked
     emit valueChanged();
 }
 

@@ -123,6 +123,32 @@ TEST(MultiEditCheckBoxGroup, ClickingAllSetsTheEnabledBoxesWithOneSignal) {
     EXPECT_FALSE(fixture.group.getValue(1));
 }
 
+void click_box(MultiEditCheckBox* box) {
+    QCheckBox* check = inner(box);
+    QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(check->height() / 2, check->height() / 2));
+}
+
+// Boxes enabled or disabled after a read pass count for the All box at once, so that it never offers to set
+// boxes to the state it shows for them; with no box enabled it stays unchecked, also when clicked.
+TEST(MultiEditCheckBoxGroup, TheAllBoxFollowsBoxesEnabledOrDisabledLater) {
+    GroupFixture fixture;
+    fixture.parent.show();
+    read_pass(fixture.group, {{true, false, true}});
+    fixture.group.setEnabled(1, false);
+    EXPECT_EQ(all_state(fixture.group), Qt::Checked);
+    fixture.group.setEnabled(1, true);
+    EXPECT_EQ(all_state(fixture.group), Qt::PartiallyChecked);
+    click_box(fixture.group.allBox());
+    EXPECT_TRUE(fixture.group.getValue(1)) << "the All box checks the box it found unchecked";
+
+    fixture.group.setEnabled(false);
+    EXPECT_EQ(all_state(fixture.group), Qt::Unchecked);
+    click_box(fixture.group.allBox());
+    EXPECT_EQ(all_state(fixture.group), Qt::Unchecked);
+    fixture.group.setEnabled(true);
+    EXPECT_EQ(all_state(fixture.group), Qt::Checked);
+}
+
 TEST(MultiEditCheckBoxGroup, SavesUnderTheGroupIdAndAnnouncesOnceAllAreLoaded) {
     GroupFixture fixture;
     read_pass(fixture.group, {{true, false, true}, {true, true, true}});
