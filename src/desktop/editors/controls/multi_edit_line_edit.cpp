@@ -121,15 +121,19 @@ MultiEditLineEditWithButton::MultiEditLineEditWithButton(IValidator* validator, 
 
 MultiEditLineEditWithButton::MultiEditLineEditWithButton(IValidator* validator, int id, std::function<void(int)> fn)
     : MultiEditLineEditWithButton(validator, id) {
-    connect(m_btn, &QToolButton::clicked, this, [this, fn = std::move(fn)] { fn(m_id); });
+    connect(m_btn, &QToolButton::clicked, this, [this, fn = std::move(fn)] {
+        if (fn) {
+            fn(m_id);
+        }
+    });
 }
 
 MultiEditLineEditWithButton::MultiEditLineEditWithButton(IValidator* validator, int id,
                                                          std::function<void(QWidget*, int, boost::any&)> fn)
     : MultiEditLineEditWithButton(validator, id) {
     connect(m_btn, &QToolButton::clicked, this, [this, fn = std::move(fn)] {
-        if (edit().isReadOnly()) {
-            return;  // a read-only field shows its button, but takes no value from it
+        if (!fn || edit().isReadOnly()) {
+            return;  // a read-only field shows its button, but takes no value from it; nor without a handler
         }
         boost::any value;
         fn(this, m_id, value);
@@ -152,8 +156,8 @@ MultiEditLineEditWithResetButton::MultiEditLineEditWithResetButton(IValidator* v
 }
 
 void MultiEditLineEditWithResetButton::onReset() {
-    if (edit().isReadOnly()) {
-        return;
+    if (!m_fn || edit().isReadOnly()) {
+        return;  // no handler tells what to reset to
     }
     boost::any shown;
     boost::any resetValue;

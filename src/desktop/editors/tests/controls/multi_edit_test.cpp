@@ -630,6 +630,29 @@ TEST(MultiEditLineEditWithButton, CallsItsHandlerAndShowsWhatItSupplies) {
     EXPECT_DOUBLE_EQ(boost::any_cast<double>(supplying.getCurrentValue()), 8.5);
 }
 
+// A button given an empty handler, as a description may hold one, is clicked: the field keeps its value.
+TEST(MultiEditLineEditWithButton, AButtonWithoutHandlerLeavesTheValue) {
+    QWidget window;
+    auto* plain = new MultiEditLineEditWithButton(new DoubleEditValidator(), 3, std::function<void(int)>());
+    auto* supplying =
+        new MultiEditLineEditWithButton(new DoubleEditValidator(), 4, std::function<void(QWidget*, int, boost::any&)>());
+    auto* resetting = new MultiEditLineEditWithResetButton(new DoubleEditValidator(), 7,
+                                                           std::function<void(int, boost::any&, boost::any&)>());
+    const std::pair<MultiEditLineEdit*, QToolButton*> fields[] = {
+        {plain, plain->getButton()},
+        {supplying, supplying->getButton()},
+        {resetting, resetting->findChild<QToolButton*>(QStringLiteral("btn"))}};
+    for (const auto& [field, button] : fields) {
+        field->setParent(&window);
+        field->setValue(1.0);
+        QSignalSpy changes(field, &SimpleLineEdit::valueChanged);
+        EXPECT_NO_THROW(QTest::mouseClick(button, Qt::LeftButton));
+        EXPECT_EQ(field_of(field)->text(), QStringLiteral("1.000"));
+        EXPECT_DOUBLE_EQ(boost::any_cast<double>(field->getCurrentValue()), 1.0);
+        EXPECT_EQ(changes.count(), 0);
+    }
+}
+
 // A read-only field keeps its value when its supplying or reset button is clicked.
 TEST(MultiEditLineEditWithButton, AReadOnlyFieldKeepsItsValueAgainstItsButtons) {
     QWidget window;

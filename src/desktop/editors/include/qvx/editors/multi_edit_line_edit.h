@@ -63,7 +63,8 @@ class MultiEditLineEdit : public SimpleLineEdit, public MultiEditControlBase {
     bool m_firstRead = true;
 };
 
-/// A multi-edit line edit with a tool button ("m_btn") that calls a handler with the control's id.
+/// A multi-edit line edit with a tool button ("m_btn") that calls a handler with the control's id. Without a
+/// handler (an empty function) the click does nothing.
 class MultiEditLineEditWithButton : public MultiEditLineEdit {
     Q_OBJECT
 
@@ -86,7 +87,7 @@ class MultiEditLineEditWithButton : public MultiEditLineEdit {
 
 /// A multi-edit line edit with a reset button ("btn"). A click asks `fn(id, shown, reset)` for the value
 /// to show and the value to report; the reset value is reported until the user edits the text, a new read
-/// pass begins or the caller sets a value. A read-only field ignores the click.
+/// pass begins or the caller sets a value. A read-only field, or one given an empty `fn`, ignores the click.
 class MultiEditLineEditWithResetButton : public MultiEditLineEdit {
     Q_OBJECT
 
