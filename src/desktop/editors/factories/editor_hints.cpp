@@ -114,8 +114,10 @@ EditorMetaData createEditorFromHints(QWidget* parent, const ptree& hints) {
     if (name.empty()) {
         return {};
     }
-    if (const auto maker = editorRegistry().find(name); maker != editorRegistry().end()) {
-        return maker->second(parent, hints);
+    if (const auto found = editorRegistry().find(name); found != editorRegistry().end()) {
+        // A copy: the maker may register another in its own place, or unregister itself, while it makes.
+        const EditorMaker maker = found->second;
+        return maker(parent, hints);
     }
     const bool optional = read_key<bool>(hints, "optional").value_or(false);
     if (name == "lineedit") {

@@ -220,5 +220,34 @@ TEST(EditorHints, RegisteredMakersComeFirstUntilUnregistered) {
     unregisterEditor("empty");
 }
 
+/// A maker of plain widgets named `name`.
+EditorMaker named_maker(const QString& name) {
+    return [name](QWidget* parent, const ptree&) {
+        EditorMetaData record;
+        record.widget = new QWidget(parent);
+        record.widget->setObjectName(name);
+        return record;
+    };
+}
+
+// A maker that puts another in its place on its first use, or takes itself out, still answers with what it holds.
+TEST(EditorHints, AMakerMayReplaceOrRemoveItselfWhileItMakes) {
+    QWidget parent;
+    const ptree lazy = hints({{"editor", std::string("lazy")}});
+    registerEditor("lazy", [first = QStringLiteral("made on first use")](QWidget* parent, const ptree& tree) {
+        registerEditor("lazy", named_maker(QStringLiteral("made later")));
+        return named_maker(first)(parent, tree);
+    });
+    EXPECT_EQ(createEditorFromHints(&parent, lazy).widget->objectName().toStdString(), "made on first use");
+    EXPECT_EQ(createEditorFromHints(&parent, lazy).widget->objectName().toStdString(), "made later");
+
+    registerEditor("lazy", [once = QStringLiteral("made once")](QWidget* parent, const ptree& tree) {
+        unregisterEditor("lazy");
+        return named_maker(once)(parent, tree);
+    });
+    EXPECT_EQ(createEditorFromHints(&parent, lazy).widget->objectName().toStdString(), "made once");
+    EXPECT_EQ(createEditorFromHints(&parent, lazy).widget, nullptr);
+}
+
 }  // namespace
 }  // namespace qvx::qt

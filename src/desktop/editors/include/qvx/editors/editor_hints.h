@@ -42,7 +42,8 @@ using EditorMaker = boost::function<EditorMetaData(QWidget* parent, const proper
 /// is made; what a maker throws passes through.
 EditorMetaData createEditorFromHints(QWidget* parent, const property_tree::ptree& hints);
 
-/// Makes `maker` answer for `name` in place of a built-in editor or an earlier maker.
+/// Makes `maker` answer for `name` in place of a built-in editor or an earlier maker. A maker may register or
+/// unregister names, its own included, while it makes.
 void registerEditor(const std::string& name, EditorMaker maker);
 /// Forgets the name's maker; an unknown name changes nothing.
 void unregisterEditor(const std::string& name);
