@@ -7,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "support/assertion.h"
@@ -17,6 +18,26 @@ namespace {
 using detail::kControlsSource;
 
 const ValidationFlags kCLocale;
+
+/// Whether the event, reaching the combo box, moves it to another entry while its list is closed.
+bool steps_through_entries(const QEvent& event) {
+    if (event.type() == QEvent::Wheel) {
+        return true;
+    }
+    if (event.type() != QEvent::KeyPress) {
+        return false;
+    }
+    const auto& key = static_cast<const QKeyEvent&>(event);
+    switch (key.key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            return true;
+        default:
+            return false;
+    }
+}
 
 }  // namespace
 
@@ -48,6 +69,20 @@ SimpleEnumBox::SimpleEnumBox(QWidget* parent, const QString& label, AnyEqualFn c
     const auto chosen_from_the_list = [this] { m_shownValue = boost::any(); };
     connect(m_combo, QOverload<int>::of(&QComboBox::highlighted), this, chosen_from_the_list);
     connect(m_combo->view(), &QAbstractItemView::pressed, this, chosen_from_the_list);
+    // So is an entry stepped to with the arrow keys or the wheel on the closed box.
+    m_combo->installEventFilter(this);
+    connect(m_combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] {
+        if (m_stepping) {
+            m_shownValue = boost::any();
+        }
+    });
+}
+
+bool SimpleEnumBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_combo) {
+        m_stepping = steps_through_entries(*event);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // The typed text loses the focus while the widgets below this one are destroyed, and announces the end of its
@@ -110,6 +145,7 @@ int SimpleEnumBox::indexOfTypedName(const QString& text) const {
 void SimpleEnumBox::setValues(const NamedValueList& values, const PixmapPtrList& pixmaps,
                               const std::deque<QColor>& backgroundColors) {
     m_values = values;
+    m_shownValue = boost::any();
     if (!m_combo) {
         QVX_EDITORS_ASSERT("m_combo", kControlsSource, 236);
         return;
@@ -196,6 +232,7 @@ void SimpleEnumBox::selectByName(const QString& name) {
     }
     const int index = indexOfName(name);
     if (index >= 0) {
+        m_shownValue = boost::any();  // the entry of that name, for its own value
         m_combo->setCurrentIndex(index);
         onSelected();
     }
@@ -268,6 +305,7 @@ boost::any SimpleEnumBox::getValueForName(const QString& name) {
 
 void SimpleEnumBox::next() {
     if (m_combo->currentIndex() < m_combo->count() - 1) {
+        m_shownValue = boost::any();
         m_combo->setCurrentIndex(m_combo->currentIndex() + 1);
         emit valueChanged();
     }
@@ -275,6 +313,7 @@ void SimpleEnumBox::next() {
 
 void SimpleEnumBox::previous() {
     if (m_combo->currentIndex() > 0) {
+        m_shownValue = boost::any();
         m_combo->setCurrentIndex(m_combo->currentIndex() - 1);
         emit valueChanged();
     }

@@ -7,10 +7,14 @@
 #include <qvx/editors/text_validators.h>
 #include <qvx/qt/combo_box.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 #include <boost/make_shared.hpp>
+#include <functional>
+#include <optional>
 
 #include "support/assertion_recorder.h"
 
@@ -207,6 +211,57 @@ TEST(SimpleEnumBox, HoldsTheValueBehindTheRoundedTextItShows) {
     box.selectByValue(3.0006);
     EXPECT_EQ(box.combo().lineEdit()->text(), QStringLiteral("3.001"));
     EXPECT_DOUBLE_EQ(boost::any_cast<double>(box.getSelectedValue()), 3.0006);
+}
+
+void turn_wheel(QWidget& widget, int delta) {
+    const QPointF centre = QRectF(widget.rect()).center();
+    QWheelEvent wheel(centre, QPointF(widget.mapToGlobal(centre.toPoint())), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&widget, &wheel);
+}
+
+// Entries named as the rounded text of the value the box holds: the entry the user steps to with the keys or the
+// wheel, or that the caller selects by name, gives its own value; the held value stays only where the box is
+// left on its text, by Return or by a step beyond the last entry.
+TEST(SimpleEnumBox, AnEntryNamedAsTheHeldTextGivesItsOwnValueOnceSteppedTo) {
+    struct Row {
+        const char* step;
+        int current;  // the entry current while the value is held
+        std::function<void(EnumBox&)> take;
+        double value;
+    };
+    const Row rows[] = {
+        {"Down", 0, [](EnumBox& box) { QTest::keyClick(box.combo().lineEdit(), Qt::Key_Down); }, 2.0},
+        {"Up", 2, [](EnumBox& box) { QTest::keyClick(box.combo().lineEdit(), Qt::Key_Up); }, 2.0},
+        {"the wheel", 0, [](EnumBox& box) { turn_wheel(box.combo(), -120); }, 2.0},
+        {"next()", 0, [](EnumBox& box) { box.next(); }, 2.0},
+        {"previous()", 2, [](EnumBox& box) { box.previous(); }, 2.0},
+        {"selectByName", 0, [](EnumBox& box) { box.selectByName(QStringLiteral("2.000")); }, 2.0},
+        {"new entries", 0, [](EnumBox& box) { box.setValues({{QStringLiteral("2.000"), 2.0}}); }, 2.0},
+        {"Return", 0, [](EnumBox& box) { QTest::keyClick(box.combo().lineEdit(), Qt::Key_Return); }, 2.0004},
+        {"Down on the last", 2, [](EnumBox& box) { QTest::keyClick(box.combo().lineEdit(), Qt::Key_Down); }, 2.0004},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.step);
+        QWidget parent;
+        EnumBox box(&parent, &double_equal);
+        box.setValues({{QStringLiteral("1.000"), 1.0}, {QStringLiteral("2.000"), 2.0}, {QStringLiteral("3.000"), 3.0}});
+        box.setEditable(true, boost::make_shared<DoubleEditValidator>(3, 0.0, 100.0, true));
+        parent.show();
+        box.combo().lineEdit()->setFocus();
+        box.combo().setCurrentIndex(row.current);
+        box.selectByValue(2.0004);
+        ASSERT_EQ(box.combo().lineEdit()->text(), QStringLiteral("2.000"));
+        std::optional<double> announced;
+        QObject::connect(&box, &SimpleEnumBox::valueChanged,
+                         [&] { announced = boost::any_cast<double>(box.getSelectedValue()); });
+        row.take(box);
+        EXPECT_EQ(box.combo().lineEdit()->text(), QStringLiteral("2.000"));
+        EXPECT_DOUBLE_EQ(boost::any_cast<double>(box.getSelectedValue()), row.value);
+        if (announced) {
+            EXPECT_DOUBLE_EQ(*announced, row.value) << "as the change is announced";
+        }
+    }
 }
 
 // The value held behind a rounded text goes with that text: after a choice, the same rounded text typed again

@@ -69,6 +69,8 @@ class SimpleEnumBox : public QWidget {
   protected:
     SimpleEnumBox(QWidget* parent, const QString& label, AnyEqualFn const& equalFn);
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     QVX_QT4_ComboBox& combo();
     /// False when exactly one value is empty; else the equality function's answer (false without one).
     bool anyEq(const boost::any& a, const boost::any& b) const;
@@ -105,6 +107,8 @@ class SimpleEnumBox : public QWidget {
     /// another.
     QString m_shownText;
     boost::any m_shownValue;
+    /// Whether the event the combo box is handling is a key or a wheel turn that steps to another entry.
+    bool m_stepping = false;
 };
 
 }  // namespace qvx::qt
