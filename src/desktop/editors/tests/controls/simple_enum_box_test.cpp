@@ -46,6 +46,12 @@ class EnumBox : public SimpleEnumBox {
 const NamedValueList kMaterials = {
     {QStringLiteral("Steel"), 1}, {QStringLiteral("Concrete"), 2}, {QStringLiteral("Timber"), 3}};
 
+/// The materials, and any other whole number up to 100 typed.
+void make_editable_materials(SimpleEnumBox& box) {
+    box.setValues(kMaterials);
+    box.setEditable(true, boost::make_shared<IntegerValidator<int>>(0, 100, true));
+}
+
 int selected_int(SimpleEnumBox& box) {
     const boost::any value = box.getSelectedValue();
     return value.empty() ? -1 : boost::any_cast<int>(value);
@@ -123,8 +129,7 @@ TEST(SimpleEnumBox, AnEditableBoxShowsALongTextWholeAndKeepsItsEnd) {
 TEST(SimpleEnumBox, EditableBoxTakesValuesOutsideItsList) {
     QWidget parent;
     EnumBox box(&parent, &int_equal);
-    box.setValues(kMaterials);
-    box.setEditable(true, boost::make_shared<IntegerValidator<int>>(0, 100, true));
+    make_editable_materials(box);
     box.selectByValue(42);
     EXPECT_EQ(box.combo().lineEdit()->text(), QStringLiteral("42"));
     EXPECT_EQ(selected_int(box), 42);
@@ -143,8 +148,7 @@ TEST(SimpleEnumBox, EditableBoxTakesValuesOutsideItsList) {
 TEST(SimpleEnumBox, TypedTextsAreRewrittenAndAnnounced) {
     QWidget parent;
     EnumBox box(&parent, &int_equal);
-    box.setValues(kMaterials);
-    box.setEditable(true, boost::make_shared<IntegerValidator<int>>(0, 100, true));
+    make_editable_materials(box);
     parent.show();
     box.combo().lineEdit()->setFocus();
     QSignalSpy changes(&box, &SimpleEnumBox::valueChanged);
@@ -168,8 +172,7 @@ std::string entry_names(EnumBox& box) {
 TEST(SimpleEnumBox, TypedTextsDoNotBecomeEntries) {
     QWidget parent;
     EnumBox box(&parent, &int_equal);
-    box.setValues(kMaterials);
-    box.setEditable(true, boost::make_shared<IntegerValidator<int>>(0, 100, true));
+    make_editable_materials(box);
     parent.show();
     QLineEdit* line = box.combo().lineEdit();
     line->setFocus();
@@ -288,8 +291,7 @@ TEST(SimpleEnumBox, EndsWithItsPanelWhileATypedTextHasTheFocus) {
     QWidget window;
     auto* panel = new QWidget(&window);
     auto* box = new EnumBox(panel, &int_equal);
-    box->setValues(kMaterials);
-    box->setEditable(true, boost::make_shared<IntegerValidator<int>>(0, 100, true));
+    make_editable_materials(*box);
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
