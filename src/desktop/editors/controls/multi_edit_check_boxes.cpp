@@ -29,6 +29,11 @@ std::string box_storage_id(const std::string& id, std::size_t idx) {
     return id + "/" + std::to_string(idx);
 }
 
+/// Whether the box is enabled as the group's owner set it, whatever the state of the panel around it.
+bool enabled_itself(const MultiEditCheckBox& box) {
+    return box.isEnabledTo(box.parentWidget());
+}
+
 bool save_bool_value(const MultiEditCheckBox* box, KeyValueStorage& storage) {
     if (box->dataVaries()) {
         return true;  // a varying box keeps what was stored before
@@ -197,7 +202,7 @@ void MultiEditCheckBoxGroup::_updateCheckAllBox() {
     m_checkAll->suspendValueChangedSignal();
     m_checkAll->reset();
     for (MultiEditCheckBox* check : m_checks) {
-        if (!check->isEnabled()) {
+        if (!enabled_itself(*check)) {
             continue;
         }
         if (check->dataVaries()) {
@@ -220,7 +225,7 @@ void MultiEditCheckBoxGroup::onClickedAny() {
 void MultiEditCheckBoxGroup::onClickedToggleAll() {
     const bool state = m_checkAll->getValue();
     for (MultiEditCheckBox* check : m_checks) {
-        if (!check->isEnabled()) {
+        if (!enabled_itself(*check)) {
             continue;
         }
         check->suspendValueChangedSignal();

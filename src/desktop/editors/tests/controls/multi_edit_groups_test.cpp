@@ -129,7 +129,8 @@ void click_box(MultiEditCheckBox* box) {
 }
 
 // Boxes enabled or disabled after a read pass count for the All box at once, so that it never offers to set
-// boxes to the state it shows for them; with no box enabled it stays unchecked, also when clicked.
+// boxes to the state it shows for them; with no box enabled it stays unchecked, also when clicked. A box counts
+// as the caller enabled it, whatever the panel around it.
 TEST(MultiEditCheckBoxGroup, TheAllBoxFollowsBoxesEnabledOrDisabledLater) {
     GroupFixture fixture;
     fixture.parent.show();
@@ -146,6 +147,12 @@ TEST(MultiEditCheckBoxGroup, TheAllBoxFollowsBoxesEnabledOrDisabledLater) {
     click_box(fixture.group.allBox());
     EXPECT_EQ(all_state(fixture.group), Qt::Unchecked);
     fixture.group.setEnabled(true);
+    EXPECT_EQ(all_state(fixture.group), Qt::Checked);
+
+    // A read pass while the panel holding the boxes is disabled, as a program does while it loads.
+    fixture.parent.setEnabled(false);
+    read_pass(fixture.group, {{true, true, true}});
+    fixture.parent.setEnabled(true);
     EXPECT_EQ(all_state(fixture.group), Qt::Checked);
 }
 
