@@ -8,16 +8,11 @@
 #include "formatting/written_decimal.h"
 
 namespace qvx::units {
-namespace {
-
-constexpr int kMostDecimals = 100;
-
-}  // namespace
 
 std::string fixed_decimal_text(double value, int decimals, int digits_held) {
     if (!std::isfinite(value))
         return {};
-    const int shown = std::clamp(decimals, 0, kMostDecimals);
+    const int shown = std::clamp(decimals, 0, most_decimals);
     const std::wstring text = v1::detail::fixed_text(v1::detail::rounded_as_written(value, shown, digits_held), shown,
                                                      std::locale::classic());
     return {text.begin(), text.end()};  // digits, "-" and "." only
@@ -26,7 +21,7 @@ std::string fixed_decimal_text(double value, int decimals, int digits_held) {
 std::string exponent_decimal_text(double value, int decimals, int digits_held) {
     if (!std::isfinite(value))
         return {};
-    const int shown = std::clamp(decimals, 0, kMostDecimals);
+    const int shown = std::clamp(decimals, 0, most_decimals);
     const auto [mantissa, exponent] = v1::detail::rounded_in_exponent_form(value, shown, digits_held);
     const std::wstring text = v1::detail::fixed_text(mantissa, shown, std::locale::classic());
     char power[8];

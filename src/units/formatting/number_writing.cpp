@@ -7,13 +7,10 @@
 #include <sstream>
 
 #include "formatting/written_decimal.h"
+#include "qvx/units/decimal_text.h"
 
 namespace qvx::units::v1::detail {
 namespace {
-
-// A double holds no more than 17 significant digits; the stream builds the digits of a much larger
-// precision on the stack, so a format from outside could end the program.
-constexpr int kMostDecimals = 100;
 
 std::wostringstream stream_in(const std::locale& locale) {
     std::wostringstream out;
@@ -48,11 +45,12 @@ std::optional<MixedNumber> split_fraction(double value, std::int32_t denominator
 std::wstring write_decimal(double value, int decimals, const std::wstring& unit_text, const std::locale& locale,
                            int digits_held) {
     if (std::isfinite(value) && decimals >= 0) {
-        const int shown = std::min(decimals, kMostDecimals);
+        // A stream builds the digits of a larger precision on the stack, so a format from outside ends the program.
+        const int shown = std::min(decimals, most_decimals);
         return fixed_text(rounded_as_written(value, shown, digits_held), shown, locale) + L' ' + unit_text;
     }
     auto out = stream_in(locale);
-    out << std::fixed << std::setprecision(std::min(decimals, kMostDecimals)) << value << L' ' << unit_text;
+    out << std::fixed << std::setprecision(std::min(decimals, most_decimals)) << value << L' ' << unit_text;
     return out.str();
 }
 
@@ -64,10 +62,10 @@ std::wstring write_scientific(double value, int decimals, const std::wstring& un
     auto out = stream_in(locale);
     if (std::isfinite(value) && decimals >= 0) {
         // The mantissa's digits are the value's own with the point moved by the exponent.
-        const int shown = std::min(decimals, kMostDecimals);
+        const int shown = std::min(decimals, most_decimals);
         out << fixed_text(shifted(rounded_as_written(value, shown - exponent, digits_held), exponent), shown, locale);
     } else {
-        out << std::fixed << std::setprecision(std::min(decimals, kMostDecimals)) << value;
+        out << std::fixed << std::setprecision(std::min(decimals, most_decimals)) << value;
     }
     out.imbue(std::locale::classic());
     out << L'e' << exponent << L' ' << unit_text;

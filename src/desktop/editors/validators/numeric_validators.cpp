@@ -4,6 +4,7 @@
 #include <qvx/units/decimal_text.h>
 #include <qvx/units/factor_scaling.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -87,8 +88,10 @@ QString unit_name(int unit) {
 }
 
 /// `number` in fixed notation with `decimals` digits in the locale, a half rounded away from zero as the decimal
-/// it was written as: 1.005 gives "1.01" at two decimals, where the double just below it would give "1.00".
+/// it was written as: 1.005 gives "1.01" at two decimals, where the double just below it would give "1.00". More
+/// decimals than numbers are written with give that many: Qt gives up on a precision near the int's limit.
 QString fixed_text(const QLocale& locale, double number, int decimals) {
+    decimals = std::min(decimals, units::most_decimals);
     const std::string written = units::fixed_decimal_text(number, decimals);
     if (written.empty() || decimals < 0) {
         return locale.toString(number, 'f', decimals);

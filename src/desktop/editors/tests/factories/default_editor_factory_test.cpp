@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <boost/property_tree/exceptions.hpp>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -136,6 +137,27 @@ TEST(DefaultEditorFactory, LineEditsTakeTheirValidatorFromTheDescription) {
     Made unit(factory.create("unit", description({{"validator.kind", kDouble}})));
     unit.editor->control->setValue(std::wstring(L"3 m"));
     EXPECT_EQ(boost::any_cast<std::wstring>(unit.editor->control->getCurrentValue()), L"3 m");
+}
+
+// A description's precision beyond the decimals a number can be written with shows the most there are, however
+// the number comes in: typed, or set by the caller.
+TEST(DefaultEditorFactory, APrecisionBeyondTheWrittenDecimalsShowsTheMost) {
+    const DefaultEditorFactory factory(std::make_shared<DefaultValidatorFactory>());
+    const std::string most = "1.5" + std::string(99, '0');  // 100 decimals
+    for (const int precision : {400, std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(precision);
+        const ptree wide = description({{"validator.kind", kDouble}, {"validator.precision", precision}});
+        Made made(factory.create("lineedit", wide));
+        made.widget->show();
+        QLineEdit* field = made.widget->findChild<QLineEdit*>();
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("1.5"));
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(field->text().toStdString(), most);
+        EXPECT_DOUBLE_EQ(boost::any_cast<double>(made.editor->control->getCurrentValue()), 1.5);
+        made.editor->control->setValue(1.5);
+        EXPECT_EQ(field->text().toStdString(), most);
+    }
 }
 
 TEST(DefaultEditorFactory, ChoicesAreOfferedInOrder) {

@@ -5,6 +5,9 @@
 
 namespace qvx::units {
 
+/// The most digits after the point that numbers are written with; more hold nothing a double can tell.
+constexpr int most_decimals = 100;
+
 /// The finite `value` with `decimals` digits after the point (0 to 100), rounded half away from zero as the
 /// decimal it was written as, so that a converted value a unit in the last place below a half still rounds up:
 /// 0.0215 m is 21.499999999999996 mm and gives "22". A "." is the decimal point and digits are not grouped. A
