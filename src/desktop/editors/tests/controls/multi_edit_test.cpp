@@ -634,8 +634,8 @@ TEST(MultiEditLineEditWithButton, CallsItsHandlerAndShowsWhatItSupplies) {
 TEST(MultiEditLineEditWithButton, AButtonWithoutHandlerLeavesTheValue) {
     QWidget window;
     auto* plain = new MultiEditLineEditWithButton(new DoubleEditValidator(), 3, std::function<void(int)>());
-    auto* supplying =
-        new MultiEditLineEditWithButton(new DoubleEditValidator(), 4, std::function<void(QWidget*, int, boost::any&)>());
+    auto* supplying = new MultiEditLineEditWithButton(new DoubleEditValidator(), 4,
+                                                      std::function<void(QWidget*, int, boost::any&)>());
     auto* resetting = new MultiEditLineEditWithResetButton(new DoubleEditValidator(), 7,
                                                            std::function<void(int, boost::any&, boost::any&)>());
     const std::pair<MultiEditLineEdit*, QToolButton*> fields[] = {

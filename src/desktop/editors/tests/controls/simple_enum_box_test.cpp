@@ -218,8 +218,8 @@ TEST(SimpleEnumBox, HoldsTheValueBehindTheRoundedTextItShows) {
 
 void turn_wheel(QWidget& widget, int delta) {
     const QPointF centre = QRectF(widget.rect()).center();
-    QWheelEvent wheel(centre, QPointF(widget.mapToGlobal(centre.toPoint())), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent wheel(centre, QPointF(widget.mapToGlobal(centre.toPoint())), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&widget, &wheel);
 }
 
@@ -240,7 +240,11 @@ TEST(SimpleEnumBox, AnEntryNamedAsTheHeldTextGivesItsOwnValueOnceSteppedTo) {
         {"next()", 0, [](EnumBox& box) { box.next(); }, 2.0},
         {"previous()", 2, [](EnumBox& box) { box.previous(); }, 2.0},
         {"selectByName", 0, [](EnumBox& box) { box.selectByName(QStringLiteral("2.000")); }, 2.0},
-        {"new entries", 0, [](EnumBox& box) { box.setValues({{QStringLiteral("2.000"), 2.0}}); }, 2.0},
+        {"new entries", 0,
+         [](EnumBox& box) {
+             box.setValues({{QStringLiteral("2.000"), 2.0}});
+         },
+         2.0},
         {"Return", 0, [](EnumBox& box) { QTest::keyClick(box.combo().lineEdit(), Qt::Key_Return); }, 2.0004},
         {"Down on the last", 2, [](EnumBox& box) { QTest::keyClick(box.combo().lineEdit(), Qt::Key_Down); }, 2.0004},
     };
