@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <numbers>
 
@@ -9,6 +10,22 @@ namespace qvx::geo {
 namespace {
 
 constexpr double pi = std::numbers::pi;
+
+TEST(VectorLength, HoldsHoweverLongOrShort) {
+    // The squared length overflowed from about 1e154 (1e19 in single precision) and the length came out
+    // infinite; below about 1e-154 it vanished or lost its digits.
+    for (const double scale : {1.0, 1e-200, 1e-160, 1e155, 1e200, 1e300}) {
+        SCOPED_TRACE(scale);
+        EXPECT_DOUBLE_EQ(QDB_GEOX_DLENGTH({3 * scale, -4 * scale, 12 * scale}), 13 * scale);
+    }
+    for (const float scale : {1.0F, 1e-25F, 1e19F, 1e30F}) {
+        SCOPED_TRACE(scale);
+        EXPECT_FLOAT_EQ(QDB_GEOX_RLENGTH({3 * scale, -4 * scale, 12 * scale}), 13 * scale);
+    }
+    EXPECT_EQ(QDB_GEOX_DLENGTH({0, 0, 0}), 0.0);
+    EXPECT_EQ(QDB_GEOX_DLENGTH({1, std::numeric_limits<double>::infinity(), 0}), std::numeric_limits<double>::infinity());
+    EXPECT_TRUE(std::isnan(QDB_GEOX_DLENGTH({1, std::numeric_limits<double>::quiet_NaN(), 0})));
+}
 
 TEST(UnitVector, LeavesTinyVectorsUnchanged) {
     EXPECT_EQ(QDB_GEOX_DUNIT({0, 0, 0}), (Vec3{0, 0, 0}));

@@ -241,11 +241,12 @@ Real add_angles(Real a, Real b) {
     return sum;
 }
 
+/// The length of `v`, also where its squared length would overflow or vanish.
 inline double QDB_GEOX_DLENGTH(const Vec3& v) {
-    return length(v);
+    return length_in_range(v);
 }
 inline float QDB_GEOX_RLENGTH(const Vec3f& v) {
-    return length(v);
+    return length_in_range(v);
 }
 
 inline Vec3 QDB_GEOX_DUNIT(const Vec3& v) {
