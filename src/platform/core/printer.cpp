@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "qvx/q/text.h"
 #include "sink_slot.h"
 
 namespace qvx::q {
@@ -58,9 +59,8 @@ void LinePrinter::text(std::string_view text, std::optional<int> width) {
         line_ += text;
         return;
     }
-    const auto size = static_cast<std::size_t>(*width);
-    std::string field(text.substr(0, size));
-    field.resize(size, ' ');
+    std::string field(static_cast<std::size_t>(*width), ' ');
+    fill_field(field, text);
     line_ += field;
 }
 

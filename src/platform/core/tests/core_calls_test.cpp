@@ -69,5 +69,17 @@ TEST(CoreCalls, ReportTextAndPrint) {
     EXPECT_THAT(process.lines(), ElementsAre("OCTREE     3    0.50"));
 }
 
+TEST(CoreCalls, CutPrintedTextsOnlyBetweenCharacters) {
+    // A field of three bytes took "\xc3\xa4" and the first byte of "\xc3\xb6", which no reader can show.
+    testkit::FreshProcess process;
+    CORE_PRINT_TEXT("\xc3\xa4\xc3\xb6", 3);
+    CORE_PRINT_TEXT("|");
+    CORE_PRINT_TEXT("a\xe2\x82\xac", 3);
+    CORE_PRINT_TEXT("|");
+    CORE_PRINT_TEXT("OCTREE", 4);
+    CORE_PRINT_END();
+    EXPECT_THAT(process.lines(), ElementsAre("\xc3\xa4 |a  |OCTR"));
+}
+
 }  // namespace
 }  // namespace qvx::q

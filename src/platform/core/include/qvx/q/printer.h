@@ -20,7 +20,8 @@ LineSink set_line_sink(LineSink sink);
 /// its width is filled with asterisks, so a column never shifts.
 class LinePrinter {
   public:
-    /// Appends `text`, left-aligned and blank-padded to `width` when one is given (and cut to it).
+    /// Appends `text`, left-aligned and blank-padded to `width` bytes when one is given; a longer text is cut
+    /// after its last whole UTF-8 character.
     void text(std::string_view text, std::optional<int> width = std::nullopt);
     /// Appends `value` right-aligned in `width` characters; a width of 0 takes the digits it needs.
     void integer(long long value, int width);
