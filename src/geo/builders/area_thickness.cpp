@@ -420,6 +420,11 @@ float evaluate(const AreaThicknessFit& fit, const Vec3f& point) {
     if (fit.terms <= 1) {
         return std::max(fit.lower_bound, t);
     }
+    // A point that is not finite has no parameters on the area: they would come back as (0, 0), and the
+    // thickness there be answered for it.
+    if (!is_finite(point)) {
+        return 0;
+    }
     const auto parameters = parameters_of(fit.area, point);
     const double u = parameters[0] - fit.centre[0];
     const double v = parameters[1] - fit.centre[1];

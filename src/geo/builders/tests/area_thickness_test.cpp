@@ -406,6 +406,28 @@ TEST_F(AreaThickness, GivesNoThicknessThatIsNotFiniteOrBelowEverySample) {
     EXPECT_EQ(at(4, 3), 0);
 }
 
+TEST_F(AreaThickness, GivesZeroAtAPointThatIsNotFiniteWhereTheThicknessVaries) {
+    // Such a point has no parameters on the area, and the thickness at the parameters' origin (0.4 here) was
+    // answered for it. A uniform thickness holds everywhere and is answered as it is.
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    const auto linear = [](float x, float y) { return 0.4F + 0.02F * x + 0.01F * y; };
+    std::vector<q::Record> records{plane_record(-1)};
+    for (const auto& [x, y] : {std::pair{0.0F, 0.0F}, {6.0F, 0.0F}, {0.0F, 5.0F}, {6.0F, 5.0F}}) {
+        records.push_back(thickness_point({x, y, 0}, linear(x, y)));
+    }
+    put(records);
+    for (const Vec3f& point : {Vec3f{nan, 0, 0}, Vec3f{0, inf, 0}, Vec3f{1, 2, -inf}}) {
+        SCOPED_TRACE(::testing::Message() << point[0] << " " << point[1] << " " << point[2]);
+        EXPECT_EQ(QVX_FLIB_GARTHICK(area, point), 0);
+    }
+    EXPECT_NEAR(at(2, 3), linear(2, 3), 1e-5);
+
+    QDB_GEO_DATA_INIT(0);
+    put({plane_record(0.3F)});
+    EXPECT_FLOAT_EQ(QVX_FLIB_GARTHICK(area, {nan, 0, 0}), 0.3F);
+}
+
 TEST_F(AreaThickness, CountsNearbySamplesOnceAndTakesASingleOneAsConstant) {
     put({plane_record(-1), thickness_point({1, 1, 0}, 0.6F), thickness_point({1, 1, 5e-7F}, 0.8F)});
     EXPECT_FLOAT_EQ(at(30, 30), 0.6F);

@@ -25,7 +25,8 @@ namespace qvx::geo {
 /// parameters' single precision left free: two samples apart in v only give the thickness varying in v, and
 /// samples along one line, or off it by rounding, a fit that is constant across it, at any scale. Where there are
 /// samples, the result is never below the smallest of them, nor below 1.1 when every sample is thicker. No samples give
-/// 0; one sample its thickness.
+/// 0; one sample its thickness. Where the thickness varies over the area, a point with a coordinate that is not
+/// finite gives 0.
 ///
 /// The fit is kept for the current database's slot, the databases the records came from and the area, and
 /// dropped when the slot is initialised or released (qvx/geo/storage/geometry_store.h). An area whose records
