@@ -4,10 +4,12 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -115,6 +117,56 @@ struct Sample {
     float thickness;
 };
 
+/// The rows taken so far, by the cube of a grid they lie in, so that a new sample is compared with the rows
+/// near it only. The cubes are twice as wide as two samples that count as one may be apart, so such samples lie
+/// in the same or in neighbouring cubes however the division rounds.
+class RowGrid {
+  public:
+    /// Whether one of the rows lies within `same_position` of `at`.
+    bool holds_near(const Vec3& at, const std::vector<Sample>& rows) const {
+        const Cube centre = cube_of(at);
+        for (const double dx : {-1.0, 0.0, 1.0}) {
+            for (const double dy : {-1.0, 0.0, 1.0}) {
+                for (const double dz : {-1.0, 0.0, 1.0}) {
+                    const auto found = cubes_.find({centre[0] + dx, centre[1] + dy, centre[2] + dz});
+                    if (found != cubes_.end() && any_near(at, found->second, rows)) {
+                        return true;
+                    }
+                }
+            }
+        }
+        return false;
+    }
+    void add(const Vec3& at, std::size_t row) { cubes_[cube_of(at)].push_back(row); }
+
+  private:
+    using Cube = std::array<double, 3>;
+    struct CubeHash {
+        std::size_t operator()(const Cube& cube) const {
+            std::size_t hash = 0;
+            for (const double index : cube) {
+                hash = hash * 1000003U ^ std::hash<double>{}(index);
+            }
+            return hash;
+        }
+    };
+    static constexpr double cube_size = 2 * same_position;
+
+    // Far out the index is the coordinate's own large whole number; neighbouring indexes may then be the same
+    // number, which only looks at one cube more than once.
+    static Cube cube_of(const Vec3& at) {
+        return {std::floor(at.x / cube_size) + 0.0, std::floor(at.y / cube_size) + 0.0,
+                std::floor(at.z / cube_size) + 0.0};
+    }
+    static bool any_near(const Vec3& at, const std::vector<std::size_t>& indexes, const std::vector<Sample>& rows) {
+        return std::any_of(indexes.begin(), indexes.end(), [&](std::size_t index) {
+            return length(convert<double>(rows[index].position) - at) <= same_position;
+        });
+    }
+
+    std::unordered_map<Cube, std::vector<std::size_t>, CubeHash> cubes_;
+};
+
 /// The rows of the fit: distinct samples, with the thinnest and thickest.
 class Samples {
   public:
@@ -125,11 +177,10 @@ class Samples {
             return;
         }
         const Vec3 at = convert<double>(sample.position);
-        for (const Sample& row : rows_) {
-            if (length(convert<double>(row.position) - at) <= same_position) {
-                return;
-            }
+        if (grid_.holds_near(at, rows_)) {
+            return;
         }
+        grid_.add(at, rows_.size());
         rows_.push_back(sample);
         thinnest_ = std::min(thinnest_, sample.thickness);
         thickest_ = std::max(thickest_, sample.thickness);
@@ -140,6 +191,7 @@ class Samples {
 
   private:
     std::vector<Sample> rows_;
+    RowGrid grid_;
     float thinnest_ = bound_start;
     float thickest_ = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -431,6 +432,50 @@ TEST_F(AreaThickness, GivesZeroAtAPointThatIsNotFiniteWhereTheThicknessVaries) {
 TEST_F(AreaThickness, CountsNearbySamplesOnceAndTakesASingleOneAsConstant) {
     put({plane_record(-1), thickness_point({1, 1, 0}, 0.6F), thickness_point({1, 1, 5e-7F}, 0.8F)});
     EXPECT_FLOAT_EQ(at(30, 30), 0.6F);
+}
+
+TEST_F(AreaThickness, CountsSamplesStraddlingAGridLineOnce) {
+    // Pairs within 1e-6 of each other on either side of multiples of 2e-6, and one pair just too far apart.
+    // t = 0.4 + 0.02 x + 0.01 y is reproduced only where the second of each close pair is passed over.
+    const auto linear = [](float x, float y) { return 0.4F + 0.02F * x + 0.01F * y; };
+    std::vector<q::Record> records{plane_record(-1)};
+    for (const auto& [x, y] : {std::pair{0.0F, 0.0F}, {6.0F, 0.0F}, {0.0F, 5.0F}, {6.0F, 5.0F}}) {
+        records.push_back(thickness_point({x, y, 0}, linear(x, y)));
+        records.push_back(thickness_point({x + 9e-7F, y, 0}, linear(x, y) + 0.3F));
+        records.push_back(thickness_point({x, y - 6e-7F, 4e-7F}, linear(x, y) + 0.3F));
+    }
+    records.push_back(thickness_point({3, 2, 0}, linear(3, 2)));
+    records.push_back(thickness_point({3, 2 + 4e-6F, 0}, linear(3, 2 + 4e-6F)));
+    put(records);
+    for (const auto& [x, y] : {std::pair{1.0F, 2.0F}, {5.0F, 4.0F}, {3.0F, 2.0F}}) {
+        EXPECT_NEAR(at(x, y), linear(x, y), 1e-5);
+    }
+}
+
+TEST_F(AreaThickness, FitsInTimeLinearInTheSamples) {
+    // Each sample was compared with every row taken before it: 40,000 thickness points took 1.5 s where
+    // 4,000 took 0.015 s.
+    const auto seconds_for = [&](int count) {
+        QDB_GEO_DATA_INIT(0);
+        std::vector<q::Record> records{plane_record(-1)};
+        for (int k = 0; k < count; ++k) {
+            const float x = static_cast<float>(k % 200) / 2;
+            const float y = static_cast<float>(k / 200) / 2;
+            records.push_back(thickness_point({x, y, 0}, 0.3F + 0.001F * x + 0.002F * y));
+        }
+        put(records);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_NEAR(at(50, 50), 0.45F, 1e-5);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    // The least of three runs each, so that a pause of the machine does not count.
+    const auto least_seconds_for = [&](int count) {
+        return std::min({seconds_for(count), seconds_for(count), seconds_for(count)});
+    };
+    const double few = least_seconds_for(4000);
+    const double many = least_seconds_for(40000);
+    // Ten times the samples: ten times the time, where it was a hundred.
+    EXPECT_LT(many, 35 * few);
 }
 
 TEST_F(AreaThickness, NeverFallsBelowTheThinnestSampleOrBelowTheBound) {
