@@ -99,8 +99,10 @@ AreaRecords read_area(int number) {
     }
 }
 
+/// The kind of a sub-record, |word 0|; the most negative word has no positive counterpart and is no kind.
 int kind_of(const q::Record& record) {
-    return std::abs(q::RecordView(record).word(0));
+    const q::Word word = q::RecordView(record).word(0);
+    return word == std::numeric_limits<q::Word>::min() ? 0 : std::abs(word);
 }
 
 bool is_boundary(const q::Record& record) {

@@ -407,6 +407,19 @@ TEST_F(AreaThickness, GivesNoThicknessThatIsNotFiniteOrBelowEverySample) {
     EXPECT_EQ(at(4, 3), 0);
 }
 
+TEST_F(AreaThickness, PassesOverARecordOfTheMostNegativeKind) {
+    // Its kind, |word 0|, overflowed (the sanitizers end the program there).
+    const auto linear = [](float x, float y) { return 0.4F + 0.02F * x + 0.01F * y; };
+    q::Record damaged = thickness_point({3, 3, 0}, 0.9F);
+    damaged[0] = std::numeric_limits<q::Word>::min();
+    std::vector<q::Record> records{plane_record(-1), damaged};
+    for (const auto& [x, y] : {std::pair{0.0F, 0.0F}, {6.0F, 0.0F}, {0.0F, 5.0F}}) {
+        records.push_back(thickness_point({x, y, 0}, linear(x, y)));
+    }
+    put(records);
+    EXPECT_NEAR(at(3, 3), linear(3, 3), 1e-5);
+}
+
 TEST_F(AreaThickness, GivesZeroAtAPointThatIsNotFiniteWhereTheThicknessVaries) {
     // Such a point has no parameters on the area, and the thickness at the parameters' origin (0.4 here) was
     // answered for it. A uniform thickness holds everywhere and is answered as it is.
