@@ -204,9 +204,15 @@ struct EndSample {
     float station = 0;
 };
 
-std::optional<EndSample> end_sample(int point, int line, float given_thickness) {
+/// The sample of a boundary end point; none for a point that is missing or gives none, and none with
+/// `unreadable` set for one whose record could not be read.
+std::optional<EndSample> end_sample(int point, int line, float given_thickness, bool& unreadable) {
     PointRecord36 record{};
-    if (point == 0 || QVX_FLIB_GPTGET(point, record) >= entry_reads::no_record) {
+    if (point == 0) {
+        return std::nullopt;
+    }
+    if (const int status = QVX_FLIB_GPTGET(point, record); status >= entry_reads::no_record) {
+        unreadable = unreadable || status > entry_reads::no_key;
         return std::nullopt;
     }
     const q::RecordView words(record);
@@ -223,13 +229,13 @@ std::optional<EndSample> end_sample(int point, int line, float given_thickness) 
 }
 
 /// The samples of a boundary record; the first thickness found becomes `first_thickness` where that is 0.
-void add_boundary_samples(const q::Record& boundary, Samples& samples, double& first_thickness) {
+void add_boundary_samples(const q::Record& boundary, Samples& samples, double& first_thickness, bool& unreadable) {
     const int line = q::RecordView(boundary).word(boundary_word::line);
     const float given = line_thickness(boundary);
     constexpr std::array end_words{boundary_word::start_point, boundary_word::end_point};
     std::array<std::optional<EndSample>, end_words.size()> ends{};
     for (std::size_t k = 0; k < ends.size(); ++k) {
-        ends[k] = end_sample(q::RecordView(boundary).word(end_words[k]), line, given);
+        ends[k] = end_sample(q::RecordView(boundary).word(end_words[k]), line, given, unreadable);
         if (ends[k]) {
             samples.add(ends[k]->sample);
             if (first_thickness == 0) {
@@ -258,13 +264,14 @@ bool boundary_samples_off(const std::vector<q::Record>& records) {
     });
 }
 
-Samples collect_samples(const std::vector<q::Record>& records, double& first_thickness) {
+/// The samples of the area's records; `unreadable` set where a boundary point's record could not be read.
+Samples collect_samples(const std::vector<q::Record>& records, double& first_thickness, bool& unreadable) {
     Samples samples;
     const bool boundaries = !boundary_samples_off(records);
     for (auto record = records.begin() + 1; record != records.end(); ++record) {
         if (is_boundary(*record)) {
             if (boundaries && q::RecordView(*record).word(boundary_word::switch_) >= 0) {
-                add_boundary_samples(*record, samples, first_thickness);
+                add_boundary_samples(*record, samples, first_thickness, unreadable);
             }
         } else if (kind_of(*record) == thickness_point) {
             const int use = q::RecordView(*record).word(point_word::use);
@@ -452,7 +459,15 @@ AreaThicknessFit build_fit(int area) {
     if (fit.c[0] > 0) {
         return fit;
     }
-    Samples samples = collect_samples(records, previous.c[0]);
+    bool unreadable = false;
+    Samples samples = collect_samples(records, previous.c[0], unreadable);
+    // A point that could not be read may well give a sample: the fit of the others is not the area's.
+    if (unreadable) {
+        AreaThicknessFit none;
+        none.area = area;
+        none.complete = false;
+        return none;
+    }
     fit.lower_bound = samples.thinnest();
     switch (samples.rows().size()) {
         case 0:
@@ -506,16 +521,24 @@ float QVX_FLIB_GARTHICK(int number, const Vec3f& point) {
     const q::Database* work = q::databases().find(q::Databases::work_index);
     const q::Database* current = q::databases().find(index);
     std::shared_ptr<const AreaThicknessFit> fit = slot ? slot->thickness_fit : nullptr;
-    if (!fit || fit->area != number || fit->work != work || fit->current != current) {
+    const bool kept = fit && fit->area == number && fit->work == work && fit->current == current;
+    // The area's geometry, which gives the parameters, is read through the slot, which records a read that
+    // failed: the parameters then came out as (0, 0).
+    INIT_QDB_STATE(index);
+    if (!kept) {
         auto built = std::make_shared<AreaThicknessFit>(build_fit(number));
         built->work = work;
         built->current = current;
         fit = built;
-        if (slot && fit->complete) {
-            slot->thickness_fit = fit;
-        }
     }
-    return evaluate(*fit, point);
+    const float thickness = evaluate(*fit, point);
+    if (!fit->complete || ASSERT_QDB_STATE(index)) {
+        return 0;
+    }
+    if (!kept && slot) {
+        slot->thickness_fit = fit;
+    }
+    return thickness;
 }
 
 }  // namespace qvx::geo

@@ -563,6 +563,30 @@ TEST_F(AreaThickness, GivesZeroForAnAreaThatCannotBeReadAndReadsItAgainLater) {
     }
 }
 
+TEST_F(AreaThickness, GivesZeroWhereABoundaryPointCannotBeReadAndReadsItAgainLater) {
+    // Reads failing from one access on: the area's records read whole, a boundary point's read failed and
+    // the point was passed over as if missing, and the fit of the other samples was answered and kept.
+    put_point(1, {0, 0, 0}, 0.2F);
+    put_point(2, {10, 0, 0}, 0.4F);
+    put_point(3, {0, 10, 0}, 0.6F);
+    put({plane_record(-1), boundary(1, 1, 2, 0), boundary(2, 2, 3, 0)});
+    const float whole = at(10, 10);
+    ASSERT_NEAR(whole, 0.8F, 1e-5);
+    for (int reads_before_failure = 0; reads_before_failure < 12; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        QDB_GEO_DATA_INIT(0);
+        float answer = 0;
+        {
+            const q::testkit::InjectedFaults faults(q::databases().work(), {reads_before_failure, -1, -1, -1});
+            answer = at(10, 10);
+            if (faults.failures() > 0) {
+                EXPECT_EQ(answer, 0);
+            }
+        }
+        EXPECT_FLOAT_EQ(at(10, 10), whole);
+    }
+}
+
 TEST_F(AreaThickness, GivesZeroWithoutRecords) {
     EXPECT_EQ(at(1, 1), 0);
 }
