@@ -123,26 +123,37 @@ bool changes_when_written(const QString& text) {
     return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')) || !text.isValidUtf16();
 }
 
-// Whether a plain INI reader takes the character for a blank that it cuts off around a key: any white space, such as
-// a line tab, a page feed or a fixed or wide blank, and the separator signs U+001C to U+001F. In front of a key it
-// would read the line as more of the value above.
+// Whether a section or key of this name would be read back under another: reading widens a tab into blanks.
+bool name_changes_when_read(const QString& name) {
+    return changes_when_written(name) || name.contains(QLatin1Char('\t'));
+}
+
+// Whether a plain INI reader takes the character for a blank that it cuts off around a key or a section name: any
+// white space, such as a line tab, a page feed or a fixed or wide blank, and the separator signs U+001C to U+001F. In
+// front of a key it would read the line as more of the value above.
 bool is_blank(QChar c) {
     return c.isSpace() || (c.unicode() >= 0x1c && c.unicode() <= 0x1f);
+}
+
+bool begins_or_ends_with_blank(const QString& name) {
+    return !name.isEmpty() && (is_blank(name.front()) || is_blank(name.back()));
 }
 
 // Whether "key=value" reads back as this key, also to the plain INI readers a user may edit the file with: not as
 // another key (blanks around it, an "=" inside), nor as a header or a remark.
 bool key_reads_back(const QString& key) {
-    if (changes_when_written(key) || key.contains(QLatin1Char('='))) return false;
+    if (name_changes_when_read(key) || key.contains(QLatin1Char('='))) return false;
     if (key.isEmpty()) return true;
     const QChar first = key.front();
     const bool header_or_remark = first == QLatin1Char('[') || first == QLatin1Char(';') || first == QLatin1Char('#');
-    return !header_or_remark && !is_blank(first) && !is_blank(key.back());
+    return !header_or_remark && !begins_or_ends_with_blank(key);
 }
 
-// Whether "[section]" reads back as this section: a "]" inside would end the name early.
+// Whether "[section]" reads back as this section: a "]" inside would end the name early, and the plain INI readers
+// cut blanks off its ends, reading the lines below as those of the section without them.
 bool section_reads_back(const QString& section) {
-    return !changes_when_written(section) && !section.contains(QLatin1Char(']'));
+    return !name_changes_when_read(section) && !section.contains(QLatin1Char(']')) &&
+           !begins_or_ends_with_blank(section);
 }
 
 // A value is one line: its line breaks are stored as blanks, as the profile stores them.

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <grp.h>
@@ -456,6 +457,37 @@ TEST_F(DefaultsFile, KeepsEverySettingOnItsOwnLine) {
         EXPECT_EQ(read_bytes(project_file()), each.after);
         CloseQuorvexDef();
         EXPECT_EQ(value_of("PageLayout", "LeftMargin"), "20");
+    }
+}
+
+// A section or key with a blank of any kind in front, behind or inside is either refused or stored so that it reads
+// back as written, here and to another program's INI reader, which must still find the setting it had.
+TEST_F(DefaultsFile, ReadsBackEverySectionAndKeyItStoresAsWritten) {
+    const QByteArray before = "[PageLayout]\nLeftMargin=20\n";
+    const ushort blanks[] = {'\t', '\v', '\f', ' ', 0x1c, 0x85, 0xa0, 0x2000, 0x2028, 0x3000};
+    for (const ushort code : blanks) {
+        const QString blank(QChar{code});
+        const std::pair<QString, QString> names[] = {
+            {blank + "PageLayout", "LeftMargin"}, {"PageLayout" + blank, "LeftMargin"},
+            {"Page" + blank + "Layout", "LeftMargin"}, {"PageLayout", "Left" + blank + "Margin"},
+        };
+        for (const auto& [section, key] : names) {
+            SCOPED_TRACE(("[" + section + "] " + key).toUtf8().toHex().toStdString());
+            CloseQuorvexDef();
+            write_bytes(project_file(), before);
+            const bool stored = WriteQuorvexDefString(section, key, "999", project_file()) && WriteQuorvexDef();
+            CloseQuorvexDef();
+            if (stored) {
+                QString value;
+                EXPECT_EQ(GetQuorvexDefString(section, key, "<default>", value, project_file()), 1);
+                EXPECT_EQ(value, "999");
+            } else {
+                EXPECT_EQ(read_bytes(project_file()), before);
+            }
+            EXPECT_EQ(value_of("PageLayout", "LeftMargin"), "20");
+            const QSettings other_reader(project_file(), QSettings::IniFormat);
+            EXPECT_EQ(other_reader.value("PageLayout/LeftMargin").toString(), "20");
+        }
     }
 }
 

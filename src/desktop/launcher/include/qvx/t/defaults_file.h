@@ -49,9 +49,9 @@ int GetQuorvexDefString(const QVX_T_String& section, const QVX_T_String& key, co
 /// empty key the whole section). With `removeFromEarlier`, the key is deleted from the cached files in front
 /// of the first target. A value's line breaks are stored as blanks. Changes only the cache. False, changing
 /// nothing, when no defaults file could be opened, when no target is a cached file, or when the section or key
-/// would read back as another one: a line break in either, a "]" in the section, a key that begins or ends with a
-/// blank of any kind (white space, or a separator sign U+001C to U+001F), begins with "[", ";" or "#", or holds "=",
-/// or half of a character in the section, key or value.
+/// would read back as another one: a line break or a tab in either, a "]" in the section, a section or key that
+/// begins or ends with a blank of any kind (white space, or a separator sign U+001C to U+001F), a key that begins
+/// with "[", ";" or "#", or holds "=", or half of a character in the section, key or value.
 bool WriteQuorvexDefString(const QVX_T_String& section, const QVX_T_String& key, const QVX_T_String& value,
                            const QVX_T_String& targets, bool removeFromEarlier = false);
 /// Stores every changed file: UTF-8 with its mark when the file is UTF-8, as it was read otherwise; a file
