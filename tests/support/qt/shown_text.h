@@ -23,19 +23,29 @@ inline QString shown_in_tip(const QString& tip) {
     return shown_as_automatic(tip);
 }
 
-/// The text of a label as the label shows it, in its text format.
+/// A plain text as a label with a buddy shows it: each "&" marks the character behind it as the key of the buddy and
+/// is not shown itself, so that "&&" shows one "&".
+inline QString shown_with_key_marks(const QString& text) {
+    QString shown;
+    for (int at = 0; at < text.size(); ++at) {
+        if (text.at(at) == QLatin1Char('&') && ++at == text.size()) {
+            break;
+        }
+        shown += text.at(at);
+    }
+    return shown;
+}
+
+/// The text of a label as the label shows it, in its text format, with the marks of its buddy's key.
 inline QString shown_in_label(const QLabel& label) {
-    switch (label.textFormat()) {
-    case Qt::PlainText:
-        return label.text();
-    case Qt::RichText: {
-        QTextDocument document;
-        document.setHtml(label.text());
-        return document.toPlainText();
+    const bool plain = label.textFormat() == Qt::PlainText ||
+                       (label.textFormat() == Qt::AutoText && !Qt::mightBeRichText(label.text()));
+    if (plain) {
+        return label.buddy() != nullptr ? shown_with_key_marks(label.text()) : label.text();
     }
-    default:
-        return shown_as_automatic(label.text());
-    }
+    QTextDocument document;
+    document.setHtml(label.text());
+    return document.toPlainText();
 }
 
 }  // namespace qvx::testing

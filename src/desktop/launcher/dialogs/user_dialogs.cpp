@@ -60,8 +60,9 @@ class StandardDialogs final : public QVX_T_UserDialogs {
     int choose(const QVX_T_ChoiceRequest& request) override {
         QInputDialog dialog(QApplication::activeWindow());
         dialog.setWindowTitle(request.title);
-        dialog.setLabelText(request.label);
-        // The question quotes file names the user gave; a quoted "<b>" or "&lt;" is no markup.
+        // The question quotes file names the user gave; a quoted "<b>" or "&lt;" is no markup, and, since the label
+        // names the list's key, a quoted "&" no mark of that key.
+        dialog.setLabelText(QString(request.label).replace(QLatin1Char('&'), QStringLiteral("&&")));
         for (QLabel* label : dialog.findChildren<QLabel*>()) {
             label->setTextFormat(Qt::PlainText);
         }

@@ -148,7 +148,8 @@ TEST(UserDialogs, ShowTheMarksTheyQuoteAsWritten) {
 // one answered.
 TEST(UserDialogs, AskAboutTheNamesTheyQuoteAsWritten) {
     for (const QString& label : {QStringLiteral("Create the project database \"<b>P1</b>.mdb\" in the folder:"),
-                                 QStringLiteral("Create the project database \"a &lt; b.mdb\" in the folder:")}) {
+                                 QStringLiteral("Create the project database \"a &lt; b.mdb\" in the folder:"),
+                                 QStringLiteral("Create the project database \"a &amp; b & c&&d.mdb\" in the folder:")}) {
         SCOPED_TRACE(label.toStdString());
         bool rich = true;
         QString shown;
@@ -156,7 +157,7 @@ TEST(UserDialogs, AskAboutTheNamesTheyQuoteAsWritten) {
         const qvx::testing::ModalAnswer answer([&](QWidget* modal) {
             for (const auto* each : modal->findChildren<QLabel*>()) {
                 if (each->isVisible() && !each->text().isEmpty()) {
-                    shown = each->text();
+                    shown = qvx::testing::shown_in_label(*each);
                     rich = each->textFormat() == Qt::RichText ||
                            (each->textFormat() == Qt::AutoText && Qt::mightBeRichText(each->text()));
                 }
