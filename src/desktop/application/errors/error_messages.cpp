@@ -127,9 +127,19 @@ QString configured_pdf_viewer() {
     return !viewer.isEmpty() && QFileInfo(viewer).isFile() ? viewer : QString();
 }
 
-// Shows a message over a native window, on a widget centred on it.
+// Whether messages are boxes: in a program built on the application object. Any other program writes them out.
+bool shows_boxes() {
+    return dynamic_cast<QVX_QT_Application*>(QCoreApplication::instance()) != nullptr;
+}
+
+// Shows a message over a native window, on a widget centred on it. A program that shows no boxes, which may have no
+// widgets at all, writes the message out.
 template <class Show>
 void over_native_window(WId window, Show show) {
+    if (!shows_boxes()) {
+        show(nullptr);
+        return;
+    }
     QWinWidget host(window);
     host.showCentered();
     show(&host);
@@ -138,7 +148,7 @@ void over_native_window(WId window, Show show) {
 }  // namespace
 
 void qvx_qt_errorMessage(QWidget* parent, const QString& text, bool prefix) {
-    if (dynamic_cast<QVX_QT_Application*>(QCoreApplication::instance()) == nullptr) {
+    if (!shows_boxes()) {
         std::printf("\n%s", text.toLocal8Bit().constData());
         std::fflush(stdout);
         return;
