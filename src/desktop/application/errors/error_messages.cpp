@@ -226,7 +226,14 @@ bool qvx_qt_executeAcrobat(const QString& file, int) {
 }
 
 bool qvx_qt_openWithDesktop(const QString& file, const QString& kind) {
-    const bool opened = QDesktopServices::openUrl(QUrl::fromLocalFile(qvx::qt::files::stored(file)));
+    // The desktop starts its program on its own, which tells nobody of a file it cannot find.
+    const QFileInfo stored(qvx::qt::files::stored(file));
+    if (!stored.isFile()) {
+        qvx_qt_errorNotExist(QApplication::activeWindow(), file, true);
+        return false;
+    }
+    // The desktop's working folder need not be ours.
+    const bool opened = QDesktopServices::openUrl(QUrl::fromLocalFile(stored.absoluteFilePath()));
     if (!opened) {
         qvx_qt_errorMessage(QApplication::activeWindow(),
                             file + "\n\n" + QObject::tr("No program to show %1 files could be started.").arg(kind),

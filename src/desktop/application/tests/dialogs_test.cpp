@@ -17,6 +17,7 @@
 #include <xcb/xcb.h>
 
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -43,6 +44,7 @@
 #include <vector>
 
 #include "mesa_driver.h"
+#include "link_catcher.h"
 #include "qt_tests.h"
 
 namespace {
@@ -399,6 +401,33 @@ TEST(PdfViewer, IsTheConfiguredOneElseTheDesktopDefault) {
     make_default_pdf_application(desktop_default);
     EXPECT_EQ(qvx_qt_pdfViewerPath(), desktop_default);
     EXPECT_EQ(qvx_qt_isPdfViewerInstalled(), 1);
+}
+
+// The desktop opens a file by its whole path, since its own working folder need not be ours; a file that is not
+// there is named as missing, and nothing is handed to the desktop.
+TEST(PdfViewer, OpensAFileByItsWholePathAndNamesOneThatIsMissing) {
+    const QString folder = QString::fromLocal8Bit(qgetenv("TEMP"));
+    const QString working_folder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder));
+    QFile(folder + "/manual #2.pdf").open(QIODevice::WriteOnly);
+    qvx::testing::LinkCatcher catcher;
+    QDesktopServices::setUrlHandler("file", &catcher, "open");
+    EXPECT_TRUE(qvx_qt_executeAcrobat("manual #2.pdf", 1));
+    EXPECT_TRUE(qvx_qt_openWithDesktop("./manual #2.pdf", "RTF"));
+    for (const QString& missing : {folder + "/gone.pdf", QString("gone.pdf"), folder}) {
+        SCOPED_TRACE(missing.toStdString());
+        QString shown;
+        const auto read_and_close = [&shown](QMessageBox& box) {
+            shown = box.text();
+            QTest::keyClick(&box, Qt::Key_Return);
+        };
+        EXPECT_FALSE(answering_box(read_and_close, [&] { return qvx_qt_executeAcrobat(missing, 1); }));
+        EXPECT_EQ(shown, missing + "\ndoes not exist.\n\nPlease check if the file exists and if the path is correct.");
+    }
+    QDesktopServices::unsetUrlHandler("file");
+    QDir::setCurrent(working_folder);
+    const QUrl opened = QUrl::fromLocalFile(folder + "/manual #2.pdf");
+    EXPECT_EQ(catcher.opened, (QList<QUrl>{opened, opened}));
 }
 
 TEST(BusyDialog, AbortsByButtonCloseOrEscape) {

@@ -42,6 +42,7 @@ QString qvx_qt_pdfViewerPath();
 /// Opens the PDF file with the desktop's default application, as `qvx_qt_openWithDesktop` does. The show
 /// command is kept for callers and not used.
 bool qvx_qt_executeAcrobat(const QString& file, int showCommand = 0);
-/// Opens the file with the desktop's default application; when none can be started, says under the file's
-/// name that no program to show files of `kind` ("PDF", "RTF") could be started.
+/// Opens the file, by its whole path, with the desktop's default application; when none can be started, says under
+/// the file's name that no program to show files of `kind` ("PDF", "RTF") could be started. A file that is not there,
+/// or is a folder, is named with qvx_qt_errorNotExist, and nothing is opened. True when the desktop took the file.
 bool qvx_qt_openWithDesktop(const QString& file, const QString& kind);
