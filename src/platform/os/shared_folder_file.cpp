@@ -56,6 +56,20 @@ bool leads_only_to(const std::filesystem::path& path, int descriptor) {
            is_opened(reached);
 }
 
+bool strays_from(const std::filesystem::path& path, const std::filesystem::path& reached) {
+    const detail::NameWalk walk(path, detail::LastLink::follow);
+    if (walk.met_another_users_link())
+        return true;
+    if (walk.failure() != 0)
+        return false;
+    struct stat walked_to {};
+    struct stat reached_folder {};
+    const std::filesystem::path folder = reached.parent_path().empty() ? "." : reached.parent_path();
+    return walk.name() != reached.filename().string() || ::fstat(walk.folder(), &walked_to) != 0 ||
+           ::stat(folder.c_str(), &reached_folder) != 0 || walked_to.st_dev != reached_folder.st_dev ||
+           walked_to.st_ino != reached_folder.st_ino;
+}
+
 bool is_another_users_entry(const std::filesystem::path& path) {
     struct stat status {};
     return ::lstat(path.c_str(), &status) == 0 && status.st_uid != ::geteuid();

@@ -3,6 +3,7 @@
 #include "environment/shared_lock_file.h"
 
 #include <qvx/os/file_lock.h>
+#include <qvx/os/shared_folder_file.h>
 #include <qvx/qt/save_file.h>
 
 #include <QFile>
@@ -13,6 +14,10 @@
 QVX_T_LockedUpdate qvx_t_updateLocked(const QString& file, const QString& topic, std::chrono::milliseconds patience,
                                       const std::function<bool()>& update) {
     const QString guarded = qvx_qt_linksFollowed(file);
+    // No lock is made where another user's link in a folder every user may write leads, which could name any folder
+    // of this user's, nor the file updated there.
+    if (qvx::os::strays_from(QFile::encodeName(file).toStdString(), QFile::encodeName(guarded).toStdString()))
+        return QVX_T_LockedUpdate::Failed;
     const QString lock_file = guarded + topic + QStringLiteral(".lock");
     // Whoever may write the file may take its lock, so that the first user's lock keeps no other from storing.
     qvx::t::share_lock_file(lock_file, guarded);

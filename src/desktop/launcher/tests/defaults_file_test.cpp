@@ -5,6 +5,7 @@
 #include <qvx/os/file_lock.h>
 #include <qvx/t/defaults_file.h>
 #include <qvx/t/environment.h>
+#include <qvx/t/locked_update.h>
 #include <qvx/t/string.h>
 #include <qvx/t/text_list.h>
 
@@ -269,6 +270,54 @@ TEST_F(DefaultsFile, LetsAUserWhomTheFilesGroupOrAccessListLetsWriteStoreIt) {
     ASSERT_TRUE(stored_as(maker, maker, file, "Fourth", shared));
     EXPECT_TRUE(stored_as(named, named, file, "Fifth"));
     EXPECT_EQ(read_bytes(file), "[Quorvex]\nFirst=1\nSecond=1\nThird=1\nFourth=1\nFifth=1\n");
+}
+
+// A link that another user put in a folder every user may write, sticky or not, never has root store the file it names
+// or make one there, nor a lock beside it, however it names it; root's own link there is followed. Giving a link to
+// another user needs root.
+TEST_F(DefaultsFile, StoresNoFileThatAnotherUsersLinkInASharedFolderLeadsTo) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root";
+    constexpr uid_t another_user = 4001;
+    const QByteArray kept = "[Root]\nKeep=1\n";
+    const QString root_file = other_file("root"), missing = other_.filePath("root/missing.def");
+    write_bytes(root_file, kept);
+    for (const mode_t shared_mode : {mode_t(01777), mode_t(0777)}) {
+        const QString shared = other_.filePath(QString::number(shared_mode, 8));
+        ASSERT_TRUE(QDir().mkpath(shared));
+        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), shared_mode), 0);
+        const QString name = shared + "/quorvex.def";
+        for (const QString& target : {root_file, missing, QString("../root/quorvex.def")}) {
+            SCOPED_TRACE((name + " -> " + target).toStdString());
+            QFile::remove(name);
+            ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(name).constData()), 0);
+            ASSERT_EQ(::lchown(QFile::encodeName(name).constData(), another_user, another_user), 0);
+            CloseQuorvexDef();
+            ::testing::internal::CaptureStdout();
+            const bool stored = OpenQuorvexDef(name) && WriteQuorvexDefString("Quorvex", "Injected", "1", name) &&
+                                WriteQuorvexDef();
+            const std::string told = ::testing::internal::GetCapturedStdout();
+            EXPECT_FALSE(stored);
+            EXPECT_NE(told.find("Access denied"), std::string::npos) << told;
+            EXPECT_EQ(read_bytes(root_file), kept);
+            EXPECT_FALSE(QFileInfo::exists(missing));
+            EXPECT_FALSE(QFileInfo::exists(root_file + ".lock"));
+            EXPECT_FALSE(QFileInfo::exists(missing + ".lock"));
+            bool updated = false;
+            EXPECT_EQ(qvx_t_updateLocked(name, ".Section", std::chrono::milliseconds(100),
+                                         [&updated] { return updated = true; }),
+                      QVX_T_LockedUpdate::Failed);
+            EXPECT_FALSE(updated);
+            EXPECT_FALSE(QFileInfo::exists(root_file + ".Section.lock"));
+            EXPECT_FALSE(QFileInfo::exists(missing + ".Section.lock"));
+        }
+        QFile::remove(name);
+        ASSERT_TRUE(QFile::link(root_file, name));
+        CloseQuorvexDef();
+        EXPECT_TRUE(OpenQuorvexDef(name) && WriteQuorvexDefString("Quorvex", "Own", "1", name) && WriteQuorvexDef());
+        EXPECT_EQ(read_bytes(root_file), "[Quorvex]\nOwn=1\n" + kept);
+        write_bytes(root_file, kept);
+        QFile::remove(root_file + ".lock");
+    }
 }
 
 TEST_F(DefaultsFile, RemovesAKeyFromTheFilesBeforeTheTargetOnly) {

@@ -25,6 +25,13 @@ bool leads_through_another_users_link(const std::filesystem::path& path);
 /// file without a name (`/dev/stdout` of a pipe) leads to the file the link stands for.
 bool leads_only_to(const std::filesystem::path& path, int descriptor);
 
+/// Whether `path`, followed as leads_through_another_users_link() follows it, passes such a link, or reaches another
+/// file than `reached`: another last name, or that name in another folder, whether or not the file is there yet. So a
+/// file that a caller found for `path` by following its links otherwise, to read it and later write it, is one this
+/// user could be led to only by another user, or was led to for a moment by a link swapped in and out again. False
+/// where the walk ends before the last name, which the caller meets anyway.
+bool strays_from(const std::filesystem::path& path, const std::filesystem::path& reached);
+
 /// Writes `bytes` into a new owner-only file under a unique name beside `target`: "-" and six random letters before
 /// its extension ("report-1a2B3c.log" for "report.log"), the rest of its name, and an extension past 127 bytes,
 /// cut between whole UTF-8 characters where it would pass the 255 bytes of a file name. The name written. Throws
