@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <qvx/os/file_lock.h>
+#include <qvx/os/shared_folder_file.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/save_file.h>
 #include <qvx/qt/settings.h>
@@ -84,6 +85,9 @@ std::optional<CounterLock> counter_lock(const QString& settings) {
     const QString counted_in = counted_file(settings);
     const QFileInfo folder(QFileInfo(counted_in).absolutePath());
     if (counted_in.isEmpty() || !folder.isDir() || !folder.isWritable())
+        throw qvx_t_parser::JobCounterNotStored(settings);
+    // Another user's link in a settings folder every user may write could name any file of this user's.
+    if (qvx::os::strays_from(QFile::encodeName(settings).toStdString(), QFile::encodeName(counted_in).toStdString()))
         throw qvx_t_parser::JobCounterNotStored(settings);
     // A user who may only read the settings would leave a lock of their own, which those who may write them could
     // not take.

@@ -539,6 +539,39 @@ TEST(JobCounter, GivesProgramsWhoseSettingsAreLinksToOneFileNumbersOfTheirOwn) {
     EXPECT_TRUE(file.readAll().contains("Counter=" + QByteArray::number(100 + programs * runs) + "\n"));
 }
 
+// A settings file that another user's link in a settings folder every user may write leads to, sticky or not, is no
+// settings file root counts in: the file it names stays as it was, and no lock is made beside it. Giving a link to
+// another user needs root.
+TEST(JobCounter, CountsInNoFileThatAnotherUsersLinkInASharedSettingsFolderLeadsTo) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a link to another user needs root";
+    constexpr uid_t another_user = 4001;
+    QVX_QT_Settings* settings = program_settings();
+    ASSERT_NE(settings, nullptr);
+    const QString settings_file = QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).relativeFilePath(settings->fileName());
+    const QTemporaryDir folder;
+    const QString roots = QDir(folder.path()).filePath(QStringLiteral("root.ini"));
+    const QByteArray kept = "[Settings]\nCounter=100\n";
+    QFile file(roots);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kept);
+    file.close();
+    for (const mode_t shared_mode : {mode_t(01777), mode_t(0777)}) {
+        SCOPED_TRACE(shared_mode);
+        const QString home = QDir(folder.path()).filePath(QString::number(shared_mode, 8));
+        const QString link = QDir(home).filePath(settings_file);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(link).absolutePath()));
+        ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(link).absolutePath()).constData(), shared_mode), 0);
+        ASSERT_TRUE(QFile::link(roots, link));
+        ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), another_user, another_user), 0);
+        EXPECT_EQ(numbers_counted_at_once({home}, 1, 1), std::vector<int>{0});
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), kept);
+        file.close();
+        EXPECT_FALSE(QFileInfo::exists(roots + QStringLiteral(".counter.lock")));
+    }
+}
+
 // A run waits for the lock while another program holds it, also when it is stopped while it waits (in a debugger,
 // by Ctrl+Z): the counter it reads is the one the holder leaves, not one read past the lock and written back over
 // the higher ones counted meanwhile.
