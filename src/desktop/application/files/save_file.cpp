@@ -2,6 +2,7 @@
 #include <qvx/os/access_list.h>
 #include <qvx/os/broken_pipe.h>
 #include <qvx/os/replace_file.h>
+#include <qvx/os/shared_folder_file.h>
 #include <qvx/qt/placed_file.h>
 #include <qvx/qt/save_file.h>
 #include <sys/stat.h>
@@ -235,6 +236,15 @@ QString qvx_qt_fileLinksReach(const QString& path) {
         return QString();
     const std::filesystem::path reached = systemsFile(name, links);
     return reached.filename().empty() ? QString() : QFile::decodeName(reached.c_str());
+}
+
+QString qvx_qt_fileOwnLinksReach(const QString& path, bool* strayed) {
+    const QString reached = qvx_qt_fileLinksReach(path);
+    const bool astray = !reached.isEmpty() && qvx::os::strays_from(QFile::encodeName(path).toStdString(),
+                                                                    QFile::encodeName(reached).toStdString());
+    if (strayed)
+        *strayed = astray;
+    return astray ? QString() : reached;
 }
 
 QString qvx_qt_systemsFile(const QString& path) {

@@ -149,7 +149,7 @@ QVX_H_ProjectFile::QVX_H_ProjectFile(const QString& file_name, const QString& pr
     d->program_name = program_name;
     d->program_version = program_version;
     d->file_name = QDir::toNativeSeparators(qvx_qt_fullPath(file_name));
-    d->read_file = qvx_qt_fileLinksReach(d->file_name);
+    d->read_file = qvx_qt_fileOwnLinksReach(d->file_name);
     // A named pipe would hold the open until some program writes into it, and a device would be read without end;
     // either is refused, also where another program puts it under the name as the file is opened.
     QFile file;
@@ -187,7 +187,7 @@ QString QVX_H_ProjectFile::getFileName() const {
 
 void QVX_H_ProjectFile::setFileName(const QString& name) {
     d->file_name = QDir::toNativeSeparators(qvx_qt_fullPath(name));
-    d->read_file = qvx_qt_fileLinksReach(d->file_name);
+    d->read_file = qvx_qt_fileOwnLinksReach(d->file_name);
 }
 
 QString QVX_H_ProjectFile::getExtendedFileName() const {

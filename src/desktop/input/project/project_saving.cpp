@@ -183,7 +183,7 @@ bool QVX_H_ProjectFile::saveAs(const QString& path) {
     if (!writeProject(*d, target))
         return false;
     d->file_name = target;
-    d->read_file = qvx_qt_fileLinksReach(target);
+    d->read_file = qvx_qt_fileOwnLinksReach(target);
     return true;
 }
 

@@ -3,7 +3,6 @@
 
 #include <qvx/t/text_list.h>
 
-#include <qvx/os/shared_folder_file.h>
 #include <qvx/q/unicode_units.h>
 #include <qvx/qt/error_messages.h>
 #include <qvx/qt/plain_file.h>
@@ -146,12 +145,11 @@ int QVX_T_Liste::ReadTxtFile(QProgressBar* progress, int tabWidth) {
     modified_ = false;
     QFile file;
     const QString name = QFileInfo(file_name_).absoluteFilePath();
-    read_file_ = qvx_qt_fileLinksReach(name);
     // The list is written back into the file its links reach now: never one that another user's link in a folder
-    // every user may write leads to, which could name any file of this user's, not even for the moment between.
-    if (!read_file_.isEmpty() && qvx::os::strays_from(QFile::encodeName(name).toStdString(),
-                                                      QFile::encodeName(read_file_).toStdString())) {
-        read_file_.clear();
+    // every user may write leads to.
+    bool strayed = false;
+    read_file_ = qvx_qt_fileOwnLinksReach(name, &strayed);
+    if (strayed) {
         qvx_qt_errorMessage(file_name_ + QLatin1Char('\n') + tr("Access denied, file cannot be read."));
         return QVX_T_ReadCannotOpen;
     }

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <moved_links.h>
@@ -222,6 +223,33 @@ TEST(ProjectFile, SavesIntoTheFileItWasReadFromOnceItsLinkLeadsElsewhere) {
     EXPECT_FALSE(unparsed.save());
     EXPECT_EQ(fileBytes(files.damaged), files.broken);
     EXPECT_EQ(fileBytes(root.filePath("b.dat")), other);
+}
+
+// A project opened through a link that another user put in a folder every user may write, sticky or not, is never
+// saved into the file the link names, which could be any of root's. Giving a link to another user needs root.
+TEST(ProjectFile, SavesNoFileThatAnotherUsersLinkInASharedFolderLeadsTo) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a link to another user needs root";
+    constexpr uid_t another_user = 4001;
+    QTemporaryDir folder;
+    const QString roots = folder.filePath("root.quorvex");
+    ASSERT_TRUE(QVX_H_ProjectFile(roots, program, version).save());
+    const QByteArray kept = fileBytes(roots);
+    for (const mode_t shared_mode : {mode_t(01777), mode_t(0777)}) {
+        SCOPED_TRACE(shared_mode);
+        const QString shared = folder.filePath(QString::number(shared_mode, 8));
+        ASSERT_TRUE(QDir().mkdir(shared));
+        ASSERT_EQ(::chmod(shared.toLocal8Bit().constData(), shared_mode), 0);
+        const QString link = shared + "/pier.quorvex";
+        ASSERT_EQ(::symlink(roots.toLocal8Bit().constData(), link.toLocal8Bit().constData()), 0);
+        ASSERT_EQ(::lchown(link.toLocal8Bit().constData(), another_user, another_user), 0);
+        QVX_H_ProjectFile project(link, program, version);
+        project.setInfoTitle("Injected");
+        BoxRecorder boxes;
+        boxes.answerNext();
+        EXPECT_FALSE(project.save());
+        EXPECT_EQ(fileBytes(roots), kept);
+    }
 }
 
 TEST(ProjectFile, LoadsAFileWithoutGroupsAfterSayingSo) {
