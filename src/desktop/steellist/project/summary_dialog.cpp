@@ -170,9 +170,11 @@ int CSummendatei::exec() {
 int CSummendatei::OnInitDialog() {
     m_bChanged = false;
     summaryPath_->setText(m_strPath);
-    // A link to no file keeps the name, so that writing it is refused as it is, not made where the link points.
-    writtenFile_ = qvx_qt_isLinkToNothing(m_strPath) ? QString()
-                                                     : qvx_qt_fileLinksReach(QFileInfo(m_strPath).absoluteFilePath());
+    // A link to no file keeps the name, so that writing it is refused as it is, not made where the link points; so
+    // does another user's link in a folder every user may write, which could name any file of this user's.
+    writtenFile_ = qvx_qt_isLinkToNothing(m_strPath)
+                       ? QString()
+                       : qvx_qt_fileOwnLinksReach(QFileInfo(m_strPath).absoluteFilePath());
     unreadable_ = QFileInfo::exists(m_strPath) && !ReadSummaryFile(m_strPath);
     return 1;
 }

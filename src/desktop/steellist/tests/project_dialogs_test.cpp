@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <modal_answer.h>
 #include <moved_links.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -298,6 +300,37 @@ TEST_F(ProjectDialogs, OkNeverWritesTheSummaryThroughALinkToNoFile) {
         EXPECT_NE(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(dialogs.messages.filter(path).size(), 1) << dialogs.messages.join('|').toStdString();
         QFile::remove(path);
+    }
+}
+
+// A summary named through a link that another user put in a folder every user may write, sticky or not, is never
+// written into the file the link names, which could be any of root's. Giving a link to another user needs root.
+TEST_F(ProjectDialogs, OkNeverWritesTheSummaryThroughAnotherUsersLinkInASharedFolder) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a link to another user needs root";
+    constexpr uid_t another_user = 4001;
+    const QString roots = folder.filePath("root.sum");
+    ASSERT_TRUE(kolt::writeSummaryFile(roots, {"root's", "", "", {}}).isEmpty());
+    const QByteArray kept = fileBytes(roots);
+    for (const mode_t shared_mode : {mode_t(01777), mode_t(0777)}) {
+        SCOPED_TRACE(shared_mode);
+        const QString shared = folder.filePath(QString::number(shared_mode, 8));
+        ASSERT_TRUE(QDir().mkdir(shared));
+        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), shared_mode), 0);
+        const QString path = shared + "/total.sum";
+        ASSERT_TRUE(QFile::link(roots, path));
+        ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), another_user, another_user), 0);
+        CSummendatei dialog(path, false);
+        dialog.OnInitDialog();
+        dialog.show();
+        auto* title = dialog.findChild<QLineEdit*>(QStringLiteral("ctl_1150"));
+        ASSERT_NE(title, nullptr);
+        title->setFocus();
+        QTest::keyClicks(title, " typed");
+        dialogs.messages.clear();
+        click(&dialog, 1);
+        EXPECT_TRUE(fileBytes(roots) == kept) << "root's file is left as it was";
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
     }
 }
 
