@@ -667,6 +667,19 @@ Outcome straight_outcome(const Setting& setting, std::size_t capacity) {
     return outcome;
 }
 
+/// Keeps the first `room` rows of `outcome`, which was sought with room for one more, so that its answer
+/// tells where meetings were left out.
+void keep_within(Outcome& outcome, std::size_t room) {
+    if (outcome.rows.size() <= room) {
+        return;
+    }
+    outcome.rows.resize(room);
+    outcome.result = meeting_class::rows_cut;
+    for (const IntersectionRow& row : outcome.rows) {
+        outcome.result |= row.kind;
+    }
+}
+
 bool straight_pair(const Setting& setting) {
     return GLN_ISSTRAIGHT(*setting.line1.geometry) && GLN_ISSTRAIGHT(*setting.line2.geometry) &&
            setting.line1.secondary <= 0 && setting.line2.secondary <= 0;
@@ -720,9 +733,11 @@ int QDB_GEO_GAXSCT8(const LineView& line1, const LineView& line2, Options option
         if (line1.geometry->geo.empty() || line2.geometry->geo.empty()) {
             return eval_code::failed;
         }
-        outcome = straight_outcome(setting, rows.size());
+        outcome = straight_outcome(setting, rows.size() + 1);
+        keep_within(outcome, rows.size());
     } else {
-        outcome = PieceSearch(setting, rows.size()).run();
+        outcome = PieceSearch(setting, rows.size() + 1).run();
+        keep_within(outcome, rows.size());
     }
 
     std::copy(outcome.rows.begin(), outcome.rows.end(), rows.begin());

@@ -469,14 +469,16 @@ int QDB_GEO_GAXSCTX(const LineView& line1, const LineView& line2, Options option
     std::vector<Candidate> written;
     int result = 0;
     for (const Candidate& candidate : candidates.used()) {
+        if (!(candidate.distance <= setting.tolerance)) {
+            continue;
+        }
         if (written.size() == rows.size()) {
+            result |= meeting_class::rows_cut;
             break;
         }
-        if (candidate.distance <= setting.tolerance) {
-            rows[written.size()] = {candidate.distance, candidate.s1, candidate.s2, candidate.kind};
-            written.push_back(candidate);
-            result |= candidate.kind;
-        }
+        rows[written.size()] = {candidate.distance, candidate.s1, candidate.s2, candidate.kind};
+        written.push_back(candidate);
+        result |= candidate.kind;
     }
     count = static_cast<int>(written.size());
     if (tracing(debug_bit::searches)) {

@@ -81,14 +81,15 @@ TEST_F(IntersectionExports, MeetOtherLinesWithinTheCapacity) {
     QDB_GEO_1_mp_QDB_GEO_GAXSCT8(one.get(), two.get(), &options, nullptr, &count, nullptr, nullptr, nullptr);
     EXPECT_EQ(count, 0);
 
-    // The collinear half of line 1 as line 2's range gives two overlap rows, one for a capacity of one.
+    // The collinear half of line 1 as line 2's range gives two overlap rows, one for a capacity of one, which
+    // the answer says was cut.
     const LineHandle collinear =
         testing_lines::line_of(line_type::straight, {straight({4, 0, 0}, {14, 0, 0}, 0, 10)}, axis_number + 2);
     std::array<float, 8> narrow{};
     count = 1;
     EXPECT_EQ(QDB_GEO_1_mp_QDB_GEO_GAXSCT2(one.get(), collinear.get(), &options, narrow.data(), &count, nullptr,
                                            nullptr, nullptr),
-              1);
+              meeting_class::overlap | meeting_class::rows_cut);
     EXPECT_EQ(count, 1);
     EXPECT_NEAR(narrow[1], 4, 1e-6);
     EXPECT_EQ(narrow[3], 1);

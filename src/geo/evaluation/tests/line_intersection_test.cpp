@@ -1222,6 +1222,70 @@ TEST_F(LineIntersection, ReportsASharedStretchByItsEndsWithinTheCapacity) {
     }
 }
 
+TEST_F(LineIntersection, BothFormsSayWhereMoreMeetingsWereFoundThanTheRowsHaveRoomFor) {
+    // A zigzag of ten straights between y = -1 and y = 1 crosses the x axis ten times, at x = k + 0.5.
+    std::vector<LineSegment> zigzag;
+    double station = 0;
+    for (int k = 0; k < 10; ++k) {
+        const double up = k % 2 == 0 ? 1 : -1;
+        const Vec3 from{static_cast<double>(k), -up, 0};
+        const Vec3 to{k + 1.0, up, 0};
+        zigzag.push_back(straight(from, to, station, station + length(to - from)));
+        station += length(to - from);
+    }
+    const LineHandle zigs = axis(zigzag);
+    const LineHandle x_axis = straight_through({-1, 0, 0}, {1, 0, 0}, 0, 12, axis_number + 1);
+    // The straights' closed form: the same line twice gives the two ends of the stretch they share.
+    const LineHandle copy = straight_through({-1, 0, 0}, {1, 0, 0}, 0, 12, axis_number + 2);
+    // The piece search's shared stretch: a quarter circle and the same circle from 45 to 135 degrees.
+    const LineHandle quarter = testing_lines::line_of(line_type::arcs, {arc(5, 0, pi / 2, 0)}, axis_number + 3);
+    const LineHandle over = testing_lines::line_of(line_type::arcs, {arc(5, pi / 4, 3 * pi / 4, 0)}, axis_number + 4);
+    // The merged form's: the circle from 45 to 90 degrees lying along it from 0 to 135.
+    const LineHandle part = testing_lines::line_of(line_type::arcs, {arc(5, pi / 4, pi / 2, 0)}, axis_number + 5);
+    const LineHandle along = testing_lines::line_of(line_type::arcs, {arc(5, 0, 3 * pi / 4, 0)}, axis_number + 6);
+
+    struct Case {
+        const char* name;
+        Found (*search)(const LineHandle&, const LineHandle&, std::size_t);
+        const LineHandle* one;
+        const LineHandle* two;
+        std::size_t meetings;
+    };
+    const auto piece_search = [](const LineHandle& one, const LineHandle& two, std::size_t capacity) {
+        return intersect(one, two, Options(), capacity);
+    };
+    const auto merged_search = [](const LineHandle& one, const LineHandle& two, std::size_t capacity) {
+        return merged(one, two, capacity);
+    };
+    const Case cases[] = {
+        {"zigzag", piece_search, &zigs, &x_axis, 10},  {"zigzag, merged", merged_search, &zigs, &x_axis, 10},
+        {"straights", piece_search, &x_axis, &copy, 2}, {"arcs", piece_search, &quarter, &over, 2},
+        {"arcs, merged", merged_search, &part, &along, 2},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t capacity = 0; capacity <= c.meetings + 1; ++capacity) {
+            SCOPED_TRACE(std::string(c.name) + ", room for " + std::to_string(capacity));
+            const Found found = c.search(*c.one, *c.two, capacity);
+            ASSERT_LT(found.code, 128);
+            ASSERT_EQ(found.rows.size(), std::min(capacity, c.meetings));
+            EXPECT_EQ((found.code & meeting_class::rows_cut) != 0, capacity < c.meetings);
+            int classes = 0;
+            for (const IntersectionRow& row : found.rows) {
+                EXPECT_EQ(row.kind & meeting_class::rows_cut, 0);
+                classes |= row.kind;
+            }
+            EXPECT_EQ(found.code & ~meeting_class::rows_cut, classes);
+        }
+    }
+    // The rows given are the first of them whatever the room.
+    const Found all = intersect(zigs, x_axis, Options(), 10);
+    const Found first = intersect(zigs, x_axis, Options(), 4);
+    ASSERT_EQ(first.rows.size(), 4u);
+    for (std::size_t k = 0; k < first.rows.size(); ++k) {
+        EXPECT_EQ(first.rows[k].s2, all.rows[k].s2);
+    }
+}
+
 TEST_F(LineIntersection, StartsFromTheFirstRowsStations) {
     const LineHandle half = axis(arcs(5, 0, pi, 4));
     const LineHandle across = straight_through({0, 3, 0}, {1, 0, 0}, 6, 6);

@@ -24,6 +24,9 @@ inline constexpr int at_end_1 = 2;
 inline constexpr int at_end_2 = 4;
 /// The lines meet at an end of each.
 inline constexpr int at_both_ends = at_end_1 | at_end_2;
+/// Or-ed into the answer, never a row's class: more meetings were found than the rows have room for, and the
+/// rows written are the first of them.
+inline constexpr int rows_cut = 8;
 }  // namespace meeting_class
 
 /// One meeting of two lines.
@@ -71,8 +74,8 @@ class QDB_GEO_GAXSCT_SOLVER : public QDB_GEOX_SOLVER<2> {
 ///   search, as one row (class bits of the ends it lies at), or as the two ends of the stretch the lines
 ///   share.
 ///
-/// Answers the OR of the classes of the rows written (0 when none), or in the start-value mode the solver's
-/// result; 128 with `rows` and `count` unchanged for a missing line, a negative type, a tolerance or range
+/// Answers the OR of the classes of the rows written (0 when none), with `meeting_class::rows_cut` where more
+/// meetings were found than `rows` holds, or in the start-value mode the solver's result; 128 with `rows` and `count` unchanged for a missing line, a negative type, a tolerance or range
 /// station that is NaN, a straight without its segment or a failed solver run of the start-value mode. A
 /// range end of -inf reaches the line's start, +inf its end; without a station-handling bit every end is held
 /// within the line's domain, as the stations are. Traces with switch 2.
@@ -117,7 +120,8 @@ int QDB_GEO_GAXSCT2(const Line* item1, const Line* item2, Options options, std::
 /// lines sharing a stretch along all of line 1: then its two ends (class 1), or one row of class 6 where line
 /// 1's ends lie within ten length tolerances of each other, replace the candidates.
 /// Other rows carry the solver's result as class; a failed run's code makes the result 128 or more.
-/// Answers the OR of the classes written; 128 with `count` unchanged for a missing line, a negative type, a
+/// Answers the OR of the classes written, with `meeting_class::rows_cut` where more rows were due than `rows`
+/// holds; 128 with `count` unchanged for a missing line, a negative type, a
 /// tolerance or range station that is NaN, or more than 4,194,304 candidates (two lines of very many
 /// segments lying close together). Traces with switch 2.
 int QDB_GEO_GAXSCTX(const LineView& line1, const LineView& line2, Options options, std::span<IntersectionRow> rows,
