@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
+#include "evaluation/line_geometry.h"
 #include "qvx/geo/evaluation/frenet_frame.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/evaluation/module_state.h"
@@ -19,6 +21,9 @@ namespace {
 /// A tangent shorter than this share of the speed at which its line runs on the whole has no direction for a
 /// Frenet frame.
 constexpr double shortest_tangent_share = 1.0e-8;
+
+/// How many times the rounding of its points' coordinates a NURBS line's derivatives may carry.
+constexpr double rounding_allowance = 8;
 
 /// The curvature in the trace: 12 characters with 5 decimals.
 constexpr double curvature_format = 12.5;
@@ -52,29 +57,45 @@ struct Outcome {
     bool turned = false;
 };
 
-/// The length of a NURBS line's control polygon, which its curve is not longer than, through the points whose
-/// weight leaves them finite; 0 where fewer than two are.
-double control_polygon_length(const Line& geometry) {
+/// Calls `visit` with each control point of a NURBS line whose weight leaves it finite, in order.
+template <typename Visit>
+void visit_control_points(const Line& geometry, Visit visit) {
     const int rows = geometry.cpt_rows;
     const int weight_row = control_rows_for(geometry.type) - 1;
     if (rows < 3 || weight_row >= rows) {
-        return 0;
+        return;
     }
-    double total = 0;
-    std::optional<Vec3> previous;
     for (int column = 0; column < geometry.cpt_columns(); ++column) {
         const Vec3 weighted{geometry.cpt_at(0, column), geometry.cpt_at(1, column), geometry.cpt_at(2, column)};
         const Vec3 point =
             geometry.type == line_type::nurbs ? weighted : weighted / geometry.cpt_at(weight_row, column);
-        if (!is_finite(point)) {
-            continue;
+        if (is_finite(point)) {
+            visit(point);
         }
+    }
+}
+
+/// The length of a NURBS line's control polygon, which its curve is not longer than, through the points whose
+/// weight leaves them finite; 0 where fewer than two are.
+double control_polygon_length(const Line& geometry) {
+    double total = 0;
+    std::optional<Vec3> previous;
+    visit_control_points(geometry, [&](const Vec3& point) {
         if (previous) {
             total += length(point - *previous);
         }
         previous = point;
-    }
+    });
     return total;
+}
+
+/// The largest coordinate, in size, of a NURBS line's control points: the scale of its evaluation's rounding.
+double largest_coordinate(const Line& geometry) {
+    double largest = 0;
+    visit_control_points(geometry, [&largest](const Vec3& point) {
+        largest = std::max({largest, std::fabs(point.x), std::fabs(point.y), std::fabs(point.z)});
+    });
+    return largest;
 }
 
 /// The speed at which the line runs on the whole. Where the stations are lengths along the line, that is 1
@@ -114,6 +135,24 @@ double least_turning_of(const LineView& line) {
     return least_turning * std::min(1.0, pace * pace / domain);
 }
 
+/// The |r' x r''| that rounding alone gives a NURBS line at `at` (its derivatives at `station`): its points'
+/// coordinates are rounded to `epsilon` of their size, which the derivatives take up divided by the knot span
+/// once and twice, and by as much as the curve's weight there is smaller than its control points'. A line turning by no more lies within its points' rounding of a straight, as a straight
+/// far from the origin; an arc does so only where it bulges from its chord by less than that rounding. 0 for a
+/// line of segments, whose derivatives do not come from absolute coordinates.
+double rounding_turning(const LineView& line, const LinePoint& at, double station) {
+    if (!is_nurbs_type(line.geometry->type)) {
+        return 0;
+    }
+    const std::optional<NurbsRoundingScale> scale = nurbs_rounding_scale(*line.geometry, station);
+    if (!scale || !(scale->span > 0)) {
+        return 0;
+    }
+    const double rounding = rounding_allowance * std::numeric_limits<double>::epsilon() *
+                            largest_coordinate(*line.geometry) * scale->weight_spread;
+    return rounding * (length(at.tangent) / (scale->span * scale->span) + length(at.second_derivative) / scale->span);
+}
+
 Outcome evaluate_axis(const LineView& line, Options options, double station, const AxisRequest& request,
                       AxisPoint& result) {
     if (!line || line.given->type < 0) {
@@ -140,7 +179,8 @@ Outcome evaluate_axis(const LineView& line, Options options, double station, con
         if (speed < shortest || speed == 0) {
             return {as_failure(code), true, false};
         }
-        const FrenetFrame frenet = frenet_frame(at.tangent, at.second_derivative, least_turning_of(line));
+        const double least = std::max(least_turning_of(line), rounding_turning(line, at, station));
+        const FrenetFrame frenet = frenet_frame(at.tangent, at.second_derivative, least);
         // Derivatives beyond any line's (a damaged record) turn it by no number either.
         if (!std::isfinite(frenet.curvature) || !is_finite_matrix(frenet.frame)) {
             return {as_failure(code), true, false};

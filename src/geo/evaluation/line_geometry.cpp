@@ -144,6 +144,36 @@ int evaluate_nurbs(const Line& geometry, double station, const GeometryRequest& 
 
 }  // namespace
 
+std::optional<NurbsRoundingScale> nurbs_rounding_scale(const Line& geometry, double station) {
+    const std::optional<NurbsCurveSpan> span = nurbs_span(geometry, station);
+    if (!span) {
+        return std::nullopt;
+    }
+    const int degree = span->order - 1;
+    NurbsRoundingScale scale{span->knots[degree] - span->knots[degree - 1], 1};
+    if (!span->rational) {
+        return scale;
+    }
+    // The weight follows the coordinates of each control point; alone it is a curve of one coordinate.
+    NurbsCurveSpan weights = *span;
+    weights.dim = 1;
+    weights.rational = false;
+    weights.ctrl += span->dim;
+    double weight = 0;
+    if (nurbs_curve_span_derivs(weights, station, &weight, 1, 0) != nurbs_status::done) {
+        return std::nullopt;
+    }
+    double largest = 0;
+    for (int k = 0; k < span->order; ++k) {
+        largest = std::max(largest, std::fabs(weights.ctrl[static_cast<std::ptrdiff_t>(k) * span->stride]));
+    }
+    const double spread = largest / std::fabs(weight);
+    if (std::isfinite(spread) && spread > 1) {
+        scale.weight_spread = spread;
+    }
+    return scale;
+}
+
 Vec3 straight_point(const Vec3& start, const Vec3& end, double a, double b, double station) {
     const double t = (station - a) / (b - a);
     if (t > 0 && t < 1) {

@@ -30,6 +30,16 @@ struct GeometryRequest {
 int evaluate_geometry(const Line& geometry, double station, const GeometryRequest& request, Vec3& up,
                       LinePoint& result);
 
+/// What the rounding of a NURBS line's derivatives at a station grows with.
+struct NurbsRoundingScale {
+    double span = 0;           ///< the length of the knot span evaluated there
+    double weight_spread = 1;  ///< the largest weight of the span's control points over the curve's weight there
+};
+
+/// The `NurbsRoundingScale` of `geometry` at `station` (a weight spread of 1 without weights), or nothing where
+/// its NURBS data do not fit.
+std::optional<NurbsRoundingScale> nurbs_rounding_scale(const Line& geometry, double station);
+
 /// The point at `station` of the straight from `start` at station `a` to `end` at `b` (a != b): the ends weighed
 /// by the stations between them; at the ends and beyond them taken from the nearer end, as there those weights
 /// have opposite signs and cancel what the ends share, far out all of it, and at the ends themselves they are

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -232,6 +233,51 @@ TEST_F(AxisFrames, GiveTheCurvatureOfArcsOfLargeRadiusHoweverTheyAreDrawn) {
                 ASSERT_EQ(
                     QDB_GEO_GAXISX8(view_line(uneven.get()), Options(), share * 7 * size, every_output, result), 0);
                 EXPECT_LT(result.curvature * size, 1e-8);
+            }
+        }
+    }
+}
+
+TEST_F(AxisFrames, KeepAStraightFarFromTheOriginStraightWhateverItsLengthOrPace) {
+    // NURBS lines whose points lie exactly on one straight, 1e8 to 1e11 from the origin: the rounding of the
+    // evaluation there, not the line, turned them by more than 1e-8 rad over their length.
+    AxisPoint result;
+    const Vec3 heading{2, -1, 2};
+    for (const double from : {1e8, 5e9, 1e11}) {
+        for (const double size : {3.0, 30.0, 300.0, 3e3, 3e5}) {
+            for (const double first_share : {0.5, 1.0 / 1024}) {
+                for (const double pace : {1.0, 10.0}) {
+                    SCOPED_TRACE(testing::Message() << size << " long from " << from << ", first point at "
+                                                    << first_share << ", pace " << pace);
+                    const Vec3 start{from, -0.75 * from, 0.25 * from};
+                    const Vec3 middle = start + first_share * size / 3 * heading;
+                    const Vec3 end = start + size / 3 * heading;
+                    ASSERT_EQ(cross(middle - start, end - start), Vec3{});
+                    const LineHandle plain = nurbs_line({start, middle, end}, size);
+                    LineHandle line = line_of(line_type::rational_nurbs, {});
+                    line->degree = 2;
+                    line->nseg = 3;
+                    line->cpt_rows = 4;
+                    line->cpt.clear();
+                    double weight = 1;
+                    for (const Vec3& point : {start, middle, end}) {
+                        line->cpt.insert(line->cpt.end(),
+                                         {point.x * weight, point.y * weight, point.z * weight, weight});
+                        weight *= pace;
+                    }
+                    line->knot = {0, 0, size, size};
+                    line->smin = 0;
+                    line->smax = size;
+                    for (const LineHandle* drawn : std::array<const LineHandle*, 2>{&plain, &line}) {
+                        for (const double share : {0.0, 1e-7, 1e-3, 0.1, 0.5, 1.0}) {
+                            ASSERT_EQ(QDB_GEO_GAXISX8(view_line(drawn->get()), Options(), share * size, every_output,
+                                                      result),
+                                      0);
+                            EXPECT_EQ(result.curvature, 0) << share;
+                            EXPECT_EQ(result.frenet.column(1), Vec3{}) << share;
+                        }
+                    }
+                }
             }
         }
     }

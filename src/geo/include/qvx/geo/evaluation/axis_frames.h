@@ -35,7 +35,8 @@ using AxisPointf = AxisPointT<float>;
 /// longer than 1 (its station range, or a NURBS line's control polygon), where it is at most 1e-8 also with the
 /// line drawn to a length of 1 over a domain of 1. Where the stations are lengths along the line, that is a
 /// curvature turning it by at most 1e-8 rad over its whole length, so that an arc of radius 1e8 or more keeps
-/// its curvature 1 / R.
+/// its curvature 1 / R. A NURBS line is also straight where |r' x r''| is no more than the rounding of its
+/// points' coordinates gives its derivatives, as a straight far from the origin.
 /// Answers 0; 128 (nothing written) for a line that is missing, has a negative type or fails to evaluate;
 /// 128 also for a tangent shorter than 1e-8 of the line's speed on the whole (1 where the stations are lengths
 /// along the line, however long; a NURBS line's control polygon length over its domain, but no less than the
