@@ -29,7 +29,7 @@ Read read_record(int index, q::Key key, std::span<q::Word> buffer, int position)
 Read read_default(q::Key key, std::span<q::Word> buffer, int position);
 
 /// The main record of point `number` in its short form: read from the work database, or from the current
-/// one when that read does not answer 0.
+/// one where the work database has no such record (a longer record is the work database's, read cut).
 Read read_point_main(int number, PointRecord36& record);
 
 /// The next record of `key` after the one read last, through the work database and else the current one;
