@@ -1222,18 +1222,24 @@ TEST_F(LineIntersection, ReportsASharedStretchByItsEndsWithinTheCapacity) {
     }
 }
 
-TEST_F(LineIntersection, BothFormsSayWhereMoreMeetingsWereFoundThanTheRowsHaveRoomFor) {
-    // A zigzag of ten straights between y = -1 and y = 1 crosses the x axis ten times, at x = k + 0.5.
+/// A zigzag of `pieces` straights between y = -1 and y = 1 from x = 0, each from x = k to k + 1, which crosses
+/// the x axis in the middle of each, at x = k + 0.5.
+std::vector<LineSegment> zigzag_of(int pieces) {
     std::vector<LineSegment> zigzag;
     double station = 0;
-    for (int k = 0; k < 10; ++k) {
+    for (int k = 0; k < pieces; ++k) {
         const double up = k % 2 == 0 ? 1 : -1;
         const Vec3 from{static_cast<double>(k), -up, 0};
         const Vec3 to{k + 1.0, up, 0};
         zigzag.push_back(straight(from, to, station, station + length(to - from)));
         station += length(to - from);
     }
-    const LineHandle zigs = axis(zigzag);
+    return zigzag;
+}
+
+TEST_F(LineIntersection, BothFormsSayWhereMoreMeetingsWereFoundThanTheRowsHaveRoomFor) {
+    // A zigzag of ten straights crosses the x axis ten times.
+    const LineHandle zigs = axis(zigzag_of(10));
     const LineHandle x_axis = straight_through({-1, 0, 0}, {1, 0, 0}, 0, 12, axis_number + 1);
     // The straights' closed form: the same line twice gives the two ends of the stretch they share.
     const LineHandle copy = straight_through({-1, 0, 0}, {1, 0, 0}, 0, 12, axis_number + 2);
@@ -1331,16 +1337,7 @@ TEST_F(LineIntersection, MergesCandidatesBeforeAndAfterRefining) {
 TEST_F(LineIntersection, TheMergedFormFindsEveryCrossingOfALineOfManySegments) {
     // A zigzag of 100 straights between y = -1 and y = 1 crosses the x axis in the middle of each, at
     // x = k + 0.5. Its candidates were cut at 64, and the last 36 crossings were left out with answer 0.
-    std::vector<LineSegment> zigzag;
-    double station = 0;
-    for (int k = 0; k < 100; ++k) {
-        const double up = k % 2 == 0 ? 1 : -1;
-        const Vec3 from{static_cast<double>(k), -up, 0};
-        const Vec3 to{k + 1.0, up, 0};
-        zigzag.push_back(straight(from, to, station, station + length(to - from)));
-        station += length(to - from);
-    }
-    const Found found = merged(axis(zigzag), straight_through({-1, 0, 0}, {1, 0, 0}, 0, 102), 200);
+    const Found found = merged(axis(zigzag_of(100)), straight_through({-1, 0, 0}, {1, 0, 0}, 0, 102), 200);
     ASSERT_EQ(found.code, 0);
     ASSERT_EQ(found.rows.size(), 100u);
     for (std::size_t k = 0; k < found.rows.size(); ++k) {
