@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "builders/boundary_faces.h"
 #include "builders/entry_reads.h"
 #include "qvx/geo/builders/record_entries.h"
 #include "qvx/geo/evaluation/flat_entry_points.h"
@@ -55,6 +56,7 @@ constexpr double single_precision = 1.1920928955078125e-07;
 constexpr int by_number = 1;
 
 namespace area_word {
+/// Of the area record only: the geometry record that may stand first instead holds the first axis there.
 constexpr std::size_t thickness = 6;
 }
 namespace boundary_word {
@@ -103,6 +105,20 @@ AreaRecords read_area(int number) {
 int kind_of(const q::Record& record) {
     const q::Word word = q::RecordView(record).word(0);
     return word == std::numeric_limits<q::Word>::min() ? 0 : std::abs(word);
+}
+
+/// The uniform thickness the main record gives, 0 for none. Only the area record, in its present or its older
+/// form, holds one; the geometry record or a reference to another area may stand first instead, and their word 6
+/// is no thickness (the geometry record's is the x component of its first axis). A thickness that is not finite
+/// counts as none.
+float uniform_thickness(const q::Record& main) {
+    const q::Word kind = q::RecordView(main).word(0);
+    if ((kind != boundary::record::area && kind != boundary::record::older_area) ||
+        main.size() <= area_word::thickness) {
+        return 0;
+    }
+    const float thickness = q::RecordView(main).real(area_word::thickness);
+    return std::isfinite(thickness) ? thickness : 0;
 }
 
 bool is_boundary(const q::Record& record) {
@@ -446,9 +462,7 @@ AreaThicknessFit build_fit(int area) {
     if (records.empty()) {
         return fit;
     }
-    // A uniform thickness that is not finite counts as none.
-    const float uniform = q::RecordView(records.front()).real(area_word::thickness);
-    fit.c[0] = std::isfinite(uniform) ? uniform : 0;
+    fit.c[0] = uniform_thickness(records.front());
     AreaThicknessFit previous = fit;
     for (auto record = records.begin() + 1; record != records.end(); ++record) {
         const int kind = kind_of(*record);

@@ -35,8 +35,7 @@ q::Word bits(float value) {
     return word;
 }
 
-/// The main record of a plane area through `origin`, e1 = (e1x, 0, 0), e2 = (0, 1, 0). Word 6, which
-/// the thickness reads as the uniform thickness, is e1x.
+/// The geometry record of a plane area through `origin`, e1 = (e1x, 0, 0), e2 = (0, 1, 0).
 q::Record plane_record(float e1x, Vec3f origin = {}) {
     records::AreaMainRecord main{};
     for (int k = 0; k < 3; ++k) {
@@ -49,6 +48,14 @@ q::Record plane_record(float e1x, Vec3f origin = {}) {
     main.parameters[2] = 100;
     main.parameters[4] = 100;
     return records::record_of(main);
+}
+
+/// The area record of the given kind, standing first, with the uniform thickness in word 6.
+q::Record area_record(float thickness, q::Word kind = 200) {
+    q::Record record(48, 0);
+    record[0] = kind;
+    record[6] = bits(thickness);
+    return record;
 }
 
 q::Record thickness_point(Vec3f at, float thickness, q::Word use = -1) {
@@ -91,9 +98,31 @@ class AreaThickness : public ::testing::Test {
 };
 
 TEST_F(AreaThickness, GivesAUniformThicknessEverywhere) {
-    put({plane_record(0.3F), boundary(4, 0, 0, 0.7F)});
+    put({area_record(0.3F), plane_record(1), boundary(4, 0, 0, 0.7F)});
     EXPECT_FLOAT_EQ(at(0, 0), 0.3F);
     EXPECT_FLOAT_EQ(at(50, -20), 0.3F);
+}
+
+TEST_F(AreaThickness, TakesTheUniformThicknessFromTheAreaRecordOnly) {
+    // A plane's geometry record standing first holds its first axis where the area record holds the thickness:
+    // a plane along +x was answered 1 thick everywhere, whatever its samples.
+    const auto linear = [](float x, float y) { return 0.4F + 0.02F * x + 0.01F * y; };
+    std::vector<q::Record> records{plane_record(1)};
+    for (const auto& [x, y] : {std::pair{0.0F, 0.0F}, {6.0F, 0.0F}, {0.0F, 5.0F}, {6.0F, 5.0F}}) {
+        records.push_back(thickness_point({x, y, 0}, linear(x, y)));
+    }
+    put(records);
+    EXPECT_NEAR(at(2, 3), linear(2, 3), 1e-5);
+    EXPECT_NEAR(at(5, 1), linear(5, 1), 1e-5);
+
+    for (const q::Word kind : {200, 0}) {
+        SCOPED_TRACE(kind);
+        QDB_GEO_DATA_INIT(0);
+        records.insert(records.begin(), area_record(0.35F, kind));
+        put(records);
+        EXPECT_FLOAT_EQ(at(2, 3), 0.35F);
+        records.erase(records.begin());
+    }
 }
 
 TEST_F(AreaThickness, ReproducesThicknessSamplesOnAPlane) {
@@ -127,7 +156,7 @@ TEST_F(AreaThickness, FitsTheEndsAndMiddleOfBoundaryLinesWithAThickness) {
     put_point(1, {0, 0, 0}, 0.9F);
     put_point(2, {10, 0, 0}, 0.9F);
     // The boundary's thickness replaces the points' and the uniform thickness.
-    put({plane_record(0.3F), boundary(2, 1, 2, 0.25F)});
+    put({area_record(0.3F), plane_record(1), boundary(2, 1, 2, 0.25F)});
     EXPECT_FLOAT_EQ(at(4, 3), 0.25F);
 }
 
@@ -140,7 +169,7 @@ TEST_F(AreaThickness, SwitchesBoundarySamplesOffBelowMinusOne) {
 
 TEST_F(AreaThickness, TakesNoSampleWithANumberThatIsNotFinite) {
     // Four samples of t = 0.4 + 0.02 x + 0.01 y and one more with a number that is not finite. An infinite
-    // thickness made the fit fail and gave the main record's word 6 (-1 here) everywhere; a position that is
+    // thickness made the fit fail and gave the uniform thickness (none here) everywhere; a position that is
     // not finite gave the fit a row of no parameters and moved it by up to 0.05.
     constexpr float inf = std::numeric_limits<float>::infinity();
     constexpr float nan = std::numeric_limits<float>::quiet_NaN();
@@ -390,8 +419,8 @@ TEST_F(AreaThickness, TakesRoundingOfPositionsFarFromTheOriginAsNoDirection) {
 }
 
 TEST_F(AreaThickness, GivesNoThicknessThatIsNotFiniteOrBelowEverySample) {
-    // Samples so thick that the fit's sums overflow have no fit: the main record's word 6 (-1) was answered as
-    // the thickness, below every sample; the fallback now has the bound of a fit, 1.1 where every sample is
+    // Samples so thick that the fit's sums overflow have no fit: the uniform thickness (none) was answered as the
+    // thickness, below every sample; the fallback now has the bound of a fit, 1.1 where every sample is
     // thicker. An infinite uniform thickness was answered as it stands.
     std::vector<q::Record> records{plane_record(-1)};
     for (float x : {0.0F, 3.0F, 7.0F, 10.0F}) {
@@ -403,7 +432,7 @@ TEST_F(AreaThickness, GivesNoThicknessThatIsNotFiniteOrBelowEverySample) {
     EXPECT_FLOAT_EQ(at(5, 5), 1.1F);
 
     QDB_GEO_DATA_INIT(0);
-    put({plane_record(std::numeric_limits<float>::infinity())});
+    put({area_record(std::numeric_limits<float>::infinity()), plane_record(1)});
     EXPECT_EQ(at(4, 3), 0);
 }
 
@@ -438,7 +467,7 @@ TEST_F(AreaThickness, GivesZeroAtAPointThatIsNotFiniteWhereTheThicknessVaries) {
     EXPECT_NEAR(at(2, 3), linear(2, 3), 1e-5);
 
     QDB_GEO_DATA_INIT(0);
-    put({plane_record(0.3F)});
+    put({area_record(0.3F), plane_record(1)});
     EXPECT_FLOAT_EQ(QVX_FLIB_GARTHICK(area, {nan, 0, 0}), 0.3F);
 }
 
@@ -507,19 +536,19 @@ TEST_F(AreaThickness, NeverFallsBelowTheThinnestSampleOrBelowTheBound) {
 }
 
 TEST_F(AreaThickness, KeepsTheFitUntilTheSlotIsInitialisedOrReleased) {
-    put({plane_record(0.3F)});
+    put({area_record(0.3F), plane_record(1)});
     EXPECT_FLOAT_EQ(at(0, 0), 0.3F);
-    put({plane_record(0.4F)});
+    put({area_record(0.4F), plane_record(1)});
     EXPECT_FLOAT_EQ(at(0, 0), 0.3F);
     QDB_GEO_DATA_INIT(0);
     EXPECT_FLOAT_EQ(at(0, 0), 0.4F);
-    put({plane_record(0.5F)});
+    put({area_record(0.5F), plane_record(1)});
     QDB_GEO_FINALIZE(0);
     EXPECT_FLOAT_EQ(at(0, 0), 0.5F);
     // Another area is fitted anew, and the first again after it.
-    q::databases().work().replace({32, area + 1}, std::vector<q::Record>{plane_record(0.7F)});
+    q::databases().work().replace({32, area + 1}, std::vector<q::Record>{area_record(0.7F), plane_record(1)});
     EXPECT_FLOAT_EQ(QVX_FLIB_GARTHICK(area + 1, {}), 0.7F);
-    put({plane_record(0.6F)});
+    put({area_record(0.6F), plane_record(1)});
     EXPECT_FLOAT_EQ(at(0, 0), 0.6F);
 }
 
@@ -530,7 +559,7 @@ TEST_F(AreaThickness, FitsTheSameAreaOfAnotherDatabaseAnew) {
         const auto opened = q::databases().open(folder / (std::to_string(thickness) + ".qdb"), q::Access::read_write);
         ASSERT_TRUE(std::holds_alternative<int>(opened));
         slots.push_back(std::get<int>(opened));
-        q::databases().find(slots.back())->replace(area_key, std::vector<q::Record>{plane_record(thickness)});
+        q::databases().find(slots.back())->replace(area_key, std::vector<q::Record>{area_record(thickness), plane_record(1)});
     }
     for (const auto& [slot, thickness] : {std::pair{slots[0], 0.8F}, {slots[1], 0.9F}, {slots[0], 0.8F}}) {
         ASSERT_TRUE(q::databases().use(slot));

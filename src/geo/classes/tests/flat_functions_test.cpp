@@ -368,15 +368,20 @@ TEST_F(FlatFunctions, BuildAnAreaFromACopyOfTheCallersRecord) {
 }
 
 TEST_F(FlatFunctions, GiveTheThicknessOfTheAreaTheThirdEntryNames) {
-    // A plane area whose main record gives the uniform thickness 0.3 (in the word of e1's x).
+    // A plane area whose area record gives the uniform thickness 0.3 in its word 6.
+    Record area_record(48, 0);
+    area_record[0] = 200;
+    const float uniform = 0.3F;
+    std::memcpy(&area_record[6], &uniform, sizeof uniform);
     qvx::geo::records::AreaMainRecord main{};
     main.identifier = 10;
-    main.axes[0] = 0.3F;
+    main.axes[0] = 1;
     main.axes[4] = 1;
     main.axes[8] = 1;
     main.parameters[2] = 100;
     main.parameters[4] = 100;
-    qvx::q::databases().work().replace({32, 4}, std::vector<Record>{qvx::geo::records::record_of(main)});
+    qvx::q::databases().work().replace({32, 4},
+                                       std::vector<Record>{area_record, qvx::geo::records::record_of(main)});
     int area[3] = {7, 99, 4};
     float point[3] = {10, 20, 0};
     float thickness = -1;
