@@ -7,6 +7,8 @@
 #include <limits>
 #include <optional>
 
+#include "qvx/q/utf8.h"
+
 namespace qvx::q {
 namespace {
 
@@ -48,11 +50,15 @@ std::size_t whole_characters(std::string_view text, std::size_t room) {
     if (text.size() <= room) {
         return text.size();
     }
-    std::size_t end = room;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
-        --end;
+    // The character the cut falls in begins at most three continuation bytes before it. A byte there that
+    // begins no valid sequence is a character of its own, and so is whole before the cut.
+    constexpr std::size_t longest_character = 4;
+    std::size_t start = room;
+    while (start > 0 && room - start < longest_character - 1 &&
+           (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) {
+        --start;
     }
-    return end;
+    return start + utf8_character_at(text, start).length > room ? start : room;
 }
 
 void fill_field(std::span<char> field, std::string_view text) {

@@ -49,6 +49,34 @@ TEST(Text, CutsUtf8OnlyBetweenCharacters) {
     EXPECT_EQ(unpack_text(packed_text("ab\xCE\xB3", 8), 8), "ab\xCE\xB3    ") << "whole texts are kept";
 }
 
+TEST(Text, KeepsAWholeCharacterBeforeStrayBytesWhereTheCutFallsAmongThem) {
+    // The cut went back over every byte that looks like a continuation, and so past whole characters before
+    // them: "ab" and four stray bytes cut to 3 kept "a". Stray bytes before the cut stay as they are.
+    const struct {
+        std::string text;
+        std::size_t room;
+        std::string kept;
+    } cases[] = {
+        {"ab\x80\x80\x80\x80", 3, "ab\x80"},
+        {"ab\x80\x80\x80\x80", 5, "ab\x80\x80\x80"},
+        {"\xC3\xA4\x80\x80\x80", 4, "\xC3\xA4\x80\x80"},
+        {"\xC3\xA4\x80\x80\x80", 1, ""},
+        {"a\xFF\xFE\xC3\xA4", 4, "a\xFF\xFE"},
+        {"x\xE2\x82\xE2\x82\xAC", 4, "x\xE2\x82"},
+        {"\xF0\x9F\x8F\x97\x80", 4, "\xF0\x9F\x8F\x97"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text + " in " + std::to_string(c.room));
+        std::string field(c.room, 'x');
+        fill_field(field, c.text);
+        EXPECT_EQ(field, c.kept + std::string(c.room - c.kept.size(), ' '));
+        EXPECT_EQ(unpack_text(packed_text(c.text, c.room), c.room), field);
+        std::string buffer(c.room + 1, 'x');
+        copy_c_text(c.text, buffer);
+        EXPECT_EQ(std::string(buffer.c_str()), c.kept);
+    }
+}
+
 // A cut asked for inside the bytes of a code point went back to that code point's start, and so parted it from the
 // character it belongs to: a joined emoji from its joiner, a flag's letters, a Hangul syllable's jamo.
 TEST(Utf8, CutsAtEveryByteOnlyBetweenCharactersAsTheReaderSeesThem) {
