@@ -4,11 +4,12 @@
 #include "qvx/units/c_face.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "exports/unit_facts.h"
+#include "qvx/q/text.h"
 #include "qvx/units/factor_scaling.h"
 
 using qvx::units::v1::face::compatible_units_of;
@@ -39,18 +40,6 @@ std::optional<UnitFacts> current_facts(int unit) noexcept {
     }
 }
 
-/// The length of the longest prefix of `text` within `capacity` bytes that ends on a whole UTF-8 character.
-std::size_t whole_characters(const std::string& text, std::size_t capacity) {
-    if (text.size() <= capacity) {
-        return text.size();
-    }
-    std::size_t length = capacity;
-    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) {
-        --length;
-    }
-    return length;
-}
-
 }  // namespace
 
 extern "C" {
@@ -74,9 +63,7 @@ const char* qvx_get_unit_name(int unit, int /*direction*/, char* buffer, int siz
     if (!facts || facts->name.empty()) {
         return nullptr;
     }
-    const std::size_t length = whole_characters(facts->name, static_cast<std::size_t>(size) - 1);
-    std::memcpy(buffer, facts->name.data(), length);
-    buffer[length] = '\0';
+    qvx::q::copy_c_text(facts->name, std::span(buffer, static_cast<std::size_t>(size)));
     return buffer;
 }
 
