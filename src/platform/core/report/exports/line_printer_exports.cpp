@@ -1,8 +1,8 @@
 // The line printer's C face: forwarders to the process's line printer.
 
-#include <algorithm>
 #include <cstring>
 
+#include "qvx/q/text.h"
 #include "qvx/report/c_api.h"
 #include "qvx/report/line_printer.h"
 
@@ -92,8 +92,7 @@ void qvx_prt_temp_char(int character, int count) {
 int qvx_prt_temp_getline(char* buffer, int size) {
     if (!buffer || size <= 0) return 0;
     const std::string& line = line_printer().temporary();
-    std::size_t length = std::min(line.size(), static_cast<std::size_t>(size - 1));
-    while (length > 0 && length < line.size() && (static_cast<unsigned char>(line[length]) & 0xC0) == 0x80) --length;
+    const std::size_t length = qvx::q::whole_characters(line, static_cast<std::size_t>(size - 1));
     std::memcpy(buffer, line.data(), length);
     buffer[length] = '\0';
     return static_cast<int>(length);
