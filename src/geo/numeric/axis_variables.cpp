@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "qvx/q/databases.h"
 #include "qvx/q/formula.h"
 #include "qvx/q/messages.h"
+#include "qvx/q/variables.h"
 
 namespace qvx::geo {
 namespace {
@@ -168,6 +170,17 @@ std::optional<double> segment_value(const records::AxisVariable& segment, int ax
     return result.values.empty() ? 0.0 : result.values.front();
 }
 
+// The element index of the segment's variable, or empty, reported, where a damaged type word would place it
+// before the base value or beyond the longest list.
+std::optional<std::size_t> element_index(const records::AxisVariable& segment) {
+    const int element = segment.type / records::variable_type::element_divisor;
+    if (element < 0 || static_cast<std::size_t>(element) > q::highest_list_index) {
+        report_status(q::to_int(q::Status::damaged_record), "the element index of the variable lies outside the lists");
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(element);
+}
+
 /// The records of `key`: none without a database; nothing, reported, where they cannot be read.
 std::optional<std::vector<q::Record>> key_records(q::Database* database, q::Key key) {
     if (!database) {
@@ -233,13 +246,16 @@ int GAXVAR_EVAL(int database, int axis, float station) {
         if (!(segment.start <= station + segment_start_margin)) {
             continue;
         }
+        const std::optional<std::size_t> element = element_index(segment);
+        if (!element) {
+            continue;
+        }
         const auto value = segment_value(segment, axis, station);
         if (!value) {
             continue;
         }
         ++count;
-        const int element = std::max(segment.type / records::variable_type::element_divisor, 0);
-        publish(axis, name_of(segment), *value, static_cast<std::size_t>(element));
+        publish(axis, name_of(segment), *value, *element);
     }
     return count;
 }

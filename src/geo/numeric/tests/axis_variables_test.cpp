@@ -553,6 +553,41 @@ TEST_F(AxisVariables, EvaluationReportsAndSkipsACubicWithoutAFiniteValue) {
     }
 }
 
+TEST_F(AxisVariables, EvaluationRefusesAnElementIndexBeyondTheLists) {
+    // The element index is the type word divided by 32: a damaged type word of 0x7fffffe0 published its variable
+    // at element 67,108,863, a list of half a gigabyte for one call; a negative one overwrote the base value.
+    struct Case {
+        int type;
+        std::optional<std::size_t> published;  // the element the value is published at, or none: refused
+    };
+    const int last = static_cast<int>(q::highest_list_index) * records::variable_type::element_divisor;
+    for (const Case& c : {Case{0x7fffffe0, {}}, Case{last + 32, {}}, Case{std::numeric_limits<int>::max(), {}},
+                          Case{-32, {}}, Case{std::numeric_limits<int>::min(), {}}, Case{last + 3, q::highest_list_index},
+                          Case{-31, 0}}) {
+        SCOPED_TRACE(c.type);
+        database().erase(key);
+        database().append(key, record_of(segment("W", 0, 0, {1, 1})));
+        database().append(key, record_of(segment("LIST", 0, c.type, {2.5f})));
+        database().append(key, record_of(segment("AFTER", 0, 0, {7})));
+        q::variables().clear();
+        const std::size_t earlier = process_.messages().size();
+        EXPECT_EQ(GAXVAR_EVAL(index_, axis, 5.0f), c.published ? 3 : 2);
+        EXPECT_EQ(*variable("W"), 6);
+        EXPECT_EQ(*variable("AFTER"), 7);
+        const std::vector<double>* list = q::variables().find(q::variable_name(0, axis, "LIST"));
+        if (!c.published) {
+            EXPECT_EQ(list, nullptr);
+            ASSERT_EQ(process_.messages().size(), earlier + 1);
+            EXPECT_EQ(process_.messages().back().number, q::to_int(q::Status::damaged_record));
+            continue;
+        }
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->size(), *c.published + 1);
+        EXPECT_EQ(list->back(), 2.5);
+        EXPECT_EQ(process_.messages().size(), earlier);
+    }
+}
+
 TEST_F(AxisVariables, EvaluationLeavesOutPlacementsAndInclinationsThatAreNoNumbers) {
     // A placement whose station was not a number or infinite went into the section stations, and an inclination
     // that was not a number came out as INCR: beyond station 10 INCR was not a number where the placement at 10

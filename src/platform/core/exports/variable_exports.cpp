@@ -59,9 +59,6 @@ int qvx_q_expression_evaluate(const char* text, double* results, int* count, con
 
 namespace {
 
-// The most elements a list may have: its indices run from 0 to this number.
-constexpr int highest_list_index = 99999;
-
 // What the reading calls answer when the variables could not be read (the file locked by another program for
 // longer than the wait, damaged, or no memory left): never a scope, a length, an undefined element or the end.
 constexpr int variables_unread = -4;
@@ -203,7 +200,7 @@ int qvx_var_putList(int database, int scope, const char* name, const char* comme
                     int last, int unit) {
     return change_variables(database, [&](VariableStore& store) {
         const auto kept = variable_name_of(name);
-        if (!kept || !values || first < 0 || last < first || last > highest_list_index)
+        if (!kept || !values || first < 0 || last < first || static_cast<std::size_t>(last) > highest_list_index)
             return false;
         Variable list{std::vector<double>(static_cast<std::size_t>(first), undefined_value), true, unit, {}};
         list.values.insert(list.values.end(), values, values + (last - first + 1));

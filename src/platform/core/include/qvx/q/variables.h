@@ -30,6 +30,9 @@ struct VariableName {
 /// The value that marks an undefined value, also an undefined element of a list.
 inline constexpr double undefined_value = -99999.0;
 
+/// The highest element index a list may have: its elements run from 0 to this index.
+inline constexpr std::size_t highest_list_index = 99999;
+
 /// The scope of the functions of the text input language: lists that hold the packed text "TAB(X,Y)".
 inline constexpr int function_scope = 99999;
 
