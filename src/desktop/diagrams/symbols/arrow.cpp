@@ -72,14 +72,16 @@ std::pair<QVX_Point3d, QVX_Point3d> aboutReference(const QVX_Point3d& P, float l
     return {P - D * (factor * length), P + D * ((1 - factor) * length)};
 }
 
-/// The end of a vector arrow from P along D, its length |D| held between the bounds.
+/// The end of a vector arrow from P along D, its length |D| held between the bounds. The length is taken in
+/// double: a D whose length, or its square, lies beyond the floats still has a direction.
 QVX_Point3d vectorEnd(const QVX_Point3d& P, const QVX_Point3d& D, float minLength, float maxLength, float factor)
 {
-    const float g = length(D);
-    const float l = std::max(minLength, std::min(g, maxLength));
+    const double g = std::sqrt(double(D.x) * D.x + double(D.y) * D.y + double(D.z) * D.z);
+    const double l = std::max<double>(minLength, std::min<double>(g, maxLength));
     if (!(g > zero_vector_length))
         return P;
-    return P + D * ((1 - factor) * l / g);
+    const double share = (1 - factor) * l / g;
+    return P + QVX_Point3d{float(D.x * share), float(D.y * share), float(D.z * share)};
 }
 
 struct Head {

@@ -260,6 +260,30 @@ TEST(Arrow, HoldsVectorLengthsBetweenTheirBounds) {
     EXPECT_TRUE(points_near(drawer.calls("Polyline")[0].points, {{1, 0, 0}, {3.25f, 3, 0}}));
 }
 
+// A vector whose squared length lies beyond the floats, or whose length does, ends along it all the same: its
+// length was taken as infinite and the arrow collapsed onto its point.
+TEST(Arrow, EndsAVectorOfAnyLengthAlongIt) {
+    const float third = 1 / std::sqrt(3.0f);
+    struct Row {
+        QVX_Point3d d;
+        QVX_Point3d end;  // with the bounds 0 and 2
+    };
+    for (const Row row : {Row{{3e19f, 4e19f, 0}, {1.2f, 1.6f, 0}}, Row{{0, -3e30f, 4e30f}, {0, -1.2f, 1.6f}},
+                          Row{{2e38f, 2e38f, 2e38f}, {2 * third, 2 * third, 2 * third}}}) {
+        SCOPED_TRACE(row.d.z);
+        RecordingDraw drawer;
+        QVX_G_Arrow::draw(&drawer, {1, 0, 0}, 0.1f, row.d, 0, 2, 0.4f, QVX_G_Arrow::NoHead, QVX_G_Arrow::FlatHeads,
+                          nullptr, QVX_G_Arrow::Middle, QVX_G_Arrow::AlongArrow, identity);
+        ASSERT_EQ(drawer.calls("Polyline").size(), 1u);
+        const QVX_Point3d end{1 + row.end.x, row.end.y, row.end.z};
+        EXPECT_TRUE(points_near(drawer.calls("Polyline")[0].points, {{1, 0, 0}, end}));
+        QVX_G_Arrow vector(0.1f, 0.4f, QVX_G_Arrow::NoHead, QVX_G_Arrow::Middle, QVX_G_Arrow::AlongArrow, 0, 2);
+        drawer.clear();
+        vector.drawVector(&drawer, {1, 0, 0}, row.d, nullptr, identity);
+        EXPECT_TRUE(points_near(drawer.calls("Polyline")[0].points, {{1, 0, 0}, end}));
+    }
+}
+
 TEST(Arrow, CollapsesAZeroLengthArrowOntoItsPoint) {
     const auto drawer = drawn(QVX_G_Arrow::Filled, 1, QVX_G_Arrow::FlatHeads, 1, {0, 0, 0});
     for (const DrawCall& call : drawer)
