@@ -14,16 +14,23 @@ inline QVX_Point3d cross(const QVX_Point3d& a, const QVX_Point3d& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-inline float length(const QVX_Point3d& a) {
-    return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
+inline double length_in_double(const QVX_Point3d& a) {
+    return std::sqrt(double{a.x} * a.x + double{a.y} * a.y + double{a.z} * a.z);
 }
 
-/// `a` of unit length; the zero vector when `a` is not longer than shortest_normalisable. A vector whose squared
-/// length lies beyond the floats (components from about 1.8e19) has a direction all the same.
+/// The length of `a`, also where its square lies beyond the floats (components from about 1.8e19): infinite only
+/// for a vector longer than the largest float.
+inline float length(const QVX_Point3d& a) {
+    const float size = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
+    return std::isinf(size) ? static_cast<float>(length_in_double(a)) : size;
+}
+
+/// `a` of unit length; the zero vector when `a` is not longer than shortest_normalisable. A vector longer than
+/// the largest float has a direction all the same.
 inline QVX_Point3d normalised(const QVX_Point3d& a) {
     const float size = length(a);
     if (std::isinf(size)) {
-        const double whole = std::sqrt(double{a.x} * a.x + double{a.y} * a.y + double{a.z} * a.z);
+        const double whole = length_in_double(a);
         return {static_cast<float>(a.x / whole), static_cast<float>(a.y / whole), static_cast<float>(a.z / whole)};
     }
     if (!(size > shortest_normalisable)) {

@@ -76,7 +76,7 @@ std::pair<QVX_Point3d, QVX_Point3d> aboutReference(const QVX_Point3d& P, float l
 /// double: a D whose length, or its square, lies beyond the floats still has a direction.
 QVX_Point3d vectorEnd(const QVX_Point3d& P, const QVX_Point3d& D, float minLength, float maxLength, float factor)
 {
-    const double g = std::sqrt(double(D.x) * D.x + double(D.y) * D.y + double(D.z) * D.z);
+    const double g = length_in_double(D);
     const double l = std::max<double>(minLength, std::min<double>(g, maxLength));
     if (!(g > zero_vector_length))
         return P;

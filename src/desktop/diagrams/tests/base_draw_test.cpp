@@ -50,6 +50,25 @@ TEST(BaseDraw, DrawsACircleAsAClosedPolylineFromTenDegrees) {
     EXPECT_NEAR(std::fabs(second - first), M_PI / 18, 1e-5);
 }
 
+// A normal whose squared length lies beyond the floats still gives the circle its radius, where the radius was
+// taken as infinite and every point of the circle lay at infinity or was no number.
+TEST(BaseDraw, DrawsACircleOfARadiusWhoseSquareLiesBeyondTheFloats) {
+    for (const QVX_Point3d normal : {QVX_Point3d{0, 0, 3e19f}, QVX_Point3d{-2e30f, 0, 0}, QVX_Point3d{1e38f, 1e38f, 0}}) {
+        SCOPED_TRACE(normal.x);
+        RecordingDraw drawer;
+        drawer.CQvxBaseDraw::Circle({1, 2, 3}, normal);
+        const auto points = drawer.calls("Polyline").at(0).points;
+        ASSERT_EQ(points.size(), 37u);
+        const double radius = std::hypot(double{normal.x}, double{normal.y}, double{normal.z});
+        for (const QVX_Point3d& p : points) {
+            const double from_centre = std::hypot(p.x - 1.0, p.y - 2.0, p.z - 3.0);
+            EXPECT_NEAR(from_centre / radius, 1, 1e-5);
+            const double along_normal = (p.x * double{normal.x} + p.y * double{normal.y} + p.z * double{normal.z}) / radius;
+            EXPECT_LT(std::fabs(along_normal) / radius, 1e-5) << "in the plane across the normal";
+        }
+    }
+}
+
 TEST(BaseDraw, DrawsACircleOfNoRadiusAsItsCentre) {
     RecordingDraw drawer;
     drawer.CQvxBaseDraw::Circle({4, 5, 6}, {0, 0, 0});
