@@ -1,6 +1,9 @@
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 #include "qvx/rpc3/calls.h"
@@ -18,7 +21,19 @@ constexpr auto registry_poll = std::chrono::milliseconds(5);
 // A service that is stopping has closed its port a moment before it withdraws its announcement.
 constexpr int refused_announcement_retries = 200;
 
-// The announcement of `identifier`, waiting while there is none, until the deadline where there is one.
+// True for the identifier of one instance of a service, a name, a colon and a number, as "quorvex.model.cad.Project:3".
+// Its server announces an instance before it gives out the identifier, so once a client has it, the instance is
+// absent only where that server has ended; a later server may give the same number to another project.
+bool names_an_instance(std::string_view identifier) {
+    const auto colon = identifier.rfind(':');
+    if (colon == std::string_view::npos || colon == 0 || colon + 1 == identifier.size())
+        return false;
+    const auto number = identifier.substr(colon + 1);
+    return std::all_of(number.begin(), number.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
+// The announcement of `identifier`, waiting while there is none, until the deadline where there is one. An
+// instance that is not announced has ended with its server, so it is reported at once rather than awaited.
 std::string wait_for_announcement(const std::string& identifier, const Deadline& deadline) {
     std::string text = registry_read_string(identifier);
     if (text.empty()) {
@@ -27,7 +42,7 @@ std::string wait_for_announcement(const std::string& identifier, const Deadline&
         make_registry_folders(identifier);
     }
     while (text.empty()) {
-        if (deadline && std::chrono::steady_clock::now() >= *deadline)
+        if (names_an_instance(identifier) || (deadline && std::chrono::steady_clock::now() >= *deadline))
             throw std::runtime_error("No service is announced as \"" + identifier + "\".");
         std::this_thread::sleep_for(registry_poll);
         text = registry_read_string(identifier);

@@ -42,15 +42,23 @@ void ModelServer::kill() {
     killed_ = true;
 }
 
+void ModelServer::halt() {
+    ::kill(process_.id(), SIGSTOP);
+}
+
 bool server_logged_error(const std::string& text) {
     return qvx::testing::logged_error("quorvex.model.server_26_x64", text);
 }
 
-cad::ProjectComm::SyncClient open_project(const std::string& file_name) {
+std::string open_identifier(const std::string& file_name) {
     cad::ProjectManagerComm::SyncClient manager;
     OpenProjectRequest request;
     request.filename = file_name;
-    return cad::ProjectComm::SyncClient(manager.open(request).id);
+    return manager.open(request).id;
+}
+
+cad::ProjectComm::SyncClient open_project(const std::string& file_name) {
+    return cad::ProjectComm::SyncClient(open_identifier(file_name));
 }
 
 Revision make_revision(cad::ProjectComm::SyncClient& project) {

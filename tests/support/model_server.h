@@ -25,6 +25,9 @@ class ModelServer {
     /// Kills the server with SIGKILL and waits until it is gone.
     void kill();
 
+    /// Halts the server with SIGSTOP: it lives on, holding its ports and announcements, and answers nothing.
+    void halt();
+
   private:
     qvx::os::Process process_;
     bool killed_ = false;
@@ -37,6 +40,9 @@ bool server_logged_error(const std::string& text);
 
 /// Opens `file_name` through the project manager and connects to its project service.
 quorvex::model::cad::ProjectComm::SyncClient open_project(const std::string& file_name);
+
+/// Opens `file_name` through the project manager only: the identifier of its project service.
+std::string open_identifier(const std::string& file_name);
 
 using qvx::testing::fresh_folder;
 using qvx::testing::sqlite3_output;

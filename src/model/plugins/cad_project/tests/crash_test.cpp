@@ -1,5 +1,6 @@
 // A server killed while it stores batches keeps every answered batch and never half a batch, be they short or long;
-// one killed while it makes a new project leaves nothing that the next server serves as a project without tables.
+// one killed while it makes a new project leaves nothing that the next server serves as a project without tables;
+// the clients of a project whose server ended after it answered the open are told so rather than left waiting.
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,12 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "model_server.h"
+#include "watchdog.h"
 
 namespace {
 
@@ -85,15 +89,6 @@ TEST(KilledServer, KeepsEveryAnsweredBatchAndNoHalfBatch) {
     }
 }
 
-// Asks the server to open `file` and gives up with the server: only the manager is called, as a client of the
-// project would wait for good for the project of a server killed just after it answered.
-void ask_to_open(const std::filesystem::path& file) {
-    ProjectManagerComm::SyncClient manager;
-    quorvex::model::OpenProjectRequest request;
-    request.filename = file.string();
-    manager.open(request);
-}
-
 // The server is killed as soon as the new file is there, a little later each round, while it makes the tables. A
 // busy machine may let the server finish first in any one round, so more rounds are made until one was cut short.
 TEST(KilledServer, LeavesNoProjectWithoutTablesWhereItWasMakingOne) {
@@ -106,7 +101,7 @@ TEST(KilledServer, LeavesNoProjectWithoutTablesWhereItWasMakingOne) {
     for (; rounds < most_rounds && (rounds < least_rounds || cut_short == 0); ++rounds) {
         cad_store_test::ModelServer server;
         qvx::testing::kill_while_made(
-            file(rounds), std::chrono::microseconds(100 * (rounds % 4)), [&] { ask_to_open(file(rounds)); },
+            file(rounds), std::chrono::microseconds(100 * (rounds % 4)), [&] { cad_store_test::open_identifier(file(rounds).string()); },
             [&] { server.kill(); });
         if (sqlite3_output(file(rounds), "select count(*) from sqlite_master where type = 'table'") != "10\n") {
             ++cut_short;
@@ -119,6 +114,59 @@ TEST(KilledServer, LeavesNoProjectWithoutTablesWhereItWasMakingOne) {
         auto project = cad_store_test::open_project(file(round).string());
         EXPECT_EQ(project.create_sheet(Sheet{}).id.value(), 1);
         EXPECT_EQ(sqlite3_output(file(round), "select count(*) from sqlite_master where type = 'table'"), "10\n");
+    }
+}
+
+// Connects to the project `identifier` as a client that got it from the open does, on a thread of its own: the
+// message it was refused with, or "" where it connected.
+std::thread connect_in_background(const std::string& identifier, std::string& refusal) {
+    return std::thread([identifier, &refusal] {
+        try {
+            ProjectComm::SyncClient project(identifier);
+        } catch (const std::exception& error) {
+            refusal = error.what();
+        }
+    });
+}
+
+// Ways for the server to end after it answered the open, before or while two clients of the project connect.
+struct Ending {
+    const char* name;
+    void (*before_clients)(std::optional<cad_store_test::ModelServer>& server);
+    void (*while_clients_wait)(std::optional<cad_store_test::ModelServer>& server);
+};
+void nothing(std::optional<cad_store_test::ModelServer>&) {}
+void kill(std::optional<cad_store_test::ModelServer>& server) { server->kill(); }
+void halt(std::optional<cad_store_test::ModelServer>& server) { server->halt(); }
+void stop(std::optional<cad_store_test::ModelServer>& server) { server.reset(); }
+constexpr Ending endings[] = {
+    {"killed", kill, nothing},
+    {"stopped in order", stop, nothing},
+    {"halted, then killed while the clients connect", halt, kill},
+};
+
+TEST(KilledServer, TellsTheClientsOfAProjectThatItsServerEndedAfterTheOpen) {
+    const auto folder = cad_store_test::fresh_folder("ended_after_open");
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        std::optional<cad_store_test::ModelServer> server(std::in_place);
+        const std::string identifier = cad_store_test::open_identifier((folder / "p.db").string());
+        ending.before_clients(server);
+        std::vector<std::string> refusals(2);
+        std::vector<std::thread> clients;
+        {
+            const qvx::testing::Watchdog watchdog("the clients of an ended server's project",
+                                                  2 * qvx::testing::patience);
+            for (std::string& refusal : refusals)
+                clients.push_back(connect_in_background(identifier, refusal));
+            // A halted server has taken the clients' connections into its queue; they wait for its greeting.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            ending.while_clients_wait(server);
+            for (std::thread& client : clients)
+                client.join();
+        }
+        for (const std::string& refusal : refusals)
+            EXPECT_EQ(refusal, "No service is announced as \"" + identifier + "\".");
     }
 }
 

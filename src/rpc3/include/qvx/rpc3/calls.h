@@ -122,7 +122,9 @@ inline void call_void(bond::comm::Connection& connection, std::string_view servi
 }
 
 /// Connects to the service announced under `identifier` in the service registry. While it is not
-/// announced (or its announcement is stale), reads again every 5 ms, without a time-out. Connects to
+/// announced (or its announcement is stale), reads again every 5 ms, without a time-out; but the identifier of
+/// one instance ("<name>:<number>", as a project's), which its server announces before giving it out, is refused
+/// at once with "No service is announced as \"<identifier>\"." where it is not announced, its server having ended. Connects to
 /// 127.0.0.1 at the announced port; the announced protocol and address are not used. Throws what the
 /// Simple JSON reader throws for a value that is no ServiceReg, bond::comm::CommException when the
 /// connection fails, and what make_registry_folders() throws where the registry's folders cannot be made.
