@@ -8,7 +8,7 @@
 
 #include "cad_types.h"
 #include "memory_database.h"
-#include "qvx/store/transaction.h"
+#include "qvx/store/statement.h"
 
 namespace {
 
@@ -140,7 +140,8 @@ TEST(RawRecords, WritesEachRecordAsItsOwnBlobWouldHoldIt) {
 }  // namespace
 
 // Another program may be writing the file while a transaction of ours deletes from it: the delete waits for that
-// write, as any first write of a transaction does, and then removes the rows.
+// write, as any first write of a transaction does, and then removes the rows. The transaction is begun without the
+// write lock, as a caller's may be: a read before the delete's own write would make SQLite fail it as busy at once.
 TEST(RemoveRows, ADeleteBesideAnotherProgramsWriteWaitsForIt) {
     const std::string path = testing::TempDir() + "remove_rows_beside_a_write.db";
     std::remove(path.c_str());
@@ -166,12 +167,10 @@ TEST(RemoveRows, ADeleteBesideAnotherProgramsWriteWaitsForIt) {
             return *state.waits < 100 ? 1 : 0;
         },
         &waiting);
-    {
-        qvx::store::Transaction transaction(ours);
-        EXPECT_EQ(qvx::store::remove_rows(ours, "t", "id = ?", [](qvx::store::Statement& remove) { remove.bind(1, 2); }),
-                  1);
-        transaction.commit();
-    }
+    qvx::store::execute(ours, "BEGIN");
+    EXPECT_EQ(qvx::store::remove_rows(ours, "t", "id = ?", [](qvx::store::Statement& remove) { remove.bind(1, 2); }),
+              1);
+    qvx::store::execute(ours, "COMMIT");
     EXPECT_GE(waits, 1);
     {
         qvx::store::Statement left(ours, "select group_concat(v, ',') from t order by id");
