@@ -9,8 +9,11 @@
 #include <boost/log/sinks/text_file_backend.hpp>
 #include <boost/log/utility/exception_handler.hpp>
 #include <boost/make_shared.hpp>
+#include <cerrno>
+#include <chrono>
 #include <exception>
 #include <ios>
+#include <thread>
 
 #include "qvx/os/paths.h"
 #include "qvx/os/shared_folder_file.h"
@@ -33,6 +36,19 @@ std::string default_file_name(bool rotation) {
     return name + ".log";
 }
 
+// How long a run waits for its shared lock on the log file while another holds the file alone. Another run holds it
+// only while it empties the file, a moment; a program that holds it longer gets the records written without the lock.
+constexpr auto shared_lock_patience = std::chrono::seconds(2);
+
+// Takes the shared lock on the log file open as `descriptor`. Where another run is emptying the file at this moment,
+// it is taken once that run has done so: without it, a run started later would empty the file under this one.
+void hold_shared_lock(int descriptor) {
+    const auto deadline = std::chrono::steady_clock::now() + shared_lock_patience;
+    while (::flock(descriptor, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 // Another run of the same program (a second server of the same user) may be writing the same log file. Each run
 // holds a shared lock on it while it lives, and empties it only where it finds no other holder; every record goes
 // to the file's end in one write, so the records of two runs follow one another whole. The lock's descriptor stays
@@ -50,7 +66,7 @@ void empty_unless_another_run_writes(const std::filesystem::path& file) {
         // Where it cannot be emptied, the records follow those of the last run.
         [[maybe_unused]] const int emptied = ::ftruncate(descriptor, 0);
     }
-    ::flock(descriptor, LOCK_SH | LOCK_NB);
+    hold_shared_lock(descriptor);
 }
 
 boost::shared_ptr<sinks::text_file_backend> plain_backend(const std::filesystem::path& file) {

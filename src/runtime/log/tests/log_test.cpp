@@ -3,9 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/ptrace.h>
 #include <sys/stat.h>
 #include <test_child.h>
+#include <watchdog.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +21,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "qvx/log/model_server_log.h"
@@ -213,6 +217,54 @@ TEST_F(LogTest, TwoRunsAtOnceKeepEachOthersRecordsWhole) {
             fs::remove(temp_folder() / child_log_name);
         }
     }
+}
+
+// True once the process `pid` has `file` open.
+bool has_open(pid_t pid, const fs::path& file) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        if (fs::read_symlink(entry.path(), error) == file)
+            return true;
+    }
+    return false;
+}
+
+// A run may start in the moment another holds the file alone to empty it. It must still be seen by a run started
+// after that one, and so not be emptied under: here the first moment is held long by the test.
+TEST_F(LogTest, ARunStartedWhileAnotherEmptiesTheFileIsNotEmptiedUnderByALaterRun) {
+    constexpr int runs = 2;
+    const fs::path log_file = temp_folder() / child_log_name;
+    const fs::path meeting = folder_ / "meeting";
+    const auto start_run = [&](int run) {
+        const fs::path error_file = folder_ / ("stderr" + std::to_string(run) + ".txt");
+        return qvx::os::Process::start({child_program.string(), error_file.string(), "threads"},
+                                       {.environment = {{"TEMP", temp_folder().string()},
+                                                        {"QVX_LOG_CHILD_MEET", meeting.string()},
+                                                        {"QVX_LOG_CHILD_RUNS", std::to_string(runs)}}});
+    };
+    const int emptying = ::open(log_file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(emptying, 0);
+    ASSERT_EQ(::flock(emptying, LOCK_EX), 0);
+    std::vector<qvx::os::Process> children;
+    children.push_back(start_run(0));
+    {
+        const qvx::testing::Waiting waiting("the first run to open the log file");
+        while (!has_open(children[0].id(), log_file))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // The run has met the lock, or is about to.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ::close(emptying);
+    {
+        const qvx::testing::Waiting waiting("the first run's first records");
+        while (fs::file_size(log_file) == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    children.push_back(start_run(1));
+    for (auto& child : children) {
+        EXPECT_EQ(child.wait(), 0);
+    }
+    EXPECT_EQ(lines_of(log_text()).size(), 1000u * runs);
 }
 
 TEST_F(LogTest, NothingIsPrintedWhileOtherThreadsLogAsTheLoggerStops) {
