@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <watchdog.h>
 
+#include <cerrno>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -44,6 +45,10 @@ void ModelServer::kill() {
 
 void ModelServer::halt() {
     ::kill(process_.id(), SIGSTOP);
+    // The signal stops the server's threads one by one; its parent is told once all of them are.
+    int status = 0;
+    while (::waitpid(process_.id(), &status, WUNTRACED) < 0 && errno == EINTR) {
+    }
 }
 
 bool server_logged_error(const std::string& text) {

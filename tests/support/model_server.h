@@ -25,7 +25,8 @@ class ModelServer {
     /// Kills the server with SIGKILL and waits until it is gone.
     void kill();
 
-    /// Halts the server with SIGSTOP: it lives on, holding its ports and announcements, and answers nothing.
+    /// Halts the server with SIGSTOP and waits until every thread of it has stopped: it lives on, holding its ports
+    /// and announcements, and answers nothing.
     void halt();
 
   private:
