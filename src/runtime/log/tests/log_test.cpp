@@ -1,15 +1,15 @@
 // Runs a program that logs, and reads its log file and standard error.
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
-#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/ptrace.h>
 #include <sys/stat.h>
 #include <test_child.h>
-#include <watchdog.h>
 #include <unistd.h>
+#include <watchdog.h>
 
 #include <algorithm>
 #include <boost/regex.hpp>

@@ -8,8 +8,8 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
-#include <string>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -101,8 +101,8 @@ TEST(KilledServer, LeavesNoProjectWithoutTablesWhereItWasMakingOne) {
     for (; rounds < most_rounds && (rounds < least_rounds || cut_short == 0); ++rounds) {
         cad_store_test::ModelServer server;
         qvx::testing::kill_while_made(
-            file(rounds), std::chrono::microseconds(100 * (rounds % 4)), [&] { cad_store_test::open_identifier(file(rounds).string()); },
-            [&] { server.kill(); });
+            file(rounds), std::chrono::microseconds(100 * (rounds % 4)),
+            [&] { cad_store_test::open_identifier(file(rounds).string()); }, [&] { server.kill(); });
         if (sqlite3_output(file(rounds), "select count(*) from sqlite_master where type = 'table'") != "10\n") {
             ++cut_short;
         }
@@ -136,9 +136,15 @@ struct Ending {
     void (*while_clients_wait)(std::optional<cad_store_test::ModelServer>& server);
 };
 void nothing(std::optional<cad_store_test::ModelServer>&) {}
-void kill(std::optional<cad_store_test::ModelServer>& server) { server->kill(); }
-void halt(std::optional<cad_store_test::ModelServer>& server) { server->halt(); }
-void stop(std::optional<cad_store_test::ModelServer>& server) { server.reset(); }
+void kill(std::optional<cad_store_test::ModelServer>& server) {
+    server->kill();
+}
+void halt(std::optional<cad_store_test::ModelServer>& server) {
+    server->halt();
+}
+void stop(std::optional<cad_store_test::ModelServer>& server) {
+    server.reset();
+}
 constexpr Ending endings[] = {
     {"killed", kill, nothing},
     {"stopped in order", stop, nothing},
