@@ -1,5 +1,7 @@
+#include <bond/comm/error.h>
 #include <qvx/tools/model_server_launcher.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -41,6 +43,13 @@ void write_revisions(const fs::path& file, const fs::path& folder) {
     }
 }
 
+// Whether `failure` is the transport's own, as where the connection ended during a call ("Request failed: connection
+// closed"): its text says nothing of the project that was being read.
+bool is_transport_failure(const std::runtime_error& failure) {
+    const auto* reply = dynamic_cast<const bond::comm::CommException*>(&failure);
+    return reply != nullptr && reply->code() == static_cast<std::int32_t>(bond::comm::ErrorCode::TRANSPORT_ERROR);
+}
+
 void export_project(const fs::path& file, const fs::path& folder) {
     std::error_code error;
     if (!fs::exists(file, error))
@@ -49,6 +58,8 @@ void export_project(const fs::path& file, const fs::path& folder) {
     try {
         write_revisions(file, folder);
     } catch (const std::runtime_error& failure) {
+        if (is_transport_failure(failure))
+            throw std::runtime_error("Could not export " + file.string() + ": " + failure.what());
         // The store answers most of its failures, such as a file that is no project, without a text.
         if (*failure.what() != '\0')
             throw;

@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -166,6 +167,35 @@ TEST(RenderRebarGet, FailsSoonWhenTheServerEndsAfterItWasSeenServingProjects) {
     if (ended) {
         EXPECT_EQ(code, 1);
     }
+    EXPECT_TRUE(no_server_runs());
+}
+
+}  // namespace
+
+namespace {
+
+// The tool's log, in the folder that TEMP names.
+std::string tool_log() {
+    const char* temp = std::getenv("TEMP");
+    return file_text(fs::path(temp != nullptr ? temp : "/tmp") / "render_rebar2_tool_26_x64.log");
+}
+
+TEST(RenderRebarGet, NamesTheProjectFileWhoseExportTheServerEndedDuring) {
+    // The server's stand-in opens the project and ends in its first call.
+    const auto folder = fresh_folder("render_rebar_get_ending_server");
+    const fs::path project = folder / "sample.rdb";
+    std::ofstream(project) << "";
+    fs::copy_file(fs::path(QVX_RUN_DIR) / "render_rebar2_tool_26_x64", folder / "render_rebar2_tool_26_x64");
+    fs::copy_file(QVX_ENDING_SERVER, folder / "quorvex.model.server_26_x64");
+    qvx::os::ProcessOptions options;
+    options.environment = {{"LD_LIBRARY_PATH", QVX_RUN_DIR}};
+    EXPECT_EQ(qvx::os::run({(folder / "render_rebar2_tool_26_x64").string(), "get", "-d", (folder / "out").string(),
+                            "--rdb", project.string()},
+                           options),
+              1);
+    const std::string log = tool_log();
+    EXPECT_NE(log.find("Could not export " + project.string() + ": Request failed: connection"), std::string::npos)
+        << log;
     EXPECT_TRUE(no_server_runs());
 }
 
