@@ -69,12 +69,33 @@ void empty_unless_another_run_writes(const std::filesystem::path& file) {
     hold_shared_lock(descriptor);
 }
 
+// Whether the regular file `file` ends within a line: a record that a full file system took only in part.
+bool ends_within_a_line(const std::filesystem::path& file) {
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    struct stat status {};
+    char last = '\n';
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
+        ::pread(descriptor, &last, 1, status.st_size - 1) != 1)
+        last = '\n';
+    ::close(descriptor);
+    return last != '\n';
+}
+
 boost::shared_ptr<sinks::text_file_backend> plain_backend(const std::filesystem::path& file) {
     empty_unless_another_run_writes(file);
-    return boost::make_shared<sinks::text_file_backend>(
+    auto backend = boost::make_shared<sinks::text_file_backend>(
         keywords::file_name = file.string(), keywords::open_mode = std::ios_base::out | std::ios_base::app,
         keywords::auto_flush = true, keywords::enable_final_rotation = true,
         keywords::auto_newline_mode = sinks::auto_newline_mode::insert_if_missing);
+    // The file is opened again after a record it failed to take whole: the next record then starts a line of its
+    // own rather than end the cut one. A rotating backend goes on in a new file instead.
+    backend->set_open_handler([file](sinks::text_file_backend::stream_type& stream) {
+        if (ends_within_a_line(file))
+            stream << '\n';
+    });
+    return backend;
 }
 
 boost::shared_ptr<sinks::text_file_backend> rotating_backend(const std::filesystem::path& pattern) {

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <barrier>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -260,6 +261,37 @@ void log_without_stop() {
         QVX_LOG(0) << "record " << record;
 }
 
+// The size of this run's log file, in the folder that TEMP names; waits until it is `ready`.
+std::uintmax_t log_file_size(const std::function<bool(std::uintmax_t)>& ready) {
+    const std::filesystem::path file = std::filesystem::path(std::getenv("TEMP")) / "qvx.log.child_x64.log";
+    for (;;) {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(file, error);
+        if (!error && ready(size))
+            return size;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// A record that the file takes only in part, and records it takes none of, as on a full file system, and a record
+// once there is room again: the file may grow by a few bytes only, and then as before.
+void log_across_a_full_file() {
+    std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails rather than end the program
+    QVX_LOG(0) << "first";
+    const std::uintmax_t size = log_file_size([](std::uintmax_t bytes) { return bytes > 0; });
+    rlimit room{};
+    getrlimit(RLIMIT_FSIZE, &room);
+    const rlimit full{static_cast<rlim_t>(size + 20), room.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &full);
+    QVX_LOG(0) << "cut short";
+    log_file_size([&full](std::uintmax_t bytes) { return bytes == full.rlim_cur; });
+    QVX_LOG(0) << "lost";
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    setrlimit(RLIMIT_FSIZE, &room);
+    QVX_LOG(0) << "after";
+    qvx::log::stop();
+}
+
 const std::map<std::string, std::function<void()>> scenarios = {
     {"levels", log_at_levels},
     {"two-consoles", log_to_two_consoles},
@@ -279,6 +311,7 @@ const std::map<std::string, std::function<void()>> scenarios = {
     {"without-stop", log_without_stop},
     {"stream-states", log_stream_states},
     {"stream-locales", log_stream_locales},
+    {"across-a-full-file", log_across_a_full_file},
 };
 
 }  // namespace

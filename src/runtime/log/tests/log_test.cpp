@@ -32,6 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
+using ::testing::StartsWith;
 
 const fs::path child_program = QVX_LOG_CHILD;
 const std::string child_log_name = "qvx.log.child_x64.log";
@@ -265,6 +266,18 @@ TEST_F(LogTest, ARunStartedWhileAnotherEmptiesTheFileIsNotEmptiedUnderByALaterRu
         EXPECT_EQ(child.wait(), 0);
     }
     EXPECT_EQ(lines_of(log_text()).size(), 1000u * runs);
+}
+
+// A full file system takes part of a record. The record written next, once there is room again, starts a line of
+// its own rather than the end of the cut one.
+TEST_F(LogTest, ARecordAfterTheFileSystemWasFullStartsALineOfItsOwn) {
+    run("across-a-full-file");
+    const auto lines = lines_of(log_text());
+    ASSERT_GE(lines.size(), 3u) << log_text();
+    EXPECT_THAT(lines[0], IsRecord(1, 0, "first"));
+    EXPECT_THAT(lines[1], StartsWith("      2 | "));
+    EXPECT_EQ(lines[1].find(" | 0 | "), std::string::npos) << "a part of the cut record only: " << lines[1];
+    EXPECT_THAT(lines.back(), IsRecord(4, 0, "after"));
 }
 
 TEST_F(LogTest, NothingIsPrintedWhileOtherThreadsLogAsTheLoggerStops) {
