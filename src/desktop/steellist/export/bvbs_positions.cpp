@@ -32,6 +32,7 @@ constexpr int unsentPositionsText = 284;
 constexpr int unsentPositionText = 285;
 constexpr int noLegToBendText = 286;
 constexpr int notDrawnText = 298;
+constexpr int legInsideBendText = 299;
 
 }  // namespace
 
@@ -73,6 +74,10 @@ void CKoltDoc::WriteBvbsRecord(const SM_POS& position, const kolt::BendingGeomet
     if (records.notDrawn)
         qvx_t_userDialogs().message(koltString(notDrawnText).arg(position.mark, input.shape->code.trimmed()),
                                     QVX_T_UserDialogs::Ok);
+    for (const int variant : records.legsInsideBend) {
+        const QString record = variant == 0 ? position.mark : QStringLiteral("%1.%2").arg(position.mark).arg(variant);
+        qvx_t_userDialogs().message(koltString(legInsideBendText).arg(record), QVX_T_UserDialogs::Ok);
+    }
     const std::pair<const std::vector<int>&, int> namedVariants[] = {
         {records.unbendableVariants, unbendableVariantText},
         {records.variantsNotAsDrawn, variantNotAsDrawnText},

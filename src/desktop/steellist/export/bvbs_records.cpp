@@ -179,6 +179,7 @@ enum class Unbendable {
     ownShortChords,  ///< a variant's own chords of an arc too short to bend, where the picture's are not
     noLeg,           ///< every leg too short to bend
     notDrawn,        ///< a shape without a picture, which has no legs to send
+    legInsideBend,   ///< a leg of a bend on a radius shorter than the radius
 };
 
 /// Whether the straight ending at point `k` is a chord of the arc "67" or of the ring of the round stirrup "E3", which
@@ -305,6 +306,22 @@ int sentChordMillimetres(const RecordSource& source, float drawnAs, std::size_t 
                                                             : bvbsMillimetres(drawnAs);
 }
 
+/// Whether a leg of the bend on a radius "12" ends inside its bend: measured to the outside, a leg shorter than the
+/// radius leaves no straight to bend the arc from. A leg too short to bend at all is left out, and the bar then
+/// starts or ends in its arc.
+bool legEndsInsideItsBend(const RecordSource& source) {
+    const BIEGEFORM& shape = *source.input.shape;
+    if (shape.shapeNumber != radiusCornerShape)
+        return false;
+    const int radius = bvbsMillimetres(*radiusValue(shape));
+    for (const std::size_t leg : {std::size_t{0}, std::size_t{1}}) {
+        const float length = source.value(leg);
+        if (length >= shortestLeg && bvbsMillimetres(length) < radius)
+            return true;
+    }
+    return false;
+}
+
 /// Writes a pair of fields for each leg; the reason, with the record left unfinished, where the shape or a variant
 /// gives a leg that no machine can bend as the picture bends it.
 std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& source) {
@@ -313,6 +330,8 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
     const std::size_t first = hasTwoLegStartHook(shape) ? 2 : 1;
     if (points.empty())
         return Unbendable::notDrawn;
+    if (legEndsInsideItsBend(source))
+        return Unbendable::legInsideBend;
     const std::size_t end = hasTwoLegEndHook(shape) ? points.size() - 1 : points.size();
     PendingBend pending;
     std::size_t chords = 0;
@@ -541,6 +560,8 @@ BvbsRecordSet BvbsRecords(const BvbsPosition& input, const BvbsListTexts& texts)
             records.noLegToBend = true;
         else if (std::get<Unbendable>(line) == Unbendable::notDrawn)
             records.notDrawn = true;
+        else if (std::get<Unbendable>(line) == Unbendable::legInsideBend)
+            records.legsInsideBend.push_back(0);
         else
             records.unbendable = true;
         return records;
@@ -571,6 +592,8 @@ BvbsRecordSet BvbsRecords(const BvbsPosition& input, const BvbsListTexts& texts)
             records.noLegToBend = true;
         else if (std::get<Unbendable>(line) == Unbendable::notDrawn)
             records.notDrawn = true;
+        else if (std::get<Unbendable>(line) == Unbendable::legInsideBend)
+            records.legsInsideBend.push_back(i);
         else
             records.unbendableVariants.push_back(i);
     }

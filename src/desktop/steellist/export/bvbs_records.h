@@ -71,6 +71,9 @@ struct BvbsRecordSet {
     /// Whether the position has no record, nor has any of its variants, because its shape has no picture, whose legs
     /// and bends a record sends: a shape of the further British codes.
     bool notDrawn = false;
+    /// The records, 0 for the single one of a position without variants and else the variants from 1, whose bend on
+    /// a radius is larger than a leg beside it: the leg would end inside the bend, so they have no record.
+    std::vector<int> legsInsideBend;
 };
 
 /// The records of one position: one, or one per variable-length row. A negative row count gives none.

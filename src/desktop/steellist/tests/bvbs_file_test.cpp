@@ -658,10 +658,8 @@ TEST_F(BvbsFile, BendsTheStraightsOfAHairpinOrRadiusOnIntoTheirArcsHoweverShort)
          "@Gl120@w90@l150@w0@r200@w-180.0@l300@w0@r200@w-180.0@l300@w0@r200@w-180.0@l150@w-90@l150@w0"},
         {"BGFM 33 SLSR - 0.15 0.4 0.3 - - 0.12 0.15",
          "@Gl120@w180@l150@w0@r200@w-180.0@l300@w0@r200@w-180.0@l300@w0@r200@w-180.0@l150@w-180@l150@w0"},
-        // So does the bend on a radius "12", whose legs are drawn shorter by its radius.
-        {"BGFM 12 LLLL - 1.0 0.1 0.2 - - 0.12 0.15", "@Gl120@w90@l1000@w0@r200@w-90.0@l100@w90@l150@w0"},
+        // So does the bend on a radius "12", whose legs are drawn shorter by its radius, down to a leg as long as it.
         {"BGFM 12 LLLL - 0.2 1.0 0.2 - - 0.12 0.15", "@Gl120@w90@l200@w0@r200@w-90.0@l1000@w90@l150@w0"},
-        {"BGFM 12 URSR - 0.05 0.19 0.2 - - 0.12 0.15", "@Gl120@w-135@l50@w0@r200@w-90.0@l190@w-180@l150@w0"},
         // An arc of no radius turns the bar all the same, where it was sent on straight: a bend on a radius of none
         // as a corner, a hairpin of no width folded back on the side its half circle turns.
         {"BGFM 12 LLLL - 1.0 0.1 0 - - 0.12 0.15", "@Gl120@w90@l1000@w90@l100@w90@l150@w0"},
@@ -1397,3 +1395,46 @@ TEST_F(BvbsFile, BendsAVariantOnItsOwnRadiusOfAnArcWhateverItsStartHook) {
 }
 
 }  // namespace
+
+
+// A bend on a radius "12" larger than a leg beside it, measured to the outside, leaves the leg ending inside the bend:
+// 1.5 on a leg of 1 m went to the machine as "l1000@w0@r1500@w-90.0@l2000" without a word, a bar no machine bends.
+// Such a record is named, by its variant's mark where a variant gives the leg; a leg as long as the radius, and one
+// too short to bend, which the bar starts or ends in its arc without, keep theirs.
+TEST_F(BvbsFile, NamesABendOnARadiusLargerThanALegBesideIt) {
+    const auto named = [](const char* record) {
+        return QStringLiteral("Position %1: its bend on a radius is larger than a leg beside it, which would end inside "
+                              "the bend and cannot be bent; the BVBS file has no record of it.")
+            .arg(QLatin1String(record));
+    };
+    const struct {
+        const char* position;
+        const char* kept;  ///< the mark of the record sent, or none
+        const char* geometry;
+        QStringList messages;
+    } cases[] = {
+        {"BGFM 12 - - 1.0 2.0 1.5", nullptr, "", {named("8")}},
+        {"BGFM 12 - - 2.0 1.0 1.5", nullptr, "", {named("8")}},
+        {"BGFM 12 LLLL - 1.0 0.1 0.2 - - 0.12 0.15", nullptr, "", {named("8")}},
+        {"BGFM 12 URSR - 0.05 0.19 0.2 - - 0.12 0.15", nullptr, "", {named("8")}},
+        {"BGFM 12 - - 1.0 2.0 0.5\nVAX 1\nVAXL 2 3.0 1.0\nVAXL 2 2.4 0.4", "8.1", "@Gl1000@w0@r500@w-90.0@l2000@w0",
+         {named("8.2")}},
+        {"BGFM 12 - - 1.0 2.0 1.0", "8", "@Gl1000@w0@r1000@w-90.0@l2000@w0", {}},
+        {"BGFM 12 - - 0.005 2.0 0.5", "8", "@Gr500@w-90.0@l2000@w0", {}},
+    };
+    for (const char* norm : {"DIN", "BS"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(norm) + " " + c.position);
+            dialogs.messages.clear();
+            const QByteArray file = recordsOf(QStringLiteral("N4S %1\nP 8 2 12 3\n%2\nP 9 2 12 2\n%3\n")
+                                                  .arg(QLatin1String(norm), QLatin1String(c.position), uShape.shape));
+            EXPECT_EQ(file.count("@p8"), c.kept != nullptr ? 1 : 0) << file.toStdString();
+            if (c.kept != nullptr) {
+                EXPECT_EQ(geometryOf(file, c.kept).toStdString(), c.geometry);
+            }
+            EXPECT_TRUE(file.contains(uShape.geometry)) << file.toStdString();
+            EXPECT_EQ(dialogs.messages, c.messages);
+        }
+    }
+}
+
