@@ -55,6 +55,23 @@ Bend bendAt(const std::vector<BIEGEPUNKT>& points, std::size_t k, std::size_t en
 /// brought within a half turn before it is rounded, so that 200.5 degrees bends as -159.5 does, and -359.5 as 0.5.
 int summedDegrees(float turn);
 
+/// The bends along an arc sent as chords, in whole degrees. Each is rounded with what the bends before it were
+/// rounded by, so that after every chord the bar has turned by its own turn to the nearest degree: 23 bends of 9.55
+/// degrees, rounded one by one, would bend an arc of 229 degrees by 240.
+class ChordBends {
+  public:
+    Bend carried(Bend bend) {
+        turned_ += bend.turn;
+        const int degrees = wholeDegrees(static_cast<float>(turned_)) - sent_;
+        sent_ += degrees;
+        return {degrees, bend.turn};
+    }
+
+  private:
+    double turned_ = 0;
+    int sent_ = 0;
+};
+
 /// The bend owed at the end of the legs sent so far, written once the next leg is known. A leg left out as too
 /// short adds its own turn to it, summed before it is rounded, so that the legs on either side still meet as in the
 /// bar; a straight that only such legs follow is the last and bends by 0. An arc writes its own angle, and the record

@@ -197,6 +197,13 @@ bool isArcChord(const BIEGEFORM& shape, const std::vector<BIEGEPUNKT>& points, s
     return drawnAsChords && !startHookLeg && !endHookLeg;
 }
 
+/// Whether the bends along the chords of a shape are rounded as the bar turns along them: those of the arc "67",
+/// whose chords turn by a twenty-fourth of any angle. The half circle of "D3A" and the ring of "E3" turn by 15
+/// degrees a chord, and are entered and left by the same whole degrees, as the bar is symmetric.
+bool carriesChordRounding(const BIEGEFORM& shape) {
+    return shape.shapeNumber == arcShape;
+}
+
 float drawnLength(const std::vector<BIEGEPUNKT>& points, std::size_t k) {
     return std::hypot(points[k].x - points[k - 1].x, points[k].y - points[k - 1].y);
 }
@@ -334,6 +341,7 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
         return Unbendable::legInsideBend;
     const std::size_t end = hasTwoLegEndHook(shape) ? points.size() - 1 : points.size();
     PendingBend pending;
+    ChordBends chordBends;
     std::size_t chords = 0;
     bool sentLeg = false;
     for (std::size_t k = first; k < end; ++k) {
@@ -352,6 +360,9 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
         if (chord && source.row != nullptr && chordLength(source, drawnAs) < shortestLeg)
             return Unbendable::ownShortChords;
         Bend bend = bendAt(points, k, end, shape);
+        const bool intoChord = k + 1 < end && points[k].radius == 0 && isArcChord(shape, points, k + 1, first, end);
+        if ((chord || intoChord) && k + 1 < end && carriesChordRounding(shape))
+            bend = chordBends.carried(bend);
         if (start.radius != 0) {
             const float radius = radiusValue(shape).value_or(start.radius);
             // A variant's own radius below zero would be sent to the machine as a radius of its size.

@@ -6,7 +6,10 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <cmath>
+#include <numbers>
 #include <span>
+#include <vector>
 
 #include "file_bytes.h"
 #include "plugin_fixture.h"
@@ -1438,3 +1441,49 @@ TEST_F(BvbsFile, NamesABendOnARadiusLargerThanALegBesideIt) {
     }
 }
 
+/// The bends that the geometry of `file`'s record `mark` sends after its legs, in order.
+std::vector<int> legBends(const QByteArray& file, const QByteArray& mark) {
+    std::vector<int> bends;
+    const QList<QByteArray> fields = geometryOf(file, mark).mid(std::size("@G") - 1).split('@');
+    for (qsizetype i = 0; i + 1 < fields.size(); ++i) {
+        if (fields[i].startsWith('l') && fields[i + 1].startsWith('w'))
+            bends.push_back(fields[i + 1].mid(1).toInt());
+    }
+    return bends;
+}
+
+// The arc "67" goes as 24 chords, which turn by a twenty-fourth of its angle each: rounded one by one, the 9.55
+// degrees of an arc of 2 m on 0.5 went as 23 bends of 10, an arc of 220 degrees between its first and last chord where
+// the bar turns by 219.6. The bends are whole degrees, each rounded with what those before it were rounded by, so the
+// bar turns by its own angle to the nearest degree after every chord; so do the hooks' bends into and out of it.
+TEST_F(BvbsFile, BendsAnArcOfChordsByItsOwnAngle) {
+    const struct {
+        const char* position;
+        double length, radius;
+        double hookBend;  ///< the turn from a hook of 90 degrees into the arc's first chord, and out of its last
+    } cases[] = {
+        {"BGFM 67 - - 2.0 0.5", 2.0, 0.5, 0},
+        {"BGFM 67 - - 2.0 0.7", 2.0, 0.7, 0},
+        {"BGFM 67 - - 1.0 0.3", 1.0, 0.3, 0},
+        {"BGFM 67 LLLL - 2.0 0.5 - - - 0.12 0.15", 2.0, 0.5, 90},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        const QByteArray file = recordsOf(QStringLiteral("P 8 2 12 3\n%1\n").arg(QLatin1String(c.position)));
+        const std::vector<int> bends = legBends(file, "8");
+        const double step = c.length / c.radius / 24 * 180 / std::numbers::pi;
+        const std::size_t hooks = c.hookBend != 0 ? 2 : 0;
+        ASSERT_EQ(bends.size(), 24 + hooks) << file.toStdString();
+        // From the start, after each chord, the bar has turned by the chords' steps (and the hook's bend, less half
+        // a step, with the opposite sense to the arc's), to the nearest degree.
+        double turned = 0;
+        int sent = 0;
+        for (std::size_t i = 0; i + 1 < bends.size(); ++i) {
+            const bool hookBend = hooks > 0 && (i == 0 || i + 2 == bends.size());
+            turned += hookBend ? c.hookBend - step / 2 : -step;
+            sent += bends[i];
+            EXPECT_EQ(sent, std::lround(turned)) << "after leg " << i + 1 << " of " << file.toStdString();
+        }
+        EXPECT_EQ(bends.back(), 0);
+    }
+}
