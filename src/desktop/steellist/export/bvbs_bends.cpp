@@ -43,11 +43,17 @@ const ShortenedStraights* shortenedStraightsOf(const BIEGEFORM& shape) {
     return nullptr;
 }
 
+/// Whether the segment that leaves point `i` is an arc, one of no radius too: the half circle of a hairpin of no
+/// width has its bulge, but neither radius nor length.
+bool isArc(const std::vector<BIEGEPUNKT>& points, std::size_t i) {
+    return points[i].radius != 0 || points[i].bulge != 0;
+}
+
 /// Whether the segment that ends at point `k` is a straight that meets an arc.
 bool meetsArc(const std::vector<BIEGEPUNKT>& points, std::size_t k) {
-    if (k < 1 || k >= points.size() || points[k - 1].radius != 0)
+    if (k < 1 || k >= points.size() || isArc(points, k - 1))
         return false;
-    return points[k].radius != 0 || (k >= 2 && points[k - 2].radius != 0);
+    return isArc(points, k) || (k >= 2 && isArc(points, k - 2));
 }
 
 /// The direction in which the bar runs the segment that ends at point `k`. A straight of "13", "33" or "12" runs

@@ -637,6 +637,8 @@ TEST_F(BvbsFile, SendsEveryStraightOfADoubleHairpin) {
          "@Gl120@w180@l1200@w0@r150@w-180.0@l900@w0@r150@w-180.0@l900@w0@r150@w-180.0@l1200@w-180@l150@w0"},
         {"BGFM 33 - - 1.0 0.4 0.8\nVAX 1 3\nVAXL 2 2.0 1.0 0.8\nVAXL 2 2.0 1.3 0.6", "8.2",
          "@Gl1300@w0@r200@w-180.0@l600@w0@r200@w-180.0@l600@w0@r200@w-180.0@l1300@w0"},
+        {"BGFM 33 - - 1.0 0 0.8\nVAX 1 3\nVAXL 2 2.0 1.0 0.8\nVAXL 2 2.0 1.3 0.6", "8.2",
+         "@Gl1300@w180@l600@w180@l600@w180@l1300@w0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position);
@@ -667,6 +669,10 @@ TEST_F(BvbsFile, BendsTheStraightsOfAHairpinOrRadiusOnIntoTheirArcsHoweverShort)
         // as a corner, a hairpin of no width folded back on the side its half circle turns.
         {"BGFM 12 LLLL - 1.0 0.1 0 - - 0.12 0.15", "@Gl120@w90@l1000@w90@l100@w90@l150@w0"},
         {"BGFM 13 LLLR - 0.15 0 0.1 - - 0.12 0.15", "@Gl120@w90@l150@w180@l100@w-90@l150@w0"},
+        // So is a double hairpin of no width, with all four of its straights, though its picture draws two of them
+        // with a token length.
+        {"BGFM 33 - - 1.0 0 0.8", "@Gl1000@w180@l800@w180@l800@w180@l1000@w0"},
+        {"BGFM 33 SLSR - 1.2 0 0.9 - - 0.12 0.15", "@Gl120@w180@l1200@w180@l900@w180@l900@w180@l1200@w-180@l150@w0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shape);
@@ -1487,3 +1493,4 @@ TEST_F(BvbsFile, BendsAnArcOfChordsByItsOwnAngle) {
         EXPECT_EQ(bends.back(), 0);
     }
 }
+
