@@ -800,6 +800,13 @@ void Builder::freeForm() {
 
 std::size_t radiusValueIndex(int norm) { return norm == normBs ? 4 : 5; }
 
+bool HasShapePoints(int shapeNumber) {
+    // The shapes that `Builder::construct` draws: every one up to the last free form.
+    constexpr int firstDrawn = 1;
+    constexpr int lastDrawn = 38;
+    return shapeNumber >= firstDrawn && shapeNumber <= lastDrawn;
+}
+
 ShapePoints BuildShapePoints(BIEGEFORM& shape, const ShapeSetting& setting) { return Builder(shape, setting).build(); }
 
 }  // namespace kolt

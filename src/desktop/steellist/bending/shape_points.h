@@ -63,6 +63,11 @@ struct ShapePoints {
 /// A free form whose coordinates lie outside the section list throws std::invalid_argument.
 ShapePoints BuildShapePoints(BIEGEFORM& shape, const ShapeSetting& setting);
 
+/// Whether shape number `shapeNumber` has a picture whose points `BuildShapePoints` builds: not the straight shapes
+/// "VE" and of a code-less shape line, which are drawn by their length, nor the further British codes. Degenerate
+/// values, as an arc on no radius, may still leave a shape with a picture without points.
+bool HasShapePoints(int shapeNumber);
+
 /// Rewrites the letter shapes that ISO and BS lists draw as their own shapes; nothing under DIN.
 void NormaliseShapeForNorm(BIEGEFORM& shape, int norm);
 

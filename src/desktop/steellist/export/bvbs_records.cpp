@@ -178,7 +178,7 @@ enum class Unbendable {
     shortChords,     ///< an arc drawn as chords too short to bend
     ownShortChords,  ///< a variant's own chords of an arc too short to bend, where the picture's are not
     noLeg,           ///< every leg too short to bend
-    notDrawn,        ///< a shape without a picture, which has no legs to send
+    notDrawn,        ///< a shape that has no picture, which has no legs to send
     legInsideBend,   ///< a leg of a bend on a radius shorter than the radius
 };
 
@@ -335,8 +335,11 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
     const BIEGEFORM& shape = *source.input.shape;
     const std::vector<BIEGEPUNKT>& points = *source.input.points;
     const std::size_t first = hasTwoLegStartHook(shape) ? 2 : 1;
-    if (points.empty())
+    // A shape with a picture has none where its values draw no bar: an arc on no radius has no chords.
+    if (points.empty() && !HasShapePoints(shape.shapeNumber))
         return Unbendable::notDrawn;
+    if (points.empty())
+        return shape.shapeNumber == arcShape ? Unbendable::shortChords : Unbendable::noLeg;
     if (legEndsInsideItsBend(source))
         return Unbendable::legInsideBend;
     const std::size_t end = hasTwoLegEndHook(shape) ? points.size() - 1 : points.size();

@@ -1336,6 +1336,25 @@ TEST_F(BvbsFile, NamesAPositionWhoseShapeHasNoPictureToBendItBy) {
     }
 }
 
+// An arc "67" on a radius of none, or one that cannot be read, draws no chords: it was named as a shape without a
+// picture, as the further British codes are. It is named as the arc drawn as chords too short to bend that it is.
+TEST_F(BvbsFile, NamesAnArcOfNoRadiusAsOneOfChordsTooShortToBend) {
+    for (const char* norm : {"DIN", "BS"}) {
+        for (const char* shape : {"BGFM 67 - - 1.0 0", "BGFM 67 - - 0 0", "BGFM 67 - - 1.0 abc",
+                                  "BGFM 67 LLLL - 1.0 0 - - - 0.12 0.15"}) {
+            SCOPED_TRACE(std::string(norm) + " " + shape);
+            dialogs.messages.clear();
+            const QByteArray file = recordsOf(QStringLiteral("N4S %1\nP 8 2 12 3\n%2\nP 9 2 12 2\n%3\n")
+                                                  .arg(QLatin1String(norm), QLatin1String(shape), uShape.shape));
+            EXPECT_FALSE(file.contains("@p8@")) << file.toStdString();
+            EXPECT_TRUE(file.contains(uShape.geometry)) << file.toStdString();
+            EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Position 8: its arc or ring is drawn as chords "
+                                                                   "shorter than 10 mm, which cannot be bent; the BVBS "
+                                                                   "file has no record of it.")});
+        }
+    }
+}
+
 // Only the bending lists send bars and bent meshes to the machine: a bar without a shape line, and every bent
 // position of a list whose bending lists are off, had no record, without a word. One position is named as one:
 // "Positions 4 stand" was shown for a single straight bar.
@@ -1493,4 +1512,5 @@ TEST_F(BvbsFile, BendsAnArcOfChordsByItsOwnAngle) {
         EXPECT_EQ(bends.back(), 0);
     }
 }
+
 
