@@ -78,6 +78,14 @@ class BvbsFile : public PluginTest {
         return fileBytes(folder.filePath("shapes.abs"));
     }
 
+    /// The ".abs" file of position 8, given by its shape line and what follows it, under `norm`, beside the U shape as
+    /// position 9, which every record that goes wrong must leave as it is; `dialogs` holds the messages of that close.
+    QByteArray recordsBesideUShape(const char* norm, const char* position) {
+        dialogs.messages.clear();
+        return recordsOf(QStringLiteral("N4S %1\nP 8 2 12 3\n%2\nP 9 2 12 2\n%3\n")
+                             .arg(QLatin1String(norm), QLatin1String(position), uShape.shape));
+    }
+
     /// Runs the reader of ".abs" files on the file beside the list, with the shape table when given; its output.
     QString readBack(const QString& shapes = {}) {
         QStringList arguments{QStringLiteral(QVX_TEST_SOURCE_DIR "/bvbs_abs_check.py"), folder.filePath("shapes.abs")};
@@ -834,9 +842,7 @@ TEST_F(BvbsFile, SendsAnArcAsTheChordsItIsDrawnWith) {
     for (const char* norm : {"DIN", "BS"}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(norm) + " " + c.position);
-            dialogs.messages.clear();
-            const QByteArray file = recordsOf(QStringLiteral("N4S %1\nP 8 2 12 3\n%2\nP 9 2 12 2\n%3\n")
-                                                  .arg(QLatin1String(norm), QLatin1String(c.position), uShape.shape));
+            const QByteArray file = recordsBesideUShape(norm, c.position);
             const QByteArray geometry = geometryOf(file, "8");
             EXPECT_EQ(file.count("@p8"), c.chords > 0 ? 1 : 0) << file.toStdString();
             if (c.chords > 0) {
@@ -1343,9 +1349,7 @@ TEST_F(BvbsFile, NamesAnArcOfNoRadiusAsOneOfChordsTooShortToBend) {
         for (const char* shape : {"BGFM 67 - - 1.0 0", "BGFM 67 - - 0 0", "BGFM 67 - - 1.0 abc",
                                   "BGFM 67 LLLL - 1.0 0 - - - 0.12 0.15"}) {
             SCOPED_TRACE(std::string(norm) + " " + shape);
-            dialogs.messages.clear();
-            const QByteArray file = recordsOf(QStringLiteral("N4S %1\nP 8 2 12 3\n%2\nP 9 2 12 2\n%3\n")
-                                                  .arg(QLatin1String(norm), QLatin1String(shape), uShape.shape));
+            const QByteArray file = recordsBesideUShape(norm, shape);
             EXPECT_FALSE(file.contains("@p8@")) << file.toStdString();
             EXPECT_TRUE(file.contains(uShape.geometry)) << file.toStdString();
             EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Position 8: its arc or ring is drawn as chords "
@@ -1453,9 +1457,7 @@ TEST_F(BvbsFile, NamesABendOnARadiusLargerThanALegBesideIt) {
     for (const char* norm : {"DIN", "BS"}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(norm) + " " + c.position);
-            dialogs.messages.clear();
-            const QByteArray file = recordsOf(QStringLiteral("N4S %1\nP 8 2 12 3\n%2\nP 9 2 12 2\n%3\n")
-                                                  .arg(QLatin1String(norm), QLatin1String(c.position), uShape.shape));
+            const QByteArray file = recordsBesideUShape(norm, c.position);
             EXPECT_EQ(file.count("@p8"), c.kept != nullptr ? 1 : 0) << file.toStdString();
             if (c.kept != nullptr) {
                 EXPECT_EQ(geometryOf(file, c.kept).toStdString(), c.geometry);
