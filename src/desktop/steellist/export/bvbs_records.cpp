@@ -482,6 +482,8 @@ std::optional<Unbendable> writeGeometry(RecordText& record, const RecordSource& 
         record.begin_block(position.lengthMode == 1 ? 'y' : 'x');
     switch (source.input.shape->shapeNumber) {
         case 27:
+            if (std::max({source.value(0), source.value(1), source.value(2)}) < shortestLeg)
+                return Unbendable::noLeg;
             writeCorners(record, source);
             return std::nullopt;
         case 30:
@@ -490,6 +492,9 @@ std::optional<Unbendable> writeGeometry(RecordText& record, const RecordSource& 
             // Turns are taken before rounding: -0.4 would otherwise be sent as none.
             if (bvbsMillimetres(source.value(0)) < 0 || source.value(1) < 0 || bvbsMillimetres(source.value(2)) < 0)
                 return Unbendable::belowZero;
+            // A ring too small to bend is none, as a leg that short is.
+            if (source.value(0) < shortestLeg)
+                return Unbendable::noLeg;
             record.number_field('r', bvbsMillimetres(source.value(0)));
             record.number_field('w', 360);
             record.number_field('n', roundToInt(source.value(1)));

@@ -1312,7 +1312,11 @@ TEST_F(BvbsFile, NamesAPositionWhoseShapeCodeNamesNoShape) {
 // no leg at all, "...@v@GC87@", without a word.
 TEST_F(BvbsFile, NamesAPositionNoneOfWhoseLegsCanBeBent) {
     for (const char* shape : {"BGFM A3 - - 0.005 0.005 0.005", "BGFM A1 - - 0.009",
-                              "BGFM X1 - -\nBGKO 0 0 0\nBGKO 0 0 0", "BGFM 99 - -\nBGKO 0 0 0\nBGKO 0.004 0.004 0"}) {
+                              "BGFM X1 - -\nBGKO 0 0 0\nBGKO 0 0 0", "BGFM 99 - -\nBGKO 0 0 0\nBGKO 0.004 0.004 0",
+                              // A spiral or ring of a radius that short, and a spread U of no leg, went to the
+                              // machine as "r0@w360@n0@g0" and five corners at the origin.
+                              "BGFM E1 - - 0 0 0 0 0 0 0 0", "BGFM 77 - - 0.005 5 0.1 0 0 0 0 0",
+                              "BGFM D2 - - 0 0 0", "BGFM D2 - - 0.009 0.005 0.001"}) {
         SCOPED_TRACE(shape);
         dialogs.messages.clear();
         const QByteArray file =
