@@ -6,6 +6,7 @@
 #include <quorvex/bvbs_format/record_text.h>
 
 #include <algorithm>
+#include <iterator>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -179,7 +180,7 @@ enum class Unbendable {
     ownShortChords,  ///< a variant's own chords of an arc too short to bend, where the picture's are not
     noLeg,           ///< every leg too short to bend
     notDrawn,        ///< a shape that has no picture, which has no legs to send
-    legInsideBend,   ///< a leg of a bend on a radius shorter than the radius
+    legInsideBend,   ///< a leg beside an arc shorter than the arc's radius
 };
 
 /// Whether the straight ending at point `k` is a chord of the arc "67" or of the ring of the round stirrup "E3", which
@@ -313,17 +314,28 @@ int sentChordMillimetres(const RecordSource& source, float drawnAs, std::size_t 
                                                             : bvbsMillimetres(drawnAs);
 }
 
-/// Whether a leg of the bend on a radius "12" ends inside its bend: measured to the outside, a leg shorter than the
-/// radius leaves no straight to bend the arc from. A leg too short to bend at all is left out, and the bar then
+/// The legs of a shape measured to the outside of the arc they meet: those of the bend on a radius "12" to the outside
+/// of its bend, and those of the hairpin "13" and the double hairpin "33" to the outside of their half circles, on half
+/// of b.
+struct LegsBesideArc {
+    int shape;
+    std::array<std::size_t, 2> legs;  ///< slots
+};
+constexpr LegsBesideArc legsBesideArcs[] = {{radiusCornerShape, {0, 1}}, {6, {0, 2}}, {17, {0, 2}}};
+
+/// Whether a leg of `source` beside an arc ends inside it: a leg shorter than the arc's radius, measured to its
+/// outside, leaves no straight to bend the arc from. A leg too short to bend at all is left out, and the bar then
 /// starts or ends in its arc.
-bool legEndsInsideItsBend(const RecordSource& source) {
+bool legEndsInsideItsArc(const RecordSource& source) {
     const BIEGEFORM& shape = *source.input.shape;
-    if (shape.shapeNumber != radiusCornerShape)
+    const auto beside = std::find_if(std::begin(legsBesideArcs), std::end(legsBesideArcs),
+                                     [&](const LegsBesideArc& legs) { return legs.shape == shape.shapeNumber; });
+    if (beside == std::end(legsBesideArcs))
         return false;
-    const int radius = bvbsMillimetres(*radiusValue(shape));
-    for (const std::size_t leg : {std::size_t{0}, std::size_t{1}}) {
+    const float radius = shape.shapeNumber == radiusCornerShape ? *radiusValue(shape) : source.value(1) / 2;
+    for (const std::size_t leg : beside->legs) {
         const float length = source.value(leg);
-        if (length >= shortestLeg && bvbsMillimetres(length) < radius)
+        if (length >= shortestLeg && bvbsMillimetres(length) < bvbsMillimetres(radius))
             return true;
     }
     return false;
@@ -340,7 +352,7 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
         return Unbendable::notDrawn;
     if (points.empty())
         return shape.shapeNumber == arcShape ? Unbendable::shortChords : Unbendable::noLeg;
-    if (legEndsInsideItsBend(source))
+    if (legEndsInsideItsArc(source))
         return Unbendable::legInsideBend;
     const std::size_t end = hasTwoLegEndHook(shape) ? points.size() - 1 : points.size();
     PendingBend pending;

@@ -72,7 +72,7 @@ struct BvbsRecordSet {
     /// and bends a record sends: a shape of the further British codes.
     bool notDrawn = false;
     /// The records, 0 for the single one of a position without variants and else the variants from 1, whose bend on
-    /// a radius is larger than a leg beside it: the leg would end inside the bend, so they have no record.
+    /// a radius or half circle is larger than a leg beside it: the leg would end inside the arc, so they have no record.
     std::vector<int> legsInsideBend;
 };
 

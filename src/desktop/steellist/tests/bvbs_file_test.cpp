@@ -656,21 +656,15 @@ TEST_F(BvbsFile, SendsEveryStraightOfADoubleHairpin) {
 }
 
 // The pictures of the hairpin "13" and the double hairpin "33" draw each straight shorter by half the diameter of the
-// half circle it meets, so a shorter straight was drawn the other way round and sent bent back by 180 degrees onto
-// its half circle, with its hooks bent the other way; so were the legs of a bend on a radius "12" shorter than its
-// radius. Each is sent with the bends of the same bar of long straights.
-TEST_F(BvbsFile, BendsTheStraightsOfAHairpinOrRadiusOnIntoTheirArcsHoweverShort) {
+// half circle it meets, and the legs of a bend on a radius "12" shorter by its radius. A leg as long as that is drawn
+// as a point, and is sent with the bends of the same bar of long straights.
+TEST_F(BvbsFile, BendsTheStraightsOfAHairpinOrRadiusOnIntoTheirArcsDownToTheirRadius) {
     const struct {
         const char* shape;
         const char* geometry;
     } cases[] = {
-        {"BGFM 13 - - 0.15 0.4 0.6", "@Gl150@w0@r200@w-180.0@l600@w0"},
-        {"BGFM 13 LLLR - 0.15 0.4 0.1 - - 0.12 0.15", "@Gl120@w90@l150@w0@r200@w-180.0@l100@w-90@l150@w0"},
+        {"BGFM 13 LLLR - 0.2 0.4 0.2 - - 0.12 0.15", "@Gl120@w90@l200@w0@r200@w-180.0@l200@w-90@l150@w0"},
         {"BGFM 33 - - 1.0 0.4 0.2", "@Gl1000@w0@r200@w-180.0@l200@w0@r200@w-180.0@l200@w0@r200@w-180.0@l1000@w0"},
-        {"BGFM 33 LLLR - 0.15 0.4 0.3 - - 0.12 0.15",
-         "@Gl120@w90@l150@w0@r200@w-180.0@l300@w0@r200@w-180.0@l300@w0@r200@w-180.0@l150@w-90@l150@w0"},
-        {"BGFM 33 SLSR - 0.15 0.4 0.3 - - 0.12 0.15",
-         "@Gl120@w180@l150@w0@r200@w-180.0@l300@w0@r200@w-180.0@l300@w0@r200@w-180.0@l150@w-180@l150@w0"},
         // So does the bend on a radius "12", whose legs are drawn shorter by its radius, down to a leg as long as it.
         {"BGFM 12 LLLL - 0.2 1.0 0.2 - - 0.12 0.15", "@Gl120@w90@l200@w0@r200@w-90.0@l1000@w90@l150@w0"},
         // An arc of no radius turns the bar all the same, where it was sent on straight: a bend on a radius of none
@@ -1433,14 +1427,15 @@ TEST_F(BvbsFile, BendsAVariantOnItsOwnRadiusOfAnArcWhateverItsStartHook) {
 }  // namespace
 
 
-// A bend on a radius "12" larger than a leg beside it, measured to the outside, leaves the leg ending inside the bend:
-// 1.5 on a leg of 1 m went to the machine as "l1000@w0@r1500@w-90.0@l2000" without a word, a bar no machine bends.
-// Such a record is named, by its variant's mark where a variant gives the leg; a leg as long as the radius, and one
-// too short to bend, which the bar starts or ends in its arc without, keep theirs.
-TEST_F(BvbsFile, NamesABendOnARadiusLargerThanALegBesideIt) {
+// A bend on a radius "12", or the half circle of a hairpin "13" or "33", larger than a leg beside it, measured to
+// the arc's outside, leaves the leg ending inside the arc: 1.5 on a leg of 1 m went to the machine as
+// "l1000@w0@r1500@w-90.0@l2000" without a word, a hairpin of 0.15 on a half circle of 0.4 as "l150@w0@r200@w-180.0",
+// bars no machine bends. Such a record is named, by its variant's mark where a variant gives the leg; a leg as long as
+// the radius, and one too short to bend, which the bar starts or ends in its arc without, keep theirs.
+TEST_F(BvbsFile, NamesALegEndingInsideTheArcBesideIt) {
     const auto named = [](const char* record) {
-        return QStringLiteral("Position %1: its bend on a radius is larger than a leg beside it, which would end inside "
-                              "the bend and cannot be bent; the BVBS file has no record of it.")
+        return QStringLiteral("Position %1: its bend on a radius, or half circle, is larger than a leg beside it, which "
+                              "would end inside the arc and cannot be bent; the BVBS file has no record of it.")
             .arg(QLatin1String(record));
     };
     const struct {
@@ -1457,6 +1452,11 @@ TEST_F(BvbsFile, NamesABendOnARadiusLargerThanALegBesideIt) {
          {named("8.2")}},
         {"BGFM 12 - - 1.0 2.0 1.0", "8", "@Gl1000@w0@r1000@w-90.0@l2000@w0", {}},
         {"BGFM 12 - - 0.005 2.0 0.5", "8", "@Gr500@w-90.0@l2000@w0", {}},
+        {"BGFM 13 - - 0.15 0.4 0.6", nullptr, "", {named("8")}},
+        {"BGFM 13 LLLR - 0.5 0.4 0.1 - - 0.12 0.15", nullptr, "", {named("8")}},
+        {"BGFM 33 LLLR - 0.15 0.4 0.3 - - 0.12 0.15", nullptr, "", {named("8")}},
+        {"BGFM 33 - - 1.0 0.4 0.8\nVAX 1 3\nVAXL 2 2.0 1.0 0.8\nVAXL 2 2.0 1.3 0.1", "8.1",
+         "@Gl1000@w0@r200@w-180.0@l800@w0@r200@w-180.0@l800@w0@r200@w-180.0@l1000@w0", {named("8.2")}},
     };
     for (const char* norm : {"DIN", "BS"}) {
         for (const auto& c : cases) {
