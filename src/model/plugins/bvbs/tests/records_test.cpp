@@ -95,7 +95,6 @@ TEST(BarRecord, BendsTruncatesAndEscapesSoundly) {
          },
          "Gl400@r100@w270@l600@C"},
         {"length of 1.001 m", [](Rebar& bar) { bar.total_length = 1.001; }, "@l1001@"},
-        {"length of -1.001 m", [](Rebar& bar) { bar.total_length = -1.001; }, "@l-1001@"},
         {"single-precision diameter of 0.01 m", [](Rebar& bar) { bar.bar_diameter = 0.01f; }, "@d10@"},
         {"diameter of 11.9 mm", [](Rebar& bar) { bar.bar_diameter = 0.0119; }, "@d11@"},
         {"end hook of 0.35 m", [](Rebar& bar) { bar.end_hook = hook(0.35, right_angle); }, "@l350@w0@C"},
@@ -166,17 +165,12 @@ TEST(BarRecord, RoundsEveryHalfMillimetreUpAndTruncatesEveryWholeOneAsWritten) {
             ++wrong;
         }
     }
-    // Just below a half, negative lengths, which round and truncate the other way, and a half millimetre that
-    // came through a single-precision field.
+    // Just below a half, and a half millimetre that came through a single-precision field.
     const struct {
         double metres;
         const char* leg;
         const char* header;
-    } cases[] = {{0.021499, "l21", "l21"},
-                 {0.0214999, "l21", "l21"},
-                 {-0.0215, "l-22", "l-21"},
-                 {-1.0005, "l-1001", "l-1000"},
-                 {0.0215f, "l22", "l21"}};
+    } cases[] = {{0.021499, "l21", "l21"}, {0.0214999, "l21", "l21"}, {0.0215f, "l22", "l21"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.metres);
         fixture = BarFixture();
@@ -184,6 +178,12 @@ TEST(BarRecord, RoundsEveryHalfMillimetreUpAndTruncatesEveryWholeOneAsWritten) {
         fixture.bar.geometry.objects = {line(c.metres)};
         EXPECT_EQ(geometry_block(fixture.record()), std::string("G") + c.leg + "@");
         EXPECT_THAT(fixture.record(), HasSubstr(std::string("@p1@") + c.header + "@"));
+    }
+    // A negative radius, which turns the arc the other way, rounds its half away from zero as well.
+    for (const auto& [metres, radius] : {std::pair{-0.0215, "Gr22@w-90@"}, std::pair{-1.0005, "Gr1001@w-90@"}}) {
+        fixture = BarFixture();
+        fixture.bar.geometry.objects = {arc(metres, right_angle), kink(0)};
+        EXPECT_EQ(geometry_block(fixture.record()), radius);
     }
 }
 
@@ -234,7 +234,7 @@ TEST(BarRecord, BendsAKinkOfAnyNumberOfRevolutionsWhereItPoints) {
     const struct {
         double radians;
         const char* bend;
-    } cases[] = {{1e7, "@w155@"}, {3.7e7, "@w-38@"}, {3.8e7, "@w-59@"},  {1e8, "@w111@"},
+    } cases[] = {{1e7, "@w155@"},  {3.7e7, "@w-38@"},  {3.8e7, "@w-59@"}, {1e8, "@w111@"},
                  {1e12, "@w-38@"}, {-1e15, "@w-121@"}, {1e300, "@w-125@"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.radians);
@@ -262,6 +262,39 @@ TEST(BarRecord, FailsOnNumbersThatNoFieldHolds) {
     fixture = BarFixture();
     fixture.material.physical.density = std::numeric_limits<double>::infinity();
     EXPECT_THROW(fixture.record(), std::range_error) << "no weight";
+}
+
+// A bending machine takes lengths, counts and weights of no less than nothing; only bends are signed.
+TEST(BarRecord, FailsOnNegativeLengthsCountsAndDiameters) {
+    const struct {
+        const char* what;
+        std::function<void(Rebar&)> make_negative;
+        const char* message;
+    } cases[] = {
+        {"total length", [](Rebar& bar) { bar.total_length = -1.5; },
+         "field l of a BVBS record takes no negative number, not -1500."},
+        {"count", [](Rebar& bar) { bar.total_bars = -3; },
+         "field n of a BVBS record takes no negative number, not -3."},
+        {"diameter", [](Rebar& bar) { bar.bar_diameter = -0.012; }, "field d"},
+        {"mandrel", [](Rebar& bar) { bar.standard_bend_diameter = -0.048; }, "field s"},
+        {"leg", [](Rebar& bar) { bar.geometry.objects[2] = line(-0.6); }, "not -600."},
+        {"start hook", [](Rebar& bar) { bar.start_hook = hook(-0.1, right_angle); }, "not -100."},
+        {"end hook", [](Rebar& bar) { bar.end_hook = hook(-0.1, right_angle); }, "not -100."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BarFixture fixture;
+        c.make_negative(fixture.bar);
+        EXPECT_THAT(failure_of<std::range_error>([&] { fixture.record(); }), HasSubstr(c.message));
+    }
+    BarFixture signed_bends;
+    signed_bends.bar.geometry.objects = {line(0.4), kink(-right_angle), arc(-0.05, right_angle), kink(0), line(0.6)};
+    signed_bends.bar.start_hook = hook(0.1, -right_angle);
+    EXPECT_THAT(signed_bends.record(), HasSubstr("@Gl100@w-90@l400@w-90@r50@w-90@l600@")) << "bends keep their sign";
+    BarFixture none;
+    none.bar.total_bars = 0;
+    none.bar.total_length = -0.0;
+    EXPECT_THAT(none.record(), HasSubstr("@l0@n0@e0.000000@")) << "nothing is no negative amount";
 }
 
 struct MeshFixture {
@@ -298,6 +331,32 @@ TEST(MeshRecord, NeedsTheNumbersOfProjectAndSheet) {
     MeshFixture fixture;
     fixture.project["number"] = quorvex::Variant{};
     EXPECT_THAT(fixture.record(), testing::StartsWith("BFMA@Hj@rS1@"));
+}
+
+TEST(MeshRecord, FailsOnNegativeSizesCountsAndWeights) {
+    const struct {
+        const char* what;
+        std::function<void(Fabric&)> make_negative;
+        const char* message;
+    } cases[] = {
+        {"length", [](Fabric& mesh) { mesh.length = -5.0; },
+         "field l of a BVBS record takes no negative number, not -5000."},
+        {"width", [](Fabric& mesh) { mesh.width = -2.15; }, "field b"},
+        {"count", [](Fabric& mesh) { mesh.total_fabrics = -1; }, "field n"},
+        {"mandrel", [](Fabric& mesh) { mesh.standard_bend_diameter = -0.01; }, "field s"},
+        {"weight", [](Fabric& mesh) { mesh.fabric_weight = -12.5; },
+         "field e of a BVBS record takes no negative weight."},
+        {"a weight that shows no digit", [](Fabric& mesh) { mesh.fabric_weight = -1e-9; }, "field e"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MeshFixture fixture;
+        c.make_negative(fixture.mesh);
+        EXPECT_THAT(failure_of<std::range_error>([&] { fixture.record(); }), HasSubstr(c.message));
+    }
+    MeshFixture weightless;
+    weightless.mesh.fabric_weight = -0.0;
+    EXPECT_THAT(weightless.record(), HasSubstr("@e0.000000@"));
 }
 
 TEST(Checksum, IsNinetySixLessTheSignedRemainder) {
