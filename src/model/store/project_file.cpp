@@ -85,8 +85,8 @@ constexpr std::string_view journal_endings[] = {"-journal", "-wal", "-shm"};
 void refuse_journal_of_open_project(const std::string& file_name, const fs::path& named) {
     for (const std::string_view ending : journal_endings) {
         if (const std::optional<std::string> held = held_project_file(named.string() + std::string(ending))) {
-            throw std::runtime_error("Could not open database: " + file_name + " would take the open project " +
-                                     *held + " for its journal");
+            throw std::runtime_error("Could not open database: " + file_name + " would take the open project " + *held +
+                                     " for its journal");
         }
     }
     if (const std::optional<std::string> held = project_journalled_at(named.string())) {
@@ -127,11 +127,31 @@ std::string checked_name(const std::string& file_name) {
     return file_name;
 }
 
+// The session tries SQLite's open again for its whole login time-out whatever made it fail, while every other open
+// of the same manager waits. Waiting mends only another program's lock, and SQLite's open takes none: a file that
+// cannot be opened or made at all (a folder of the system's own that takes no file) fails here at once. A file it
+// opens is made here where nothing was there, as the session would make it.
+void require_sqlite_opens(const std::string& file_name, const std::string& sqlite_name) {
+    sqlite3* probe = nullptr;
+    const int result =
+        sqlite3_open_v2(sqlite_name.c_str(), &probe, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::string reason = probe != nullptr ? sqlite3_errmsg(probe) : sqlite3_errstr(result);
+    if (const int system_error = probe != nullptr ? sqlite3_system_errno(probe) : 0; system_error != 0) {
+        reason += " (" + std::generic_category().message(system_error) + ")";
+    }
+    sqlite3_close_v2(probe);
+    const int kind = result & 0xff;
+    if (kind != SQLITE_OK && kind != SQLITE_BUSY && kind != SQLITE_LOCKED) {
+        throw std::runtime_error("Could not open database: " + file_name + ": " + reason);
+    }
+}
+
 // The session of `file_name`; the connector's own failure ("Connection attempt failed") would not name the file.
 std::unique_ptr<Poco::Data::Session> opened_session(const std::string& file_name, std::size_t timeout_seconds) {
+    const std::string sqlite_name = qvx::os::sqlite_file_name(file_name);
+    require_sqlite_opens(file_name, sqlite_name);
     try {
-        return std::make_unique<Poco::Data::Session>(Poco::Data::SQLite::Connector::KEY,
-                                                     qvx::os::sqlite_file_name(file_name), timeout_seconds);
+        return std::make_unique<Poco::Data::Session>(Poco::Data::SQLite::Connector::KEY, sqlite_name, timeout_seconds);
     } catch (const Poco::Exception& error) {
         throw std::runtime_error("Could not open database: " + file_name + ": " + error.displayText());
     }

@@ -195,6 +195,9 @@ TEST(ProjectFile, FailsAtOnceForANameThatCanNeverOpen) {
         // SQLite takes no full name that leaves its journal's ending no room within its longest path.
         {name_of_path_length(folder, longest_sqlite_path + 1), "longer path than SQLite takes"},
         {(folder / "links" / (longest.filename().string() + "x")).string(), "longer path than SQLite takes"},
+        // Folders of the system's own take no file, though root may write every folder.
+        {"/proc/quorvex_project.db", ::geteuid() == 0 ? "unable to open database file" : "may not be written"},
+        {"/sys/quorvex_project.db", ::geteuid() == 0 ? "unable to open database file" : "may not be written"},
     };
     for (const auto& refused : cases) {
         SCOPED_TRACE(refused.name);
