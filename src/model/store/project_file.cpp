@@ -80,17 +80,91 @@ bool fits_sqlite_path(const fs::path& path) {
 // SQLite keeps these beside a database, under its name and one of these endings.
 constexpr std::string_view journal_endings[] = {"-journal", "-wal", "-shm"};
 
-// SQLite takes a file lying where it keeps a database's journal for one left behind, and deletes or writes over it:
-// neither may an open project's file lie where `named` keeps its journal, nor `named` where an open project does.
-void refuse_journal_of_open_project(const std::string& file_name, const fs::path& named) {
-    for (const std::string_view ending : journal_endings) {
-        if (const std::optional<std::string> held = held_project_file(named.string() + std::string(ending))) {
-            throw std::runtime_error("Could not open database: " + file_name + " would take the open project " + *held +
-                                     " for its journal");
+// A file that a project file of this process holds open, or is opening.
+struct HeldFile {
+    std::optional<FileIdentity> file;  // nothing while a new file is not made yet
+    std::string name;                  // the name SQLite holds it by; while it opens, the one its links lead to
+};
+
+// The files that the project files of this process hold, whatever store opened them.
+struct HeldFiles {
+    std::mutex mutex;
+    std::map<const ProjectFile*, HeldFile> files;
+};
+
+// Never destroyed: a project file kept by an object of static life may close after this library's statics are gone.
+HeldFiles& held_files() {
+    static HeldFiles* const held = new HeldFiles;
+    return *held;
+}
+
+// Where a name puts a file, as it stands, links in its last part not followed: its folder and its last part.
+struct Place {
+    FileIdentity folder;
+    std::string name;
+    bool operator==(const Place&) const = default;
+};
+
+std::optional<Place> place_as_named(const fs::path& name) {
+    const std::optional<FileIdentity> folder = file_identity(name.has_parent_path() ? name.parent_path() : ".");
+    if (!folder) {
+        return std::nullopt;
+    }
+    return Place{*folder, name.filename().string()};
+}
+
+// Where a file is written through `name`: where its links lead, also to a file not made yet.
+std::optional<Place> place_written(const std::string& name) {
+    fs::path place(name);
+    try {
+        place = qvx::os::linked_file(place);
+    } catch (const std::system_error&) {
+        // Links naming each other lead to no file, and nothing can be written through them either.
+    }
+    return place_as_named(place);
+}
+
+// The held file that `name` names, links followed, or where it is being made; the caller holds the mutex.
+const HeldFile* file_held_as(const HeldFiles& held, const std::string& name) {
+    const std::optional<FileIdentity> file = file_identity(name);
+    const std::optional<Place> place = place_written(name);
+    for (const auto& entry : held.files) {
+        const HeldFile& candidate = entry.second;
+        if (candidate.file ? candidate.file == file : place && place_as_named(candidate.name) == place) {
+            return &candidate;
         }
     }
-    if (const std::optional<std::string> held = project_journalled_at(named.string())) {
-        throw std::runtime_error("Could not open database: " + file_name + " is where the open project " + *held +
+    return nullptr;
+}
+
+// The held file that keeps its journal where `name` leads; the caller holds the mutex.
+const HeldFile* file_journalled_at(const HeldFiles& held, const std::string& name) {
+    const std::optional<Place> place = place_written(name);
+    if (!place) {
+        return nullptr;
+    }
+    for (const auto& entry : held.files) {
+        for (const std::string_view ending : journal_endings) {
+            if (place_as_named(entry.second.name + std::string(ending)) == place) {
+                return &entry.second;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// SQLite takes a file lying where it keeps a database's journal for one left behind, and deletes or writes over it:
+// neither may an open project's file lie where `named` keeps its journal, nor `named` where an open project does.
+// The caller holds the mutex, so that no other project file opens between the look and its own opening.
+void refuse_journal_of_open_project(const HeldFiles& held, const std::string& file_name, const fs::path& named) {
+    for (const std::string_view ending : journal_endings) {
+        if (const HeldFile* open = file_held_as(held, named.string() + std::string(ending))) {
+            throw std::runtime_error("Could not open database: " + file_name + " would take the open project " +
+                                     open->name + " for its journal");
+        }
+    }
+    if (const HeldFile* open = file_journalled_at(held, named.string())) {
+        throw std::runtime_error("Could not open database: " + file_name + " is where the open project " + open->name +
                                  " keeps its journal");
     }
 }
@@ -119,7 +193,6 @@ std::string checked_name(const std::string& file_name) {
     if (!folder.empty() && !fs::is_directory(folder)) {
         throw std::runtime_error("Could not open database: the folder of " + file_name + " does not exist");
     }
-    refuse_journal_of_open_project(file_name, named);
     if (!fits_sqlite_path(path)) {
         throw std::runtime_error("Could not open database: " + file_name + " is a longer path than SQLite takes");
     }
@@ -161,23 +234,31 @@ bool something_is_there(const std::string& file_name) {
     return fs::status(file_name).type() != fs::file_type::not_found;
 }
 
-// The files that the project files of this process hold open, whatever store opened them.
-struct HeldFiles {
-    std::mutex mutex;
-    std::map<const ProjectFile*, std::pair<FileIdentity, std::string>> files;
-};
-
-// Never destroyed: a project file kept by an object of static life may close after this library's statics are gone.
-HeldFiles& held_files() {
-    static HeldFiles* const held = new HeldFiles;
-    return *held;
-}
-
 }  // namespace
 
 ProjectFile::ProjectFile(const std::string& file_name, std::size_t timeout_seconds)
     : file_name_(checked_name(file_name)), timeout_seconds_(timeout_seconds) {
-    open();
+    hold_name();
+    try {
+        open();
+    } catch (...) {
+        let_go();
+        throw;
+    }
+}
+
+void ProjectFile::hold_name() {
+    const fs::path named = named_file(file_name_);
+    HeldFiles& held = held_files();
+    const std::lock_guard lock(held.mutex);
+    refuse_journal_of_open_project(held, file_name_, named);
+    held.files[this] = HeldFile{file_identity(named.string()), named.string()};
+}
+
+void ProjectFile::let_go() const {
+    HeldFiles& held = held_files();
+    const std::lock_guard lock(held.mutex);
+    held.files.erase(this);
 }
 
 void ProjectFile::open() {
@@ -196,52 +277,21 @@ void ProjectFile::open() {
     opened_ = file_identity(held_name_);
     HeldFiles& held_by_all = held_files();
     const std::lock_guard lock(held_by_all.mutex);
-    held_by_all.files.erase(this);
-    if (opened_) {
-        held_by_all.files.emplace(this, std::make_pair(*opened_, held_name_));
-    }
+    held_by_all.files[this] = HeldFile{opened_, held_name_};
 }
 
 std::optional<std::string> held_project_file(const std::string& name) {
-    const std::optional<FileIdentity> file = file_identity(name);
-    if (!file) {
-        return std::nullopt;
-    }
     HeldFiles& held = held_files();
     const std::lock_guard lock(held.mutex);
-    for (const auto& entry : held.files) {
-        const auto& [identity, held_name] = entry.second;
-        if (identity == *file) {
-            return held_name;
-        }
-    }
-    return std::nullopt;
+    const HeldFile* open = file_held_as(held, name);
+    return open ? std::optional<std::string>(open->name) : std::nullopt;
 }
 
 std::optional<std::string> project_journalled_at(const std::string& name) {
-    // An output is written where its links lead, also where they lead to a file not made yet.
-    fs::path place(name);
-    try {
-        place = qvx::os::linked_file(place);
-    } catch (const std::system_error&) {
-        // Links naming each other lead to no file, and nothing can be written through them either.
-    }
-    const std::optional<FileIdentity> folder = file_identity(place.parent_path().empty() ? "." : place.parent_path());
-    if (!folder) {
-        return std::nullopt;
-    }
     HeldFiles& held = held_files();
     const std::lock_guard lock(held.mutex);
-    for (const auto& entry : held.files) {
-        const fs::path database(entry.second.second);
-        for (const std::string_view ending : journal_endings) {
-            if (place.filename().string() == database.filename().string() + std::string(ending) &&
-                file_identity(database.parent_path()) == folder) {
-                return entry.second.second;
-            }
-        }
-    }
-    return std::nullopt;
+    const HeldFile* open = file_journalled_at(held, name);
+    return open ? std::optional<std::string>(open->name) : std::nullopt;
 }
 
 std::optional<FileIdentity> file_identity(const std::string& name) {
@@ -341,9 +391,7 @@ long long ProjectFile::schema_entries() const {
 }
 
 ProjectFile::~ProjectFile() {
-    HeldFiles& held = held_files();
-    const std::lock_guard lock(held.mutex);
-    held.files.erase(this);
+    let_go();
 }
 
 }  // namespace qvx::store

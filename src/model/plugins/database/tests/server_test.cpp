@@ -9,6 +9,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <latch>
 #include <limits>
 #include <set>
 #include <thread>
@@ -488,6 +489,60 @@ TEST_F(TableStore, ServesSeveralClientsAtOnce) {
     }
     EXPECT_EQ(names.size(), std::size_t{clients * batches * batch_size});
     EXPECT_EQ(sqlite3_output(file, "select count(*), max(id) from Item"), "1000|1000\n");
+}
+
+// A CAD project and a table store database opened at the same moment, one where the other keeps its journal:
+// SQLite would delete the other's file as a journal left behind. One of them opens, the other is refused.
+TEST_F(TableStore, NeverOpensTwoFilesAtOnceWhereOneWouldBeTheOthersJournal) {
+    constexpr int rounds = 40;
+    int opened_both = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const std::string project = (folder / ("p" + std::to_string(round) + ".db")).string();
+        const std::string ending = round % 2 == 0 ? "-journal" : "-wal";
+        // The table store's database lies where the project keeps its journal, or the other way round.
+        const std::string cad_name = round % 4 < 2 ? project : project + ending;
+        const std::string table_name = round % 4 < 2 ? project + ending : project;
+        std::latch start(2);
+        bool cad_opened = false;
+        bool table_opened = false;
+        std::thread cad([&] {
+            start.arrive_and_wait();
+            try {
+                auto opened = cad_store_test::open_project(cad_name);
+                quorvex::model::cad::Sheet sheet;
+                sheet.properties["number"].value_string = "S1";
+                opened.create_sheet(sheet);
+                cad_opened = true;
+            } catch (const std::runtime_error&) {
+            }
+        });
+        std::thread table([&] {
+            DatabaseComm::SyncClient own;
+            Open request;
+            request.uri = table_name;
+            start.arrive_and_wait();
+            try {
+                CreateTable made;
+                made.db_id = own.open(request).db_id;
+                made.schema = bond::schema_of<Item>();
+                own.create_table(made);
+                table_opened = true;
+            } catch (const std::runtime_error&) {
+            }
+        });
+        cad.join();
+        table.join();
+        SCOPED_TRACE(cad_name + " and " + table_name);
+        EXPECT_TRUE(cad_opened || table_opened);
+        opened_both += cad_opened && table_opened ? 1 : 0;
+        if (cad_opened) {
+            EXPECT_EQ(sqlite3_output(cad_name, "select count(*) from sheet"), "1\n");
+        }
+        if (table_opened) {
+            EXPECT_EQ(sqlite3_output(table_name, "select count(*) from Item"), "0\n");
+        }
+    }
+    EXPECT_EQ(opened_both, 0) << "of " << rounds;
 }
 
 }  // namespace

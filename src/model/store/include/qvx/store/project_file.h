@@ -94,6 +94,13 @@ class ProjectFile {
     Poco::Data::Session& session() { return *session_; }
 
   private:
+    /// Notes the name as held by this object, refusing it where its journal would be an open or opening project's
+    /// file, or it would be such a project's journal, in one step, so that no other open comes between.
+    void hold_name();
+
+    /// Takes the name out of those held.
+    void let_go() const;
+
     /// Opens the session of the name, and notes what was there and which file it holds.
     void open();
 
