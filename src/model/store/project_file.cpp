@@ -89,7 +89,7 @@ struct HeldFile {
 // The files that the project files of this process hold, whatever store opened them.
 struct HeldFiles {
     std::mutex mutex;
-    std::map<const ProjectFile*, HeldFile> files;
+    std::map<const HeldName*, HeldFile> files;
 };
 
 // Never destroyed: a project file kept by an object of static life may close after this library's statics are gone.
@@ -236,30 +236,32 @@ bool something_is_there(const std::string& file_name) {
 
 }  // namespace
 
-ProjectFile::ProjectFile(const std::string& file_name, std::size_t timeout_seconds)
-    : file_name_(checked_name(file_name)), timeout_seconds_(timeout_seconds) {
-    hold_name();
-    try {
-        open();
-    } catch (...) {
-        let_go();
-        throw;
-    }
-}
-
-void ProjectFile::hold_name() {
-    const fs::path named = named_file(file_name_);
+HeldName::HeldName(const std::string& file_name) {
+    const fs::path named = named_file(file_name);
     HeldFiles& held = held_files();
     const std::lock_guard lock(held.mutex);
-    refuse_journal_of_open_project(held, file_name_, named);
+    refuse_journal_of_open_project(held, file_name, named);
     held.files[this] = HeldFile{file_identity(named.string()), named.string()};
 }
 
-void ProjectFile::let_go() const {
+void HeldName::opened(const std::string& held_name) {
+    HeldFiles& held = held_files();
+    const std::lock_guard lock(held.mutex);
+    held.files[this] = HeldFile{file_identity(held_name), held_name};
+}
+
+HeldName::~HeldName() {
     HeldFiles& held = held_files();
     const std::lock_guard lock(held.mutex);
     held.files.erase(this);
 }
+
+ProjectFile::ProjectFile(const std::string& file_name, std::size_t timeout_seconds)
+    : file_name_(checked_name(file_name)), timeout_seconds_(timeout_seconds), held_(file_name_) {
+    open();
+}
+
+ProjectFile::~ProjectFile() = default;
 
 void ProjectFile::open() {
     was_there_ = something_is_there(file_name_);
@@ -275,9 +277,7 @@ void ProjectFile::open() {
     const char* held = sqlite3_db_filename(handle_, "main");
     held_name_ = held != nullptr && *held != '\0' ? held : file_name_;
     opened_ = file_identity(held_name_);
-    HeldFiles& held_by_all = held_files();
-    const std::lock_guard lock(held_by_all.mutex);
-    held_by_all.files[this] = HeldFile{opened_, held_name_};
+    held_.opened(held_name_);
 }
 
 std::optional<std::string> held_project_file(const std::string& name) {
@@ -388,10 +388,6 @@ long long ProjectFile::schema_entries() const {
         throw std::runtime_error("Could not open database: " + file_name_ + ": " + sqlite3_errmsg(handle_));
     }
     return entries;
-}
-
-ProjectFile::~ProjectFile() {
-    let_go();
 }
 
 }  // namespace qvx::store

@@ -55,6 +55,17 @@ std::string companions_base(const QString& path) {
     return unresolved ? file_path(path) : file.string();
 }
 
+/// `path` held among the names of the files open in this process; ServerError with `code` where SQLite would take it
+/// for an open file's journal, or an open file for its own.
+std::unique_ptr<store::HeldName> held_name(const QString& path, int code) {
+    const std::string name = file_path(path);
+    try {
+        return std::make_unique<store::HeldName>(name);
+    } catch (const std::runtime_error& error) {
+        throw ServerError(code, QString::fromUtf8(error.what()));
+    }
+}
+
 /// Undoes the transaction open on `database`, if SQLite did not end it already.
 void undo_transaction(sqlite3* database) {
     if (sqlite3_get_autocommit(database) == 0) {
@@ -189,6 +200,7 @@ DatabaseFile::DatabaseFile(const QString& path, OpenMode mode) {
     if (!std::filesystem::is_regular_file(std::filesystem::path(file_path(path)))) {
         throw ServerError(invalid_argument, QStringLiteral("There is no file \"%1\".").arg(path));
     }
+    held_ = held_name(path, failed_call);
     const std::string name = companions_base(path);
     const bool in_wal_mode = qvx::os::sqlite_file_in_wal_mode(name);
     struct stat file {};
@@ -267,6 +279,8 @@ std::unique_ptr<DatabaseFile> DatabaseFile::create(const QString& path, const st
             invalid_argument,
             QStringLiteral("\"%1\" cannot be made: \"%1-wal\" beside it holds the commits of another file.").arg(path));
     }
+    // Kept until the file is opened under its name, so that no file opened meanwhile takes it for its journal.
+    const std::unique_ptr<store::HeldName> held = held_name(path, invalid_argument);
     // A database whose "-wal" cannot be made beside it could be made but never opened.
     if (!qvx::os::leaves_room_beside(target, wal_ending_size)) {
         throw ServerError(
@@ -374,6 +388,11 @@ void DatabaseFile::adopt(const QString& path, sqlite3* database) {
         StatementUse probe = statement("SELECT count(*) FROM sqlite_master");
         probe->step();
         opened_file_ = qvx::os::sqlite_main_file(database_);
+        // SQLite holds the file by the name its links lead to; a copy in memory has none.
+        const char* name = sqlite3_db_filename(database_, "main");
+        if (held_ && name != nullptr && *name != '\0') {
+            held_->opened(name);
+        }
     } catch (const std::exception& error) {
         close();
         throw ServerError(failed_call, QStringLiteral("\"%1\" is no readable database: %2")

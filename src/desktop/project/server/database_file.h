@@ -3,6 +3,7 @@
 
 #include <qvx/os/sqlite_file.h>
 #include <qvx/project/server/interfaces.h>
+#include <qvx/store/project_file.h>
 #include <qvx/store/statement.h>
 
 #include <QString>
@@ -73,12 +74,15 @@ class DatabaseFile {
   public:
     /// Opens the existing file `path`; never creates one. A user who may not write the file, or whose connection could
     /// not make the "-wal" and "-shm" it lacks, reads it, whichever the mode, in a way that leaves nothing beside it.
-    /// Throws ServerError when there is no file or it cannot be read as a database.
+    /// Throws ServerError when there is no file or it cannot be read as a database, and where an open database or
+    /// project file of this process lies where the file keeps its journal, or the file lies where such a one keeps
+    /// its journal, which SQLite would delete or write over.
     DatabaseFile(const QString& path, OpenMode mode);
     /// Creates the new file `path`, with what `fill` writes into it. The file is made under a temporary name
     /// beside it (".<name>.<random>") and moved into place once `fill` has committed and the file is closed,
     /// so that a create that is stopped or killed leaves no file at `path` or a whole one. Throws
-    /// ServerError when something is there already, or the file cannot be made or filled.
+    /// ServerError when something is there already, where it would be an open file's journal or one would be its,
+    /// or the file cannot be made or filled.
     static std::unique_ptr<DatabaseFile> create(const QString& path,
                                                 const std::function<void(DatabaseFile&)>& fill = {});
     ~DatabaseFile();
@@ -125,6 +129,7 @@ class DatabaseFile {
     /// Makes `database`, a new connection to `path`, this object's, and checks that it reads as a database.
     void adopt(const QString& path, sqlite3* database);
 
+    std::unique_ptr<store::HeldName> held_;  // the name among those of the files open in this process
     sqlite3* database_ = nullptr;
     bool in_transaction_ = false;
     WriteMark begun_at_;

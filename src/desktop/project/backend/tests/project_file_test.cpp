@@ -17,6 +17,7 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -931,6 +932,48 @@ TEST(ProjectFile, RefusesADatabaseWhoseNameLeavesItsWalNoRoom) {
             EXPECT_FALSE(database->Create(root.filePath(QString::fromStdString(name))));
             EXPECT_TRUE(QDir(root.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
         }
+    }
+}
+
+// SQLite takes a file lying where it keeps a database's journal, write-ahead log or that log's index for one left
+// behind, and deletes or writes over it: a database open in this process is never given to another as its journal,
+// nor is one made where an open one keeps its journal.
+TEST(ProjectFile, RefusesADatabaseWhoseJournalWouldBeAnotherOpenDatabasesFile) {
+    QTemporaryDir root;
+    const std::filesystem::path base = root.path().toStdString();
+    std::filesystem::create_directory(base / "sub");
+    std::filesystem::create_symlink(base / "sub" / "e.mdb", base / "link.mdb");
+    const struct {
+        const char* open_first;
+        const char* closed_before;  // a database there before, opened second rather than made
+        const char* then;
+    } cases[] = {
+        {"a.mdb-journal", nullptr, "a.mdb"},     {"b.mdb-shm", nullptr, "b.mdb"},
+        {"c.mdb-wal", "c.mdb", "c.mdb"},         {"d.mdb-journal", "d.mdb", "d.mdb"},
+        {"sub/e.mdb-journal", "sub/e.mdb", "link.mdb"}, {"f.mdb", nullptr, "f.mdb-journal"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.then);
+        const QString first_path = QString::fromStdString((base / c.open_first).string());
+        const QString then_path = QString::fromStdString((base / c.then).string());
+        if (c.closed_before) {
+            auto made = new_database();
+            ASSERT_TRUE(made->Create(QString::fromStdString((base / c.closed_before).string())));
+            EXPECT_TRUE(made->Close());
+        }
+        auto first = new_database();
+        ASSERT_TRUE(first->Create(first_path));
+        EXPECT_EQ(first->setDwgname("D1"), 0);
+
+        auto second = new_database();
+        EXPECT_FALSE(c.closed_before ? second->Open(then_path) : second->Create(then_path));
+        EXPECT_EQ(first->setDwgname("D2"), 0) << "the first database is still there to write";
+        EXPECT_TRUE(first->Close());
+        auto again = new_database();
+        ASSERT_TRUE(again->Open(first_path));
+        EXPECT_GT(again->getDwgId("D1"), 0);
+        EXPECT_GT(again->getDwgId("D2"), 0);
+        EXPECT_TRUE(again->Close());
     }
 }
 

@@ -37,6 +37,25 @@ std::optional<std::string> held_project_file(const std::string& name);
 /// otherwise.
 std::optional<std::string> project_journalled_at(const std::string& name);
 
+/// A database file's name, held for the object's life among those of the project files open in this process, for
+/// any other SQLite file that this process opens: SQLite takes a file lying where it keeps a database's journal,
+/// write-ahead log or that log's index (its name with "-journal", "-wal" or "-shm") for one left behind, and deletes
+/// or writes over it. Throws std::runtime_error "Could not open database: " and the name "would take the open
+/// project … for its journal" where an open file lies where the named file keeps its journal, links followed, and
+/// "is where the open project … keeps its journal" where the name is such a place of an open file. The look and
+/// the holding are one step: of two names opened at the same moment where one would be the other's journal, one
+/// is refused. Hold the name before SQLite opens the file.
+class HeldName {
+  public:
+    explicit HeldName(const std::string& file_name);
+    ~HeldName();
+    HeldName(const HeldName&) = delete;
+    HeldName& operator=(const HeldName&) = delete;
+
+    /// Notes the name SQLite holds the file by, its links followed, once it is open.
+    void opened(const std::string& held_name);
+};
+
 /// One open project file. The session stays open for the object's life; statements run on its handle.
 /// Needs POCO's SQLite connector registered (the model server does that before loading plug-ins).
 /// The file is read without a memory map: another program may empty or cut it while it is open, and a read of a
@@ -94,13 +113,6 @@ class ProjectFile {
     Poco::Data::Session& session() { return *session_; }
 
   private:
-    /// Notes the name as held by this object, refusing it where its journal would be an open or opening project's
-    /// file, or it would be such a project's journal, in one step, so that no other open comes between.
-    void hold_name();
-
-    /// Takes the name out of those held.
-    void let_go() const;
-
     /// Opens the session of the name, and notes what was there and which file it holds.
     void open();
 
@@ -118,6 +130,7 @@ class ProjectFile {
 
     std::string file_name_;  // the name it was opened by
     std::size_t timeout_seconds_;
+    HeldName held_;
     bool was_there_ = false;  // something was under the name before it was opened
     bool existed_ = false;
     std::unique_ptr<Poco::Data::Session> session_;
