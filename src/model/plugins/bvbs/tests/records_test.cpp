@@ -8,6 +8,7 @@
 #include <clocale>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <numbers>
 
@@ -73,6 +74,25 @@ struct BarCase {
     std::function<void(Rebar&)> change;
     std::string expected;  // a part of the record
 };
+
+// A record of `Fixture` with one field made negative, and a part of the failure that names it.
+template <typename Fixture>
+struct NegativeField {
+    const char* what;
+    std::function<void(Fixture&)> make_negative;
+    const char* message;
+};
+
+// A bending machine takes lengths, counts and weights of no less than nothing; only bends are signed.
+template <typename Fixture>
+void expect_each_refused(std::initializer_list<NegativeField<Fixture>> cases) {
+    for (const NegativeField<Fixture>& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture fixture;
+        c.make_negative(fixture);
+        EXPECT_THAT(failure_of<std::range_error>([&] { fixture.record(); }), HasSubstr(c.message));
+    }
+}
 
 TEST(BarRecord, BendsTruncatesAndEscapesSoundly) {
     const BarCase cases[] = {
@@ -264,29 +284,18 @@ TEST(BarRecord, FailsOnNumbersThatNoFieldHolds) {
     EXPECT_THROW(fixture.record(), std::range_error) << "no weight";
 }
 
-// A bending machine takes lengths, counts and weights of no less than nothing; only bends are signed.
 TEST(BarRecord, FailsOnNegativeLengthsCountsAndDiameters) {
-    const struct {
-        const char* what;
-        std::function<void(Rebar&)> make_negative;
-        const char* message;
-    } cases[] = {
-        {"total length", [](Rebar& bar) { bar.total_length = -1.5; },
+    using Bar = BarFixture;
+    expect_each_refused<Bar>({
+        {"total length", [](Bar& f) { f.bar.total_length = -1.5; },
          "field l of a BVBS record takes no negative number, not -1500."},
-        {"count", [](Rebar& bar) { bar.total_bars = -3; },
-         "field n of a BVBS record takes no negative number, not -3."},
-        {"diameter", [](Rebar& bar) { bar.bar_diameter = -0.012; }, "field d"},
-        {"mandrel", [](Rebar& bar) { bar.standard_bend_diameter = -0.048; }, "field s"},
-        {"leg", [](Rebar& bar) { bar.geometry.objects[2] = line(-0.6); }, "not -600."},
-        {"start hook", [](Rebar& bar) { bar.start_hook = hook(-0.1, right_angle); }, "not -100."},
-        {"end hook", [](Rebar& bar) { bar.end_hook = hook(-0.1, right_angle); }, "not -100."},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        BarFixture fixture;
-        c.make_negative(fixture.bar);
-        EXPECT_THAT(failure_of<std::range_error>([&] { fixture.record(); }), HasSubstr(c.message));
-    }
+        {"count", [](Bar& f) { f.bar.total_bars = -3; }, "field n of a BVBS record takes no negative number, not -3."},
+        {"diameter", [](Bar& f) { f.bar.bar_diameter = -0.012; }, "field d"},
+        {"mandrel", [](Bar& f) { f.bar.standard_bend_diameter = -0.048; }, "field s"},
+        {"leg", [](Bar& f) { f.bar.geometry.objects[2] = line(-0.6); }, "not -600."},
+        {"start hook", [](Bar& f) { f.bar.start_hook = hook(-0.1, right_angle); }, "not -100."},
+        {"end hook", [](Bar& f) { f.bar.end_hook = hook(-0.1, right_angle); }, "not -100."},
+    });
     BarFixture signed_bends;
     signed_bends.bar.geometry.objects = {line(0.4), kink(-right_angle), arc(-0.05, right_angle), kink(0), line(0.6)};
     signed_bends.bar.start_hook = hook(0.1, -right_angle);
@@ -334,26 +343,16 @@ TEST(MeshRecord, NeedsTheNumbersOfProjectAndSheet) {
 }
 
 TEST(MeshRecord, FailsOnNegativeSizesCountsAndWeights) {
-    const struct {
-        const char* what;
-        std::function<void(Fabric&)> make_negative;
-        const char* message;
-    } cases[] = {
-        {"length", [](Fabric& mesh) { mesh.length = -5.0; },
+    using Mesh = MeshFixture;
+    expect_each_refused<Mesh>({
+        {"length", [](Mesh& f) { f.mesh.length = -5.0; },
          "field l of a BVBS record takes no negative number, not -5000."},
-        {"width", [](Fabric& mesh) { mesh.width = -2.15; }, "field b"},
-        {"count", [](Fabric& mesh) { mesh.total_fabrics = -1; }, "field n"},
-        {"mandrel", [](Fabric& mesh) { mesh.standard_bend_diameter = -0.01; }, "field s"},
-        {"weight", [](Fabric& mesh) { mesh.fabric_weight = -12.5; },
-         "field e of a BVBS record takes no negative weight."},
-        {"a weight that shows no digit", [](Fabric& mesh) { mesh.fabric_weight = -1e-9; }, "field e"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        MeshFixture fixture;
-        c.make_negative(fixture.mesh);
-        EXPECT_THAT(failure_of<std::range_error>([&] { fixture.record(); }), HasSubstr(c.message));
-    }
+        {"width", [](Mesh& f) { f.mesh.width = -2.15; }, "field b"},
+        {"count", [](Mesh& f) { f.mesh.total_fabrics = -1; }, "field n"},
+        {"mandrel", [](Mesh& f) { f.mesh.standard_bend_diameter = -0.01; }, "field s"},
+        {"weight", [](Mesh& f) { f.mesh.fabric_weight = -12.5; }, "field e of a BVBS record takes no negative weight."},
+        {"a weight that shows no digit", [](Mesh& f) { f.mesh.fabric_weight = -1e-9; }, "field e"},
+    });
     MeshFixture weightless;
     weightless.mesh.fabric_weight = -0.0;
     EXPECT_THAT(weightless.record(), HasSubstr("@e0.000000@"));
