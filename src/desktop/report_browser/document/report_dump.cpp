@@ -30,14 +30,9 @@ constexpr int kind_name_part = 103;
 constexpr int kind_caption = 104;
 constexpr int kind_header = 110;
 constexpr int kind_control = 111;
-constexpr int kind_p = 112;
 constexpr int kind_cell = 114;
 constexpr int kind_category = 115;
-constexpr int kind_t = 116;
 constexpr int kind_v = 118;
-/// 'p' and 't' codes from this on are shown as stored, lowered again.
-constexpr int first_raised_code = 32;
-constexpr int code_raise = 22;
 
 struct ControlTag {
     int code;
@@ -130,9 +125,7 @@ QString categoryLine(int number, int kind, const Primitive& category) {
 }
 
 QString textLine(int number, int kind, RpqTextItem item) {
-    if ((kind == kind_p || kind == kind_t) && item.code >= first_raised_code) {
-        item.code -= code_raise;
-    }
+    item.code = rpqStoredCode(kind, item.code);
     QString text = item.text;
     if (!text.isEmpty() && text[0].unicode() >= 1 && text[0].unicode() <= 31) {
         text = QLatin1Char('^') + QChar(text[0].unicode() + 64) + text.mid(1);

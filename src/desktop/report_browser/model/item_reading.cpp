@@ -26,11 +26,16 @@ constexpr int largest_yymmdd = 991231;
 constexpr int kind_p = 112;
 constexpr int kind_t = 116;
 constexpr int kind_u = 117;
-/// The code from which 'p' and 'u' lines are raised, and by how much.
+/// The code from which 'p', 't' and 'u' lines are raised, and by how much.
 constexpr int first_raised_code = 10;
 constexpr int code_raise = 22;
 /// The table row a 't' line without one takes.
 constexpr int table_row_of_t = 99;
+
+/// The kinds whose codes from `first_raised_code` on are raised as they are read.
+bool raisesCodes(int kind) {
+    return kind == kind_p || kind == kind_t || kind == kind_u;
+}
 
 struct RawRecord {
     int kind = 0;
@@ -80,6 +85,10 @@ QString rpqDecodeText(const char* text, int length) {
     return decoded;
 }
 
+int rpqStoredCode(int kind, int code) {
+    return raisesCodes(kind) && code >= first_raised_code + code_raise ? code - code_raise : code;
+}
+
 RpqTextItem rpqReadTextItem(int workstation) {
     const RawRecord record = readRecord(workstation);
     RpqTextItem item;
@@ -88,7 +97,7 @@ RpqTextItem rpqReadTextItem(int workstation) {
     item.code = first % 32;
     item.sub = (first % 256) / 32;
     item.high = first / 256;
-    if ((item.kind == kind_p || item.kind == kind_t || item.kind == kind_u) && item.code >= first_raised_code) {
+    if (raisesCodes(item.kind) && item.code >= first_raised_code) {
         item.code += code_raise;
     }
     item.tableRow = record.integerCount > 1 ? record.integers[1] : 0;

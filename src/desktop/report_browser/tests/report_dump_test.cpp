@@ -74,4 +74,28 @@ TEST(ReportDump, ShowsTheMostNegativeVersionAsExperimental) {
     EXPECT_TRUE(lines[3].endsWith(QStringLiteral("  V 214748.06-48 experimental   31.12.1999"))) << lines[3].toStdString();
 }
 
+// Every text line shows the code its record holds, also those that the reader raises for the browser's use.
+TEST(ReportDump, ShowsEachTextLineWithTheCodeItsRecordHolds) {
+    qvx::q::testkit::FreshProcess process;
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("pgrview-dump-codes-" + std::to_string(::getpid()) + ".rpq"))
+            .string();
+    const struct {
+        int kind;
+        int code;
+    } cases[] = {{'p', 10}, {'p', 31}, {'q', 10}, {'t', 12}, {'u', 9}, {'u', 10}, {'u', 31}, {'v', 10}};
+    std::vector<qvx::report::Record> records;
+    for (const auto& item : cases) {
+        records.push_back({item.kind, 0, {item.code + 32 * 2, 3}, {}, {}, "x"});
+    }
+    ASSERT_TRUE(pgrview_test::writeRecords(path, records));
+    const QStringList lines = RpqDump::listing(QString::fromStdString(path), QStringLiteral("dump.rp$"));
+    std::filesystem::remove(path);
+    ASSERT_GE(lines.size(), 3 + int(std::size(cases))) << lines.join('\n').toStdString();
+    for (int at = 0; at < int(std::size(cases)); ++at) {
+        const QString expected = QString::asprintf("%5d %4d/3 %3d   2   0 >x<", at + 1, cases[at].kind, cases[at].code);
+        EXPECT_EQ(lines[3 + at].toStdString(), expected.toStdString());
+    }
+}
+
 }  // namespace

@@ -62,6 +62,9 @@ QString rpqMidWhole(const QString& text, int first, int end = -1);
 /// from 1 to 4095 is empty.
 RpqTextItem rpqReadTextItem(int workstation);
 
+/// The code of a text line of `kind` as its record holds it: `code` as rpqReadTextItem() gives it, its raise undone.
+int rpqStoredCode(int kind, int code);
+
 /// The next record of reader workstation `workstation` as a module header, consumed.
 RpqModuleHeader rpqReadModuleHeader(int workstation);
 
