@@ -1,7 +1,9 @@
+#include <qvx/os/new_file_beside.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/error_messages.h>
 #include <qvx/qt/file_names.h>
 #include <qvx/qt/message_box.h>
+#include <qvx/qt/save_file.h>
 #include <qvx/qt/win_widget.h>
 
 #include <QApplication>
@@ -13,6 +15,8 @@
 #include <QUrl>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "files/names.h"
 
@@ -46,6 +50,22 @@ QString check_message(int code) {
     return QString();
 }
 
+// Whether a file can be made under `file`, a name without links: the folder takes a name that long, and a probe of
+// its own hidden name beside it, which it removes again. The name itself is left alone, so that a file another program
+// makes under it at the same moment is neither emptied nor removed.
+bool can_be_made(const QString& file) {
+    const std::filesystem::path name = QFile::encodeName(file).toStdString();
+    if (QFileInfo(file).isDir() || !qvx::os::leaves_room_beside(name, 0)) {
+        return false;
+    }
+    try {
+        const qvx::os::NewFileBeside probe(name);
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
 int check(const QString& given, int flags) {
     const QString path = qvx::qt::files::stored(given);
     if (path.isEmpty()) {
@@ -75,15 +95,9 @@ int check(const QString& given, int flags) {
     if ((flags & QVX_QT_FileNameMustBeCreatable) == 0 || (file.exists() && !file.isDir())) {
         return 0;
     }
-    // A folder is no file to be written, and opening one for writing fails. A link to a file yet to be made
-    // makes that file: the probe that goes again is the file, and the link stays.
-    QFile probe(path);
-    if (!probe.open(QIODevice::WriteOnly)) {
-        return -7;
-    }
-    probe.close();
-    QFile::remove(QFileInfo(path).canonicalFilePath());
-    return 0;
+    // A folder is no file to be written. A link to a file yet to be made is probed where it leads, and stays.
+    const QString reached = qvx_qt_fileLinksReach(path);
+    return !reached.isEmpty() && can_be_made(reached) ? 0 : -7;
 }
 
 // The command line of a desktop entry file: "Exec" of its "Desktop Entry" group, quotes kept.

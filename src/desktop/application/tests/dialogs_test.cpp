@@ -15,6 +15,9 @@
 #include <on_a_screen_of_its_own.h>
 #include <screen_bounds.h>
 #include <xcb/xcb.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -38,8 +41,10 @@
 #include <QTextEdit>
 #include <cstdlib>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <functional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -333,6 +338,7 @@ TEST(FileNameCheck, TellsWhatIsWrongWithAName) {
         {folder + "/a:b.dat", QVX_QT_FileNameCheckCharacters, -5},
         {folder + "/new.dat", QVX_QT_FileNameMustBeCreatable, 0},
         {"/proc/new.dat", QVX_QT_FileNameMustBeCreatable, -7},
+        {folder + "/" + QString(300, 'n') + ".dat", QVX_QT_FileNameMustBeCreatable, -7},
         {folder + "/aux", 0, -3},
     };
     for (const Case& each : cases) {
@@ -361,6 +367,38 @@ TEST(FileNameCheck, TellsWhatIsWrongWithAName) {
               -2);
     EXPECT_EQ(shown, "Quorvex: Error|" + folder +
                          "/missing/x.dat\n\nThe file name contains a directory which does not exist.");
+}
+
+// The check that a new file can be made probes with a file of its own: one that another program makes under the name
+// at that very moment is neither emptied nor removed, whichever of the two comes first.
+TEST(FileNameCheck, EmptiesAndRemovesNoFileThatAnotherProgramMakesAsItChecks) {
+    const QByteArray name = QFile::encodeName(QString::fromLocal8Bit(qgetenv("TEMP")) + "/made meanwhile.dat");
+    const QByteArray kept = "kept";
+    std::atomic<bool> checking{true};
+    std::atomic<int> made{0}, harmed{0};
+    std::thread other_program([&] {
+        while (checking) {
+            ::unlink(name.constData());
+            const int file = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            if (file < 0) continue;
+            const bool written = ::write(file, kept.constData(), kept.size()) == kept.size();
+            struct stat own {};
+            struct stat named {};
+            ::fstat(file, &own);
+            const bool intact = written && own.st_size == kept.size() && ::stat(name.constData(), &named) == 0 &&
+                                named.st_ino == own.st_ino;
+            ::close(file);
+            ++made;
+            if (!intact) ++harmed;
+        }
+    });
+    for (int check = 0; check < 20000 && harmed == 0 && (check < 5000 || made < 2000); ++check)
+        EXPECT_EQ(qvx_qt_fileNameOk(QFile::decodeName(name), QVX_QT_FileNameMustBeCreatable), 0);
+    checking = false;
+    other_program.join();
+    ::unlink(name.constData());
+    EXPECT_GT(made.load(), 0);
+    EXPECT_EQ(harmed.load(), 0) << "of " << made.load() << " files made";
 }
 
 // Makes `program` the desktop's default application for PDF files, through a desktop entry that quotes it.
