@@ -156,6 +156,11 @@ bool section_reads_back(const QString& section) {
            !begins_or_ends_with_blank(section);
 }
 
+// Whether the value reads back as written, once its line breaks are blanks: reading widens a tab into blanks too.
+bool value_reads_back(const QString& value) {
+    return value.isValidUtf16() && !value.contains(QLatin1Char('\t'));
+}
+
 // A value is one line: its line breaks are stored as blanks, as the profile stores them.
 QString one_line(QString value) {
     return value.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -313,7 +318,7 @@ int GetQuorvexDefString(const QVX_T_String& section, const QVX_T_String& key, co
 bool WriteQuorvexDefString(const QVX_T_String& section, const QVX_T_String& key, const QVX_T_String& value,
                            const QVX_T_String& targets, bool removeFromEarlier) {
     if (!section_reads_back(section.GetQString()) || !key_reads_back(key.GetQString()) ||
-        !value.GetQString().isValidUtf16())
+        !value_reads_back(value.GetQString()))
         return false;
     if (!OpenQuorvexDef(QVX_T_String())) return false;
     bool remove = removeFromEarlier;

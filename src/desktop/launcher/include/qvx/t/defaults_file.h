@@ -51,7 +51,7 @@ int GetQuorvexDefString(const QVX_T_String& section, const QVX_T_String& key, co
 /// nothing, when no defaults file could be opened, when no target is a cached file, or when the section or key
 /// would read back as another one: a line break or a tab in either, a "]" in the section, a section or key that
 /// begins or ends with a blank of any kind (white space, or a separator sign U+001C to U+001F), a key that begins
-/// with "[", ";" or "#", or holds "=", or half of a character in the section, key or value.
+/// with "[", ";" or "#", or holds "=", half of a character in the section, key or value, or a tab in the value.
 bool WriteQuorvexDefString(const QVX_T_String& section, const QVX_T_String& key, const QVX_T_String& value,
                            const QVX_T_String& targets, bool removeFromEarlier = false);
 /// Stores every changed file: UTF-8 with its mark when the file is UTF-8, as it was read otherwise; a file
