@@ -9,6 +9,7 @@
 #include <qvx/qt/save_file.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressBar>
@@ -144,9 +145,11 @@ int QVX_T_Liste::ReadTxtFile(QProgressBar* progress, int tabWidth) {
     deleteLines();
     modified_ = false;
     QFile file;
-    const QString name = QFileInfo(file_name_).absoluteFilePath();
-    // The list is written back into the file its links reach now: never one that another user's link in a folder
-    // every user may write leads to.
+    // The name as the system follows it, a ".." after a link to a folder included: cleaned, it could name another file
+    // than the one read.
+    const QString name = QDir().absoluteFilePath(file_name_);
+    // The list is read from and written back into the file its links reach now: never one that another user's link in
+    // a folder every user may write leads to, and the same one, however its links are turned meanwhile.
     bool strayed = false;
     read_file_ = qvx_qt_fileOwnLinksReach(name, &strayed);
     if (strayed) {
@@ -155,7 +158,7 @@ int QVX_T_Liste::ReadTxtFile(QProgressBar* progress, int tabWidth) {
     }
     if (!QFileInfo::exists(file_name_)) return QVX_T_ReadNoFile;
     // A pipe would be waited for, and a device read without end: only a file (or a link to one) is read.
-    if (!qvx_qt_openPlainFile(file, file_name_)) {
+    if (!qvx_qt_openPlainFile(file, read_file_.isEmpty() ? file_name_ : read_file_)) {
         qvx_qt_errorMessage(file_name_ + QLatin1Char('\n') + tr("Access denied, file cannot be read."));
         return QVX_T_ReadCannotOpen;
     }

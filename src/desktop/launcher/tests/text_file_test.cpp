@@ -4,6 +4,7 @@
 #include <pipe_swap.h>
 #include <qvx/t/text_list.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -263,4 +264,37 @@ TEST_F(TextFile, IsNotWaitedOnWhenAPipeTakesItsName) {
         });
     EXPECT_FALSE(met.waited) << "waited for a writer on the pipe";
     EXPECT_TRUE(met.all_answered) << "a text that is not the file's was read";
+}
+
+// A ".." after a link to a folder leads where the system takes it, to the folder that holds the link's target: the
+// list is read there and written back there, never into the file of the name cleaned of the "..", which was not read.
+// Where the link is another user's in a folder every user may write, the list is not read at all.
+TEST_F(TextFile, ReadsAndWritesTheFileThatADotDotAfterALinkToAFolderLeadsTo) {
+    ASSERT_TRUE(QDir(folder_.path()).mkpath("folder/sub"));
+    ASSERT_TRUE(QDir(folder_.path()).mkpath("shared"));
+    write_bytes(path("folder/list.txt"), "read\n");
+    ASSERT_TRUE(QFile::link(path("folder/sub"), path("shared/link")));
+    {
+        QVX_T_Liste list(path("shared/link/../list.txt"));
+        ASSERT_EQ(list.ReadTxtFile(nullptr, 8), 1);
+        list.Append(list.GetLast(), QStringLiteral("added"));
+        EXPECT_EQ(list.WriteTxtFile(nullptr), 1);
+        EXPECT_EQ(read_bytes(path("folder/list.txt")), "read\nadded\n");
+        EXPECT_FALSE(QFileInfo::exists(path("shared/list.txt")));
+    }
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root";
+    constexpr uid_t another_user = 4001;
+    for (const mode_t shared_mode : {mode_t(01777), mode_t(0777)}) {
+        SCOPED_TRACE(shared_mode);
+        ASSERT_EQ(::chmod(QFile::encodeName(path("shared")).constData(), shared_mode), 0);
+        ASSERT_EQ(::lchown(QFile::encodeName(path("shared/link")).constData(), another_user, another_user), 0);
+        QVX_T_Liste list(path("shared/link/../list.txt"));
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(list.ReadTxtFile(nullptr, 8), QVX_T_ReadCannotOpen);
+        list.Append(list.GetLast(), QStringLiteral("injected"));
+        list.WriteTxtFile(nullptr);
+        EXPECT_NE(::testing::internal::GetCapturedStdout().find("Access denied"), std::string::npos);
+        EXPECT_EQ(read_bytes(path("folder/list.txt")), "read\nadded\n");
+        EXPECT_FALSE(QFileInfo::exists(path("shared/list.txt"))) << "nothing of the file read goes where others read it";
+    }
 }
