@@ -1,6 +1,7 @@
 #include "project/summary_dialog.h"
 
 #include <QButtonGroup>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -171,11 +172,12 @@ int CSummendatei::OnInitDialog() {
     m_bChanged = false;
     summaryPath_->setText(m_strPath);
     // A link to no file keeps the name, so that writing it is refused as it is, not made where the link points; so
-    // does another user's link in a folder every user may write, which could name any file of this user's.
-    writtenFile_ = qvx_qt_isLinkToNothing(m_strPath)
-                       ? QString()
-                       : qvx_qt_fileOwnLinksReach(QFileInfo(m_strPath).absoluteFilePath());
-    unreadable_ = QFileInfo::exists(m_strPath) && !ReadSummaryFile(m_strPath);
+    // does another user's link in a folder every user may write, which could name any file of this user's. The name
+    // is followed as the system follows it, a ".." after a link to a folder included, and the summary read from the
+    // file it reaches, so that OK writes the file that was read.
+    writtenFile_ = qvx_qt_isLinkToNothing(m_strPath) ? QString()
+                                                     : qvx_qt_fileOwnLinksReach(QDir().absoluteFilePath(m_strPath));
+    unreadable_ = QFileInfo::exists(m_strPath) && !ReadSummaryFile(writtenFile_.isEmpty() ? m_strPath : writtenFile_);
     return 1;
 }
 

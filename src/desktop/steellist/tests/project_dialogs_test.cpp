@@ -334,6 +334,44 @@ TEST_F(ProjectDialogs, OkNeverWritesTheSummaryThroughAnotherUsersLinkInASharedFo
     }
 }
 
+// A ".." after a link to a folder leads where the system takes it, to the folder that holds the link's target: the
+// summary read there is written back there on OK, never into the file of the name cleaned of the "..", which was not
+// read. Where the link is another user's in a folder every user may write, nothing is written at all.
+TEST_F(ProjectDialogs, OkWritesTheSummaryWhereADotDotAfterALinkToAFolderLeadsTo) {
+    ASSERT_TRUE(QDir(folder.path()).mkpath("folder/sub"));
+    ASSERT_TRUE(QDir(folder.path()).mkpath("shared"));
+    const QString read = folder.filePath("folder/total.sum"), cleaned = folder.filePath("shared/total.sum");
+    ASSERT_TRUE(kolt::writeSummaryFile(read, {"read", "", "", {}}).isEmpty());
+    ASSERT_TRUE(QFile::link(folder.filePath("folder/sub"), folder.filePath("shared/link")));
+    const QString path = folder.filePath("shared/link/../total.sum");
+    const auto type_and_accept = [&path, this](const char* typed) {
+        CSummendatei dialog(path, false);
+        dialog.OnInitDialog();
+        dialog.show();
+        auto* title = dialog.findChild<QLineEdit*>(QStringLiteral("ctl_1150"));
+        ASSERT_NE(title, nullptr);
+        title->setFocus();
+        QTest::keyClicks(title, typed);
+        dialogs.messages.clear();
+        click(&dialog, 1);
+    };
+    type_and_accept(" typed");
+    EXPECT_TRUE(fileBytes(read) == kolt::summaryFileBytes({"read typed", "", "", {}})) << fileBytes(read).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(cleaned));
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a link to another user needs root";
+    constexpr uid_t another_user = 4001;
+    const QByteArray kept = fileBytes(read);
+    for (const mode_t shared_mode : {mode_t(01777), mode_t(0777)}) {
+        SCOPED_TRACE(shared_mode);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder.filePath("shared")).constData(), shared_mode), 0);
+        ASSERT_EQ(::lchown(QFile::encodeName(folder.filePath("shared/link")).constData(), another_user, another_user), 0);
+        type_and_accept(" again");
+        EXPECT_TRUE(fileBytes(read) == kept) << "root's file is left as it was";
+        EXPECT_FALSE(QFileInfo::exists(cleaned)) << "nothing of the file read goes where others read it";
+    }
+}
+
 // A summary read through a link, or from a folder reached through one, was written on OK into the file the link
 // had been put to since, another summary, and the one read kept the earlier text.
 TEST_F(ProjectDialogs, OkWritesTheSummaryIntoTheFileItWasReadFromOnceItsLinkLeadsElsewhere) {
