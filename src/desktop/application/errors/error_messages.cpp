@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -246,8 +247,9 @@ bool qvx_qt_openWithDesktop(const QString& file, const QString& kind) {
         qvx_qt_errorNotExist(QApplication::activeWindow(), file, true);
         return false;
     }
-    // The desktop's working folder need not be ours.
-    const bool opened = QDesktopServices::openUrl(QUrl::fromLocalFile(stored.absoluteFilePath()));
+    // The desktop's working folder need not be ours, and its programs may take a ".." for the folder above the name
+    // before it: the file is named as the system reaches it.
+    const bool opened = QDesktopServices::openUrl(QUrl::fromLocalFile(qvx_qt_systemsFile(QDir().absoluteFilePath(stored.filePath()))));
     if (!opened) {
         qvx_qt_errorMessage(QApplication::activeWindow(),
                             file + "\n\n" + QObject::tr("No program to show %1 files could be started.").arg(kind),

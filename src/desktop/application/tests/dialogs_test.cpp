@@ -452,6 +452,13 @@ TEST(PdfViewer, OpensAFileByItsWholePathAndNamesOneThatIsMissing) {
     QDesktopServices::setUrlHandler("file", &catcher, "open");
     EXPECT_TRUE(qvx_qt_executeAcrobat("manual #2.pdf", 1));
     EXPECT_TRUE(qvx_qt_openWithDesktop("./manual #2.pdf", "RTF"));
+    // A ".." after a link to a folder leads to the folder that holds the link's target, as the system takes it, not
+    // to the one beside the link, which holds another file of the same name.
+    ASSERT_TRUE(QDir(folder).mkpath("docs/sub"));
+    QFile(folder + "/docs/guide.pdf").open(QIODevice::WriteOnly);
+    QFile(folder + "/guide.pdf").open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::link(folder + "/docs/sub", folder + "/sub link"));
+    EXPECT_TRUE(qvx_qt_executeAcrobat("sub link/../guide.pdf", 1));
     for (const QString& missing : {folder + "/gone.pdf", QString("gone.pdf"), folder}) {
         SCOPED_TRACE(missing.toStdString());
         QString shown;
@@ -465,7 +472,8 @@ TEST(PdfViewer, OpensAFileByItsWholePathAndNamesOneThatIsMissing) {
     QDesktopServices::unsetUrlHandler("file");
     QDir::setCurrent(working_folder);
     const QUrl opened = QUrl::fromLocalFile(folder + "/manual #2.pdf");
-    EXPECT_EQ(catcher.opened, (QList<QUrl>{opened, opened}));
+    const QUrl guide = QUrl::fromLocalFile(QFileInfo(folder + "/docs/guide.pdf").canonicalFilePath());
+    EXPECT_EQ(catcher.opened, (QList<QUrl>{opened, opened, guide}));
 }
 
 TEST(BusyDialog, AbortsByButtonCloseOrEscape) {
