@@ -77,6 +77,21 @@ class ProjectDialogs : public SteelListTest {
     static void click(QWidget* dialog, int control) {
         dialog->findChild<QAbstractButton*>(QStringLiteral("ctl_%1").arg(control))->click();
     }
+    /// Opens the summary dialog on `path`, types `typed` behind its project title and clicks OK; the dialog's result.
+    int typeTitleAndAccept(const QString& path, const char* typed) {
+        CSummendatei dialog(path, false);
+        dialog.OnInitDialog();
+        dialog.show();
+        auto* title = dialog.findChild<QLineEdit*>(QStringLiteral("ctl_1150"));
+        EXPECT_NE(title, nullptr);
+        if (title == nullptr)
+            return QDialog::Rejected;
+        title->setFocus();
+        QTest::keyClicks(title, typed);
+        dialogs.messages.clear();
+        click(&dialog, 1);
+        return dialog.result();
+    }
     /// Shows `dialog`, adds the database `db` as the user picks it, ticks it and takes its plans over.
     void takeOverDatabase(CSummendatei& dialog, const QString& db) {
         dialog.OnInitDialog();
@@ -320,17 +335,8 @@ TEST_F(ProjectDialogs, OkNeverWritesTheSummaryThroughAnotherUsersLinkInASharedFo
         const QString path = shared + "/total.sum";
         ASSERT_TRUE(QFile::link(roots, path));
         ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), another_user, another_user), 0);
-        CSummendatei dialog(path, false);
-        dialog.OnInitDialog();
-        dialog.show();
-        auto* title = dialog.findChild<QLineEdit*>(QStringLiteral("ctl_1150"));
-        ASSERT_NE(title, nullptr);
-        title->setFocus();
-        QTest::keyClicks(title, " typed");
-        dialogs.messages.clear();
-        click(&dialog, 1);
+        EXPECT_NE(typeTitleAndAccept(path, " typed"), QDialog::Accepted);
         EXPECT_TRUE(fileBytes(roots) == kept) << "root's file is left as it was";
-        EXPECT_NE(dialog.result(), QDialog::Accepted);
     }
 }
 
@@ -344,18 +350,7 @@ TEST_F(ProjectDialogs, OkWritesTheSummaryWhereADotDotAfterALinkToAFolderLeadsTo)
     ASSERT_TRUE(kolt::writeSummaryFile(read, {"read", "", "", {}}).isEmpty());
     ASSERT_TRUE(QFile::link(folder.filePath("folder/sub"), folder.filePath("shared/link")));
     const QString path = folder.filePath("shared/link/../total.sum");
-    const auto type_and_accept = [&path, this](const char* typed) {
-        CSummendatei dialog(path, false);
-        dialog.OnInitDialog();
-        dialog.show();
-        auto* title = dialog.findChild<QLineEdit*>(QStringLiteral("ctl_1150"));
-        ASSERT_NE(title, nullptr);
-        title->setFocus();
-        QTest::keyClicks(title, typed);
-        dialogs.messages.clear();
-        click(&dialog, 1);
-    };
-    type_and_accept(" typed");
+    typeTitleAndAccept(path, " typed");
     EXPECT_TRUE(fileBytes(read) == kolt::summaryFileBytes({"read typed", "", "", {}})) << fileBytes(read).toStdString();
     EXPECT_FALSE(QFileInfo::exists(cleaned));
     if (::geteuid() != 0)
@@ -366,7 +361,7 @@ TEST_F(ProjectDialogs, OkWritesTheSummaryWhereADotDotAfterALinkToAFolderLeadsTo)
         SCOPED_TRACE(shared_mode);
         ASSERT_EQ(::chmod(QFile::encodeName(folder.filePath("shared")).constData(), shared_mode), 0);
         ASSERT_EQ(::lchown(QFile::encodeName(folder.filePath("shared/link")).constData(), another_user, another_user), 0);
-        type_and_accept(" again");
+        typeTitleAndAccept(path, " again");
         EXPECT_TRUE(fileBytes(read) == kept) << "root's file is left as it was";
         EXPECT_FALSE(QFileInfo::exists(cleaned)) << "nothing of the file read goes where others read it";
     }
