@@ -11,7 +11,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "qvx/q/testkit/file_size_limit.h"
 
@@ -297,4 +299,44 @@ TEST_F(TextFile, ReadsAndWritesTheFileThatADotDotAfterALinkToAFolderLeadsTo) {
         EXPECT_EQ(read_bytes(path("folder/list.txt")), "read\nadded\n");
         EXPECT_FALSE(QFileInfo::exists(path("shared/list.txt"))) << "nothing of the file read goes where others read it";
     }
+}
+
+// While another user turns the name in a folder every user may write between a file of their own and their link to
+// one of root's, root's list is never read from root's file: the name is checked again once the file is open.
+TEST_F(TextFile, ReadsNoFileThatAnotherUsersLinkIsSwappedInForAsTheNameIsOpened) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file and a link to another user needs root";
+    constexpr uid_t another_user = 4001;
+    ASSERT_TRUE(QDir(folder_.path()).mkpath("root"));
+    ASSERT_TRUE(QDir(folder_.path()).mkpath("shared"));
+    ASSERT_EQ(::chmod(QFile::encodeName(path("shared")).constData(), 01777), 0);
+    write_bytes(path("root/list.txt"), "root's\n");
+    const QByteArray name = QFile::encodeName(path("shared/list.txt"));
+    const QByteArray own = QFile::encodeName(path("shared/own")), link = QFile::encodeName(path("shared/link"));
+    std::atomic<bool> reading{true};
+    std::thread other_user([&] {
+        while (reading) {
+            write_bytes(QFile::decodeName(own), "another user's\n");
+            ::chown(own.constData(), another_user, another_user);
+            ::rename(own.constData(), name.constData());
+            ::unlink(link.constData());
+            ::symlink(QFile::encodeName(path("root/list.txt")).constData(), link.constData());
+            ::lchown(link.constData(), another_user, another_user);
+            ::rename(link.constData(), name.constData());
+        }
+    });
+    int read = 0, read_roots = 0;
+    for (int attempt = 0; attempt < 3000 && read_roots == 0; ++attempt) {
+        QVX_T_Liste list(QFile::decodeName(name));
+        ::testing::internal::CaptureStdout();
+        if (list.ReadTxtFile(nullptr, 8) == 1) {
+            ++read;
+            if (list.GetFirst() != nullptr && list.GetFirst()->text() == "root's") ++read_roots;
+        }
+        ::testing::internal::GetCapturedStdout();
+    }
+    reading = false;
+    other_user.join();
+    EXPECT_GT(read, 0) << "the other user's own file is read";
+    EXPECT_EQ(read_roots, 0) << "of " << read << " lists read";
+    EXPECT_EQ(read_bytes(path("root/list.txt")), "root's\n");
 }
