@@ -25,6 +25,14 @@ constexpr double parameter_search = 1.0e-8f;
 constexpr double shortest_derivative = 1.0e-7f;
 constexpr double shortest_normal = 1.0e-6f;
 constexpr int most_gauss_points = 16;
+// The speed of a rational curve, or of a polynomial one that does not run at an even pace, is no polynomial that
+// a Gauss rule integrates exactly: a span's rule is taken again on halves until they agree with the whole within
+// this share of the span's length.
+constexpr double length_precision = 1e-13;
+// At most this many halvings in one knot span. The rule converges fast where the speed is smooth, and within
+// some dozens of halvings where the curve all but stops and its speed has a kink; the bound keeps a speed that is
+// no number from halving on.
+constexpr int most_halvings = 512;
 // A knot keeps its multiplicity in the low bits of its mark.
 constexpr int multiplicity_bits = 64;
 
@@ -69,6 +77,44 @@ int gauss_points(int degree) {
     return std::min(2 * (degree / 2) + 3, most_gauss_points);
 }
 
+// The length of the curve from a to b by `rule`, or nothing where it cannot be evaluated at one of its points.
+std::optional<double> rule_length(const NurbsView& curve, const QuadratureRule& rule, double a, double b) {
+    double integral = 0;
+    for (std::size_t j = 0; j < rule.points.size(); ++j) {
+        const auto sample = curves::evaluate(curve, a + (b - a) * rule.points[j]);
+        if (!sample) {
+            return std::nullopt;
+        }
+        integral += length_in_range(sample->first) * rule.weights[j] * (b - a);
+    }
+    return integral;
+}
+
+// The length of the curve from a to b, which `rule` gives as `whole`: the rule taken again on the two halves,
+// and on their halves in turn, until the halves agree with the whole within `tolerance`. Nothing where the curve
+// cannot be evaluated at a point of the rule.
+std::optional<double> refined_length(const NurbsView& curve, const QuadratureRule& rule, double a, double b,
+                                     double whole, double tolerance, int& halvings) {
+    const double middle = a + (b - a) / 2;
+    const auto left = rule_length(curve, rule, a, middle);
+    const auto right = rule_length(curve, rule, middle, b);
+    if (!left || !right) {
+        return std::nullopt;
+    }
+    const double halves = *left + *right;
+    if (!(std::abs(halves - whole) > tolerance) || halvings >= most_halvings ||
+        !(middle > a && middle < b)) {
+        return halves;
+    }
+    ++halvings;
+    const auto first = refined_length(curve, rule, a, middle, *left, tolerance, halvings);
+    const auto second = first ? refined_length(curve, rule, middle, b, *right, tolerance, halvings) : std::nullopt;
+    if (!second) {
+        return std::nullopt;
+    }
+    return *first + *second;
+}
+
 // The stations of every knot and of the Gauss points between, with their turning and arc length; empty
 // when the curve cannot be evaluated at one of them.
 std::optional<std::vector<Station>> sample_stations(const NurbsView& curve, const QuadratureRule& rule) {
@@ -110,7 +156,13 @@ std::optional<std::vector<Station>> sample_stations(const NurbsView& curve, cons
             return std::nullopt;
         }
         append(b, *end);
-        const double end_arc = start_arc + integral;
+        int halvings = 0;
+        const auto span_length =
+            refined_length(curve, rule, a, b, integral, length_precision * std::abs(integral), halvings);
+        if (!span_length) {
+            return std::nullopt;
+        }
+        const double end_arc = start_arc + *span_length;
         stations.back().arc = end_arc;
         for (std::size_t j = 0; j < gauss; ++j) {
             stations[current + 1 + j].arc = start_arc + (end_arc - start_arc) * rule.points[j];

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <random>
 
 #include "curve_fixtures.h"
 
@@ -94,18 +97,80 @@ TEST(ArcLengthSegments, MeasureAStraightLine) {
     EXPECT_EQ(segment.k1, 0);
 }
 
-TEST(ArcLengthSegments, CutAQuarterCircleInTwoAndMeasureItWithFiveGaussPoints) {
+TEST(ArcLengthSegments, CutAQuarterCircleInTwoAndMeasureIt) {
     // A rational quadratic quarter circle of radius 10.
     const LineHandle line = nurbs_line({10, 0, 0, 1, 10, 10, 0, half_root_two, 0, 10, 0, 1}, 4, {0, 0, 1, 1}, 2, 0);
     ASSERT_EQ(line->geo.size(), 2u);
-    EXPECT_NEAR(line->smax, 15.7079656, 5e-8);
-    EXPECT_NEAR(line->geo[0].du + line->geo[1].du, 15.7079656, 5e-8);
+    EXPECT_NEAR(line->smax, 5 * std::numbers::pi, 1e-12);
+    EXPECT_NEAR(line->geo[0].du + line->geo[1].du, 5 * std::numbers::pi, 1e-12);
     const Vec3 middle = line->geo[0].p1;
     EXPECT_NEAR(middle.x, 10 * half_root_two, 1e-12);
     EXPECT_NEAR(middle.y, 10 * half_root_two, 1e-12);
     EXPECT_NEAR(line->geo[0].k0, 0.1, 1e-12);
     EXPECT_NEAR(line->geo[1].k1, 0.1, 1e-12);
     EXPECT_NEAR(line->geo[0].extra0, 0, 1e-15);  // planar about z: no curvature across
+}
+
+TEST(ArcLengthSegments, MeasureTheLengthOfLinesThatRunAtAnUnevenPace) {
+    // A span's Gauss rule measured a straight of weights 1 : 10 as 8.66 of its 10, a quarter circle whose pace
+    // changes a hundredfold a fifth short, and even the parabola y = x^2 a part in a thousand short; the domain
+    // mapped onto that length was then no arc length.
+    const double parabola = std::sqrt(5.0) + std::asinh(2.0) / 2;
+    struct Case {
+        const char* name;
+        int degree;
+        std::vector<double> points;  // x, y, z, weight
+        std::vector<double> knots;
+        double length;
+    };
+    const double w = 10;
+    for (const Case& c : {
+             Case{"straight 1 : 3", 1, {0, 0, 0, 1, 10, 0, 0, 3}, {0, 1}, 10},
+             Case{"straight 1 : 100", 1, {0, 0, 0, 1, 6, 8, 0, 100}, {0, 1}, 10},
+             Case{"straight of three points 1 : 10 : 1", 1, {0, 0, 0, 1, 3, 0, 0, 10, 10, 0, 0, 1}, {0, 0.5, 1}, 10},
+             Case{"quarter circle, pace 1 : 100",
+                  2,
+                  {10, 0, 0, 1, 10, 10, 0, w * half_root_two, 0, 10, 0, w * w},
+                  {0, 0, 1, 1},
+                  5 * std::numbers::pi},
+             Case{"parabola", 2, {-1, 1, 0, 1, 0, -1, 0, 1, 1, 1, 0, 1}, {0, 0, 1, 1}, parabola},
+             Case{"parabola on uneven knots",
+                  2,
+                  {-1, 1, 0, 1, -0.9, 0.8, 0, 1, 0.1, -0.8, 0, 1, 1, 1, 0, 1},
+                  {0, 0, 0.1, 1, 1},
+                  parabola},
+         }) {
+        SCOPED_TRACE(c.name);
+        const LineHandle line = nurbs_line(c.points, 4, c.knots, c.degree, 0);
+        ASSERT_FALSE(line->geo.empty());
+        EXPECT_NEAR(line->geo.back().u0 + line->geo.back().du, c.length, 1e-12 * c.length);
+        EXPECT_NEAR(line->smax - line->smin, c.length, 1e-12 * c.length);
+    }
+}
+
+TEST(ArcLengthSegments, MeasureALineThatAllButStopsInTimeLinearInItsSpans) {
+    // A line of random cubic spans, some of which all but stop and turn: their speed has a kink that a span's rule
+    // meets again on ever smaller halves. Ten times the spans took a thousand times as long where the halving
+    // went on down to the rounding of the parameters.
+    auto seconds_for = [](int points) {
+        std::mt19937 random(3);
+        std::uniform_real_distribution<double> across(-5, 5);
+        std::uniform_real_distribution<double> weight(0.5, 2);
+        std::vector<double> values;
+        for (int i = 0; i < points; ++i) {
+            values.insert(values.end(), {double(i), across(random), across(random) / 5, weight(random)});
+        }
+        double least = std::numeric_limits<double>::infinity();
+        for (int run = 0; run < 3; ++run) {
+            const auto start = std::chrono::steady_clock::now();
+            const LineHandle line = nurbs_line(values, 4, {}, 3, 0);
+            least = std::min(least, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            EXPECT_FALSE(line->geo.empty());
+        }
+        return least;
+    };
+    const double ratio = seconds_for(20000) / seconds_for(2000);
+    EXPECT_LT(ratio, 40) << "linear would be 10";
 }
 
 TEST(ArcLengthSegments, GiveTheCurvatureOfAQuarterCircleHoweverLarge) {
@@ -259,7 +324,7 @@ TEST(ArcLengthSegments, MeasureALineHoweverLargeAndFailWhereTheArcLengthLiesBeyo
                   GeoStatus::ok);
         ASSERT_FALSE(line->geo.empty());
         const double arc_length = line->geo.back().u0 + line->geo.back().du;
-        EXPECT_NEAR(arc_length / (width * (std::sqrt(5.0) + std::asinh(2.0) / 2)), 1, 1e-3);  // three Gauss points
+        EXPECT_NEAR(arc_length / (width * (std::sqrt(5.0) + std::asinh(2.0) / 2)), 1, 1e-12);
         for (const LineSegment& segment : line->geo) {
             const double x = segment.p0.x / width;
             EXPECT_NEAR(segment.k0 * width * std::pow(1 + 4 * x * x, 1.5), 2, 1e-12);

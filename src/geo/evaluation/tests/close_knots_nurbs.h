@@ -4,7 +4,7 @@
 // it crosses twice within one of its pieces: the piece rises through the plane, turns back through it at 12.4 and
 // turns again, so that both its ends (10.42 and 15.63) lie below the plane and head towards it. The crossings: the
 // parameters where de Boor's algorithm on the control points meets the plane, found by a root finder, on the
-// stations of the line's length 98.996: 11.769453948 and 12.630961224.
+// stations of the line's length 98.939: 11.762676017 and 12.623687157.
 
 #include <array>
 #include <vector>
@@ -38,7 +38,7 @@ inline const std::vector<double> knots{
 inline constexpr int degree = 2;
 inline constexpr Vec3 plane_point{5.5871034186407309, 7.7947186582184393, -1.660693623841798};
 inline constexpr Vec3 plane_normal{0.62095209605039547, 0.4325177436365672, -0.65371774937671157};
-inline constexpr std::array<double, 2> crossings{11.769453948, 12.630961224};
+inline constexpr std::array<double, 2> crossings{11.762676017, 12.623687157};
 
 /// The line set up on `line`.
 inline GeoStatus set_up(Line& line) {

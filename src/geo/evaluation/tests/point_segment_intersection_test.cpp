@@ -376,9 +376,9 @@ TEST_F(PointSegmentIntersection, PlacesAChordOnAStretchOfALineFarFromItsStations
     const Vec3 unit = normal / length(normal);
     const Vec3 plane_point{0x1.32212268cb784p+0, 0x1.292dcadec0e66p+0, -0x1.c8614fe55b19dp-2};
     const double chord = 3;
-    const double first = 1.408717;
+    const double first = 1.408457;
     const double second = station_at_chord_from(line, first, line->smax, chord);
-    ASSERT_NEAR(second, 2.25482, 1e-4);
+    ASSERT_NEAR(second, 2.25440, 1e-4);
     ASSERT_LT(std::fabs(dot(on_axis(line, second) - plane_point, unit)), 1e-4);
     for (const double start : {line->smax - 1e-3, line->smax + 1e-3, line->smax - 3, line->smax + 3}) {
         expect_placed_on_axis(line, plane_point, unit, chord, 1, start);
