@@ -57,60 +57,6 @@ struct Outcome {
     bool turned = false;
 };
 
-/// Calls `visit` with each control point of a NURBS line whose weight leaves it finite, in order.
-template <typename Visit>
-void visit_control_points(const Line& geometry, Visit visit) {
-    const int rows = geometry.cpt_rows;
-    const int weight_row = control_rows_for(geometry.type) - 1;
-    if (rows < 3 || weight_row >= rows) {
-        return;
-    }
-    for (int column = 0; column < geometry.cpt_columns(); ++column) {
-        const Vec3 weighted{geometry.cpt_at(0, column), geometry.cpt_at(1, column), geometry.cpt_at(2, column)};
-        const Vec3 point =
-            geometry.type == line_type::nurbs ? weighted : weighted / geometry.cpt_at(weight_row, column);
-        if (is_finite(point)) {
-            visit(point);
-        }
-    }
-}
-
-/// The length of a NURBS line's control polygon, which its curve is not longer than, through the points whose
-/// weight leaves them finite; 0 where fewer than two are.
-double control_polygon_length(const Line& geometry) {
-    double total = 0;
-    std::optional<Vec3> previous;
-    visit_control_points(geometry, [&](const Vec3& point) {
-        if (previous) {
-            total += length(point - *previous);
-        }
-        previous = point;
-    });
-    return total;
-}
-
-/// The largest coordinate, in size, of a NURBS line's control points: the scale of its evaluation's rounding.
-double largest_coordinate(const Line& geometry) {
-    double largest = 0;
-    visit_control_points(geometry, [&largest](const Vec3& point) {
-        largest = std::max({largest, std::fabs(point.x), std::fabs(point.y), std::fabs(point.z)});
-    });
-    return largest;
-}
-
-/// The speed at which the line runs on the whole. Where the stations are lengths along the line, that is 1
-/// however long it is; a NURBS line runs its control polygon's length over its domain, but is taken to run at
-/// least as fast as a share of a domain of up to 1 would have it, so that a line standing all but still (its
-/// points all but one) has no frame. Where its points give no speed, the domain's length stands in for it.
-double mean_speed(const LineView& line) {
-    if (!is_nurbs_type(line.geometry->type)) {
-        return 1;
-    }
-    const double domain = line.given->smax - line.given->smin;
-    const double speed = control_polygon_length(*line.geometry) / domain;
-    return std::isfinite(speed) && speed > 0 ? std::max(speed, std::min(domain, 1.0)) : domain;
-}
-
 /// The length of the line as its points give it: its station range where the stations are lengths along it, a
 /// NURBS line's control polygon.
 double line_size(const LineView& line) {

@@ -24,7 +24,8 @@ namespace {
 constexpr double extension_share = 1.0e-5f;
 /// A geometry whose stations span less than this is its start point.
 constexpr double smallest_span = 1.0e-12f;
-/// A tangent whose squared length is below this is replaced by the mean of two nearby ones...
+/// A tangent whose squared length is below this, on a line that runs at a speed of 1 or more on the whole, is
+/// replaced by the mean of two nearby ones...
 constexpr double shortest_tangent_squared = 1.0e-8;
 /// ...taken this share of the domain ahead and behind.
 constexpr double repair_share = 0.1f;
@@ -70,6 +71,18 @@ void suppress(LinePoint& at, int component) {
     at.point[component] = 0;
     at.tangent[component] = 0;
     at.second_derivative[component] = 0;
+}
+
+/// Whether `tangent` is too short for its line to head anywhere: shorter than `shortest_tangent_squared` allows,
+/// taken as much smaller as the line runs slower than 1 on the whole, as a NURBS line on a domain far longer
+/// than itself does everywhere.
+bool stands_still(const LineView& line, const Vec3& tangent) {
+    const double squared = squared_length(tangent);
+    if (!(squared < shortest_tangent_squared)) {
+        return false;
+    }
+    const double pace = std::min(1.0, mean_speed(line));
+    return squared < shortest_tangent_squared * pace * pace;
 }
 
 /// The mean of the tangents a tenth of the domain ahead and behind; the second derivative behind.
@@ -176,8 +189,7 @@ int evaluate_line(const LineView& line, Options options, double station, const L
     if (const std::optional<int> component = options.suppressed_component()) {
         suppress(at, *component);
     }
-    if (request.tangent && squared_length(at.tangent) < shortest_tangent_squared &&
-        geometry.type != line_type::straight) {
+    if (request.tangent && geometry.type != line_type::straight && stands_still(line, at.tangent)) {
         code = repaired_tangent(geometry, sigma, start, end, order, up, at);
         if (is_failure(code)) {
             return code;

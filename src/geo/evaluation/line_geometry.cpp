@@ -144,6 +144,58 @@ int evaluate_nurbs(const Line& geometry, double station, const GeometryRequest& 
 
 }  // namespace
 
+namespace {
+
+/// Calls `visit` with each control point of a NURBS line whose weight leaves it finite, in order.
+template <typename Visit>
+void visit_control_points(const Line& geometry, Visit visit) {
+    const int rows = geometry.cpt_rows;
+    const int weight_row = control_rows_for(geometry.type) - 1;
+    if (rows < 3 || weight_row >= rows) {
+        return;
+    }
+    for (int column = 0; column < geometry.cpt_columns(); ++column) {
+        const Vec3 weighted{geometry.cpt_at(0, column), geometry.cpt_at(1, column), geometry.cpt_at(2, column)};
+        const Vec3 point =
+            geometry.type == line_type::nurbs ? weighted : weighted / geometry.cpt_at(weight_row, column);
+        if (is_finite(point)) {
+            visit(point);
+        }
+    }
+}
+
+}  // namespace
+
+double control_polygon_length(const Line& geometry) {
+    double total = 0;
+    std::optional<Vec3> previous;
+    visit_control_points(geometry, [&](const Vec3& point) {
+        if (previous) {
+            total += length(point - *previous);
+        }
+        previous = point;
+    });
+    return total;
+}
+
+double largest_coordinate(const Line& geometry) {
+    double largest = 0;
+    visit_control_points(geometry, [&largest](const Vec3& point) {
+        largest = std::max({largest, std::fabs(point.x), std::fabs(point.y), std::fabs(point.z)});
+    });
+    return largest;
+}
+
+double mean_speed(const LineView& line) {
+    if (!is_nurbs_type(line.geometry->type)) {
+        return 1;
+    }
+    const double domain = line.given->smax - line.given->smin;
+    const double speed = control_polygon_length(*line.geometry) / domain;
+    const double least_speed = std::min(domain, 1 / domain);
+    return std::isfinite(speed) && speed > 0 ? std::max(speed, least_speed) : domain;
+}
+
 std::optional<NurbsRoundingScale> nurbs_rounding_scale(const Line& geometry, double station) {
     const std::optional<NurbsCurveSpan> span = nurbs_span(geometry, station);
     if (!span) {

@@ -30,6 +30,20 @@ struct GeometryRequest {
 int evaluate_geometry(const Line& geometry, double station, const GeometryRequest& request, Vec3& up,
                       LinePoint& result);
 
+/// The length of a NURBS line's control polygon, which its curve is not longer than, through the points whose
+/// weight leaves them finite; 0 where fewer than two are.
+double control_polygon_length(const Line& geometry);
+
+/// The largest coordinate, in size, of a NURBS line's control points: the scale of its evaluation's rounding.
+double largest_coordinate(const Line& geometry);
+
+/// The speed at which the line runs on the whole. Where the stations are lengths along the line, that is 1
+/// however long it is; a NURBS line runs its control polygon's length over its domain, but is taken to run at
+/// least at the smaller of its domain's length and its inverse (a polygon of 1 on a domain longer than 1): a line
+/// standing all but still (its points all but one) has no frame, while one that merely runs slowly over a long
+/// domain has. Where its points give no speed, the domain's length stands in for it.
+double mean_speed(const LineView& line);
+
 /// What the rounding of a NURBS line's derivatives at a station grows with.
 struct NurbsRoundingScale {
     double span = 0;           ///< the length of the knot span evaluated there

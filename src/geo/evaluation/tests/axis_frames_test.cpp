@@ -283,6 +283,39 @@ TEST_F(AxisFrames, KeepAStraightFarFromTheOriginStraightWhateverItsLengthOrPace)
     }
 }
 
+TEST_F(AxisFrames, GiveTheCurvatureOfALineRunningSlowlyOverALongDomain) {
+    // A NURBS line running far slower than 1 on the whole: its tangents were taken for standing still, replaced
+    // by the mean of two a tenth of the domain away (the quarter circle answered 0.92 to 1.08 of its curvature
+    // on a domain of 1e6), or refused at every station from a domain of 1e12 on.
+    AxisPoint result;
+    for (const double domain : {1e3, 1e6, 1e12, 1e15}) {
+        SCOPED_TRACE(domain);
+        LineHandle circle = line_of(line_type::rational_nurbs, {});
+        circle->degree = 2;
+        circle->nseg = 3;
+        circle->cpt_rows = 4;
+        const double w = std::numbers::sqrt2 / 2;
+        circle->cpt = {10, 0, 0, 1, 10 * w, 10 * w, 0, w, 0, 10, 0, 1};
+        circle->knot = {0, 0, domain, domain};
+        circle->smin = 0;
+        circle->smax = domain;
+        for (const double share : {0.0, 1.0 / 3, 1.0}) {
+            SCOPED_TRACE(share);
+            ASSERT_EQ(QDB_GEO_GAXISX8(view_line(circle.get()), Options(), share * domain, every_output, result), 0);
+            EXPECT_NEAR(result.curvature, 0.1, 1e-12);
+            expect_near(result.frenet.column(0), Vec3{-result.point.y, result.point.x, 0} / 10.0, 1e-12);
+            expect_near(result.frenet.column(1), -result.point / 10.0, 1e-12);
+        }
+        const LineHandle straight_line = nurbs_line({Vec3{0, 0, 0}, Vec3{300, 400, 0}, Vec3{600, 800, 0}}, domain);
+        ASSERT_EQ(QDB_GEO_GAXISX8(view_line(straight_line.get()), Options(), domain / 7, every_output, result), 0);
+        EXPECT_EQ(result.curvature, 0);
+        expect_near(result.frenet.column(0), {0.6, 0.8, 0}, 1e-15);
+        // Points all but one stand still, however long the domain they are drawn over.
+        const LineHandle still = nurbs_line({Vec3{5, 0, 0}, Vec3{5, 1e-10, 0}, Vec3{5 + 1e-10, 0, 0}}, domain);
+        EXPECT_EQ(QDB_GEO_GAXISX8(view_line(still.get()), Options(), domain / 7, every_output, result), 128);
+    }
+}
+
 TEST_F(AxisFrames, GiveThroughAKeptViewWhatEachCallOnTheItemGives) {
     // Segments of other lengths, and stations visited out of order, so that running lengths kept from one call
     // would show in the next.

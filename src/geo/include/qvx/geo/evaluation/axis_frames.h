@@ -40,7 +40,8 @@ using AxisPointf = AxisPointT<float>;
 /// Answers 0; 128 (nothing written) for a line that is missing, has a negative type or fails to evaluate;
 /// 128 also for a tangent shorter than 1e-8 of the line's speed on the whole (1 where the stations are lengths
 /// along the line, however long; a NURBS line's control polygon length over its domain, but no less than the
-/// domain's length up to 1), or of no length, or
+/// smaller of its domain's length and its inverse, the speed of a polygon of 1 on a longer domain), or of no
+/// length, or
 /// derivatives whose curvature or Frenet frame is not finite (a damaged record), when the curvature or the
 /// Frenet frame is asked for, after the point, the length and the local frame have been written.
 int QDB_GEO_GAXISX8(const LineView& line, Options options, double station, const AxisRequest& request,

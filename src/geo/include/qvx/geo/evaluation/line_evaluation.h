@@ -45,7 +45,8 @@ bool finite_parts(const Point& at, const LineRequest& request) {
 /// - A secondary axis moves the point by its eccentricities in that frame, or replaces point and derivatives
 ///   by those of its replacing line (evaluated with extension).
 /// - A tangent shorter than 1e-4 is replaced by the mean of the tangents 1/10 of the domain ahead and behind
-///   (not for a straight).
+///   (not for a straight); on a NURBS line running slower than 1 on the whole (its control polygon over its
+///   domain), shorter than 1e-4 times that speed.
 /// - A geometry of no station span (below 1e-12) gives its first segment's start point and zero derivatives.
 ///
 /// Answers 0, or 128 (`result.point` then (0, 0, 0), nothing else written) for a station that is not finite,
