@@ -22,8 +22,10 @@ namespace {
 /// Frenet frame.
 constexpr double shortest_tangent_share = 1.0e-8;
 
-/// How many times the rounding of its points' coordinates a NURBS line's derivatives may carry.
-constexpr double rounding_allowance = 8;
+/// How many times the rounding of its points' coordinates a NURBS line's derivatives may carry, beyond what the
+/// degree multiplies it by: p for the first derivative and p (p - 1) for the second, as each derivative takes
+/// differences of the points over the knots once more. Below degree 2 they are taken as at degree 2.
+constexpr double rounding_allowance = 4;
 
 /// The curvature in the trace: 12 characters with 5 decimals.
 constexpr double curvature_format = 12.5;
@@ -83,7 +85,8 @@ double least_turning_of(const LineView& line) {
 
 /// The |r' x r''| that rounding alone gives a NURBS line at `at` (its derivatives at `station`): its points'
 /// coordinates are rounded to `epsilon` of their size, which the derivatives take up divided by the knot span
-/// once and twice, and by as much as the curve's weight there is smaller than its control points'. A line turning by no more lies within its points' rounding of a straight, as a straight
+/// once and twice, times the degree as above, and by as much as the curve's weight there is smaller than its
+/// control points'. A line turning by no more lies within its points' rounding of a straight, as a straight
 /// far from the origin; an arc does so only where it bulges from its chord by less than that rounding. 0 for a
 /// line of segments, whose derivatives do not come from absolute coordinates.
 double rounding_turning(const LineView& line, const LinePoint& at, double station) {
@@ -96,7 +99,10 @@ double rounding_turning(const LineView& line, const LinePoint& at, double statio
     }
     const double rounding = rounding_allowance * std::numeric_limits<double>::epsilon() *
                             largest_coordinate(*line.geometry) * scale->weight_spread;
-    return rounding * (length(at.tangent) / (scale->span * scale->span) + length(at.second_derivative) / scale->span);
+    const double degree = std::max(2, line.geometry->degree);
+    const double first_rounding = degree / scale->span;
+    const double second_rounding = degree * (degree - 1) / (scale->span * scale->span);
+    return rounding * (length(at.tangent) * second_rounding + length(at.second_derivative) * first_rounding);
 }
 
 Outcome evaluate_axis(const LineView& line, Options options, double station, const AxisRequest& request,

@@ -283,6 +283,43 @@ TEST_F(AxisFrames, KeepAStraightFarFromTheOriginStraightWhateverItsLengthOrPace)
     }
 }
 
+TEST_F(AxisFrames, KeepAStraightOfAnyDegreeStraight) {
+    // Points exactly on one straight: the rounding of the derivatives grows with the degree, and a cubic to a
+    // quintic was answered a curvature of noise, turning a line 3 long 1e6 from the origin by 3e-6 rad, and one
+    // 3e-3 long 7e10 out by several.
+    AxisPoint result;
+    const Vec3 heading{2, -1, 2};
+    for (const double from : {1024.0, 1048576.0, 0x1p33, 0x1p36}) {
+        for (const double unit : {0x1p-10, 1.0, 1024.0}) {
+            for (const int degree : {3, 4, 5}) {
+                SCOPED_TRACE(testing::Message() << "degree " << degree << ", " << 3 * unit << " long from " << from);
+                const Vec3 start{from, -0.75 * from, 0.25 * from};
+                LineHandle line = line_of(line_type::nurbs, {});
+                line->degree = degree;
+                line->nseg = degree + 1;
+                line->cpt_rows = 3;
+                line->cpt.clear();
+                // Uneven shares of 64ths, so that every point lies exactly on the straight.
+                for (const int share : std::array{0, 1, 9, 30, 41, 64}) {
+                    if (share == 64 || static_cast<int>(line->cpt.size()) < 3 * degree) {
+                        const Vec3 point = start + (share / 64.0 * unit) * heading;
+                        line->cpt.insert(line->cpt.end(), {point.x, point.y, point.z});
+                    }
+                }
+                const double size = 3 * unit;
+                line->knot.assign(static_cast<std::size_t>(degree), 0);
+                line->knot.insert(line->knot.end(), static_cast<std::size_t>(degree), size);
+                line->smin = 0;
+                line->smax = size;
+                for (const double share : {1e-7, 0.1, 0.5, 0.999}) {
+                    ASSERT_EQ(QDB_GEO_GAXISX8(view_line(line.get()), Options(), share * size, every_output, result), 0);
+                    EXPECT_EQ(result.curvature, 0) << share;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(AxisFrames, GiveTheCurvatureOfALineRunningSlowlyOverALongDomain) {
     // A NURBS line running far slower than 1 on the whole: its tangents were taken for standing still, replaced
     // by the mean of two a tenth of the domain away (the quarter circle answered 0.92 to 1.08 of its curvature
