@@ -93,7 +93,8 @@ QVX_GEO_API int QDB_GEO_1_mp_QDB_GEO_GAXPLANE7(const int* descriptor, const int*
 }
 
 /// The meetings of lines ITEM1 and ITEM2 into ROWS (COUNT: capacity in, rows out); TOLERANCE, RANGE1 and
-/// RANGE2 (two stations each) may be null. The OR of the row classes, or 128.
+/// RANGE2 (two stations each) may be null. The OR of the row classes, with 8 where more meetings were found
+/// than COUNT has room for (the rows are then the first of them), or 128.
 QVX_GEO_API int QDB_GEO_1_mp_QDB_GEO_GAXSCT8(const Line* item1, const Line* item2, const int* options, double* rows,
                                              int* count, const double* tolerance, const double* range1,
                                              const double* range2) noexcept {
