@@ -30,8 +30,8 @@ constexpr int most_gauss_points = 16;
 // this share of the span's length.
 constexpr double length_precision = 1e-12;
 // At most this many halvings in one knot span. The rule converges fast where the speed is smooth, and within
-// some dozens of halvings where the curve all but stops and its speed has a kink; the bound keeps a speed that is
-// no number from halving on.
+// some dozens of halvings where the curve all but stops and its speed has a kink; a span that needs more runs
+// through infinity, where its weight changes sign, and has no length.
 constexpr int most_halvings = 512;
 // A knot keeps its multiplicity in the low bits of its mark.
 constexpr int multiplicity_bits = 64;
@@ -92,7 +92,7 @@ std::optional<double> rule_length(const NurbsView& curve, const QuadratureRule& 
 
 // The length of the curve from a to b, which `rule` gives as `whole`: the rule taken again on the two halves,
 // and on their halves in turn, until the halves agree with the whole within `tolerance`. Nothing where the curve
-// cannot be evaluated at a point of the rule.
+// cannot be evaluated at a point of the rule, or where `most_halvings` do not bring the halves to agree.
 std::optional<double> refined_length(const NurbsView& curve, const QuadratureRule& rule, double a, double b,
                                      double whole, double tolerance, int& halvings) {
     const double middle = a + (b - a) / 2;
@@ -102,9 +102,12 @@ std::optional<double> refined_length(const NurbsView& curve, const QuadratureRul
         return std::nullopt;
     }
     const double halves = *left + *right;
-    if (!(std::abs(halves - whole) > tolerance) || halvings >= most_halvings ||
-        !(middle > a && middle < b)) {
+    if (!(std::abs(halves - whole) > tolerance)) {
         return halves;
+    }
+    // A speed that no halving tames runs to infinity: the weight vanishes between the rule's points.
+    if (halvings >= most_halvings || !(middle > a && middle < b)) {
+        return std::nullopt;
     }
     ++halvings;
     const auto first = refined_length(curve, rule, a, middle, *left, tolerance, halvings);

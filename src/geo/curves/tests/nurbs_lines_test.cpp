@@ -313,6 +313,25 @@ TEST(ArcLengthSegments, FailWhereAWeightVanishesOrNoKnotSpanIsLeft) {
     EXPECT_EQ(QDB_GEO_GLN_SETUPSEGMENTS(*equal).status, GeoStatus::failed);
 }
 
+TEST(ArcLengthSegments, FailWhereAWeightChangesSignBetweenTheSamples) {
+    // Weights of other signs whose curve weight vanishes between the Gauss points: the line runs through infinity,
+    // and was answered a length of 50.2 for the straight of weights 1 : -2.
+    for (const double end_weight : {-2.0, -0.5, -1e-3}) {
+        SCOPED_TRACE(end_weight);
+        const LineHandle line = testing::new_line();
+        EXPECT_EQ(
+            QDB_GEO_GLN_SETUPNURBS(*line, 0, 1, PointList{std::vector<double>{0, 0, 0, 1, 10, 0, 0, end_weight}, 4},
+                                   std::vector<double>{0, 1}),
+            GeoStatus::failed);
+        EXPECT_TRUE(line->geo.empty());
+    }
+    // A negative middle weight whose curve weight stays above 0 leaves a curve of finite length, 12.70169816254775
+    // by mpmath's quadrature (the Gauss rule alone said 12.89).
+    const LineHandle line = nurbs_line({0, 0, 0, 1, 5, 5, 0, -0.3, 10, 0, 0, 1}, 4, {0, 0, 1, 1}, 2, 0);
+    ASSERT_FALSE(line->geo.empty());
+    EXPECT_NEAR(line->smax, 12.7016981625477461, 1e-12);
+}
+
 TEST(ArcLengthSegments, MeasureALineHoweverLargeAndFailWhereTheArcLengthLiesBeyondTheLargestNumber) {
     // The speeds went through their squares, which overflow from about 1e154: the parabola y = x^2 / L over
     // [-L, L] was refused as if its arc length, L (sqrt(5) + asinh(2) / 2), lay beyond the largest number.

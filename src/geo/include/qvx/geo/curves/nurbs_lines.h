@@ -65,7 +65,8 @@ struct SegmentSetUp {
 /// each span's rule taken again on halves until they agree with it within 1e-12 of the span's length; within a
 /// span, positions are taken in proportion to the parameter.
 /// Fails with 128, the segments untouched, for a line that is no NURBS line, a knot vector without a span or
-/// not clamped at its end, a vanishing weight at a knot or Gauss point, or an arc length beyond the largest
+/// not clamped at its end, a vanishing weight at a knot or Gauss point, a weight that vanishes between them (the
+/// line runs through infinity), or an arc length beyond the largest
 /// number.
 SegmentSetUp QDB_GEO_GLN_SETUPSEGMENTS(Line& line);
 
