@@ -28,7 +28,7 @@ constexpr int most_gauss_points = 16;
 // The speed of a rational curve, or of a polynomial one that does not run at an even pace, is no polynomial that
 // a Gauss rule integrates exactly: a span's rule is taken again on halves until they agree with the whole within
 // this share of the span's length.
-constexpr double length_precision = 1e-12;
+constexpr double length_precision = 1e-13;
 // At most this many halvings in one knot span. The rule converges fast where the speed is smooth, and within
 // some dozens of halvings where the curve all but stops and its speed has a kink; a span that needs more runs
 // through infinity, where its weight changes sign, and has no length.
