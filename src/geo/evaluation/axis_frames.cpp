@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 
+#include "evaluation/line_caches.h"
 #include "evaluation/line_geometry.h"
 #include "qvx/geo/evaluation/frenet_frame.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
@@ -63,7 +64,7 @@ struct Outcome {
 /// NURBS line's control polygon.
 double line_size(const LineView& line) {
     if (is_nurbs_type(line.geometry->type)) {
-        return control_polygon_length(*line.geometry);
+        return control_polygon(line).length;
     }
     return std::fabs(line.given->smax - line.given->smin);
 }
@@ -98,7 +99,7 @@ double rounding_turning(const LineView& line, const LinePoint& at, double statio
         return 0;
     }
     const double rounding = rounding_allowance * std::numeric_limits<double>::epsilon() *
-                            largest_coordinate(*line.geometry) * scale->weight_spread;
+                            control_polygon(line).largest_coordinate * scale->weight_spread;
     const double degree = std::max(2, line.geometry->degree);
     const double first_rounding = degree / scale->span;
     const double second_rounding = degree * (degree - 1) / (scale->span * scale->span);

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "evaluation/line_geometry.h"
 #include "qvx/geo/storage/line_item.h"
 #include "qvx/geo/storage/secondary_axis_offsets.h"
 
@@ -41,6 +42,15 @@ std::span<const AxisVariableSegment> variable_table(const LineView& line) {
         caches.variable_table = axis_variable_table(line.geometry->var);
     }
     return caches.variable_table;
+}
+
+const ControlPolygon& control_polygon(const LineView& line) {
+    LineCaches& caches = caches_of(line);
+    if (!caches.control_polygon || caches.control_values != line.geometry->cpt.size()) {
+        caches.control_polygon = control_polygon_of(*line.geometry);
+        caches.control_values = line.geometry->cpt.size();
+    }
+    return *caches.control_polygon;
 }
 
 }  // namespace qvx::geo

@@ -2,6 +2,8 @@
 
 // What evaluations through one line view work out once and keep.
 
+#include <cstddef>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -10,11 +12,20 @@
 
 namespace qvx::geo {
 
+/// What a NURBS line's control points give on the whole, through those whose weight leaves them finite.
+struct ControlPolygon {
+    double length = 0;              ///< of the polygon, which the curve is not longer than; 0 below two points
+    double largest_coordinate = 0;  ///< in size: the scale of the evaluation's rounding
+};
+
 struct LineCaches {
     /// Entry k: the lengths of segments 0 to k of the geometry, summed in order.
     std::vector<double> length_sums;
     /// The geometry's axis variables as the kernel evaluates them.
     std::vector<AxisVariableSegment> variable_table;
+    /// The geometry's control polygon, and the count of control values it was made from.
+    std::optional<ControlPolygon> control_polygon;
+    std::size_t control_values = 0;
 };
 
 /// The running segment lengths of the view's geometry, made on first use (and again should the count of
@@ -24,5 +35,9 @@ std::span<const double> length_sums(const LineView& line);
 /// The axis-variable table of the view's geometry, made on first use (and again should the count of variable
 /// segments change).
 std::span<const AxisVariableSegment> variable_table(const LineView& line);
+
+/// The control polygon of the view's NURBS geometry, made on first use (and again should the count of its
+/// control values change), so that calls through a kept view do not walk a long line's points each time.
+const ControlPolygon& control_polygon(const LineView& line);
 
 }  // namespace qvx::geo

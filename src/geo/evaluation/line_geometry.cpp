@@ -166,24 +166,18 @@ void visit_control_points(const Line& geometry, Visit visit) {
 
 }  // namespace
 
-double control_polygon_length(const Line& geometry) {
-    double total = 0;
+ControlPolygon control_polygon_of(const Line& geometry) {
+    ControlPolygon polygon;
     std::optional<Vec3> previous;
     visit_control_points(geometry, [&](const Vec3& point) {
         if (previous) {
-            total += length(point - *previous);
+            polygon.length += length(point - *previous);
         }
         previous = point;
+        polygon.largest_coordinate =
+            std::max({polygon.largest_coordinate, std::fabs(point.x), std::fabs(point.y), std::fabs(point.z)});
     });
-    return total;
-}
-
-double largest_coordinate(const Line& geometry) {
-    double largest = 0;
-    visit_control_points(geometry, [&largest](const Vec3& point) {
-        largest = std::max({largest, std::fabs(point.x), std::fabs(point.y), std::fabs(point.z)});
-    });
-    return largest;
+    return polygon;
 }
 
 double mean_speed(const LineView& line) {
@@ -191,7 +185,7 @@ double mean_speed(const LineView& line) {
         return 1;
     }
     const double domain = line.given->smax - line.given->smin;
-    const double speed = control_polygon_length(*line.geometry) / domain;
+    const double speed = control_polygon(line).length / domain;
     const double least_speed = std::min(domain, 1 / domain);
     return std::isfinite(speed) && speed > 0 ? std::max(speed, least_speed) : domain;
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 
+#include "evaluation/line_caches.h"
 #include "qvx/geo/evaluation/conventions.h"
 #include "qvx/geo/storage/line_item.h"
 
@@ -30,12 +31,8 @@ struct GeometryRequest {
 int evaluate_geometry(const Line& geometry, double station, const GeometryRequest& request, Vec3& up,
                       LinePoint& result);
 
-/// The length of a NURBS line's control polygon, which its curve is not longer than, through the points whose
-/// weight leaves them finite; 0 where fewer than two are.
-double control_polygon_length(const Line& geometry);
-
-/// The largest coordinate, in size, of a NURBS line's control points: the scale of its evaluation's rounding.
-double largest_coordinate(const Line& geometry);
+/// The control polygon of a NURBS line (see `ControlPolygon`); a kept view's is `control_polygon(view)`.
+ControlPolygon control_polygon_of(const Line& geometry);
 
 /// The speed at which the line runs on the whole. Where the stations are lengths along the line, that is 1
 /// however long it is; a NURBS line runs its control polygon's length over its domain, but is taken to run at

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <random>
 
 #include "line_fixtures.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
@@ -351,6 +353,44 @@ TEST_F(AxisFrames, GiveTheCurvatureOfALineRunningSlowlyOverALongDomain) {
         const LineHandle still = nurbs_line({Vec3{5, 0, 0}, Vec3{5, 1e-10, 0}, Vec3{5 + 1e-10, 0, 0}}, domain);
         EXPECT_EQ(QDB_GEO_GAXISX8(view_line(still.get()), Options(), domain / 7, every_output, result), 128);
     }
+}
+
+TEST_F(AxisFrames, GiveTheFrameOfALongNurbsLineThroughAKeptViewInTimeIndependentOfItsPoints) {
+    // Every call walked the line's whole control polygon for its speed and its rounding: a hundred times the
+    // points took about a hundred times as long a call.
+    auto seconds_per_call = [](int points) {
+        std::mt19937 random(3);
+        std::uniform_real_distribution<double> across(-5, 5);
+        LineHandle line = line_of(line_type::nurbs, {});
+        line->degree = 3;
+        line->nseg = points;
+        line->cpt_rows = 3;
+        line->cpt.clear();
+        for (int i = 0; i < points; ++i) {
+            line->cpt.insert(line->cpt.end(), {double(i), across(random), 0});
+        }
+        line->knot.assign(3, 0);
+        for (int k = 1; k < points - 3; ++k) {
+            line->knot.push_back(k);
+        }
+        line->knot.insert(line->knot.end(), 3, points - 3);
+        line->smin = 0;
+        line->smax = points - 3;
+        const LineView kept = view_line(line.get());
+        constexpr int calls = 4000;
+        double least = std::numeric_limits<double>::infinity();
+        for (int run = 0; run < 3; ++run) {
+            const auto start = std::chrono::steady_clock::now();
+            for (int k = 0; k < calls; ++k) {
+                AxisPoint result;
+                EXPECT_EQ(QDB_GEO_GAXISX8(kept, Options(), line->smax * (k + 0.5) / calls, every_output, result), 0);
+            }
+            least = std::min(least, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        return least / calls;
+    };
+    const double ratio = seconds_per_call(20000) / seconds_per_call(200);
+    EXPECT_LT(ratio, 10) << "a walk of the points each call would be 100";
 }
 
 TEST_F(AxisFrames, GiveThroughAKeptViewWhatEachCallOnTheItemGives) {
