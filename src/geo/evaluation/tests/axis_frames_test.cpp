@@ -101,6 +101,20 @@ TEST_F(AxisFrames, RefuseALineOfNoLengthAFrenetFrame) {
     EXPECT_EQ(QDB_GEO_GAXISX2(line.get(), Options(), 2, every_output, narrow), 128);
 }
 
+/// A NURBS line of `type` and `degree` with the control values `cpt` (3 rows a point, 4 for a rational line) on
+/// the stored `knots`, its domain theirs.
+LineHandle nurbs_item(int type, int degree, std::vector<double> cpt, std::vector<double> knots) {
+    LineHandle line = line_of(type, {});
+    line->degree = degree;
+    line->cpt_rows = type == line_type::nurbs ? 3 : 4;
+    line->nseg = static_cast<int>(cpt.size()) / line->cpt_rows;
+    line->cpt = std::move(cpt);
+    line->smin = knots.front();
+    line->smax = knots.back();
+    line->knot = std::move(knots);
+    return line;
+}
+
 /// A NURBS line of degree 2 through `points`, its knots 0, 0, `end`, `end`.
 LineHandle nurbs_line(const std::array<Vec3, 3>& points, double end) {
     LineHandle line = line_of(line_type::nurbs, {});
@@ -296,23 +310,18 @@ TEST_F(AxisFrames, KeepAStraightOfAnyDegreeStraight) {
             for (const int degree : {3, 4, 5}) {
                 SCOPED_TRACE(testing::Message() << "degree " << degree << ", " << 3 * unit << " long from " << from);
                 const Vec3 start{from, -0.75 * from, 0.25 * from};
-                LineHandle line = line_of(line_type::nurbs, {});
-                line->degree = degree;
-                line->nseg = degree + 1;
-                line->cpt_rows = 3;
-                line->cpt.clear();
+                std::vector<double> cpt;
                 // Uneven shares of 64ths, so that every point lies exactly on the straight.
                 for (const int share : std::array{0, 1, 9, 30, 41, 64}) {
-                    if (share == 64 || static_cast<int>(line->cpt.size()) < 3 * degree) {
+                    if (share == 64 || static_cast<int>(cpt.size()) < 3 * degree) {
                         const Vec3 point = start + (share / 64.0 * unit) * heading;
-                        line->cpt.insert(line->cpt.end(), {point.x, point.y, point.z});
+                        cpt.insert(cpt.end(), {point.x, point.y, point.z});
                     }
                 }
                 const double size = 3 * unit;
-                line->knot.assign(static_cast<std::size_t>(degree), 0);
-                line->knot.insert(line->knot.end(), static_cast<std::size_t>(degree), size);
-                line->smin = 0;
-                line->smax = size;
+                std::vector<double> knots(static_cast<std::size_t>(degree), 0);
+                knots.insert(knots.end(), static_cast<std::size_t>(degree), size);
+                const LineHandle line = nurbs_item(line_type::nurbs, degree, std::move(cpt), std::move(knots));
                 for (const double share : {1e-7, 0.1, 0.5, 0.999}) {
                     ASSERT_EQ(QDB_GEO_GAXISX8(view_line(line.get()), Options(), share * size, every_output, result), 0);
                     EXPECT_EQ(result.curvature, 0) << share;
@@ -329,15 +338,9 @@ TEST_F(AxisFrames, GiveTheCurvatureOfALineRunningSlowlyOverALongDomain) {
     AxisPoint result;
     for (const double domain : {1e3, 1e6, 1e12, 1e15}) {
         SCOPED_TRACE(domain);
-        LineHandle circle = line_of(line_type::rational_nurbs, {});
-        circle->degree = 2;
-        circle->nseg = 3;
-        circle->cpt_rows = 4;
         const double w = std::numbers::sqrt2 / 2;
-        circle->cpt = {10, 0, 0, 1, 10 * w, 10 * w, 0, w, 0, 10, 0, 1};
-        circle->knot = {0, 0, domain, domain};
-        circle->smin = 0;
-        circle->smax = domain;
+        const LineHandle circle = nurbs_item(line_type::rational_nurbs, 2,
+                                             {10, 0, 0, 1, 10 * w, 10 * w, 0, w, 0, 10, 0, 1}, {0, 0, domain, domain});
         for (const double share : {0.0, 1.0 / 3, 1.0}) {
             SCOPED_TRACE(share);
             ASSERT_EQ(QDB_GEO_GAXISX8(view_line(circle.get()), Options(), share * domain, every_output, result), 0);
@@ -361,21 +364,16 @@ TEST_F(AxisFrames, GiveTheFrameOfALongNurbsLineThroughAKeptViewInTimeIndependent
     auto seconds_per_call = [](int points) {
         std::mt19937 random(3);
         std::uniform_real_distribution<double> across(-5, 5);
-        LineHandle line = line_of(line_type::nurbs, {});
-        line->degree = 3;
-        line->nseg = points;
-        line->cpt_rows = 3;
-        line->cpt.clear();
+        std::vector<double> cpt;
         for (int i = 0; i < points; ++i) {
-            line->cpt.insert(line->cpt.end(), {double(i), across(random), 0});
+            cpt.insert(cpt.end(), {double(i), across(random), 0});
         }
-        line->knot.assign(3, 0);
+        std::vector<double> knots(3, 0);
         for (int k = 1; k < points - 3; ++k) {
-            line->knot.push_back(k);
+            knots.push_back(k);
         }
-        line->knot.insert(line->knot.end(), 3, points - 3);
-        line->smin = 0;
-        line->smax = points - 3;
+        knots.insert(knots.end(), 3, points - 3);
+        const LineHandle line = nurbs_item(line_type::nurbs, 3, std::move(cpt), std::move(knots));
         const LineView kept = view_line(line.get());
         constexpr int calls = 4000;
         double least = std::numeric_limits<double>::infinity();
