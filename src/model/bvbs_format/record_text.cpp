@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iterator>
 #include <stdexcept>
+#include <string>
 
 namespace quorvex::bvbs {
 namespace {
@@ -30,6 +31,16 @@ int bvbs_checksum(std::string_view record_through_c, ChecksumBytes bytes) {
     return checksum_base - static_cast<int>(sum % checksum_modulus);
 }
 
+void require_amount(char field, double value) {
+    if (!(value < 0))
+        return;
+    std::array<char, 32> digits{};  // the shortest form of any double fits
+    const auto written =
+        std::to_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::general);
+    throw std::range_error(std::string("The field ") + field + " of a BVBS record takes no negative number, not " +
+                           std::string(digits.data(), written.ptr) + ".");
+}
+
 RecordText::RecordText(std::string_view kind) : text_(kind) {
     text_ += '@';
 }
@@ -48,6 +59,16 @@ void RecordText::number_field(char letter, std::int32_t value) {
     text_ += letter;
     append_number(value);
     text_ += '@';
+}
+
+void RecordText::amount_field(char letter, std::int32_t value) {
+    require_amount(letter, value);
+    number_field(letter, value);
+}
+
+void RecordText::weight_field(char letter, double kilograms, int decimals) {
+    require_amount(letter, kilograms);
+    decimal_field(letter, kilograms == 0 ? 0.0 : kilograms, decimals);
 }
 
 void RecordText::decimal_field(char letter, double value, int decimals) {

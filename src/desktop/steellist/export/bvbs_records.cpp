@@ -95,16 +95,18 @@ void writeHeader(RecordText& record, const RecordSource& source, const BvbsListT
         optionalText(record, 'p', position.mark);
     // A flat mesh's length stands nowhere else in its record; every other length must agree with its legs.
     const bool flatMesh = position.kind == meshKind && source.input.shape == nullptr;
-    record.number_field('l', flatMesh ? typedMillimetres(source.length()) : bvbsMillimetres(source.length()));
-    record.number_field('n', source.count());
-    record.decimal_field('e', roundedHalfUp(recordWeight(source), 3), 3);
-    if (position.kind != meshKind)
+    record.amount_field('l', flatMesh ? typedMillimetres(source.length()) : bvbsMillimetres(source.length()));
+    record.amount_field('n', source.count());
+    record.weight_field('e', roundedHalfUp(recordWeight(source), 3), 3);
+    if (position.kind != meshKind) {
+        quorvex::bvbs::require_amount('d', position.diameter);
         record.text_field('d', diameterText(position.diameter).toStdString());
+    }
     optionalText(record, 'g', position.grade);
-    record.number_field('s', mandrel(position));
+    record.amount_field('s', mandrel(position));
     if (position.kind == meshKind) {
         optionalText(record, 'm', position.typeText);
-        record.number_field('b', typedMillimetres(position.width));
+        record.amount_field('b', typedMillimetres(position.width));
     }
     record.text_field('v', "");
 }

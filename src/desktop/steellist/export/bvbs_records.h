@@ -77,7 +77,8 @@ struct BvbsRecordSet {
 };
 
 /// The records of one position: one, or one per variable-length row. A negative row count gives none.
-/// Throws std::invalid_argument for a bar without shape and for rows outside the table.
+/// Throws std::invalid_argument for a bar without shape and for rows outside the table, and std::range_error naming
+/// the field for a record of a negative length, count, diameter, mandrel, width or weight, which no machine makes.
 BvbsRecordSet BvbsRecords(const BvbsPosition& input, const BvbsListTexts& texts);
 
 /// `text` in Latin-1; a character outside it becomes "?".

@@ -282,6 +282,45 @@ TEST(BvbsRecords, WriteTheHeaderFieldsOfBarsAndMeshes) {
     }
 }
 
+TEST(BvbsRecords, RefuseARecordOfANegativeLengthCountDiameterOrWeight) {
+    const struct {
+        const char* what;
+        void (*change)(Fixture&);
+        const char* message;
+    } cases[] = {
+        {"count", [](Fixture& f) { f.position.count = -3; }, "field n of a BVBS record takes no negative number, not -3."},
+        {"length", [](Fixture& f) { f.position.length = -1.5f; }, "field l of a BVBS record takes no negative number"},
+        {"weight of its bar type", [](Fixture& f) { f.weightPerMetre = -1.58; }, "field e of a BVBS record"},
+        {"diameter", [](Fixture& f) { f.position.diameter = -16; }, "field d of a BVBS record"},
+        {"variant's count",
+         [](Fixture& f) {
+             VARL row;
+             row.count = -2, row.length = 1.5f, row.values[0] = 1.5f;
+             f.variants = {row};
+             f.position.firstVariant = 0;
+             f.position.variantCount = 1;
+         },
+         "field n of a BVBS record takes no negative number, not -2."},
+        // Its weight, of its width, comes first.
+        {"mesh's width",
+         [](Fixture& f) {
+             f.position.kind = 1, f.position.width = -2.3f, f.position.weight = 3.02, f.shape.shapeNumber = 41;
+         },
+         "field e of a BVBS record takes no negative number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture fixture;
+        c.change(fixture);
+        try {
+            const QByteArray sent = fixture.record();
+            ADD_FAILURE() << "sent as " << sent.toStdString();
+        } catch (const std::range_error& failure) {
+            EXPECT_NE(std::string(failure.what()).find(c.message), std::string::npos) << failure.what();
+        }
+    }
+}
+
 TEST(BvbsRecords, WriteOneRecordPerVariantWithItsOwnDimensions) {
     Fixture fixture;
     fixture.shape.shapeNumber = 3;

@@ -78,6 +78,37 @@ TEST(RecordText, IsTheSameUnderALocaleWithADecimalComma) {
     EXPECT_EQ(expected.substr(0, 9), "K@e2.500@");
 }
 
+TEST(RecordText, RefusesANegativeAmountNamingItsField) {
+    RecordText record("BF2D");
+    record.amount_field('n', 0);
+    record.weight_field('e', -0.0, 3);
+    record.weight_field('e', 2.5, 3);
+    EXPECT_EQ(std::move(record).line(ChecksumBytes::unsigned_bytes).substr(0, 23), "BF2D@n0@e0.000@e2.500@C");
+    const struct {
+        void (*write)(RecordText&);
+        const char* message;
+    } refused[] = {
+        {[](RecordText& r) { r.amount_field('n', -3); }, "The field n of a BVBS record takes no negative number, not -3."},
+        {[](RecordText& r) { r.amount_field('l', -1); }, "The field l of a BVBS record takes no negative number, not -1."},
+        {[](RecordText& r) { r.weight_field('e', -2.664, 3); },
+         "The field e of a BVBS record takes no negative number, not -2.664."},
+        {[](RecordText& r) { r.weight_field('e', -0.0001, 3); },
+         "The field e of a BVBS record takes no negative number, not -0.0001."},
+        {[](RecordText&) { require_amount('d', -12.5); },
+         "The field d of a BVBS record takes no negative number, not -12.5."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.message);
+        RecordText written("BF2D");
+        try {
+            c.write(written);
+            ADD_FAILURE() << "taken";
+        } catch (const std::range_error& failure) {
+            EXPECT_STREQ(failure.what(), c.message);
+        }
+    }
+}
+
 TEST(Checksum, SumsSignedOrUnsignedBytes) {
     const std::string texts[] = {
         "BF2D@HjDemo@rS1@p1@l1000@n10@e8.878141@d12@gB500B@s48@v@Gl400@w90@l600@C",

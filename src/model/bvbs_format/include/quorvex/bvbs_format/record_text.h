@@ -21,6 +21,11 @@ enum class ChecksumBytes {
 /// signed bytes of 128 and above make the sum negative.
 int bvbs_checksum(std::string_view record_through_c, ChecksumBytes bytes);
 
+/// Throws std::range_error naming `field` where `value`, a length, count, diameter, mandrel or weight, is below
+/// zero: a bending machine makes nothing of a negative amount. Only bends, and an arc's radius, whose sign turns
+/// the arc the other way, are signed.
+void require_amount(char field, double value);
+
 /// The text of one record being written.
 class RecordText {
   public:
@@ -33,6 +38,13 @@ class RecordText {
     void text_field(char letter, std::string_view value);
 
     void number_field(char letter, std::int32_t value);
+
+    /// A length, count, diameter or mandrel, refused below zero by require_amount.
+    void amount_field(char letter, std::int32_t value);
+
+    /// A weight in kilograms as decimal_field writes it, refused below zero by require_amount, and never with a
+    /// "-", not even for a negative zero.
+    void weight_field(char letter, double kilograms, int decimals);
 
     /// `value` with `decimals` digits after ".", rounded as "%.<decimals>f" rounds in the classic locale.
     /// Throws std::range_error for a value that is no finite number.
