@@ -22,6 +22,13 @@ constexpr int roundBend = 5, helix = 30, roundHelix = 31, roundStirrup = 33, noS
 /// The closed stirrup "31" and its angle g.
 constexpr int closedStirrup = 16, closingAngle = 6;
 
+/// Whether slot `k` of the shape `number` is the angle g of a "31". Written where it varies, it is left out of a
+/// layout without a column of its own for it, where it would stand beside the hook lengths or in the last column as
+/// another value; the variable table and the angle line show it.
+bool isClosingAngle(int number, int k) {
+    return number == closedStirrup && k == closingAngle;
+}
+
 /// "%1.3f" without trailing zeros and decimal point: 4.500 is "4.5", 7.000 is "7".
 QString trimmedFactor(float value) {
     QString text = QString::asprintf("%1.3f", value);
@@ -71,8 +78,10 @@ void CKoltDoc::PrintBendingListRow(int kind, int index, int pointCount, int spec
     koltDxf().g_DxfLayer = headLayer;
     const int typeLines = mesh ? int(meshTypeLines(position).size()) : 1;
     const bool valueRow = state.shown(BendingColumn::picture) && m_Options.m_BLZusatz == 1;
-    reserveRowSpace(mesh ? int(meshBendingNoteLines(position).size()) - 1 + typeLines - 1
-                         : kolt::shapeTableLinesUnder(*this) + kolt::sideNoteLinesOverPicture(*this, valueRow));
+    const int linesUnderHooks = valueRow && valueUnderHookLengths(m_CurrentShape, position.diameter) ? 1 : 0;
+    reserveRowSpace(linesUnderHooks + (mesh ? int(meshBendingNoteLines(position).size()) - 1 + typeLines - 1
+                                            : kolt::shapeTableLinesUnder(*this) +
+                                                  kolt::sideNoteLinesOverPicture(*this, valueRow)));
     page.g_CurrentY -= page.g_CharHeight / 3;
     state.valueRowHeight = 0;
     const float diameter = position.diameter;
@@ -267,7 +276,7 @@ void CKoltDoc::printHookCell() {
 
 void CKoltDoc::PrintShapeValueColumns(float diameter) {
     BendingListState& state = m_BendingList;
-    const PageGeometry& page = koltPage();
+    PageGeometry& page = koltPage();
     const BIEGEFORM& shape = m_CurrentShape;
     const int number = shape.shapeNumber;
     const int LH = page.g_LineHeight, H = page.g_CharHeight;
@@ -281,28 +290,50 @@ void CKoltDoc::PrintShapeValueColumns(float diameter) {
     }
     SetTextAlignment(3, 1);
     const int last = state.dimensions.last();
-    const bool hookColumn = shape.hookCount > 0 && m_Norm != 2 && last >= 1;
+    const bool hookColumn = showsHookLengths(shape);
     for (int k = 0; k < kolt::segmentCount; ++k) {
         if (shape.flags[std::size_t(k)] < 0)
             continue;
         const auto [column, text] = shapeValueCell(shape, k, diameter);
-        // The angle g of a "31", written where it varies, is left out of a layout without a column of its own for
-        // it, where it would stand over the hook lengths or in the last column as another value; the variable
-        // table and the angle line show it.
         const bool ownColumn = column < last || (column == last && !hookColumn);
-        if (column > 0 && (ownColumn || number != closedStirrup || k != closingAngle))
+        if (column > 0 && (ownColumn || (column > last && !isClosingAngle(number, k))))
             drawCell(3, dimensionRight(column) - H / 4, text);
     }
-    state.valueRowHeight = LH + (m_Options.m_Bendingshape ? LH / 3 : 0);
-    const int end = page.g_CurrentY - LH - (m_Options.m_Bendingshape ? 0 : LH / 3);
+    const std::optional<QString> underHooks = valueUnderHookLengths(shape, diameter);
+    const int lineUnderHooks = underHooks ? LH : 0;
+    state.valueRowHeight = LH + lineUnderHooks + (m_Options.m_Bendingshape ? LH / 3 : 0);
+    const int end = page.g_CurrentY - LH - lineUnderHooks - (m_Options.m_Bendingshape ? 0 : LH / 3);
     if (hookColumn) {
         const int left = state.dimensionLeft[std::size_t(last)], right = dimensionRight(last);
         const auto [startHook, endHook] = hookLengthTexts(shape);
         drawCell(1, left + H / 4, startHook);
         drawCell(3, right - H / 4, endHook);
-        drawTableLine((left + right) / 2, state.rowTop, (left + right) / 2, end);
+        drawTableLine((left + right) / 2, state.rowTop, (left + right) / 2, underHooks ? page.g_CurrentY - LH : end);
+        if (underHooks) {
+            page.g_CurrentY -= LH;
+            drawCell(3, right - H / 4, *underHooks);
+            page.g_CurrentY += LH;
+        }
     }
     DrawDimensionColumnLines(1, state.rowTop, end);
+}
+
+bool CKoltDoc::showsHookLengths(const BIEGEFORM& shape) const {
+    return shape.hookCount > 0 && m_Norm != 2 && m_BendingList.dimensions.last() >= 1;
+}
+
+std::optional<QString> CKoltDoc::valueUnderHookLengths(const BIEGEFORM& shape, float diameter) const {
+    if (isFreeFormShape(shape.shapeNumber) || shape.shapeNumber == noShape || !showsHookLengths(shape))
+        return std::nullopt;
+    const int last = m_BendingList.dimensions.last();
+    for (int k = 0; k < kolt::segmentCount; ++k) {
+        if (shape.flags[std::size_t(k)] < 0 || isClosingAngle(shape.shapeNumber, k))
+            continue;
+        auto [column, text] = shapeValueCell(shape, k, diameter);
+        if (column == last)
+            return std::move(text);
+    }
+    return std::nullopt;
 }
 
 std::pair<int, QString> CKoltDoc::shapeValueCell(const BIEGEFORM& shape, int k, float diameter) const {

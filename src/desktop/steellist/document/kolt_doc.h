@@ -719,6 +719,12 @@ class CKoltDoc : public CDocument, public SteelListContents {
     void printHookCell();
     /// The dimension column (from 1; 0 for none) and the text of value `k` of `shape`.
     std::pair<int, QString> shapeValueCell(const BIEGEFORM& shape, int k, float diameter) const;
+    /// Whether the last dimension column holds the two hook lengths of `shape`.
+    bool showsHookLengths(const BIEGEFORM& shape) const;
+    /// The text of the value of `shape` that the last dimension column holds beside its hook lengths, on a line of
+    /// its own under them: the radius of a round bend under DIN, whose layout has no column for it. None where no
+    /// value falls there; the angle g of a "31", which the variable table and the angle line show, never does.
+    std::optional<QString> valueUnderHookLengths(const BIEGEFORM& shape, float diameter) const;
     /// The cells of the coordinate table's rows, by column kind; false when a point names a coordinate the list
     /// lacks, with the rows before it.
     bool coordinateRows(int pointCount, const BIEGEFORM& shape, std::vector<std::array<QString, 11>>& rows);

@@ -194,6 +194,31 @@ TEST_F(PrintedBendingList, EveryLayoutPrintsItsValuesApart) {
     }
 }
 
+// A round bend with hooks at both ends, under the norms that print the hook lengths in the last dimension column:
+// its radius, of the value slot that falls into that column, stands apart from both hook lengths.
+TEST_F(PrintedBendingList, TheRadiusOfARoundBendWithHooksStandsApartFromItsHookLengths) {
+    const struct {
+        const char* norm;
+        std::vector<const char*> shown;  // the radius of 0.2 and the hooks of 0.12 and 0.15, in the layout's unit
+    } layouts[] = {{"DIN", {"0.20", "0.00", "0.12", "0.15"}}, {"ISO", {"200", "120", "150"}}};
+    for (const auto& [norm, shown] : layouts) {
+        SCOPED_TRACE(norm);
+        const QByteArray text = QByteArray("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S ") + norm +
+                                "\nECHO BGFM JA\n"
+                                "P 1 2 12 3.5\nBGFM 12 LLLL - 1.0 2.0 0.2 - - 0.12 0.15\n"
+                                "P 2 2 12 3.3\nBGFM 12 LLLL - 1.0 2.0 0 - - 0.12 0.15\nENDE\n";
+        ASSERT_TRUE(reopen(QStringLiteral("round-bend-%1.klt").arg(norm), text.constData()))
+            << dialogs.messages.join('|').toStdString();
+        const std::vector<PrintedWord> words = bendingPages(print());
+        QStringList texts;
+        for (const PrintedWord& word : words)
+            texts << word.text;
+        for (const char* value : shown)
+            EXPECT_GE(texts.count(QLatin1String(value)), 1) << value << ": " << texts.join(' ').toStdString();
+        expectApart(words);
+    }
+}
+
 /// A list of one bar bent as a free form through `points`, each leg an arc of bulge `bulge` (0: straight).
 QByteArray freeFormList(const std::vector<QPointF>& points, double bulge = 0) {
     QByteArray text = "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nECHO BGFM JA\nP 1 2 12 3.00\nBGFM X1\n";
