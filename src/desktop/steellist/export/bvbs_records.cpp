@@ -316,18 +316,29 @@ int sentChordMillimetres(const RecordSource& source, float drawnAs, std::size_t 
                                                             : bvbsMillimetres(drawnAs);
 }
 
-/// The legs of a shape measured to the outside of the arc they meet: those of the bend on a radius "12" to the outside
-/// of its bend, and those of the hairpin "13" and the double hairpin "33" to the outside of their half circles, on half
-/// of b.
+/// A leg measured to the outside of the arcs it meets: the value in `slot`, and how many arcs of the shape's radius
+/// it runs into.
+struct LegBesideArc {
+    std::size_t slot;
+    int arcs = 1;
+};
+
+/// The legs of a shape measured to the outside of the arcs they meet: those of the bend on a radius "12" to the
+/// outside of its bend, and those of the hairpin "13" and the double hairpin "33" to the outside of their half
+/// circles, on half of b. The c of "33" runs from one half circle into the next, so it spans both.
 struct LegsBesideArc {
     int shape;
-    std::array<std::size_t, 2> legs;  ///< slots
+    std::array<LegBesideArc, 2> legs;
 };
-constexpr LegsBesideArc legsBesideArcs[] = {{radiusCornerShape, {0, 1}}, {6, {0, 2}}, {17, {0, 2}}};
+constexpr LegsBesideArc legsBesideArcs[] = {
+    {radiusCornerShape, {{{0}, {1}}}},
+    {6, {{{0}, {2}}}},
+    {17, {{{0}, {2, 2}}}},
+};
 
-/// Whether a leg of `source` beside an arc ends inside it: a leg shorter than the arc's radius, measured to its
-/// outside, leaves no straight to bend the arc from. A leg too short to bend at all is left out, and the bar then
-/// starts or ends in its arc.
+/// Whether a leg of `source` beside an arc ends inside it: a leg shorter than the radii of the arcs it runs into,
+/// measured to their outside, leaves no straight to bend them from. A leg too short to bend at all is left out, and
+/// the bar then starts or ends in its arc.
 bool legEndsInsideItsArc(const RecordSource& source) {
     const BIEGEFORM& shape = *source.input.shape;
     const auto beside = std::find_if(std::begin(legsBesideArcs), std::end(legsBesideArcs),
@@ -335,9 +346,9 @@ bool legEndsInsideItsArc(const RecordSource& source) {
     if (beside == std::end(legsBesideArcs))
         return false;
     const float radius = shape.shapeNumber == radiusCornerShape ? *radiusValue(shape) : source.value(1) / 2;
-    for (const std::size_t leg : beside->legs) {
-        const float length = source.value(leg);
-        if (length >= shortestLeg && bvbsMillimetres(length) < bvbsMillimetres(radius))
+    for (const LegBesideArc& leg : beside->legs) {
+        const float length = source.value(leg.slot);
+        if (length >= shortestLeg && bvbsMillimetres(length) < leg.arcs * bvbsMillimetres(radius))
             return true;
     }
     return false;

@@ -655,7 +655,7 @@ TEST_F(BvbsFile, SendsEveryStraightOfADoubleHairpin) {
     }
 }
 
-// The pictures of the hairpin "13" and the double hairpin "33" draw each straight shorter by half the diameter of the
+// The pictures of the hairpin "13" and the double hairpin "33" draw each straight shorter by half the diameter of each
 // half circle it meets, and the legs of a bend on a radius "12" shorter by its radius. A leg as long as that is drawn
 // as a point, and is sent with the bends of the same bar of long straights.
 TEST_F(BvbsFile, BendsTheStraightsOfAHairpinOrRadiusOnIntoTheirArcsDownToTheirRadius) {
@@ -664,7 +664,7 @@ TEST_F(BvbsFile, BendsTheStraightsOfAHairpinOrRadiusOnIntoTheirArcsDownToTheirRa
         const char* geometry;
     } cases[] = {
         {"BGFM 13 LLLR - 0.2 0.4 0.2 - - 0.12 0.15", "@Gl120@w90@l200@w0@r200@w-180.0@l200@w-90@l150@w0"},
-        {"BGFM 33 - - 1.0 0.4 0.2", "@Gl1000@w0@r200@w-180.0@l200@w0@r200@w-180.0@l200@w0@r200@w-180.0@l1000@w0"},
+        {"BGFM 33 - - 1.0 0.4 0.4", "@Gl1000@w0@r200@w-180.0@l400@w0@r200@w-180.0@l400@w0@r200@w-180.0@l1000@w0"},
         // So does the bend on a radius "12", whose legs are drawn shorter by its radius, down to a leg as long as it.
         {"BGFM 12 LLLL - 0.2 1.0 0.2 - - 0.12 0.15", "@Gl120@w90@l200@w0@r200@w-90.0@l1000@w90@l150@w0"},
         // An arc of no radius turns the bar all the same, where it was sent on straight: a bend on a radius of none
@@ -698,8 +698,8 @@ TEST_F(BvbsFile, SendsAStraightOfNoLengthBesideAnArcAsNone) {
         {"12 URSR - 0 1.0 0.3", "12 URSR - 0.005 1.0 0.3", "@Gl120@w-135@r300@w-90.0@l1000@w-180@l150@w0"},
         {"13 ---- - 0 0.4 0.5", "13 ---- - 0.005 0.4 0.5", "@Gr200@w-180.0@l500@w0"},
         {"33 ---- - 0.5 0.4 0", "33 ---- - 0.5 0.4 0.005", "@Gl500@w0@r200@w-180.0@r200@w-180.0@r200@w-180.0@l500@w0"},
-        {"33 LL-- - 0 0.4 0.3", "33 LL-- - 0.005 0.4 0.3",
-         "@Gl120@w90@r200@w-180.0@l300@w0@r200@w-180.0@l300@w0@r200@w-180.0"},
+        {"33 LL-- - 0 0.4 0.4", "33 LL-- - 0.005 0.4 0.4",
+         "@Gl120@w90@r200@w-180.0@l400@w0@r200@w-180.0@l400@w0@r200@w-180.0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.noLength);
@@ -1457,6 +1457,12 @@ TEST_F(BvbsFile, NamesALegEndingInsideTheArcBesideIt) {
         {"BGFM 33 LLLR - 0.15 0.4 0.3 - - 0.12 0.15", nullptr, "", {named("8")}},
         {"BGFM 33 - - 1.0 0.4 0.8\nVAX 1 3\nVAXL 2 2.0 1.0 0.8\nVAXL 2 2.0 1.3 0.1", "8.1",
          "@Gl1000@w0@r200@w-180.0@l800@w0@r200@w-180.0@l800@w0@r200@w-180.0@l1000@w0", {named("8.2")}},
+        // The c of "33" runs from one half circle into the next: it must be as long as both radii.
+        {"BGFM 33 - - 1.0 0.4 0.3", nullptr, "", {named("8")}},
+        {"BGFM 33 - - 1.0 0.4 0.4", "8", "@Gl1000@w0@r200@w-180.0@l400@w0@r200@w-180.0@l400@w0@r200@w-180.0@l1000@w0",
+         {}},
+        {"BGFM 33 - - 1.0 0.4 0.8\nVAX 1 3\nVAXL 2 2.0 1.0 0.4\nVAXL 2 2.0 1.0 0.399", "8.1",
+         "@Gl1000@w0@r200@w-180.0@l400@w0@r200@w-180.0@l400@w0@r200@w-180.0@l1000@w0", {named("8.2")}},
     };
     for (const char* norm : {"DIN", "BS"}) {
         for (const auto& c : cases) {
