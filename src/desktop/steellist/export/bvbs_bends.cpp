@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <iterator>
 
 #include "reader/angles.h"
@@ -137,7 +138,10 @@ float kinkAfterArc(const std::vector<BIEGEPUNKT>& points, std::size_t k, const B
     const float outOf = barDirectionAt(points, k + 1, shape);
     if (into <= notSet || outOf <= notSet)
         return 0;
-    return turnAt(points, k, into, outOf) + points[k - 1].arcAngle / 2;
+    // A kink is less than a half turn either way. Directions of a segment drawn along a half turn, as the straights
+    // between the half circles of "33", read as a half turn either way, which would count a full turn more or less
+    // into the arc's own turn.
+    return std::remainder(turnAt(points, k, into, outOf) + points[k - 1].arcAngle / 2, 2 * halfTurn);
 }
 
 int wholeDegrees(float turn) {

@@ -723,6 +723,10 @@ TEST_F(BvbsFile, BendsTheBarByAnArcTooShortToSend) {
         {"12 LLLL - 1.0 1.0 0.004 - - 0.12 0.15", "@Gl120@w90@l1000@w90@l1000@w90@l150@w0"},
         {"13 LLLL - 0.5 0.005 0.5 - - 0.12 0.15", "@Gl120@w90@l500@w180@l500@w90@l150@w0"},
         {"E2 LLLL - 0.005 30 1.0 1.0 - 0.12 0.15", "@Gl120@w90@l1000@w-30@l1000@w90@l150@w0"},
+        // Each half circle of a double hairpin folds the bar on the side it turns, as a "33" of no width and one of
+        // half circles that can be sent are folded, whichever way its picture draws the straights between them.
+        {"33 ---- - 1.0 0.005 0.8", "@Gl1000@w180@l800@w180@l800@w180@l1000@w0"},
+        {"33 LLLR - 1.0 0.003 0.8 - - 0.12 0.15", "@Gl120@w90@l1000@w180@l800@w180@l800@w180@l1000@w-90@l150@w0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shape);
