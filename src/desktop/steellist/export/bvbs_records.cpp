@@ -348,7 +348,7 @@ bool legEndsInsideItsArc(const RecordSource& source) {
     const float radius = shape.shapeNumber == radiusCornerShape ? *radiusValue(shape) : source.value(1) / 2;
     for (const LegBesideArc& leg : beside->legs) {
         const float length = source.value(leg.slot);
-        if (length >= shortestLeg && bvbsMillimetres(length) < leg.arcs * bvbsMillimetres(radius))
+        if (length >= shortestLeg && bvbsMillimetres(length) < bvbsMillimetres(float(leg.arcs) * radius))
             return true;
     }
     return false;

@@ -1463,6 +1463,8 @@ TEST_F(BvbsFile, NamesALegEndingInsideTheArcBesideIt) {
          "@Gl1000@w0@r200@w-180.0@l800@w0@r200@w-180.0@l800@w0@r200@w-180.0@l1000@w0", {named("8.2")}},
         // The c of "33" runs from one half circle into the next: it must be as long as both radii.
         {"BGFM 33 - - 1.0 0.4 0.3", nullptr, "", {named("8")}},
+        {"BGFM 33 - - 1.0 0.301 0.301", "8",
+         "@Gl1000@w0@r151@w-180.0@l301@w0@r151@w-180.0@l301@w0@r151@w-180.0@l1000@w0", {}},
         {"BGFM 33 - - 1.0 0.4 0.4", "8", "@Gl1000@w0@r200@w-180.0@l400@w0@r200@w-180.0@l400@w0@r200@w-180.0@l1000@w0",
          {}},
         {"BGFM 33 - - 1.0 0.4 0.8\nVAX 1 3\nVAXL 2 2.0 1.0 0.4\nVAXL 2 2.0 1.0 0.399", "8.1",
