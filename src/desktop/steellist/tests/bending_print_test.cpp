@@ -137,6 +137,14 @@ TEST_F(PrintedBendingList, InchModePrintsTheAngleOfABentUpBarInDegrees) {
     EXPECT_FALSE(bars.contains(QStringLiteral("1181.1"))) << bars.join(' ').toStdString();
 }
 
+/// The texts of `words`, in their order.
+QStringList textsOf(const std::vector<PrintedWord>& words) {
+    QStringList texts;
+    for (const PrintedWord& word : words)
+        texts << word.text;
+    return texts;
+}
+
 /// The words of the pages of `words` that print a bending list.
 std::vector<PrintedWord> bendingPages(const std::vector<PrintedWord>& words) {
     std::map<int, QString> texts;
@@ -210,9 +218,7 @@ TEST_F(PrintedBendingList, TheRadiusOfARoundBendWithHooksStandsApartFromItsHookL
         ASSERT_TRUE(reopen(QStringLiteral("round-bend-%1.klt").arg(norm), text.constData()))
             << dialogs.messages.join('|').toStdString();
         const std::vector<PrintedWord> words = bendingPages(print());
-        QStringList texts;
-        for (const PrintedWord& word : words)
-            texts << word.text;
+        const QStringList texts = textsOf(words);
         for (const char* value : shown)
             EXPECT_GE(texts.count(QLatin1String(value)), 1) << value << ": " << texts.join(' ').toStdString();
         expectApart(words);
@@ -1154,9 +1160,7 @@ TEST_F(PrintedBendingList, ALongMarkStandsApartFromTheCellsBesideItInEveryLayout
         ASSERT_TRUE(reopen(QStringLiteral("%1.klt").arg(norm), text.constData()))
             << dialogs.messages.join('|').toStdString();
         const std::vector<PrintedWord> words = bendingPages(print());
-        QStringList texts;
-        for (const PrintedWord& word : words)
-            texts << word.text;
+        const QStringList texts = textsOf(words);
         EXPECT_TRUE(texts.contains("WandAchse12") && texts.contains("DeckeFeld1234567890")) << texts.join(' ').toStdString();
         expectApart(words);
     }
@@ -1588,13 +1592,6 @@ std::vector<PrintedWord> sketchWords(const std::vector<PrintedWord>& words) {
         if (word.page == type->page && word.top > type->top + 1 && word.bottom <= gross->top)
             sketch.push_back(word);
     return sketch;
-}
-
-QStringList textsOf(const std::vector<PrintedWord>& words) {
-    QStringList texts;
-    for (const PrintedWord& word : words)
-        texts << word.text;
-    return texts;
 }
 
 // Pieces too narrow or too short for a dimension's text, 0.454 by 5.0 m, 2.3 by 0.454 m and 0.2 by 0.2 m at 1:100,
