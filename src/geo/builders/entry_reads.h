@@ -17,6 +17,8 @@ inline constexpr int section_key_high = 9;
 /// The read statuses: below `no_record` a record was delivered.
 inline constexpr int no_record = 2;
 inline constexpr int no_key = 3;
+/// From this status on a read failed: the record may be there, and is not known.
+inline constexpr int failure = 4;
 
 struct Read {
     int status = no_key;
@@ -29,11 +31,12 @@ Read read_record(int index, q::Key key, std::span<q::Word> buffer, int position)
 Read read_default(q::Key key, std::span<q::Word> buffer, int position);
 
 /// The main record of point `number` in its short form: read from the work database, or from the current
-/// one where the work database has no such record (a longer record is the work database's, read cut).
+/// one where the work database holds no such record (a longer record is the work database's, read cut). A failure
+/// of the work database is answered as it stands.
 Read read_point_main(int number, PointRecord36& record);
 
-/// The next record of `key` after the one read last, through the work database and else the current one;
-/// false at the end of the key's records.
-bool read_next(q::Key key, std::span<q::Word> buffer, int& length);
+/// The next record of `key` after the one read last, through the work database and else the current one:
+/// 0 for a record read, 2 at the end of the key's records (3 without any), 4 or more where a read failed.
+int read_next(q::Key key, std::span<q::Word> buffer, int& length);
 
 }  // namespace qvx::geo::entry_reads

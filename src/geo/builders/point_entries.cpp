@@ -20,6 +20,13 @@ bool is_end_mark(std::span<const q::Word> buffer, int length) {
     return length == 1 && !buffer.empty() && buffer[0] == -1;
 }
 
+/// Whether a read of the work database found no such record there, so that the current database is asked in
+/// its place. A failure is no absence: the work database may hold the record, and the current database's record
+/// of the same number would be answered for it.
+bool holds_none(const Read& read) {
+    return read.status == no_record || read.status == no_key;
+}
+
 }  // namespace
 
 Read read_record(int index, q::Key key, std::span<q::Word> buffer, int position) {
@@ -36,8 +43,8 @@ Read read_point_main(int number, PointRecord36& record) {
     const q::Key key{point_key_high, number};
     Read read = read_record(q::Databases::work_index, key, stored, 0);
     // Only a point the work database does not have is looked for in the current one: a record longer than the
-    // long form is the work database's point all the same, read cut.
-    if (read.status >= no_record) {
+    // long form is the work database's point all the same, read cut, and a failed read is answered as it stands.
+    if (holds_none(read)) {
         stored.fill(0);
         read = read_default(key, stored, 0);
     }
@@ -50,10 +57,11 @@ Read read_point_main(int number, PointRecord36& record) {
     return read;
 }
 
-bool read_next(q::Key key, std::span<q::Word> buffer, int& length) {
+int read_next(q::Key key, std::span<q::Word> buffer, int& length) {
     length = static_cast<int>(buffer.size());
     // The work database's reading delivers a record with -2 or -1, another database's with 0 or 1.
-    return QVX_FLIB_GCDGET(0, key.high, key.low, buffer, length, 1) < no_record;
+    const int status = QVX_FLIB_GCDGET(0, key.high, key.low, buffer, length, 1);
+    return status < no_record ? 0 : status;
 }
 
 }  // namespace entry_reads
@@ -78,7 +86,7 @@ int QVX_FLIB_GCDGET(int index, int kwh, int kwl, std::span<q::Word> buffer, int&
         return read.status;
     }
     Read read = read_record(0, key, room, position);
-    if (read.status >= no_key) {
+    if (read.status == no_key) {
         read = read_default(key, room, position);
         length = static_cast<int>(read.length);
         return read.status;

@@ -123,12 +123,14 @@ bool finite_layers(const PointGeometry& geometry) {
     });
 }
 
-/// Reads the point's sub-records into its layers; false where a layer's sizes are no finite numbers.
-bool read_sub_records(int number, PointGeometry& geometry) {
+/// Reads the point's sub-records into its layers: 0, `no_record` where a layer's sizes are no finite numbers,
+/// or the status of a read that failed, since the layers then lack what the records not read would give.
+int read_sub_records(int number, PointGeometry& geometry) {
     std::array<q::Word, point_record_words> record{};
     int length = 0;
     bool finite = true;
-    while (read_next({point_key_high, number}, record, length)) {
+    int status = 0;
+    while ((status = read_next({point_key_high, number}, record, length)) == 0) {
         const q::Word kind = record[0];
         if (kind >= 1 && kind < layer_count) {
             finite = finite && std::isfinite(real_of(record[sub_word::first_size])) &&
@@ -140,7 +142,10 @@ bool read_sub_records(int number, PointGeometry& geometry) {
         }
         record.fill(0);
     }
-    return finite;
+    if (status >= failure) {
+        return status;
+    }
+    return finite ? 0 : no_record;
 }
 
 /// The extent of section `section`, read from the current database; none when it cannot be read.
@@ -291,8 +296,7 @@ int QVX_FLIB_GPT(int number, int& reference, PointGeometry& geometry, NodeFrame&
     NodeFrame placed = frame;
     if (failed == 0) {
         take_main_record(record, built, placed);
-        const bool finite = finite_main_record(record) && read_sub_records(number, built);
-        failed = finite ? 0 : no_record;
+        failed = finite_main_record(record) ? read_sub_records(number, built) : no_record;
     }
     int status = failed == 0 ? complete_layers(built) : 0;
     if (failed == 0 && !finite_layers(built)) {

@@ -616,6 +616,46 @@ TEST_F(AreaThickness, GivesZeroWhereABoundaryPointCannotBeReadAndReadsItAgainLat
     }
 }
 
+TEST_F(AreaThickness, GivesZeroWhereTheWorkDatabaseFailsRatherThanAnotherDatabasesThickness) {
+    // The area and its points lie in the work database, and another database with other points of the same
+    // numbers is current. A failed read of the work database went on to the current one: its points were
+    // fitted as the area's, 0.3 to 1.27 answered for 0.8 and kept.
+    const auto opened =
+        q::databases().open(qvx::testing::fresh_folder("area_thickness_failure") / "other.qdb", q::Access::read_write);
+    ASSERT_TRUE(std::holds_alternative<int>(opened));
+    const int other_slot = std::get<int>(opened);
+    q::Database& other = *q::databases().find(other_slot);
+    const std::vector<q::Record> area_records{plane_record(-1), boundary(1, 1, 2, 0), boundary(2, 2, 3, 0)};
+    for (const auto& [number, work_thickness, other_thickness] :
+         {std::tuple{1, 0.2F, 0.9F}, {2, 0.4F, 0.7F}, {3, 0.6F, 0.3F}}) {
+        put_point(number, {number == 2 ? 10.0F : 0.0F, number == 3 ? 10.0F : 0.0F, 0}, work_thickness);
+        q::Record record = q::databases().work().records({30, number}).front();
+        record[16] = bits(other_thickness);
+        other.replace({30, number}, std::vector<q::Record>{record});
+    }
+    put(area_records);
+    other.replace(area_key, area_records);
+    ASSERT_TRUE(q::databases().use(other_slot));
+    const float whole = at(10, 10);
+    ASSERT_NEAR(whole, 0.8F, 1e-5);  // 0.2 + 0.02 x + 0.04 y of the work database's points
+    for (int reads_before_failure = 0;; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        QDB_GEO_DATA_INIT(other_slot);
+        float answer = 0;
+        {
+            const q::testkit::InjectedFaults faults(q::databases().work(), {reads_before_failure, -1, 1, -1});
+            answer = at(10, 10);
+            if (faults.failures() == 0) {
+                break;
+            }
+        }
+        if (answer != 0) {
+            EXPECT_FLOAT_EQ(answer, whole);
+        }
+        EXPECT_FLOAT_EQ(at(10, 10), whole);
+    }
+}
+
 TEST_F(AreaThickness, GivesZeroWithoutRecords) {
     EXPECT_EQ(at(1, 1), 0);
 }

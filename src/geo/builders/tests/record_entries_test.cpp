@@ -5,6 +5,8 @@
 #include <bit>
 #include <limits>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "qvx/geo/builders/axis_points.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/q/databases.h"
+#include "qvx/q/testkit/faults.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/q/text.h"
 #include "test_files.h"
@@ -301,6 +304,84 @@ TEST_F(RecordEntries, ReadsRecordsOfAnyKeyWithTheirStatuses) {
     EXPECT_EQ(QVX_FLIB_GCDGET(0, 12, 5, buffer, length, 0), 3);
     length = 8;
     EXPECT_EQ(QVX_FLIB_GCDGET(1, 12, 3, buffer, length, 0), 5);  // no database under index 1
+}
+
+/// What the point and record readers answer for point 7 and key (12, 3), read as their callers read them.
+struct ReaderAnswers {
+    int point_status;
+    q::Word point_x;
+    int geometry_status;
+    float layer_1_width;
+    std::vector<std::pair<int, q::Word>> key_records;  ///< the status and first word of each read, to the end
+
+    bool operator==(const ReaderAnswers&) const = default;
+};
+
+TEST_F(RecordEntries, PassOnAWorkDatabaseFailureRatherThanAnswerAnotherDatabasesRecord) {
+    // A read of the work database that failed went on to the current database, and so answered the record of
+    // the same number there, another database's point or sub-record, as the one asked for.
+    const auto opened =
+        q::databases().open(qvx::testing::fresh_folder("work_failure") / "other.qdb", q::Access::read_write);
+    ASSERT_TRUE(std::holds_alternative<int>(opened));
+    ASSERT_TRUE(q::databases().use(std::get<int>(opened)));
+    q::Database& other = *q::databases().find(std::get<int>(opened));
+    other.replace({30, 7}, std::vector<q::Record>{main_point({9, 9, 9}, 6, 6), layer_record(1, 0, 8, 8),
+                                                  layer_record(1, 0, 8, 8)});
+    other.replace({12, 3}, std::vector<q::Record>{q::Record{7}, q::Record{8}, q::Record{9}});
+    put({30, 7}, {main_point({1, 2, 3}, 4, 2), layer_record(1, 0, 1, 3), layer_record(1, 0, 2, 5)});
+    put({12, 3}, {q::Record{1}, q::Record{2}, q::Record{-1}});
+
+    const auto answers = [this] {
+        ReaderAnswers answers{};
+        PointRecord36 record{};
+        answers.point_status = QVX_FLIB_GPTGET(7, record);
+        answers.point_x = record[2];
+        geometry_ = {};
+        answers.geometry_status = point_geometry(7);
+        answers.layer_1_width = geometry_.layers[1].e1_max;
+        for (int position = 0;; position = 1) {
+            std::array<q::Word, 4> buffer{};
+            int length = static_cast<int>(buffer.size());
+            const int status = QVX_FLIB_GCDGET(0, 12, 3, buffer, length, position);
+            answers.key_records.emplace_back(status, status < 2 ? buffer[0] : 0);
+            if (status >= 2) {
+                return answers;
+            }
+        }
+    };
+    const ReaderAnswers whole = answers();
+    ASSERT_EQ(whole.point_x, bits(1));
+    ASSERT_FLOAT_EQ(whole.layer_1_width, 2 * 1.414214F);  // the square of 4 below it, widened
+    ASSERT_EQ(whole.key_records, (std::vector<std::pair<int, q::Word>>{{-2, 1}, {-2, 2}, {2, 0}}));
+
+    constexpr int failure = 4;
+    for (int reads_before_failure = 0;; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        const q::testkit::InjectedFaults faults(work(), {reads_before_failure, -1, 1, -1});
+        const ReaderAnswers answered = answers();
+        if (faults.failures() == 0) {
+            break;
+        }
+        // Each answer is the work database's whole, or a failure.
+        if (answered.point_status != whole.point_status) {
+            EXPECT_GE(answered.point_status, failure);
+        } else {
+            EXPECT_EQ(answered.point_x, whole.point_x);
+        }
+        if (answered.geometry_status != whole.geometry_status) {
+            EXPECT_GE(answered.geometry_status, failure);
+        } else {
+            EXPECT_FLOAT_EQ(answered.layer_1_width, whole.layer_1_width);
+        }
+        for (std::size_t k = 0; k < answered.key_records.size(); ++k) {
+            if (k < whole.key_records.size() && answered.key_records[k] == whole.key_records[k]) {
+                continue;
+            }
+            EXPECT_GE(answered.key_records[k].first, failure);
+            EXPECT_EQ(k + 1, answered.key_records.size());
+        }
+    }
+    EXPECT_EQ(answers(), whole) << "read whole again once the storage has recovered";
 }
 
 TEST_F(RecordEntries, GivesALinesRecordsBeamAndGeometryClass) {

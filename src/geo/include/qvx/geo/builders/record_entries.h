@@ -68,8 +68,9 @@ int QVX_FLIB_GPT(int number, int& reference, PointGeometry& geometry, NodeFrame&
 int QVX_FLIB_GPTGET(int number, PointRecord36& buffer);
 
 /// One record of key (`kwh`, `kwl`) into `buffer` at `position` (0 the first, 1 the next); `length` gives
-/// the words read. With index 0 the work database is read and, where it fails, the current one; then
-/// -2 (or -1, truncated) answers a record, 2 the end of the key's records, 3 a key without records.
+/// the words read. With index 0 the work database is read and, where it holds no such key, the current one;
+/// then -2 (or -1, truncated) answers a record, 2 the end of the key's records, 3 a key without records, and
+/// 4 or more a read that failed (a failure of the work database is not taken for an absence).
 /// Another index is read as it is, with its plain status.
 int QVX_FLIB_GCDGET(int index, int kwh, int kwl, std::span<q::Word> buffer, int& length, int position);
 
