@@ -67,12 +67,21 @@ void bring_into_layout(std::array<q::Word, 78>& records, std::size_t length) {
     records[older_cleared_word] = 0;
 }
 
-/// Takes the sub-record of kind `kind`, read last, into the entry; answers whether it was beam data.
-bool take_sub_record(q::Key key, q::Word kind, std::span<const q::Word> probe, LineRecordEntry& entry) {
+/// The status of `read` where it failed, else 0.
+int failure_of(const Read& read) {
+    return read.status >= failure ? read.status : 0;
+}
+
+/// Takes the sub-record of kind `kind`, read last, into the entry, and sets `beam_found` where it was beam data.
+/// Answers the status of reading that record again where that failed, else 0.
+int take_sub_record(q::Key key, q::Word kind, std::span<const q::Word> probe, LineRecordEntry& entry,
+                    bool& beam_found) {
     const auto real_word = [&](std::size_t index) { return std::bit_cast<float>(probe[index]); };
     if (kind == 0) {
         const std::span<q::Word> kind_0(entry.records.data() + main_words, main_words);
-        read_default(key, kind_0, -1);
+        if (const int failed = failure_of(read_default(key, kind_0, -1)); failed != 0) {
+            return failed;
+        }
         if (kind_0[5] < packed_unit) {
             kind_0[5] = wrapped(kind_0[5] + std::int64_t{kind_0[2]} * packed_unit);
         }
@@ -92,16 +101,18 @@ bool take_sub_record(q::Key key, q::Word kind, std::span<const q::Word> probe, L
             entry.values[0] = real_word(1);
         }
     } else if (kind == 100) {
-        read_default(key, entry.beam, -1);
-        return true;
+        beam_found = true;
+        return failure_of(read_default(key, entry.beam, -1));
     } else if (kind == 101) {
         std::array<q::Word, stored_beam_words> stored{};
-        read_default(key, stored, -1);
+        if (const int failed = failure_of(read_default(key, stored, -1)); failed != 0) {
+            return failed;
+        }
         entry.beam = beam_of(stored);
         entry.records[3] = stored[2];
-        return true;
+        beam_found = true;
     }
-    return false;
+    return 0;
 }
 
 }  // namespace
@@ -121,9 +132,16 @@ int QVX_FLIB_GAXP(int number, LineRecordEntry& entry) {
     entry.beam[0] = 0;
     bool beam_found = false;
     std::array<q::Word, kind_probe_words> probe{};
-    while (read_default(key, probe, 1).status < no_record) {
-        beam_found = take_sub_record(key, probe[0], probe, entry) || beam_found;
+    int status = 0;
+    while ((status = read_default(key, probe, 1).status) < no_record) {
+        if (const int failed = take_sub_record(key, probe[0], probe, entry, beam_found); failed != 0) {
+            return failed;
+        }
         probe.fill(0);
+    }
+    // A failed read is no end of the sub-records: the beam data or geometry class may lie beyond it.
+    if (status >= failure) {
+        return status;
     }
     return beam_found ? 0 : 1;
 }

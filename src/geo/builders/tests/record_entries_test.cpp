@@ -444,5 +444,37 @@ TEST_F(RecordEntries, GivesALinesRecordsBeamAndGeometryClass) {
     EXPECT_EQ(entry.records[39 + 5], 269484039);  // 7 + 0x20202020 x 32768
 }
 
+TEST_F(RecordEntries, PassOnAFailedReadOfALinesSubRecordsRatherThanAnswerWhatWasRead) {
+    // A read of the line's sub-records that failed ended them as if there were no more: the line was answered
+    // without beam data (1), or with the beam record reset where reading it again failed (0).
+    const auto opened =
+        q::databases().open(qvx::testing::fresh_folder("line_failure") / "result.qdb", q::Access::read_write);
+    ASSERT_TRUE(std::holds_alternative<int>(opened));
+    ASSERT_TRUE(q::databases().use(std::get<int>(opened)));
+    q::Database& result = *q::databases().find(std::get<int>(opened));
+    q::Record beam(19, 0);
+    beam[0] = 100;
+    beam[1] = 11;
+    result.replace({31, 5}, std::vector<q::Record>{q::Record(39, 0), q::Record(39, 0), q::Record{3, bits(1.5F)}, beam});
+    const auto answer = [] {
+        LineRecordEntry entry;
+        const int status = QVX_FLIB_GAXP(5, entry);
+        return std::tuple{status, entry.geometry_class, entry.values[0], entry.beam[1]};
+    };
+    const auto whole = answer();
+    ASSERT_EQ(whole, std::tuple(0, 3, 1.5F, 11));
+    for (int reads_before_failure = 0;; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        const q::testkit::InjectedFaults faults(result, {reads_before_failure, -1, 1, -1});
+        const auto answered = answer();
+        if (faults.failures() == 0) {
+            break;
+        }
+        if (answered != whole) {
+            EXPECT_GE(std::get<0>(answered), 4);
+        }
+    }
+    EXPECT_EQ(answer(), whole);
+}
 }  // namespace
 }  // namespace qvx::geo

@@ -88,7 +88,7 @@ struct LineRecordEntry {
 };
 
 /// The line record of line `number` from the current database: 0, 1 when it has no beam data, or the
-/// read status (2 or more) when it has no record.
+/// read status (2 or more) when it has no record, or of a read of its sub-records that failed (4 or more).
 int QVX_FLIB_GAXP(int number, LineRecordEntry& entry);
 
 }  // namespace qvx::geo
