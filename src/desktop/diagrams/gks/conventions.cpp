@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "qvx/q/text.h"
+
 namespace qvx::g::gks {
 namespace {
 
@@ -276,13 +278,7 @@ int normalised_marker_type(int type) {
 
 MarkedUpText strip_markup_utf8(const QByteArray& text) {
     auto [kept, flags] = scan_markup(text.toStdString());
-    if (kept.size() > static_cast<std::size_t>(longest_text)) {
-        std::size_t cut = longest_text;
-        while (cut > 0 && (static_cast<unsigned char>(kept[cut]) & 0xC0) == 0x80) {
-            --cut;
-        }
-        kept.resize(cut);
-    }
+    kept.resize(qvx::q::whole_characters(kept, longest_text));
     return {QString::fromStdString(kept), flags};
 }
 

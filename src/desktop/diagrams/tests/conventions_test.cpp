@@ -44,6 +44,15 @@ TEST(MarkupTags, CutLongTextsAtAWholeCharacter) {
     EXPECT_EQ(strip_markup_utf16(wide).text, QString(1022, 'a'));
 }
 
+TEST(MarkupTags, KeepTheWholeCharacterBeforeStrayBytesWhereTheCutFallsAmongThem) {
+    // The cut went back over every byte that looks like a continuation, and so dropped the whole character
+    // before them too. The stray bytes before the cut stay, each drawn as a replacement character.
+    const QByteArray text = QByteArray(1021, 'a') + "b\x80\x80\x80\x80";
+    EXPECT_EQ(strip_markup_utf8(text).text, QString(1021, 'a') + "b\uFFFD");
+    const QByteArray umlaut = QByteArray(1020, 'a') + "\xC3\xA4\x80\x80\x80";
+    EXPECT_EQ(strip_markup_utf8(umlaut).text, QString(1020, 'a') + QString::fromUtf8("\xC3\xA4") + "\uFFFD");
+}
+
 TEST(ColourWords, GiveTheIndexByEachDevicesRule) {
     struct Case {
         std::int32_t word;
