@@ -73,6 +73,14 @@ class RecordEntries : public ::testing::Test {
     ~RecordEntries() override { geometry_store().reset(); }
 
     static q::Database& work() { return q::databases().work(); }
+    /// A new file database in a fresh folder of `folder`'s name, made current.
+    static q::Database& new_current_database(const char* folder) {
+        const auto opened =
+            q::databases().open(qvx::testing::fresh_folder(folder) / "result.qdb", q::Access::read_write);
+        const int index = std::get<int>(opened);  // throws, and so fails the test, where no file was made
+        EXPECT_TRUE(q::databases().use(index));
+        return *q::databases().find(index);
+    }
     static void put(q::Key key, const std::vector<q::Record>& records) { work().replace(key, records); }
 
     int point_geometry(int number, int reference = 0) {
@@ -145,11 +153,7 @@ TEST_F(RecordEntries, EnclosesTheLayersOfSubRecordsAndSections) {
 TEST_F(RecordEntries, ReadsTheLayersOfAPointInTheResultDatabase) {
     // Another database's reads deliver a record with 0 or 1, not with the work database's -2 and -1: a point
     // there was given without its sub-records, its layers all the main record's square.
-    const auto opened = q::databases().open(qvx::testing::fresh_folder("point_layers") / "result.qdb",
-                                            q::Access::read_write);
-    ASSERT_TRUE(std::holds_alternative<int>(opened));
-    ASSERT_TRUE(q::databases().use(std::get<int>(opened)));
-    q::Database& result = *q::databases().find(std::get<int>(opened));
+    q::Database& result = new_current_database("point_layers");
     result.replace({9, 70}, section_records(-1, 5, -3, 4));
     result.replace({30, 7}, layered_point());
     ASSERT_EQ(point_geometry(7), 0);
@@ -320,11 +324,7 @@ struct ReaderAnswers {
 TEST_F(RecordEntries, PassOnAWorkDatabaseFailureRatherThanAnswerAnotherDatabasesRecord) {
     // A read of the work database that failed went on to the current database, and so answered the record of
     // the same number there, another database's point or sub-record, as the one asked for.
-    const auto opened =
-        q::databases().open(qvx::testing::fresh_folder("work_failure") / "other.qdb", q::Access::read_write);
-    ASSERT_TRUE(std::holds_alternative<int>(opened));
-    ASSERT_TRUE(q::databases().use(std::get<int>(opened)));
-    q::Database& other = *q::databases().find(std::get<int>(opened));
+    q::Database& other = new_current_database("work_failure");
     other.replace({30, 7}, std::vector<q::Record>{main_point({9, 9, 9}, 6, 6), layer_record(1, 0, 8, 8),
                                                   layer_record(1, 0, 8, 8)});
     other.replace({12, 3}, std::vector<q::Record>{q::Record{7}, q::Record{8}, q::Record{9}});
@@ -447,11 +447,7 @@ TEST_F(RecordEntries, GivesALinesRecordsBeamAndGeometryClass) {
 TEST_F(RecordEntries, PassOnAFailedReadOfALinesSubRecordsRatherThanAnswerWhatWasRead) {
     // A read of the line's sub-records that failed ended them as if there were no more: the line was answered
     // without beam data (1), or with the beam record reset where reading it again failed (0).
-    const auto opened =
-        q::databases().open(qvx::testing::fresh_folder("line_failure") / "result.qdb", q::Access::read_write);
-    ASSERT_TRUE(std::holds_alternative<int>(opened));
-    ASSERT_TRUE(q::databases().use(std::get<int>(opened)));
-    q::Database& result = *q::databases().find(std::get<int>(opened));
+    q::Database& result = new_current_database("line_failure");
     q::Record beam(19, 0);
     beam[0] = 100;
     beam[1] = 11;
