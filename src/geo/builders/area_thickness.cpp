@@ -18,6 +18,7 @@
 #include "qvx/geo/builders/record_entries.h"
 #include "qvx/geo/evaluation/flat_entry_points.h"
 #include "qvx/geo/numeric/minimum_norm_fit.h"
+#include "qvx/geo/storage/area_record.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/q/databases.h"
 #include "qvx/q/record_view.h"
@@ -56,7 +57,8 @@ constexpr double single_precision = 1.1920928955078125e-07;
 constexpr int by_number = 1;
 
 namespace area_word {
-/// Of the area record only: the geometry record that may stand first instead holds the first axis there.
+/// Of the area record only: the geometry record that may stand first instead holds the first axis there, the
+/// definition record a degree.
 constexpr std::size_t thickness = 6;
 }
 namespace boundary_word {
@@ -107,14 +109,20 @@ int kind_of(const q::Record& record) {
     return word == std::numeric_limits<q::Word>::min() ? 0 : std::abs(word);
 }
 
-/// The uniform thickness the main record gives, 0 for none. Only the area record, in its present or its older
-/// form, holds one; the geometry record or a reference to another area may stand first instead, and their word 6
-/// is no thickness (the geometry record's is the x component of its first axis). A thickness that is not finite
+/// Whether `main` is the area record, in its present or its older form. The builders' definition record of a
+/// plane or rotation begins with the same kind word 0 but is longer; its word 6 is a degree.
+bool is_area_record(const q::Record& main) {
+    const q::Word kind = q::RecordView(main).word(0);
+    constexpr std::size_t definition_words = sizeof(tagQDB_AREA) / sizeof(q::Word);
+    return kind == boundary::record::area || (kind == boundary::record::older_area && main.size() < definition_words);
+}
+
+/// The uniform thickness the main record gives, 0 for none. Only the area record holds one; the geometry record,
+/// the definition record or a reference to another area may stand first instead, and their word 6 is no
+/// thickness (the geometry record's is the x component of its first axis). A thickness that is not finite
 /// counts as none.
 float uniform_thickness(const q::Record& main) {
-    const q::Word kind = q::RecordView(main).word(0);
-    if ((kind != boundary::record::area && kind != boundary::record::older_area) ||
-        main.size() <= area_word::thickness) {
+    if (!is_area_record(main) || main.size() <= area_word::thickness) {
         return 0;
     }
     const float thickness = q::RecordView(main).real(area_word::thickness);

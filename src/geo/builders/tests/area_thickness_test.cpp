@@ -11,10 +11,12 @@
 #include <limits>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "qvx/geo/evaluation/module_state.h"
+#include "qvx/geo/storage/area_record.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/geo/storage/record_layouts.h"
 #include "qvx/geo/storage/release.h"
@@ -122,6 +124,35 @@ TEST_F(AreaThickness, TakesTheUniformThicknessFromTheAreaRecordOnly) {
         put(records);
         EXPECT_FLOAT_EQ(at(2, 3), 0.35F);
         records.erase(records.begin());
+    }
+}
+
+TEST_F(AreaThickness, TakesNoUniformThicknessFromTheDefinitionRecordOfAPlane) {
+    // A plane that the area builders stored as its definition record holds its degree words where the area
+    // record holds the thickness: blank degree words gave 1.4e-19 everywhere, and degree 3 gave 4.2e-45.
+    const auto linear = [](float x, float y) { return 0.4F + 0.02F * x + 0.01F * y; };
+    for (const q::Word degree : {0x20202020, 3}) {
+        SCOPED_TRACE(degree);
+        QDB_GEO_DATA_INIT(0);
+        tagQDB_AREA definition;
+        definition.degree_u = degree;
+        definition.degree_v = degree;
+        definition.vector_1[0] = 1;
+        definition.vector_2[1] = 1;
+        definition.vector_3[2] = 1;
+        definition.parameter_area = 400;
+        definition.u_start = definition.v_start = -10;
+        definition.u_end = definition.v_end = 10;
+        definition.x_min = definition.y_min = -10;
+        definition.x_max = definition.y_max = 10;
+        definition.z_min = -1;
+        definition.z_max = 1;
+        std::vector<q::Record> records{records::record_of(definition)};
+        for (const auto& [x, y] : {std::pair{0.0F, 0.0F}, {6.0F, 0.0F}, {0.0F, 5.0F}, {6.0F, 5.0F}}) {
+            records.push_back(thickness_point({x, y, 0}, linear(x, y)));
+        }
+        put(records);
+        EXPECT_NEAR(at(2, 3), linear(2, 3), 1e-5);
     }
 }
 
