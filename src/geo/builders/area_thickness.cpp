@@ -18,7 +18,6 @@
 #include "qvx/geo/builders/record_entries.h"
 #include "qvx/geo/evaluation/flat_entry_points.h"
 #include "qvx/geo/numeric/minimum_norm_fit.h"
-#include "qvx/geo/storage/area_record.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/q/databases.h"
 #include "qvx/q/record_view.h"
@@ -110,11 +109,11 @@ int kind_of(const q::Record& record) {
 }
 
 /// Whether `main` is the area record, in its present or its older form. The builders' definition record of a
-/// plane or rotation begins with the same kind word 0 but is longer; its word 6 is a degree.
+/// plane or rotation begins with the same kind word 0; its word 6 is a degree.
 bool is_area_record(const q::Record& main) {
     const q::Word kind = q::RecordView(main).word(0);
-    constexpr std::size_t definition_words = sizeof(tagQDB_AREA) / sizeof(q::Word);
-    return kind == boundary::record::area || (kind == boundary::record::older_area && main.size() < definition_words);
+    return kind == boundary::record::area ||
+           (kind == boundary::record::older_area && !boundary::is_definition_record(main));
 }
 
 /// The uniform thickness the main record gives, 0 for none. Only the area record holds one; the geometry record,

@@ -169,6 +169,10 @@ bool read_record(Face& face, const q::Record& record, Box& box, std::optional<st
         if (ASSERT_QDB_STATE(face.slot)) {
             return false;
         }
+    } else if (is_definition_record(record)) {
+        // The definition is no area record, though it begins like one: it is kept as it stands.
+        face.others.push_back(record);
+        return true;
     } else if (type == record::area || (type == record::older_area && record.size() >= area_words)) {
         face.area = sized(record, area_words);
         return true;

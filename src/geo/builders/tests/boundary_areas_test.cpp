@@ -11,12 +11,14 @@
 #include <variant>
 #include <vector>
 
+#include "qvx/geo/builders/area_builder.h"
 #include "qvx/geo/builders/axis_builders.h"
 #include "qvx/geo/classes/flat_functions.h"
 #include "qvx/geo/evaluation/area_evaluation.h"
 #include "qvx/geo/numeric/tolerances.h"
 #include "qvx/geo/storage/area_item.h"
 #include "qvx/geo/storage/geometry_store.h"
+#include "qvx/geo/storage/record_layouts.h"
 #include "qvx/geo/storage/line_reading.h"
 #include "qvx/q/databases.h"
 #include "qvx/q/testkit/faults.h"
@@ -134,6 +136,36 @@ TEST_F(BoundaryAreas, GivesAPlaneItsRangesAndKeepsEveryRecord) {
     expect_words(words(*plane, 6, 3), {1, 0, 0});
     EXPECT_NEAR(std::abs(real_word(*plane, 14)), 1, 1e-6);
     expect_words(words(*plane, 34, 6), {-5, 5, -2, 2, 0, 0});
+}
+
+TEST_F(BoundaryAreas, KeepsThePlaneDefinitionStoredFirstAndTakesNoDirectionsFromIt) {
+    // The definition the area builder stores first also begins with 0, the older area record's type: it was
+    // cut to 48 words and its origin and ranges taken for the wanted normal and first axis, so that the plane
+    // of this rectangle got the first axis (0, 1, 0) and its ranges across.
+    tagQDB_AREA definition;
+    definition.area_type = area_kind::plane;
+    definition.vector_1[0] = 1;
+    definition.vector_3[2] = 1;
+    definition.origin[0] = 3;
+    definition.u_start = 2;
+    definition.u_end = 8;
+    definition.v_end = 5;
+    definition.tail_words[16] = 77;
+    ASSERT_EQ(QDB_GEO_GARA(0, area_key.high, area_key.low, definition, 3), area_build::done);
+    std::vector<q::Record> records = stored();
+    ASSERT_EQ(records.size(), 1u);
+    const q::Record stored_definition = records.front();
+    const std::vector<q::Record> edges = boundary(rectangle);
+    records.insert(records.end(), edges.begin(), edges.end());
+    put(records);
+
+    ASSERT_EQ(QDB_GEO_GARB(0, 32, area_number, 3), 0);
+    const std::vector<q::Record> result = stored();
+    EXPECT_EQ(std::count(result.begin(), result.end(), stored_definition), 1);
+    const std::optional<q::Record> plane = record_of_type(result, 10);
+    ASSERT_TRUE(plane);
+    expect_words(words(*plane, 6, 3), {1, 0, 0});
+    expect_words(words(*plane, 19, 4), {-5.5, 5.5, -2.2, 2.2});
 }
 
 TEST_F(BoundaryAreas, MergesAStoredBoxAndLevelsTheFirstAxisOfAWall) {
