@@ -282,15 +282,18 @@ MarkedUpText strip_markup_utf8(const QByteArray& text) {
     return {QString::fromStdString(kept), flags};
 }
 
+qsizetype whole_utf16_units(QStringView text, qsizetype room) {
+    if (text.size() <= room) {
+        return text.size();
+    }
+    // Only the first half of a pair before the cut is taken back; a lone second half at the cut says nothing
+    // of the unit before it.
+    return room > 0 && text[room - 1].isHighSurrogate() ? room - 1 : std::max<qsizetype>(room, 0);
+}
+
 MarkedUpText strip_markup_utf16(const QString& text) {
     auto [kept, flags] = scan_markup(text.toStdU16String());
-    if (kept.size() > static_cast<std::size_t>(longest_text)) {
-        std::size_t cut = longest_text;
-        if (QChar::isLowSurrogate(kept[cut])) {
-            --cut;
-        }
-        kept.resize(cut);
-    }
+    kept.resize(static_cast<std::size_t>(whole_utf16_units(QStringView(kept.data(), kept.size()), longest_text)));
     return {QString::fromStdU16String(kept), flags};
 }
 

@@ -48,11 +48,7 @@ struct qvx::g::gks::ItemRules<CGksDCX> : ContextItemRules {
     static constexpr bool turns_texts = true;
 
     static QString drawn_text(const QString& text) {
-        QString cut = text;
-        if (cut.size() > longest_text) {
-            cut.truncate(QChar::isLowSurrogate(cut[longest_text].unicode()) ? longest_text - 1 : longest_text);
-        }
-        return cut;
+        return text.left(whole_utf16_units(text, longest_text));
     }
 };
 

@@ -53,6 +53,25 @@ TEST(MarkupTags, KeepTheWholeCharacterBeforeStrayBytesWhereTheCutFallsAmongThem)
     EXPECT_EQ(strip_markup_utf8(umlaut).text, QString(1020, 'a') + QString::fromUtf8("\xC3\xA4") + "\uFFFD");
 }
 
+TEST(MarkupTags, KeepTheWholeCharacterBeforeAStrayHalfOfAPairWhereTheCutFallsOnIt) {
+    // A second half of a pair at the cut took the unit before it along, though that was a whole character.
+    const QChar second_half(char16_t{0xDC00});
+    const QChar first_half(char16_t{0xD800});
+    const struct {
+        QString text;
+        QString drawn;
+    } cases[] = {
+        {QString(1022, 'a') + "b" + second_half + "z", QString(1022, 'a') + "b"},
+        {QString(1021, 'a') + "b" + second_half + second_half + "z", QString(1021, 'a') + "b" + second_half},
+        {QString(1022, 'a') + first_half + second_half, QString(1022, 'a')},
+        {QString(1021, 'a') + first_half + "b" + second_half, QString(1021, 'a') + first_half + "b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.size());
+        EXPECT_EQ(strip_markup_utf16(c.text).text, c.drawn);
+    }
+}
+
 TEST(ColourWords, GiveTheIndexByEachDevicesRule) {
     struct Case {
         std::int32_t word;
