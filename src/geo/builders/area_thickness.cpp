@@ -18,6 +18,7 @@
 #include "qvx/geo/builders/record_entries.h"
 #include "qvx/geo/evaluation/flat_entry_points.h"
 #include "qvx/geo/numeric/minimum_norm_fit.h"
+#include "qvx/geo/storage/area_record.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/q/databases.h"
 #include "qvx/q/record_view.h"
@@ -113,7 +114,7 @@ int kind_of(const q::Record& record) {
 bool is_area_record(const q::Record& main) {
     const q::Word kind = q::RecordView(main).word(0);
     return kind == boundary::record::area ||
-           (kind == boundary::record::older_area && !boundary::is_definition_record(main));
+           (kind == boundary::record::older_area && !is_area_definition(main));
 }
 
 /// The uniform thickness the main record gives, 0 for none. Only the area record holds one; the geometry record,

@@ -15,6 +15,7 @@
 #include "qvx/geo/numeric/flat_frames.h"
 #include "qvx/geo/numeric/oriented_boxes.h"
 #include "qvx/geo/storage/area_item.h"
+#include "qvx/geo/storage/area_record.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/geo/storage/line_reading.h"
 #include "qvx/geo/storage/record_layouts.h"
@@ -169,8 +170,9 @@ bool read_record(Face& face, const q::Record& record, Box& box, std::optional<st
         if (ASSERT_QDB_STATE(face.slot)) {
             return false;
         }
-    } else if (is_definition_record(record)) {
-        // The definition is no area record, though it begins like one: it is kept as it stands.
+    } else if (is_area_definition(record)) {
+        // The area builders' definition is no area record, though it begins like one: it is kept as it stands,
+        // its frame, ranges and degrees where the area record holds the wanted directions.
         face.others.push_back(record);
         return true;
     } else if (type == record::area || (type == record::older_area && record.size() >= area_words)) {

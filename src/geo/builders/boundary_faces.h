@@ -5,11 +5,9 @@
 #include <array>
 #include <bit>
 #include <optional>
-#include <span>
 #include <vector>
 
 #include "qvx/geo/numeric/vector.h"
-#include "qvx/geo/storage/area_record.h"
 #include "qvx/geo/storage/line_item.h"
 #include "qvx/q/key.h"
 
@@ -34,15 +32,6 @@ inline constexpr std::size_t plane_words = 41;
 inline constexpr std::size_t coons_words = 70;
 inline constexpr std::size_t shape_words = 6;
 inline constexpr std::size_t edge_words = 11;
-/// The area builders' definition record of a plane, rotation or other analytic area.
-inline constexpr std::size_t definition_words = sizeof(tagQDB_AREA) / sizeof(q::Word);
-
-/// Whether `record` is the area builders' definition record. It begins with the same type word 0 as the older
-/// area record and is told apart by its length, which the older area record does not reach; its words hold the
-/// area's frame, ranges and degrees where the area record holds its directions and thickness.
-inline bool is_definition_record(std::span<const q::Word> record) {
-    return !record.empty() && record[0] == record::older_area && record.size() >= definition_words;
-}
 
 /// Loop kinds: the outer boundary, the second boundary kind, edges that are not chained, a chain that did
 /// not close.

@@ -5,7 +5,9 @@
 // 1,000,000 and above, the low word the area number). The builders write it and the store reads it as the
 // main record of those areas. 60 words, reals in single precision.
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace qvx::geo {
 
@@ -50,5 +52,13 @@ struct tagQDB_AREA {
     std::int32_t tail_words[17]{};  ///< not interpreted; kept as stored
 };
 static_assert(sizeof(tagQDB_AREA) == 60 * sizeof(std::int32_t));
+
+inline constexpr std::size_t area_definition_words = sizeof(tagQDB_AREA) / sizeof(std::int32_t);
+
+/// Whether `record` is an area's definition record. The older area record of the boundary builder begins with
+/// the same type word 0 and is told apart by its length, which does not reach the definition's.
+inline bool is_area_definition(std::span<const std::int32_t> record) {
+    return !record.empty() && record[0] == 0 && record.size() >= area_definition_words;
+}
 
 }  // namespace qvx::geo
