@@ -1,5 +1,6 @@
 #include "qvx/geo/builders/area_builder.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -14,15 +15,21 @@ namespace qvx::geo {
 
 namespace {
 
-/// Makes the record the key's first record, or its only one. False when the slot's database fails; the
-/// key's other records are never lost to a failed read.
+/// Puts the record in the place of the key's definition record, else makes it the key's first record, or its
+/// only one. The boundary builder keeps a definition behind the area record it puts first, so that the
+/// definition need not stand first. False when the slot's database fails; the key's other records are never
+/// lost to a failed read.
 bool store_definition(int slot, q::Key key, const tagQDB_AREA& area) {
     std::optional<std::vector<q::Record>> records = read_axis_records(slot, key);
     if (!records) {
         return false;
     }
     const q::Record definition = records::record_of(area);
-    if (records->empty()) {
+    const auto stored = std::find_if(records->begin(), records->end(),
+                                     [](const q::Record& record) { return is_area_definition(record); });
+    if (stored != records->end()) {
+        *stored = definition;
+    } else if (records->empty()) {
         records->push_back(definition);
     } else {
         records->front() = definition;

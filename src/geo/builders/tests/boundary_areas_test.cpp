@@ -166,6 +166,18 @@ TEST_F(BoundaryAreas, KeepsThePlaneDefinitionStoredFirstAndTakesNoDirectionsFrom
     ASSERT_TRUE(plane);
     expect_words(words(*plane, 6, 3), {1, 0, 0});
     expect_words(words(*plane, 19, 4), {-5.5, 5.5, -2.2, 2.2});
+
+    // Built again, the plane's definition takes the place of the one stored, not of the area record before it.
+    for (const float origin : {5.0F, 6.0F}) {
+        definition.origin[0] = origin;
+        ASSERT_EQ(QDB_GEO_GARA(0, area_key.high, area_key.low, definition, 3), area_build::done);
+        const std::vector<q::Record> again = stored();
+        ASSERT_EQ(QDB_GEO_GARB(0, 32, area_number, 3), 0);
+        EXPECT_EQ(stored().size(), result.size());
+        EXPECT_EQ(std::count_if(again.begin(), again.end(), [](const q::Record& r) { return is_area_definition(r); }),
+                  1);
+        EXPECT_EQ(std::count(again.begin(), again.end(), records::record_of(definition)), 1);
+    }
 }
 
 TEST_F(BoundaryAreas, MergesAStoredBoxAndLevelsTheFirstAxisOfAWall) {
