@@ -90,10 +90,12 @@ boost::shared_ptr<sinks::text_file_backend> plain_backend(const std::filesystem:
         keywords::auto_flush = true, keywords::enable_final_rotation = true,
         keywords::auto_newline_mode = sinks::auto_newline_mode::insert_if_missing);
     // The file is opened again after a record it failed to take whole: the next record then starts a line of its
-    // own rather than end the cut one. A rotating backend goes on in a new file instead.
-    backend->set_open_handler([file](sinks::text_file_backend::stream_type& stream) {
-        if (ends_within_a_line(file))
+    // own rather than end the cut one. A rotating backend goes on in a new file instead. The first open leaves the
+    // file as it finds it, since what ends it there within a line is another run's record as it is being written.
+    backend->set_open_handler([file, opened_before = false](sinks::text_file_backend::stream_type& stream) mutable {
+        if (opened_before && ends_within_a_line(file))
             stream << '\n';
+        opened_before = true;
     });
     return backend;
 }

@@ -268,6 +268,22 @@ TEST_F(LogTest, ARunStartedWhileAnotherEmptiesTheFileIsNotEmptiedUnderByALaterRu
     EXPECT_EQ(lines_of(log_text()).size(), 1000u * runs);
 }
 
+// Another run holds the log file open and is writing a record, which the file holds only in part as this run
+// starts: this run's first record follows it, adding no line end of its own into the other run's record.
+TEST_F(LogTest, ARunStartingBesideAnotherRunsRecordUnderWayAddsNoLineEndToIt) {
+    const fs::path file = temp_folder() / child_log_name;
+    const int other_run = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    ASSERT_GE(other_run, 0);
+    ASSERT_EQ(::flock(other_run, LOCK_SH), 0);
+    const std::string part = "      7 | the first part of another run's record";
+    ASSERT_EQ(::write(other_run, part.data(), part.size()), static_cast<ssize_t>(part.size()));
+    run("late-settings");
+    ::close(other_run);
+    const std::string text = log_text();
+    ASSERT_EQ(text.rfind(part, 0), 0u) << text;
+    EXPECT_THAT(lines_of(text.substr(part.size())), ElementsAre(IsRecord(1, 0, "first"), IsRecord(2, 0, "second")));
+}
+
 // A full file system takes part of a record. The record written next, once there is room again, starts a line of
 // its own rather than the end of the cut one.
 TEST_F(LogTest, ARecordAfterTheFileSystemWasFullStartsALineOfItsOwn) {
