@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "support/assertion.h"
+#include "support/clamping.h"
 
 namespace qvx::qt {
 namespace {
@@ -33,10 +34,7 @@ IntegerValidator<T>::IntegerValidator(T min, T max, bool emptyIsZero)
 
 template <class T>
 T IntegerValidator<T>::clamp(T number) const {
-    if (number < minimum) {
-        return minimum;
-    }
-    return number > maximum ? maximum : number;
+    return detail::clamped(number, minimum, maximum);
 }
 
 template <class T>

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "support/assertion.h"
+#include "support/clamping.h"
 #include "support/empty_text.h"
 
 namespace qvx::qt {
@@ -32,20 +33,15 @@ struct LengthSuffix {
 
 constexpr LengthSuffix kLengthSuffixes[] = {{"m", 1.0}, {"dm", 0.1}, {"cm", 0.01}, {"mm", 0.001}};
 
-template <class Number>
-Number clamped(Number number, Number minimum, Number maximum) {
-    if (number < minimum) {
-        return minimum;
-    }
-    return number > maximum ? maximum : number;
-}
-
-/// Clamps an accepted number in place; answers whether it was accepted.
+/// Clamps an accepted number in place; answers whether it was accepted and its clamp is finite. A refused number
+/// leaves 0.0.
 bool clamp_accepted(bool accepted, boost::any& value, double minimum, double maximum) {
-    if (accepted && !value.empty()) {
-        value = clamped(boost::any_cast<double>(value), minimum, maximum);
+    if (!accepted || value.empty()) {
+        return accepted;
     }
-    return accepted;
+    const std::optional<double> held = detail::clamped_finite(boost::any_cast<double>(value), minimum, maximum);
+    value = held.value_or(0.0);
+    return held.has_value();
 }
 
 /// The number, unless it is not finite: a finite text can overflow once converted to the stored unit.
@@ -163,7 +159,7 @@ QString DoubleEditValidator::reformat(const boost::any& value, const ValidationF
             .printStreamedValue("value.type().name()", detail::held_type_name(value));
         return {};
     }
-    const double number = clamped(boost::any_cast<double>(value), m_min, m_max);
+    const double number = detail::clamped_for_text(boost::any_cast<double>(value), m_min, m_max);
     return fixed_text(validationLocale(flags), number, m_precision);
 }
 
@@ -257,13 +253,7 @@ QString DistanceEditValidator::reformat(const boost::any& value, const Validatio
         QVX_EDITORS_ASSERT("value.type() == typeid(double)", kValidatorsSource, __LINE__);
         return {};
     }
-    double number = boost::any_cast<double>(value);
-    if (number > m_max) {
-        number = m_max;
-    }
-    if (number < m_min) {
-        number = m_min;
-    }
+    const double number = detail::clamped_for_text(boost::any_cast<double>(value), m_min, m_max);
     const QString text = fixed_text(validationLocale(flags), number / qvx_get_unitd(m_unit, kStoredDirection), m_decimals);
     const QString name = m_unitPostfixShown ? unit_name(m_unit) : QString();
     return name.isEmpty() ? text : text + QLatin1Char(' ') + name;

@@ -1,8 +1,10 @@
 #include "qvx/editors/unit_validator.h"
 
 #include <cmath>
+#include <optional>
 
 #include "support/assertion.h"
+#include "support/clamping.h"
 #include "support/empty_text.h"
 
 namespace qvx::qt {
@@ -38,18 +40,18 @@ bool UnitValidator::validate(const QString& text, boost::any& value, const Valid
 
 bool UnitValidator::validateWhenFinished(const QString& text, boost::any& value, const ValidationFlags& flags) {
     const bool ok = validate(text, value, flags);
-    if (ok && !value.empty()) {
-        value = clamped(boost::any_cast<quantity>(value));
+    if (!ok || value.empty()) {
+        return ok;
     }
-    return ok;
+    auto q = boost::any_cast<quantity>(value);
+    const std::optional<double> held = detail::clamped_finite(q.value, m_min, m_max);
+    q.value = held.value_or(0.0);
+    value = q;
+    return held.has_value();
 }
 
 UnitValidator::quantity UnitValidator::clamped(quantity q) const {
-    if (q.value < m_min) {
-        q.value = m_min;
-    } else if (q.value > m_max) {
-        q.value = m_max;
-    }
+    q.value = detail::clamped_for_text(q.value, m_min, m_max);
     return q;
 }
 

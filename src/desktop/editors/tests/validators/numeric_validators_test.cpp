@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
+#include <limits>
 #include <optional>
 
 #include "support/assertion_recorder.h"
@@ -293,6 +295,55 @@ TEST(NumericValidators, ReportsInconsistentArgumentsAndValuesOfAnotherType) {
     EXPECT_EQ(integers.reformat(3.0, {}), QString());
     EXPECT_EQ(recorder.take(), (std::vector<std::string>{"value.type() == typeid(double)", "value.type() == typeid(double)",
                                                          "value.type() == typeid(value_type)"}));
+}
+
+/// The value `validator` holds for `typed` once finished, and the value its shown text reads back as: the two
+/// are one where the range is crossed or holds no finite number.
+void expect_held_as_shown(IValidator& validator, const char* typed) {
+    SCOPED_TRACE(typed);
+    boost::any held;
+    if (!validator.validateWhenFinished(QString::fromUtf8(typed), held, {})) {
+        return;
+    }
+    ASSERT_EQ(held.type(), typeid(double));
+    ASSERT_TRUE(std::isfinite(boost::any_cast<double>(held))) << "a number beyond every finite one was accepted";
+    const QString shown = validator.reformat(held, {});
+    boost::any read_back;
+    ASSERT_TRUE(validator.validateWhenFinished(shown, read_back, {})) << shown.toStdString();
+    EXPECT_DOUBLE_EQ(boost::any_cast<double>(read_back), boost::any_cast<double>(held)) << shown.toStdString();
+}
+
+// Bounds the caller crossed, or that no finite number lies within: what a finished text holds is what the field
+// shows for it, and no infinite number is ever accepted.
+TEST(NumericValidators, WhatIsHeldIsWhatIsShownWhateverTheBounds) {
+    AssertionRecorder recorder;
+    const double inf = std::numeric_limits<double>::infinity();
+    DoubleEditValidator crossed(3, 5.0, 1.0, true);
+    DoubleEditValidator below_all;
+    below_all.setMaximum(-inf);
+    DoubleEditValidator above_all;
+    above_all.setRange(inf, inf);
+    DistanceEditValidator crossed_lengths(16, 5.0, 1.0);
+    DistanceEditValidator lengths_below_all(16, std::numeric_limits<double>::lowest(), -inf);
+    for (IValidator* validator : std::initializer_list<IValidator*>{&crossed, &below_all, &above_all, &crossed_lengths,
+                                                                    &lengths_below_all}) {
+        for (const char* typed : {"3", "0", "7", "-2.5", "1e300"}) {
+            expect_held_as_shown(*validator, typed);
+        }
+    }
+    boost::any value;
+    EXPECT_FALSE(below_all.validateWhenFinished(QStringLiteral("1.5"), value, {}));
+    EXPECT_FALSE(above_all.validateWhenFinished(QStringLiteral("1.5"), value, {}));
+    EXPECT_FALSE(lengths_below_all.validateWhenFinished(QStringLiteral("3 mm"), value, {}));
+    EXPECT_EQ(below_all.reformat(2.25, {}), QStringLiteral("2.250")) << "the caller's number, where no clamp is finite";
+
+    IntegerValidator<int> integers(5, 1, true);
+    for (const char* typed : {"3", "0", "7"}) {
+        SCOPED_TRACE(typed);
+        ASSERT_TRUE(integers.validateWhenFinished(QString::fromUtf8(typed), value, {}));
+        EXPECT_EQ(integers.reformat(value, {}), QString::number(boost::any_cast<int>(value)));
+    }
+    recorder.take();
 }
 
 TEST(NumericValidators, DecimalsOfALengthComeFromItsUnit) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <qvx/editors/unit_validator.h>
 
+#include <limits>
+
 #include "support/assertion_recorder.h"
 
 namespace qvx::qt {
@@ -75,6 +77,28 @@ TEST(UnitValidator, ClampsTheNumberWhenFinishedAndInItsText) {
     const boost::any large = Quantity{kMetre, 25.0};
     EXPECT_EQ(validator.reformat(large, {}), QStringLiteral("10.000 m"));
     EXPECT_DOUBLE_EQ(quantity_of(large).value, 25.0);
+}
+
+// Bounds the caller crossed, or that no finite number lies within: the quantity a finished text holds is the one
+// its text shows, and none beyond every finite number is accepted.
+TEST(UnitValidator, HoldsWhatItShowsWhateverTheBounds) {
+    UnitValidator crossed(units::v1::Context(0), kMetre);
+    crossed.set_minimum(5.0);
+    crossed.set_maximum(1.0);
+    for (const char* typed : {"3", "0", "7"}) {
+        SCOPED_TRACE(typed);
+        boost::any held;
+        ASSERT_TRUE(crossed.validateWhenFinished(QString::fromUtf8(typed), held, {}));
+        const QString shown = crossed.reformat(held, {});
+        boost::any read_back;
+        ASSERT_TRUE(crossed.validate(shown, read_back, {})) << shown.toStdString();
+        EXPECT_DOUBLE_EQ(quantity_of(read_back).value, quantity_of(held).value) << shown.toStdString();
+    }
+    UnitValidator below_all(units::v1::Context(0), kMetre);
+    below_all.set_maximum(-std::numeric_limits<double>::infinity());
+    boost::any value;
+    EXPECT_FALSE(below_all.validateWhenFinished(QStringLiteral("1.5"), value, {}));
+    EXPECT_EQ(below_all.reformat(Quantity{kMetre, 2.25}, {}), QStringLiteral("2.250 m"));
 }
 
 TEST(UnitValidator, EmptyValuesWhenAllowedAndAssertionForOtherTypes) {
