@@ -39,6 +39,16 @@ bool steps_through_entries(const QEvent& event) {
     }
 }
 
+/// Whether the key event, reaching the open list, picks its current row. The list takes Return as it is offered
+/// as a shortcut, before it arrives as a key press.
+bool picks_from_the_list(const QEvent& event) {
+    if (event.type() != QEvent::KeyPress && event.type() != QEvent::ShortcutOverride) {
+        return false;
+    }
+    const int key = static_cast<const QKeyEvent&>(event).key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Select;
+}
+
 }  // namespace
 
 SimpleEnumBox* SimpleEnumBox::create(QWidget* parent, const QString& label, AnyEqualFn const& equalFn) {
@@ -69,7 +79,9 @@ SimpleEnumBox::SimpleEnumBox(QWidget* parent, const QString& label, AnyEqualFn c
     const auto chosen_from_the_list = [this] { m_shownValue = boost::any(); };
     connect(m_combo, QOverload<int>::of(&QComboBox::highlighted), this, chosen_from_the_list);
     connect(m_combo->view(), &QAbstractItemView::pressed, this, chosen_from_the_list);
-    // So is an entry stepped to with the arrow keys or the wheel on the closed box.
+    // So is an entry picked from the open list by its keys, and one stepped to with the arrow keys or the wheel
+    // on the closed box.
+    m_combo->view()->installEventFilter(this);
     m_combo->installEventFilter(this);
     connect(m_combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] {
         if (m_stepping) {
@@ -81,6 +93,8 @@ SimpleEnumBox::SimpleEnumBox(QWidget* parent, const QString& label, AnyEqualFn c
 bool SimpleEnumBox::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_combo) {
         m_stepping = steps_through_entries(*event);
+    } else if (watched == m_combo->view() && picks_from_the_list(*event)) {
+        m_shownValue = boost::any();
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -129,6 +143,12 @@ int SimpleEnumBox::indexOfName(const QString& name) const {
 }
 
 int SimpleEnumBox::indexOfTypedName(const QString& text) const {
+    // The entry the box is on, where its name is the text: entries may share a name.
+    const int current = m_combo ? m_combo->currentIndex() : -1;
+    if (current >= 0 && static_cast<std::size_t>(current) < m_values.size() &&
+        m_values[static_cast<std::size_t>(current)].first == text) {
+        return current;
+    }
     const int exact = indexOfName(text);
     const QCompleter* completer = m_combo ? m_combo->completer() : nullptr;
     if (exact >= 0 || completer == nullptr || completer->caseSensitivity() == Qt::CaseSensitive) {

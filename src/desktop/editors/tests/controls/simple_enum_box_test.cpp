@@ -7,6 +7,7 @@
 #include <qvx/editors/text_validators.h>
 #include <qvx/qt/combo_box.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -14,6 +15,7 @@
 #include <QWheelEvent>
 #include <boost/make_shared.hpp>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 #include "support/assertion_recorder.h"
@@ -223,6 +225,14 @@ void turn_wheel(QWidget& widget, int delta) {
     QApplication::sendEvent(&widget, &wheel);
 }
 
+/// Opens the box's list and gives its keys to the list, as the user does on the open list.
+void pick_in_open_list(EnumBox& box, std::initializer_list<Qt::Key> keys) {
+    box.combo().showPopup();
+    for (const Qt::Key key : keys) {
+        QTest::keyClick(box.combo().view(), key);
+    }
+}
+
 // Entries named as the rounded text of the value the box holds: the entry the user steps to with the keys or the
 // wheel, or that the caller selects by name, gives its own value; the held value stays only where the box is
 // left on its text, by Return or by a step beyond the last entry.
@@ -245,6 +255,11 @@ TEST(SimpleEnumBox, AnEntryNamedAsTheHeldTextGivesItsOwnValueOnceSteppedTo) {
              box.setValues({{QStringLiteral("2.000"), 2.0}});
          },
          2.0},
+        {"the open list, Down and Return", 0, [](EnumBox& box) { pick_in_open_list(box, {Qt::Key_Down, Qt::Key_Return}); },
+         2.0},
+        {"the open list and Return", 1, [](EnumBox& box) { pick_in_open_list(box, {Qt::Key_Return}); }, 2.0},
+        {"the open list, Down and Escape", 0,
+         [](EnumBox& box) { pick_in_open_list(box, {Qt::Key_Down, Qt::Key_Escape}); }, 2.0004},
         {"Return", 0, [](EnumBox& box) { QTest::keyClick(box.combo().lineEdit(), Qt::Key_Return); }, 2.0004},
         {"Down on the last", 2, [](EnumBox& box) { QTest::keyClick(box.combo().lineEdit(), Qt::Key_Down); }, 2.0004},
     };
@@ -269,6 +284,28 @@ TEST(SimpleEnumBox, AnEntryNamedAsTheHeldTextGivesItsOwnValueOnceSteppedTo) {
             EXPECT_DOUBLE_EQ(*announced, row.value) << "as the change is announced";
         }
     }
+}
+
+// Entries of one name in an editable box: the entry the box is on gives its own value, however it was reached,
+// not the first entry of its name.
+TEST(SimpleEnumBox, EntriesOfOneNameGiveTheirOwnValues) {
+    QWidget parent;
+    EnumBox box(&parent, &double_equal);
+    box.setValues({{QStringLiteral("2.00"), 2.0}, {QStringLiteral("2.00"), 2.004}, {QStringLiteral("3.00"), 3.0}});
+    box.setEditable(true, boost::make_shared<DoubleEditValidator>(2, 0.0, 10.0, true));
+    parent.show();
+    QLineEdit* line = box.combo().lineEdit();
+    line->setFocus();
+    box.selectByValue(2.004);
+    EXPECT_DOUBLE_EQ(boost::any_cast<double>(box.getSelectedValue()), 2.004) << "selected by value";
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(boost::any_cast<double>(box.getSelectedValue()), 2.004) << "Return on it";
+    box.combo().setCurrentIndex(2);
+    QTest::keyClick(line, Qt::Key_Up);
+    EXPECT_DOUBLE_EQ(boost::any_cast<double>(box.getSelectedValue()), 2.004) << "stepped to";
+    QTest::keyClick(line, Qt::Key_Up);
+    EXPECT_DOUBLE_EQ(boost::any_cast<double>(box.getSelectedValue()), 2.0) << "the first of the name";
+    EXPECT_FALSE(box.typedTextRefused());
 }
 
 // The value held behind a rounded text goes with that text: after a choice, the same rounded text typed again
