@@ -24,6 +24,14 @@ class SilentWhile {
     std::optional<QSignalBlocker> m_blocker;
 };
 
+/// Shows `checked` on the inner box, whose signals the caller blocks. Set through its check state, the box also
+/// takes it as the state it last announced, even from within its own click, which would otherwise leave it
+/// announcing no change on the next click.
+void show_checked(QCheckBox& box, bool checked) {
+    box.setTristate(false);
+    box.setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
 /// The storage id of box `idx` of a group saved under `id`.
 std::string box_storage_id(const std::string& id, std::size_t idx) {
     return id + "/" + std::to_string(idx);
@@ -70,8 +78,7 @@ void MultiEditCheckBox::setChecked(bool checked) {
     {
         // The state change would come back through onClicked and announce the value a second time.
         const QSignalBlocker inner(checkBox());
-        checkBox()->setTristate(false);
-        checkBox()->setChecked(checked);
+        show_checked(*checkBox(), checked);
     }
     if (m_valueChangedEnabled) {
         emit valueChanged();
@@ -85,8 +92,7 @@ void MultiEditCheckBox::onClicked(int state) {
 
 void MultiEditCheckBox::reset() {
     const QSignalBlocker inner(checkBox());
-    checkBox()->setTristate(false);
-    checkBox()->setChecked(false);
+    show_checked(*checkBox(), false);
     m_dataVaries = false;
     m_firstRead = true;
 }

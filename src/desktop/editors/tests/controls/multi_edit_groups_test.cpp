@@ -156,6 +156,27 @@ TEST(MultiEditCheckBoxGroup, TheAllBoxFollowsBoxesEnabledOrDisabledLater) {
     EXPECT_EQ(all_state(fixture.group), Qt::Checked);
 }
 
+// The All box put back by its own click, where no box is enabled, takes the next clicks as well: they leave it
+// unchecked, and once boxes are enabled again a click sets them.
+TEST(MultiEditCheckBoxGroup, EveryClickOnTheAllBoxCounts) {
+    GroupFixture fixture;
+    fixture.parent.show();
+    read_pass(fixture.group, {{false, false, false}});
+    fixture.group.setEnabled(false);
+    for (int click = 1; click <= 3; ++click) {
+        click_box(fixture.group.allBox());
+        EXPECT_EQ(all_state(fixture.group), Qt::Unchecked) << "click " << click;
+    }
+    fixture.group.setEnabled(true);
+    QCheckBox* all = inner(fixture.group.allBox());
+    all->setFocus();
+    QTest::keyClick(all, Qt::Key_Space);
+    EXPECT_EQ(all_state(fixture.group), Qt::Checked);
+    for (std::size_t i = 0; i < fixture.group.size(); ++i) {
+        EXPECT_TRUE(fixture.group.getValue(i)) << i;
+    }
+}
+
 TEST(MultiEditCheckBoxGroup, SavesUnderTheGroupIdAndAnnouncesOnceAllAreLoaded) {
     GroupFixture fixture;
     read_pass(fixture.group, {{true, false, true}, {true, true, true}});
