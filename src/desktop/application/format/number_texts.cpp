@@ -1,5 +1,7 @@
 #include <qvx/qt/formatting.h>
+#include <qvx/units/decimal_text.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -68,9 +70,16 @@ QStringList range_items(const QList<int>& list) {
     return items;
 }
 
+/// The decimals asked for, at most the most numbers are written with: more hold nothing, and a count near the
+/// int's limit would never end.
+int written_decimals(int decimals) {
+    return std::min(decimals, qvx::units::most_decimals);
+}
+
 }  // namespace
 
-QString qvx_qt_formatDecimalValue(float value, int decimals) {
+QString qvx_qt_formatDecimalValue(float value, int asked) {
+    const int decimals = written_decimals(asked);
     QString text = QString::number(static_cast<double>(value), 'g', general_digits);
     // "nan" and "inf" take no decimals: "nan.00" would read as a number.
     if (!std::isfinite(value)) {
@@ -93,7 +102,8 @@ QString qvx_qt_formatDecimalValue(float value, int decimals) {
     return text.left(dot + 1 + decimals);
 }
 
-QString qvx_qt_formatToDouble(const QString& text, int decimals) {
+QString qvx_qt_formatToDouble(const QString& text, int asked) {
+    const int decimals = written_decimals(asked);
     if (decimals < 0 || text.isEmpty() || text == "-" || !is_plain_decimal(text)) {
         return text;
     }

@@ -53,6 +53,19 @@ TEST(Formatting, TidiesNumberTexts) {
     }
 }
 
+// More decimals than numbers are written with give the most there are, 100, however many the caller asks for.
+TEST(Formatting, WritesAtMostAHundredDecimals) {
+    const QString two_and_a_half = QStringLiteral("2.5") + QString(99, QLatin1Char('0'));
+    for (const int decimals : {100, 101, 400, std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(decimals);
+        EXPECT_EQ(qvx_qt_formatDecimalValue(2.5f, decimals), two_and_a_half);
+        EXPECT_EQ(qvx_qt_formatToDouble(QStringLiteral("2.5"), decimals), two_and_a_half);
+        const QString small = qvx_qt_formatDecimalValue(1e-5f, decimals);  // written in fixed form
+        EXPECT_EQ(small.size() - small.indexOf(QLatin1Char('.')) - 1, 100) << small.toStdString();
+        EXPECT_TRUE(small.startsWith(QStringLiteral("0.0000099999997"))) << small.toStdString();
+    }
+}
+
 TEST(Formatting, WritesNumberListsAsRanges) {
     EXPECT_EQ(qvx_qt_getFormattedString({1, 2, 3, 5, 7, 8}), "1-3,5,7-8");
     EXPECT_EQ(qvx_qt_getFormattedString({1, 3}), "1,3");

@@ -10,12 +10,12 @@ class QWidget;
 
 /// `value` with 6 significant digits and then exactly `decimals` decimals (cut, not rounded), or as it
 /// stands for `decimals` <= 0. Values that 6 digits would write with an exponent are written in fixed form.
-/// A value that is not finite reads "nan", "inf" or "-inf", without decimals.
+/// A value that is not finite reads "nan", "inf" or "-inf", without decimals. At most 100 decimals are written.
 QString qvx_qt_formatDecimalValue(float value, int decimals);
 
 /// The number text with at least `decimals` decimals, without leading zeros and without trailing zeros
 /// past them: "007.5" with 2 gives "7.50", "-.5" with 1 "-0.5", "12" with 0 "12.". A text that is no plain
-/// decimal number (such as "1e5") is returned as it is.
+/// decimal number (such as "1e5") is returned as it is. More than 100 decimals are taken as 100.
 QString qvx_qt_formatToDouble(const QString& text, int decimals);
 
 /// Runs of consecutive numbers as "first-last", joined by ",": 1, 2, 3, 5, 7, 8 give "1-3,5,7-8". The list
