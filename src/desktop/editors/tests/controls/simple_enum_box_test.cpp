@@ -255,11 +255,17 @@ TEST(SimpleEnumBox, AnEntryNamedAsTheHeldTextGivesItsOwnValueOnceSteppedTo) {
              box.setValues({{QStringLiteral("2.000"), 2.0}});
          },
          2.0},
-        {"the open list, Down and Return", 0, [](EnumBox& box) { pick_in_open_list(box, {Qt::Key_Down, Qt::Key_Return}); },
+        {"the open list, Down and Return", 0,
+         [](EnumBox& box) {
+             pick_in_open_list(box, {Qt::Key_Down, Qt::Key_Return});
+         },
          2.0},
         {"the open list and Return", 1, [](EnumBox& box) { pick_in_open_list(box, {Qt::Key_Return}); }, 2.0},
         {"the open list, Down and Escape", 0,
-         [](EnumBox& box) { pick_in_open_list(box, {Qt::Key_Down, Qt::Key_Escape}); }, 2.0004},
+         [](EnumBox& box) {
+             pick_in_open_list(box, {Qt::Key_Down, Qt::Key_Escape});
+         },
+         2.0004},
         {"Return", 0, [](EnumBox& box) { QTest::keyClick(box.combo().lineEdit(), Qt::Key_Return); }, 2.0004},
         {"Down on the last", 2, [](EnumBox& box) { QTest::keyClick(box.combo().lineEdit(), Qt::Key_Down); }, 2.0004},
     };

@@ -325,8 +325,8 @@ TEST(NumericValidators, WhatIsHeldIsWhatIsShownWhateverTheBounds) {
     above_all.setRange(inf, inf);
     DistanceEditValidator crossed_lengths(16, 5.0, 1.0);
     DistanceEditValidator lengths_below_all(16, std::numeric_limits<double>::lowest(), -inf);
-    for (IValidator* validator : std::initializer_list<IValidator*>{&crossed, &below_all, &above_all, &crossed_lengths,
-                                                                    &lengths_below_all}) {
+    for (IValidator* validator :
+         std::initializer_list<IValidator*>{&crossed, &below_all, &above_all, &crossed_lengths, &lengths_below_all}) {
         for (const char* typed : {"3", "0", "7", "-2.5", "1e300"}) {
             expect_held_as_shown(*validator, typed);
         }
