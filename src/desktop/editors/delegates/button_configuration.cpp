@@ -13,6 +13,10 @@ void ButtonConfiguration::setBtnHandler(Handler handler) {
 }
 
 void ButtonConfiguration::setBtnHandler(ValueHandler handler) {
+    if (!handler) {
+        m_btnHandler = nullptr;  // an empty one is no handler, as before any was set
+        return;
+    }
     m_btnHandler = [handler = std::move(handler)](QWidget*, boost::any& value) { return handler(value); };
 }
 

@@ -142,6 +142,15 @@ TEST(ButtonConfiguration, AValueHandlerIsCalledWithTheValueWhateverTheWidget) {
     }
 }
 
+// An empty handler of either form leaves the button without one, as before any was set.
+TEST(ButtonConfiguration, AnEmptyHandlerLeavesNone) {
+    ButtonConfiguration configuration;
+    configuration.setBtnHandler(ButtonConfiguration::ValueHandler());
+    EXPECT_FALSE(configuration.getBtnHandler());
+    configuration.setBtnHandler(ButtonConfiguration::Handler());
+    EXPECT_FALSE(configuration.getBtnHandler());
+}
+
 TEST(CheckboxItemDelegate, PaintsAsTheItemDelegateWithoutTheFocusRectangle) {
     QStandardItemModel model(1, 1);
     auto* item = new QStandardItem(QStringLiteral("Active"));

@@ -19,6 +19,9 @@ std::string button_kind(const std::string& property_name) {
 }
 
 void on_click(QWidget* inner, qt::MultiEditControlBase* control, const qt::ButtonConfiguration::Handler& handler) {
+    if (!handler) {
+        return;  // a button without a handler changes nothing
+    }
     try {
         boost::any value;
         bool taken = false;

@@ -185,6 +185,24 @@ TEST(EditorButtons, AHandlerThatThrowsLeavesTheValue) {
     EXPECT_EQ(recorder.take(), std::vector<std::string>{"false"});
 }
 
+// A button given an empty handler, of either form, leaves the value as it is and reports nothing.
+TEST(EditorButtons, AButtonWithoutHandlerLeavesTheValue) {
+    qvx::qt::testing::AssertionRecorder recorder;
+    Fixture f;
+    qvx::qt::ButtonConfiguration by_value;
+    by_value.setBtnHandler(qvx::qt::ButtonConfiguration::ValueHandler());
+    add_buttons_to_editor(f.property, f.configuration, {button(Qt::red, nullptr), by_value});
+    auto editor = f.create();
+    std::unique_ptr<QWidget> container(editor->widget);
+    container->show();
+    for (QToolButton* tool : container->findChildren<QToolButton*>()) {
+        QTest::mouseClick(tool, Qt::LeftButton);
+    }
+    EXPECT_EQ(container->findChildren<QToolButton*>().size(), 2);
+    EXPECT_EQ(container->findChild<QLineEdit*>()->text(), "1.0");
+    EXPECT_EQ(recorder.take(), std::vector<std::string>{});
+}
+
 TEST(EditorButtons, WithoutButtonsTheContainerHoldsOnlyTheEditor) {
     Fixture f;
     add_buttons_to_editor(f.property, f.configuration, {});

@@ -19,7 +19,8 @@ class ButtonConfiguration {
     /// The handler; empty until set.
     const Handler& getBtnHandler() const;
     void setBtnHandler(Handler handler);
-    /// A handler that needs only the value: it is called with the value whatever widget is passed.
+    /// A handler that needs only the value: it is called with the value whatever widget is passed. An empty one
+    /// leaves the button without a handler.
     void setBtnHandler(ValueHandler handler);
 
     /// The icon; null until set.
