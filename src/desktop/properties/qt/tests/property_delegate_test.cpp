@@ -295,6 +295,51 @@ TEST(PropertyDelegate, AnEditableEnumerationBoxWritesNoRefusedText) {
     }
 }
 
+bool same_double(const boost::any& a, const boost::any& b) {
+    return boost::any_cast<double>(a) == boost::any_cast<double>(b);
+}
+
+// A cell holding 2.0004 shows "2.000", the name of an entry: the entry picked from the open list by its keys is
+// written as its own value once the edit ends, and Return on the untouched text writes the value held.
+TEST(PropertyDelegate, AnEntryPickedFromTheOpenListIsWrittenAsItsOwnValue) {
+    const struct {
+        const char* how;
+        std::vector<Qt::Key> list_keys;
+        double written;
+    } cases[] = {{"the open list, Down and Return, then Tab", {Qt::Key_Down, Qt::Key_Return}, 2.0},
+                 {"Return on the text", {}, 2.0004}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.how);
+        Table table;
+        qvx::property_tree::ptree meta;
+        meta.put("editor.kind", boost::any(std::string("named_value_list")));
+        meta.put("editor.entries", boost::any(qvx::qt::NamedValueList{{QStringLiteral("1.000"), 1.0},
+                                                                      {QStringLiteral("2.000"), 2.0},
+                                                                      {QStringLiteral("3.000"), 3.0}}));
+        meta.put("editor.is_equal", boost::any(&same_double));
+        meta.put("editor.editable", boost::any(true));
+        meta.put("editor.validator.kind", boost::any(qvx::qt::ValidatorKey(std::type_index(typeid(double)), "")));
+        table.set_cell(0, meta, boost::any(2.0004));
+        table.open_editor(0);
+        auto* combo = table.view.findChild<QComboBox*>();
+        ASSERT_NE(combo, nullptr);
+        ASSERT_EQ(combo->lineEdit()->text(), QStringLiteral("2.000"));
+        if (each.list_keys.empty()) {
+            QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+        } else {
+            combo->showPopup();
+            for (const Qt::Key key : each.list_keys) {
+                QTest::keyClick(combo->view(), key);
+            }
+            // The list closed on its Return; Tab ends the edit.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QTest::qWait(10);
+        ASSERT_FALSE(table.callbacks.empty());
+        EXPECT_DOUBLE_EQ(boost::any_cast<double>(table.callbacks.back()), each.written);
+    }
+}
+
 TEST(PropertyDelegate, FocusMovingInsideTheEditorKeepsItOpen) {
     Table table;
     table.set_cell(0, editor_meta(), boost::any(3));
