@@ -306,7 +306,7 @@ TEST(PropertyDelegate, AnEntryPickedFromTheOpenListIsWrittenAsItsOwnValue) {
         const char* how;
         std::vector<Qt::Key> list_keys;
         double written;
-    } cases[] = {{"the open list, Down and Return, then Tab", {Qt::Key_Down, Qt::Key_Return}, 2.0},
+    } cases[] = {{"the open list, Down and Return, then Return", {Qt::Key_Down, Qt::Key_Return}, 2.0},
                  {"Return on the text", {}, 2.0004}};
     for (const auto& each : cases) {
         SCOPED_TRACE(each.how);
@@ -331,8 +331,9 @@ TEST(PropertyDelegate, AnEntryPickedFromTheOpenListIsWrittenAsItsOwnValue) {
             for (const Qt::Key key : each.list_keys) {
                 QTest::keyClick(combo->view(), key);
             }
-            // The list closed on its Return; Tab ends the edit.
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            // The list closed on its Return; a later Return ends the edit.
+            QTest::qWait(10);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         }
         QTest::qWait(10);
         ASSERT_FALSE(table.callbacks.empty());
