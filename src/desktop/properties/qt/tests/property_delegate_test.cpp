@@ -259,6 +259,24 @@ TEST(PropertyDelegate, ALongTextInAnEditableEnumerationCellKeepsItsEnd) {
     EXPECT_EQ(boost::any_cast<std::string>(table.callbacks.front()), held + "z");
 }
 
+using EqualFn = bool (*)(const boost::any&, const boost::any&);
+
+bool same_double(const boost::any& a, const boost::any& b) {
+    return boost::any_cast<double>(a) == boost::any_cast<double>(b);
+}
+
+/// The meta of an editable enumeration cell of the entries, whose other values the validator of `type` reads.
+qvx::property_tree::ptree editable_list_meta(const qvx::qt::NamedValueList& entries, EqualFn equal,
+                                             const std::type_info& type) {
+    qvx::property_tree::ptree meta;
+    meta.put("editor.kind", boost::any(std::string("named_value_list")));
+    meta.put("editor.entries", boost::any(entries));
+    meta.put("editor.is_equal", boost::any(equal));
+    meta.put("editor.editable", boost::any(true));
+    meta.put("editor.validator.kind", boost::any(qvx::qt::ValidatorKey(std::type_index(type), "")));
+    return meta;
+}
+
 // An editable enumeration box takes its entries' names and texts its validator accepts; Return on any other
 // text writes nothing.
 TEST(PropertyDelegate, AnEditableEnumerationBoxWritesNoRefusedText) {
@@ -269,14 +287,10 @@ TEST(PropertyDelegate, AnEditableEnumerationBoxWritesNoRefusedText) {
     for (const auto& each : cases) {
         SCOPED_TRACE(each.typed);
         Table table;
-        qvx::property_tree::ptree meta;
-        meta.put("editor.kind", boost::any(std::string("named_value_list")));
-        meta.put("editor.entries",
-                 boost::any(qvx::qt::NamedValueList{{QStringLiteral("one"), 1}, {QStringLiteral("two"), 2}}));
-        meta.put("editor.is_equal", boost::any(&same_int));
-        meta.put("editor.editable", boost::any(true));
-        meta.put("editor.validator.kind", boost::any(qvx::qt::ValidatorKey(std::type_index(typeid(int)), "")));
-        table.set_cell(0, meta, boost::any(1));
+        table.set_cell(0,
+                       editable_list_meta({{QStringLiteral("one"), 1}, {QStringLiteral("two"), 2}}, &same_int,
+                                          typeid(int)),
+                       boost::any(1));
         table.open_editor(0);
         auto* combo = table.view.findChild<QComboBox*>();
         ASSERT_NE(combo, nullptr);
@@ -295,10 +309,6 @@ TEST(PropertyDelegate, AnEditableEnumerationBoxWritesNoRefusedText) {
     }
 }
 
-bool same_double(const boost::any& a, const boost::any& b) {
-    return boost::any_cast<double>(a) == boost::any_cast<double>(b);
-}
-
 // A cell holding 2.0004 shows "2.000", the name of an entry: the entry picked from the open list by its keys is
 // written as its own value once the edit ends, and Return on the untouched text writes the value held.
 TEST(PropertyDelegate, AnEntryPickedFromTheOpenListIsWrittenAsItsOwnValue) {
@@ -311,15 +321,9 @@ TEST(PropertyDelegate, AnEntryPickedFromTheOpenListIsWrittenAsItsOwnValue) {
     for (const auto& each : cases) {
         SCOPED_TRACE(each.how);
         Table table;
-        qvx::property_tree::ptree meta;
-        meta.put("editor.kind", boost::any(std::string("named_value_list")));
-        meta.put("editor.entries", boost::any(qvx::qt::NamedValueList{{QStringLiteral("1.000"), 1.0},
-                                                                      {QStringLiteral("2.000"), 2.0},
-                                                                      {QStringLiteral("3.000"), 3.0}}));
-        meta.put("editor.is_equal", boost::any(&same_double));
-        meta.put("editor.editable", boost::any(true));
-        meta.put("editor.validator.kind", boost::any(qvx::qt::ValidatorKey(std::type_index(typeid(double)), "")));
-        table.set_cell(0, meta, boost::any(2.0004));
+        const qvx::qt::NamedValueList entries = {
+            {QStringLiteral("1.000"), 1.0}, {QStringLiteral("2.000"), 2.0}, {QStringLiteral("3.000"), 3.0}};
+        table.set_cell(0, editable_list_meta(entries, &same_double, typeid(double)), boost::any(2.0004));
         table.open_editor(0);
         auto* combo = table.view.findChild<QComboBox*>();
         ASSERT_NE(combo, nullptr);
