@@ -13,6 +13,16 @@
 using namespace qvx::q;
 using namespace qvx::q::exports;
 
+namespace {
+
+// Whether `count` values from `element` on lie within a list's element indices. A caller's index is the length
+// the list grows to, so one beyond them is refused rather than allocated.
+bool within_the_lists(int element, std::size_t count) {
+    return element >= 0 && static_cast<std::size_t>(element) + std::max<std::size_t>(count, 1) - 1 <= highest_list_index;
+}
+
+}  // namespace
+
 extern "C" {
 
 int qvx_q_variables_available(void) {
@@ -25,7 +35,12 @@ void qvx_q_variable_store(const int* owner, const int* axis, const char* name, c
         const auto size = static_cast<std::size_t>(std::max(*count, 0));
         std::optional<std::size_t> at;
         if (element) {
-            at = static_cast<std::size_t>(std::max(*element, 0));
+            if (!within_the_lists(*element, size)) {
+                report_message(make_message(to_int(Status::bad_argument), "qvx_q_variable_store",
+                                            "the element index lies outside the lists", MessageKind::error));
+                return;
+            }
+            at = static_cast<std::size_t>(*element);
         }
         variables().set(variable_name(*owner, *axis, field_text(name, name_length)), std::span(values, size), at);
     });

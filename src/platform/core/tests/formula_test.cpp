@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "qvx/q/c_api.h"
 #include "qvx/q/formula_explanation.h"
 #include "qvx/q/run_data.h"
 #include "qvx/q/settings.h"
+#include "qvx/q/status.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/q/text.h"
+#include "qvx/q/variables.h"
 
 namespace qvx::q {
 namespace {
@@ -112,6 +115,41 @@ TEST(VariableStore, ServesTheExportedCalls) {
     one = 1;
     ASSERT_EQ(qvx_q_expression_evaluate("GVAR*10", results, &one, element_two, &one_element, 7), 0);
     EXPECT_DOUBLE_EQ(results[0], 3.0);
+}
+
+TEST(VariableStore, RefusesAnElementOutsideTheLists) {
+    // An element index from the calling program made the list as long as the index (INT_MAX: sixteen gigabytes
+    // for one value); a negative one wrote over the base value.
+    struct Case {
+        int element;
+        int count;
+        bool stored;
+    };
+    const int highest = static_cast<int>(highest_list_index);
+    for (const Case& c : {Case{0, 1, true}, Case{highest, 1, true}, Case{highest - 1, 2, true}, Case{highest, 0, true},
+                          Case{highest + 1, 1, false}, Case{highest, 2, false}, Case{std::numeric_limits<int>::max(), 1, false},
+                          Case{-1, 1, false}, Case{std::numeric_limits<int>::min(), 1, false}}) {
+        SCOPED_TRACE(c.element);
+        testkit::FreshProcess process;
+        const int owner = 0, base_count = 1;
+        const double base[] = {4.5}, values[] = {0.25, 0.5};
+        qvx_q_variable_store(&owner, &axis, "LIST", base, &base_count, nullptr, 4);
+        qvx_q_variable_store(&owner, &axis, "LIST", values, &c.count, &c.element, 4);
+        const std::vector<double>* list = variables().find(variable_name(owner, axis, "LIST"));
+        ASSERT_NE(list, nullptr);
+        if (!c.stored) {
+            EXPECT_THAT(*list, ElementsAre(4.5)) << "the variable is as it was";
+            ASSERT_EQ(process.messages().size(), 1u);
+            EXPECT_EQ(process.messages().back().number, to_int(Status::bad_argument));
+            continue;
+        }
+        const auto last = static_cast<std::size_t>(c.element) + static_cast<std::size_t>(c.count);
+        EXPECT_EQ(list->size(), std::max<std::size_t>(last, 1));
+        if (c.count > 0) {
+            EXPECT_EQ(list->at(static_cast<std::size_t>(c.element)), 0.25);
+        }
+        EXPECT_TRUE(process.messages().empty());
+    }
 }
 
 TEST_F(Formula, SpeaksTheTextInputLanguagesOperatorsAndFunctions) {

@@ -248,7 +248,8 @@ QVX_Q_API void SetFunctions(void* const* table);
 /* 1: the variable store is available. */
 QVX_Q_API int qvx_q_variables_available(void);
 /* Stores count values under (owner, axis, name): from *element on, or, when element is null, as the whole
- * variable. The name is a blank-padded field of name_length characters. */
+ * variable. The name is a blank-padded field of name_length characters. An element below 0, or values that would
+ * lie beyond element 99999 (the highest a list has), store nothing and report message 6. */
 QVX_Q_API void qvx_q_variable_store(const int* owner, const int* axis, const char* name, const double* values,
                                     const int* count, const int* element, int name_length);
 /* The number of values the variable holds; 0 when it is not set. */
