@@ -8,6 +8,7 @@
 
 #include "interface/vector_math.h"
 
+using qvx::g::all_finite;
 using qvx::g::cross;
 using qvx::g::normalised;
 
@@ -142,7 +143,10 @@ void CQvxBaseDraw::DrawCircleAsPolyline(const QVX_Point3d& centre, const QVX_Poi
         a = turned_a;
         points.push_back({centre.x + a * u.x + b * v.x, centre.y + a * u.y + b * v.y, centre.z + a * u.z + b * v.z});
     }
-    Polyline(circle_points, points.data());
+    // A radius beyond the floats, or a centre or normal that is not finite, leaves the circle nowhere to be drawn.
+    if (all_finite(points)) {
+        Polyline(circle_points, points.data());
+    }
 }
 
 void CQvxBaseDraw::DrawShellAsFillarea(int pointCount, QVX_Point3d* points, int indexCount, int* indices, bool cull) {

@@ -1,7 +1,9 @@
 #pragma once
 // The few operations on space vectors that the drawers need, in single precision.
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "qvx/q/drawing_types.h"
 
@@ -37,6 +39,14 @@ inline QVX_Point3d normalised(const QVX_Point3d& a) {
         return {};
     }
     return {a.x / size, a.y / size, a.z / size};
+}
+
+/// Whether every point has a finite place. Records and scales that are each finite can still multiply beyond the
+/// floats: a line, shell or circle with such a point has nowhere to be drawn.
+inline bool all_finite(std::span<const QVX_Point3d> points) {
+    return std::all_of(points.begin(), points.end(), [](const QVX_Point3d& p) {
+        return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+    });
 }
 
 }  // namespace qvx::g

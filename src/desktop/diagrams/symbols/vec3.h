@@ -1,10 +1,8 @@
 #pragma once
 // Arithmetic on the drawing interface's space points, in single precision as the symbols are drawn.
 
-#include <algorithm>
 #include <cmath>
 #include <initializer_list>
-#include <span>
 
 #include "interface/vector_math.h"
 #include "qvx/q/drawing_types.h"
@@ -65,12 +63,6 @@ inline bool all_finite(std::initializer_list<QVX_Point3d> points, std::initializ
     return true;
 }
 
-/// Whether every point has a finite place. Records and scales that are each finite can still multiply beyond the
-/// floats: a line or shell with such a point has nowhere to be drawn.
-inline bool all_finite(std::span<const QVX_Point3d> points) {
-    return std::all_of(points.begin(), points.end(), [](const QVX_Point3d& p) {
-        return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-    });
-}
+using qvx::g::all_finite;
 
 }  // namespace qvx::g::symbols

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "qvx/g/base_draw.h"
 #include "qvx/g/testkit/recording_draw.h"
 
+using qvx::g::testkit::DrawCall;
 using qvx::g::testkit::RecordingDraw;
 
 namespace {
@@ -76,6 +78,35 @@ TEST(BaseDraw, DrawsACircleOfNoRadiusAsItsCentre) {
     ASSERT_EQ(points.size(), 37u);
     for (const QVX_Point3d& p : points) {
         EXPECT_THAT(p, PointNear(4, 5, 6));
+    }
+}
+
+// A circle of a radius beyond the largest float, or of a centre or normal that is not finite, has no point to
+// draw: its 37 points were handed on at infinity or as no numbers. The longest normal that fits is drawn.
+TEST(BaseDraw, LeavesOutACircleWithoutFinitePoints) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float largest = std::numeric_limits<float>::max();
+    struct Row {
+        QVX_Point3d centre;
+        QVX_Point3d normal;
+        bool drawn;
+    };
+    for (const Row row : {Row{{0, 0, 0}, {largest, largest, 0}, false}, Row{{0, 0, 0}, {0, 3e38f, -3e38f}, false},
+                          Row{{0, 0, 0}, {nan, 0, 1}, false}, Row{{0, 0, 0}, {0, inf, 0}, false},
+                          Row{{inf, 0, 0}, {0, 0, 1}, false}, Row{{0, nan, 0}, {0, 0, 0}, false},
+                          Row{{0, 0, 0}, {0, 0, largest}, true}}) {
+        SCOPED_TRACE(row.normal.y);
+        RecordingDraw drawer;
+        drawer.CQvxBaseDraw::Circle(row.centre, row.normal);
+        const auto lines = drawer.calls("Polyline");
+        ASSERT_EQ(lines.size(), row.drawn ? 1u : 0u);
+        for (const DrawCall& line : lines) {
+            for (const QVX_Point3d& p : line.points) {
+                EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+                EXPECT_NEAR(std::hypot(double{p.x}, double{p.y}) / largest, 1, 1e-5);
+            }
+        }
     }
 }
 

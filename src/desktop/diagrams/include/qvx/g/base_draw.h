@@ -73,7 +73,8 @@ class CQvxBaseDraw {
     bool getBlackWhite() const { return black_white_; }
 
     /// Draws the circle of Circle through this drawer's Polyline: 37 points in steps of 10 degrees, the first
-    /// at 10 degrees, the last equal to the first. A normal of length 0 gives 37 times the centre.
+    /// at 10 degrees, the last equal to the first. A normal of length 0 gives 37 times the centre. A circle with a
+    /// point that is not finite (a radius beyond the largest float, a centre or normal not finite) is left out.
     void DrawCircleAsPolyline(const QVX_Point3d& centre, const QVX_Point3d& normal);
     /// Fills each face of a shell through this drawer's Fillarea. With `cull`, only the faces whose first
     /// three corners turn clockwise in x and y (with y up) are drawn. A face whose count runs past the index
