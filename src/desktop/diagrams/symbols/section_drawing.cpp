@@ -67,12 +67,15 @@ QVX_Point3d placed(const tagSectionVisualize& record, const QVX_Trans& placement
 std::array<float, 2> plate_face_offset(const tagSectionVisualize& record, const SectionPlate& plate) {
     const float dy = plate.y2 - plate.y1;
     const float dz = plate.z2 - plate.z1;
-    const float length = std::sqrt(dy * dy + dz * dz);
+    // In double: a plate whose squared length lies beyond the floats still has a direction across it.
+    const double length = std::hypot(double{dy}, double{dz});
     if (!(length > shortest_normalisable)) {
         return {0, 0};
     }
     const float h = plate.thickness / 2;
-    return {-(dz / length) * h * record.scaleY, (dy / length) * h * record.scaleZ};
+    const auto across_y = static_cast<float>(-dz / length);
+    const auto across_z = static_cast<float>(dy / length);
+    return {across_y * h * record.scaleY, across_z * h * record.scaleZ};
 }
 
 namespace {
