@@ -41,6 +41,19 @@ inline QVX_Point3d normalised(const QVX_Point3d& a) {
     return {a.x / size, a.y / size, a.z / size};
 }
 
+/// The unit vector along a × b; the zero vector where a × b is not longer than shortest_normalisable. The product
+/// is taken in double, so that long vectors, whose product lies beyond the floats, still give its direction.
+inline QVX_Point3d unit_cross(const QVX_Point3d& a, const QVX_Point3d& b) {
+    const double x = double{a.y} * b.z - double{a.z} * b.y;
+    const double y = double{a.z} * b.x - double{a.x} * b.z;
+    const double z = double{a.x} * b.y - double{a.y} * b.x;
+    const double size = std::sqrt(x * x + y * y + z * z);
+    if (!(size > shortest_normalisable)) {
+        return {};
+    }
+    return {static_cast<float>(x / size), static_cast<float>(y / size), static_cast<float>(z / size)};
+}
+
 /// Whether every point has a finite place. Records and scales that are each finite can still multiply beyond the
 /// floats: a line, shell or circle with such a point has nowhere to be drawn.
 inline bool all_finite(std::span<const QVX_Point3d> points) {

@@ -108,7 +108,7 @@ void draw_rotational_at(const Spring& s) {
 void draw_rotational_between(const Spring& s) {
     const tagFeder& r = s.record;
     const QVX_Point3d k = r.start - r.end;
-    const QVX_Point3d u = unit_times(cross(r.direction, k), r.length / 2);
+    const QVX_Point3d u = unit_cross(r.direction, k) * (r.length / 2);
     s.set_line_colour();
     if (!(r.flags & coil_between_lines)) {
         s.spiral(r.start, u, k);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "qvx/g/symbols.h"
 #include "qvx/g/testkit/recording_draw.h"
@@ -126,6 +127,23 @@ TEST(Springs, PerAxisSpringsDrawACoilOrASpiral) {
     EXPECT_EQ(lines[0].points.size(), 27u);
     EXPECT_EQ(lines[1].points.size(), 20u);
     EXPECT_TRUE(points_near({lines[1].points.back()}, {{0, 0, 0}}));
+}
+
+// The spiral of a rotational spring between two points turns about the direction however long it is given: a
+// direction whose product with the line between the points lay beyond the floats drew nothing.
+TEST(Springs, RotationalSpringsBetweenPointsTurnAboutADirectionOfAnyLength) {
+    tagFeder unit = spring(3);
+    unit.direction = {0, 0.6f, 0.8f};
+    const auto expected = lines_of(unit);
+    ASSERT_EQ(expected.size(), 1u);
+    for (const float scale : {1e30f, 1e38f, std::numeric_limits<float>::max()}) {
+        SCOPED_TRACE(scale);
+        tagFeder r = spring(3);
+        r.direction = {0, 0.6f * scale, 0.8f * scale};
+        const auto lines = lines_of(r);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_TRUE(points_near(lines[0].points, expected[0].points));
+    }
 }
 
 TEST(Springs, KeepingTheAttributesSetsNone) {
