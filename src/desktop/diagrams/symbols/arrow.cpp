@@ -146,25 +146,31 @@ void draw3dHead(CQvxBaseDraw* d, const QVX_Point3d& P, const QVX_Point3d& u, con
     polyline(d, {c3, tip, c4});
 }
 
+using Row = std::array<double, 3>;
+
+Row inDouble(const QVX_Point3d& p) { return {p.x, p.y, p.z}; }
+
+Row crossInDouble(const Row& a, const Row& b)
+{
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
 /// The rows of the inverse of the view's linear part: the world directions of the screen axes. False when
-/// the part is singular or not finite.
+/// the part is singular or not finite, or its inverse lies beyond the floats. The inverse is taken in double:
+/// the determinant, a product of three rows, leaves the floats long before the inverse does.
 bool screenAxesInWorld(const QVX_Trans& T, std::array<QVX_Point3d, 3>& rows)
 {
-    const QVX_Point3d& a = T.r0;
-    const QVX_Point3d& b = T.r1;
-    const QVX_Point3d& c = T.r2;
-    const float det = dot(a, cross(b, c));
+    const Row a = inDouble(T.r0);
+    const Row b = inDouble(T.r1);
+    const Row c = inDouble(T.r2);
+    // The inverse of a matrix with rows a, b, c has the columns b×c, c×a, a×b over the determinant.
+    const std::array<Row, 3> columns = {crossInDouble(b, c), crossInDouble(c, a), crossInDouble(a, b)};
+    const double det = a[0] * columns[0][0] + a[1] * columns[0][1] + a[2] * columns[0][2];
     if (det == 0 || !std::isfinite(det))
         return false;
-    // The inverse of a matrix with rows a, b, c has the columns b×c, c×a, a×b over the determinant.
-    const QVX_Point3d bc = cross(b, c) / det;
-    const QVX_Point3d ca = cross(c, a) / det;
-    const QVX_Point3d ab = cross(a, b) / det;
-    rows = {QVX_Point3d{bc.x, ca.x, ab.x}, QVX_Point3d{bc.y, ca.y, ab.y}, QVX_Point3d{bc.z, ca.z, ab.z}};
-    for (const QVX_Point3d& r : rows)
-        if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.z))
-            return false;
-    return true;
+    for (std::size_t i = 0; i < 3; ++i)
+        rows[i] = {float(columns[0][i] / det), float(columns[1][i] / det), float(columns[2][i] / det)};
+    return all_finite(rows);
 }
 
 /// A filled disc facing the viewer with a cross (toward) or a small square (away) in it.

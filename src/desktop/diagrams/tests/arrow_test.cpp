@@ -183,6 +183,28 @@ TEST(Arrow, DrawsTheCircleSymbolInTheScreensPlaneOfAnyView) {
     EXPECT_TRUE(points_near({fills[0].points[0], fills[0].points[5]}, {{0.1f, 0, -0.01f}, {-0.1f, 0.2f, -0.01f}}));
 }
 
+// A view that scales by s has the inverse 1/s, which the floats hold for every s here, though s³ does not: the
+// circle symbol was drawn too small from s = 1e-15 and left out from 1e-16 and from 1e13.
+TEST(Arrow, DrawsTheCircleSymbolUnderAViewOfAnyScale) {
+    for (const float scale : {1e-15f, 1e-16f, 1e-30f, 1e13f, 1e20f}) {
+        SCOPED_TRACE(scale);
+        const QVX_Trans view{{scale, 0, 0}, {0, scale, 0}, {0, 0, scale}, {0, 0, 0}};
+        QVX_G_Arrow arrow({0, 0, 0}, {0, 0, 10}, 1, 0.4f, QVX_G_Arrow::Filled, nullptr, QVX_G_Arrow::Middle,
+                          QVX_G_Arrow::AlongArrow);
+        arrow.setHeadTypeUp(QVX_G_Arrow::HeadTypeUp(1));
+        arrow.setHeadSelection(QVX_G_Arrow::AlwaysSymbol);
+        RecordingDraw drawer;
+        arrow.draw(&drawer, view);
+        const auto fills = drawer.calls("Fillarea");
+        ASSERT_EQ(fills.size(), 1u);
+        // Radius 0.2 on the screen; on the screen's x axis, a hundredth of its z axis behind the arrow's point.
+        const QVX_Point3d first = fills[0].points[0];
+        EXPECT_NEAR(first.x * scale / 0.2, 1, 1e-5);
+        EXPECT_NEAR(first.z * scale / -0.01, 1, 1e-5);
+        EXPECT_EQ(first.y, 0);
+    }
+}
+
 TEST(Arrow, DrawsNoCircleSymbolForASingularView) {
     QVX_Trans flat = identity;
     flat.r2 = {0, 0, 0};
