@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <optional>
 
+#include "qvx/editors/editor_focus.h"
 #include "qvx/editors/pictures.h"
 #include "qvx/editors/value_changes.h"
 #include "support/assertion.h"
@@ -123,7 +124,7 @@ MultiEditLineEditWithButton::MultiEditLineEditWithButton(IValidator* validator, 
     : MultiEditLineEditWithButton(validator, id) {
     connect(m_btn, &QToolButton::clicked, this, [this, fn = std::move(fn)] {
         if (fn) {
-            fn(m_id);
+            runEditorCommand(*this, [&] { fn(m_id); });
         }
     });
 }
@@ -136,8 +137,14 @@ MultiEditLineEditWithButton::MultiEditLineEditWithButton(IValidator* validator, 
             return;  // a read-only field shows its button, but takes no value from it; nor without a handler
         }
         boost::any value;
-        fn(this, m_id, value);
-        setValue(value);
+        bool supplied = false;
+        const auto supply = [&] {
+            fn(this, m_id, value);
+            supplied = true;
+        };
+        if (runEditorCommand(*this, supply) && supplied) {
+            setValue(value);
+        }
     });
 }
 
@@ -161,7 +168,14 @@ void MultiEditLineEditWithResetButton::onReset() {
     }
     boost::any shown;
     boost::any resetValue;
-    m_fn(m_id, shown, resetValue);
+    bool supplied = false;
+    const auto supply = [&] {
+        m_fn(m_id, shown, resetValue);
+        supplied = true;
+    };
+    if (!runEditorCommand(*this, supply) || !supplied) {
+        return;  // the field went meanwhile, or the handler failed and the field keeps its value
+    }
     MultiEditLineEdit::setValue(shown);
     m_resetActive = true;
     m_resetValue = resetValue;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "qvx/editors/simple_enum_box.h"
+#include "qvx/editors/toolbar.h"
 
 namespace qvx::qt {
 namespace {
@@ -176,6 +177,10 @@ bool whileEditorHeld(QWidget& editor, const std::function<void()>& call) {
     const DeletionHeld held(editor);
     call();
     return !alive.isNull();
+}
+
+bool runEditorCommand(QWidget& editor, const std::function<void()>& command) {
+    return whileEditorHeld(editor, [&] { Toolbar::runCommand(&editor, command); });
 }
 
 void markEditorFinished(QWidget& editor) {

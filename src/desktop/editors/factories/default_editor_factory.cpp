@@ -112,7 +112,7 @@ std::unique_ptr<Editor> callback_editor(const ptree& description) {
     QTimer::singleShot(0, widget, [widget, control, callback] {
         boost::any value = control->getCurrentValue();
         bool accepted = false;
-        if (!whileEditorHeld(*widget, [&] { accepted = callback(widget, value); })) {
+        if (!runEditorCommand(*widget, [&] { accepted = callback(widget, value); })) {
             return;  // the view went, and the editor with it
         }
         if (accepted) {

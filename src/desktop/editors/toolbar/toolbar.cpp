@@ -115,10 +115,16 @@ void Toolbar::onClicked() {
         return;
     }
     const boost::function<void()> action = entry->second.action;  // the action may clear the tool bar
+    runCommand(this, action);
+}
+
+bool Toolbar::runCommand(QWidget* parent, const std::function<void()>& command) {
     try {
-        action();
+        command();
+        return true;
     } catch (const std::exception& error) {
-        showException(this, error);
+        showException(parent, error);
+        return false;
     }
 }
 

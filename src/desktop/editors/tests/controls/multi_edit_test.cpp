@@ -2,6 +2,7 @@
 
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 #include <boost/make_shared.hpp>
 #include <qvx/editors/integer_validator.h>
 #include <qvx/editors/multi_edit_choices.h>
@@ -31,6 +32,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "controls/edit_popups.h"
@@ -650,6 +652,59 @@ TEST(MultiEditLineEditWithButton, AButtonWithoutHandlerLeavesTheValue) {
         EXPECT_EQ(field_of(field)->text(), QStringLiteral("1.000"));
         EXPECT_DOUBLE_EQ(boost::any_cast<double>(field->getCurrentValue()), 1.0);
         EXPECT_EQ(changes.count(), 0);
+    }
+}
+
+// A button whose handler fails is clicked: the failure is shown, the field keeps its value and the next click runs.
+TEST(MultiEditLineEditWithButton, AHandlerThatThrowsIsShownAndLeavesTheValue) {
+    QWidget window;
+    int clicks = 0;
+    const auto fail_first = [&clicks] {
+        if (++clicks % 2 == 1) {
+            throw std::runtime_error("no catalogue");
+        }
+    };
+    auto* plain = new MultiEditLineEditWithButton(new DoubleEditValidator(), 3, [&](int) { fail_first(); });
+    auto* supplying =
+        new MultiEditLineEditWithButton(new DoubleEditValidator(), 4, [&](QWidget*, int, boost::any& value) {
+            value = 8.5;
+            fail_first();
+        });
+    auto* resetting = new MultiEditLineEditWithResetButton(new DoubleEditValidator(), 7,
+                                                           [&](int, boost::any& shown, boost::any& reset) {
+                                                               shown = 2.0;
+                                                               reset = 9.0;
+                                                               fail_first();
+                                                           });
+    struct Row {
+        MultiEditLineEdit* field;
+        QToolButton* button;
+        QString shown_after_the_next_click;
+        double value_after_the_next_click;
+    };
+    const Row rows[] = {{plain, plain->getButton(), QStringLiteral("1.000"), 1.0},
+                        {supplying, supplying->getButton(), QStringLiteral("8.500"), 8.5},
+                        {resetting, resetting->findChild<QToolButton*>(QStringLiteral("btn")), QStringLiteral("2.000"),
+                         9.0}};
+    window.show();
+    for (const Row& row : rows) {
+        row.field->setParent(&window);
+        row.field->show();
+        row.field->setValue(1.0);
+        QSignalSpy changes(row.field, &SimpleLineEdit::valueChanged);
+        QStringList texts;
+        {
+            const qvx::testing::ModalAnswer answer(qvx::testing::keeping_message_texts(texts));
+            EXPECT_NO_THROW(QTest::mouseClick(row.button, Qt::LeftButton));
+        }
+        EXPECT_EQ(texts, QStringList{QStringLiteral("An exception occurred:\nno catalogue")});
+        EXPECT_EQ(field_of(row.field)->text(), QStringLiteral("1.000"));
+        EXPECT_DOUBLE_EQ(boost::any_cast<double>(row.field->getCurrentValue()), 1.0);
+        EXPECT_EQ(changes.count(), 0);
+
+        QTest::mouseClick(row.button, Qt::LeftButton);
+        EXPECT_EQ(field_of(row.field)->text(), row.shown_after_the_next_click);
+        EXPECT_DOUBLE_EQ(boost::any_cast<double>(row.field->getCurrentValue()), row.value_after_the_next_click);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 #include <qvx/editors/default_editor_factory.h>
 #include <qvx/editors/multi_edit_enum_box.h>
 #include <qvx/editors/multi_edit_line_edit.h>
@@ -18,6 +19,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "support/assertion_recorder.h"
 
@@ -206,6 +208,32 @@ TEST(DefaultEditorFactory, CallbackEditorsRunOnceAndTakeWhatTheCallbackAccepts) 
         ASSERT_TRUE(seen.has_value());
         EXPECT_EQ(seen->empty(), !accept);
     }
+}
+
+// A callback whose dialog fails: the failure is shown, and the editor ends as one whose dialog was cancelled.
+TEST(DefaultEditorFactory, ACallbackThatThrowsIsShownAndTakesNothing) {
+    const DefaultEditorFactory factory(nullptr);
+    const std::function<bool(QWidget*, boost::any&)> callback = [](QWidget*, boost::any& value) -> bool {
+        value = 7.5;
+        throw std::runtime_error("no sections");
+    };
+    std::unique_ptr<Editor> editor =
+        factory.create("callback", description({{"callback", callback}, {"is_equal", AnyEqualFn(&double_equal)}}));
+    ASSERT_NE(editor, nullptr);
+    QPointer<QWidget> placeholder(editor->widget);
+    MultiEditControlBase* control = editor->control;
+    std::optional<boost::any> seen;
+    ValueWatch watch([&] { seen = control->getCurrentValue(); });
+    placeholder->installEventFilter(&watch);
+    editor.reset();
+    QStringList texts;
+    {
+        const qvx::testing::ModalAnswer answer(qvx::testing::keeping_message_texts(texts));
+        ASSERT_TRUE(qvx::testing::wait_for("the placeholder to be deleted", [&] { return placeholder.isNull(); }));
+    }
+    EXPECT_EQ(texts, QStringList{QStringLiteral("An exception occurred:\nno sections")});
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_TRUE(seen->empty());
 }
 
 TEST(DefaultEditorFactory, ErrorsOfTheDescriptionPassThrough) {

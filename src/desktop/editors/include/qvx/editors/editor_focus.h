@@ -59,6 +59,12 @@ void endWithEditorPart(QWidget& editor, QWidget& part);
 /// it along all the same.
 bool whileEditorHeld(QWidget& editor, const std::function<void()>& call);
 
+/// Runs `command`, a handler the user started from `editor` (a button beside its field, a callback editor's dialog),
+/// as `whileEditorHeld` does. A std::exception it throws ends the command in the tool bar's warning box over
+/// `editor`, which the view meanwhile keeps open. Answers whether `editor` is still there; a command that threw
+/// left off where it threw.
+bool runEditorCommand(QWidget& editor, const std::function<void()>& command);
+
 /// Calls `commit` when `box` is activated by a click: a mouse release within the box that `routeEditorEvent` saw
 /// in this turn of the event loop. Arrow keys and typing activate without committing.
 void commitOnClickedEntry(SimpleEnumBox& box, std::function<void()> commit);

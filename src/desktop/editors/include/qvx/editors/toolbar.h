@@ -8,6 +8,7 @@
 
 #include <boost/function.hpp>
 #include <exception>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -51,6 +52,10 @@ class Toolbar : public QWidget {
 
     /// The warning box in which a button's std::exception is shown, for other commands of the same views.
     static void showException(QWidget* parent, const std::exception& error);
+    /// Runs `command`, given by the user through a button of `parent` or of a widget beside it. A std::exception it
+    /// throws ends the command in the warning box of `showException`, and the program goes on; other exceptions
+    /// pass through. Answers whether the command ran to its end.
+    static bool runCommand(QWidget* parent, const std::function<void()>& command);
     /// The same warning, shown once the event being handled is done, so that a click or key that met the error
     /// ends as usual; none is shown once `parent` has gone. For errors met where no box may open at once: while
     /// painting, or while a click changes the selection. The errors met for one window until its box shows share
