@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "controls/edit_popups.h"
+#include "qvx/editors/editor_focus.h"
 #include "support/assertion.h"
 
 namespace qvx::qt::detail {
@@ -128,7 +129,11 @@ void LineEditImpl::onClicked1() {
     if (!m_btnFn1 || isReadOnly()) {
         return;
     }
-    const QString replaced = m_btnFn1(text());
+    QString replaced;
+    // A dialog of the function may be open while a view lets go of the field.
+    if (!runEditorCommand(*this, [&] { replaced = m_btnFn1(text()); })) {
+        return;
+    }
     if (replaced != text()) {
         replaceAsEdited(replaced);
         selectAll();

@@ -137,12 +137,7 @@ MultiEditLineEditWithButton::MultiEditLineEditWithButton(IValidator* validator, 
             return;  // a read-only field shows its button, but takes no value from it; nor without a handler
         }
         boost::any value;
-        bool supplied = false;
-        const auto supply = [&] {
-            fn(this, m_id, value);
-            supplied = true;
-        };
-        if (runEditorCommand(*this, supply) && supplied) {
+        if (runEditorCommand(*this, [&] { fn(this, m_id, value); })) {
             setValue(value);
         }
     });
@@ -168,12 +163,7 @@ void MultiEditLineEditWithResetButton::onReset() {
     }
     boost::any shown;
     boost::any resetValue;
-    bool supplied = false;
-    const auto supply = [&] {
-        m_fn(m_id, shown, resetValue);
-        supplied = true;
-    };
-    if (!runEditorCommand(*this, supply) || !supplied) {
+    if (!runEditorCommand(*this, [&] { m_fn(m_id, shown, resetValue); })) {
         return;  // the field went meanwhile, or the handler failed and the field keeps its value
     }
     MultiEditLineEdit::setValue(shown);

@@ -10,6 +10,7 @@
 #include <boost/any.hpp>
 #include <utility>
 
+#include "qvx/editors/toolbar.h"
 #include "support/assertion.h"
 
 namespace qvx::qt {
@@ -69,7 +70,7 @@ QWidget* ButtonItemDelegate::createEditor(QWidget* parent, const QStyleOptionVie
                                           const QModelIndex& index) const {
     const PressedCell pressed(m_pressed, index, parent);
     if (m_editFn) {
-        m_editFn(const_cast<QAbstractItemModel*>(index.model()), index);
+        Toolbar::runCommand(parent, [&] { m_editFn(const_cast<QAbstractItemModel*>(index.model()), index); });
     }
     return nullptr;
 }

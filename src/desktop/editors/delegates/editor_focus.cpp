@@ -180,7 +180,9 @@ bool whileEditorHeld(QWidget& editor, const std::function<void()>& call) {
 }
 
 bool runEditorCommand(QWidget& editor, const std::function<void()>& command) {
-    return whileEditorHeld(editor, [&] { Toolbar::runCommand(&editor, command); });
+    bool ran = false;
+    const bool alive = whileEditorHeld(editor, [&] { ran = Toolbar::runCommand(&editor, command); });
+    return alive && ran;
 }
 
 void markEditorFinished(QWidget& editor) {

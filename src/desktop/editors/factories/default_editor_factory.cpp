@@ -1,5 +1,6 @@
 #include "qvx/editors/default_editor_factory.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -112,10 +113,12 @@ std::unique_ptr<Editor> callback_editor(const ptree& description) {
     QTimer::singleShot(0, widget, [widget, control, callback] {
         boost::any value = control->getCurrentValue();
         bool accepted = false;
-        if (!runEditorCommand(*widget, [&] { accepted = callback(widget, value); })) {
+        const QPointer<QWidget> alive(widget);
+        const bool ran = runEditorCommand(*widget, [&] { accepted = callback(widget, value); });
+        if (alive.isNull()) {
             return;  // the view went, and the editor with it
         }
-        if (accepted) {
+        if (ran && accepted) {
             control->readValue(value);
             markEditorFinished(*widget);
         }

@@ -2,6 +2,7 @@
 
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 #include <qvx/editors/composite_validators.h>
 #include <qvx/editors/integer_validator.h>
 #include <qvx/editors/line_edit_impl.h>
@@ -33,6 +34,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 
 #include "controls/edit_popups.h"
 #include "support/assertion_recorder.h"
@@ -497,6 +499,33 @@ TEST(SimpleLineEdit, OneButtonRewritesTheText) {
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(edit.field()->text(), QStringLiteral("10"));
     EXPECT_EQ(edit.field()->selectedText(), QStringLiteral("10"));
+}
+
+// The button's function fails on its first click: the failure is shown, the text stays, and the next click runs.
+TEST(SimpleLineEdit, AButtonWhoseFunctionThrowsShowsItAndKeepsTheText) {
+    LineEdit edit(ranged_doubles());
+    Shown shown(edit);
+    int clicks = 0;
+    QToolButton* button = edit.addButton(
+        [&clicks](const QString& text) {
+            if (++clicks == 1) {
+                throw std::runtime_error("no folder");
+            }
+            return text + QStringLiteral("0");
+        },
+        QPixmap());
+    edit.field()->setText(QStringLiteral("1.000"));  // as the field writes it once the box takes the focus
+    QSignalSpy edits(edit.field(), &QLineEdit::textEdited);
+    QStringList texts;
+    {
+        const qvx::testing::ModalAnswer answer(qvx::testing::keeping_message_texts(texts));
+        EXPECT_NO_THROW(QTest::mouseClick(button, Qt::LeftButton));
+    }
+    EXPECT_EQ(texts, QStringList{QStringLiteral("An exception occurred:\nno folder")});
+    EXPECT_EQ(edit.field()->text(), QStringLiteral("1.000"));
+    EXPECT_EQ(edits.count(), 0);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(edit.field()->text(), QStringLiteral("1.0000"));
 }
 
 TEST(SimpleLineEdit, TheTextColourKeepsTheFramelessLookAndTheButtonsRoom) {

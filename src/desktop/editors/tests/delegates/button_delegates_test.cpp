@@ -3,6 +3,7 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <held_key.h>
+#include <modal_answer.h>
 #include <screenshots.h>
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <stdexcept>
 
 #include "qvx/editors/button_configuration.h"
 
@@ -105,6 +107,34 @@ TEST(ButtonItemDelegate, TheButtonIsRaisedAgainOnceAnEditThatChangesNothingEnds)
     QTest::keyClick(&table.view, Qt::Key_F2);
     QTest::qWait(50);
     EXPECT_EQ(on_screen(table.view, cell), before);
+}
+
+// The edit function fails: the failure is shown, the cell is raised again and the next edit runs.
+TEST(ButtonItemDelegate, AnEditFunctionThatThrowsIsShownAndTheCellStaysUsable) {
+    ButtonTable table;
+    table.view.setEditTriggers(QAbstractItemView::EditKeyPressed);
+    int runs = 0;
+    table.view.setItemDelegate(new ButtonItemDelegate(
+        [&runs](QAbstractItemModel*, const QModelIndex&) {
+            if (++runs == 1) {
+                throw std::runtime_error("record locked");
+            }
+        },
+        &table.view));
+    const QModelIndex cell = table.model.index(1, 0);
+    table.view.setCurrentIndex(cell);
+    QTest::qWait(50);
+    const QImage before = on_screen(table.view, cell);
+    QStringList texts;
+    {
+        const qvx::testing::ModalAnswer answer(qvx::testing::keeping_message_texts(texts));
+        EXPECT_NO_THROW(QTest::keyClick(&table.view, Qt::Key_F2));
+    }
+    EXPECT_EQ(texts, QStringList{QStringLiteral("An exception occurred:\nrecord locked")});
+    QTest::qWait(50);
+    EXPECT_EQ(on_screen(table.view, cell), before);
+    QTest::keyClick(&table.view, Qt::Key_F2);
+    EXPECT_EQ(runs, 2);
 }
 
 TEST(ButtonItemDelegate, ASelectedCellOfAnEnabledViewIsNotFlat) {

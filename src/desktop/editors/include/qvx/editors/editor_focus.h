@@ -61,8 +61,8 @@ bool whileEditorHeld(QWidget& editor, const std::function<void()>& call);
 
 /// Runs `command`, a handler the user started from `editor` (a button beside its field, a callback editor's dialog),
 /// as `whileEditorHeld` does. A std::exception it throws ends the command in the tool bar's warning box over
-/// `editor`, which the view meanwhile keeps open. Answers whether `editor` is still there; a command that threw
-/// left off where it threw.
+/// `editor`, which the view meanwhile keeps open. Answers whether the command ran to its end and `editor` is still
+/// there.
 bool runEditorCommand(QWidget& editor, const std::function<void()>& command);
 
 /// Calls `commit` when `box` is activated by a click: a mouse release within the box that `routeEditorEvent` saw
