@@ -181,29 +181,38 @@ TEST(DefaultEditorFactory, ChoicesAreOfferedInOrder) {
     EXPECT_EQ(recorder.take(), (std::vector<std::string>{"nvl && equal_fn", "callback && equal_fn"}));
 }
 
-TEST(DefaultEditorFactory, CallbackEditorsRunOnceAndTakeWhatTheCallbackAccepts) {
+/// Runs a callback editor made with `callback` as a view does, its record dropped before the run, and answers the
+/// value its placeholder holds as it is deleted; nothing where it is not deleted.
+std::optional<boost::any> value_as_the_placeholder_goes(const std::function<bool(QWidget*, boost::any&)>& callback) {
     const DefaultEditorFactory factory(nullptr);
+    std::unique_ptr<Editor> editor =
+        factory.create("callback", description({{"callback", callback}, {"is_equal", AnyEqualFn(&double_equal)}}));
+    if (!editor) {
+        ADD_FAILURE() << "no callback editor";
+        return std::nullopt;
+    }
+    QPointer<QWidget> placeholder(editor->widget);
+    MultiEditControlBase* control = editor->control;
+    std::optional<boost::any> seen;
+    // The value goes with the placeholder: look at it when the placeholder is about to be deleted.
+    ValueWatch watch([&] { seen = control->getCurrentValue(); });
+    placeholder->installEventFilter(&watch);
+    editor.reset();  // the record may go before the run
+    EXPECT_TRUE(qvx::testing::wait_for("the placeholder to be deleted", [&] { return placeholder.isNull(); }));
+    return seen;
+}
+
+TEST(DefaultEditorFactory, CallbackEditorsRunOnceAndTakeWhatTheCallbackAccepts) {
     for (const bool accept : {true, false}) {
         SCOPED_TRACE(accept);
         int runs = 0;
-        const std::function<bool(QWidget*, boost::any&)> callback = [&](QWidget* widget, boost::any& value) {
+        const auto seen = value_as_the_placeholder_goes([&](QWidget* widget, boost::any& value) {
             ++runs;
             EXPECT_NE(widget, nullptr);
             EXPECT_TRUE(value.empty());
             value = 7.5;
             return accept;
-        };
-        std::unique_ptr<Editor> editor =
-            factory.create("callback", description({{"callback", callback}, {"is_equal", AnyEqualFn(&double_equal)}}));
-        ASSERT_NE(editor, nullptr);
-        QPointer<QWidget> placeholder(editor->widget);
-        MultiEditControlBase* control = editor->control;
-        std::optional<boost::any> seen;
-        // The value goes with the placeholder: look at it when the placeholder is about to be deleted.
-        ValueWatch watch([&] { seen = control->getCurrentValue(); });
-        placeholder->installEventFilter(&watch);
-        editor.reset();  // the record may go before the run
-        ASSERT_TRUE(qvx::testing::wait_for("the placeholder to be deleted", [&] { return placeholder.isNull(); }));
+        });
         EXPECT_EQ(runs, 1);
         ASSERT_TRUE(seen.has_value());
         EXPECT_EQ(seen->empty(), !accept);
@@ -212,24 +221,14 @@ TEST(DefaultEditorFactory, CallbackEditorsRunOnceAndTakeWhatTheCallbackAccepts) 
 
 // A callback whose dialog fails: the failure is shown, and the editor ends as one whose dialog was cancelled.
 TEST(DefaultEditorFactory, ACallbackThatThrowsIsShownAndTakesNothing) {
-    const DefaultEditorFactory factory(nullptr);
-    const std::function<bool(QWidget*, boost::any&)> callback = [](QWidget*, boost::any& value) -> bool {
-        value = 7.5;
-        throw std::runtime_error("no sections");
-    };
-    std::unique_ptr<Editor> editor =
-        factory.create("callback", description({{"callback", callback}, {"is_equal", AnyEqualFn(&double_equal)}}));
-    ASSERT_NE(editor, nullptr);
-    QPointer<QWidget> placeholder(editor->widget);
-    MultiEditControlBase* control = editor->control;
-    std::optional<boost::any> seen;
-    ValueWatch watch([&] { seen = control->getCurrentValue(); });
-    placeholder->installEventFilter(&watch);
-    editor.reset();
     QStringList texts;
+    std::optional<boost::any> seen;
     {
         const qvx::testing::ModalAnswer answer(qvx::testing::keeping_message_texts(texts));
-        ASSERT_TRUE(qvx::testing::wait_for("the placeholder to be deleted", [&] { return placeholder.isNull(); }));
+        seen = value_as_the_placeholder_goes([](QWidget*, boost::any& value) -> bool {
+            value = 7.5;
+            throw std::runtime_error("no sections");
+        });
     }
     EXPECT_EQ(texts, QStringList{QStringLiteral("An exception occurred:\nno sections")});
     ASSERT_TRUE(seen.has_value());
