@@ -6,6 +6,7 @@
 #include <Poco/Exception.h>
 #include <fcntl.h>
 #include <qvx/os/paths.h>
+#include <qvx/os/sqlite_reader.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -169,6 +170,18 @@ void refuse_journal_of_open_project(const HeldFiles& held, const std::string& fi
     }
 }
 
+// A database of its own lying where `named` keeps its journal is no journal of its: SQLite would still take it for one
+// left behind at the first read, and delete it or write over it, though nobody holds it open.
+void refuse_database_at_journal_place(const std::string& file_name, const fs::path& named) {
+    for (const std::string_view ending : journal_endings) {
+        const std::string journal = named.string() + std::string(ending);
+        if (qvx::os::is_sqlite_database(journal)) {
+            throw std::runtime_error("Could not open database: " + file_name + " would take the database " + journal +
+                                     " beside it for its journal");
+        }
+    }
+}
+
 // A name that can never be opened as a database fails here at once: the session would try it again until
 // its login time-out, which is meant for a file that another program holds locked.
 std::string checked_name(const std::string& file_name) {
@@ -241,6 +254,7 @@ HeldName::HeldName(const std::string& file_name) {
     HeldFiles& held = held_files();
     const std::lock_guard lock(held.mutex);
     refuse_journal_of_open_project(held, file_name, named);
+    refuse_database_at_journal_place(file_name, named);
     held.files[this] = HeldFile{file_identity(named.string()), named.string()};
 }
 

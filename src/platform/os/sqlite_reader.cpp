@@ -108,6 +108,13 @@ bool sqlite_file_in_wal_mode(const std::string& database) {
            header[sqlite_header::read_version] == sqlite_header::wal;
 }
 
+bool is_sqlite_database(const std::string& path) {
+    constexpr char signature[] = "SQLite format 3";  // with its terminating zero: 16 bytes
+    std::ifstream file(path, std::ios::binary);
+    char header[sizeof signature] = {};
+    return file.read(header, sizeof header) && std::memcmp(header, signature, sizeof signature) == 0;
+}
+
 bool sqlite_file_writable(const std::string& database) {
     if (!may_write_file(database)) {
         return false;

@@ -3,6 +3,7 @@
 #include <Poco/Data/SQLite/Connector.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <string>
 
 #include "qvx/store/project_file.h"
 #include "qvx/store/statement.h"
@@ -96,6 +98,53 @@ std::filesystem::path project_file_folder(const std::string& name) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;
+}
+
+// A database of its own lying under the name of another's journal, write-ahead log or log index, though nobody has it
+// open, would be taken for one left behind at the other's first read, and deleted or written over: the other is not
+// opened, made or found, and the database stays whole. A file of the name that is no database is left to SQLite.
+TEST(ProjectFile, RefusesAFileBesideWhichADatabaseLiesUnderTheNameOfItsJournal) {
+    const auto folder = project_file_folder("project_file_database_at_journal");
+    const auto make_database = [](const std::filesystem::path& path) {
+        sqlite3* database = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &database), SQLITE_OK);
+        EXPECT_EQ(
+            sqlite3_exec(database, "CREATE TABLE kept(x); INSERT INTO kept VALUES (1)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(database);
+    };
+    const auto rows_kept = [](const std::filesystem::path& path) {
+        sqlite3* database = nullptr;
+        sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY, nullptr);
+        long long rows = -1;
+        sqlite3_exec(
+            database, "SELECT count(*) FROM kept",
+            [](void* count, int, char** values, char**) {
+                *static_cast<long long*>(count) = std::stoll(values[0]);
+                return 0;
+            },
+            &rows, nullptr);
+        sqlite3_close(database);
+        return rows;
+    };
+    for (const std::string ending : {"-journal", "-wal", "-shm"}) {
+        for (const bool there_before : {false, true}) {
+            SCOPED_TRACE(ending + (there_before ? " beside an existing file" : " beside a new one"));
+            const auto project = folder / ((there_before ? "old" : "new") + ending.substr(1) + ".db");
+            if (there_before) {
+                qvx::store::ProjectFile(project.string()).make_tables_if_new([] {});
+            }
+            make_database(project.string() + ending);
+            EXPECT_THAT([&] { qvx::store::ProjectFile opened(project.string(), 1); },
+                        testing::ThrowsMessage<std::runtime_error>(
+                            testing::HasSubstr("would take the database " + project.string() + ending)));
+            EXPECT_EQ(rows_kept(project.string() + ending), 1);
+            EXPECT_EQ(std::filesystem::exists(project), there_before);
+        }
+    }
+    const auto beside_text = folder / "text.db";
+    std::ofstream(beside_text.string() + "-journal") << "no database";
+    EXPECT_NO_THROW(qvx::store::ProjectFile(beside_text.string(), 1));
 }
 
 // A file left without any schema, as a creation cut short leaves it, is taken as new until it holds something.

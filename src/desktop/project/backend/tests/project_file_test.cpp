@@ -22,6 +22,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <string>
 #include <utility>
 
 namespace {
@@ -974,6 +975,37 @@ TEST(ProjectFile, RefusesADatabaseWhoseJournalWouldBeAnotherOpenDatabasesFile) {
         EXPECT_GT(again->getDwgId("D1"), 0);
         EXPECT_GT(again->getDwgId("D2"), 0);
         EXPECT_TRUE(again->Close());
+    }
+}
+
+// A database closed under the name of another's journal, write-ahead log or log index would be taken for one left
+// behind at the other's first read and deleted: the other is neither made nor opened, and the database stays.
+TEST(ProjectFile, RefusesADatabaseBesideWhichAClosedOneLiesUnderTheNameOfItsJournal) {
+    QTemporaryDir root;
+    const std::filesystem::path base = root.path().toStdString();
+    for (const std::string ending : {"-journal", "-wal", "-shm"}) {
+        for (const bool there_before : {false, true}) {
+            SCOPED_TRACE(ending + (there_before ? " beside an existing database" : " beside a new one"));
+            const QString path =
+                QString::fromStdString((base / ((there_before ? "old" : "new") + ending + ".mdb")).string());
+            const QString beside = path + QString::fromStdString(ending);
+            if (there_before) {
+                auto made = new_database();
+                ASSERT_TRUE(made->Create(path));
+                EXPECT_TRUE(made->Close());
+            }
+            auto closed = new_database();
+            ASSERT_TRUE(closed->Create(beside));
+            EXPECT_EQ(closed->setDwgname("KEPT"), 0);
+            EXPECT_TRUE(closed->Close());
+
+            auto second = new_database();
+            EXPECT_FALSE(there_before ? second->Open(path) : second->Create(path));
+            auto again = new_database();
+            ASSERT_TRUE(again->Open(beside));
+            EXPECT_GT(again->getDwgId("KEPT"), 0);
+            EXPECT_TRUE(again->Close());
+        }
     }
 }
 

@@ -44,7 +44,8 @@ std::optional<std::string> project_journalled_at(const std::string& name);
 /// project … for its journal" where an open file lies where the named file keeps its journal, links followed, and
 /// "is where the open project … keeps its journal" where the name is such a place of an open file. The look and
 /// the holding are one step: of two names opened at the same moment where one would be the other's journal, one
-/// is refused. Hold the name before SQLite opens the file.
+/// is refused. A database of its own lying where the named file keeps its journal, open or not, is refused the same
+/// way: "would take the database … beside it for its journal". Hold the name before SQLite opens the file.
 class HeldName {
   public:
     explicit HeldName(const std::string& file_name);

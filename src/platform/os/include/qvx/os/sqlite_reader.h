@@ -22,6 +22,10 @@ bool may_write_file(const std::string& path);
 /// that undo a change half written into the file.
 bool sqlite_file_in_wal_mode(const std::string& database);
 
+/// Whether the file `path` begins with the header of an SQLite database: a database of its own, never a journal,
+/// write-ahead log or log index, which begin otherwise. False where nothing can be read there.
+bool is_sqlite_database(const std::string& path);
+
 /// Whether a connection of this user can write the SQLite file `database` (the file a link leads to): the file may be
 /// written, and its "-wal" and "-shm" lie beside it or may be made there. SQLite fails to open a file in WAL mode in a
 /// folder where it can make neither.
