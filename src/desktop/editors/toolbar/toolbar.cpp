@@ -119,11 +119,14 @@ void Toolbar::onClicked() {
 }
 
 bool Toolbar::runCommand(QWidget* parent, const std::function<void()>& command) {
+    // A command may close the window it was started from, or take `parent` out of it, before it fails.
+    const QPointer<QWidget> over(parent);
+    const QPointer<QWidget> window(parent != nullptr ? parent->window() : nullptr);
     try {
         command();
         return true;
     } catch (const std::exception& error) {
-        showException(parent, error);
+        showException(over ? over.data() : window.data(), error);
         return false;
     }
 }

@@ -108,6 +108,40 @@ TEST(Toolbar, RunsActionsAndShowsWhatTheyThrow) {
     EXPECT_EQ(runs, 2);
 }
 
+// An action that closes the window of its tool bar, or takes the tool bar out of it, and then fails: the failure
+// shows over what is left of the window, and over no window once the window went.
+TEST(Toolbar, AnActionThatDeletesItsWindowAndThrowsIsShownOverWhatIsLeft) {
+    for (const bool whole_window : {true, false}) {
+        SCOPED_TRACE(whole_window ? "the window deleted" : "the tool bar deleted");
+        auto* window = new QWidget;
+        QPointer<QWidget> left(window);
+        auto* toolbar = new Toolbar(window, Horizontal);
+        QPushButton* closing = toolbar->addButtonWithText(
+            "close", "c", "",
+            [&] {
+                QWidget* doomed = whole_window ? static_cast<QWidget*>(window) : toolbar;
+                delete doomed;
+                throw std::runtime_error("not saved");
+            },
+            0);
+        window->show();
+        QString text;
+        bool over_what_is_left = false;
+        {
+            const qvx::testing::ModalAnswer answer(qvx::testing::answer_as<QMessageBox>([&](QMessageBox& box) {
+                text = box.text();
+                over_what_is_left = box.parentWidget() == left.data();
+                box.accept();
+            }));
+            QTest::mouseClick(closing, Qt::LeftButton);
+        }
+        EXPECT_EQ(text, QStringLiteral("An exception occurred:\nnot saved"));
+        EXPECT_TRUE(over_what_is_left);
+        EXPECT_EQ(left.isNull(), whole_window);
+        delete left.data();
+    }
+}
+
 TEST(Toolbar, ClearDeletesOnlyTheButtons) {
     Toolbar toolbar(nullptr, Horizontal);
     QPushButton* gone = toolbar.addButtonWithText("gone", "g", "", {}, 1);
