@@ -25,11 +25,11 @@ void on_click(QWidget* inner, qt::MultiEditControlBase* control, const qt::Butto
     try {
         boost::any value;
         bool taken = false;
-        // A handler's dialog may be open while the view lets go of the editor.
-        if (qt::whileEditorHeld(*inner, [&] { taken = handler(inner, value); }) && taken) {
+        // A handler's dialog, or the warning of its failure, may be open while the view lets go of the editor.
+        if (qt::runEditorCommand(*inner, [&] { taken = handler(inner, value); }) && taken) {
             control->setValue(value);
         }
-    } catch (...) {
+    } catch (...) {  // not a std::exception, which the warning box has shown
         smartassert::makeSmartAssert("false").setFileContext(kSource, __LINE__).debug("");
     }
 }

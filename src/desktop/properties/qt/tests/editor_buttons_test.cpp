@@ -16,10 +16,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStringList>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "../../../editors/tests/support/assertion_recorder.h"
@@ -172,17 +174,41 @@ TEST(EditorButtons, ASecondCallForOneNameChangesNothing) {
     EXPECT_EQ(container->layout()->count(), 2);
 }
 
-TEST(EditorButtons, AHandlerThatThrowsLeavesTheValue) {
+// A handler that fails with a std::exception is shown in the warning box over its field; another kind of failure is
+// reported. The field keeps its value either way, and its next click runs.
+TEST(EditorButtons, AHandlerThatThrowsIsShownAndLeavesTheValue) {
     qvx::qt::testing::AssertionRecorder recorder;
     Fixture f;
-    add_buttons_to_editor(f.property, f.configuration,
-                          {button(Qt::red, [](QWidget*, boost::any&) -> bool { throw std::runtime_error("no"); })});
+    int clicks = 0;
+    add_buttons_to_editor(f.property, f.configuration, {button(Qt::red, [&](QWidget*, boost::any& value) -> bool {
+                              value = 4.0;
+                              if (++clicks == 1) {
+                                  throw std::runtime_error("no sections");
+                              }
+                              if (clicks == 2) {
+                                  throw 42;
+                              }
+                              return true;
+                          })});
     auto editor = f.create();
     std::unique_ptr<QWidget> container(editor->widget);
     container->show();
-    QTest::mouseClick(container->findChild<QToolButton*>(), Qt::LeftButton);
+    auto* tool = container->findChild<QToolButton*>();
+    QStringList texts;
+    {
+        const qvx::testing::ModalAnswer answer(qvx::testing::keeping_message_texts(texts));
+        QTest::mouseClick(tool, Qt::LeftButton);
+    }
+    EXPECT_EQ(texts, QStringList{QStringLiteral("An exception occurred:\nno sections")});
+    EXPECT_EQ(container->findChild<QLineEdit*>()->text(), "1.0");
+    EXPECT_EQ(recorder.take(), std::vector<std::string>{});
+
+    QTest::mouseClick(tool, Qt::LeftButton);
     EXPECT_EQ(container->findChild<QLineEdit*>()->text(), "1.0");
     EXPECT_EQ(recorder.take(), std::vector<std::string>{"false"});
+
+    QTest::mouseClick(tool, Qt::LeftButton);
+    EXPECT_EQ(container->findChild<QLineEdit*>()->text(), "4.0");
 }
 
 // A button given an empty handler, of either form, leaves the value as it is and reports nothing.
