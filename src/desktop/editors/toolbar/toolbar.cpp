@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "qvx/editors/editor_focus.h"
 #include "qvx/editors/pictures.h"
 
 namespace qvx::qt {
@@ -126,7 +127,13 @@ bool Toolbar::runCommand(QWidget* parent, const std::function<void()>& command) 
         command();
         return true;
     } catch (const std::exception& error) {
-        showException(over ? over.data() : window.data(), error);
+        QWidget* shown_over = over ? over.data() : window.data();
+        if (shown_over == nullptr) {
+            showException(nullptr, error);
+        } else {
+            // A window the command closed goes once the box is answered, not under it while it is open.
+            whileEditorHeld(*shown_over, [&] { showException(shown_over, error); });
+        }
         return false;
     }
 }

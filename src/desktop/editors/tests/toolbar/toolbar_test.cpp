@@ -1,5 +1,6 @@
 // The tool bar's layout, buttons, enable groups and the warning for a failed action.
 
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <modal_answer.h>
 #include <qvx/editors/toolbar.h>
@@ -108,19 +109,25 @@ TEST(Toolbar, RunsActionsAndShowsWhatTheyThrow) {
     EXPECT_EQ(runs, 2);
 }
 
-// An action that closes the window of its tool bar, or takes the tool bar out of it, and then fails: the failure
-// shows over what is left of the window, and over no window once the window went.
+// An action that deletes the window of its tool bar, takes the tool bar out of it or closes a window that goes on
+// closing, and then fails: the failure shows over what is left of the window, over no window once the window went,
+// and a window closed goes once the box is answered.
 TEST(Toolbar, AnActionThatDeletesItsWindowAndThrowsIsShownOverWhatIsLeft) {
-    for (const bool whole_window : {true, false}) {
-        SCOPED_TRACE(whole_window ? "the window deleted" : "the tool bar deleted");
+    enum class Ending { window_deleted, toolbar_deleted, window_closed };
+    for (const Ending ending : {Ending::window_deleted, Ending::toolbar_deleted, Ending::window_closed}) {
+        SCOPED_TRACE(static_cast<int>(ending));
         auto* window = new QWidget;
+        window->setAttribute(Qt::WA_DeleteOnClose, ending == Ending::window_closed);
         QPointer<QWidget> left(window);
         auto* toolbar = new Toolbar(window, Horizontal);
         QPushButton* closing = toolbar->addButtonWithText(
             "close", "c", "",
             [&] {
-                QWidget* doomed = whole_window ? static_cast<QWidget*>(window) : toolbar;
-                delete doomed;
+                if (ending == Ending::window_closed) {
+                    window->close();
+                } else {
+                    delete (ending == Ending::window_deleted ? window : toolbar);
+                }
                 throw std::runtime_error("not saved");
             },
             0);
@@ -130,14 +137,17 @@ TEST(Toolbar, AnActionThatDeletesItsWindowAndThrowsIsShownOverWhatIsLeft) {
         {
             const qvx::testing::ModalAnswer answer(qvx::testing::answer_as<QMessageBox>([&](QMessageBox& box) {
                 text = box.text();
-                over_what_is_left = box.parentWidget() == left.data();
+                over_what_is_left = box.parentWidget() == (ending == Ending::window_closed ? toolbar : left.data());
                 box.accept();
             }));
             QTest::mouseClick(closing, Qt::LeftButton);
         }
         EXPECT_EQ(text, QStringLiteral("An exception occurred:\nnot saved"));
         EXPECT_TRUE(over_what_is_left);
-        EXPECT_EQ(left.isNull(), whole_window);
+        EXPECT_EQ(left.isNull(), ending == Ending::window_deleted);
+        if (ending == Ending::window_closed) {
+            EXPECT_TRUE(qvx::testing::wait_for("the closed window to go", [&] { return left.isNull(); }));
+        }
         delete left.data();
     }
 }

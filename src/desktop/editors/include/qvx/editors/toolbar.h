@@ -55,7 +55,8 @@ class Toolbar : public QWidget {
     /// Runs `command`, given by the user through a button of `parent` or of a widget beside it. A std::exception it
     /// throws ends the command in the warning box of `showException`, and the program goes on; other exceptions
     /// pass through. A command that deleted `parent` has its box shown over the window `parent` was in, while that
-    /// is left. Answers whether the command ran to its end.
+    /// is left; the deletions asked for of the box's parent and the widgets around it wait until the box is
+    /// answered. Answers whether the command ran to its end.
     static bool runCommand(QWidget* parent, const std::function<void()>& command);
     /// The same warning, shown once the event being handled is done, so that a click or key that met the error
     /// ends as usual; none is shown once `parent` has gone. For errors met where no box may open at once: while
