@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "qvx/editors/editor_focus.h"
 #include "qvx/editors/line_edit_impl.h"
 #include "qvx/editors/value_changes.h"
 #include "qvx/editors/value_history.h"
@@ -375,7 +376,8 @@ void SimpleLineEdit::focusOutEvent(QFocusEvent* event) {
 
 void SimpleLineEdit::onClickedButton() {
     if (m_clickFn) {
-        m_clickFn();
+        const boost::function<void()> click = m_clickFn;  // the click may take the field away
+        runEditorCommand(*this, click);
     }
 }
 

@@ -528,6 +528,42 @@ TEST(SimpleLineEdit, AButtonWhoseFunctionThrowsShowsItAndKeepsTheText) {
     EXPECT_EQ(edit.field()->text(), QStringLiteral("1.0000"));
 }
 
+// A field whose own button calls the click function, as a field with a chooser beside it does.
+class FieldWithChooser : public SimpleLineEdit {
+  public:
+    explicit FieldWithChooser(boost::function<void()> choose)
+        : SimpleLineEdit(nullptr, QString(), ranged_doubles(), std::move(choose), nullptr, nullptr, 1, Horizontal),
+          chooser(new QToolButton(this)) {
+        connect(chooser, &QToolButton::clicked, this, &FieldWithChooser::onClickedButton);
+    }
+
+    QToolButton* chooser;
+};
+
+// The click function fails on its first click: the failure is shown over the field, which keeps its value, and the
+// next click runs.
+TEST(SimpleLineEdit, AClickFunctionThatThrowsIsShownAndKeepsTheValue) {
+    int clicks = 0;
+    FieldWithChooser edit([&clicks] {
+        if (++clicks == 1) {
+            throw std::runtime_error("no chooser");
+        }
+    });
+    edit.setValue(2.5);
+    edit.show();
+    QSignalSpy changes(&edit, &SimpleLineEdit::valueChanged);
+    QStringList texts;
+    {
+        const qvx::testing::ModalAnswer answer(qvx::testing::keeping_message_texts(texts));
+        EXPECT_NO_THROW(QTest::mouseClick(edit.chooser, Qt::LeftButton));
+    }
+    EXPECT_EQ(texts, QStringList{QStringLiteral("An exception occurred:\nno chooser")});
+    EXPECT_DOUBLE_EQ(boost::any_cast<double>(edit.getValue()), 2.5);
+    EXPECT_EQ(changes.count(), 0);
+    QTest::mouseClick(edit.chooser, Qt::LeftButton);
+    EXPECT_EQ(clicks, 2);
+}
+
 TEST(SimpleLineEdit, TheTextColourKeepsTheFramelessLookAndTheButtonsRoom) {
     std::unique_ptr<SimpleLineEdit> edit(SimpleLineEdit::create(nullptr, QString(), ranged_doubles(), 1, Horizontal));
     auto* field = edit->findChild<detail::LineEditImpl*>();
