@@ -43,12 +43,18 @@ std::optional<std::string> read_file_contents(const std::filesystem::path& file)
 std::optional<std::string> read_file_contents(const std::filesystem::path& file, std::uintmax_t largest) {
     // Without O_NONBLOCK, opening a named pipe would wait for a writer.
     const Descriptor descriptor(open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (descriptor.get() < 0 || !is_regular(descriptor.get(), largest))
+    if (descriptor.get() < 0)
+        return std::nullopt;
+    return read_open_file_contents(descriptor.get(), largest);
+}
+
+std::optional<std::string> read_open_file_contents(int descriptor, std::uintmax_t largest) {
+    if (!is_regular(descriptor, largest))
         return std::nullopt;
     std::string bytes;
     char block[read_block];
     for (;;) {
-        const ssize_t count = read(descriptor.get(), block, sizeof block);
+        const ssize_t count = read(descriptor, block, sizeof block);
         if (count == 0)
             return bytes;
         if (count > 0 && static_cast<std::uintmax_t>(count) > largest - bytes.size())

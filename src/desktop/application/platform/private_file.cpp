@@ -209,6 +209,16 @@ bool qvx_qt_openPlainFile(QFile& file, const QString& path) {
     return qvx::qt::platform::open_plain_for_reading(file, path);
 }
 
+bool qvx_qt_openPlainFileItsNameLeadsTo(QFile& file, const QString& path, const QString& name) {
+    if (!qvx_qt_openPlainFile(file, path))
+        return false;
+    if (!qvx::os::leads_only_to(QFile::encodeName(name.isEmpty() ? path : name).toStdString(), file.handle())) {
+        file.close();
+        return false;
+    }
+    return true;
+}
+
 QString qvx_qt_writeOwnFileOrBeside(const QString& path, const QByteArray& contents) {
     return qvx::qt::platform::write_own_or_beside(path, contents);
 }

@@ -3,7 +3,6 @@
 
 #include <qvx/t/text_list.h>
 
-#include <qvx/os/shared_folder_file.h>
 #include <qvx/q/unicode_units.h>
 #include <qvx/qt/error_messages.h>
 #include <qvx/qt/plain_file.h>
@@ -160,9 +159,7 @@ int QVX_T_Liste::ReadTxtFile(QProgressBar* progress, int tabWidth) {
     if (!QFileInfo::exists(file_name_)) return QVX_T_ReadNoFile;
     // A pipe would be waited for, and a device read without end: only a file (or a link to one) is read.
     // The name is followed once more when the file is open: another user may have turned it meanwhile.
-    if (!qvx_qt_openPlainFile(file, read_file_.isEmpty() ? file_name_ : read_file_) ||
-        !qvx::os::leads_only_to(QFile::encodeName(name).toStdString(), file.handle())) {
-        file.close();
+    if (!qvx_qt_openPlainFileItsNameLeadsTo(file, read_file_.isEmpty() ? file_name_ : read_file_, name)) {
         qvx_qt_errorMessage(file_name_ + QLatin1Char('\n') + tr("Access denied, file cannot be read."));
         return QVX_T_ReadCannotOpen;
     }

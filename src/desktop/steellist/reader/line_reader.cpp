@@ -7,6 +7,7 @@
 #include <string>
 
 #include "qvx/os/read_file.h"
+#include "qvx/qt/plain_file.h"
 #include "qvx/q/unicode_units.h"
 
 namespace kolt {
@@ -85,9 +86,12 @@ QString decodedText(const QByteArray& bytes, TextMode mode) {
 std::optional<LineReader> LineReader::open(const QString& path, TextMode mode) {
     // A folder, a named pipe or a device is none to read: a pipe would wait for a writer, a device might never end.
     // Nor is a file too large to be a list, also one that grows so while it is read. A short list takes only the
-    // room it needs.
+    // room it needs. Nor is a file that another user's link swapped in under the name as it was opened led to: what
+    // is read may be written back under the name.
+    QFile file;
+    if (!qvx_qt_openPlainFileItsNameLeadsTo(file, path)) return std::nullopt;
     const std::optional<std::string> bytes =
-        qvx::os::read_file_contents(QFile::encodeName(path).toStdString(), std::uintmax_t(largestListBytes));
+        qvx::os::read_open_file_contents(file.handle(), std::uintmax_t(largestListBytes));
     if (!bytes) return std::nullopt;
     return LineReader(decodedText(QByteArray::fromRawData(bytes->data(), int(bytes->size())), mode));
 }

@@ -21,8 +21,10 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTreeWidget>
+#include <atomic>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "file_bytes.h"
 #include "plugin/ini_access.h"
@@ -337,6 +339,62 @@ TEST_F(ProjectDialogs, OkNeverWritesTheSummaryThroughAnotherUsersLinkInASharedFo
         ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), another_user, another_user), 0);
         EXPECT_NE(typeTitleAndAccept(path, " typed"), QDialog::Accepted);
         EXPECT_TRUE(fileBytes(roots) == kept) << "root's file is left as it was";
+    }
+}
+
+// The title that a summary read from `path` holds; empty where none could be read.
+QString readTitle(const QString& path) {
+    const auto records = kolt::readSummaryRecords(path);
+    if (!records) return QString();
+    for (const kolt::SummaryRecord& record : *records)
+        if (record.kind == kolt::SummaryRecord::Kind::projectTitle) return record.text;
+    return QString();
+}
+
+// No summary is read through another user's link in a folder every user may write, whether it stands there or is
+// swapped in under the name, for a moment, as the name is opened: what was read would be written back under the
+// name, into the file that user turns it into next. The other user's own file there is read.
+TEST_F(ProjectDialogs, ReadsNoSummaryThatAnotherUsersLinkLeadsToAsTheNameIsOpened) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file and a link to another user needs root";
+    constexpr uid_t another_user = 4001;
+    const QString roots = folder.filePath("root.sum");
+    ASSERT_TRUE(kolt::writeSummaryFile(roots, {"root's", "", "", {}}).isEmpty());
+    for (const mode_t shared_mode : {mode_t(01777), mode_t(0777)}) {
+        SCOPED_TRACE(shared_mode);
+        const QString shared = folder.filePath(QString::number(shared_mode, 8));
+        ASSERT_TRUE(QDir().mkdir(shared));
+        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), shared_mode), 0);
+        const QByteArray name = QFile::encodeName(shared + "/total.sum");
+        ASSERT_TRUE(QFile::link(roots, QFile::decodeName(name)));
+        ASSERT_EQ(::lchown(name.constData(), another_user, another_user), 0);
+        EXPECT_EQ(readTitle(QFile::decodeName(name)), QString()) << "the link standing there";
+        const QByteArray own = QFile::encodeName(shared + "/own"), link = QFile::encodeName(shared + "/link");
+        const QByteArray others = kolt::summaryFileBytes({"another user's", "", "", {}});
+        std::atomic<bool> reading{true};
+        std::thread other_user([&] {
+            while (reading) {
+                QFile file(QFile::decodeName(own));
+                if (file.open(QIODevice::WriteOnly)) file.write(others);
+                file.close();
+                ::chown(own.constData(), another_user, another_user);
+                ::rename(own.constData(), name.constData());
+                ::unlink(link.constData());
+                ::symlink(QFile::encodeName(roots).constData(), link.constData());
+                ::lchown(link.constData(), another_user, another_user);
+                ::rename(link.constData(), name.constData());
+            }
+        });
+        int read = 0, read_roots = 0;
+        for (int attempt = 0; attempt < 3000 && read_roots == 0; ++attempt) {
+            const QString title = readTitle(QFile::decodeName(name));
+            read += !title.isEmpty();
+            read_roots += title == "root's";
+        }
+        reading = false;
+        other_user.join();
+        EXPECT_GT(read, 0) << "the other user's own file is read";
+        EXPECT_EQ(read_roots, 0) << "of " << read << " summaries read";
     }
 }
 

@@ -11,6 +11,12 @@ class QFile;
 /// writer. False when no plain file could be opened. `file` keeps no name of its own once open.
 bool qvx_qt_openPlainFile(QFile& file, const QString& path);
 
+/// As qvx_qt_openPlainFile, and true only where `name` (`path` where it is empty), followed once more as the system
+/// follows it once the file is open, leads through no other user's link in a folder that every user may write to the
+/// very file opened. So a file that such a user's link led the name to as it was opened, also a link put under the
+/// name for that moment only, is never read. `path` is `name` or the file that its links were found to reach before.
+bool qvx_qt_openPlainFileItsNameLeadsTo(QFile& file, const QString& path, const QString& name = QString());
+
 /// Writes `contents` into a file under `path` in a folder that other users may write to (see
 /// qvx_qt_othersMayWriteIn), where one of them may have put a link or a file of their own under that name. No link
 /// is followed: a file or link of this user's there is replaced by a new owner-only file, and a named pipe of this

@@ -17,4 +17,8 @@ std::optional<std::string> read_file_contents(const std::filesystem::path& file)
 /// grows while it is read: nothing more than that is read.
 std::optional<std::string> read_file_contents(const std::filesystem::path& file, std::uintmax_t largest);
 
+/// As above, of the file open as `descriptor` from where it stands to its end, for a caller that checks what it
+/// opened before reading it. The descriptor stays open.
+std::optional<std::string> read_open_file_contents(int descriptor, std::uintmax_t largest);
+
 }  // namespace qvx::os
