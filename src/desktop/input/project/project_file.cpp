@@ -151,9 +151,10 @@ QVX_H_ProjectFile::QVX_H_ProjectFile(const QString& file_name, const QString& pr
     d->file_name = QDir::toNativeSeparators(qvx_qt_fullPath(file_name));
     d->read_file = qvx_qt_fileOwnLinksReach(d->file_name);
     // A named pipe would hold the open until some program writes into it, and a device would be read without end;
-    // either is refused, also where another program puts it under the name as the file is opened.
+    // either is refused, also where another program puts it under the name as the file is opened. So is a file that
+    // another user's link swapped in under the name led to as it was opened, which a save could write elsewhere.
     QFile file;
-    if (!qvx_qt_openPlainFile(file, d->file_name) && readableYetNotOpened(d->file_name)) {
+    if (!qvx_qt_openPlainFileItsNameLeadsTo(file, d->file_name) && readableYetNotOpened(d->file_name)) {
         showProjectError(translated("The file %1 is no file that can be read.").arg(d->file_name));
         d->unparsed_file = d->read_file.isEmpty() ? d->file_name : d->read_file;
         return;

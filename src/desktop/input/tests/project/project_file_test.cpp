@@ -226,14 +226,19 @@ TEST(ProjectFile, SavesIntoTheFileItWasReadFromOnceItsLinkLeadsElsewhere) {
 }
 
 // A project opened through a link that another user put in a folder every user may write, sticky or not, is never
-// saved into the file the link names, which could be any of root's. Giving a link to another user needs root.
-TEST(ProjectFile, SavesNoFileThatAnotherUsersLinkInASharedFolderLeadsTo) {
+// read from the file the link names, which could be any of root's, nor saved into it: a save could write what was
+// read into the file that user turns the name into next. Giving a link to another user needs root.
+TEST(ProjectFile, ReadsAndSavesNoFileThatAnotherUsersLinkInASharedFolderLeadsTo) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "giving a link to another user needs root";
     constexpr uid_t another_user = 4001;
     QTemporaryDir folder;
     const QString roots = folder.filePath("root.quorvex");
-    ASSERT_TRUE(QVX_H_ProjectFile(roots, program, version).save());
+    {
+        QVX_H_ProjectFile project(roots, program, version);
+        project.setInfoTitle("root's");
+        ASSERT_TRUE(project.save());
+    }
     const QByteArray kept = fileBytes(roots);
     for (const mode_t shared_mode : {mode_t(01777), mode_t(0777)}) {
         SCOPED_TRACE(shared_mode);
@@ -243,10 +248,16 @@ TEST(ProjectFile, SavesNoFileThatAnotherUsersLinkInASharedFolderLeadsTo) {
         const QString link = shared + "/pier.quorvex";
         ASSERT_EQ(::symlink(roots.toLocal8Bit().constData(), link.toLocal8Bit().constData()), 0);
         ASSERT_EQ(::lchown(link.toLocal8Bit().constData(), another_user, another_user), 0);
+        QStringList told;
+        const auto answer = qvx::testing::ModalAnswer::each([&told](QWidget* window) {
+            if (auto* box = qobject_cast<QMessageBox*>(window)) {
+                told << box->text();
+                box->buttons().first()->click();
+            }
+        });
         QVX_H_ProjectFile project(link, program, version);
+        EXPECT_NE(project.getInfoTitle(), "root's") << told.join('\n').toStdString();
         project.setInfoTitle("Injected");
-        BoxRecorder boxes;
-        boxes.answerNext();
         EXPECT_FALSE(project.save());
         EXPECT_EQ(fileBytes(roots), kept);
     }
