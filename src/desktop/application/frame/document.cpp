@@ -7,8 +7,8 @@
 #include <qvx/qt/task_bar.h>
 #include <qvx/qt/view.h>
 
+#include <QDir>
 #include <QEvent>
-#include <QFileInfo>
 
 #include "frame/closing.h"
 #include "frame/current_folder.h"
@@ -70,8 +70,10 @@ void QVX_QT_Document::setModified(bool modified) {
 
 void QVX_QT_Document::setFileName(const QString& fn) {
     impl_->file_name = fn;
+    // The name is followed as the system follows it, a ".." after a link to a folder included: cleaned first, it could
+    // name another file than the one shown.
     impl_->save_file_name =
-        fn.isEmpty() || fn.contains('<') ? QString() : qvx_qt_fileLinksReach(QFileInfo(fn).absoluteFilePath());
+        fn.isEmpty() || fn.contains('<') ? QString() : qvx_qt_fileLinksReach(QDir().absoluteFilePath(fn));
     if (impl_->view != nullptr) {
         if (QVX_QT_MdiSubWindow* sub = impl_->view->getSubWindow()) {
             sub->setWindowTitle(fn);

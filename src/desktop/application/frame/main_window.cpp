@@ -63,7 +63,7 @@ bool still_names_its_file(QVX_QT_Document& document) {
     if (saved.isEmpty()) {
         return true;
     }
-    const QString now = qvx_qt_fileLinksReach(QFileInfo(document.getFileName()).absoluteFilePath());
+    const QString now = qvx_qt_fileLinksReach(QDir().absoluteFilePath(document.getFileName()));
     return now == saved || !QFileInfo::exists(now);
 }
 

@@ -263,6 +263,32 @@ TEST(MainWindow, FindsTheOpenFileThatALaterStartNamesThroughALink) {
     EXPECT_EQ(window.area->subWindowList().size(), 3);
 }
 
+// A document opened by a name with a ".." after a linked folder shows the file the system reaches, beside the link's
+// target: a later start naming that file finds it, and one naming the file beside the link itself, which is not open,
+// does not.
+TEST(MainWindow, FindsADocumentNamedWithADotDotAfterALinkByTheFileItShows) {
+    TestMainWindow window;
+    window.show();
+    ASSERT_TRUE(qvx::testing::exposed(&window));
+    QTemporaryDir folder;
+    const QDir root(folder.path());
+    ASSERT_TRUE(root.mkpath("real/inner") && root.mkpath("other"));
+    for (const char* name : {"real/Beam.dat", "other/Beam.dat"}) {
+        QFile(root.filePath(name)).open(QIODevice::WriteOnly);
+    }
+    ASSERT_TRUE(QFile::link(root.filePath("real/inner"), root.filePath("other/to_inner")));
+    const qvx::testing::Opened dotted = open_document(window, 1, root.filePath("other/to_inner/../Beam.dat"));
+    const qvx::testing::Opened sketch = open_document(window, 2, root.filePath("b.sketch"));
+    const struct {
+        const char* named;
+        QMdiSubWindow* found;
+    } starts[] = {{"real/Beam.dat", dotted.sub}, {"other/Beam.dat", sketch.sub}};
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.named);
+        EXPECT_EQ(found_by_a_later_start(window, sketch.sub, start.named, root.path()), start.found);
+    }
+}
+
 // Where one file shows in several documents, one of its own name and others opened through links, one of them named
 // in other letters, a later start finds the document of the very name it gives, whichever was opened first.
 TEST(MainWindow, FindsTheDocumentOfTheNameALaterStartGivesBeforeOneOfALinkToIt) {
