@@ -4,7 +4,9 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <random>
 #include <system_error>
@@ -23,12 +25,19 @@ constexpr std::size_t ending_size = 9;
 // Room a database's name leaves for the ending of the journal that SQLite keeps beside it.
 constexpr std::size_t journal_ending_size = 8;  // "-journal"
 
-// `name` with a dot before it, cut short where the hidden name with its ending would leave no room for a journal's
-// ending in the folder, so that the tables of a database can be made in the file under its hidden name wherever they
-// could be under `name`.
-std::string hidden_stem(const std::string& name) {
-    constexpr std::size_t room = detail::max_file_name_bytes - 1 - ending_size - journal_ending_size;
-    return "." + detail::cut_between_characters(name, room);
+// The longest path the system takes, without its closing zero byte.
+constexpr std::size_t max_path_bytes = PATH_MAX - 1;
+
+// The name of `target` with a dot before it, cut short where the hidden name with its ending would leave no room for
+// a journal's ending in the folder, or make the whole path longer than the system takes, so that the tables of a
+// database can be made in the file under its hidden name wherever they could be under the name, and a name whose path
+// is near the longest still has a file beside it.
+std::string hidden_stem(const std::filesystem::path& target) {
+    constexpr std::size_t taken = 1 + ending_size + journal_ending_size;
+    const std::string name = target.filename().string();
+    const std::size_t folder = target.native().size() - name.size();
+    const std::size_t path_room = folder + taken < max_path_bytes ? max_path_bytes - folder - taken : 0;
+    return "." + detail::cut_between_characters(name, std::min(detail::max_file_name_bytes - taken, path_room));
 }
 
 }  // namespace
@@ -42,7 +51,7 @@ bool leaves_room_beside(const std::filesystem::path& file, std::size_t ending_by
 
 NewFileBeside::NewFileBeside(const std::filesystem::path& target) {
     std::random_device random;
-    const std::string stem = hidden_stem(target.filename().string());
+    const std::string stem = hidden_stem(target);
     int reason = EEXIST;
     for (int attempt = 0; attempt < name_attempts && reason == EEXIST; ++attempt) {
         char suffix[9];

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -51,12 +52,12 @@ QString check_message(int code) {
     return QString();
 }
 
-// Whether a file can be made under `file`, a name without links: the folder takes a name that long, and a probe of
-// its own hidden name beside it, which it removes again. The name itself is left alone, so that a file another program
-// makes under it at the same moment is neither emptied nor removed.
+// Whether a file can be made under `file`, a name without links: the system takes a path that long, the folder a name
+// that long, and a probe of its own hidden name beside it, which it removes again. The name itself is left alone, so
+// that a file another program makes under it at the same moment is neither emptied nor removed.
 bool can_be_made(const QString& file) {
     const std::filesystem::path name = QFile::encodeName(file).toStdString();
-    if (QFileInfo(file).isDir() || !qvx::os::leaves_room_beside(name, 0)) {
+    if (QFileInfo(file).isDir() || name.native().size() >= PATH_MAX || !qvx::os::leaves_room_beside(name, 0)) {
         return false;
     }
     try {

@@ -369,6 +369,27 @@ TEST(FileNameCheck, TellsWhatIsWrongWithAName) {
                          "/missing/x.dat\n\nThe file name contains a directory which does not exist.");
 }
 
+// A name whose whole path is as long as the system takes can be made, and is answered so: the probe beside it takes
+// a shorter hidden name, and goes again. One byte longer, it cannot be made.
+TEST(FileNameCheck, AnswersANameOfTheLongestPathThatCanBeMade) {
+    QTemporaryDir folder;
+    QString deep = folder.path();
+    while (deep.size() < 3800) {
+        deep += '/' + QString(200, 'd');
+        ASSERT_TRUE(QDir().mkdir(deep));
+    }
+    const int longest = 4095;  // bytes, the closing zero byte not counted
+    for (const int length : {longest, longest + 1}) {
+        SCOPED_TRACE(length);
+        const QString name = deep + '/' + QString(length - int(deep.size()) - 1, 'n');
+        QFile made(name);
+        const bool can_be_made = made.open(QIODevice::WriteOnly) && made.remove();
+        EXPECT_EQ(can_be_made, length == longest) << "the system's own answer";
+        EXPECT_EQ(qvx_qt_fileNameOk(name, QVX_QT_FileNameMustBeCreatable), can_be_made ? 0 : -7);
+        EXPECT_EQ(QDir(deep).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+}
+
 // The check that a new file can be made probes with a file of its own: one that another program makes under the name
 // at that very moment is neither emptied nor removed, whichever of the two comes first.
 TEST(FileNameCheck, EmptiesAndRemovesNoFileThatAnotherProgramMakesAsItChecks) {
