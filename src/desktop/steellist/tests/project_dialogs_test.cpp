@@ -79,6 +79,16 @@ class ProjectDialogs : public SteelListTest {
     static void click(QWidget* dialog, int control) {
         dialog->findChild<QAbstractButton*>(QStringLiteral("ctl_%1").arg(control))->click();
     }
+    /// A link to `target` named "total.sum" that the user 4001 owns, in a new folder of `mode` that every user may
+    /// write; empty where it could not be made.
+    QString anotherUsersLink(const QString& target, mode_t mode) {
+        const QString shared = folder.filePath(QString::number(mode, 8));
+        const QString link = shared + "/total.sum";
+        const bool made = QDir().mkdir(shared) && ::chmod(QFile::encodeName(shared).constData(), mode) == 0 &&
+                          QFile::link(target, link) && ::lchown(QFile::encodeName(link).constData(), 4001, 4001) == 0;
+        EXPECT_TRUE(made) << link.toStdString();
+        return made ? link : QString();
+    }
     /// Opens the summary dialog on `path`, types `typed` behind its project title and clicks OK; the dialog's result.
     int typeTitleAndAccept(const QString& path, const char* typed) {
         CSummendatei dialog(path, false);
@@ -325,18 +335,13 @@ TEST_F(ProjectDialogs, OkNeverWritesTheSummaryThroughALinkToNoFile) {
 TEST_F(ProjectDialogs, OkNeverWritesTheSummaryThroughAnotherUsersLinkInASharedFolder) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "giving a link to another user needs root";
-    constexpr uid_t another_user = 4001;
     const QString roots = folder.filePath("root.sum");
     ASSERT_TRUE(kolt::writeSummaryFile(roots, {"root's", "", "", {}}).isEmpty());
     const QByteArray kept = fileBytes(roots);
     for (const mode_t shared_mode : {mode_t(01777), mode_t(0777)}) {
         SCOPED_TRACE(shared_mode);
-        const QString shared = folder.filePath(QString::number(shared_mode, 8));
-        ASSERT_TRUE(QDir().mkdir(shared));
-        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), shared_mode), 0);
-        const QString path = shared + "/total.sum";
-        ASSERT_TRUE(QFile::link(roots, path));
-        ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), another_user, another_user), 0);
+        const QString path = anotherUsersLink(roots, shared_mode);
+        ASSERT_FALSE(path.isEmpty());
         EXPECT_NE(typeTitleAndAccept(path, " typed"), QDialog::Accepted);
         EXPECT_TRUE(fileBytes(roots) == kept) << "root's file is left as it was";
     }
@@ -362,13 +367,11 @@ TEST_F(ProjectDialogs, ReadsNoSummaryThatAnotherUsersLinkLeadsToAsTheNameIsOpene
     ASSERT_TRUE(kolt::writeSummaryFile(roots, {"root's", "", "", {}}).isEmpty());
     for (const mode_t shared_mode : {mode_t(01777), mode_t(0777)}) {
         SCOPED_TRACE(shared_mode);
-        const QString shared = folder.filePath(QString::number(shared_mode, 8));
-        ASSERT_TRUE(QDir().mkdir(shared));
-        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), shared_mode), 0);
-        const QByteArray name = QFile::encodeName(shared + "/total.sum");
-        ASSERT_TRUE(QFile::link(roots, QFile::decodeName(name)));
-        ASSERT_EQ(::lchown(name.constData(), another_user, another_user), 0);
-        EXPECT_EQ(readTitle(QFile::decodeName(name)), QString()) << "the link standing there";
+        const QString standing = anotherUsersLink(roots, shared_mode);
+        ASSERT_FALSE(standing.isEmpty());
+        EXPECT_EQ(readTitle(standing), QString()) << "the link standing there";
+        const QString shared = QFileInfo(standing).path();
+        const QByteArray name = QFile::encodeName(standing);
         const QByteArray own = QFile::encodeName(shared + "/own"), link = QFile::encodeName(shared + "/link");
         const QByteArray others = kolt::summaryFileBytes({"another user's", "", "", {}});
         std::atomic<bool> reading{true};
