@@ -228,6 +228,15 @@ TEST(MainWindow, FindsTheOpenFileThatALaterStartNamesThroughDots) {
     EXPECT_EQ(window.area->subWindowList().size(), 2);
 }
 
+// Two files "Beam.dat", in "real" and "other" under `root`, and the link "other/to_inner" to the folder "real/inner".
+void make_two_beams_and_a_link_to_inner(const QDir& root) {
+    ASSERT_TRUE(root.mkpath("real/inner") && root.mkpath("other"));
+    for (const char* name : {"real/Beam.dat", "other/Beam.dat"}) {
+        ASSERT_TRUE(QFile(root.filePath(name)).open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(root.filePath("real/inner"), root.filePath("other/to_inner")));
+}
+
 // A later start that names an open file through a link to it or to a folder on its path finds the document shown; a
 // ".." after a linked folder leads where the system takes it, to the parent of the link's target.
 TEST(MainWindow, FindsTheOpenFileThatALaterStartNamesThroughALink) {
@@ -236,13 +245,9 @@ TEST(MainWindow, FindsTheOpenFileThatALaterStartNamesThroughALink) {
     ASSERT_TRUE(qvx::testing::exposed(&window));
     QTemporaryDir folder;
     const QDir root(folder.path());
-    ASSERT_TRUE(root.mkpath("real/inner") && root.mkpath("other"));
-    for (const char* name : {"real/Beam.dat", "other/Beam.dat"}) {
-        QFile(root.filePath(name)).open(QIODevice::WriteOnly);
-    }
+    ASSERT_NO_FATAL_FAILURE(make_two_beams_and_a_link_to_inner(root));
     ASSERT_TRUE(QFile::link(root.filePath("real/Beam.dat"), root.filePath("link.dat")));
     ASSERT_TRUE(QFile::link(root.filePath("real"), root.filePath("other/to_real")));
-    ASSERT_TRUE(QFile::link(root.filePath("real/inner"), root.filePath("other/to_inner")));
     const qvx::testing::Opened real = open_document(window, 1, root.filePath("real/Beam.dat"));
     const qvx::testing::Opened other = open_document(window, 1, root.filePath("other/Beam.dat"));
     const qvx::testing::Opened sketch = open_document(window, 2, root.filePath("b.sketch"));
@@ -272,11 +277,7 @@ TEST(MainWindow, FindsADocumentNamedWithADotDotAfterALinkByTheFileItShows) {
     ASSERT_TRUE(qvx::testing::exposed(&window));
     QTemporaryDir folder;
     const QDir root(folder.path());
-    ASSERT_TRUE(root.mkpath("real/inner") && root.mkpath("other"));
-    for (const char* name : {"real/Beam.dat", "other/Beam.dat"}) {
-        QFile(root.filePath(name)).open(QIODevice::WriteOnly);
-    }
-    ASSERT_TRUE(QFile::link(root.filePath("real/inner"), root.filePath("other/to_inner")));
+    ASSERT_NO_FATAL_FAILURE(make_two_beams_and_a_link_to_inner(root));
     const qvx::testing::Opened dotted = open_document(window, 1, root.filePath("other/to_inner/../Beam.dat"));
     const qvx::testing::Opened sketch = open_document(window, 2, root.filePath("b.sketch"));
     const struct {
