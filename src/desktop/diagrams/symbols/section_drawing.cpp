@@ -65,10 +65,11 @@ QVX_Point3d placed(const tagSectionVisualize& record, const QVX_Trans& placement
 }
 
 std::array<float, 2> plate_face_offset(const tagSectionVisualize& record, const SectionPlate& plate) {
-    const float dy = plate.y2 - plate.y1;
-    const float dz = plate.z2 - plate.z1;
-    // In double: a plate whose squared length lies beyond the floats still has a direction across it.
-    const double length = std::hypot(double{dy}, double{dz});
+    // In double: a plate whose ends lie further apart than a float holds, or whose squared length lies beyond
+    // the floats, still has a direction across it.
+    const double dy = double{plate.y2} - plate.y1;
+    const double dz = double{plate.z2} - plate.z1;
+    const double length = std::hypot(dy, dz);
     if (!(length > shortest_normalisable)) {
         return {0, 0};
     }

@@ -676,26 +676,34 @@ TEST_F(SectionTest, ScaledSectionsKeepTheirReferencePointAtThePosition) {
 // A plate is drawn as the rectangle around its centre line with each corner scaled as the section's points are:
 // under unequal scales a flange keeps its thickness in z, a web in y, as the same shape drawn as a polygon.
 // A plate whose squared length lies beyond the floats keeps its thickness: its length was taken as infinite and
-// the plate drawn as its centre line.
+// the plate drawn as its centre line. So does one whose ends lie further apart than a float holds, which was left
+// out.
 TEST_F(SectionTest, PlatesKeepTheirThicknessAtAnyLength) {
     struct Row {
-        float y2;
-        float z2;
+        QVX_Point3d first;  // x unused
+        QVX_Point3d second;
         QVX_Point3d offset;  // of the first corner from the first end, half the thickness 0.2 across the plate
     };
     int number = 56;
-    for (const Row row : {Row{3e19f, 0, {0, 0, 0.1f}}, Row{0, -4e30f, {0, 0.1f, 0}},
-                          Row{3e19f, 4e19f, {0, -0.08f, 0.06f}}, Row{2e38f, 2e38f, {0, -0.0707107f, 0.0707107f}}}) {
-        SCOPED_TRACE(row.y2);
-        plate(number, 0, 0, row.y2, row.z2, 0.2f);
+    for (const Row row : {Row{{}, {0, 3e19f, 0}, {0, 0, 0.1f}}, Row{{}, {0, 0, -4e30f}, {0, 0.1f, 0}},
+                          Row{{}, {0, 3e19f, 4e19f}, {0, -0.08f, 0.06f}},
+                          Row{{}, {0, 2e38f, 2e38f}, {0, -0.0707107f, 0.0707107f}},
+                          Row{{0, -3e38f, 0}, {0, 3e38f, 0}, {0, 0, 0.1f}},
+                          Row{{0, 0, 3e38f}, {0, 0, -3e38f}, {0, 0.1f, 0}},
+                          Row{{0, -3e38f, -3e38f}, {0, 3e38f, 3e38f}, {0, -0.0707107f, 0.0707107f}}}) {
+        SCOPED_TRACE(row.second.y);
+        plate(number, row.first.y, row.first.z, row.second.y, row.second.z, 0.2f);
         RecordingDraw d;
         tagSectionVisualize r = outline(number);
         ASSERT_EQ(qvx_DrawSection(r, &d), 0);
-        const QVX_Point3d across = row.offset;
-        const QVX_Point3d back{0, -across.y, -across.z};
-        EXPECT_TRUE(points_near(d.calls("Polyline").at(0).points,
-                                {across, back, {0, row.y2 + back.y, row.z2 + back.z},
-                                 {0, row.y2 + across.y, row.z2 + across.z}, across}));
+        const auto shifted = [&row](const QVX_Point3d& end, float side) {
+            return QVX_Point3d{0, end.y + side * row.offset.y, end.z + side * row.offset.z};
+        };
+        const auto polylines = d.calls("Polyline");
+        ASSERT_FALSE(polylines.empty());
+        EXPECT_TRUE(points_near(polylines.at(0).points, {shifted(row.first, 1), shifted(row.first, -1),
+                                                         shifted(row.second, -1), shifted(row.second, 1),
+                                                         shifted(row.first, 1)}));
         ++number;
     }
 }
