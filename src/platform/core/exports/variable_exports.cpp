@@ -1,6 +1,7 @@
 // The variable store and the formula evaluator.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <span>
 
@@ -57,7 +58,8 @@ int qvx_q_expression_evaluate(const char* text, double* results, int* count, con
         FormulaContext where;
         if (context) {
             where.axis = context[0];
-            where.element = static_cast<std::size_t>(std::max(-context[1], 0));
+            // The element comes negated; widened first, so that the most negative integer has its negation too.
+            where.element = static_cast<std::size_t>(std::max(-std::int64_t{context[1]}, std::int64_t{0}));
         }
         const auto result = evaluate_formula(field_text(text, text_length), where,
                                              *mode == 1 ? FormulaMode::one_element : FormulaMode::all_elements);

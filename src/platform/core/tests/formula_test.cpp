@@ -152,6 +152,25 @@ TEST(VariableStore, RefusesAnElementOutsideTheLists) {
     }
 }
 
+TEST(VariableStore, EvaluatesAtTheElementOfAnyContext) {
+    // The context gives the element negated; the most negative integer has no negation among the integers.
+    testkit::FreshProcess process;
+    const int owner = 0, count = 3, element = 0, one_element = 1;
+    const double values[] = {4.5, 0.25, 0.5};
+    qvx_q_variable_store(&owner, &axis, "LIST", values, &count, &element, 4);
+    for (const auto& [given, expected] : {std::pair{0, 4.5}, std::pair{-1, 0.25}, std::pair{-2, 0.5}, std::pair{-3, 4.5},
+                                          std::pair{std::numeric_limits<int>::min(), 4.5},
+                                          std::pair{std::numeric_limits<int>::min() + 1, 4.5}}) {
+        SCOPED_TRACE(given);
+        const int context[] = {axis, given};
+        double result = 0;
+        int room = 1;
+        ASSERT_EQ(qvx_q_expression_evaluate("#LIST", &result, &room, context, &one_element, 5), 0);
+        EXPECT_EQ(room, 1);
+        EXPECT_EQ(result, expected);
+    }
+}
+
 TEST_F(Formula, SpeaksTheTextInputLanguagesOperatorsAndFunctions) {
     const std::pair<const char*, double> cases[] = {
         {"2**3", 8},          {"2**3**2", 512}, {"2**-1", 0.5},   {"1&0", 0},       {"1&2", 1},        {"0|3", 1},
