@@ -54,6 +54,34 @@ inline QVX_Point3d unit_cross(const QVX_Point3d& a, const QVX_Point3d& b) {
     return {static_cast<float>(x / size), static_cast<float>(y / size), static_cast<float>(z / size)};
 }
 
+/// The distance from `from` to `to`, also where the line between them lies beyond the floats (then in double).
+inline double distance(const QVX_Point3d& from, const QVX_Point3d& to) {
+    const QVX_Point3d line{to.x - from.x, to.y - from.y, to.z - from.z};
+    if (std::isfinite(line.x) && std::isfinite(line.y) && std::isfinite(line.z)) {
+        return length(line);
+    }
+    return std::hypot(double{to.x} - from.x, double{to.y} - from.y, double{to.z} - from.z);
+}
+
+/// One of `parts` equal steps from `from` to `to`. Where the line between them lies beyond the floats, the step is
+/// taken in double, so that it is finite again when the parts bring it back within them.
+inline QVX_Point3d step_between(const QVX_Point3d& from, const QVX_Point3d& to, double parts) {
+    const QVX_Point3d line{to.x - from.x, to.y - from.y, to.z - from.z};
+    if (std::isfinite(line.x) && std::isfinite(line.y) && std::isfinite(line.z)) {
+        const auto divisor = static_cast<float>(parts);
+        return {line.x / divisor, line.y / divisor, line.z / divisor};
+    }
+    return {static_cast<float>((double{to.x} - from.x) / parts), static_cast<float>((double{to.y} - from.y) / parts),
+            static_cast<float>((double{to.z} - from.z) / parts)};
+}
+
+/// `start` + `times` · `step`, taken in double: a point within the floats stays there even where `times` · `step`
+/// alone would lie beyond them.
+inline QVX_Point3d along(const QVX_Point3d& start, const QVX_Point3d& step, double times) {
+    return {static_cast<float>(start.x + times * step.x), static_cast<float>(start.y + times * step.y),
+            static_cast<float>(start.z + times * step.z)};
+}
+
 /// Whether every point has a finite place. Records and scales that are each finite can still multiply beyond the
 /// floats: a line, shell or circle with such a point has nowhere to be drawn.
 inline bool all_finite(std::span<const QVX_Point3d> points) {

@@ -82,10 +82,10 @@ void draw_spring_along(const Spring& s) {
 void draw_spring_between(const Spring& s) {
     const tagFeder& r = s.record;
     if (!(r.flags & coil_between_lines)) {
-        const QVX_Point3d v = r.end - r.start;
-        const double turns = r.length == 0 ? 6.0 : std::max(1.0, whole_quotient(length(v), r.length / 3));
+        const double turns =
+            r.length == 0 ? 6.0 : std::max(1.0, whole_quotient(distance(r.start, r.end), r.length / 3));
         if (turns <= most_turns) {
-            s.coil(r.start, v / static_cast<float>(turns), turns);
+            s.coil(r.start, step_between(r.start, r.end, turns), turns);
         }
         return;
     }
@@ -134,9 +134,8 @@ void draw_rings(const Spring& s) {
 
 void draw_chain(const Spring& s) {
     const tagFeder& r = s.record;
-    const QVX_Point3d v = r.end - r.start;
-    const double links = r.length > 0 ? std::max(1.0, whole_quotient(length(v), r.length)) : 1.0;
-    const QVX_Point3d step = v / static_cast<float>(links);
+    const double links = r.length > 0 ? std::max(1.0, whole_quotient(distance(r.start, r.end), r.length)) : 1.0;
+    const QVX_Point3d step = step_between(r.start, r.end, links);
     const PerpendicularAxes across = perpendicularAxes(step);
     const float radius = 0.6f * length(step);
     s.set_line_colour();
@@ -146,18 +145,18 @@ void draw_chain(const Spring& s) {
     const QVX_Point3d first = r.start + step / 2;
     if (!(links > most_chain_rings)) {
         for (int k = 0; k < static_cast<int>(links); ++k) {
-            link(k, first + static_cast<float>(k) * step);
+            link(k, along(first, step, k));
         }
         return;
     }
     const QVX_Point3d last = r.end - step / 2;
     for (int k = 0; k < rings_at_each_end; ++k) {
-        link(k, first + static_cast<float>(k) * step);
+        link(k, along(first, step, k));
     }
     for (int k = 0; k < rings_at_each_end; ++k) {
-        link(rings_at_each_end + k, last - static_cast<float>(k) * step);
+        link(rings_at_each_end + k, along(last, step, -k));
     }
-    s.sink.line({first + float(rings_at_each_end) * step, last - float(rings_at_each_end) * step});
+    s.sink.line({along(first, step, rings_at_each_end), along(last, step, -rings_at_each_end)});
 }
 
 void draw_coupling(const Spring& s) {

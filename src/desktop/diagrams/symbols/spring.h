@@ -24,9 +24,14 @@ inline constexpr double most_bedding_springs = 10000;
 
 /// The truncated quotient of two record lengths, worked out in single precision as the symbols are drawn
 /// (a line of 1 holds 10 springs of spacing 0.1, which the exact quotient of the stored floats would not) and
-/// handed on in double, so that a huge or undefined count can be refused before it becomes an int.
-inline double whole_quotient(float dividend, float divisor) {
-    return static_cast<double>(std::trunc(dividend / divisor));
+/// handed on in double, so that a huge or undefined count can be refused before it becomes an int. A dividend
+/// beyond the floats (the distance between ends further apart than a float holds) is divided in double.
+inline double whole_quotient(double dividend, float divisor) {
+    const auto single = static_cast<float>(dividend);
+    if (std::isinf(single) && std::isfinite(dividend)) {
+        return std::trunc(dividend / divisor);
+    }
+    return static_cast<double>(std::trunc(single / divisor));
 }
 
 /// One spring symbol being drawn.

@@ -53,13 +53,13 @@ void Spring::coil(const QVX_Point3d& start, const QVX_Point3d& pitch, double tur
     std::vector<QVX_Point3d> points{start};
     points.reserve(static_cast<std::size_t>(8 * n + 3));
     for (int turn = 0; turn < n; ++turn) {
-        const QVX_Point3d base = start + static_cast<float>(turn) * pitch;
+        const QVX_Point3d base = along(start, pitch, turn);
         for (std::size_t corner = 0; corner < turn_corners.size(); ++corner) {
             const auto [cu, cv] = turn_corners[corner];
             points.push_back(base + cu * u + cv * v + static_cast<float>(corner + 1) * step);
         }
     }
-    const QVX_Point3d end = start + static_cast<float>(n) * pitch;
+    const QVX_Point3d end = along(start, pitch, n);
     points.push_back(end + u + step);
     points.push_back(end);
     sink.line(points);

@@ -146,6 +146,31 @@ TEST(Springs, RotationalSpringsBetweenPointsTurnAboutADirectionOfAnyLength) {
     }
 }
 
+TEST(Springs, CoilsAndChainsSpanEndsFurtherApartThanAFloatHolds) {
+    // From -2e38 to 2e38 along x, the same symbol as from -1 to 1 with all lengths scaled: drawn nothing before, as
+    // the line between the ends was taken as infinite.
+    const float scale = 2e38f;
+    for (const int type : {1, 5}) {
+        SCOPED_TRACE(type);
+        tagFeder unit = spring(type, {1, 0, 0});
+        unit.start = {-1, 0, 0};
+        unit.length = 0.5f;
+        const auto expected = lines_of(unit);
+        tagFeder r = spring(type, {scale, 0, 0});
+        r.start = {-scale, 0, 0};
+        r.length = 0.5f * scale;
+        const auto lines = lines_of(r);
+        ASSERT_EQ(lines.size(), expected.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            std::vector<QVX_Point3d> shrunk;
+            for (const QVX_Point3d& p : lines[i].points) {
+                shrunk.push_back({p.x / scale, p.y / scale, p.z / scale});
+            }
+            EXPECT_TRUE(points_near(shrunk, expected[i].points)) << i;
+        }
+    }
+}
+
 TEST(Springs, KeepingTheAttributesSetsNone) {
     for (int type = 0; type <= 9; ++type) {
         SCOPED_TRACE(type);
