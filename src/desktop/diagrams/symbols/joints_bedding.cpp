@@ -100,23 +100,36 @@ struct BeddingRow {
     int count = 0;
 };
 
-BeddingRow bedding_row(const tagFeder& r) {
+/// The springs by spacing stand centred on the line. Between ends further apart than a float holds, the steps
+/// and the middle are taken in double.
+BeddingRow bedding_row_by_spacing(const tagFeder& r) {
+    if (!(r.bedSpacing > 0)) {
+        return {};
+    }
+    const double span = distance(r.start, r.end);
+    const double n = whole_quotient(span, r.bedSpacing);
+    if (!(n <= most_bedding_springs)) {
+        return {};
+    }
+    const int count = std::max(1, static_cast<int>(n));
     const QVX_Point3d line = r.end - r.start;
-    if (r.bedCount == 0) {
-        if (!(r.bedSpacing > 0)) {
-            return {};
-        }
-        const double n = whole_quotient(length(line), r.bedSpacing);
-        if (!(n <= most_bedding_springs)) {
-            return {};
-        }
+    if (all_finite({line})) {
         const QVX_Point3d step = unit_times(line, r.bedSpacing);
-        return {(r.start + r.end - static_cast<float>(n) * step) / 2, step, std::max(1, static_cast<int>(n))};
+        return {(r.start + r.end - static_cast<float>(n) * step) / 2, step, count};
+    }
+    const QVX_Point3d step = step_between(r.start, r.end, span / r.bedSpacing);
+    const QVX_Point3d middle = along(r.start, step_between(r.start, r.end, 2), 1);
+    return {along(middle, step, -n / 2), step, count};
+}
+
+BeddingRow bedding_row(const tagFeder& r) {
+    if (r.bedCount == 0) {
+        return bedding_row_by_spacing(r);
     }
     if (r.bedCount < 0 || r.bedCount > most_bedding_springs) {
         return {};
     }
-    const QVX_Point3d step = line / static_cast<float>(r.bedCount);
+    const QVX_Point3d step = step_between(r.start, r.end, r.bedCount);
     return {r.start + step / 2, step, r.bedCount};
 }
 
@@ -152,7 +165,7 @@ int draw_bedding(const Spring& s) {
     const QVX_Point3d r3 = r.bedRot != 0 ? unit_times(r.axes[2], r.length / 2) : r.axes[2];
     const BeddingRow row = bedding_row(r);
     for (int at = 0; at < row.count; ++at) {
-        const QVX_Point3d x = row.first + static_cast<float>(at) * row.step;
+        const QVX_Point3d x = along(row.first, row.step, at);
         if (r.bedTrans != 0) {
             s.set_line_colour();
             s.coil(x, a1, 3);

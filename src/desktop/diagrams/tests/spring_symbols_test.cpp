@@ -316,6 +316,32 @@ TEST(Bedding, SpringsStandAlongTheLineBySpacingOrByCount) {
     }
 }
 
+TEST(Bedding, SpringsStandBetweenEndsFurtherApartThanAFloatHolds) {
+    // By count and by spacing, from -2e38 to 2e38 along x as from -1 to 1: nothing was drawn, the line between
+    // the ends taken as infinite.
+    const float scale = 2e38f;
+    for (const auto& [count, spacing] : {std::pair{4, 0.0f}, std::pair{0, 0.6f}}) {
+        SCOPED_TRACE(count);
+        tagFeder unit = spring(9, {1, 0, 0});
+        unit.start = {-1, 0, 0};
+        unit.bedCount = count;
+        unit.bedSpacing = spacing;
+        unit.bedTrans = 1;
+        unit.length = 0.1f;
+        const auto expected = lines_of(unit);
+        tagFeder r = unit;
+        r.start = {-scale, 0, 0};
+        r.end = {scale, 0, 0};
+        r.length = 0.1f * scale;
+        r.bedSpacing = spacing * scale;
+        const auto lines = lines_of(r);
+        ASSERT_EQ(lines.size(), expected.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_NEAR(lines[i].points[0].x / scale, expected[i].points[0].x, 1e-5) << i;
+        }
+    }
+}
+
 TEST(Bedding, DrawsEachRequestedSymbolAtEverySpring) {
     tagFeder r = spring(9);
     r.bedCount = 2;
