@@ -28,8 +28,6 @@ namespace qvx::geo {
 /// A fitted thickness and what it was fitted for.
 struct AreaThicknessFit {
     int area = 0;
-    const q::Database* work = nullptr;  ///< the databases the records were read from
-    const q::Database* current = nullptr;
     int terms = 1;               ///< 1, 3, 4, 6 or 10
     std::array<double, 10> c{};  ///< of 1, u, v, uv, u^2, v^2, u^3, u^2 v, u v^2, v^3, u and v taken from `centre`
     /// The samples' mean parameters. The terms are evaluated about it: far from the parameters' origin the
@@ -542,23 +540,20 @@ float QVX_FLIB_GARTHICK(int number, const Vec3f& point) {
     Slot* slot = QDB_GEO_DATA_GET_QDB(index);
     const q::Database* work = q::databases().find(q::Databases::work_index);
     const q::Database* current = q::databases().find(index);
-    std::shared_ptr<const AreaThicknessFit> fit = slot ? slot->thickness_fit : nullptr;
-    const bool kept = fit && fit->area == number && fit->work == work && fit->current == current;
+    const bool kept = slot && slot->thickness_fit.serves(number, work, current);
+    std::shared_ptr<const AreaThicknessFit> fit = kept ? slot->thickness_fit.fit : nullptr;
     // The area's geometry, which gives the parameters, is read through the slot, which records a read that
     // failed: the parameters then came out as (0, 0).
     INIT_QDB_STATE(index);
     if (!kept) {
-        auto built = std::make_shared<AreaThicknessFit>(build_fit(number));
-        built->work = work;
-        built->current = current;
-        fit = built;
+        fit = std::make_shared<const AreaThicknessFit>(build_fit(number));
     }
     const float thickness = evaluate(*fit, point);
     if (!fit->complete || ASSERT_QDB_STATE(index)) {
         return 0;
     }
     if (!kept && slot) {
-        slot->thickness_fit = fit;
+        slot->thickness_fit = {number, work, current, fit};
     }
     return thickness;
 }

@@ -228,7 +228,7 @@ void QDB_GEO_DATA_FREE(std::optional<int> index) {
     QDB_GEO_FREE_GLN(*index);
     QDB_GEO_FREE_GAR(*index);
     QDB_GEO_FREE_GVO(*index);
-    slot->thickness_fit.reset();
+    slot->thickness_fit = {};
     slot->superseded.clear();
 }
 

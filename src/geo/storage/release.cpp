@@ -10,6 +10,7 @@
 #include "qvx/geo/storage/area_item.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/geo/storage/line_item.h"
+#include "qvx/q/databases.h"
 #include "qvx/q/printer.h"
 
 namespace qvx::geo {
@@ -132,6 +133,21 @@ void release_with_holders(int slot, std::int32_t kind, std::span<const std::int3
     }
 }
 
+/// Drops every slot's kept thickness fit of structural area `number` that may have read the area's records
+/// from the database of `slot`: a fit reads them from the work database, else from the one then current.
+void drop_thickness_fits(int slot, std::int32_t number) {
+    const q::Database* written = q::databases().find(slot);
+    if (!written) {
+        return;
+    }
+    for (Slot& each : geometry_store().slots) {
+        const KeptThicknessFit& kept = each.thickness_fit;
+        if (kept.fit && kept.area == number && (kept.work == written || kept.current == written)) {
+            each.thickness_fit = {};
+        }
+    }
+}
+
 }  // namespace
 
 void QDB_GEO_FREE_GPT(int slot, std::optional<std::int32_t>, std::optional<std::int32_t> number) {
@@ -172,6 +188,9 @@ void release_rewritten_area(int slot, std::int32_t kind, std::int32_t number) {
     if (kind == record_kind::structural_area || kind == record_kind::large_area) {
         release_with_holders(slot, kind, std::span(&number, 1), {&Slot::areas, &Slot::large_areas}, &Area::base,
                              QDB_GEO_FREE_GAR);
+    }
+    if (kind == record_kind::structural_area) {
+        drop_thickness_fits(slot, number);
     }
 }
 

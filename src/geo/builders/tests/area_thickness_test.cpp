@@ -15,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+#include "qvx/geo/builders/area_builder.h"
 #include "qvx/geo/evaluation/module_state.h"
 #include "qvx/geo/storage/area_record.h"
 #include "qvx/geo/storage/geometry_store.h"
@@ -581,6 +582,44 @@ TEST_F(AreaThickness, KeepsTheFitUntilTheSlotIsInitialisedOrReleased) {
     EXPECT_FLOAT_EQ(QVX_FLIB_GARTHICK(area + 1, {}), 0.7F);
     put({area_record(0.6F), plane_record(1)});
     EXPECT_FLOAT_EQ(at(0, 0), 0.6F);
+}
+
+TEST_F(AreaThickness, FitsAnAreaAnewOnceTheLibraryRewritesIt) {
+    // The area builder puts a plane's definition in the place of the area record and its uniform 0.3: the
+    // fit kept before went on answering 0.3 instead of the samples' thickness, in the work database's slot
+    // and in that of another database current. A write to another area or database keeps the fit.
+    const auto linear = [](float x, float y) { return 0.4F + 0.02F * x + 0.01F * y; };
+    std::vector<q::Record> records{area_record(0.3F)};
+    for (const auto& [x, y] : {std::pair{0.0F, 0.0F}, {6.0F, 0.0F}, {0.0F, 5.0F}, {6.0F, 5.0F}}) {
+        records.push_back(thickness_point({x, y, 0}, linear(x, y)));
+    }
+    tagQDB_AREA plane;
+    plane.vector_1[0] = 1;
+    plane.vector_3[2] = 1;
+    plane.u_start = plane.v_start = -10;
+    plane.u_end = plane.v_end = 10;
+    const auto opened =
+        q::databases().open(qvx::testing::fresh_folder("area_thickness_rewrite") / "other.qdb", q::Access::read_write);
+    ASSERT_TRUE(std::holds_alternative<int>(opened));
+    const int other_slot = std::get<int>(opened);
+    for (const int current : {q::Databases::work_index, other_slot}) {
+        SCOPED_TRACE(current);
+        ASSERT_TRUE(q::databases().use(current));
+        put(records);
+        EXPECT_FLOAT_EQ(at(2, 3), 0.3F);
+        put({area_record(0.6F)});
+        for (const auto& [slot, number] : {std::pair{q::Databases::work_index, area + 1}, {other_slot, area}}) {
+            if (slot != current) {
+                tagQDB_AREA unrelated = plane;
+                ASSERT_EQ(QDB_GEO_GARA(slot, 32, number, unrelated, 3), area_build::done);
+            }
+        }
+        EXPECT_FLOAT_EQ(at(2, 3), 0.3F);
+        put(records);
+        tagQDB_AREA definition = plane;
+        ASSERT_EQ(QDB_GEO_GARA(q::Databases::work_index, area_key.high, area_key.low, definition, 3), area_build::done);
+        EXPECT_NEAR(at(2, 3), linear(2, 3), 1e-5);
+    }
 }
 
 TEST_F(AreaThickness, FitsTheSameAreaOfAnotherDatabaseAnew) {

@@ -25,6 +25,10 @@
 #include "qvx/q/core_calls.h"
 #include "qvx/q/messages.h"
 
+namespace qvx::q {
+class Database;
+}  // namespace qvx::q
+
 namespace qvx::geo {
 
 struct Point;
@@ -50,6 +54,20 @@ struct Volume {
     std::int32_t number = 0;
     Vec3f centre;
     Vec3f half_extents;
+};
+
+/// A thickness fit kept for a slot, with the area and the databases its records were read from: the work
+/// database and the one current when it was made.
+struct KeptThicknessFit {
+    std::int32_t area = 0;
+    const q::Database* work = nullptr;
+    const q::Database* current = nullptr;
+    std::shared_ptr<const AreaThicknessFit> fit;
+
+    /// Whether the fit is kept for `area` made from these databases.
+    bool serves(std::int32_t number, const q::Database* work_database, const q::Database* current_database) const {
+        return fit && area == number && work == work_database && current == current_database;
+    }
 };
 
 /// The geometry kept for one database index. Its first eight words, which exported callers read, are the
@@ -84,8 +102,8 @@ struct Slot {
     /// dropped whenever lines are released. Shared only so that the slot need not see its type.
     std::shared_ptr<LineSubdivision> subdivision;
     /// The thickness fit of the area asked for last (qvx/geo/builders/area_thickness.h); dropped with the
-    /// slot's items.
-    std::shared_ptr<const AreaThicknessFit> thickness_fit;
+    /// slot's items, and where the library rewrites that area in a database it was read from (release.h).
+    KeptThicknessFit thickness_fit;
     std::vector<Volume> volumes;  ///< kind 33, in the order they were added
     /// The items the tables let go of because their records were written anew. A getter that keeps items hands
     /// them out for the slot to own until its items are released, so they live on until then, out of the
