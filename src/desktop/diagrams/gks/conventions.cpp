@@ -286,9 +286,10 @@ qsizetype whole_utf16_units(QStringView text, qsizetype room) {
     if (text.size() <= room) {
         return text.size();
     }
-    // Only the first half of a pair before the cut is taken back; a lone second half at the cut says nothing
-    // of the unit before it.
-    return room > 0 && text[room - 1].isHighSurrogate() ? room - 1 : std::max<qsizetype>(room, 0);
+    // Only a pair that the cut would part is taken back whole; a lone half on either side of the cut stays as
+    // the stray unit it is.
+    const bool parts_a_pair = room > 0 && text[room - 1].isHighSurrogate() && text[room].isLowSurrogate();
+    return parts_a_pair ? room - 1 : std::max<qsizetype>(room, 0);
 }
 
 MarkedUpText strip_markup_utf16(const QString& text) {

@@ -65,6 +65,9 @@ TEST(MarkupTags, KeepTheWholeCharacterBeforeAStrayHalfOfAPairWhereTheCutFallsOnI
         {QString(1021, 'a') + "b" + second_half + second_half + "z", QString(1021, 'a') + "b" + second_half},
         {QString(1022, 'a') + first_half + second_half, QString(1022, 'a')},
         {QString(1021, 'a') + first_half + "b" + second_half, QString(1021, 'a') + first_half + "b"},
+        // A lone first half before the cut is no pair parted: it stays as the stray half it is.
+        {QString(1022, 'a') + first_half + "b", QString(1022, 'a') + first_half},
+        {QString(1021, 'a') + first_half + first_half + second_half, QString(1021, 'a') + first_half},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.size());
