@@ -109,17 +109,30 @@ bool refers_to(const Item& item, std::int32_t kind, const std::unordered_set<std
 
 using Release = void (*)(int, std::optional<std::int32_t>, std::optional<std::int32_t>);
 
+/// A kind and number of an item released.
+struct Released {
+    std::int32_t kind;
+    std::int32_t number;
+};
+
 /// Releases from the slot's two tables of a family every item whose chain holds an item of `kind` numbered
-/// among `numbers`, then those items by `release`. One walk of the tables serves every number.
+/// among `numbers`, then those items by `release`. One walk of the tables serves every number. Answers the
+/// holders released.
 template <class Item, class Link>
-void release_with_holders(int slot, std::int32_t kind, std::span<const std::int32_t> numbers,
-                          std::initializer_list<ItemTable<Item> Slot::*> tables, Link Item::*link, Release release) {
+std::vector<Released> release_with_holders(int slot, std::int32_t kind, std::span<const std::int32_t> numbers,
+                                           std::initializer_list<ItemTable<Item> Slot::*> tables, Link Item::*link,
+                                           Release release) {
+    std::vector<Released> holders;
     if (Slot* found = geometry_store().slot(slot)) {
         const std::unordered_set<std::int32_t> named(numbers.begin(), numbers.end());
         const auto holds_one = [&](const Item& item) { return refers_to(item, kind, named, link); };
         for (ItemTable<Item> Slot::*table : tables) {
             for (const std::int32_t holder : (found->*table).numbers_where(holds_one)) {
-                found->superseded.push_back(found->leave(found->*table, holder));
+                std::shared_ptr<Item> left = found->leave(found->*table, holder);
+                if (left) {
+                    holders.push_back({left->kind, holder});
+                }
+                found->superseded.push_back(std::move(left));
             }
             for (const std::int32_t number : numbers) {
                 if (std::shared_ptr<Item> item = (found->*table).find(number); item && item->kind == kind) {
@@ -131,10 +144,11 @@ void release_with_holders(int slot, std::int32_t kind, std::span<const std::int3
     for (const std::int32_t number : numbers) {
         release(slot, kind, number);
     }
+    return holders;
 }
 
-/// Drops every slot's kept thickness fit of structural area `number` that may have read the area's records
-/// from the database of `slot`: a fit reads them from the work database, else from the one then current.
+/// Drops every slot's kept thickness fit of structural area `number` that may have read the area from the
+/// database of `slot`: a fit reads its records from the work database, else from the one then current.
 void drop_thickness_fits(int slot, std::int32_t number) {
     const q::Database* written = q::databases().find(slot);
     if (!written) {
@@ -186,11 +200,15 @@ void QDB_GEO_FREE_GAR(int slot, std::optional<std::int32_t> kind, std::optional<
 
 void release_rewritten_area(int slot, std::int32_t kind, std::int32_t number) {
     if (kind == record_kind::structural_area || kind == record_kind::large_area) {
-        release_with_holders(slot, kind, std::span(&number, 1), {&Slot::areas, &Slot::large_areas}, &Area::base,
-                             QDB_GEO_FREE_GAR);
-    }
-    if (kind == record_kind::structural_area) {
-        drop_thickness_fits(slot, number);
+        std::vector<Released> released = release_with_holders(
+            slot, kind, std::span(&number, 1), {&Slot::areas, &Slot::large_areas}, &Area::base, QDB_GEO_FREE_GAR);
+        // An area's thickness fit is made on its own geometry, which a holder takes from the area rewritten.
+        released.push_back({kind, number});
+        for (const Released& area : released) {
+            if (area.kind == record_kind::structural_area) {
+                drop_thickness_fits(slot, area.number);
+            }
+        }
     }
 }
 

@@ -622,6 +622,30 @@ TEST_F(AreaThickness, FitsAnAreaAnewOnceTheLibraryRewritesIt) {
     }
 }
 
+TEST_F(AreaThickness, FitsAnAreaAnewOnceTheLibraryRewritesTheBaseItLiesOn) {
+    // The area lies on its base area; the fit's terms are in the base's parameters. Built again along other
+    // directions, the base gives the samples other parameters: the fit made on the old ones was kept.
+    const auto linear = [](float x, float y) { return 0.4F + 0.02F * x + 0.01F * y; };
+    constexpr int base = area + 3;
+    std::vector<q::Record> records{q::Record{-base}};
+    for (const auto& [x, y] : {std::pair{0.0F, 0.0F}, {6.0F, 0.0F}, {0.0F, 5.0F}, {6.0F, 5.0F}}) {
+        records.push_back(thickness_point({x, y, 0}, linear(x, y)));
+    }
+    put(records);
+    for (const float e1y : {0.0F, 1.0F}) {
+        SCOPED_TRACE(e1y);
+        tagQDB_AREA plane;
+        plane.vector_1[0] = 1;
+        plane.vector_1[1] = e1y;
+        plane.vector_3[2] = 1;
+        plane.u_start = plane.v_start = -10;
+        plane.u_end = plane.v_end = 10;
+        ASSERT_EQ(QDB_GEO_GARA(q::Databases::work_index, area_key.high, base, plane, 3), area_build::done);
+        EXPECT_NEAR(at(2, 3), linear(2, 3), 1e-5);
+        EXPECT_NEAR(at(5, 1), linear(5, 1), 1e-5);
+    }
+}
+
 TEST_F(AreaThickness, FitsTheSameAreaOfAnotherDatabaseAnew) {
     const std::filesystem::path folder = qvx::testing::fresh_folder("area_thickness");
     std::vector<int> slots;

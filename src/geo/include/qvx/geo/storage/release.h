@@ -40,8 +40,9 @@ void QDB_GEO_FREE_GAR(int slot, std::optional<std::int32_t> kind = std::nullopt,
 
 /// Releases area `number` of kind `kind` (32 or 5) whose records were rewritten, and with it every area of
 /// the slot's tables whose base chain names that key, found as for lines, so that each is read again on the
-/// new geometry. Every writer of an area's records calls it once they are written, as for lines. A structural
-/// area's kept thickness fit goes too, in every slot whose fit may have read the area from that database.
+/// new geometry. Every writer of an area's records calls it once they are written, as for lines. The kept
+/// thickness fit of a structural area among them goes too, in every slot whose fit may have read it from that
+/// database.
 void release_rewritten_area(int slot, std::int32_t kind, std::int32_t number);
 
 /// Releases the volumes that match the kind and number given (all when both are absent); with both given,
