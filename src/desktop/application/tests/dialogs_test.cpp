@@ -798,15 +798,18 @@ TEST(MessageBox, ShowsATextSetWhileItsLongWordShows) {
             [&text](QMessageBox& box) {
                 ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
                 box.setText(text);
-                const QScrollArea* area = box.findChild<QScrollArea*>();
-                ASSERT_NE(area, nullptr);
-                // The box lays its text out anew, so the document that shows it is looked up each time.
+                // The box lays its text out anew in an area of its own, or in none where the text needs none, and is
+                // done with the area it had: the area and the document that shows the text are looked up each time.
                 EXPECT_TRUE(qvx::testing::wait_for("the text set to show", [&] {
-                    const QTextDocument* shown = area->widget()->findChild<QTextDocument*>();
+                    const QScrollArea* area = box.findChild<QScrollArea*>();
+                    const QWidget* holder = area != nullptr ? area->widget() : &box;
+                    const QTextDocument* shown = holder != nullptr ? holder->findChild<QTextDocument*>() : nullptr;
                     return shown != nullptr && shown->toPlainText() == text;
                 }));
                 EXPECT_TRUE(qvx::testing::wait_for("the whole text to be reached by scrolling", [&] {
-                    return area->widget()->height() >= area->widget()->heightForWidth(area->widget()->width());
+                    const QScrollArea* area = box.findChild<QScrollArea*>();
+                    const QWidget* shown = area != nullptr ? area->widget() : nullptr;
+                    return shown == nullptr || shown->height() >= shown->heightForWidth(shown->width());
                 }));
                 expect_on_its_screen(box);
                 box.buttons().front()->click();
