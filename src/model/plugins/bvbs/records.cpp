@@ -46,22 +46,6 @@ std::int32_t rounded(double value) {
     return whole_number(rounded_value(value));
 }
 
-// Lengths, counts and weights say how much there is, of which a bending machine can make nothing negative; only
-// bends are signed.
-std::int32_t amount(char field, std::int32_t value) {
-    if (value < 0)
-        throw std::range_error(std::string("The field ") + field + " of a BVBS record takes no negative number, not " +
-                               std::to_string(value) + ".");
-    return value;
-}
-
-// A weight, which no "-" may stand before, not even that of a negative zero.
-double weight(char field, double kilograms) {
-    if (kilograms < 0)
-        throw std::range_error(std::string("The field ") + field + " of a BVBS record takes no negative weight.");
-    return kilograms == 0 ? 0.0 : kilograms;
-}
-
 std::int32_t rounded_degrees(double radians) {
     return rounded(radians * degrees_per_radian);
 }
@@ -147,12 +131,12 @@ void write_bar_header(RecordText& record, const BarRecordContext& context) {
     record.text_field('j', optional_property_text(context.project_properties, "name"));
     record.text_field('r', optional_property_text(context.sheet.properties, "number"));
     record.text_field('p', bar_position_mark(bar));
-    record.number_field('l', amount('l', truncated(header_millimetres(bar.total_length))));
-    record.number_field('n', amount('n', bar.total_bars));
-    record.decimal_field('e', weight('e', bar_position_weight(bar, context.material)), weight_decimals);
-    record.number_field('d', amount('d', truncated(header_millimetres(bar.bar_diameter))));
+    record.amount_field('l', truncated(header_millimetres(bar.total_length)));
+    record.amount_field('n', bar.total_bars);
+    record.weight_field('e', bar_position_weight(bar, context.material), weight_decimals);
+    record.amount_field('d', truncated(header_millimetres(bar.bar_diameter)));
     record.text_field('g', context.material.identity.name);
-    record.number_field('s', amount('s', truncated(header_millimetres(bar.standard_bend_diameter))));
+    record.amount_field('s', truncated(header_millimetres(bar.standard_bend_diameter)));
     record.text_field('v', "");
 }
 
@@ -187,7 +171,9 @@ class ShapeWriter {
         const auto& length = line.display_length ? line.display_length : line.length;
         if (!length)
             throw std::runtime_error("No value for length!");
-        record_.element_value('l', amount('l', rounded(output_length(*length))));
+        const std::int32_t millimetres = rounded(output_length(*length));
+        bvbs::require_amount('l', millimetres);
+        record_.element_value('l', millimetres);
     }
 
     // An arc without radius or angle counts as one of zero.
@@ -221,12 +207,12 @@ class ShapeWriter {
 void write_bar_geometry(RecordText& record, const Rebar& bar) {
     record.begin_block('G');
     if (bar.start_hook) {
-        record.number_field('l', amount('l', rounded(output_length(bar.start_hook->total_length))));
+        record.amount_field('l', rounded(output_length(bar.start_hook->total_length)));
         record.number_field('w', rounded_degrees(bar.start_hook->angle));
     }
     ShapeWriter(record, bar).write(bar.geometry.objects);
     if (bar.end_hook) {
-        record.number_field('l', amount('l', truncated(output_length(bar.end_hook->total_length))));
+        record.amount_field('l', truncated(output_length(bar.end_hook->total_length)));
         record.number_field('w', 0);
     }
 }
@@ -237,13 +223,13 @@ void write_mesh_header(RecordText& record, const MeshRecordContext& context) {
     record.text_field('j', required_property_text(context.project_properties, "number"));
     record.text_field('r', required_property_text(context.sheet.properties, "number"));
     record.text_field('p', text_or_empty(mesh.mark_prefix) + mesh.mark + text_or_empty(mesh.mark_suffix));
-    record.number_field('l', amount('l', truncated(header_millimetres(mesh.length))));
-    record.number_field('n', amount('n', mesh.total_fabrics));
-    record.decimal_field('e', weight('e', mesh.fabric_weight), weight_decimals);
+    record.amount_field('l', truncated(header_millimetres(mesh.length)));
+    record.amount_field('n', mesh.total_fabrics);
+    record.weight_field('e', mesh.fabric_weight, weight_decimals);
     record.text_field('g', context.fabric_type.material.identity.name);
-    record.number_field('s', amount('s', truncated(header_millimetres(mesh.standard_bend_diameter))));
+    record.amount_field('s', truncated(header_millimetres(mesh.standard_bend_diameter)));
     record.text_field('m', mesh.type_name);
-    record.number_field('b', amount('b', truncated(header_millimetres(mesh.width))));
+    record.amount_field('b', truncated(header_millimetres(mesh.width)));
     record.text_field('v', "");
 }
 

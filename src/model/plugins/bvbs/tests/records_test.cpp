@@ -350,7 +350,7 @@ TEST(MeshRecord, FailsOnNegativeSizesCountsAndWeights) {
         {"width", [](Mesh& f) { f.mesh.width = -2.15; }, "field b"},
         {"count", [](Mesh& f) { f.mesh.total_fabrics = -1; }, "field n"},
         {"mandrel", [](Mesh& f) { f.mesh.standard_bend_diameter = -0.01; }, "field s"},
-        {"weight", [](Mesh& f) { f.mesh.fabric_weight = -12.5; }, "field e of a BVBS record takes no negative weight."},
+        {"weight", [](Mesh& f) { f.mesh.fabric_weight = -12.5; }, "field e of a BVBS record takes no negative number, not -12.5."},
         {"a weight that shows no digit", [](Mesh& f) { f.mesh.fabric_weight = -1e-9; }, "field e"},
     });
     MeshFixture weightless;
