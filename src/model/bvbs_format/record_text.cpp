@@ -34,9 +34,11 @@ int bvbs_checksum(std::string_view record_through_c, ChecksumBytes bytes) {
 void require_amount(char field, double value) {
     if (!(value < 0))
         return;
-    std::array<char, 32> digits{};  // the shortest form of any double fits
-    const auto written =
-        std::to_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::general);
+    // A whole number, as a count or millimetres are, is written out in full rather than as "-1e+05".
+    const bool whole = value == std::trunc(value) && value > -1e15;
+    std::array<char, 32> digits{};  // the shortest form of any double, and every whole one above -1e15, fits
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value,
+                                       whole ? std::chars_format::fixed : std::chars_format::general);
     throw std::range_error(std::string("The field ") + field + " of a BVBS record takes no negative number, not " +
                            std::string(digits.data(), written.ptr) + ".");
 }

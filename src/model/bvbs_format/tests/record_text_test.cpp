@@ -94,6 +94,8 @@ TEST(RecordText, RefusesANegativeAmountNamingItsField) {
          "The field e of a BVBS record takes no negative number, not -2.664."},
         {[](RecordText& r) { r.weight_field('e', -0.0001, 3); },
          "The field e of a BVBS record takes no negative number, not -0.0001."},
+        {[](RecordText& r) { r.amount_field('l', -2000000000); },
+         "The field l of a BVBS record takes no negative number, not -2000000000."},
         {[](RecordText&) { require_amount('d', -12.5); },
          "The field d of a BVBS record takes no negative number, not -12.5."},
     };

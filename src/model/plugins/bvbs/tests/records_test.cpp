@@ -290,6 +290,7 @@ TEST(BarRecord, FailsOnNegativeLengthsCountsAndDiameters) {
         {"total length", [](Bar& f) { f.bar.total_length = -1.5; },
          "field l of a BVBS record takes no negative number, not -1500."},
         {"count", [](Bar& f) { f.bar.total_bars = -3; }, "field n of a BVBS record takes no negative number, not -3."},
+        {"a round count", [](Bar& f) { f.bar.total_bars = -2000000000; }, "not -2000000000."},
         {"diameter", [](Bar& f) { f.bar.bar_diameter = -0.012; }, "field d"},
         {"mandrel", [](Bar& f) { f.bar.standard_bend_diameter = -0.048; }, "field s"},
         {"leg", [](Bar& f) { f.bar.geometry.objects[2] = line(-0.6); }, "not -600."},
