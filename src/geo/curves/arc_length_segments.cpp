@@ -33,6 +33,9 @@ constexpr double length_precision = 1e-13;
 // some dozens of halvings where the curve all but stops and its speed has a kink; a span that needs more runs
 // through infinity, where its weight changes sign, and has no length.
 constexpr int most_halvings = 512;
+// The rounding of a span's weighted control points reaches its length as about this many units in the last place
+// of their largest coordinate, times the degree and the spread of the weights: no halving measures closer.
+constexpr double rounding_units = 1;
 // A knot keeps its multiplicity in the low bits of its mark.
 constexpr int multiplicity_bits = 64;
 
@@ -90,11 +93,19 @@ std::optional<double> rule_length(const NurbsView& curve, const QuadratureRule& 
     return integral;
 }
 
+// How closely a knot span's length can be measured, from its control points.
+struct SpanRounding {
+    double allowance = 0;  // the difference of halves from their whole that rounding alone can make
+    bool bounded = false;  // the weights have one sign, so the weight cannot vanish and the speed stays finite
+};
+
 // The length of the curve from a to b, which `rule` gives as `whole`: the rule taken again on the two halves,
-// and on their halves in turn, until the halves agree with the whole within `tolerance`. Nothing where the curve
-// cannot be evaluated at a point of the rule, or where `most_halvings` do not bring the halves to agree.
+// and on their halves in turn, until the halves agree with the whole within `tolerance`. Where `most_halvings`
+// do not bring them to agree, a span of bounded speed keeps the halves it has reached (the rounding of its
+// points allows no closer measure); any other runs through infinity. Nothing for that, or where the curve cannot
+// be evaluated at a point of the rule.
 std::optional<double> refined_length(const NurbsView& curve, const QuadratureRule& rule, double a, double b,
-                                     double whole, double tolerance, int& halvings) {
+                                     double whole, double tolerance, bool bounded, int& halvings) {
     const double middle = a + (b - a) / 2;
     const auto left = rule_length(curve, rule, a, middle);
     const auto right = rule_length(curve, rule, middle, b);
@@ -105,17 +116,45 @@ std::optional<double> refined_length(const NurbsView& curve, const QuadratureRul
     if (!(std::abs(halves - whole) > tolerance)) {
         return halves;
     }
-    // A speed that no halving tames runs to infinity: the weight vanishes between the rule's points.
+    // A speed that no halving tames, of weights of other signs, runs to infinity where the weight vanishes.
     if (halvings >= most_halvings || !(middle > a && middle < b)) {
-        return std::nullopt;
+        return bounded ? std::optional<double>(halves) : std::nullopt;
     }
     ++halvings;
-    const auto first = refined_length(curve, rule, a, middle, *left, tolerance, halvings);
-    const auto second = first ? refined_length(curve, rule, middle, b, *right, tolerance, halvings) : std::nullopt;
+    const auto first = refined_length(curve, rule, a, middle, *left, tolerance, bounded, halvings);
+    const auto second =
+        first ? refined_length(curve, rule, middle, b, *right, tolerance, bounded, halvings) : std::nullopt;
     if (!second) {
         return std::nullopt;
     }
     return *first + *second;
+}
+
+// How closely the span of the degree + 1 control points from `first_point` can be measured: far from the origin
+// the rounding of its points is a larger share of its length than `length_precision`. Where the weights differ
+// in sign (or one is 0) the weight may vanish inside the span, and no rounding accounts for a difference.
+SpanRounding span_rounding(const NurbsView& curve, int first_point) {
+    double largest = 0;
+    double least_weight = std::numeric_limits<double>::infinity();
+    double most_weight = 0;
+    bool positive = true;
+    bool negative = true;
+    const int last_point = std::min(first_point + curve.degree, curve.count - 1);
+    for (int column = std::max(first_point, 0); column <= last_point; ++column) {
+        const Vec3 point = curves::cartesian_point(curve.control_points, curve.rows, curve.type, column);
+        largest = std::max({largest, std::abs(point.x), std::abs(point.y), std::abs(point.z)});
+        const double weight = curves::point_weight(curve.control_points, curve.rows, curve.type, column);
+        positive = positive && weight > 0;
+        negative = negative && weight < 0;
+        least_weight = std::min(least_weight, std::abs(weight));
+        most_weight = std::max(most_weight, std::abs(weight));
+    }
+    if (!positive && !negative) {
+        return {};
+    }
+    return {
+        rounding_units * curve.degree * std::numeric_limits<double>::epsilon() * largest * (most_weight / least_weight),
+        true};
 }
 
 // The stations of every knot and of the Gauss points between, with their turning and arc length; empty
@@ -160,8 +199,9 @@ std::optional<std::vector<Station>> sample_stations(const NurbsView& curve, cons
         }
         append(b, *end);
         int halvings = 0;
-        const auto span_length =
-            refined_length(curve, rule, a, b, integral, length_precision * std::abs(integral), halvings);
+        const SpanRounding rounding = span_rounding(curve, static_cast<int>(i) - curve.degree);
+        const double tolerance = std::max(length_precision * std::abs(integral), rounding.allowance);
+        const auto span_length = refined_length(curve, rule, a, b, integral, tolerance, rounding.bounded, halvings);
         if (!span_length) {
             return std::nullopt;
         }

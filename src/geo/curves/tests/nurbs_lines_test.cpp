@@ -10,6 +10,7 @@
 #include <limits>
 #include <numbers>
 #include <random>
+#include <string>
 
 #include "curve_fixtures.h"
 
@@ -330,6 +331,52 @@ TEST(ArcLengthSegments, FailWhereAWeightChangesSignBetweenTheSamples) {
     const LineHandle line = nurbs_line({0, 0, 0, 1, 5, 5, 0, -0.3, 10, 0, 0, 1}, 4, {0, 0, 1, 1}, 2, 0);
     ASSERT_FALSE(line->geo.empty());
     EXPECT_NEAR(line->smax, 12.7016981625477461, 1e-12);
+}
+
+TEST(ArcLengthSegments, MeasureALineFarFromTheOrigin) {
+    // Far out the rounding of the points keeps a span's halves from agreeing within 1e-13 of its length, and
+    // such lines were refused as if they ran through infinity: the parabola 2 wide from 1e6 on, weighted or not,
+    // a straight 1 long weighted 1 : 1000 from 1e4. A line of one-signed weights has a finite length to answer.
+    const double parabola = std::sqrt(5.0) + std::asinh(2.0) / 2;
+    const std::vector<double> uneven_knots{0, 0, 0.1, 1, 1};
+    struct Case {
+        const char* name;
+        int degree;
+        std::vector<double> points;  // x, y, z, weight, about the origin
+        std::vector<double> knots;
+        int options;
+        double length;
+    };
+    for (const Case& c : {
+             Case{"parabola",
+                  2,
+                  {-1, 1, 0, 1, -0.9, 0.8, 0, 1, 0.1, -0.8, 0, 1, 1, 1, 0, 1},
+                  uneven_knots,
+                  line_type::nurbs,
+                  parabola},
+             Case{"parabola of weights 1.5",
+                  2,
+                  {-1, 1, 0, 1.5, -0.9, 0.8, 0, 1.5, 0.1, -0.8, 0, 1.5, 1, 1, 0, 1.5},
+                  uneven_knots,
+                  0,
+                  parabola},
+             Case{"straight 1 : 1000", 1, {0, 0, 0, 1, 1, 0, 0, 1000}, {0, 1}, 0, 1},
+             Case{"straight 1 : 10", 1, {0, 0, 0, 1, 1, 0, 0, 10}, {0, 1}, 0, 1},
+             Case{"straight of negative weights -0.7 : -2", 1, {0, 0, 0, -0.7, 1, 0, 0, -2}, {0, 1}, 0, 1},
+         }) {
+        for (const double offset : {1e4, 1e6, 1e8}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(offset));
+            std::vector<double> points = c.points;
+            for (std::size_t k = 0; k < points.size(); k += 4) {
+                points[k] += offset;
+                points[k + 1] += offset;
+            }
+            const LineHandle line = nurbs_line(points, 4, c.knots, c.degree, c.options);
+            EXPECT_EQ(line->geo.empty(), false);
+            // The points' own rounding there is about 2e-16 of the offset.
+            EXPECT_NEAR(line->smax - line->smin, c.length, 1e-13 * offset);
+        }
+    }
 }
 
 TEST(ArcLengthSegments, MeasureALineHoweverLargeAndFailWhereTheArcLengthLiesBeyondTheLargestNumber) {

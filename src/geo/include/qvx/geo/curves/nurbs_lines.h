@@ -62,12 +62,12 @@ struct SegmentSetUp {
 /// its first derivatives `t0`, `t1` (not normalised; at a corner those of its own side), its curvatures about
 /// `tnorm` (`k0`, `k1`; about z when `tnorm` is shorter than 1e-6) and across it (`extra0`, `extra1`), all
 /// magnitudes, and its arc-length position `u0` and length `du`, from Gauss rules of 3 to 16 points a knot span,
-/// each span's rule taken again on halves until they agree with it within 1e-13 of the span's length; within a
+/// each span's rule taken again on halves until they agree with it within 1e-13 of the span's length, or within
+/// the rounding of its control points where that is more (far from the origin); within a
 /// span, positions are taken in proportion to the parameter.
 /// Fails with 128, the segments untouched, for a line that is no NURBS line, a knot vector without a span or
-/// not clamped at its end, a vanishing weight at a knot or Gauss point, a weight that vanishes between them (the
-/// line runs through infinity), or an arc length beyond the largest
-/// number.
+/// not clamped at its end, a vanishing weight at a knot or Gauss point, weights of other signs that vanish
+/// between them (the line runs through infinity), or an arc length beyond the largest number.
 SegmentSetUp QDB_GEO_GLN_SETUPSEGMENTS(Line& line);
 
 /// Maps the domain of the line at the end of `line`'s reference chain linearly onto [start, end]: the knots
