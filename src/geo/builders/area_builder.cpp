@@ -7,6 +7,7 @@
 
 #include "builders/area_builder_parts.h"
 #include "builders/axis_record_writing.h"
+#include "builders/boundary_faces.h"
 #include "qvx/geo/numeric/vector.h"
 #include "qvx/geo/storage/record_layouts.h"
 #include "qvx/geo/storage/release.h"
@@ -15,10 +16,11 @@ namespace qvx::geo {
 
 namespace {
 
-/// Puts the record in the place of the key's definition record, else makes it the key's first record, or its
-/// only one. The boundary builder keeps a definition behind the area record it puts first, so that the
-/// definition need not stand first. False when the slot's database fails; the key's other records are never
-/// lost to a failed read.
+/// Puts the record in the place of the key's definition record. A key without one gets it added, never written
+/// over another record: behind an area record standing first, which the thickness and the boundary builder
+/// read there, else first. The boundary builder keeps a definition behind the area record it puts first, so
+/// that the definition need not stand first. False when the slot's database fails; the key's other records are
+/// never lost to a failed read.
 bool store_definition(int slot, q::Key key, const tagQDB_AREA& area) {
     std::optional<std::vector<q::Record>> records = read_axis_records(slot, key);
     if (!records) {
@@ -29,10 +31,9 @@ bool store_definition(int slot, q::Key key, const tagQDB_AREA& area) {
                                      [](const q::Record& record) { return is_area_definition(record); });
     if (stored != records->end()) {
         *stored = definition;
-    } else if (records->empty()) {
-        records->push_back(definition);
     } else {
-        records->front() = definition;
+        const bool behind_area_record = !records->empty() && boundary::is_area_record(records->front());
+        records->insert(records->begin() + (behind_area_record ? 1 : 0), definition);
     }
     if (!replace_axis_records(slot, key, *records)) {
         return false;

@@ -107,20 +107,12 @@ int kind_of(const q::Record& record) {
     return word == std::numeric_limits<q::Word>::min() ? 0 : std::abs(word);
 }
 
-/// Whether `main` is the area record, in its present or its older form. The builders' definition record of a
-/// plane or rotation begins with the same kind word 0; its word 6 is a degree.
-bool is_area_record(const q::Record& main) {
-    const q::Word kind = q::RecordView(main).word(0);
-    return kind == boundary::record::area ||
-           (kind == boundary::record::older_area && !is_area_definition(main));
-}
-
 /// The uniform thickness the main record gives, 0 for none. Only the area record holds one; the geometry record,
 /// the definition record or a reference to another area may stand first instead, and their word 6 is no
 /// thickness (the geometry record's is the x component of its first axis). A thickness that is not finite
 /// counts as none.
 float uniform_thickness(const q::Record& main) {
-    if (!is_area_record(main) || main.size() <= area_word::thickness) {
+    if (!boundary::is_area_record(main) || main.size() <= area_word::thickness) {
         return 0;
     }
     const float thickness = q::RecordView(main).real(area_word::thickness);

@@ -5,9 +5,11 @@
 #include <array>
 #include <bit>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "qvx/geo/numeric/vector.h"
+#include "qvx/geo/storage/area_record.h"
 #include "qvx/geo/storage/line_item.h"
 #include "qvx/q/key.h"
 
@@ -25,6 +27,13 @@ inline constexpr q::Word coons = 12;
 inline constexpr q::Word area = 200;
 inline constexpr q::Word shape = 212;
 }  // namespace record
+
+/// Whether `record` is the area record, in its present form or an older one. The area builders' definition
+/// record begins with the older form's type word 0 and is told apart by its length.
+inline bool is_area_record(std::span<const q::Word> record) {
+    return !record.empty() &&
+           (record[0] == record::area || (record[0] == record::older_area && !is_area_definition(record)));
+}
 
 inline constexpr std::size_t area_words = 48;
 inline constexpr std::size_t older_short_words = 34;

@@ -585,14 +585,17 @@ TEST_F(AreaThickness, KeepsTheFitUntilTheSlotIsInitialisedOrReleased) {
 }
 
 TEST_F(AreaThickness, FitsAnAreaAnewOnceTheLibraryRewritesIt) {
-    // The area builder puts a plane's definition in the place of the area record and its uniform 0.3: the
-    // fit kept before went on answering 0.3 instead of the samples' thickness, in the work database's slot
-    // and in that of another database current. A write to another area or database keeps the fit.
+    // The uniform 0.3 is taken from the area record, which is then stored without it: once the area builder
+    // has put a plane's definition under the area, the fit kept before went on answering 0.3 instead of the
+    // samples' thickness, in the work database's slot and in that of another database current. A write past
+    // the library, or to another area or database, keeps the fit.
     const auto linear = [](float x, float y) { return 0.4F + 0.02F * x + 0.01F * y; };
     std::vector<q::Record> records{area_record(0.3F)};
     for (const auto& [x, y] : {std::pair{0.0F, 0.0F}, {6.0F, 0.0F}, {0.0F, 5.0F}, {6.0F, 5.0F}}) {
         records.push_back(thickness_point({x, y, 0}, linear(x, y)));
     }
+    std::vector<q::Record> without_uniform = records;
+    without_uniform.front() = area_record(0);
     tagQDB_AREA plane;
     plane.vector_1[0] = 1;
     plane.vector_3[2] = 1;
@@ -607,7 +610,7 @@ TEST_F(AreaThickness, FitsAnAreaAnewOnceTheLibraryRewritesIt) {
         ASSERT_TRUE(q::databases().use(current));
         put(records);
         EXPECT_FLOAT_EQ(at(2, 3), 0.3F);
-        put({area_record(0.6F)});
+        put(without_uniform);
         for (const auto& [slot, number] : {std::pair{q::Databases::work_index, area + 1}, {other_slot, area}}) {
             if (slot != current) {
                 tagQDB_AREA unrelated = plane;
@@ -615,7 +618,6 @@ TEST_F(AreaThickness, FitsAnAreaAnewOnceTheLibraryRewritesIt) {
             }
         }
         EXPECT_FLOAT_EQ(at(2, 3), 0.3F);
-        put(records);
         tagQDB_AREA definition = plane;
         ASSERT_EQ(QDB_GEO_GARA(q::Databases::work_index, area_key.high, area_key.low, definition, 3), area_build::done);
         EXPECT_NEAR(at(2, 3), linear(2, 3), 1e-5);

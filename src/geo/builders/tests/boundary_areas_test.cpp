@@ -180,6 +180,42 @@ TEST_F(BoundaryAreas, KeepsThePlaneDefinitionStoredFirstAndTakesNoDirectionsFrom
     }
 }
 
+TEST_F(BoundaryAreas, AddTheDefinitionOfAKeyWithoutOneRatherThanWriteOverItsFirstRecord) {
+    // Without a stored definition, the area builder wrote over the key's first record: a boundary edge, or the
+    // area record with its thickness 0.8.
+    const q::Record thick_area = q::testkit::RecordBuilder(48).integer(0, 200).real(6, 0.8F).integer(9, 1).record();
+    const q::Record older_area = q::testkit::RecordBuilder(48).real(6, 0.5F).integer(47, 3).record();
+    const q::Record short_older_area = q::testkit::RecordBuilder(34).integer(13, 9).record();
+    const q::Record main_record = q::testkit::RecordBuilder(41).integer(0, 10).integer(40, 4).record();
+    const std::vector<q::Record> edges{edge(1, 1), edge(2, 2)};
+    struct Case {
+        std::vector<q::Record> records;
+        std::size_t definition_at;
+    };
+    const Case cases[] = {
+        {edges, 0},
+        {{thick_area, edges[0], edges[1]}, 1},
+        {{older_area, edges[0]}, 1},
+        {{short_older_area, edges[0]}, 1},
+        {{main_record, edges[0]}, 0},
+    };
+    tagQDB_AREA definition;
+    definition.area_type = area_kind::plane;
+    definition.vector_1[0] = 1;
+    definition.vector_3[2] = 1;
+    definition.u_end = 2;
+    definition.v_end = 3;
+    for (const Case& c : cases) {
+        put(c.records);
+        ASSERT_EQ(QDB_GEO_GARA(0, area_key.high, area_key.low, definition, 3), area_build::done);
+        std::vector<q::Record> result = stored();
+        ASSERT_EQ(result.size(), c.records.size() + 1);
+        EXPECT_EQ(result[c.definition_at], records::record_of(definition)) << c.records.front()[0];
+        result.erase(result.begin() + static_cast<std::ptrdiff_t>(c.definition_at));
+        EXPECT_EQ(result, c.records) << c.records.front()[0];
+    }
+}
+
 TEST_F(BoundaryAreas, MergesAStoredBoxAndLevelsTheFirstAxisOfAWall) {
     // A wall 10 long and 4 high in the xz plane.
     std::vector<q::Record> records{area_record()};

@@ -17,8 +17,8 @@ inline constexpr int missing_line = 256;  ///< the generating line of an area of
 
 /// Completes `area` and stores it under the key (`kwh`, `kwl`) of the database of data slot `slot`: in the
 /// place of the key's definition record where it has one (the boundary builder keeps it behind the area
-/// record), else replacing the key's first record, or as its only record; the slot's kept area of that key is
-/// dropped. Every kind starts with `flags` 0 and an unset box (qvx/geo/builders/area_definition.h).
+/// record), else added without writing over a record: behind an area record standing first, else first. The
+/// slot's kept area of that key is dropped. Every kind starts with `flags` 0 and an unset box (qvx/geo/builders/area_definition.h).
 ///
 /// - A plane (`area_kind::plane`) gets the orthonormal frame e1, e2, e3 in `vector_1` to `vector_3`: with
 ///   a normal, e1 (or, without e1, e2) is made normal to it; with only a normal, e1 follows the axis after
