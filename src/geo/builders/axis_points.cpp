@@ -239,7 +239,7 @@ void write_point(Axis& axis, std::optional<PointTarget>& target, const Vec3f& po
         return;
     }
     // A point kept from its records before would stay where it was.
-    QDB_GEO_FREE_GPT(axis.call.slot, point_key_high, target->number);
+    release_rewritten_point(axis.call.slot, target->number);
 }
 
 /// The axis point at station index `station`: numbered, evaluated, framed and written.

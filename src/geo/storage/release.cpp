@@ -147,16 +147,17 @@ std::vector<Released> release_with_holders(int slot, std::int32_t kind, std::spa
     return holders;
 }
 
-/// Drops every slot's kept thickness fit of structural area `number` that may have read the area from the
-/// database of `slot`: a fit reads its records from the work database, else from the one then current.
-void drop_thickness_fits(int slot, std::int32_t number) {
+/// Drops every slot's kept thickness fit of structural area `number`, or of every area where it is absent,
+/// that may have read from the database of `slot`: a fit reads its records from the work database, else from
+/// the one then current.
+void drop_thickness_fits(int slot, std::optional<std::int32_t> number) {
     const q::Database* written = q::databases().find(slot);
     if (!written) {
         return;
     }
     for (Slot& each : geometry_store().slots) {
         const KeptThicknessFit& kept = each.thickness_fit;
-        if (kept.fit && kept.area == number && (kept.work == written || kept.current == written)) {
+        if (kept.fit && (!number || kept.area == *number) && (kept.work == written || kept.current == written)) {
             each.thickness_fit = {};
         }
     }
@@ -189,6 +190,11 @@ void release_rewritten_lines(int slot, std::int32_t kind, std::span<const std::i
     if (kind == line_kind::structural || kind == line_kind::axis) {
         release_with_holders(slot, kind, numbers, {&Slot::lines, &Slot::axes}, &Line::ref, QDB_GEO_FREE_GLN);
     }
+}
+
+void release_rewritten_point(int slot, std::int32_t number) {
+    QDB_GEO_FREE_GPT(slot, std::nullopt, number);
+    drop_thickness_fits(slot, std::nullopt);
 }
 
 void QDB_GEO_FREE_GAR(int slot, std::optional<std::int32_t> kind, std::optional<std::int32_t> number) {

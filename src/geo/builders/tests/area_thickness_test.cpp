@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "qvx/geo/builders/area_builder.h"
+#include "qvx/geo/builders/axis_builders.h"
+#include "qvx/geo/builders/axis_points.h"
 #include "qvx/geo/evaluation/module_state.h"
 #include "qvx/geo/storage/area_record.h"
 #include "qvx/geo/storage/geometry_store.h"
@@ -24,6 +26,7 @@
 #include "qvx/q/databases.h"
 #include "qvx/q/testkit/faults.h"
 #include "qvx/q/testkit/fresh_process.h"
+#include "qvx/q/text.h"
 #include "test_files.h"
 
 namespace qvx::geo {
@@ -622,6 +625,36 @@ TEST_F(AreaThickness, FitsAnAreaAnewOnceTheLibraryRewritesIt) {
         ASSERT_EQ(QDB_GEO_GARA(q::Databases::work_index, area_key.high, area_key.low, definition, 3), area_build::done);
         EXPECT_NEAR(at(2, 3), linear(2, 3), 1e-5);
     }
+}
+
+TEST_F(AreaThickness, FitsAnAreaAnewOnceTheLibraryMovesABoundaryPointOfIt) {
+    // The axis points 3100, 3200 and 3300 end the boundary lines; built again on a longer axis, they move along
+    // x, and the fit made on their old places was kept.
+    const auto build_axis_points = [](float length) {
+        const q::Word key = q::packed_text("AX  ", 4).front();
+        q::databases().work().erase({3, key});
+        std::array<float, axis_input::reals> input{};
+        input[axis_input::end] = length;
+        input[axis_input::normal + 2] = 1;
+        ASSERT_EQ(QDB_GEO_GAXB(0, 3, key, axis_build::straight, input, 3), 0);
+        for (const float station : {0.0F, length / 2, length}) {
+            q::Record placement(47, 0);
+            placement[0] = 107;
+            placement[16] = bits(station);
+            q::databases().work().append({3, key}, placement);
+        }
+        ASSERT_EQ(QDB_GEO_GAXP(0, 3, 0, 1, 2500), 0);
+    };
+    put_point(1, {0, 6, 0}, 0);
+    put({plane_record(1), boundary(4, 3100, 3200, 0.2F), boundary(4, 3200, 3300, 0.4F), boundary(4, 3300, 1, 0.7F)});
+    build_axis_points(4);
+    const float before = at(3, 1);
+    build_axis_points(12);
+    const float kept = at(3, 1);
+    QDB_GEO_DATA_INIT(0);
+    const float fresh = at(3, 1);
+    EXPECT_GT(std::abs(fresh - before), 1e-3F);
+    EXPECT_FLOAT_EQ(kept, fresh);
 }
 
 TEST_F(AreaThickness, FitsAnAreaAnewOnceTheLibraryRewritesTheBaseItLiesOn) {

@@ -33,6 +33,11 @@ void release_rewritten_line(int slot, std::int32_t kind, std::int32_t number);
 /// writer of many lines.
 void release_rewritten_lines(int slot, std::int32_t kind, std::span<const std::int32_t> numbers);
 
+/// Releases point `number` of slot `slot` whose records were rewritten, and every kept thickness fit that may
+/// have read points from that database: a fit does not record which boundary points it read. Every writer of
+/// a point's records in the library calls it once they are written.
+void release_rewritten_point(int slot, std::int32_t number);
+
 /// Releases area `number`, or every area, of kind 32 or 5, or of 32 and then 5 when the kind is absent, as
 /// `QDB_GEO_FREE_GLN`.
 void QDB_GEO_FREE_GAR(int slot, std::optional<std::int32_t> kind = std::nullopt,
