@@ -189,6 +189,7 @@ void release_rewritten_line(int slot, std::int32_t kind, std::int32_t number) {
 void release_rewritten_lines(int slot, std::int32_t kind, std::span<const std::int32_t> numbers) {
     if (kind == line_kind::structural || kind == line_kind::axis) {
         release_with_holders(slot, kind, numbers, {&Slot::lines, &Slot::axes}, &Line::ref, QDB_GEO_FREE_GLN);
+        drop_thickness_fits(slot, std::nullopt);
     }
 }
 

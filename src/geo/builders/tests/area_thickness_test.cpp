@@ -657,6 +657,31 @@ TEST_F(AreaThickness, FitsAnAreaAnewOnceTheLibraryMovesABoundaryPointOfIt) {
     EXPECT_FLOAT_EQ(kept, fresh);
 }
 
+TEST_F(AreaThickness, FitsAnAreaAnewOnceTheLibraryRewritesABoundaryLineOfIt) {
+    // The middle sample of the first edge lies on its line 5, the axis 1000005; built again towards (4, 4, 0),
+    // the line takes that sample from (2, 0, 0) to (1, 1, 0), and the fit made on the old line was kept. The
+    // axis's records are taken away first, so that the builder stores it anew.
+    const auto build_line = [](double to_x, double to_y) {
+        q::databases().work().erase({3, 1000005});
+        std::array<double, axis_input::reals> input{0, 0, 0, 0, 0, 0, to_x, to_y, 0, 0, 0, 0, 0, 0, 1, 0, 0};
+        ASSERT_EQ(QDB_GEO_GAXB8(0, 3, 1000005, 0, input, 3), 0);
+    };
+    put_point(1, {0, 0, 0}, 0);
+    put_point(2, {4, 0, 0}, 0);
+    put_point(3, {0, 6, 0}, 0);
+    q::Record on_line = boundary(1, 1, 2, 0.2F);
+    on_line[1] = 5;
+    put({plane_record(1), on_line, boundary(4, 2, 3, 0.4F), boundary(4, 3, 1, 0.7F)});
+    build_line(4, 0);
+    const float before = at(3, 1);
+    build_line(4, 4);
+    const float kept = at(3, 1);
+    QDB_GEO_DATA_INIT(0);
+    const float fresh = at(3, 1);
+    EXPECT_GT(std::abs(fresh - before), 1e-3F);
+    EXPECT_FLOAT_EQ(kept, fresh);
+}
+
 TEST_F(AreaThickness, FitsAnAreaAnewOnceTheLibraryRewritesTheBaseItLiesOn) {
     // The area lies on its base area; the fit's terms are in the base's parameters. Built again along other
     // directions, the base gives the samples other parameters: the fit made on the old ones was kept.

@@ -30,7 +30,7 @@ namespace qvx::geo {
 ///
 /// The fit is kept for the current database's slot, the databases the records came from and the area, and
 /// dropped when the slot is initialised or released (qvx/geo/storage/geometry_store.h), or when the library's
-/// own builders rewrite the area, or an area it lies on, or any point, in one of those databases
+/// own builders rewrite the area, or an area it lies on, or any point or line, in one of those databases
 /// (qvx/geo/storage/release.h); records written otherwise leave it kept. An area whose records,
 /// or one of whose boundary points' records, fail to read (not a point that is missing) has the thickness 0,
 /// which is not kept: the next call reads the area again.

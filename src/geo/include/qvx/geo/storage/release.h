@@ -30,7 +30,8 @@ void QDB_GEO_FREE_GLN(int slot, std::optional<std::int32_t> kind = std::nullopt,
 void release_rewritten_line(int slot, std::int32_t kind, std::int32_t number);
 
 /// The same for every one of `numbers` of kind `kind` at once, with one walk of the slot's tables, for a
-/// writer of many lines.
+/// writer of many lines. Both drop every kept thickness fit that may have read lines from that database: a fit
+/// does not record which boundary lines it read.
 void release_rewritten_lines(int slot, std::int32_t kind, std::span<const std::int32_t> numbers);
 
 /// Releases point `number` of slot `slot` whose records were rewritten, and every kept thickness fit that may
