@@ -14,6 +14,7 @@
 #include <qvx/qt/message_box.h>
 #include <qvx/qt/process.h>
 #include <qvx/t/environment.h>
+#include <qvx/t/utf16_cut.h>
 
 #include "qvx/g/export.h"
 
@@ -62,9 +63,7 @@ class OutputTail {
         if (!line_cut_)
             line += ends ? text.chopped(1) : text;
         if (!line_cut_ && line.size() > most_line_characters) {
-            const int kept =
-                line.at(most_line_characters - 1).isHighSurrogate() ? most_line_characters - 1 : most_line_characters;
-            line.truncate(kept);
+            line.truncate(static_cast<int>(qvx_t_wholeUtf16Units(line, most_line_characters)));
             line += QChar(0x2026);
             line_cut_ = true;
         }

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "qvx/q/text.h"
+#include "qvx/t/utf16_cut.h"
 
 namespace qvx::g::gks {
 namespace {
@@ -282,19 +283,9 @@ MarkedUpText strip_markup_utf8(const QByteArray& text) {
     return {QString::fromStdString(kept), flags};
 }
 
-qsizetype whole_utf16_units(QStringView text, qsizetype room) {
-    if (text.size() <= room) {
-        return text.size();
-    }
-    // Only a pair that the cut would part is taken back whole; a lone half on either side of the cut stays as
-    // the stray unit it is.
-    const bool parts_a_pair = room > 0 && text[room - 1].isHighSurrogate() && text[room].isLowSurrogate();
-    return parts_a_pair ? room - 1 : std::max<qsizetype>(room, 0);
-}
-
 MarkedUpText strip_markup_utf16(const QString& text) {
     auto [kept, flags] = scan_markup(text.toStdU16String());
-    kept.resize(static_cast<std::size_t>(whole_utf16_units(QStringView(kept.data(), kept.size()), longest_text)));
+    kept.resize(static_cast<std::size_t>(qvx_t_wholeUtf16Units(QStringView(kept.data(), kept.size()), longest_text)));
     return {QString::fromStdU16String(kept), flags};
 }
 

@@ -7,7 +7,6 @@
 #include <QFont>
 #include <QImage>
 #include <QString>
-#include <QStringView>
 #include <QVector>
 #include <array>
 #include <cstdint>
@@ -162,10 +161,6 @@ void set_font_flags(QFont& font, std::uint32_t flags);
 
 /// The longest text, in the units of its form, that the devices draw.
 inline constexpr int longest_text = 1023;
-
-/// The length of `text` cut to at most `room` UTF-16 units after its last whole character: a surrogate pair is
-/// not parted, and a stray half before the cut stays as it is.
-qsizetype whole_utf16_units(QStringView text, qsizetype room);
 
 /// Takes the markup tags out of `text` (UTF-8) and cuts what is left to 1023 bytes at a whole character.
 MarkedUpText strip_markup_utf8(const QByteArray& text);

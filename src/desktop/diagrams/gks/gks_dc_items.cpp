@@ -6,6 +6,7 @@
 #include "gks/context_state.h"
 #include "gks/device_items.h"
 #include "qvx/g/gks_dc.h"
+#include "qvx/t/utf16_cut.h"
 
 using namespace qvx::g::gks;
 
@@ -48,7 +49,7 @@ struct qvx::g::gks::ItemRules<CGksDCX> : ContextItemRules {
     static constexpr bool turns_texts = true;
 
     static QString drawn_text(const QString& text) {
-        return text.left(whole_utf16_units(text, longest_text));
+        return text.left(static_cast<int>(qvx_t_wholeUtf16Units(text, longest_text)));
     }
 };
 

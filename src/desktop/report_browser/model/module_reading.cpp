@@ -7,6 +7,7 @@
 #include "module_reader.h"
 #include "qvx/qt/error_messages.h"
 #include "qvx/report/c_api.h"
+#include "qvx/t/utf16_cut.h"
 
 namespace {
 
@@ -70,9 +71,7 @@ QString rpqWithoutTrailingBlanks(QString text) {
 }
 
 QString rpqLeftWhole(const QString& text, int limit) {
-    if (limit <= 0) return {};
-    if (limit >= text.size()) return text;
-    return text.left(text[limit - 1].isHighSurrogate() ? limit - 1 : limit);
+    return text.left(static_cast<int>(qvx_t_wholeUtf16Units(text, limit)));
 }
 
 int rpqWholeStart(const QString& text, int column) {

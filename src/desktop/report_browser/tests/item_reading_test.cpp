@@ -34,6 +34,28 @@ TEST(ReportText, DecodesUtf8AndTakesOtherBytesAsLatin1) {
     EXPECT_EQ(rpqDecodeText("\xF0\x9F\x98\x80", 4).size(), 2);
 }
 
+TEST(ReportText, CutsColumnsWithoutPartingACharacterAndKeepsAStrayHalf) {
+    const QChar first(0xD83D);
+    const QChar second(0xDE00);
+    struct Case {
+        QString text;
+        int limit;
+        QString kept;
+    };
+    const Case cases[] = {
+        {QString("ab") + first + second, 3, "ab"},
+        {QString("ab") + first + second, 4, QString("ab") + first + second},
+        {QString("ab") + first + "c", 3, QString("ab") + first},
+        {QString("ab") + first + first + second, 4, QString("ab") + first},
+        {QString("ab") + second + "c", 3, QString("ab") + second},
+        {"abc", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limit);
+        EXPECT_EQ(rpqLeftWhole(c.text, c.limit), c.kept);
+    }
+}
+
 TEST(ReportDates, PivotTheYearAt80AndPutTheYearFirstInOtherLanguages) {
     EXPECT_EQ(rpqFormatDate(991231, 0), "31.12.1999");
     EXPECT_EQ(rpqFormatDate(801231, 0), "31.12.2080");

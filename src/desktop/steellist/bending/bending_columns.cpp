@@ -13,6 +13,7 @@
 #include "print/core_settings.h"
 #include "print/page_geometry.h"
 #include "qvx/q/c_api.h"
+#include "qvx/t/utf16_cut.h"
 #include "reader/shell_sort.h"
 
 namespace {
@@ -59,7 +60,7 @@ QStringList piecesOfAtMost(const QStringList& words, int characters) {
     QStringList pieces;
     for (QString word : words) {
         while (characters > 1 && word.size() > characters) {
-            const int cut = word.at(characters - 1).isHighSurrogate() ? characters - 1 : characters;
+            const int cut = static_cast<int>(qvx_t_wholeUtf16Units(word, characters));
             pieces << word.left(cut);
             word.remove(0, cut);
         }

@@ -61,6 +61,8 @@ TEST(ProjectRecords, SettersCutBeforeACharacterTheirLimitWouldSplit) {
         EXPECT_EQ(kept, before);
         EXPECT_EQ(QString::fromUtf8(kept.toUtf8()), kept);
         EXPECT_EQ(c.kept(text_of(c.limit - 2) + face + "z"), text_of(c.limit - 2) + face);
+        // A lone first half at the limit parts no pair: it stays as the stray unit it is.
+        EXPECT_EQ(c.kept(text_of(c.limit - 1) + face.front() + "z"), text_of(c.limit - 1) + face.front());
     }
 }
 

@@ -19,6 +19,8 @@
 #include <cstring>
 #include <vector>
 
+#include "qvx/t/utf16_cut.h"
+
 namespace qvx::project {
 
 /// How a field travels and is stored. Enumerations travel as integers.
@@ -36,10 +38,10 @@ inline constexpr int list_entry_limit = 255;
 /// `text` cut to its first `limit` characters; a limit of 0 keeps it whole. A character written as two
 /// halves (beyond the basic plane) that the limit would split is left out whole.
 inline QString cut(const QString& text, int limit) {
-    if (limit <= 0 || text.size() <= limit) {
+    if (limit <= 0) {
         return text;
     }
-    return text.left(text.at(limit - 1).isHighSurrogate() ? limit - 1 : limit);
+    return text.left(static_cast<int>(qvx_t_wholeUtf16Units(text, limit)));
 }
 
 /// A list of `count` empty texts.

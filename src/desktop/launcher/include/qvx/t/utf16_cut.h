@@ -1,0 +1,9 @@
+#pragma once
+// Where a text of UTF-16 units may be cut without parting a character written as two halves.
+
+#include <QStringView>
+
+/// How many of the first units of `text` a cut after `room` units keeps: all of a shorter text, none for a room
+/// of 0 or less. A pair that the cut would part is left out whole; a lone half on either side of the cut stays
+/// as the stray unit it is.
+qsizetype qvx_t_wholeUtf16Units(QStringView text, qsizetype room);

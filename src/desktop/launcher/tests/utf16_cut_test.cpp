@@ -1,0 +1,42 @@
+#include "qvx/t/utf16_cut.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+namespace {
+
+/// The end of the last character that ends within `room`, the text read as characters: a first half and a
+/// second half after it are one, any other half is a character of its own.
+qsizetype wholeCharactersWithin(const QString& text, qsizetype room) {
+    qsizetype kept = 0;
+    for (int at = 0; at < text.size();) {
+        const bool pair = text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();
+        const int end = at + (pair ? 2 : 1);
+        if (end > room) {
+            break;
+        }
+        kept = end;
+        at = end;
+    }
+    return kept;
+}
+
+TEST(Utf16Cut, KeepsEveryWholeCharacterAndEveryStrayHalfBeforeTheCut) {
+    const QChar units[] = {QLatin1Char('a'), QChar(0xD800), QChar(0xDC00), QChar(0xDBFF), QChar(0xDFFF)};
+    int cases = 0;
+    for (int code = 0; code < 5 * 5 * 5 * 5; ++code) {
+        QString text;
+        for (int k = 0, rest = code; k < 4; ++k, rest /= 5) {
+            text += units[rest % 5];
+        }
+        for (qsizetype room = -1; room <= 5; ++room) {
+            SCOPED_TRACE(testing::Message() << code << " " << room);
+            EXPECT_EQ(qvx_t_wholeUtf16Units(text, room), wholeCharactersWithin(text, room));
+            ++cases;
+        }
+    }
+    EXPECT_EQ(cases, 625 * 7);
+}
+
+}  // namespace
