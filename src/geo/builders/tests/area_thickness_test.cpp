@@ -98,6 +98,17 @@ class AreaThickness : public ::testing::Test {
         q::databases().work().replace({30, number}, std::vector<q::Record>{record});
     }
     static float at(float x, float y) { return QVX_FLIB_GARTHICK(area, {x, y, 0}); }
+    /// Once `rewrite` has changed what the fit reads, the thickness at (3, 1) is that of a fit made anew, which
+    /// differs from the one before.
+    static void expect_fitted_anew(const std::function<void()>& rewrite) {
+        const float before = at(3, 1);
+        rewrite();
+        const float kept = at(3, 1);
+        QDB_GEO_DATA_INIT(0);
+        const float fresh = at(3, 1);
+        EXPECT_GT(std::abs(fresh - before), 1e-3F);
+        EXPECT_FLOAT_EQ(kept, fresh);
+    }
 
   private:
     q::testkit::FreshProcess process_;
@@ -648,13 +659,7 @@ TEST_F(AreaThickness, FitsAnAreaAnewOnceTheLibraryMovesABoundaryPointOfIt) {
     put_point(1, {0, 6, 0}, 0);
     put({plane_record(1), boundary(4, 3100, 3200, 0.2F), boundary(4, 3200, 3300, 0.4F), boundary(4, 3300, 1, 0.7F)});
     build_axis_points(4);
-    const float before = at(3, 1);
-    build_axis_points(12);
-    const float kept = at(3, 1);
-    QDB_GEO_DATA_INIT(0);
-    const float fresh = at(3, 1);
-    EXPECT_GT(std::abs(fresh - before), 1e-3F);
-    EXPECT_FLOAT_EQ(kept, fresh);
+    expect_fitted_anew([&] { build_axis_points(12); });
 }
 
 TEST_F(AreaThickness, FitsAnAreaAnewOnceTheLibraryRewritesABoundaryLineOfIt) {
@@ -673,13 +678,7 @@ TEST_F(AreaThickness, FitsAnAreaAnewOnceTheLibraryRewritesABoundaryLineOfIt) {
     on_line[1] = 5;
     put({plane_record(1), on_line, boundary(4, 2, 3, 0.4F), boundary(4, 3, 1, 0.7F)});
     build_line(4, 0);
-    const float before = at(3, 1);
-    build_line(4, 4);
-    const float kept = at(3, 1);
-    QDB_GEO_DATA_INIT(0);
-    const float fresh = at(3, 1);
-    EXPECT_GT(std::abs(fresh - before), 1e-3F);
-    EXPECT_FLOAT_EQ(kept, fresh);
+    expect_fitted_anew([&] { build_line(4, 4); });
 }
 
 TEST_F(AreaThickness, FitsAnAreaAnewOnceTheLibraryRewritesTheBaseItLiesOn) {
