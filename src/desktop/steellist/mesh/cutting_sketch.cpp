@@ -61,6 +61,28 @@ bool nameTurned(const QString& name, int width) {
     return int(name.size()) >= widthInCharacters - 2;
 }
 
+/// The lines of a piece's position mark: the mark whole where it fits `room` page units printed `charWidth` a
+/// character, else broken after the "/" between joined marks into lines that do, as far as a single mark allows.
+/// Lines that would stand taller than `lineRoom` lines are not made: the mark stays whole.
+QStringList markLines(const QString& mark, int room, int charWidth, int lineRoom) {
+    const auto fits = [&](const QString& line) { return int(line.size()) * charWidth <= room; };
+    if (fits(mark))
+        return {mark};
+    QStringList lines;
+    QString line;
+    for (const QString& part : mark.split(QLatin1Char('/'))) {
+        const QString joined = line.isEmpty() ? part : line + QLatin1Char('/') + part;
+        if (line.isEmpty() || fits(joined + QLatin1Char('/'))) {
+            line = joined;
+        } else {
+            lines << line + QLatin1Char('/');
+            line = part;
+        }
+    }
+    lines << line;
+    return int(lines.size()) <= lineRoom ? lines : QStringList{mark};
+}
+
 }  // namespace
 
 void CKoltDoc::OutputMeshCutSketch() {
@@ -315,8 +337,17 @@ void CKoltDoc::DrawMeshPiece(int entry) {
     PlotTo(PictureEntry::draw, left, bottom);
 
     const int textHeight = page.g_LineHeight;
-    const int markHeight = page.g_CharHeight;
-    const int markWidth = markMargin + int(piece.text.size()) * page.g_CharWidth / 2;
+    // Joined marks too wide for a narrow piece stand in lines, so that they run over no other piece.
+    const int markLineRoom = page.g_CharHeight > 0 ? (height - markMargin) / page.g_CharHeight : 1;
+    const int markCharWidth = printedCharWidth(page);
+    const QStringList marks = markLines(piece.text, right - left - 2 * textInset, markCharWidth, markLineRoom);
+    int longestMark = 0;
+    for (const QString& line : marks)
+        longestMark = std::max(longestMark, int(line.size()));
+    const int markHeight = int(marks.size()) * page.g_CharHeight;
+    // The box holds the mark as it prints, which may be wider than its half character widths.
+    const int markWidth = std::max(markMargin + longestMark * page.g_CharWidth / 2,
+                                   2 * textInset + longestMark * markCharWidth);
     const int markBottom = top - markHeight - markMargin;
     setLayer(measureLayer);
     SetTextSize(1);
@@ -350,8 +381,10 @@ void CKoltDoc::DrawMeshPiece(int entry) {
     PlotTo(PictureEntry::draw, left + markWidth, top);
     setLayer(markLayer);
     SetTextAlignment(2, 5);
-    m_TextBuffer = piece.text;
-    DrawText(left + markWidth / 2, markBottom + textInset);
+    for (int at = 0; at < int(marks.size()); ++at) {
+        m_TextBuffer = marks[at];
+        DrawText(left + markWidth / 2, markBottom + textInset + (int(marks.size()) - 1 - at) * page.g_CharHeight);
+    }
     SetTextAlignment(1, 1);
 }
 
