@@ -399,13 +399,17 @@ void CKoltDoc::FormatMeshDimension(double metres) {
     const auto whole = [&](int decimals) {
         return kolt::roundToInt(kolt::roundedAsWritten(metres, decimals) * std::pow(10.0, decimals));
     };
+    const int millimetres = whole(3);
     if (m_Options.m_Inch)
         m_TextBuffer = kolt::printedText(kolt::roundedAsWritten(inListUnit(metres), 1), "%1.1f");
     else if (m_Options.m_Millimeter)
-        m_TextBuffer = kolt::printedText(whole(3), "%-5i");
+        m_TextBuffer = kolt::printedText(millimetres, "%-5i");
     else if (m_Options.m_MattenmaszeInM)
         m_TextBuffer = kolt::printedText(kolt::roundedAsWritten(metres, m_Options.m_NachkommaStelle),
                                          "%1." + std::to_string(m_Options.m_NachkommaStelle) + "f");
+    else if (millimetres % 10 != 0)
+        // A side is cut in whole millimetres: 2995 mm shows as 299.5 cm, not as 300 cm, a size never cut.
+        m_TextBuffer = kolt::printedText(millimetres / 10.0, "%-5.1f");
     else
         m_TextBuffer = kolt::printedText(whole(2), "%-5i");
 }

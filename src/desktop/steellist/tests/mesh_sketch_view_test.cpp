@@ -179,4 +179,27 @@ TEST_F(MeshSketchInTheBrowser, AJoinedMarkStandsInsideItsNarrowPiece) {
     EXPECT_GE(marks, 2) << "the pieces of both types are marked with their joined marks";
 }
 
+// A mesh type is enlarged to a piece larger than its standard mesh, as to 2.995 m. The piece, cut from 2995 mm, was
+// dimensioned 300 cm, a size the cutting never made; it shows the half centimetre. The printed page is read back by
+// the PDF tools.
+TEST_F(MeshSketchInTheBrowser, APieceOfHalfCentimetresIsDimensionedAsCut) {
+    useShippedProfile();
+    const QString list = writeList("enlarged.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO MSK JA\n"
+                                                   "M A1 2 Q188A 2.995 1.505\nM B2 1 Q188A 1.20 1.50\nENDE\n");
+    KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
+    ASSERT_TRUE(plugin->openFile(list)) << dialogs.messages.join('|').toStdString();
+    const std::vector<PrintedWord> words =
+        printedReportWords(folder.filePath("enlarged.rpq"), folder.filePath("enlarged.pdf"), QStringLiteral("enlarged"));
+    plugin->closeFile(list);
+    delete plugin;
+    QStringList sketch;
+    for (const PrintedWord& word : words)
+        if (word.page == 2)
+            sketch << word.text;
+    EXPECT_EQ(sketch.count(QStringLiteral("299.5")), 2) << sketch.join(' ').toStdString();
+    EXPECT_EQ(sketch.count(QStringLiteral("150.5")), 2) << sketch.join(' ').toStdString();
+    EXPECT_FALSE(sketch.contains(QStringLiteral("300"))) << sketch.join(' ').toStdString();
+    EXPECT_TRUE(sketch.contains(QStringLiteral("120"))) << "a piece of whole centimetres shows them alone";
+}
+
 }  // namespace
