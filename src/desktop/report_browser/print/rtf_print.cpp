@@ -21,6 +21,10 @@ constexpr double twipsPerMM = 56.6928;
 // The footer gives up this many characters of its longest line per half point it shrinks.
 constexpr int charactersPerHalfPoint = 24;
 constexpr double footerShrink = 0.9;
+/// The openings of the three runs, which name them.
+constexpr char boldRun[] = "{\\b ";
+constexpr char italicRun[] = "{\\i ";
+constexpr char underlineRun[] = "{\\ul ";
 
 /// Whether this program, with the rights it runs with, may make a file in the folder of `file`.
 bool takesNewFiles(const QString& file) {
@@ -203,14 +207,26 @@ void RtfPrint::writeLine(const QString& text) {
     if (open_) *this << text << "\n";
 }
 
-void RtfPrint::setRun(bool& state, bool on, const char* opening) {
-    if (on == state) return;
-    if (open_) *this << (on ? opening : "}");
-    state = on;
+void RtfPrint::setRun(const char* opening, bool on) {
+    const auto open = std::find(openRuns_.begin(), openRuns_.end(), opening);
+    if (on == (open != openRuns_.end())) return;
+    if (on) {
+        if (open_) *this << opening;
+        openRuns_.push_back(opening);
+        return;
+    }
+    // The groups opened after this run close with it, and open again behind it.
+    const std::vector<const char*> inner(open + 1, openRuns_.end());
+    openRuns_.erase(open, openRuns_.end());
+    if (open_) {
+        *this << QString(int(inner.size()) + 1, QLatin1Char('}'));
+        for (const char* run : inner) *this << run;
+    }
+    openRuns_.insert(openRuns_.end(), inner.begin(), inner.end());
 }
 
-void RtfPrint::setBold(bool on) { setRun(bold_, on, "{\\b "); }
+void RtfPrint::setBold(bool on) { setRun(boldRun, on); }
 
-void RtfPrint::setItalic(bool on) { setRun(italic_, on, "{\\i "); }
+void RtfPrint::setItalic(bool on) { setRun(italicRun, on); }
 
-void RtfPrint::setUnderline(bool on) { setRun(underline_, on, "{\\ul "); }
+void RtfPrint::setUnderline(bool on) { setRun(underlineRun, on); }

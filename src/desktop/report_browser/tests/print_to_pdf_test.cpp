@@ -512,6 +512,46 @@ TEST_F(PrintText, AnRtfPrintHoldsTheLinesOfTheTextExportAsLibreOfficeReadsThem) 
     expectInOrder(lines, read);
 }
 
+// Bold, italic and underlined runs of a line that overlap, as "<b>a <i>b</b> c</i>", print to RTF with each word as
+// the page shows it: closing the bold group closed the italic one opened in it, so that "c" was read bold and not
+// italic. The document is read by LibreOffice, as HTML.
+TEST_F(PrintToPdf, OverlappingRunsOfALineKeepTheirOwnWordsInAnRtfPrint) {
+    TemporaryReport text{"rtf_runs"};
+    ASSERT_TRUE(text.write([](qvx::report::ReportWriter& writer) {
+        writer.start_module();
+        writer.write(moduleHeader(203, 991231, "PROGruns - runs"));
+        writer.write(textLine(1, "<b>boldA <i>bothB</b> italicC</i> plainD"));
+        writer.write(textLine(1, "<u>underE <b>ubF</u> boldG</b> plainH"));
+        writer.write(textLine(1, "<i>italicI <u>iuJ <b>iubK</i> ubL</u> boldM</b> plainN"));
+    }));
+    host.show();
+    auto* window = qobject_cast<PgrView*>(host.open(text.qpath())->getView());
+    ASSERT_TRUE(window);
+    window->slotToggleTree(PgrView::textPage);
+    for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+    printer().setFromTo(1, window->currentTextView()->pageCount());
+    window->initPrinter();
+    const QString rtf = folder.filePath(QStringLiteral("runs.rtf"));
+    printer().setOutputFileName(rtf);
+    BaseView& view = *window->activeView();
+    ASSERT_TRUE(startRtf(view, rtf));
+    QVX_QT_PreviewWidget::startPrint(window);
+    endRtf(view);
+
+    QProcess office;
+    office.start(QStringLiteral("soffice"), {"--headless", "--convert-to", "html", "--outdir", folder.path(), rtf});
+    ASSERT_TRUE(qvx::testing::finishes(office, "soffice converting the report", std::chrono::seconds(120)));
+    QFile converted(folder.filePath(QStringLiteral("runs.html")));
+    ASSERT_TRUE(converted.open(QIODevice::ReadOnly));
+    QString html = QString::fromUtf8(converted.readAll());
+    html = html.remove(QRegularExpression(QStringLiteral("</?(font|span)[^>]*>"))).simplified();
+    for (const char* shown : {"<b>boldA </b>", "<i><b>bothB</b></i>", "<i> italicC</i>", "</i> plainD",
+                              "<u>underE </u>", "<u><b>ubF</b></u>", "<b> boldG</b>", "</b> plainH", "<i>italicI </i>",
+                              "<i><u>iuJ </u></i>", "<i><u><b>iubK</b></u></i>", "<u><b> ubL</b></u>", "<b> boldM</b>",
+                              "</b> plainN"})
+        EXPECT_TRUE(html.contains(QString::fromUtf8(shown))) << shown << " in " << html.toStdString();
+}
+
 QByteArray contentsOf(const QString& name) {
     QFile file(name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "qvx/qt/placed_file.h"
 
@@ -64,7 +65,9 @@ class RtfPrint : public QTextStream {
     /// Appends RTF as it is.
     void write(const QString& text);
     void writeLine(const QString& text);
-    /// Opens or closes a run; setting a state that is already on, or closing one that is off, writes nothing.
+    /// Opens or closes a run; setting a state that is already on, or closing one that is off, writes nothing. Runs
+    /// are groups: closing one opened before another closes both and opens the other again, so that runs that
+    /// overlap ("<b>a<i>b</b>c</i>") keep each its own letters.
     void setBold(bool on);
     void setItalic(bool on);
     void setUnderline(bool on);
@@ -76,7 +79,8 @@ class RtfPrint : public QTextStream {
     /// Writes the gathered document into the file its name leads to, itself, where that file's folder takes no new
     /// files.
     bool writeInPlace();
-    void setRun(bool& state, bool on, const char* opening);
+    /// Opens or closes the run that `opening` (such as "{\b ") begins.
+    void setRun(const char* opening, bool on);
     /// The fixed font's size in points.
     int pointSize() const;
 
@@ -89,9 +93,8 @@ class RtfPrint : public QTextStream {
     const RpqNode* currentSection_ = nullptr;
     bool open_ = false;
     bool keptFileRefused_ = false;
-    bool bold_ = false;
-    bool italic_ = false;
-    bool underline_ = false;
+    /// The openings of the open runs, the innermost last.
+    std::vector<const char*> openRuns_;
     int sections_ = 0;
 };
 
