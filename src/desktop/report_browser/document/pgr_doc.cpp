@@ -327,11 +327,14 @@ int PgrDoc::readRpqs(bool showProgress) {
         progress = std::make_unique<ProgressBar>(window->getProgressBar());
     model_->reading.progress = progress.get();
     int read = 0;
+    QString note;
     model_->resetAround([&] {
         int index = -1;
         for (const auto& file : model_->files()) {
-            if (statusShown)
-                window->statusBar()->showMessage(Texts::tr("Read file: %1 ...").arg(file->path));
+            if (statusShown) {
+                note = Texts::tr("Read file: %1 ...").arg(file->path);
+                window->statusBar()->showMessage(note);
+            }
             if (model_->readFile(file.get(), index)) {
                 ++read;
             } else {
@@ -340,6 +343,9 @@ int PgrDoc::readRpqs(bool showProgress) {
             }
         }
     });
+    // The note hides the page and zoom of the status bar; it goes with the reading, unless another took its place.
+    if (statusShown && window->statusBar()->currentMessage() == note)
+        window->statusBar()->clearMessage();
     model_->reading.progress = nullptr;
     checkHidden();
     proxy_->pictureModules();

@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -57,6 +58,8 @@
 #include "qvx/qt/preview_widget.h"
 #include "qvx/qt/print_dialog.h"
 #include "qvx/qt/printer.h"
+#include "qvx/qt/slider.h"
+#include "qvx/qt/status_label.h"
 #include "qvx/t/environment.h"
 #include "qvx/t/page_layout.h"
 #include "report_files.h"
@@ -550,6 +553,24 @@ TEST_F(PrintToPdf, OverlappingRunsOfALineKeepTheirOwnWordsInAnRtfPrint) {
                               "<i><u>iuJ </u></i>", "<i><u><b>iubK</b></u></i>", "<u><b> ubL</b></u>", "<b> boldM</b>",
                               "</b> plainN"})
         EXPECT_TRUE(html.contains(QString::fromUtf8(shown))) << shown << " in " << html.toStdString();
+}
+
+// The note of the file being read stayed in the status bar of a shown main window until another note replaced it, and
+// hid the page and the zoom there meanwhile.
+TEST_F(PrintToPdf, ShowsThePageAndZoomInTheStatusBarOnceAReportIsRead) {
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    TemporaryReport second{"read_note"};
+    ASSERT_TRUE(second.write([](qvx::report::ReportWriter& writer) {
+        writer.start_module();
+        writer.write(moduleHeader(203, 991231, "PROGB - text"));
+        for (int line = 1; line <= 150; ++line) writer.write(textLine(1, "line " + std::to_string(line)));
+    }));
+    ASSERT_TRUE(host.open(second.qpath()));
+    QTest::qWait(300);
+    EXPECT_TRUE(host.statusBar()->currentMessage().isEmpty()) << host.statusBar()->currentMessage().toStdString();
+    for (QWidget* status : std::initializer_list<QWidget*>{PgrView::pageStatus, PgrView::zoomStatus, PgrView::zoomSlider})
+        EXPECT_TRUE(status->isVisible()) << status->objectName().toStdString();
 }
 
 QByteArray contentsOf(const QString& name) {
