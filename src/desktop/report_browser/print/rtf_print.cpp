@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontInfo>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -142,7 +143,14 @@ void RtfPrint::discard() {
     document_.clear();
 }
 
-int RtfPrint::pointSize() const { return print_ ? print_->fixedFont().pointSize() : 10; }
+int RtfPrint::pointSize() const {
+    if (!print_) return 10;
+    const QFont font = print_->fixedFont();
+    // A font set in pixels has no point size of its own; it is taken in the points it shows in.
+    const int points =
+        font.pointSize() > 0 ? font.pointSize() : static_cast<int>(std::lround(QFontInfo(font).pointSizeF()));
+    return std::max(1, points);
+}
 
 void RtfPrint::writeDocumentStart() {
     const int p = pointSize();

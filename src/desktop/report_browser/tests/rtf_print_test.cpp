@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFont>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <chrono>
 #include <filesystem>
@@ -170,6 +171,39 @@ TEST_F(RtfFixture, LibreOfficeReadsTheTextBack) {
     const QString text = asText(path, folder.path());
     EXPECT_TRUE(text.contains(QStringLiteral("a\\b{c}\u00e4"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("\u00e41 \u00e4 b\u2713"))) << text.toStdString();
+}
+
+// A printer font set in pixels, as "Liberation Mono,-1,16,..." in the settings, has no point size: its sizes came out
+// as "\fs-2" and "\sl--20", and LibreOffice printed "-20" in front of each chapter's first line. It is sized in the
+// points it shows in.
+TEST_F(RtfFixture, AFontSetInPixelsGivesSizesLibreOfficeReads) {
+    QFont font;
+    ASSERT_TRUE(font.fromString(QStringLiteral("Liberation Mono,-1,16,5,50,0,0,0,0,0")));
+    ASSERT_LT(font.pointSize(), 0);
+    print.setFixedFont(font);
+    print.appendFussZeile(QStringLiteral("the footer"));
+    RpqNode a;
+    RpqNode b;
+    {
+        RtfPrint rtf(path, &print);
+        rtf.writeFooter();
+        for (RpqNode* chapter : {&a, &b}) {
+            rtf.beginPage(chapter);
+            rtf.writeHeader();
+            rtf.writeLine(QStringLiteral("first line\\par"));
+        }
+    }
+    const QString written = this->written();
+    const QRegularExpressionMatch sizes =
+        QRegularExpression(QStringLiteral("\\\\fs(\\d+)\\\\sl-(\\d+)\\\\")).match(written);
+    ASSERT_TRUE(sizes.hasMatch()) << written.toStdString();
+    EXPECT_GT(sizes.captured(1).toInt(), 0);
+    EXPECT_EQ(sizes.captured(2).toInt(), 10 * sizes.captured(1).toInt()) << "exact spacing of the font's height";
+    EXPECT_FALSE(written.contains(QStringLiteral("\\fs-")) || written.contains(QStringLiteral("\\sl--")))
+        << written.toStdString();
+    const QString text = asText(path, folder.path());
+    EXPECT_EQ(text.count(QStringLiteral("first line")), 2) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("-20"))) << text.toStdString();
 }
 
 // An RTF file named by a pipe goes down the pipe, as a PDF file does, and the pipe stays; it was refused once
