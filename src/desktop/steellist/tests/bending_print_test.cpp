@@ -1450,7 +1450,8 @@ TEST_F(PrintedBendingList, InchSchedulesPrintInchesWhateverTheMillimetreSwitches
 
 // The cutting sketch dimensions each piece as the mesh list prints its position, from the sizes as written, though
 // the cutting itself works in whole millimetres: 2.29235 by 5.10413 m are 90.3 by 201.0 in, not the 90.2 and 200.9
-// of 2292 and 5104 mm, and 2.0045 by 1.2235 m are 2.00 by 1.22 m and 200 by 122 cm, not 2.01 and 201 of 2005 mm.
+// of 2292 and 5104 mm, and 2.0045 by 1.2235 m are 2.00 by 1.22 m, not 2.01 of 2005 mm. In centimetres a piece shows
+// the millimetres it is cut from, 200.5 cm, never a whole centimetre it is not (its 122.4 cm does not fit along it).
 TEST_F(PrintedBendingList, TheCuttingSketchDimensionsPiecesAsTheListPrintsThem) {
     const struct {
         const char* inch;
@@ -1462,7 +1463,7 @@ TEST_F(PrintedBendingList, TheCuttingSketchDimensionsPiecesAsTheListPrintsThem) 
     } cases[] = {
         {"1", "0", "2.29235 5.10413", {"90.3", "201.0"}, 2, "90.2"},
         {"0", "1", "2.0045 1.2235", {"2.00", "1.22"}, 2, "2.01"},
-        {"0", "0", "2.0045 1.2235", {"200", "122"}, 1, "201"},
+        {"0", "0", "2.0045 1.2235", {"200.5"}, 1, "201"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("inch ") + c.inch + ", metres " + c.metres);
@@ -1596,7 +1597,7 @@ std::vector<PrintedWord> sketchWords(const std::vector<PrintedWord>& words) {
 
 // Pieces too narrow or too short for a dimension's text, 0.454 by 5.0 m, 2.3 by 0.454 m and 0.2 by 0.2 m at 1:100,
 // leave that dimension out, so that no number stands over another; a piece of 1.846 by 2.3 m, where both fit,
-// prints "185" and "230" as before, and the long piece its "500".
+// prints "184.6" and "230", and the long piece its "500".
 TEST_F(PrintedBendingList, TheCuttingSketchWritesNoDimensionOverAnother) {
     ASSERT_TRUE(reopen(QStringLiteral("narrow.klt"), "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nM A 1 Q188A 0.454 5.0\n"
                                                      "M B 1 Q188A 2.3 0.454\nM C 4 Q188A 0.2 0.2\n"
@@ -1608,7 +1609,7 @@ TEST_F(PrintedBendingList, TheCuttingSketchWritesNoDimensionOverAnother) {
     ASSERT_FALSE(sketch.empty());
     expectApart(sketch);
     const QStringList texts = textsOf(sketch);
-    for (const char* shown : {"185", "500"})
+    for (const char* shown : {"184.6", "500"})
         EXPECT_TRUE(texts.contains(QLatin1String(shown))) << shown << ": " << texts.join(' ').toStdString();
     EXPECT_GE(texts.count(QStringLiteral("230")), 2) << texts.join(' ').toStdString();
 }

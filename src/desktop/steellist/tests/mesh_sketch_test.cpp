@@ -122,18 +122,22 @@ TEST_F(MeshSketch, WritesATooLongNameUpright) {
     EXPECT_NE(output->upsOfTexts.at(nameAt()).x(), 0) << "turned upright";
 }
 
+// Centimetres show the millimetre a piece is cut from where it is not a whole centimetre: 2.305 m is 230.5 cm.
 TEST_F(MeshSketch, FormatsDimensionsInTheUnitOfTheOptions) {
     const struct {
         int inch, millimetre, metres;
+        double side;
         const char* text;
-    } cases[] = {{0, 0, 0, "231  "}, {0, 1, 0, "2305 "}, {0, 0, 1, "2.31"}, {1, 0, 0, "90.7"}};
+    } cases[] = {{0, 0, 0, 2.305, "230.5"}, {0, 0, 0, 2.3, "230  "},  {0, 0, 0, 2.3049, "230.5"},
+                 {0, 1, 0, 2.305, "2305 "}, {0, 0, 1, 2.305, "2.31"}, {1, 0, 0, 2.305, "90.7"}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         document.m_Options.m_Inch = c.inch;
         document.m_Options.m_Einheitenfaktor = c.inch ? inchesPerMetre : 1.0;
         document.m_Options.m_Millimeter = c.millimetre;
         document.m_Options.m_MattenmaszeInM = c.metres;
         document.m_Options.m_NachkommaStelle = 2;
-        document.FormatMeshDimension(2.305);
+        document.FormatMeshDimension(c.side);
         EXPECT_EQ(document.m_TextBuffer, c.text);
     }
 }

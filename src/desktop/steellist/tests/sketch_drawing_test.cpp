@@ -342,7 +342,10 @@ TEST_F(SketchDrawing, TheSketchAndTheSummariesOfTheDrawingPrintInTheirOwnListsUn
         QString meshes;
         QStringList shown, notShown;
     } cases[] = {
-        {bars, "M M2 3 Q188A 1.515 2.885\n", {"151.5", "288.5", "230", "550.2", "7035", "8022"}, {"1515", "2885", "2300"}},
+        {bars,
+         "M M2 3 Q188A 1.515 2.885\n",
+         {"151.5", "288.5", "230", "550.2", "7035", "8022"},
+         {"1515", "2885", "2300"}},
         {meshes,
          "BGFM A3 - - 0.5 1.2995 0.5\nM M2 3 Q188A 1.515 2.885\n",
          {"1515", "2885", "7.05", "15.07"},
