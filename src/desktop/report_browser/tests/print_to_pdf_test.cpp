@@ -51,7 +51,6 @@
 #include "qvx/q/gks.h"
 #include "qvx/q/testkit/file_size_limit.h"
 #include "qvx/q/testkit/fresh_process.h"
-#include "qvx/report/format.h"
 #include "qvx/qt/application.h"
 #include "qvx/qt/busy_dialog.h"
 #include "qvx/qt/file_names.h"
@@ -60,6 +59,7 @@
 #include "qvx/qt/printer.h"
 #include "qvx/qt/slider.h"
 #include "qvx/qt/status_label.h"
+#include "qvx/report/format.h"
 #include "qvx/t/environment.h"
 #include "qvx/t/page_layout.h"
 #include "report_files.h"
@@ -531,7 +531,8 @@ TEST_F(PrintToPdf, OverlappingRunsOfALineKeepTheirOwnWordsInAnRtfPrint) {
     auto* window = qobject_cast<PgrView*>(host.open(text.qpath())->getView());
     ASSERT_TRUE(window);
     window->slotToggleTree(PgrView::textPage);
-    for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
     printer().setFromTo(1, window->currentTextView()->pageCount());
     window->initPrinter();
     const QString rtf = folder.filePath(QStringLiteral("runs.rtf"));
@@ -548,10 +549,10 @@ TEST_F(PrintToPdf, OverlappingRunsOfALineKeepTheirOwnWordsInAnRtfPrint) {
     ASSERT_TRUE(converted.open(QIODevice::ReadOnly));
     QString html = QString::fromUtf8(converted.readAll());
     html = html.remove(QRegularExpression(QStringLiteral("</?(font|span)[^>]*>"))).simplified();
-    for (const char* shown : {"<b>boldA </b>", "<i><b>bothB</b></i>", "<i> italicC</i>", "</i> plainD",
-                              "<u>underE </u>", "<u><b>ubF</b></u>", "<b> boldG</b>", "</b> plainH", "<i>italicI </i>",
-                              "<i><u>iuJ </u></i>", "<i><u><b>iubK</b></u></i>", "<u><b> ubL</b></u>", "<b> boldM</b>",
-                              "</b> plainN"})
+    for (const char* shown :
+         {"<b>boldA </b>", "<i><b>bothB</b></i>", "<i> italicC</i>", "</i> plainD", "<u>underE </u>",
+          "<u><b>ubF</b></u>", "<b> boldG</b>", "</b> plainH", "<i>italicI </i>", "<i><u>iuJ </u></i>",
+          "<i><u><b>iubK</b></u></i>", "<u><b> ubL</b></u>", "<b> boldM</b>", "</b> plainN"})
         EXPECT_TRUE(html.contains(QString::fromUtf8(shown))) << shown << " in " << html.toStdString();
 }
 
@@ -564,12 +565,14 @@ TEST_F(PrintToPdf, ShowsThePageAndZoomInTheStatusBarOnceAReportIsRead) {
     ASSERT_TRUE(second.write([](qvx::report::ReportWriter& writer) {
         writer.start_module();
         writer.write(moduleHeader(203, 991231, "PROGB - text"));
-        for (int line = 1; line <= 150; ++line) writer.write(textLine(1, "line " + std::to_string(line)));
+        for (int line = 1; line <= 150; ++line)
+            writer.write(textLine(1, "line " + std::to_string(line)));
     }));
     ASSERT_TRUE(host.open(second.qpath()));
     QTest::qWait(300);
     EXPECT_TRUE(host.statusBar()->currentMessage().isEmpty()) << host.statusBar()->currentMessage().toStdString();
-    for (QWidget* status : std::initializer_list<QWidget*>{PgrView::pageStatus, PgrView::zoomStatus, PgrView::zoomSlider})
+    for (QWidget* status :
+         std::initializer_list<QWidget*>{PgrView::pageStatus, PgrView::zoomStatus, PgrView::zoomSlider})
         EXPECT_TRUE(status->isVisible()) << status->objectName().toStdString();
 }
 

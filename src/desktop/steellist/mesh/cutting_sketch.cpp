@@ -346,8 +346,8 @@ void CKoltDoc::DrawMeshPiece(int entry) {
         longestMark = std::max(longestMark, int(line.size()));
     const int markHeight = int(marks.size()) * page.g_CharHeight;
     // The box holds the mark as it prints, which may be wider than its half character widths.
-    const int markWidth = std::max(markMargin + longestMark * page.g_CharWidth / 2,
-                                   2 * textInset + longestMark * markCharWidth);
+    const int markWidth =
+        std::max(markMargin + longestMark * page.g_CharWidth / 2, 2 * textInset + longestMark * markCharWidth);
     const int markBottom = top - markHeight - markMargin;
     setLayer(measureLayer);
     SetTextSize(1);

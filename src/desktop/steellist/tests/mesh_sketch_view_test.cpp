@@ -152,14 +152,15 @@ TEST_F(MeshSketchInTheBrowser, ATurnedTypeNameRunsOverNoOtherText) {
 }
 
 // Equal pieces of several positions are cut under one mark of all their marks, as "A1/B2/C3". On pieces too narrow
-// for such a mark it ran over the cut line of the piece beside it and out of its own box; no line up the page may run through a mark. The
-// printed page is read back by the PDF tools.
+// for such a mark it ran over the cut line of the piece beside it and out of its own box; no line up the page may run
+// through a mark. The printed page is read back by the PDF tools.
 TEST_F(MeshSketchInTheBrowser, AJoinedMarkStandsInsideItsNarrowPiece) {
     useShippedProfile();
-    const QString list = writeList("joined.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO MSK JA\n"
-                                                 "M A1 5 Q188A 0.80 1.50\nM B2 5 Q188A 0.80 1.50\n"
-                                                 "M C3 4 Q188A 0.80 1.50\nM D4 6 Q257A 0.70 1.20\n"
-                                                 "M E5 6 Q257A 0.70 1.20\nENDE\n");
+    const QString list = writeList("joined.klt",
+                                   "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO MSK JA\n"
+                                   "M A1 5 Q188A 0.80 1.50\nM B2 5 Q188A 0.80 1.50\n"
+                                   "M C3 4 Q188A 0.80 1.50\nM D4 6 Q257A 0.70 1.20\n"
+                                   "M E5 6 Q257A 0.70 1.20\nENDE\n");
     KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
     ASSERT_TRUE(plugin->openFile(list)) << dialogs.messages.join('|').toStdString();
     const QString pdf = folder.filePath("joined.pdf");
@@ -173,8 +174,8 @@ TEST_F(MeshSketchInTheBrowser, AJoinedMarkStandsInsideItsNarrowPiece) {
             continue;
         ++marks;
         for (const PrintedColumnLine& line : printedColumnLines(pdf, word.page))
-            EXPECT_FALSE(line.crosses(word)) << "page " << word.page << ": the line at " << line.x << " runs through "
-                                             << word.text.toStdString();
+            EXPECT_FALSE(line.crosses(word))
+                << "page " << word.page << ": the line at " << line.x << " runs through " << word.text.toStdString();
     }
     EXPECT_GE(marks, 2) << "the pieces of both types are marked with their joined marks";
 }
@@ -184,12 +185,13 @@ TEST_F(MeshSketchInTheBrowser, AJoinedMarkStandsInsideItsNarrowPiece) {
 // the PDF tools.
 TEST_F(MeshSketchInTheBrowser, APieceOfHalfCentimetresIsDimensionedAsCut) {
     useShippedProfile();
-    const QString list = writeList("enlarged.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO MSK JA\n"
-                                                   "M A1 2 Q188A 2.995 1.505\nM B2 1 Q188A 1.20 1.50\nENDE\n");
+    const QString list = writeList("enlarged.klt",
+                                   "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO MSK JA\n"
+                                   "M A1 2 Q188A 2.995 1.505\nM B2 1 Q188A 1.20 1.50\nENDE\n");
     KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
     ASSERT_TRUE(plugin->openFile(list)) << dialogs.messages.join('|').toStdString();
-    const std::vector<PrintedWord> words =
-        printedReportWords(folder.filePath("enlarged.rpq"), folder.filePath("enlarged.pdf"), QStringLiteral("enlarged"));
+    const std::vector<PrintedWord> words = printedReportWords(
+        folder.filePath("enlarged.rpq"), folder.filePath("enlarged.pdf"), QStringLiteral("enlarged"));
     plugin->closeFile(list);
     delete plugin;
     QStringList sketch;
