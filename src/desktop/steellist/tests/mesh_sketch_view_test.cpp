@@ -19,7 +19,21 @@
 
 namespace {
 
-using MeshSketchInTheBrowser = SteelListTest;
+class MeshSketchInTheBrowser : public SteelListTest {
+  protected:
+    /// The words of the list `base`.klt holding `content`, as the browser prints its report to `base`.pdf.
+    std::vector<PrintedWord> printedListWords(const QString& base, const char* content) {
+        useShippedProfile();
+        const QString list = writeList(base + QStringLiteral(".klt"), content);
+        KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
+        EXPECT_TRUE(plugin->openFile(list)) << dialogs.messages.join('|').toStdString();
+        std::vector<PrintedWord> words = printedReportWords(folder.filePath(base + QStringLiteral(".rpq")),
+                                                            folder.filePath(base + QStringLiteral(".pdf")), base);
+        plugin->closeFile(list);
+        delete plugin;
+        return words;
+    }
+};
 
 const char* const twoGrades =
     "PROG KOLT\n"
@@ -155,19 +169,12 @@ TEST_F(MeshSketchInTheBrowser, ATurnedTypeNameRunsOverNoOtherText) {
 // for such a mark it ran over the cut line of the piece beside it and out of its own box; no line up the page may run
 // through a mark. The printed page is read back by the PDF tools.
 TEST_F(MeshSketchInTheBrowser, AJoinedMarkStandsInsideItsNarrowPiece) {
-    useShippedProfile();
-    const QString list = writeList("joined.klt",
-                                   "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO MSK JA\n"
-                                   "M A1 5 Q188A 0.80 1.50\nM B2 5 Q188A 0.80 1.50\n"
-                                   "M C3 4 Q188A 0.80 1.50\nM D4 6 Q257A 0.70 1.20\n"
-                                   "M E5 6 Q257A 0.70 1.20\nENDE\n");
-    KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
-    ASSERT_TRUE(plugin->openFile(list)) << dialogs.messages.join('|').toStdString();
-    const QString pdf = folder.filePath("joined.pdf");
-    const std::vector<PrintedWord> words =
-        printedReportWords(folder.filePath("joined.rpq"), pdf, QStringLiteral("joined"));
-    plugin->closeFile(list);
-    delete plugin;
+    const std::vector<PrintedWord> words = printedListWords(QStringLiteral("joined"),
+                                                            "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO MSK JA\n"
+                                                            "M A1 5 Q188A 0.80 1.50\nM B2 5 Q188A 0.80 1.50\n"
+                                                            "M C3 4 Q188A 0.80 1.50\nM D4 6 Q257A 0.70 1.20\n"
+                                                            "M E5 6 Q257A 0.70 1.20\nENDE\n");
+    const QString pdf = folder.filePath(QStringLiteral("joined.pdf"));
     int marks = 0;
     for (const PrintedWord& word : words) {
         if (!word.text.contains(QLatin1Char('/')))
@@ -184,16 +191,9 @@ TEST_F(MeshSketchInTheBrowser, AJoinedMarkStandsInsideItsNarrowPiece) {
 // dimensioned 300 cm, a size the cutting never made; it shows the half centimetre. The printed page is read back by
 // the PDF tools.
 TEST_F(MeshSketchInTheBrowser, APieceOfHalfCentimetresIsDimensionedAsCut) {
-    useShippedProfile();
-    const QString list = writeList("enlarged.klt",
-                                   "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO MSK JA\n"
-                                   "M A1 2 Q188A 2.995 1.505\nM B2 1 Q188A 1.20 1.50\nENDE\n");
-    KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
-    ASSERT_TRUE(plugin->openFile(list)) << dialogs.messages.join('|').toStdString();
-    const std::vector<PrintedWord> words = printedReportWords(
-        folder.filePath("enlarged.rpq"), folder.filePath("enlarged.pdf"), QStringLiteral("enlarged"));
-    plugin->closeFile(list);
-    delete plugin;
+    const std::vector<PrintedWord> words = printedListWords(QStringLiteral("enlarged"),
+                                                            "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO MSK JA\n"
+                                                            "M A1 2 Q188A 2.995 1.505\nM B2 1 Q188A 1.20 1.50\nENDE\n");
     QStringList sketch;
     for (const PrintedWord& word : words)
         if (word.page == 2)
