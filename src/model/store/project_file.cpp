@@ -78,9 +78,6 @@ bool fits_sqlite_path(const fs::path& path) {
            full.native().size() + journal_ending_size <= static_cast<std::size_t>(files->mxPathname);
 }
 
-// SQLite keeps these beside a database, under its name and one of these endings.
-constexpr std::string_view journal_endings[] = {"-journal", "-wal", "-shm"};
-
 // A file that a project file of this process holds open, or is opening.
 struct HeldFile {
     std::optional<FileIdentity> file;  // nothing while a new file is not made yet
@@ -145,7 +142,7 @@ const HeldFile* file_journalled_at(const HeldFiles& held, const std::string& nam
         return nullptr;
     }
     for (const auto& entry : held.files) {
-        for (const std::string_view ending : journal_endings) {
+        for (const std::string_view ending : qvx::os::sqlite_journal_endings) {
             if (place_as_named(entry.second.name + std::string(ending)) == place) {
                 return &entry.second;
             }
@@ -158,7 +155,7 @@ const HeldFile* file_journalled_at(const HeldFiles& held, const std::string& nam
 // neither may an open project's file lie where `named` keeps its journal, nor `named` where an open project does.
 // The caller holds the mutex, so that no other project file opens between the look and its own opening.
 void refuse_journal_of_open_project(const HeldFiles& held, const std::string& file_name, const fs::path& named) {
-    for (const std::string_view ending : journal_endings) {
+    for (const std::string_view ending : qvx::os::sqlite_journal_endings) {
         if (const HeldFile* open = file_held_as(held, named.string() + std::string(ending))) {
             throw std::runtime_error("Could not open database: " + file_name + " would take the open project " +
                                      open->name + " for its journal");
@@ -171,14 +168,12 @@ void refuse_journal_of_open_project(const HeldFiles& held, const std::string& fi
 }
 
 // A database of its own lying where `named` keeps its journal is no journal of its: SQLite would still take it for one
-// left behind at the first read, and delete it or write over it, though nobody holds it open.
-void refuse_database_at_journal_place(const std::string& file_name, const fs::path& named) {
-    for (const std::string_view ending : journal_endings) {
-        const std::string journal = named.string() + std::string(ending);
-        if (qvx::os::is_sqlite_database(journal)) {
-            throw std::runtime_error("Could not open database: " + file_name + " would take the database " + journal +
-                                     " beside it for its journal");
-        }
+// left behind at the first read, and delete it or write over it, though nobody holds it open. A named pipe there would
+// hold that read for good.
+void refuse_impostor_at_journal_place(const std::string& file_name, const fs::path& named) {
+    if (const auto impostor = qvx::os::sqlite_journal_impostor(named.string())) {
+        throw std::runtime_error("Could not open database: " + file_name + " would take the " + impostor->kind + " " +
+                                 impostor->name + " beside it for its journal");
     }
 }
 
@@ -254,7 +249,7 @@ HeldName::HeldName(const std::string& file_name) {
     HeldFiles& held = held_files();
     const std::lock_guard lock(held.mutex);
     refuse_journal_of_open_project(held, file_name, named);
-    refuse_database_at_journal_place(file_name, named);
+    refuse_impostor_at_journal_place(file_name, named);
     held.files[this] = HeldFile{file_identity(named.string()), named.string()};
 }
 

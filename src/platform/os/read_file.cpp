@@ -36,6 +36,27 @@ bool is_regular(int descriptor, std::uintmax_t largest) {
 
 }  // namespace
 
+std::optional<std::string> read_file_start(const std::filesystem::path& file, std::size_t count) {
+    struct stat status {};
+    if (stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    // Without O_NONBLOCK, a named pipe put at the name since would wait for a writer.
+    const Descriptor descriptor(open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (descriptor.get() < 0 || !is_regular(descriptor.get(), std::numeric_limits<std::uintmax_t>::max()))
+        return std::nullopt;
+    std::string bytes(count, '\0');
+    std::size_t read_so_far = 0;
+    while (read_so_far < count) {
+        const ssize_t got = pread(descriptor.get(), bytes.data() + read_so_far, count - read_so_far,
+                                  static_cast<off_t>(read_so_far));
+        if (got == 0 || (got < 0 && errno != EINTR))
+            return std::nullopt;
+        if (got > 0)
+            read_so_far += static_cast<std::size_t>(got);
+    }
+    return bytes;
+}
+
 std::optional<std::string> read_file_contents(const std::filesystem::path& file) {
     return read_file_contents(file, std::numeric_limits<std::uintmax_t>::max());
 }

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <vector>
 
 namespace qvx::os {
@@ -109,10 +110,32 @@ bool sqlite_file_in_wal_mode(const std::string& database) {
 }
 
 bool is_sqlite_database(const std::string& path) {
-    constexpr char signature[] = "SQLite format 3";  // with its terminating zero: 16 bytes
-    std::ifstream file(path, std::ios::binary);
-    char header[sizeof signature] = {};
-    return file.read(header, sizeof header) && std::memcmp(header, signature, sizeof signature) == 0;
+    constexpr std::string_view signature("SQLite format 3", 16);  // with its terminating zero
+    const std::optional<std::string> start = read_file_start(path, signature.size());
+    return start && *start == signature;
+}
+
+std::optional<JournalImpostor> sqlite_journal_impostor(const std::string& database) {
+    for (const std::string_view ending : sqlite_journal_endings) {
+        const std::string name = database + std::string(ending);
+        struct stat found {};
+        if (::stat(name.c_str(), &found) != 0 || S_ISDIR(found.st_mode)) {
+            continue;  // SQLite refuses a folder there at once
+        }
+        if (S_ISFIFO(found.st_mode)) {
+            return JournalImpostor{name, "named pipe"};
+        }
+        if (S_ISCHR(found.st_mode) || S_ISBLK(found.st_mode)) {
+            return JournalImpostor{name, "device"};
+        }
+        if (S_ISSOCK(found.st_mode)) {
+            return JournalImpostor{name, "socket"};
+        }
+        if (is_sqlite_database(name)) {
+            return JournalImpostor{name, "database"};
+        }
+    }
+    return std::nullopt;
 }
 
 bool sqlite_file_writable(const std::string& database) {

@@ -17,6 +17,7 @@
 
 #include "qvx/store/project_file.h"
 #include "qvx/store/statement.h"
+#include "watchdog.h"
 
 namespace {
 
@@ -145,6 +146,33 @@ TEST(ProjectFile, RefusesAFileBesideWhichADatabaseLiesUnderTheNameOfItsJournal) 
     const auto beside_text = folder / "text.db";
     std::ofstream(beside_text.string() + "-journal") << "no database";
     EXPECT_NO_THROW(qvx::store::ProjectFile(beside_text.string(), 1));
+}
+
+// A named pipe under the name of a project's journal, write-ahead log or log index held the open for good, waiting for a
+// writer of the pipe, and every other open of the process with it: it is refused at once, as are a device and a socket.
+TEST(ProjectFile, RefusesAFileBesideWhichANamedPipeOrADeviceLiesUnderTheNameOfItsJournal) {
+    const auto folder = project_file_folder("project_file_pipe_at_journal");
+    for (const std::string ending : {"-journal", "-wal", "-shm"}) {
+        for (const bool there_before : {false, true}) {
+            SCOPED_TRACE(ending + (there_before ? " beside an existing file" : " beside a new one"));
+            const auto project = folder / ((there_before ? "old" : "new") + ending.substr(1) + ".db");
+            const std::string pipe = project.string() + ending;
+            if (there_before) {
+                qvx::store::ProjectFile(project.string()).make_tables_if_new([] {});
+            }
+            ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+            const qvx::testing::Watchdog watchdog("an open beside the named pipe " + pipe, qvx::testing::patience);
+            EXPECT_THAT([&] { qvx::store::ProjectFile opened(project.string(), 1); },
+                        testing::ThrowsMessage<std::runtime_error>(
+                            testing::HasSubstr("would take the named pipe " + pipe + " beside it for its journal")));
+            EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+            EXPECT_EQ(std::filesystem::exists(project), there_before);
+        }
+    }
+    const auto beside_device = folder / "device.db";
+    std::filesystem::create_symlink("/dev/null", beside_device.string() + "-journal");
+    EXPECT_THAT([&] { qvx::store::ProjectFile opened(beside_device.string(), 1); },
+                testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("would take the device")));
 }
 
 // A file left without any schema, as a creation cut short leaves it, is taken as new until it holds something.

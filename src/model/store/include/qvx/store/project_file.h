@@ -45,7 +45,8 @@ std::optional<std::string> project_journalled_at(const std::string& name);
 /// "is where the open project … keeps its journal" where the name is such a place of an open file. The look and
 /// the holding are one step: of two names opened at the same moment where one would be the other's journal, one
 /// is refused. A database of its own lying where the named file keeps its journal, open or not, is refused the same
-/// way: "would take the database … beside it for its journal". Hold the name before SQLite opens the file.
+/// way: "would take the database … beside it for its journal", and so is a named pipe, a device or a socket there
+/// ("would take the named pipe …"). Hold the name before SQLite opens the file.
 class HeldName {
   public:
     explicit HeldName(const std::string& file_name);

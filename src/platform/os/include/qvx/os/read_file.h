@@ -21,4 +21,8 @@ std::optional<std::string> read_file_contents(const std::filesystem::path& file,
 /// opened before reading it. The descriptor stays open.
 std::optional<std::string> read_open_file_contents(int descriptor, std::uintmax_t largest);
 
+/// The first `count` bytes of the regular file `file`, a symbolic link followed. Empty where it holds fewer, or where
+/// no readable regular file stands there: a pipe or a device is not even opened, so never waited for.
+std::optional<std::string> read_file_start(const std::filesystem::path& file, std::size_t count);
+
 }  // namespace qvx::os

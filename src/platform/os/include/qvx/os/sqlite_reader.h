@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 struct sqlite3;
 
@@ -23,8 +24,26 @@ bool may_write_file(const std::string& path);
 bool sqlite_file_in_wal_mode(const std::string& database);
 
 /// Whether the file `path` begins with the header of an SQLite database: a database of its own, never a journal,
-/// write-ahead log or log index, which begin otherwise. False where nothing can be read there.
+/// write-ahead log or log index, which begin otherwise. False where nothing can be read there; a named pipe is not
+/// waited for.
 bool is_sqlite_database(const std::string& path);
+
+/// SQLite keeps a database's journal, write-ahead log and log index under its name with these endings.
+inline constexpr std::string_view sqlite_journal_endings[] = {"-journal", "-wal", "-shm"};
+
+/// A file lying under one of the names SQLite keeps the journal, write-ahead log or log index of a database under,
+/// that is none of them.
+struct JournalImpostor {
+    std::string name;  ///< the database's name with the ending
+    std::string kind;  ///< "database", "named pipe", "device" or "socket"
+};
+
+/// The first file beside the database file `database` (the name SQLite opens, its links followed) that SQLite would
+/// take for a journal, write-ahead log or log index left behind by a writer that stopped: a database of its own,
+/// which SQLite would delete or write over at the first read, or a named pipe, a device or a socket, where SQLite
+/// would wait for good for a writer of the pipe. Empty where every such name holds nothing, a folder, or a regular
+/// file of other bytes (a real journal, or a file SQLite may remove as a journal of nothing).
+std::optional<JournalImpostor> sqlite_journal_impostor(const std::string& database);
 
 /// Whether a connection of this user can write the SQLite file `database` (the file a link leads to): the file may be
 /// written, and its "-wal" and "-shm" lie beside it or may be made there. SQLite fails to open a file in WAL mode in a
