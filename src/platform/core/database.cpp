@@ -8,11 +8,14 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
+#include <system_error>
 
 #include "database_impl.h"
 #include "qdb_file.h"
 #include "qvx/os/paths.h"
 #include "qvx/os/sqlite_file.h"
+#include "qvx/os/sqlite_reader.h"
 #include "qvx/q/messages.h"
 #include "qvx/q/settings.h"
 
@@ -62,6 +65,25 @@ void tell_wal_left(const std::filesystem::path& path) {
                                 path.string() + " cannot be made: " + path.string() +
                                     "-wal beside it holds the commits of another file",
                                 MessageKind::error));
+}
+
+/// A file beside `path` under a name where SQLite keeps its journal that is none: SQLite would delete or write over a
+/// database lying there at the first read, and wait for good at a named pipe. Told as the reason of the refusal.
+bool impostor_at_journal_names(const std::filesystem::path& path, bool exists) {
+    std::optional<qvx::os::JournalImpostor> impostor;
+    try {
+        impostor = qvx::os::sqlite_journal_impostor(qvx::os::linked_file(path).string());
+    } catch (const std::system_error&) {
+        return false;  // links naming each other, which SQLite refuses itself
+    }
+    if (impostor && settings().message_level() < Settings::quiet_open_level) {
+        report_message(make_message(message_number::open_failed, "QDB open",
+                                    path.string() + (exists ? " cannot be opened: " : " cannot be made: ") +
+                                        impostor->name + " beside it is a " + impostor->kind +
+                                        ", which SQLite would take for its journal",
+                                    MessageKind::error));
+    }
+    return impostor.has_value();
 }
 
 }  // namespace
@@ -671,10 +693,15 @@ std::variant<std::unique_ptr<Database>, OpenError> Database::open(const std::fil
         if (!reading_only && ::access(path.c_str(), W_OK) != 0) {
             return OpenError::no_write_permission;
         }
+        if (impostor_at_journal_names(path, exists)) {
+            return OpenError::no_write_permission;
+        }
     } else if (reading_only) {
         return OpenError::file_not_found;
     } else if (const auto refused = check_creatable(path)) {
         return *refused;
+    } else if (impostor_at_journal_names(path, exists)) {
+        return OpenError::cannot_create;
     } else if (qvx::os::sqlite_wal_left_beside(path.string())) {
         // SQLite would delete it as the new empty file opens, and with it the only copy of those commits.
         tell_wal_left(path);

@@ -1,7 +1,5 @@
 #include "qdb_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -14,6 +12,7 @@
 #include "qdb_layout.h"
 #include "qvx/os/new_file_beside.h"
 #include "qvx/os/paths.h"
+#include "qvx/os/read_file.h"
 #include "qvx/os/shared_folder_file.h"
 #include "sqlite.h"
 
@@ -40,18 +39,15 @@ std::uint32_t big_endian_at(const Header& header, std::size_t offset) {
 }
 
 /// The header of the regular file at `path`; empty for a shorter file or one that is no regular file (a named pipe
-/// is opened without waiting for a writer).
+/// is not waited for).
 std::optional<Header> header_of(const std::filesystem::path& path) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) {
+    const std::optional<std::string> start = qvx::os::read_file_start(path, header_size);
+    if (!start) {
         return std::nullopt;
     }
     Header header{};
-    struct stat status {};
-    const bool read = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
-                      ::pread(descriptor, header.data(), header.size(), 0) == static_cast<ssize_t>(header.size());
-    ::close(descriptor);
-    return read ? std::optional(header) : std::nullopt;
+    std::memcpy(header.data(), start->data(), header.size());
+    return header;
 }
 
 }  // namespace

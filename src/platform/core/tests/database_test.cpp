@@ -25,7 +25,9 @@
 #include "qvx/q/messages.h"
 #include "qvx/q/testkit/failing_disk.h"
 #include "qvx/q/testkit/file_size_limit.h"
+#include "qvx/q/testkit/fresh_process.h"
 #include "temporary_folder.h"
+#include "watchdog.h"
 
 namespace qvx::q {
 namespace {
@@ -1768,6 +1770,66 @@ TEST(Database, RefusesANamedPipeWithoutWaitingForAWriter) {
         EXPECT_EQ(std::get<OpenError>(opened), OpenError::not_a_qdb);
     }
     EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+}
+
+// A database of its own lying under the name of a QDB's journal, write-ahead log or log index was taken for one left
+// behind at the first read and deleted or written over; a named pipe there held the read for good. The QDB is neither
+// made nor opened, for reading either, and the message names what lies beside it; the other database stays whole.
+TEST(Database, RefusesAFileBesideWhichADatabaseOrANamedPipeLiesUnderTheNameOfItsJournal) {
+    const auto rows_kept = [](const std::filesystem::path& path) {
+        sqlite3* connection = nullptr;
+        sqlite3_open_v2(path.c_str(), &connection, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* query = nullptr;
+        sqlite3_prepare_v2(connection, "SELECT count(*) FROM kept", -1, &query, nullptr);
+        const int rows = sqlite3_step(query) == SQLITE_ROW ? sqlite3_column_int(query, 0) : -1;
+        sqlite3_finalize(query);
+        sqlite3_close(connection);
+        return rows;
+    };
+    for (const std::string ending : {"-journal", "-wal", "-shm"}) {
+        for (const bool pipe : {false, true}) {
+            for (const bool there_before : {false, true}) {
+                SCOPED_TRACE(ending + (pipe ? " a pipe" : " a database") + (there_before ? " beside a QDB" : ""));
+                test::TemporaryFolder folder;
+                testkit::FreshProcess process;
+                const auto path = folder.path() / "results.qdb";
+                const std::filesystem::path beside = path.string() + ending;
+                if (there_before) {
+                    auto made = open_file(path);
+                    ASSERT_NE(made, nullptr);
+                    made->append({1, 1}, Record{7});
+                }
+                if (pipe) {
+                    ASSERT_EQ(mkfifo(beside.c_str(), 0600), 0);
+                } else {
+                    run_sql(beside, "CREATE TABLE kept(x); INSERT INTO kept VALUES (1)");
+                }
+                const qvx::testing::Watchdog watchdog("an open beside " + beside.string(), qvx::testing::patience);
+                for (const Access access : {Access::read_write, Access::read_only}) {
+                    const auto opened = Database::open(path, access);
+                    ASSERT_TRUE(std::holds_alternative<OpenError>(opened));
+                    EXPECT_EQ(std::get<OpenError>(opened),
+                              !there_before && access == Access::read_only ? OpenError::file_not_found
+                              : there_before                               ? OpenError::no_write_permission
+                                                                           : OpenError::cannot_create);
+                }
+                ASSERT_FALSE(process.messages().empty());
+                EXPECT_EQ(process.messages()[0].number, message_number::open_failed);
+                EXPECT_THAT(process.messages()[0].text,
+                            ::testing::HasSubstr(beside.string() + " beside it is a " +
+                                                 (pipe ? "named pipe" : "database") +
+                                                 ", which SQLite would take for its journal"));
+                EXPECT_EQ(std::filesystem::exists(path), there_before);
+                if (!pipe) {
+                    EXPECT_EQ(rows_kept(beside), 1);
+                }
+                std::filesystem::remove(beside);
+                auto again = open_file(path);
+                ASSERT_NE(again, nullptr);
+                EXPECT_EQ(again->record_count({1, 1}), there_before ? 1u : 0u);
+            }
+        }
+    }
 }
 
 TEST(Database, ReportsARecordOfNoWholeWordsAsDamaged) {
