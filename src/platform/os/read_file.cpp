@@ -47,8 +47,8 @@ std::optional<std::string> read_file_start(const std::filesystem::path& file, st
     std::string bytes(count, '\0');
     std::size_t read_so_far = 0;
     while (read_so_far < count) {
-        const ssize_t got = pread(descriptor.get(), bytes.data() + read_so_far, count - read_so_far,
-                                  static_cast<off_t>(read_so_far));
+        const ssize_t got =
+            pread(descriptor.get(), bytes.data() + read_so_far, count - read_so_far, static_cast<off_t>(read_so_far));
         if (got == 0 || (got < 0 && errno != EINTR))
             return std::nullopt;
         if (got > 0)

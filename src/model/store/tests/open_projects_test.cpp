@@ -148,8 +148,9 @@ TEST(ProjectFile, RefusesAFileBesideWhichADatabaseLiesUnderTheNameOfItsJournal) 
     EXPECT_NO_THROW(qvx::store::ProjectFile(beside_text.string(), 1));
 }
 
-// A named pipe under the name of a project's journal, write-ahead log or log index held the open for good, waiting for a
-// writer of the pipe, and every other open of the process with it: it is refused at once, as are a device and a socket.
+// A named pipe under the name of a project's journal, write-ahead log or log index held the open for good, waiting for
+// a writer of the pipe, and every other open of the process with it: it is refused at once, as are a device and a
+// socket.
 TEST(ProjectFile, RefusesAFileBesideWhichANamedPipeOrADeviceLiesUnderTheNameOfItsJournal) {
     const auto folder = project_file_folder("project_file_pipe_at_journal");
     for (const std::string ending : {"-journal", "-wal", "-shm"}) {

@@ -1805,20 +1805,19 @@ TEST(Database, RefusesAFileBesideWhichADatabaseOrANamedPipeLiesUnderTheNameOfIts
                     run_sql(beside, "CREATE TABLE kept(x); INSERT INTO kept VALUES (1)");
                 }
                 const qvx::testing::Watchdog watchdog("an open beside " + beside.string(), qvx::testing::patience);
+                const OpenError refusal = there_before ? OpenError::no_write_permission : OpenError::cannot_create;
                 for (const Access access : {Access::read_write, Access::read_only}) {
                     const auto opened = Database::open(path, access);
                     ASSERT_TRUE(std::holds_alternative<OpenError>(opened));
-                    EXPECT_EQ(std::get<OpenError>(opened),
-                              !there_before && access == Access::read_only ? OpenError::file_not_found
-                              : there_before                               ? OpenError::no_write_permission
-                                                                           : OpenError::cannot_create);
+                    const bool missing = !there_before && access == Access::read_only;
+                    EXPECT_EQ(std::get<OpenError>(opened), missing ? OpenError::file_not_found : refusal);
                 }
                 ASSERT_FALSE(process.messages().empty());
                 EXPECT_EQ(process.messages()[0].number, message_number::open_failed);
-                EXPECT_THAT(process.messages()[0].text,
-                            ::testing::HasSubstr(beside.string() + " beside it is a " +
-                                                 (pipe ? "named pipe" : "database") +
-                                                 ", which SQLite would take for its journal"));
+                EXPECT_THAT(
+                    process.messages()[0].text,
+                    ::testing::HasSubstr(beside.string() + " beside it is a " + (pipe ? "named pipe" : "database") +
+                                         ", which SQLite would take for its journal"));
                 EXPECT_EQ(std::filesystem::exists(path), there_before);
                 if (!pipe) {
                     EXPECT_EQ(rows_kept(beside), 1);
