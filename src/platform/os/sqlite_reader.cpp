@@ -12,7 +12,6 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <string_view>
 #include <vector>
 
@@ -103,10 +102,10 @@ bool may_write_file(const std::string& path) {
 }
 
 bool sqlite_file_in_wal_mode(const std::string& database) {
-    std::ifstream file(database, std::ios::binary);
-    char header[sqlite_header::read_version + 1] = {};
-    return file.read(header, sizeof header) && header[sqlite_header::write_version] == sqlite_header::wal &&
-           header[sqlite_header::read_version] == sqlite_header::wal;
+    const std::optional<std::string> header = read_file_start(database, sqlite_header::read_version + 1);
+    const auto version = [&header](std::size_t offset) { return static_cast<unsigned char>((*header)[offset]); };
+    return header && version(sqlite_header::write_version) == sqlite_header::wal &&
+           version(sqlite_header::read_version) == sqlite_header::wal;
 }
 
 bool is_sqlite_database(const std::string& path) {
