@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QIcon>
 #include <QLabel>
@@ -19,8 +20,10 @@
 #include <QTextEdit>
 #include <QTextDocument>
 #include <QTextOption>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <utility>
@@ -512,16 +515,58 @@ void add_coded_buttons(QMessageBox& box, std::initializer_list<int> codes) {
     }
 }
 
+// The button that closing `box` chooses, as the box finds it for the Escape key: the one so marked, the only one,
+// or the only one that rejects or answers no; none where no button closes it.
+QAbstractButton* closing_button(const QMessageBox& box) {
+    if (box.escapeButton() != nullptr) {
+        return box.escapeButton();
+    }
+    const QList<QAbstractButton*> buttons = box.buttons();
+    if (buttons.size() == 1) {
+        return buttons.front();
+    }
+    for (const QMessageBox::ButtonRole role : {QMessageBox::RejectRole, QMessageBox::NoRole}) {
+        const auto of_role = [&box, role](QAbstractButton* button) { return box.buttonRole(button) == role; };
+        if (std::count_if(buttons.begin(), buttons.end(), of_role) == 1) {
+            return *std::find_if(buttons.begin(), buttons.end(), of_role);
+        }
+    }
+    return nullptr;
+}
+
+// Shows `box`, made on the heap as another handler may delete the window under it while it shows, and answers what
+// `answer` makes of the button chosen and the box's result; deletes the box. A box deleted with its window, or one
+// that could not show as the application's event loops end, answers as closing it does; the latter's title and text
+// go to standard error, where they are not lost.
+template <class Answer>
+auto answer_of(QMessageBox* made, Answer answer) {
+    const QPointer<QMessageBox> box(made);
+    QAbstractButton* closing = closing_button(*box);
+    const auto closed = answer(*box, closing, closing != nullptr ? int(box->standardButton(closing)) : 0);
+    const int result = box->exec();
+    if (box.isNull()) {
+        return closed;
+    }
+    // Every answer hides the box before its event loop ends; one still shown was ended by the application quitting.
+    const bool unseen = box->isVisible();
+    if (unseen) {
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(box->windowTitle()), qPrintable(box->text()));
+    }
+    const auto chosen = unseen ? closed : answer(*box, box->clickedButton(), result);
+    delete box.data();
+    return chosen;
+}
+
 int with_codes(QMessageBox::Icon icon, QWidget* parent, const QString& title, const QString& text,
                std::initializer_list<int> codes) {
     if (const auto answer = answered_without_showing(icon, prefixed(title), text)) {
         return *answer;
     }
     return over_resolved_parent(parent, [&](QWidget* resolved) {
-        QMessageBox box(icon, prefixed(title), text, QMessageBox::NoButton, resolved);
-        show_as_written(box);
-        add_coded_buttons(box, codes);
-        return box.exec();
+        auto* box = new QMessageBox(icon, prefixed(title), text, QMessageBox::NoButton, resolved);
+        show_as_written(*box);
+        add_coded_buttons(*box, codes);
+        return answer_of(box, [](const QMessageBox&, const QAbstractButton*, int result) { return result; });
     });
 }
 
@@ -531,35 +576,43 @@ int with_texts(QMessageBox::Icon icon, QWidget* parent, const QString& title, co
         return *answer;
     }
     return over_resolved_parent(parent, [&](QWidget* resolved) {
-        QMessageBox box(icon, prefixed(title), text, QMessageBox::NoButton, resolved);
-        show_as_written(box);
+        auto* box = new QMessageBox(icon, prefixed(title), text, QMessageBox::NoButton, resolved);
+        show_as_written(*box);
         std::vector<QPushButton*> buttons;
         for (const QString& label : texts) {
             // The first button is always there: OK when it has no text.
             if (buttons.empty() && label.isEmpty()) {
-                buttons.push_back(box.addButton(QDialogButtonBox::tr("OK"), QMessageBox::ActionRole));
+                buttons.push_back(box->addButton(QDialogButtonBox::tr("OK"), QMessageBox::ActionRole));
             } else if (!label.isEmpty()) {
-                buttons.push_back(box.addButton(label, QMessageBox::ActionRole));
+                buttons.push_back(box->addButton(label, QMessageBox::ActionRole));
             }
         }
         const auto valid = [&buttons](int number) { return number >= 0 && number < static_cast<int>(buttons.size()); };
         if (valid(default_button)) {
-            box.setDefaultButton(buttons[static_cast<std::size_t>(default_button)]);
+            box->setDefaultButton(buttons[static_cast<std::size_t>(default_button)]);
         }
         if (valid(escape_button)) {
-            box.setEscapeButton(buttons[static_cast<std::size_t>(escape_button)]);
+            box->setEscapeButton(buttons[static_cast<std::size_t>(escape_button)]);
         }
-        box.exec();
-        for (std::size_t number = 0; number < buttons.size(); ++number) {
-            if (box.clickedButton() == buttons[number]) {
-                return static_cast<int>(number);
-            }
-        }
-        return escape_button;
+        return answer_of(box, [&buttons, escape_button](const QMessageBox&, const QAbstractButton* chosen, int) {
+            const auto number = std::find(buttons.begin(), buttons.end(), chosen);
+            return number != buttons.end() ? static_cast<int>(number - buttons.begin()) : escape_button;
+        });
     });
 }
 
 }  // namespace
+
+bool qvx::qt::eventLoopsEnding() {
+    if (QCoreApplication::instance() == nullptr) {
+        return false;
+    }
+    // An event loop started while the application quits ends at once, before it runs any event. The user's input
+    // waits for the window that is to take it.
+    QEventLoop probe;
+    QTimer::singleShot(0, &probe, &QEventLoop::quit);
+    return probe.exec(QEventLoop::ExcludeUserInputEvents) == -1;
+}
 
 void qvx::qt::keepOnScreen(QMessageBox& box) {
     box.installEventFilter(new ScreenBound(&box));
@@ -605,11 +658,11 @@ QVX_QT_MessageBox::~QVX_QT_MessageBox() {
 void QVX_QT_MessageBox::about(QWidget* parent, const QString& title, const QString& text) {
     over_resolved_parent(parent, [&](QWidget* resolved) {
         // As Qt's own about box, the program's icon beside the text, kept on the screen as every box is.
-        QMessageBox box(Information, prefixed(title), text, Ok, resolved);
-        const QIcon icon = box.windowIcon();
-        box.setIconPixmap(icon.pixmap(icon.actualSize(QSize(about_icon_side, about_icon_side))));
-        qvx::qt::keepOnScreen(box);
-        return box.exec();
+        auto* box = new QMessageBox(Information, prefixed(title), text, Ok, resolved);
+        const QIcon icon = box->windowIcon();
+        box->setIconPixmap(icon.pixmap(icon.actualSize(QSize(about_icon_side, about_icon_side))));
+        qvx::qt::keepOnScreen(*box);
+        return answer_of(box, [](const QMessageBox&, const QAbstractButton*, int result) { return result; });
     });
 }
 
@@ -667,8 +720,8 @@ bool QVX_QT_MessageBox::yesNo(QWidget* parent, const QString& title, const QStri
         return *answer == Yes;
     }
     return over_resolved_parent(parent, [&](QWidget* resolved) {
-        QMessageBox box(Question, prefixed(title), text, Yes | No, resolved);
-        show_as_written(box);
-        return box.exec() == Yes;
+        auto* box = new QMessageBox(Question, prefixed(title), text, Yes | No, resolved);
+        show_as_written(*box);
+        return answer_of(box, [](const QMessageBox&, const QAbstractButton*, int result) { return result == Yes; });
     });
 }

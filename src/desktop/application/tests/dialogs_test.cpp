@@ -305,6 +305,65 @@ TEST(MessageBox, AnAnswererAnswersInPlaceOfTheUserUntilItGoes) {
               0);
 }
 
+// A box whose window another handler deletes while it shows goes with it, and answers as closing it would: the
+// button its Escape key chooses, or none where no button closes it.
+TEST(MessageBox, GoesWithAWindowDeletedWhileItShowsAndAnswersAsClosingIt) {
+    struct Case {
+        const char* form;
+        std::function<int(QWidget*)> show;
+        int closed;
+    };
+    const Case cases[] = {
+        {"one code",
+         [](QWidget* window) { return QVX_QT_MessageBox::warning(window, "Save", "Saved.", QMessageBox::Ok); },
+         QMessageBox::Ok},
+        {"codes with Cancel",
+         [](QWidget* window) {
+             return QVX_QT_MessageBox::question(window, "Save", "Save?", QMessageBox::Yes, QMessageBox::No,
+                                                QMessageBox::Cancel);
+         },
+         QMessageBox::Cancel},
+        {"codes with an escape mark",
+         [](QWidget* window) {
+             return QVX_QT_MessageBox::critical(window, "", "Lost", QMessageBox::Retry, QMessageBox::Ignore | 0x200);
+         },
+         QMessageBox::Ignore},
+        {"texts with an escape",
+         [](QWidget* window) {
+             return QVX_QT_MessageBox::warning(window, "Save", "Save?", "Yes", "No", "Cancel", 0, 2);
+         },
+         2},
+        {"texts without one",
+         [](QWidget* window) { return QVX_QT_MessageBox::information(window, "Note", "Which?", "A", "B"); }, -1},
+        {"yes or no", [](QWidget* window) { return int(QVX_QT_MessageBox::yesNo(window, "Delete", "Delete?")); }, 0},
+        {"about",
+         [](QWidget* window) {
+             QVX_QT_MessageBox::about(window, "About", "<b>Quorvex</b>");
+             return 0;
+         },
+         0},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.form);
+        auto* window = new QWidget;
+        window->show();
+        QPointer<QWidget> left(window);
+        bool showed_over_it = false;
+        int answer = 99;
+        {
+            const qvx::testing::ModalAnswer deleting(qvx::testing::answer_as<QMessageBox>([&](QMessageBox& box) {
+                showed_over_it = box.parentWidget() == window;
+                delete window;
+            }));
+            answer = each.show(window);
+        }
+        EXPECT_TRUE(showed_over_it);
+        EXPECT_TRUE(left.isNull());
+        EXPECT_EQ(answer, each.closed);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
 TEST(MessageBox, WarnsOfLostDataAndInvalidVariableNames) {
     qvx::qdb::variable::show_dialog_for_invalid_variable("1A", nullptr);
     QWidget parent;

@@ -60,4 +60,9 @@ namespace qvx::qt {
 /// shown, as its details show, moves back onto the screen. Every box of this library's has it already.
 void keepOnScreen(QMessageBox& box);
 
+/// Whether the application was told to quit and its event loops are ending, so that no box or dialog can show
+/// before the program ends. It runs the events already waiting but the user's input, as a box shown in its place
+/// would, so ask it where deletions that must wait are held. False without an application object.
+bool eventLoopsEnding();
+
 }  // namespace qvx::qt
