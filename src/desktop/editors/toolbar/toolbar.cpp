@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -127,12 +128,19 @@ bool Toolbar::runCommand(QWidget* parent, const std::function<void()>& command) 
         command();
         return true;
     } catch (const std::exception& error) {
+        const auto show = [&error](QWidget* shown_over) {
+            if (qvx::qt::eventLoopsEnding()) {
+                // The command told the application to quit: its box cannot show, and the program ends failed.
+                QCoreApplication::exit(EXIT_FAILURE);
+            }
+            showException(shown_over, error);
+        };
         QWidget* shown_over = over ? over.data() : window.data();
         if (shown_over == nullptr) {
-            showException(nullptr, error);
+            show(nullptr);
         } else {
             // A window the command closed goes once the box is answered, not under it while it is open.
-            whileEditorHeld(*shown_over, [&] { showException(shown_over, error); });
+            whileEditorHeld(*shown_over, [&] { show(shown_over); });
         }
         return false;
     }

@@ -10,9 +10,11 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
+#include <QProcess>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace qvx::qt {
@@ -149,6 +151,21 @@ TEST(Toolbar, AnActionThatDeletesItsWindowAndThrowsIsShownOverWhatIsLeft) {
             EXPECT_TRUE(qvx::testing::wait_for("the closed window to go", [&] { return left.isNull(); }));
         }
         delete left.data();
+    }
+}
+
+// A command that tells the application to quit and then fails cannot show its box, as every event loop ends: the
+// program writes the failure to standard error and ends with exit code 1. One that quits and does not fail ends with 0.
+TEST(Toolbar, ACommandThatQuitsAndThenFailsEndsTheProgramFailedAndSaysWhy) {
+    for (const bool fails : {true, false}) {
+        SCOPED_TRACE(fails);
+        QProcess host;
+        host.start(QStringLiteral(QVX_TOOLBAR_QUITTING_HOST), {fails ? "fails" : "ends"});
+        ASSERT_TRUE(host.waitForFinished(int(qvx::testing::patience.count())));
+        EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(host.exitCode(), fails ? EXIT_FAILURE : EXIT_SUCCESS);
+        EXPECT_EQ(QString::fromLocal8Bit(host.readAllStandardError()).contains("An exception occurred:\nnot saved"),
+                  fails);
     }
 }
 

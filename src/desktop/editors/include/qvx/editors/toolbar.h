@@ -56,7 +56,8 @@ class Toolbar : public QWidget {
     /// throws ends the command in the warning box of `showException`, and the program goes on; other exceptions
     /// pass through. A command that deleted `parent` has its box shown over the window `parent` was in, while that
     /// is left; the deletions asked for of the box's parent and the widgets around it wait until the box is
-    /// answered. Answers whether the command ran to its end.
+    /// answered. A command that told the application to quit before it failed has no box: its failure goes to
+    /// standard error, and the program's exit code is EXIT_FAILURE. Answers whether the command ran to its end.
     static bool runCommand(QWidget* parent, const std::function<void()>& command);
     /// The same warning, shown once the event being handled is done, so that a click or key that met the error
     /// ends as usual; none is shown once `parent` has gone. For errors met where no box may open at once: while
