@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <qvx/os/new_file_beside.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/error_messages.h>
@@ -5,6 +6,7 @@
 #include <qvx/qt/message_box.h>
 #include <qvx/qt/save_file.h>
 #include <qvx/qt/win_widget.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -18,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "files/names.h"
@@ -52,20 +55,46 @@ QString check_message(int code) {
     return QString();
 }
 
-// Whether a file can be made under `file`, a name without links: the system takes a path that long, the folder a name
-// that long, and a probe of its own hidden name beside it, which it removes again. The name itself is left alone, so
-// that a file another program makes under it at the same moment is neither emptied nor removed.
-bool can_be_made(const QString& file) {
-    const std::filesystem::path name = QFile::encodeName(file).toStdString();
-    if (QFileInfo(file).isDir() || name.native().size() >= PATH_MAX || !qvx::os::leaves_room_beside(name, 0)) {
-        return false;
-    }
+// Whether a probe of its own hidden name can be made beside `name`; the probe is removed again.
+bool probe_made_beside(const std::filesystem::path& name, std::error_code& failure) {
     try {
         const qvx::os::NewFileBeside probe(name);
         return true;
-    } catch (const std::system_error&) {
+    } catch (const std::system_error& error) {
+        failure = error.code();
         return false;
     }
+}
+
+// Whether the folder of `name` takes a new file: a probe made beside the name. Where the probe's name, longer than a
+// short name, makes the path longer than the system takes, the folder is reached through the descriptor it is open
+// as, so that the probe fits wherever the name's path does.
+bool folder_takes_a_file(const std::filesystem::path& name) {
+    std::error_code failure;
+    if (probe_made_beside(name, failure)) {
+        return true;
+    }
+    if (failure != std::errc::filename_too_long) {
+        return false;
+    }
+    const std::filesystem::path folder = name.parent_path().empty() ? "." : name.parent_path();
+    const int opened = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (opened < 0) {
+        return false;
+    }
+    const bool made =
+        probe_made_beside(std::filesystem::path("/proc/self/fd") / std::to_string(opened) / name.filename(), failure);
+    ::close(opened);
+    return made;
+}
+
+// Whether a file can be made under `file`, a name without links: the system takes a path that long, the folder a name
+// that long and a new file. The name itself is left alone, so that a file another program makes under it at the same
+// moment is neither emptied nor removed.
+bool can_be_made(const QString& file) {
+    const std::filesystem::path name = QFile::encodeName(file).toStdString();
+    return !QFileInfo(file).isDir() && name.native().size() < PATH_MAX && qvx::os::leaves_room_beside(name, 0) &&
+           folder_takes_a_file(name);
 }
 
 int check(const QString& given, int flags) {

@@ -431,21 +431,30 @@ TEST(FileNameCheck, TellsWhatIsWrongWithAName) {
 // A name whose whole path is as long as the system takes can be made, and is answered so: the probe beside it takes
 // a shorter hidden name, and goes again. One byte longer, it cannot be made.
 TEST(FileNameCheck, AnswersANameOfTheLongestPathThatCanBeMade) {
+    const int longest = 4095;  // bytes of a path, the closing zero byte not counted
+    const int longest_name = 255;
     QTemporaryDir folder;
+    // A folder whose path leaves room for one more folder of up to a whole name before the name itself.
     QString deep = folder.path();
-    while (deep.size() < 3800) {
-        deep += '/' + QString(200, 'd');
+    const int deep_length = longest - longest_name - 2;
+    while (deep.size() < deep_length) {
+        deep += '/' + QString(std::min(200, deep_length - int(deep.size()) - 1), 'd');
         ASSERT_TRUE(QDir().mkdir(deep));
     }
-    const int longest = 4095;  // bytes, the closing zero byte not counted
-    for (const int length : {longest, longest + 1}) {
-        SCOPED_TRACE(length);
-        const QString name = deep + '/' + QString(length - int(deep.size()) - 1, 'n');
-        QFile made(name);
-        const bool can_be_made = made.open(QIODevice::WriteOnly) && made.remove();
-        EXPECT_EQ(can_be_made, length == longest) << "the system's own answer";
-        EXPECT_EQ(qvx_qt_fileNameOk(name, QVX_QT_FileNameMustBeCreatable), can_be_made ? 0 : -7);
-        EXPECT_EQ(QDir(deep).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    // Long and short names, the hidden probe beside a short one longer than the name.
+    for (const int name_length : {254, 9, 1}) {
+        for (const int length : {longest, longest + 1}) {
+            SCOPED_TRACE(testing::Message() << name_length << " of " << length);
+            const QString inner = deep + '/' + QString(longest_name - name_length + (length - longest), 'e');
+            ASSERT_TRUE(QDir().mkpath(inner));
+            const QString name = inner + '/' + QString(name_length, 'n');
+            ASSERT_EQ(name.size(), length);
+            QFile made(name);
+            const bool can_be_made = made.open(QIODevice::WriteOnly) && made.remove();
+            EXPECT_EQ(can_be_made, length == longest) << "the system's own answer";
+            EXPECT_EQ(qvx_qt_fileNameOk(name, QVX_QT_FileNameMustBeCreatable), can_be_made ? 0 : -7);
+            EXPECT_EQ(QDir(inner).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        }
     }
 }
 
