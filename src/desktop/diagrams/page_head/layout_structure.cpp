@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "page_head/layout_data.h"
 #include "qvx/q/c_api.h"
@@ -52,6 +53,16 @@ QString default_page_format(int language) {
 /// switch keeps it whole; an empty text stays empty and hides the line.
 QString shown(const QString& text) {
     return text.isEmpty() ? text : QStringLiteral("1,") + text;
+}
+
+/// Whether a margin has a whole number of millimetres that an int holds, as the page layout keeps its margins.
+bool in_whole_millimetres(float margin) {
+    return margin > float(std::numeric_limits<int>::min()) && margin < float(std::numeric_limits<int>::max());
+}
+
+/// `margin` truncated to whole millimetres; `kept` for one that no int holds, whose conversion has no result.
+int whole_millimetres(float margin, int kept) {
+    return in_whole_millimetres(margin) ? static_cast<int>(margin) : kept;
 }
 
 /// Replaces the first `pattern` of `text`; false when there is none.
@@ -326,8 +337,10 @@ void QVX_G_LayoutStructure::getPageLayout(QVX_QT_PageLayout* layout) {
     const Data& d = *d_;
     layout->setFrameFlag(frame_of_type(d.type));
     layout->setPaperSize(d.paper_width, d.paper_height);
-    layout->setMargins(static_cast<int>(d.left_margin), static_cast<int>(d.right_margin),
-                       static_cast<int>(d.top_margin), static_cast<int>(d.bottom_margin));
+    layout->setMargins(whole_millimetres(d.left_margin, layout->getLeftMargin()),
+                       whole_millimetres(d.right_margin, layout->getRightMargin()),
+                       whole_millimetres(d.top_margin, layout->getTopMargin()),
+                       whole_millimetres(d.bottom_margin, layout->getBottomMargin()));
     layout->setInnerMargins(d.left_inner, d.right_inner, d.top_inner, d.bottom_inner);
     layout->setUseInnerMargins(d.use_inner_margins);
     layout->setFussZeile(shown(d.footer));
@@ -360,13 +373,10 @@ QVX_G_LayoutStructure::HeadPoints QVX_G_LayoutStructure::head_points() {
     HeadPoints points{};
     const Data& d = *d_;
     // The page layout takes the margins as whole millimetres in an int and reckons the rest in floats.
-    const auto whole_millimetres = [](float length) {
-        return length > float(std::numeric_limits<int>::min()) && length < float(std::numeric_limits<int>::max());
-    };
     const float lengths[] = {d.paper_width, d.paper_height, d.left_inner, d.right_inner, d.top_inner, d.bottom_inner};
     const float margins[] = {d.left_margin, d.right_margin, d.top_margin, d.bottom_margin};
     points.measurable = std::all_of(std::begin(lengths), std::end(lengths), [](float x) { return std::isfinite(x); }) &&
-                        std::all_of(std::begin(margins), std::end(margins), whole_millimetres);
+                        std::all_of(std::begin(margins), std::end(margins), in_whole_millimetres);
     if (!points.measurable) {
         return points;
     }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include "qvx/g/layout_structure.h"
 #include "qvx/g/draw_qt.h"
@@ -125,6 +126,22 @@ TEST(LayoutStructure, WritesWholeMillimetreMargins) {
     QVX_QT_PageLayout layout;
     structure.getPageLayout(&layout);
     EXPECT_EQ(layout.getLeftMargin(), 20);
+}
+
+// The page layout holds margins in whole millimetres; a margin no int holds was written as -2147483648.
+TEST(LayoutStructure, KeepsThePageLayoutsMarginWhereNoWholeMillimetreHoldsIt) {
+    for (const float margin : {std::nanf(""), INFINITY, -INFINITY, 1e10f, -3e9f, 2147483648.0f}) {
+        SCOPED_TRACE(margin);
+        QVX_G_LayoutStructure structure;
+        structure.margins(margin, 8.5f, margin, 11);
+        QVX_QT_PageLayout layout;
+        layout.setMargins(25, 15, 3, 4);
+        structure.getPageLayout(&layout);
+        EXPECT_EQ(layout.getLeftMargin(), 25);
+        EXPECT_EQ(layout.getRightMargin(), 15);
+        EXPECT_EQ(layout.getTopMargin(), 8);
+        EXPECT_EQ(layout.getBottomMargin(), 11);
+    }
 }
 
 TEST(LayoutStructure, MapsFrameFlagsToBoundaryTypesAndBack) {
