@@ -1,7 +1,9 @@
 #include <QDate>
 #include <QLocale>
+#include <QMap>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -63,6 +65,22 @@ bool in_whole_millimetres(float margin) {
 /// `margin` truncated to whole millimetres; `kept` for one that no int holds, whose conversion has no result.
 int whole_millimetres(float margin, int kept) {
     return in_whole_millimetres(margin) ? static_cast<int>(margin) : kept;
+}
+
+/// The head lines `layout` holds below its line count, at their numbers, without the empty ones at the end.
+/// Only the lines held are read: reading a line the layout does not hold would add it there.
+std::vector<QString> held_head_lines(const QVX_QT_PageLayout& layout) {
+    const std::uint64_t count = layout.getAdditionalHeaders();
+    const QMap<QVX_QT_PageLayout::Kopf, QString> held = layout.getKopfListe();
+    std::vector<QString> lines;
+    for (auto line = held.cbegin(); line != held.cend(); ++line) {
+        if (line.key() < 0 || static_cast<std::uint64_t>(line.key()) >= count || line.value().isEmpty()) {
+            continue;
+        }
+        lines.resize(static_cast<std::size_t>(line.key()) + 1);
+        lines.back() = line.value();
+    }
+    return lines;
 }
 
 /// Replaces the first `pattern` of `text`; false when there is none.
@@ -319,15 +337,7 @@ void QVX_G_LayoutStructure::setPageLayout(QVX_QT_PageLayout* layout) {
     d.archive_number = layout->getArchivNr();
     constexpr int grey_head_bit = 64;
     d.grey_head = layout->getStyleFlag() & grey_head_bit;
-    std::vector<QString> lines;
-    const auto count = static_cast<int>(layout->getAdditionalHeaders());
-    for (int index = 0; index < count; ++index) {
-        lines.push_back(layout->getKopfZeile(index));
-    }
-    while (!lines.empty() && lines.back().isEmpty()) {
-        lines.pop_back();
-    }
-    additionalHeaderTexts(lines);
+    additionalHeaderTexts(held_head_lines(*layout));
 }
 
 void QVX_G_LayoutStructure::getPageLayout(QVX_QT_PageLayout* layout) {

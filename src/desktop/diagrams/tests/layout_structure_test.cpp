@@ -10,6 +10,7 @@
 #include <utility>
 #include <zlib.h>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -118,6 +119,36 @@ TEST(LayoutStructure, KeepsHeadLinesButTheEmptyOnesAtTheEnd) {
     EXPECT_EQ(back.getAdditionalHeaders(), 3u) << "the empty last line is dropped";
     EXPECT_EQ(back.getKopfZeile(2), "two");
     EXPECT_EQ(back.getKopfZeile(1), "");
+}
+
+// The head lines are those the page layout holds below its line count: a count beyond the ints lost them, and
+// reading a long count wrote an empty line for every number into the layout read.
+TEST(LayoutStructure, ReadsTheHeadLinesHeldBelowTheCountOfAnyLength) {
+    struct Row {
+        std::uint64_t count;
+        std::vector<QString> lines;
+    } rows[] = {
+        {(std::uint64_t{1} << 32) + 2, {"zero", "", "", "", "", "", "", "seven"}},
+        {std::numeric_limits<std::uint64_t>::max(), {"zero", "", "", "", "", "", "", "seven"}},
+        {1'000'000, {"zero", "", "", "", "", "", "", "seven"}},
+        {5, {"zero"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.count);
+        QVX_QT_PageLayout layout;
+        layout.setKopfZeile(0, "zero");
+        layout.setKopfZeile(7, "seven");
+        layout.setAdditionalHeaders(row.count);
+        QVX_G_LayoutStructure structure(&layout);
+        EXPECT_EQ(layout.getKopfListe().size(), 2) << "the layout read is left as it was";
+        QVX_QT_PageLayout back;
+        structure.getPageLayout(&back);
+        EXPECT_EQ(back.getAdditionalHeaders(), row.lines.size());
+        for (std::size_t index = 0; index < row.lines.size(); ++index) {
+            EXPECT_EQ(back.getKopfListe().value(static_cast<int>(index)).toStdString(), row.lines[index].toStdString())
+                << index;
+        }
+    }
 }
 
 TEST(LayoutStructure, WritesWholeMillimetreMargins) {
