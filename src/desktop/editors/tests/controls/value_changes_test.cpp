@@ -1,12 +1,19 @@
 // The value-changed hook and the varies text.
 
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <modal_answer.h>
+#include <qvx/editors/multi_edit_choices.h>
 #include <qvx/editors/value_changes.h>
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QSpinBox>
+#include <QTest>
 #include <QTranslator>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 namespace qvx::qt {
 namespace {
@@ -51,10 +58,29 @@ TEST(OnValueChangedHook, ASourceWithoutTheSignalNeverCalls) {
     EXPECT_EQ(source_calls, 1);
 }
 
-TEST(OnValueChangedHook, AnEmptyHandlerThrowsIntoTheEmitter) {
-    Source source;
-    OnValueChangedHook hook(&source, boost::function<void()>());
-    EXPECT_THROW(source.change(), boost::bad_function_call);
+// A check box clicked and toggled with Space, whose hook has no handler or one that fails: the program goes on,
+// the box takes every toggle, and the failure shows once in the tool bar's warning box after each event.
+TEST(OnValueChangedHook, AClickReachingAnEmptyOrFailingHandlerEndsNothing) {
+    QWidget window;
+    auto* box = MultiEditCheckBox::create(QStringLiteral("Hooked"), &window);
+    box->setChecked(false);
+    int failures = 0;
+    OnValueChangedHook empty(box, boost::function<void()>());
+    OnValueChangedHook failing(box, [&failures] { throw std::runtime_error("no sum " + std::to_string(++failures)); });
+    window.show();
+    ASSERT_TRUE(qvx::testing::exposed(&window));
+    QStringList texts;
+    const auto answer = qvx::testing::ModalAnswer::each(qvx::testing::keeping_message_texts(texts));
+    auto* check = box->findChild<QCheckBox*>();
+    ASSERT_NE(check, nullptr);
+    EXPECT_NO_THROW(QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(check->height() / 2, check->height() / 2)));
+    EXPECT_TRUE(box->getValue());
+    EXPECT_TRUE(qvx::testing::wait_for("the first warning", [&texts] { return texts.size() == 1; }));
+    EXPECT_NO_THROW(QTest::keyClick(check, Qt::Key_Space));
+    EXPECT_FALSE(box->getValue());
+    EXPECT_TRUE(qvx::testing::wait_for("the second warning", [&texts] { return texts.size() == 2; }));
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("An exception occurred:\nno sum 1"),
+                                  QStringLiteral("An exception occurred:\nno sum 2")}));
 }
 
 TEST(VariesString, FollowsTheInstalledCatalogue) {

@@ -32,7 +32,8 @@ class OnValueChangedHook : public QObject {
     OnValueChangedHook(QObject* source, boost::function<void()>&& handler);
 
   public slots:
-    /// Calls the handler; an empty one throws boost::bad_function_call into the emitting code.
+    /// Calls the handler; an empty one does nothing. A std::exception the handler throws goes no further than
+    /// here: the tool bar's warning box shows it over the source's window once the event being handled is done.
     void onValueChanged();
 
   private:
