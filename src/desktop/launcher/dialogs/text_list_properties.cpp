@@ -19,6 +19,8 @@ namespace {
 
 constexpr int write_flags = QVX_T_WriteUtf8 | QVX_T_ByteOrderMark | QVX_T_WriteUtf16BigEndian |
                             QVX_T_WriteUtf16LittleEndian | QVX_T_WriteUtf32BigEndian | QVX_T_WriteUtf32LittleEndian;
+constexpr int read_flags = QVX_T_ReadUtf8 | QVX_T_ReadUtf16BigEndian | QVX_T_ReadUtf16LittleEndian |
+                           QVX_T_ReadUtf32BigEndian | QVX_T_ReadUtf32LittleEndian;
 // The combo box is this much wider than it asks for.
 constexpr int combo_room = 30;
 
@@ -93,7 +95,8 @@ TLProperties::TLProperties(QVX_T_Liste* list, QWidget* parent) : QVX_QT_Dialog(p
     const bool utf8_without_mark = (flags & QVX_T_ReadUtf8) && !(flags & QVX_T_ByteOrderMark);
     if (utf8_without_mark) read_as += QStringLiteral(" (") + tr("without signature") + QStringLiteral(" )");
     QString read_signature;
-    if (flags != 0 && !utf8_without_mark) {
+    // A list read as ANSI has no signature, whatever it is to be written as.
+    if ((flags & read_flags) != 0 && !utf8_without_mark) {
         read_signature = tr("Signature:");
         if (flags & QVX_T_ReadUtf8) read_signature += QStringLiteral("  EF BB BF");
         if (flags & QVX_T_ReadUtf16BigEndian) read_signature += QStringLiteral("  FE FF");

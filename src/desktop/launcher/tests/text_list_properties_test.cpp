@@ -8,6 +8,7 @@
 #include <screenshots.h>
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
@@ -91,6 +92,35 @@ TEST(TextListProperties, LeavesTheListAsItWasOnCancel) {
     });
     EXPECT_TRUE(qvx_t_tlProperties(&list, nullptr));
     EXPECT_EQ(list.GetEncoding(), 0x200);
+}
+
+// The labels of the grid's "Read as:" row: the encoding and its signature.
+QStringList read_row(QWidget& dialog) {
+    auto* grid = dialog.findChild<QGridLayout*>();
+    QStringList texts;
+    for (const int column : {1, 2}) texts << qobject_cast<QLabel*>(grid->itemAtPosition(1, column)->widget())->text();
+    return texts;
+}
+
+// An ANSI list given another encoding by the keys, and shown again: it was still read without a signature, so
+// none is shown beside "ANSI", whatever it is to be written as.
+TEST(TextListProperties, ShowsNoReadSignatureForAnAnsiListWhateverItIsWrittenAs) {
+    for (const int downs : {1, 2, 3}) {
+        SCOPED_TRACE(downs);
+        QVX_T_Liste list(QStringLiteral("/p/input.dat"));
+        const qvx::testing::ModalAnswer choose([downs](QWidget* modal) {
+            EXPECT_EQ(read_row(*modal), (QStringList{"ANSI", ""}));
+            for (int tab = 0; tab < 3 && QApplication::focusWidget() != write_box(*modal); ++tab)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), write_box(*modal));
+            for (int down = 0; down < downs; ++down) QTest::keyClick(write_box(*modal), Qt::Key_Down);
+            QTest::keyClick(write_box(*modal), Qt::Key_Return);
+        });
+        ASSERT_TRUE(qvx_t_tlProperties(&list, nullptr));
+        EXPECT_EQ(list.GetEncoding() & 0x1101, 0);
+        TLProperties again(&list, nullptr);
+        EXPECT_EQ(read_row(again), (QStringList{"ANSI", ""}));
+    }
 }
 
 QLabel* label_showing(QWidget& dialog, const QString& text) {
