@@ -50,26 +50,38 @@ void call_edit_callback(const QAbstractItemModel& model, const QModelIndex& inde
     }
 }
 
+// When the warning of a refused write shows.
+enum class Warning {
+    now,
+    // Once the event is done: an editor's commit must not open a box, for while it shows the view lets the editor
+    // go under the commit that still uses it.
+    after_the_event,
+};
+
 // A value that the model or an object refuses by throwing, such as a locked object's, ends the write with the
 // warning the tool bar shows; what was written before it stays, and the key or click that wrote it ends as usual.
 template <class Write>
-auto reporting_refusal(Write write, decltype(write()) refused) {
+auto reporting_refusal(Write write, decltype(write()) refused, Warning warning = Warning::now) {
     try {
         return write();
     } catch (const std::exception& error) {
-        qt::Toolbar::showException(QApplication::activeWindow(), error);
+        if (warning == Warning::now) {
+            qt::Toolbar::showException(QApplication::activeWindow(), error);
+        } else {
+            qt::Toolbar::showExceptionSoon(QApplication::activeWindow(), error);
+        }
         return refused;
     }
 }
 
-void write_value(QAbstractItemModel& model, const QModelIndex& index, const boost::any& value) {
+void write_value(QAbstractItemModel& model, const QModelIndex& index, const boost::any& value, Warning warning) {
     reporting_refusal(
         [&] {
             model.setData(index, to_variant(value), ValueRole);
             call_edit_callback(model, index, value);
             return true;
         },
-        false);
+        false, warning);
 }
 
 QRect check_box_rect(const QStyleOptionViewItem& option) {
@@ -158,7 +170,7 @@ void PropertyDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, 
     if (!index.flags().testFlag(Qt::ItemIsEditable)) {
         return;  // made read-only while the editor was open, by a change from elsewhere
     }
-    write_value(*model, index, record.control->getCurrentValue());
+    write_value(*model, index, record.control->getCurrentValue(), Warning::after_the_event);
 }
 
 bool toggle_bool_value(const QModelIndex& index) {
@@ -175,7 +187,7 @@ bool toggle_bool_value(const QModelIndex& index) {
         return false;  // a value of another type has no opposite to write
     }
     const bool new_value = values_vary || !*stored;
-    write_value(*const_cast<QAbstractItemModel*>(index.model()), index, boost::any(new_value));
+    write_value(*const_cast<QAbstractItemModel*>(index.model()), index, boost::any(new_value), Warning::now);
     return true;
 }
 

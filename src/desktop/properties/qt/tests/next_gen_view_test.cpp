@@ -11,8 +11,10 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -529,6 +531,64 @@ TEST(NextGenTableView, WarnsOfACheckBoxThatCannotBeWritten) {
         },
         [](QWidget& warning) { EXPECT_TRUE(static_cast<QMessageBox&>(warning).text().contains("beam is locked")); });
     EXPECT_FALSE(shown.beam(shown.view_ids()[1])->active);
+}
+
+// A number typed into a cell whose property throws on writing, ended with Return or by clicking another cell:
+// the tool bar's warning tells why once the key or click is done, the editor goes, and the beam keeps its number.
+TEST(NextGenTableView, WarnsOfATypedValueThatCannotBeWritten) {
+    ShownTable shown({1, 2, 3});
+    auto& number = *(*shown.shared->properties)[0];
+    number.meta.put("editor.kind", boost::any(std::string("lineedit")));
+    number.set_value = [](const ObjectKey&, const boost::any&) -> bool { throw std::runtime_error("beam is locked"); };
+    ASSERT_TRUE(qvx::testing::show_active(*shown.view));
+    QStringList texts;
+    const auto answer = qvx::testing::ModalAnswer::each(qvx::testing::keeping_message_texts(texts));
+    const std::function<void()> ends[] = {[] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); },
+                                          [&shown] { shown.click(2, 1); }};
+    for (const auto& end : ends) {
+        texts.clear();
+        ASSERT_TRUE(qvx::testing::show_active(*shown.view));
+        shown.table().setCurrentIndex(shown.shown().index(1, 0));
+        QTest::keyClick(&shown.table(), Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        const QPointer<QLineEdit> edited(editor);
+        QTest::keyClicks(editor, "5");
+        end();
+        EXPECT_TRUE(qvx::testing::wait_for("the warning", [&texts] { return !texts.empty(); }));
+        EXPECT_TRUE(qvx::testing::wait_for("the editor to go", [&edited] { return edited.isNull(); }));
+        EXPECT_EQ(texts.filter("beam is locked").size(), 1) << texts.join('|').toStdString();
+        EXPECT_EQ(shown.beam(shown.view_ids()[1])->number, shown.view_ids()[1]);
+    }
+}
+
+// The same in the inspector beside the table: the value typed for the selected beam and ended with Return.
+TEST(NextGenTableView, WarnsOfAValueTypedInTheInspectorThatCannotBeWritten) {
+    ShownTable shown({1, 2, 3});
+    auto& number = *(*shown.shared->properties)[0];
+    number.meta.put("editor.kind", boost::any(std::string("lineedit")));
+    number.set_value = [](const ObjectKey&, const boost::any&) -> bool { throw std::runtime_error("beam is locked"); };
+    const InspectorContext& shared = *shown.shared;
+    QtInspectorWidget inspector(nullptr, shared.properties, shared.selection, shared.editor_factory,
+                                shared.validator_factory, shared.data_signals);
+    shown.click(1, 2);
+    ASSERT_TRUE(qvx::testing::show_active(inspector));
+    auto* tree = inspector.findChild<QTreeWidget*>();
+    const auto rows = tree->findItems("number", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(rows.size(), 1);
+    QStringList texts;
+    const auto answer = qvx::testing::ModalAnswer::each(qvx::testing::keeping_message_texts(texts));
+    tree->setCurrentItem(rows[0], 1);
+    QTest::keyClick(tree, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    const QPointer<QLineEdit> edited(editor);
+    QTest::keyClicks(editor, "5");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(qvx::testing::wait_for("the warning", [&texts] { return !texts.empty(); }));
+    EXPECT_TRUE(qvx::testing::wait_for("the editor to go", [&edited] { return edited.isNull(); }));
+    EXPECT_EQ(texts.filter("beam is locked").size(), 1) << texts.join('|').toStdString();
+    EXPECT_EQ(shown.beam(shown.view_ids()[1])->number, shown.view_ids()[1]);
 }
 
 // A held Space on a check box of the table switches the beam once, however long it is held and whether or not Qt
