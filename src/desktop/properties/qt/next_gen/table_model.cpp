@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "cells/cell_text.h"
+#include "cells/read_only.h"
 
 namespace qvx::properties::nextGen {
 
@@ -215,8 +216,7 @@ bool QtTableModel::readable(const Cell& cell, boost::any& value) {
 }
 
 bool QtTableModel::cell_read_only(const Cell& cell) const {
-    return !cell.property.set_value || read_only ||
-           (cell.property.is_read_only && cell.property.is_read_only(cell.key));
+    return !cell.property.set_value || read_only || detail::answers_read_only(cell.property, cell.key);
 }
 
 Qt::ItemFlags QtTableModel::flags(const QModelIndex& index) const {

@@ -3,6 +3,7 @@
 #include <qvx/properties/per_column_property_model.h>
 
 #include "cells/cell_text.h"
+#include "cells/read_only.h"
 
 namespace qvx::properties {
 
@@ -114,7 +115,7 @@ Qt::ItemFlags PerColumnPropertyModel::flags(const QModelIndex& index) const {
         return Qt::NoItemFlags;
     }
     const Property& property = *cell->property;
-    const bool writable = property.set_value && (!property.is_read_only || !property.is_read_only(cell->key));
+    const bool writable = property.set_value && !detail::answers_read_only(property, cell->key);
     const Qt::ItemFlags editable = Qt::ItemIsEditable | Qt::ItemIsEnabled;
     const Qt::ItemFlags base = QAbstractItemModel::flags(index);
     return writable ? base | editable : base & ~editable;

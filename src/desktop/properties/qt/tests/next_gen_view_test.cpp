@@ -591,6 +591,28 @@ TEST(NextGenTableView, WarnsOfAValueTypedInTheInspectorThatCannotBeWritten) {
     EXPECT_EQ(shown.beam(shown.view_ids()[1])->number, shown.view_ids()[1]);
 }
 
+// A property that throws on telling whether beam 2 may be changed, as one over an object half removed does: the table
+// paints, takes clicks and keys, and shows that cell read-only; the others stay editable.
+TEST(NextGenTableView, ShowsACellReadOnlyWhoseQuestionThrows) {
+    ShownTable shown({1, 2, 3});
+    (*shown.shared->properties)[0]->is_read_only = [](const ObjectKey& key) -> bool {
+        if (*key_value<int>(key) == 2) {
+            throw std::runtime_error("beam 2 is gone");
+        }
+        return false;
+    };
+    ASSERT_TRUE(qvx::testing::show_active(*shown.view));
+    EXPECT_NO_THROW(shown.click(1, 0));
+    EXPECT_NO_THROW(QTest::keyClick(&shown.table(), Qt::Key_Down));
+    EXPECT_NO_THROW(shown.view->repaint());
+    const std::vector<int> ids = shown.view_ids();
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(ids[static_cast<std::size_t>(row)]);
+        const bool editable = shown.shown().index(row, 0).flags().testFlag(Qt::ItemIsEditable);
+        EXPECT_EQ(editable, ids[static_cast<std::size_t>(row)] != 2);
+    }
+}
+
 // A held Space on a check box of the table switches the beam once, however long it is held and whether or not Qt
 // marked the repeats.
 TEST(NextGenTableView, AHeldSpaceSwitchesACheckBoxOnce) {

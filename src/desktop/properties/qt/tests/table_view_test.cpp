@@ -77,6 +77,27 @@ struct Table {
     }
 };
 
+// A property that throws on telling whether object 2 may be changed: the table paints and takes clicks, and that
+// cell is read-only.
+TEST(QtTableView, ShowsACellReadOnlyWhoseQuestionThrows) {
+    Table table;
+    Property length = int_property("Length", table.model->length);
+    length.is_read_only = [](const ObjectKey& key) -> bool {
+        if (*key_value<int>(key) == 2) {
+            throw std::runtime_error("object 2 is gone");
+        }
+        return false;
+    };
+    table.model->setProperty(0, std::move(length));
+    EXPECT_NO_THROW(table.view->repaint());
+    EXPECT_NO_THROW(table.click(1, 0));
+    std::vector<bool> editable;
+    for (int row = 0; row < 4; ++row) {
+        editable.push_back(table.view->model()->index(row, 0).flags().testFlag(Qt::ItemIsEditable));
+    }
+    EXPECT_EQ(editable, (std::vector<bool>{true, false, true, true}));
+}
+
 // A folder or a pipe under the style sheet's name leaves the table unstyled, and it shows its rows.
 TEST(QtTableView, ShowsItsRowsWhenItsStyleSheetIsNoReadableFile) {
     for (const auto kind : {Unreadable::folder, Unreadable::pipe}) {
