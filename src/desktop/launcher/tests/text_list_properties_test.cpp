@@ -98,7 +98,9 @@ TEST(TextListProperties, LeavesTheListAsItWasOnCancel) {
 QStringList read_row(QWidget& dialog) {
     auto* grid = dialog.findChild<QGridLayout*>();
     QStringList texts;
-    for (const int column : {1, 2}) texts << qobject_cast<QLabel*>(grid->itemAtPosition(1, column)->widget())->text();
+    for (const int column : {1, 2}) {
+        texts << qobject_cast<QLabel*>(grid->itemAtPosition(1, column)->widget())->text();
+    }
     return texts;
 }
 
@@ -110,10 +112,13 @@ TEST(TextListProperties, ShowsNoReadSignatureForAnAnsiListWhateverItIsWrittenAs)
         QVX_T_Liste list(QStringLiteral("/p/input.dat"));
         const qvx::testing::ModalAnswer choose([downs](QWidget* modal) {
             EXPECT_EQ(read_row(*modal), (QStringList{"ANSI", ""}));
-            for (int tab = 0; tab < 3 && QApplication::focusWidget() != write_box(*modal); ++tab)
+            for (int tab = 0; tab < 3 && QApplication::focusWidget() != write_box(*modal); ++tab) {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
             ASSERT_EQ(QApplication::focusWidget(), write_box(*modal));
-            for (int down = 0; down < downs; ++down) QTest::keyClick(write_box(*modal), Qt::Key_Down);
+            for (int down = 0; down < downs; ++down) {
+                QTest::keyClick(write_box(*modal), Qt::Key_Down);
+            }
             QTest::keyClick(write_box(*modal), Qt::Key_Return);
         });
         ASSERT_TRUE(qvx_t_tlProperties(&list, nullptr));
