@@ -17,7 +17,9 @@ using namespace qvx::q::exports;
 namespace {
 
 // Whether `count` values from `element` on lie within a list's element indices. A caller's index is the length
-// the list grows to, so one beyond them is refused rather than allocated.
+// the list grows to, so one beyond them is refused rather than allocated; a whole list is written from element 0
+// and may not be longer than the lists either, or the files and the variable editor, which keep no element beyond
+// the last index, would drop its tail.
 bool within_the_lists(int element, std::size_t count) {
     return element >= 0 && static_cast<std::size_t>(element) + std::max<std::size_t>(count, 1) - 1 <= highest_list_index;
 }
@@ -34,13 +36,15 @@ void qvx_q_variable_store(const int* owner, const int* axis, const char* name, c
                           const int* element, int name_length) {
     guarded_void([&] {
         const auto size = static_cast<std::size_t>(std::max(*count, 0));
+        if (!within_the_lists(element ? *element : 0, size)) {
+            report_message(make_message(to_int(Status::bad_argument), "qvx_q_variable_store",
+                                        element ? "the element index lies outside the lists"
+                                                : "the list is longer than the lists hold",
+                                        MessageKind::error));
+            return;
+        }
         std::optional<std::size_t> at;
         if (element) {
-            if (!within_the_lists(*element, size)) {
-                report_message(make_message(to_int(Status::bad_argument), "qvx_q_variable_store",
-                                            "the element index lies outside the lists", MessageKind::error));
-                return;
-            }
             at = static_cast<std::size_t>(*element);
         }
         variables().set(variable_name(*owner, *axis, field_text(name, name_length)), std::span(values, size), at);
@@ -146,9 +150,11 @@ int qvx_var_enum(int position, int* count, char* name, int name_size, char* comm
         return -3;
     const Variable& variable = entry->second;
     const auto last = static_cast<int>(variable.values.size()) - 1;
-    // A list of one element reports a last index of 1, so that it is read as a list, element 1 undefined.
+    // A list of one element reports a last index of 1, so that it is read as a list, element 1 undefined. A
+    // variable of more than one value is read as a list by formulas, whether it was stored as one or stored whole
+    // by a program: it is reported as one, so that an editor that reads and saves it keeps every value.
     if (count)
-        *count = variable.list ? std::max(last, 1) : 0;
+        *count = variable.list || last > 0 ? std::max(last, 1) : 0;
     if (unit)
         *unit = variable.unit;
     copy_c_text(entry->first.name, name, name_size);

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "qvx/q/c_api.h"
 #include "qvx/q/formula_explanation.h"
@@ -149,6 +150,35 @@ TEST(VariableStore, RefusesAnElementOutsideTheLists) {
             EXPECT_EQ(list->at(static_cast<std::size_t>(c.element)), 0.25);
         }
         EXPECT_TRUE(process.messages().empty());
+    }
+}
+
+TEST(VariableStore, RefusesAWholeVariableLongerThanTheLists) {
+    // A whole variable of more values than a list has elements was kept, and lost its tail wherever it was read
+    // as a list (the files and the variable editor keep nothing beyond element 99,999).
+    const std::size_t longest = highest_list_index + 1;
+    for (const std::size_t size : {longest, longest + 1, 2 * longest + 1}) {
+        SCOPED_TRACE(size);
+        testkit::FreshProcess process;
+        const int owner = 0, base_count = 1;
+        const double base[] = {4.5};
+        qvx_q_variable_store(&owner, &axis, "LIST", base, &base_count, nullptr, 4);
+        std::vector<double> values(size);
+        for (std::size_t at = 0; at < size; ++at) {
+            values[at] = static_cast<double>(at) + 0.5;
+        }
+        const int count = static_cast<int>(size);
+        qvx_q_variable_store(&owner, &axis, "LIST", values.data(), &count, nullptr, 4);
+        const std::vector<double>* list = variables().find(variable_name(owner, axis, "LIST"));
+        ASSERT_NE(list, nullptr);
+        if (size <= longest) {
+            EXPECT_EQ(*list, values);
+            EXPECT_TRUE(process.messages().empty());
+            continue;
+        }
+        EXPECT_THAT(*list, ElementsAre(4.5)) << "the variable is as it was";
+        ASSERT_EQ(process.messages().size(), 1u);
+        EXPECT_EQ(process.messages().back().number, to_int(Status::bad_argument));
     }
 }
 

@@ -33,6 +33,7 @@
 #include "qvx/q/databases.h"
 #include "qvx/q/testkit/faults.h"
 #include "qvx/q/testkit/other_program.h"
+#include "qvx/q/variables.h"
 #include "variables/var_list_dialog.h"
 #include "variables/var_table_widget.h"
 #include "variables/variables_panel.h"
@@ -169,6 +170,39 @@ TEST_F(VariablesPanel, ListElementsNoUnitHoldsAreSavedAsStored) {
         EXPECT_EQ(qvx_var_getListItem(0, index, "FARLIST", 8, &value), stored[index] == -99999 ? -1 : 0);
         EXPECT_EQ(value, stored[index]);
     }
+}
+
+// A list that a program stored whole in the work database's variables is read and saved by the editor with every
+// value: the store refuses a list longer than the editor and the files keep, where the editor's save cut its last
+// value.
+TEST_F(VariablesPanel, AListAProgramStoredWholeKeepsEveryValueThroughTheEditor) {
+    const int owner = 0, scope = 77;
+    const std::size_t longest = qvx::q::highest_list_index + 1;
+    qvx_var_attach(-1);
+    for (const auto& [name, size] : {std::pair{"LONG", longest}, std::pair{"LONGER", longest + 1}}) {
+        SCOPED_TRACE(name);
+        std::vector<double> values(size);
+        for (std::size_t at = 0; at < size; ++at)
+            values[at] = static_cast<double>(at) + 0.5;
+        const int count = static_cast<int>(size);
+        const int length = static_cast<int>(std::strlen(name));
+        qvx_q_variable_store(&owner, &scope, name, values.data(), &count, nullptr, length);
+        const int stored = qvx_q_variable_count(&owner, &scope, name, length);
+        EXPECT_EQ(stored, size <= longest ? count : 0);
+        {
+            QVX_H_VariablesWidget widget(nullptr, 0, scope);
+            widget.show();
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(widget.saveScopeToQDB());
+        }
+        ASSERT_EQ(qvx_q_variable_count(&owner, &scope, name, length), stored) << "the editor keeps what was stored";
+        const std::vector<double>* kept = qvx::q::variables().find(qvx::q::variable_name(owner, scope, name));
+        if (stored > 0) {
+            ASSERT_NE(kept, nullptr);
+            EXPECT_EQ(*kept, values);
+        }
+    }
+    qvx_var_deleteScope(0, scope, "*");
 }
 
 // A conversion to the user's units and back need not give the double stored: 0.009 m is 9.000000000000002 mm and

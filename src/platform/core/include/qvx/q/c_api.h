@@ -249,7 +249,8 @@ QVX_Q_API void SetFunctions(void* const* table);
 QVX_Q_API int qvx_q_variables_available(void);
 /* Stores count values under (owner, axis, name): from *element on, or, when element is null, as the whole
  * variable. The name is a blank-padded field of name_length characters. An element below 0, or values that would
- * lie beyond element 99999 (the highest a list has), store nothing and report message 6. */
+ * lie beyond element 99999 (the highest a list has, so also a whole variable of more than 100000 values), store
+ * nothing and report message 6. */
 QVX_Q_API void qvx_q_variable_store(const int* owner, const int* axis, const char* name, const double* values,
                                     const int* count, const int* element, int name_length);
 /* The number of values the variable holds; 0 when it is not set. */
@@ -274,7 +275,8 @@ QVX_Q_API int qvx_q_expression_evaluate(const char* text, double* results, int* 
 /* Makes the variables of the database the ones seen by the reading calls and the typed formulas; -1 detaches. */
 QVX_Q_API int qvx_var_attach(int index);
 /* The i-th (from 1) variable seen, ordered by scope and then name: answers its scope, -3 past the last, or -4.
- * *count is 0 for a plain variable and the last index of a list (at least 1). */
+ * *count is 0 for a plain variable and the last index of a list (at least 1); a variable of more than one value,
+ * also one stored whole by qvx_q_variable_store, counts as a list. */
 QVX_Q_API int qvx_var_enum(int position, int* count, char* name, int name_size, char* comment, int comment_size,
                            int* unit);
 /* The scope's name into the buffer ("" when it has none); answers its length in bytes, or -4 (the buffer then
