@@ -75,6 +75,26 @@ inline QVX_Point3d step_between(const QVX_Point3d& from, const QVX_Point3d& to, 
             static_cast<float>((double{to.z} - from.z) / parts)};
 }
 
+/// The unit vector from `from` towards `to`, taken in double, so that ends further apart than a float holds still
+/// give it; the zero vector where they lie no further apart than shortest_normalisable.
+inline QVX_Point3d direction_between(const QVX_Point3d& from, const QVX_Point3d& to) {
+    const double x = double{to.x} - from.x;
+    const double y = double{to.y} - from.y;
+    const double z = double{to.z} - from.z;
+    const double size = std::hypot(x, y, z);
+    if (!(size > shortest_normalisable)) {
+        return {};
+    }
+    return {static_cast<float>(x / size), static_cast<float>(y / size), static_cast<float>(z / size)};
+}
+
+/// The point halfway between `a` and `b`, taken in double: it lies within the floats also where a + b does not
+/// (both ends far out on one side).
+inline QVX_Point3d midpoint(const QVX_Point3d& a, const QVX_Point3d& b) {
+    return {static_cast<float>((double{a.x} + b.x) / 2), static_cast<float>((double{a.y} + b.y) / 2),
+            static_cast<float>((double{a.z} + b.z) / 2)};
+}
+
 /// `start` + `times` · `step`, taken in double: a point within the floats stays there even where `times` · `step`
 /// alone would lie beyond them.
 inline QVX_Point3d along(const QVX_Point3d& start, const QVX_Point3d& step, double times) {

@@ -44,7 +44,7 @@ void draw_chamfered_cube(const Spring& s, const QVX_Point3d& m) {
 
 void draw_diamond(const Spring& s, const QVX_Point3d& p, const QVX_Point3d& q) {
     const tagFeder& r = s.record;
-    const QVX_Point3d m = (p + q) / 2;
+    const QVX_Point3d m = midpoint(p, q);
     const float radius = 0.6f * r.length;
     const QVX_Point3d e = unit_times(r.axes[1], radius);
     const QVX_Point3d f = unit_times(r.axes[2], radius);
@@ -100,26 +100,18 @@ struct BeddingRow {
     int count = 0;
 };
 
-/// The springs by spacing stand centred on the line. Between ends further apart than a float holds, the steps
-/// and the middle are taken in double.
+/// The springs by spacing stand centred on the line. The direction and the middle are taken in double, so that
+/// they stand between ends further apart than a float holds, or both far out on one side, too.
 BeddingRow bedding_row_by_spacing(const tagFeder& r) {
     if (!(r.bedSpacing > 0)) {
         return {};
     }
-    const double span = distance(r.start, r.end);
-    const double n = whole_quotient(span, r.bedSpacing);
+    const double n = whole_quotient(distance(r.start, r.end), r.bedSpacing);
     if (!(n <= most_bedding_springs)) {
         return {};
     }
-    const int count = std::max(1, static_cast<int>(n));
-    const QVX_Point3d line = r.end - r.start;
-    if (all_finite({line})) {
-        const QVX_Point3d step = unit_times(line, r.bedSpacing);
-        return {(r.start + r.end - static_cast<float>(n) * step) / 2, step, count};
-    }
-    const QVX_Point3d step = step_between(r.start, r.end, span / r.bedSpacing);
-    const QVX_Point3d middle = along(r.start, step_between(r.start, r.end, 2), 1);
-    return {along(middle, step, -n / 2), step, count};
+    const QVX_Point3d step = direction_between(r.start, r.end) * r.bedSpacing;
+    return {along(midpoint(r.start, r.end), step, -n / 2), step, std::max(1, static_cast<int>(n))};
 }
 
 BeddingRow bedding_row(const tagFeder& r) {
@@ -143,15 +135,16 @@ QVX_Point3d line_end(const QVX_Point3d& far_side, const QVX_Point3d& end) {
 
 int draw_joint_ends(const Spring& s) {
     tagFeder& r = s.record;
-    const QVX_Point3d along = normalised(r.end - r.start);
+    // In double: the ends of an element may lie further apart than a float holds.
+    const QVX_Point3d inwards = direction_between(r.start, r.end);
     r.endPointA = r.start;
     if (r.endCodeA != 0) {
-        r.endPointA = line_end(draw_joint(s, r.start, r.axes, r.endCodeA, along), r.start);
+        r.endPointA = line_end(draw_joint(s, r.start, r.axes, r.endCodeA, inwards), r.start);
     }
     r.endPointB = r.end;
     if (r.endCodeB != 0) {
         const QVX_Point3d* axes = (r.flags & end_b_own_axes) ? r.axesB : r.axes;
-        r.endPointB = line_end(draw_joint(s, r.end, axes, r.endCodeB, -along), r.end);
+        r.endPointB = line_end(draw_joint(s, r.end, axes, r.endCodeB, -inwards), r.end);
     }
     return 0;
 }

@@ -68,7 +68,7 @@ struct CoilPart {
 };
 
 CoilPart coil_part(const tagFeder& r) {
-    const QVX_Point3d middle = (r.start + r.end) / 2;
+    const QVX_Point3d middle = midpoint(r.start, r.end);
     const float half = r.coilLength / 2;
     return {middle, half, middle - half * r.coilAxis, middle + half * r.coilAxis};
 }
@@ -107,11 +107,11 @@ void draw_rotational_at(const Spring& s) {
 
 void draw_rotational_between(const Spring& s) {
     const tagFeder& r = s.record;
-    const QVX_Point3d k = r.start - r.end;
-    const QVX_Point3d u = unit_cross(r.direction, k) * (r.length / 2);
+    // Half of A − B is a float also where the whole is not (ends further apart than a float holds).
+    const QVX_Point3d u = unit_cross(r.direction, step_between(r.end, r.start, 2)) * (r.length / 2);
     s.set_line_colour();
     if (!(r.flags & coil_between_lines)) {
-        s.spiral(r.start, u, k);
+        s.spiral_from(r.end, r.start, u);
         return;
     }
     const CoilPart part = coil_part(r);

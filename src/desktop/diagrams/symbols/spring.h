@@ -46,6 +46,9 @@ struct Spring {
     void coil(const QVX_Point3d& start, const QVX_Point3d& pitch, double turns) const;
     /// A spiral around `centre` in the plane of `u` and `v`, ending at the centre.
     void spiral(const QVX_Point3d& centre, const QVX_Point3d& u, const QVX_Point3d& v) const;
+    /// The spiral around `centre` whose second axis runs from `outer` to the centre, so that it starts at `outer`;
+    /// also where `outer` lies further from the centre than a float holds.
+    void spiral_from(const QVX_Point3d& outer, const QVX_Point3d& centre, const QVX_Point3d& u) const;
     /// A closed octagon of `radius` around `centre` perpendicular to `axis`.
     void ring(const QVX_Point3d& axis, const QVX_Point3d& centre, float radius) const;
 };

@@ -74,6 +74,17 @@ void Spring::spiral(const QVX_Point3d& centre, const QVX_Point3d& u, const QVX_P
     sink.line(points);
 }
 
+void Spring::spiral_from(const QVX_Point3d& outer, const QVX_Point3d& centre, const QVX_Point3d& u) const {
+    // The second axis is taken as twice its half, each point in double.
+    const QVX_Point3d half = step_between(outer, centre, 2);
+    std::vector<QVX_Point3d> points;
+    for (const auto [cu, cv] : spiral_coefficients) {
+        points.push_back(along(centre + cu * u, half, 2.0 * cv));
+    }
+    points.push_back(centre);
+    sink.line(points);
+}
+
 void Spring::ring(const QVX_Point3d& axis, const QVX_Point3d& centre, float radius) const {
     const PerpendicularAxes across = perpendicularAxes(axis);
     const QVX_Point3d u = across.u * radius;

@@ -171,6 +171,77 @@ TEST(Springs, CoilsAndChainsSpanEndsFurtherApartThanAFloatHolds) {
     }
 }
 
+/// The points of every line and shell a record draws, in order, each divided by `scale` and moved by `shift`.
+std::vector<QVX_Point3d> drawn_points(tagFeder r, float scale = 1, QVX_Point3d shift = {}) {
+    RecordingDraw d;
+    EXPECT_EQ(qvx_DrawFeder(&r, &d), 0);
+    std::vector<QVX_Point3d> points;
+    for (const DrawCall& call : d.calls()) {
+        if (call.name == "Polyline" || call.name == "Shell") {
+            for (const QVX_Point3d& p : call.points) {
+                points.push_back({p.x / scale + shift.x, p.y / scale + shift.y, p.z / scale + shift.z});
+            }
+        }
+    }
+    return points;
+}
+
+/// The symbols that take two ends, with lengths from L; each draws at least one line or shell.
+std::vector<std::pair<const char*, tagFeder>> two_end_symbols(QVX_Point3d start, QVX_Point3d end, float L) {
+    std::vector<std::pair<const char*, tagFeder>> records;
+    for (const int type : {1, 3}) {
+        tagFeder r = spring(type, end);
+        r.start = start;
+        r.length = L;
+        r.direction = {0, 0, 1};
+        records.emplace_back(type == 1 ? "coil" : "spiral", r);
+        r.flags = 0x80000;
+        r.coilAxis = {1, 0, 0};
+        r.coilLength = 2 * L;
+        records.emplace_back(type == 1 ? "coil between lines" : "spiral between lines", r);
+    }
+    for (const int code : {0x1, 0x10, 0x80}) {
+        tagFeder r = spring(8, end);
+        r.start = start;
+        r.length = L;
+        r.endCodeA = r.endCodeB = code;
+        records.emplace_back(code == 0x1 ? "diamonds" : code == 0x10 ? "discs" : "cubes", r);
+    }
+    tagFeder bedding = spring(9, end);
+    bedding.start = start;
+    bedding.length = L / 4;
+    bedding.bedSpacing = 3 * L;
+    bedding.bedTrans = 1;
+    records.emplace_back("bedding by spacing", bedding);
+    return records;
+}
+
+TEST(Springs, SymbolsBetweenTwoEndsAreTheSameWhereverTheEndsLie) {
+    // Each symbol from 2e38 to 3e38 along x is the one from -0.5 to 0.5 scaled by 1e38 and moved by 2.5e38, and
+    // each from -3e37 to 3.2e38 the one from -0.3 to 3.2 scaled: before, A + B or B - A was taken in floats, and
+    // lay beyond them, so that a coil or spiral between lines, a diamond and the bedding by spacing were left out
+    // far out on one side, and spirals and joint symbols between ends further apart than a float holds.
+    const float scale = 1e38f;
+    struct Row {
+        QVX_Point3d start, end;  // at scale 1
+        QVX_Point3d shift;
+    } rows[] = {{{-0.5f, 0, 0}, {0.5f, 0, 0}, {2.5f, 0, 0}},
+                {{0, -0.5f, 0}, {0, 0.5f, 0}, {0, 2.7f, 0}},
+                {{-0.3f, 0, 0}, {3.2f, 0, 0}, {}}};
+    for (const Row& row : rows) {
+        const auto near = two_end_symbols(row.start, row.end, 0.13f);
+        const QVX_Point3d far_start{(row.start.x + row.shift.x) * scale, (row.start.y + row.shift.y) * scale, 0};
+        const QVX_Point3d far_end{(row.end.x + row.shift.x) * scale, (row.end.y + row.shift.y) * scale, 0};
+        const auto far = two_end_symbols(far_start, far_end, 0.13f * scale);
+        for (std::size_t i = 0; i < near.size(); ++i) {
+            SCOPED_TRACE(std::string(near[i].first) + " ending at " + std::to_string(far_end.x + far_end.y));
+            const auto expected = drawn_points(near[i].second, 1, row.shift);
+            ASSERT_FALSE(expected.empty());
+            EXPECT_TRUE(points_near(drawn_points(far[i].second, scale), expected, 1e-5));
+        }
+    }
+}
+
 TEST(Springs, KeepingTheAttributesSetsNone) {
     for (int type = 0; type <= 9; ++type) {
         SCOPED_TRACE(type);
@@ -272,7 +343,7 @@ TEST(JointEnds, ASymbolBeyondTheFloatsStillTellsWhereTheLineRuns) {
         // along the element at end B.
         {{3e38f, 0, 0}, {3.4e38f, 0, 0}, 3e38f, 0x20, {3e38f, 0, 0}, {4e37f, 0, 0}},
         {{3e38f, 0, 0}, {3.4e38f, 0, 0}, 3e38f, 0x80, {3e38f, 0, 0}, {4e37f, 0, 0}},
-        // An element longer than the floats: no direction.
+        // An element longer than the floats: a symbol of 1 leaves the line at the element's ends.
         {{3.3e38f, 0, 0}, {-3.3e38f, 0, 0}, 1, 0x80, {3.3e38f, 0, 0}, {-3.3e38f, 0, 0}},
         {{3.3e38f, 0, 0}, {-3.3e38f, 0, 0}, 1, 0x01, {3.3e38f, 0, 0}, {-3.3e38f, 0, 0}},
     };
