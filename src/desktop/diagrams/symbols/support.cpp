@@ -68,8 +68,10 @@ bool outside(const QVX_Point3d& p, const QVX_Point3d& a, const QVX_Point3d& b) {
     return beyond(p.x, a.x, b.x) || beyond(p.y, a.y, b.y) || beyond(p.z, a.z, b.z);
 }
 
-QVX_Point3d centre(const QVX_Point3d& a, const QVX_Point3d& b) {
-    return (a + b) * 0.5f;
+/// The unit direction from `p` to the centre of the box between `a` and `b`, in double: a box far out, or one far
+/// from the point, still has a direction.
+QVX_Point3d towards_centre(const QVX_Point3d& p, const QVX_Point3d& a, const QVX_Point3d& b) {
+    return direction_between(p, midpoint(a, b));
 }
 
 }  // namespace
@@ -87,14 +89,14 @@ int orient_symbol_axis(const tagAuflager& record, int axis, std::uint32_t flags,
     const QVX_Point3d v = axis < 0 ? -axes[-axis - 1] : axes[axis - 1];
     if (record.mode & structure_box_given) {
         if (outside(record.position, record.structMin, record.structMax)) {
-            const QVX_Point3d d = normalised(centre(record.structMin, record.structMax) - record.position);
+            const QVX_Point3d d = towards_centre(record.position, record.structMin, record.structMax);
             if (dot(v, d) > 0) {
                 return -axis;
             }
         }
     } else if (record.mode & local_box_given) {
         if (outside(record.localPoint, record.localMin, record.localMax)) {
-            const QVX_Point3d d = normalised(centre(record.localMin, record.localMax) - record.localPoint);
+            const QVX_Point3d d = towards_centre(record.localPoint, record.localMin, record.localMax);
             const QVX_Point3d global = d.x * record.axes[0] + d.y * record.axes[1] + d.z * record.axes[2];
             if (dot(v, global) > 0) {
                 return -axis;

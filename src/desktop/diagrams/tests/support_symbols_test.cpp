@@ -72,6 +72,8 @@ TEST(SupportSolids, TheSymbolPointsAwayFromTheStructure) {
     const QVX_Point3d above[2] = {{-1, -1, 2}, {1, 1, 4}};
     const QVX_Point3d below[2] = {{-1, -1, -4}, {1, 1, -2}};
     const QVX_Point3d around[2] = {{-1, -1, -1}, {1, 1, 1}};
+    // Far out, where the sum of its corners lies beyond the floats: the symbol pointed into it.
+    const QVX_Point3d far_above[2] = {{-1, -1, 2e38f}, {1, 1, 3e38f}};
     struct Row {
         const char* name;
         std::uint32_t flags;
@@ -82,6 +84,7 @@ TEST(SupportSolids, TheSymbolPointsAwayFromTheStructure) {
         {"no structure given", 0, nullptr, 0, {0, 0, 1}},
         {"structure above", 0, above, 0, {0, 0, -1}},
         {"structure below", 0, below, 0, {0, 0, 1}},
+        {"structure far above", 0, far_above, 0, {0, 0, -1}},
         {"support inside the structure's box", 0, around, 0, {0, 0, 1}},
         {"kept as selected", keep, above, 0, {0, 0, 1}},
         {"reversed by flag", reverse, nullptr, 0, {0, 0, -1}},
