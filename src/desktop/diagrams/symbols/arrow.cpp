@@ -266,14 +266,14 @@ void drawArrow(CQvxBaseDraw* d, const QVX_G_ArrowData& arrow, const QVX_Point3d&
     // further apart than a float holds keep a direction.
     if (!all_finite({A, B}))
         return;
+    // So are the head's share of the length and the middle: an arrow may be longer than the largest float.
     const double dx = double(B.x) - A.x, dy = double(B.y) - A.y, dz = double(B.z) - A.z;
     const double length_in_double = std::sqrt(dx * dx + dy * dy + dz * dz);
-    const float g = static_cast<float>(length_in_double);
-    float L0 = arrow.headLength;
+    double L0 = arrow.headLength;
     if (L0 < 0)
-        L0 = std::fabs(L0 * 0.01f) * g;
-    const float half = static_cast<float>(length_in_double / 2);
-    const float L = std::min(L0, half);
+        L0 = std::fabs(arrow.headLength * 0.01f) * length_in_double;
+    const double half = length_in_double / 2;
+    const auto L = static_cast<float>(std::min(L0, half));
     Head head{L, arrow.headWidthFactor * L, arrow.headType};
     // A head whose length or width is no number is left off, and the shaft runs whole.
     if (!std::isfinite(head.length) || !std::isfinite(head.width))
@@ -312,7 +312,7 @@ void drawArrow(CQvxBaseDraw* d, const QVX_G_ArrowData& arrow, const QVX_Point3d&
     }
     polyline(d, {start, end});
 
-    const QVX_Point3d text_at = arrow.textPos == QVX_G_Arrow::Middle        ? A + u * half
+    const QVX_Point3d text_at = arrow.textPos == QVX_G_Arrow::Middle        ? along(A, u, half)
                                 : arrow.textPos == QVX_G_Arrow::SecondPoint ? B
                                                                             : A;
     drawText(d, text, text_at, arrow.textDir, screen);

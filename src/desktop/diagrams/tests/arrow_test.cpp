@@ -255,6 +255,37 @@ TEST(Arrow, PlacesAndTurnsTheText) {
     }
 }
 
+TEST(Arrow, SizesItsHeadsAndPlacesItsMiddleAtAnyLength) {
+    // Arrows longer than the largest float: the head of 10 % of the length was half of it or none, and the text
+    // in the middle was left out. By hand: the shaft runs from A + L u to B - L u, L a tenth of |B - A|.
+    struct Row {
+        QVX_Point3d first, second;
+        QVX_Point3d shaft_start;
+    } rows[] = {{{-1, -1, 0}, {1, 1, 0}, {-0.8f, -0.8f, 0}},
+                {{-3.4e38f, 0, 0}, {3.4e38f, 0, 0}, {-2.72e38f, 0, 0}},
+                {{-3e38f, -3e38f, 0}, {3e38f, 3e38f, 0}, {-2.4e38f, -2.4e38f, 0}},
+                {{-3e38f, -3e38f, -3e38f}, {3e38f, 3e38f, 3e38f}, {-2.4e38f, -2.4e38f, -2.4e38f}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.second.x);
+        QVX_G_Arrow arrow(-10, 0.4f, QVX_G_Arrow::Filled, QVX_G_Arrow::Middle);
+        arrow.setHeadSelection(QVX_G_Arrow::FlatHeads);
+        arrow.setHeadPos(QVX_G_Arrow::BothPoints);
+        RecordingDraw drawer;
+        arrow.draw(&drawer, row.first, row.second, "T", identity);
+        const float scale = std::fabs(row.second.x);
+        const auto shrunk = [scale](const QVX_Point3d& p) { return QVX_Point3d{p.x / scale, p.y / scale, p.z / scale}; };
+        const auto shafts = drawer.calls("Polyline");
+        ASSERT_EQ(shafts.size(), 1u);
+        ASSERT_EQ(shafts[0].points.size(), 2u);
+        EXPECT_TRUE(points_near({shrunk(shafts[0].points[0]), shrunk(shafts[0].points[1])},
+                                {shrunk(row.shaft_start), shrunk({-row.shaft_start.x, -row.shaft_start.y, -row.shaft_start.z})}));
+        EXPECT_EQ(drawer.calls("Fillarea").size(), 2u);
+        const auto texts = drawer.calls("Text");
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_TRUE(points_near({shrunk(texts[0].points.at(0))}, {{0, 0, 0}}));
+    }
+}
+
 TEST(Arrow, HoldsVectorLengthsBetweenTheirBounds) {
     struct Row {
         float minimum, maximum;
