@@ -10,6 +10,7 @@
 
 #include "qvx/q/database_variables.h"
 #include "qvx/q/text.h"
+#include "qvx/q/variables.h"
 
 namespace qvx::q {
 namespace {
@@ -114,10 +115,12 @@ bool holds_zero_byte(std::string_view text) {
     return text.find('\0') != std::string_view::npos;
 }
 
-/// Whether `name` and `variable` can be handed out whole: a name not empty without its "#", and neither it nor the
-/// comment holding a zero byte.
+/// Whether `name` and `variable` can be handed out whole: a name not empty without its "#", neither it nor the
+/// comment holding a zero byte, and no more values than a list has elements (the reading calls and the editors
+/// reach none beyond, so that a save would drop them).
 bool is_whole_variable(std::string_view name, const Variable& variable) {
-    return !bare_name(name).empty() && !holds_zero_byte(name) && !holds_zero_byte(variable.comment);
+    return !bare_name(name).empty() && !holds_zero_byte(name) && !holds_zero_byte(variable.comment) &&
+           variable.values.size() <= highest_list_index + 1;
 }
 
 /// Whether `store` holds a variable of `scope` that `name` names, with or without a leading "#".

@@ -281,8 +281,12 @@ TEST_F(TextInputVariables, NeverWriteOverARecordTheyCannotReadWhole) {
     scope_name_with_zero.insert(scope_name_with_zero.end(), {2, 1});
     const Record cut_name = packed_text(std::string_view("Lo\0ds", 5), scope_name_bytes);
     scope_name_with_zero.insert(scope_name_with_zero.end(), cut_name.begin(), cut_name.end());
+    // A list of more values than a list has elements, which another program may write.
+    VariableStore longer_list = two;
+    longer_list.put(variable_name(0, 1, "L"), Variable{std::vector<double>(highest_list_index + 2, 1.5), true, 0, {}});
     const std::pair<const char*, std::vector<Record>> keys[] = {
         {"another layout", {{2, 1, 1, 0, 16, 1}}},
+        {"a list longer than a list holds", {encode_variables(longer_list)}},
         {"a scope name holding a zero byte", {scope_name_with_zero}},
         {"a nameless variable", {nameless}},
         {"a name twice", {twice}},
