@@ -62,12 +62,14 @@ int ListTableWidget::variableIndexAt(int row) {
 
 void ListTableWidget::fillTable(const std::vector<std::pair<int, double>>& pairs) {
     {
+        // All rows at once: the header works through every row at each row added, which took time with the
+        // square of the rows (a list of 100,000 elements opened in 10 s).
         const QSignalBlocker quiet(this);
         setRowCount(0);
-        for (const auto& [index, value] : pairs) {
-            addNewRow(false);
-            setLineEditItemValue(rowCount() - 1, IndexColumn, index);
-            setLineEditItemValue(rowCount() - 1, ValueColumn, value);
+        appendNewRows(static_cast<int>(pairs.size()), EmptyItems);
+        for (int row = 0; row < rowCount(); ++row) {
+            setLineEditItemValue(row, IndexColumn, pairs[static_cast<std::size_t>(row)].first);
+            setLineEditItemValue(row, ValueColumn, pairs[static_cast<std::size_t>(row)].second);
         }
     }
     tidyRows();

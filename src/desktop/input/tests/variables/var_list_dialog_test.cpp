@@ -4,6 +4,7 @@
 #include <qvx/qt/message_box_answers.h>
 
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -74,6 +75,20 @@ TEST_F(ListEditor, OpensSortedAndWritesThePairsBackOnOk) {
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(store_.lists().front().values, Pairs({{0, 1.5}, {2, 3.0}}));
     EXPECT_TRUE(boxes_.isEmpty());
+}
+
+// The rows of a list are added at once: added one by one, each made the header work through every row before it,
+// so that the longest list (100,000 elements) took 10 s to open.
+TEST_F(ListEditor, OpensALongListWithTheRowsAddedAtOnce) {
+    Pairs pairs;
+    for (int index = 0; index < 3000; ++index)
+        pairs.emplace_back(index, index + 0.5);
+    ListTableWidget table(nullptr);
+    int recounts = 0;
+    QObject::connect(table.verticalHeader(), &QHeaderView::sectionCountChanged, [&recounts] { ++recounts; });
+    table.fillTable(pairs);
+    EXPECT_EQ(recounts, 1);
+    EXPECT_EQ(rows(table), pairs);
 }
 
 TEST_F(ListEditor, ANewRowFollowsTheLastIndexAndMustGetAValue) {
