@@ -74,8 +74,10 @@ struct SideBrackets {
     }
 };
 
-// The inclinations of every placement record of the last call that filled the caches.
+// The inclinations of every placement record of the last call that filled the caches, and the axis they are
+// of: they serve that axis alone.
 struct InclinationTables {
+    int axis = 0;
     std::optional<std::vector<StationValue>> right;
     std::optional<std::vector<StationValue>> left;
 };
@@ -95,6 +97,7 @@ void read_placements(int mode, int axis, float station, const std::vector<q::Rec
     InclinationTables& tables = inclination_tables();
     const bool collect = mode <= axis_variable_source::refresh_caches;
     if (collect) {
+        tables.axis = axis;
         tables.right.emplace();
         tables.left.emplace();
     }
@@ -133,8 +136,10 @@ void publish_inclinations(int axis, float station, SideBrackets& right, SideBrac
             }
         }
     };
-    offer_table(right, tables.right);
-    offer_table(left, tables.left);
+    if (tables.axis == axis) {
+        offer_table(right, tables.right);
+        offer_table(left, tables.left);
+    }
     if (const std::optional<float> value = right.count > 0 ? right.value_at(station) : std::nullopt) {
         publish(axis, "INCR", std::atan2(-*value, 1.0f));
     }

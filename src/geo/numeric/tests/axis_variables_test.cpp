@@ -777,6 +777,31 @@ TEST_F(AxisVariables, TheCachesServeLaterStations) {
     EXPECT_NEAR(*variable("INCR"), std::atan2(-0.02, 1), 1e-7);
 }
 
+TEST_F(AxisVariables, TheInclinationCachesServeOnlyTheAxisTheyWereFilledFor) {
+    // The inclinations collected for one axis were published as those of any axis evaluated from the caches
+    // next.
+    constexpr int other_axis = axis + 1;
+    database().append(key, record_of(placement(10, false, 0.04f)));
+    database().append({records::axis_key_high, other_axis}, record_of(placement(0, false, 0.5f)));
+    database().append({records::axis_key_high, other_axis}, record_of(placement(10, false, 0.6f)));
+    ASSERT_TRUE(q::databases().use(index_));
+    const auto inclination = [](int owner) { return q::variables().value(q::variable_name(0, owner, "INCR")); };
+    GAXVAR_EVAL(axis_variable_source::refresh_caches, axis, 2);
+    GAXVAR_EVAL(axis_variable_source::caches, other_axis, 5);
+    EXPECT_FALSE(inclination(other_axis)) << *inclination(other_axis);
+    GAXVAR_EVAL(axis_variable_source::caches, axis, 5);
+    ASSERT_TRUE(inclination(axis));
+    EXPECT_NEAR(*inclination(axis), std::atan2(-0.02, 1), 1e-7);
+
+    GAXVAR_EVAL(axis_variable_source::refresh_caches, other_axis, 2);
+    q::variables() = {};
+    GAXVAR_EVAL(axis_variable_source::caches, axis, 5);
+    EXPECT_FALSE(inclination(axis)) << *inclination(axis);
+    GAXVAR_EVAL(axis_variable_source::caches, other_axis, 5);
+    ASSERT_TRUE(inclination(other_axis));
+    EXPECT_NEAR(*inclination(other_axis), std::atan2(-0.55, 1), 1e-7);
+}
+
 TEST_F(AxisVariables, EvaluationReportsRecordsThatCannotBeReadAndKeepsTheCaches) {
     // A storage failure ended the scan as the key's end does, without a word: no variable was set, and the
     // refreshing mode cleared the caches it had filled before.

@@ -17,7 +17,8 @@ namespace qvx::geo {
 
 /// The cache modes of `GAXVAR_EVAL`.
 namespace axis_variable_source {
-/// Evaluate from the caches filled by the last `refresh_caches` call.
+/// Evaluate from the caches filled by the last `refresh_caches` call: its inclinations serve only the axis it
+/// was made for (another axis gets none), the variable records cached under each axis's key serve that axis.
 inline constexpr int caches = -900;
 /// Evaluate from the current database and fill the caches: the inclinations of every placement record and
 /// a copy of the axis's variable records in the work database.
