@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -140,8 +141,9 @@ void interpolate_spline_run(std::span<AxisVariable> run) {
 }
 
 // The cubic of one segment from its own point to the next one's, meeting the slopes that are prescribed.
-void fit_segment(AxisVariable& segment, const AxisVariable& next) {
-    float* a = segment.coefficients;
+std::array<float, 4> fitted_segment(const AxisVariable& segment, const AxisVariable& next) {
+    std::array<float, 4> a;
+    std::copy(std::begin(segment.coefficients), std::end(segment.coefficients), a.begin());
     const float d = next.start - segment.start;
     const float rise = next.coefficients[0] - a[0];
     const float next_slope = next.coefficients[1];
@@ -168,6 +170,19 @@ void fit_segment(AxisVariable& segment, const AxisVariable& next) {
         a[1] = rise / d;
         a[2] = a[3] = 0;
     }
+    return a;
+}
+
+// Fits the segment to the next one. A fit that is not finite (a value, start or slope of the next point that
+// is no number, or a rise beyond single precision) is reported and leaves the segment as it was stored.
+void fit_segment(AxisVariable& segment, const AxisVariable& next) {
+    const std::array<float, 4> fitted = fitted_segment(segment, next);
+    if (!all_finite(fitted)) {
+        q::report_message(q::make_message(q::formula_status::not_finite, "GAXVAR_RENEW",
+                                          "the coefficients of the segment are not finite", q::MessageKind::error));
+        return;
+    }
+    std::copy(fitted.begin(), fitted.end(), segment.coefficients);
 }
 
 void derive_coefficients(std::vector<AxisVariable>& segments) {

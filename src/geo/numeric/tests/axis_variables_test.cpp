@@ -415,16 +415,55 @@ TEST_F(AxisVariables, RenewalLeavesAFieldWhoseFormulaGivesMoreThanItHolds) {
 
 TEST_F(AxisVariables, RenewalStoresAResultThatRoundsToTheLargestFloat) {
     // The largest float prints as 3.4028235E38, and results up to half a step beyond it round to it: the
-    // field holds them, and no message is written.
+    // field holds them, and no formula is reported. (The cubic from a start or slope that large to the next
+    // point overflows single precision, and that is reported.)
     constexpr float largest = std::numeric_limits<float>::max();
     for (const FormulaCase& c :
          {FormulaCase{"-3.4028235E38", "2", "3", -largest, 2, 3}, FormulaCase{"4", "3.40282356E38", "5", 4, largest, 5},
           FormulaCase{"6", "7", "-3.4028235E38", 6, 7, -largest}}) {
         SCOPED_TRACE(std::string(c.start) + " " + c.value + " " + c.slope);
         const std::size_t before = process_.messages().size();
-        renewed_with(c);
-        EXPECT_EQ(process_.messages().size(), before);
+        const AxisVariable renewed = renewed_with(c);
+        for (std::size_t i = before; i < process_.messages().size(); ++i) {
+            EXPECT_EQ(process_.messages()[i].text, "the coefficients of the segment are not finite");
+        }
+        EXPECT_TRUE(std::isfinite(renewed.coefficients[2]) && std::isfinite(renewed.coefficients[3]));
     }
+}
+
+TEST_F(AxisVariables, RenewalKeepsTheCoefficientsOfASegmentWhoseFitIsNotFinite) {
+    // A value, start or slope of the next point that is no number, or a rise too steep for single precision,
+    // was fitted into the segment before it: the renewal answered as done with its slope stored infinite or not
+    // a number, and the segment, whose own values were sound, evaluated to nothing at every station.
+    namespace type = records::variable_type;
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    struct Case {
+        AxisVariable first;
+        AxisVariable next;
+    };
+    const Case cases[] = {
+        {segment("W", 0, 0, {1, 0.5f}), segment("W", 10, 0, {nan})},
+        {segment("W", 0, 0, {1, 0.5f}), segment("W", 10, 0, {infinity})},
+        {segment("W", 0, 0, {1, 0.5f}), segment("W", nan, 0, {3})},
+        {segment("W", 0, type::start_slope_given, {1, 0.5f}), segment("W", 10, type::end_slope_given, {3, nan})},
+        {segment("W", 0, 0, {-3e38f, 0.5f}), segment("W", 1, 0, {3e38f})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.next.start << " " << c.next.coefficients[0] << " "
+                                          << c.next.coefficients[1] << " " << c.first.coefficients[0]);
+        database().replace(key, std::vector<q::Record>{record_of(c.first), record_of(c.next)});
+        const std::size_t before = process_.messages().size();
+        EXPECT_EQ(GAXVAR_RENEW(index_, axis), 2);
+        const auto renewed = variables_stored();
+        ASSERT_EQ(renewed.size(), 2u);
+        EXPECT_EQ(std::vector<float>(renewed[0].coefficients, renewed[0].coefficients + 4),
+                  std::vector<float>(c.first.coefficients, c.first.coefficients + 4));
+        ASSERT_EQ(process_.messages().size(), before + 1);
+        EXPECT_EQ(process_.messages().back().number, q::formula_status::not_finite);
+    }
+    GAXVAR_EVAL(index_, axis, 0.5f);
+    EXPECT_EQ(*variable("W"), -3e38f + 0.25f);
 }
 
 TEST_F(AxisVariables, EvaluationTakesTheLastSegmentStartedAndFormulas) {
