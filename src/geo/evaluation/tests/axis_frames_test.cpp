@@ -331,6 +331,80 @@ TEST_F(AxisFrames, KeepAStraightOfAnyDegreeStraight) {
     }
 }
 
+TEST_F(AxisFrames, KeepAStraightOfEveryDegreeStraightFarOutWhereAnArcKeepsItsCurvature) {
+    // Points exactly on one straight, spaced in 1024ths on uneven knots, weighted by powers of two or not: the
+    // sums that make the derivatives round to several times what the points' own rounding gives, and straights
+    // of degrees 2 to 9 were answered a curvature of noise, some 1e-8 rad over 4e-3 from 1024 out, 1e-5 over 1.5
+    // from 1e9 and 1e-2 from 1e12.
+    AxisPoint result;
+    const Vec3 heading{4, 2, 1};
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> share(1, 1023);
+    for (const double from : {1024.0, 0x1p20, 0x1p30, 1e12}) {
+        for (const double unit : {0x1p-10, 1.0, 1024.0}) {
+            if (unit / 1024 < std::ldexp(1.0, std::ilogb(from) - 50)) {
+                continue;  // the steps would not lie on the line there
+            }
+            for (int degree = 1; degree <= 9; ++degree) {
+                for (const bool weighted : {false, true}) {
+                    const int spans = degree % 3 + 1;
+                    const int count = degree + spans;
+                    std::vector<int> shares(static_cast<std::size_t>(count));
+                    std::generate(shares.begin(), shares.end(), [&] { return share(random); });
+                    std::sort(shares.begin(), shares.end());
+                    LineHandle line = line_of(weighted ? line_type::rational_nurbs : line_type::nurbs, {});
+                    line->degree = degree;
+                    line->nseg = count;
+                    line->cpt_rows = weighted ? 4 : 3;
+                    line->cpt.clear();
+                    for (int k = 0; k < count; ++k) {
+                        const Vec3 point = Vec3{from, from, from} + (shares[k] / 1024.0 * unit) * heading;
+                        const double weight = weighted ? std::ldexp(1.0, k % 5 - 2) : 1;
+                        line->cpt.insert(line->cpt.end(), {point.x * weight, point.y * weight, point.z * weight});
+                        if (weighted) {
+                            line->cpt.push_back(weight);
+                        }
+                    }
+                    const double size = 4.5 * unit * (shares.back() - shares.front()) / 1024;
+                    line->knot.assign(static_cast<std::size_t>(degree), 0);
+                    for (int k = 1; k < spans; ++k) {
+                        line->knot.push_back(size * k * k / (spans * spans));
+                    }
+                    line->knot.insert(line->knot.end(), static_cast<std::size_t>(degree), size);
+                    line->smin = 0;
+                    line->smax = size;
+                    for (int station = 1; station < 21; ++station) {
+                        SCOPED_TRACE(testing::Message() << "degree " << degree << (weighted ? " weighted, " : ", ")
+                                                        << size << " long from " << from << " at " << station);
+                        ASSERT_EQ(QDB_GEO_GAXISX8(view_line(line.get()), Options(), station / 21.0 * size,
+                                                  every_output, result),
+                                  0);
+                        EXPECT_EQ(result.curvature, 0);
+                    }
+                }
+            }
+        }
+    }
+
+    // An arc of radius 1e8, a rational quarter circle moved as far out, keeps its curvature within the
+    // rounding of its points there.
+    for (const double from : {0.0, 1e9, 1e12}) {
+        SCOPED_TRACE(from);
+        LineHandle circle = rational_circle(1e8, {0, 0, 1, 1});
+        const Vec3 centre{from, 0.5 * from, 0.25 * from};
+        for (int column = 0; column < circle->cpt_columns(); ++column) {
+            const double weight = circle->cpt_at(3, column);
+            for (int row = 0; row < 3; ++row) {
+                circle->cpt_at(row, column) += weight * centre[row];
+            }
+        }
+        for (const double at : {0.0, 0.3, 0.5, 1.0}) {
+            ASSERT_EQ(QDB_GEO_GAXISX8(view_line(circle.get()), Options(), at, every_output, result), 0);
+            EXPECT_NEAR(result.curvature * 1e8, 1, 1e-6) << at;
+        }
+    }
+}
+
 TEST_F(AxisFrames, GiveTheCurvatureOfALineRunningSlowlyOverALongDomain) {
     // A NURBS line running far slower than 1 on the whole: its tangents were taken for standing still, replaced
     // by the mean of two a tenth of the domain away (the quarter circle answered 0.92 to 1.08 of its curvature
