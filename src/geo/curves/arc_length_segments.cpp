@@ -157,9 +157,34 @@ SpanRounding span_rounding(const NurbsView& curve, int first_point) {
         true};
 }
 
+// The curve moved so that its first control point lies at the origin, its points held in `storage`. Its length
+// is the curve's, but far from the origin its derivatives no longer carry the rounding of the large coordinates
+// they are differences of: a span is measured to its length's own precision, not to that of its position.
+NurbsView moved_to_origin(const NurbsView& curve, std::vector<double>& storage) {
+    storage.assign(curve.control_points.begin(), curve.control_points.end());
+    const Vec3 origin = curves::cartesian_point(curve.control_points, curve.rows, curve.type, 0);
+    for (int column = 0; column < curve.count; ++column) {
+        const double weight = curves::point_weight(curve.control_points, curve.rows, curve.type, column);
+        if (weight == 0) {
+            continue;  // a point at infinity, whose direction no move changes
+        }
+        const Vec3 moved =
+            (curves::cartesian_point(curve.control_points, curve.rows, curve.type, column) - origin) * weight;
+        const std::size_t first = static_cast<std::size_t>(column) * static_cast<std::size_t>(curve.rows);
+        storage[first] = moved.x;
+        storage[first + 1] = moved.y;
+        storage[first + 2] = moved.z;
+    }
+    NurbsView moved = curve;
+    moved.control_points = storage;
+    return moved;
+}
+
 // The stations of every knot and of the Gauss points between, with their turning and arc length; empty
 // when the curve cannot be evaluated at one of them.
 std::optional<std::vector<Station>> sample_stations(const NurbsView& curve, const QuadratureRule& rule) {
+    std::vector<double> moved_points;
+    const NurbsView moved = moved_to_origin(curve, moved_points);
     const std::size_t gauss = rule.points.size();
     std::vector<Station> stations;
     stations.reserve((gauss + 1) * curve.knots.size());
@@ -183,7 +208,6 @@ std::optional<std::vector<Station>> sample_stations(const NurbsView& curve, cons
         const double a = stations[current].t;
         const double b = curve.knots[i];
         const double start_arc = stations[current].arc;
-        double integral = 0;
         for (std::size_t j = 0; j < gauss; ++j) {
             const double t = a + (b - a) * rule.points[j];
             const auto sample = curves::evaluate(curve, t);
@@ -191,7 +215,6 @@ std::optional<std::vector<Station>> sample_stations(const NurbsView& curve, cons
                 return std::nullopt;
             }
             append(t, *sample);
-            integral += length_in_range(sample->first) * rule.weights[j] * (b - a);
         }
         const auto end = curves::evaluate(curve, b);
         if (!end) {
@@ -199,9 +222,13 @@ std::optional<std::vector<Station>> sample_stations(const NurbsView& curve, cons
         }
         append(b, *end);
         int halvings = 0;
-        const SpanRounding rounding = span_rounding(curve, static_cast<int>(i) - curve.degree);
-        const double tolerance = std::max(length_precision * std::abs(integral), rounding.allowance);
-        const auto span_length = refined_length(curve, rule, a, b, integral, tolerance, rounding.bounded, halvings);
+        const auto whole = rule_length(moved, rule, a, b);
+        if (!whole) {
+            return std::nullopt;
+        }
+        const SpanRounding rounding = span_rounding(moved, static_cast<int>(i) - curve.degree);
+        const double tolerance = std::max(length_precision * std::abs(*whole), rounding.allowance);
+        const auto span_length = refined_length(moved, rule, a, b, *whole, tolerance, rounding.bounded, halvings);
         if (!span_length) {
             return std::nullopt;
         }

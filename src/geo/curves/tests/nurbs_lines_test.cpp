@@ -379,6 +379,25 @@ TEST(ArcLengthSegments, MeasureALineFarFromTheOrigin) {
     }
 }
 
+TEST(ArcLengthSegments, MeasureAWeightedLineFarFromTheOriginToItsOwnLength) {
+    // Measured at its place, a span's derivatives carried the rounding of coordinates a million times its
+    // length, and the halves were taken where they agreed within that: a straight weighted 1 : 1024 came out
+    // 95 % long, 1 long at 2^40 and 2^-10 long at 2^30. Its points lie exactly where they are written here.
+    for (const double from : {0x1p20, 0x1p30, 0x1p40}) {
+        for (const double size : {0x1p-10, 1.0, 0x1p10}) {
+            for (const double weight : {1.0, 1024.0}) {
+                SCOPED_TRACE(::testing::Message() << size << " long from " << from << ", weighted 1 : " << weight);
+                const LineHandle line = nurbs_line({from, from / 2, -from / 4, 1, from + size, from / 2 + size / 2,
+                                                    -from / 4 + size / 4, weight},
+                                                   4, {0, 1}, 1, 0);
+                ASSERT_EQ(line->geo.empty(), false);
+                const double length = size * std::sqrt(1.3125);
+                EXPECT_NEAR(line->smax - line->smin, length, 1e-12 * length);
+            }
+        }
+    }
+}
+
 TEST(ArcLengthSegments, MeasureALineHoweverLargeAndFailWhereTheArcLengthLiesBeyondTheLargestNumber) {
     // The speeds went through their squares, which overflow from about 1e154: the parabola y = x^2 / L over
     // [-L, L] was refused as if its arc length, L (sqrt(5) + asinh(2) / 2), lay beyond the largest number.
