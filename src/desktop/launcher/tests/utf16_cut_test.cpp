@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <algorithm>
 
 namespace {
 
@@ -37,6 +38,33 @@ TEST(Utf16Cut, KeepsEveryWholeCharacterAndEveryStrayHalfBeforeTheCut) {
         }
     }
     EXPECT_EQ(cases, 625 * 7);
+}
+
+/// Where the characters from unit `from` on start, the text read as in `wholeCharactersWithin`: at the first
+/// character that begins at or after `from`, or past the text.
+qsizetype firstWholeCharacterFrom(const QString& text, qsizetype from) {
+    for (int at = 0; at < text.size();) {
+        if (at >= from) {
+            return at;
+        }
+        const bool pair = text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();
+        at += pair ? 2 : 1;
+    }
+    return std::max(from, qsizetype{text.size()});
+}
+
+TEST(Utf16Cut, StartsAtEveryWholeCharacterAndEveryStrayHalfFromTheCut) {
+    const QChar units[] = {QLatin1Char('a'), QChar(0xD800), QChar(0xDC00), QChar(0xDBFF), QChar(0xDFFF)};
+    for (int code = 0; code < 5 * 5 * 5 * 5; ++code) {
+        QString text;
+        for (int k = 0, rest = code; k < 4; ++k, rest /= 5) {
+            text += units[rest % 5];
+        }
+        for (qsizetype from = -1; from <= 5; ++from) {
+            SCOPED_TRACE(testing::Message() << code << " " << from);
+            EXPECT_EQ(qvx_t_wholeUtf16Start(text, from), firstWholeCharacterFrom(text, from));
+        }
+    }
 }
 
 }  // namespace

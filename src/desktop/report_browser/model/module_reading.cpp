@@ -75,8 +75,7 @@ QString rpqLeftWhole(const QString& text, int limit) {
 }
 
 int rpqWholeStart(const QString& text, int column) {
-    column = std::max(column, 0);
-    return column < text.size() && text[column].isLowSurrogate() ? column + 1 : column;
+    return static_cast<int>(qvx_t_wholeUtf16Start(text, column));
 }
 
 QString rpqMidWhole(const QString& text, int first, int end) {

@@ -56,6 +56,30 @@ TEST(ReportText, CutsColumnsWithoutPartingACharacterAndKeepsAStrayHalf) {
     }
 }
 
+TEST(ReportText, StartsColumnsWithoutHalfACharacterAndKeepsAStrayHalf) {
+    // A second half that stands alone was left out at the start of a column as if the cut had parted it from
+    // its first half, even from the text's first unit on.
+    const QChar first(0xD83D);
+    const QChar second(0xDE00);
+    struct Case {
+        QString text;
+        int from;
+        QString kept;
+    };
+    const Case cases[] = {
+        {QString("ab") + first + second + "c", 2, QString(first) + second + "c"},
+        {QString("ab") + first + second + "c", 3, "c"},
+        {QString("a") + second + "c", 1, QString(second) + "c"},
+        {QString(second) + "c", 0, QString(second) + "c"},
+        {QString(first) + second + second + "c", 2, QString(second) + "c"},
+        {"abc", -1, "abc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        EXPECT_EQ(rpqMidWhole(c.text, c.from), c.kept);
+    }
+}
+
 TEST(ReportDates, PivotTheYearAt80AndPutTheYearFirstInOtherLanguages) {
     EXPECT_EQ(rpqFormatDate(991231, 0), "31.12.1999");
     EXPECT_EQ(rpqFormatDate(801231, 0), "31.12.2080");

@@ -786,13 +786,10 @@ void RpqView::drawSegment(QVX_QT_Painter& painter, QPointF point, const QString&
                           int offset, bool lineEnd) {
     QString piece = text;
     if (offset < first) {
-        piece.remove(0, first - offset);
-        offset = first;
         // The second half of a character cut at the start is not drawn on its own.
-        if (!piece.isEmpty() && piece.at(0).isLowSurrogate()) {
-            piece.remove(0, 1);
-            ++offset;
-        }
+        const int start = rpqWholeStart(piece, first - offset);
+        piece.remove(0, start);
+        offset += start;
     }
     piece = rpqLeftWhole(piece, first + count - offset);
     if (rtfWriter() && painter.isPrinting()) {

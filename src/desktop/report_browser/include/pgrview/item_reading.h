@@ -52,7 +52,7 @@ QString rpqWithoutTrailingBlanks(QString text);
 /// character written as two, so that no cut leaves half a character.
 QString rpqLeftWhole(const QString& text, int limit);
 /// Unit `column` of `text` (0 below 0), or the unit after it when it is the second half of a character written
-/// as two: where a cut from `column` on starts without half a character.
+/// as two whose first half stands before it: where a cut from `column` on starts without half a character.
 int rpqWholeStart(const QString& text, int column);
 /// The characters of `text` from unit `first` up to (not including) unit `end`, or to its end for -1, without the
 /// halves of characters written as two units that the cut would leave at either end.
