@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 
 namespace {
@@ -23,17 +24,27 @@ qsizetype wholeCharactersWithin(const QString& text, qsizetype room) {
     return kept;
 }
 
-TEST(Utf16Cut, KeepsEveryWholeCharacterAndEveryStrayHalfBeforeTheCut) {
+/// Every text of four units, each a letter, a first half or a second half of a pair (two of each).
+QStringList textsOfFourUnits() {
     const QChar units[] = {QLatin1Char('a'), QChar(0xD800), QChar(0xDC00), QChar(0xDBFF), QChar(0xDFFF)};
-    int cases = 0;
+    QStringList texts;
     for (int code = 0; code < 5 * 5 * 5 * 5; ++code) {
         QString text;
         for (int k = 0, rest = code; k < 4; ++k, rest /= 5) {
             text += units[rest % 5];
         }
+        texts << text;
+    }
+    return texts;
+}
+
+TEST(Utf16Cut, KeepsEveryWholeCharacterAndEveryStrayHalfBeforeTheCut) {
+    int cases = 0;
+    const QStringList texts = textsOfFourUnits();
+    for (int code = 0; code < texts.size(); ++code) {
         for (qsizetype room = -1; room <= 5; ++room) {
             SCOPED_TRACE(testing::Message() << code << " " << room);
-            EXPECT_EQ(qvx_t_wholeUtf16Units(text, room), wholeCharactersWithin(text, room));
+            EXPECT_EQ(qvx_t_wholeUtf16Units(texts[code], room), wholeCharactersWithin(texts[code], room));
             ++cases;
         }
     }
@@ -54,15 +65,11 @@ qsizetype firstWholeCharacterFrom(const QString& text, qsizetype from) {
 }
 
 TEST(Utf16Cut, StartsAtEveryWholeCharacterAndEveryStrayHalfFromTheCut) {
-    const QChar units[] = {QLatin1Char('a'), QChar(0xD800), QChar(0xDC00), QChar(0xDBFF), QChar(0xDFFF)};
-    for (int code = 0; code < 5 * 5 * 5 * 5; ++code) {
-        QString text;
-        for (int k = 0, rest = code; k < 4; ++k, rest /= 5) {
-            text += units[rest % 5];
-        }
+    const QStringList texts = textsOfFourUnits();
+    for (int code = 0; code < texts.size(); ++code) {
         for (qsizetype from = -1; from <= 5; ++from) {
             SCOPED_TRACE(testing::Message() << code << " " << from);
-            EXPECT_EQ(qvx_t_wholeUtf16Start(text, from), firstWholeCharacterFrom(text, from));
+            EXPECT_EQ(qvx_t_wholeUtf16Start(texts[code], from), firstWholeCharacterFrom(texts[code], from));
         }
     }
 }
