@@ -98,9 +98,11 @@ LabelFrame LabelOutline::frame(PlanePoint anchor, const Offsets& offsets) const 
     const NormalLine base = base_.through(anchor);
     const NormalLine nearSide = ParallelLine(offsets.nearSide, base);
     const NormalLine farSide = ParallelLine(offsets.farSide, base);
+    // A line moves to the left of its direction, which for a line across the text is back along the text: the ends
+    // move the other way, so that a left-aligned text reaches on from its anchor and a right-aligned one ends there.
     const NormalLine perpendicular = across_.through(anchor);
-    const NormalLine firstEnd = ParallelLine(offsets.firstEnd, perpendicular);
-    const NormalLine secondEnd = ParallelLine(offsets.secondEnd, perpendicular);
+    const NormalLine firstEnd = ParallelLine(-offsets.firstEnd, perpendicular);
+    const NormalLine secondEnd = ParallelLine(-offsets.secondEnd, perpendicular);
     frame.sides = {nearSide, secondEnd, farSide, firstEnd};
     const PlanePoint corners[] = {meet(nearSide, firstEnd, anchor), meet(nearSide, secondEnd, anchor),
                                   meet(farSide, secondEnd, anchor), meet(farSide, firstEnd, anchor)};

@@ -225,6 +225,26 @@ TEST_F(PrintedBendingList, TheRadiusOfARoundBendWithHooksStandsApartFromItsHookL
     }
 }
 
+// The radius of a round bend stands at the corner of its guide lines, aligned to one side of it. Under every norm,
+// with hooks of either side and kind or none, and radii small and large, the picture's labels stand apart.
+TEST_F(PrintedBendingList, TheRadiusLabelOfARoundBendStandsApartFromTheHookAndLegLabels) {
+    for (const char* norm : {"DIN", "ISO", "BS"}) {
+        SCOPED_TRACE(norm);
+        const QByteArray text = QByteArray("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S ") + norm +
+                                "\nECHO BGFM JA\n"
+                                "P 1 2 12 3.5\nBGFM 12 LLLL - 1.0 2.0 0.2 - - 0.12 0.15\n"
+                                "P 2 2 12 3.3\nBGFM 12 LRLR - 1.0 2.0 0.2 - - 0.12 0.15\n"
+                                "P 3 2 12 3.3\nBGFM 12 SLSR - 1.0 2.0 0.5 - - 0.12 0.15\n"
+                                "P 4 2 12 3.0\nBGFM 12 - - 1.0 2.0 0.2\n"
+                                "ENDE\n";
+        ASSERT_TRUE(reopen(QStringLiteral("round-bend-labels-%1.klt").arg(norm), text.constData()))
+            << dialogs.messages.join('|').toStdString();
+        const std::vector<PrintedWord> words = bendingPages(print());
+        ASSERT_FALSE(words.empty());
+        expectApart(words);
+    }
+}
+
 /// A list of one bar bent as a free form through `points`, each leg an arc of bulge `bulge` (0: straight).
 QByteArray freeFormList(const std::vector<QPointF>& points, double bulge = 0) {
     QByteArray text = "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nECHO BGFM JA\nP 1 2 12 3.00\nBGFM X1\n";

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -179,6 +180,33 @@ TEST(ShapeLabels, ALabelOnAnotherMovesAlongUntilItIsFreeUnlessItIsFixed) {
         EXPECT_EQ(second.positionX != first.positionX, std::abs(mode) == 1);
         EXPECT_EQ(second.positionY != first.positionY, std::abs(mode) == 2);
         EXPECT_LE(extents.minX, std::min(second.x[0], first.x[0]));
+    }
+}
+
+// The printer puts a left-aligned text after its anchor, a centred one about it and a right-aligned one before it,
+// along the text's direction: a label's rectangle covers the same stretch, whatever way the text is turned.
+TEST(ShapeLabels, ALabelCoversTheSideOfItsAnchorThatItsAlignmentPrintsItOn) {
+    constexpr int H = 30;
+    const float width = 3 * 0.6f * H;
+    const struct {
+        int alignment;
+        float from, to;  // along the text, from the anchor
+    } alignments[] = {{1, 0, width}, {2, -width / 2, width / 2}, {3, -width, 0}};
+    for (const double angle : {0.0, M_PI / 4, M_PI / 2, M_PI}) {
+        for (const auto& [alignment, from, to] : alignments) {
+            SCOPED_TRACE(testing::Message() << "angle " << angle << ", alignment " << alignment);
+            kolt::ShapeLabels labels(H, 1.0f);
+            kolt::Extents extents;
+            const GEOMBEM& label = labels.AddShapeLabel(1.0f, 1.0f, angle, 0, {"250", alignment, 5}, extents);
+            float least = std::numeric_limits<float>::max(), most = std::numeric_limits<float>::lowest();
+            for (std::size_t k = 0; k < 4; ++k) {
+                const float along = float((label.x[k] - 100) * std::cos(label.angle) + (label.y[k] - 100) * std::sin(label.angle));
+                least = std::min(least, along);
+                most = std::max(most, along);
+            }
+            EXPECT_NEAR(least, from, 0.5);
+            EXPECT_NEAR(most, to, 0.5);
+        }
     }
 }
 
