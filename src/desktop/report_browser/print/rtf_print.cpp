@@ -22,6 +22,10 @@ constexpr double twipsPerMM = 56.6928;
 // The footer gives up this many characters of its longest line per half point it shrinks.
 constexpr int charactersPerHalfPoint = 24;
 constexpr double footerShrink = 0.9;
+/// The size without a print object, in points.
+constexpr int defaultPoints = 10;
+/// Line spacing is given in twips: 20 a point, 10 a half point.
+constexpr int twipsPerHalfPoint = 10;
 /// The openings of the three runs, which name them.
 constexpr char boldRun[] = "{\\b ";
 constexpr char italicRun[] = "{\\i ";
@@ -143,22 +147,21 @@ void RtfPrint::discard() {
     document_.clear();
 }
 
-int RtfPrint::pointSize() const {
-    if (!print_) return 10;
+int RtfPrint::halfPoints() const {
+    if (!print_) return 2 * defaultPoints;
     const QFont font = print_->fixedFont();
     // A font set in pixels has no point size of its own; it is taken in the points it shows in.
-    const int points =
-        font.pointSize() > 0 ? font.pointSize() : static_cast<int>(std::lround(QFontInfo(font).pointSizeF()));
-    return std::max(1, points);
+    const double points = font.pointSizeF() > 0 ? font.pointSizeF() : QFontInfo(font).pointSizeF();
+    return std::max(1, static_cast<int>(std::lround(2 * points)));
 }
 
 void RtfPrint::writeDocumentStart() {
-    const int p = pointSize();
+    const int half = halfPoints();
     const QString family = print_ ? print_->fixedFont().family() : QString();
     *this << "{\\rtf1\\mac\\ansicpg10000\\uc0\\deff0\\deflang1031{\\fonttbl{\\f0\\fnil\\fcharset0 "
           << rtfEscaped(family) << ";}{\\f1\\fbidi\\fswiss\\fcharset0 Arial;}}\n";
     const int top = print_ ? twips(print_->marginTopMM()) : 0;
-    *this << "\\viewkind1\\fs" << 2 * p << "\\sl-" << 20 * p << "\\marglsxn"
+    *this << "\\viewkind1\\fs" << half << "\\sl-" << twipsPerHalfPoint * half << "\\marglsxn"
           << (print_ ? twips(print_->marginLeftMM()) : 0) << "\\margrsxn" << (print_ ? twips(print_->marginRightMM()) : 0)
           << "\\margtsxn" << top << "\\margbsxn" << (print_ ? twips(print_->marginBottomMM()) : 0) << "\\headery"
           << top << "\\footery0\n";
@@ -167,7 +170,7 @@ void RtfPrint::writeDocumentStart() {
 void RtfPrint::writeFooter() {
     if (!open_ || !print_ || print_->countFussZeilen() <= 0) return;
     const QStringList lines = print_->getFussZeilen();
-    int size = 2 * pointSize();
+    int size = halfPoints();
     int longest = 0;
     for (const QString& line : lines) longest = std::max(longest, static_cast<int>(line.size()));
     const int columns = print_->columnsPerPage(true);
@@ -191,18 +194,18 @@ void RtfPrint::beginPage(const RpqNode* section) {
         *this << "\\page\n";
         return;
     }
-    if (sections_ > 0) *this << "\\sect\\sl-" << 20 * pointSize() << "\n";
+    if (sections_ > 0) *this << "\\sect\\sl-" << twipsPerHalfPoint * halfPoints() << "\n";
     ++sections_;
     currentSection_ = section;
 }
 
 void RtfPrint::writeHeader() {
     if (!open_ || sections_ == 0 || !print_) return;
-    const int halfPoints = 2 * pointSize();
-    *this << "{\\header\\f1\\fs" << halfPoints << "\n";
+    const int half = halfPoints();
+    *this << "{\\header\\f1\\fs" << half << "\n";
     *this << rtfEscaped(print_->getNameZeile()) << "\\par\n";
     *this << rtfEscaped(print_->getModulZeile()) << "\\par\n";
-    *this << "\\par\\f0\\fs" << halfPoints << "\n";
+    *this << "\\par\\f0\\fs" << half << "\n";
     for (const QString& line : print_->getKopfZeilen()) *this << rtfEscaped(line) << "\\par\n";
     *this << "\\par}\n";
 }

@@ -206,6 +206,35 @@ TEST_F(RtfFixture, AFontSetInPixelsGivesSizesLibreOfficeReads) {
     EXPECT_FALSE(text.contains(QStringLiteral("-20"))) << text.toStdString();
 }
 
+// RTF counts font sizes in half points and line spacing in twips: a size of 6.5 pt is "\\fs13" with lines 130 twips
+// apart, where it was rounded to 7 pt, wider than the lines the browser laid out.
+TEST_F(RtfFixture, SizesThePrintInTheHalfPointsOfItsFont) {
+    const struct {
+        double points;
+        int halfPoints;
+    } sizes[] = {{6.5, 13}, {1, 2}, {10, 20}, {72, 144}, {400, 800}};
+    for (const auto& [points, halfPoints] : sizes) {
+        SCOPED_TRACE(points);
+        QFont font(QStringLiteral("DejaVu Sans Mono"));
+        font.setPointSizeF(points);
+        print.setFixedFont(font);
+        RpqNode a;
+        RpqNode b;
+        {
+            RtfPrint rtf(path, &print);
+            for (RpqNode* chapter : {&a, &b}) {
+                rtf.beginPage(chapter);
+                rtf.writeHeader();
+            }
+        }
+        const QString text = written();
+        const QString half = QString::number(halfPoints), spacing = QString::number(10 * halfPoints);
+        EXPECT_TRUE(text.contains(QStringLiteral("\\viewkind1\\fs%1\\sl-%2\\").arg(half, spacing))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("\\sect\\sl-%1\n").arg(spacing))) << text.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("{\\header\\f1\\fs%1\n").arg(half)), 2) << text.toStdString();
+    }
+}
+
 // An RTF file named by a pipe goes down the pipe, as a PDF file does, and the pipe stays; it was refused once
 // written, with nothing sent.
 TEST_F(RtfFixture, AFileThatIsANamedPipeIsWrittenIntoThePipeAndStaysOne) {

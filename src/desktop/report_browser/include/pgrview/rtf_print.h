@@ -81,8 +81,8 @@ class RtfPrint : public QTextStream {
     bool writeInPlace();
     /// Opens or closes the run that `opening` (such as "{\b ") begins.
     void setRun(const char* opening, bool on);
-    /// The fixed font's size in points.
-    int pointSize() const;
+    /// The fixed font's size in half points, as RTF counts font sizes: 6.5 pt is 13.
+    int halfPoints() const;
 
     QVX_T_Print* print_;
     QString fileName_;
