@@ -94,7 +94,9 @@ QString RtfPrint::fileName() const { return fileName_; }
 
 bool RtfPrint::finish() {
     if (!open_) return false;
-    *this << "}\n";
+    // Runs still open close before the document does, so that its last group ends it.
+    *this << QString(static_cast<int>(openRuns_.size()), QLatin1Char('}')) << "}\n";
+    openRuns_.clear();
     flush();
     // Taken before the device is let go, which resets it: a write into a pipe may have failed part way.
     const bool written = status() == QTextStream::Ok;

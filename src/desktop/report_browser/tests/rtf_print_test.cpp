@@ -235,6 +235,23 @@ TEST_F(RtfFixture, SizesThePrintInTheHalfPointsOfItsFont) {
     }
 }
 
+// A run still open when the document ends closed the document's group in its place, and LibreOffice could not load
+// the file, though it was reported written.
+TEST_F(RtfFixture, ARunLeftOpenClosesBeforeTheDocument) {
+    {
+        RtfPrint rtf(path, &print);
+        rtf.setBold(true);
+        rtf.write(QStringLiteral("bold "));
+        rtf.setItalic(true);
+        rtf.write(QStringLiteral("both"));
+        EXPECT_TRUE(rtf.finish());
+    }
+    const QString written = this->written();
+    EXPECT_EQ(balance(written), 0) << written.toStdString();
+    EXPECT_TRUE(written.endsWith(QStringLiteral("both}}}\n"))) << written.toStdString();
+    EXPECT_TRUE(asText(path, folder.path()).contains(QStringLiteral("bold both")));
+}
+
 // An RTF file named by a pipe goes down the pipe, as a PDF file does, and the pipe stays; it was refused once
 // written, with nothing sent.
 TEST_F(RtfFixture, AFileThatIsANamedPipeIsWrittenIntoThePipeAndStaysOne) {
