@@ -177,7 +177,8 @@ void expectApart(const std::vector<PrintedWord>& words) {
 
 // Bars bent as a U, a stirrup, an L and a round bend, a straight bar with hooks at both ends and a bent mesh,
 // in each norm's layouts, whose dimension columns are many and narrow: every value, caption and label of the
-// printed pages stands apart from the others.
+// printed pages stands apart from the others. The radius of a round bend stands at the corner of its guide lines,
+// aligned to one side of it, beside hooks of either side and kind: it stood over the legs' and hooks' labels.
 TEST_F(PrintedBendingList, EveryLayoutPrintsItsValuesApart) {
     for (const char* norm : {"DIN", "ISO", "BS"}) {
         SCOPED_TRACE(norm);
@@ -192,6 +193,9 @@ TEST_F(PrintedBendingList, EveryLayoutPrintsItsValuesApart) {
                                 "P 7 2 12 2.5\nBGFM 12 - - 0.8 0.8 0.2\n"
                                 "P 8 2 12 2.0\nBGFM B4 - - 0.3 0.5 0.3 0.2 120\n"
                                 "P 9 2 12 2.0\nBGFM B2 - - 0.3 0.5 45 0.1\n"
+                                "P 10 2 12 3.5\nBGFM 12 LLLL - 1.0 2.0 0.2 - - 0.12 0.15\n"
+                                "P 11 2 12 3.3\nBGFM 12 LRLR - 1.0 2.0 0.2 - - 0.12 0.15\n"
+                                "P 12 2 12 3.3\nBGFM 12 SLSR - 1.0 2.0 0.5 - - 0.12 0.15\n"
                                 "M M1 2 Q188A 2.30 6.00\nBGFM A3 - - 0.5 2.0 0.5\n"
                                 "ENDE\n";
         ASSERT_TRUE(reopen(QStringLiteral("%1.klt").arg(norm), text.constData()))
@@ -221,26 +225,6 @@ TEST_F(PrintedBendingList, TheRadiusOfARoundBendWithHooksStandsApartFromItsHookL
         const QStringList texts = textsOf(words);
         for (const char* value : shown)
             EXPECT_GE(texts.count(QLatin1String(value)), 1) << value << ": " << texts.join(' ').toStdString();
-        expectApart(words);
-    }
-}
-
-// The radius of a round bend stands at the corner of its guide lines, aligned to one side of it. Under every norm,
-// with hooks of either side and kind or none, and radii small and large, the picture's labels stand apart.
-TEST_F(PrintedBendingList, TheRadiusLabelOfARoundBendStandsApartFromTheHookAndLegLabels) {
-    for (const char* norm : {"DIN", "ISO", "BS"}) {
-        SCOPED_TRACE(norm);
-        const QByteArray text = QByteArray("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S ") + norm +
-                                "\nECHO BGFM JA\n"
-                                "P 1 2 12 3.5\nBGFM 12 LLLL - 1.0 2.0 0.2 - - 0.12 0.15\n"
-                                "P 2 2 12 3.3\nBGFM 12 LRLR - 1.0 2.0 0.2 - - 0.12 0.15\n"
-                                "P 3 2 12 3.3\nBGFM 12 SLSR - 1.0 2.0 0.5 - - 0.12 0.15\n"
-                                "P 4 2 12 3.0\nBGFM 12 - - 1.0 2.0 0.2\n"
-                                "ENDE\n";
-        ASSERT_TRUE(reopen(QStringLiteral("round-bend-labels-%1.klt").arg(norm), text.constData()))
-            << dialogs.messages.join('|').toStdString();
-        const std::vector<PrintedWord> words = bendingPages(print());
-        ASSERT_FALSE(words.empty());
         expectApart(words);
     }
 }
