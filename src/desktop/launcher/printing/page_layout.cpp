@@ -3,6 +3,7 @@
 #include <qvx/t/defaults_file.h>
 #include <qvx/t/string.h>
 
+#include <QFontInfo>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -191,6 +192,10 @@ QFont QVX_T_PageLayout::defaultPrinterFont() {
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
     return font;
+}
+
+double QVX_T_PageLayout::printedPoints(const QFont& font) {
+    return font.pointSizeF() > 0 ? font.pointSizeF() : QFontInfo(font).pointSizeF();
 }
 
 QFont QVX_T_PageLayout::getPrinterFont() {

@@ -7,13 +7,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
-#include <QFontInfo>
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>
 
 #include "qvx/qt/save_file.h"
+#include "qvx/t/page_layout.h"
 #include "qvx/t/print.h"
 
 namespace {
@@ -151,9 +151,7 @@ void RtfPrint::discard() {
 
 int RtfPrint::halfPoints() const {
     if (!print_) return 2 * defaultPoints;
-    const QFont font = print_->fixedFont();
-    // A font set in pixels has no point size of its own; it is taken in the points it shows in.
-    const double points = font.pointSizeF() > 0 ? font.pointSizeF() : QFontInfo(font).pointSizeF();
+    const double points = QVX_T_PageLayout::printedPoints(print_->fixedFont());
     return std::max(1, static_cast<int>(std::lround(2 * points)));
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <cmath>
 
 #include "document/kolt_doc.h"
 #include "print/page_geometry.h"
@@ -35,8 +36,10 @@ void CKoltDoc::InitPageLayout() {
     print.setUseableArea(area);
     print.setFixedFont(font);
     print.reloadPageLayout();
+    // A printer font set in pixels has no point size, which scaled the tables' columns below zero.
+    const int points = int(std::lround(QVX_T_PageLayout::printedPoints(font)));
     const PageMeasures measures{print.columnsPerPage(true), print.linesPerPage(true), print.lineHeightMM(), area,
-                                font.pointSize()};
+                                points};
     applyPageMeasures(koltPage(), measures, m_SchriftFaktor1, m_SchriftFaktor2);
     CloseQuorvexDef();
 }

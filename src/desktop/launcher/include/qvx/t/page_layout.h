@@ -33,6 +33,9 @@ class QVX_T_PageLayout : public QVX_QT_PageLayout {
     static QFont getPrinterFont();
     /// The font that getPrinterFont gives when the defaults files name none.
     static QFont defaultPrinterFont();
+    /// The size of `font` in points. A font set in pixels, as "Liberation Mono,-1,16,..." in the defaults files,
+    /// has no point size of its own (QFont::pointSize answers -1): it is taken in the points it shows in.
+    static double printedPoints(const QFont& font);
 
     /// Runs the page-settings dialog on the layout of the defaults files: margins, page numbering, date line,
     /// frame kind, foot line and logo. OK asks which defaults files receive the layout (qvx_t_saveDialog) and
