@@ -6,6 +6,7 @@
 #include <Poco/Exception.h>
 #include <fcntl.h>
 #include <qvx/os/paths.h>
+#include <qvx/os/sqlite_file.h>
 #include <qvx/os/sqlite_reader.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -177,6 +178,17 @@ void refuse_impostor_at_journal_place(const std::string& file_name, const fs::pa
     }
 }
 
+// SQLite deletes a write-ahead log beside a file of no bytes as it opens it, and with it the only copy of the commits
+// of the file that wrote it, moved from the name while it was open: a project is not made there.
+void refuse_new_file_beside_commits(const std::string& file_name, const fs::path& named) {
+    std::error_code unknown;
+    const auto size = fs::file_size(named, unknown);
+    if ((unknown || size == 0) && qvx::os::sqlite_wal_left_beside(named.string())) {
+        throw std::runtime_error("Could not open database: " + file_name + " cannot be made: " + named.string() +
+                                 "-wal beside it holds the commits of another file");
+    }
+}
+
 // A name that can never be opened as a database fails here at once: the session would try it again until
 // its login time-out, which is meant for a file that another program holds locked.
 std::string checked_name(const std::string& file_name) {
@@ -250,6 +262,7 @@ HeldName::HeldName(const std::string& file_name) {
     const std::lock_guard lock(held.mutex);
     refuse_journal_of_open_project(held, file_name, named);
     refuse_impostor_at_journal_place(file_name, named);
+    refuse_new_file_beside_commits(file_name, named);
     held.files[this] = HeldFile{file_identity(named.string()), named.string()};
 }
 

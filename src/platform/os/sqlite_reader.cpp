@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -114,6 +115,30 @@ bool is_sqlite_database(const std::string& path) {
     return start && *start == signature;
 }
 
+namespace {
+
+// Whether `path` begins as a write-ahead log, whose first big-endian word is one of two numbers: SQLite takes any
+// other file there for an empty log, which it only removes.
+bool is_sqlite_wal(const std::string& path) {
+    constexpr std::uint32_t wal_magic = 0x377f0682;  // the last bit says the byte order of the checksums
+    const std::optional<std::string> start = read_file_start(path, 4);
+    if (!start)
+        return false;
+    std::uint32_t word = 0;
+    for (const char byte : *start)
+        word = (word << 8) | static_cast<unsigned char>(byte);
+    return (word | 1U) == (wal_magic | 1U);
+}
+
+// A database in rollback mode has no log of its own: a log lying under its "-wal" name is another file's, as one left
+// by a file moved away while it was open. SQLite would still write its pages into this database at the first
+// checkpoint, as its readers take them for its own.
+bool holds_log_of_another_database(const std::string& database, const std::string& wal) {
+    return is_sqlite_database(database) && !sqlite_file_in_wal_mode(database) && is_sqlite_wal(wal);
+}
+
+}  // namespace
+
 std::optional<JournalImpostor> sqlite_journal_impostor(const std::string& database) {
     for (const std::string_view ending : sqlite_journal_endings) {
         const std::string name = database + std::string(ending);
@@ -132,6 +157,9 @@ std::optional<JournalImpostor> sqlite_journal_impostor(const std::string& databa
         }
         if (is_sqlite_database(name)) {
             return JournalImpostor{name, "database"};
+        }
+        if (ending == "-wal" && holds_log_of_another_database(database, name)) {
+            return JournalImpostor{name, "write-ahead log of another database"};
         }
     }
     return std::nullopt;

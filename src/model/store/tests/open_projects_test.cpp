@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -174,6 +175,67 @@ TEST(ProjectFile, RefusesAFileBesideWhichANamedPipeOrADeviceLiesUnderTheNameOfIt
     std::filesystem::create_symlink("/dev/null", beside_device.string() + "-journal");
     EXPECT_THAT([&] { qvx::store::ProjectFile opened(beside_device.string(), 1); },
                 testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("would take the device")));
+}
+
+// Copies the database `name` in WAL mode, with a row of a table `kept` that only its write-ahead log holds yet, to
+// `copy` and its "-wal", as a writer that stopped before a checkpoint leaves them.
+void copy_with_log_of_its_own(const std::filesystem::path& name, const std::filesystem::path& copy) {
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open(name.c_str(), &database), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(database,
+                           "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; CREATE TABLE kept(x);"
+                           "INSERT INTO kept VALUES (1)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    std::filesystem::copy_file(name, copy);
+    std::filesystem::copy_file(name.string() + "-wal", copy.string() + "-wal");
+    sqlite3_close(database);
+}
+
+std::string bytes_of(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A project in rollback mode has no write-ahead log of its own: one lying under its "-wal" name, as another file's left
+// by a file moved away while open, had SQLite write that file's pages over the project's at the open. Such a project
+// is refused and both files stay as they were, as is a new project beside such a log; the log of a database in WAL
+// mode is still its own and recovered.
+TEST(ProjectFile, RefusesAFileBesideWhichLiesTheWriteAheadLogOfAnotherDatabase) {
+    const auto folder = project_file_folder("project_file_log_of_another");
+    const auto project = folder / "project.db";
+    qvx::store::ProjectFile(project.string()).make_tables_if_new([] {});
+    const auto other = folder / "other.db";
+    copy_with_log_of_its_own(folder / "writer.db", other);
+    const std::string wal = project.string() + "-wal";
+    std::filesystem::copy_file(other.string() + "-wal", wal);
+    const std::string project_bytes = bytes_of(project);
+    const std::string wal_bytes = bytes_of(wal);
+    EXPECT_THAT([&] { qvx::store::ProjectFile opened(project.string(), 1); },
+                testing::ThrowsMessage<std::runtime_error>(
+                    testing::HasSubstr("would take the write-ahead log of another database " + wal)));
+    EXPECT_EQ(bytes_of(project), project_bytes);
+    EXPECT_EQ(bytes_of(wal), wal_bytes);
+    // Beside a new file, or one of no bytes, SQLite deleted the log.
+    for (const bool empty_file_there : {false, true}) {
+        SCOPED_TRACE(empty_file_there ? "an empty file" : "a new file");
+        const auto made = folder / (empty_file_there ? "empty.db" : "new.db");
+        if (empty_file_there)
+            std::ofstream{made};
+        std::filesystem::copy_file(wal, made.string() + "-wal");
+        EXPECT_THAT([&] { qvx::store::ProjectFile opened(made.string(), 1); },
+                    testing::ThrowsMessage<std::runtime_error>(
+                        testing::HasSubstr(made.string() + "-wal beside it holds the commits of another file")));
+        EXPECT_EQ(bytes_of(made.string() + "-wal"), wal_bytes);
+        EXPECT_EQ(std::filesystem::exists(made), empty_file_there);
+    }
+
+    { qvx::store::ProjectFile opened(other.string(), 1); }
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(other.c_str(), &database, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    // The table is made in the log alone.
+    EXPECT_EQ(sqlite3_exec(database, "SELECT x FROM kept", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(database);
 }
 
 // A file left without any schema, as a creation cut short leaves it, is taken as new until it holds something.

@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <optional>
@@ -1829,6 +1830,49 @@ TEST(Database, RefusesAFileBesideWhichADatabaseOrANamedPipeLiesUnderTheNameOfIts
             }
         }
     }
+}
+
+// A QDB is kept in rollback mode, so a write-ahead log under its "-wal" name is another database's: SQLite wrote that
+// database's pages over the QDB at the open for writing, and read them as the QDB's for reading. It is refused both
+// ways and the QDB, its records and the log stay as they were.
+TEST(Database, RefusesAQdbBesideWhichLiesTheWriteAheadLogOfAnotherDatabase) {
+    test::TemporaryFolder folder;
+    testkit::FreshProcess process;
+    const auto path = folder.path() / "results.qdb";
+    {
+        auto made = open_file(path);
+        ASSERT_NE(made, nullptr);
+        made->append({1, 1}, Record{7});
+    }
+    const auto other = folder.path() / "other.db";
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(other.c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; CREATE TABLE t(x)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const std::filesystem::path wal = path.string() + "-wal";
+    std::filesystem::copy_file(other.string() + "-wal", wal);
+    sqlite3_close(writer);
+    const auto bytes_of = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string qdb_bytes = bytes_of(path);
+    const std::string wal_bytes = bytes_of(wal);
+    for (const Access access : {Access::read_write, Access::read_only}) {
+        const auto opened = Database::open(path, access);
+        ASSERT_TRUE(std::holds_alternative<OpenError>(opened));
+        EXPECT_EQ(std::get<OpenError>(opened), OpenError::no_write_permission);
+    }
+    ASSERT_FALSE(process.messages().empty());
+    EXPECT_THAT(process.messages()[0].text,
+                ::testing::HasSubstr(wal.string() + " beside it is a write-ahead log of another database"));
+    EXPECT_EQ(bytes_of(path), qdb_bytes);
+    EXPECT_EQ(bytes_of(wal), wal_bytes);
+    std::filesystem::remove(wal);
+    auto again = open_file(path);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->record_count({1, 1}), 1u);
 }
 
 TEST(Database, ReportsARecordOfNoWholeWordsAsDamaged) {

@@ -35,14 +35,16 @@ inline constexpr std::string_view sqlite_journal_endings[] = {"-journal", "-wal"
 /// that is none of them.
 struct JournalImpostor {
     std::string name;  ///< the database's name with the ending
-    std::string kind;  ///< "database", "named pipe", "device" or "socket"
+    std::string kind;  ///< "database", "write-ahead log of another database", "named pipe", "device" or "socket"
 };
 
 /// The first file beside the database file `database` (the name SQLite opens, its links followed) that SQLite would
 /// take for a journal, write-ahead log or log index left behind by a writer that stopped: a database of its own,
-/// which SQLite would delete or write over at the first read, or a named pipe, a device or a socket, where SQLite
-/// would wait for good for a writer of the pipe. Empty where every such name holds nothing, a folder, or a regular
-/// file of other bytes (a real journal, or a file SQLite may remove as a journal of nothing).
+/// which SQLite would delete or write over at the first read; a write-ahead log beside a database in rollback mode,
+/// which has none of its own, so that the log is another file's and SQLite would write that file's pages into it; or
+/// a named pipe, a device or a socket, where SQLite would wait for good for a writer of the pipe. Empty where every
+/// such name holds nothing, a folder, or a regular file of other bytes (a real journal, or a file SQLite may remove
+/// as a journal of nothing).
 std::optional<JournalImpostor> sqlite_journal_impostor(const std::string& database);
 
 /// Whether a connection of this user can write the SQLite file `database` (the file a link leads to): the file may be
