@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -32,6 +34,46 @@ bool names_an_instance(std::string_view identifier) {
     return std::all_of(number.begin(), number.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
+// The token of the server each instance identifier named as this process was given it, or first connected to it.
+struct KeptInstances {
+    std::mutex mutex;
+    std::map<std::string, std::string, std::less<>> tokens;
+};
+
+KeptInstances& kept_instances() {
+    static KeptInstances kept;
+    return kept;
+}
+
+// How a token of an instance became known: as its identifier was given out, which replaces what was kept, or at a
+// connect, which keeps only the first.
+enum class Met { given_out, connected };
+
+void keep_instance(const std::string& identifier, const std::string& token, Met met) {
+    if (!names_an_instance(identifier))
+        return;
+    KeptInstances& kept = kept_instances();
+    const std::lock_guard lock(kept.mutex);
+    if (met == Met::connected)
+        kept.tokens.try_emplace(identifier, token);
+    else if (token.empty())
+        kept.tokens.erase(identifier);  // nothing to tell another server's instance by
+    else
+        kept.tokens.insert_or_assign(identifier, token);
+}
+
+// Throws where `identifier` names an instance that this process knows from another server than the one announcing
+// it now under `token`: a later server has given the number to another project since that server ended.
+void refuse_instance_of_another_server(const std::string& identifier, const std::string& token) {
+    if (token.empty() || !names_an_instance(identifier))
+        return;
+    KeptInstances& kept = kept_instances();
+    const std::lock_guard lock(kept.mutex);
+    const auto found = kept.tokens.find(identifier);
+    if (found != kept.tokens.end() && found->second != token)
+        throw std::runtime_error("No service is announced as \"" + identifier + "\".");
+}
+
 // The announcement of `identifier`, waiting while there is none, until the deadline where there is one. An
 // instance that is not announced has ended with its server, so it is reported at once rather than awaited.
 std::string wait_for_announcement(const std::string& identifier, const Deadline& deadline) {
@@ -55,7 +97,14 @@ std::shared_ptr<bond::comm::Connection> connect_when_announced(const std::string
     std::string text = wait_for_announcement(identifier, deadline);
     for (int retry = 0;; ++retry) {
         try {
-            return bond::comm::Connection::connect("127.0.0.1", bond::from_json<ServiceReg>(text).port);
+            // Read after the text: a token of the server whose port is being tried, or of a later one, whose
+            // text the next round then takes.
+            const std::string token = registry_read_instance_token(identifier);
+            refuse_instance_of_another_server(identifier, token);
+            auto connection = bond::comm::Connection::connect("127.0.0.1", bond::from_json<ServiceReg>(text).port);
+            if (!token.empty())
+                keep_instance(identifier, token, Met::connected);
+            return connection;
         } catch (const bond::comm::CommException&) {
             std::this_thread::sleep_for(registry_poll);
             std::string now = registry_read_string(identifier);
@@ -83,6 +132,12 @@ std::shared_ptr<std::vector<std::uint8_t>>& request_room() {
 const bond::comm::Blob& empty_payload() {
     static const bond::comm::Blob empty = to_payload(Ping{});
     return empty;
+}
+
+void keep_instance_given_out(const std::string& identifier) {
+    if (!names_an_instance(identifier))
+        return;
+    keep_instance(identifier, registry_read_instance_token(identifier), Met::given_out);
 }
 
 std::shared_ptr<bond::comm::Connection> connect_to_service(const std::string& identifier) {

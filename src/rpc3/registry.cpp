@@ -4,11 +4,14 @@
 #include <qvx/os/paths.h>
 #include <qvx/os/registry.h>
 #include <qvx/os/shared_folder_file.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <optional>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -37,6 +40,68 @@ std::string registry_read_string(std::string_view identifier) {
 }
 
 namespace {
+
+// The longest instance token read from a lock file: what this program writes is far shorter.
+constexpr std::size_t longest_token = 64;
+
+}  // namespace
+
+std::string registry_read_instance_token(std::string_view identifier) {
+    try {
+        const std::filesystem::path lock_path = registry_lock_path(identifier);
+        if (!qvx::os::FileLock::is_held(lock_path))
+            return {};
+        // Without O_NONBLOCK, a named pipe in the lock's place would wait for a writer.
+        const int descriptor = ::open(lock_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (descriptor < 0)
+            return {};
+        struct stat status {};
+        std::string token(longest_token, '\0');
+        const ssize_t count = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)
+                                  ? ::pread(descriptor, token.data(), token.size(), 0)
+                                  : -1;
+        ::close(descriptor);
+        token.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
+        return token;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+namespace {
+
+// The token this process writes beside every service it announces, drawn once from the system's random source.
+const std::string& this_process_instance_token() {
+    static const std::string token = [] {
+        std::random_device source;
+        std::string text;
+        for (int word = 0; word < 4; ++word) {
+            char hex[9];
+            std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(source()));
+            text += hex;
+        }
+        return text;
+    }();
+    return token;
+}
+
+// Writes this process's token into the lock file at `path`, which nobody holds: readers take it as absent until the
+// lock is taken. A lock file that takes no writing (one this user may only read, a named pipe) is left without one,
+// and its service is then reached as before by any client.
+void write_instance_token(const std::filesystem::path& path) {
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0600);
+    if (descriptor < 0)
+        return;
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+        const std::string& token = this_process_instance_token();
+        if (::pwrite(descriptor, token.data(), token.size(), 0) != static_cast<ssize_t>(token.size())) {
+            // A part of a token would refuse every client; where even emptying fails, the next server writes anew.
+            [[maybe_unused]] const int emptied = ::ftruncate(descriptor, 0);
+        }
+    }
+    ::close(descriptor);
+}
 
 // Held by a service while it announces itself; never deleted, as FileLock requires.
 const std::string registering_lock_name = ".registering.lock";
@@ -159,6 +224,7 @@ RegistryEntry::RegistryEntry(std::string identifier, std::string text)
     const auto registering = qvx::os::FileLock::acquire(lock_path.parent_path() / registering_lock_name);
     if (qvx::os::FileLock::is_held(lock_path))
         throw in_use();
+    write_instance_token(lock_path);
     // The text goes in before the lock is taken: until then readers take it as absent. Taking the lock first
     // would let them meet a dead service's text, and its port, under the new lock.
     qvx::os::registry::write(registry_key, identifier_, text_);

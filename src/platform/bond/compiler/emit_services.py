@@ -11,6 +11,11 @@ For a service `S` of namespace `ns`:
   own and announces it in the service registry, and `SyncClient`, which finds the service there by
   identifier.
 
+A method marked `[GivesOutInstance("<field>")]` answers in that field of its result the identifier of a service
+instance its server has just announced (a project manager's `open`): the proxy takes that instance for the one the
+identifier names in this process (`qvx::rpc3::keep_instance_given_out`), so that a later server giving the number out
+again is not taken for it.
+
 Requests always carry the qualified service name; an identifier only selects the port. The runtime that
 this code calls is `qvx_rpc3` (qvx/rpc3/calls.h, qvx/rpc3/serving_service.h).
 """
@@ -126,7 +131,17 @@ def _call(service: Service, method: Method) -> str:
         arguments += ", request"
     if method.result is None:
         return f"::qvx::rpc3::call_void({arguments});"
-    return f"return ::qvx::rpc3::call<{cpp_type(method.result)}>({arguments});"
+    call = f"::qvx::rpc3::call<{cpp_type(method.result)}>({arguments})"
+    instance_field = _instance_field(method)
+    if instance_field is None:
+        return f"return {call};"
+    return (f"auto result = {call};\n    ::qvx::rpc3::keep_instance_given_out(result.{instance_field});\n"
+            "    return result;")
+
+
+def _instance_field(method: Method) -> str | None:
+    """The field of the result that names a service instance given out, for a method marked so."""
+    return next((a.value for a in method.attributes if a.name == "GivesOutInstance"), None)
 
 
 def _method_entry(service: Service, method: Method) -> str:

@@ -2,6 +2,7 @@
 // one killed while it makes a new project leaves nothing that the next server serves as a project without tables;
 // the clients of a project whose server ended after it answered the open are told so rather than left waiting.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -174,6 +175,52 @@ TEST(KilledServer, TellsTheClientsOfAProjectThatItsServerEndedAfterTheOpen) {
         for (const std::string& refusal : refusals)
             EXPECT_EQ(refusal, "No service is announced as \"" + identifier + "\".");
     }
+}
+
+// Opens `file` through the project manager as another program does: by a bare call, which leaves this process
+// unaware of the identifier given out.
+std::string opened_by_another_program(const std::string& file) {
+    quorvex::model::OpenProjectRequest request;
+    request.filename = file;
+    const auto manager = qvx::rpc3::connect_to_service(ProjectManagerComm::Metadata::GlobalInstanceID);
+    return qvx::rpc3::call<quorvex::model::OpenProjectResponse>(*manager, ProjectManager::service_name, "open", request)
+        .id;
+}
+
+// A later server numbers its projects from 0 again. A client still holding the identifier an ended server gave it,
+// whether it connected under it or not, is refused rather than served the later server's project, which keeps every
+// row; a client given the identifier by the later server connects as before.
+TEST(KilledServer, RefusesTheClientsOfAnEndedServersProjectTheNumberOfAnotherServersProject) {
+    const auto folder = cad_store_test::fresh_folder("number_given_again");
+    const auto first_file = folder / "first.db";
+    const auto later_file = folder / "later.db";
+    std::string connected_before;
+    std::string only_given;
+    {
+        cad_store_test::ModelServer first;
+        connected_before = cad_store_test::open_identifier(first_file.string());
+        ProjectComm::SyncClient project(connected_before);
+        cad_store_test::make_revision(project);
+        only_given = cad_store_test::open_identifier((folder / "second.db").string());
+    }
+    cad_store_test::ModelServer later;
+    ASSERT_EQ(opened_by_another_program(later_file.string()), connected_before);
+    ASSERT_EQ(opened_by_another_program((folder / "later_second.db").string()), only_given);
+    const auto rows = [&] { return sqlite3_output(later_file, "select count(*) from sheet"); };
+    const std::string rows_before = rows();
+    for (const std::string& identifier : {connected_before, only_given}) {
+        SCOPED_TRACE(identifier);
+        EXPECT_THAT([&] {
+            ProjectComm::SyncClient project(identifier);
+            cad_store_test::make_revision(project);
+        },
+                    testing::ThrowsMessage<std::runtime_error>(
+                        testing::StrEq("No service is announced as \"" + identifier + "\".")));
+    }
+    EXPECT_EQ(rows(), rows_before);
+    ProjectComm::SyncClient given_again(cad_store_test::open_identifier(later_file.string()));
+    cad_store_test::make_revision(given_again);
+    EXPECT_NE(rows(), rows_before);
 }
 
 }  // namespace

@@ -124,7 +124,9 @@ inline void call_void(bond::comm::Connection& connection, std::string_view servi
 /// Connects to the service announced under `identifier` in the service registry. While it is not
 /// announced (or its announcement is stale), reads again every 5 ms, without a time-out; but the identifier of
 /// one instance ("<name>:<number>", as a project's), which its server announces before giving it out, is refused
-/// at once with "No service is announced as \"<identifier>\"." where it is not announced, its server having ended. Connects to
+/// at once with "No service is announced as \"<identifier>\"." where it is not announced, its server having ended, and
+/// so is one announced by another server than the one this process was given it by (keep_instance_given_out) or first
+/// connected to under it. Connects to
 /// 127.0.0.1 at the announced port; the announced protocol and address are not used. Throws what the
 /// Simple JSON reader throws for a value that is no ServiceReg, bond::comm::CommException when the
 /// connection fails, and what make_registry_folders() throws where the registry's folders cannot be made.
@@ -135,6 +137,13 @@ std::shared_ptr<bond::comm::Connection> connect_to_service(const std::string& id
 /// already running, such as a project that a client has opened, where waiting longer cannot help.
 std::shared_ptr<bond::comm::Connection> connect_to_service(const std::string& identifier,
                                                            std::chrono::milliseconds limit);
+
+/// Takes the instance announced under `identifier` now ("<name>:<number>", as a project's) for the one this process
+/// was just given the identifier for, as by a project manager's open: later connects under it are refused with "No
+/// service is announced as \"<identifier>\"." where another server announces it, one that has given the number
+/// out again after the server of this instance ended. A process that never calls it takes the instance it first
+/// connects to. Does nothing for other identifiers.
+void keep_instance_given_out(const std::string& identifier);
 
 /// The limit for a service that runs already, such as a project opened before: its server announces it
 /// before it answers the open, so it is absent only where the server has ended since or the name is

@@ -4,7 +4,8 @@
 // {"protocol":"epoxy","addr":"127.0.0.1","port":25001}).
 //
 // A service holds a lock on a file beside its value for as long as it serves, so a value whose service
-// has ended without removing it (a crash, a killed process) reads as absent.
+// has ended without removing it (a crash, a killed process) reads as absent. The lock file holds the token of the
+// serving process.
 
 #include <filesystem>
 #include <memory>
@@ -19,6 +20,11 @@ inline constexpr std::string_view registry_key = "Software/Quorvex/RPC3/Registry
 /// The text of the value named `identifier`; "" when there is none or its service no longer runs.
 /// Never throws.
 std::string registry_read_string(std::string_view identifier);
+
+/// The token of the server process announcing `identifier`, which its lock file holds: a random text of each
+/// process that serves, so that a client can tell an instance of a later server under an identifier it was given by
+/// an earlier one. "" where nothing runs under `identifier`, or its service wrote no token. Never throws.
+std::string registry_read_instance_token(std::string_view identifier);
 
 /// The lock file that a running service holds beside its value.
 std::filesystem::path registry_lock_path(std::string_view identifier);
