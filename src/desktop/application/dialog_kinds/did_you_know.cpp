@@ -47,9 +47,9 @@ QSize room_for_words(const QWidget& box, const QLayout& layout, const QWidget& p
             room.height() - layout.sizeHint().height()};
 }
 
-// Runs the box; true when the user left "Show again" checked.
+// Runs the box; true when the user left "Show again" checked, or when the box went with its window unanswered.
 bool run_box(int kind, const QString& text, QWidget* parent, const char* name) {
-    QVX_QT_Dialog box(parent, name);
+    auto& box = *new QVX_QT_Dialog(parent, name);
     auto* picture = new QLabel(&box);
     if (kind >= 0 && kind < static_cast<int>(std::size(hint_kinds))) {
         box.setWindowTitle(QObject::tr(hint_kinds[kind].title));
@@ -76,8 +76,7 @@ bool run_box(int kind, const QString& text, QWidget* parent, const char* name) {
     message->addWidget(qvx_qt_scrolledWithin(words, room_for_words(box, *layout, *picture)), 1, Qt::AlignTop);
 
     box.restoreGeometry();
-    box.exec();
-    return again->isChecked();
+    return qvx::qt::runModal(&box, [again](QVX_QT_Dialog&, int) { return again->isChecked(); }, true);
 }
 
 }  // namespace

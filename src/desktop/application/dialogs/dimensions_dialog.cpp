@@ -64,10 +64,12 @@ int QVX_QT_DimensionsDialog::lib_einheiten(QWidget* parent, int unitSet) {
     if (unitSet > largest_set) {
         unitSet = largest_set + 1;
     }
-    QVX_QT_DimensionsDialog dialog(parent);
-    dialog.buttonGroup()->setChecked(unitSet);
-    if (dialog.exec() != QDialog::Accepted) {
-        return -1;
-    }
-    return dialog.buttonGroup()->checkedId();
+    auto* dialog = new QVX_QT_DimensionsDialog(parent);
+    dialog->buttonGroup()->setChecked(unitSet);
+    return qvx::qt::runModal(
+        dialog,
+        [](QVX_QT_DimensionsDialog& shown, int result) {
+            return result == QDialog::Accepted ? shown.buttonGroup()->checkedId() : -1;
+        },
+        -1);
 }

@@ -75,12 +75,16 @@ QVX_QT_Printer::PaperSizeAdjustOption QVX_QT_PaperAdaptionDialog::getOption() co
 
 int QVX_QT_PaperAdaptionDialog::DoDialog(QWidget* parent, const QString& text,
                                          QVX_QT_Printer::PaperSizeAdjustOption& option) {
-    QVX_QT_PaperAdaptionDialog dialog(parent, "dlg");
-    dialog.setInfoText(text);
-    dialog.setOption(option);
-    const int result = dialog.exec();
-    if (result == QDialog::Accepted) {
-        option = dialog.getOption();
-    }
-    return result;
+    auto* dialog = new QVX_QT_PaperAdaptionDialog(parent, "dlg");
+    dialog->setInfoText(text);
+    dialog->setOption(option);
+    return qvx::qt::runModal(
+        dialog,
+        [&option](QVX_QT_PaperAdaptionDialog& shown, int result) {
+            if (result == QDialog::Accepted) {
+                option = shown.getOption();
+            }
+            return result;
+        },
+        int(QDialog::Rejected));
 }

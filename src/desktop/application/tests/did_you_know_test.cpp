@@ -6,9 +6,11 @@
 #include <screen_bounds.h>
 #include <screenshots.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
@@ -80,6 +82,34 @@ TEST(DidYouKnow, TitlesAndPicturesTheHintByItsKind) {
             qvx::testing::save_screenshot(box, QString("hint_%1.png").arg(kind.kind));
             press_ok(box);
         }));
+    }
+}
+
+// A hint whose window another handler deletes while it shows goes with it: the program goes on, and the hint is
+// shown again next time, as nobody switched it off. Unchecking "Show again" first changes nothing either.
+TEST(DidYouKnow, GoesWithAWindowDeletedWhileItShowsAndStaysSwitchedOn) {
+    for (const bool unchecked : {false, true}) {
+        SCOPED_TRACE(unchecked);
+        QVX_QT_DidYouKnow::reset();
+        auto* window = new QWidget;
+        window->show();
+        const QPointer<QWidget> left(window);
+        bool showed_over_it = false;
+        {
+            const auto deleting = qvx::testing::ModalAnswer::each([&](QWidget* box) {
+                showed_over_it = box->parentWidget() == window;
+                if (unchecked) {
+                    QTest::mouseClick(box->findChild<QCheckBox*>(), Qt::LeftButton);
+                }
+                delete window;
+            });
+            QVX_QT_DidYouKnow::show(1, QStringLiteral("Marks may repeat."), window, "going");
+        }
+        EXPECT_TRUE(showed_over_it);
+        EXPECT_TRUE(left.isNull());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_FALSE(settings().contains("DidYouKnow/going"));
+        EXPECT_TRUE(show_hint(1, "going", press_ok));
     }
 }
 

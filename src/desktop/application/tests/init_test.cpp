@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QRadioButton>
 #include <QScreen>
 #include <QRegularExpression>
@@ -120,6 +121,21 @@ TEST(DimensionsDialog, PreselectsTheUnitSetAndAnswersTheOneChosen) {
     }
     const qvx::testing::ModalAnswer cancel([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
     EXPECT_EQ(QVX_QT_DimensionsDialog::lib_einheiten(nullptr, 1), -1);
+}
+
+// A window another handler deletes while the dialog shows takes the dialog with it, which answers as cancelled.
+TEST(DimensionsDialog, GoesWithAWindowDeletedWhileItShowsAndAnswersCancelled) {
+    auto* window = new QWidget;
+    window->show();
+    const QPointer<QWidget> left(window);
+    {
+        const qvx::testing::ModalAnswer deleting([window](QWidget* dialog) {
+            EXPECT_EQ(dialog->parentWidget(), window);
+            delete window;
+        });
+        EXPECT_EQ(QVX_QT_DimensionsDialog::lib_einheiten(window, 3), -1);
+    }
+    EXPECT_TRUE(left.isNull());
 }
 
 TEST(Diagnostics, NumbersTheDebugRecordsOfAProcessInAFreshFile) {

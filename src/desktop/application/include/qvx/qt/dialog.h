@@ -3,7 +3,9 @@
 // name, and the reset of every dialog on Ctrl+Alt+Home.
 
 #include <QDialog>
+#include <QPointer>
 #include <memory>
+#include <type_traits>
 
 class QVX_QT_Dialog : public QDialog {
     Q_OBJECT
@@ -52,3 +54,22 @@ class QVX_QT_Dialog : public QDialog {
     struct Private;
     std::unique_ptr<Private> d_;
 };
+
+namespace qvx::qt {
+
+/// Runs `dialog`, made on the heap, as a modal dialog and deletes it; answers what `read` makes of the dialog and
+/// the result of its `exec`. Another handler may delete the window under the dialog while it shows, which takes the
+/// dialog with it: then the answer is `gone`, what closing the dialog would answer.
+template <class Dialog, class Read>
+auto runModal(Dialog* dialog, Read read, std::invoke_result_t<Read, Dialog&, int> gone) {
+    const QPointer<Dialog> alive(dialog);
+    const int result = dialog->exec();
+    if (alive.isNull()) {
+        return gone;
+    }
+    auto answer = read(*dialog, result);
+    delete dialog;
+    return answer;
+}
+
+}  // namespace qvx::qt
