@@ -79,8 +79,10 @@ struct TableScan {
     QString release;
 };
 
-bool at(const QString& upper, int position, QStringView marker) {
-    return QStringView(upper).mid(position).startsWith(marker);
+// Whether `marker` stands at `position` of `line`, in any case. Each character is compared on its own: upper-casing
+// the line would turn "ß" into "SS" and move every later marker.
+bool at(const QString& line, int position, QStringView marker) {
+    return QStringView(line).mid(position).startsWith(marker, Qt::CaseInsensitive);
 }
 
 // Reads a release attribute on the line: the text between the quotes of its first `content=`.
@@ -99,7 +101,6 @@ void read_release_attribute(const QString& line, TableScan& scan) {
 
 // Scans one line; true with `version` set when the version cell yielded one.
 bool scan_line(const QString& line, TableScan& scan, QString& version) {
-    const QString upper = line.toUpper();
     for (int position = 0; position < line.size(); ++position) {
         if (scan.waitingForTagEnd) {
             const int end = line.indexOf('>', position);
@@ -121,33 +122,33 @@ bool scan_line(const QString& line, TableScan& scan, QString& version) {
             }
         }
         if (scan.inComment) {
-            if (at(upper, position, u"-->")) {
+            if (at(line, position, u"-->")) {
                 scan.inComment = false;
             } else if (scan.inVersionCell) {
                 scan.accumulated += line[position];
             }
             continue;
         }
-        if (at(upper, position, u"<TR")) {
+        if (at(line, position, u"<TR")) {
             ++scan.row;
             scan.cell = 0;
-        } else if (at(upper, position, u"<TD")) {
+        } else if (at(line, position, u"<TD")) {
             if (++scan.cell == 1 && scan.row == 4) {
                 scan.inVersionCell = true;
                 scan.accumulated.clear();
                 scan.waitingForTagEnd = true;
                 --position;
             }
-        } else if (scan.inVersionCell && at(upper, position, u"</TD")) {
+        } else if (scan.inVersionCell && at(line, position, u"</TD")) {
             scan.inVersionCell = false;
             scan.versionCellComplete = true;
         } else {
-            if (at(upper, position, u"<!--")) {
+            if (at(line, position, u"<!--")) {
                 scan.inComment = true;
-            } else if (at(upper, position, u"</TABLE")) {
+            } else if (at(line, position, u"</TABLE")) {
                 scan.row = 0;
                 scan.cell = 0;
-            } else if (scan.wantsRelease && at(upper, position, u"NAME=\"RELEASE\"")) {
+            } else if (scan.wantsRelease && at(line, position, u"NAME=\"RELEASE\"")) {
                 read_release_attribute(line, scan);
             }
             if (scan.inVersionCell) {

@@ -80,6 +80,28 @@ TEST(LogVersions, AreNotAvailableOfWhatIsNoRegularFile) {
     }
 }
 
+// The tags are looked for where they stand on lines whose letters grow when upper-cased ("ß" is "SS"): they were
+// looked for as many characters off as the letters grew before them.
+TEST(LogVersions, ReadTheVersionOnLinesWithLettersThatGrowInUpperCase) {
+    const QString rows = "<table><tr><td>ßßßßßßßß</td></tr><tr><td>b</td></tr><tr><td>c</td></tr>";
+    const Description cases[] = {
+        {"pelmark.htm", rows + "<tr><td>18.3</td><td>x</td></tr>", "18.3", ""},
+        {"dovabase.htm",
+         "<meta name=\"Straße\" /> <meta NAME=\"RELEASE\" content=\"R7\" x>\n" + rows + "<tr><td>2026-1.5</td></tr>",
+         "2026-1.5", "R7"},
+    };
+    QTemporaryDir folder;
+    for (const Description& description : cases) {
+        QFile file(folder.filePath(description.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(description.text.toUtf8());
+        file.close();
+        QString release;
+        EXPECT_EQ(qvx_qt_getLogVersion(&file, false, &release), description.version) << description.name;
+        EXPECT_EQ(release, description.release) << description.name;
+    }
+}
+
 TEST(LogVersions, ReadTheVersionOfAnErrorFile) {
     const std::pair<QString, QString> cases[] = {
         {"0000 VERSION 180023\n", "18.00"},

@@ -26,15 +26,16 @@ struct LogScan {
 
   private:
     /// Handles the position; answers the position to go on from, or -1 for the next line.
-    int step(const QString& line, const QString& upper, int position);
+    int step(const QString& line, int position);
 };
 
-bool at(const QString& upper, int position, const char* tag) {
-    return upper.midRef(position).startsWith(QLatin1String(tag));
+/// Whether `tag` stands at `position` of `line`, in any case. Each character is compared on its own: upper-casing
+/// the line would turn "ß" into "SS" and move every later tag.
+bool at(const QString& line, int position, const char* tag) {
+    return QStringView(line).mid(position).startsWith(QLatin1String(tag), Qt::CaseInsensitive);
 }
 
 bool LogScan::scanLine(const QString& line) {
-    const QString upper = line.toUpper();
     int position = 0;
     while (position <= line.size()) {
         if (skipToTagEnd) {
@@ -45,18 +46,18 @@ bool LogScan::scanLine(const QString& line) {
         }
         if (position >= line.size()) return false;
         if (cellComplete) return true;
-        position = step(line, upper, position);
+        position = step(line, position);
         if (position < 0) return false;
     }
     return false;
 }
 
-int LogScan::step(const QString& line, const QString& upper, int position) {
+int LogScan::step(const QString& line, int position) {
     const bool commented = inComment;
-    if (!commented && at(upper, position, "<TR")) {
+    if (!commented && at(line, position, "<TR")) {
         ++row;
         cell = 0;
-    } else if (!commented && at(upper, position, "<TD")) {
+    } else if (!commented && at(line, position, "<TD")) {
         if (++cell == 1 && row == version_row) {
             collecting = true;
             const int end = line.indexOf('>', position);
@@ -66,15 +67,15 @@ int LogScan::step(const QString& line, const QString& upper, int position) {
             }
             return end + 1;
         }
-    } else if (at(upper, position, "-->")) {
+    } else if (at(line, position, "-->")) {
         inComment = false;
-    } else if (!commented && collecting && at(upper, position, "</TD")) {
+    } else if (!commented && collecting && at(line, position, "</TD")) {
         collecting = false;
         cellComplete = true;
     } else {
-        const bool opensComment = at(upper, position, "<!--");
+        const bool opensComment = at(line, position, "<!--");
         if (opensComment) inComment = true;
-        if (!commented && !opensComment && at(upper, position, "</TABLE")) {
+        if (!commented && !opensComment && at(line, position, "</TABLE")) {
             row = 0;
             cell = 0;
         }

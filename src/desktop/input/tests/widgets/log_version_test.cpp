@@ -52,3 +52,20 @@ TEST(LogVersion, WithoutAClosedFourthCellItIsNotAvailable) {
     EXPECT_EQ(QVX_H_GetLogVersion::getLogVersion(&missing), "not available");
     EXPECT_FALSE(missing.isOpen());
 }
+
+// The tags are looked for where they stand on lines whose letters grow when upper-cased ("ß" is "SS", the ligature
+// "ﬁ" is "FI"): they were looked for as many characters off as the letters grew before them.
+TEST(LogVersion, FindsTheCellOnLinesWithLettersThatGrowInUpperCase) {
+    struct Case {
+        QString html;
+        QString version;
+    } const cases[] = {
+        {"<table><tr><td>ßßßßßßßß</td></tr><tr><td>b</td></tr><tr><td>c</td></tr><tr><td>Version 3.2</td><td>x</td>",
+         "Version 3.2"},
+        {"<table><tr><td>ﬁﬁﬁﬁ</td></tr><tr><td>b</td></tr><tr><td>c</td></tr><tr><td>Build 4,5</td></tr>", "Build 4,5"},
+        {"<table><tr><td>Straße</td></tr><tr><td>Maßstab</td></tr><tr><td>Größe</td></tr><tr><td>Maß 1.2 groß</td>",
+         "Maß 1.2 groß"},
+    };
+    for (const Case& row : cases)
+        EXPECT_EQ(version_of_log(row.html), row.version) << row.html.toStdString();
+}
