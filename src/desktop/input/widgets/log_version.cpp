@@ -1,6 +1,7 @@
 #include "qvx/h/log_version.h"
 
 #include <qvx/qt/log_versions.h>
+#include <qvx/qt/plain_file.h>
 
 #include <QTextStream>
 
@@ -103,16 +104,17 @@ QString QVX_H_GetLogVersion::getLogVersion(QFile* file) {
         notavailable = tr(notavailable.toUtf8().constData());
         isTranslated = true;
     }
-    if (!file || !file->open(QIODevice::ReadOnly)) return notavailable;
-    QTextStream stream(file);
+    // Read through a file of its own, opened only where the name leads to a plain file: a named pipe would wait for
+    // a writer. The caller's file keeps its name and stays closed.
+    QFile opened;
+    if (!file || !qvx_qt_openPlainFile(opened, file->fileName()))
+        return notavailable;
+    QTextStream stream(&opened);
     LogScan scan;
     QString line;
     while (stream.readLineInto(&line)) {
-        if (scan.scanLine(line)) {
-            file->close();
+        if (scan.scanLine(line))
             return version_of(scan.cellText);
-        }
     }
-    file->close();
     return notavailable;
 }

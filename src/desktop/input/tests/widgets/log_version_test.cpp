@@ -1,8 +1,15 @@
 #include "qvx/h/log_version.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <QDir>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "../tests/library/qstring_printing.h"
 
@@ -68,4 +75,36 @@ TEST(LogVersion, FindsTheCellOnLinesWithLettersThatGrowInUpperCase) {
     };
     for (const Case& row : cases)
         EXPECT_EQ(version_of_log(row.html), row.version) << row.html.toStdString();
+}
+
+// A named pipe or a folder under the log's name holds no log: the pipe was opened and read once a program wrote
+// into it, and waited for good while none did.
+TEST(LogVersion, IsNotAvailableOfWhatIsNoPlainFile) {
+    QTemporaryDir folder;
+    const QByteArray pipe = QFile::encodeName(folder.filePath("pipe.html"));
+    ASSERT_EQ(mkfifo(pipe.constData(), 0600), 0);
+    // A writer that puts a log into the pipe as soon as it is opened for reading, until the read is over.
+    std::atomic<bool> over{false};
+    std::thread writer([&] {
+        const QByteArray log = (three_rows + "<tr><td>Version 1.0</td></tr>\n").toUtf8();
+        while (!over) {
+            const int descriptor = open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+            if (descriptor >= 0) {
+                EXPECT_EQ(write(descriptor, log.constData(), log.size()), log.size());
+                close(descriptor);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    QFile piped(folder.filePath("pipe.html"));
+    EXPECT_EQ(QVX_H_GetLogVersion::getLogVersion(&piped), "not available");
+    over = true;
+    writer.join();
+    EXPECT_FALSE(piped.isOpen());
+    EXPECT_EQ(piped.fileName(), folder.filePath("pipe.html"));
+
+    ASSERT_TRUE(QDir(folder.path()).mkdir("folder.html"));
+    QFile directory(folder.filePath("folder.html"));
+    EXPECT_EQ(QVX_H_GetLogVersion::getLogVersion(&directory), "not available");
 }

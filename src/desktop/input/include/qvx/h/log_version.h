@@ -13,7 +13,8 @@ class QVX_H_GetLogVersion : public QObject {
     QVX_H_GetLogVersion() = default;
 
     /// The log's version text, read as plain text line by line; the translated "not available" when the file
-    /// cannot be opened or holds no such cell. The file is closed again.
+    /// cannot be opened, is no plain file (a named pipe or a folder is not waited for) or holds no such cell. The
+    /// file is read through a file of its own: `file` keeps its name and stays closed.
     static QString getLogVersion(QFile* file);
 
   private:
