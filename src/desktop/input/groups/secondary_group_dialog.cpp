@@ -50,6 +50,9 @@ QVX_H_SecondaryGroupTable::QVX_H_SecondaryGroupTable(QVX_H_QDBDoc* document, con
                                                      const std::vector<int>& excluded, QWidget* parent)
     : QVX_H_TableWidget(0, 3, parent, "table sek group") {
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // The user only ticks groups: an id or name typed in would stand beside a group it does not name, and new or
+    // deleted rows would offer a group twice or not at all.
+    setReadOnly(true);
     setHorizontalHeaderItem(0, new QVX_H_TwHeaderCheckItem(0, QString(), QString(), true, Qt::AlignLeft));
     setHorizontalHeaderItem(1, new QVX_H_TwHeaderItem(1, tr("ID"), QString(), true, Qt::AlignLeft));
     setHorizontalHeaderItem(2, new QVX_H_TwHeaderItem(2, tr("Name"), QString(), true, Qt::AlignLeft));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLocale>
@@ -11,14 +12,15 @@
 #include <cstring>
 
 #include "../tests/library/qstring_printing.h"
+#include "../tests/library/shown_boxes.h"
 #include "qvx/h/group_records.h"
 #include "qvx/h/qdb_doc.h"
 #include "qvx/q/c_api.h"
-#include "qvx/q/qt_text.h"
 #include "qvx/q/databases.h"
+#include "qvx/q/qt_text.h"
 #include "qvx/q/testkit/faults.h"
 #include "qvx/q/testkit/fresh_process.h"
-#include "../tests/library/shown_boxes.h"
+#include "qvx/qt/menu.h"
 
 using namespace qvx::h::groups;
 
@@ -133,4 +135,41 @@ TEST(SecondaryGroups, GroupsThatCouldNotAllBeReadAreListedWithAWarning) {
                                             "those read before the failure are listed."}));
     }
     EXPECT_TRUE(cutShort) << "a failure after the first group was tried";
+}
+
+// The user ticks groups and changes nothing else: a typed id stood beside a group it did not name, and "New" and
+// "Delete" added a second row of a group or took one out of the choice.
+TEST(SecondaryGroups, TheUserChangesOnlyTheTicks) {
+    Fixture fixture;
+    QVX_H_SecondaryGroupDialog dialog(&fixture.document, {}, {}, nullptr);
+    auto* table = dialog.findChild<QVX_H_SecondaryGroupTable*>("table sek group");
+    ASSERT_NE(table, nullptr);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    for (const int column : {1, 2}) {
+        SCOPED_TRACE(column);
+        const QString before = table->item(0, column)->text();
+        const QRect cell = table->visualRect(table->model()->index(0, column));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::keyClicks(QApplication::focusWidget(), "77");
+        const QRect other = table->visualRect(table->model()->index(2, column));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, other.center());
+        EXPECT_EQ(table->item(0, column)->text(), before);
+    }
+    table->setCurrentCell(1, 2);
+    QStringList entries;
+    for (const QAction* action : table->getContextMenu()->actions())
+        entries << action->text();
+    for (const char* entry : {"New", "Delete", "Insert", "Fill down"})
+        EXPECT_FALSE(entries.contains(entry)) << entry;
+    EXPECT_EQ(table->rowCount(), 4);
+
+    table->setCurrentCell(2, 0);
+    QTest::keyClick(table, Qt::Key_Space);
+    const QRect box = table->visualRect(table->model()->index(0, 0));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(box.left() + 8, box.center().y()));
+    std::vector<int> checked;
+    dialog.getChecked(checked);
+    EXPECT_EQ(checked, (std::vector<int>{1, 4}));
 }
