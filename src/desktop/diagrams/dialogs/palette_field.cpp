@@ -73,8 +73,10 @@ void PaletteField::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     CGksDC device;
     device.Attach(&painter, 1);
-    const auto w = static_cast<float>(width()), h = static_cast<float>(height());
-    device.SetViewport(QPoint(0, 0), QPoint(width(), height()));
+    // The device puts the lowest window height one pixel below the viewport: the field's last pixel row is the
+    // bottom of both, so that the frame's bottom edge is drawn inside the field.
+    const auto w = static_cast<float>(width()), h = static_cast<float>(height() - 1);
+    device.SetViewport(QPoint(0, 0), QPoint(width(), height() - 1));
     device.SetWindow(0, w, 0, h);
     const PaletteRows rows{0, 0, w, h, (h - 2 * border) / row_count};
     if (!load_colours_(device)) {

@@ -107,6 +107,22 @@ TEST_F(NumberedPaletteDialog, FindsTheRowUnderAPoint) {
     EXPECT_EQ(PaletteField::rowAt(size, {101, 50}), std::nullopt);
 }
 
+// The preview is framed on all four sides: its bottom edge was drawn one pixel below the field.
+TEST_F(NumberedPaletteDialog, FramesThePreviewOnAllFourSides) {
+    for (int kind = 0; kind < 4; ++kind) {
+        SCOPED_TRACE(kind);
+        CQvxCntrlDlg dialog(kind);
+        open(dialog);
+        const QImage picture = field(dialog).grab().toImage();
+        const int right = picture.width() - 1, bottom = picture.height() - 1;
+        const QRgb frame = picture.pixel(0, bottom / 2);
+        EXPECT_NE(frame, picture.pixel(3, bottom / 2)) << "the frame stands out of the paper";
+        EXPECT_EQ(picture.pixel(right / 2, 0), frame) << "top";
+        EXPECT_EQ(picture.pixel(right, bottom / 2), frame) << "right";
+        EXPECT_EQ(picture.pixel(right / 2, bottom), frame) << "bottom";
+    }
+}
+
 TEST_F(NumberedPaletteDialog, ShowsTheWidthControlsOnlyForTheWidthTable) {
     for (int kind = 0; kind < 4; ++kind) {
         SCOPED_TRACE(kind);
