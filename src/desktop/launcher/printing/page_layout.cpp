@@ -18,6 +18,9 @@ const QString printer_font_key = QStringLiteral("PrinterFont");
 // A head line takes 4 mm of the page; the tallest sheet (A0, 1189 mm high) has room for no more. A larger count
 // in the file is refused like any bad value: each head line is read from the file on its own.
 constexpr qulonglong most_head_lines = 297;
+// A margin reaches at most across the largest sheet (A0, 1189 mm long) either way. A wider one in the file is
+// refused like any bad value: two billion millimetres made a page of nearly a billion columns.
+constexpr int furthest_margin = 1189;
 
 using Layout = QVX_QT_PageLayout;
 
@@ -64,7 +67,8 @@ LayoutKey margin_key(const char* key, int index) {
             [index](Layout& layout, const QString& text) {
                 bool ok = false;
                 const int value = text.trimmed().toInt(&ok);
-                if (!ok) return;
+                if (!ok || value < -furthest_margin || value > furthest_margin)
+                    return;
                 int margins[] = {layout.getLeftMargin(), layout.getRightMargin(), layout.getTopMargin(),
                                  layout.getBottomMargin()};
                 margins[index] = value;

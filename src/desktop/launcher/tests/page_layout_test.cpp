@@ -1,15 +1,15 @@
+#include <gtest/gtest.h>
 #include <qvx/t/defaults_file.h>
 #include <qvx/t/environment.h>
 #include <qvx/t/page_layout.h>
 #include <qvx/t/string.h>
-
-#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QTemporaryDir>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -69,6 +69,36 @@ TEST_F(PageLayoutDefaults, RefusesMoreHeadLinesThanAnySheetHolds) {
         ASSERT_TRUE(layout.readFromQuorvexDef(QVX_T_String()));
         EXPECT_EQ(layout.getAdditionalHeaders(), each.taken);
         EXPECT_EQ(layout.getKopfZeile(1), each.taken > 1 ? "Second head" : "");
+    }
+}
+
+// A margin wider than the largest sheet (a damaged file) is refused like any bad value: one of two billion
+// millimetres gave a page of 939 million columns and 434 million lines.
+TEST_F(PageLayoutDefaults, RefusesMarginsWiderThanAnySheet) {
+    const QVX_QT_PageLayout fresh;
+    const struct {
+        const char* stored;
+        std::optional<int> taken;
+    } cases[] = {{"0", 0},
+                 {"99", 99},
+                 {"1189", 1189},
+                 {"-1189", -1189},
+                 {"1190", std::nullopt},
+                 {"-1190", std::nullopt},
+                 {"-2000000000", std::nullopt},
+                 {"2147483647", std::nullopt}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.stored);
+        CloseQuorvexDef();
+        const QByteArray value(each.stored);
+        write_defaults("[PageLayout]\nLeftMargin=" + value + "\nRightMargin=" + value + "\nTopMargin=" + value +
+                       "\nBottomMargin=" + value + "\n");
+        QVX_T_PageLayout layout;
+        ASSERT_TRUE(layout.readFromQuorvexDef(QVX_T_String()));
+        EXPECT_EQ(layout.getLeftMargin(), each.taken.value_or(fresh.getLeftMargin()));
+        EXPECT_EQ(layout.getRightMargin(), each.taken.value_or(fresh.getRightMargin()));
+        EXPECT_EQ(layout.getTopMargin(), each.taken.value_or(fresh.getTopMargin()));
+        EXPECT_EQ(layout.getBottomMargin(), each.taken.value_or(fresh.getBottomMargin()));
     }
 }
 
