@@ -46,6 +46,14 @@ TEST(LogVersions, ReadTheVersionOfADescription) {
         {"pelmark.htm", "<meta name=\"release\" content=\"R7\" x y>\n" + rows_before + "<tr><td>1.5</td></tr>", "1.5",
          ""},
         {"pelmark.htm", "<html>no table</html>", "not available", ""},
+        // Letters that grow when upper-cased ("ß" is "SS") before a tag: the tags were looked for that many
+        // characters off.
+        {"pelmark.htm", "<table><tr><td>ßßßßßßßß</td></tr><tr><td>b</td></tr><tr><td>c</td></tr><tr><td>18.3</td>",
+         "18.3", ""},
+        {"dovabase.htm",
+         "<meta name=\"Straße\" /> <meta NAME=\"RELEASE\" content=\"R7\" x>\n<table><tr><td>ßßßß</td></tr>"
+         "<tr><td>b</td></tr><tr><td>c</td></tr><tr><td>2026-1.5</td></tr>",
+         "2026-1.5", "R7"},
     };
     QTemporaryDir folder;
     for (const Description& description : cases) {
@@ -77,28 +85,6 @@ TEST(LogVersions, AreNotAvailableOfWhatIsNoRegularFile) {
         QString release;
         EXPECT_EQ(qvx_qt_getLogVersion(&file, false, &release), "not available");
         EXPECT_TRUE(release.isEmpty());
-    }
-}
-
-// The tags are looked for where they stand on lines whose letters grow when upper-cased ("ß" is "SS"): they were
-// looked for as many characters off as the letters grew before them.
-TEST(LogVersions, ReadTheVersionOnLinesWithLettersThatGrowInUpperCase) {
-    const QString rows = "<table><tr><td>ßßßßßßßß</td></tr><tr><td>b</td></tr><tr><td>c</td></tr>";
-    const Description cases[] = {
-        {"pelmark.htm", rows + "<tr><td>18.3</td><td>x</td></tr>", "18.3", ""},
-        {"dovabase.htm",
-         "<meta name=\"Straße\" /> <meta NAME=\"RELEASE\" content=\"R7\" x>\n" + rows + "<tr><td>2026-1.5</td></tr>",
-         "2026-1.5", "R7"},
-    };
-    QTemporaryDir folder;
-    for (const Description& description : cases) {
-        QFile file(folder.filePath(description.name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(description.text.toUtf8());
-        file.close();
-        QString release;
-        EXPECT_EQ(qvx_qt_getLogVersion(&file, false, &release), description.version) << description.name;
-        EXPECT_EQ(release, description.release) << description.name;
     }
 }
 
