@@ -210,8 +210,11 @@ void CQvxCntrlDlgEx::editSelectedColour() {
 void CQvxCntrlDlgEx::restoreDefaults() {
     if (!current_) return;
     if (current_->isUserdefined()) {
-        deletePalette();
-        newPalette();
+        // The palette goes only once its replacement is named: a cancelled or refused name leaves it as it is.
+        if (const auto name = askNewName(current_->getName().GetQString())) {
+            deletePalette();
+            addPalette(*name);
+        }
     } else {
         current_->ReadDefaultProfileString();
         pen_styles_->button(current_->getPenStyle())->setChecked(true);
@@ -230,14 +233,26 @@ void CQvxCntrlDlgEx::deletePalette() {
     field_->update();
 }
 
-void CQvxCntrlDlgEx::newPalette() {
+std::optional<QString> CQvxCntrlDlgEx::askNewName(const QString& freed) {
     CPalettenName ask(this);
-    if (ask.exec() != QDialog::Accepted) return;
+    if (ask.exec() != QDialog::Accepted)
+        return std::nullopt;
     const QString name = ask.name();
     // The name ends at the first ",," of a stored palette text, which a name that holds ",," or ends with ","
     // would move: such a name could not be read back.
     const bool readable = !name.contains(QStringLiteral(",,")) && !name.endsWith(QLatin1Char(','));
-    if (name.isEmpty() || !readable || palettes_.count(name)) return;
+    const bool taken = name != freed && palettes_.count(name) != 0;
+    if (name.isEmpty() || !readable || taken)
+        return std::nullopt;
+    return name;
+}
+
+void CQvxCntrlDlgEx::newPalette() {
+    if (const auto name = askNewName(QString()))
+        addPalette(*name);
+}
+
+void CQvxCntrlDlgEx::addPalette(const QString& name) {
     auto* palette = new tColorInfo(QString::fromLatin1(new_palette_text));
     palette->setName(name);
     palettes_.put(palette);

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QSpinBox>
+#include <optional>
 
 #include "qvx/g/color_info.h"
 
@@ -65,12 +66,18 @@ class CQvxCntrlDlgEx : public QDialog {
     void newPalette();
     /// Removes the shown user palette; a built-in one stays.
     void deletePalette();
-    /// A built-in palette takes its default colours again; a user palette is replaced by a new one.
+    /// A built-in palette takes its default colours again; a user palette is replaced by a new one once the user
+    /// names it (its own name may be given again).
     void restoreDefaults();
     /// Opens the colour dialog for the selected entry.
     void editSelectedColour();
 
   private:
+    /// The name the user gives a new palette; none when cancelled, empty, unreadable (",," in it, or a "," at
+    /// its end) or the name of another palette than the one `freed` names.
+    std::optional<QString> askNewName(const QString& freed);
+    /// Adds a user palette of the standard colours under `name` and shows it.
+    void addPalette(const QString& name);
     void showChoice(int index);
     void makeCurrent(int index);
     void selectRow(int row);

@@ -80,6 +80,19 @@ void answering(const std::function<void(Dialog&)>& answer, const std::function<v
     call();
 }
 
+/// Runs `call`, answering the question for a new palette's name with `name`, or cancelling it where `name` is null.
+void naming(const char* name, const std::function<void()>& call,
+            qvx::testing::CallSite where = qvx::testing::CallSite::here()) {
+    answering<CPalettenName>(
+        [name](CPalettenName& ask) {
+            if (!name)
+                return ask.reject();
+            ask.findChild<QLineEdit*>("1013")->setText(QString::fromUtf8(name));
+            ask.accept();
+        },
+        call, where);
+}
+
 class NumberedPaletteDialog : public ::testing::Test {
   protected:
     void SetUp() override { QFile::remove(profile_file()); }
@@ -322,18 +335,30 @@ TEST_F(NamedPaletteDialog, StoresEditedWidthsColoursAndPenStylesWithOk) {
     EXPECT_EQ(read_by_ini_reader("UserDef1"), text.GetQString());
 }
 
+// "Defaults" replaces a user palette only by the new palette the user names (its own name may be given again): a
+// cancelled or refused name left the palette removed, and OK then stored the palettes without it.
 TEST_F(NamedPaletteDialog, ReplacesAUserPaletteByANewOneAndRestoresABuiltInOne) {
     store("UserDefines", QStringLiteral("1"));
     store("UserDef1", QStringLiteral("Mine,,123456"));
     QString name = QStringLiteral("Mine");
     CQvxCntrlDlgEx dialog(&name);
     open(dialog);
-    answering<CPalettenName>(
-        [](CPalettenName& ask) {
-            ask.findChild<QLineEdit*>("1013")->setText(QStringLiteral("Fresh"));
-            ask.accept();
-        },
-        [&] { QTest::mouseClick(dialog.findChild<QPushButton*>("1003"), Qt::LeftButton); });
+    const std::size_t palettes = dialog.palettes().size();
+    for (const char* refused : std::initializer_list<const char*>{"", "a,,b", "ScreenWhite_Default", nullptr}) {
+        SCOPED_TRACE(refused ? refused : "cancelled");
+        naming(refused, [&] { QTest::mouseClick(dialog.findChild<QPushButton*>("1003"), Qt::LeftButton); });
+        ASSERT_NE(dialog.current(), nullptr);
+        EXPECT_EQ(dialog.current()->getName().GetQString(), "Mine");
+        EXPECT_EQ(dialog.current()->getColor(0), 0x123456u);
+        EXPECT_EQ(dialog.palettes().size(), palettes);
+    }
+    naming("Mine", [&] { QTest::mouseClick(dialog.findChild<QPushButton*>("1003"), Qt::LeftButton); });
+    ASSERT_NE(dialog.current(), nullptr);
+    EXPECT_EQ(dialog.current()->getName().GetQString(), "Mine");
+    EXPECT_EQ(dialog.current()->getColor(0), 0xFFFFFFu) << "the standard colours under its own name";
+    EXPECT_EQ(dialog.palettes().size(), palettes);
+
+    naming("Fresh", [&] { QTest::mouseClick(dialog.findChild<QPushButton*>("1003"), Qt::LeftButton); });
     ASSERT_NE(dialog.current(), nullptr);
     EXPECT_EQ(dialog.current()->getName().GetQString(), "Fresh");
     EXPECT_EQ(dialog.current()->getColor(3), 0x00CE00u);
@@ -342,12 +367,7 @@ TEST_F(NamedPaletteDialog, ReplacesAUserPaletteByANewOneAndRestoresABuiltInOne) 
 
     for (const char* refused : {"a,,b", "Plot,", ",", "ScreenWhite_Default", ""}) {
         SCOPED_TRACE(refused);
-        answering<CPalettenName>(
-            [refused](CPalettenName& ask) {
-                ask.findChild<QLineEdit*>("1013")->setText(QString::fromLatin1(refused));
-                ask.accept();
-            },
-            [&] { dialog.newPalette(); });
+        naming(refused, [&] { dialog.newPalette(); });
         EXPECT_EQ(dialog.palettes().size(), 6u);
         EXPECT_EQ(dialog.current()->getName().GetQString(), "Fresh");
     }
