@@ -2,6 +2,7 @@
 
 #include <qvx/qt/formatting.h>
 
+#include <QPointer>
 #include <exception>
 
 #include "qvx/editors/toolbar.h"
@@ -17,16 +18,19 @@ OnValueChangedHook::OnValueChangedHook(QObject* source, boost::function<void()>&
 }
 
 // The change usually comes from a click or a key of the user: a handler that fails must not end the program
-// from inside that event, so its failure is shown once the event is done.
+// from inside that event, so its failure is shown once the event is done. The handler may delete this hook, its
+// source or the source's window before it fails, so what is needed afterwards is taken before it runs.
 void OnValueChangedHook::onValueChanged() {
     if (!handler) {
         return;
     }
+    const boost::function<void()> call = handler;
+    const auto* source = qobject_cast<QWidget*>(sender());
+    const QPointer<QWidget> window(source != nullptr ? source->window() : nullptr);
     try {
-        handler();
+        call();
     } catch (const std::exception& error) {
-        const auto* source = qobject_cast<QWidget*>(sender());
-        Toolbar::showExceptionSoon(source != nullptr ? source->window() : nullptr, error);
+        Toolbar::showExceptionSoon(window, error);
     }
 }
 

@@ -192,8 +192,12 @@ void show_pending_warnings() {
     while (!pending.empty()) {
         const PendingWarning next = pending.front();
         pending.erase(pending.begin());
-        if (next.parent != nullptr || !next.had_parent) {
-            Toolbar::showException(next.parent, std::runtime_error(listed(next.reasons)));
+        const std::runtime_error error(listed(next.reasons));
+        if (next.parent != nullptr) {
+            // A window closed meanwhile, or by the failing change itself, goes once the box is answered.
+            whileEditorHeld(*next.parent, [&] { Toolbar::showException(next.parent, error); });
+        } else if (!next.had_parent) {
+            Toolbar::showException(nullptr, error);
         }
     }
     warning_shown = false;

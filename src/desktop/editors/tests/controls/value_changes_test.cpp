@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QSpinBox>
 #include <QTest>
 #include <QTranslator>
@@ -81,6 +82,36 @@ TEST(OnValueChangedHook, AClickReachingAnEmptyOrFailingHandlerEndsNothing) {
     EXPECT_TRUE(qvx::testing::wait_for("the second warning", [&texts] { return texts.size() == 2; }));
     EXPECT_EQ(texts, (QStringList{QStringLiteral("An exception occurred:\nno sum 1"),
                                   QStringLiteral("An exception occurred:\nno sum 2")}));
+}
+
+// A handler that closes its own window, which deletes itself on closing, or that deletes its own hook, and then
+// fails: the warning shows over that window, and the window goes once the warning is answered.
+TEST(OnValueChangedHook, WarnsOfAHandlerThatClosesItsWindowOrDeletesItsHookAndThenFails) {
+    QStringList texts;
+    const auto answer = qvx::testing::ModalAnswer::each(qvx::testing::keeping_message_texts(texts));
+    auto* window = new QWidget;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    const QPointer<QWidget> alive(window);
+    auto* box = MultiEditCheckBox::create(QStringLiteral("Hooked"), window);
+    auto closing = std::make_unique<OnValueChangedHook>(box, [window] {
+        window->close();
+        throw std::runtime_error("closed");
+    });
+    std::unique_ptr<OnValueChangedHook> deleting;
+    deleting = std::make_unique<OnValueChangedHook>(box, [&deleting] {
+        deleting.reset();
+        throw std::runtime_error("let go");
+    });
+    window->show();
+    ASSERT_TRUE(qvx::testing::exposed(window));
+    auto* check = box->findChild<QCheckBox*>();
+    ASSERT_NE(check, nullptr);
+    EXPECT_NO_THROW(QTest::keyClick(check, Qt::Key_Space));
+    EXPECT_TRUE(qvx::testing::wait_for("the warning", [&texts] { return !texts.isEmpty(); }));
+    EXPECT_EQ(texts, QStringList{QStringLiteral("An exception occurred:\nclosed\nlet go")});
+    EXPECT_EQ(deleting, nullptr);
+    EXPECT_TRUE(qvx::testing::wait_for("the window to go", [&alive] { return alive.isNull(); }));
+    closing.reset();
 }
 
 TEST(VariesString, FollowsTheInstalledCatalogue) {

@@ -63,6 +63,7 @@ class Toolbar : public QWidget {
     /// ends as usual; none is shown once `parent` has gone. For errors met where no box may open at once: while
     /// painting, or while a click changes the selection. The errors met for one window until its box shows share
     /// that box, each message once; one box is open at a time, the errors met meanwhile following in the next.
+    /// A window closed while its box is open goes once the box is answered.
     static void showExceptionSoon(QWidget* parent, const std::exception& error);
 
   private slots:
