@@ -66,9 +66,11 @@ void PreviewWidgetView::endPreview() {
     if (finished_) {
         return;
     }
-    info_.setTodo(QVX_QT_PrintInfo::Finish);
-    view_->preparePrint(&info_);
     finished_ = true;
+    if (view_ != nullptr) {
+        info_.setTodo(QVX_QT_PrintInfo::Finish);
+        view_->preparePrint(&info_);
+    }
 }
 
 void PreviewWidgetView::slotSetPage(int page) {
@@ -142,7 +144,7 @@ void PreviewWidgetView::slotZoom(double factor) {
 }
 
 void PreviewWidgetView::paintEvent(QPaintEvent*) {
-    if (info_.todo() != QVX_QT_PrintInfo::Start) {
+    if (info_.todo() != QVX_QT_PrintInfo::Start || view_ == nullptr) {
         return;
     }
     QVX_QT_Painter painter(this);

@@ -3,6 +3,7 @@
 
 #include <qvx/qt/print_info.h>
 
+#include <QPointer>
 #include <QToolButton>
 #include <QWidget>
 
@@ -12,7 +13,8 @@ class QVX_QT_Printer;
 class QVX_QT_View;
 
 /// Shows one page of the view at a zoom factor, scrolled by the two scroll bars. Tells the view Prepare and
-/// Start at construction and Finish exactly once when the preview ends.
+/// Start at construction and Finish exactly once when the preview ends. A view that has gone is neither painted
+/// nor told anything.
 class PreviewWidgetView : public QWidget {
     Q_OBJECT
 
@@ -21,6 +23,7 @@ class PreviewWidgetView : public QWidget {
     ~PreviewWidgetView() override;
 
     void setScrollBars(QScrollBar* vertical, QScrollBar* horizontal);
+    /// Null once the view has gone.
     QVX_QT_View* view() const;
     QVX_QT_PrintInfo* info();
     int shownPage() const;
@@ -45,7 +48,7 @@ class PreviewWidgetView : public QWidget {
   private:
     void update_scroll_bar(QScrollBar* bar, int grown, int size);
 
-    QVX_QT_View* view_;
+    QPointer<QVX_QT_View> view_;
     QVX_QT_Printer* printer_;
     QVX_QT_PrintInfo info_;
     bool finished_ = false;

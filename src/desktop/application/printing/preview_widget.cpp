@@ -74,6 +74,8 @@ QVX_QT_PreviewWidget::QVX_QT_PreviewWidget(QVX_QT_View* view, QVX_QT_Printer* pr
     layout->setSpacing(0);
     build_tool_bar(printer, view);
     build_area(view, printer);
+    // The document below may be closed from its menu, which its keys still open: the preview goes with its view.
+    connect(view, &QObject::destroyed, this, [this] { close_later(); });
     move(0, 0);
     setMinimumSize(parentWidget()->size());
     resize(parentWidget()->size());
@@ -195,6 +197,9 @@ void QVX_QT_PreviewWidget::slotPrint() {
     QVX_QT_View* view = impl_->area->view();
     impl_->area->endPreview();
     close_later();
+    if (view == nullptr) {
+        return;
+    }
     QVX_QT_PrintInfo request;
     request.setTodo(QVX_QT_PrintInfo::PrintRequest);
     if (!view->preparePrint(&request)) {

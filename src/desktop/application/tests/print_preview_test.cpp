@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -143,6 +144,28 @@ TEST_F(FullPreview, PrintLetsTheViewPrintByItselfOrPrintsIt) {
     close_and_settle();
     EXPECT_EQ(application().activePrintPreview(), nullptr);
     EXPECT_EQ(view_.steps, (std::vector<int>{ToDo::Prepare, ToDo::Start, ToDo::Finish, ToDo::PrintRequest}));
+}
+
+// The document closed from the menu while its preview is shown, as the menu bar's keys still reach the window
+// below: the preview closes with the view and never paints or tells the view that has gone.
+TEST(FullPreviewOfAView, ClosesWhenItsViewGoes) {
+    QWidget window;
+    window.resize(900, 700);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(qvx::testing::active(&window));
+    auto* view = new NumberedView(3, &window);
+    QVX_QT_PreviewWidget::startPreview(view);
+    const QPointer<QWidget> preview(application().activePrintPreview());
+    ASSERT_NE(preview, nullptr);
+    delete view;
+    preview->repaint();
+    QTest::keyClick(preview, Qt::Key_PageDown);
+    EXPECT_TRUE(qvx::testing::wait_for("the preview to close", [&preview] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return preview.isNull();
+    }));
+    EXPECT_EQ(application().activePrintPreview(), nullptr);
 }
 
 TEST(PagePreview, FitsThePageIntoItsBorderAndTellsTheViewEachStep) {

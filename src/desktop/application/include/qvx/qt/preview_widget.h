@@ -14,7 +14,8 @@ class QVX_QT_PreviewWidget : public QWidget {
 
   public:
     /// Lays a preview of `view` over the active window and makes it the application's active print
-    /// preview. Nothing without a QVX_QT_Application or its printer.
+    /// preview. Nothing without a QVX_QT_Application or its printer. The preview closes when its view
+    /// is deleted.
     static void startPreview(QVX_QT_View* view);
     /// Prints `view` on the application's printer, sheet by sheet with a progress dialog whose "Abort" ends
     /// the whole run and leaves no output. The view is told Prepare, Start, PageStart and PageEnd around
