@@ -59,6 +59,12 @@ void QVX_QT_PreviewWidget::startPreview(QVX_QT_View* view) {
     if (printer == nullptr) {
         return;
     }
+    // The keys of the window below still reach its actions: a preview asked for again brings the one shown forward.
+    if (QWidget* shown = app->activePrintPreview()) {
+        shown->raise();
+        shown->setFocus();
+        return;
+    }
     app->setActivePrintPreview(new QVX_QT_PreviewWidget(view, printer));
 }
 
@@ -166,7 +172,8 @@ void QVX_QT_PreviewWidget::build_area(QVX_QT_View* view, QVX_QT_Printer* printer
 }
 
 QVX_QT_PreviewWidget::~QVX_QT_PreviewWidget() {
-    if (QVX_QT_Application* app = application()) {
+    QVX_QT_Application* app = application();
+    if (app != nullptr && app->activePrintPreview() == this) {
         app->setActivePrintPreview(nullptr);
     }
 }

@@ -168,6 +168,19 @@ TEST(FullPreviewOfAView, ClosesWhenItsViewGoes) {
     EXPECT_EQ(application().activePrintPreview(), nullptr);
 }
 
+// The preview asked for again while one is shown, as its shortcut still reaches the window below: the one shown stays
+// the only one, its view is not prepared twice, and once it closes the application knows of none.
+TEST_F(FullPreview, AskedForAgainKeepsTheOneShown) {
+    QVX_QT_PreviewWidget::startPreview(&view_);
+    EXPECT_EQ(application().activePrintPreview(), preview_);
+    EXPECT_EQ(window_.findChildren<QVX_QT_PreviewWidget*>().size(), 1);
+    EXPECT_EQ(view_.steps, (std::vector<int>{ToDo::Prepare, ToDo::Start}));
+    QTest::keyClick(preview_, Qt::Key_Escape);
+    close_and_settle();
+    EXPECT_TRUE(window_.findChildren<QVX_QT_PreviewWidget*>().isEmpty());
+    EXPECT_EQ(view_.steps, (std::vector<int>{ToDo::Prepare, ToDo::Start, ToDo::Finish}));
+}
+
 TEST(PagePreview, FitsThePageIntoItsBorderAndTellsTheViewEachStep) {
     QVX_QT_Printer* printer = application().getPrinter();
     printer->setPageSize(QPageSize(QPageSize::A4));

@@ -14,8 +14,8 @@ class QVX_QT_PreviewWidget : public QWidget {
 
   public:
     /// Lays a preview of `view` over the active window and makes it the application's active print
-    /// preview. Nothing without a QVX_QT_Application or its printer. The preview closes when its view
-    /// is deleted.
+    /// preview. Nothing without a QVX_QT_Application or its printer; while a preview is shown, that one is
+    /// brought forward instead. The preview closes when its view is deleted.
     static void startPreview(QVX_QT_View* view);
     /// Prints `view` on the application's printer, sheet by sheet with a progress dialog whose "Abort" ends
     /// the whole run and leaves no output. The view is told Prepare, Start, PageStart and PageEnd around
@@ -23,7 +23,7 @@ class QVX_QT_PreviewWidget : public QWidget {
     /// where it can; for PDF output every copy is drawn.
     static void startPrint(QVX_QT_View* view);
 
-    /// Clears the application's active print preview.
+    /// Clears the application's active print preview, where that is this one.
     ~QVX_QT_PreviewWidget() override;
 
     /// First and Previous are enabled above the printer's first page, Next and Last below its last.
