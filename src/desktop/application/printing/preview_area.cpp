@@ -80,9 +80,10 @@ void PreviewWidgetView::slotSetPage(int page) {
     if (auto* preview = qobject_cast<QVX_QT_PreviewWidget*>(parentWidget())) {
         preview->setButtonsEnabled(page, &info_);
     }
-    if (page == page_) {
+    if (page_shown_ && page == page_) {
         return;
     }
+    page_shown_ = true;
     page_ = page;
     page_label_->setText(tr("Page %1 of %2").arg(page).arg(last_page(*printer_)));
     update();

@@ -52,6 +52,8 @@ class PreviewWidgetView : public QWidget {
     QVX_QT_Printer* printer_;
     QVX_QT_PrintInfo info_;
     bool finished_ = false;
+    // The first page set is named whatever its number, 0 among them.
+    bool page_shown_ = false;
     int page_ = 0;
     double zoom_ = 1.0;
     QVX_QT_Label* page_label_;

@@ -181,6 +181,29 @@ TEST_F(FullPreview, AskedForAgainKeepsTheOneShown) {
     EXPECT_EQ(view_.steps, (std::vector<int>{ToDo::Prepare, ToDo::Start, ToDo::Finish}));
 }
 
+// A document that numbers its pages from 0, as a report may: the first page shown is named like every other.
+TEST(FullPreviewOfAView, NamesAFirstPageNumberedZero) {
+    QWidget window;
+    window.resize(900, 700);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(qvx::testing::active(&window));
+    NumberedView view(5, &window);
+    view.first_page = 0;
+    QVX_QT_PreviewWidget::startPreview(&view);
+    QWidget* preview = application().activePrintPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->findChild<QLabel*>("page_label")->text(), "Page 0 of 4");
+    EXPECT_FALSE(button(*preview, "First")->isEnabled());
+    QTest::mouseClick(button(*preview, "Next"), Qt::LeftButton);
+    EXPECT_EQ(preview->findChild<QLabel*>("page_label")->text(), "Page 1 of 4");
+    QTest::mouseClick(button(*preview, "Previous"), Qt::LeftButton);
+    EXPECT_EQ(preview->findChild<QLabel*>("page_label")->text(), "Page 0 of 4");
+    static_cast<QVX_QT_PreviewWidget*>(preview)->slotCloseWanted();
+    EXPECT_TRUE(qvx::testing::wait_for("the preview to close",
+                                       [] { return application().activePrintPreview() == nullptr; }));
+}
+
 TEST(PagePreview, FitsThePageIntoItsBorderAndTellsTheViewEachStep) {
     QVX_QT_Printer* printer = application().getPrinter();
     printer->setPageSize(QPageSize(QPageSize::A4));
