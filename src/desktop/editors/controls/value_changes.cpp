@@ -30,7 +30,9 @@ void OnValueChangedHook::onValueChanged() {
     try {
         call();
     } catch (const std::exception& error) {
-        Toolbar::showExceptionSoon(window, error);
+        // A window the handler closed goes before the warning shows, and would take it along: that warning has no
+        // window of its own.
+        Toolbar::showExceptionSoon(window != nullptr && window->isVisible() ? window.data() : nullptr, error);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QTranslator>
 #include <memory>
 #include <stdexcept>
@@ -85,7 +86,8 @@ TEST(OnValueChangedHook, AClickReachingAnEmptyOrFailingHandlerEndsNothing) {
 }
 
 // A handler that closes its own window, which deletes itself on closing, or that deletes its own hook, and then
-// fails: the warning shows over that window, and the window goes once the warning is answered.
+// fails: the window goes at once, as the event loop lets it go before anything else, and the warning shows all the
+// same.
 TEST(OnValueChangedHook, WarnsOfAHandlerThatClosesItsWindowOrDeletesItsHookAndThenFails) {
     QStringList texts;
     const auto answer = qvx::testing::ModalAnswer::each(qvx::testing::keeping_message_texts(texts));
@@ -107,11 +109,38 @@ TEST(OnValueChangedHook, WarnsOfAHandlerThatClosesItsWindowOrDeletesItsHookAndTh
     auto* check = box->findChild<QCheckBox*>();
     ASSERT_NE(check, nullptr);
     EXPECT_NO_THROW(QTest::keyClick(check, Qt::Key_Space));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_EQ(deleting, nullptr);
     EXPECT_TRUE(qvx::testing::wait_for("the warning", [&texts] { return !texts.isEmpty(); }));
     EXPECT_EQ(texts, QStringList{QStringLiteral("An exception occurred:\nclosed\nlet go")});
-    EXPECT_EQ(deleting, nullptr);
-    EXPECT_TRUE(qvx::testing::wait_for("the window to go", [&alive] { return alive.isNull(); }));
     closing.reset();
+}
+
+// A window that closes while the warning of its hook is open, deleting itself on closing: it goes once the warning
+// is answered, not under it.
+TEST(OnValueChangedHook, KeepsAWindowThatClosesUnderItsWarningUntilTheWarningIsAnswered) {
+    QStringList texts;
+    const auto answer = qvx::testing::ModalAnswer::each([&texts](QWidget* modal) {
+        QTest::qWait(50);  // the window closes meanwhile
+        qvx::testing::keeping_message_texts(texts)(modal);
+    });
+    auto* window = new QWidget;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    const QPointer<QWidget> alive(window);
+    auto* box = MultiEditCheckBox::create(QStringLiteral("Hooked"), window);
+    OnValueChangedHook failing(box, [window] {
+        QTimer::singleShot(10, window, [window] { window->close(); });
+        throw std::runtime_error("no sum");
+    });
+    window->show();
+    ASSERT_TRUE(qvx::testing::exposed(window));
+    auto* check = box->findChild<QCheckBox*>();
+    ASSERT_NE(check, nullptr);
+    EXPECT_NO_THROW(QTest::keyClick(check, Qt::Key_Space));
+    EXPECT_TRUE(qvx::testing::wait_for("the warning", [&texts] { return !texts.isEmpty(); }));
+    EXPECT_EQ(texts, QStringList{QStringLiteral("An exception occurred:\nno sum")});
+    EXPECT_TRUE(qvx::testing::wait_for("the window to go", [&alive] { return alive.isNull(); }));
 }
 
 TEST(VariesString, FollowsTheInstalledCatalogue) {
