@@ -402,6 +402,9 @@ class PrintRun {
         QProgressDialog progress(Texts::tr("Printing..."), Texts::tr("Abort"), 0, sheets_.count(), &view_);
         progress.setWindowTitle("Quorvex: " + Texts::tr("Printing"));
         progress.setMinimumDuration(0);
+        // The run takes the events met between its sheets: the view's window, whose document could be closed under
+        // the run or printed again within it, waits until the run is done.
+        progress.setWindowModality(Qt::WindowModal);
         progress_ = &progress;
         tell(view_, info_, QVX_QT_PrintInfo::Start);
         const bool to_pdf = !rtf_ && printer_.outputFormat() == QPrinter::PdfFormat;

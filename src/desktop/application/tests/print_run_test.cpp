@@ -20,7 +20,10 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -191,6 +194,36 @@ TEST_F(PrintRun, AbortEndsEveryCopyAndLeavesNoFile) {
     EXPECT_EQ(view.painted, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(view.steps.back(), ToDo::Finish);
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
+}
+
+// The window of the view being printed takes no click while the run shows its progress and takes the events met
+// meanwhile, so that its document cannot be closed, or printed again, under the run.
+TEST_F(PrintRun, TheViewsWindowTakesNoClickWhilePrinting) {
+    printer().setCopyCount(1);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* close = new QPushButton("Close", &window);
+    layout->addWidget(close);
+    NumberedView view(10, &window);
+    layout->addWidget(&view);
+    window.show();
+    ASSERT_TRUE(qvx::testing::exposed(&window));
+    int clicks = 0;
+    QObject::connect(close, &QPushButton::clicked, [&clicks] { ++clicks; });
+    // Through the window system, as the user's click comes.
+    const auto click = [&window, close] {
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, close->mapTo(&window, close->rect().center()));
+    };
+    view.on_paint = [&click](int page) {
+        if (page == 1) {
+            click();
+        }
+    };
+    QVX_QT_PreviewWidget::startPrint(&view);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(view.painted, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    click();
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(PrintRun, AViewThatEndsTheRunStopsThatCopy) {
