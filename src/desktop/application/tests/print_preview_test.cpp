@@ -35,16 +35,21 @@ QToolButton* button(QWidget& preview, const QString& text) {
     return nullptr;
 }
 
+// Shows `window` at the size the previews are tried at and makes it the active window, below which they open.
+bool shown_active(QWidget& window) {
+    window.resize(900, 700);
+    window.show();
+    window.activateWindow();
+    return qvx::testing::active(&window);
+}
+
 class FullPreview : public ::testing::Test {
   protected:
     void SetUp() override {
         application().getPrinter()->setPageSize(QPageSize(QPageSize::A4));
         application().getPrinter()->setPageOrientation(QPageLayout::Portrait);
         application().getPrinter()->setPagesPerPage(1);
-        window_.resize(900, 700);
-        window_.show();
-        window_.activateWindow();
-        ASSERT_TRUE(qvx::testing::active(&window_));
+        ASSERT_TRUE(shown_active(window_));
         QVX_QT_PreviewWidget::startPreview(&view_);
         preview_ = application().activePrintPreview();
         ASSERT_NE(preview_, nullptr);
@@ -150,10 +155,7 @@ TEST_F(FullPreview, PrintLetsTheViewPrintByItselfOrPrintsIt) {
 // below: the preview closes with the view and never paints or tells the view that has gone.
 TEST(FullPreviewOfAView, ClosesWhenItsViewGoes) {
     QWidget window;
-    window.resize(900, 700);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(qvx::testing::active(&window));
+    ASSERT_TRUE(shown_active(window));
     auto* view = new NumberedView(3, &window);
     QVX_QT_PreviewWidget::startPreview(view);
     const QPointer<QWidget> preview(application().activePrintPreview());
@@ -184,10 +186,7 @@ TEST_F(FullPreview, AskedForAgainKeepsTheOneShown) {
 // A document that numbers its pages from 0, as a report may: the first page shown is named like every other.
 TEST(FullPreviewOfAView, NamesAFirstPageNumberedZero) {
     QWidget window;
-    window.resize(900, 700);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(qvx::testing::active(&window));
+    ASSERT_TRUE(shown_active(window));
     NumberedView view(5, &window);
     view.first_page = 0;
     QVX_QT_PreviewWidget::startPreview(&view);
@@ -200,8 +199,8 @@ TEST(FullPreviewOfAView, NamesAFirstPageNumberedZero) {
     QTest::mouseClick(button(*preview, "Previous"), Qt::LeftButton);
     EXPECT_EQ(preview->findChild<QLabel*>("page_label")->text(), "Page 0 of 4");
     static_cast<QVX_QT_PreviewWidget*>(preview)->slotCloseWanted();
-    EXPECT_TRUE(qvx::testing::wait_for("the preview to close",
-                                       [] { return application().activePrintPreview() == nullptr; }));
+    EXPECT_TRUE(
+        qvx::testing::wait_for("the preview to close", [] { return application().activePrintPreview() == nullptr; }));
 }
 
 TEST(PagePreview, FitsThePageIntoItsBorderAndTellsTheViewEachStep) {

@@ -85,62 +85,64 @@ TEST(OnValueChangedHook, AClickReachingAnEmptyOrFailingHandlerEndsNothing) {
                                   QStringLiteral("An exception occurred:\nno sum 2")}));
 }
 
-// A handler that closes its own window, which deletes itself on closing, or that deletes its own hook, and then
-// fails: the window goes at once, as the event loop lets it go before anything else, and the warning shows all the
-// same.
+// A window that deletes itself on closing, holding a check box for hooks to watch; it shows once they are made.
+struct ClosingWindow {
+    QWidget* window = new QWidget;
+    QPointer<QWidget> alive{window};
+    MultiEditCheckBox* box = MultiEditCheckBox::create(QStringLiteral("Hooked"), window);
+
+    ClosingWindow() { window->setAttribute(Qt::WA_DeleteOnClose); }
+
+    /// Shows the window and presses Space on its check box, as the user toggles it.
+    void toggle() const {
+        window->show();
+        ASSERT_TRUE(qvx::testing::exposed(window));
+        auto* check = box->findChild<QCheckBox*>();
+        ASSERT_NE(check, nullptr);
+        EXPECT_NO_THROW(QTest::keyClick(check, Qt::Key_Space));
+    }
+};
+
+// A handler that closes its own window, or that deletes its own hook, and then fails: the window goes at once, as the
+// event loop lets it go before anything else, and the warning shows all the same.
 TEST(OnValueChangedHook, WarnsOfAHandlerThatClosesItsWindowOrDeletesItsHookAndThenFails) {
     QStringList texts;
     const auto answer = qvx::testing::ModalAnswer::each(qvx::testing::keeping_message_texts(texts));
-    auto* window = new QWidget;
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    const QPointer<QWidget> alive(window);
-    auto* box = MultiEditCheckBox::create(QStringLiteral("Hooked"), window);
-    auto closing = std::make_unique<OnValueChangedHook>(box, [window] {
+    const ClosingWindow shown;
+    auto closing = std::make_unique<OnValueChangedHook>(shown.box, [window = shown.window] {
         window->close();
         throw std::runtime_error("closed");
     });
     std::unique_ptr<OnValueChangedHook> deleting;
-    deleting = std::make_unique<OnValueChangedHook>(box, [&deleting] {
+    deleting = std::make_unique<OnValueChangedHook>(shown.box, [&deleting] {
         deleting.reset();
         throw std::runtime_error("let go");
     });
-    window->show();
-    ASSERT_TRUE(qvx::testing::exposed(window));
-    auto* check = box->findChild<QCheckBox*>();
-    ASSERT_NE(check, nullptr);
-    EXPECT_NO_THROW(QTest::keyClick(check, Qt::Key_Space));
+    shown.toggle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(alive.isNull());
+    EXPECT_TRUE(shown.alive.isNull());
     EXPECT_EQ(deleting, nullptr);
     EXPECT_TRUE(qvx::testing::wait_for("the warning", [&texts] { return !texts.isEmpty(); }));
     EXPECT_EQ(texts, QStringList{QStringLiteral("An exception occurred:\nclosed\nlet go")});
     closing.reset();
 }
 
-// A window that closes while the warning of its hook is open, deleting itself on closing: it goes once the warning
-// is answered, not under it.
+// A window that closes while the warning of its hook is open: it goes once the warning is answered, not under it.
 TEST(OnValueChangedHook, KeepsAWindowThatClosesUnderItsWarningUntilTheWarningIsAnswered) {
     QStringList texts;
     const auto answer = qvx::testing::ModalAnswer::each([&texts](QWidget* modal) {
         QTest::qWait(50);  // the window closes meanwhile
         qvx::testing::keeping_message_texts(texts)(modal);
     });
-    auto* window = new QWidget;
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    const QPointer<QWidget> alive(window);
-    auto* box = MultiEditCheckBox::create(QStringLiteral("Hooked"), window);
-    OnValueChangedHook failing(box, [window] {
+    const ClosingWindow shown;
+    OnValueChangedHook failing(shown.box, [window = shown.window] {
         QTimer::singleShot(10, window, [window] { window->close(); });
         throw std::runtime_error("no sum");
     });
-    window->show();
-    ASSERT_TRUE(qvx::testing::exposed(window));
-    auto* check = box->findChild<QCheckBox*>();
-    ASSERT_NE(check, nullptr);
-    EXPECT_NO_THROW(QTest::keyClick(check, Qt::Key_Space));
+    shown.toggle();
     EXPECT_TRUE(qvx::testing::wait_for("the warning", [&texts] { return !texts.isEmpty(); }));
     EXPECT_EQ(texts, QStringList{QStringLiteral("An exception occurred:\nno sum")});
-    EXPECT_TRUE(qvx::testing::wait_for("the window to go", [&alive] { return alive.isNull(); }));
+    EXPECT_TRUE(qvx::testing::wait_for("the window to go", [&shown] { return shown.alive.isNull(); }));
 }
 
 TEST(VariesString, FollowsTheInstalledCatalogue) {
