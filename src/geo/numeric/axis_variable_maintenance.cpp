@@ -115,7 +115,13 @@ int kind_of(const AxisVariable& segment) {
     return segment.type & type::kind_mask;
 }
 
-// A run with a spline point: a cubic spline through its points, clamped where a slope is prescribed.
+void report_unfitted(std::string_view text) {
+    q::report_message(q::make_message(q::formula_status::not_finite, "GAXVAR_RENEW", text, q::MessageKind::error));
+}
+
+// A run with a spline point: a cubic spline through its points, clamped where a slope is prescribed. A run
+// the spline cannot be set up for (a point that is no number, a station lying back, or coefficients beyond
+// single precision) is reported and keeps its records as stored.
 void interpolate_spline_run(std::span<AxisVariable> run) {
     std::vector<int> flags(run.size(), spline_flag::spline_point);
     if (run.front().type & type::start_slope_given) {
@@ -130,7 +136,10 @@ void interpolate_spline_run(std::span<AxisVariable> run) {
         table.push_back({segment.start, a[0], a[1], a[2], a[3]});
     }
     int count = static_cast<int>(table.size());
-    CSPLI(3, flags, table, count);
+    if (CSPLI(3, flags, table, count) != 0) {
+        report_unfitted("the spline of the variable cannot be set up");
+        return;
+    }
     for (std::size_t i = 0; i < run.size(); ++i) {
         run[i].start = table[i].station;
         run[i].coefficients[0] = table[i].value;
@@ -178,8 +187,7 @@ std::array<float, 4> fitted_segment(const AxisVariable& segment, const AxisVaria
 void fit_segment(AxisVariable& segment, const AxisVariable& next) {
     const std::array<float, 4> fitted = fitted_segment(segment, next);
     if (!all_finite(fitted)) {
-        q::report_message(q::make_message(q::formula_status::not_finite, "GAXVAR_RENEW",
-                                          "the coefficients of the segment are not finite", q::MessageKind::error));
+        report_unfitted("the coefficients of the segment are not finite");
         return;
     }
     std::copy(fitted.begin(), fitted.end(), segment.coefficients);

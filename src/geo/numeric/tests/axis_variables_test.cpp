@@ -466,6 +466,30 @@ TEST_F(AxisVariables, RenewalKeepsTheCoefficientsOfASegmentWhoseFitIsNotFinite) 
     EXPECT_EQ(*variable("W"), -3e38f + 0.25f);
 }
 
+TEST_F(AxisVariables, RenewalReportsASplineRunItCannotSetUpAndKeepsItsRecords) {
+    // A spline run through a point that is no number, past the single-precision range or back along the axis
+    // was answered as renewed without a word, its records left as they were.
+    constexpr int spline = records::variable_type::spline_point;
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    const std::array<float, 3> starts[] = {{0, 10, 20}, {0, 10, 20}, {0, 1, 2}, {0, 5, 2}};
+    const std::array<float, 3> values[] = {{1, nan, 2}, {1, 3, -infinity}, {-3e38f, 3e38f, -3e38f}, {0, 3, 1}};
+    for (std::size_t c = 0; c < std::size(starts); ++c) {
+        SCOPED_TRACE(c);
+        std::vector<q::Record> run;
+        for (std::size_t i = 0; i < 3; ++i) {
+            run.push_back(record_of(segment("W", starts[c][i], spline, {values[c][i], 0.5f, 0.25f})));
+        }
+        database().replace(key, run);
+        const std::size_t before = process_.messages().size();
+        EXPECT_EQ(GAXVAR_RENEW(index_, axis), 3);
+        EXPECT_EQ(database().records(key), run);
+        ASSERT_GT(process_.messages().size(), before);
+        EXPECT_EQ(process_.messages().back().number, q::formula_status::not_finite);
+        EXPECT_EQ(process_.messages().back().text, "the spline of the variable cannot be set up");
+    }
+}
+
 TEST_F(AxisVariables, EvaluationTakesTheLastSegmentStartedAndFormulas) {
     database().append(key, record_of(segment("W", 0, 0, {1, 1})));
     database().append(key, record_of(segment("W", 10, 0, {100, 2})));
@@ -600,9 +624,9 @@ TEST_F(AxisVariables, EvaluationRefusesAnElementIndexBeyondTheLists) {
         std::optional<std::size_t> published;  // the element the value is published at, or none: refused
     };
     const int last = static_cast<int>(q::highest_list_index) * records::variable_type::element_divisor;
-    for (const Case& c : {Case{0x7fffffe0, {}}, Case{last + 32, {}}, Case{std::numeric_limits<int>::max(), {}},
-                          Case{-32, {}}, Case{std::numeric_limits<int>::min(), {}}, Case{last + 3, q::highest_list_index},
-                          Case{-31, 0}}) {
+    for (const Case& c :
+         {Case{0x7fffffe0, {}}, Case{last + 32, {}}, Case{std::numeric_limits<int>::max(), {}}, Case{-32, {}},
+          Case{std::numeric_limits<int>::min(), {}}, Case{last + 3, q::highest_list_index}, Case{-31, 0}}) {
         SCOPED_TRACE(c.type);
         database().erase(key);
         database().append(key, record_of(segment("W", 0, 0, {1, 1})));
@@ -704,8 +728,8 @@ TEST_F(AxisVariables, EvaluationInterpolatesInclinationsAndListsSections) {
 
 TEST_F(AxisVariables, EvaluationPassesOverRecordsCutShortOfTheirValues) {
     // A record cut short was read with its missing words as zeros: a placement cut before its values gave
-    // inclinations of 0 at station 4, or a section from station 0, a cubic cut before its constant a value of 0, and a formula "12345" cut
-    // after its fourth character the value 1234.
+    // inclinations of 0 at station 4, or a section from station 0, a cubic cut before its constant a value of 0, and a
+    // formula "12345" cut after its fourth character the value 1234.
     const auto cut = [](q::Record record, std::size_t words) {
         record.resize(words);
         return record;

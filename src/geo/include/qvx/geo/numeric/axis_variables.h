@@ -76,10 +76,11 @@ int GAXVAR_SAVE(int database, int axis, std::span<const records::AxisVariable> s
 /// spline, clamped where the first point has bit 1 or the last bit 0; otherwise each segment is straight, or a cubic
 /// meeting the prescribed slopes (bit 1 at its start, bit 0 at its end). Formula segments get no coefficients.
 /// A segment whose cubic would not be finite (a value, start or slope of the next that is no number, or a cubic
-/// beyond single precision) is reported (status 3) and keeps its coefficients as stored. Decreasing start stations
-/// within a variable are reported (10151) and kept. Writes the records back in one update, then releases the kept axis
-/// as a save does. Answers the number of variable records, or -3 when the key cannot be read or written back (it is
-/// then unchanged).
+/// beyond single precision) is reported (status 3) and keeps its coefficients as stored; so does a spline run that
+/// cannot be set up (a point that is no number, a station lying back, coefficients beyond single precision). Decreasing
+/// start stations within a variable are reported (10151) and kept. Writes the records back in one update, then releases
+/// the kept axis as a save does. Answers the number of variable records, or -3 when the key cannot be read or written
+/// back (it is then unchanged).
 int GAXVAR_RENEW(int database, int axis);
 
 }  // namespace qvx::geo
