@@ -41,6 +41,20 @@ bool same_name(const AxisVariable& first, const AxisVariable& second) {
     return GAXVAR_TEST(std::span<const q::Word, 4>(first.name), std::span<const q::Word, 4>(second.name)) == 0;
 }
 
+bool formula_takes_part(std::span<const q::Word> formula) {
+    return !formula.empty() && formula[0] > 0;
+}
+
+// Whether every number of the segment is finite, a start, value or slope that its own formula gives in the
+// renewal aside.
+bool holds_finite_numbers(const AxisVariable& segment) {
+    const float* a = segment.coefficients;
+    return (formula_takes_part(segment.start_formula) || std::isfinite(segment.start)) &&
+           (formula_takes_part(segment.value_formula) || std::isfinite(a[0])) &&
+           (formula_takes_part(segment.slope_formula) || std::isfinite(a[1])) && std::isfinite(a[2]) &&
+           std::isfinite(a[3]);
+}
+
 // The key's records with the variable's old records replaced by `segments` where the first of them stood,
 // or the segments appended when the variable is new.
 std::vector<q::Record> with_variable_replaced(const std::vector<q::Record>& old_records,
@@ -72,7 +86,7 @@ std::vector<q::Record> with_variable_replaced(const std::vector<q::Record>& old_
 
 // Evaluates one formula field of a segment into `field` when the field takes part.
 void evaluate_field(std::span<const q::Word> formula, q::FormulaContext context, q::FormulaMode mode, float& field) {
-    if (formula.empty() || formula[0] <= 0) {
+    if (!formula_takes_part(formula)) {
         return;
     }
     q::FormulaResult result = q::evaluate_formula(formula_text(formula), context, mode);
@@ -262,6 +276,16 @@ int GAXVAR_SAVE(int database, int axis, std::span<const AxisVariable> segments) 
     for (std::size_t i = 1; i < segments.size(); ++i) {
         if (!same_name(segments[i], segments.front())) {
             return static_cast<int>(i) + 1;
+        }
+    }
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        if (!holds_finite_numbers(segments[i])) {
+            q::Message message =
+                q::make_message(q::formula_status::not_finite, "GAXVAR_SAVE",
+                                "the segment holds a number that is not finite", q::MessageKind::error);
+            message.integers = {static_cast<std::int32_t>(i) + 1};
+            q::report_message(message);
+            return axis_variable_saved::not_finite;
         }
     }
     const int index = resolved_index(database);

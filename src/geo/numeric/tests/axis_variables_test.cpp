@@ -156,6 +156,51 @@ TEST_F(AxisVariables, SaveRenewAndEvaluateTheSmoothStep) {
     EXPECT_EQ(*variable("S_ACT"), 0.5);
 }
 
+TEST_F(AxisVariables, SaveRefusesSegmentsHoldingNumbersThatAreNotFinite) {
+    // A start or coefficient that is no number, or infinite, was stored and answered as saved: the segment then
+    // gave no value at any station. A field its own formula gives in the renewal may hold anything.
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    database().append(key, record_of(segment("W", 0, 0, {1})));
+    const std::vector<q::Record> before = database().records(key);
+    struct Case {
+        float start;
+        std::array<float, 4> a;
+    };
+    const Case refused[] = {{nan, {1}},    {infinity, {1}},       {5, {-infinity}},
+                            {5, {1, nan}}, {5, {1, 0, infinity}}, {5, {1, 0, 0, -nan}}};
+    for (const Case& c : refused) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.start << " " << c.a[0] << " " << c.a[1] << " " << c.a[2] << " " << c.a[3]);
+        const AxisVariable segments[] = {segment("W", 0, 0, {1, 2}), segment("W", c.start, 0, c.a)};
+        for (const int target : {index_, q::Databases::work_index}) {
+            const std::size_t messages = process_.messages().size();
+            EXPECT_EQ(GAXVAR_SAVE(target, axis, segments), axis_variable_saved::not_finite);
+            ASSERT_EQ(process_.messages().size(), messages + 1);
+            EXPECT_EQ(process_.messages().back().number, q::formula_status::not_finite);
+            EXPECT_EQ(process_.messages().back().integers, std::vector<std::int32_t>{2});
+        }
+        EXPECT_EQ(database().records(key), before);
+        EXPECT_TRUE(q::databases().work().records(key).empty());
+    }
+    const q::Record words = record_of(segment("W", 0, 0, {nan}));
+    const int n = 1;
+    int result = 0;
+    ::GAXVAR_SAVE(&index_, &axis, words.data(), &n, &result);
+    EXPECT_EQ(result, axis_variable_saved::not_finite);
+    EXPECT_EQ(database().records(key), before);
+
+    AxisVariable given = segment("W", nan, 0, {nan, infinity});
+    q::pack_text("5", 20, given.start_formula);
+    q::pack_text("2", 40, given.value_formula);
+    q::pack_text("3", 40, given.slope_formula);
+    ASSERT_EQ(GAXVAR_SAVE(index_, axis, std::span(&given, 1)), 0);
+    ASSERT_EQ(GAXVAR_RENEW(index_, axis), 1);
+    ASSERT_EQ(variables_stored().size(), 1u);
+    EXPECT_EQ(variables_stored()[0].start, 5);
+    EXPECT_EQ(variables_stored()[0].coefficients[0], 2);
+}
+
 TEST_F(AxisVariables, AnAxisKeptBeforeASaveOrRenewalIsFetchedWithTheVariablesStored) {
     // The straight axis was kept with the variables it was read with: none before the save, the raw
     // smooth step before its renewal.

@@ -56,6 +56,9 @@ namespace axis_variable_saved {
 inline constexpr int not_readable = -1;  ///< the key could not be read or written; it is unchanged
 /// The exported form was given a negative count of records: nothing is saved.
 inline constexpr int negative_count = -1;
+/// A segment holds a start or coefficient that is not a finite number (one its own formula gives aside): nothing
+/// is saved, and the segment's number (from 1) is reported.
+inline constexpr int not_finite = -2;
 }  // namespace axis_variable_saved
 
 /// Stores `segments`, which must all carry the name of the first, as that variable of the axis: they take
@@ -64,7 +67,8 @@ inline constexpr int negative_count = -1;
 /// the axis's cached records from the work database. An axis number below 999999 is reported (-100) and
 /// the call goes on; a record of more than 1024 words met on the way is reported (-101). The axis kept in
 /// the slot's line table, and the lines kept that refer to it, are released once the key is written.
-/// Answers 0; k (from 2) when segment k has another name (nothing saved); -1 when the key does not exist or
+/// Answers 0; k (from 2) when segment k has another name (nothing saved); -2 when a segment holds a number that is
+/// not finite (nothing saved); -1 when the key does not exist or
 /// cannot be read or written (it is unchanged). For the work database the segments are appended directly,
 /// the old ones staying, and the answer is max(count, 1) + 1, or -1 with none appended where an append fails.
 int GAXVAR_SAVE(int database, int axis, std::span<const records::AxisVariable> segments);
