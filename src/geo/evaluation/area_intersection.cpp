@@ -313,10 +313,12 @@ class March {
     /// The points of one direction, in marching order. A curve that comes back to the seed ends there.
     std::vector<std::pair<Vec3, Vec3>> direction(const State& seed, double sign) {
         std::vector<std::pair<Vec3, Vec3>> marched;
+        // The states of the seed and of every marched point, in order.
+        std::vector<State> states{seed};
         State x = seed;
-        State previous = seed;
         State dx{};
-        OdeControl control{step_, static_cast<double>(0.2f) * step_, ode_relative_error, ode_absolute_share * tolerance_};
+        OdeControl control{step_, static_cast<double>(0.2f) * step_, ode_relative_error,
+                           ode_absolute_share * tolerance_};
         derivative_.start(sign);
         double farthest = 0;
         double t = 0;
@@ -331,48 +333,79 @@ class March {
             if (derivative_.status() != MarchStatus::ok) {
                 break;
             }
-            const bool ending = clip(previous, x);
-            int code1 = 0;
-            int code2 = 0;
-            const AreaPoint a1 = evaluated(area1_, Options(), x[0], x[1], code1);
-            const AreaPoint a2 = evaluated(area2_, Options(), x[2], x[3], code2);
-            const Vec3 point = (a1.point + a2.point) / 2.0;
-            const Vec3 tangent = cross(a2.normal, a1.normal);
-            const double from_seed = length(point - seed_point_);
+            if (const std::optional<Exit> exit = exit_of(x)) {
+                states.push_back(x);
+                end_on_bound(*exit, states, marched);
+                break;
+            }
+            const std::pair<Vec3, Vec3> point = curve_point(x);
+            const double from_seed = length(point.first - seed_point_);
             farthest = std::max(farthest, from_seed);
             if (farthest > closing_reach * step_ && from_seed < step_) {
                 // Back at the seed: the curve is closed, and the seed ends it.
-                marched.emplace_back(seed_point_, tangent);
+                marched.emplace_back(seed_point_, point.second);
                 closed_ = true;
                 break;
             }
-            marched.emplace_back(point, tangent);
-            if (ending) {
-                break;
-            }
-            previous = x;
+            marched.push_back(point);
+            states.push_back(x);
         }
         return marched;
     }
 
-    // Where a parameter left its range (by more than the tolerance), `x` is moved back along the chord from
-    // `previous` onto that bound: whether it was.
-    bool clip(const State& previous, State& x) const {
-        for (int k = 0; k < unknowns; ++k) {
-            const double low = bounds_[static_cast<std::size_t>(2 * k)];
-            const double high = bounds_[static_cast<std::size_t>(2 * k + 1)];
-            const auto index = static_cast<std::size_t>(k);
-            const double bound = x[index] < low - tolerance_ ? low : x[index] > high + tolerance_ ? high : x[index];
-            if (bound == x[index]) {
-                continue;
-            }
-            const double share = (bound - previous[index]) / (x[index] - previous[index]);
-            for (std::size_t j = 0; j < unknowns; ++j) {
-                x[j] = previous[j] + share * (x[j] - previous[j]);
-            }
-            return true;
+    /// The midpoint of both areas' points at `x` and the curve's tangent there.
+    std::pair<Vec3, Vec3> curve_point(const State& x) const {
+        int code1 = 0;
+        int code2 = 0;
+        const AreaPoint a1 = evaluated(area1_, Options(), x[0], x[1], code1);
+        const AreaPoint a2 = evaluated(area2_, Options(), x[2], x[3], code2);
+        return {(a1.point + a2.point) / 2.0, cross(a2.normal, a1.normal)};
+    }
+
+    /// A parameter that left its range, and the bound it crossed.
+    struct Exit {
+        std::size_t parameter;
+        double bound;
+        bool beyond(const State& x, const RectanglePair& bounds) const {
+            const bool high = bound == bounds[2 * parameter + 1];
+            return high ? x[parameter] > bound : x[parameter] < bound;
         }
-        return false;
+    };
+
+    /// The first parameter of `x` that lies beyond its range by more than the tolerance.
+    std::optional<Exit> exit_of(const State& x) const {
+        for (std::size_t k = 0; k < x.size(); ++k) {
+            const double low = bounds_[2 * k];
+            const double high = bounds_[2 * k + 1];
+            if (x[k] < low - tolerance_) {
+                return Exit{k, low};
+            }
+            if (x[k] > high + tolerance_) {
+                return Exit{k, high};
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Ends the direction where the curve crossed the bound: on the chord between the last state within it and
+    // the first beyond, which may be several steps before the state that passed the tolerance. The points
+    // marched beyond the bound are dropped, so the curve neither runs outside the rectangle nor turns back.
+    void end_on_bound(const Exit& exit, const std::vector<State>& states,
+                      std::vector<std::pair<Vec3, Vec3>>& marched) const {
+        std::size_t first_beyond = 1;
+        while (first_beyond + 1 < states.size() && !exit.beyond(states[first_beyond], bounds_)) {
+            ++first_beyond;
+        }
+        const State& inside = states[first_beyond - 1];
+        const State& outside = states[first_beyond];
+        const std::size_t k = exit.parameter;
+        const double share = std::clamp((exit.bound - inside[k]) / (outside[k] - inside[k]), 0.0, 1.0);
+        State crossing{};
+        for (std::size_t j = 0; j < crossing.size(); ++j) {
+            crossing[j] = inside[j] + share * (outside[j] - inside[j]);
+        }
+        marched.resize(first_beyond - 1);
+        marched.push_back(curve_point(crossing));
     }
 
     /// The integrator's error tolerances: relative, and absolute as a share of the length tolerance.

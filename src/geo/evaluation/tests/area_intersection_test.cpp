@@ -44,7 +44,8 @@ class AreaIntersection : public AreaMeetingTest {
         double greatest = 0;
         for (int k = 0; k <= 200; ++k) {
             const Vec3 p = point_of(line, line.smin + (line.smax - line.smin) * k / 200);
-            greatest = std::max({greatest, std::fabs(std::hypot(p.y, p.z) - 5), std::fabs(p.x + p.z - 5) / std::sqrt(2)});
+            greatest =
+                std::max({greatest, std::fabs(std::hypot(p.y, p.z) - 5), std::fabs(p.x + p.z - 5) / std::sqrt(2)});
         }
         return greatest;
     }
@@ -67,6 +68,32 @@ TEST_F(AreaIntersection, CutsACylinderByAnObliquePlaneInAnEllipse) {
     EXPECT_LT(greatest_distance(*line), 1e-6);
     expect_near(point_of(*line, line->smin), {5, 5, 0}, 1e-2);
     expect_near(point_of(*line, line->smax), {5, 5, 0}, 1e-2);
+}
+
+TEST_F(AreaIntersection, MarchesTheWholeCurveFromASeedOnTheEdgeOfALargeArea) {
+    // The quarter cylinder of radius 50 and height 100 over [0, 1] x [0, 1], cut by the plane z = 50 + 0.2 x:
+    // the seed lies on its edge u = 0. The first direction went on beyond that edge, by up to the length
+    // tolerance in u, which is 0.08 along the arc, then came back onto the edge near the seed and was taken
+    // for a closed curve: the call answered 0 with a line of 0.075 beside the area.
+    constexpr double radius = 50;
+    const auto cylinder = quarter_cylinder(1, radius, 100);
+    cylinder->parameters[0] = pi / 2 * radius * 100;
+    const double r = 1 / std::sqrt(1.04);
+    const auto cut = plane(2, {-150, 150, -150, 150}, {0, 0, 50}, {r, 0, 0.2 * r}, {0, 1, 0}, {-0.2 * r, 0, r});
+    cut->parameters[0] = 300 * 300;
+    ASSERT_EQ(QDB_GEO_GARSCT8(cylinder.get(), cut.get(), no_number), 0);
+    const Line* line = slot().axes.find_raw(2000001);
+    ASSERT_NE(line, nullptr);
+    // 10 times the integral of sqrt(25 + sin(t)^2) over [0, pi/2], by mpmath.
+    EXPECT_NEAR(line->smax - line->smin, 79.3194200967868, 1e-3);
+    for (const Vec3& p : samples_of(*line, 200)) {
+        EXPECT_NEAR(std::hypot(p.x, p.y), radius, 1e-4);
+        EXPECT_NEAR(p.z, 50 + 0.2 * p.x, 1e-4);
+        EXPECT_GT(std::min(p.x, p.y), -1e-4);
+    }
+    const Vec3 ends[] = {point_of(*line, line->smin), point_of(*line, line->smax)};
+    EXPECT_NEAR(std::min(ends[0].y, ends[1].y), 0, 1e-4);
+    EXPECT_NEAR(std::min(ends[0].x, ends[1].x), 0, 1e-4);
 }
 
 TEST_F(AreaIntersection, EndsACurveThatClosesOnItsSeed) {

@@ -22,20 +22,20 @@ namespace qvx::geo {
 
 class AreaSearchTest : public AreaTest {
   protected:
-    /// The quarter cylinder x^2 + y^2 = 25, x and y >= 0, z from 0 to 10, over [0, 1] x [0, 1]: an exact
+    /// The quarter cylinder x^2 + y^2 = r^2, x and y >= 0, z from 0 to `height`, over [0, 1] x [0, 1]: an exact
     /// quadratic arc along u, straight along v.
-    static std::shared_ptr<Area> quarter_cylinder(int number) {
+    static std::shared_ptr<Area> quarter_cylinder(int number, double r = 5, double height = 10) {
         auto area = add_area(number, AreaType::rational_nurbs, {0, 1, 0, 1}, 9);
         area->definition = {3, 2, 2, 1, 0};
         area->u_knots = {0, 0, 1, 1};
         area->v_knots = {0, 1};
         area->control_points = ControlNet(4, 3, 2);
         const double w = std::sqrt(0.5);
-        const Vec3 arc[] = {{5, 0, 0}, {5, 5, 0}, {0, 5, 0}};
+        const Vec3 arc[] = {{r, 0, 0}, {r, r, 0}, {0, r, 0}};
         const double weights[] = {1, w, 1};
         for (int i = 0; i < 3; ++i) {
             for (int j = 0; j < 2; ++j) {
-                const Vec3 point = arc[i] + Vec3{0, 0, 10.0 * j};
+                const Vec3 point = arc[i] + Vec3{0, 0, height * j};
                 for (int axis = 0; axis < 3; ++axis) {
                     area->control_points.at(axis, i, j) = weights[i] * point[axis];
                 }
