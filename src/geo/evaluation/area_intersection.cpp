@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <optional>
 
 #include "derived_lines.h"
 #include "plane_coordinates.h"
@@ -16,6 +18,7 @@
 #include "qvx/geo/evaluation/area_meeting_forms.h"
 #include "qvx/geo/evaluation/module_state.h"
 #include "qvx/geo/numeric/distances.h"
+#include "qvx/geo/numeric/linear_systems.h"
 #include "qvx/geo/numeric/ode_integration.h"
 #include "qvx/geo/numeric/tolerances.h"
 #include "qvx/geo/numeric/trace.h"
@@ -514,37 +517,127 @@ code plane_line(const Area& end1, const Area& end2, const RectanglePair& bounds,
     return built != axis_build::done ? result::not_stored : result::done;
 }
 
-/// The most turns of feet that settle a seed on the curve where the areas meet, and how near the two feet then lie,
-/// as a share of the length tolerance.
+/// The most turns of feet, or Newton steps, that settle a seed on the curve where the areas meet, and how near
+/// the two points then lie, as a share of the length tolerance.
 constexpr int most_settling_turns = 50;
 constexpr double settled_share = 1e-3;
 
-/// Moves the seed's parameters `x` onto the curve where the areas meet, by feet on each area in turn from the
-/// other's point: a seed may lie up to ten length tolerances off that curve, and a march from there follows a
-/// curve beside it, which may leave the rectangles at once. Where the turns do not close in (areas nearly
-/// touching), `x` is left as the feet of the seed gave it.
-void settle_on_meeting(const Area& area1, const Area& area2, State& x) {
-    const double settled = settled_share * QDB_GEOX_GET_DLTOL();
+/// One Newton step from `x` towards the curve where the areas meet: the change of the four parameters that
+/// closes the gap between both points to first order. With `held` (a parameter on its rectangle's edge) that
+/// one stays and the other three are solved for; else the least change of all four is taken. Empty where the
+/// areas' derivatives span no space.
+std::optional<State> meeting_step(const AreaPoint& a1, const AreaPoint& a2, const State& x,
+                                  std::optional<std::size_t> held) {
+    const Vec3 columns[] = {a1.du, a1.dv, -1.0 * a2.du, -1.0 * a2.dv};
+    const Vec3 gap = a1.point - a2.point;
+    std::array<double, 3> solved{-gap.x, -gap.y, -gap.z};
+    State next = x;
+    if (held) {
+        std::vector<std::size_t> free;
+        std::array<double, 9> jacobian{};
+        for (std::size_t k = 0; k < x.size(); ++k) {
+            if (k != *held) {
+                for (int row = 0; row < 3; ++row) {
+                    jacobian[static_cast<std::size_t>(row) + 3 * free.size()] = columns[k][row];
+                }
+                free.push_back(k);
+            }
+        }
+        if (DSOL2(jacobian, solved, 3, 1, pivoting::every_column) != 0) {
+            return std::nullopt;
+        }
+        for (std::size_t c = 0; c < free.size(); ++c) {
+            next[free[c]] += solved[c];
+        }
+        return next;
+    }
+    std::array<double, 9> normal_matrix{};
+    for (const Vec3& column : columns) {
+        for (int row = 0; row < 3; ++row) {
+            for (int other = 0; other < 3; ++other) {
+                normal_matrix[static_cast<std::size_t>(row + 3 * other)] += column[row] * column[other];
+            }
+        }
+    }
+    if (DSOL2(normal_matrix, solved, 3, 1, pivoting::every_column) != 0) {
+        return std::nullopt;
+    }
+    const Vec3 along{solved[0], solved[1], solved[2]};
+    for (std::size_t k = 0; k < next.size(); ++k) {
+        next[k] += dot(columns[k], along);
+    }
+    return next;
+}
+
+/// The first parameter of `x` that lies on an edge of its rectangle, within `tolerance`.
+std::optional<std::size_t> parameter_on_edge(const State& x, const RectanglePair& bounds, double tolerance) {
+    for (std::size_t k = 0; k < x.size(); ++k) {
+        if (std::fabs(x[k] - bounds[2 * k]) <= tolerance || std::fabs(x[k] - bounds[2 * k + 1]) <= tolerance) {
+            return k;
+        }
+    }
+    return std::nullopt;
+}
+
+/// The next parameters of a settling turn from the areas' points at the current ones; empty where it fails.
+using SettlingTurn = std::function<std::optional<State>(const AreaPoint&, const AreaPoint&, const State&)>;
+
+/// Whether the turns bring the two areas' points within `settled` of each other, starting from `x`; `x` then
+/// holds the parameters they reached. Else `x` stays as it was.
+bool settled_by(const Area& area1, const Area& area2, double settled, const SettlingTurn& turn, State& x) {
     State turned = x;
-    for (int turn = 0; turn < most_settling_turns; ++turn) {
+    for (int count = 0; count < most_settling_turns; ++count) {
         int code1 = 0;
         int code2 = 0;
         const AreaPoint a1 = evaluated(area1, Options(), turned[0], turned[1], code1);
         const AreaPoint a2 = evaluated(area2, Options(), turned[2], turned[3], code2);
         if (is_failure(code1) || is_failure(code2)) {
-            return;
+            return false;
         }
         if (length(a1.point - a2.point) < settled) {
             x = turned;
-            return;
+            return true;
         }
-        if (is_failure(QDB_GEO_GARLOT8(&area2, Options(), a1.point, turned[2], turned[3]))) {
-            return;
+        const std::optional<State> next = turn(a1, a2, turned);
+        if (!next) {
+            return false;
         }
-        const AreaPoint on2 = evaluated(area2, Options(), turned[2], turned[3], code2);
-        if (is_failure(code2) || is_failure(QDB_GEO_GARLOT8(&area1, Options(), on2.point, turned[0], turned[1]))) {
-            return;
-        }
+        turned = *next;
+    }
+    return false;
+}
+
+/// A turn of feet: from area 1's point onto area 2, and from there back onto area 1.
+std::optional<State> feet_turn(const Area& area1, const Area& area2, const AreaPoint& a1, State x) {
+    if (is_failure(QDB_GEO_GARLOT8(&area2, Options(), a1.point, x[2], x[3]))) {
+        return std::nullopt;
+    }
+    int code2 = 0;
+    const AreaPoint on2 = evaluated(area2, Options(), x[2], x[3], code2);
+    if (is_failure(code2) || is_failure(QDB_GEO_GARLOT8(&area1, Options(), on2.point, x[0], x[1]))) {
+        return std::nullopt;
+    }
+    return x;
+}
+
+/// Moves the seed's parameters `x` onto the curve where the areas meet: a seed may lie up to ten length
+/// tolerances off that curve, and a march from there follows a curve beside it, which may leave the rectangles
+/// at once. Feet on each area in turn serve first; where the areas meet at a small angle they close in too
+/// slowly, and Newton steps take over. Where neither closes in (areas nearly touching), `x` is left as the
+/// feet of the seed gave it.
+void settle_on_meeting(const Area& area1, const Area& area2, const RectanglePair& bounds, State& x) {
+    const double settled = settled_share * QDB_GEOX_GET_DLTOL();
+    const SettlingTurn feet = [&](const AreaPoint& a1, const AreaPoint&, const State& at) {
+        return feet_turn(area1, area2, a1, at);
+    };
+    // Newton steps close in at any angle between the areas; a parameter on its rectangle's edge (a seed found
+    // on an edge) stays there.
+    const std::optional<std::size_t> held = parameter_on_edge(x, bounds, QDB_GEOX_GET_DLTOL());
+    const SettlingTurn newton = [held](const AreaPoint& a1, const AreaPoint& a2, const State& at) {
+        return meeting_step(a1, a2, at, held);
+    };
+    if (!settled_by(area1, area2, settled, feet, x)) {
+        settled_by(area1, area2, settled, newton, x);
     }
 }
 
@@ -579,7 +672,7 @@ int QDB_GEO_GARSCT_FREE(const Area& area1, const Area& area2, const Vec3& seed, 
     if (QDB_GEOX_DSINVEC(a1.normal, a2.normal) < static_cast<double>(0.1f) * QDB_GEOX_GET_DATOL()) {
         return result::tangent;
     }
-    settle_on_meeting(area1, area2, x);
+    settle_on_meeting(area1, area2, bounds, x);
     const AreaPoint b1 = evaluated(area1, Options(Options::extend), x[0], x[1], code1);
     const AreaPoint b2 = evaluated(area2, Options(Options::extend), x[2], x[3], code2);
     const std::optional<MarchedCurve> curve =

@@ -96,6 +96,28 @@ TEST_F(AreaIntersection, MarchesTheWholeCurveFromASeedOnTheEdgeOfALargeArea) {
     EXPECT_NEAR(std::min(ends[0].x, ends[1].x), 0, 1e-4);
 }
 
+TEST_F(AreaIntersection, SettlesTheSeedOnTheCurveWhereTheAreasMeetAtASmallAngle) {
+    // A plane z = c cuts a quarter turn of the cylinder of radius 5 along the straight y = sqrt(25 - c^2), at
+    // the angle acos(c / 5) between the areas. Below about 24 degrees feet on each area in turn did not bring
+    // the seed onto that straight within their turns, and the line was marched beside it, 2.4e-3 to 4.3e-3
+    // off both areas.
+    int number = 2000001;
+    for (const double c : {4.7, 4.8, 4.9}) {
+        SCOPED_TRACE(c);
+        QDB_GEO_DATA_INIT(0);
+        const auto cylinder = long_cylinder(1, 20, 0, 20, 0, pi / 2);
+        const auto cut = plane(2, {-5, 25, -10, 10}, {0, 0, c});
+        ASSERT_EQ(QDB_GEO_GARSCT8(cylinder.get(), cut.get(), std::array<int, 3>{0, 3, number}), 0);
+        const LineHandle line = QDB_GEO_GET_GLN(0, 3, number++);
+        ASSERT_TRUE(line);
+        EXPECT_NEAR(line->smax - line->smin, 20, 1e-5);
+        for (const Vec3& p : samples_of(*line, 100)) {
+            EXPECT_NEAR(p.y, std::sqrt(25 - c * c), 1e-5);
+            EXPECT_NEAR(p.z, c, 1e-5);
+        }
+    }
+}
+
 TEST_F(AreaIntersection, EndsACurveThatClosesOnItsSeed) {
     // The cylinder turns a radian further at each end, so the ellipse lies inside both rectangles apart from
     // its crossing of the edge at -1, where the seed lies. Without the closing test the march would run on
