@@ -390,14 +390,15 @@ class March {
         return std::nullopt;
     }
 
-    // Ends the direction where the curve crossed the bound: on the chord between the last state within it and
-    // the first beyond, which may be several steps before the state that passed the tolerance. The points
-    // marched beyond the bound are dropped, so the curve neither runs outside the rectangle nor turns back.
+    // Ends the direction where the curve last crossed the bound: on the chord between the last state within it
+    // and the next, which may be several steps before the state that passed the tolerance. The points marched
+    // beyond the bound since are dropped, so the curve neither runs outside the rectangle nor turns back; a
+    // stretch that only grazed the bound before, within the tolerance, stays.
     void end_on_bound(const Exit& exit, const std::vector<State>& states,
                       std::vector<std::pair<Vec3, Vec3>>& marched) const {
-        std::size_t first_beyond = 1;
-        while (first_beyond + 1 < states.size() && !exit.beyond(states[first_beyond], bounds_)) {
-            ++first_beyond;
+        std::size_t first_beyond = states.size() - 1;
+        while (first_beyond > 1 && exit.beyond(states[first_beyond - 1], bounds_)) {
+            --first_beyond;
         }
         const State& inside = states[first_beyond - 1];
         const State& outside = states[first_beyond];
