@@ -104,16 +104,20 @@ class EdgeSearch {
     void run(const Area& host1, const Area& host2, std::vector<Vec3>& seeds) {
         const double step = static_cast<double>(0.1f) * (high_ - low_);
         const double nearness = static_cast<double>(0.1f) * (high_ - low_);
+        std::array<Vec3, edge_steps + 1> places;
+        for (int m = 0; m <= edge_steps; ++m) {
+            places[static_cast<std::size_t>(m)] = on_edge(low_ + m * step);
+        }
         std::array<double, 3> last{1e10, 1e10, 1e10};
         int found = 0;
         for (int m = 0; m <= edge_steps && found < most_seeds_an_edge && seeds.size() < most_seeds; ++m) {
             double t = low_ + m * step;
-            Vec3 point = on_edge(t);
+            Vec3 point = places[static_cast<std::size_t>(m)];
             double ub = 0;
             double vb = 0;
             double distance = 0;
             QDB_GEO_GARLOT8(&b_, Options(), point, ub, vb, &distance);
-            if (!(distance < nearness)) {
+            if (!(distance < std::max(nearness, spacing_at(places, m)))) {
                 continue;
             }
             const auto [best, iterations] = refine(t, point, ub, vb, distance);
@@ -132,6 +136,16 @@ class EdgeSearch {
     }
 
   private:
+    // How far the places next to place `m` lie from it in space. An edge crossing the other area passes it
+    // within that of one of its places, whatever the units of the edge's parameter (an angle on a cylinder, or
+    // the unit range of a large NURBS area), where a tenth of the parameter range may be far less.
+    static double spacing_at(const std::array<Vec3, edge_steps + 1>& places, int m) {
+        const auto at = static_cast<std::size_t>(m);
+        const double before = at > 0 ? length(places[at] - places[at - 1]) : 0;
+        const double after = at + 1 < places.size() ? length(places[at + 1] - places[at]) : 0;
+        return std::max(before, after);
+    }
+
     Vec3 on_edge(double t) const {
         AreaPoint at;
         QDB_GEO_GAREA8(&a_, Options(), on_u_ ? fixed_ : t, on_u_ ? t : fixed_, {}, at);

@@ -118,6 +118,23 @@ TEST_F(AreaIntersection, SettlesTheSeedOnTheCurveWhereTheAreasMeetAtASmallAngle)
     }
 }
 
+TEST_F(AreaIntersection, FindsTheSeedsOfAnEdgeWhoseParameterIsAnAngle) {
+    // The plane z = 1 cuts a quarter turn of the cylinder of radius 5 along the straight y = sqrt(24), which
+    // crosses the cylinder's edges x = 0 and x = 20 at the angle 0.2. The places on those edges lie 0.785
+    // apart, and the nearest was 0.22 from the plane, where a candidate had to lie within a tenth of the angle's
+    // range, 0.157: no seed was found, and the call answered 0 without a line.
+    const auto cylinder = long_cylinder(1, 20, 0, 20, 0, pi / 2);
+    const auto cut = plane(2, {-5, 25, -10, 10}, {0, 0, 1});
+    ASSERT_EQ(QDB_GEO_GARSCT8(cylinder.get(), cut.get(), no_number), 0);
+    const Line* line = slot().axes.find_raw(2000001);
+    ASSERT_NE(line, nullptr);
+    EXPECT_NEAR(line->smax - line->smin, 20, 1e-5);
+    for (const Vec3& p : samples_of(*line, 100)) {
+        EXPECT_NEAR(p.y, std::sqrt(24.0), 1e-5);
+        EXPECT_NEAR(p.z, 1, 1e-5);
+    }
+}
+
 TEST_F(AreaIntersection, EndsACurveThatClosesOnItsSeed) {
     // The cylinder turns a radian further at each end, so the ellipse lies inside both rectangles apart from
     // its crossing of the edge at -1, where the seed lies. Without the closing test the march would run on
