@@ -77,6 +77,114 @@ void trace_names(q::LinePrinter& printer, const Area& area1, const Area& area2) 
     printer.text(" GAR2=" + QDB_GIDTXT(area2.nr));
 }
 
+// ---- Points where the areas meet ----
+
+constexpr int unknowns = 4;
+using State = std::array<double, unknowns>;
+
+/// The most turns of feet, or Newton steps, that settle a seed on the curve where the areas meet, and how near
+/// the two points then lie, as a share of the length tolerance.
+constexpr int most_settling_turns = 50;
+constexpr double settled_share = 1e-3;
+
+/// One Newton step from `x` towards the curve where the areas meet: the change of the four parameters that
+/// closes the gap between both points to first order. With `held` (a parameter on its rectangle's edge) that
+/// one stays and the other three are solved for; else the least change of all four is taken. Empty where the
+/// areas' derivatives span no space.
+std::optional<State> meeting_step(const AreaPoint& a1, const AreaPoint& a2, const State& x,
+                                  std::optional<std::size_t> held) {
+    const Vec3 columns[] = {a1.du, a1.dv, -1.0 * a2.du, -1.0 * a2.dv};
+    const Vec3 gap = a1.point - a2.point;
+    std::array<double, 3> solved{-gap.x, -gap.y, -gap.z};
+    State next = x;
+    if (held) {
+        std::vector<std::size_t> free;
+        std::array<double, 9> jacobian{};
+        for (std::size_t k = 0; k < x.size(); ++k) {
+            if (k != *held) {
+                for (int row = 0; row < 3; ++row) {
+                    jacobian[static_cast<std::size_t>(row) + 3 * free.size()] = columns[k][row];
+                }
+                free.push_back(k);
+            }
+        }
+        if (DSOL2(jacobian, solved, 3, 1, pivoting::every_column) != 0) {
+            return std::nullopt;
+        }
+        for (std::size_t c = 0; c < free.size(); ++c) {
+            next[free[c]] += solved[c];
+        }
+        return next;
+    }
+    std::array<double, 9> normal_matrix{};
+    for (const Vec3& column : columns) {
+        for (int row = 0; row < 3; ++row) {
+            for (int other = 0; other < 3; ++other) {
+                normal_matrix[static_cast<std::size_t>(row + 3 * other)] += column[row] * column[other];
+            }
+        }
+    }
+    if (DSOL2(normal_matrix, solved, 3, 1, pivoting::every_column) != 0) {
+        return std::nullopt;
+    }
+    const Vec3 along{solved[0], solved[1], solved[2]};
+    for (std::size_t k = 0; k < next.size(); ++k) {
+        next[k] += dot(columns[k], along);
+    }
+    return next;
+}
+
+/// The first parameter of `x` that lies on an edge of its rectangle, within `tolerance`.
+std::optional<std::size_t> parameter_on_edge(const State& x, const RectanglePair& bounds, double tolerance) {
+    for (std::size_t k = 0; k < x.size(); ++k) {
+        if (std::fabs(x[k] - bounds[2 * k]) <= tolerance || std::fabs(x[k] - bounds[2 * k + 1]) <= tolerance) {
+            return k;
+        }
+    }
+    return std::nullopt;
+}
+
+/// The next parameters of a settling turn from the areas' points at the current ones; empty where it fails.
+using SettlingTurn = std::function<std::optional<State>(const AreaPoint&, const AreaPoint&, const State&)>;
+
+/// Whether the turns bring the two areas' points within `settled` of each other, starting from `x`; `x` then
+/// holds the parameters they reached. Else `x` stays as it was.
+bool settled_by(const Area& area1, const Area& area2, double settled, const SettlingTurn& turn, State& x) {
+    State turned = x;
+    for (int count = 0; count < most_settling_turns; ++count) {
+        int code1 = 0;
+        int code2 = 0;
+        const AreaPoint a1 = evaluated(area1, Options(), turned[0], turned[1], code1);
+        const AreaPoint a2 = evaluated(area2, Options(), turned[2], turned[3], code2);
+        if (is_failure(code1) || is_failure(code2)) {
+            return false;
+        }
+        if (length(a1.point - a2.point) < settled) {
+            x = turned;
+            return true;
+        }
+        const std::optional<State> next = turn(a1, a2, turned);
+        if (!next) {
+            return false;
+        }
+        turned = *next;
+    }
+    return false;
+}
+
+/// A turn of feet: from area 1's point onto area 2, and from there back onto area 1.
+std::optional<State> feet_turn(const Area& area1, const Area& area2, const AreaPoint& a1, State x) {
+    if (is_failure(QDB_GEO_GARLOT8(&area2, Options(), a1.point, x[2], x[3]))) {
+        return std::nullopt;
+    }
+    int code2 = 0;
+    const AreaPoint on2 = evaluated(area2, Options(), x[2], x[3], code2);
+    if (is_failure(code2) || is_failure(QDB_GEO_GARLOT8(&area1, Options(), on2.point, x[0], x[1]))) {
+        return std::nullopt;
+    }
+    return x;
+}
+
 // ---- The seed search ----
 
 /// The number of the edge parameters: 0 u low, 1 u high, 2 v low, 3 v high.
@@ -176,7 +284,35 @@ class EdgeSearch {
                 break;
             }
         }
+        if (!(best < seed_factor * tolerance_)) {
+            settle_on_edge(t, ub, vb, best);
+        }
         return {best, iterations};
+    }
+
+    // Where the areas meet at a small angle the feet close in too slowly: Newton steps on the gap between both
+    // points, along the edge and on B, from where the feet ended. Taken only where they meet within the
+    // tolerance on the edge's own range.
+    void settle_on_edge(double& t, double& ub, double& vb, double& best) {
+        State x = on_u_ ? State{fixed_, t, ub, vb} : State{t, fixed_, ub, vb};
+        const std::size_t held = on_u_ ? 0 : 1;
+        const SettlingTurn newton = [held](const AreaPoint& a, const AreaPoint& b, const State& at) {
+            return meeting_step(a, b, at, held);
+        };
+        if (!settled_by(a_, b_, tolerance_, newton, x)) {
+            return;
+        }
+        const double settled_t = on_u_ ? x[1] : x[0];
+        if (settled_t < low_ - tolerance_ || settled_t > high_ + tolerance_) {
+            return;
+        }
+        t = settled_t;
+        ub = x[2];
+        vb = x[3];
+        best_point_ = on_edge(t);
+        double distance = 0;
+        QDB_GEO_GARLOT8(&b_, Options(), best_point_, ub, vb, &distance);
+        best = distance;
     }
 
     void trace(const Area& host1, const Area& host2, int iterations, double best) const {
@@ -237,9 +373,6 @@ std::vector<Vec3> seeds_of(const Area& area1, const Area& area2, double toleranc
 }
 
 // ---- The march ----
-
-constexpr int unknowns = 4;
-using State = std::array<double, unknowns>;
 
 /// The status of the march's derivative.
 enum class MarchStatus { ok = 0, parallel = 1, failed = -1 };
@@ -530,109 +663,6 @@ code plane_line(const Area& end1, const Area& end2, const RectanglePair& bounds,
     const int built =
         derived_lines::build_axis(slot, number, axis_build::straight, input, QDB_GEO_DATA_GET_IACHS(slot));
     return built != axis_build::done ? result::not_stored : result::done;
-}
-
-/// The most turns of feet, or Newton steps, that settle a seed on the curve where the areas meet, and how near
-/// the two points then lie, as a share of the length tolerance.
-constexpr int most_settling_turns = 50;
-constexpr double settled_share = 1e-3;
-
-/// One Newton step from `x` towards the curve where the areas meet: the change of the four parameters that
-/// closes the gap between both points to first order. With `held` (a parameter on its rectangle's edge) that
-/// one stays and the other three are solved for; else the least change of all four is taken. Empty where the
-/// areas' derivatives span no space.
-std::optional<State> meeting_step(const AreaPoint& a1, const AreaPoint& a2, const State& x,
-                                  std::optional<std::size_t> held) {
-    const Vec3 columns[] = {a1.du, a1.dv, -1.0 * a2.du, -1.0 * a2.dv};
-    const Vec3 gap = a1.point - a2.point;
-    std::array<double, 3> solved{-gap.x, -gap.y, -gap.z};
-    State next = x;
-    if (held) {
-        std::vector<std::size_t> free;
-        std::array<double, 9> jacobian{};
-        for (std::size_t k = 0; k < x.size(); ++k) {
-            if (k != *held) {
-                for (int row = 0; row < 3; ++row) {
-                    jacobian[static_cast<std::size_t>(row) + 3 * free.size()] = columns[k][row];
-                }
-                free.push_back(k);
-            }
-        }
-        if (DSOL2(jacobian, solved, 3, 1, pivoting::every_column) != 0) {
-            return std::nullopt;
-        }
-        for (std::size_t c = 0; c < free.size(); ++c) {
-            next[free[c]] += solved[c];
-        }
-        return next;
-    }
-    std::array<double, 9> normal_matrix{};
-    for (const Vec3& column : columns) {
-        for (int row = 0; row < 3; ++row) {
-            for (int other = 0; other < 3; ++other) {
-                normal_matrix[static_cast<std::size_t>(row + 3 * other)] += column[row] * column[other];
-            }
-        }
-    }
-    if (DSOL2(normal_matrix, solved, 3, 1, pivoting::every_column) != 0) {
-        return std::nullopt;
-    }
-    const Vec3 along{solved[0], solved[1], solved[2]};
-    for (std::size_t k = 0; k < next.size(); ++k) {
-        next[k] += dot(columns[k], along);
-    }
-    return next;
-}
-
-/// The first parameter of `x` that lies on an edge of its rectangle, within `tolerance`.
-std::optional<std::size_t> parameter_on_edge(const State& x, const RectanglePair& bounds, double tolerance) {
-    for (std::size_t k = 0; k < x.size(); ++k) {
-        if (std::fabs(x[k] - bounds[2 * k]) <= tolerance || std::fabs(x[k] - bounds[2 * k + 1]) <= tolerance) {
-            return k;
-        }
-    }
-    return std::nullopt;
-}
-
-/// The next parameters of a settling turn from the areas' points at the current ones; empty where it fails.
-using SettlingTurn = std::function<std::optional<State>(const AreaPoint&, const AreaPoint&, const State&)>;
-
-/// Whether the turns bring the two areas' points within `settled` of each other, starting from `x`; `x` then
-/// holds the parameters they reached. Else `x` stays as it was.
-bool settled_by(const Area& area1, const Area& area2, double settled, const SettlingTurn& turn, State& x) {
-    State turned = x;
-    for (int count = 0; count < most_settling_turns; ++count) {
-        int code1 = 0;
-        int code2 = 0;
-        const AreaPoint a1 = evaluated(area1, Options(), turned[0], turned[1], code1);
-        const AreaPoint a2 = evaluated(area2, Options(), turned[2], turned[3], code2);
-        if (is_failure(code1) || is_failure(code2)) {
-            return false;
-        }
-        if (length(a1.point - a2.point) < settled) {
-            x = turned;
-            return true;
-        }
-        const std::optional<State> next = turn(a1, a2, turned);
-        if (!next) {
-            return false;
-        }
-        turned = *next;
-    }
-    return false;
-}
-
-/// A turn of feet: from area 1's point onto area 2, and from there back onto area 1.
-std::optional<State> feet_turn(const Area& area1, const Area& area2, const AreaPoint& a1, State x) {
-    if (is_failure(QDB_GEO_GARLOT8(&area2, Options(), a1.point, x[2], x[3]))) {
-        return std::nullopt;
-    }
-    int code2 = 0;
-    const AreaPoint on2 = evaluated(area2, Options(), x[2], x[3], code2);
-    if (is_failure(code2) || is_failure(QDB_GEO_GARLOT8(&area1, Options(), on2.point, x[0], x[1]))) {
-        return std::nullopt;
-    }
-    return x;
 }
 
 /// Moves the seed's parameters `x` onto the curve where the areas meet: a seed may lie up to ten length

@@ -100,9 +100,10 @@ TEST_F(AreaIntersection, SettlesTheSeedOnTheCurveWhereTheAreasMeetAtASmallAngle)
     // A plane z = c cuts a quarter turn of the cylinder of radius 5 along the straight y = sqrt(25 - c^2), at
     // the angle acos(c / 5) between the areas. Below about 24 degrees feet on each area in turn did not bring
     // the seed onto that straight within their turns, and the line was marched beside it, 2.4e-3 to 4.3e-3
-    // off both areas.
+    // off both areas; below about 6 degrees they did not bring an edge's place near enough the plane to be a
+    // seed, and the call answered 0 without a line.
     int number = 2000001;
-    for (const double c : {4.7, 4.8, 4.9}) {
+    for (const double c : {4.7, 4.8, 4.9, 4.98}) {
         SCOPED_TRACE(c);
         QDB_GEO_DATA_INIT(0);
         const auto cylinder = long_cylinder(1, 20, 0, 20, 0, pi / 2);
