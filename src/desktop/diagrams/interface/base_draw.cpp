@@ -9,8 +9,8 @@
 #include "interface/vector_math.h"
 
 using qvx::g::all_finite;
-using qvx::g::cross;
 using qvx::g::normalised;
+using qvx::g::unit_cross;
 
 namespace {
 
@@ -81,9 +81,9 @@ PerpendicularAxes perpendicularAxes(const QVX_Point3d& normal) {
     } else {
         auxiliary.y = 1;
     }
-    auxiliary = normalised(auxiliary);
-    const QVX_Point3d v = normalised(cross(auxiliary, normal));
-    const QVX_Point3d u = normalised(cross(v, normal));
+    // Crossed in double: a normal of components from about 1.2e38 has products beyond the floats.
+    const QVX_Point3d v = unit_cross(normalised(auxiliary), normal);
+    const QVX_Point3d u = unit_cross(v, normal);
     return {u, v};
 }
 

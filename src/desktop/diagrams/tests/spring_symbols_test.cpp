@@ -242,6 +242,28 @@ TEST(Springs, SymbolsBetweenTwoEndsAreTheSameWhereverTheEndsLie) {
     }
 }
 
+TEST(Springs, SpiralsAreTheSameForADirectionOfAnyLength) {
+    // A direction is used for its sense alone. Before, the axes across it were crossed in floats, which overflowed
+    // for a direction with components from about 1.2e38 (here up to 3e38), and the spiral was left out.
+    for (const float scale : {1e19f, 1e37f, 1e38f}) {
+        SCOPED_TRACE(scale);
+        tagFeder at_point = spring(2);
+        at_point.direction = {1, 2, 3};
+        tagFeder per_axis = spring(7);
+        per_axis.direction = per_axis.axes[0] = {1, 2, 3};
+        per_axis.rotValues[0] = 1;
+        for (tagFeder near : {at_point, per_axis}) {
+            SCOPED_TRACE(near.type);
+            tagFeder far = near;
+            far.direction = {scale, 2 * scale, 3 * scale};
+            far.axes[0] = far.direction;
+            const auto expected = drawn_points(near);
+            ASSERT_FALSE(expected.empty());
+            EXPECT_TRUE(points_near(drawn_points(far), expected, 1e-5));
+        }
+    }
+}
+
 TEST(Springs, KeepingTheAttributesSetsNone) {
     for (int type = 0; type <= 9; ++type) {
         SCOPED_TRACE(type);
