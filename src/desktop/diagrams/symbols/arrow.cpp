@@ -84,26 +84,28 @@ QVX_Point3d vectorEnd(const QVX_Point3d& P, const QVX_Point3d& D, float minLengt
     return P + QVX_Point3d{float(D.x * share), float(D.y * share), float(D.z * share)};
 }
 
+/// A head's length and width are taken in double: a head of half an arrow longer than twice the largest float
+/// still has tips and corners within the floats.
 struct Head {
-    float length;
-    float width;
+    double length;
+    double width;
     int type;
 };
 
 void drawFlatHead(CQvxBaseDraw* d, const QVX_Point3d& P, const QVX_Point3d& u, const Head& head)
 {
-    const QVX_Point3d n = unit_times({-u.y, u.x, 0}, head.width / 2);
-    const QVX_Point3d along = u * head.length;
+    const QVX_Point3d n = unit_times({-u.y, u.x, 0}, static_cast<float>(head.width / 2));
     if (head.type == QVX_G_Arrow::Bar) {
         polyline(d, {P + n, P - n});
         return;
     }
+    const QVX_Point3d back = along(P, u, head.length);
     const bool reversed = isReversed(head.type);
-    const QVX_Point3d a = reversed ? P + n : P + along + n;
-    const QVX_Point3d b = reversed ? P + along : P;
-    const QVX_Point3d c = reversed ? P - n : P + along - n;
+    const QVX_Point3d a = reversed ? P + n : back + n;
+    const QVX_Point3d b = reversed ? back : P;
+    const QVX_Point3d c = reversed ? P - n : back - n;
     if (isOpen(head.type)) {
-        polyline(d, {P, P + along});
+        polyline(d, {P, back});
         polyline(d, {a, b, c});
     } else if (isFilled(head.type)) {
         fillarea(d, {a, b, c, a});
@@ -124,9 +126,9 @@ void draw3dHead(CQvxBaseDraw* d, const QVX_Point3d& P, const QVX_Point3d& u, con
         e1 = normalised(cross(e2, u));
     }
     const bool reversed = isReversed(head.type);
-    const QVX_Point3d base = reversed ? P : P + u * head.length;
-    const QVX_Point3d tip = reversed ? P + u * head.length : P;
-    const float h = head.width / 2;
+    const QVX_Point3d base = reversed ? P : along(P, u, head.length);
+    const QVX_Point3d tip = reversed ? along(P, u, head.length) : P;
+    const auto h = static_cast<float>(head.width / 2);
     const QVX_Point3d c1 = base + (e1 + e2) * h;
     const QVX_Point3d c2 = base + (e1 - e2) * h;
     const QVX_Point3d c3 = base - (e1 + e2) * h;
@@ -251,12 +253,12 @@ QVX_Point3d drawEnd(CQvxBaseDraw* d, const QVX_Point3d& at, const QVX_Point3d& u
 {
     const auto one = [&](const QVX_Point3d& p) { flat ? drawFlatHead(d, p, u, head) : draw3dHead(d, p, u, head); };
     if (isDoubled(head.type)) {
-        one(at + u * (head.length / 2));
+        one(along(at, u, head.length / 2));
         one(at);
-        return at + u * (1.5f * head.length);
+        return along(at, u, 1.5 * head.length);
     }
     one(at);
-    return at + u * head.length;
+    return along(at, u, head.length);
 }
 
 void drawArrow(CQvxBaseDraw* d, const QVX_G_ArrowData& arrow, const QVX_Point3d& A, const QVX_Point3d& B,
@@ -273,10 +275,11 @@ void drawArrow(CQvxBaseDraw* d, const QVX_G_ArrowData& arrow, const QVX_Point3d&
     if (L0 < 0)
         L0 = std::fabs(arrow.headLength * 0.01f) * length_in_double;
     const double half = length_in_double / 2;
-    const auto L = static_cast<float>(std::min(L0, half));
+    const double L = std::min(L0, half);
     Head head{L, arrow.headWidthFactor * L, arrow.headType};
-    // A head whose length or width is no number is left off, and the shaft runs whole.
-    if (!std::isfinite(head.length) || !std::isfinite(head.width))
+    // A head whose length is no number, or whose width is none or beyond the floats, is left off, and the shaft
+    // runs whole.
+    if (!std::isfinite(head.length) || !std::isfinite(static_cast<float>(head.width)))
         head = {0, 0, 0};
     const QVX_Point3d u = length_in_double > shortest_normalisable
                               ? QVX_Point3d{float(dx / length_in_double), float(dy / length_in_double),
@@ -288,7 +291,7 @@ void drawArrow(CQvxBaseDraw* d, const QVX_G_ArrowData& arrow, const QVX_Point3d&
     if (look == Look::Symbol) {
         if (arrow.headTypeUp >= 1 && arrow.headTypeUp <= 24) {
             const bool toward = arrow.headSelection != QVX_G_Arrow::AlwaysSymbol && screen.z > 0;
-            drawCircleSymbol(d, A, head.width, T, toward);
+            drawCircleSymbol(d, A, static_cast<float>(head.width), T, toward);
         }
         drawText(d, text, A, QVX_G_Arrow::Horizontal, screen);
         return;
@@ -312,7 +315,7 @@ void drawArrow(CQvxBaseDraw* d, const QVX_G_ArrowData& arrow, const QVX_Point3d&
     }
     polyline(d, {start, end});
 
-    const QVX_Point3d text_at = arrow.textPos == QVX_G_Arrow::Middle        ? along(A, u, half)
+    const QVX_Point3d text_at = arrow.textPos == QVX_G_Arrow::Middle        ? midpoint(A, B)
                                 : arrow.textPos == QVX_G_Arrow::SecondPoint ? B
                                                                             : A;
     drawText(d, text, text_at, arrow.textDir, screen);

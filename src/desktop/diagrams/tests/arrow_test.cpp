@@ -286,6 +286,60 @@ TEST(Arrow, SizesItsHeadsAndPlacesItsMiddleAtAnyLength) {
     }
 }
 
+/// The points of the lines, areas, shells and texts an arrow from `first` to `second` draws, in that order, each
+/// divided by `scale`.
+std::vector<QVX_Point3d> arrow_points(const QVX_G_Arrow& arrow, const QVX_Point3d& first, const QVX_Point3d& second,
+                                      float scale)
+{
+    RecordingDraw drawer;
+    arrow.draw(&drawer, first, second, "T", identity);
+    std::vector<QVX_Point3d> points;
+    for (const std::string name : {"Polyline", "Fillarea", "Shell", "Text"})
+        for (const DrawCall& call : drawer.calls(name))
+            for (const QVX_Point3d& p : call.points)
+                points.push_back({p.x / scale, p.y / scale, p.z / scale});
+    return points;
+}
+
+TEST(Arrow, IsTheSameArrowAtAnyScale)
+{
+    // Each arrow scaled by 1e38 (or by 1e-30) is the one near unit length scaled. Before, the heads' length was a
+    // float: a doubled head of 40 % of an arrow longer than 4.5e38 put the shaft's end beyond the floats and the
+    // shaft was left out; a head of more than the largest float (60 % of the 3D diagonal, clamped to half of it)
+    // was dropped; and the text of an arrow too short for a direction stood at its first end.
+    struct Row {
+        const char* name;
+        QVX_G_Arrow::HeadType type;
+        QVX_G_Arrow::HeadSelection selection;
+        float percent;
+        QVX_Point3d first, second;
+        float scale;
+    } rows[] = {
+        {"doubled flat heads along x", QVX_G_Arrow::OpenDouble, QVX_G_Arrow::FlatHeads, 40, {-3.4f, 0, 0}, {3.4f, 0, 0}, 1e38f},
+        {"doubled 3D heads along x", QVX_G_Arrow::FilledDouble, QVX_G_Arrow::Heads3d, 45, {-3.4f, 0, 0}, {3.4f, 0, 0}, 1e38f},
+        {"3D heads on the diagonal", QVX_G_Arrow::Filled, QVX_G_Arrow::Heads3d, 60, {-3, -3, -3}, {3, 3, 3}, 1e38f},
+        {"flat heads on the diagonal", QVX_G_Arrow::Outline, QVX_G_Arrow::FlatHeads, 60, {-3, -3, 0}, {3, 3, 0}, 1e38f},
+        {"an arrow of 1e-30", QVX_G_Arrow::Filled, QVX_G_Arrow::FlatHeads, 10, {1, 0, 0}, {2, 0, 0}, 1e-30f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QVX_G_Arrow arrow(-row.percent, 0.4f, row.type, QVX_G_Arrow::Middle);
+        arrow.setHeadSelection(row.selection);
+        arrow.setHeadPos(QVX_G_Arrow::BothPoints);
+        const auto far = [&row](const QVX_Point3d& p) {
+            return QVX_Point3d{p.x * row.scale, p.y * row.scale, p.z * row.scale};
+        };
+        const auto expected = arrow_points(arrow, row.first, row.second, 1);
+        // Arrows that short have no direction: their heads lie at their ends, the text still in the middle.
+        if (row.scale < 1) {
+            EXPECT_TRUE(points_near({arrow_points(arrow, far(row.first), far(row.second), row.scale).back()},
+                                    {expected.back()}));
+            continue;
+        }
+        EXPECT_TRUE(points_near(arrow_points(arrow, far(row.first), far(row.second), row.scale), expected, 1e-5));
+    }
+}
+
 TEST(Arrow, HoldsVectorLengthsBetweenTheirBounds) {
     struct Row {
         float minimum, maximum;
