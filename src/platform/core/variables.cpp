@@ -35,6 +35,7 @@ std::weak_ordering operator<=>(const VariableName& left, const VariableName& rig
 }
 
 void VariableStore::set(const VariableName& name, std::span<const double> values, std::optional<std::size_t> element) {
+    cursor_ = {};
     auto& stored = variables_[name].values;
     if (!element) {
         stored.assign(values.begin(), values.end());
@@ -47,6 +48,7 @@ void VariableStore::set(const VariableName& name, std::span<const double> values
 }
 
 void VariableStore::put(const VariableName& name, Variable variable) {
+    cursor_ = {};
     variables_.erase(name);
     variables_.emplace(name, std::move(variable));
 }
@@ -70,17 +72,20 @@ std::optional<double> VariableStore::value(const VariableName& name, std::size_t
 }
 
 void VariableStore::erase(int owner, int axis) {
+    cursor_ = {};
     std::erase_if(variables_,
                   [&](const auto& entry) { return entry.first.owner == owner && entry.first.axis == axis; });
 }
 
 std::size_t VariableStore::erase_matching(int owner, int axis, std::string_view pattern) {
+    cursor_ = {};
     return std::erase_if(variables_, [&](const auto& entry) {
         return entry.first.owner == owner && entry.first.axis == axis && matches_pattern(entry.first.name, pattern);
     });
 }
 
 void VariableStore::clear() {
+    cursor_ = {};
     variables_.clear();
     scope_names_.clear();
 }
@@ -90,8 +95,16 @@ const VariableStore::Entry* VariableStore::at_position(int owner, std::size_t po
         return nullptr;
     }
     auto entry = variables_.lower_bound(VariableName{owner, std::numeric_limits<int>::min(), {}});
-    for (std::size_t at = 1; entry != variables_.end() && entry->first.owner == owner; ++entry, ++at) {
+    std::size_t at = 1;
+    if (cursor_.position != 0 && cursor_.owner == owner && cursor_.position <= position) {
+        entry = cursor_.entry;
+        at = cursor_.position;
+    }
+    for (; entry != variables_.end() && entry->first.owner == owner; ++entry, ++at) {
         if (at == position) {
+            cursor_.owner = owner;
+            cursor_.position = at;
+            cursor_.entry = entry;
             return &*entry;
         }
     }

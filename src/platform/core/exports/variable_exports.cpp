@@ -193,11 +193,13 @@ int qvx_var_getListItem(int position, int index, const char* name, int name_size
         if (!entry || variable_name(0, entry->first.axis, wanted) != entry->first) {
             entry = store.find_in_any_scope(0, wanted);
         }
-        const auto& values = entry ? entry->second.values : std::vector<double>();
-        const bool defined = index >= 0 && static_cast<std::size_t>(index) < values.size() &&
-                             values[static_cast<std::size_t>(index)] != undefined_value;
+        // The element alone is read: a copy of the list at each element made reading a list take the square of
+        // its length.
+        const std::vector<double>* values = entry ? &entry->second.values : nullptr;
+        const bool defined = values && index >= 0 && static_cast<std::size_t>(index) < values->size() &&
+                             (*values)[static_cast<std::size_t>(index)] != undefined_value;
         if (value)
-            *value = defined ? values[static_cast<std::size_t>(index)] : undefined_value;
+            *value = defined ? (*values)[static_cast<std::size_t>(index)] : undefined_value;
         if (!entry && attached_variables_cut())
             return 1;  // answered as unread below
         return defined ? 0 : -1;

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -49,6 +50,74 @@ TEST(VariableStore, ForgetsTheNamesThatMatchAPattern) {
     store.put(variable_name(0, 5, "L3"), {});
     EXPECT_EQ(store.erase_matching(0, 4, "l*"), 2u);
     EXPECT_EQ(store.entries(0).size(), 2u);
+}
+
+/// Seconds taken to read every element of the variable `name` at `position` through the exported calls, as an
+/// editor reads a list; the elements read are counted into `read`.
+double seconds_to_read_list(int position, const char* name, int& read) {
+    int count = 0;
+    char found[17] = {};
+    const auto start = std::chrono::steady_clock::now();
+    qvx_var_enum(position, &count, found, 17, nullptr, 0, nullptr);
+    EXPECT_STREQ(found, name);
+    read = 0;
+    for (int index = 0; index <= count; ++index) {
+        double value = 0;
+        read += qvx_var_getListItem(position, index, name, static_cast<int>(std::strlen(name)) + 1, &value) == 0 &&
+                value == index;
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void store_list(int scope, const char* name, int size) {
+    std::vector<double> values(static_cast<std::size_t>(size));
+    for (std::size_t at = 0; at < values.size(); ++at)
+        values[at] = static_cast<double>(at);
+    const int owner = 0;
+    qvx_q_variable_store(&owner, &scope, name, values.data(), &size, nullptr, static_cast<int>(std::strlen(name)));
+}
+
+TEST(VariableStore, ReadsAListInTimeLinearInItsLengthAtAnyPosition) {
+    // Each element read copied the whole list, and each read walked to the variable's position from the first: the
+    // longest list took a second to read alone, and seconds more behind ten thousand variables.
+    testkit::FreshProcess process;
+    qvx_var_attach(-1);
+    const int scope = 5, shorter = 10'000, longest = static_cast<int>(highest_list_index) + 1;
+    store_list(scope, "ZA", shorter);
+    store_list(scope, "ZB", longest);
+    int read = 0;
+    const double short_alone = seconds_to_read_list(1, "ZA", read);
+    EXPECT_EQ(read, shorter);
+    const double longest_alone = seconds_to_read_list(2, "ZB", read);
+    EXPECT_EQ(read, longest);
+    EXPECT_LT(longest_alone, 30 * short_alone) << "ten times the length";
+
+    const int one = 1, owner = 0;
+    for (int k = 0; k < 10'000; ++k) {
+        const std::string name = "V" + std::to_string(k);
+        const double value = k;
+        qvx_q_variable_store(&owner, &scope, name.c_str(), &value, &one, nullptr, static_cast<int>(name.size()));
+    }
+    const double short_behind = seconds_to_read_list(10'001, "ZA", read);
+    EXPECT_EQ(read, shorter);
+    const double longest_behind = seconds_to_read_list(10'002, "ZB", read);
+    EXPECT_EQ(read, longest);
+    EXPECT_LT(short_behind, 10 * short_alone + 0.01) << "behind ten thousand variables";
+    EXPECT_LT(longest_behind, 10 * longest_alone + 0.01);
+
+    // Positions asked for backwards, and after variables came and went, are those of the store as it is.
+    char name[17] = {};
+    EXPECT_EQ(qvx_var_enum(1, nullptr, name, 17, nullptr, 0, nullptr), scope);
+    EXPECT_STREQ(name, "V0");
+    EXPECT_EQ(qvx_var_enum(10'002, nullptr, name, 17, nullptr, 0, nullptr), scope);
+    EXPECT_STREQ(name, "ZB");
+    store_list(scope, "A0", 2);
+    EXPECT_EQ(qvx_var_enum(10'002, nullptr, name, 17, nullptr, 0, nullptr), scope);
+    EXPECT_STREQ(name, "ZA");
+    ASSERT_EQ(qvx_var_deleteScope(0, scope, "V*"), 0);
+    EXPECT_EQ(qvx_var_enum(10'003, nullptr, name, 17, nullptr, 0, nullptr), -3);
+    EXPECT_EQ(qvx_var_enum(3, nullptr, name, 17, nullptr, 0, nullptr), scope);
+    EXPECT_STREQ(name, "ZB");
 }
 
 TEST(VariableRecords, ReadBackWhatWasWrittenAndTheWholeVariablesOfAShortenedRecord) {

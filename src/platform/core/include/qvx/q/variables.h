@@ -91,8 +91,27 @@ class VariableStore {
     const std::map<int, std::string>& scope_names() const { return scope_names_; }
 
   private:
-    std::map<VariableName, Variable> variables_;
+    using Variables = std::map<VariableName, Variable>;
+
+    /// The variable last found by position, so that positions asked for in turn, or one asked for again as an
+    /// editor reads a list element by element, are found without walking from the first. Forgotten at every
+    /// change of the variables, and never copied: a copy's variables are others.
+    struct PositionCursor {
+        PositionCursor() = default;
+        PositionCursor(const PositionCursor&) {}
+        PositionCursor& operator=(const PositionCursor&) {
+            position = 0;
+            return *this;
+        }
+
+        int owner = 0;
+        std::size_t position = 0;  ///< 0: none
+        Variables::const_iterator entry;
+    };
+
+    Variables variables_;
     std::map<int, std::string> scope_names_;
+    mutable PositionCursor cursor_;
 };
 
 /// The process's own variable store, which the procedural routines and formulas use. It is also the store of
