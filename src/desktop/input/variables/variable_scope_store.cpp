@@ -33,7 +33,8 @@ constexpr int variables_unread = -4;
 constexpr int storage_failed = 4;
 // What a writing call answers when it refuses a name or an index out of range; the other writes go on.
 constexpr int refused = 1;
-// The buffers the core library fills: a name of 16 bytes and a comment of 32, each with its terminator.
+// The buffers the core library fills: a name of 16 bytes and a comment of 32, each with its terminator. The name
+// is asked for with one byte more, so that a longer name, which the store cannot hold, is told from one cut.
 constexpr int name_buffer = 17;
 constexpr int comment_buffer = 33;
 // The highest index a list written to the core library may have.
@@ -205,9 +206,9 @@ bool VariableScopeStore::load() {
 }
 
 bool VariableScopeStore::readVariable(int position) {
-    char name[name_buffer] = {}, comment[comment_buffer] = {};
+    char name[name_buffer + 1] = {}, comment[comment_buffer] = {};
     int count = 0, unit = 0;
-    const int scope = qvx_var_enum(position, &count, name, name_buffer, comment, comment_buffer, &unit);
+    const int scope = qvx_var_enum(position, &count, name, name_buffer + 1, comment, comment_buffer, &unit);
     if (scope == past_last_variable)
         return false;
     if (scope == variables_unread) {
@@ -240,6 +241,12 @@ bool VariableScopeStore::readVariable(int position) {
     }
 
     const QString clean = cleanName(QString::fromUtf8(name));
+    // A program may have stored a variable under a name this store cannot hold; the save, which empties the scope
+    // and writes back what the store holds, would remove it.
+    if (clean.isEmpty() || qstrlen(name) > qvx::q::variable_name_bytes) {
+        readFailed_ = true;
+        return false;
+    }
     const QString note = QString::fromUtf8(comment);
     if (count > 0 && !sameWithoutCase(QString::fromUtf8(name), "VERSION")) {
         ListVariableRecord list{scopeName, note, clean, {}, unit};
@@ -247,8 +254,7 @@ bool VariableScopeStore::readVariable(int position) {
             readFailed_ = true;
             return false;
         }
-        if (!clean.isEmpty())
-            lists_.push_back(std::move(list));
+        lists_.push_back(std::move(list));
         return true;
     }
     double value = undefined;
@@ -257,10 +263,8 @@ bool VariableScopeStore::readVariable(int position) {
         readFailed_ = true;
         return false;
     }
-    if (!clean.isEmpty()) {
-        const ReadValue read = readValue(value, valueUnit);
-        variables_.push_back({scopeName, note, clean, read.shown, valueUnit, read});
-    }
+    const ReadValue read = readValue(value, valueUnit);
+    variables_.push_back({scopeName, note, clean, read.shown, valueUnit, read});
     return true;
 }
 

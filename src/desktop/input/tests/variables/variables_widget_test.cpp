@@ -37,6 +37,7 @@
 #include "variables/var_list_dialog.h"
 #include "variables/var_table_widget.h"
 #include "variables/variables_panel.h"
+#include "variables/variables_texts.h"
 
 namespace {
 
@@ -203,6 +204,34 @@ TEST_F(VariablesPanel, AListAProgramStoredWholeKeepsEveryValueThroughTheEditor) 
         }
     }
     qvx_var_deleteScope(0, scope, "*");
+}
+
+// A program may store a variable under a name the editor cannot hold: longer than 16 characters, or "#" alone.
+// The editor read it cut or dropped it, and its save, which empties the scope and writes back what it holds,
+// removed it and answered success.
+TEST_F(VariablesPanel, NeverSavesOverAVariableWhoseNameItCannotHold) {
+    const int owner = 0, scope = 78, one = 1;
+    const double value = 4.5;
+    qvx_var_attach(-1);
+    for (const char* odd : {"ABCDEFGHIJKLMNOPQRST", "#"}) {
+        SCOPED_TRACE(odd);
+        for (const char* name : {"NORMAL", odd})
+            qvx_q_variable_store(&owner, &scope, name, &value, &one, nullptr, static_cast<int>(std::strlen(name)));
+        {
+            QVX_H_VariablesWidget widget(nullptr, 0, scope);
+            widget.show();
+            QCoreApplication::processEvents();
+            const auto* said = widget.findChild<QLabel*>("LBLERROR");
+            ASSERT_NE(said, nullptr);
+            EXPECT_EQ(said->text(), qvx::h::unreadVariablesText()) << "the editor says it cannot take them";
+            EXPECT_FALSE(widget.saveScopeToQDB());
+        }
+        for (const char* name : {"NORMAL", odd}) {
+            const int length = static_cast<int>(std::strlen(name));
+            EXPECT_EQ(qvx_q_variable_count(&owner, &scope, name, length), 1) << name;
+        }
+        qvx_var_deleteScope(0, scope, "*");
+    }
 }
 
 // A conversion to the user's units and back need not give the double stored: 0.009 m is 9.000000000000002 mm and
