@@ -37,6 +37,16 @@ constexpr int refused = 1;
 // is asked for with one byte more, so that a longer name, which the store cannot hold, is told from one cut.
 constexpr int name_buffer = 17;
 constexpr int comment_buffer = 33;
+/// The scope of the section of key low `kwl`: 9000000 + `kwl`, where that lies above the scopes of the database
+/// itself (0 to 99999, which the section's load would empty and its save write over) and within the numbers.
+std::optional<int> sectionScope(int kwl) {
+    constexpr int lowest = scope_number::functions + 1 - scope_number::first_section;
+    constexpr int highest = std::numeric_limits<int>::max() - scope_number::first_section;
+    if (kwl < lowest || kwl > highest)
+        return std::nullopt;
+    return kwl + scope_number::first_section;
+}
+
 // The highest index a list written to the core library may have.
 constexpr int highest_list_index = 99999;
 constexpr double undefined = -99999.0;
@@ -189,7 +199,12 @@ bool VariableScopeStore::load() {
     if (!singleScope_)
         scopes_.push_back({generalName(), scope_number::general, false, {}});
     if (sectionMode_) {
-        currentScope_ = kwl_ + scope_number::first_section;
+        const std::optional<int> scope = sectionScope(kwl_);
+        if (!scope) {
+            readFailed_ = true;
+            return false;
+        }
+        currentScope_ = *scope;
         // The section's records hold its variables; reading them replaces what the scope held before.
         if (databaseIndex_ != 0 &&
             qvx_var_loadSection(currentScope_, databaseIndex_, kwh_, kwl_, section_record_kind) == storage_failed) {
@@ -293,8 +308,9 @@ bool VariableScopeStore::save() {
     // that no formula or name takes values the file never took nor misses those it keeps. The save writes the scope
     // of the section the key names now, which `setKwl` may have moved from the one loaded.
     std::optional<ScopeSnapshot> before;
-    if (sectionMode_ && databaseIndex_ != 0 && q::attached_database() == q::Databases::work_index)
-        before.emplace(q::attached_variables(), kwl_ + scope_number::first_section);
+    const std::optional<int> sectionNumber = sectionScope(kwl_);
+    if (sectionMode_ && sectionNumber && databaseIndex_ != 0 && q::attached_database() == q::Databases::work_index)
+        before.emplace(q::attached_variables(), *sectionNumber);
     // A copy that lacks what could not be read would remove that from the database.
     const bool saved = !readFailed_ && saveWhole();
     if (!saved && before)
@@ -320,8 +336,12 @@ bool VariableScopeStore::saveWhole() {
 
 bool VariableScopeStore::saveScopes() {
     for (const ScopeRecord& scope : scopes_) {
-        if (sectionMode_)
-            currentScope_ = kwl_ + scope_number::first_section;
+        if (sectionMode_) {
+            const std::optional<int> sectionNumber = sectionScope(kwl_);
+            if (!sectionNumber)
+                return false;
+            currentScope_ = *sectionNumber;
+        }
         const int number = sectionMode_ ? currentScope_ : scope.number;
         if (number == scope_number::functions || sameWithoutCase(scope.name, "DESI"))
             continue;
@@ -463,7 +483,8 @@ bool attachedVariablesReadWhole() {
 }  // namespace qvx::h
 
 int qvx_h_getScopeNumberForSection(int section) {
-    return section + qvx::h::scope_number::first_section;
+    // Wrapped as the machine adds: a section beyond the numbers has no scope of its own, which the stores refuse.
+    return static_cast<int>(static_cast<unsigned>(section) + qvx::h::scope_number::first_section);
 }
 
 bool qvx_h_getVariablesOnScope(int scope, QStringList& names, bool withLists) {

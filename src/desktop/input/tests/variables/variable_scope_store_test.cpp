@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <optional>
 
 #include "qvx/h/checks.h"
@@ -257,6 +258,34 @@ TEST_F(VariablesFile, OfASectionSurviveTwoOpenings) {
     ASSERT_EQ(section.variables().size(), 1u);
     EXPECT_EQ(section.variables()[0].value, 0.5);
     EXPECT_EQ(section.variables()[0].comment, "diameter");
+}
+
+// A section's scope is 9000000 plus its key low: a key low that takes it below 100000 named a scope of the
+// database itself, which the section's load emptied and its save wrote over, and one that takes it past the
+// largest number had no scope at all.
+TEST_F(VariablesFile, OfASectionWithoutAScopeOfItsOwnTouchNoOtherScope) {
+    const int index = open();
+    ASSERT_EQ(qvx_var_putValue(index, 0, "KEEP", "", 2.5, 13), 0);
+    ASSERT_EQ(qvx_var_putScopeName(index, 1, "Loads", 6), 0);
+    ASSERT_EQ(qvx_var_putValue(index, 1, "LOAD", "", 3.5, 13), 0);
+    for (const int kwl : {-9'000'000, -8'999'999, std::numeric_limits<int>::max() - 8'999'999,
+                          std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(kwl);
+        auto section = VariableScopeStore::section(index, 40, kwl);
+        EXPECT_FALSE(section.load());
+        section.variables().push_back({QString(), "", "D", 0.5, 13});
+        EXPECT_FALSE(section.save());
+        auto all = VariableScopeStore::multiScope(index);
+        ASSERT_TRUE(all.load());
+        ASSERT_EQ(all.variables().size(), 2u);
+        EXPECT_EQ(all.variables()[0].name, "KEEP");
+        EXPECT_EQ(all.variables()[0].value, 2.5);
+        EXPECT_EQ(all.variables()[1].name, "LOAD");
+        EXPECT_EQ(all.variables()[1].value, 3.5);
+    }
+    auto highest = VariableScopeStore::section(index, 40, std::numeric_limits<int>::max() - 9'000'000);
+    EXPECT_TRUE(highest.load()) << "the highest key low with a scope of its own";
+    EXPECT_EQ(highest.currentScope(), std::numeric_limits<int>::max());
 }
 
 // The variables of a section read while another program holds the file locked: the load fails, and neither
