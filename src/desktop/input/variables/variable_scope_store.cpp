@@ -358,7 +358,13 @@ bool VariableScopeStore::saveScope(const ScopeRecord& scope, int number) {
     for (const int merged : scope.mergedNumbers)
         if (!written(qvx_var_deleteScope(loadIndex_, merged, "*")))
             return false;
-    if (scope.deleted || scope.name == functionsName())
+    if (scope.deleted)
+        return true;
+    // The functions' page writes nothing under its number, but a scope of the database another program named so
+    // may hold variables and lists, which are written as in any scope.
+    const auto inScope = [&scope](const auto& record) { return record.scopeName == scope.name; };
+    if (scope.name == functionsName() && std::ranges::none_of(variables_, inScope) &&
+        std::ranges::none_of(lists_, inScope))
         return true;
 
     const bool general = scope.name == generalName() && number == scope_number::general;

@@ -260,6 +260,33 @@ TEST_F(VariablesFile, OfASectionSurviveTwoOpenings) {
     EXPECT_EQ(section.variables()[0].comment, "diameter");
 }
 
+// The functions' page is a scope named "Functions", which a save empties and never writes. A scope of the database
+// that another program gave that name lost its variables and lists at every save.
+TEST_F(VariablesFile, KeepTheVariablesOfADatabaseScopeNamedAsTheFunctions) {
+    const int index = open();
+    const double list[] = {1.5, 2.5};
+    ASSERT_EQ(qvx_var_putScopeName(index, 6, "Functions", 10), 0);
+    ASSERT_EQ(qvx_var_putValue(index, 6, "X", "width", 2.5, 13), 0);
+    ASSERT_EQ(qvx_var_putList(index, 6, "XL", "", list, 0, 1, 0), 0);
+    auto store = VariableScopeStore::multiScope(index);
+    ASSERT_TRUE(store.load());
+    store.functions().push_back({VariableScopeStore::functionsName(), "", "F", "XL", "XL", ""});
+    ASSERT_TRUE(store.save());
+    double value = 0;
+    int unit = 0;
+    EXPECT_EQ(qvx_var_getValue(6, "X", 0, &value, &unit), 0);
+    EXPECT_EQ(value, 2.5);
+    auto again = VariableScopeStore::multiScope(index);
+    ASSERT_TRUE(again.load());
+    ASSERT_EQ(again.lists().size(), 1u);
+    EXPECT_THAT(again.lists()[0].values, ElementsAre(Pair(0, 1.5), Pair(1, 2.5)));
+    ASSERT_EQ(again.variables().size(), 1u);
+    EXPECT_EQ(again.variables()[0].scopeName, "Functions");
+    char text[33] = {};
+    EXPECT_EQ(qvx_var_scopeName(6, text, 33), 9);
+    EXPECT_STREQ(text, "Functions");
+}
+
 // A section's scope is 9000000 plus its key low: a key low that takes it below 100000 named a scope of the
 // database itself, which the section's load emptied and its save wrote over, and one that takes it past the
 // largest number had no scope at all.
