@@ -184,6 +184,7 @@ bool VariableScopeStore::isScopeNameValid(const QString& name) {
 
 bool VariableScopeStore::load() {
     readFailed_ = false;
+    passedOver_.clear();
     variables_.clear();
     lists_.clear();
     functions_.clear();
@@ -245,8 +246,11 @@ bool VariableScopeStore::readVariable(int position) {
     QString scopeName = QString::fromUtf8(scopeText);
     if (scope == scope_number::general && scopeName.isEmpty())
         scopeName = generalName();
-    if (sameWithoutCase(scopeName, "DESI"))
+    if (sameWithoutCase(scopeName, "DESI")) {
+        if (std::ranges::find(passedOver_, scope) == passedOver_.end())
+            passedOver_.push_back(scope);
         return true;
+    }
     if (ScopeRecord* seen = scopeNamed(scopeName)) {
         if (seen->number != scope && std::ranges::find(seen->mergedNumbers, scope) == seen->mergedNumbers.end()) {
             seen->mergedNumbers.push_back(scope);
@@ -470,12 +474,19 @@ bool VariableScopeStore::isValid() const {
 }
 
 int VariableScopeStore::newScopeNumber() const {
-    const auto count = static_cast<int>(scopes_.size());
-    for (int number = 0; number < count; ++number) {
-        if (std::ranges::find(scopes_, number, &ScopeRecord::number) == scopes_.end())
-            return number;
-    }
-    return count;
+    // A number the load met in the database is taken even where no record holds it: a new scope under it would
+    // empty that scope at the save.
+    const auto taken = [this](int number) {
+        return std::ranges::find(passedOver_, number) != passedOver_.end() ||
+               std::ranges::any_of(scopes_, [number](const ScopeRecord& scope) {
+                   return scope.number == number ||
+                          std::ranges::find(scope.mergedNumbers, number) != scope.mergedNumbers.end();
+               });
+    };
+    int number = 0;
+    while (taken(number))
+        ++number;
+    return number;
 }
 
 bool attachedVariablesReadWhole() {

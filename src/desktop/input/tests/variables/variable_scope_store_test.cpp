@@ -260,6 +260,27 @@ TEST_F(VariablesFile, OfASectionSurviveTwoOpenings) {
     EXPECT_EQ(section.variables()[0].comment, "diameter");
 }
 
+// A scope named "DESI" is never read, so it has no record among the scopes a new number must differ from: a new
+// scope took its number, and the save emptied it and gave it the new name.
+TEST_F(VariablesFile, GiveANewScopeANumberNoScopeOfTheDatabaseHas) {
+    const int index = open();
+    ASSERT_EQ(qvx_var_putScopeName(index, 1, "desi", 5), 0);
+    ASSERT_EQ(qvx_var_putValue(index, 1, "D", "", 2.5, 13), 0);
+    auto store = VariableScopeStore::multiScope(index);
+    ASSERT_TRUE(store.load());
+    const int number = store.newScopeNumber();
+    EXPECT_EQ(number, 2);
+    store.scopes().push_back({"Loads", number, false, {}});
+    ASSERT_TRUE(store.save());
+    double value = 0;
+    int unit = 0;
+    EXPECT_EQ(qvx_var_getValue(1, "D", 0, &value, &unit), 0);
+    EXPECT_EQ(value, 2.5);
+    char text[33] = {};
+    EXPECT_EQ(qvx_var_scopeName(1, text, 33), 4);
+    EXPECT_STREQ(text, "desi");
+}
+
 // The functions' page is a scope named "Functions", which a save empties and never writes. A scope of the database
 // that another program gave that name lost its variables and lists at every save.
 TEST_F(VariablesFile, KeepTheVariablesOfADatabaseScopeNamedAsTheFunctions) {
@@ -295,8 +316,8 @@ TEST_F(VariablesFile, OfASectionWithoutAScopeOfItsOwnTouchNoOtherScope) {
     ASSERT_EQ(qvx_var_putValue(index, 0, "KEEP", "", 2.5, 13), 0);
     ASSERT_EQ(qvx_var_putScopeName(index, 1, "Loads", 6), 0);
     ASSERT_EQ(qvx_var_putValue(index, 1, "LOAD", "", 3.5, 13), 0);
-    for (const int kwl : {-9'000'000, -8'999'999, std::numeric_limits<int>::max() - 8'999'999,
-                          std::numeric_limits<int>::max()}) {
+    for (const int kwl :
+         {-9'000'000, -8'999'999, std::numeric_limits<int>::max() - 8'999'999, std::numeric_limits<int>::max()}) {
         SCOPED_TRACE(kwl);
         auto section = VariableScopeStore::section(index, 40, kwl);
         EXPECT_FALSE(section.load());

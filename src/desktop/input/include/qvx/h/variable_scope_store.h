@@ -146,7 +146,8 @@ class VariableScopeStore {
 
     int currentScope() const { return currentScope_; }
     void setKwl(int kwl) { kwl_ = kwl; }
-    /// The smallest number from 0 on that no scope record (deleted ones included) has.
+    /// The smallest number from 0 on that no scope of the database has: no scope record (deleted ones included),
+    /// no scope read into one of the same name, and no scope the load passed over by its name ("DESI").
     int newScopeNumber() const;
 
     /// Stores the clean form of `text` as the record's name.
@@ -190,6 +191,7 @@ class VariableScopeStore {
     int kwh_ = -1;
     int loadIndex_ = 0;
     bool readFailed_ = false;
+    std::vector<int> passedOver_;  ///< the numbers of the scopes the load did not read for their name
 };
 
 /// Whether the variables of the attached database can be read whole: false while another program holds the file
