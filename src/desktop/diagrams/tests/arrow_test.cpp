@@ -315,8 +315,8 @@ TEST(Arrow, IsTheSameArrowAtAnyScale)
         QVX_Point3d first, second;
         float scale;
     } rows[] = {
-        {"doubled flat heads along x", QVX_G_Arrow::OpenDouble, QVX_G_Arrow::FlatHeads, 40, {-3.4f, 0, 0}, {3.4f, 0, 0}, 1e38f},
-        {"doubled 3D heads along x", QVX_G_Arrow::FilledDouble, QVX_G_Arrow::Heads3d, 45, {-3.4f, 0, 0}, {3.4f, 0, 0}, 1e38f},
+        {"doubled flat heads", QVX_G_Arrow::OpenDouble, QVX_G_Arrow::FlatHeads, 40, {-3.4f, 0, 0}, {3.4f, 0, 0}, 1e38f},
+        {"doubled 3D heads", QVX_G_Arrow::FilledDouble, QVX_G_Arrow::Heads3d, 45, {-3.4f, 0, 0}, {3.4f, 0, 0}, 1e38f},
         {"3D heads on the diagonal", QVX_G_Arrow::Filled, QVX_G_Arrow::Heads3d, 60, {-3, -3, -3}, {3, 3, 3}, 1e38f},
         {"flat heads on the diagonal", QVX_G_Arrow::Outline, QVX_G_Arrow::FlatHeads, 60, {-3, -3, 0}, {3, 3, 0}, 1e38f},
         {"an arrow of 1e-30", QVX_G_Arrow::Filled, QVX_G_Arrow::FlatHeads, 10, {1, 0, 0}, {2, 0, 0}, 1e-30f},
