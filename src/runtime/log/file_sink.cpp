@@ -13,7 +13,9 @@
 #include <chrono>
 #include <exception>
 #include <ios>
+#include <optional>
 #include <thread>
+#include <utility>
 
 #include "qvx/os/paths.h"
 #include "qvx/os/shared_folder_file.h"
@@ -69,18 +71,43 @@ void empty_unless_another_run_writes(const std::filesystem::path& file) {
     hold_shared_lock(descriptor);
 }
 
-// Whether the regular file `file` ends within a line: a record that a full file system took only in part.
-bool ends_within_a_line(const std::filesystem::path& file) {
+// The size of the regular file `file` and whether it ends within a line; nullopt where it cannot be read.
+std::optional<std::pair<off_t, bool>> file_end(const std::filesystem::path& file) {
     const int descriptor = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
-        return false;
+        return std::nullopt;
     struct stat status {};
+    std::optional<std::pair<off_t, bool>> end;
     char last = '\n';
-    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
-        ::pread(descriptor, &last, 1, status.st_size - 1) != 1)
-        last = '\n';
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+        if (status.st_size > 0 && ::pread(descriptor, &last, 1, status.st_size - 1) != 1)
+            last = '\n';
+        end.emplace(status.st_size, last != '\n');
+    }
     ::close(descriptor);
-    return last != '\n';
+    return end;
+}
+
+// How often, and how far apart, a file found ending within a line is looked at again for a record still being written.
+constexpr int record_under_way_looks = 20;
+constexpr auto record_under_way_pause = std::chrono::milliseconds(5);
+
+// Whether the regular file `file` ends within a line: a record that a full file system took only in part. Another
+// run's long record still being written shows the same for a moment, and grows: the file is looked at until it ends
+// a line or stays the same, so that a line end put after such a record, an empty line, comes only where that run
+// stood still in the middle of its write.
+bool ends_within_a_line(const std::filesystem::path& file) {
+    std::optional<off_t> size_before;
+    for (int look = 0; look < record_under_way_looks; ++look) {
+        const auto end = file_end(file);
+        if (!end || !end->second)
+            return false;
+        if (end->first == size_before)
+            return true;
+        size_before = end->first;
+        std::this_thread::sleep_for(record_under_way_pause);
+    }
+    return true;
 }
 
 boost::shared_ptr<sinks::text_file_backend> plain_backend(const std::filesystem::path& file) {
@@ -89,13 +116,12 @@ boost::shared_ptr<sinks::text_file_backend> plain_backend(const std::filesystem:
         keywords::file_name = file.string(), keywords::open_mode = std::ios_base::out | std::ios_base::app,
         keywords::auto_flush = true, keywords::enable_final_rotation = true,
         keywords::auto_newline_mode = sinks::auto_newline_mode::insert_if_missing);
-    // The file is opened again after a record it failed to take whole: the next record then starts a line of its
-    // own rather than end the cut one. A rotating backend goes on in a new file instead. The first open leaves the
-    // file as it finds it, since what ends it there within a line is another run's record as it is being written.
-    backend->set_open_handler([file, opened_before = false](sinks::text_file_backend::stream_type& stream) mutable {
-        if (opened_before && ends_within_a_line(file))
+    // The file is opened again after a record it failed to take whole, and may end in another run's record cut
+    // the same way as it is first opened: the next record then starts a line of its own rather than end the cut one.
+    // A rotating backend goes on in a new file instead.
+    backend->set_open_handler([file](sinks::text_file_backend::stream_type& stream) {
+        if (ends_within_a_line(file))
             stream << '\n';
-        opened_before = true;
     });
     return backend;
 }

@@ -274,7 +274,8 @@ std::uintmax_t log_file_size(const std::function<bool(std::uintmax_t)>& ready) {
 }
 
 // A record that the file takes only in part, and records it takes none of, as on a full file system, and a record
-// once there is room again: the file may grow by a few bytes only, and then as before.
+// once there is room again: the file may grow by a few bytes only, and then as before. Where runs are to meet, this
+// run meets them while its cut record still ends the file.
 void log_across_a_full_file() {
     std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails rather than end the program
     QVX_LOG(0) << "first";
@@ -285,6 +286,7 @@ void log_across_a_full_file() {
     setrlimit(RLIMIT_FSIZE, &full);
     QVX_LOG(0) << "cut short";
     log_file_size([&full](std::uintmax_t bytes) { return bytes == full.rlim_cur; });
+    meet_the_other_runs();
     QVX_LOG(0) << "lost";
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     setrlimit(RLIMIT_FSIZE, &room);

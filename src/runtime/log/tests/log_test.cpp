@@ -31,7 +31,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::AnyOf;
 using ::testing::ElementsAre;
+using ::testing::SizeIs;
 using ::testing::StartsWith;
 
 const fs::path child_program = QVX_LOG_CHILD;
@@ -268,20 +270,44 @@ TEST_F(LogTest, ARunStartedWhileAnotherEmptiesTheFileIsNotEmptiedUnderByALaterRu
     EXPECT_EQ(lines_of(log_text()).size(), 1000u * runs);
 }
 
-// Another run holds the log file open and is writing a record, which the file holds only in part as this run
-// starts: this run's first record follows it, adding no line end of its own into the other run's record.
-TEST_F(LogTest, ARunStartingBesideAnotherRunsRecordUnderWayAddsNoLineEndToIt) {
-    const fs::path file = temp_folder() / child_log_name;
-    const int other_run = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    ASSERT_GE(other_run, 0);
-    ASSERT_EQ(::flock(other_run, LOCK_SH), 0);
-    const std::string part = "      7 | the first part of another run's record";
-    ASSERT_EQ(::write(other_run, part.data(), part.size()), static_cast<ssize_t>(part.size()));
-    run("late-settings");
-    ::close(other_run);
-    const std::string text = log_text();
-    ASSERT_EQ(text.rfind(part, 0), 0u) << text;
-    EXPECT_THAT(lines_of(text.substr(part.size())), ElementsAre(IsRecord(1, 0, "first"), IsRecord(2, 0, "second")));
+// Another run holds the log file open, and a full file system cut its last record as this run starts: each of this
+// run's records, its first too, starts a line of its own, so that a reader counting lines loses none of them.
+TEST_F(LogTest, ARunStartingBesideAnotherRunsCutRecordStartsItsFirstRecordOnALineOfItsOwn) {
+    const fs::path meeting = folder_ / "meeting";
+    const auto start_run = [&](int run, const std::string& scenario) {
+        const fs::path error_file = folder_ / ("stderr" + std::to_string(run) + ".txt");
+        return qvx::os::Process::start({child_program.string(), error_file.string(), scenario},
+                                       {.environment = {{"TEMP", temp_folder().string()},
+                                                        {"QVX_LOG_CHILD_MEET", meeting.string()},
+                                                        {"QVX_LOG_CHILD_RUNS", "2"}}});
+    };
+    std::vector<qvx::os::Process> children;
+    children.push_back(start_run(0, "across-a-full-file"));
+    {
+        const qvx::testing::Waiting waiting("the first run's record cut by the full file system");
+        while (!fs::exists(meeting) || fs::is_empty(meeting))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    children.push_back(start_run(1, "threads"));
+    for (auto& child : children) {
+        EXPECT_EQ(child.wait(), 0);
+    }
+    const boost::regex layout(R"( *\d+ \| [^|]+ \| 0x[0-9a-f]+ \| 0 \| \d:\d+)");
+    std::vector<std::string> first_runs_lines;
+    int second_runs_records = 0;
+    for (const auto& line : lines_of(log_text())) {
+        if (boost::regex_match(line, layout))
+            ++second_runs_records;
+        else
+            first_runs_lines.push_back(line);
+    }
+    EXPECT_EQ(second_runs_records, 1000);
+    // The record written while the file system was full may come once there is room again.
+    ASSERT_THAT(first_runs_lines, SizeIs(AnyOf(3, 4))) << ::testing::PrintToString(first_runs_lines);
+    EXPECT_THAT(first_runs_lines.front(), IsRecord(1, 0, "first"));
+    EXPECT_THAT(first_runs_lines[1], StartsWith("      2 | "));
+    EXPECT_EQ(first_runs_lines[1].find(" | 0 | "), std::string::npos) << "a part of the cut record only";
+    EXPECT_THAT(first_runs_lines.back(), IsRecord(4, 0, "after"));
 }
 
 // A full file system takes part of a record. The record written next, once there is room again, starts a line of
