@@ -12,9 +12,10 @@ For a service `S` of namespace `ns`:
   identifier.
 
 A method marked `[GivesOutInstance("<field>")]` answers in that field of its result the identifier of a service
-instance its server has just announced (a project manager's `open`): the proxy takes that instance for the one the
-identifier names in this process (`qvx::rpc3::keep_instance_given_out`), so that a later server giving the number out
-again is not taken for it.
+instance its server announces (a project manager's `open`), and one marked `[GivesOutInstance("<list>[].<field>")]`
+answers one in that field of each element of a list (the manager's `list_`): the proxy takes each such instance for
+the one the identifier names in this process (`qvx::rpc3::keep_instance_given_out`), so that a later server giving
+the number out again is not taken for it.
 
 Requests always carry the qualified service name; an identifier only selects the port. The runtime that
 this code calls is `qvx_rpc3` (qvx/rpc3/calls.h, qvx/rpc3/serving_service.h).
@@ -135,12 +136,16 @@ def _call(service: Service, method: Method) -> str:
     instance_field = _instance_field(method)
     if instance_field is None:
         return f"return {call};"
-    return (f"auto result = {call};\n    ::qvx::rpc3::keep_instance_given_out(result.{instance_field});\n"
-            "    return result;")
+    list_field, _, element_field = instance_field.rpartition("[].")
+    keep = (f"for (const auto& element : result.{list_field}) {{\n"
+            f"        ::qvx::rpc3::keep_instance_given_out(element.{element_field});\n    }}" if list_field
+            else f"::qvx::rpc3::keep_instance_given_out(result.{element_field});")
+    return f"auto result = {call};\n    {keep}\n    return result;"
 
 
 def _instance_field(method: Method) -> str | None:
-    """The field of the result that names a service instance given out, for a method marked so."""
+    """The field of the result that names a service instance given out, or "<list>[].<field>" for one in each
+    element of a list, for a method marked so."""
     return next((a.value for a in method.attributes if a.name == "GivesOutInstance"), None)
 
 

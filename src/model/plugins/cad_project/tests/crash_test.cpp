@@ -223,4 +223,28 @@ TEST(KilledServer, RefusesTheClientsOfAnEndedServersProjectTheNumberOfAnotherSer
     EXPECT_NE(rows(), rows_before);
 }
 
+// The project manager's list gives out the identifiers of the projects its server has open, as its open does: a
+// client that knew a number from an ended server connects under it to the later server's project once that server
+// has listed it, and keeps being refused where it has not.
+TEST(KilledServer, ConnectsAClientToTheProjectALaterServerListedUnderTheNumberOfAnEndedServersProject) {
+    const auto folder = cad_store_test::fresh_folder("number_listed_again");
+    const auto later_file = folder / "later.db";
+    std::string connected_before;
+    {
+        cad_store_test::ModelServer first;
+        connected_before = cad_store_test::open_identifier((folder / "first.db").string());
+        ProjectComm::SyncClient project(connected_before);
+        cad_store_test::make_revision(project);
+    }
+    cad_store_test::ModelServer later;
+    ASSERT_EQ(opened_by_another_program(later_file.string()), connected_before);
+    EXPECT_THROW(ProjectComm::SyncClient{connected_before}, std::runtime_error);
+    const auto listed = ProjectManagerComm::SyncClient().list_(quorvex::model::ListProjectRequest{}).projects;
+    ASSERT_EQ(listed.size(), 1u);
+    ASSERT_EQ(listed[0].id, connected_before);
+    ProjectComm::SyncClient project(listed[0].id);
+    cad_store_test::make_revision(project);
+    EXPECT_EQ(sqlite3_output(later_file, "select count(*) from sheet"), "1\n");
+}
+
 }  // namespace
