@@ -106,9 +106,10 @@ void update_revision(sqlite3* database, const Revision& revision) {
 void update_fabric_type(sqlite3* database, const FabricType& fabric_type) {
     qvx::store::Transaction transaction(database);
     const bond::blob raw = qvx::store::to_blob(fabric_type);
+    // A record sent without a uid keeps the row's: an empty text would take from the row the uid it is found by.
     Statement update(database,
-                     "update fabric_type set uid=?, type=?, overall_length=?, overall_width=?, sheet_mass=?, "
-                     "description=?, material_id=?, raw=? where id=?");
+                     "update fabric_type set uid=coalesce(nullif(?, ''), uid), type=?, overall_length=?, "
+                     "overall_width=?, sheet_mass=?, description=?, material_id=?, raw=? where id=?");
     const std::span<const Column<StoredRow<FabricType>>> columns = fabric_type_columns;
     qvx::store::bind_columns(update, columns, StoredRow<FabricType>{fabric_type, raw.span()});
     update.bind(static_cast<int>(columns.size()) + 1, fabric_type.id);

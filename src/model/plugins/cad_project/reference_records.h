@@ -23,7 +23,7 @@ void update_material(sqlite3* database, const Material& material);
 void update_sheet(sqlite3* database, const Sheet& sheet);
 void update_revision(sqlite3* database, const Revision& revision);
 
-/// Rewrites every column of the fabric type's row, `uid` included.
+/// Rewrites every column of the fabric type's row, `uid` included where the record holds one.
 void update_fabric_type(sqlite3* database, const FabricType& fabric_type);
 
 /// Writes the project's record into the one row of `project`, making it when there is none.

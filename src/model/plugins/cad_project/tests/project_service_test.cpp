@@ -663,6 +663,33 @@ TEST_F(ProjectService, FabricsReadBackAsSentAndANegativeRevisionFindsNone) {
     EXPECT_EQ(sql("select count(*) from fabric"), "2\n");
 }
 
+// A client that rewrites a fabric type from the fields it changes sends no uid: the row keeps the uid it was made
+// with, by which other clients find it, rather than lose it to an empty text that a second such fabric type could
+// then not take.
+TEST_F(ProjectService, AFabricTypeUpdatedWithoutUidKeepsItsOwn) {
+    auto project = cad_store_test::open_project(file("p.db"));
+    const auto revision = cad_store_test::make_revision(project);
+    std::vector<FabricTypeRef> made;
+    for (const std::string name : {"Q188A", "Q257A"}) {
+        FabricType fabric_type;
+        fabric_type.type_name = name;
+        fabric_type.material.id = revision.material_id;
+        made.push_back(project.create_fabric_type(fabric_type));
+    }
+    for (const FabricTypeRef& reference : made) {
+        FabricType rewritten;
+        rewritten.id = reference.id.value();
+        rewritten.type_name = "renamed " + std::to_string(reference.id.value());
+        rewritten.material.id = revision.material_id;
+        EXPECT_EQ(error_of([&] { project.update_fabric_type(rewritten); }), "succeeded");
+    }
+    EXPECT_EQ(sql("select uid, type from fabric_type order by id"),
+              made[0].uid.value() + "|renamed 1\n" + made[1].uid.value() + "|renamed 2\n");
+    FabricTypeRef by_uid;
+    by_uid.uid = made[1].uid.value();
+    EXPECT_EQ(project.get_fabric_type(by_uid).type_name, "renamed 2");
+}
+
 TEST_F(ProjectService, CreatesReadsUpdatesAndDeletesReferenceRecords) {
     auto project = cad_store_test::open_project(file("p.db"));
     Material material;
