@@ -4,6 +4,7 @@
 #include <qvx/t/string.h>
 
 #include <QFontInfo>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -200,6 +201,13 @@ QFont QVX_T_PageLayout::defaultPrinterFont() {
 
 double QVX_T_PageLayout::printedPoints(const QFont& font) {
     return font.pointSizeF() > 0 ? font.pointSizeF() : QFontInfo(font).pointSizeF();
+}
+
+void QVX_T_PageLayout::setScaledSize(QFont& font, const QFont& model, double factor) {
+    if (model.pixelSize() > 0)
+        font.setPixelSize(std::max(1, static_cast<int>(std::lround(model.pixelSize() * factor))));
+    else
+        font.setPointSizeF(printedPoints(model) * factor);
 }
 
 QFont QVX_T_PageLayout::getPrinterFont() {

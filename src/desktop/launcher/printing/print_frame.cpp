@@ -227,10 +227,7 @@ void QVX_T_Print::drawWWWQuorvex() {
     if (!(d->flags & AddressLineFlag) || text.isEmpty() || !d->painter)
         return;
     QFont font(QStringLiteral("Arial"));
-    if (d->font.pixelSize() > 0)
-        font.setPixelSize(std::max(1, static_cast<int>(d->font.pixelSize() * 0.7)));
-    else
-        font.setPointSizeF(std::max(1.0, d->font.pointSizeF() * 0.7));
+    QVX_T_PageLayout::setScaledSize(font, d->font, 0.7);
     const QFontMetricsF metrics(font, d->painter->device());
     d->painter->save();
     d->painter->setFont(font);

@@ -36,6 +36,7 @@
 #include "qvx/q/gks.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/qt/printer.h"
+#include "qvx/t/page_layout.h"
 #include "qvx/report/writer.h"
 #include "report_files.h"
 #include "sample_report.h"
@@ -1168,6 +1169,84 @@ TEST_F(WordsOfALine, AnEmptySelectionMarksNothing) {
     ASSERT_EQ(source->marks.size(), 1u);
     EXPECT_EQ(source->marks[0].start, 6);
     EXPECT_EQ(source->marks[0].length, 5);
+}
+
+}  // namespace
+
+namespace {
+/// The height of the first word of each text in the PDF `pdf`, as the PDF tools read it.
+std::map<QString, double> printedWordHeights(const QString& pdf) {
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(tool.waitForFinished(30000));
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"[\\d.]+\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    std::map<QString, double> heights;
+    for (auto found = word.globalMatch(QString::fromUtf8(tool.readAllStandardOutput())); found.hasNext();) {
+        const QRegularExpressionMatch match = found.next();
+        heights.emplace(match.captured(3), match.captured(2).toDouble() - match.captured(1).toDouble());
+    }
+    return heights;
+}
+
+/// A report of a text line, a picture of 1 x 2 m, which no page holds at full scale, and legend lines.
+bool writeReducedPictureReport(const QString& path) {
+    return writeModuleReport(path.toStdString(), "BEAM - results", [](qvx::report::ReportWriter& writer) {
+        writer.write(text_line_record(text_line, 1, 0, 0, 0, "plaintext"));
+        for (int line = 0; line < 3; ++line)
+            writer.write(text_line_record(text_line, stored_legend, 0, 0, 0, "legendtext " + std::to_string(line)));
+        writer.attach();
+        writer.set_workstation_window({0, 1, 0, 2});
+        qvx::q::gks::layer().set_window({0, 1, 0, 1});
+        const QVX_Point3d line[] = {{0, 0, 0}, {1, 1, 0}};
+        qvx::q::gks::layer().polyline(line);
+        writer.update();
+        writer.detach();
+    });
+}
+
+// A printer font set in pixels has no point size of its own. Small legends were then given none and printed as tall as
+// the text, and the note under a picture drawn reduced kept the toolkit's default size: both print as they do in the
+// font of the same size set in points.
+TEST_F(TextView, SmallLegendsAndTheReducedScaleNotePrintAlikeInAPrinterFontSetInPixelsOrInPoints) {
+    constexpr int small_legends = 0x1000;
+    const int viewFlags = pgrInit.viewFlag();
+    pgrInit.setViewFlag(viewFlags | small_legends);
+    const QString path = folder.filePath("reduced.rpq");
+    ASSERT_TRUE(writeReducedPictureReport(path));
+    QFont pixels(QStringLiteral("DejaVu Sans Mono"));
+    pixels.setPixelSize(16);
+    QFont points(QStringLiteral("DejaVu Sans Mono"));
+    points.setPointSizeF(QVX_T_PageLayout::printedPoints(pixels));
+    std::map<QString, double> printed[2];
+    for (int at = 0; at < 2; ++at) {
+        TextViewHarness harness(path, 0x3F);
+        ASSERT_TRUE(harness.opened);
+        harness.print->setFixedFont(at == 0 ? points : pixels);
+        const QString pdf = folder.filePath(QStringLiteral("reduced%1.pdf").arg(at));
+        harness.printer.setOutputFileName(pdf);
+        {
+            QVX_QT_Painter painter(&harness.printer);
+            painter.setPrinting(true);
+            painter.setViewport(0, 0, harness.printer.width(), harness.printer.height());
+            painter.setWindow(0, 0, harness.view->pageWidth(), harness.view->pageHeight());
+            for (int page = 1; page <= harness.view->pageCount(); ++page) {
+                if (page > 1)
+                    harness.printer.newPage();
+                ASSERT_TRUE(harness.view->printPage(painter, page, nullptr));
+            }
+        }
+        harness.print->setPainter(nullptr);
+        printed[at] = printedWordHeights(pdf);
+    }
+    pgrInit.setViewFlag(viewFlags);
+    for (const char* word : {"plaintext", "legendtext", "reduced"}) {
+        SCOPED_TRACE(word);
+        ASSERT_TRUE(printed[0].count(word) && printed[1].count(word));
+        EXPECT_NEAR(printed[1][word], printed[0][word], 0.1 * printed[0][word]);
+    }
+    EXPECT_LT(printed[0]["legendtext"], 0.8 * printed[0]["plaintext"]);
+    EXPECT_LT(printed[0]["reduced"], printed[0]["plaintext"]);
 }
 
 }  // namespace

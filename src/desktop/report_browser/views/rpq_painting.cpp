@@ -56,8 +56,8 @@ const QColor mark_colour(255, 255, 127);
 // leaves it readable.
 QFont scaleNoteFont(const QFont& fixed) {
     QFont font(QStringLiteral("Liberation Sans"));
-    const int points = fixed.pointSize();
-    font.setPointSize(points < 6 ? points : points - 3);
+    const double points = QVX_T_PageLayout::printedPoints(fixed);
+    QVX_T_PageLayout::setScaledSize(font, fixed, points < 6 ? 1.0 : (points - 3) / points);
     return font;
 }
 
@@ -282,7 +282,7 @@ bool RpqView::printPage(QVX_QT_Painter& painter, int page, QVX_QT_PrintInfo* inf
     paint.style = (layout->pageLayout() ? layout->pageLayout()->getStyleFlag() : 0) & ~ignored_styles;
     if (pgrInit.viewFlag() & small_legends) {
         paint.legendFont = paint.fixed;
-        paint.legendFont.setPointSizeF(paint.fixed.pointSizeF() / legend_shrink);
+        QVX_T_PageLayout::setScaledSize(paint.legendFont, paint.fixed, 1 / legend_shrink);
         const double small =
             QFontMetricsF(paint.legendFont, painter.device()).horizontalAdvance(QString(paint.columns, '8'));
         paint.legendScale = small > 0 ? paint.columnWidth * paint.columns / (legend_shrink * small) : 0;

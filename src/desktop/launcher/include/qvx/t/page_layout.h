@@ -36,6 +36,9 @@ class QVX_T_PageLayout : public QVX_QT_PageLayout {
     /// The size of `font` in points. A font set in pixels, as "Liberation Mono,-1,16,..." in the defaults files,
     /// has no point size of its own (QFont::pointSize answers -1): it is taken in the points it shows in.
     static double printedPoints(const QFont& font);
+    /// Gives `font` `factor` times the size of `model`, in the unit that `model` is set in: a font set in pixels
+    /// stays in whole pixels, at least one, so that a painter draws both in the same measure.
+    static void setScaledSize(QFont& font, const QFont& model, double factor);
 
     /// Runs the page-settings dialog on the layout of the defaults files: margins, page numbering, date line,
     /// frame kind, foot line and logo. OK asks which defaults files receive the layout (qvx_t_saveDialog) and
