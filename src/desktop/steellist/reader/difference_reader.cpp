@@ -5,6 +5,7 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -27,7 +28,12 @@ constexpr double tolerance = 0.01;
 /// The length mode of bars given in running metres ("LFM"), which match at any length.
 constexpr int runningMetres = 2;
 
-bool near(double a, double b) { return std::abs(a - b) <= tolerance; }
+/// The values are stored as floats, in which 4.99 and 5.00 lie a little more than 0.01 apart: the tolerance takes the
+/// few roundings that floats of their size hold, so that values written a centimetre apart match however they store.
+bool near(double a, double b) {
+    const double rounding = 4 * std::numeric_limits<float>::epsilon() * std::max(std::abs(a), std::abs(b));
+    return std::abs(a - b) <= tolerance + rounding;
+}
 
 template <class T>
 const T* entryAt(const std::vector<T>& table, int index) {

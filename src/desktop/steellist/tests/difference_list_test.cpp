@@ -73,6 +73,11 @@ TEST_F(DifferenceList, SubtractsCountsAndLengthsOfMatchingBars) {
         {"P 1 2 12 10.0 LFM", "P 1 2 12 10.0 LFM", 0, 0},
         {"P 1 5 12 4.995", "P 1 2 12 5.00", 3, 4.995f},
         {"P 1 5 12 4.98", "P 1 2 12 5.00", 5, 4.98f},
+        // A centimetre apart, at most what may differ, though 4.99 and 5.01 are stored a little further from 5.00.
+        {"P 1 5 12 4.99", "P 1 2 12 5.00", 3, 4.99f},
+        {"P 1 5 12 5.01", "P 1 2 12 5.00", 3, 5.01f},
+        {"P 1 5 12 100.01", "P 1 2 12 100.00", 3, 100.01f},
+        {"P 1 5 12 5\nBGFM A3 2 - 1 2 1.01", "P 1 2 12 5\nBGFM A3 2 - 1 2 1.02", 3, 5},
         {"P 1 5 12 5 '' BST500S", "P 1 2 12 5 '' BST500M", 5, 5},
         {"P 1 5 12 5", "P 1 2 12 5\nVERB A G Coupler C1", 5, 5},
         {"P 1 5 12 5\nVERB A G Coupler C1", "P 1 2 12 5\nVERB A G Coupler C2", 5, 5},
@@ -118,13 +123,15 @@ TEST_F(DifferenceList, ConnectingElementsLoseTheSubtractedCountAndNeverGoBelowZe
 }
 
 TEST_F(DifferenceList, SubtractsMeshesSpacersAndMountPartsByTheirKeys) {
-    ASSERT_TRUE(read(head + "M M1 4 Q188A 2.30 5.00\nM M2 1 Q188A 2.30 5.00\nA DS1 40 DS25 0.012\n"
-                            "EBT E1 8 Stk Anker Stahl\nEBT E2 2 Stk Anker Stahl\n"));
-    ASSERT_TRUE(subtract(head + "M M1 1 Q188A 2.305 5.00\nM M2 1 Q188A 2.30 5.02\nA DS1 15 DS25 0.012\n"
-                                "A DS1 99 DS25 0.013\nEBT E1 3 Stk Anker Stahl\nEBT E2 2 Stk Anker Stahl\n"));
-    ASSERT_EQ(document.m_MeshPositions.size(), 2u);
+    ASSERT_TRUE(read(head + "M M1 4 Q188A 2.30 5.00\nM M2 1 Q188A 2.30 5.00\nM M3 4 Q188A 2.29 5.01\n"
+                            "A DS1 40 DS25 0.012\nEBT E1 8 Stk Anker Stahl\nEBT E2 2 Stk Anker Stahl\n"));
+    ASSERT_TRUE(subtract(head + "M M1 1 Q188A 2.305 5.00\nM M2 1 Q188A 2.30 5.02\nM M3 2 Q188A 2.30 5.00\n"
+                                "A DS1 15 DS25 0.012\nA DS1 99 DS25 0.013\nEBT E1 3 Stk Anker Stahl\n"
+                                "EBT E2 2 Stk Anker Stahl\n"));
+    ASSERT_EQ(document.m_MeshPositions.size(), 3u);
     EXPECT_EQ(document.m_MeshPositions[0].count, 3);
     EXPECT_EQ(document.m_MeshPositions[1].count, 1) << "5.02 is no length of 5.00";
+    EXPECT_EQ(document.m_MeshPositions[2].count, 2) << "2.29 x 5.01 is a centimetre from 2.30 x 5.00 each way";
     ASSERT_EQ(document.m_Spacers.size(), 1u);
     EXPECT_EQ(document.m_Spacers[0].count, 25);
     ASSERT_EQ(document.m_MountParts.size(), 1u);
