@@ -35,6 +35,12 @@ bool near(double a, double b) {
     return std::abs(a - b) <= tolerance + rounding;
 }
 
+/// Whether nothing is left of a running length or a quantity `before` once `left` remains of it: none where only
+/// the rounding of the stored decimals remains, as where 0.3 m less three times 0.1 m leaves 1.5e-8 m.
+bool nothingLeft(double left, double before) {
+    return left <= 4 * std::numeric_limits<float>::epsilon() * std::max(1.0, std::abs(before));
+}
+
 template <class T>
 const T* entryAt(const std::vector<T>& table, int index) {
     return index >= 0 && index < static_cast<int>(table.size()) ? &table[static_cast<std::size_t>(index)] : nullptr;
@@ -336,8 +342,10 @@ void DifferenceReader::mountPart(QString& fields) {
                (doc_.m_SegmentName.isEmpty() || known.appendix == part.appendix);
     });
     if (equal == parts.end()) return;
-    equal->quantity = kolt::mergedQuantity(equal->quantity, -part.quantity, equal->position);
-    if (equal->quantity <= 0) parts.erase(equal);
+    const double before = equal->quantity;
+    equal->quantity = kolt::mergedQuantity(before, -part.quantity, equal->position);
+    if (nothingLeft(equal->quantity, before))
+        parts.erase(equal);
 }
 
 void DifferenceReader::finishPosition() {
@@ -367,10 +375,11 @@ void DifferenceReader::subtractBar(std::size_t at) {
     lowerConnectors(known.mark);
     bool gone = false;
     if (known.lengthMode == runningMetres) {
-        known.length = static_cast<float>(kolt::mergedRunningMetres(double(known.count) * known.length,
-                                                                    -double(bar_.count) * bar_.length, known.mark));
+        const double before = double(known.count) * known.length;
+        const double left = kolt::mergedRunningMetres(before, -double(bar_.count) * bar_.length, known.mark);
+        known.length = static_cast<float>(left);
         known.count = 1;
-        gone = known.length <= 0;
+        gone = nothingLeft(left, before);
     } else {
         known.count = kolt::mergedCount(known.count, -bar_.count, known.mark);
         gone = known.count < 1;
