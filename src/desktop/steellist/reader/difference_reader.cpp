@@ -14,6 +14,7 @@
 #include "plugin/kolt_globals.h"
 #include "qvx/t/user_dialogs.h"
 #include "reader/line_reader.h"
+#include "reader/merge_index.h"
 #include "reader/record_fields.h"
 #include "reader/record_lines.h"
 #include "reader/value_limits.h"
@@ -50,6 +51,28 @@ bool sameElement(const VERB_ELEM& a, const VERB_ELEM& b) {
     return a.end == b.end && a.kind == b.kind && a.description == b.description && a.material == b.material;
 }
 
+/// A bar line takes the first bar of its mark, diameter and length mode whose length is near its own.
+kolt::MergeKey barKey(const SM_POS& bar) {
+    return kolt::MergeKey().text(bar.mark).number(bar.diameter).whole(bar.lengthMode);
+}
+
+/// A mesh line takes the first mesh of its mark, type, grade and edge kind whose width and length are near its own.
+kolt::MergeKey meshKey(const SM_POS& mesh) {
+    return kolt::MergeKey().text(mesh.mark).text(mesh.typeText).text(mesh.grade).whole(mesh.lengthMode);
+}
+
+kolt::MergeKey spacerKey(const ABSTANDHALTER& spacer) {
+    return kolt::MergeKey().text(spacer.name).text(spacer.type).number(spacer.weightPerPiece);
+}
+
+/// Mount parts are the same in position, material, unit and description.
+kolt::MergeKey mountPartKey(const EINBAUTEIL& part) {
+    return kolt::MergeKey().text(part.position).text(part.material).text(part.unit).text(part.description);
+}
+
+/// In a segment's list the appendix, which names the segment, counts too.
+kolt::MergeKey segmentPartKey(const EINBAUTEIL& part) { return mountPartKey(part).text(part.appendix); }
+
 /// The tables of the document that subtracting changes, kept to be put back when the second list is refused
 /// half-way.
 struct SubtractedTables {
@@ -81,7 +104,13 @@ struct SubtractedTables {
 
 class DifferenceReader {
   public:
-    DifferenceReader(CKoltDoc& document, kolt::LineReader lines) : doc_(document), lines_(std::move(lines)) {}
+    DifferenceReader(CKoltDoc& document, kolt::LineReader lines)
+        : doc_(document),
+          lines_(std::move(lines)),
+          bars_(document.m_BarPositions, barKey),
+          meshes_(document.m_MeshPositions, meshKey),
+          spacers_(document.m_Spacers, spacerKey),
+          mountParts_(document.m_MountParts, document.m_SegmentName.isEmpty() ? mountPartKey : segmentPartKey) {}
 
     enum class Outcome { subtracted, otherProgram, refused };
     /// Reads the whole file. A file of another program leaves the document unchanged; a line with a value that a
@@ -136,6 +165,9 @@ class DifferenceReader {
 
     CKoltDoc& doc_;
     kolt::LineReader lines_;
+    /// The entries of the document's tables by their keys: a line looks at those of its own key alone, and the
+    /// entries it takes off leave the tables once the whole list is read.
+    kolt::KeyedEntries bars_, meshes_, spacers_, mountParts_;
     Line current_;
     /// The line that began the position being read; its subtraction is made when the next one begins.
     Line positionAt_;
@@ -181,6 +213,10 @@ DifferenceReader::Outcome DifferenceReader::read() {
         if (otherProgram_ || !programSeen_)
             return Outcome::otherProgram;
         finishPosition();
+        bars_.removeTakenOff(doc_.m_BarPositions);
+        meshes_.removeTakenOff(doc_.m_MeshPositions);
+        spacers_.removeTakenOff(doc_.m_Spacers);
+        mountParts_.removeTakenOff(doc_.m_MountParts);
         return Outcome::subtracted;
     } catch (const kolt::UnusableValue& unusable) {
         const Line& refused = refusedAt_ ? *refusedAt_ : current_;
@@ -235,13 +271,10 @@ void DifferenceReader::bar(QString& fields) {
     varying_.clear();
     last_ = Kind::bar;
     const auto& bars = doc_.m_BarPositions;
-    const auto equal = std::find_if(bars.begin(), bars.end(), [&](const SM_POS& known) {
-        return known.mark == bar_.mark && known.diameter == bar_.diameter && known.lengthMode == bar_.lengthMode &&
-               (known.lengthMode == runningMetres || near(known.length, bar_.length));
+    matchedBar_ = bars_.first(barKey(bar_), [&](std::size_t at) {
+        return bar_.lengthMode == runningMetres || near(bars[at].length, bar_.length);
     });
-    if (equal == bars.end()) return;
-    matchedBar_ = static_cast<std::size_t>(equal - bars.begin());
-    bar_.typeIndex = equal->typeIndex;
+    if (matchedBar_) bar_.typeIndex = bars[*matchedBar_].typeIndex;
 }
 
 void DifferenceReader::mesh(QString& fields) {
@@ -251,12 +284,9 @@ void DifferenceReader::mesh(QString& fields) {
     kolt::requireUsable(mesh_);
     last_ = Kind::mesh;
     const auto& meshes = doc_.m_MeshPositions;
-    const auto equal = std::find_if(meshes.begin(), meshes.end(), [&](const SM_POS& known) {
-        return known.mark == mesh_.mark && known.typeText == mesh_.typeText && known.grade == mesh_.grade &&
-               known.lengthMode == mesh_.lengthMode && near(known.width, mesh_.width) &&
-               near(known.length, mesh_.length);
+    matchedMesh_ = meshes_.first(meshKey(mesh_), [&](std::size_t at) {
+        return near(meshes[at].width, mesh_.width) && near(meshes[at].length, mesh_.length);
     });
-    if (equal != meshes.end()) matchedMesh_ = static_cast<std::size_t>(equal - meshes.begin());
 }
 
 void DifferenceReader::varying(QString& fields) { doc_.ReadVaryingDimensions(fields, doc_.m_CurrentShape, varying_); }
@@ -323,29 +353,24 @@ void DifferenceReader::listMesh(QString&) {
 void DifferenceReader::spacer(QString& fields) {
     const ABSTANDHALTER spacer = kolt::parseSpacerLine(fields);
     kolt::requireUsable(spacer);
-    auto& spacers = doc_.m_Spacers;
-    const auto equal = std::find_if(spacers.begin(), spacers.end(), [&](const ABSTANDHALTER& known) {
-        return known.name == spacer.name && known.type == spacer.type && known.weightPerPiece == spacer.weightPerPiece;
-    });
-    if (equal == spacers.end()) return;
-    equal->count = kolt::mergedCount(equal->count, -spacer.count, equal->name);
-    if (equal->count < 1) spacers.erase(equal);
+    const std::optional<std::size_t> at = spacers_.first(spacerKey(spacer), [](std::size_t) { return true; });
+    if (!at) return;
+    ABSTANDHALTER& equal = doc_.m_Spacers[*at];
+    equal.count = kolt::mergedCount(equal.count, -spacer.count, equal.name);
+    if (equal.count < 1) spacers_.takeOff(*at);
 }
 
 void DifferenceReader::mountPart(QString& fields) {
     const EINBAUTEIL part = kolt::parseMountPartLine(fields);
     kolt::requireUsable(part);
-    auto& parts = doc_.m_MountParts;
-    const auto equal = std::find_if(parts.begin(), parts.end(), [&](const EINBAUTEIL& known) {
-        return known.position == part.position && known.material == part.material && known.unit == part.unit &&
-               known.description == part.description &&
-               (doc_.m_SegmentName.isEmpty() || known.appendix == part.appendix);
-    });
-    if (equal == parts.end()) return;
-    const double before = equal->quantity;
-    equal->quantity = kolt::mergedQuantity(before, -part.quantity, equal->position);
-    if (nothingLeft(equal->quantity, before))
-        parts.erase(equal);
+    const auto key = doc_.m_SegmentName.isEmpty() ? mountPartKey(part) : segmentPartKey(part);
+    const std::optional<std::size_t> at = mountParts_.first(key, [](std::size_t) { return true; });
+    if (!at) return;
+    EINBAUTEIL& equal = doc_.m_MountParts[*at];
+    const double before = equal.quantity;
+    equal.quantity = kolt::mergedQuantity(before, -part.quantity, equal.position);
+    if (nothingLeft(equal.quantity, before))
+        mountParts_.takeOff(*at);
 }
 
 void DifferenceReader::finishPosition() {
@@ -384,14 +409,14 @@ void DifferenceReader::subtractBar(std::size_t at) {
         known.count = kolt::mergedCount(known.count, -bar_.count, known.mark);
         gone = known.count < 1;
     }
-    if (gone) doc_.m_BarPositions.erase(doc_.m_BarPositions.begin() + static_cast<std::ptrdiff_t>(at));
+    if (gone) bars_.takeOff(at);
 }
 
 void DifferenceReader::subtractMesh(std::size_t at) {
     SM_POS& known = doc_.m_MeshPositions[at];
     if (!shapesEqual(known, mesh_, false)) return;
     known.count = kolt::mergedCount(known.count, -mesh_.count, known.mark);
-    if (known.count < 1) doc_.m_MeshPositions.erase(doc_.m_MeshPositions.begin() + static_cast<std::ptrdiff_t>(at));
+    if (known.count < 1) meshes_.takeOff(at);
 }
 
 bool DifferenceReader::connectorsEqual(const SM_POS& known) const {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace kolt {
 
@@ -61,6 +62,48 @@ class MergeIndex {
 
   private:
     std::unordered_map<QString, int> first_;
+};
+
+/// Every entry of a table under each key, in table order, for lines that take the first entry of their key that a
+/// further test of their own accepts (a length within a tolerance, say). An entry taken off is passed over, and
+/// stays in the table until `removeTakenOff`, so that the places held stay those of the table.
+class KeyedEntries {
+  public:
+    template <class T>
+    KeyedEntries(const std::vector<T>& table, MergeKey (*key)(const T&)) : takenOff_(table.size(), false) {
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            const MergeKey made = key(table[i]);
+            if (made.key())
+                entries_[*made.key()].push_back(i);
+        }
+    }
+    /// The first entry under `key` not taken off that `fits` accepts, by its place in the table.
+    template <class Fits>
+    std::optional<std::size_t> first(const MergeKey& key, Fits fits) const {
+        if (!key.key())
+            return std::nullopt;
+        const auto found = entries_.find(*key.key());
+        if (found == entries_.end())
+            return std::nullopt;
+        for (const std::size_t index : found->second)
+            if (!takenOff_[index] && fits(index))
+                return index;
+        return std::nullopt;
+    }
+    void takeOff(std::size_t index) { takenOff_[index] = true; }
+    /// Removes the entries taken off from `table`, the table indexed, keeping the others in their order.
+    template <class T>
+    void removeTakenOff(std::vector<T>& table) const {
+        std::vector<T> kept;
+        for (std::size_t i = 0; i < table.size(); ++i)
+            if (i >= takenOff_.size() || !takenOff_[i])
+                kept.push_back(std::move(table[i]));
+        table = std::move(kept);
+    }
+
+  private:
+    std::unordered_map<QString, std::vector<std::size_t>> entries_;
+    std::vector<bool> takenOff_;
 };
 
 }  // namespace kolt

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <sys/stat.h>
+
+#include <limits>
 
 #include "steel_list_fixture.h"
 
@@ -243,6 +246,43 @@ TEST_F(DifferenceList, WhatIsTakenOffWholeInPartsIsGone) {
     ASSERT_EQ(document.m_MountParts.size(), 1u);
     EXPECT_EQ(document.m_MountParts[0].position, "E3");
     EXPECT_NEAR(document.m_MountParts[0].quantity, 0.001, 1e-9) << "a thousandth left as written is left";
+}
+
+// Each line of a difference list looked through every entry of the list for its own: a list ten times as long took
+// a hundred times as long to subtract. Both lists hold their positions in opposite orders.
+TEST_F(DifferenceList, ALongListIsSubtractedInTimeInProportionToItsLength) {
+    const auto fastest = [&](int positions) {
+        QString list = head, subtracted = head;
+        for (int at = 0; at < positions; ++at) {
+            list += QStringLiteral("P %1 5 12 5\nM M%1 4 Q188A 2.30 5.00\nA DS%1 40 DS25 0.012\n"
+                                   "EBT E%1 8 Stk Anker Stahl\n")
+                        .arg(at);
+            subtracted += QStringLiteral("P %1 2 12 5.01\nM M%1 1 Q188A 2.30 5.00\nA DS%1 10 DS25 0.012\n"
+                                         "EBT E%1 3 Stk Anker Stahl\n")
+                              .arg(positions - 1 - at);
+        }
+        qint64 best = std::numeric_limits<qint64>::max();
+        for (int run = 0; run < 3; ++run) {
+            EXPECT_TRUE(read(list));
+            QElapsedTimer timer;
+            timer.start();
+            EXPECT_TRUE(subtract(subtracted));
+            best = std::min(best, timer.nsecsElapsed());
+            EXPECT_EQ(document.m_BarPositions.size(), std::size_t(positions));
+            EXPECT_EQ(document.m_BarPositions.back().count, 3);
+            EXPECT_EQ(document.m_MeshPositions.back().count, 3);
+            EXPECT_EQ(document.m_Spacers.back().count, 30);
+            EXPECT_DOUBLE_EQ(document.m_MountParts.back().quantity, 5);
+            document.m_BarPositions.clear();
+            document.m_MeshPositions.clear();
+            document.m_Spacers.clear();
+            document.m_MountParts.clear();
+            document.m_HeadLines.clear();
+        }
+        return double(best);
+    };
+    const double ratio = fastest(20000) / fastest(2000);
+    EXPECT_LT(ratio, 40) << "ten times the positions took " << ratio << " times as long";
 }
 
 TEST_F(DifferenceList, TheListReadSubtractsItsDifferenceFile) {
