@@ -400,8 +400,11 @@ void DifferenceReader::subtractBar(std::size_t at) {
     lowerConnectors(known.mark);
     bool gone = false;
     if (known.lengthMode == runningMetres) {
-        const double before = double(known.count) * known.length;
-        const double left = kolt::mergedRunningMetres(before, -double(bar_.count) * bar_.length, known.mark);
+        // In the decimals the lengths were written in: their floats, taken off line by line, would add up their
+        // roundings, and 7 m less 20 times 0.35 m would leave 1.25e-6 m.
+        const double before = double(known.count) * kolt::writtenDecimal(known.length);
+        const double left =
+            kolt::mergedRunningMetres(before, -double(bar_.count) * kolt::writtenDecimal(bar_.length), known.mark);
         known.length = static_cast<float>(left);
         known.count = 1;
         gone = nothingLeft(left, before);

@@ -233,16 +233,25 @@ TEST_F(DifferenceList, WhatCannotBeSubtractedChangesNothing) {
 // Running metres and mount-part quantities taken off in parts that add up to the whole leave nothing, though
 // their decimals, stored, leave a rounding over: the list printed a bar of 0.00 m and a mount part of 0.
 TEST_F(DifferenceList, WhatIsTakenOffWholeInPartsIsGone) {
-    ASSERT_TRUE(read(head + "P 1 1 12 0.3 LFM\nP 2 2 12 0.35 LFM\nEBT E1 1.0 Stk Anker Stahl\n"
+    ASSERT_TRUE(read(head + "P 1 1 12 0.3 LFM\nP 2 2 12 0.35 LFM\nP 3 1 12 7.0 LFM\nP 4 1 12 5.0 LFM\n"
+                            "P 5 1 12 5.0 LFM\nEBT E1 1.0 Stk Anker Stahl\n"
                             "EBT E2 0.7 m Schiene Stahl\nEBT E3 8 Stk Anker Stahl\n"));
     QString parts = head + "P 1 1 12 0.1 LFM\nP 1 1 12 0.1 LFM\nP 1 1 12 0.1 LFM\nEBT E3 7.999 Stk Anker Stahl\n";
     parts += "P 2 1 12 0.4 LFM\nP 2 3 12 0.1 LFM\n";
+    for (int line = 0; line < 20; ++line)
+        parts += "P 3 1 12 0.35 LFM\n";
+    for (int line = 0; line < 50; ++line)
+        parts += "P 4 1 12 0.1 LFM\n";
+    for (int line = 0; line < 49; ++line)
+        parts += "P 5 1 12 0.1 LFM\n";
     for (int line = 0; line < 10; ++line)
         parts += "EBT E1 0.1 Stk Anker Stahl\n";
     for (int line = 0; line < 7; ++line)
         parts += "EBT E2 0.1 m Schiene Stahl\n";
     ASSERT_TRUE(subtract(parts));
-    EXPECT_TRUE(document.m_BarPositions.empty());
+    ASSERT_EQ(document.m_BarPositions.size(), 1u) << "only the bar of which a tenth is left";
+    EXPECT_EQ(document.m_BarPositions[0].mark, "5");
+    EXPECT_FLOAT_EQ(document.m_BarPositions[0].length, 0.1f);
     ASSERT_EQ(document.m_MountParts.size(), 1u);
     EXPECT_EQ(document.m_MountParts[0].position, "E3");
     EXPECT_NEAR(document.m_MountParts[0].quantity, 0.001, 1e-9) << "a thousandth left as written is left";
