@@ -32,8 +32,7 @@ bool store_definition(int slot, q::Key key, const tagQDB_AREA& area) {
     if (stored != records->end()) {
         *stored = definition;
     } else {
-        const bool behind_area_record = !records->empty() && boundary::is_area_record(records->front());
-        records->insert(records->begin() + (behind_area_record ? 1 : 0), definition);
+        boundary::add_definition(*records, definition);
     }
     if (!replace_axis_records(slot, key, *records)) {
         return false;

@@ -6,6 +6,7 @@
 #include <bit>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "qvx/geo/numeric/vector.h"
@@ -33,6 +34,13 @@ inline constexpr q::Word shape = 212;
 inline bool is_area_record(std::span<const q::Word> record) {
     return !record.empty() &&
            (record[0] == record::area || (record[0] == record::older_area && !is_area_definition(record)));
+}
+
+/// Adds an area's definition record to `records`, which hold none: behind an area record standing first, which
+/// the thickness and the boundary builder read there, else first.
+inline void add_definition(std::vector<q::Record>& records, q::Record definition) {
+    const bool behind_area_record = !records.empty() && is_area_record(records.front());
+    records.insert(records.begin() + (behind_area_record ? 1 : 0), std::move(definition));
 }
 
 inline constexpr std::size_t area_words = 48;

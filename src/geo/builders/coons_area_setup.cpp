@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "builders/axis_record_writing.h"
+#include "builders/boundary_faces.h"
 #include "qvx/geo/builders/area_definition.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/evaluation/line_intersection.h"
 #include "qvx/geo/numeric/flat_frames.h"
 #include "qvx/geo/numeric/vector_algebra.h"
+#include "qvx/geo/storage/area_record.h"
 #include "qvx/geo/storage/line_item.h"
 #include "qvx/geo/storage/line_reading.h"
 #include "qvx/geo/storage/record_layouts.h"
@@ -51,6 +53,15 @@ constexpr std::size_t parameter_area = 18;
 constexpr std::size_t ranges = 19;  ///< u, v and w (the thickness) from and to, six reals
 constexpr std::size_t box = 34;
 }  // namespace short_word
+
+/// Whether `record` is the form's definition record. The long form begins with the type word 0 of the boundary
+/// builder's older area record, and is told apart from it by its length.
+bool is_definition(const Form& form, const q::Record& record) {
+    if (form.type == long_form.type) {
+        return is_area_definition(record);
+    }
+    return !record.empty() && record[0] == form.type;
+}
 
 /// Geometry records of a line that a frozen copy takes: every segment kind the line readers take.
 bool is_geometry_record(q::Word type) {
@@ -356,7 +367,7 @@ int QDB_GEO_GARC(int slot, int kwh, int kwl, int axis_code) {
         if (record.empty()) {
             continue;
         }
-        if (record[0] == form.type) {
+        if (is_definition(form, record)) {
             definition_read = record;
             definition_read.resize(std::max(record.size(), form.words), 0);
             area_type = definition_read[1];
@@ -417,12 +428,18 @@ int QDB_GEO_GARC(int slot, int kwh, int kwl, int axis_code) {
     const q::Record definition = form.type == long_form.type
                                      ? long_definition(area_type, flags, frame, extents, tail)
                                      : short_definition(definition_read, area_type, frame, extents);
+    bool definition_stored = false;
     for (q::Record& record : *records) {
-        if (!record.empty() && record[0] == form.type) {
+        if (is_definition(form, record)) {
             record = over(record, definition);
+            definition_stored = true;
         } else if (!record.empty() && record[0] == coons_type) {
             record = over(record, *coons);
         }
+    }
+    // A key without a definition gets one, or the frame, extents and box set up here would be kept nowhere.
+    if (!definition_stored) {
+        boundary::add_definition(*records, definition);
     }
     if (!replace_axis_records(slot, key, *records)) {
         return coons_setup::failed;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -214,6 +215,63 @@ TEST_F(CoonsSetup, ReportsAnOpenLoopAndAMissingCoonsRecordAndRewritesNothing) {
     work().replace(long_key, without);
     EXPECT_EQ(set_up(long_key), coons_setup::failed);
     EXPECT_EQ(work().records(long_key), without);
+}
+
+TEST_F(CoonsSetup, AddsTheDefinitionToAKeyThatHoldsNoneAndKeepsAnAreaRecordStandingFirst) {
+    // Without a definition record the set-up answered success and kept its frame, extents and box nowhere;
+    // in the long form the boundary builder's older area record, of type 0 too, was taken for the definition
+    // and written over. What is added equals what a definition of the working area type would have become.
+    put_rectangle(4, 2);
+    const int axis_code = 2;
+    const Vec3f normal = area_axis_direction(axis_code);
+    tagQDB_AREA working;
+    working.area_type = 4;
+    store3(normal, working.vector_3);
+    q::Record short_working(41, 0);
+    short_working[0] = 10;
+    short_working[1] = -4;
+    for (std::size_t k = 0; k < 3; ++k) {
+        short_working[12 + k] = std::bit_cast<q::Word>(normal[static_cast<int>(k)]);
+    }
+    q::Record older_area(48, 0);
+    older_area[1] = 3;
+    older_area[6] = std::bit_cast<q::Word>(0.25F);
+    q::Record area(48, 0);
+    area[0] = 200;
+    area[6] = std::bit_cast<q::Word>(0.5F);
+    const q::Record coons = coons_record(1, rectangle_loop);
+    const struct {
+        const char* name;
+        q::Key key;
+        std::vector<q::Record> before;
+        q::Record definition;  // the one given to the run that shows what is to be added
+    } cases[] = {
+        {"long form", long_key, {coons}, records::record_of(working)},
+        {"short form", short_key, {coons}, short_working},
+        {"long form behind the older area record", {32, 1000020}, {older_area, coons}, records::record_of(working)},
+        {"long form behind the area record", {32, 1000030}, {area, coons}, records::record_of(working)},
+        {"short form behind the area record", {32, 30}, {area, coons}, short_working},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<q::Record> given = c.before;
+        given.insert(given.begin() + (c.before.size() - 1), c.definition);
+        work().replace(c.key, given);
+        ASSERT_EQ(set_up(c.key, axis_code), coons_setup::done);
+        const std::vector<q::Record> expected = work().records(c.key);
+
+        work().replace(c.key, c.before);
+        ASSERT_EQ(set_up(c.key, axis_code), coons_setup::done);
+        EXPECT_EQ(work().records(c.key), expected);
+        EXPECT_EQ(work().records(c.key).front(), c.before.size() > 1 ? c.before.front() : expected.front());
+    }
+    // The added long definition stands first, where the reader of such an area takes it.
+    const std::array<int, 3> long_item{0, long_key.high, long_key.low};
+    const std::shared_ptr<Area> item = QDB_GEO_GET_GAR_ITEM(long_item);
+    ASSERT_TRUE(item);
+    AreaPoint centre;
+    ASSERT_EQ(QDB_GEO_GAREA8(item.get(), Options(0), 0, 0, AreaRequest{}, centre), 0);
+    expect_near(convert<float>(centre.point), {2, 1, 0});
 }
 
 TEST_F(CoonsSetup, RefusesAPatchWithoutExtentAndRewritesNothing) {

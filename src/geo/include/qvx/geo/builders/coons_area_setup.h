@@ -37,8 +37,11 @@ inline constexpr int long_form_from = 1000000;
 /// over. The definition record gets the orthonormal frame about the normal of the corners, the centre, the
 /// extents in u and v and half the thickness along the normal over the corners and side midpoints, and their
 /// box; the Coons record the lines, their stations and parameter spans, the corners and the derivatives
-/// along the sides. The records are rewritten in place, the slot's kept area of the key, and every kept
-/// area that takes its geometry from it, is dropped.
+/// along the sides. The records are rewritten in place; a key without a definition record gets one of the
+/// working area type (-4, or 4 in the long form), behind an area record standing first, else first. In the
+/// long form the boundary builder's older area record, which also begins with type 0, is told from the
+/// definition by its length and kept. The slot's kept area of the key, and every kept area that takes its
+/// geometry from it, is dropped.
 ///
 /// Answers 0 or the bits 2 and 4 of `coons_setup`; 128 or 256 on failure, when nothing is rewritten (frozen
 /// copies made before stay). A patch without extent in u or in v (its corners on one straight) fails with 128.
