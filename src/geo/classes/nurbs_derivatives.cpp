@@ -519,6 +519,49 @@ int nurbs_curve_span_derivs(const NurbsCurveSpan& span, double u, double* out, i
     return with_finite_rows(curve_span_derivs(span, u, out, out_stride, nder), out, out_stride, nder + 1, span.dim);
 }
 
+int nurbs_curve_span_derivs_moved(const NurbsCurveSpan& span, double u, double* out, int out_stride, int nder) {
+    const int values = span.dim + (span.rational ? 1 : 0);
+    if (span.ctrl == nullptr || span.order < 1 || span.order > max_order || span.dim < 1 || values > nurbs_max_values) {
+        return nurbs_curve_span_derivs(span, u, out, out_stride, nder);
+    }
+    const auto point = [&span](int i) { return span.ctrl + static_cast<std::ptrdiff_t>(i) * span.stride; };
+    const auto weight = [&](int i) { return span.rational ? point(i)[span.dim] : 1.0; };
+    const int positions = std::min(span.dim, 3);
+    std::array<double, 3> origin{};
+    for (int i = 0; i < span.order; ++i) {
+        if (weight(i) != 0) {
+            for (int k = 0; k < positions; ++k) {
+                origin[static_cast<std::size_t>(k)] = point(i)[k] / weight(i);
+            }
+            break;
+        }
+    }
+    if (!std::all_of(origin.begin(), origin.end(), [](double value) { return std::isfinite(value); })) {
+        return nurbs_curve_span_derivs(span, u, out, out_stride, nder);
+    }
+    // A weighted coordinate w x becomes w (x - origin), rounded once.
+    std::array<double, static_cast<std::size_t>(max_order) * nurbs_max_values> moved;  // the span's part written
+    for (int i = 0; i < span.order; ++i) {
+        double* to = moved.data() + static_cast<std::ptrdiff_t>(i) * values;
+        std::copy_n(point(i), values, to);
+        for (int k = 0; k < positions; ++k) {
+            const double at = origin[static_cast<std::size_t>(k)];
+            to[k] = span.rational ? std::fma(-weight(i), at, to[k]) : to[k] - at;
+        }
+    }
+    NurbsCurveSpan near = span;
+    near.ctrl = moved.data();
+    near.stride = values;
+    const int status = nurbs_curve_span_derivs(near, u, out, out_stride, nder);
+    if (status != nurbs_status::done) {
+        return status;
+    }
+    for (int k = 0; k < positions; ++k) {
+        out[k] += origin[static_cast<std::size_t>(k)];
+    }
+    return with_finite_rows(status, out, out_stride, 1, positions);
+}
+
 int nurbs_surface_span_derivs(const NurbsSurfacePatch& patch, double u, double v, double* out, int out_stride,
                               int nder) {
     return with_finite_rows(surface_span_derivs(patch, u, v, out, out_stride, nder), out, out_stride,

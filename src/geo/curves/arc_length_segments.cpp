@@ -34,7 +34,8 @@ constexpr double length_precision = 1e-13;
 // through infinity, where its weight changes sign, and has no length.
 constexpr int most_halvings = 512;
 // The rounding of a span's weighted control points reaches its length as about this many units in the last place
-// of their largest coordinate, times the degree and the spread of the weights: no halving measures closer.
+// of their largest distance from its first point, times the degree and the spread of the weights: no halving
+// measures closer.
 constexpr double rounding_units = 1;
 // A knot keeps its multiplicity in the low bits of its mark.
 constexpr int multiplicity_bits = 64;
@@ -130,18 +131,22 @@ std::optional<double> refined_length(const NurbsView& curve, const QuadratureRul
     return *first + *second;
 }
 
-// How closely the span of the degree + 1 control points from `first_point` can be measured: far from the origin
-// the rounding of its points is a larger share of its length than `length_precision`. Where the weights differ
-// in sign (or one is 0) the weight may vanish inside the span, and no rounding accounts for a difference.
+// How closely the span of the degree + 1 control points from `first_point` can be measured. The evaluation
+// takes its derivatives of the span moved to its first point, so the rounding that counts is that of the
+// points' distances from there, which is a larger share of the span's length than `length_precision` for a
+// heavily weighted one. Where the weights differ in sign (or one is 0) the weight may vanish inside the span,
+// and no rounding accounts for a difference.
 SpanRounding span_rounding(const NurbsView& curve, int first_point) {
     double largest = 0;
     double least_weight = std::numeric_limits<double>::infinity();
     double most_weight = 0;
     bool positive = true;
     bool negative = true;
+    const int from = std::max(first_point, 0);
     const int last_point = std::min(first_point + curve.degree, curve.count - 1);
-    for (int column = std::max(first_point, 0); column <= last_point; ++column) {
-        const Vec3 point = curves::cartesian_point(curve.control_points, curve.rows, curve.type, column);
+    const Vec3 origin = curves::cartesian_point(curve.control_points, curve.rows, curve.type, from);
+    for (int column = from; column <= last_point; ++column) {
+        const Vec3 point = curves::cartesian_point(curve.control_points, curve.rows, curve.type, column) - origin;
         largest = std::max({largest, std::abs(point.x), std::abs(point.y), std::abs(point.z)});
         const double weight = curves::point_weight(curve.control_points, curve.rows, curve.type, column);
         positive = positive && weight > 0;
@@ -157,34 +162,9 @@ SpanRounding span_rounding(const NurbsView& curve, int first_point) {
         true};
 }
 
-// The curve moved so that its first control point lies at the origin, its points held in `storage`. Its length
-// is the curve's, but far from the origin its derivatives no longer carry the rounding of the large coordinates
-// they are differences of: a span is measured to its length's own precision, not to that of its position.
-NurbsView moved_to_origin(const NurbsView& curve, std::vector<double>& storage) {
-    storage.assign(curve.control_points.begin(), curve.control_points.end());
-    const Vec3 origin = curves::cartesian_point(curve.control_points, curve.rows, curve.type, 0);
-    for (int column = 0; column < curve.count; ++column) {
-        const double weight = curves::point_weight(curve.control_points, curve.rows, curve.type, column);
-        if (weight == 0) {
-            continue;  // a point at infinity, whose direction no move changes
-        }
-        const Vec3 moved =
-            (curves::cartesian_point(curve.control_points, curve.rows, curve.type, column) - origin) * weight;
-        const std::size_t first = static_cast<std::size_t>(column) * static_cast<std::size_t>(curve.rows);
-        storage[first] = moved.x;
-        storage[first + 1] = moved.y;
-        storage[first + 2] = moved.z;
-    }
-    NurbsView moved = curve;
-    moved.control_points = storage;
-    return moved;
-}
-
 // The stations of every knot and of the Gauss points between, with their turning and arc length; empty
 // when the curve cannot be evaluated at one of them.
 std::optional<std::vector<Station>> sample_stations(const NurbsView& curve, const QuadratureRule& rule) {
-    std::vector<double> moved_points;
-    const NurbsView moved = moved_to_origin(curve, moved_points);
     const std::size_t gauss = rule.points.size();
     std::vector<Station> stations;
     stations.reserve((gauss + 1) * curve.knots.size());
@@ -222,13 +202,13 @@ std::optional<std::vector<Station>> sample_stations(const NurbsView& curve, cons
         }
         append(b, *end);
         int halvings = 0;
-        const auto whole = rule_length(moved, rule, a, b);
+        const auto whole = rule_length(curve, rule, a, b);
         if (!whole) {
             return std::nullopt;
         }
-        const SpanRounding rounding = span_rounding(moved, static_cast<int>(i) - curve.degree);
+        const SpanRounding rounding = span_rounding(curve, static_cast<int>(i) - curve.degree);
         const double tolerance = std::max(length_precision * std::abs(*whole), rounding.allowance);
-        const auto span_length = refined_length(moved, rule, a, b, *whole, tolerance, rounding.bounded, halvings);
+        const auto span_length = refined_length(curve, rule, a, b, *whole, tolerance, rounding.bounded, halvings);
         if (!span_length) {
             return std::nullopt;
         }

@@ -67,7 +67,7 @@ std::optional<CurvePoint> evaluate_span(const NurbsView& curve, int span, double
     piece.knots = curve.knots.data() + (span - 1);
     constexpr int stride = 6;
     std::array<double, 3 * stride> values{};
-    if (nurbs_curve_span_derivs(piece, t, values.data(), stride, 2) != nurbs_status::done) {
+    if (nurbs_curve_span_derivs_moved(piece, t, values.data(), stride, 2) != nurbs_status::done) {
         return std::nullopt;
     }
     return CurvePoint{load3(values.data()), load3(values.data() + stride), load3(values.data() + 2 * stride)};

@@ -26,10 +26,9 @@ constexpr double shortest_tangent_share = 1.0e-8;
 /// How many times the rounding of its points' coordinates a NURBS line's derivatives may carry, beyond what the
 /// degree multiplies it by: p for the first derivative and p (p - 1) for the second, as each derivative takes
 /// differences of the points over the knots once more. Below degree 2 they are taken as at degree 2. The
-/// derivatives are sums of p + 1 products of the points with basis functions themselves rounded, whose sizes
-/// add up to as much as 4 p (p - 1) over the span squared for r''; on exactly collinear lines of degrees 1 to 9
-/// the noise reached 8.2 of these units, so this keeps twice that.
-constexpr double rounding_allowance = 16;
+/// evaluation takes the derivatives of the knot span moved to its first control point, so what is left is the
+/// rounding of the points themselves, which a second difference of three of them doubles twice at most.
+constexpr double rounding_allowance = 4;
 
 /// The curvature in the trace: 12 characters with 5 decimals.
 constexpr double curvature_format = 12.5;

@@ -113,8 +113,8 @@ int evaluate_nurbs(const Line& geometry, double station, const GeometryRequest& 
                    LinePoint& result) {
     const std::optional<NurbsCurveSpan> span = nurbs_span(geometry, station);
     std::array<double, 3 * nurbs_row> values{};
-    if (!span || nurbs_curve_span_derivs(*span, station, values.data(), nurbs_row, request.order) !=
-                     nurbs_status::done) {
+    if (!span ||
+        nurbs_curve_span_derivs_moved(*span, station, values.data(), nurbs_row, request.order) != nurbs_status::done) {
         return eval_code::failed;
     }
     result.point = load3(values.data());

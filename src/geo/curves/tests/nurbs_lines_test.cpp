@@ -398,6 +398,64 @@ TEST(ArcLengthSegments, MeasureAWeightedLineFarFromTheOriginToItsOwnLength) {
     }
 }
 
+TEST(ArcLengthSegments, MeasureAStraightOfAnyWeightFarOutAsLongAsItsStoredEndsLieApart) {
+    // The end weighted 0.3, 1e6 or 1e-6 is stored multiplied by its weight, rounded. Divided back before the
+    // line was moved to the origin, that rounding came out again as 4e-8 of the length 2^30 out and 6e-5 2^40 out.
+    for (const double from : {0x1p30, 0x1p40, 1e12}) {
+        for (const double weight : {0.3, 1e6, 1e-6}) {
+            SCOPED_TRACE(::testing::Message() << "weight " << weight << " from " << from);
+            const Vec3 start{from, from / 2, -from / 4};
+            const Vec3 end = start + Vec3{1, 0.5, 0.25};
+            const LineHandle line =
+                nurbs_line({start.x, start.y, start.z, 1, end.x, end.y, end.z, weight}, 4, {0, 1}, 1, 0);
+            ASSERT_EQ(line->geo.empty(), false);
+            // The stored end, w x rounded, lies (w x - w start) / w from the start: each difference rounded once.
+            Vec3 apart;
+            for (int axis = 0; axis < 3; ++axis) {
+                apart[axis] = std::fma(-weight, start[axis], end[axis] * weight) / weight;
+            }
+            EXPECT_NEAR(line->smax - line->smin, length(apart), 1e-9 * length(apart));
+        }
+    }
+}
+
+TEST(ArcLengthSegments, GiveTheSegmentsOfALineFarOutTheCurvaturesAndTangentsItHasAtTheOrigin) {
+    // A gently bulging line moved out exactly: the curvatures at its segments' ends, taken of derivatives that
+    // carried the rounding of the large coordinates, came out up to 0.2 % wrong, and the tangents' directions
+    // with them.
+    for (const int degree : {2, 3, 5, 8}) {
+        for (const bool weighted : {false, true}) {
+            const auto line_at = [&](double from) {
+                std::vector<double> points;
+                for (int i = 0; i <= degree; ++i) {
+                    // Every coordinate a multiple of 2^-12, exact also at 2^40 from the origin.
+                    points.insert(points.end(), {from + i * 0x1p-3, from / 2 + i * (degree - i) * 0x1p-4,
+                                                 from / 4 + i * 0x1p-4, weighted ? std::ldexp(1.0, i % 3 - 1) : 1});
+                }
+                std::vector<double> knots(static_cast<std::size_t>(degree), 0);
+                knots.insert(knots.end(), static_cast<std::size_t>(degree), 1);
+                return nurbs_line(points, 4, knots, degree, weighted ? 0 : line_type::nurbs);
+            };
+            const LineHandle origin_line = line_at(0);
+            ASSERT_FALSE(origin_line->geo.empty());
+            for (const double from : {0x1p30, 0x1p40}) {
+                SCOPED_TRACE(::testing::Message()
+                             << "degree " << degree << (weighted ? " weighted" : "") << " from " << from);
+                const LineHandle far_line = line_at(from);
+                ASSERT_EQ(far_line->geo.size(), origin_line->geo.size());
+                for (std::size_t k = 0; k < far_line->geo.size(); ++k) {
+                    const LineSegment& far = far_line->geo[k];
+                    const LineSegment& near = origin_line->geo[k];
+                    EXPECT_NEAR(far.k0 / near.k0, 1, 1e-9);
+                    EXPECT_NEAR(far.k1 / near.k1, 1, 1e-9);
+                    EXPECT_NEAR(length(far.t0 - near.t0), 0, 1e-9 * length(near.t0));
+                    EXPECT_NEAR(far.du / near.du, 1, 1e-12);
+                }
+            }
+        }
+    }
+}
+
 TEST(ArcLengthSegments, MeasureALineHoweverLargeAndFailWhereTheArcLengthLiesBeyondTheLargestNumber) {
     // The speeds went through their squares, which overflow from about 1e154: the parabola y = x^2 / L over
     // [-L, L] was refused as if its arc length, L (sqrt(5) + asinh(2) / 2), lay beyond the largest number.

@@ -405,6 +405,60 @@ TEST_F(AxisFrames, KeepAStraightOfEveryDegreeStraightFarOutWhereAnArcKeepsItsCur
     }
 }
 
+TEST_F(AxisFrames, GiveAGentlyCurvedLineFarOutTheCurvatureItHasAtTheOrigin) {
+    // One span of degree 2 to 9 bulging by a hundred units in the last place of its coordinates or more, moved out
+    // exactly: its curvature is the same wherever it lies. The evaluator's sums of products of the large
+    // coordinates made its derivatives carry several times their points' rounding: the curvature came out up
+    // to 20 % wrong, and lines of degree 6 and more bulging by a hundred units were answered straight.
+    AxisPoint result;
+    AxisPoint near_origin;
+    for (int degree = 2; degree <= 9; ++degree) {
+        for (const bool weighted : {false, true}) {
+            for (const double bulge : {64.0, 1024.0}) {
+                const auto line_at = [&](double from) {
+                    LineHandle line = line_of(weighted ? line_type::rational_nurbs : line_type::nurbs, {});
+                    line->degree = degree;
+                    line->nseg = degree + 1;
+                    line->cpt_rows = weighted ? 4 : 3;
+                    line->cpt.clear();
+                    for (int i = 0; i <= degree; ++i) {
+                        // Every coordinate a multiple of 2^-12, exact also at 2^40 from the origin.
+                        const Vec3 point = Vec3{from, from / 2, from / 4} +
+                                           Vec3{i * 0x1p-3, i * (degree - i) * bulge * 0x1p-12, i * 0x1p-4};
+                        const double weight = weighted ? std::ldexp(1.0, i % 3 - 1) : 1;
+                        line->cpt.insert(line->cpt.end(), {point.x * weight, point.y * weight, point.z * weight});
+                        if (weighted) {
+                            line->cpt.push_back(weight);
+                        }
+                    }
+                    line->knot.assign(static_cast<std::size_t>(degree), 0);
+                    line->knot.insert(line->knot.end(), static_cast<std::size_t>(degree), 1);
+                    line->smin = 0;
+                    line->smax = 1;
+                    return line;
+                };
+                const LineHandle origin_line = line_at(0);
+                for (const double from : {0x1p20, 0x1p30, 0x1p40}) {
+                    const LineHandle far_line = line_at(from);
+                    for (const double station : {0.1, 0.5, 0.9}) {
+                        SCOPED_TRACE(testing::Message()
+                                     << "degree " << degree << (weighted ? " weighted" : "") << ", bulge " << bulge
+                                     << " from " << from << " at " << station);
+                        ASSERT_EQ(QDB_GEO_GAXISX8(view_line(origin_line.get()), Options(), station, every_output,
+                                                  near_origin),
+                                  0);
+                        ASSERT_EQ(QDB_GEO_GAXISX8(view_line(far_line.get()), Options(), station, every_output, result),
+                                  0);
+                        ASSERT_GT(near_origin.curvature, 0);
+                        EXPECT_NEAR(result.curvature / near_origin.curvature, 1, 1e-9);
+                        expect_near(result.frenet.column(1), near_origin.frenet.column(1), 1e-9);
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST_F(AxisFrames, GiveTheCurvatureOfALineRunningSlowlyOverALongDomain) {
     // A NURBS line running far slower than 1 on the whole: its tangents were taken for standing still, replaced
     // by the mean of two a tenth of the domain away (the quarter circle answered 0.92 to 1.08 of its curvature

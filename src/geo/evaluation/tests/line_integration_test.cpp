@@ -46,6 +46,34 @@ TEST_F(LineIntegration, GivesLengthsAlongAStraight) {
     EXPECT_EQ(results, (std::array<double, 9>{0, 0, 0, 2, 0, 0, 5, 0, 0}));
 }
 
+TEST_F(LineIntegration, GivesAStraightNurbsLineFarOutNoCurvatureOrTurning) {
+    // A cubic whose points lie exactly on one straight 2^30 and 2^40 out, unevenly spaced: its derivatives
+    // carried the rounding of the large coordinates, and at 2^40 it turned by 7.5e-4 rad, its curvature was 4e-5
+    // and its length 7e-5 too long.
+    for (const double from : {0x1p30, 0x1p40}) {
+        SCOPED_TRACE(from);
+        LineHandle line = axis({}, line_type::nurbs);
+        line->degree = 3;
+        line->nseg = 5;
+        line->cpt_rows = 3;
+        line->cpt.clear();
+        for (const double share : {0.0, 0.125, 0.5, 0.625, 1.0}) {
+            line->cpt.insert(line->cpt.end(), {from + share * 3, from / 2 + share * 5, from / 4 + share * 7});
+        }
+        line->knot = {0, 0, 0, 0.25, 1, 1, 1};
+        line->smin = 0;
+        line->smax = 1;
+        const std::array<double, 5> stations{0, 0.1, 0.3, 0.7, 1};
+        std::array<double, 15> results{};
+        ASSERT_EQ(QDB_GEO_GAXINTEGRATE8(view_line(line.get()), stations, {results, 3}), 0);
+        for (std::size_t i = 0; i < stations.size(); ++i) {
+            EXPECT_NEAR(results[3 * i + 1], 0, 1e-12) << i;
+            EXPECT_NEAR(results[3 * i + 2], 0, 1e-12) << i;
+        }
+        EXPECT_NEAR(results[12], std::sqrt(83.0), 1e-12);
+    }
+}
+
 TEST_F(LineIntegration, IntegratesAParabolaByItsGaussRule) {
     // The cubic segment with ends (0, 0), (1, 1) and tangents (1, 0), (1, 2) is the parabola y = x² at
     // x = station. Its lengths are the 4-point Gauss-Legendre sums of sqrt(1 + 4 x²) over [0, 0.5] and

@@ -62,6 +62,13 @@ struct NurbsSurfacePatch {
 /// vanishes as a whole there, which gives the limit point.
 int nurbs_curve_span_derivs(const NurbsCurveSpan& span, double u, double* out, int out_stride, int nder);
 
+/// `nurbs_curve_span_derivs` of the span moved so that its first control point of a weight other than 0 lies at
+/// the origin, the point moved back. Its first three coordinates are taken for a position, the others are kept.
+/// In exact arithmetic the result is the same; far from the origin the derivatives, differences of the control
+/// points, no longer carry the rounding of the sums of their large coordinates, and keep the precision of the
+/// span's own size.
+int nurbs_curve_span_derivs_moved(const NurbsCurveSpan& span, double u, double* out, int out_stride, int nder);
+
 /// The point and the mixed partial derivatives S^(a,b) with a + b <= `nder` of the surface patch at (u, v),
 /// one row each, by total order and within one order by falling a: (0,0), (1,0), (0,1), (2,0), (1,1), (0,2),
 /// (3,0), ... ((nder + 1)(nder + 2)/2 rows). Fails for a rational patch whose weight at (u, v) is 0.
