@@ -37,6 +37,9 @@ constexpr int most_halvings = 512;
 // of their largest distance from its first point, times the degree and the spread of the weights: no halving
 // measures closer.
 constexpr double rounding_units = 1;
+// Each point is rounded where it lies by up to half a unit in the last place of its largest coordinate in each of
+// its three; two chords through three points take up several of those, which this holds with room.
+constexpr double chord_rounding_units = 12;
 // A knot keeps its multiplicity in the low bits of its mark.
 constexpr int multiplicity_bits = 64;
 
@@ -100,31 +103,54 @@ struct SpanRounding {
     bool bounded = false;  // the weights have one sign, so the weight cannot vanish and the speed stays finite
 };
 
-// The length of the curve from a to b, which `rule` gives as `whole`: the rule taken again on the two halves,
-// and on their halves in turn, until the halves agree with the whole within `tolerance`. Where `most_halvings`
-// do not bring them to agree, a span of bounded speed keeps the halves it has reached (the rounding of its
-// points allows no closer measure); any other runs through infinity. Nothing for that, or where the curve cannot
-// be evaluated at a point of the rule.
-std::optional<double> refined_length(const NurbsView& curve, const QuadratureRule& rule, double a, double b,
+// A piece of the curve from a to b, with its points there.
+struct Piece {
+    double a = 0;
+    double b = 0;
+    Vec3 start;
+    Vec3 end;
+};
+
+// What the rounding of the points where they lie makes of the two chords from the piece's ends to `centre`.
+double chord_rounding(const Piece& piece, const CurvePoint& centre) {
+    double largest = 0;
+    for (const Vec3& point : {piece.start, centre.point, piece.end}) {
+        largest = std::max({largest, std::abs(point.x), std::abs(point.y), std::abs(point.z)});
+    }
+    return chord_rounding_units * std::numeric_limits<double>::epsilon() * largest;
+}
+
+// The length of the curve over `piece`, which `rule` gives as `whole`: the rule taken again on the two halves,
+// and on their halves in turn, until the halves agree with the whole within `tolerance` and are no shorter than
+// the chords from the piece's ends to its middle point. A line of widely spread weights rushes between its
+// control points within a sliver of its parameters, which the rule's points may all miss, whole and halves
+// alike: the chords are the least length it has. Where `most_halvings` do not bring them to agree, a span of
+// bounded speed keeps the halves it has reached (the rounding of its points allows no closer measure); any other
+// runs through infinity. Nothing for that, or where the curve cannot be evaluated at a point of the rule.
+std::optional<double> refined_length(const NurbsView& curve, const QuadratureRule& rule, const Piece& piece,
                                      double whole, double tolerance, bool bounded, int& halvings) {
-    const double middle = a + (b - a) / 2;
-    const auto left = rule_length(curve, rule, a, middle);
-    const auto right = rule_length(curve, rule, middle, b);
-    if (!left || !right) {
+    const double middle = piece.a + (piece.b - piece.a) / 2;
+    const auto left = rule_length(curve, rule, piece.a, middle);
+    const auto right = rule_length(curve, rule, middle, piece.b);
+    const auto centre = curves::evaluate(curve, middle);
+    if (!left || !right || !centre) {
         return std::nullopt;
     }
     const double halves = *left + *right;
-    if (!(std::abs(halves - whole) > tolerance)) {
+    const double chords = length_in_range(centre->point - piece.start) + length_in_range(piece.end - centre->point);
+    if (!(std::abs(halves - whole) > tolerance) && !(chords - halves > tolerance + chord_rounding(piece, *centre))) {
         return halves;
     }
     // A speed that no halving tames, of weights of other signs, runs to infinity where the weight vanishes.
-    if (halvings >= most_halvings || !(middle > a && middle < b)) {
+    if (halvings >= most_halvings || !(middle > piece.a && middle < piece.b)) {
         return bounded ? std::optional<double>(halves) : std::nullopt;
     }
     ++halvings;
-    const auto first = refined_length(curve, rule, a, middle, *left, tolerance, bounded, halvings);
+    const Piece first_half{piece.a, middle, piece.start, centre->point};
+    const Piece second_half{middle, piece.b, centre->point, piece.end};
+    const auto first = refined_length(curve, rule, first_half, *left, tolerance, bounded, halvings);
     const auto second =
-        first ? refined_length(curve, rule, middle, b, *right, tolerance, bounded, halvings) : std::nullopt;
+        first ? refined_length(curve, rule, second_half, *right, tolerance, bounded, halvings) : std::nullopt;
     if (!second) {
         return std::nullopt;
     }
@@ -208,7 +234,8 @@ std::optional<std::vector<Station>> sample_stations(const NurbsView& curve, cons
         }
         const SpanRounding rounding = span_rounding(curve, static_cast<int>(i) - curve.degree);
         const double tolerance = std::max(length_precision * std::abs(*whole), rounding.allowance);
-        const auto span_length = refined_length(curve, rule, a, b, *whole, tolerance, rounding.bounded, halvings);
+        const Piece span{a, b, stations[current].curve.point, end->point};
+        const auto span_length = refined_length(curve, rule, span, *whole, tolerance, rounding.bounded, halvings);
         if (!span_length) {
             return std::nullopt;
         }

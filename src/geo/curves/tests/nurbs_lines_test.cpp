@@ -149,6 +149,31 @@ TEST(ArcLengthSegments, MeasureTheLengthOfLinesThatRunAtAnUnevenPace) {
     }
 }
 
+TEST(ArcLengthSegments, MeasureALineThatRushesBetweenItsPointsWithinASliverOfItsParameters) {
+    // A first point weighted 1e-6 beside one weighted 1e6: the line leaves the first for the second within about
+    // 1e-12 of its domain, where no Gauss point of the span lies nor of any half, whole and halves agreeing on
+    // the rest. The quadratic came out 6e-5 long instead of 2, the cubic 1.414 instead of 2.414. The lengths are
+    // those of the stored points to 15 digits (an adaptive quadrature in 40-digit arithmetic, and a polygon
+    // through 1,000 points of the curve gathered at the ends); the spread of the weights leaves the measure 2e-4
+    // of rounding, of which a few per cent are reached.
+    const struct {
+        const char* name;
+        int degree;
+        std::vector<double> points;  // x w, y w, z w, w
+        std::vector<double> knots;
+        double length;
+    } cases[] = {
+        {"quadratic", 2, {0, 0, 0, 1e-6, 1e6, 0, 0, 1e6, 1, 1, 0, 1}, {0, 0, 1, 1}, 1.99999999915278690},
+        {"cubic", 3, {0, 0, 0, 1e-6, 1e6, 0, 0, 1e6, 1, 1, 0, 1, 0, 1, 0, 1}, {0, 0, 0, 1, 1, 1}, 2.41421708401138800},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LineHandle line = nurbs_line(c.points, 4, c.knots, c.degree, nurbs_setup::homogeneous);
+        ASSERT_EQ(line->geo.empty(), false);
+        EXPECT_NEAR(line->smax - line->smin, c.length, 1e-5 * c.length);
+    }
+}
+
 TEST(ArcLengthSegments, MeasureALineThatAllButStopsInTimeLinearInItsSpans) {
     // A line of random cubic spans, some of which all but stop and turn: their speed has a kink that a span's rule
     // meets again on ever smaller halves. Ten times the spans took a thousand times as long where the halving
