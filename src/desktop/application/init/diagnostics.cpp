@@ -1,13 +1,15 @@
+#include <qvx/q/text.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/diagnostics.h>
+#include <qvx/qt/dialog.h>
 #include <qvx/qt/file_names.h>
 #include <qvx/qt/message_box.h>
-#include <qvx/q/text.h>
 
 #include <QFile>
 #include <QMessageBox>
-#include <cstdarg>
+#include <QPointer>
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 
@@ -48,17 +50,21 @@ bool qvx_qt_assert(const char* expression, const char* file, int line) {
     QWidget* parent = resolveParentWidget(true, owns_parent, nullptr);
     const QString text = QString::fromUtf8(expression) + "\nfailed in file\n" + QString::fromUtf8(file) + "(" +
                          QString::number(line) + ")";
-    QMessageBox box(QMessageBox::Critical, "Quorvex Assertion failed", text,
-                    QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore, parent);
+    const QPointer<QWidget> owned(owns_parent ? parent : nullptr);
+    auto* box = new QMessageBox(QMessageBox::Critical, "Quorvex Assertion failed", text,
+                                QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore, parent);
     // An expression such as "0 < i && i > n" looks like markup to Qt, which would drop its middle and its line breaks.
-    box.setTextFormat(Qt::PlainText);
+    box->setTextFormat(Qt::PlainText);
     // A long expression scrolls within the box, which stays on the screen with its buttons.
-    qvx::qt::keepOnScreen(box);
-    box.setDefaultButton(QMessageBox::Retry);
-    box.setEscapeButton(QMessageBox::Ignore);
-    const int answer = box.exec();
-    if (owns_parent && parent != nullptr) {
-        parent->deleteLater();
+    qvx::qt::keepOnScreen(*box);
+    box->setDefaultButton(QMessageBox::Retry);
+    box->setEscapeButton(QMessageBox::Ignore);
+    // The active window may be deleted by another handler while the box shows, which takes the box with it: that
+    // answers as Escape does.
+    const int answer = qvx::qt::runModal(
+        box, [](QMessageBox&, int result) { return result; }, int(QMessageBox::Ignore));
+    if (!owned.isNull()) {
+        owned->deleteLater();
     }
     return answer != QMessageBox::Ignore;
 }

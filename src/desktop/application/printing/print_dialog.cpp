@@ -455,8 +455,12 @@ void QVX_QT_PrintDialog::slotProperties() {
                                        QMessageBox::Ok);
         return;
     }
-    QPageSetupDialog driver(impl_->printer, this);
-    if (driver.exec() != QDialog::Accepted) {
+    // The driver's dialog goes with this one where another handler deletes the window under it while it shows:
+    // then nothing of this dialog is touched any more.
+    const bool accepted = qvx::qt::runModal(
+        new QPageSetupDialog(impl_->printer, this),
+        [](QPageSetupDialog&, int result) { return result == QDialog::Accepted; }, false);
+    if (!accepted) {
         return;
     }
     const QPageSize chosen = impl_->printer->pageLayout().pageSize();

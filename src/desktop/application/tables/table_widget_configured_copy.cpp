@@ -1,6 +1,7 @@
 #include <qvx/qt/application.h>
 #include <qvx/qt/button_group.h>
 #include <qvx/qt/check_box.h>
+#include <qvx/qt/dialog.h>
 #include <qvx/qt/group_box.h>
 #include <qvx/qt/layouts.h>
 #include <qvx/qt/radio_button.h>
@@ -11,6 +12,7 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QGridLayout>
+#include <QPointer>
 #include <map>
 
 #include "table_export_dialog.h"
@@ -183,13 +185,31 @@ void QVX_QT_TableWidget::copyToClipboard(bool showDialog) {
     addDialogWidgets();
     set_option_states(d_->option_widgets, saved_option_states(d_->option_widgets));
     const std::map<QString, QString> shown = option_states(d_->option_widgets);
-    TableExportDialog dialog(d_->option_groups, d_->configured_copy, this);
-    if (!showDialog || dialog.exec() == QDialog::Accepted) {
+    // The options live in the dialog, so the copy is made while it is there. Another handler may delete the table,
+    // and the dialog with it, while the dialog shows: then nothing is copied and the table is left alone.
+    const QPointer<QVX_QT_TableWidget> table(this);
+    const auto copy = [this, &shown] {
         QApplication::setOverrideCursor(Qt::BusyCursor);
         setCopyToClipboardTexts();
         save_changed_option_states(shown, option_states(d_->option_widgets));
         QApplication::clipboard()->setText(getClipboardString(), QClipboard::Clipboard);
         QApplication::restoreOverrideCursor();
+    };
+    auto* dialog = new TableExportDialog(d_->option_groups, d_->configured_copy, this);
+    if (showDialog) {
+        qvx::qt::runModal(
+            dialog,
+            [&copy](TableExportDialog&, int result) {
+                if (result == QDialog::Accepted)
+                    copy();
+                return result;
+            },
+            int(QDialog::Rejected));
+        if (table.isNull())
+            return;
+    } else {
+        copy();
+        delete dialog;
     }
     d_->option_widgets.clear();
     d_->option_groups.clear();

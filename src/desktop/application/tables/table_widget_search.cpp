@@ -3,6 +3,7 @@
 #include <qvx/qt/search_dialog.h>
 #include <qvx/qt/table_widget.h>
 
+#include <QPointer>
 #include <QSet>
 
 #include "table_widget_data.h"
@@ -75,8 +76,11 @@ void QVX_QT_TableWidget::slotSearch() {
     QPalette searching = before;
     searching.setColor(QPalette::Highlight, Qt::yellow);
     setPalette(searching);
+    // Another handler may delete the table, and its search dialog with it, while the dialog shows.
+    const QPointer<QVX_QT_TableWidget> table(this);
     dialog->exec();
-    setPalette(before);
+    if (!table.isNull())
+        setPalette(before);
 }
 
 void QVX_QT_TableWidget::find_cell(int step) {

@@ -367,10 +367,11 @@ void QVX_T_QuorvexActions::carryOut(int number, int section) {
                 if (QVX_QT_MdiArea* area = window->getMdiArea())
                     if (auto* sub = dynamic_cast<QVX_QT_MdiSubWindow*>(area->currentSubWindow()))
                         view = sub->getView();
-            QVX_QT_PrintDialog dialog(application->getPrinter(), 1, parent, "dlg_printersetup");
-            dialog.setPreview(view);
-            dialog.setSetupDialog(true);
-            dialog.exec();
+            auto* dialog = new QVX_QT_PrintDialog(application->getPrinter(), 1, parent, "dlg_printersetup");
+            dialog->setPreview(view);
+            dialog->setSetupDialog(true);
+            qvx::qt::runModal(
+                dialog, [](QVX_QT_PrintDialog&, int result) { return result; }, int(QDialog::Rejected));
             break;
         }
         case 34:

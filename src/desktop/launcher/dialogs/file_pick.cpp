@@ -1,5 +1,7 @@
 #include <qvx/t/file_pick.h>
 
+#include <qvx/qt/dialog.h>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -72,7 +74,7 @@ QStringList QVX_T_FilePick::filters() const {
 }
 
 bool QVX_T_FilePick::PromptFileName(QString& name, bool open, const QString& defaultExtension, QWidget* parent) {
-    QFileDialog dialog(parent ? parent : QApplication::activeWindow());
+    auto& dialog = *new QFileDialog(parent ? parent : QApplication::activeWindow());
     dialog.setObjectName(QStringLiteral("file_pick"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
@@ -89,8 +91,15 @@ bool QVX_T_FilePick::PromptFileName(QString& name, bool open, const QString& def
         dialog.setDirectory(start.absolutePath());
         dialog.selectFile(start.fileName());
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-    name = dialog.selectedFiles().first();
+    const QString picked = qvx::qt::runModal(
+        &dialog,
+        [](QFileDialog& shown, int result) {
+            const QStringList files = shown.selectedFiles();
+            return result == QDialog::Accepted && !files.isEmpty() ? files.first() : QString();
+        },
+        QString());
+    if (picked.isEmpty()) return false;
+    name = picked;
     FileNameToPickListe(name);
     if (!(flags_ & QVX_T_KeepCurrentFolder)) QDir::setCurrent(QFileInfo(name).absolutePath());
     return true;

@@ -259,14 +259,17 @@ void ShowLogData::slot_send() {
 namespace {
 
 bool choose_and_open(int mode, QWidget* parent, const char* name) {
-    ShowLogData chooser(mode, parent, name);
-    if (chooser.exec() != QDialog::Accepted || chooser.result().isEmpty()) return false;
+    const QString chosen = qvx::qt::runModal(
+        new ShowLogData(mode, parent, name),
+        [](ShowLogData& chooser, int answer) { return answer == QDialog::Accepted ? chooser.result() : QString(); },
+        QString());
+    if (chosen.isEmpty()) return false;
     // The list is not watched: its file may have gone since it was listed, or a folder or a pipe taken its name.
-    if (!QFileInfo(chooser.result()).isFile()) {
-        qvx_qt_errorNotExist(parent, chooser.result(), true);
+    if (!QFileInfo(chosen).isFile()) {
+        qvx_qt_errorNotExist(parent, chosen, true);
         return false;
     }
-    return qvx_qt_executeAcrobat(chooser.result(), 1);
+    return qvx_qt_executeAcrobat(chosen, 1);
 }
 
 }  // namespace

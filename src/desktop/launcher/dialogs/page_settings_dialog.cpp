@@ -135,13 +135,18 @@ bool QVX_T_PageLayout::pageSettingsDialog(const QString& document, QWidget* pare
     QVX_T_PageLayout layout;
     readDefaultsAfresh();
     layout.readFromQuorvexDef(QVX_T_String());
-    qvx::t::PageSettingsDialog dialog(layout, document, parent, name);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    readDefaultsAfresh();
-    QString files;
-    bool remove_identical = false;
-    if (!qvx_t_saveDialog(&dialog, QVX_T_CheckProjectFile, files, remove_identical, dialog.x(), dialog.y())) return false;
-    // Again, as the choice of files may have been open for a while.
-    readDefaultsAfresh();
-    return layout.writeToQuorvexDef(QVX_T_String(), QVX_T_String(files), remove_identical);
+    // The choice of files shows over the page settings, which stay until it is answered; either may go with the
+    // window under them, which another handler may delete while they show, and then nothing is stored.
+    const auto choose_files = [&layout](qvx::t::PageSettingsDialog& dialog, int result) {
+        if (result != QDialog::Accepted) return false;
+        readDefaultsAfresh();
+        QString files;
+        bool remove_identical = false;
+        if (!qvx_t_saveDialog(&dialog, QVX_T_CheckProjectFile, files, remove_identical, dialog.x(), dialog.y()))
+            return false;
+        // Again, as the choice of files may have been open for a while.
+        readDefaultsAfresh();
+        return layout.writeToQuorvexDef(QVX_T_String(), QVX_T_String(files), remove_identical);
+    };
+    return qvx::qt::runModal(new qvx::t::PageSettingsDialog(layout, document, parent, name), choose_files, false);
 }

@@ -103,14 +103,17 @@ QSize SaveToQuorvexDefDialog::sizeHint() const {
 }
 
 bool qvx_t_saveDialog(QWidget* parent, int mode, QString& files, bool& removeIdentical, int x, int y) {
-    SaveToQuorvexDefDialog dialog(mode, parent, nullptr);
-    dialog.move(x, y);
-    const QSize wanted = dialog.sizeHint();
-    dialog.resize(parent ? std::max(parent->width(), wanted.width()) : wanted.width(), wanted.height());
-    if (dialog.exec() != QDialog::Accepted) return false;
-    files = dialog.resultFiles();
-    removeIdentical = dialog.removeIdentical();
-    return true;
+    auto* dialog = new SaveToQuorvexDefDialog(mode, parent, nullptr);
+    dialog->move(x, y);
+    const QSize wanted = dialog->sizeHint();
+    dialog->resize(parent ? std::max(parent->width(), wanted.width()) : wanted.width(), wanted.height());
+    const auto chosen = [&files, &removeIdentical](SaveToQuorvexDefDialog& shown, int result) {
+        if (result != QDialog::Accepted) return false;
+        files = shown.resultFiles();
+        removeIdentical = shown.removeIdentical();
+        return true;
+    };
+    return qvx::qt::runModal(dialog, chosen, false);
 }
 
 bool qvx_t_saveDialog(QWidget* parent, QString& files, bool& removeIdentical, int x, int y) {

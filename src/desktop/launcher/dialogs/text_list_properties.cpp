@@ -159,6 +159,7 @@ void TLProperties::slotOk() {
 
 bool qvx_t_tlProperties(QVX_T_Liste* list, QWidget* parent) {
     if (!list) return false;
-    TLProperties dialog(list, parent);
-    return dialog.exec() == QDialog::Accepted && dialog.changed();
+    return qvx::qt::runModal(
+        new TLProperties(list, parent),
+        [](TLProperties& dialog, int result) { return result == QDialog::Accepted && dialog.changed(); }, false);
 }

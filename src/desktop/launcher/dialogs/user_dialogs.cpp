@@ -1,5 +1,6 @@
 #include "qvx/t/user_dialogs.h"
 
+#include <qvx/qt/dialog.h>
 #include <qvx/qt/file_names.h>
 #include <qvx/qt/message_box.h>
 
@@ -37,28 +38,34 @@ class StandardDialogs final : public QVX_T_UserDialogs {
   public:
     Answer message(const QString& text, Buttons buttons) override {
         const auto shown = buttons == OkCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok;
-        QMessageBox box(QMessageBox::Information, QApplication::applicationDisplayName(), text, shown,
-                        QApplication::activeWindow());
+        auto* box = new QMessageBox(QMessageBox::Information, QApplication::applicationDisplayName(), text, shown,
+                                    QApplication::activeWindow());
         // The texts quote marks and names the user wrote; a quoted "<b>" is no markup.
-        box.setTextFormat(Qt::PlainText);
-        qvx::qt::keepOnScreen(box);
-        return box.exec() == QMessageBox::Ok ? Accepted : Cancelled;
+        box->setTextFormat(Qt::PlainText);
+        qvx::qt::keepOnScreen(*box);
+        return qvx::qt::runModal(
+            box, [](QMessageBox&, int result) { return result == QMessageBox::Ok ? Accepted : Cancelled; }, Cancelled);
     }
 
     QStringList chooseFiles(const QVX_T_FileRequest& request) override {
-        QFileDialog dialog(QApplication::activeWindow(), request.title, request.fileName);
-        dialog.setNameFilters(qvx_t_nameFilters(request.filter));
-        dialog.setDefaultSuffix(request.defaultExtension);
-        dialog.setAcceptMode(request.kind == QVX_T_FileRequest::Save ? QFileDialog::AcceptSave
+        auto* dialog = new QFileDialog(QApplication::activeWindow(), request.title, request.fileName);
+        dialog->setNameFilters(qvx_t_nameFilters(request.filter));
+        dialog->setDefaultSuffix(request.defaultExtension);
+        dialog->setAcceptMode(request.kind == QVX_T_FileRequest::Save ? QFileDialog::AcceptSave
                                                                       : QFileDialog::AcceptOpen);
-        dialog.setFileMode(request.kind == QVX_T_FileRequest::Save          ? QFileDialog::AnyFile
-                           : request.kind == QVX_T_FileRequest::OpenSeveral ? QFileDialog::ExistingFiles
-                                                                            : QFileDialog::ExistingFile);
-        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+        dialog->setFileMode(request.kind == QVX_T_FileRequest::Save          ? QFileDialog::AnyFile
+                            : request.kind == QVX_T_FileRequest::OpenSeveral ? QFileDialog::ExistingFiles
+                                                                             : QFileDialog::ExistingFile);
+        return qvx::qt::runModal(
+            dialog,
+            [](QFileDialog& shown, int result) {
+                return result == QDialog::Accepted ? shown.selectedFiles() : QStringList();
+            },
+            QStringList());
     }
 
     int choose(const QVX_T_ChoiceRequest& request) override {
-        QInputDialog dialog(QApplication::activeWindow());
+        auto& dialog = *new QInputDialog(QApplication::activeWindow());
         dialog.setWindowTitle(request.title);
         // The question quotes file names the user gave; a quoted "<b>" or "&lt;" is no markup, and, since the label
         // names the list's key, a quoted "&" no mark of that key.
@@ -70,10 +77,12 @@ class StandardDialogs final : public QVX_T_UserDialogs {
         dialog.setComboBoxEditable(false);
         keepChoicesWithin(dialog);
         dialog.setTextValue(request.choices.value(request.proposed));
-        if (dialog.exec() != QDialog::Accepted) {
-            return -1;
-        }
-        return static_cast<int>(request.choices.indexOf(dialog.textValue()));
+        return qvx::qt::runModal(
+            &dialog,
+            [&request](QInputDialog& shown, int result) {
+                return result == QDialog::Accepted ? static_cast<int>(request.choices.indexOf(shown.textValue())) : -1;
+            },
+            -1);
     }
 };
 

@@ -59,7 +59,8 @@ namespace qvx::qt {
 
 /// Runs `dialog`, made on the heap, as a modal dialog and deletes it; answers what `read` makes of the dialog and
 /// the result of its `exec`. Another handler may delete the window under the dialog while it shows, which takes the
-/// dialog with it: then the answer is `gone`, what closing the dialog would answer.
+/// dialog with it: then the answer is `gone`, what closing the dialog would answer. `read` may show a further
+/// dialog over this one, which its window may take away in the same way; `read` then leaves `dialog` alone.
 template <class Dialog, class Read>
 auto runModal(Dialog* dialog, Read read, std::invoke_result_t<Read, Dialog&, int> gone) {
     const QPointer<Dialog> alive(dialog);
@@ -68,7 +69,7 @@ auto runModal(Dialog* dialog, Read read, std::invoke_result_t<Read, Dialog&, int
         return gone;
     }
     auto answer = read(*dialog, result);
-    delete dialog;
+    delete alive.data();
     return answer;
 }
 
