@@ -160,7 +160,7 @@ void TaskButton::slotCloseAllRight() {
 
 void TaskButton::slotContextMenu(const QPoint& pos) {
     const int count = siblings().size();
-    QVX_QT_Menu menu(parentWidget(), "menu_taskbutton");
+    auto& menu = *new QVX_QT_Menu(parentWidget(), "menu_taskbutton");
     // The entries act once the menu has closed, from the event loop, so that a button whose sub-window
     // closes is not deleted while its menu still runs.
     const auto add = [this, &menu](const QIcon& icon, const QString& text, void (TaskButton::*slot)()) {
@@ -183,7 +183,7 @@ void TaskButton::slotContextMenu(const QPoint& pos) {
     add(style()->standardIcon(QStyle::SP_TitleBarCloseButton), Texts::tr("Close"), &TaskButton::slotClose);
     const QPoint global = mapToGlobal(pos);
     const int y = static_cast<int>(global.y() - 0.95 * menu.sizeHint().height());
-    menu.QMenu::exec(QPoint(global.x() - 12, y));
+    qvx::qt::runPopup(&menu, QPoint(global.x() - 12, y));
 }
 
 DockButton::DockButton(const QIcon& icon, QWidget* target, QVX_QT_TaskBar* parent, const char* name)

@@ -1,6 +1,7 @@
 #include <qvx/qt/action.h>
 #include <qvx/qt/menu.h>
 
+#include <QPointer>
 #include <QSignalMapper>
 
 QVX_QT_Menu::QVX_QT_Menu(const QString& title, QWidget* parent, const char* name) : QMenu(title, parent) {
@@ -41,6 +42,12 @@ QVX_QT_Action* QVX_QT_Menu::exec(const QPoint& position, QAction* at) {
 
 QVX_QT_Action* QVX_QT_Menu::exec() {
     return qobject_cast<QVX_QT_Action*>(QMenu::exec());
+}
+
+void qvx::qt::runPopup(QMenu* menu, const QPoint& position) {
+    const QPointer<QMenu> shown(menu);
+    menu->QMenu::exec(position);
+    delete shown.data();
 }
 
 QVX_QT_ActionGroup::QVX_QT_ActionGroup(QObject* parent, const char* name) : QActionGroup(parent) {

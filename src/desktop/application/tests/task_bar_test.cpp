@@ -303,6 +303,22 @@ TEST_F(TaskBarFixture, ClosesSubWindowsFromTheContextMenu) {
     EXPECT_TRUE(task_buttons(bar()).isEmpty());
 }
 
+// Another handler may delete the window while a task button's menu shows, which takes the menu with it.
+TEST(TaskBarMenu, GoesWithAWindowDeletedWhileItShows) {
+    auto* window = new TestMainWindow;
+    window->resize(600, 400);
+    window->show();
+    ASSERT_TRUE(qvx::testing::exposed(window));
+    open_document(*window, 1, QStringLiteral("/tmp/doc.beam"));
+    const QPointer<QWidget> left(window);
+    {
+        const auto deleting = qvx::testing::ModalAnswer::popup([window](QWidget*) { delete window; });
+        emit task_buttons(*window->getTaskBar()).front()->customContextMenuRequested(QPoint(5, 5));
+    }
+    EXPECT_TRUE(left.isNull());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
 TEST_F(TaskBarFixture, OnlyPressesTheButtonOfASubWindowWithTheKeyboardFocus) {
     const QList<Opened> docs = open(2);
     QSignalSpy asked(&bar(), &QVX_QT_TaskBar::signalSetActiveSubWindow);

@@ -186,7 +186,7 @@ void QuorvexDefWidget::contextMenuRequested(const QPoint& position) {
     for (int index = 0; index < tree_->topLevelItemCount(); ++index)
         any_exists = any_exists || QFileInfo::exists(fileOf(tree_->topLevelItem(index)));
 
-    QVX_QT_Menu menu(this, "popup_save_dlg");
+    auto& menu = *new QVX_QT_Menu(this, "popup_save_dlg");
     QAction* set_read_only = menu.addAction(tr("Set Read Only"), this, &QuorvexDefWidget::slotReadWrite);
     QAction* set_read_write = menu.addAction(tr("Set Read Write"), this, &QuorvexDefWidget::slotReadOnly);
     menu.addSeparator();
@@ -199,5 +199,5 @@ void QuorvexDefWidget::contextMenuRequested(const QPoint& position) {
     edit_file->setEnabled(exists);
     edit_all->setEnabled(any_exists);
     delete_file->setEnabled(exists && !read_only);
-    menu.exec(tree_->viewport()->mapToGlobal(position));
+    qvx::qt::runPopup(&menu, tree_->viewport()->mapToGlobal(position));
 }

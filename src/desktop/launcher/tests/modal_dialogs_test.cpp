@@ -2,6 +2,7 @@
 #include <modal_answer.h>
 #include <qvx/qt/diagnostics.h>
 #include <qvx/qt/table_widget.h>
+#include <qvx/qt/tree_widget.h>
 #include <qvx/t/defaults_file.h>
 #include <qvx/t/file_pick.h>
 #include <qvx/t/log_help_chooser.h>
@@ -148,6 +149,24 @@ TEST(ModalDialogs, GoWithAWindowDeletedWhileTheyShowAndAnswerAsCancelled) {
         EXPECT_TRUE(frame.isNull());
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
+}
+
+// The same for the menu of the list of defaults files, which shows over the list's part of the window.
+TEST(ModalDialogs, TheDefaultsFilesMenuGoesWithAWindowDeletedWhileItShows) {
+    const DefaultsFile defaults;
+    Window window;
+    const QPointer<QWidget> frame(window.frame);
+    auto* files = new QuorvexDefWidget(QVX_T_CheckExistingFiles, window.panel, nullptr);
+    files->resize(400, 200);
+    files->show();
+    auto* tree = files->tree();
+    tree->setCurrentItem(tree->topLevelItem(0));
+    {
+        const auto deleting = qvx::testing::ModalAnswer::popup([&window](QWidget*) { delete window.frame; });
+        emit tree->customContextMenuRequested(QPoint(5, 5));
+    }
+    EXPECT_TRUE(frame.isNull());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 // The files to store page settings in are asked over the page settings, which stay until they are answered: the

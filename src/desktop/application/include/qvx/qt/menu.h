@@ -34,6 +34,14 @@ class QVX_QT_Menu : public QMenu {
     QSignalMapper* id_mapper_ = nullptr;
 };
 
+namespace qvx::qt {
+
+/// Shows `menu`, made on the heap, at `position` until an entry is chosen or it is dismissed, and deletes it.
+/// Another handler may delete the window under the menu while it shows, which takes the menu with it.
+void runPopup(QMenu* menu, const QPoint& position);
+
+}  // namespace qvx::qt
+
 /// A QActionGroup with an object name.
 class QVX_QT_ActionGroup : public QActionGroup {
     Q_OBJECT
