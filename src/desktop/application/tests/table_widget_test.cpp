@@ -20,6 +20,7 @@
 #include <QHelpEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
@@ -345,6 +346,21 @@ QStringList entries(const QMenu& menu) {
     for (const QAction* action : menu.actions())
         texts << (action->isSeparator() ? "|" : action->text());
     return texts;
+}
+
+// Another handler may delete the window while the table's search dialog shows, which takes the table and the
+// dialog with it: the search goes with them.
+TEST(TableWidget, SearchGoesWithAWindowDeletedWhileItShows) {
+    auto* window = new QWidget;
+    auto* table = new QVX_QT_TableWidget(3, 2, window, "t");
+    fill_search_table(*table);
+    window->show();
+    const QPointer<QWidget> left(window);
+    {
+        const qvx::testing::ModalAnswer deleting([window](QWidget*) { delete window; });
+        table->slotSearch();
+    }
+    EXPECT_TRUE(left.isNull());
 }
 
 TEST(TableWidget, BuildsItsContextMenuFromItsSwitches) {
