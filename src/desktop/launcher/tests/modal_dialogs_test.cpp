@@ -130,7 +130,15 @@ struct Window {
     }
     QWidget* frame;
     QWidget* panel;
+    QPointer<QWidget> left{frame};
 };
+
+// The window went, and nothing it showed is left open.
+void expect_gone(const Window& window) {
+    EXPECT_TRUE(window.left.isNull());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
 
 // Another handler may delete the window under a dialog while it shows, which takes the dialog with it: the call
 // that showed it goes on, answers as cancelling the dialog would, and stores nothing.
@@ -139,15 +147,13 @@ TEST(ModalDialogs, GoWithAWindowDeletedWhileTheyShowAndAnswerAsCancelled) {
         SCOPED_TRACE(dialog.name);
         QApplication::clipboard()->setText(QStringLiteral("before"));
         Window window;
-        const QPointer<QWidget> frame(window.frame);
         QString answer;
         {
             const auto deleting = qvx::testing::ModalAnswer::each([&window](QWidget*) { delete window.frame; });
             answer = dialog.show(window.panel);
         }
         EXPECT_EQ(answer, dialog.cancelled);
-        EXPECT_TRUE(frame.isNull());
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        expect_gone(window);
     }
 }
 
@@ -155,7 +161,6 @@ TEST(ModalDialogs, GoWithAWindowDeletedWhileTheyShowAndAnswerAsCancelled) {
 TEST(ModalDialogs, TheDefaultsFilesMenuGoesWithAWindowDeletedWhileItShows) {
     const DefaultsFile defaults;
     Window window;
-    const QPointer<QWidget> frame(window.frame);
     auto* files = new QuorvexDefWidget(QVX_T_CheckExistingFiles, window.panel, nullptr);
     files->resize(400, 200);
     files->show();
@@ -165,8 +170,7 @@ TEST(ModalDialogs, TheDefaultsFilesMenuGoesWithAWindowDeletedWhileItShows) {
         const auto deleting = qvx::testing::ModalAnswer::popup([&window](QWidget*) { delete window.frame; });
         emit tree->customContextMenuRequested(QPoint(5, 5));
     }
-    EXPECT_TRUE(frame.isNull());
-    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    expect_gone(window);
 }
 
 // The files to store page settings in are asked over the page settings, which stay until they are answered: the
@@ -174,7 +178,6 @@ TEST(ModalDialogs, TheDefaultsFilesMenuGoesWithAWindowDeletedWhileItShows) {
 TEST(ModalDialogs, StoreNoPageSettingsWhereTheWindowGoesWhileTheirFileIsChosen) {
     const DefaultsFile defaults;
     Window window;
-    const QPointer<QWidget> frame(window.frame);
     bool chose_over_settings = false;
     const qvx::testing::ModalAnswer answers({
         [](QWidget* settings) { settings->findChild<QPushButton*>("Button Ok")->click(); },
@@ -185,7 +188,7 @@ TEST(ModalDialogs, StoreNoPageSettingsWhereTheWindowGoesWhileTheirFileIsChosen) 
     });
     EXPECT_FALSE(QVX_T_PageLayout::pageSettingsDialog(QStringLiteral("house.dat"), window.panel, nullptr));
     EXPECT_TRUE(chose_over_settings);
-    EXPECT_TRUE(frame.isNull());
+    expect_gone(window);
     EXPECT_EQ(defaults.text(), "[S]\nK=1\n");
 }
 
