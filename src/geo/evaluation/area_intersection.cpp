@@ -436,6 +436,7 @@ class March {
     /// The curve; none when a direction ran out of steps before it ended.
     std::optional<MarchedCurve> run(const State& seed, const Vec3& seed_point, const Vec3& seed_tangent) {
         seed_point_ = seed_point;
+        seed_tangent_ = seed_tangent;
         std::vector<std::pair<Vec3, Vec3>> backward = direction(seed, -1);
         std::vector<std::pair<Vec3, Vec3>> forward;
         if (!closed_ && !cut_) {
@@ -472,14 +473,18 @@ class March {
         derivative_.start(sign);
         double farthest = 0;
         double t = 0;
+        double step = step_;
+        Vec3 last_tangent = curve_point(seed).second;
         for (int steps = 0;; ++steps) {
             if (steps == most_march_steps) {
                 cut_ = true;
                 break;
             }
-            DDFS1(t, t + step_, control, x, dx,
+            const State before = x;
+            const OdeControl control_before = control;
+            control.HMIN = static_cast<double>(0.2f) * step;
+            DDFS1(t, t + step, control, x, dx,
                   [this](double at, std::span<const double> y, std::span<double> d) { derivative_(at, y, d); });
-            t += step_;
             if (derivative_.status() != MarchStatus::ok) {
                 break;
             }
@@ -489,18 +494,47 @@ class March {
                 break;
             }
             const std::pair<Vec3, Vec3> point = curve_point(x);
+            const double fitting = step_within_sag(step, last_tangent, point.second);
+            if (fitting < step) {
+                // The chord from the last point bows too far from the curve: take this step again, shorter.
+                x = before;
+                control = control_before;
+                step = fitting;
+                continue;
+            }
+            t += step;
+            last_tangent = point.second;
             const double from_seed = length(point.first - seed_point_);
             farthest = std::max(farthest, from_seed);
-            if (farthest > closing_reach * step_ && from_seed < step_) {
+            // Within the step just taken, so that the last span, to the seed, is no longer than the others.
+            if (farthest > closing_reach * step && from_seed < step) {
                 // Back at the seed: the curve is closed, and the seed ends it.
-                marched.emplace_back(seed_point_, point.second);
+                marched.emplace_back(seed_point_, seed_tangent_);
                 closed_ = true;
                 break;
             }
+            step = std::min(step_, fitting);
             marched.push_back(point);
             states.push_back(x);
         }
         return marched;
+    }
+
+    // The step that keeps the chord of a step within a tenth of the length tolerance of the curve, where a
+    // step of `step` turned the tangent from `from` to `to`: the bow of an arc of length h turning by an angle
+    // a is about h a / 8, and a grows with h. Where `step` keeps it, the answer is at least `step` (at most
+    // twice it), so that the step grows back after a bend; it never falls below a thousandth of the march's
+    // step. The march's step alone would bow by more than the tolerance on a curve of a large model, whose
+    // length tolerance does not grow with it.
+    double step_within_sag(double step, const Vec3& from, const Vec3& to) const {
+        const double turned = std::atan2(length(cross(from, to)), dot(from, to));
+        const double sag = step * std::fabs(turned) / 8;
+        const double most_sag = sag_share * tolerance_;
+        const double shortest = shortest_share * step_;
+        if (!(sag > most_sag)) {
+            return sag > 0 ? std::min(2 * step, step * std::sqrt(most_sag / sag)) : 2 * step;
+        }
+        return step > shortest ? std::max(shortest, 0.9 * step * std::sqrt(most_sag / sag)) : step;
     }
 
     /// The midpoint of both areas' points at `x` and the curve's tangent there.
@@ -564,6 +598,10 @@ class March {
     static constexpr double ode_absolute_share = 1e-3;
     /// A curve counts as closed once it has gone this many steps away from the seed and comes back within one.
     static constexpr double closing_reach = 2;
+    /// The most a chord between marched points may bow from the curve, in length tolerances, and the shortest
+    /// step as a share of the march's step.
+    static constexpr double sag_share = 0.1;
+    static constexpr double shortest_share = 1e-3;
 
     const Area& area1_;
     const Area& area2_;
@@ -572,6 +610,7 @@ class March {
     double tolerance_;
     MarchDerivative derivative_;
     Vec3 seed_point_;
+    Vec3 seed_tangent_;
     bool closed_ = false;
     bool cut_ = false;  ///< a direction ran out of steps
 };
@@ -588,6 +627,45 @@ double step_scale(const Area& area1, const Area& area2) {
     }
     const double smaller = std::min(area1.parameters[0], area2.parameters[0]);
     return smaller > 0 ? std::max(1.0, std::sqrt(smaller) / unscaled_size) : 1.0;
+}
+
+/// The chords a parameter line is measured in.
+constexpr int extent_chords = 16;
+
+/// How long `area`'s parameter line runs in space from (u0, v0) to (u1, v1); zero where it cannot be
+/// evaluated.
+double length_in_space(const Area& area, double u0, double v0, double u1, double v1) {
+    double sum = 0;
+    std::optional<Vec3> last;
+    for (int k = 0; k <= extent_chords; ++k) {
+        const double share = static_cast<double>(k) / extent_chords;
+        int status = 0;
+        const AreaPoint at = evaluated(area, Options(), u0 + share * (u1 - u0), v0 + share * (v1 - v0), status);
+        if (is_failure(status)) {
+            return 0;
+        }
+        if (last) {
+            sum += length(at.point - *last);
+        }
+        last = at.point;
+    }
+    return std::isfinite(sum) ? sum : 0;
+}
+
+/// How long the rectangle (u from `u0` to `u1`, v from `v0` to `v1`) of `area` is in space along u and along v:
+/// the longest of its two edges and its middle line in each direction. The march steps along the curve in
+/// space, so its step follows these, whatever the parameters measure (an angle, the unit range of a NURBS
+/// area of any size). A direction that cannot be measured keeps its parameter range.
+std::array<double, 2> extent_in_space(const Area& area, double u0, double u1, double v0, double v1) {
+    double along_u = 0;
+    double along_v = 0;
+    for (const double share : {0.0, 0.5, 1.0}) {
+        const double v = v0 + share * (v1 - v0);
+        const double u = u0 + share * (u1 - u0);
+        along_u = std::max(along_u, length_in_space(area, u0, v, u1, v));
+        along_v = std::max(along_v, length_in_space(area, u, v0, u, v1));
+    }
+    return {along_u > 0 ? along_u : u1 - u0, along_v > 0 ? along_v : v1 - v0};
 }
 
 // ---- Two planes ----
@@ -697,8 +775,9 @@ int QDB_GEO_GARSCT_FREE(const Area& area1, const Area& area2, const Vec3& seed, 
     if (perimeter < lt) {
         return result::failed;
     }
-    const double step =
-        std::min(longest_step * step_scale(area1, area2), static_cast<double>(0.02f) * width * height / perimeter);
+    const auto [along_u, along_v] = extent_in_space(area1, bounds[0], bounds[1], bounds[2], bounds[3]);
+    const double step = std::min(longest_step * step_scale(area1, area2),
+                                 static_cast<double>(0.02f) * along_u * along_v / (2 * along_u + 2 * along_v));
     if (tracing(debug_bit::integrator)) {
         numeric_trace().GEO_TRACE |= 1;
     }

@@ -240,39 +240,45 @@ TEST_F(AreaIntersectionExports, CutsPlanesWithSkewedAxesToTheirOwnRectangles) {
 TEST_F(AreaIntersectionExports, MarchesALongCrossingWholeOrNotAtAll) {
     // A pipe of radius 500 about the x axis, 40,000 long, drawn in millimetres: the half turn about its
     // generating line y = 500 as arc length at that radius (v from -500 to 500), or as the angle (-1 to 1).
-    // The floor z = 0 cuts it along y = 500 for its whole length.
+    // The floor z = 0 cuts it along y = 500 for its whole length, in the same steps whatever v measures.
     constexpr double radius = 500;
     constexpr double length = 40000;
     add_straight(20, {0, radius, 0}, {length, radius, 0});
     plane(2, {-10, length + 10, -1000, 1000});
     const int floor_key[] = {0, 32, 2};
     const int three = 3;
-    const auto pipe = [&](int number, double arc_scale) {
-        auto area = add_area(number, AreaType::rotation, {0, length, -arc_scale, arc_scale});
+    const auto pipe = [&](int number, double arc_scale, double turn) {
+        auto area = add_area(number, AreaType::rotation, {0, length, -turn * arc_scale, turn * arc_scale});
         area->definition[0] = 20;
-        area->parameters[0] = 2 * radius * length;
+        area->parameters[0] = 2 * turn * radius * length;
         area->parameters[11] = 1;
         area->parameters[13] = arc_scale;
     };
-    pipe(1, radius);
-    const int pipe_key[] = {0, 32, 1};
-    const int target[] = {0, 3, 2000010};
-    ASSERT_EQ(QDB_GEO_2_mp_QDB_GEO_GARSCT1(pipe_key, &three, floor_key, &three, nullptr, target, nullptr, nullptr), 0);
-    const LineHandle line = QDB_GEO_GET_GLN(0, 3, target[2], 0);
-    ASSERT_TRUE(line);
-    EXPECT_NEAR(line->smax - line->smin, length, 0.05);
-    for (int k = 0; k <= 8; ++k) {
-        const Vec3 on = point_of(*line, line->smin + (line->smax - line->smin) * k / 8);
-        EXPECT_NEAR(on.y, radius, 1e-3);
-        EXPECT_NEAR(on.z, 0, 1e-3);
+    int number = 2000010;
+    for (const double arc_scale : {radius, 1.0}) {
+        SCOPED_TRACE(arc_scale);
+        pipe(number, arc_scale, 1);
+        const int pipe_key[] = {0, 32, number};
+        const int target[] = {0, 3, number};
+        ASSERT_EQ(QDB_GEO_2_mp_QDB_GEO_GARSCT1(pipe_key, &three, floor_key, &three, nullptr, target, nullptr, nullptr),
+                  0);
+        const LineHandle line = QDB_GEO_GET_GLN(0, 3, target[2], 0);
+        ASSERT_TRUE(line);
+        EXPECT_NEAR(line->smax - line->smin, length, 0.05);
+        for (int k = 0; k <= 8; ++k) {
+            const Vec3 on = point_of(*line, line->smin + (line->smax - line->smin) * k / 8);
+            EXPECT_NEAR(on.y, radius, 1e-3);
+            EXPECT_NEAR(on.z, 0, 1e-3);
+        }
+        ++number;
     }
 
-    // In the angle the march's step is a fiftieth of a millimetre: it runs out of steps long before the end,
-    // and says so with nothing stored.
-    pipe(3, 1);
-    const int angle_key[] = {0, 32, 3};
-    const int cut_target[] = {0, 3, 2000011};
-    EXPECT_EQ(QDB_GEO_2_mp_QDB_GEO_GARSCT1(angle_key, &three, floor_key, &three, nullptr, cut_target, nullptr, nullptr),
+    // A strip of the pipe 4 mm wide: the march's step is a hundredth of that width, and the crossing needs ten
+    // times the steps a direction may take. It says so with nothing stored.
+    pipe(number, 1, 0.004);
+    const int strip_key[] = {0, 32, number};
+    const int cut_target[] = {0, 3, number};
+    EXPECT_EQ(QDB_GEO_2_mp_QDB_GEO_GARSCT1(strip_key, &three, floor_key, &three, nullptr, cut_target, nullptr, nullptr),
               128);
     EXPECT_TRUE(q::databases().work().records({3, cut_target[2]}).empty());
 }

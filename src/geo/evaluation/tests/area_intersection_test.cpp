@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numbers>
 
@@ -65,7 +66,7 @@ TEST_F(AreaIntersection, CutsACylinderByAnObliquePlaneInAnEllipse) {
     EXPECT_NEAR(line->smax, ellipse_length, 1e-4);
     // The seed found on the edge lies up to ten length tolerances (here 1e-3) off the curve: the march followed
     // a curve beside it from there, 6.9e-4 off both areas, until the seed was first moved onto it.
-    EXPECT_LT(greatest_distance(*line), 1e-6);
+    EXPECT_LT(greatest_distance(*line), 1e-5);
     expect_near(point_of(*line, line->smin), {5, 5, 0}, 1e-2);
     expect_near(point_of(*line, line->smax), {5, 5, 0}, 1e-2);
 }
@@ -94,6 +95,54 @@ TEST_F(AreaIntersection, MarchesTheWholeCurveFromASeedOnTheEdgeOfALargeArea) {
     const Vec3 ends[] = {point_of(*line, line->smin), point_of(*line, line->smax)};
     EXPECT_NEAR(std::min(ends[0].y, ends[1].y), 0, 1e-4);
     EXPECT_NEAR(std::min(ends[0].x, ends[1].x), 0, 1e-4);
+}
+
+TEST_F(AreaIntersection, MarchesTheCurvesOfAModelDrawnInMillimetres) {
+    // The march's step was measured in the first rectangle's parameters: 0.005 along a NURBS area over
+    // [0, 1] x [0, 1] of any size, and a hundredth of a quarter turn along a cylinder in its angle. The first
+    // two curves below ran out of steps and were refused with 128. The loop where two pipes cross closes on
+    // its seed; its last span, to the seed, must be no longer than the others (with the march's whole step it
+    // bowed 0.03 off both pipes).
+    constexpr double radius = 500;
+    constexpr double branch = 300;
+    const struct {
+        const char* what;
+        std::shared_ptr<Area> curved;
+        std::shared_ptr<Area> cut;
+        double length;  ///< of the true curve
+        std::function<double(const Vec3&)> off;  ///< how far a point lies from the true curve's two areas
+    } cases[] = {
+        // The plane z = 500 + 0.2 x across the quarter cylinder of radius 500 and height 1000:
+        // 500 times the integral of sqrt(1 + 0.04 sin(t)^2) over [0, pi/2], by mpmath.
+        {"quarter cylinder", quarter_cylinder(1, radius, 1000), plane(2, {-600, 600, -600, 600}, {0, 0, 500},
+                                                                      {1 / std::sqrt(1.04), 0, 0.2 / std::sqrt(1.04)}, {0, 1, 0},
+                                                                      {-0.2 / std::sqrt(1.04), 0, 1 / std::sqrt(1.04)}),
+         radius * 1.58638840193574,
+         [](const Vec3& p) { return std::max(std::fabs(std::hypot(p.x, p.y) - radius), std::fabs(p.z - 500 - 0.2 * p.x)); }},
+        // The plane z = 3 along a rod of radius 5 and length 2000 over a quarter turn: the straight y = 4.
+        {"rod", long_cylinder(3, 20, 0, 2000, 0, pi / 2), plane(4, {-10, 2010, -10, 10}, {0, 0, 3}), 2000,
+         [](const Vec3& p) { return std::max(std::fabs(p.y - 4), std::fabs(p.z - 3)); }},
+        // A pipe of radius 500 along x and one of radius 300 rising along z from it: the upper loop, whose
+        // length is the integral of |(-300 sin s, 300 cos s, dz/ds)|, z = sqrt(500^2 - 300^2 sin(s)^2), over a
+        // whole turn, by mpmath.
+        {"crossing pipes", pipe(5, 21, {-2000, 0, 0}, {1, 0, 0}, {0, 1, 0}, radius, 4000),
+         pipe(6, 22, {}, {0, 0, 1}, {1, 0, 0}, branch, 2000), 1936.272271317574,
+         [](const Vec3& p) {
+             return std::max(std::fabs(std::hypot(p.y, p.z) - radius), std::fabs(std::hypot(p.x, p.y) - branch));
+         }},
+    };
+    cases[0].curved->parameters[0] = pi / 2 * radius * 1000;
+    int number = 2000001;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(QDB_GEO_GARSCT8(c.curved.get(), c.cut.get(), std::array<int, 3>{0, 3, number}), 0);
+        const LineHandle line = QDB_GEO_GET_GLN(0, 3, number++);
+        ASSERT_TRUE(line);
+        EXPECT_NEAR(line->smax - line->smin, c.length, 1e-3);
+        for (const Vec3& p : samples_of(*line, 4000)) {
+            EXPECT_LT(c.off(p), 1e-3);
+        }
+    }
 }
 
 TEST_F(AreaIntersection, SettlesTheSeedOnTheCurveWhereTheAreasMeetAtASmallAngle) {

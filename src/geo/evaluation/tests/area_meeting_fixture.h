@@ -37,6 +37,22 @@ class AreaMeetingTest : public AreaSearchTest {
         return area;
     }
 
+    /// The cylinder of radius `r` about the axis through `origin` along the unit vector `axis`, from `origin`
+    /// for `length` along it (u) and a whole turn from the unit vector `towards` (v, the angle), from the
+    /// generating line `line`.
+    static std::shared_ptr<Area> pipe(int number, int line, Vec3 origin, Vec3 axis, Vec3 towards, double r,
+                                      double length) {
+        add_straight(line, origin + r * towards, origin + length * axis + r * towards);
+        auto area = add_area(number, AreaType::rotation, {0, length, 0, 2 * std::numbers::pi});
+        area->definition[0] = line;
+        area->origin = origin;
+        area->axes = {axis, towards, cross(axis, towards)};
+        area->parameters[0] = 2 * std::numbers::pi * r * length;
+        area->parameters[11] = 1;
+        area->parameters[13] = 1;
+        return area;
+    }
+
     /// The point of `line` at `station`.
     static Vec3 point_of(const Line& line, double station) {
         LinePoint at;

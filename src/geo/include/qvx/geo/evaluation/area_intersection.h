@@ -46,10 +46,11 @@ inline constexpr int most_march_steps = 100000;
 using RectanglePair = std::array<double, 8>;
 
 /// Marches the intersection of `area1` and `area2` (ends of their chains) from `seed` both ways, within
-/// `bounds`, and stores the curve as axis `number` of `area1`'s slot (see `QDB_GEO_GARSCT8`). The step is a
-/// fiftieth of the first rectangle's area over its perimeter, at most 0.2, or in areas whose smaller area
-/// value is above 1600 at most 0.2 times the root of that value over 40. 128, with nothing stored, when a
-/// direction does not end within `most_march_steps`.
+/// `bounds`, and stores the curve as axis `number` of `area1`'s slot (see `QDB_GEO_GARSCT8`). The step, in
+/// arc length, is a fiftieth of the first rectangle's area over its perimeter, both measured in space, at most
+/// 0.2, or in areas whose smaller area value is above 1600 at most 0.2 times the root of that value over 40;
+/// where the chord of a step would bow from the curve by more than a tenth of the length tolerance, the step is
+/// shortened. 128, with nothing stored, when a direction does not end within `most_march_steps`.
 int QDB_GEO_GARSCT_FREE(const Area& area1, const Area& area2, const Vec3& seed, const RectanglePair& bounds,
                         int number);
 
