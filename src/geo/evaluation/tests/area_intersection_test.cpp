@@ -97,6 +97,42 @@ TEST_F(AreaIntersection, MarchesTheWholeCurveFromASeedOnTheEdgeOfALargeArea) {
     EXPECT_NEAR(std::min(ends[0].x, ends[1].x), 0, 1e-4);
 }
 
+TEST_F(AreaIntersection, KeepsTheStretchesThatGrazeTheEdgeTheCurveLeavesBy) {
+    // A wall rising along z from -1 to 1, whose trace (x(s), y(s)) is the quadratic B-spline of the x values
+    // 2 2 2 0 2 0 2 -2 -2 at y = 0 to 8 (uniform knots): x falls to 0.5 at y = 3 and y = 5, then falls on
+    // through it. The floor z = 0 begins at x = 0.5 + 0.9 L, so the trace dips beyond that edge within the
+    // length tolerance L twice before it leaves at y = 6.3602. The march ended at the first dip, y = 3.
+    KernelTolerances tolerances;
+    tolerances.length = 1e-3;
+    restore_kernel_tolerances(tolerances);
+    const double xs[] = {2, 2, 2, 0, 2, 0, 2, -2, -2};
+    auto wall = add_area(1, AreaType::rational_nurbs, {0, 1, 0, 1}, 9);
+    wall->definition = {9, 2, 2, 1, 0};
+    wall->u_knots = {0, 0, 1.0 / 7, 2.0 / 7, 3.0 / 7, 4.0 / 7, 5.0 / 7, 6.0 / 7, 1, 1};
+    wall->v_knots = {0, 1};
+    wall->control_points = ControlNet(4, 9, 2);
+    for (int i = 0; i < 9; ++i) {
+        for (int j = 0; j < 2; ++j) {
+            const Vec3 point{xs[i], static_cast<double>(i), j == 0 ? -1.0 : 1.0};
+            for (int axis = 0; axis < 3; ++axis) {
+                wall->control_points.at(axis, i, j) = point[axis];
+            }
+            wall->control_points.at(3, i, j) = 1;
+        }
+    }
+    wall->parameters[0] = 18;
+    const auto floor = plane(2, {0.5 + 0.9 * tolerances.length, 10, -1, 10});
+    const Vec3 seed{2, 0, 0};
+    LineHandle line;
+    ASSERT_EQ(QDB_GEO_GARSCT9(wall.get(), floor.get(), std::span(&seed, 1), line), 0);
+    ASSERT_TRUE(line);
+    const Vec3 ends[] = {point_of(*line, line->smin), point_of(*line, line->smax)};
+    expect_near(ends[0].y < ends[1].y ? ends[0] : ends[1], seed, 1e-3);
+    expect_near(ends[0].y < ends[1].y ? ends[1] : ends[0], {0.5 + 0.9 * tolerances.length, 6.3602, 0}, 1e-3);
+    // The trace's length up to there, summed over 40,000 chords in Python.
+    EXPECT_NEAR(line->smax - line->smin, 8.9380, 1e-3);
+}
+
 TEST_F(AreaIntersection, MarchesTheCurvesOfAModelDrawnInMillimetres) {
     // The march's step was measured in the first rectangle's parameters: 0.005 along a NURBS area over
     // [0, 1] x [0, 1] of any size, and a hundredth of a quarter turn along a cylinder in its angle. The first
