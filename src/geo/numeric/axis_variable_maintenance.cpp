@@ -41,16 +41,23 @@ bool same_name(const AxisVariable& first, const AxisVariable& second) {
     return GAXVAR_TEST(std::span<const q::Word, 4>(first.name), std::span<const q::Word, 4>(second.name)) == 0;
 }
 
+int kind_of(const AxisVariable& segment) {
+    return segment.type & type::kind_mask;
+}
+
 bool formula_takes_part(std::span<const q::Word> formula) {
     return !formula.empty() && formula[0] > 0;
 }
 
-// Whether every number of the segment is finite, a start, value or slope that its own formula gives in the
-// renewal aside.
+// Whether every number the segment's value is taken from is finite, a start, value or slope that its own formula
+// gives in the renewal aside. A formula segment's value is its formula's, and its cubic takes no part.
 bool holds_finite_numbers(const AxisVariable& segment) {
     const float* a = segment.coefficients;
-    return (formula_takes_part(segment.start_formula) || std::isfinite(segment.start)) &&
-           (formula_takes_part(segment.value_formula) || std::isfinite(a[0])) &&
+    const bool start_finite = formula_takes_part(segment.start_formula) || std::isfinite(segment.start);
+    if (kind_of(segment) >= type::first_formula_kind) {
+        return start_finite;
+    }
+    return start_finite && (formula_takes_part(segment.value_formula) || std::isfinite(a[0])) &&
            (formula_takes_part(segment.slope_formula) || std::isfinite(a[1])) && std::isfinite(a[2]) &&
            std::isfinite(a[3]);
 }
@@ -123,10 +130,6 @@ void evaluate_formulas(int axis, std::vector<AxisVariable>& segments) {
             q::report_message(message);
         }
     }
-}
-
-int kind_of(const AxisVariable& segment) {
-    return segment.type & type::kind_mask;
 }
 
 void report_unfitted(std::string_view text) {

@@ -199,6 +199,14 @@ TEST_F(AxisVariables, SaveRefusesSegmentsHoldingNumbersThatAreNotFinite) {
     ASSERT_EQ(variables_stored().size(), 1u);
     EXPECT_EQ(variables_stored()[0].start, 5);
     EXPECT_EQ(variables_stored()[0].coefficients[0], 2);
+
+    // A formula segment's value is its formula's: its cubic's words take no part, and may hold anything. Its start
+    // still places it.
+    AxisVariable by_formula = formula_segment("F", 2, "7");
+    std::copy_n(std::array<float, 4>{nan, infinity, nan, -infinity}.data(), 4, by_formula.coefficients);
+    EXPECT_EQ(GAXVAR_SAVE(index_, axis, std::span(&by_formula, 1)), 0);
+    by_formula.start = nan;
+    EXPECT_EQ(GAXVAR_SAVE(index_, axis, std::span(&by_formula, 1)), axis_variable_saved::not_finite);
 }
 
 TEST_F(AxisVariables, AnAxisKeptBeforeASaveOrRenewalIsFetchedWithTheVariablesStored) {
