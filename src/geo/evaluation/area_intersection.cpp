@@ -434,6 +434,9 @@ class March {
           derivative_(area1, area2, tolerance) {}
 
     /// The curve; none when a direction ran out of steps before it ended.
+    /// Whether the areas touch about the seed: a direction ended before its first point, the normals parallel.
+    bool touched() const { return touched_; }
+
     std::optional<MarchedCurve> run(const State& seed, const Vec3& seed_point, const Vec3& seed_tangent) {
         seed_point_ = seed_point;
         seed_tangent_ = seed_tangent;
@@ -486,6 +489,7 @@ class March {
             DDFS1(t, t + step, control, x, dx,
                   [this](double at, std::span<const double> y, std::span<double> d) { derivative_(at, y, d); });
             if (derivative_.status() != MarchStatus::ok) {
+                touched_ = touched_ || (derivative_.status() == MarchStatus::parallel && marched.empty());
                 break;
             }
             if (const std::optional<Exit> exit = exit_of(x)) {
@@ -613,6 +617,7 @@ class March {
     Vec3 seed_tangent_;
     bool closed_ = false;
     bool cut_ = false;  ///< a direction ran out of steps
+    bool touched_ = false;  ///< a direction ended at once where the areas' normals turned parallel
 };
 
 /// The longest step of the march in areas up to `unscaled_size`; in larger ones it grows with their size
@@ -799,10 +804,15 @@ int QDB_GEO_GARSCT_FREE(const Area& area1, const Area& area2, const Vec3& seed, 
     settle_on_meeting(area1, area2, bounds, x);
     const AreaPoint b1 = evaluated(area1, Options(Options::extend), x[0], x[1], code1);
     const AreaPoint b2 = evaluated(area2, Options(Options::extend), x[2], x[3], code2);
+    March march(area1, area2, bounds, step, lt);
     const std::optional<MarchedCurve> curve =
-        March(area1, area2, bounds, step, lt).run(x, (b1.point + b2.point) / 2.0, cross(b2.normal, b1.normal));
+        march.run(x, (b1.point + b2.point) / 2.0, cross(b2.normal, b1.normal));
     if (!curve) {
         return result::failed;
+    }
+    // A seed a little off the place where the areas touch passes the test above, and no curve leads from it.
+    if (curve->points.size() < 2 * 3 && march.touched()) {
+        return result::tangent;
     }
 
     LineHandle line = QDB_GEO_GLN_ALLOCATE(area1.slot, line_kind::axis, number);

@@ -293,6 +293,16 @@ TEST_F(AreaIntersection, RefusesASeedWhereTheAreasTouch) {
     EXPECT_EQ(QDB_GEO_GARSCT3(cylinder.get(), top.get(), Vec3f{5, 0, 9}, line), 144);
     EXPECT_FALSE(line);
     EXPECT_EQ(QDB_GEO_GARSCT3(cylinder.get(), cylinder.get(), Vec3f{5, 0, 5}, line), 128);
+
+    // The seeds the search finds lie a little off the line where the plane touches the cylinder: the call
+    // answered 128, as if a line had failed, where the areas touch.
+    const auto half = long_cylinder(3, 21, 0, 20, 0, pi);
+    for (const double z : {5.0, 5.0 - 1e-6}) {
+        SCOPED_TRACE(z);
+        const auto touching = plane(4, {-10, 30, -10, 10}, {0, 0, z});
+        EXPECT_EQ(QDB_GEO_GARSCT8(half.get(), touching.get(), no_number), 160);
+    }
+    EXPECT_EQ(slot().axes.find_raw(2000001), nullptr);
 }
 
 // The plane z = 0 over [0, 10] x [0, 10] against planes x = 5 spanned by y and z.

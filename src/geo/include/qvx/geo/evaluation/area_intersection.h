@@ -26,7 +26,8 @@ inline constexpr int done = 0;
 /// are not finite, no free number, failed feet or interpolation, a line not read back.
 inline constexpr int failed = 128;
 inline constexpr int seed_off_areas = 144;  ///< the seed does not lie on both areas
-/// The areas touch at the seed; or two planes are parallel, their line is not bounded by the rectangles, or
+/// The areas touch at the seed, or so near it that their normals turn parallel before the march's first point;
+/// or two planes are parallel, their line is not bounded by the rectangles, or
 /// a plane's two axes are parallel.
 inline constexpr int tangent = 160;
 /// Two planes' line misses a rectangle, is shorter than the length tolerance, or cannot be stored.
