@@ -616,7 +616,7 @@ class March {
     Vec3 seed_point_;
     Vec3 seed_tangent_;
     bool closed_ = false;
-    bool cut_ = false;  ///< a direction ran out of steps
+    bool cut_ = false;      ///< a direction ran out of steps
     bool touched_ = false;  ///< a direction ended at once where the areas' normals turned parallel
 };
 
@@ -805,8 +805,7 @@ int QDB_GEO_GARSCT_FREE(const Area& area1, const Area& area2, const Vec3& seed, 
     const AreaPoint b1 = evaluated(area1, Options(Options::extend), x[0], x[1], code1);
     const AreaPoint b2 = evaluated(area2, Options(Options::extend), x[2], x[3], code2);
     March march(area1, area2, bounds, step, lt);
-    const std::optional<MarchedCurve> curve =
-        march.run(x, (b1.point + b2.point) / 2.0, cross(b2.normal, b1.normal));
+    const std::optional<MarchedCurve> curve = march.run(x, (b1.point + b2.point) / 2.0, cross(b2.normal, b1.normal));
     if (!curve) {
         return result::failed;
     }

@@ -145,16 +145,18 @@ TEST_F(AreaIntersection, MarchesTheCurvesOfAModelDrawnInMillimetres) {
         const char* what;
         std::shared_ptr<Area> curved;
         std::shared_ptr<Area> cut;
-        double length;  ///< of the true curve
+        double length;                           ///< of the true curve
         std::function<double(const Vec3&)> off;  ///< how far a point lies from the true curve's two areas
     } cases[] = {
         // The plane z = 500 + 0.2 x across the quarter cylinder of radius 500 and height 1000:
         // 500 times the integral of sqrt(1 + 0.04 sin(t)^2) over [0, pi/2], by mpmath.
-        {"quarter cylinder", quarter_cylinder(1, radius, 1000), plane(2, {-600, 600, -600, 600}, {0, 0, 500},
-                                                                      {1 / std::sqrt(1.04), 0, 0.2 / std::sqrt(1.04)}, {0, 1, 0},
-                                                                      {-0.2 / std::sqrt(1.04), 0, 1 / std::sqrt(1.04)}),
+        {"quarter cylinder", quarter_cylinder(1, radius, 1000),
+         plane(2, {-600, 600, -600, 600}, {0, 0, 500}, {1 / std::sqrt(1.04), 0, 0.2 / std::sqrt(1.04)}, {0, 1, 0},
+               {-0.2 / std::sqrt(1.04), 0, 1 / std::sqrt(1.04)}),
          radius * 1.58638840193574,
-         [](const Vec3& p) { return std::max(std::fabs(std::hypot(p.x, p.y) - radius), std::fabs(p.z - 500 - 0.2 * p.x)); }},
+         [](const Vec3& p) {
+             return std::max(std::fabs(std::hypot(p.x, p.y) - radius), std::fabs(p.z - 500 - 0.2 * p.x));
+         }},
         // The plane z = 3 along a rod of radius 5 and length 2000 over a quarter turn: the straight y = 4.
         {"rod", long_cylinder(3, 20, 0, 2000, 0, pi / 2), plane(4, {-10, 2010, -10, 10}, {0, 0, 3}), 2000,
          [](const Vec3& p) { return std::max(std::fabs(p.y - 4), std::fabs(p.z - 3)); }},
