@@ -3,6 +3,8 @@
 #include "gks/palette_texts.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <limits>
@@ -41,26 +43,36 @@ constexpr BuiltIn numbered_palettes[] = {
     {"PrinterBlackWhite", "1,6,11,16,21,26,31,36,41,46,51,56,64,64,64,64"},
 };
 
-/// How many values `text` gives, read as sscanf reads "%x,%x,..." (colours, base 16) or "%d,%d,..." (widths,
-/// base 10): blanks before each value and a "," right after it. A value outside `lowest` to `highest` ends the
-/// reading as one that does not parse would; sscanf would answer some other number for it.
+/// Whether `field` holds only blanks.
+bool blank(const char* field, const char* end) {
+    return std::all_of(field, end, [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+}
+
+/// Reads the values of `text` joined by "," (colours in base 16, widths in base 10), each with blanks around it
+/// as the written forms have them, into the element of its place. An empty place ends the values, as it does
+/// before the next part of a palette text. A place that holds no such number, or one no colour word or int holds,
+/// is damaged: its element keeps what it had and the values after it are read all the same. Answers how many
+/// values were read.
 template <typename Value>
 int parse_values(const QString& text, int base, long long lowest, long long highest, Value values[16]) {
     const QByteArray bytes = text.toUtf8();
     const char* at = bytes.constData();
-    int count = 0;
-    for (; count < 16; ++count) {
-        if (count > 0 && *at++ != ',')
+    const char* const text_end = at + bytes.size();
+    int read = 0;
+    for (int place = 0; place < 16 && at <= text_end; ++place) {
+        const char* field_end = std::find(at, text_end, ',');
+        if (blank(at, field_end))
             break;
         char* end = nullptr;
         errno = 0;
         const long long value = std::strtoll(at, &end, base);
-        if (end == at || errno == ERANGE || value < lowest || value > highest)
-            break;
-        values[count] = static_cast<Value>(value);
-        at = end;
+        if (end != at && errno != ERANGE && value >= lowest && value <= highest && blank(end, field_end)) {
+            values[place] = static_cast<Value>(value);
+            ++read;
+        }
+        at = field_end + 1;
     }
-    return count;
+    return read;
 }
 
 }  // namespace

@@ -26,8 +26,9 @@ const BuiltIn& fallback_palette();
 const BuiltIn* numbered_palette(int index);
 
 /// Up to 16 values parsed from `text` with the format of the colours (hex joined by ",") or the widths
-/// (decimal); parsing stops at the first value that does not match, or that no colour word (32 bits) or int
-/// holds. Answers how many were read.
+/// (decimal), each into the element of its place; an empty place ends them. A damaged place, one that holds no
+/// number or one no colour word (32 bits) or int holds, leaves its element as it was, and the places after it
+/// are read. Answers how many values were read.
 int parse_colours(const QString& text, unsigned long colours[16]);
 int parse_widths(const QString& text, int widths[16]);
 /// The sixteen values in the written forms: lower-case hex without leading zeros, and right-aligned in three.

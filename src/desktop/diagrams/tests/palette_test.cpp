@@ -8,7 +8,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "qvx/g/color_info.h"
 
@@ -99,44 +101,71 @@ TEST_F(Palettes, KeepsColourAndWidthTablesToTheirOwnKind) {
     EXPECT_EQ(stored_widths[1], 6) << "the default width table";
 }
 
-// Widths are written in three characters at least; wider ones must read back whole.
-// Another program may write values no colour word or width holds; the reading stops before them, as before any
-// value it cannot read, and keeps what the caller had there.
-TEST_F(Palettes, StopsReadingAtValuesBeyondAColourOrAWidth) {
+// A value damaged in the profile, one that is no number or that no colour word or width holds, is skipped: its
+// entry keeps what the caller had there, and the values after it are read. An empty place ends the values.
+TEST_F(Palettes, SkipsDamagedValuesAndReadsTheValuesAfterThem) {
+    constexpr int kept = -7;
     const struct {
         const char* widths;
-        int read;
-    } width_cases[] = {{"5,4294967297,7", 1},
-                       {"5,-2147483649,7", 1},
-                       {"99999999999,1", 0},
-                       {"5,2147483647,-2147483648,8", 4},
-                       {" 5, +6,7 ,8", 3}};
+        std::vector<int> read;
+    } width_cases[] = {{"5,4294967297,7", {5, kept, 7}},
+                       {"5,-2147483649,7", {5, kept, 7}},
+                       {"99999999999,1", {kept, 1}},
+                       {"5,2147483647,-2147483648,8", {5, 2147483647, -2147483647 - 1, 8}},
+                       {" 5, +6,7 ,8", {5, 6, 7, 8}},
+                       {"-5, 99999999999, nan, 4,zz,6,2x,3", {-5, kept, kept, 4, kept, 6, kept, 3}},
+                       {"1,,3", {1}},
+                       {"1, ,3", {1}}};
     for (const auto& c : width_cases) {
         SCOPED_TRACE(c.widths);
         store("PrinterBlackWhite", QString::fromLatin1(c.widths));
         std::array<int, 16> widths;
-        widths.fill(-7);
-        EXPECT_EQ(QvxGetWidthPalette(3, widths.data()), c.read);
-        EXPECT_EQ(widths[static_cast<std::size_t>(c.read)], -7);
+        widths.fill(kept);
+        const auto taken = std::count_if(c.read.begin(), c.read.end(), [](int w) { return w != kept; });
+        EXPECT_EQ(QvxGetWidthPalette(3, widths.data()), taken);
+        std::vector<int> expected = c.read;
+        expected.resize(16, kept);
+        EXPECT_EQ(std::vector<int>(widths.begin(), widths.end()), expected);
+
         const tColorInfo named(QStringLiteral("Named,,ff,,") + QString::fromLatin1(c.widths));
-        EXPECT_EQ(named.getWidth(c.read), 0) << "the default width";
+        for (int i = 0; i < 16; ++i) {
+            const int want = expected[static_cast<std::size_t>(i)];
+            EXPECT_EQ(named.getWidth(i), want == kept ? 0 : want) << i;
+        }
     }
-    EXPECT_EQ(tColorInfo(QStringLiteral("W,,0,,5,2147483647,-2147483648,8")).getWidth(2), -2147483647 - 1);
 
     const struct {
         const char* colours;
-        int read;
-    } colour_cases[] = {{"ff,1ffffffff,ff", 1}, {"ff,-1,ff", 1}, {"ffffffff,0xff00,ff", 3}};
+        std::vector<unsigned long> read;
+    } colour_cases[] = {{"ff,1ffffffff,ff", {0xff, 7, 0xff}},
+                        {"ff,-1,ff", {0xff, 7, 0xff}},
+                        {"0,ffffffff,zz,123456", {0, 0xffffffff, 7, 0x123456}},
+                        {"ffffffff,0xff00,ff", {0xffffffff, 0xff00, 0xff}}};
     for (const auto& c : colour_cases) {
         SCOPED_TRACE(c.colours);
         store("ScreenWhite", QString::fromLatin1(c.colours));
         std::array<unsigned long, 16> colours;
         colours.fill(7);
-        EXPECT_EQ(QvxGetColorPalette(0, colours.data()), c.read);
-        EXPECT_EQ(colours[static_cast<std::size_t>(c.read)], 7u);
+        QvxGetColorPalette(0, colours.data());
+        std::vector<unsigned long> expected = c.read;
+        expected.resize(16, 7);
+        EXPECT_EQ(std::vector<unsigned long>(colours.begin(), colours.end()), expected);
     }
+
+    // In a palette text each part is read on its own past a damaged value.
+    const tColorInfo named(QStringLiteral("Damaged,,ff,zz,00ff00,,5,nan,7,,2"));
+    EXPECT_EQ(named.getName().GetQString(), "Damaged");
+    EXPECT_EQ(named.getColor(1), 0u);
+    EXPECT_EQ(named.getColor(2), 0x00ff00u);
+    EXPECT_EQ(named.getColor(3), 0u);
+    EXPECT_EQ(named.getWidth(0), 5);
+    EXPECT_EQ(named.getWidth(1), 0);
+    EXPECT_EQ(named.getWidth(2), 7);
+    EXPECT_EQ(named.getWidth(3), 0);
+    EXPECT_EQ(named.getPenStyle(), PenStyleGeometric);
 }
 
+// Widths are written in three characters at least; wider ones must read back whole.
 TEST_F(Palettes, ReadsBackWidthsWiderThanThreeCharacters) {
     for (const int width : {1000, 123456, -100, -5, 0}) {
         SCOPED_TRACE(width);
