@@ -19,8 +19,8 @@ const QString printer_font_key = QStringLiteral("PrinterFont");
 // A head line takes 4 mm of the page; the tallest sheet (A0, 1189 mm high) has room for no more. A larger count
 // in the file is refused like any bad value: each head line is read from the file on its own.
 constexpr qulonglong most_head_lines = 297;
-// A margin reaches at most across the largest sheet (A0, 1189 mm long) either way. A wider one in the file is
-// refused like any bad value: two billion millimetres made a page of nearly a billion columns.
+// A margin or an inner margin reaches at most across the largest sheet (A0, 1189 mm long) either way. A wider one
+// in the file is refused like any bad value: two billion millimetres made a page of nearly a billion columns.
 constexpr int furthest_margin = 1189;
 
 using Layout = QVX_QT_PageLayout;
@@ -77,14 +77,16 @@ LayoutKey margin_key(const char* key, int index) {
             }};
 }
 
-// A key of a pair of lengths (paper, logo) or of one of four inner margins.
-LayoutKey length_key(const char* key, double (Layout::*get)() const, std::function<void(Layout&, double)> set) {
+// A key of a pair of lengths (paper, logo) or of one of four inner margins. A value beyond `furthest` either way,
+// where one is given, is refused like any bad value.
+LayoutKey length_key(const char* key, double (Layout::*get)() const, std::function<void(Layout&, double)> set,
+                     std::optional<double> furthest = std::nullopt) {
     return {key, [get](const Layout& layout) { return number((layout.*get)()); },
-            [set](Layout& layout, const QString& text) {
+            [set, furthest](Layout& layout, const QString& text) {
                 bool ok = false;
                 const double value = text.trimmed().toDouble(&ok);
                 // "nan" and "inf" read as numbers, but give a page no size.
-                if (ok && std::isfinite(value)) set(layout, value);
+                if (ok && std::isfinite(value) && (!furthest || std::abs(value) <= *furthest)) set(layout, value);
             }};
 }
 
@@ -130,13 +132,13 @@ const std::vector<LayoutKey>& layout_keys() {
         length_key("PaperHeight", &Layout::getPaperHeight,
                    [](Layout& layout, double value) { layout.setPaperSize(layout.getPaperWidth(), value); }),
         length_key("LeftInnerMargin", &Layout::getLeftInnerMargin,
-                   [](Layout& layout, double value) { set_inner_margin(layout, 0, value); }),
+                   [](Layout& layout, double value) { set_inner_margin(layout, 0, value); }, furthest_margin),
         length_key("RightInnerMargin", &Layout::getRightInnerMargin,
-                   [](Layout& layout, double value) { set_inner_margin(layout, 1, value); }),
+                   [](Layout& layout, double value) { set_inner_margin(layout, 1, value); }, furthest_margin),
         length_key("TopInnerMargin", &Layout::getTopInnerMargin,
-                   [](Layout& layout, double value) { set_inner_margin(layout, 2, value); }),
+                   [](Layout& layout, double value) { set_inner_margin(layout, 2, value); }, furthest_margin),
         length_key("BottomInnerMargin", &Layout::getBottomInnerMargin,
-                   [](Layout& layout, double value) { set_inner_margin(layout, 3, value); }),
+                   [](Layout& layout, double value) { set_inner_margin(layout, 3, value); }, furthest_margin),
         int_key("UseInnerMargins", &Layout::getUseInnerMargins, &Layout::setUseInnerMargins),
         {"KopfZeilen", [](const Layout& layout) { return QString::number(layout.getAdditionalHeaders()); },
          [](Layout& layout, const QString& text) {

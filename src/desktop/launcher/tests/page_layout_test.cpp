@@ -72,33 +72,45 @@ TEST_F(PageLayoutDefaults, RefusesMoreHeadLinesThanAnySheetHolds) {
     }
 }
 
-// A margin wider than the largest sheet (a damaged file) is refused like any bad value: one of two billion
-// millimetres gave a page of 939 million columns and 434 million lines.
+// A margin or an inner margin wider than the largest sheet (a damaged file) is refused like any bad value: a margin
+// of two billion millimetres gave a page of 939 million columns and 434 million lines, and a top inner margin of
+// minus a thousand million one of 217 million lines.
 TEST_F(PageLayoutDefaults, RefusesMarginsWiderThanAnySheet) {
     const QVX_QT_PageLayout fresh;
     const struct {
         const char* stored;
-        std::optional<int> taken;
-    } cases[] = {{"0", 0},
-                 {"99", 99},
-                 {"1189", 1189},
-                 {"-1189", -1189},
-                 {"1190", std::nullopt},
-                 {"-1190", std::nullopt},
-                 {"-2000000000", std::nullopt},
-                 {"2147483647", std::nullopt}};
+        std::optional<int> margin;
+        std::optional<double> inner;
+    } cases[] = {{"0", 0, 0},
+                 {"99", 99, 99},
+                 {"1189", 1189, 1189},
+                 {"-1189", -1189, -1189},
+                 {"1188.75", std::nullopt, 1188.75},
+                 {"-1.189e3", std::nullopt, -1189},
+                 {"1190", std::nullopt, std::nullopt},
+                 {"-1190", std::nullopt, std::nullopt},
+                 {"1189.001", std::nullopt, std::nullopt},
+                 {"-1e9", std::nullopt, std::nullopt},
+                 {"-2000000000", std::nullopt, std::nullopt},
+                 {"2147483647", std::nullopt, std::nullopt}};
     for (const auto& each : cases) {
         SCOPED_TRACE(each.stored);
         CloseQuorvexDef();
-        const QByteArray value(each.stored);
-        write_defaults("[PageLayout]\nLeftMargin=" + value + "\nRightMargin=" + value + "\nTopMargin=" + value +
-                       "\nBottomMargin=" + value + "\n");
+        QByteArray text("[PageLayout]\n");
+        for (const char* key : {"LeftMargin", "RightMargin", "TopMargin", "BottomMargin", "LeftInnerMargin",
+                                "RightInnerMargin", "TopInnerMargin", "BottomInnerMargin"})
+            text += QByteArray(key) + '=' + each.stored + '\n';
+        write_defaults(text);
         QVX_T_PageLayout layout;
         ASSERT_TRUE(layout.readFromQuorvexDef(QVX_T_String()));
-        EXPECT_EQ(layout.getLeftMargin(), each.taken.value_or(fresh.getLeftMargin()));
-        EXPECT_EQ(layout.getRightMargin(), each.taken.value_or(fresh.getRightMargin()));
-        EXPECT_EQ(layout.getTopMargin(), each.taken.value_or(fresh.getTopMargin()));
-        EXPECT_EQ(layout.getBottomMargin(), each.taken.value_or(fresh.getBottomMargin()));
+        EXPECT_EQ(layout.getLeftMargin(), each.margin.value_or(fresh.getLeftMargin()));
+        EXPECT_EQ(layout.getRightMargin(), each.margin.value_or(fresh.getRightMargin()));
+        EXPECT_EQ(layout.getTopMargin(), each.margin.value_or(fresh.getTopMargin()));
+        EXPECT_EQ(layout.getBottomMargin(), each.margin.value_or(fresh.getBottomMargin()));
+        EXPECT_DOUBLE_EQ(layout.getLeftInnerMargin(), each.inner.value_or(fresh.getLeftInnerMargin()));
+        EXPECT_DOUBLE_EQ(layout.getRightInnerMargin(), each.inner.value_or(fresh.getRightInnerMargin()));
+        EXPECT_DOUBLE_EQ(layout.getTopInnerMargin(), each.inner.value_or(fresh.getTopInnerMargin()));
+        EXPECT_DOUBLE_EQ(layout.getBottomInnerMargin(), each.inner.value_or(fresh.getBottomInnerMargin()));
     }
 }
 
