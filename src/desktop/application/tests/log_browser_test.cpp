@@ -1,7 +1,10 @@
 #include <bounded_wait.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/log_browser.h>
 #include <screenshots.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -15,6 +18,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "link_catcher.h"
 
@@ -85,6 +91,40 @@ TEST(LogBrowser, ShowsTheLogOfARun) {
     QVX_QT_LogBrowser without_folder("Run1", QPixmap(), "");
     EXPECT_EQ(browser_of(without_folder).searchPaths(), QStringList{QCoreApplication::applicationDirPath()});
     EXPECT_TRUE(browser_of(without_folder).toPlainText().isEmpty());
+}
+
+// A named pipe under a log's name holds no log: the browser waited at it for good, or showed what a program wrote
+// into it. A folder or a device under the name is no log either.
+TEST(LogBrowser, ShowsNothingOfWhatIsNoPlainFile) {
+    LogFolder folder;
+    const QDir log_folder(folder.path());
+    const QByteArray pipe = QFile::encodeName(log_folder.filePath("piped.htm"));
+    ASSERT_EQ(mkfifo(pipe.constData(), 0600), 0);
+    // A writer that puts a log into the pipe each time it is opened for reading, until the test is over.
+    std::atomic<bool> over{false};
+    std::thread writer([&] {
+        const QByteArray text("<p>Piped</p>");
+        while (!over) {
+            const int descriptor = open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+            if (descriptor >= 0) {
+                EXPECT_EQ(write(descriptor, text.constData(), text.size()), text.size());
+                close(descriptor);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    ASSERT_TRUE(log_folder.mkdir("folder.htm"));
+    ASSERT_EQ(symlink("/dev/zero", QFile::encodeName(log_folder.filePath("zero.htm")).constData()), 0);
+    for (const char* name : {"Piped", "Folder", "Zero"}) {
+        SCOPED_TRACE(name);
+        QVX_QT_LogBrowser browser(nullptr, name, folder.path());
+        EXPECT_TRUE(browser.isVisible());
+        EXPECT_TRUE(browser_of(browser).toPlainText().isEmpty());
+    }
+    over = true;
+    writer.join();
+    QVX_QT_LogBrowser run(nullptr, "Run1", folder.path());
+    EXPECT_TRUE(browser_of(run).toPlainText().startsWith("Beam 1"));
 }
 
 TEST(LogBrowser, FindsAsTheUserTypes) {
