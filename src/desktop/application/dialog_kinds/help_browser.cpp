@@ -1,6 +1,7 @@
 #include <qvx/qt/help_browser.h>
 #include <qvx/qt/layouts.h>
 #include <qvx/qt/message_box.h>
+#include <qvx/qt/plain_file.h>
 #include <qvx/qt/push_button.h>
 
 #include <QHBoxLayout>
@@ -9,15 +10,16 @@
 
 namespace {
 
-QString text_of(QWidget* parent, QFile& file) {
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+// Read through a file of its own, opened only where the name leads to a plain file: a named pipe would wait for a
+// writer, a device would never end. The caller's file keeps its name and stays closed.
+QString text_of(QWidget* parent, const QFile& file) {
+    QFile opened;
+    if (!qvx_qt_openPlainFile(opened, file.fileName())) {
         QVX_QT_MessageBox::warning(parent, QObject::tr("Error"), QObject::tr("Cannot open: %1").arg(file.fileName()),
                                    QString());
         return QString();
     }
-    const QString text = QTextStream(&file).readAll();
-    file.close();
-    return text;
+    return QTextStream(&opened).readAll();
 }
 
 }  // namespace

@@ -1,16 +1,23 @@
 #include <bounded_wait.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <modal_answer.h>
 #include <qvx/qt/help_browser.h>
 #include <screenshots.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -47,24 +54,51 @@ TEST(HelpBrowser, ShowsAHelpTextAndGoesWhenClosed) {
     close_by_its_button(browser);
 }
 
+// What is no plain file is no help text: a named pipe under the name was waited at for good, and its writer's text
+// shown; a device was read for ever.
 TEST(HelpBrowser, WarnsOnceOfAFileItCannotOpen) {
-    QStringList warnings;
-    QFile missing("/nonexistent/manual.htm");
-    QPointer<QVX_QT_HelpBrowser> browser;
-    {
-        const auto answer = qvx::testing::ModalAnswer::each([&](QWidget* window) {
-            auto& box = static_cast<QMessageBox&>(*window);
-            warnings << box.windowTitle() + " | " + box.text();
-            box.accept();
-        });
-        browser = new QVX_QT_HelpBrowser(nullptr, missing, "Loads");
+    QTemporaryDir folder;
+    const QByteArray pipe = QFile::encodeName(folder.filePath("piped.htm"));
+    ASSERT_EQ(mkfifo(pipe.constData(), 0600), 0);
+    // A writer that puts a text into the pipe each time it is opened for reading, until the test is over.
+    std::atomic<bool> over{false};
+    std::thread writer([&] {
+        const QByteArray text("<p>Piped</p>");
+        while (!over) {
+            const int descriptor = open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+            if (descriptor >= 0) {
+                EXPECT_EQ(write(descriptor, text.constData(), text.size()), text.size());
+                close(descriptor);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    ASSERT_TRUE(QDir(folder.path()).mkdir("folder.htm"));
+    ASSERT_EQ(symlink("/dev/zero", QFile::encodeName(folder.filePath("zero.htm")).constData()), 0);
+    for (const QString& name : {QStringLiteral("/nonexistent/manual.htm"), folder.filePath("piped.htm"),
+                                folder.filePath("folder.htm"), folder.filePath("zero.htm")}) {
+        SCOPED_TRACE(name.toStdString());
+        QStringList warnings;
+        QFile file(name);
+        QPointer<QVX_QT_HelpBrowser> browser;
+        {
+            const auto answer = qvx::testing::ModalAnswer::each([&](QWidget* window) {
+                auto& box = static_cast<QMessageBox&>(*window);
+                warnings << box.windowTitle() + " | " + box.text();
+                box.accept();
+            });
+            browser = new QVX_QT_HelpBrowser(nullptr, file, "Loads");
+        }
+        EXPECT_EQ(warnings, QStringList{"Quorvex: Error | Cannot open: " + name});
+        EXPECT_TRUE(browser->isVisible());
+        EXPECT_EQ(browser->windowTitle(), "Quorvex: Manual about Loads");
+        EXPECT_TRUE(shown_text(*browser).isEmpty());
+        EXPECT_FALSE(file.isOpen());
+        browser->close();
+        EXPECT_TRUE(qvx::testing::wait_for("the closed help browser to go", [&] { return browser.isNull(); }));
     }
-    EXPECT_EQ(warnings, QStringList{"Quorvex: Error | Cannot open: /nonexistent/manual.htm"});
-    EXPECT_TRUE(browser->isVisible());
-    EXPECT_EQ(browser->windowTitle(), "Quorvex: Manual about Loads");
-    EXPECT_TRUE(shown_text(*browser).isEmpty());
-    browser->close();
-    EXPECT_TRUE(qvx::testing::wait_for("the closed help browser to go", [&] { return browser.isNull(); }));
+    over = true;
+    writer.join();
 }
 
 }  // namespace
