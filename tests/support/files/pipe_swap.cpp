@@ -1,6 +1,7 @@
 #include "pipe_swap.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,6 +48,31 @@ PipeSwapReading read_while_a_pipe_takes_the_name(const std::filesystem::path& na
     met.all_answered = reading.get();
     std::filesystem::remove(pipe);
     return met;
+}
+
+PipeWriter::PipeWriter(const std::filesystem::path& path, std::string text) {
+    if (mkfifo(path.c_str(), 0600) != 0)
+        throw std::runtime_error("cannot make the pipe " + path.string());
+    writer_ = std::thread([this, path, text = std::move(text)] {
+        // A reader gone before the write makes it fail here rather than end the test program.
+        sigset_t broken_pipe;
+        sigemptyset(&broken_pipe);
+        sigaddset(&broken_pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &broken_pipe, nullptr);
+        while (!over_) {
+            const int descriptor = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (descriptor >= 0) {
+                [[maybe_unused]] const ssize_t written = write(descriptor, text.data(), text.size());
+                close(descriptor);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+}
+
+PipeWriter::~PipeWriter() {
+    over_ = true;
+    writer_.join();
 }
 
 }  // namespace qvx::testing

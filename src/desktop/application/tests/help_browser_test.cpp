@@ -1,10 +1,9 @@
 #include <bounded_wait.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <modal_answer.h>
+#include <pipe_swap.h>
 #include <qvx/qt/help_browser.h>
 #include <screenshots.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -15,9 +14,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
-#include <atomic>
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -58,21 +54,7 @@ TEST(HelpBrowser, ShowsAHelpTextAndGoesWhenClosed) {
 // shown; a device was read for ever.
 TEST(HelpBrowser, WarnsOnceOfAFileItCannotOpen) {
     QTemporaryDir folder;
-    const QByteArray pipe = QFile::encodeName(folder.filePath("piped.htm"));
-    ASSERT_EQ(mkfifo(pipe.constData(), 0600), 0);
-    // A writer that puts a text into the pipe each time it is opened for reading, until the test is over.
-    std::atomic<bool> over{false};
-    std::thread writer([&] {
-        const QByteArray text("<p>Piped</p>");
-        while (!over) {
-            const int descriptor = open(pipe.constData(), O_WRONLY | O_NONBLOCK);
-            if (descriptor >= 0) {
-                EXPECT_EQ(write(descriptor, text.constData(), text.size()), text.size());
-                close(descriptor);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    });
+    const qvx::testing::PipeWriter writer(QFile::encodeName(folder.filePath("piped.htm")).toStdString(), "<p>Piped</p>");
     ASSERT_TRUE(QDir(folder.path()).mkdir("folder.htm"));
     ASSERT_EQ(symlink("/dev/zero", QFile::encodeName(folder.filePath("zero.htm")).constData()), 0);
     for (const QString& name : {QStringLiteral("/nonexistent/manual.htm"), folder.filePath("piped.htm"),
@@ -97,8 +79,6 @@ TEST(HelpBrowser, WarnsOnceOfAFileItCannotOpen) {
         browser->close();
         EXPECT_TRUE(qvx::testing::wait_for("the closed help browser to go", [&] { return browser.isNull(); }));
     }
-    over = true;
-    writer.join();
 }
 
 }  // namespace

@@ -1,9 +1,7 @@
 #include <bounded_wait.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/log_browser.h>
 #include <screenshots.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -18,11 +16,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
-#include <atomic>
-#include <chrono>
-#include <thread>
 
 #include "link_catcher.h"
+#include "pipe_swap.h"
 
 namespace {
 
@@ -98,21 +94,7 @@ TEST(LogBrowser, ShowsTheLogOfARun) {
 TEST(LogBrowser, ShowsNothingOfWhatIsNoPlainFile) {
     LogFolder folder;
     const QDir log_folder(folder.path());
-    const QByteArray pipe = QFile::encodeName(log_folder.filePath("piped.htm"));
-    ASSERT_EQ(mkfifo(pipe.constData(), 0600), 0);
-    // A writer that puts a log into the pipe each time it is opened for reading, until the test is over.
-    std::atomic<bool> over{false};
-    std::thread writer([&] {
-        const QByteArray text("<p>Piped</p>");
-        while (!over) {
-            const int descriptor = open(pipe.constData(), O_WRONLY | O_NONBLOCK);
-            if (descriptor >= 0) {
-                EXPECT_EQ(write(descriptor, text.constData(), text.size()), text.size());
-                close(descriptor);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    });
+    const qvx::testing::PipeWriter writer(QFile::encodeName(log_folder.filePath("piped.htm")).toStdString(), "<p>Piped</p>");
     ASSERT_TRUE(log_folder.mkdir("folder.htm"));
     ASSERT_EQ(symlink("/dev/zero", QFile::encodeName(log_folder.filePath("zero.htm")).constData()), 0);
     for (const char* name : {"Piped", "Folder", "Zero"}) {
@@ -121,8 +103,6 @@ TEST(LogBrowser, ShowsNothingOfWhatIsNoPlainFile) {
         EXPECT_TRUE(browser.isVisible());
         EXPECT_TRUE(browser_of(browser).toPlainText().isEmpty());
     }
-    over = true;
-    writer.join();
     QVX_QT_LogBrowser run(nullptr, "Run1", folder.path());
     EXPECT_TRUE(browser_of(run).toPlainText().startsWith("Beam 1"));
 }

@@ -1,17 +1,12 @@
 #include "qvx/h/log_version.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QTemporaryDir>
-#include <atomic>
-#include <chrono>
-#include <thread>
 
 #include "../tests/library/qstring_printing.h"
+#include "pipe_swap.h"
 
 namespace {
 
@@ -81,26 +76,10 @@ TEST(LogVersion, FindsTheCellOnLinesWithLettersThatGrowInUpperCase) {
 // into it, and waited for good while none did.
 TEST(LogVersion, IsNotAvailableOfWhatIsNoPlainFile) {
     QTemporaryDir folder;
-    const QByteArray pipe = QFile::encodeName(folder.filePath("pipe.html"));
-    ASSERT_EQ(mkfifo(pipe.constData(), 0600), 0);
-    // A writer that puts a log into the pipe as soon as it is opened for reading, until the read is over.
-    std::atomic<bool> over{false};
-    std::thread writer([&] {
-        const QByteArray log = (three_rows + "<tr><td>Version 1.0</td></tr>\n").toUtf8();
-        while (!over) {
-            const int descriptor = open(pipe.constData(), O_WRONLY | O_NONBLOCK);
-            if (descriptor >= 0) {
-                EXPECT_EQ(write(descriptor, log.constData(), log.size()), log.size());
-                close(descriptor);
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    });
+    const qvx::testing::PipeWriter writer(QFile::encodeName(folder.filePath("pipe.html")).toStdString(),
+                                          (three_rows + "<tr><td>Version 1.0</td></tr>\n").toStdString());
     QFile piped(folder.filePath("pipe.html"));
     EXPECT_EQ(QVX_H_GetLogVersion::getLogVersion(&piped), "not available");
-    over = true;
-    writer.join();
     EXPECT_FALSE(piped.isOpen());
     EXPECT_EQ(piped.fileName(), folder.filePath("pipe.html"));
 
