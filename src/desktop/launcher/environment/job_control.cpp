@@ -1,3 +1,4 @@
+#include <qvx/qt/plain_file.h>
 #include <qvx/t/job_control.h>
 
 #include <QDir>
@@ -24,8 +25,9 @@ bool QVX_T_JobControl::isJobRunning() const {
 }
 
 QString QVX_T_JobControl::readJobControl(const QString& name, bool absolute) {
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    // Read only where the name leads to a plain file: a named pipe would wait for a writer, a device never end.
+    QFile file;
+    if (!qvx_qt_openPlainFile(file, name)) return {};
     const QDir folder = QFileInfo(name).absoluteDir();
     QStringList names;
     QTextStream stream(&file);

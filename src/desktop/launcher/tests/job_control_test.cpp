@@ -1,6 +1,7 @@
 #include <qvx/t/job_control.h>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "qvx/os/file_lock.h"
+#include "pipe_swap.h"
 #include "test_files.h"
 
 namespace {
@@ -57,6 +59,26 @@ TEST(JobControl, ListsTheFilesOfAJobFile) {
     EXPECT_EQ(QVX_T_JobControl::readJobControl(name, false), "a.rpq;/data/b.rpq");
     EXPECT_EQ(QVX_T_JobControl::readJobControl(name, true), folder.filePath("a.rpq") + ";/data/b.rpq");
     EXPECT_EQ(QVX_T_JobControl::readJobControl(folder.filePath("none.job"), true), "");
+}
+
+// A named pipe under the name lists no files: it was waited at for good where no program wrote into it. A folder or a
+// device under the name lists none either.
+TEST(JobControl, ListsNothingOfWhatIsNoPlainFile) {
+    QTemporaryDir folder;
+    const QString name = folder.filePath("list.job");
+    const auto met = qvx::testing::read_while_a_pipe_takes_the_name(QFile::encodeName(name).toStdString(), "a.rpq\n", [&] {
+        const QString list = QVX_T_JobControl::readJobControl(name, true);
+        return list.isEmpty() || list == folder.filePath("a.rpq");
+    });
+    EXPECT_FALSE(met.waited) << "waited for a writer on the pipe";
+    EXPECT_TRUE(met.all_answered) << "a list that is not the file's";
+
+    ASSERT_TRUE(QDir(folder.path()).mkdir("folder.job"));
+    ASSERT_EQ(symlink("/dev/zero", QFile::encodeName(folder.filePath("zero.job")).constData()), 0);
+    for (const char* other : {"folder.job", "zero.job"}) {
+        SCOPED_TRACE(other);
+        EXPECT_EQ(QVX_T_JobControl::readJobControl(folder.filePath(other), true), "");
+    }
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ class QVX_T_JobControl {
     bool isJobRunning() const;
 
     /// The files that the job-control file `name` lists, joined by ";"; with `absolute` relative names are
-    /// taken from the file's folder. Empty when it cannot be read.
+    /// taken from the file's folder. Empty when it cannot be read or is no plain file (a named pipe, a device).
     static QString readJobControl(const QString& name, bool absolute);
 
   private:
