@@ -1,6 +1,8 @@
 // A program whose one tool bar button tells the application to quit and then, with the argument "fails", throws;
 // it clicks the button itself once its event loop runs. Never installed.
 
+#include "mesa_driver.h"
+
 #include <qvx/editors/toolbar.h>
 
 #include <QApplication>
@@ -11,6 +13,7 @@
 #include <stdexcept>
 
 int main(int argc, char** argv) {
+    qvx::testing::keep_mesa_driver_loaded();
     QApplication application(argc, argv);
     const bool fails = argc > 1 && std::strcmp(argv[1], "fails") == 0;
     QWidget window;
