@@ -152,6 +152,8 @@ class DifferenceReader {
     bool connectorsEqual(const SM_POS& known) const;
     bool shapesEqual(const SM_POS& known, const SM_POS& subtracted, bool bar) const;
     bool pointsEqual(const BIEGEFORM& known) const;
+    /// The counts left of the variants of `known` once the subtracted bar's are taken off; none where the variants
+    /// are not the same, or where the rests above nothing differ between them.
     std::optional<std::vector<int>> remainingVariantCounts(const SM_POS& known) const;
     /// Lowers the connecting elements of the position `mark` by those of the subtracted bar.
     void lowerConnectors(const QString& mark);
@@ -472,13 +474,13 @@ std::optional<std::vector<int>> DifferenceReader::remainingVariantCounts(const S
         const VARL* stored = entryAt(doc_.m_Variants, known.firstVariant + static_cast<int>(i));
         const VARL& subtracted = variants_[i];
         if (!stored) return std::nullopt;
-        int count = stored->count;
         const int difference = kolt::mergedCount(stored->count, -subtracted.count, known.mark);
         if (difference > 0) {
             if (commonDifference && *commonDifference != difference) return std::nullopt;
             commonDifference = difference;
-            count = difference;
         }
+        // A variant of which nothing is left counts no pieces, so that the variants add up to the bar that is left.
+        const int count = std::max(difference, 0);
         if (!near(stored->length, subtracted.length)) return std::nullopt;
         for (const CKoltDoc::VaryingValue& entry : varying_) {
             const auto at = static_cast<std::size_t>(entry.number - 1);

@@ -176,6 +176,42 @@ TEST_F(DifferenceList, VariantsKeepTheCommonRest) {
     }
 }
 
+// A variant of which nothing is left, or less than nothing, counts no pieces: it kept its whole count, so that a bar
+// of 8 in variants of 4 and 4, less 6 in 4 and 2, was left as 2 pieces in variants of 4 and 2.
+TEST_F(DifferenceList, VariantsOfWhichNothingIsLeftCountNoPieces) {
+    const struct {
+        const char* kept;
+        const char* subtracted;
+        int barCount;
+        std::vector<int> counts;
+    } cases[] = {
+        {"P 1 8 12 3\nVAXL 4 3.5 2.5\nVAXL 4 3.8 2.8", "P 1 6 12 3\nVAXL 4 3.5 2.5\nVAXL 2 3.8 2.8", 2, {0, 2}},
+        {"P 1 6 12 3\nVAXL 4 3.5 2.5\nVAXL 2 3.8 2.8", "P 1 4 12 3\nVAXL 2 3.5 2.5\nVAXL 2 3.8 2.8", 2, {2, 0}},
+        {"P 1 9 12 3\nVAXL 3 3.5 2.5\nVAXL 3 3.8 2.8\nVAXL 3 4.1 3.1",
+         "P 1 7 12 3\nVAXL 3 3.5 2.5\nVAXL 2 3.8 2.8\nVAXL 2 4.1 3.1", 2, {0, 1, 1}},
+        // More of a variant taken off than the list holds: none of it is left.
+        {"P 1 8 12 3\nVAXL 4 3.5 2.5\nVAXL 4 3.8 2.8", "P 1 7 12 3\nVAXL 5 3.5 2.5\nVAXL 2 3.8 2.8", 1, {0, 2}},
+        // Rests above nothing that differ still leave the bar as it was.
+        {"P 1 8 12 3\nVAXL 4 3.5 2.5\nVAXL 4 3.8 2.8", "P 1 3 12 3\nVAXL 1 3.5 2.5\nVAXL 2 3.8 2.8", 8, {4, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kept) + " minus " + c.subtracted);
+        document.m_BarPositions.clear();
+        document.m_Variants.clear();
+        const QString shape = QStringLiteral("\nBGFM C1 - - 1 2 3\nVAX 2\n");
+        ASSERT_TRUE(read(head + QString(c.kept).replace(QStringLiteral("\nVAXL"), shape + "VAXL") + "\n"));
+        ASSERT_TRUE(subtract(head + QString(c.subtracted).replace(QStringLiteral("\nVAXL"), shape + "VAXL") + "\n"));
+        ASSERT_EQ(document.m_BarPositions.size(), 1u);
+        const SM_POS& bar = document.m_BarPositions[0];
+        EXPECT_EQ(bar.count, c.barCount);
+        ASSERT_EQ(bar.variantCount, int(c.counts.size()));
+        std::vector<int> counts;
+        for (int i = 0; i < bar.variantCount; ++i)
+            counts.push_back(document.m_Variants[std::size_t(bar.firstVariant + i)].count);
+        EXPECT_EQ(counts, c.counts);
+    }
+}
+
 TEST_F(DifferenceList, WhatCannotBeSubtractedChangesNothing) {
     ASSERT_TRUE(read(head + "P 1 5 12 5\n"));
     const QStringList before = document.m_HeadLines;
