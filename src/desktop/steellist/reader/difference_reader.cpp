@@ -36,10 +36,14 @@ bool near(double a, double b) {
     return std::abs(a - b) <= tolerance + rounding;
 }
 
+/// Running lengths and quantities are taken off in the decimals they were written in, held as doubles: each line
+/// leaves at most a unit in their sixteenth digit, and 100,000 lines taking off one amount leave a billionth of it.
+constexpr double decimalRounding = 1e-8;
+
 /// Whether nothing is left of a running length or a quantity `before` once `left` remains of it: none where only
-/// the rounding of the stored decimals remains, as where 0.3 m less three times 0.1 m leaves 1.5e-8 m.
+/// the rounding of the decimals remains, as where 1 less ten times 0.1 leaves 1.4e-16, but a centimetre of 25 km.
 bool nothingLeft(double left, double before) {
-    return left <= 4 * std::numeric_limits<float>::epsilon() * std::max(1.0, std::abs(before));
+    return left <= decimalRounding * std::max(1.0, std::abs(before));
 }
 
 template <class T>

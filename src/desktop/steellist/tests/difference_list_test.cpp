@@ -293,6 +293,20 @@ TEST_F(DifferenceList, WhatIsTakenOffWholeInPartsIsGone) {
     EXPECT_NEAR(document.m_MountParts[0].quantity, 0.001, 1e-9) << "a thousandth left as written is left";
 }
 
+// What is left of a large amount is left however small: a centimetre of 25 km of running metres, and 0.02 of a mount
+// part of 50,000, were taken for the rounding of their decimals.
+TEST_F(DifferenceList, WhatIsLeftOfALargeAmountIsLeft) {
+    ASSERT_TRUE(read(head + "P 6 100 12 250 LFM\nEBT E4 50000 kg Draht Stahl\nEBT E5 100000 m Schiene Stahl\n"));
+    ASSERT_TRUE(subtract(head + "P 6 100 12 249.9999 LFM\nEBT E4 49999.98 kg Draht Stahl\n"
+                                "EBT E5 99999.9 m Schiene Stahl\nEBT E5 0.1 m Schiene Stahl\n"));
+    ASSERT_EQ(document.m_BarPositions.size(), 1u);
+    EXPECT_EQ(document.m_BarPositions[0].count, 1);
+    EXPECT_NEAR(document.m_BarPositions[0].length, 0.01, 1e-6);
+    ASSERT_EQ(document.m_MountParts.size(), 1u) << "only the part of which 0.02 is left";
+    EXPECT_EQ(document.m_MountParts[0].position, "E4");
+    EXPECT_NEAR(document.m_MountParts[0].quantity, 0.02, 1e-9);
+}
+
 // Each line of a difference list looked through every entry of the list for its own: a list ten times as long took
 // a hundred times as long to subtract. Both lists hold their positions in opposite orders.
 TEST_F(DifferenceList, ALongListIsSubtractedInTimeInProportionToItsLength) {
