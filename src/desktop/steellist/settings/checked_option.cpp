@@ -76,11 +76,11 @@ int checkedWholeOption(const QString& section, const QString& key, const QString
     return static_cast<int>(checkedOption(section, key, fallback, anyWholeNumber, true, file));
 }
 
-QString checkedWholeNumbers(const QString& section, const QString& key, const QString& fallback, int count,
-                            OptionRange range, const QString& file) {
+QString checkedWholeNumbers(const QString& section, const QString& key, const QString& fallback,
+                            std::span<const OptionRange> ranges, const QString& file) {
     const QString text = readIniString(section, key, fallback, file);
     QString rest = text;
-    for (int number = 0; number < count; ++number) {
+    for (const OptionRange& range : ranges) {
         const QString token = getNextToken(rest);
         const std::optional<double> value = numberOf(token, true);
         if (value && !within(*value, range)) {

@@ -4,6 +4,7 @@
 // nothing more.
 
 #include <QString>
+#include <span>
 
 namespace kolt {
 
@@ -23,10 +24,10 @@ double checkedOption(const QString& section, const QString& key, const QString& 
 /// a text that is not one whole number and nothing more is named, and the default `fallback` used.
 int checkedWholeOption(const QString& section, const QString& key, const QString& fallback, const QString& file);
 
-/// The text of the option `key` of `section` in `file`, whose first `count` blank-separated whole numbers (one
-/// missing reads as 0) each lie within `range`; the default `fallback` when one does not, or when one is not a whole
-/// number and nothing more, which a message names apart.
-QString checkedWholeNumbers(const QString& section, const QString& key, const QString& fallback, int count,
-                            OptionRange range, const QString& file);
+/// The text of the option `key` of `section` in `file`, whose first blank-separated whole numbers (one missing reads
+/// as 0) each lie within the range of `ranges` at their place; the default `fallback` when one does not, or when one
+/// is not a whole number and nothing more, which a message names apart.
+QString checkedWholeNumbers(const QString& section, const QString& key, const QString& fallback,
+                            std::span<const OptionRange> ranges, const QString& file);
 
 }  // namespace kolt

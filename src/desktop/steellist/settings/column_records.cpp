@@ -18,7 +18,7 @@ namespace {
 /// the number format, and beyond a hundred the format itself is printed or the line cut before the grade.
 constexpr kolt::OptionRange sumProjWidthRange{0, 100};
 /// The widths of a "SumProjListe" column key: the number's, then the grade name's (missing for the spacers).
-constexpr int sumProjWidths = 2;
+constexpr kolt::OptionRange sumProjWidthRanges[] = {sumProjWidthRange, sumProjWidthRange};
 
 /// The weight format of the document stands for this suffix.
 constexpr char weightSuffix[] = "weight";
@@ -184,8 +184,8 @@ void CKoltDoc::AdjustConnectionTextColumn() {
 
 void CKoltDoc::ReadSumProjColumn(SumProjColumn& column, QString& caption, const QString& key, int textWidth,
                                  int& twoLines, const QString& defaultValue, const QString& languageFile) {
-    QString value = kolt::checkedWholeNumbers(QStringLiteral("SumProjListe"), key, defaultValue, sumProjWidths,
-                                              sumProjWidthRange, languageFile);
+    QString value =
+        kolt::checkedWholeNumbers(QStringLiteral("SumProjListe"), key, defaultValue, sumProjWidthRanges, languageFile);
     column.columnWidth = kolt::leadingInt(kolt::getNextToken(value));
     column.textWidth = kolt::leadingInt(kolt::getNextToken(value));
     const int bar = caption.indexOf(QLatin1Char('|'));

@@ -16,9 +16,9 @@ namespace {
 
 /// The printed line holds at most this many bytes of a caption.
 constexpr int captionBufferSize = 256;
-/// A column's number and its width in tenths of a millimetre, either way: a column wider than a metre fits
-/// no page.
-constexpr kolt::OptionRange columnNumbersRange{-10000, 10000};
+/// A column's number, which may sort it before the others, and its width in tenths of a millimetre: a column wider
+/// than a metre fits no page, and one narrower than nothing would end before it begins, over the columns beside it.
+constexpr kolt::OptionRange columnDefinitionRanges[] = {{-10000, 10000}, {0, 10000}};
 /// A bending list's size factors, kept in hundredths in a column's width: any whole number of hundredths that holds.
 constexpr kolt::OptionRange factorRange{-std::numeric_limits<int>::max() / 100.0,
                                         std::numeric_limits<int>::max() / 100.0};
@@ -101,8 +101,8 @@ void CKoltDoc::ReadTableLayout(LayoutTable which, int textSizeMode) {
     for (int column = 1; column <= count; ++column) {
         const LayoutDefault& key = keys[column - 1];
         const QString definition = kolt::checkedWholeNumbers(
-            section, QString::fromLatin1(key.key), QStringLiteral("%1%2").arg(key.number, 2).arg(key.width, 5), 2,
-            columnNumbersRange, m_strLanguageFile);
+            section, QString::fromLatin1(key.key), QStringLiteral("%1%2").arg(key.number, 2).arg(key.width, 5),
+            columnDefinitionRanges, m_strLanguageFile);
         ReadColumnDefinition(column, definition, key, this->*defaults.captions, layout.columns, factor);
         layout.headerLines = std::max(layout.headerLines, layout.columns[column].m_Zeilen);
     }

@@ -133,23 +133,41 @@ TEST_F(Layouts, DecimalsAreLimited) {
 }
 
 // A width of 2147483647 overflowed the columns' edges as the bending list placed them.
-TEST_F(Layouts, AColumnWiderThanAnyPageFallsBackToItsDefaultWithAMessage) {
+// A width below 0 made the column end before it began, so that its values and those of the next were printed over
+// one another; the column's number may lie below 0 and sorts it first.
+TEST_F(Layouts, AColumnWiderThanAnyPageOrOfAWidthBelowZeroFallsBackToItsDefaultWithAMessage) {
     document.m_aBendCaptionsDin = {QStringLiteral("Pos.|"), QStringLiteral("No.|")};
-    for (const char* value : {" 1 2147483647 Pos.", " 1 99999999999", " 1 10001 Pos.", " 99999 90 Pos."}) {
+    const struct {
+        const char* value;
+        const char* range;
+    } cases[] = {
+        {" 1 2147483647 Pos.", "0 to 10000"}, {" 1 99999999999", "0 to 10000"}, {" 1 10001 Pos.", "0 to 10000"},
+        {" 1 -90 Pos.", "0 to 10000"},        {"1 -1", "0 to 10000"},           {" 99999 90 Pos.", "-10000 to 10000"},
+    };
+    for (const auto& c : cases) {
+        const char* value = c.value;
         SCOPED_TRACE(value);
         writeFile(document.m_strLanguageFile,
                   QByteArray("[BiegeListeStabDIN/BendingListBarDIN]\r\nPosition=") + value + "\r\n");
         dialogs.messages.clear();
         document.ReadListLayouts();
         ASSERT_EQ(dialogs.messages.size(), 1) << dialogs.messages.join('|').toStdString();
-        EXPECT_EQ(dialogs.messages[0], QString("The option Position in %1 is \"%2\", which is outside -10000 to "
-                                               "10000;  1   90 is used and written in its place.")
-                                           .arg(document.m_strLanguageFile, QString(value).trimmed()));
+        EXPECT_EQ(dialogs.messages[0], QString("The option Position in %1 is \"%2\", which is outside %3; "
+                                               " 1   90 is used and written in its place.")
+                                           .arg(document.m_strLanguageFile, QString(value).trimmed(), c.range));
         EXPECT_EQ(column(LayoutTable::barList, 1).m_Breite, 90);
         EXPECT_EQ(column(LayoutTable::barList, 1).m_Nummer, 1);
         EXPECT_EQ(readIniValue("BiegeListeStabDIN/BendingListBarDIN", "Position", "@", document.m_strLanguageFile),
                   "1   90");
     }
+}
+
+TEST_F(Layouts, AColumnNumberedBelowZeroIsTaken) {
+    writeFile(document.m_strLanguageFile, "[BiegeListeStabDIN/BendingListBarDIN]\r\nPosition=-3 0 Pos.\r\n");
+    document.ReadListLayouts();
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+    EXPECT_EQ(column(LayoutTable::barList, 1).m_Nummer, -3);
+    EXPECT_EQ(column(LayoutTable::barList, 1).m_Breite, 0);
 }
 
 TEST_F(Layouts, ALanguageFileWithoutItsTextsIsReportedAndLeavesTheDefaultsInIt) {
