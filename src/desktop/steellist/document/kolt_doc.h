@@ -956,6 +956,8 @@ class CKoltDoc : public CDocument, public SteelListContents {
     std::optional<std::size_t> movedRadiusIndex(int shapeNumber, std::size_t given) const;
     /// Writes every key of the language file that is missing, in the file's order.
     void completeLanguageFile(const QString& fallbackName);
+    /// Builds the column captions of the table layouts from the current string table; the language file holds none.
+    void buildCaptionGroups();
     /// Makes the file of each registered language that still has none, or one lacking texts, from the module's own
     /// table: its library names another registered language, whose file it completed instead.
     void completeUnservedLanguageFiles(const QString& fallback);

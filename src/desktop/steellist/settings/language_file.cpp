@@ -223,11 +223,15 @@ void CKoltDoc::completeLanguageFile(const QString& fallbackName) {
         readListFiles(group);
     }
     writeMissingKeys(bendingListSettings(), file);
-    for (const TextGroup& group : captionGroups())
-        SyncTextSection(QStringLiteral("-"), group.entries, &(this->*group.texts));
+    buildCaptionGroups();
     for (const LayoutSection& layout : defaultLayouts()) {
         for (const LayoutDefault& key : layout.keys)
             writeMissing(QString::fromLatin1(layout.section), QString::fromLatin1(key.key),
                          layoutValue(key, this->*layout.captions), file);
     }
+}
+
+void CKoltDoc::buildCaptionGroups() {
+    for (const TextGroup& group : captionGroups())
+        SyncTextSection(QStringLiteral("-"), group.entries, &(this->*group.texts));
 }

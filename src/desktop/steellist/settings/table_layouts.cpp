@@ -118,6 +118,9 @@ void CKoltDoc::ReadTableLayout(LayoutTable which, int textSizeMode) {
 }
 
 void CKoltDoc::ReadListLayouts() {
+    // A column given without a caption takes it from the string table at every reading, not only at the one that
+    // made the language file.
+    buildCaptionGroups();
     ReadTableLayout(LayoutTable::barList, 0);
     ReadTableLayout(LayoutTable::barDimensions, 0);
     ReadTableLayout(LayoutTable::meshList, 0);

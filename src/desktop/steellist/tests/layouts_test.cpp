@@ -7,13 +7,17 @@
 #include "file_bytes.h"
 #include "plugin/ini_access.h"
 #include "recording_dialogs.h"
+#include "settings/string_table.h"
 #include "settings/text_groups.h"
 
 namespace {
 
 class Layouts : public ::testing::Test {
   protected:
-    void SetUp() override { document.m_strLanguageFile = folder.filePath(QStringLiteral("Kolt.001")); }
+    void SetUp() override {
+        document.m_strLanguageFile = folder.filePath(QStringLiteral("Kolt.001"));
+        setCurrentStringTable(KoltStringTable::load(koltLibraryPath(koltOwnSlot)));  // the English texts
+    }
 
     const SPALTE& column(LayoutTable table, int number) const {
         return document.m_Layouts[int(table)].columns[std::size_t(number)];
@@ -36,7 +40,6 @@ TEST_F(Layouts, ReadColumnsFromTheirDefinitions) {
               "PosFakt=-0.25\r\n"
               "[AbschnittsTabelle/SectionTable]\r\n"
               "Number= 1 90 Nr.\r\n");
-    document.m_aBendCaptionsDin = {QStringLiteral("Pos.|"), QStringLiteral("No.|")};
     document.m_TextSizeFactor = 1.3;
     document.ReadListLayouts();
 
@@ -70,6 +73,26 @@ TEST_F(Layouts, ReadColumnsFromTheirDefinitions) {
     EXPECT_EQ(document.m_Layouts[int(LayoutTable::barDimensions)].columns.size(), 9u);
     EXPECT_EQ(document.m_Layouts[int(LayoutTable::variable)].columns.size(), 5u);
     EXPECT_TRUE(fileBytes(document.m_strLanguageFile).contains("Gewicht=9  150")) << "a missing key is written";
+}
+
+// A column given by its number and width alone takes its caption from the string table. The captions were made only
+// as the language file was made, so that at every later opening such a column had none.
+TEST_F(Layouts, AColumnGivenWithoutACaptionTakesItFromTheStringTable) {
+    writeFile(document.m_strLanguageFile,
+              "[BiegeListeStabDIN/BendingListBarDIN]\r\nLaenge=4 130\r\n"
+              "[AbschnittsTabelle/SectionTable]\r\nDim_dx=2 90\r\n[VariabelTabelle/VariableTable]\r\nNumPos=2 70\r\n");
+    document.ReadListLayouts();
+    const struct {
+        LayoutTable table;
+        int number;
+        const char* caption;
+    } cases[] = {
+        {LayoutTable::barList, 4, "Length"}, {LayoutTable::section, 2, "dx"}, {LayoutTable::variable, 2, "No."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(column(c.table, c.number).m_Zeilen, 1);
+        EXPECT_EQ(column(c.table, c.number).m_Titel[0], c.caption);
+    }
 }
 
 TEST_F(Layouts, FollowTheSectionsOfTheNorm) {
@@ -136,7 +159,6 @@ TEST_F(Layouts, DecimalsAreLimited) {
 // A width below 0 made the column end before it began, so that its values and those of the next were printed over
 // one another; the column's number may lie below 0 and sorts it first.
 TEST_F(Layouts, AColumnWiderThanAnyPageOrOfAWidthBelowZeroFallsBackToItsDefaultWithAMessage) {
-    document.m_aBendCaptionsDin = {QStringLiteral("Pos.|"), QStringLiteral("No.|")};
     const struct {
         const char* value;
         const char* range;
