@@ -155,9 +155,9 @@ TEST_F(Layouts, DecimalsAreLimited) {
     }
 }
 
-// A width of 2147483647 overflowed the columns' edges as the bending list placed them.
-// A width below 0 made the column end before it began, so that its values and those of the next were printed over
-// one another; the column's number may lie below 0 and sorts it first.
+// A width of 2147483647 overflowed the columns' edges as the bending list placed them, and one below 0 made the column
+// end before it began, so that its values and those of the next were printed over one another. The column's number
+// may lie below 0, which sorts it first.
 TEST_F(Layouts, AColumnWiderThanAnyPageOrOfAWidthBelowZeroFallsBackToItsDefaultWithAMessage) {
     const struct {
         const char* value;
