@@ -1,7 +1,10 @@
 #include "record_bytes.h"
 
+#include <bond/stream/input_buffer.h>
+
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "invalid_request.h"
 
@@ -30,6 +33,16 @@ std::span<const std::uint8_t> bare_record(std::span<const std::uint8_t> bytes) {
         return bytes.subspan(compact_binary_v1.size());
     }
     return bytes;
+}
+
+bond::DynamicStruct read_whole_record(std::span<const std::uint8_t> bare, const bond::SchemaDef& schema) {
+    bond::InputBuffer input(bare);
+    bond::DynamicStruct record = bond::read_by_schema_from(input, schema, bond::COMPACT_PROTOCOL);
+    if (input.remaining() != 0) {
+        refuse_request(std::to_string(input.remaining()) + " bytes follow the end of a record of " +
+                       std::to_string(bare.size()));
+    }
+    return record;
 }
 
 }  // namespace quorvex::model::db

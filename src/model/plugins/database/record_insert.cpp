@@ -166,8 +166,7 @@ void insert_records(sqlite3* database, const bond::SchemaDef& schema, const std:
             if (raw != nullptr) {
                 cells[*raw] = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
             }
-            BindRecordValues(cells, raw != nullptr)
-                .bind(bond::read_by_schema(bond::InputBuffer(bytes), schema, bond::COMPACT_PROTOCOL));
+            BindRecordValues(cells, raw != nullptr).bind(quorvex::model::db::read_whole_record(bytes, schema));
             bind_cells(insert, cells);
             insert.run();
         }

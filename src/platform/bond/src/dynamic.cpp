@@ -367,6 +367,10 @@ void check_protocol(ProtocolType protocol) {
 }  // namespace
 
 DynamicStruct read_by_schema(InputBuffer input, const SchemaDef& schema, ProtocolType protocol) {
+    return read_by_schema_from(input, schema, protocol);
+}
+
+DynamicStruct read_by_schema_from(InputBuffer& input, const SchemaDef& schema, ProtocolType protocol) {
     check_protocol(protocol);
     return protocol == COMPACT_PROTOCOL ? read_with<CompactBinaryReader>(input, schema)
                                         : read_with<FastBinaryReader>(input, schema);

@@ -371,6 +371,24 @@ TEST_F(TableStore, LeavesEveryKeySQLiteMakesAutoIncrementToTheDatabase) {
     }
 }
 
+// A blob holds one record: bytes after its end make it no record of the table, be they a client's padding or a
+// whole record behind a header of no Compact Binary version, which would otherwise be stored as a record of defaults.
+TEST_F(TableStore, RefusesARecordBlobWithBytesAfterTheRecordsEnd) {
+    const TableRef items = create(bond::schema_of<Item>());
+    std::vector<std::uint8_t> padded = bytes_of(marshalled(item("padded")));
+    padded.insert(padded.end(), {0, 0});
+    std::vector<std::uint8_t> version_zero = {0x43, 0x42, 0x00, 0x00};
+    const std::vector<std::uint8_t> record = bytes_of(bare(item("behind a header")));
+    version_zero.insert(version_zero.end(), record.begin(), record.end());
+    for (const auto& bytes : {padded, version_zero}) {
+        Insert request = batch(items, {item("before " + std::to_string(bytes.size()))});
+        request.records.emplace_back(bytes);
+        EXPECT_THROW(client.insert(request), std::runtime_error);
+        EXPECT_TRUE(cad_store_test::server_logged_error("bytes follow the end of a record"));
+    }
+    EXPECT_EQ(sqlite3_output(file, "select count(*) from Item"), "0\n");
+}
+
 TEST_F(TableStore, RefusesAnOptionTextThatWouldEndItsStatement) {
     const TableRef table = create(bond::schema_of<Item>());
     client.insert(batch(table, {item("a")}));

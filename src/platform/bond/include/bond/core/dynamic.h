@@ -64,6 +64,11 @@ struct DynamicMapEntry {
 /// and CoreException when the schema names a struct it does not hold.
 DynamicStruct read_by_schema(InputBuffer input, const SchemaDef& schema, ProtocolType protocol = COMPACT_PROTOCOL);
 
+/// As read_by_schema, reading from `input`, which is left just after the record's end: what follows there is no
+/// part of the record.
+DynamicStruct read_by_schema_from(InputBuffer& input, const SchemaDef& schema,
+                                  ProtocolType protocol = COMPACT_PROTOCOL);
+
 /// Writes `record`, described by the root of `schema`, as a bare struct in `protocol` (Compact or
 /// Fast Binary). Throws CoreException for a field the schema does not have or a value of another kind.
 blob write_by_schema(const DynamicStruct& record, const SchemaDef& schema, ProtocolType protocol = FAST_PROTOCOL);
