@@ -46,15 +46,15 @@ KeptInstances& kept_instances() {
 }
 
 // How a token of an instance became known: as its identifier was given out, which replaces what was kept, or at a
-// connect, which keeps only the first.
-enum class Met { given_out, connected };
+// connect or in a list of instances, which keep only the first.
+enum class Met { given_out, connected, listed };
 
 void keep_instance(const std::string& identifier, const std::string& token, Met met) {
     if (!names_an_instance(identifier))
         return;
     KeptInstances& kept = kept_instances();
     const std::lock_guard lock(kept.mutex);
-    if (met == Met::connected)
+    if (met != Met::given_out)
         kept.tokens.try_emplace(identifier, token);
     else if (token.empty())
         kept.tokens.erase(identifier);  // nothing to tell another server's instance by
@@ -138,6 +138,13 @@ void keep_instance_given_out(const std::string& identifier) {
     if (!names_an_instance(identifier))
         return;
     keep_instance(identifier, registry_read_instance_token(identifier), Met::given_out);
+}
+
+void keep_instance_listed(const std::string& identifier) {
+    if (!names_an_instance(identifier))
+        return;
+    if (const std::string token = registry_read_instance_token(identifier); !token.empty())
+        keep_instance(identifier, token, Met::listed);
 }
 
 std::shared_ptr<bond::comm::Connection> connect_to_service(const std::string& identifier) {

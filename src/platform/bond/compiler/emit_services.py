@@ -12,10 +12,11 @@ For a service `S` of namespace `ns`:
   identifier.
 
 A method marked `[GivesOutInstance("<field>")]` answers in that field of its result the identifier of a service
-instance its server announces (a project manager's `open`), and one marked `[GivesOutInstance("<list>[].<field>")]`
-answers one in that field of each element of a list (the manager's `list_`): the proxy takes each such instance for
-the one the identifier names in this process (`qvx::rpc3::keep_instance_given_out`), so that a later server giving
-the number out again is not taken for it.
+instance its server announces (a project manager's `open`): the proxy takes that instance for the one the identifier
+names in this process (`qvx::rpc3::keep_instance_given_out`), so that a later server giving the number out again is
+not taken for it. One marked `[ListsInstances("<list>[].<field>")]` answers such an identifier in that field of each
+element of a list (the manager's `list_`): the proxy takes each instance so where the process knows the identifier
+from no other server (`qvx::rpc3::keep_instance_listed`).
 
 Requests always carry the qualified service name; an identifier only selects the port. The runtime that
 this code calls is `qvx_rpc3` (qvx/rpc3/calls.h, qvx/rpc3/serving_service.h).
@@ -133,20 +134,23 @@ def _call(service: Service, method: Method) -> str:
     if method.result is None:
         return f"::qvx::rpc3::call_void({arguments});"
     call = f"::qvx::rpc3::call<{cpp_type(method.result)}>({arguments})"
-    instance_field = _instance_field(method)
-    if instance_field is None:
+    given_out = _attribute(method, "GivesOutInstance")
+    listed = _attribute(method, "ListsInstances")
+    if given_out is not None:
+        keep = f"::qvx::rpc3::keep_instance_given_out(result.{given_out});"
+    elif listed is not None:
+        list_field, _, element_field = listed.partition("[].")
+        keep = (f"for (const auto& element : result.{list_field}) {{\n"
+                f"        ::qvx::rpc3::keep_instance_listed(element.{element_field});\n    }}")
+    else:
         return f"return {call};"
-    list_field, _, element_field = instance_field.rpartition("[].")
-    keep = (f"for (const auto& element : result.{list_field}) {{\n"
-            f"        ::qvx::rpc3::keep_instance_given_out(element.{element_field});\n    }}" if list_field
-            else f"::qvx::rpc3::keep_instance_given_out(result.{element_field});")
     return f"auto result = {call};\n    {keep}\n    return result;"
 
 
-def _instance_field(method: Method) -> str | None:
-    """The field of the result that names a service instance given out, or "<list>[].<field>" for one in each
-    element of a list, for a method marked so."""
-    return next((a.value for a in method.attributes if a.name == "GivesOutInstance"), None)
+def _attribute(method: Method, name: str) -> str | None:
+    """The value of the method's attribute `name`: for GivesOutInstance the field of the result that names a service
+    instance given out, for ListsInstances "<list>[].<field>", the field of each element of a list that names one."""
+    return next((a.value for a in method.attributes if a.name == name), None)
 
 
 def _method_entry(service: Service, method: Method) -> str:

@@ -210,12 +210,13 @@ TEST(KilledServer, RefusesTheClientsOfAnEndedServersProjectTheNumberOfAnotherSer
     const std::string rows_before = rows();
     for (const std::string& identifier : {connected_before, only_given}) {
         SCOPED_TRACE(identifier);
-        EXPECT_THAT([&] {
-            ProjectComm::SyncClient project(identifier);
-            cad_store_test::make_revision(project);
-        },
-                    testing::ThrowsMessage<std::runtime_error>(
-                        testing::StrEq("No service is announced as \"" + identifier + "\".")));
+        EXPECT_THAT(
+            [&] {
+                ProjectComm::SyncClient project(identifier);
+                cad_store_test::make_revision(project);
+            },
+            testing::ThrowsMessage<std::runtime_error>(
+                testing::StrEq("No service is announced as \"" + identifier + "\".")));
     }
     EXPECT_EQ(rows(), rows_before);
     ProjectComm::SyncClient given_again(cad_store_test::open_identifier(later_file.string()));
@@ -223,10 +224,11 @@ TEST(KilledServer, RefusesTheClientsOfAnEndedServersProjectTheNumberOfAnotherSer
     EXPECT_NE(rows(), rows_before);
 }
 
-// The project manager's list gives out the identifiers of the projects its server has open, as its open does: a
-// client that knew a number from an ended server connects under it to the later server's project once that server
-// has listed it, and keeps being refused where it has not.
-TEST(KilledServer, ConnectsAClientToTheProjectALaterServerListedUnderTheNumberOfAnEndedServersProject) {
+// A process still holding the number an ended server gave it out by is refused the later server's project under it
+// also once that server has listed the project: the list cannot tell whether the process means the ended server's
+// project or the one listed. It opens the listed file to be given the number anew. A number the process meets first
+// in a list is kept as that server's, and refused once another server gives it out again.
+TEST(KilledServer, KeepsRefusingTheNumberOfAnEndedServersProjectAfterALaterServerListedItAndKeepsListedNumbers) {
     const auto folder = cad_store_test::fresh_folder("number_listed_again");
     const auto later_file = folder / "later.db";
     std::string connected_before;
@@ -236,15 +238,31 @@ TEST(KilledServer, ConnectsAClientToTheProjectALaterServerListedUnderTheNumberOf
         ProjectComm::SyncClient project(connected_before);
         cad_store_test::make_revision(project);
     }
-    cad_store_test::ModelServer later;
-    ASSERT_EQ(opened_by_another_program(later_file.string()), connected_before);
-    EXPECT_THROW(ProjectComm::SyncClient{connected_before}, std::runtime_error);
-    const auto listed = ProjectManagerComm::SyncClient().list_(quorvex::model::ListProjectRequest{}).projects;
-    ASSERT_EQ(listed.size(), 1u);
-    ASSERT_EQ(listed[0].id, connected_before);
-    ProjectComm::SyncClient project(listed[0].id);
-    cad_store_test::make_revision(project);
-    EXPECT_EQ(sqlite3_output(later_file, "select count(*) from sheet"), "1\n");
+    const auto rows = [&] { return sqlite3_output(later_file, "select count(*) from sheet"); };
+    std::string only_listed;
+    {
+        cad_store_test::ModelServer later;
+        ASSERT_EQ(opened_by_another_program(later_file.string()), connected_before);
+        only_listed = opened_by_another_program((folder / "later_second.db").string());
+        const auto listed = ProjectManagerComm::SyncClient().list_(quorvex::model::ListProjectRequest{}).projects;
+        ASSERT_EQ(listed.size(), 2u);
+        ASSERT_EQ(listed[0].id, connected_before);
+        ASSERT_EQ(listed[1].id, only_listed);
+        EXPECT_THROW(
+            {
+                ProjectComm::SyncClient project(connected_before);
+                cad_store_test::make_revision(project);
+            },
+            std::runtime_error);
+        EXPECT_EQ(rows(), "0\n");
+        ProjectComm::SyncClient given_again(cad_store_test::open_identifier(later_file.string()));
+        cad_store_test::make_revision(given_again);
+        EXPECT_EQ(rows(), "1\n");
+    }
+    cad_store_test::ModelServer third;
+    opened_by_another_program((folder / "third.db").string());
+    ASSERT_EQ(opened_by_another_program((folder / "third_second.db").string()), only_listed);
+    EXPECT_THROW(ProjectComm::SyncClient{only_listed}, std::runtime_error);
 }
 
 }  // namespace

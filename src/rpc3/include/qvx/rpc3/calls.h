@@ -125,8 +125,8 @@ inline void call_void(bond::comm::Connection& connection, std::string_view servi
 /// announced (or its announcement is stale), reads again every 5 ms, without a time-out; but the identifier of
 /// one instance ("<name>:<number>", as a project's), which its server announces before giving it out, is refused
 /// at once with "No service is announced as \"<identifier>\"." where it is not announced, its server having ended, and
-/// so is one announced by another server than the one this process was given it by (keep_instance_given_out) or first
-/// connected to under it. Connects to
+/// so is one announced by another server than the one this process was given it by (keep_instance_given_out), first
+/// saw it listed by (keep_instance_listed) or first connected to under it. Connects to
 /// 127.0.0.1 at the announced port; the announced protocol and address are not used. Throws what the
 /// Simple JSON reader throws for a value that is no ServiceReg, bond::comm::CommException when the
 /// connection fails, and what make_registry_folders() throws where the registry's folders cannot be made.
@@ -144,6 +144,12 @@ std::shared_ptr<bond::comm::Connection> connect_to_service(const std::string& id
 /// out again after the server of this instance ended. A process that never calls it takes the instance it first
 /// connects to. Does nothing for other identifiers.
 void keep_instance_given_out(const std::string& identifier);
+
+/// Takes the instance announced under `identifier` now for the one this process knows the identifier by, as a project
+/// manager's list of open projects names it, unless the process knows the identifier from another server already:
+/// it may still hold it for that server's instance, which a list cannot tell from the one listed, and stays refused
+/// under it until given the identifier anew (keep_instance_given_out). Does nothing for other identifiers.
+void keep_instance_listed(const std::string& identifier);
 
 /// The limit for a service that runs already, such as a project opened before: its server announces it
 /// before it answers the open, so it is absent only where the server has ended since or the name is
