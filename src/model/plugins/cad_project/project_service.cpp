@@ -5,9 +5,9 @@
 #include <qvx/log/log.h>
 #include <qvx/rpc3/calls.h>
 #include <qvx/store/raw_query.h>
-#include <qvx/store/stopped_query_answer.h>
 #include <qvx/store/records.h>
 #include <qvx/store/statement.h>
+#include <qvx/store/stopped_query_answer.h>
 #include <qvx/store/transaction.h>
 
 #include <stdexcept>
@@ -155,15 +155,20 @@ void Project_Service_Impl::delete_revision(RevisionRef request, quorvex::Generic
 }
 
 void Project_Service_Impl::get_revision(RevisionRef request, Revision& result) {
-    get_or_fail(database(), "revision", request, result);
+    if (!cad::get_revision(database(), request, result)) {
+        throw std::runtime_error("failed to get_revision");
+    }
 }
 
 void Project_Service_Impl::try_get_revision(RevisionRef request, quorvex::OptionalValue<Revision>& result) {
-    try_get(database(), "revision", request, result);
+    Revision revision;
+    if (cad::get_revision(database(), request, revision)) {
+        result.item = std::move(revision);
+    }
 }
 
 void Project_Service_Impl::list_revisions(ListRevisions, quorvex::Batch<Revision>& result) {
-    list(database(), "revision", result);
+    result.data = read_revisions(database(), "true");
 }
 
 void Project_Service_Impl::get_project(GetProject, ProjectData& result) {

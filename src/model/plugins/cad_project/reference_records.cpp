@@ -68,6 +68,13 @@ void update_raw(sqlite3* database, const std::string& table, const Record& recor
     transaction.commit();
 }
 
+// The sheet the revision is filed under, from the column `column` of the row `select` stands on. The record's own
+// `sheet_id` may name another, as an update leaves the column as created; a NULL column keeps it.
+void take_filed_sheet(const Statement& select, int column, Revision& revision) {
+    if (!select.is_null(column))
+        revision.sheet_id = qvx::store::row_id(select.integer(column), "sheet");
+}
+
 std::optional<std::int64_t> project_row(sqlite3* database) {
     Statement select(database, "select id from project");
     return select.step() ? std::optional(select.integer(0)) : std::nullopt;
@@ -101,6 +108,31 @@ void update_sheet(sqlite3* database, const Sheet& sheet) {
 
 void update_revision(sqlite3* database, const Revision& revision) {
     update_raw(database, "revision", revision);
+}
+
+std::vector<Revision> read_revisions(sqlite3* database, const std::string& condition,
+                                     const std::function<void(Statement&)>& bind) {
+    Statement select(database, "select id, uid, sheet_id, raw from revision where " + condition);
+    if (bind)
+        bind(select);
+    std::vector<Revision> revisions;
+    while (select.step()) {
+        Revision& revision = revisions.emplace_back(qvx::store::from_blob<Revision>(select.blob(3)));
+        revision.id = qvx::store::row_id(select.integer(0), "revision");
+        revision.uid = select.text(1);
+        take_filed_sheet(select, 2, revision);
+    }
+    return revisions;
+}
+
+bool get_revision(sqlite3* database, const RevisionRef& reference, Revision& revision) {
+    if (!qvx::store::get_record(database, "revision", reference, revision))
+        return false;
+    Statement select(database, "select sheet_id from revision where id = ?");
+    select.bind(1, revision.id);
+    if (select.step())
+        take_filed_sheet(select, 0, revision);
+    return true;
 }
 
 void update_fabric_type(sqlite3* database, const FabricType& fabric_type) {

@@ -2,9 +2,17 @@
 // Materials, fabric types, sheets and revisions, each a row with `id`, `uid`, a few copied fields and `raw`;
 // and the project's own record.
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "cad_types.h"
 
 struct sqlite3;
+
+namespace qvx::store {
+class Statement;
+}
 
 namespace quorvex::model::cad {
 
@@ -22,6 +30,17 @@ RevisionRef create_revision(sqlite3* database, const Revision& revision);
 void update_material(sqlite3* database, const Material& material);
 void update_sheet(sqlite3* database, const Sheet& sheet);
 void update_revision(sqlite3* database, const Revision& revision);
+
+/// The revisions whose rows `condition` (SQL after "where", its values bound by `bind`) picks, each with the `id`,
+/// `uid` and `sheet_id` of its row: the sheet it is filed under, which the sheet's list and delete go by and an update
+/// leaves as created. A row whose `sheet_id` is NULL keeps the record's own. Throws std::out_of_range for an `id` or
+/// `sheet_id` beyond 32 bits, which only another program can have entered.
+std::vector<Revision> read_revisions(sqlite3* database, const std::string& condition,
+                                     const std::function<void(qvx::store::Statement&)>& bind = {});
+
+/// Reads the revision `reference` names as qvx::store::get_record() does, with the `sheet_id` of its row as
+/// read_revisions() gives it.
+bool get_revision(sqlite3* database, const RevisionRef& reference, Revision& revision);
 
 /// Rewrites every column of the fabric type's row, `uid` included where the record holds one.
 void update_fabric_type(sqlite3* database, const FabricType& fabric_type);

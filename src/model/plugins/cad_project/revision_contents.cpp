@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <string>
 
+#include "reference_records.h"
+
 namespace quorvex::model::cad {
 namespace {
 
@@ -86,15 +88,7 @@ std::vector<Fabric> fabrics_of_revision(sqlite3* database, std::int32_t revision
 }
 
 std::vector<Revision> revisions_of_sheet(sqlite3* database, std::int32_t sheet_id) {
-    Statement select(database, "select id, uid, raw from revision where sheet_id = ?");
-    select.bind(1, sheet_id);
-    std::vector<Revision> revisions;
-    while (select.step()) {
-        Revision& revision = revisions.emplace_back(qvx::store::from_blob<Revision>(select.blob(2)));
-        revision.id = qvx::store::row_id(select.integer(0), "revision");
-        revision.uid = select.text(1);
-    }
-    return revisions;
+    return read_revisions(database, "sheet_id = ?", [sheet_id](Statement& select) { select.bind(1, sheet_id); });
 }
 
 void clear_revision(sqlite3* database, std::int32_t revision_id) {

@@ -25,7 +25,7 @@ bond::blob marshalled_rebars_of_revision(sqlite3* database, std::int32_t revisio
 /// The fabrics of the revision, each as it was added, in the order they were stored, refused as rebars are.
 std::vector<Fabric> fabrics_of_revision(sqlite3* database, std::int32_t revision_id);
 
-/// The revisions created for the sheet, with the `id` and `uid` of their rows.
+/// The revisions filed under the sheet, as read_revisions() gives them.
 std::vector<Revision> revisions_of_sheet(sqlite3* database, std::int32_t sheet_id);
 
 /// Deletes the revision's rebars, fabrics and bar spacers, and the end treatments that only its rebars

@@ -1,11 +1,11 @@
 // The CAD project services through the real model server.
 
 #include <bond/bond.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <gmock/gmock.h>
-#include <test_files.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <test_files.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -120,14 +120,10 @@ TEST_F(ProjectService, RefusesNamesThatCanNeverOpenAtOnceWhileOthersAreAnswered)
         std::string name;
         std::string reason;
     } refusals[] = {
-        {file("a folder"), "is a folder"},
-        {file("missing/p.db"), "does not exist"},
-        {file("text.db"), "is no SQLite database"},
-        {file("nul") + std::string(1, '\0') + "tail.rdb", "holds a NUL"},
-        {file("fifo.db"), "is no regular file"},
-        {"/dev/null", "is no regular file"},
-        {"/dev/zero", "is no regular file"},
-        {file("socket.db"), "is no regular file"},
+        {file("a folder"), "is a folder"},          {file("missing/p.db"), "does not exist"},
+        {file("text.db"), "is no SQLite database"}, {file("nul") + std::string(1, '\0') + "tail.rdb", "holds a NUL"},
+        {file("fifo.db"), "is no regular file"},    {"/dev/null", "is no regular file"},
+        {"/dev/zero", "is no regular file"},        {file("socket.db"), "is no regular file"},
         {file("a folder") + "/", "is a folder"},
     };
     for (const auto& refused : refusals) {
@@ -210,7 +206,8 @@ TEST_F(ProjectService, AnswersHonestUpdatesDeletesAndClearsAsDone) {
     project.clear_for_revision(cleared);
     cleared.id = revision.revision_id + 100;
     project.delete_revision(cleared);
-    project.add_rebar(Batch<Rebar>{{cad_store_test::sample_rebar(revision, "R1"), cad_store_test::sample_rebar(revision, "R2")}});
+    project.add_rebar(
+        Batch<Rebar>{{cad_store_test::sample_rebar(revision, "R1"), cad_store_test::sample_rebar(revision, "R2")}});
     sql("create trigger all_bars after delete on rebar begin delete from rebar; end");
     cleared.id = revision.revision_id;
     project.clear_for_revision(cleared);
@@ -238,8 +235,9 @@ TEST_F(ProjectService, RefusesToAnswerAnUpdateOrDeleteAsDoneWhereATriggerKeptItO
     Material material;
     material.id = revision.material_id;
     material.uid = "changed";
-    expect_failure([&] { project.update_material(material); },
-                   "update_material failed: the row " + std::to_string(revision.material_id) + " of material was not stored");
+    expect_failure(
+        [&] { project.update_material(material); },
+        "update_material failed: the row " + std::to_string(revision.material_id) + " of material was not stored");
     material.id = revision.material_id + 100;
     project.update_material(material);
     SheetRef sheet;
@@ -247,11 +245,13 @@ TEST_F(ProjectService, RefusesToAnswerAnUpdateOrDeleteAsDoneWhereATriggerKeptItO
     expect_failure([&] { project.delete_sheet(sheet); }, "delete_sheet failed: rows of sheet were not removed");
     RevisionRef cleared;
     cleared.id = revision.revision_id;
-    expect_failure([&] { project.delete_revision(cleared); }, "delete_revision failed: rows of revision were not removed");
+    expect_failure([&] { project.delete_revision(cleared); },
+                   "delete_revision failed: rows of revision were not removed");
     expect_failure([&] { project.clear_for_revision(cleared); },
                    "clear_for_revision failed: rows of rebar were not removed");
     update.item.properties["name"].value_string = "Tunnel";
-    expect_failure([&] { project.update_project(update); }, "update_project failed: the row 1 of project was not stored");
+    expect_failure([&] { project.update_project(update); },
+                   "update_project failed: the row 1 of project was not stored");
     EXPECT_EQ(sql("select count(*) from material where raw is not null; select count(*) from sheet;"
                   "select count(*) from revision; select mark from rebar"),
               "1\n1\n1\nR1\n");
@@ -598,8 +598,8 @@ TEST_F(ProjectService, FabricRowsWhoseColumnsSayOtherwiseThanTheirRecordsAreRefu
     ASSERT_EQ(project.get_all_fabrics_for_revision(reference).fabrics.size(), 1u);
     const std::string damaged = "get_all_fabrics_for_revision failed: The stored fabric 'F1' is damaged: its column ";
     for (const auto& [assignment, reason] : {std::pair<std::string, std::string>{"total_fabrics = 9007199254740992",
-                                                                                  "total_fabrics holds 9007199254740992 "
-                                                                                  "where its record holds 4."},
+                                                                                 "total_fabrics holds 9007199254740992 "
+                                                                                 "where its record holds 4."},
                                              {"raw = x'00'", "mark holds 'F1' where its record holds ''."},
                                              {"length = 5.5", "length holds 5.5 where its record holds 5."}}) {
         SCOPED_TRACE(assignment);
@@ -688,6 +688,36 @@ TEST_F(ProjectService, AFabricTypeUpdatedWithoutUidKeepsItsOwn) {
     FabricTypeRef by_uid;
     by_uid.uid = made[1].uid.value();
     EXPECT_EQ(project.get_fabric_type(by_uid).type_name, "renamed 2");
+}
+
+// A revision stays filed under the sheet it was made on when an update names another: every read answers that
+// sheet, as the sheet's list and its delete go by it, rather than the one the update named, which the revision
+// then seemed to belong to while it went with the other sheet's delete.
+TEST_F(ProjectService, ARevisionUpdatedWithAnotherSheetReadsBackWithTheSheetItIsFiledUnder) {
+    auto project = cad_store_test::open_project(file("p.db"));
+    std::vector<SheetRef> sheets;
+    for (const std::string name : {"one", "two"}) {
+        Sheet sheet;
+        sheet.name = name;
+        sheets.push_back(project.create_sheet(sheet));
+    }
+    Revision revision;
+    revision.name = "A";
+    revision.sheet_id = sheets[0].id.value();
+    const RevisionRef made = project.create_revision(revision);
+    Revision moved = project.get_revision(made);
+    moved.name = "renamed";
+    moved.sheet_id = sheets[1].id.value();
+    EXPECT_EQ(error_of([&] { project.update_revision(moved); }), "succeeded");
+    const std::int32_t filed_under = sheets[0].id.value();
+    EXPECT_EQ(sql("select sheet_id from revision"), std::to_string(filed_under) + "\n");
+    EXPECT_EQ(project.get_revision(made).sheet_id, filed_under);
+    EXPECT_EQ(project.get_revision(made).name, "renamed");
+    EXPECT_EQ(project.try_get_revision(made).item.value().sheet_id, filed_under);
+    EXPECT_THAT(project.list_revisions(ListRevisions{}).data, ElementsAre(Field(&Revision::sheet_id, filed_under)));
+    EXPECT_THAT(project.get_all_revisions_for_sheetid(sheets[0]).revisions,
+                ElementsAre(Field(&Revision::sheet_id, filed_under)));
+    EXPECT_THAT(project.get_all_revisions_for_sheetid(sheets[1]).revisions, testing::IsEmpty());
 }
 
 TEST_F(ProjectService, CreatesReadsUpdatesAndDeletesReferenceRecords) {
@@ -999,7 +1029,8 @@ TEST_F(ProjectService, AnswersRawIntegersOfSixtyFourBitsExactly) {
 
 // A raw query without end held the project's one worker for good, and every other client of the project waited.
 TEST(BoundedRawQueries, AQueryWithoutEndIsStoppedAndTheOtherClientsOfTheProjectAreServed) {
-    const cad_store_test::ModelServer server(std::vector<std::pair<std::string, std::string>>{{"QVX_QUERY_SECONDS", "1"}});
+    const cad_store_test::ModelServer server(
+        std::vector<std::pair<std::string, std::string>>{{"QVX_QUERY_SECONDS", "1"}});
     const std::filesystem::path file = cad_store_test::fresh_folder("BoundedRawQueries") / "p.db";
     const std::string identifier = open_identifier(file.string());
     const auto query = [&](const std::string& sql) {
@@ -1010,7 +1041,8 @@ TEST(BoundedRawQueries, AQueryWithoutEndIsStoppedAndTheOtherClientsOfTheProjectA
     };
     sqlite3_output(file, "insert into sheet (uid) values ('s')");
     const std::string before = sqlite3_output(file, ".dump");
-    const std::string endless = "(WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT count(*) FROM n)";
+    const std::string endless =
+        "(WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT count(*) FROM n)";
     for (const std::string& sql : {"SELECT " + endless, "UPDATE sheet SET uid = " + endless}) {
         SCOPED_TRACE(sql);
         auto endless_query = std::async(std::launch::async, [&] { query(sql); });
