@@ -271,6 +271,30 @@
 <context>
     <name>QVX_H_VariablesWidget</name>
     <message>
+        <source>The variable &quot;%1&quot; of the scope &quot;%2&quot; cannot be edited here. %3 Nothing is changed.</source>
+        <translation>Die Variable &quot;%1&quot; des Bereichs &quot;%2&quot; kann hier nicht bearbeitet werden. %3 Es wird nichts geändert.</translation>
+    </message>
+    <message>
+        <source>Its name is longer than 16 bytes.</source>
+        <translation>Ihr Name ist länger als 16 Bytes.</translation>
+    </message>
+    <message>
+        <source>Its name is empty, or only &quot;#&quot;.</source>
+        <translation>Ihr Name ist leer oder nur &quot;#&quot;.</translation>
+    </message>
+    <message>
+        <source>Its name begins with &quot;#&quot;, which the editor takes away.</source>
+        <translation>Ihr Name beginnt mit &quot;#&quot;, das der Editor entfernt.</translation>
+    </message>
+    <message>
+        <source>Its name holds a zero byte or bytes that are no text.</source>
+        <translation>Ihr Name enthält ein Nullbyte oder Bytes, die kein Text sind.</translation>
+    </message>
+    <message>
+        <source>Another variable of a scope of this name has the same name in capitals.</source>
+        <translation>Eine andere Variable eines Bereichs dieses Namens hat in Großbuchstaben denselben Namen.</translation>
+    </message>
+    <message>
         <source>General</source>
         <translation>Allgemein</translation>
     </message>

@@ -22,6 +22,7 @@
 #include "qvx/qt/variable_names.h"
 #include "qvx/units/c_face.h"
 #include "variables/variable_writes.h"
+#include "variables/variables_texts.h"
 
 namespace qvx::h {
 namespace {
@@ -33,10 +34,13 @@ constexpr int variables_unread = -4;
 constexpr int storage_failed = 4;
 // What a writing call answers when it refuses a name or an index out of range; the other writes go on.
 constexpr int refused = 1;
-// The buffers the core library fills: a name of 16 bytes and a comment of 32, each with its terminator. The name
-// is asked for with one byte more, so that a longer name, which the store cannot hold, is told from one cut.
-constexpr int name_buffer = 17;
+// The buffers the core library fills: a comment of 32 bytes with its terminator, and a name with room for more than
+// the 16 bytes a name may have. The library cuts a longer name before a character it would split, up to three
+// bytes short of the room, so that with room for 20 every name the store cannot hold reads longer than 16.
+constexpr int name_buffer = static_cast<int>(qvx::q::variable_name_bytes) + 4 + 1;
 constexpr int comment_buffer = 33;
+// What the value read answers where the database has no variable of the name asked for.
+constexpr int no_such_variable = 1;
 /// The scope of the section of key low `kwl`: 9000000 + `kwl`, where that lies above the scopes of the database
 /// itself (0 to 99999, which the section's load would empty and its save write over) and within the numbers.
 std::optional<int> sectionScope(int kwl) {
@@ -54,6 +58,35 @@ constexpr double undefined = -99999.0;
 constexpr int section_record_kind = 98;
 
 const char* const translation_context = "QVX_H_VariablesWidget";
+
+// Why a variable's name cannot be held as it is stored.
+const char* const name_too_long = QT_TRANSLATE_NOOP("QVX_H_VariablesWidget", "Its name is longer than 16 bytes.");
+const char* const name_empty = QT_TRANSLATE_NOOP("QVX_H_VariablesWidget", "Its name is empty, or only \"#\".");
+const char* const name_marked =
+    QT_TRANSLATE_NOOP("QVX_H_VariablesWidget", "Its name begins with \"#\", which the editor takes away.");
+const char* const name_not_text =
+    QT_TRANSLATE_NOOP("QVX_H_VariablesWidget", "Its name holds a zero byte or bytes that are no text.");
+const char* const name_twice = QT_TRANSLATE_NOOP(
+    "QVX_H_VariablesWidget", "Another variable of a scope of this name has the same name in capitals.");
+
+/// Why the variable stored in `scope` under `name`, read as `clean`, cannot be held as it is: the save, which
+/// empties the scope and writes back what the store holds, would remove or rename it. Null where it can.
+const char* unheldNameReason(const char* name, int scope, const QString& clean) {
+    const QByteArray bytes(name);
+    if (static_cast<std::size_t>(bytes.size()) > qvx::q::variable_name_bytes)
+        return name_too_long;
+    if (clean.isEmpty())
+        return name_empty;
+    if (bytes.startsWith('#'))
+        return name_marked;
+    // A name cut at a zero byte is not the one stored, and finds no variable or another one.
+    double value = 0;
+    int unit = 0;
+    if (QString::fromUtf8(bytes).toUtf8() != bytes ||
+        qvx_var_getValue(scope, name, 0, &value, &unit) == no_such_variable)
+        return name_not_text;
+    return nullptr;
+}
 
 /// Whether a writing call's answer leaves the save to go on: done, or refused for its own arguments.
 bool written(int answer) {
@@ -166,6 +199,16 @@ QString VariableScopeStore::functionsName() {
     return QCoreApplication::translate(translation_context, "Functions");
 }
 
+QString VariableScopeStore::readFailureText() const {
+    if (!unheldName_)
+        return unreadVariablesText();
+    return QCoreApplication::translate("QVX_H_VariablesWidget",
+                                       "The variable \"%1\" of the scope \"%2\" cannot be edited here. %3 Nothing is "
+                                       "changed.")
+        .arg(unheldName_->name, unheldName_->scope,
+             QCoreApplication::translate(translation_context, unheldName_->reason));
+}
+
 QString VariableScopeStore::cleanName(const QString& text) {
     return QString::fromStdString(qdb::variable::clean_name(text.toStdString()));
 }
@@ -184,6 +227,8 @@ bool VariableScopeStore::isScopeNameValid(const QString& name) {
 
 bool VariableScopeStore::load() {
     readFailed_ = false;
+    unheldName_.reset();
+    namesRead_.clear();
     passedOver_.clear();
     variables_.clear();
     lists_.clear();
@@ -222,9 +267,9 @@ bool VariableScopeStore::load() {
 }
 
 bool VariableScopeStore::readVariable(int position) {
-    char name[name_buffer + 1] = {}, comment[comment_buffer] = {};
+    char name[name_buffer] = {}, comment[comment_buffer] = {};
     int count = 0, unit = 0;
-    const int scope = qvx_var_enum(position, &count, name, name_buffer + 1, comment, comment_buffer, &unit);
+    const int scope = qvx_var_enum(position, &count, name, name_buffer, comment, comment_buffer, &unit);
     if (scope == past_last_variable)
         return false;
     if (scope == variables_unread) {
@@ -259,10 +304,13 @@ bool VariableScopeStore::readVariable(int position) {
         scopes_.push_back({scopeName, scope, false, {}});
     }
 
+    // A program may have stored a variable under a name this store cannot hold as it is.
     const QString clean = cleanName(QString::fromUtf8(name));
-    // A program may have stored a variable under a name this store cannot hold; the save, which empties the scope
-    // and writes back what the store holds, would remove it.
-    if (clean.isEmpty() || qstrlen(name) > qvx::q::variable_name_bytes) {
+    const char* unheld = unheldNameReason(name, scope, clean);
+    if (!unheld && !namesRead_.emplace(scopeName, clean).second)
+        unheld = name_twice;
+    if (unheld) {
+        unheldName_ = UnheldName{scopeName, QString::fromUtf8(name), unheld};
         readFailed_ = true;
         return false;
     }

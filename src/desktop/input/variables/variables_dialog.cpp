@@ -145,8 +145,7 @@ VariablesDialog::VariablesDialog(QWidget* parent, int database)
 void VariablesDialog::accept() {
     if (!store_.save()) {
         QVX_QT_MessageBox::warning(this, "Quorvex: Error",
-                                   readFailed() ? qvx::h::unreadVariablesText() : qvx::h::unsavedVariablesText(),
-                                   QMessageBox::Ok);
+                                   readFailed() ? readFailureText() : qvx::h::unsavedVariablesText(), QMessageBox::Ok);
         return;
     }
     QDialog::accept();
@@ -155,7 +154,7 @@ void VariablesDialog::accept() {
 int qvx_h_editVariables(QWidget* parent, int database) {
     VariablesDialog dialog(parent, database);
     if (dialog.readFailed()) {
-        QVX_QT_MessageBox::warning(parent, "Quorvex: Error", qvx::h::unreadVariablesText(), QMessageBox::Ok);
+        QVX_QT_MessageBox::warning(parent, "Quorvex: Error", dialog.readFailureText(), QMessageBox::Ok);
         return QDialog::Rejected;
     }
     return dialog.exec();

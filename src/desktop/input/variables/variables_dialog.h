@@ -38,6 +38,8 @@ class VariablesDialog : public QVX_QT_Dialog {
     VariableTabWidget* tabs() const { return tabs_; }
     /// Whether the database's variables could not be read; the dialog then saves nothing.
     bool readFailed() const { return store_.readFailed(); }
+    /// Why the variables could not be read, to tell the user.
+    QString readFailureText() const { return store_.readFailureText(); }
 
   public slots:
     /// Saves the store, then closes; stays open with the edits, having said why, when they could not be saved.

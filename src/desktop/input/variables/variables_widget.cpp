@@ -27,10 +27,10 @@ constexpr int length_unit = 1011;
 constexpr int dialog_minimum_height = 300;
 constexpr int name_size = 32;
 
-/// Says in `widget`, in place of its panel, that the variables could not be read.
-void showReadFailure(QWidget* widget) {
+/// Says in `widget`, in place of its panel, why the variables could not be read.
+void showReadFailure(QWidget* widget, const VariableScopeStore& store) {
     auto* layout = new QVX_QT_VBoxLayout(widget, "LAY");
-    layout->addWidget(new QVX_QT_Label(qvx::h::unreadVariablesText(), widget, "LBLERROR", Qt::WindowFlags()));
+    layout->addWidget(new QVX_QT_Label(store.readFailureText(), widget, "LBLERROR", Qt::WindowFlags()));
 }
 
 }  // namespace
@@ -53,7 +53,7 @@ QVX_H_VariablesWidget::QVX_H_VariablesWidget(QWidget* parent, int database, int 
             break;
         }
     if (d->store.readFailed()) {
-        showReadFailure(this);
+        showReadFailure(this, d->store);
     } else if (!name.isEmpty()) {
         d->scopeAvailable = true;
         auto* layout = new QVX_QT_VBoxLayout(this, "VLAY");
@@ -69,7 +69,7 @@ QVX_H_VariablesWidget::QVX_H_VariablesWidget(QWidget* parent, int database, int 
 QVX_H_VariablesWidget::QVX_H_VariablesWidget(QWidget* parent, int database, int kwh, int kwl)
     : QWidget(parent), d(std::make_unique<VariablesWidgetPrivate>(VariableScopeStore::section(database, kwh, kwl))) {
     if (d->store.readFailed()) {
-        showReadFailure(this);
+        showReadFailure(this, d->store);
         return;
     }
     d->scopeAvailable = !d->store.scopes().empty();

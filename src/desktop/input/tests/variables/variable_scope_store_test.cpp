@@ -474,6 +474,37 @@ TEST_F(VariablesFile, ScopesOfOneNameAreReadAsOneAndSavedWhole) {
     EXPECT_EQ(store.variables()[0].name, "A");
 }
 
+// Scopes of one name are read as one and saved under the first number: a variable of the same name in two of them,
+// plain or a list, would be saved once, over the other. The editor says so and saves nothing.
+TEST_F(VariablesFile, OfScopesOfOneNameWithAVariableOfTheSameNameAreNotSavedAsOne) {
+    const int index = open();
+    const double list[] = {7, 8};
+    for (const bool asList : {false, true}) {
+        SCOPED_TRACE(asList);
+        for (const int scope : {1, 3})
+            qvx_var_putScopeName(index, scope, "Loads", 6);
+        qvx_var_putValue(index, 1, "X", "", 1, 0);
+        if (asList)
+            qvx_var_putList(index, 3, "x", "", list, 0, 1, 0);
+        else
+            qvx_var_putValue(index, 3, "x", "", 3, 0);
+        auto store = VariableScopeStore::multiScope(index);
+        EXPECT_FALSE(store.load());
+        EXPECT_EQ(store.readFailureText(),
+                  "The variable \"x\" of the scope \"Loads\" cannot be edited here. Another variable of a scope of "
+                  "this name has the same name in capitals. Nothing is changed.");
+        EXPECT_FALSE(store.save());
+        double value = 0;
+        int unit = 0;
+        EXPECT_EQ(qvx_var_getValue(1, "X", 0, &value, &unit), 0);
+        EXPECT_EQ(value, 1);
+        EXPECT_EQ(qvx_var_getValue(3, "X", 0, &value, &unit), 0);
+        EXPECT_EQ(value, asList ? 7 : 3);
+        for (const int scope : {1, 3})
+            qvx_var_deleteScope(index, scope, "*");
+    }
+}
+
 // The store keeps values in double precision: loading and saving without an edit changes none of them.
 TEST_F(VariablesFile, KeepTheirValuesWholeThroughALoadAndASave) {
     const int index = open();

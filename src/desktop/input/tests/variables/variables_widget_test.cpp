@@ -206,30 +206,82 @@ TEST_F(VariablesPanel, AListAProgramStoredWholeKeepsEveryValueThroughTheEditor) 
     qvx_var_deleteScope(0, scope, "*");
 }
 
-// A program may store a variable under a name the editor cannot hold: longer than 16 characters, or "#" alone.
-// The editor read it cut or dropped it, and its save, which empties the scope and writes back what it holds,
-// removed it and answered success.
+/// The names, values and list marks of the variables of `scope` in the process's store, as bytes.
+std::string storedScope(int scope) {
+    std::string shown;
+    for (const auto* entry : qvx::q::variables().entries(0)) {
+        if (entry->first.axis != scope)
+            continue;
+        shown += "[" + entry->first.name + "]";
+        for (const double value : entry->second.values)
+            shown += " " + std::to_string(value);
+        shown += entry->second.list ? " list\n" : "\n";
+    }
+    return shown;
+}
+
+// A program may store a variable under a name the editor cannot hold as it is: longer than 16 bytes (also where the
+// cut falls inside a character), only "#", beginning with "#", or holding a zero byte or bytes that are no text.
+// The editor read it cut, renamed or as another variable, and its save, which empties the scope and writes back what
+// it holds, removed or renamed it and answered success. It now names the variable and why, and saves nothing.
 TEST_F(VariablesPanel, NeverSavesOverAVariableWhoseNameItCannotHold) {
-    const int owner = 0, scope = 78, one = 1;
-    const double value = 4.5;
+    const int owner = 0, scope = 78, three = 3;
+    const double values[] = {1.5, 2.5, 3.5};
+    const std::string umlauts_18(R"(ÄÄÄÄÄÄÄÄÄ)"), euros_18(R"(€€€€€€)");
+    const struct {
+        std::vector<std::string> names;
+        const char* shown;
+        const char* why;
+    } cases[] = {
+        {{"ABCDEFGHIJKLMNOPQRST"}, "ABCDEFGHIJKLMNOPQRST", "Its name is longer than 16 bytes."},
+        {{umlauts_18}, R"(ÄÄÄÄÄÄÄÄÄ)", "Its name is longer than 16 bytes."},
+        {{euros_18}, R"(€€€€€€)", "Its name is longer than 16 bytes."},
+        {{"#"}, "#", "Its name is empty, or only \"#\"."},
+        {{"##"}, "##", "Its name begins with \"#\", which the editor takes away."},
+        {{"#A", "A"}, "#A", "Its name begins with \"#\", which the editor takes away."},
+        {{std::string("A\0B", 3)}, "A", "Its name holds a zero byte or bytes that are no text."},
+        {{std::string("A\0B", 3), "A"}, "A", "Another variable of a scope of this name has the same name in capitals."},
+        {{"A\xFF"}, "A\uFFFD", "Its name holds a zero byte or bytes that are no text."},
+    };
     qvx_var_attach(-1);
-    for (const char* odd : {"ABCDEFGHIJKLMNOPQRST", "#"}) {
-        SCOPED_TRACE(odd);
-        for (const char* name : {"NORMAL", odd})
-            qvx_q_variable_store(&owner, &scope, name, &value, &one, nullptr, static_cast<int>(std::strlen(name)));
+    for (const auto& [names, shown, why] : cases) {
+        SCOPED_TRACE(shown);
+        qvx_var_putScopeName(0, scope, "S", 1);
+        for (const std::string& name : names)
+            qvx_q_variable_store(&owner, &scope, name.data(), values, &three, nullptr, static_cast<int>(name.size()));
+        const std::string before = storedScope(scope);
         {
             QVX_H_VariablesWidget widget(nullptr, 0, scope);
             widget.show();
             QCoreApplication::processEvents();
             const auto* said = widget.findChild<QLabel*>("LBLERROR");
             ASSERT_NE(said, nullptr);
-            EXPECT_EQ(said->text(), qvx::h::unreadVariablesText()) << "the editor says it cannot take them";
+            EXPECT_EQ(said->text(), QString("The variable \"%1\" of the scope \"S\" cannot be edited here. %2 Nothing "
+                                            "is changed.")
+                                        .arg(QString::fromUtf8(shown), why));
             EXPECT_FALSE(widget.saveScopeToQDB());
         }
-        for (const char* name : {"NORMAL", odd}) {
-            const int length = static_cast<int>(std::strlen(name));
-            EXPECT_EQ(qvx_q_variable_count(&owner, &scope, name, length), 1) << name;
+        EXPECT_EQ(storedScope(scope), before);
+        qvx_var_deleteScope(0, scope, "*");
+    }
+}
+
+// Names of 16 bytes, also of characters of two bytes, and names with blanks or control characters are held as
+// stored and saved back.
+TEST_F(VariablesPanel, SavesEveryNameItCanHoldAsStored) {
+    const int owner = 0, scope = 78, three = 3;
+    const double values[] = {1.5, 2.5, 3.5};
+    qvx_var_attach(-1);
+    for (const std::string name : {"ABCDEFGHIJKLMNOP", R"(ÄÄÄÄÄÄÄÄ)", "A B", " A", "A\tB"}) {
+        SCOPED_TRACE(name);
+        qvx_var_putScopeName(0, scope, "S", 1);
+        qvx_q_variable_store(&owner, &scope, name.data(), values, &three, nullptr, static_cast<int>(name.size()));
+        {
+            QVX_H_VariablesWidget widget(nullptr, 0, scope);
+            ASSERT_TRUE(widget.isScopeAvailable());
+            EXPECT_TRUE(widget.saveScopeToQDB());
         }
+        EXPECT_EQ(storedScope(scope), "[" + name + "] 1.500000 2.500000 3.500000 list\n");
         qvx_var_deleteScope(0, scope, "*");
     }
 }

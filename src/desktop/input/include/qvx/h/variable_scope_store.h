@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <map>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -108,6 +109,9 @@ class VariableScopeStore {
     bool save();
     /// Whether the last load failed to read the variables.
     bool readFailed() const { return readFailed_; }
+    /// What to tell the user of the last load that failed: the variable whose name the store cannot hold as it is
+    /// stored, and why; otherwise that the variables could not be read.
+    QString readFailureText() const;
 
     std::vector<VariableRecord>& variables() { return variables_; }
     std::vector<ListVariableRecord>& lists() { return lists_; }
@@ -192,6 +196,15 @@ class VariableScopeStore {
     int loadIndex_ = 0;
     bool readFailed_ = false;
     std::vector<int> passedOver_;  ///< the numbers of the scopes the load did not read for their name
+    /// The scope and clean name of every variable read, to tell two that would be saved as one.
+    std::set<std::pair<QString, QString>> namesRead_;
+    /// A variable whose name the store cannot hold as it is stored, and why (a text to translate).
+    struct UnheldName {
+        QString scope;
+        QString name;
+        const char* reason = nullptr;
+    };
+    std::optional<UnheldName> unheldName_;
 };
 
 /// Whether the variables of the attached database can be read whole: false while another program holds the file
