@@ -42,11 +42,12 @@ constexpr int comment_buffer = 33;
 // What the value read answers where the database has no variable of the name asked for.
 constexpr int no_such_variable = 1;
 /// The scope of the section of key low `kwl`: 9000000 + `kwl`, where that lies above the scopes of the database
-/// itself (0 to 99999, which the section's load would empty and its save write over) and within the numbers.
+/// itself (0 to 99999, which the section's load would empty and its save write over), within the numbers, and is not
+/// the scope no store reads (whose section would be shown without its variables and saved empty).
 std::optional<int> sectionScope(int kwl) {
     constexpr int lowest = scope_number::functions + 1 - scope_number::first_section;
     constexpr int highest = std::numeric_limits<int>::max() - scope_number::first_section;
-    if (kwl < lowest || kwl > highest)
+    if (kwl < lowest || kwl > highest || kwl + scope_number::first_section == scope_number::never_loaded)
         return std::nullopt;
     return kwl + scope_number::first_section;
 }

@@ -336,6 +336,27 @@ TEST_F(VariablesFile, OfASectionWithoutAScopeOfItsOwnTouchNoOtherScope) {
     EXPECT_EQ(highest.currentScope(), std::numeric_limits<int>::max());
 }
 
+// The section of key low -8000000 has the scope 1000000, whose variables the editor never reads: it showed the
+// section without its variables, and its save wrote the section's records empty and answered success.
+TEST_F(VariablesFile, OfASectionWhoseScopeIsNeverReadAreKept) {
+    const int index = open();
+    constexpr int kwl = scope_number::never_loaded - scope_number::first_section;
+    ASSERT_EQ(qvx_var_attach(index), 0);
+    ASSERT_EQ(qvx_var_putValue(index, scope_number::never_loaded, "D", "", 0.25, 13), 0);
+    ASSERT_EQ(qvx_var_saveSection(scope_number::never_loaded, index, 40, kwl, 98), 0);
+    auto section = VariableScopeStore::section(index, 40, kwl);
+    EXPECT_FALSE(section.load());
+    EXPECT_TRUE(section.variables().empty());
+    EXPECT_FALSE(section.save());
+
+    constexpr int elsewhere = 5;
+    ASSERT_EQ(qvx_var_loadSection(elsewhere, index, 40, kwl, 98), 0);
+    double value = 0;
+    int unit = 0;
+    EXPECT_EQ(qvx_var_getValue(elsewhere, "D", 0, &value, &unit), 0) << "the section's records still hold D";
+    EXPECT_EQ(value, 0.25);
+}
+
 // The variables of a section read while another program holds the file locked: the load fails, and neither
 // the store's save nor a later load takes the section for one without variables.
 TEST_F(VariablesFile, OfASectionThatCouldNotBeReadAreKept) {
