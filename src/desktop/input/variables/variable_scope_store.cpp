@@ -261,10 +261,17 @@ bool VariableScopeStore::load() {
     }
     for (int position = 1; readVariable(position); ++position) {
     }
+    noteNamedScopesWithoutVariables();
     if (sectionMode_ && databaseIndex_ != 0 && scopes_.empty() && !readFailed_) {
         scopes_.push_back({QString(), currentScope_, false, {}});
     }
     return !readFailed_;
+}
+
+void VariableScopeStore::noteNamedScopesWithoutVariables() {
+    for (const auto& [number, name] : q::attached_variables().scope_names())
+        if (!name.empty())
+            passedOver_.insert(number);
 }
 
 bool VariableScopeStore::readVariable(int position) {
@@ -293,8 +300,7 @@ bool VariableScopeStore::readVariable(int position) {
     if (scope == scope_number::general && scopeName.isEmpty())
         scopeName = generalName();
     if (sameWithoutCase(scopeName, "DESI")) {
-        if (std::ranges::find(passedOver_, scope) == passedOver_.end())
-            passedOver_.push_back(scope);
+        passedOver_.insert(scope);
         return true;
     }
     if (ScopeRecord* seen = scopeNamed(scopeName)) {
@@ -526,8 +532,7 @@ int VariableScopeStore::newScopeNumber() const {
     // A number the load met in the database is taken even where no record holds it: a new scope under it would
     // empty that scope at the save.
     const auto taken = [this](int number) {
-        return std::ranges::find(passedOver_, number) != passedOver_.end() ||
-               std::ranges::any_of(scopes_, [number](const ScopeRecord& scope) {
+        return passedOver_.contains(number) || std::ranges::any_of(scopes_, [number](const ScopeRecord& scope) {
                    return scope.number == number ||
                           std::ranges::find(scope.mergedNumbers, number) != scope.mergedNumbers.end();
                });

@@ -281,6 +281,27 @@ TEST_F(VariablesFile, GiveANewScopeANumberNoScopeOfTheDatabaseHas) {
     EXPECT_STREQ(text, "desi");
 }
 
+// A scope the database names but that holds no variable is read into no scope record: a new scope took its number,
+// and the save gave it the new name, over "DESI" too.
+TEST_F(VariablesFile, GiveANewScopeANumberNoNamedScopeWithoutVariablesHas) {
+    const int index = open();
+    ASSERT_EQ(qvx_var_putScopeName(index, 1, "Loads", 5), 0);
+    ASSERT_EQ(qvx_var_putValue(index, 1, "A", "", 2.5, 13), 0);
+    ASSERT_EQ(qvx_var_putScopeName(index, 2, "Empty", 5), 0);
+    ASSERT_EQ(qvx_var_putScopeName(index, 3, "DESI", 4), 0);
+    auto store = VariableScopeStore::multiScope(index);
+    ASSERT_TRUE(store.load());
+    const int number = store.newScopeNumber();
+    EXPECT_EQ(number, 4);
+    store.scopes().push_back({"New", number, false, {}});
+    ASSERT_TRUE(store.save());
+    for (const auto& [scope, name] : {std::pair{1, "Loads"}, {2, "Empty"}, {3, "DESI"}}) {
+        char text[33] = {};
+        qvx_var_scopeName(scope, text, 33);
+        EXPECT_STREQ(text, name) << scope;
+    }
+}
+
 // The functions' page is a scope named "Functions", which a save empties and never writes. A scope of the database
 // that another program gave that name lost its variables and lists at every save.
 TEST_F(VariablesFile, KeepTheVariablesOfADatabaseScopeNamedAsTheFunctions) {

@@ -151,7 +151,8 @@ class VariableScopeStore {
     int currentScope() const { return currentScope_; }
     void setKwl(int kwl) { kwl_ = kwl; }
     /// The smallest number from 0 on that no scope of the database has: no scope record (deleted ones included),
-    /// no scope read into one of the same name, and no scope the load passed over by its name ("DESI").
+    /// no scope read into one of the same name, no scope the load passed over by its name ("DESI"), and no scope
+    /// that has a name but no variable.
     int newScopeNumber() const;
 
     /// Stores the clean form of `text` as the record's name.
@@ -174,6 +175,9 @@ class VariableScopeStore {
     bool readVariable(int position);
     /// Reads the elements of the list at `position` into `list`; false when a read failed.
     bool readListValues(int position, const char* name, int count, ListVariableRecord& list) const;
+    /// Takes the numbers of the scopes the database names, also those without a variable, which the load reads
+    /// into no scope record, so that no new scope is given one of them.
+    void noteNamedScopesWithoutVariables();
     /// Each false when the database could not be written.
     /// Writes everything, or takes back what it wrote when a write fails.
     bool saveWhole();
@@ -195,7 +199,8 @@ class VariableScopeStore {
     int kwh_ = -1;
     int loadIndex_ = 0;
     bool readFailed_ = false;
-    std::vector<int> passedOver_;  ///< the numbers of the scopes the load did not read for their name
+    /// The numbers of the database's scopes that may have no scope record: passed over for their name, or named.
+    std::set<int> passedOver_;
     /// The scope and clean name of every variable read, to tell two that would be saved as one.
     std::set<std::pair<QString, QString>> namesRead_;
     /// A variable whose name the store cannot hold as it is stored, and why (a text to translate).
