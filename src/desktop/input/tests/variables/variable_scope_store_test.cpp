@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -260,45 +261,49 @@ TEST_F(VariablesFile, OfASectionSurviveTwoOpenings) {
     EXPECT_EQ(section.variables()[0].comment, "diameter");
 }
 
-// A scope named "DESI" is never read, so it has no record among the scopes a new number must differ from: a new
-// scope took its number, and the save emptied it and gave it the new name.
+// A scope named "DESI" is never read, and a scope that has a name but no variable is read into no scope record, so
+// neither was among the scopes a new number must differ from: a new scope took its number, and the save emptied it
+// and gave it the new name.
 TEST_F(VariablesFile, GiveANewScopeANumberNoScopeOfTheDatabaseHas) {
-    const int index = open();
-    ASSERT_EQ(qvx_var_putScopeName(index, 1, "desi", 5), 0);
-    ASSERT_EQ(qvx_var_putValue(index, 1, "D", "", 2.5, 13), 0);
-    auto store = VariableScopeStore::multiScope(index);
-    ASSERT_TRUE(store.load());
-    const int number = store.newScopeNumber();
-    EXPECT_EQ(number, 2);
-    store.scopes().push_back({"Loads", number, false, {}});
-    ASSERT_TRUE(store.save());
-    double value = 0;
-    int unit = 0;
-    EXPECT_EQ(qvx_var_getValue(1, "D", 0, &value, &unit), 0);
-    EXPECT_EQ(value, 2.5);
-    char text[33] = {};
-    EXPECT_EQ(qvx_var_scopeName(1, text, 33), 4);
-    EXPECT_STREQ(text, "desi");
-}
-
-// A scope the database names but that holds no variable is read into no scope record: a new scope took its number,
-// and the save gave it the new name, over "DESI" too.
-TEST_F(VariablesFile, GiveANewScopeANumberNoNamedScopeWithoutVariablesHas) {
-    const int index = open();
-    ASSERT_EQ(qvx_var_putScopeName(index, 1, "Loads", 5), 0);
-    ASSERT_EQ(qvx_var_putValue(index, 1, "A", "", 2.5, 13), 0);
-    ASSERT_EQ(qvx_var_putScopeName(index, 2, "Empty", 5), 0);
-    ASSERT_EQ(qvx_var_putScopeName(index, 3, "DESI", 4), 0);
-    auto store = VariableScopeStore::multiScope(index);
-    ASSERT_TRUE(store.load());
-    const int number = store.newScopeNumber();
-    EXPECT_EQ(number, 4);
-    store.scopes().push_back({"New", number, false, {}});
-    ASSERT_TRUE(store.save());
-    for (const auto& [scope, name] : {std::pair{1, "Loads"}, {2, "Empty"}, {3, "DESI"}}) {
-        char text[33] = {};
-        qvx_var_scopeName(scope, text, 33);
-        EXPECT_STREQ(text, name) << scope;
+    struct Scope {
+        int number;
+        const char* name;
+        bool withVariable;
+    };
+    const struct {
+        std::vector<Scope> scopes;
+        int expected;
+    } cases[] = {
+        {{{1, "desi", true}}, 2},
+        {{{1, "Loads", true}, {2, "Empty", false}, {3, "DESI", false}}, 4},
+    };
+    for (const auto& [scopes, expected] : cases) {
+        SCOPED_TRACE(expected);
+        const int index = open();
+        for (const Scope& scope : scopes) {
+            const int size = static_cast<int>(std::strlen(scope.name));
+            ASSERT_EQ(qvx_var_putScopeName(index, scope.number, scope.name, size), 0);
+            if (scope.withVariable) {
+                ASSERT_EQ(qvx_var_putValue(index, scope.number, "D", "", 2.5, 13), 0);
+            }
+        }
+        auto store = VariableScopeStore::multiScope(index);
+        ASSERT_TRUE(store.load());
+        const int number = store.newScopeNumber();
+        EXPECT_EQ(number, expected);
+        store.scopes().push_back({"New", number, false, {}});
+        ASSERT_TRUE(store.save());
+        for (const Scope& scope : scopes) {
+            double value = 0;
+            int unit = 0;
+            EXPECT_EQ(qvx_var_getValue(scope.number, "D", 0, &value, &unit) == 0, scope.withVariable);
+            EXPECT_EQ(value, scope.withVariable ? 2.5 : -99999);
+            char text[33] = {};
+            qvx_var_scopeName(scope.number, text, 33);
+            EXPECT_STREQ(text, scope.name);
+        }
+        restart();
+        std::filesystem::remove(file);
     }
 }
 
