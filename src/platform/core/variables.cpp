@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "qvx/q/text.h"
 
@@ -121,13 +122,33 @@ std::vector<const VariableStore::Entry*> VariableStore::entries(int owner) const
     return found;
 }
 
-const VariableStore::Entry* VariableStore::find_in_any_scope(int owner, std::string_view name) const {
-    for (const auto* entry : entries(owner)) {
-        if (compare_without_case(entry->first.name, trim_blanks(name)) == 0) {
-            return entry;
+std::vector<const VariableStore::Entry*> VariableStore::named_in_each_scope(int owner, std::string_view name,
+                                                                            std::size_t most) const {
+    // One look-up in each scope that holds variables, so that the time grows with the scopes, not the variables.
+    std::vector<const Entry*> found;
+    const std::string wanted(trim_blanks(name));
+    auto scope = variables_.lower_bound(VariableName{owner, std::numeric_limits<int>::min(), {}});
+    while (found.size() < most && scope != variables_.end() && scope->first.owner == owner) {
+        const int axis = scope->first.axis;
+        if (const auto entry = variables_.find(VariableName{owner, axis, wanted}); entry != variables_.end()) {
+            found.push_back(&*entry);
         }
+        if (axis == std::numeric_limits<int>::max()) {
+            break;
+        }
+        scope = variables_.lower_bound(VariableName{owner, axis + 1, {}});
     }
-    return nullptr;
+    return found;
+}
+
+const VariableStore::Entry* VariableStore::find_in_any_scope(int owner, std::string_view name) const {
+    const auto found = named_in_each_scope(owner, name, 1);
+    return found.empty() ? nullptr : found.front();
+}
+
+const VariableStore::Entry* VariableStore::find_in_one_scope_only(int owner, std::string_view name) const {
+    const auto found = named_in_each_scope(owner, name, 2);
+    return found.size() == 1 ? found.front() : nullptr;
 }
 
 std::string VariableStore::scope_name(int scope) const {

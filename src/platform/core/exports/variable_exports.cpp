@@ -188,10 +188,15 @@ int qvx_var_getValue(int scope, const char* name, int /*count*/, double* value, 
 int qvx_var_getListItem(int position, int index, const char* name, int name_size, double* value) {
     const int status = guarded([&] {
         const VariableStore& store = attached_variables();
-        const auto* entry = store.at_position(0, static_cast<std::size_t>(std::max(position, 0)));
         const std::string_view wanted = trim_blanks(c_text(name, name_size));
-        if (!entry || variable_name(0, entry->first.axis, wanted) != entry->first) {
-            entry = store.find_in_any_scope(0, wanted);
+        // A name only one scope holds is that variable whether or not the position names it; otherwise the position
+        // is walked to, which takes as long as the variables before it.
+        const auto* entry = store.find_in_one_scope_only(0, wanted);
+        if (!entry) {
+            entry = store.at_position(0, static_cast<std::size_t>(std::max(position, 0)));
+            if (!entry || variable_name(0, entry->first.axis, wanted) != entry->first) {
+                entry = store.find_in_any_scope(0, wanted);
+            }
         }
         // The element alone is read: a copy of the list at each element made reading a list take the square of
         // its length.

@@ -120,6 +120,64 @@ TEST(VariableStore, ReadsAListInTimeLinearInItsLengthAtAnyPosition) {
     EXPECT_STREQ(name, "ZB");
 }
 
+/// Seconds taken to read element by element the lists `names` at `positions`, each element of each in turn, as a
+/// program reads the two lists of a table; the elements read right (equal to their index) are counted into `read`.
+double seconds_to_read_in_turn(const std::vector<int>& positions, const std::vector<const char*>& names, int size,
+                               int& read) {
+    const auto start = std::chrono::steady_clock::now();
+    read = 0;
+    for (int index = 0; index < size; ++index) {
+        for (std::size_t list = 0; list < names.size(); ++list) {
+            double value = -1;
+            const int length = static_cast<int>(std::strlen(names[list])) + 1;
+            read += qvx_var_getListItem(positions[list], index, names[list], length, &value) == 0 && value == index;
+        }
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+TEST(VariableStore, ReadsListsByNameAndInTurnInTimeLinearInTheirLength) {
+    // A list read by its name alone walked and copied every variable at each element, and two lists far apart read in
+    // turn walked from one to the other: ten thousand variables more took twenty times as long.
+    testkit::FreshProcess process;
+    qvx_var_attach(-1);
+    const int size = 10'000;
+    store_list(7, "ZA", size);
+    store_list(9, "ZB", size);
+    int read = 0;
+    const double by_name_alone = seconds_to_read_in_turn({0}, {"ZA"}, size, read);
+    EXPECT_EQ(read, size);
+    const double in_turn_alone = seconds_to_read_in_turn({1, 2}, {"ZA", "ZB"}, size, read);
+    EXPECT_EQ(read, 2 * size);
+
+    const int one = 1, owner = 0;
+    for (const int scope : {5, 8}) {
+        for (int k = 0; k < size; ++k) {
+            const std::string name = "V" + std::to_string(k);
+            const double value = k;
+            qvx_q_variable_store(&owner, &scope, name.c_str(), &value, &one, nullptr, static_cast<int>(name.size()));
+        }
+    }
+    const double by_name_behind = seconds_to_read_in_turn({0}, {"ZA"}, size, read);
+    EXPECT_EQ(read, size);
+    const double in_turn_apart = seconds_to_read_in_turn({size + 1, 2 * size + 2}, {"ZA", "ZB"}, size, read);
+    EXPECT_EQ(read, 2 * size);
+    EXPECT_LT(by_name_behind, 10 * by_name_alone + 0.01) << "behind ten thousand variables";
+    EXPECT_LT(in_turn_apart, 10 * in_turn_alone + 0.01) << "ten thousand variables apart";
+
+    // A name two scopes hold is read at the position asked for, or else in the first scope that holds it.
+    const double stored[] = {5, 6};
+    const int two = 2, scope = 8;
+    qvx_q_variable_store(&owner, &scope, "ZA", stored, &two, nullptr, 2);
+    double value = 0;
+    EXPECT_EQ(qvx_var_getListItem(2 * size + 2, 1, "ZA", 3, &value), 0);
+    EXPECT_EQ(value, 6) << "scope 8's, at its position";
+    EXPECT_EQ(qvx_var_getListItem(0, 1, "ZA", 3, &value), 0);
+    EXPECT_EQ(value, 1) << "scope 7's, the first";
+    EXPECT_EQ(qvx_var_getListItem(size + 1, 5000, "za", 3, &value), 0);
+    EXPECT_EQ(value, 5000) << "scope 7's, at its position, named in another case";
+}
+
 TEST(VariableRecords, ReadBackWhatWasWrittenAndTheWholeVariablesOfAShortenedRecord) {
     VariableStore store;
     store.set_scope_name(3, "Loads");

@@ -83,6 +83,9 @@ class VariableStore {
     std::vector<const Entry*> entries(int owner) const;
     /// The first variable of `owner` in any scope whose name is `name`, or null.
     const Entry* find_in_any_scope(int owner, std::string_view name) const;
+    /// The variable of `owner` named `name` where only one scope holds one of that name; null where none or several
+    /// do.
+    const Entry* find_in_one_scope_only(int owner, std::string_view name) const;
 
     /// The name of a scope of the text input language; empty when it has none.
     std::string scope_name(int scope) const;
@@ -108,6 +111,9 @@ class VariableStore {
         std::size_t position = 0;  ///< 0: none
         Variables::const_iterator entry;
     };
+
+    /// The variables of `owner` named `name`, at most one in each scope and `most` in all, in the order of the scopes.
+    std::vector<const Entry*> named_in_each_scope(int owner, std::string_view name, std::size_t most) const;
 
     Variables variables_;
     std::map<int, std::string> scope_names_;
