@@ -173,6 +173,7 @@ BIEGEFORM* KltReader::storedShape() {
 }
 
 bool KltReader::bar(QString& fields) {
+    requireAllRepeatedVariants();
     doc_.ResetCurrentShape();
     const kolt::BarLine line = kolt::parseBarLine(fields, doc_.m_DefaultBarGrade, currentMultiplier());
     SM_POS position = line.position;
@@ -206,6 +207,7 @@ bool KltReader::bar(QString& fields) {
         known.weight += kolt::storedWeight(position.count, perMetre, kolt::writtenDecimal(position.length));
         currentBar_ = equal;
         merged(Kind::bar) = true;
+        repeatedVariants_ = 0;
         return true;
     }
     currentBar_ = doc_.AddBarPosition(doc_.m_BarPositions, position);
@@ -215,6 +217,7 @@ bool KltReader::bar(QString& fields) {
 }
 
 bool KltReader::mesh(QString& fields) {
+    requireAllRepeatedVariants();
     SM_POS position = kolt::parseMeshLine(fields, doc_.m_DefaultMeshGrade, currentMultiplier(),
                                           QVX_KoltGlobals::instance()->fileFormatVersion);
     kolt::requireUsable(position);
@@ -246,6 +249,7 @@ bool KltReader::mesh(QString& fields) {
 }
 
 bool KltReader::spacer(QString& fields) {
+    requireAllRepeatedVariants();
     const ABSTANDHALTER spacer = kolt::parseSpacerLine(fields);
     kolt::requireUsable(spacer);
     kolt::requireListedCount(spacer.count);
@@ -431,6 +435,14 @@ bool KltReader::angles(QString& fields) {
 }
 
 bool KltReader::varying(QString& fields) {
+    if (lastPosition_ == Kind::bar && merged(Kind::bar)) {
+        // The repeated line's own values, by which its variants are read; the shape stays the first line's.
+        if (const BIEGEFORM* shape = repeatedShape()) {
+            BIEGEFORM scratch = *shape;
+            doc_.ReadVaryingDimensions(fields, scratch, varying_);
+        }
+        return true;
+    }
     BIEGEFORM* stored = storedShape();
     if (merged(lastPosition_) || stored == nullptr) return true;
     doc_.ReadVaryingDimensions(fields, *stored, varying_);
@@ -443,6 +455,10 @@ bool KltReader::namedVariant(QString& fields) { return readVariant(true, fields)
 
 bool KltReader::readVariant(bool named, QString& fields) {
     SM_POS* position = lastPosition_ == Kind::bar ? currentPosition(Kind::bar) : nullptr;
+    if (position != nullptr && merged(Kind::bar)) {
+        addRepeatedVariant(named, fields, *position);
+        return true;
+    }
     BIEGEFORM* stored = storedShape();
     if (merged(Kind::bar) || position == nullptr || stored == nullptr) return true;
     doc_.ReadVariableLengthLine(named, fields, *stored, varying_, variant_);
@@ -457,4 +473,36 @@ bool KltReader::readVariant(bool named, QString& fields) {
     }
     position->variantCount = variantCount_;
     return true;
+}
+
+const BIEGEFORM* KltReader::repeatedShape() {
+    const SM_POS* position = currentPosition(Kind::bar);
+    if (position == nullptr || position->variantCount == 0 || position->shapeIndex < 0 ||
+        position->shapeIndex >= static_cast<int>(doc_.m_Shapes.size()))
+        return nullptr;
+    return &doc_.m_Shapes[static_cast<std::size_t>(position->shapeIndex)];
+}
+
+void KltReader::addRepeatedVariant(bool named, QString& fields, SM_POS& position) {
+    const BIEGEFORM* shape = repeatedShape();
+    // A bar first given without variants keeps its pieces as one length, as before.
+    if (shape == nullptr) return;
+    VARL repeated;
+    doc_.ReadVariableLengthLine(named, fields, *shape, varying_, repeated);
+    kolt::requireUsable(repeated);
+    kolt::requireListedCount(repeated.count);
+    const auto at = static_cast<std::size_t>(position.firstVariant) + repeatedVariants_;
+    if (repeatedVariants_ >= static_cast<std::size_t>(position.variantCount) || at >= doc_.m_Variants.size() ||
+        !kolt::sameVariant(doc_.m_Variants[at], repeated))
+        kolt::refuseRepeatedVariants(position.mark);
+    VARL& known = doc_.m_Variants[at];
+    known.count = kolt::mergedCount(known.count, repeated.count, position.mark);
+    ++repeatedVariants_;
+}
+
+void KltReader::requireAllRepeatedVariants() {
+    if (lastPosition_ != Kind::bar || !merged(Kind::bar)) return;
+    const SM_POS* position = currentPosition(Kind::bar);
+    if (repeatedShape() != nullptr && repeatedVariants_ != static_cast<std::size_t>(position->variantCount))
+        kolt::refuseRepeatedVariants(position->mark);
 }

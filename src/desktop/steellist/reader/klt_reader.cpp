@@ -106,6 +106,10 @@ bool KltReader::read(kolt::LineReader lines) {
     getIniTestFlag();
     indexTables();
     lines_ = std::move(lines);
+    const auto refused = [this](const kolt::UnusableValue& unusable) {
+        kolt::showUnusableValue(unusable, kolt::RefusedList::steelList, lines_->lineNumber(), line_);
+        return false;
+    };
     while (!stopped_) {
         const std::optional<QString> line = lines_->line();
         if (!line) break;
@@ -114,9 +118,13 @@ bool KltReader::read(kolt::LineReader lines) {
             if (!line->isEmpty() && !readLine(*line))
                 return false;
         } catch (const kolt::UnusableValue& unusable) {
-            kolt::showUnusableValue(unusable, kolt::RefusedList::steelList, lines_->lineNumber(), *line);
-            return false;
+            return refused(unusable);
         }
+    }
+    try {
+        requireAllRepeatedVariants();
+    } catch (const kolt::UnusableValue& unusable) {
+        return refused(unusable);
     }
     return finish();
 }

@@ -5,8 +5,8 @@
 // first; a position line ("P" bar, "M" mesh, "A" spacer) is followed by the detail lines that belong to it
 // (remarks, connecting elements, list-mesh layouts, bending shapes, variants). A position line equal to an
 // earlier one adds its count and weight to it, and the detail lines after it are passed over, since the first
-// line gave them; only its connecting elements add their counts to equal ones. docs/steel-list-files.md
-// describes every record.
+// line gave them; only its connecting elements add their counts to equal ones, and the variants of a variant bar
+// theirs to the variants at the same place. docs/steel-list-files.md describes every record.
 
 #include <QString>
 #include <array>
@@ -84,6 +84,13 @@ class KltReader {
     bool addUpPartsOfTheDrawing();
     void startPosition(Kind kind);
     bool readVariant(bool named, QString& fields);
+    /// The shape of the variant bar that the bar line read last repeats; none where it repeats no variant bar.
+    const BIEGEFORM* repeatedShape();
+    /// Adds the pieces of a variant of a repeated bar line to the equal variant of the bar it repeats, so that the
+    /// variants add up to the bar; throws where the variant differs from the one at its place.
+    void addRepeatedVariant(bool named, QString& fields, SM_POS& position);
+    /// Throws where a repeated line of a variant bar gave fewer variants than the bar has.
+    void requireAllRepeatedVariants();
     SM_POS* currentPosition(Kind kind);
     bool& merged(Kind kind) { return merged_[static_cast<std::size_t>(kind)]; }
     BIEGEFORM* storedShape();
@@ -106,6 +113,7 @@ class KltReader {
     int remarkCount_ = 0;
     int connectorCount_ = 0;
     int variantCount_ = 0;
+    std::size_t repeatedVariants_ = 0;  ///< variants given so far by a repeated line of a variant bar
     int pointCount_ = 0;
     int barLineCount_ = 0;  ///< the count field of the bar line read last
     QString barMark_, meshMark_, spacerName_;

@@ -22,6 +22,7 @@ constexpr int arcFactorText = 256;
 constexpr int radiusText = 257;
 constexpr int mergedCountText = 258;
 constexpr int mergedLengthText = 266;
+constexpr int mergedVariantsText = 248;
 constexpr int planCopiesText = 268;
 constexpr int lengthText = 274;
 constexpr int memberMultiplierText = 275;
@@ -237,6 +238,14 @@ void requireUsable(const DOZE& layout) {
                             layout.overhangLeftQ, layout.overhangRightQ, layout.edgeBarsLeftL, layout.edgeBarsRightL,
                             layout.edgeBarsLeftQ, layout.edgeBarsRightQ})
         requireSize(whole / 1000.0);
+}
+
+bool sameVariant(const VARL& a, const VARL& b) {
+    return a.name == b.name && a.length == b.length && a.values == b.values && a.radii == b.radii;
+}
+
+void refuseRepeatedVariants(const QString& mark) {
+    refuse(koltString(mergedVariantsText).arg(mark));
 }
 
 int mergedCount(int count, int added, const QString& mark) {

@@ -106,6 +106,12 @@ enum class RefusedList { steelList, differenceList, summaryFile };
 /// Tells the user which value of `line`, line `lineNumber` of the file of `list`, the file cannot have.
 void showUnusableValue(const UnusableValue& unusable, RefusedList list, int lineNumber, const QString& line);
 
+/// Whether two variants of one bar are the same but for their counts.
+bool sameVariant(const VARL& a, const VARL& b);
+/// Throws, naming `mark`, for a repeated line of a variant bar whose variants are not those of its first line:
+/// its pieces could not be told apart by variant.
+[[noreturn]] void refuseRepeatedVariants(const QString& mark);
+
 /// The sum of two counts of one position; throws, naming `mark`, when it has more than `mostPieces` pieces.
 int mergedCount(int count, int added, const QString& mark);
 /// The sum of two quantities of one mount part; throws, naming `mark`, when it is more than `mostPieces`.

@@ -288,6 +288,63 @@ TEST_F(SteelListReader, PassesOverTheDetailsOfAMergedBarAlsoAfterASpacerLine) {
     EXPECT_EQ(document.m_Spacers[0].remarkCount, 1);
 }
 
+// Repeated lines of a variant bar add their variants' pieces to the first line's, so that the variants still add up
+// to the bar on the schedule and in the bending file: three lines of 8 in variants of 4 and 4 were a bar of 24 in
+// variants of 4 and 4. A repeat whose variants are not the first line's cannot be told apart by variant.
+TEST_F(SteelListReader, AddsTheVariantsOfARepeatedVariantBarToItsFirstLine) {
+    const QString first = QStringLiteral("P 9 8 12 3\nBGFM C1 - - 1 2 3\nVAX 2\nVAXL 4 3.5 2.5\nVAXL 4 3.8 2.8\n");
+    const struct {
+        const char* repeats;
+        int barCount;
+        std::vector<int> counts;  ///< empty where the list is refused
+    } cases[] = {
+        {"P 9 8 12 3\nBGFM C1 - - 1 2 3\nVAX 2\nVAXL 4 3.5 2.5\nVAXL 4 3.8 2.8\n"
+         "P 9 8 12 3\nBGFM C1 - - 1 2 3\nVAX 2\nVAXL 4 3.5 2.5\nVAXL 4 3.8 2.8\n",
+         24,
+         {12, 12}},
+        {"P 9 8 12 3\nBGFM C1 - - 1 2 3\nVAX 2\nVAXL 5 3.5 2.5\nVAXL 3 3.8 2.8\nA S1 2 DS25 0.012\n", 16, {9, 7}},
+        {"P 9 8 12 3\nBGFM C1 - - 1 2 3\nVAX 2\nVAXL 4 3.5 2.5\nVAXL 4 3.9 2.9\n", 0, {}},
+        {"P 9 8 12 3\nBGFM C1 - - 1 2 3\nVAX 2\nVAXL 8 3.5 2.5\nP 10 1 12 1\n", 0, {}},
+        {"P 9 8 12 3\nBGFM C1 - - 1 2 3\nVAX 2\nVAXL 8 3.5 2.5\n", 0, {}},
+        {"P 9 8 12 3\n", 0, {}},
+        {"P 9 8 12 3\nBGFM C1 - - 1 2 3\nVAX 2\nVAXL 4 3.5 2.5\nVAXL 2 3.8 2.8\nVAXL 2 4.1 3.1\n", 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.repeats);
+        document.m_BarPositions.clear();
+        document.m_Variants.clear();
+        document.m_Shapes.clear();
+        dialogs.messages.clear();
+        const bool read = this->read(head + first + c.repeats);
+        if (c.counts.empty()) {
+            EXPECT_FALSE(read);
+            ASSERT_EQ(dialogs.messages.size(), 1);
+            EXPECT_TRUE(dialogs.messages[0].contains("variants of position 9, repeated with other variants"))
+                << dialogs.messages[0].toStdString();
+            continue;
+        }
+        ASSERT_TRUE(read) << dialogs.messages.join("|").toStdString();
+        ASSERT_EQ(document.m_BarPositions.size(), 1u);
+        const SM_POS& bar = document.m_BarPositions[0];
+        EXPECT_EQ(bar.count, c.barCount);
+        ASSERT_EQ(bar.variantCount, int(c.counts.size()));
+        std::vector<int> counts;
+        for (int i = 0; i < bar.variantCount; ++i)
+            counts.push_back(document.m_Variants[std::size_t(bar.firstVariant + i)].count);
+        EXPECT_EQ(counts, c.counts);
+        EXPECT_EQ(document.m_Variants.size(), c.counts.size()) << "no variant stored twice";
+    }
+}
+
+// A bar first given without variants keeps its repeats' pieces as one length, as its lines were always read.
+TEST_F(SteelListReader, PassesOverTheVariantsOfARepeatOfABarWithoutVariants) {
+    ASSERT_TRUE(read(head + "P 9 8 12 3\nBGFM C1 - - 1 2 3\nP 9 8 12 3\nBGFM C1 - - 1 2 3\nVAX 2\nVAXL 8 3.5 2.5\n"));
+    ASSERT_EQ(document.m_BarPositions.size(), 1u);
+    EXPECT_EQ(document.m_BarPositions[0].count, 16);
+    EXPECT_EQ(document.m_BarPositions[0].variantCount, 0);
+    EXPECT_TRUE(document.m_Variants.empty());
+}
+
 TEST_F(SteelListReader, TiesConnectingElementsToTheirBar) {
     ASSERT_TRUE(read(head + "P 1 2 12 3\nVERB a g Coupler_1 C1 ON-17\nVERB E M Collar C2\nVERB E A Anchor C3\n"
                             "P 2 3 12 4\nVERB A G Coupler_1 C1 ON-17\nVERB X Q Other C9\n"));
