@@ -217,10 +217,11 @@ QTreeWidgetItem* CSummendatei::summaryDatabase(const QString& path) {
 }
 
 void CSummendatei::addPlan(QTreeWidgetItem* database, const PLAN& plan) {
-    // A plan already under the database is not taken twice, whatever its copies.
+    // A plan already under the database is not taken twice, whatever its copies. Its steel list tells it apart, not
+    // its label: the lists of one drawing share its plan number, which would leave all but the first out.
     for (int at = 0; at < database->childCount(); ++at) {
         const PLAN* known = entry(database->child(at));
-        if (known && label(*known, false) == label(plan, false)) return;
+        if (known && known->steelListName == plan.steelListName && known->drawingName == plan.drawingName) return;
     }
     QTreeWidgetItem* item = insertSorted(database, label(plan, true));
     item->setData(0, Qt::UserRole, static_cast<int>(m_aSummary.size()));

@@ -267,6 +267,48 @@ TEST_F(ProjectDialogs, TakesTickedPlansOverOnceAndSetsTheirCopies) {
     EXPECT_EQ(written->at(4).plan.planNumber, "Plan d1");
 }
 
+// The steel lists of one drawing share its plan number: shown by plan numbers, only the first of them was taken
+// over, and the summary left the others out of the project total without a word.
+TEST_F(ProjectDialogs, TakesEveryListOfAPlanOverWhateverItsLabel) {
+    const QString db = database("proj.mdb", {"P-1", "Bridge", "City"}, {"d1", "d2"});
+    {
+        const std::unique_ptr<QVX_CProjectDB> project(QVX_CProjectDB::createProjectDB());
+        ASSERT_TRUE(project && project->Open(db));
+        QStringList drawings;
+        ASSERT_TRUE(project->getDwgNames(drawings));
+        ASSERT_GE(project->setKOLTName(project->getDwgId(drawings.first()), "d1 segment a", ""), 0);
+        project->Close();
+    }
+    for (const bool planNumbers : {true, false}) {
+        SCOPED_TRACE(planNumbers);
+        const QString path = folder.filePath(planNumbers ? "numbers.sum" : "names.sum");
+        CSummendatei dialog(path, planNumbers);
+        takeOverDatabase(dialog, db);
+        click(&dialog, 1134);
+        QTreeWidget* summary = tree(&dialog, 1137);
+        ASSERT_EQ(summary->topLevelItemCount(), 1);
+        EXPECT_EQ(children(summary->topLevelItem(0)).size(), 3) << "taken over twice, each list once";
+        summary->setCurrentItem(summary->topLevelItem(0));
+        click(&dialog, 1135);
+        ASSERT_EQ(summary->topLevelItemCount(), 0);
+        QTreeWidget* plans = tree(&dialog, 1136);
+        const QRect row = plans->visualItemRect(plans->topLevelItem(0));
+        // A double click as the mouse gives it: a click, then the second press.
+        QTest::mouseClick(plans->viewport(), Qt::LeftButton, {}, row.center());
+        QTest::mouseDClick(plans->viewport(), Qt::LeftButton, {}, row.center());
+        ASSERT_EQ(summary->topLevelItemCount(), 1);
+        EXPECT_EQ(children(summary->topLevelItem(0)).size(), 3) << "the whole database by a double click";
+        click(&dialog, 1);
+        const std::optional<std::vector<kolt::SummaryRecord>> written = kolt::readSummaryRecords(path);
+        ASSERT_TRUE(written);
+        QStringList lists;
+        for (const kolt::SummaryRecord& record : *written)
+            if (record.kind == kolt::SummaryRecord::Kind::plan) lists << record.plan.steelListName;
+        lists.sort();
+        EXPECT_EQ(lists, QStringList({"d1 list", "d1 segment a", "d2 list"}));
+    }
+}
+
 TEST_F(ProjectDialogs, CopiesTakeOnlyTypedNumbersThatAProjectBuilds) {
     const QString db = database("proj.mdb", {"P-1", "Bridge", "City"}, {"d1"});
     CSummendatei dialog(folder.filePath("total.sum"), false);
@@ -703,3 +745,4 @@ TEST_F(ProjectDialogs, StaysOnTheScreenBesidePathsAndTitlesWiderThanIt) {
 }
 
 }  // namespace
+
