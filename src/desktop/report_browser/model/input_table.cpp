@@ -1,6 +1,9 @@
 // Formatting a program's echoed input (name = value lines) into a table of one or two columns.
 
+#include <QHash>
 #include <cmath>
+#include <map>
+#include <optional>
 
 #include "module_reader.h"
 #include "qvx/t/markup.h"
@@ -32,26 +35,33 @@ QString firstWord(const QString& text) {
     return text.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
 }
 
-/// The name and value pairs of the pending input lines; lines with the same value share one pair.
-std::vector<Pair> pairsOf(std::vector<RpqLine> lines, int defaultPosition) {
+/// The name and value pairs of the pending input lines; lines with the same value share one pair. A line joins the
+/// first earlier pair whose value it repeats from the column that pair's value starts at.
+std::vector<Pair> pairsOf(const std::vector<RpqLine>& lines, int defaultPosition) {
     std::vector<Pair> pairs;
-    std::vector<bool> merged(lines.size(), false);
-    for (std::size_t at = 0; at < lines.size(); ++at) {
-        if (merged[at]) continue;
-        const QString& text = lines[at].text;
-        const int position = equalsPosition(lines[at], defaultPosition);
-        if (position < 0) {
-            pairs.push_back({QString(), text});
+    std::vector<int> valueColumns;  ///< of each pair, where its value starts; -1 for a line without a name
+    // The pairs with a name, by the column their value starts at and their value from there on, so that a long input
+    // is joined in time in proportion to its length.
+    std::map<int, QHash<QString, std::size_t>> named;
+    for (const RpqLine& line : lines) {
+        std::optional<std::size_t> joined;
+        for (const auto& [column, values] : named) {
+            const auto found = values.constFind(line.text.mid(column));
+            if (found != values.constEnd() && (!joined || *found < *joined)) joined = *found;
+        }
+        if (joined) {
+            const int column = valueColumns[*joined];
+            pairs[*joined].key += QStringLiteral(", ") + firstWord(line.text.left(column));
             continue;
         }
-        Pair pair{firstWord(text.left(position)), text.mid(position + 1).trimmed()};
-        const QString value = text.mid(position);
-        for (std::size_t later = at + 1; later < lines.size(); ++later) {
-            if (merged[later] || lines[later].text.mid(position) != value) continue;
-            pair.key += QStringLiteral(", ") + firstWord(lines[later].text.left(position));
-            merged[later] = true;
+        const int position = equalsPosition(line, defaultPosition);
+        valueColumns.push_back(position);
+        if (position < 0) {
+            pairs.push_back({QString(), line.text});
+            continue;
         }
-        pairs.push_back(std::move(pair));
+        named[position].insert(line.text.mid(position), pairs.size());
+        pairs.push_back({firstWord(line.text.left(position)), line.text.mid(position + 1).trimmed()});
     }
     return pairs;
 }
@@ -151,7 +161,7 @@ void RpqModuleReader::flushInputTable() {
     }
     if (model.reading.viewFlags & wide_tables_flag) width = static_cast<int>(std::lround(width * wide_tables_factor));
 
-    const std::vector<Pair> rows = arrangeColumns(pairsOf(std::move(nameLines), pending->defaultEqualsPos), width);
+    const std::vector<Pair> rows = arrangeColumns(pairsOf(nameLines, pending->defaultEqualsPos), width);
     const int keyWidth = longest(rows, 0, rows.size(), &Pair::key) + 1;
     auto after = list->lines.end();
     for (auto at = list->lines.begin(); at != list->lines.end(); ++at)

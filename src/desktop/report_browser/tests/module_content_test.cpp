@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
+#include <limits>
 
 #include "qvx/q/testkit/fresh_process.h"
 #include "sample_report.h"
@@ -62,6 +64,32 @@ TEST(InputTables, JoinTheNamesOfEqualValues) {
     }
     const auto model = readInput(report, input);
     EXPECT_EQ(linesOfCode(*model, input_table_code), QStringList{names.join(", ") + " 5"});
+}
+
+// Each input line was compared with every later one for a value to join: 16,000 lines of distinct values took 2.2 s
+// where 1,000 took 12 ms. Eight times the lines must take about eight times as long, far from sixty-four.
+TEST(InputTables, JoinALongInputInTimeInProportionToItsLength) {
+    qvx::q::testkit::FreshProcess process;
+    const auto bestTime = [](int count) {
+        std::vector<Record> input;
+        for (int at = 0; at < count; ++at)
+            input.push_back(inputLine("K" + std::to_string(at) + " = " + std::to_string(at)));
+        input.push_back(inputLine("KL = 0"));
+        qint64 best = std::numeric_limits<qint64>::max();
+        for (int run = 0; run < 3; ++run) {
+            TemporaryReport report("long");
+            QElapsedTimer timer;
+            timer.start();
+            const auto model = readInput(report, input);
+            best = std::min(best, timer.nsecsElapsed());
+            const QStringList rows = linesOfCode(*model, input_table_code);
+            EXPECT_EQ(rows.size(), count / 2) << "two pairs a row";
+            EXPECT_EQ(rows.filter(QStringLiteral("K0, KL 0")).size(), 1) << "the last line joins the first";
+        }
+        return double(best);
+    };
+    const double ratio = bestTime(16000) / bestTime(2000);
+    EXPECT_LT(ratio, 24) << ratio;
 }
 
 TEST(InputTables, PartLinesWithoutEqualsSignAtTheDefaultColumn) {
@@ -262,3 +290,4 @@ TEST(ReportFiles, SeeARewriteWithinTheSameSecond) {
 }
 
 }  // namespace
+
