@@ -79,7 +79,12 @@ void mergeContinuationLines(Lines& lines) {
         }
         while (next != lines.end() && next->kind == RpqKind::text) {
             const bool last = next->code != 0;
-            if (at->text.size() + next->text.size() < longest_joined_text) at->text += next->text;
+            // A full line ends as a plain one, and the rest of its text follows on lines of its own.
+            if (at->text.size() + next->text.size() >= longest_joined_text) {
+                at->code = RpqCode::plain;
+                break;
+            }
+            at->text += next->text;
             at->high = std::max(at->high, next->high);
             at->code = next->code;
             at->sub = next->sub;

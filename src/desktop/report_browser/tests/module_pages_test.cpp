@@ -152,4 +152,27 @@ TEST(ModuleLines, JoinContinuedLinesAndIndentTheLineAfterEmptyCells) {
     EXPECT_EQ(joined->code, 1);
 }
 
+// Continued lines that add up to more than a line holds lost the pieces past it, while the line's end still joined:
+// six pieces of 1,000 characters and "END" gave one line of 4,003 characters.
+TEST(ModuleLines, ALineContinuedPastWhatALineHoldsKeepsAllItsTextOnFurtherLines) {
+    qvx::q::testkit::FreshProcess process;
+    const auto model = readModule("long", [](auto& writer) {
+        writer.write(textLine(2, "Results"));
+        for (int piece = 0; piece < 6; ++piece) writer.write(textLine(0, std::string(1000, char('A' + piece))));
+        writer.write(textLine(3, "END"));
+        writer.write(textLine(1, "next"));
+    });
+    const RpqNode* page = model->moduleList().front()->children.at(0).get();
+    std::vector<const RpqLine*> lines;
+    for (const RpqLine& line : page->lines->lines)
+        if (line.kind == RpqKind::text) lines.push_back(&line);
+    ASSERT_EQ(lines.size(), 4u) << textsOf(page).join("|").toStdString();
+    const QString pieces = QString(1000, 'A') + QString(1000, 'B') + QString(1000, 'C') + QString(1000, 'D');
+    EXPECT_EQ(lines[1]->text, pieces);
+    EXPECT_EQ(lines[1]->code, 1) << "a full line is a plain one";
+    EXPECT_EQ(lines[2]->text, QString(1000, 'E') + QString(1000, 'F') + "END");
+    EXPECT_EQ(lines[2]->code, 3) << "the rest ends as the line does";
+    EXPECT_EQ(lines[3]->text, "next");
+}
+
 }  // namespace
