@@ -204,11 +204,7 @@ TEST_F(DifferenceList, VariantsOfWhichNothingIsLeftCountNoPieces) {
         ASSERT_EQ(document.m_BarPositions.size(), 1u);
         const SM_POS& bar = document.m_BarPositions[0];
         EXPECT_EQ(bar.count, c.barCount);
-        ASSERT_EQ(bar.variantCount, int(c.counts.size()));
-        std::vector<int> counts;
-        for (int i = 0; i < bar.variantCount; ++i)
-            counts.push_back(document.m_Variants[std::size_t(bar.firstVariant + i)].count);
-        EXPECT_EQ(counts, c.counts);
+        EXPECT_EQ(variantCounts(bar), c.counts);
     }
 }
 

@@ -92,6 +92,14 @@ class SteelListTest : public ::testing::Test {
         return document.ReadKltFile(write("list.klt", QByteArray("\xFF\xFE", 2) + utf16le(text)));
     }
 
+    /// The counts of the variants of `bar`, in order.
+    std::vector<int> variantCounts(const SM_POS& bar) const {
+        std::vector<int> counts;
+        for (int i = 0; i < bar.variantCount; ++i)
+            counts.push_back(document.m_Variants.at(std::size_t(bar.firstVariant + i)).count);
+        return counts;
+    }
+
     QTemporaryDir folder;
     RecordingDialogs dialogs;
     CKoltDoc document;
