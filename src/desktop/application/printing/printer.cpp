@@ -123,7 +123,8 @@ struct QVX_QT_Printer::Options {
     int pages_per_sheet = 1;
     bool black_white = true;
     PaperSizeAdjustOption adjust_option = AdjustPages;
-    /// What the settings held for this printer when it last restored or saved them.
+    /// What the settings held for this printer when it last restored or saved them; where it could not take them, the
+    /// options it had then, so that they are written only once changed.
     std::optional<StoredOptions> stored;
 };
 
@@ -188,6 +189,8 @@ bool QVX_QT_Printer::restorePrinter() {
     // Without any printer the output is PDF and the stored name is empty; the options still return then.
     const bool pdf_only = saved && name.isEmpty() && QPrinterInfo::availablePrinterNames().isEmpty();
     if (!pdf_only && (name.isEmpty() || !choose_printer(*this, name))) {
+        // The stored printer may only be out of reach for now: its options stay stored unless this printer changes.
+        options_->stored = stored_options(*this);
         return false;
     }
     QString orientation;

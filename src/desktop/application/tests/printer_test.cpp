@@ -6,11 +6,13 @@
 #include <qvx/qt/printer.h>
 #include <qvx/qt/settings.h>
 
+#include <QMap>
 #include <QPageSize>
 #include <QProcess>
 #include <QSignalSpy>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -266,6 +268,41 @@ TEST(ApplicationPrinter, AProgramThatChangedNothingKeepsAnotherProgramsChangeAsI
     ASSERT_TRUE(qvx::testing::finishes(next, "the next start"));
     EXPECT_EQ(QString::fromUtf8(next.readAllStandardOutput()).trimmed(),
               QString("%1 %2 0 0").arg(QPageSize::A3).arg(QPageLayout::Landscape));
+}
+
+// The stored printer is away for a while (a network printer out of reach, no default printer either): a program that
+// could not take the stored options and changed nothing ends without writing its own over them.
+TEST(ApplicationPrinter, AProgramWhoseStoredPrinterIsAwayKeepsTheStoredOptionsAsItEnds) {
+    const QMap<QString, QString> kept{{"PrinterDevice", "Office Printer"},
+                                      {"Orientation", "2"},
+                                      {"Papersize", "8,8"},
+                                      {"OutputFormat", "0"},
+                                      {"BlackWhite", "0"},
+                                      {"SizeAdjustOption", "1"}};
+    QVX_QT_Settings* const own = application().getAppSettings();
+    const auto with_child_settings = [own](const std::function<void()>& call) {
+        const auto shared = std::make_unique<QVX_QT_Settings>("Print Tool Child");
+        application().setAppSettings(shared.get());
+        call();
+        shared->sync();
+        application().setAppSettings(own);
+    };
+    with_child_settings([&kept] {
+        for (auto key = kept.begin(); key != kept.end(); ++key) {
+            store(key.key(), key.value());
+        }
+    });
+    QProcess idle;
+    idle.start(QCoreApplication::applicationFilePath(), {QString(child_switch) + "idle"});
+    ASSERT_TRUE(idle.waitForReadyRead(30'000));
+    idle.write("\n");
+    ASSERT_TRUE(qvx::testing::finishes(idle, "the program that changed nothing"));
+    with_child_settings([&kept] {
+        for (auto key = kept.begin(); key != kept.end(); ++key) {
+            EXPECT_EQ(stored(key.key()).value_or("(none)").toStdString(), key.value().toStdString())
+                << key.key().toStdString();
+        }
+    });
 }
 
 // Another program of the suite saves its printer while this one runs; this one's save, made later, is what the
