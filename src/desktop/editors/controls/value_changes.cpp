@@ -18,8 +18,9 @@ OnValueChangedHook::OnValueChangedHook(QObject* source, boost::function<void()>&
 }
 
 // The change usually comes from a click or a key of the user: a handler that fails must not end the program
-// from inside that event, so its failure is shown once the event is done. The handler may delete this hook, its
-// source or the source's window before it fails, so what is needed afterwards is taken before it runs.
+// from inside that event, so its failure is shown once the event is done. The handler may delete this hook, close
+// the source's window or have either deleted later before it fails, so what is needed afterwards is taken before it
+// runs.
 void OnValueChangedHook::onValueChanged() {
     if (!handler) {
         return;

@@ -34,6 +34,8 @@ class OnValueChangedHook : public QObject {
   public slots:
     /// Calls the handler; an empty one does nothing. A std::exception the handler throws goes no further than
     /// here: the tool bar's warning box shows it over the source's window once the event being handled is done.
+    /// The handler may delete this hook and close its window; the source and its window it may delete only later
+    /// (`deleteLater`), as the source's own event may still be running.
     void onValueChanged();
 
   private:
