@@ -35,6 +35,16 @@ QVX_QT_Application* application() {
     return dynamic_cast<QVX_QT_Application*>(QCoreApplication::instance());
 }
 
+// The window the preview covers: the one showing the view, also where a floating dock or a tool window of the
+// program has the focus; the active window for a view that no window shows.
+QWidget* covered_window(QVX_QT_View& view) {
+    QWidget* shown_in = view.window();
+    if (shown_in->isVisible() || QApplication::activeWindow() == nullptr) {
+        return shown_in;
+    }
+    return QApplication::activeWindow();
+}
+
 }  // namespace
 
 struct QVX_QT_PreviewWidget::Impl {
@@ -69,8 +79,7 @@ void QVX_QT_PreviewWidget::startPreview(QVX_QT_View* view) {
 }
 
 QVX_QT_PreviewWidget::QVX_QT_PreviewWidget(QVX_QT_View* view, QVX_QT_Printer* printer)
-    : QWidget(QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : view->window()),
-      impl_(std::make_unique<Impl>()) {
+    : QWidget(covered_window(*view)), impl_(std::make_unique<Impl>()) {
     setObjectName("qvx_qt_previewwidget");
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);

@@ -6,8 +6,13 @@
 #include <qvx/qt/printer.h>
 #include <screenshots.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
@@ -198,6 +203,38 @@ TEST(FullPreviewOfAView, NamesAFirstPageNumberedZero) {
     EXPECT_EQ(preview->findChild<QLabel*>("page_label")->text(), "Page 1 of 4");
     QTest::mouseClick(button(*preview, "Previous"), Qt::LeftButton);
     EXPECT_EQ(preview->findChild<QLabel*>("page_label")->text(), "Page 0 of 4");
+    static_cast<QVX_QT_PreviewWidget*>(preview)->slotCloseWanted();
+    EXPECT_TRUE(
+        qvx::testing::wait_for("the preview to close", [] { return application().activePrintPreview() == nullptr; }));
+}
+
+// Print Preview asked for from a floating dock, where the main window's shortcuts still reach: the preview covers the
+// view's main window, not the small dock that has the focus.
+TEST(FullPreviewOfAView, CoversTheViewsWindowWhenADockHasTheFocus) {
+    QMainWindow window;
+    auto* view = new NumberedView(3, &window);
+    window.setCentralWidget(view);
+    auto* dock = new QDockWidget("Spans", &window);
+    auto* inside = new QLineEdit(dock);
+    dock->setWidget(inside);
+    window.addDockWidget(Qt::RightDockWidgetArea, dock);
+    auto* preview_action = new QAction("Print Preview", &window);
+    preview_action->setShortcut(QKeySequence("Ctrl+Shift+P"));
+    window.addAction(preview_action);
+    QObject::connect(preview_action, &QAction::triggered, view, [view] { QVX_QT_PreviewWidget::startPreview(view); });
+    ASSERT_TRUE(shown_active(window));
+    dock->setFloating(true);
+    dock->resize(150, 200);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dock));
+    // As the window system does on a click into the dock.
+    QApplication::setActiveWindow(dock);
+    inside->setFocus();
+    ASSERT_EQ(QApplication::activeWindow(), dock);
+    QTest::keyClick(inside, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    QWidget* preview = application().activePrintPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->parentWidget(), &window);
+    EXPECT_EQ(preview->size(), window.size());
     static_cast<QVX_QT_PreviewWidget*>(preview)->slotCloseWanted();
     EXPECT_TRUE(
         qvx::testing::wait_for("the preview to close", [] { return application().activePrintPreview() == nullptr; }));
