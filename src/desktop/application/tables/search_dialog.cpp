@@ -153,11 +153,10 @@ void QVX_QT_SearchDialog::slotSearchTextChanged(const QString& text) {
 
 void QVX_QT_SearchDialog::showEvent(QShowEvent* event) {
     if (QVX_QT_Settings* settings = program_settings()) {
+        // A kept place that does not restore, damaged by another program or a broken write, counts as none.
         const QByteArray stored = settings->value(geometry_key).toByteArray();
-        if (stored.isEmpty())
+        if (stored.isEmpty() || !QWidget::restoreGeometry(stored))
             move(first_position);
-        else
-            QWidget::restoreGeometry(stored);
         resize(50, 50);
     }
     QVX_QT_Dialog::showEvent(event);

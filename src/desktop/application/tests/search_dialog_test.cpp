@@ -1,15 +1,18 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/action.h>
+#include <qvx/qt/application.h>
 #include <qvx/qt/check_box.h>
 #include <qvx/qt/group_box.h>
 #include <qvx/qt/line_edit.h>
 #include <qvx/qt/push_button.h>
 #include <qvx/qt/search_dialog.h>
+#include <qvx/qt/settings.h>
 
 #include <QCompleter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWidget>
 
 namespace {
 
@@ -166,6 +169,30 @@ TEST(SearchDialog, ReopensWhereItWasLeftWithEscape) {
     next.show();
     ASSERT_TRUE(qvx::testing::exposed(&next));
     EXPECT_EQ(next.pos(), left_at) << "made again";
+}
+
+// A place kept in settings that another program or a broken write damaged is no place: the dialog shows at its
+// first place, not wherever the window system would put it.
+TEST(SearchDialog, ShowsAtItsFirstPlaceWhereTheKeptPlaceIsDamaged) {
+    QVX_QT_Settings& settings = *dynamic_cast<QVX_QT_Application&>(*QCoreApplication::instance()).getAppSettings();
+    const QString key = QStringLiteral("Geometry/QVX_QT_SearchDialog");
+    for (const QByteArray& damaged : {QByteArray("garbage, not a window's place"), QByteArray(66, '\xff')}) {
+        SCOPED_TRACE(damaged.constData());
+        settings.setValue(key, damaged);
+        QWidget owner;
+        owner.setGeometry(700, 500, 600, 400);
+        owner.show();
+        ASSERT_TRUE(qvx::testing::exposed(&owner));
+        {
+            QVX_QT_SearchDialog dialog(QString(), &owner, "find");
+            dialog.show();
+            ASSERT_TRUE(qvx::testing::exposed(&dialog));
+            EXPECT_TRUE(qvx::testing::wait_for("the dialog at its first place", [&] {
+                return dialog.pos() == QPoint(300, 300) || dialog.geometry().topLeft() == QPoint(300, 300);
+            })) << "at " << dialog.pos().x() << ", " << dialog.pos().y();
+        }
+        settings.remove(key);
+    }
 }
 
 }  // namespace
