@@ -1,7 +1,6 @@
 #include <qvx/qt/action.h>
 #include <qvx/qt/menu.h>
 
-#include <QPointer>
 #include <QSignalMapper>
 
 QVX_QT_Menu::QVX_QT_Menu(const QString& title, QWidget* parent, const char* name) : QMenu(title, parent) {
@@ -45,9 +44,15 @@ QVX_QT_Action* QVX_QT_Menu::exec() {
 }
 
 void qvx::qt::runPopup(QMenu* menu, const QPoint& position) {
-    const QPointer<QMenu> shown(menu);
+    // Qt still writes to a menu once the handler of its chosen entry returns, and that handler may delete the
+    // window under the menu, or wait in a dialog while another handler does. So the window does not own the menu
+    // while it shows: the menu closes as the window goes, and is deleted here.
+    if (QWidget* owner = menu->parentWidget()) {
+        menu->setParent(nullptr, menu->windowFlags());
+        QObject::connect(owner, &QObject::destroyed, menu, &QWidget::close);
+    }
     menu->QMenu::exec(position);
-    delete shown.data();
+    delete menu;
 }
 
 QVX_QT_ActionGroup::QVX_QT_ActionGroup(QObject* parent, const char* name) : QActionGroup(parent) {

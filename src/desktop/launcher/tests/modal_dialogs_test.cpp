@@ -17,9 +17,11 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QVBoxLayout>
 #include <functional>
 #include <vector>
@@ -171,6 +173,38 @@ TEST(ModalDialogs, TheDefaultsFilesMenuGoesWithAWindowDeletedWhileItShows) {
         emit tree->customContextMenuRequested(QPoint(5, 5));
     }
     expect_gone(window);
+}
+
+// An entry of the same menu, picked with the keys, asks whether to delete the file: the window may go while that
+// question shows, and the file is kept.
+TEST(ModalDialogs, KeepADefaultsFileWhereTheWindowGoesWhileItsDeletionIsAsked) {
+    const DefaultsFile defaults;
+    Window window;
+    auto* files = new QuorvexDefWidget(QVX_T_CheckExistingFiles, window.panel, nullptr);
+    files->resize(400, 200);
+    files->show();
+    auto* tree = files->tree();
+    tree->setCurrentItem(tree->topLevelItem(0));
+    // Qt still writes to the menu once the entry's handler returns: the menu must outlive the window meanwhile.
+    QPointer<QWidget> menu_shown;
+    bool menu_outlived_window = false;
+    {
+        const qvx::testing::ModalAnswer deleting([&](QWidget*) {
+            delete window.frame;
+            menu_outlived_window = !menu_shown.isNull();
+        });
+        const auto picking = qvx::testing::ModalAnswer::popup([&menu_shown](QWidget* menu) {
+            menu_shown = menu;
+            auto& shown = *qobject_cast<QMenu*>(menu);
+            shown.setActiveAction(shown.actions().back());
+            QTest::keyClick(&shown, Qt::Key_Return);
+        });
+        emit tree->customContextMenuRequested(QPoint(5, 5));
+    }
+    expect_gone(window);
+    EXPECT_TRUE(menu_outlived_window);
+    EXPECT_TRUE(menu_shown.isNull());
+    EXPECT_EQ(defaults.text(), "[S]\nK=1\n");
 }
 
 // The files to store page settings in are asked over the page settings, which stay until they are answered: the

@@ -37,7 +37,8 @@ class QVX_QT_Menu : public QMenu {
 namespace qvx::qt {
 
 /// Shows `menu`, made on the heap, at `position` until an entry is chosen or it is dismissed, and deletes it.
-/// Another handler may delete the window under the menu while it shows, which takes the menu with it.
+/// Another handler, or that of the entry chosen, may delete the window under the menu while it shows: the menu
+/// then closes, and goes once its entry's handler has returned. The menu leaves its parent while it shows.
 void runPopup(QMenu* menu, const QPoint& position);
 
 }  // namespace qvx::qt
