@@ -3,6 +3,7 @@
 #include <qvx/environment/environment.h>
 #include <qvx/properties/next_gen_table_view.h>
 #include <qvx/qt/file_names.h>
+#include <qvx/qt/menu.h>
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -197,7 +198,9 @@ QTableView& QtTableView::table() const {
 }
 
 void QtTableView::show_context_menu(const QPoint& position) {
-    QMenu menu(this);
+    // The table may go while its menu shows, through another handler or an entry its owner added, taking the menu
+    // with it.
+    auto& menu = *new QMenu(this);
     if (detail::has_check_state(*impl)) {
         menu.addAction(qt::render_fa_icon(kCheckedGlyph), QObject::tr("Activate selected", "Table View Context Menu"),
                        this, [this] { impl->write_cells(detail::activate_selected); });
@@ -218,7 +221,7 @@ void QtTableView::show_context_menu(const QPoint& position) {
                        });
     }
     context_menu_signal(menu);
-    menu.exec(mapToGlobal(position));
+    qvx::qt::runPopup(&menu, mapToGlobal(position));
 }
 
 void QtTableView::show_column_menu() {

@@ -451,6 +451,53 @@ TEST(NextGenTableView, OffersTheActivationEntriesForACheckableSelection) {
                });
 }
 
+// The table may go while its context menu shows: another handler deletes it, or an entry its owner added deletes it
+// once picked. The menu closes, and goes once that handler has returned, as Qt still writes to it then; nothing is
+// left open.
+TEST(NextGenTableView, ContextMenuGoesWithTheTableDeletedWhileItShows) {
+    struct Case {
+        const char* name;
+        std::function<void(QMenu&, const std::function<void()>& delete_table)> act;
+    };
+    const Case cases[] = {
+        {"deleted by another handler", [](QMenu&, const std::function<void()>& delete_table) { delete_table(); }},
+        {"deleted by the owner's entry",
+         [](QMenu& menu, const std::function<void()>&) {
+             menu.setActiveAction(menu.actions().back());
+             QTest::keyClick(&menu, Qt::Key_Return);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShownTable shown({1, 2});
+        QTableView& table = shown.table();
+        nextGen::QtTableView* view = shown.view.release();
+        const QPointer<QWidget> left(view);
+        QPointer<QMenu> menu_shown;
+        bool menu_outlived_table = false;
+        const std::function<void()> delete_table = [&] {
+            delete view;
+            menu_outlived_table = !menu_shown.isNull();
+        };
+        view->context_menu_signal.connect([&delete_table](QMenu& menu) {
+            QObject::connect(menu.addAction("Close the table"), &QAction::triggered, delete_table);
+        });
+        {
+            const auto answer = qvx::testing::ModalAnswer::popup([&](QWidget* menu) {
+                menu_shown = qobject_cast<QMenu*>(menu);
+                c.act(*menu_shown, delete_table);
+            });
+            const QPoint at = table.visualRect(table.model()->index(0, 0)).center();
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, at, table.viewport()->mapToGlobal(at));
+            QApplication::sendEvent(table.viewport(), &event);
+        }
+        EXPECT_TRUE(left.isNull());
+        EXPECT_TRUE(menu_outlived_table);
+        EXPECT_TRUE(menu_shown.isNull());
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+}
+
 // The activation commands of the context menu, picked with the keys, write every selected cell; one whose property
 // throws (the first, a middle or the last) ends the command with the tool bar's warning, the cells written before it
 // keep their state and the program goes on. In a table sorted by the column, the rows are sorted once.
