@@ -1,6 +1,7 @@
 #include <qvx/qt/action.h>
 #include <qvx/qt/menu.h>
 
+#include <QPointer>
 #include <QSignalMapper>
 
 QVX_QT_Menu::QVX_QT_Menu(const QString& title, QWidget* parent, const char* name) : QMenu(title, parent) {
@@ -43,16 +44,39 @@ QVX_QT_Action* QVX_QT_Menu::exec() {
     return qobject_cast<QVX_QT_Action*>(QMenu::exec());
 }
 
-void qvx::qt::runPopup(QMenu* menu, const QPoint& position) {
-    // Qt still writes to a menu once the handler of its chosen entry returns, and that handler may delete the
-    // window under the menu, or wait in a dialog while another handler does. So the window does not own the menu
-    // while it shows: the menu closes as the window goes, and is deleted here.
-    if (QWidget* owner = menu->parentWidget()) {
-        menu->setParent(nullptr, menu->windowFlags());
-        QObject::connect(owner, &QObject::destroyed, menu, &QWidget::close);
+namespace {
+
+// Shows `menu` at `position` until an entry is chosen or it is dismissed, and answers the window it was shown over
+// while that still lives. Qt still writes to a menu once the handler of its chosen entry returns, and that handler
+// may delete the window under the menu, or wait in a dialog while another handler does. So the window does not own
+// the menu while it shows: the menu closes as the window goes.
+QPointer<QWidget> show_unowned(QMenu& menu, const QPoint& position) {
+    const QPointer<QWidget> owner(menu.parentWidget());
+    if (owner != nullptr) {
+        menu.setParent(nullptr, menu.windowFlags());
+        QObject::connect(owner, &QObject::destroyed, &menu, &QWidget::close);
     }
-    menu->QMenu::exec(position);
+    menu.QMenu::exec(position);
+    if (owner != nullptr)
+        QObject::disconnect(owner, &QObject::destroyed, &menu, &QWidget::close);
+    return owner;
+}
+
+}  // namespace
+
+void qvx::qt::runPopup(QMenu* menu, const QPoint& position) {
+    show_unowned(*menu, position);
     delete menu;
+}
+
+void qvx::qt::runKeptPopup(QMenu* menu, const QPoint& position) {
+    const bool owned = menu->parentWidget() != nullptr;
+    const QPointer<QWidget> owner = show_unowned(*menu, position);
+    if (owner != nullptr) {
+        menu->setParent(owner, menu->windowFlags());
+    } else if (owned) {
+        delete menu;
+    }
 }
 
 QVX_QT_ActionGroup::QVX_QT_ActionGroup(QObject* parent, const char* name) : QActionGroup(parent) {

@@ -83,7 +83,8 @@ QAction* QVX_QT_TableWidget::getRenameColumnAction() {
 }
 
 void QVX_QT_TableWidget::contextMenuEvent(QContextMenuEvent* event) {
-    getContextMenu()->exec(event->globalPos());
+    // An entry's dialog (the copy, the search) may show while another handler deletes the window under the table.
+    qvx::qt::runKeptPopup(getContextMenu(), event->globalPos());
 }
 
 void QVX_QT_TableWidget::slotShowTableColumn(bool show) {

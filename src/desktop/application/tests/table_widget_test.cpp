@@ -17,9 +17,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCompleter>
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -361,6 +363,60 @@ TEST(TableWidget, SearchGoesWithAWindowDeletedWhileItShows) {
         table->slotSearch();
     }
     EXPECT_TRUE(left.isNull());
+}
+
+// The search picked from the table's context menu shows while the menu's entry runs: another handler may delete
+// the window meanwhile. The menu outlives its entry, as Qt still writes to it then, and goes afterwards.
+TEST(TableWidget, ContextMenuOutlivesAWindowDeletedWhileItsSearchShows) {
+    auto* window = new QWidget;
+    auto* table = new QVX_QT_TableWidget(3, 2, window, "t");
+    fill_search_table(*table);
+    window->show();
+    ASSERT_TRUE(qvx::testing::exposed(window));
+    const QPointer<QWidget> left(window);
+    QPointer<QWidget> menu_shown;
+    bool menu_outlived_window = false;
+    {
+        const qvx::testing::ModalAnswer deleting([&](QWidget*) {
+            delete window;
+            menu_outlived_window = !menu_shown.isNull();
+        });
+        const auto picking = qvx::testing::ModalAnswer::popup([&menu_shown](QWidget* menu) {
+            menu_shown = menu;
+            auto& shown = *qobject_cast<QMenu*>(menu);
+            for (QAction* entry : shown.actions()) {
+                if (entry->text() == "Search")
+                    shown.setActiveAction(entry);
+            }
+            QTest::keyClick(&shown, Qt::Key_Return);
+        });
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), table->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(table, &event);
+    }
+    EXPECT_TRUE(left.isNull());
+    EXPECT_TRUE(menu_outlived_window);
+    EXPECT_TRUE(menu_shown.isNull());
+}
+
+// A table that stays keeps its context menu for the next time.
+TEST(TableWidget, KeepsItsContextMenuOnceItIsDismissed) {
+    QWidget window;
+    auto* table = new QVX_QT_TableWidget(3, 2, &window, "t");
+    table->setResetContextMenuOnCreation(false);
+    window.show();
+    ASSERT_TRUE(qvx::testing::exposed(&window));
+    QPointer<QWidget> menu_shown;
+    for (int time = 0; time < 2; ++time) {
+        const auto dismissing = qvx::testing::ModalAnswer::popup([&menu_shown](QWidget* menu) {
+            EXPECT_TRUE(menu_shown.isNull() || menu_shown == menu);
+            menu_shown = menu;
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), table->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(table, &event);
+        ASSERT_FALSE(menu_shown.isNull());
+        EXPECT_EQ(menu_shown->parentWidget(), table);
+    }
 }
 
 TEST(TableWidget, BuildsItsContextMenuFromItsSwitches) {

@@ -41,6 +41,10 @@ namespace qvx::qt {
 /// then closes, and goes once its entry's handler has returned. The menu leaves its parent while it shows.
 void runPopup(QMenu* menu, const QPoint& position);
 
+/// The same for a `menu` its parent keeps to show again: it goes back to its parent afterwards, and is deleted only
+/// where the parent has gone meanwhile. A menu that shows without a parent is kept by its caller.
+void runKeptPopup(QMenu* menu, const QPoint& position);
+
 }  // namespace qvx::qt
 
 /// A QActionGroup with an object name.
