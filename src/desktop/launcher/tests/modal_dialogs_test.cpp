@@ -159,15 +159,21 @@ TEST(ModalDialogs, GoWithAWindowDeletedWhileTheyShowAndAnswerAsCancelled) {
     }
 }
 
+// The list of defaults files over the panel of `window`, its first file current; answers its tree.
+QVX_QT_TreeWidget* defaults_files_over(const Window& window) {
+    auto* files = new QuorvexDefWidget(QVX_T_CheckExistingFiles, window.panel, nullptr);
+    files->resize(400, 200);
+    files->show();
+    QVX_QT_TreeWidget* tree = files->tree();
+    tree->setCurrentItem(tree->topLevelItem(0));
+    return tree;
+}
+
 // The same for the menu of the list of defaults files, which shows over the list's part of the window.
 TEST(ModalDialogs, TheDefaultsFilesMenuGoesWithAWindowDeletedWhileItShows) {
     const DefaultsFile defaults;
     Window window;
-    auto* files = new QuorvexDefWidget(QVX_T_CheckExistingFiles, window.panel, nullptr);
-    files->resize(400, 200);
-    files->show();
-    auto* tree = files->tree();
-    tree->setCurrentItem(tree->topLevelItem(0));
+    QVX_QT_TreeWidget* tree = defaults_files_over(window);
     {
         const auto deleting = qvx::testing::ModalAnswer::popup([&window](QWidget*) { delete window.frame; });
         emit tree->customContextMenuRequested(QPoint(5, 5));
@@ -180,11 +186,7 @@ TEST(ModalDialogs, TheDefaultsFilesMenuGoesWithAWindowDeletedWhileItShows) {
 TEST(ModalDialogs, KeepADefaultsFileWhereTheWindowGoesWhileItsDeletionIsAsked) {
     const DefaultsFile defaults;
     Window window;
-    auto* files = new QuorvexDefWidget(QVX_T_CheckExistingFiles, window.panel, nullptr);
-    files->resize(400, 200);
-    files->show();
-    auto* tree = files->tree();
-    tree->setCurrentItem(tree->topLevelItem(0));
+    QVX_QT_TreeWidget* tree = defaults_files_over(window);
     // Qt still writes to the menu once the entry's handler returns: the menu must outlive the window meanwhile.
     QPointer<QWidget> menu_shown;
     bool menu_outlived_window = false;
