@@ -194,7 +194,8 @@ bool QVX_H_TableWidget::isColumnOpen(int column) const {
 
 void QVX_H_TableWidget::contextMenuEvent(QContextMenuEvent* event) {
     if (!menu_.contextMenu) return;
-    if (QVX_QT_Menu* menu = getContextMenu()) menu->exec(event->globalPos());
+    // An entry's dialog (the copy, the search) may show while another handler deletes the window under the table.
+    if (QVX_QT_Menu* menu = getContextMenu()) qvx::qt::runKeptPopup(menu, event->globalPos());
 }
 
 // A read-only table offers no fill and no row entries: they would change its cells.

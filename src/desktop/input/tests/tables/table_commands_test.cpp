@@ -8,7 +8,9 @@
 #include <QDialog>
 #include <QLocale>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <clocale>
 
 #include "../tests/library/qstring_printing.h"
@@ -1020,4 +1022,35 @@ TEST(InputTableCommands, ReadsRowsWithoutCellsOfASortedTableWhole) {
             records,
             (Rows{{none, none, none}, {none, none, none}, {5, none, none}, {10, 20, 30}, {11, 21, 31}, {12, 22, 32}}));
     }
+}
+
+// The search picked from the context menu shows while the menu's entry runs: another handler may delete the window
+// meanwhile. The menu outlives its entry, as Qt still writes to it then, and goes afterwards.
+TEST(InputTableCommands, TheMenuOutlivesAWindowDeletedWhileItsSearchShows) {
+    auto* window = new QWidget;
+    auto* table = new QVX_H_TableWidget(2, 3, window, "numbers");
+    window->show();
+    QApplication::setActiveWindow(window);
+    const QPointer<QWidget> left(window);
+    QPointer<QWidget> menu_shown;
+    bool menu_outlived_window = false;
+    {
+        const qvx::testing::ModalAnswer deleting([&](QWidget*) {
+            delete window;
+            menu_outlived_window = !menu_shown.isNull();
+        });
+        const auto picking = qvx::testing::ModalAnswer::popup([&menu_shown](QWidget* menu) {
+            menu_shown = menu;
+            auto& shown = *qobject_cast<QMenu*>(menu);
+            for (QAction* entry : shown.actions()) {
+                if (entry->text() == "Search") shown.setActiveAction(entry);
+            }
+            QTest::keyClick(&shown, Qt::Key_Return);
+        });
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), table->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(table, &event);
+    }
+    EXPECT_TRUE(left.isNull());
+    EXPECT_TRUE(menu_outlived_window);
+    EXPECT_TRUE(menu_shown.isNull());
 }
