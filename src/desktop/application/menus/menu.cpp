@@ -46,20 +46,25 @@ QVX_QT_Action* QVX_QT_Menu::exec() {
 
 namespace {
 
-// Shows `menu` at `position` until an entry is chosen or it is dismissed, and answers the window it was shown over
-// while that still lives. Qt still writes to a menu once the handler of its chosen entry returns, and that handler
-// may delete the window under the menu, or wait in a dialog while another handler does. So the window does not own
-// the menu while it shows: the menu closes as the window goes.
-QPointer<QWidget> show_unowned(QMenu& menu, const QPoint& position) {
+// What a menu shown away from its window answered: the entry chosen, if any, and the window while it still lives.
+struct Unowned {
+    QAction* chosen;
+    QPointer<QWidget> owner;
+};
+
+// Shows `menu` at `position` until an entry is chosen or it is dismissed. Qt still writes to a menu once the handler
+// of its chosen entry returns, and that handler may delete the window under the menu, or wait in a dialog while
+// another handler does. So the window does not own the menu while it shows: the menu closes as the window goes.
+Unowned show_unowned(QMenu& menu, const QPoint& position) {
     const QPointer<QWidget> owner(menu.parentWidget());
     if (owner != nullptr) {
         menu.setParent(nullptr, menu.windowFlags());
         QObject::connect(owner, &QObject::destroyed, &menu, &QWidget::close);
     }
-    menu.QMenu::exec(position);
+    QAction* chosen = menu.QMenu::exec(position);
     if (owner != nullptr)
         QObject::disconnect(owner, &QObject::destroyed, &menu, &QWidget::close);
-    return owner;
+    return {chosen, owner};
 }
 
 }  // namespace
@@ -69,14 +74,16 @@ void qvx::qt::runPopup(QMenu* menu, const QPoint& position) {
     delete menu;
 }
 
-void qvx::qt::runKeptPopup(QMenu* menu, const QPoint& position) {
+QAction* qvx::qt::runKeptPopup(QMenu* menu, const QPoint& position) {
     const bool owned = menu->parentWidget() != nullptr;
-    const QPointer<QWidget> owner = show_unowned(*menu, position);
-    if (owner != nullptr) {
-        menu->setParent(owner, menu->windowFlags());
+    const Unowned shown = show_unowned(*menu, position);
+    if (shown.owner != nullptr) {
+        menu->setParent(shown.owner, menu->windowFlags());
     } else if (owned) {
         delete menu;
+        return nullptr;
     }
+    return shown.chosen;
 }
 
 QVX_QT_ActionGroup::QVX_QT_ActionGroup(QObject* parent, const char* name) : QActionGroup(parent) {

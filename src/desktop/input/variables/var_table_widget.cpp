@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <set>
 
 #include "qvx/h/line_edit.h"
@@ -188,13 +189,18 @@ void TUSKO_VarTableWidget::contextMenuEvent(QContextMenuEvent* event) {
     if (!menu)
         return;
     auto* item = dynamic_cast<VarTableItem*>(itemAt(event->pos()));
+    // An entry's dialog (the copy, the search) may show while another handler deletes the window under the table,
+    // which then takes the menu and its entries.
     if (!item || moveDisabled_ || !item->isEditable()) {
-        menu->exec(event->globalPos());
+        qvx::qt::runKeptPopup(menu, event->globalPos());
         return;
     }
     menu->addSeparator();
     QAction* move = menu->addAction(translated("Move to"));
-    QAction* chosen = menu->QMenu::exec(event->globalPos());  // "Move to" is a plain entry
+    const QPointer<TUSKO_VarTableWidget> table(this);
+    QAction* chosen = qvx::qt::runKeptPopup(menu, event->globalPos());  // "Move to" is a plain entry
+    if (table.isNull())
+        return;
     menu->removeAction(move);
     delete move;
     if (chosen == move)

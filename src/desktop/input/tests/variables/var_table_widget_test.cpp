@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -191,6 +192,36 @@ TEST_F(VarTable, MoveToAsksThePanelToMoveTheRowsVariable) {
     ASSERT_EQ(moves.size(), 1);
     EXPECT_EQ(moves[0][0].toString(), "#A");
     EXPECT_FALSE(menuAt(1, false).contains("Move to")) << "a read-only row";
+}
+
+// The search picked from the context menu of a row that can move shows while the menu's entry runs: another
+// handler may delete the table meanwhile. The menu outlives its entry, as Qt still writes to it then, and goes with
+// its "Move to" entry afterwards.
+TEST_F(VarTable, TheMenuOutlivesATableDeletedWhileItsSearchShows) {
+    TUSKO_VarTableWidget* shown = table({"#A"}, {""}).release();
+    const QPointer<QWidget> left(shown);
+    QPointer<QWidget> menu_shown;
+    bool menu_outlived_table = false;
+    {
+        const qvx::testing::ModalAnswer deleting([&](QWidget*) {
+            delete shown;
+            menu_outlived_table = !menu_shown.isNull();
+        });
+        const auto picking = qvx::testing::ModalAnswer::popup(qvx::testing::answer_as<QMenu>([&](QMenu& menu) {
+            menu_shown = &menu;
+            for (QAction* action : menu.actions()) {
+                if (action->text() == "Search")
+                    menu.setActiveAction(action);
+            }
+            QTest::keyClick(&menu, Qt::Key_Return);
+        }));
+        const QPoint at = shown->visualItemRect(shown->item(0, 0)).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, shown->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(shown->viewport(), &event);
+    }
+    EXPECT_TRUE(left.isNull());
+    EXPECT_TRUE(menu_outlived_table);
+    EXPECT_TRUE(menu_shown.isNull());
 }
 
 TEST_F(VarTable, AReadOnlyRowHasNoEditor) {

@@ -42,8 +42,9 @@ namespace qvx::qt {
 void runPopup(QMenu* menu, const QPoint& position);
 
 /// The same for a `menu` its parent keeps to show again: it goes back to its parent afterwards, and is deleted only
-/// where the parent has gone meanwhile. A menu that shows without a parent is kept by its caller.
-void runKeptPopup(QMenu* menu, const QPoint& position);
+/// where the parent has gone meanwhile. A menu that shows without a parent is kept by its caller. Answers the entry
+/// chosen; none where the menu was dismissed or its parent has gone.
+QAction* runKeptPopup(QMenu* menu, const QPoint& position);
 
 }  // namespace qvx::qt
 
