@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <modal_answer.h>
+#include <picked_over_a_going_window.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -1032,25 +1033,9 @@ TEST(InputTableCommands, TheMenuOutlivesAWindowDeletedWhileItsSearchShows) {
     window->show();
     QApplication::setActiveWindow(window);
     const QPointer<QWidget> left(window);
-    QPointer<QWidget> menu_shown;
-    bool menu_outlived_window = false;
-    {
-        const qvx::testing::ModalAnswer deleting([&](QWidget*) {
-            delete window;
-            menu_outlived_window = !menu_shown.isNull();
-        });
-        const auto picking = qvx::testing::ModalAnswer::popup([&menu_shown](QWidget* menu) {
-            menu_shown = menu;
-            auto& shown = *qobject_cast<QMenu*>(menu);
-            for (QAction* entry : shown.actions()) {
-                if (entry->text() == "Search") shown.setActiveAction(entry);
-            }
-            QTest::keyClick(&shown, Qt::Key_Return);
-        });
-        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), table->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(table, &event);
-    }
+    const auto menu =
+        qvx::testing::pick_while_window_goes(*table->viewport(), QPoint(5, 5), "Search", [window] { delete window; });
     EXPECT_TRUE(left.isNull());
-    EXPECT_TRUE(menu_outlived_window);
-    EXPECT_TRUE(menu_shown.isNull());
+    EXPECT_TRUE(menu.outlived_window);
+    EXPECT_TRUE(menu.gone_after);
 }

@@ -3,6 +3,7 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <modal_answer.h>
+#include <picked_over_a_going_window.h>
 #include <qvx/qt/message_box_answers.h>
 
 #include <QApplication>
@@ -10,8 +11,8 @@
 #include <QLocale>
 #include <QContextMenuEvent>
 #include <QLineEdit>
-#include <QPointer>
 #include <QMenu>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -200,28 +201,12 @@ TEST_F(VarTable, MoveToAsksThePanelToMoveTheRowsVariable) {
 TEST_F(VarTable, TheMenuOutlivesATableDeletedWhileItsSearchShows) {
     TUSKO_VarTableWidget* shown = table({"#A"}, {""}).release();
     const QPointer<QWidget> left(shown);
-    QPointer<QWidget> menu_shown;
-    bool menu_outlived_table = false;
-    {
-        const qvx::testing::ModalAnswer deleting([&](QWidget*) {
-            delete shown;
-            menu_outlived_table = !menu_shown.isNull();
-        });
-        const auto picking = qvx::testing::ModalAnswer::popup(qvx::testing::answer_as<QMenu>([&](QMenu& menu) {
-            menu_shown = &menu;
-            for (QAction* action : menu.actions()) {
-                if (action->text() == "Search")
-                    menu.setActiveAction(action);
-            }
-            QTest::keyClick(&menu, Qt::Key_Return);
-        }));
-        const QPoint at = shown->visualItemRect(shown->item(0, 0)).center();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, shown->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(shown->viewport(), &event);
-    }
+    const QPoint at = shown->visualItemRect(shown->item(0, 0)).center();
+    const auto menu =
+        qvx::testing::pick_while_window_goes(*shown->viewport(), at, "Search", [shown] { delete shown; });
     EXPECT_TRUE(left.isNull());
-    EXPECT_TRUE(menu_outlived_table);
-    EXPECT_TRUE(menu_shown.isNull());
+    EXPECT_TRUE(menu.outlived_window);
+    EXPECT_TRUE(menu.gone_after);
 }
 
 TEST_F(VarTable, AReadOnlyRowHasNoEditor) {
