@@ -433,10 +433,10 @@ class March {
           tolerance_(tolerance),
           derivative_(area1, area2, tolerance) {}
 
-    /// The curve; none when a direction ran out of steps before it ended.
     /// Whether the areas touch about the seed: a direction ended before its first point, the normals parallel.
     bool touched() const { return touched_; }
 
+    /// The curve; none when a direction ran out of steps before it ended.
     std::optional<MarchedCurve> run(const State& seed, const Vec3& seed_point, const Vec3& seed_tangent) {
         seed_point_ = seed_point;
         seed_tangent_ = seed_tangent;
@@ -492,6 +492,7 @@ class March {
                 touched_ = touched_ || (derivative_.status() == MarchStatus::parallel && marched.empty());
                 break;
             }
+            back_onto_areas(x);
             if (const std::optional<Exit> exit = exit_of(x)) {
                 states.push_back(x);
                 end_on_bound(*exit, states, marched);
@@ -593,8 +594,23 @@ class March {
         for (std::size_t j = 0; j < crossing.size(); ++j) {
             crossing[j] = inside[j] + share * (outside[j] - inside[j]);
         }
+        crossing[k] = exit.bound;
+        back_onto_areas(crossing, k);
         marched.resize(first_beyond - 1);
         marched.push_back(curve_point(crossing));
+    }
+
+    // Moves `x` back onto both areas, with parameter `held` kept where it is, where its points lie apart. The
+    // march follows the curve's tangent only, and nothing else brings it back: a step the integrator had to
+    // take at its floor (across a knot where a NURBS area's parameter speed changes much) left the points many
+    // length tolerances apart, and every later point was marched beside the curve by as much. The chord between
+    // two states is straight in the parameters only, so a crossing of a bound on it lies as far off. Where the
+    // steps do not settle, `x` stays as it is.
+    void back_onto_areas(State& x, std::optional<std::size_t> held = std::nullopt) const {
+        const SettlingTurn newton = [held](const AreaPoint& a1, const AreaPoint& a2, const State& at) {
+            return meeting_step(a1, a2, at, held);
+        };
+        settled_by(area1_, area2_, settled_share * tolerance_, newton, x);
     }
 
     /// The integrator's error tolerances: relative, and absolute as a share of the length tolerance.

@@ -183,6 +183,46 @@ TEST_F(AreaIntersection, MarchesTheCurvesOfAModelDrawnInMillimetres) {
     }
 }
 
+TEST_F(AreaIntersection, KeepsTheCurveOnAnAreaWhoseParameterSpeedChangesAtAKnot) {
+    // A quarter cylinder of radius r and height 2r whose rise is a straight of two spans: v up to 0.001 holds
+    // the lower half and the rest the upper, so the rise is a thousand times faster below the knot than above
+    // it. The plane z = r + 2x cuts it from its top edge down to the edge x = 0, where the curve meets the knot.
+    // The crossing of that edge was taken on the chord between two states, straight in the parameters: 32.9 off
+    // in z at r = 500. At r = 100000 a step the integrator took at its floor across the knot left the points
+    // 0.26 apart, and the whole curve was marched 0.058 off the plane.
+    int number = 2000001;
+    for (const double r : {500.0, 100000.0}) {
+        SCOPED_TRACE(r);
+        const auto cylinder = quarter_cylinder(1, r, 2 * r);
+        cylinder->definition = {3, 3, 2, 1, 0};
+        cylinder->v_knots = {0, 1e-3, 1};
+        const ControlNet spans = cylinder->control_points;
+        cylinder->control_points = ControlNet(4, 3, 3);
+        for (int i = 0; i < 3; ++i) {
+            for (int axis = 0; axis < 4; ++axis) {
+                cylinder->control_points.at(axis, i, 0) = spans.at(axis, i, 0);
+                cylinder->control_points.at(axis, i, 1) = (spans.at(axis, i, 0) + spans.at(axis, i, 1)) / 2;
+                cylinder->control_points.at(axis, i, 2) = spans.at(axis, i, 1);
+            }
+        }
+        cylinder->parameters[0] = pi * r * r;
+        const double q = 1 / std::sqrt(5.0);
+        const auto cut = plane(2, {-2 * r, 2 * r, -2 * r, 2 * r}, {0, 0, r}, {q, 0, 2 * q}, {0, 1, 0}, {-2 * q, 0, q});
+        cut->parameters[0] = 16 * r * r;
+        ASSERT_EQ(QDB_GEO_GARSCT8(cylinder.get(), cut.get(), std::array<int, 3>{0, 3, number}), 0);
+        const LineHandle line = QDB_GEO_GET_GLN(0, 3, number++);
+        ASSERT_TRUE(line);
+        // r times the integral of sqrt(1 + 4 sin(t)^2) over [pi/3, pi/2], by mpmath.
+        EXPECT_NEAR((line->smax - line->smin) / r, 1.1289567249792012, 1e-8);
+        for (const Vec3& p : samples_of(*line, 4000)) {
+            EXPECT_NEAR(std::hypot(p.x, p.y), r, 1e-4);
+            EXPECT_NEAR((p.z - r - 2 * p.x) * q, 0, 1e-4);
+        }
+        const Vec3 ends[] = {point_of(*line, line->smin), point_of(*line, line->smax)};
+        expect_near(ends[0].z < ends[1].z ? ends[0] : ends[1], {0, r, r}, 1e-4);
+    }
+}
+
 TEST_F(AreaIntersection, SettlesTheSeedOnTheCurveWhereTheAreasMeetAtASmallAngle) {
     // A plane z = c cuts a quarter turn of the cylinder of radius 5 along the straight y = sqrt(25 - c^2), at
     // the angle acos(c / 5) between the areas. Below about 24 degrees feet on each area in turn did not bring
