@@ -49,17 +49,20 @@ bool formula_takes_part(std::span<const q::Word> formula) {
     return !formula.empty() && formula[0] > 0;
 }
 
-// Whether every number the segment's value is taken from is finite, a start, value or slope that its own formula
-// gives in the renewal aside. A formula segment's value is its formula's, and its cubic takes no part.
+// Whether every number that the segment's value or the renewal of its neighbours is taken from is finite, a start,
+// value or slope that its own formula gives in the renewal aside. A formula segment's value is its formula's, and
+// its a2 and a3 take no part; its value and, where a bit of its type word prescribes it, its slope are still
+// those of its point in the cubic or spline of the segment before it.
 bool holds_finite_numbers(const AxisVariable& segment) {
     const float* a = segment.coefficients;
     const bool start_finite = formula_takes_part(segment.start_formula) || std::isfinite(segment.start);
+    const bool value_finite = formula_takes_part(segment.value_formula) || std::isfinite(a[0]);
+    const bool slope_finite = formula_takes_part(segment.slope_formula) || std::isfinite(a[1]);
     if (kind_of(segment) >= type::first_formula_kind) {
-        return start_finite;
+        const bool slope_read = (segment.type & (type::end_slope_given | type::start_slope_given)) != 0;
+        return start_finite && value_finite && (!slope_read || slope_finite);
     }
-    return start_finite && (formula_takes_part(segment.value_formula) || std::isfinite(a[0])) &&
-           (formula_takes_part(segment.slope_formula) || std::isfinite(a[1])) && std::isfinite(a[2]) &&
-           std::isfinite(a[3]);
+    return start_finite && value_finite && slope_finite && std::isfinite(a[2]) && std::isfinite(a[3]);
 }
 
 // The key's records with the variable's old records replaced by `segments` where the first of them stood,

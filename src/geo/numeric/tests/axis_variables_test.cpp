@@ -200,13 +200,47 @@ TEST_F(AxisVariables, SaveRefusesSegmentsHoldingNumbersThatAreNotFinite) {
     EXPECT_EQ(variables_stored()[0].start, 5);
     EXPECT_EQ(variables_stored()[0].coefficients[0], 2);
 
-    // A formula segment's value is its formula's: its cubic's words take no part, and may hold anything. Its start
-    // still places it.
+    // A formula segment's value is its formula's: a2 and a3 take no part, and may hold anything, as may its slope
+    // where no bit of its type word prescribes it (kind 8). Its start still places it.
     AxisVariable by_formula = formula_segment("F", 2, "7");
+    by_formula.type = 8;
     std::copy_n(std::array<float, 4>{nan, infinity, nan, -infinity}.data(), 4, by_formula.coefficients);
     EXPECT_EQ(GAXVAR_SAVE(index_, axis, std::span(&by_formula, 1)), 0);
     by_formula.start = nan;
     EXPECT_EQ(GAXVAR_SAVE(index_, axis, std::span(&by_formula, 1)), axis_variable_saved::not_finite);
+}
+
+TEST_F(AxisVariables, SaveRefusesAFormulaSegmentWhoseSlopeTheSegmentBeforeItIsFittedTo) {
+    // The kind of a formula segment shares its bits with the slope flags: kind 5 has bit 0, so the cubic before
+    // it ends on its stored slope (a1 = 2 V / d - a1'). A slope that is no number was saved, and the renewal then
+    // could not fit that cubic and left it as stored.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const int kind : {5, 6, 7, 8}) {
+        SCOPED_TRACE(kind);
+        database().erase(key);
+        database().append(key, record_of(placement(0, true)));
+        AxisVariable next = formula_segment("W", 10, "7");
+        next.type = kind;
+        next.coefficients[1] = nan;
+        const AxisVariable segments[] = {segment("W", 0, 0, {1}), next};
+        if (kind != 8) {
+            EXPECT_EQ(GAXVAR_SAVE(index_, axis, segments), axis_variable_saved::not_finite);
+            EXPECT_TRUE(variables_stored().empty());
+            continue;
+        }
+        // No slope bit: the cubic runs straight to the formula's value, 7 at 10.
+        ASSERT_EQ(GAXVAR_SAVE(index_, axis, segments), 0);
+        ASSERT_EQ(GAXVAR_RENEW(index_, axis), 2);
+        EXPECT_FLOAT_EQ(variables_stored()[0].coefficients[1], 0.6f);
+    }
+    // A slope formula gives the slope in the renewal: the stored one is not read.
+    AxisVariable sloped = formula_segment("W", 10, "7");
+    sloped.coefficients[1] = nan;
+    q::pack_text("0", 40, sloped.slope_formula);
+    const AxisVariable segments[] = {segment("W", 0, 0, {1}), sloped};
+    ASSERT_EQ(GAXVAR_SAVE(index_, axis, segments), 0);
+    ASSERT_EQ(GAXVAR_RENEW(index_, axis), 2);
+    EXPECT_FLOAT_EQ(variables_stored()[0].coefficients[1], 1.2f);
 }
 
 TEST_F(AxisVariables, AnAxisKeptBeforeASaveOrRenewalIsFetchedWithTheVariablesStored) {

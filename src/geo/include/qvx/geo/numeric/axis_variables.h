@@ -56,9 +56,9 @@ namespace axis_variable_saved {
 inline constexpr int not_readable = -1;  ///< the key could not be read or written; it is unchanged
 /// The exported form was given a negative count of records: nothing is saved.
 inline constexpr int negative_count = -1;
-/// A segment holds a start or coefficient that is not a finite number (one its own formula gives aside, and the
-/// coefficients of a formula segment, which take no part): nothing is saved, and the segment's number (from 1) is
-/// reported.
+/// A segment holds a start or coefficient that is not a finite number (one its own formula gives aside, and a
+/// formula segment's a2 and a3, and its slope where no bit of its type word prescribes it, which take no part):
+/// nothing is saved, and the segment's number (from 1) is reported.
 inline constexpr int not_finite = -2;
 }  // namespace axis_variable_saved
 
