@@ -45,6 +45,14 @@ double curvature(const search::Derivatives& at, double size) {
     return length(cross(at.first, at.second)) / (size * size * size);
 }
 
+/// Whether every interval between two of the stations has a length in double precision: stations near both
+/// ends of its range lie farther apart than the largest double, and an interval of infinite length has nodes
+/// at no station.
+bool spans_are_finite(std::span<const double> stations) {
+    const auto [lowest, highest] = std::ranges::minmax(stations);
+    return std::isfinite(highest - lowest);
+}
+
 }  // namespace
 
 int QDB_GEO_GAXINTEGRATE8(const LineView& line, std::span<const double> stations, ColumnTable<double> results,
@@ -56,7 +64,7 @@ int QDB_GEO_GAXINTEGRATE8(const LineView& line, std::span<const double> stations
     if (count <= 1 || results.rows <= 0) {
         return eval_code::done;
     }
-    if (!all_finite(stations.first(count))) {
+    if (!all_finite(stations.first(count)) || !spans_are_finite(stations.first(count))) {
         return eval_code::failed;
     }
     const std::optional<QuadratureRule> rule =

@@ -74,6 +74,22 @@ TEST_F(LineIntegration, GivesAStraightNurbsLineFarOutNoCurvatureOrTurning) {
     }
 }
 
+TEST_F(LineIntegration, RefusesStationsFartherApartThanTheLargestDouble) {
+    // The interval from -1e308 to 1e308 is longer than the largest double: its Gauss points lay at no station,
+    // and the length was answered 0.
+    const LineHandle line = axis({straight({0, 0, 0}, {10, 0, 0}, 0, 10)}, line_type::straight);
+    for (const std::vector<double>& stations : {std::vector<double>{-1e308, 1e308}, std::vector<double>{1e308, -1e308},
+                                                std::vector<double>{0, 1e308, -1e308}}) {
+        std::vector<double> results(3 * stations.size(), -1);
+        EXPECT_EQ(QDB_GEO_GAXINTEGRATE8(view_line(line.get()), stations, {results, 3}), eval_code::failed);
+        EXPECT_EQ(results, std::vector<double>(results.size(), -1));
+    }
+    const std::array<double, 2> widest{-8e307, 8e307};
+    std::array<double, 6> results{};
+    EXPECT_EQ(QDB_GEO_GAXINTEGRATE8(view_line(line.get()), widest, {results, 3}), 0);
+    EXPECT_DOUBLE_EQ(results[3], 1.6e308);
+}
+
 TEST_F(LineIntegration, IntegratesAParabolaByItsGaussRule) {
     // The cubic segment with ends (0, 0), (1, 1) and tangents (1, 0), (1, 2) is the parabola y = x² at
     // x = station. Its lengths are the 4-point Gauss-Legendre sums of sqrt(1 + 4 x²) over [0, 0.5] and

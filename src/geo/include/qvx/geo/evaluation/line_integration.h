@@ -35,8 +35,8 @@ struct ColumnTable {
 /// `order` Gauss points per interval, at most 8 (4 when absent; 1 or more). A tangent shorter than 1e-8 at
 /// a Gauss point drops that point; at a station it leaves the station's results unwritten, and the next
 /// interval starts at the last station written. Fewer than two stations, or no rows, write nothing.
-/// Answers 0, or 128 with nothing written for a missing line, an order below 1 or a station that is not
-/// finite.
+/// Answers 0, or 128 with nothing written for a missing line, an order below 1, a station that is not
+/// finite or two stations farther apart than the largest double.
 int QDB_GEO_GAXINTEGRATE8(const LineView& line, std::span<const double> stations, ColumnTable<double> results,
                           std::optional<int> order = std::nullopt, ColumnTable<double> points = {},
                           ColumnTable<double> tangents = {});
