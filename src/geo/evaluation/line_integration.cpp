@@ -80,11 +80,12 @@ int QDB_GEO_GAXINTEGRATE8(const LineView& line, std::span<const double> stations
     }
     search::Derivatives at = search::derivatives_at(geometry, extended, stations[0]);
     store_column(points, 0, at.point);
-    double previous_size = length(at.first);
-    Vec3 previous_tangent = at.first;
-    if (previous_size > shortest_tangent) {
+    // The tangent at the last station written, from which each interval's turning is counted.
+    double station_size = length(at.first);
+    Vec3 station_tangent = at.first;
+    if (station_size > shortest_tangent) {
         if (rows > curvature_row) {
-            results.at(curvature_row, 0) = curvature(at, previous_size);
+            results.at(curvature_row, 0) = curvature(at, station_size);
         }
         store_column(tangents, 0, at.first);
     }
@@ -96,6 +97,10 @@ int QDB_GEO_GAXINTEGRATE8(const LineView& line, std::span<const double> stations
         const double span = stations[i] - previous_station;
         double interval_length = 0;
         double interval_turning = 0;
+        // An interval after a station left unwritten starts again at the last station written, with its tangent:
+        // the tangent of the dropped interval's last Gauss point counted the turning back to there once more.
+        double previous_size = station_size;
+        Vec3 previous_tangent = station_tangent;
         for (std::size_t j = 0; j < rule->points.size(); ++j) {
             at = search::derivatives_at(geometry, extended, previous_station + span * rule->points[j]);
             const double size = length(at.first);
@@ -114,8 +119,8 @@ int QDB_GEO_GAXINTEGRATE8(const LineView& line, std::span<const double> stations
             continue;
         }
         interval_turning += turning(previous_tangent, previous_size, at.first, size);
-        previous_tangent = at.first;
-        previous_size = size;
+        station_tangent = at.first;
+        station_size = size;
         arc_length += interval_length;
         angle += interval_turning;
         results.at(length_row, i) = arc_length;

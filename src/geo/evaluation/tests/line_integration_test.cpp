@@ -90,6 +90,27 @@ TEST_F(LineIntegration, RefusesStationsFartherApartThanTheLargestDouble) {
     EXPECT_DOUBLE_EQ(results[3], 1.6e308);
 }
 
+TEST_F(LineIntegration, CountsTheTurningOfAnIntervalAfterAStationLeftUnwrittenOnce) {
+    // A quarter circle of radius 1, a pause (a segment of stations that does not move, whose tangent is 0) and a
+    // straight on in the circle's end direction: the whole line turns by π/2. The station in the pause is left
+    // unwritten, and the next interval starts again at 0; it began with the tangent of the dropped interval's
+    // last Gauss point, near the circle's end, and counted the turning back from there: 2.46.
+    const double h = pi / 2;
+    const LineHandle line = axis(
+        {arc(1, 0, h, 0), straight({0, 1, 0}, {0, 1, 0}, h, h + 1), straight({0, 1, 0}, {-1, 1, 0}, h + 1, h + 2)});
+    const std::array<double, 2> ends{0, h + 2};
+    std::array<double, 6> direct{};
+    ASSERT_EQ(QDB_GEO_GAXINTEGRATE8(view_line(line.get()), ends, {direct, 3}), 0);
+    EXPECT_NEAR(direct[4], h, 1e-12);
+    const std::array<double, 3> stations{0, h + 0.5, h + 2};
+    std::array<double, 9> results;
+    results.fill(-1);
+    ASSERT_EQ(QDB_GEO_GAXINTEGRATE8(view_line(line.get()), stations, {results, 3}), 0);
+    EXPECT_EQ((std::array<double, 3>{results[3], results[4], results[5]}), (std::array<double, 3>{-1, -1, -1}));
+    EXPECT_EQ((std::array<double, 3>{results[6], results[7], results[8]}),
+              (std::array<double, 3>{direct[3], direct[4], direct[5]}));
+}
+
 TEST_F(LineIntegration, IntegratesAParabolaByItsGaussRule) {
     // The cubic segment with ends (0, 0), (1, 1) and tangents (1, 0), (1, 2) is the parabola y = x² at
     // x = station. Its lengths are the 4-point Gauss-Legendre sums of sqrt(1 + 4 x²) over [0, 0.5] and
