@@ -3,9 +3,9 @@
 #include <qvx/qt/message_box.h>
 #include <qvx/qt/plain_file.h>
 #include <qvx/qt/push_button.h>
+#include <qvx/qt/text_browser.h>
 
 #include <QHBoxLayout>
-#include <QTextBrowser>
 #include <QTextStream>
 
 namespace {
@@ -38,7 +38,7 @@ QVX_QT_HelpBrowser::QVX_QT_HelpBrowser(QWidget* parent, const QString& html, con
 
 void QVX_QT_HelpBrowser::set_up(const QString& html, const QString& title) {
     auto* layout = new QVX_QT_VBoxLayout(this, nullptr);
-    auto* browser = new QTextBrowser(this);
+    auto* browser = new QVX_QT_TextBrowser(this, "");
     browser->setMinimumSize(500, 400);
     browser->setHtml(html);
     layout->addWidget(browser, 1);

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QUrl>
 
 namespace {
 
@@ -54,7 +56,8 @@ TEST(HelpBrowser, ShowsAHelpTextAndGoesWhenClosed) {
 // shown; a device was read for ever.
 TEST(HelpBrowser, WarnsOnceOfAFileItCannotOpen) {
     QTemporaryDir folder;
-    const qvx::testing::PipeWriter writer(QFile::encodeName(folder.filePath("piped.htm")).toStdString(), "<p>Piped</p>");
+    const qvx::testing::PipeWriter writer(QFile::encodeName(folder.filePath("piped.htm")).toStdString(),
+                                          "<p>Piped</p>");
     ASSERT_TRUE(QDir(folder.path()).mkdir("folder.htm"));
     ASSERT_EQ(symlink("/dev/zero", QFile::encodeName(folder.filePath("zero.htm")).constData()), 0);
     for (const QString& name : {QStringLiteral("/nonexistent/manual.htm"), folder.filePath("piped.htm"),
@@ -76,6 +79,33 @@ TEST(HelpBrowser, WarnsOnceOfAFileItCannotOpen) {
         EXPECT_EQ(browser->windowTitle(), "Quorvex: Manual about Loads");
         EXPECT_TRUE(shown_text(*browser).isEmpty());
         EXPECT_FALSE(file.isOpen());
+        browser->close();
+        EXPECT_TRUE(qvx::testing::wait_for("the closed help browser to go", [&] { return browser.isNull(); }));
+    }
+}
+
+// A help page's link or picture whose name leads to a named pipe or a device is no page or picture: the link led to
+// the pipe's writer's text, or was waited at for good, and a device was read for ever. It leads to an empty page,
+// as to a missing one.
+TEST(HelpBrowser, FollowsNoLinkAndShowsNoPictureOfWhatIsNoPlainFile) {
+    QTemporaryDir folder;
+    const QString pipe = folder.filePath("piped.htm");
+    const qvx::testing::PipeWriter writer(QFile::encodeName(pipe).toStdString(), "<p>Piped</p>");
+    const QString zero = folder.filePath("zero.htm");
+    ASSERT_EQ(symlink("/dev/zero", QFile::encodeName(zero).constData()), 0);
+    for (const QString& target : {pipe, zero}) {
+        SCOPED_TRACE(target.toStdString());
+        const QString page = "<p>Loads</p><a href=\"" + QUrl::fromLocalFile(target).toString() +
+                             "\">more</a><img src=\"" + target + "\">";
+        QPointer<QVX_QT_HelpBrowser> browser = new QVX_QT_HelpBrowser(nullptr, page, "Loads");
+        ASSERT_TRUE(qvx::testing::exposed(browser));
+        auto& text = *browser->findChild<QTextBrowser*>();
+        ASSERT_TRUE(text.document()->resource(QTextDocument::ImageResource, QUrl(target)).toByteArray().isEmpty());
+        text.setFocus();
+        QTest::keyClick(&text, Qt::Key_Tab);
+        ASSERT_EQ(text.textCursor().selectedText(), "more");
+        QTest::keyClick(&text, Qt::Key_Return);
+        EXPECT_TRUE(shown_text(*browser).isEmpty());
         browser->close();
         EXPECT_TRUE(qvx::testing::wait_for("the closed help browser to go", [&] { return browser.isNull(); }));
     }

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QUrl>
 
 #include "link_catcher.h"
 #include "pipe_swap.h"
@@ -94,7 +96,8 @@ TEST(LogBrowser, ShowsTheLogOfARun) {
 TEST(LogBrowser, ShowsNothingOfWhatIsNoPlainFile) {
     LogFolder folder;
     const QDir log_folder(folder.path());
-    const qvx::testing::PipeWriter writer(QFile::encodeName(log_folder.filePath("piped.htm")).toStdString(), "<p>Piped</p>");
+    const qvx::testing::PipeWriter writer(QFile::encodeName(log_folder.filePath("piped.htm")).toStdString(),
+                                          "<p>Piped</p>");
     ASSERT_TRUE(log_folder.mkdir("folder.htm"));
     ASSERT_EQ(symlink("/dev/zero", QFile::encodeName(log_folder.filePath("zero.htm")).constData()), 0);
     for (const char* name : {"Piped", "Folder", "Zero"}) {
@@ -105,6 +108,28 @@ TEST(LogBrowser, ShowsNothingOfWhatIsNoPlainFile) {
     }
     QVX_QT_LogBrowser run(nullptr, "Run1", folder.path());
     EXPECT_TRUE(browser_of(run).toPlainText().startsWith("Beam 1"));
+}
+
+// A picture of the log under a name that leads to a named pipe or a device is no picture: the view read the pipe's
+// writer's bytes as one, and a device for ever, whether the log names the picture by its path or as a file address.
+TEST(LogBrowser, ShowsNoPictureOfWhatIsNoPlainFile) {
+    LogFolder folder;
+    const QDir log_folder(folder.path());
+    const QString pipe = log_folder.filePath("piped.png");
+    const qvx::testing::PipeWriter writer(QFile::encodeName(pipe).toStdString(), "\x89PNG piped bytes");
+    const QString zero = log_folder.filePath("zero.png");
+    ASSERT_EQ(symlink("/dev/zero", QFile::encodeName(zero).constData()), 0);
+    for (const QString& picture : {pipe, QUrl::fromLocalFile(pipe).toString(), zero}) {
+        SCOPED_TRACE(picture.toStdString());
+        QFile log(log_folder.filePath("pictured.htm"));
+        ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+        log.write("<p>Beam 2</p><img src=\"" + picture.toUtf8() + "\"><p>passed</p>");
+        log.close();
+        QVX_QT_LogBrowser browser(nullptr, "Pictured", folder.path());
+        QTextDocument& shown = *browser_of(browser).document();
+        EXPECT_EQ(shown.toPlainText(), "Beam 2" + QString(QChar::ObjectReplacementCharacter) + "\npassed");
+        ASSERT_TRUE(shown.resource(QTextDocument::ImageResource, QUrl(picture)).toByteArray().isEmpty());
+    }
 }
 
 TEST(LogBrowser, FindsAsTheUserTypes) {
@@ -239,4 +264,3 @@ TEST(LogBrowser, GoesWhenTheUserClosesIt) {
 }
 
 }  // namespace
-
