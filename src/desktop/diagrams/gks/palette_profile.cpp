@@ -58,10 +58,11 @@ void for_each_user_palette(Visit visit) {
     }
 }
 
-/// The name part of a palette text, or an empty text where it has no ",,".
+/// The name part of a stored palette text. A text without ",," is taken for a name whose colours, widths and pen
+/// style are all missing, so that the palette keeps it and a save writes it back.
 QString name_of(const QString& text) {
     const int at = text.indexOf(palettes::part_separator);
-    return at < 0 ? QString() : text.left(at);
+    return at < 0 ? text : text.left(at);
 }
 
 /// Numbered palettes 0 to 2 are colour tables and 3 the width table. Each kind is read and written only in its
@@ -78,6 +79,7 @@ const palettes::BuiltIn* width_table_at(int index) {
 
 void load(tColorInfo& palette, const QString& text, const QString& key, bool userDefined) {
     palette.ReadProfileString(text);
+    palette.setName(name_of(text));
     palette.setUserdefined(userDefined);
     palette.setProfileName(key);
 }

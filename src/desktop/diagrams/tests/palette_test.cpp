@@ -271,6 +271,41 @@ TEST_F(Palettes, LoadsTheStoredUserPalettesAndTheBuiltInOnes) {
     EXPECT_EQ(all.at(QStringLiteral("ColorToThickness_Default"))->getWidth(5), 10);
 }
 
+// A save of the palettes writes back every stored text as it was read: a value holding zero bytes was cut at the
+// first one, and a user palette stored as a bare name lost the name.
+TEST_F(Palettes, ASaveLosesNothingOfTheStoredTexts) {
+    QDir().mkpath(QFileInfo(profile_file()).absolutePath());
+    QFile file(profile_file());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    static const char zeros_line[] = "ScreenWhite=ff,\0\0\0\0\0,ee\n";
+    static const char printed_line[] = "PrinterColor_Default=Printed,,ff,\0,ee\n";
+    const QByteArray zeros(zeros_line, sizeof zeros_line - 1);
+    file.write("[ColorBundles]\n" + zeros + QByteArray(printed_line, sizeof printed_line - 1) +
+               "UserDefines=2\nUserDef1=Mine\nUserDef2=Yours,,ff\n");
+    file.close();
+
+    std::array<unsigned long, 16> colours;
+    colours.fill(7);
+    QvxGetColorPalette(0, colours.data());
+    EXPECT_EQ(colours[2], 0xeeu);
+    CAllColorInfo all;
+    all.readAllPalettes();
+    ASSERT_EQ(all.count(QStringLiteral("Mine")), 1u);
+    EXPECT_TRUE(all.at(QStringLiteral("Mine"))->isUserdefined());
+    tColorInfo found;
+    found.setName(QStringLiteral("Mine"));
+    EXPECT_TRUE(found.QvxGetPalette());
+    EXPECT_EQ(found.getProfileName().GetQString(), "UserDef1");
+    EXPECT_EQ(all.at(QStringLiteral("Printed"))->getColor(2), 0xeeu);
+
+    EXPECT_EQ(all.writeAllPalettes(), 1);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains(zeros)) << "kept as it stands";
+    EXPECT_TRUE(stored("UserDef1").startsWith("Mine,,"));
+    EXPECT_TRUE(stored("UserDef2").startsWith("Yours,,ff,"));
+    EXPECT_TRUE(stored("PrinterColor_Default").startsWith("Printed,,ff,0,ee,"));
+}
+
 TEST_F(Palettes, LetsABuiltInPaletteReplaceAUserPaletteOfItsName) {
     store("UserDefines", QStringLiteral("1"));
     store("UserDef1", QStringLiteral("PrinterColor_Default,,123456"));

@@ -23,7 +23,10 @@ namespace {
 bool read_plain_ini(QIODevice& device, QSettings::SettingsMap& values) {
     QString section;
     while (!device.atEnd()) {
-        const QString line = QString::fromUtf8(device.readLine()).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+        // Read the line whole, zero bytes and all: a value cut at its first one would be written back cut.
+        const QByteArray bytes = device.readLine();
+        const QString line =
+            QString::fromUtf8(bytes.constData(), bytes.size()).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
             section = line.mid(1, line.size() - 2);
             continue;
