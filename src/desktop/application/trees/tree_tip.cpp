@@ -73,6 +73,7 @@ void offerTreeTip(TreeTip& tip, const QTreeView& view, const TreeTipItem& item, 
     }
     const int text_width = view.fontMetrics().horizontalAdvance(item.text);
     if (view.mapToGlobal(QPoint(0, 0)).x() + room - 8 < text_width + position.x()) {
-        tip.showText(item.text, position);
+        // The item's text as the tree shows it: markup in a name is no markup, nor may it read files as pictures.
+        tip.showText(item.text.toHtmlEscaped(), position);
     }
 }

@@ -32,7 +32,7 @@ class TreeTip : public QWidget {
 };
 
 /// What the tip of the item under the cursor shows, and where: the item's visual rectangle (viewport
-/// coordinates), the width its icon takes before the text (-1 without icon) and its text.
+/// coordinates), the width its icon takes before the text (-1 without icon) and its text, shown as it stands.
 struct TreeTipItem {
     QRect rect;
     int icon_width = -1;
