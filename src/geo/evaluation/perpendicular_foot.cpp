@@ -3,6 +3,7 @@
 #include "qvx/geo/evaluation/perpendicular_foot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -39,6 +40,9 @@ constexpr double curved_cosine_high_types = 0.001;
 constexpr double curved_cosine = 0.01;
 constexpr int first_high_type = 3;
 constexpr int chord_steps = 10;
+/// Beyond this cosine of the point's direction from the end of a solver run with the tangent there, the run
+/// stopped where no foot is (a foot has 0).
+constexpr double off_foot_cosine = 0.01;
 /// The foot's direction from an end, as a cosine with the end tangent, below which it lies behind it.
 constexpr double behind_end = 0.001;
 constexpr double arc_cosine_bias = 1.0001f;
@@ -372,11 +376,13 @@ double least_distance(const Search& search, const Piece& piece) {
 /// search.
 struct PieceResult {
     enum class Kind { none, candidate, foot } kind = Kind::none;
+    /// A solver run gave it and its step was cut at a bound on the way, so it may have stopped where no foot is.
+    bool held = false;
     Foot foot;
 };
 
 PieceResult candidate(double station, double distance) {
-    return {PieceResult::Kind::candidate, {station, distance}};
+    return {PieceResult::Kind::candidate, false, {station, distance}};
 }
 
 PieceResult solved_from(const Search& search, double start, Outcome& outcome) {
@@ -387,7 +393,7 @@ PieceResult solved_from(const Search& search, double start, Outcome& outcome) {
     outcome.slow = outcome.slow || found->iterations > slow_run_iterations;
     Foot foot = *found;
     foot.code = eval_code::done;
-    return {PieceResult::Kind::candidate, foot};
+    return {PieceResult::Kind::candidate, (found->code & solver_status::cut_at_bound(0)) != 0, foot};
 }
 
 /// How the point lies to a piece's ends: its distances from them, and the cosines of its directions from
@@ -465,8 +471,9 @@ double estimated_start(const Search& search, const Piece& piece, const Chord& ch
     return piece.a * (1 - r) / 2 + piece.b * (1 + r) / 2;
 }
 
-/// A strongly curved piece of a NURBS or spline line: the end when the nearest of ten chords along it lies
-/// farther than that end, else a solver run from the nearest point of that chord.
+/// A strongly curved piece of a NURBS or spline line, or one where a run from its estimate stopped where no foot
+/// is: the end when the nearest of ten chords along it lies farther than that end, else a solver run from the
+/// nearest point of that chord.
 PieceResult settled_by_chords(const Search& search, const Piece& piece, const Sides& sides, Outcome& outcome) {
     const double hit = hit_fraction * search.tolerance;
     double nearest = largest;
@@ -495,6 +502,21 @@ PieceResult settled_by_chords(const Search& search, const Piece& piece, const Si
     return solved_from(search, start, outcome);
 }
 
+/// Whether the end of a solver run is a foot: the point lies square to the line there or on it, or the run rests
+/// on one of its bounds. A run held at a bound on the way may stop elsewhere, as on a heavily weighted NURBS line.
+bool is_foot(const Search& search, const Foot& foot) {
+    const std::array<double, 2> bounds = solver_bounds(search);
+    if (foot.station <= bounds[0] || foot.station >= bounds[1] || foot.distance < hit_fraction * search.tolerance) {
+        return true;
+    }
+    const auto at = point_and_tangent(search, search.options, foot.station);
+    if (!at) {
+        return true;
+    }
+    const Vec3 to_point = search.point - at->first;
+    return std::abs(dot(at_unit_length(at->second), to_point)) <= off_foot_cosine * length(to_point);
+}
+
 /// Halves a strongly curved piece of straights and arcs towards the point's side of its middle, with the
 /// sides of the new end. Answers what ends the piece there: no candidate when the middle cannot be
 /// evaluated, the foot when the point lies on the middle; nothing when the halved piece goes on.
@@ -508,7 +530,7 @@ std::optional<PieceResult> halve(const Search& search, Piece& piece, Sides& side
     const double side = dot(tangent, search.point - middle->first);
     const double distance = length(search.point - middle->first);
     if (distance < hit_fraction * search.tolerance) {
-        return PieceResult{PieceResult::Kind::foot, {middle_station, distance}};
+        return PieceResult{PieceResult::Kind::foot, false, {middle_station, distance}};
     }
     if (side < 0) {
         piece.b = middle_station;
@@ -526,27 +548,11 @@ std::optional<PieceResult> halve(const Search& search, Piece& piece, Sides& side
     return std::nullopt;
 }
 
-/// What `walked` gives on its own: an end, a solver run from an estimate, or the foot itself.
-PieceResult search_one_piece(const Search& search, const Piece& walked, Outcome& outcome) {
-    Piece piece = compared(walked, search.options);
-    Sides sides = sides_of(search.point, piece);
-    const double hit = hit_fraction * search.tolerance;
-    if (sides.start_distance < hit) {
-        return {PieceResult::Kind::foot, {piece.a, sides.start_distance}};
-    }
-    if (sides.end_distance < hit) {
-        return {PieceResult::Kind::foot, {piece.b, sides.end_distance}};
-    }
-    const Chord chord = chord_of(piece);
-    if (chord.length < hit) {
-        return candidate(piece.a, sides.start_distance);
-    }
+/// What a piece that is not settled by chords gives: a halved piece's end, an end the point lies behind, or a
+/// solver run from an estimate.
+PieceResult ended_or_estimated(const Search& search, Piece& piece, Sides& sides, const Chord& chord, Outcome& outcome) {
     const double least_cosine = std::min(chord.start_cosine, chord.end_cosine);
-    const int type = search.line.geometry->type;
-    if (type >= first_high_type && least_cosine < curved_cosine_high_types) {
-        return settled_by_chords(search, piece, sides, outcome);
-    }
-    if (type < first_high_type && least_cosine < curved_cosine) {
+    if (search.line.geometry->type < first_high_type && least_cosine < curved_cosine) {
         if (const std::optional<PieceResult> ended = halve(search, piece, sides)) {
             return *ended;
         }
@@ -560,6 +566,35 @@ PieceResult search_one_piece(const Search& search, const Piece& walked, Outcome&
                                                   : candidate(piece.b, sides.end_distance);
     }
     return solved_from(search, estimated_start(search, piece, chord, sides), outcome);
+}
+
+/// What `walked` gives on its own: an end, a solver run from an estimate, or the foot itself. A strongly curved
+/// piece of a NURBS or spline line is settled by chords, and so is one where a run held at a bound on the way
+/// stopped where no foot is, nearer than any candidate so far: on a heavily weighted NURBS line such a run may
+/// end far beside the nearest foot.
+PieceResult search_one_piece(const Search& search, const Piece& walked, Outcome& outcome) {
+    Piece piece = compared(walked, search.options);
+    Sides sides = sides_of(search.point, piece);
+    const double hit = hit_fraction * search.tolerance;
+    if (sides.start_distance < hit) {
+        return {PieceResult::Kind::foot, false, {piece.a, sides.start_distance}};
+    }
+    if (sides.end_distance < hit) {
+        return {PieceResult::Kind::foot, false, {piece.b, sides.end_distance}};
+    }
+    const Chord chord = chord_of(piece);
+    if (chord.length < hit) {
+        return candidate(piece.a, sides.start_distance);
+    }
+    const bool high_type = search.line.geometry->type >= first_high_type;
+    if (!high_type || std::min(chord.start_cosine, chord.end_cosine) >= curved_cosine_high_types) {
+        const PieceResult found = ended_or_estimated(search, piece, sides, chord, outcome);
+        if (!high_type || !found.held || found.kind != PieceResult::Kind::candidate ||
+            found.foot.distance >= outcome.foot.distance || is_foot(search, found.foot)) {
+            return found;
+        }
+    }
+    return settled_by_chords(search, piece, sides, outcome);
 }
 
 /// What `piece` gives. Beside a cusp the distance may fall both towards the cusp and towards a piece's end, so a

@@ -315,6 +315,33 @@ TEST_F(PerpendicularFoot, FindsFeetBesideACornerOfANurbsLine) {
     }
 }
 
+TEST_F(PerpendicularFoot, FindsTheNearestFootOnAHeavilyWeightedNurbsLine) {
+    // A weighted Bezier of degree 8; the point lies 1.806 off its normal at 0.6949. A solver run from the
+    // estimate on the second segment was held at the line's end and stopped at 0.7761, 3.151 away and no foot
+    // there, which was answered as the foot. Foot and distance from mpmath on the stored points.
+    const std::vector<double> points = {
+        157.0412000399329,  645.54925220585369, 419.96786020899771, 2.9072391363731787,
+        156.63586744330297, 649.8183132522538,  421.68513775627923, 2.0548389963166316,
+        156.22935341348642, 653.94355345527401, 423.40241530356076, 1.400259711703415,
+        153.78578447042906, 657.78599716694544, 425.11969285084228, 0.88876201045476377,
+        151.3383916435485,  661.2161958998264,  426.83697039812375, 1.4647480922392075,
+        147.98935070776253, 664.11858933061376, 428.55424794540528, 0.25,
+        144.62307742358038, 666.39539842394151, 430.27152549268681, 0.9709222780368314,
+        139.39969649516701, 667.96991952051326, 431.98880303996833, 4,
+        136.17538603058091, 668.78910841469099, 433.70608058724986, 2.0710919353134378};
+    std::vector<double> knots(8, 0.0);
+    knots.insert(knots.end(), 8, 1.0);
+    const LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, axis_number);
+    ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, nurbs_setup::keep_parameters, 8, PointList{points, 4}, knots),
+              GeoStatus::ok);
+    const Vec3 point{141.85605658767966, 664.6153795216496, 430.550040526552};
+    double station = 0;
+    double distance = 0;
+    EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(line.get()), Options(), point, station, &distance), 0);
+    EXPECT_NEAR(station, 0.69491644495077889, 1e-7);
+    EXPECT_NEAR(distance, 1.8059396016095008, 1e-9);
+}
+
 TEST_F(PerpendicularFoot, SolvesStraightsInClosedForm) {
     const LineHandle line = axis({straight({0, 0, 0}, {10, 0, 0}, 0, 10)}, line_type::straight);
     const FootCase cases[] = {
