@@ -437,8 +437,13 @@ int QDB_GEO_GARC(int slot, int kwh, int kwl, int axis_code) {
             record = over(record, *coons);
         }
     }
-    // A key without a definition gets one, or the frame, extents and box set up here would be kept nowhere.
-    if (!definition_stored) {
+    // A key without a definition gets one, or the frame, extents and box set up here would be kept nowhere. A
+    // short-form key that holds the area builder's long definition keeps that one alone: a second definition
+    // in front of it would change which one the area's reader takes.
+    const bool holds_long_definition = std::any_of(records->begin(), records->end(), [](const q::Record& record) {
+        return is_area_definition(record);
+    });
+    if (!definition_stored && !holds_long_definition) {
         boundary::add_definition(*records, definition);
     }
     if (!replace_axis_records(slot, key, *records)) {

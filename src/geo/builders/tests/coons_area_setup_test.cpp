@@ -274,6 +274,39 @@ TEST_F(CoonsSetup, AddsTheDefinitionToAKeyThatHoldsNoneAndKeepsAnAreaRecordStand
     expect_near(convert<float>(centre.point), {2, 1, 0});
 }
 
+TEST_F(CoonsSetup, KeepsTheAreaBuildersLongDefinitionAloneUnderAShortKey) {
+    // The area builder writes its long definition under a short key too. The set-up added a short definition
+    // in front of it, and the area's reader then took that one in place of the builder's.
+    put_rectangle(4, 2);
+    const q::Record builders = long_definition(4, {0, 0, 1});
+    const q::Record area_record = [] {
+        q::Record record(48, 0);
+        record[0] = 200;
+        return record;
+    }();
+    const struct {
+        const char* name;
+        std::vector<q::Record> before;
+    } cases[] = {
+        {"definition first", {builders, coons_record(1, rectangle_loop)}},
+        {"behind the area record", {area_record, builders, coons_record(1, rectangle_loop)}},
+        {"behind the Coons record", {coons_record(1, rectangle_loop), builders}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        work().replace(short_key, c.before);
+        ASSERT_EQ(set_up(short_key), coons_setup::done);
+        const std::vector<q::Record> after = work().records(short_key);
+        ASSERT_EQ(after.size(), c.before.size());
+        for (std::size_t k = 0; k < after.size(); ++k) {
+            EXPECT_NE(after[k][0], 10) << k;
+            if (c.before[k][0] != 12) {
+                EXPECT_EQ(after[k], c.before[k]) << k;
+            }
+        }
+    }
+}
+
 TEST_F(CoonsSetup, RefusesAPatchWithoutExtentAndRewritesNothing) {
     // Corners on one straight, and a loop of one line four times: the patch spans nothing across, so its
     // derivatives along the sides would divide by a zero extent. A square of 1e20 has an area of no real.
