@@ -8,6 +8,7 @@
 #include <qvx/qt/view.h>
 
 #include <QComboBox>
+#include <QDockWidget>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -35,14 +36,25 @@ QVX_QT_Application* application() {
     return dynamic_cast<QVX_QT_Application*>(QCoreApplication::instance());
 }
 
+// A floating dock is a window of its own, mostly too narrow for a preview: its main window is covered instead,
+// while that is shown.
+QWidget* main_window_of(QWidget* window) {
+    const auto* dock = qobject_cast<QDockWidget*>(window);
+    if (dock == nullptr || !dock->isFloating() || dock->parentWidget() == nullptr) {
+        return window;
+    }
+    QWidget* main_window = dock->parentWidget()->window();
+    return main_window->isVisible() ? main_window : window;
+}
+
 // The window the preview covers: the one showing the view, also where a floating dock or a tool window of the
 // program has the focus; the active window for a view that no window shows.
 QWidget* covered_window(QVX_QT_View& view) {
     QWidget* shown_in = view.window();
     if (shown_in->isVisible() || QApplication::activeWindow() == nullptr) {
-        return shown_in;
+        return main_window_of(shown_in);
     }
-    return QApplication::activeWindow();
+    return main_window_of(QApplication::activeWindow());
 }
 
 }  // namespace

@@ -240,6 +240,36 @@ TEST(FullPreviewOfAView, CoversTheViewsWindowWhenADockHasTheFocus) {
         qvx::testing::wait_for("the preview to close", [] { return application().activePrintPreview() == nullptr; }));
 }
 
+// A floating dock is a narrow window of its own: a preview of a view it shows, or of a view that no window shows
+// asked for while the dock is active, covers the dock's main window rather than the dock.
+TEST(FullPreviewOfAView, CoversTheMainWindowOfAFloatingDock) {
+    for (const bool view_in_dock : {true, false}) {
+        SCOPED_TRACE(view_in_dock ? "the view in the dock" : "a view no window shows");
+        QMainWindow window;
+        window.setCentralWidget(new QLineEdit(&window));
+        auto* dock = new QDockWidget("Spans", &window);
+        auto* dock_view = new NumberedView(2, dock);
+        dock->setWidget(dock_view);
+        window.addDockWidget(Qt::RightDockWidgetArea, dock);
+        QWidget unshown;
+        auto* unshown_view = new NumberedView(1, &unshown);
+        ASSERT_TRUE(shown_active(window));
+        dock->setFloating(true);
+        dock->resize(150, 200);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dock));
+        QApplication::setActiveWindow(dock);
+        ASSERT_EQ(QApplication::activeWindow(), dock);
+        QVX_QT_PreviewWidget::startPreview(view_in_dock ? static_cast<QVX_QT_View*>(dock_view) : unshown_view);
+        QWidget* preview = application().activePrintPreview();
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->parentWidget(), &window);
+        EXPECT_EQ(preview->size(), window.size());
+        static_cast<QVX_QT_PreviewWidget*>(preview)->slotCloseWanted();
+        EXPECT_TRUE(qvx::testing::wait_for("the preview to close",
+                                           [] { return application().activePrintPreview() == nullptr; }));
+    }
+}
+
 TEST(PagePreview, FitsThePageIntoItsBorderAndTellsTheViewEachStep) {
     QVX_QT_Printer* printer = application().getPrinter();
     printer->setPageSize(QPageSize(QPageSize::A4));

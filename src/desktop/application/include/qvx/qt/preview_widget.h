@@ -13,9 +13,10 @@ class QVX_QT_PreviewWidget : public QWidget {
     Q_OBJECT
 
   public:
-    /// Lays a preview of `view` over the window that shows it (the active window for a view that none shows) and
-    /// makes it the application's active print preview. Nothing without a QVX_QT_Application or its printer; while a
-    /// preview is shown, that one is brought forward instead. The preview closes when its view is deleted.
+    /// Lays a preview of `view` over the window that shows it (the active window for a view that none shows; the
+    /// main window in place of a floating dock) and makes it the application's active print preview. Nothing without a
+    /// QVX_QT_Application or its printer; while a preview is shown, that one is brought forward instead. The preview
+    /// closes when its view is deleted.
     static void startPreview(QVX_QT_View* view);
     /// Prints `view` on the application's printer, sheet by sheet with a progress dialog whose "Abort" ends
     /// the whole run and leaves no output. The view is told Prepare, Start, PageStart and PageEnd around
