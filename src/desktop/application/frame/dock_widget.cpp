@@ -75,7 +75,8 @@ void QVX_QT_DockWidget::slot_manageTopLevel() {
     initStyleOption(&option);
     title_bar->closeButton()->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton, &option, this));
     if (isFloating()) {
-        setMinimumHeight(title_bar->height() + 35);
+        // The bar's height as the dock lays it out: a restored layout floats the dock before the bar has been laid out.
+        setMinimumHeight(title_bar->sizeHint().height() + 35);
         title_bar->floatButton()->hide();
     } else {
         title_bar->floatButton()->show();

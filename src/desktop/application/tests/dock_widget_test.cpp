@@ -99,6 +99,28 @@ TEST(DockWidget, HidesTheFloatButtonWhileFloating) {
     EXPECT_FALSE(float_button->isHidden());
 }
 
+// A window's stored layout floats the dock before its title bar has been laid out: the minimum height still follows
+// the bar's own height.
+TEST(DockWidget, KeepsTheFloatingMinimumHeightWhenTheLayoutIsRestored) {
+    QByteArray layout;
+    {
+        DockedWindow docked;
+        docked.dock->slot_toggleTopLevel();
+        ASSERT_TRUE(qvx::testing::exposed(docked.dock));
+        layout = docked.window.saveState();
+    }
+    QMainWindow window;
+    auto* dock = new QVX_QT_DockWidget("Properties", &window, "properties");
+    dock->setWidget(new QLabel("content"));
+    window.addDockWidget(Qt::LeftDockWidgetArea, dock);
+    dock->init();
+    ASSERT_TRUE(window.restoreState(layout));
+    window.show();
+    ASSERT_TRUE(qvx::testing::exposed(dock));
+    ASSERT_TRUE(dock->isFloating());
+    EXPECT_EQ(dock->minimumHeight(), dock->titleBarWidget()->height() + 35);
+}
+
 TEST(DockWidget, WidensTheTitleWithItsText) {
     QVX_QT_DockWidget dock("P", nullptr, "properties");
     dock.init();
