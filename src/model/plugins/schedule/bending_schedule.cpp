@@ -26,7 +26,7 @@ constexpr const char* bar_query =
     "   etb.manufacturer as end_treatment_at_start_manufacturer,   etb.model as end_treatment_at_start_model,"
     "    ete.type as end_treatment_at_end_type,   ete.type_description as end_treatment_at_end_description,"
     "   ete.manufacturer as end_treatment_at_end_manufacturer,   ete.model as end_treatment_at_end_model,"
-    "    rev.id as rev_id,   rev.sheet_id as sheet_id,   rev.raw as rev_raw "
+    "    rev.id as rev_id,   rev.sheet_id as sheet_id,   rev.uid as rev_uid,   rev.raw as rev_raw "
     " from rebar as re left join end_treatment as etb on re.end_treatment_start = etb.id"
     " left join end_treatment as ete on re.end_treatment_end = ete.id"
     " left join revision as rev on re.rev_id = rev.id";
@@ -132,7 +132,7 @@ void GenerateTable_BendingSchedule::prepare_row(const quorvex::model::table::Row
     require_finite_bar_cells(table().column_specs, row, bar);
     set_number("total_length_mark", bar.total_bars * bar.total_length);
     set_text("entire_mark", entire_mark(bar));
-    set_revision(decode_raw<Revision>(row.cells.back()));
+    set_revision(filed_revision(table().column_specs, row));
     set_hook("hook_at_start_", bar.start_hook);
     set_hook("hook_at_end_", bar.end_hook);
     const auto material_id = stored_material_id(row.cells.at(m_material_column), named_bar(bar));

@@ -10,6 +10,7 @@
 
 #include "placeholders.h"
 #include "row_order.h"
+#include "schedule_query.h"
 #include "stored_cells.h"
 
 namespace quorvex::model::cad {
@@ -75,6 +76,14 @@ template Fabric decode_raw(const quorvex::Variant&);
 template Revision decode_raw(const quorvex::Variant&);
 template Material decode_raw(const quorvex::Variant&);
 template BarSpacer decode_raw(const quorvex::Variant&);
+
+Revision filed_revision(const std::vector<quorvex::model::table::ColumnSpec>& columns,
+                        const quorvex::model::table::Row& row) {
+    Revision revision = decode_raw<Revision>(row.cells.back());
+    if (const auto& uid = row.cells.at(column_index(columns, "rev_uid")).value_string)
+        revision.uid = *uid;
+    return revision;
+}
 
 GenerateTable::GenerateTable(std::string table_name, std::shared_ptr<ProjectContext> context,
                              const qvx::units::v1::FormatOptionsCollection& unit_options)

@@ -36,6 +36,12 @@ void require_finite_numbers(const BarSpacer& spacer);
 template <typename Record>
 Record decode_raw(const quorvex::Variant& cell);
 
+/// The revision a row of a schedule query is filed under: the record in the row's last cell, with the `uid` of the
+/// revision's row from its cell "rev_uid", which a uid the store made lives in alone. A NULL cell keeps the
+/// record's own.
+Revision filed_revision(const std::vector<quorvex::model::table::ColumnSpec>& columns,
+                        const quorvex::model::table::Row& row);
+
 class GenerateTable : public quorvex::docx::DOCX::RecordGeneratorInterface {
   public:
     using CellFunction = std::function<quorvex::docx::CellValue()>;

@@ -18,7 +18,8 @@ constexpr const char* fabric_query =
     "    fa.standard_bend_diameter,    fa.shape_code,    fa.fabric_weight,    fa.A,    fa.B,    fa.C,    fa.D,"
     "    fa.E,    fa.F,    fa.R,    fa.A_rounded,    fa.B_rounded,    fa.C_rounded,    fa.D_rounded,"
     "    fa.E_rounded,    fa.F_rounded,    fa.R_rounded,     rev.id as rev_id,    rev.sheet_id as sheet_id,"
-    "    rev.raw as revision_raw  from fabric as fa left join revision as rev on fa.rev_id = rev.id";
+    "    rev.uid as rev_uid,    rev.raw as revision_raw"
+    "  from fabric as fa left join revision as rev on fa.rev_id = rev.id";
 
 constexpr const char* mounting_part_query =
     "select mp.quantity, mp.family_name, mp.manufacturer, mp.mark, mp.comment, mp.keynote, mp.model, mp.url,"
@@ -32,7 +33,7 @@ constexpr std::size_t mounting_part_mark_cell = 3;
 constexpr const char* bar_spacer_query =
     "select bs.raw, bs.mark, bs.sheet_id, bs.name, bs.quantity, bs.rev_id, bs.length, bs.description, "
     " bs.weight_per_piece,"
-    " rev.raw as rev_raw  from barspacer as bs left join revision as rev on bs.rev_id = rev.id ";
+    " rev.uid as rev_uid, rev.raw as rev_raw  from barspacer as bs left join revision as rev on bs.rev_id = rev.id ";
 
 bool has_table(ProjectContext& context, const std::string& name) {
     const auto result = context.query("select name from sqlite_master where type = 'table' and name = '" + name + "'");
@@ -93,7 +94,7 @@ void GenerateTable_FabricSchedule::prepare_row(const quorvex::model::table::Row&
     set_number("sheet_mass", type.sheet_mass);
     set_number("weight_mark", fabric.total_fabrics * fabric.fabric_weight);
     set_text("entire_mark", entire_mark(fabric));
-    set_revision(decode_raw<Revision>(row.cells.back()));
+    set_revision(filed_revision(table().column_specs, row));
     set_material(&type.material);
     set_properties(fabric.properties, subject);
 }
@@ -161,7 +162,7 @@ void GenerateTable_BarSpacer::prepare_row(const quorvex::model::table::Row& row)
     // The store keeps a spacer added without a revision, or whose revision was deleted: it shows none.
     const auto& revision = row.cells.back();
     if (revision.value_string)
-        set_revision(decode_raw<Revision>(revision));
+        set_revision(filed_revision(table().column_specs, row));
     else
         set_nil("revision");
 }

@@ -128,6 +128,33 @@ class ShippedTemplate(unittest.TestCase):
         (bars_table,) = tables_titled(shipped, "Bending schedule")
         self.assertIn("B", [row[1] for row in bars_table])
 
+    def test_records_show_the_uid_and_name_their_revision_is_stored_under(self):
+        # The sample's revisions are made without a uid, which then lives only in the revision's row.
+        template = os.path.join(self.folder.name, "revision-uids-template.docx")
+        document = docx.Document()
+        document.add_paragraph("{current_revision.uid}")
+        add_record_table(document, ["@quorvex", "table: bending_schedule", "sort_by: mark"], ["Bar", "Revision"],
+                         ["{mark}", "{revision.uid} {revision.name}"])
+        add_record_table(document, ["@quorvex", "table: barspacer"], ["Spacer", "Revision"],
+                         ["{mark}", "{revision.uid} {revision.name}"])
+        add_record_table(document, ["@quorvex", "table: fabric_schedule"], ["Fabric", "Revision"],
+                         ["{mark}", "{revision.uid} {revision.name}"])
+        document.save(template)
+        filled = self.fill("newest_head", template, "revision-uids")
+        with sqlite3.connect(os.path.join(self.folder.name, "revision-uids.db")) as database:
+            # The sample makes "Rev A", then "Rev B".
+            stored = dict(zip(["Rev A", "Rev B"], (uid for (uid,) in database.execute("select uid from revision order by id"))))
+        self.assertEqual(len(stored), 2)
+        self.assertEqual(filled.paragraphs[0].text, stored["Rev B"])
+        shown = ["%s %s" % (uid, name) for name, uid in stored.items()]
+        self.assertEqual(len(filled.tables), 3)
+        for table in filled.tables:
+            rows = [[cell.text for cell in row.cells] for row in table.rows[1:]]
+            self.assertTrue(rows)
+            for mark, revision in rows:
+                with self.subTest(mark):
+                    self.assertIn(revision, shown)
+
     def test_numbers_of_bars_add_up_beyond_32_bits(self):
         (every, *_) = tables_titled(self.fill("many_bars"), "Weight summary")
         large = 2**31 - 1 + 2
