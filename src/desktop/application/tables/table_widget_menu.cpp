@@ -47,8 +47,13 @@ QVX_QT_Menu* QVX_QT_TableWidget::getContextMenu() {
     }
     if (d_->columns_visibility_entry || d_->columns_rename_entry)
         menu->addSeparator();
-    if (d_->columns_visibility_entry)
-        menu->addMenu(getHideColumnsMenu());
+    if (d_->columns_visibility_entry) {
+        // The sub-menu goes with the menu, not with the table: an entry's handler may delete the table's window,
+        // and Qt still writes to the sub-menu once that handler returns.
+        QVX_QT_Menu* columns = getHideColumnsMenu();
+        columns->setParent(menu, columns->windowFlags());
+        menu->addMenu(columns);
+    }
     if (d_->columns_rename_entry)
         menu->addAction(getRenameColumnAction());
     d_->context_menu = menu;

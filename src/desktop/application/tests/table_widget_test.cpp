@@ -851,3 +851,43 @@ TEST(TableWidget, IsSavedWithTheGroupBoxItLiesIn) {
 }
 
 }  // namespace
+
+
+// An entry of the "Columns" sub-menu, picked with the keys, may have a handler that deletes the window: Qt still
+// writes to the sub-menu once that handler returns, so the sub-menu must outlive the window meanwhile.
+TEST(TableWidget, ColumnsMenuOutlivesAWindowItsEntryDeletes) {
+    auto* window = new QWidget;
+    auto* table = new QVX_QT_TableWidget(3, 2, window, "t");
+    table->setHorizontalHeaderItem(0, new QTableWidgetItem("A"));
+    table->activateMenuColumnsVisibility(true);
+    QPointer<QMenu> columns;
+    bool columns_outlived_window = false;
+    QObject::connect(table, &QVX_QT_TableWidget::signalColumnVisibilityChanged, window,
+                     [window, &columns, &columns_outlived_window] {
+                         delete window;
+                         columns_outlived_window = !columns.isNull();
+                     });
+    window->show();
+    ASSERT_TRUE(qvx::testing::exposed(window));
+    const QPointer<QWidget> left(window);
+    {
+        const auto picking = qvx::testing::ModalAnswer::popup(qvx::testing::answer_as<QMenu>([&columns](QMenu& menu) {
+            for (QAction* action : menu.actions()) {
+                if (action->menu() != nullptr) {
+                    menu.setActiveAction(action);
+                    columns = action->menu();
+                }
+            }
+            ASSERT_FALSE(columns.isNull());
+            QTest::keyClick(&menu, Qt::Key_Right);
+            ASSERT_TRUE(qvx::testing::wait_for("the columns to show", [&columns] { return columns->isVisible(); }));
+            columns->setActiveAction(columns->actions().front());
+            QTest::keyClick(columns, Qt::Key_Return);
+        }));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), table->viewport()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(table->viewport(), &event);
+    }
+    EXPECT_TRUE(left.isNull());
+    EXPECT_TRUE(columns_outlived_window);
+    EXPECT_TRUE(columns.isNull());
+}
