@@ -20,13 +20,18 @@ namespace {
 
 // The profile is a plain INI file in UTF-8 whose values stand as they are (no quotes, no escapes), so that
 // other programs and scripts read the same texts. A value is one line: line breaks are stored as blanks.
+// A line ends at CR LF, LF or a CR alone (a profile edited elsewhere), and is read whole, zero bytes and all: a value
+// cut at its first one would be written back cut. The decoding drops a byte order mark before the first line.
+QStringList plain_ini_lines(QIODevice& device) {
+    const QByteArray bytes = device.readAll();
+    QString text = QString::fromUtf8(bytes.constData(), bytes.size());
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text.split(QLatin1Char('\n'));
+}
+
 bool read_plain_ini(QIODevice& device, QSettings::SettingsMap& values) {
     QString section;
-    while (!device.atEnd()) {
-        // Read the line whole, zero bytes and all: a value cut at its first one would be written back cut.
-        const QByteArray bytes = device.readLine();
-        const QString line =
-            QString::fromUtf8(bytes.constData(), bytes.size()).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    for (const QString& line : plain_ini_lines(device)) {
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
             section = line.mid(1, line.size() - 2);
             continue;

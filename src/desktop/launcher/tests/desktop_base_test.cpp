@@ -313,6 +313,40 @@ TEST(Resources, KeepsProfileStringsInTheSuitesProfile) {
     EXPECT_EQ(LoadResDll(QVX_T_String("no_such_resources_x64"), 0), nullptr);
 }
 
+// A profile edited elsewhere may begin with a byte order mark, end its lines with CR LF or a CR alone, or end
+// without a line end: every value is read under its own key, and a save writes each back whole.
+TEST(Resources, ReadsAProfileWhateverItsLineEndsAndWritesItBackWhole) {
+    const QString fallback = QStringLiteral("none");
+    const QByteArray long_value(1 << 20, 'v');
+    const struct {
+        const char* form;
+        QByteArray text;
+    } profiles[] = {
+        {"byte order mark", "\xEF\xBB\xBF[Bom]\nFirst=one\n[Other]\nSecond=two"},
+        {"CR LF", "[Bom]\r\nFirst=one\r\n[Other]\r\nSecond=two\r\n"},
+        {"CR alone", "[Bom]\rFirst=one\r[Other]\rSecond=two\r"},
+        {"no last line end", "[Bom]\nFirst=one\n[Other]\nSecond=two"},
+    };
+    const QString name = qEnvironmentVariable("XDG_CONFIG_HOME") + "/Quorvex/" QVX_RELEASE_YEAR_TEXT "/quorvex.ini";
+    QFile file(name);
+    for (const auto& profile : profiles) {
+        SCOPED_TRACE(profile.form);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(profile.text + "\n[Long]\nValue=" + long_value + "\n");
+        file.close();
+        EXPECT_EQ(GetQuorvexProfileString("Bom", "First", fallback.utf16()).GetQString(), "one");
+        EXPECT_EQ(GetQuorvexProfileString("Other", "Second", fallback.utf16()).GetQString(), "two");
+        EXPECT_EQ(GetQuorvexProfileString("Long", "Value", fallback.utf16()).GetQString().size(), long_value.size());
+        EXPECT_TRUE(WriteQuorvexProfileString("Other", "Third", fallback.utf16()));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        file.close();
+        EXPECT_TRUE(written.startsWith("[Bom]\nFirst=one\n\n[Long]\nValue=" + long_value + "\n\n[Other]\n"));
+        EXPECT_TRUE(written.endsWith("[Other]\nSecond=two\nThird=none\n\n"));
+    }
+    file.remove();
+}
+
 TEST(Resources, AProfileThatTheDiskHasNoRoomForStaysAsItWasAndIsReported) {
     const QString earlier = QStringLiteral("earlier");
     ASSERT_TRUE(WriteQuorvexProfileString("Full", "Kept", earlier.utf16()));
