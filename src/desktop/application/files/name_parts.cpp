@@ -263,6 +263,10 @@ QString qvx_qt_tipText(const QString& name) {
     if (!Qt::mightBeRichText(name)) {
         return name;
     }
+    return qvx_qt_richTextAsWritten(name);
+}
+
+QString qvx_qt_richTextAsWritten(const QString& name) {
     return QStringLiteral("<p style=\"white-space:pre-wrap\">") + name.toHtmlEscaped() + QStringLiteral("</p>");
 }
 

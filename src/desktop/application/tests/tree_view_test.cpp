@@ -304,25 +304,31 @@ TEST(TreeView, ShowsTheWholeTextOfACutOffItemInItsTip) {
 }
 
 // The tip shows an item's text as the tree does: markup in a name was taken for markup, so the tip left out what
-// the tree shows and read a picture it named, from a named pipe too.
+// the tree shows and read a picture it named, from a named pipe too; runs of blanks were shown as one.
 TEST(TreeView, TheTipShowsMarkupInAnItemsTextAsItStands) {
     QTemporaryDir folder;
     const QString pipe = folder.filePath("piped.png");
     const qvx::testing::PipeWriter writer(QFile::encodeName(pipe).toStdString(), "\x89PNG piped bytes");
-    const QString text = "Support <b>A</b> &amp; <img src=\"" + pipe + "\"> with a long name cut off";
-    QStandardItemModel model;
-    model.appendRow(new QStandardItem(text));
-    QVX_QT_TreeView view;
-    view.setModel(&model);
-    view.setTreeTipEnabled(true);
-    view.setGeometry(QRect(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(20, 20),
-                           QSize(140, 80)));
-    ASSERT_TRUE(qvx::testing::show_active(view));
-    const QRect rect = view.visualRect(model.index(0, 0));
-    ask_for_tip(view, QPoint(rect.left() + 30, rect.center().y()));
-    QWidget* tip = shown_tip(view);
-    ASSERT_NE(tip, nullptr);
-    EXPECT_GE(tip->width(), view.fontMetrics().horizontalAdvance(text)) << "the whole text, letter for letter";
+    const QString texts[] = {
+        "Support <b>A</b> &amp; <img src=\"" + pipe + "\"> with a long name cut off",
+        QStringLiteral("Support          A          with a long name cut off"),
+    };
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        QStandardItemModel model;
+        model.appendRow(new QStandardItem(text));
+        QVX_QT_TreeView view;
+        view.setModel(&model);
+        view.setTreeTipEnabled(true);
+        view.setGeometry(QRect(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(20, 20),
+                               QSize(140, 80)));
+        ASSERT_TRUE(qvx::testing::show_active(view));
+        const QRect rect = view.visualRect(model.index(0, 0));
+        ask_for_tip(view, QPoint(rect.left() + 30, rect.center().y()));
+        QWidget* tip = shown_tip(view);
+        ASSERT_NE(tip, nullptr);
+        EXPECT_GE(tip->width(), view.fontMetrics().horizontalAdvance(text)) << "the whole text, letter for letter";
+    }
 }
 
 // A cut-off text longer than the screen is wide, or a view near the screen's edge, still shows its tip within the

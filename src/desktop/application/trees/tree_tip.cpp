@@ -1,5 +1,6 @@
 #include "tree_tip.h"
 
+#include <qvx/qt/file_names.h>
 #include <qvx/qt/screen_placement.h>
 
 #include <QApplication>
@@ -73,7 +74,8 @@ void offerTreeTip(TreeTip& tip, const QTreeView& view, const TreeTipItem& item, 
     }
     const int text_width = view.fontMetrics().horizontalAdvance(item.text);
     if (view.mapToGlobal(QPoint(0, 0)).x() + room - 8 < text_width + position.x()) {
-        // The item's text as the tree shows it: markup in a name is no markup, nor may it read files as pictures.
-        tip.showText(item.text.toHtmlEscaped(), position);
+        // The item's text as the tree shows it: markup in a name is no markup, nor may it read files as pictures,
+        // and its runs of blanks stay.
+        tip.showText(qvx_qt_richTextAsWritten(item.text), position);
     }
 }

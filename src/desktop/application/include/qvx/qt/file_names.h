@@ -72,6 +72,10 @@ QString qvx_qt_entryText(const QString& name);
 /// text stays as it is.
 QString qvx_qt_tipText(const QString& name);
 
+/// The name as rich text that shows it as it stands, blanks and line breaks included, for a place that always
+/// takes its text for markup.
+QString qvx_qt_richTextAsWritten(const QString& name);
+
 /// The name as the text of a window title, which would take "[*]" for the place of its modified mark and drop it:
 /// each "[*]" is written "[*][*]", which the title shows as "[*]".
 QString qvx_qt_titleText(const QString& name);
