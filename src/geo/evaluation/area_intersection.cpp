@@ -149,13 +149,14 @@ using SettlingTurn = std::function<std::optional<State>(const AreaPoint&, const 
 
 /// Whether the turns bring the two areas' points within `settled` of each other, starting from `x`; `x` then
 /// holds the parameters they reached. Else `x` stays as it was.
-bool settled_by(const Area& area1, const Area& area2, double settled, const SettlingTurn& turn, State& x) {
+bool settled_by(const Area& area1, const Area& area2, double settled, const SettlingTurn& turn, State& x,
+                const Options& options = Options()) {
     State turned = x;
     for (int count = 0; count < most_settling_turns; ++count) {
         int code1 = 0;
         int code2 = 0;
-        const AreaPoint a1 = evaluated(area1, Options(), turned[0], turned[1], code1);
-        const AreaPoint a2 = evaluated(area2, Options(), turned[2], turned[3], code2);
+        const AreaPoint a1 = evaluated(area1, options, turned[0], turned[1], code1);
+        const AreaPoint a2 = evaluated(area2, options, turned[2], turned[3], code2);
         if (is_failure(code1) || is_failure(code2)) {
             return false;
         }
@@ -377,7 +378,13 @@ std::vector<Vec3> seeds_of(const Area& area1, const Area& area2, double toleranc
 /// The status of the march's derivative.
 enum class MarchStatus { ok = 0, parallel = 1, failed = -1 };
 
+// The march meets the areas extended beyond their rectangles: a curve may run beyond an edge within the
+// tolerance and come back, and an area clamped to its edge there let the march slide along that edge, off the
+// other area, until another parameter passed its bound.
+const Options marched_options(Options::extend);
+
 /// The derivative of the four parameters by arc length along the intersection curve, in direction `sign`.
+
 class MarchDerivative {
   public:
     MarchDerivative(const Area& area1, const Area& area2, double parallel_tolerance)
@@ -393,8 +400,8 @@ class MarchDerivative {
         std::fill(dx.begin(), dx.end(), 0.0);
         int code1 = 0;
         int code2 = 0;
-        const AreaPoint a1 = evaluated(area1_, Options(), x[0], x[1], code1);
-        const AreaPoint a2 = evaluated(area2_, Options(), x[2], x[3], code2);
+        const AreaPoint a1 = evaluated(area1_, marched_options, x[0], x[1], code1);
+        const AreaPoint a2 = evaluated(area2_, marched_options, x[2], x[3], code2);
         if (is_failure(code1) || is_failure(code2)) {
             status_ = MarchStatus::failed;
             return;
@@ -546,8 +553,8 @@ class March {
     std::pair<Vec3, Vec3> curve_point(const State& x) const {
         int code1 = 0;
         int code2 = 0;
-        const AreaPoint a1 = evaluated(area1_, Options(), x[0], x[1], code1);
-        const AreaPoint a2 = evaluated(area2_, Options(), x[2], x[3], code2);
+        const AreaPoint a1 = evaluated(area1_, marched_options, x[0], x[1], code1);
+        const AreaPoint a2 = evaluated(area2_, marched_options, x[2], x[3], code2);
         return {(a1.point + a2.point) / 2.0, cross(a2.normal, a1.normal)};
     }
 
@@ -561,19 +568,38 @@ class March {
         }
     };
 
-    /// The first parameter of `x` that lies beyond its range by more than the tolerance.
+    /// The first parameter of `x` that lies beyond its range by more than the tolerance, measured in space.
     std::optional<Exit> exit_of(const State& x) const {
         for (std::size_t k = 0; k < x.size(); ++k) {
             const double low = bounds_[2 * k];
             const double high = bounds_[2 * k + 1];
-            if (x[k] < low - tolerance_) {
-                return Exit{k, low};
-            }
-            if (x[k] > high + tolerance_) {
-                return Exit{k, high};
+            const double bound = x[k] < low ? low : high;
+            const bool outside = x[k] < low || x[k] > high;
+            if (outside && beyond_in_space(x, k, bound)) {
+                return Exit{k, bound};
             }
         }
         return std::nullopt;
+    }
+
+    // Whether the area's point at `x`, extended beyond its rectangle, lies farther than the tolerance from its
+    // point with parameter `k` on `bound`. A parameter's range need not be a length: a thousandth of the
+    // parameter of a NURBS area over [0, 1] of radius 500 is 0.8 in space, and a curve leaving its edge by that
+    // much and coming back was kept as grazing it. Where the area cannot be evaluated there, the parameter's own
+    // overshoot decides.
+    bool beyond_in_space(const State& x, std::size_t k, double bound) const {
+        const Area& area = k < 2 ? area1_ : area2_;
+        const std::size_t first = k < 2 ? 0 : 2;
+        State on_bound = x;
+        on_bound[k] = bound;
+        int code = 0;
+        int code_on_bound = 0;
+        const Vec3 point = evaluated(area, marched_options, x[first], x[first + 1], code).point;
+        const Vec3 foot = evaluated(area, marched_options, on_bound[first], on_bound[first + 1], code_on_bound).point;
+        if (is_failure(code) || is_failure(code_on_bound)) {
+            return std::fabs(x[k] - bound) > tolerance_;
+        }
+        return length(point - foot) > tolerance_;
     }
 
     // Ends the direction where the curve last crossed the bound: on the chord between the last state within it
@@ -590,13 +616,18 @@ class March {
         const State& outside = states[first_beyond];
         const std::size_t k = exit.parameter;
         const double share = std::clamp((exit.bound - inside[k]) / (outside[k] - inside[k]), 0.0, 1.0);
+        marched.resize(first_beyond - 1);
+        if (first_beyond == 1 && !(share > 0)) {
+            // From a seed on the bound the first step already ran beyond it (as from a corner, along the area
+            // extended past the other edge): this direction has no curve.
+            return;
+        }
         State crossing{};
         for (std::size_t j = 0; j < crossing.size(); ++j) {
             crossing[j] = inside[j] + share * (outside[j] - inside[j]);
         }
         crossing[k] = exit.bound;
         back_onto_areas(crossing, k);
-        marched.resize(first_beyond - 1);
         marched.push_back(curve_point(crossing));
     }
 
@@ -610,7 +641,7 @@ class March {
         const SettlingTurn newton = [held](const AreaPoint& a1, const AreaPoint& a2, const State& at) {
             return meeting_step(a1, a2, at, held);
         };
-        settled_by(area1_, area2_, settled_share * tolerance_, newton, x);
+        settled_by(area1_, area2_, settled_share * tolerance_, newton, x, marched_options);
     }
 
     /// The integrator's error tolerances: relative, and absolute as a share of the length tolerance.

@@ -39,6 +39,42 @@ class AreaIntersection : public AreaMeetingTest {
         return plane(number, {-10, 10, -8, 8}, {5, 0, 0}, {r, 0, -r}, {0, 1, 0}, {r, 0, r});
     }
 
+    /// A wall rising along z from -1 to 1 over [0, 1] x [0, 1], whose trace (x(s), y(s)) is the quadratic
+    /// B-spline of the x values 2 2 2 0 2 0 2 -2 -2 at y = 0 to 8 (uniform knots): x falls to 0.5 at y = 3 and
+    /// y = 5, then falls on through it.
+    static std::shared_ptr<Area> dipping_wall(int number) {
+        const double xs[] = {2, 2, 2, 0, 2, 0, 2, -2, -2};
+        auto wall = add_area(number, AreaType::rational_nurbs, {0, 1, 0, 1}, 9);
+        wall->definition = {9, 2, 2, 1, 0};
+        wall->u_knots = {0, 0, 1.0 / 7, 2.0 / 7, 3.0 / 7, 4.0 / 7, 5.0 / 7, 6.0 / 7, 1, 1};
+        wall->v_knots = {0, 1};
+        wall->control_points = ControlNet(4, 9, 2);
+        for (int i = 0; i < 9; ++i) {
+            for (int j = 0; j < 2; ++j) {
+                const Vec3 point{xs[i], static_cast<double>(i), j == 0 ? -1.0 : 1.0};
+                for (int axis = 0; axis < 3; ++axis) {
+                    wall->control_points.at(axis, i, j) = point[axis];
+                }
+                wall->control_points.at(3, i, j) = 1;
+            }
+        }
+        wall->parameters[0] = 18;
+        return wall;
+    }
+
+    /// Expects the curve where the dipping wall meets `floor`, marched from the wall's start (2, 0, 0), to run
+    /// from there to `end`, `length` long.
+    static void expect_wall_on_floor(const Area& wall, const Area& floor, const Vec3& end, double length) {
+        const Vec3 seed{2, 0, 0};
+        LineHandle line;
+        ASSERT_EQ(QDB_GEO_GARSCT9(&wall, &floor, std::span(&seed, 1), line), 0);
+        ASSERT_TRUE(line);
+        const Vec3 ends[] = {point_of(*line, line->smin), point_of(*line, line->smax)};
+        expect_near(ends[0].y < ends[1].y ? ends[0] : ends[1], seed, 1e-3);
+        expect_near(ends[0].y < ends[1].y ? ends[1] : ends[0], end, 1e-3);
+        EXPECT_NEAR(line->smax - line->smin, length, 1e-3);
+    }
+
     /// The greatest distance of the line's points (at 200 stations) from the cylinder of radius 5 about the x
     /// axis and from the plane x + z = 5.
     static double greatest_distance(const Line& line) {
@@ -98,39 +134,57 @@ TEST_F(AreaIntersection, MarchesTheWholeCurveFromASeedOnTheEdgeOfALargeArea) {
 }
 
 TEST_F(AreaIntersection, KeepsTheStretchesThatGrazeTheEdgeTheCurveLeavesBy) {
-    // A wall rising along z from -1 to 1, whose trace (x(s), y(s)) is the quadratic B-spline of the x values
-    // 2 2 2 0 2 0 2 -2 -2 at y = 0 to 8 (uniform knots): x falls to 0.5 at y = 3 and y = 5, then falls on
-    // through it. The floor z = 0 begins at x = 0.5 + 0.9 L, so the trace dips beyond that edge within the
-    // length tolerance L twice before it leaves at y = 6.3602. The march ended at the first dip, y = 3.
+    // The floor z = 0 begins at x = 0.5 + 0.9 L, so the wall's trace dips beyond that edge within the length
+    // tolerance L twice before it leaves at y = 6.3602. The march ended at the first dip, y = 3.
     KernelTolerances tolerances;
     tolerances.length = 1e-3;
     restore_kernel_tolerances(tolerances);
-    const double xs[] = {2, 2, 2, 0, 2, 0, 2, -2, -2};
-    auto wall = add_area(1, AreaType::rational_nurbs, {0, 1, 0, 1}, 9);
-    wall->definition = {9, 2, 2, 1, 0};
-    wall->u_knots = {0, 0, 1.0 / 7, 2.0 / 7, 3.0 / 7, 4.0 / 7, 5.0 / 7, 6.0 / 7, 1, 1};
-    wall->v_knots = {0, 1};
-    wall->control_points = ControlNet(4, 9, 2);
-    for (int i = 0; i < 9; ++i) {
-        for (int j = 0; j < 2; ++j) {
-            const Vec3 point{xs[i], static_cast<double>(i), j == 0 ? -1.0 : 1.0};
-            for (int axis = 0; axis < 3; ++axis) {
-                wall->control_points.at(axis, i, j) = point[axis];
-            }
-            wall->control_points.at(3, i, j) = 1;
-        }
-    }
-    wall->parameters[0] = 18;
+    const auto wall = dipping_wall(1);
     const auto floor = plane(2, {0.5 + 0.9 * tolerances.length, 10, -1, 10});
-    const Vec3 seed{2, 0, 0};
-    LineHandle line;
-    ASSERT_EQ(QDB_GEO_GARSCT9(wall.get(), floor.get(), std::span(&seed, 1), line), 0);
-    ASSERT_TRUE(line);
-    const Vec3 ends[] = {point_of(*line, line->smin), point_of(*line, line->smax)};
-    expect_near(ends[0].y < ends[1].y ? ends[0] : ends[1], seed, 1e-3);
-    expect_near(ends[0].y < ends[1].y ? ends[1] : ends[0], {0.5 + 0.9 * tolerances.length, 6.3602, 0}, 1e-3);
     // The trace's length up to there, summed over 40,000 chords in Python.
-    EXPECT_NEAR(line->smax - line->smin, 8.9380, 1e-3);
+    expect_wall_on_floor(*wall, *floor, {0.5 + 0.9 * tolerances.length, 6.3602, 0}, 8.9380);
+}
+
+TEST_F(AreaIntersection, MeasuresInSpaceHowFarTheCurveLeavesAnEdge) {
+    // The dipping wall on a floor z = 0 that is a bilinear NURBS from its edge at x = `edge` over `width` along
+    // u in [0, `u_end`]. Whether a dip beyond that edge is grazing or leaving was decided in the parameter:
+    // stretched over 1000, a thousandth of it is 1 in space, and the dips 0.2 (200 L) deep were kept, the curve
+    // running on outside the floor to y = 6.29; squeezed to 3 over [0, 10], dips of 0.9 L were taken for
+    // leaving and the curve ended at y = 2.98. Ends and lengths by a SciPy B-spline of 2,000,001 points.
+    KernelTolerances tolerances;
+    tolerances.length = 1e-3;
+    restore_kernel_tolerances(tolerances);
+    const double grazing = 0.5 + 0.9 * tolerances.length;
+    const struct {
+        double edge;
+        double width;
+        double u_end;
+        Vec3 end;
+        double length;
+    } cases[] = {
+        {0.7, 1000, 1, {0.7, 2.6838, 0}, 3.3313},
+        {grazing, 1000, 1, {grazing, 6.3602, 0}, 8.9380},
+        {grazing, 3, 10, {grazing, 6.3602, 0}, 8.9380},
+        {0.7, 3, 10, {0.7, 2.6838, 0}, 3.3313},
+    };
+    const auto wall = dipping_wall(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.edge << " over " << c.width << " in [0, " << c.u_end << "]");
+        auto floor = add_area(2, AreaType::rational_nurbs, {0, c.u_end, 0, 1}, 9);
+        floor->definition = {2, 2, 1, 1, 0};
+        floor->u_knots = {0, c.u_end};
+        floor->v_knots = {0, 1};
+        floor->control_points = ControlNet(4, 2, 2);
+        for (int i = 0; i < 2; ++i) {
+            for (int j = 0; j < 2; ++j) {
+                floor->control_points.at(0, i, j) = c.edge + c.width * i;
+                floor->control_points.at(1, i, j) = j == 0 ? -1.0 : 10.0;
+                floor->control_points.at(3, i, j) = 1;
+            }
+        }
+        floor->parameters[0] = 11 * c.width;
+        expect_wall_on_floor(*wall, *floor, c.end, c.length);
+    }
 }
 
 TEST_F(AreaIntersection, MarchesTheCurvesOfAModelDrawnInMillimetres) {
