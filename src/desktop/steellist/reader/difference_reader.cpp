@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -159,6 +160,9 @@ class DifferenceReader {
     /// The counts left of the variants of `known` once the subtracted bar's are taken off; none where the variants
     /// are not the same, or where the rests above nothing differ between them.
     std::optional<std::vector<int>> remainingVariantCounts(const SM_POS& known) const;
+    /// Whether the variant counts `left` fit in what the bar `known` keeps: a difference that leaves its variants
+    /// more pieces than the bar, where they fitted in it before, cannot tell which pieces are gone.
+    bool variantsFitTheRest(const SM_POS& known, const std::vector<int>& left) const;
     /// Lowers the connecting elements of the position `mark` by those of the subtracted bar.
     void lowerConnectors(const QString& mark);
     int multiplier() const;
@@ -400,7 +404,7 @@ void DifferenceReader::subtractBar(std::size_t at) {
     if (!connectors_.empty() && (known.connectorCount != bar_.connectorCount || !connectorsEqual(known))) return;
     if (!shapesEqual(known, bar_, true)) return;
     const std::optional<std::vector<int>> counts = remainingVariantCounts(known);
-    if (!counts) return;
+    if (!counts || !variantsFitTheRest(known, *counts)) return;
     for (std::size_t i = 0; i < counts->size(); ++i)
         doc_.m_Variants[static_cast<std::size_t>(known.firstVariant) + i].count = (*counts)[i];
     lowerConnectors(known.mark);
@@ -493,6 +497,17 @@ std::optional<std::vector<int>> DifferenceReader::remainingVariantCounts(const S
         counts.push_back(count);
     }
     return counts;
+}
+
+bool DifferenceReader::variantsFitTheRest(const SM_POS& known, const std::vector<int>& left) const {
+    if (left.empty() || known.lengthMode == runningMetres) return true;
+    const int rest = kolt::mergedCount(known.count, -bar_.count, known.mark);
+    if (rest < 1) return true;
+    long long before = 0;
+    for (std::size_t i = 0; i < left.size(); ++i)
+        before += entryAt(doc_.m_Variants, known.firstVariant + static_cast<int>(i))->count;
+    const long long after = std::accumulate(left.begin(), left.end(), 0LL);
+    return after <= rest || before > known.count;
 }
 
 void DifferenceReader::lowerConnectors(const QString& mark) {

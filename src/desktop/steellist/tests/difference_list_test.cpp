@@ -189,8 +189,17 @@ TEST_F(DifferenceList, VariantsOfWhichNothingIsLeftCountNoPieces) {
         {"P 1 6 12 3\nVAXL 4 3.5 2.5\nVAXL 2 3.8 2.8", "P 1 4 12 3\nVAXL 2 3.5 2.5\nVAXL 2 3.8 2.8", 2, {2, 0}},
         {"P 1 9 12 3\nVAXL 3 3.5 2.5\nVAXL 3 3.8 2.8\nVAXL 3 4.1 3.1",
          "P 1 7 12 3\nVAXL 3 3.5 2.5\nVAXL 2 3.8 2.8\nVAXL 2 4.1 3.1", 2, {0, 1, 1}},
-        // More of a variant taken off than the list holds: none of it is left.
-        {"P 1 8 12 3\nVAXL 4 3.5 2.5\nVAXL 4 3.8 2.8", "P 1 7 12 3\nVAXL 5 3.5 2.5\nVAXL 2 3.8 2.8", 1, {0, 2}},
+        // More of a variant taken off than the list holds: none of it is left, where the bar keeps room for the rest.
+        {"P 1 10 12 3\nVAXL 4 3.5 2.5\nVAXL 4 3.8 2.8", "P 1 7 12 3\nVAXL 5 3.5 2.5\nVAXL 2 3.8 2.8", 3, {0, 2}},
+        // Variants left with more pieces than the bar left, where they fitted in it before, cannot say which pieces
+        // are gone: the bar is left as it was. A bar of 1 in variants of 0 and 2 sent two bars to be bent.
+        {"P 1 8 12 3\nVAXL 4 3.5 2.5\nVAXL 4 3.8 2.8", "P 1 7 12 3\nVAXL 5 3.5 2.5\nVAXL 2 3.8 2.8", 8, {4, 4}},
+        {"P 1 8 12 3\nVAXL 4 3.5 2.5\nVAXL 4 3.8 2.8", "P 1 6 12 3\nVAXL 5 3.5 2.5\nVAXL 1 3.8 2.8", 8, {4, 4}},
+        {"P 1 8 12 3\nVAXL 4 3.5 2.5\nVAXL 4 3.8 2.8", "P 1 7 12 3\nVAXL 4 3.5 2.5\nVAXL 2 3.8 2.8", 8, {4, 4}},
+        {"P 1 9 12 3\nVAXL 3 3.5 2.5\nVAXL 3 3.8 2.8\nVAXL 3 4.1 3.1",
+         "P 1 8 12 3\nVAXL 4 3.5 2.5\nVAXL 2 3.8 2.8\nVAXL 2 4.1 3.1", 9, {3, 3, 3}},
+        // Variants that held more than their bar before may keep doing so.
+        {"P 1 6 12 3\nVAXL 4 3.5 2.5\nVAXL 4 3.8 2.8", "P 1 2 12 3\nVAXL 1 3.5 2.5\nVAXL 1 3.8 2.8", 4, {3, 3}},
         // Rests above nothing that differ still leave the bar as it was.
         {"P 1 8 12 3\nVAXL 4 3.5 2.5\nVAXL 4 3.8 2.8", "P 1 3 12 3\nVAXL 1 3.5 2.5\nVAXL 2 3.8 2.8", 8, {4, 4}},
     };
