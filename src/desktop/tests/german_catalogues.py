@@ -4,9 +4,11 @@
 Arguments: the lupdate program, then one FOLDER=CATALOGUE for each library: its source folder and its German
 catalogue (.ts). A library's sources (not its tests, nor a folder of another library inside it) are read into a
 copy of its catalogue, so the catalogue itself is left as it is; a text the copy then holds without a finished
-German translation is missing.
+German translation is missing. A text passed to a wrapper of the translate call, which lupdate does not know, is
+read as the call it makes.
 """
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -24,6 +26,47 @@ def library_sources(folder, other_libraries):
         and not SKIPPED_FOLDERS & set(path.relative_to(folder).parts)
         and not any(other in path.parents for other in other_libraries)
     )
+
+
+# A function that translates the text it is given in a fixed context: `QString name(const char* text) { return
+# QCoreApplication::translate(context, text ...`. lupdate sees only the call inside it, not the texts passed in.
+WRAPPER = re.compile(r"QString\s+(\w+)\s*\(\s*const\s+char\s*\*\s*(\w+)[^)]*\)\s*(?:const\s*)?\{\s*"
+                     r"return\s+QCoreApplication::translate\(\s*(\"[^\"]*\"|[\w:]+)\s*,\s*\2\b")
+# A context named by a constant: `name = "Context"`.
+CONTEXT_CONSTANT = r"\b{}\s*=\s*(\"[^\"]*\")"
+
+
+def wrappers(text, library_text):
+    """The translating wrappers `text` defines, each with its context as a string literal."""
+    found = {}
+    for name, _, context in WRAPPER.findall(text):
+        if not context.startswith('"'):
+            constant = re.search(CONTEXT_CONSTANT.format(re.escape(context.split("::")[-1])), library_text)
+            if not constant:
+                continue
+            context = constant.group(1)
+        found[name] = context
+    return found
+
+
+def with_wrappers_unwrapped(sources, folder, copy_folder):
+    """Copies of `sources` below `copy_folder` in which every call of a translating wrapper with a written text is
+    the translate call it makes: the wrappers of a header for every source, those of a source for itself."""
+    texts = {source: pathlib.Path(source).read_text(encoding="utf-8", errors="replace") for source in sources}
+    library_text = "\n".join(texts.values())
+    shared = {}
+    for source, text in texts.items():
+        if source.endswith(".h"):
+            shared.update(wrappers(text, library_text))
+    copies = []
+    for source, text in texts.items():
+        for name, context in {**shared, **wrappers(text, library_text)}.items():
+            text = re.sub(rf"(?<![\w.>])(?:[\w]+::)*{name}\(\s*(?=\")", f"QCoreApplication::translate({context}, ", text)
+        copy = copy_folder / pathlib.Path(source).relative_to(folder)
+        copy.parent.mkdir(parents=True, exist_ok=True)
+        copy.write_text(text, encoding="utf-8")
+        copies.append(str(copy))
+    return copies
 
 
 def missing_texts(catalogue):
@@ -45,14 +88,16 @@ def missing_texts(catalogue):
 UNPLACED = "cannot be called without context"
 
 
-def texts_without_german(lupdate, sources, include_folders, catalogue):
-    """The texts of `sources` that `catalogue` lacks, and those whose context the tools cannot tell."""
-    with tempfile.TemporaryDirectory() as folder:
-        copy = pathlib.Path(folder) / "catalogue_de.ts"
+def texts_without_german(lupdate, folder, sources, include_folders, catalogue):
+    """The texts of `sources` in `folder` that `catalogue` lacks, and those whose context the tools cannot tell."""
+    with tempfile.TemporaryDirectory() as scratch:
+        copy = pathlib.Path(scratch) / "catalogue_de.ts"
         shutil.copyfile(catalogue, copy)
-        listing = pathlib.Path(folder) / "sources.txt"
+        copy_folder = pathlib.Path(scratch) / "sources"
+        sources = with_wrappers_unwrapped(sources, folder, copy_folder)
+        listing = pathlib.Path(scratch) / "sources.txt"
         listing.write_text("\n".join(sources) + "\n", encoding="utf-8")
-        includes = [f"-I{folder}" for folder in include_folders]
+        includes = [f"-I{copy_folder}", *(f"-I{include}" for include in include_folders)]
         run = subprocess.run([lupdate, "-locations", "none", *includes, f"@{listing}", "-ts", str(copy)],
                              check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         unplaced = [f"no context: {line.strip()}" for line in run.stderr.splitlines() if UNPLACED in line]
@@ -69,8 +114,8 @@ def main():
     for folder, catalogue in libraries:
         others = [other for other, _ in libraries if other != folder and folder in other.parents]
         # The tools need the headers a source includes to know the class, and so the context, of its texts.
-        include_folders = [folder, *(library / "include" for library, _ in libraries)]
-        texts = texts_without_german(lupdate, library_sources(folder, others), include_folders, catalogue)
+        include_folders = [library / "include" for library, _ in libraries]
+        texts = texts_without_german(lupdate, folder, library_sources(folder, others), include_folders, catalogue)
         for text in texts:
             print(f"{catalogue.name}: no German text: {text}")
         missing += len(texts)

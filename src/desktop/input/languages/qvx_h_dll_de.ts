@@ -271,6 +271,159 @@
 <context>
     <name>QVX_H_VariablesWidget</name>
     <message>
+        <source>Import Variables on axis</source>
+        <translation>Variablen von Achse importieren</translation>
+    </message>
+    <message>
+        <source>Axis:</source>
+        <translation>Achse:</translation>
+    </message>
+    <message>
+        <source>&amp;Add to section</source>
+        <translation>Zum &amp;Abschnitt hinzufügen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Move to</source>
+        <translation>Verschieben nach</translation>
+    </message>
+    <message>
+        <source>Invald change</source>
+        <translation>Ungültige Änderung</translation>
+    </message>
+    <message>
+        <source>Comment is too long: the file keeps at most 32 bytes!</source>
+        <translation>Der Kommentar ist zu lang: die Datei speichert höchstens 32 Bytes!</translation>
+    </message>
+    <message>
+        <source>Variable name is not valid or already in use!</source>
+        <translation>Der Variablenname ist ungültig oder wird bereits verwendet!</translation>
+    </message>
+    <message>
+        <source>New Variable Group (Scope)</source>
+        <translation>Neue Variablengruppe (Bereich)</translation>
+    </message>
+    <message>
+        <source>Enter the name of the new Variable Group:</source>
+        <translation>Geben Sie den Namen der neuen Variablengruppe ein:</translation>
+    </message>
+    <message>
+        <source>Scope name is not allowed!</source>
+        <translation>Der Bereichsname ist nicht zulässig!</translation>
+    </message>
+    <message>
+        <source>Identical Scope Name</source>
+        <translation>Gleicher Bereichsname</translation>
+    </message>
+    <message>
+        <source>Invalid Scope Name %1, Name already exists...</source>
+        <translation>Ungültiger Bereichsname %1, der Name existiert bereits...</translation>
+    </message>
+    <message>
+        <source>No Accept</source>
+        <translation>Nicht übernommen</translation>
+    </message>
+    <message>
+        <source>Scope &apos;%1&apos; can not be deleted!</source>
+        <translation>Der Bereich &apos;%1&apos; kann nicht gelöscht werden!</translation>
+    </message>
+    <message>
+        <source>Delete Scope</source>
+        <translation>Bereich löschen</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete:%1</source>
+        <translation>Wirklich löschen:%1</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Some lists in the scope are used in functons. The scope can not be deleted.</source>
+        <comment>Der scope enthält Listen, die bei Funktionen verwendet werden und kann nicht gelöscht werden.</comment>
+        <translation>Einige Listen des Bereichs werden in Funktionen verwendet. Der Bereich kann nicht gelöscht werden.</translation>
+    </message>
+    <message>
+        <source>Move &apos;%1&apos; to scope:</source>
+        <translation>&apos;%1&apos; in den Bereich verschieben:</translation>
+    </message>
+    <message>
+        <source>Variables</source>
+        <translation>Variablen</translation>
+    </message>
+    <message>
+        <source>New Scope</source>
+        <translation>Neuer Bereich</translation>
+    </message>
+    <message>
+        <source>New &amp;Variable</source>
+        <translation>Neue &amp;Variable</translation>
+    </message>
+    <message>
+        <source>&amp;Delete Variable</source>
+        <translation>Variable &amp;löschen</translation>
+    </message>
+    <message>
+        <source>Identical Variable Name</source>
+        <translation>Gleicher Variablenname</translation>
+    </message>
+    <message>
+        <source>Invalid Variable Name &apos;#%1&apos;, Variable already exists...</source>
+        <translation>Ungültiger Variablenname &apos;#%1&apos;, die Variable existiert bereits...</translation>
+    </message>
+    <message>
+        <source>The list:%1 is already used in function:%2 and can not be deleted!</source>
+        <translation>Die Liste:%1 wird bereits in der Funktion:%2 verwendet und kann nicht gelöscht werden!</translation>
+    </message>
+    <message>
+        <source>Imported from Axis %1</source>
+        <translation>Importiert von Achse %1</translation>
+    </message>
+    <message>
+        <source>Function name:</source>
+        <translation>Funktionsname:</translation>
+    </message>
+    <message>
+        <source>Variable name:</source>
+        <translation>Variablenname:</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Variable</source>
+        <translation>Variable</translation>
+    </message>
+    <message>
+        <source>Array</source>
+        <translation>Liste</translation>
+    </message>
+    <message>
+        <source>The variables could not be read: another program may be using the file, or it is damaged. Nothing is changed.</source>
+        <translation>Die Variablen konnten nicht gelesen werden: ein anderes Programm verwendet die Datei vielleicht, oder sie ist beschädigt. Es wird nichts geändert.</translation>
+    </message>
+    <message>
+        <source>The variables could not be saved: another program may be using the file, or it is damaged or full. Your changes are kept; press OK again to save them, or Cancel to leave them.</source>
+        <translation>Die Variablen konnten nicht gespeichert werden: ein anderes Programm verwendet die Datei vielleicht, oder sie ist beschädigt oder voll. Ihre Änderungen bleiben erhalten; drücken Sie erneut OK, um sie zu speichern, oder Abbrechen, um sie zu verwerfen.</translation>
+    </message>
+    <message>
+        <source>This scope is not available</source>
+        <translation>Dieser Bereich ist nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importieren</translation>
+    </message>
+    <message>
         <source>The variable &quot;%1&quot; of the scope &quot;%2&quot; cannot be edited here. %3 Nothing is changed.</source>
         <translation>Die Variable &quot;%1&quot; des Bereichs &quot;%2&quot; kann hier nicht bearbeitet werden. %3 Es wird nichts geändert.</translation>
     </message>
@@ -944,6 +1097,10 @@ verlangt, vorher die Aufgabe &quot;%2&quot; einzufügen.</translation>
 </context>
 <context>
     <name>QVX_H_ProjectFile</name>
+    <message>
+        <source>%1 holds a character XML cannot hold.</source>
+        <translation>%1 enthält ein Zeichen, das XML nicht aufnehmen kann.</translation>
+    </message>
     <message>
         <source>Critical Project File Error</source>
         <translation>Kritischer Fehler in der Projektdatei</translation>

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTranslator>
 #include <optional>
 
 #include "../library/qstring_printing.h"
@@ -149,6 +150,31 @@ TEST_F(ScopeTabs, OkSavesScopesAndVariablesAndCancelNothing) {
     }
     VariablesDialog dialog(nullptr, qdb_);
     EXPECT_EQ(tabs(dialog), QStringList({"General", "Loads"}));
+}
+
+// With the library's German catalogue the dialog, its scope pages and what it says read German.
+TEST_F(ScopeTabs, ReadGermanWithTheGermanCatalogue) {
+    QTranslator german;
+    ASSERT_TRUE(german.load(QStringLiteral(QVX_RUN_DIR "/languages/de/qvx_h_dll.qm")));
+    QCoreApplication::installTranslator(&german);
+    {
+        VariablesDialog dialog(nullptr, qdb_);
+        dialog.show();
+        EXPECT_EQ(dialog.windowTitle(), "Quorvex: Variablen");
+        EXPECT_EQ(dialog.findChild<QPushButton*>("ADDSCOPE")->text(), "Neuer Bereich");
+        EXPECT_EQ(dialog.findChild<QPushButton*>("DELSCOPE")->text(), "Bereich löschen");
+        EXPECT_EQ(dialog.tabs()->currentWidget()->findChild<QPushButton*>("ADDVAR")->text(), "Neue &Variable");
+        EXPECT_EQ(dialog.tabs()->currentWidget()->findChild<QPushButton*>("DELVAR")->text(), "Variable &löschen");
+        typeScope(dialog, "desi");
+        EXPECT_EQ(lastBox(), "Quorvex: Error: Der Bereichsname ist nicht zulässig!");
+        typeScope(dialog, "Lasten");
+        typeScope(dialog, "Lasten");
+        EXPECT_EQ(lastBox(),
+                  "Quorvex: Gleicher Bereichsname: Ungültiger Bereichsname Lasten, der Name existiert bereits...");
+        QDir().mkpath(QStringLiteral(QVX_SCREENSHOT_DIR));
+        dialog.grab().save(QStringLiteral(QVX_SCREENSHOT_DIR "/variables-dialog-de.png"));
+    }
+    QCoreApplication::removeTranslator(&german);
 }
 
 // Another program holding the file locked when OK is pressed: the user is told the variables could not be saved
