@@ -36,7 +36,7 @@ std::weak_ordering operator<=>(const VariableName& left, const VariableName& rig
 }
 
 void VariableStore::set(const VariableName& name, std::span<const double> values, std::optional<std::size_t> element) {
-    cursor_ = {};
+    lookups_ = {};
     auto& stored = variables_[name].values;
     if (!element) {
         stored.assign(values.begin(), values.end());
@@ -49,7 +49,7 @@ void VariableStore::set(const VariableName& name, std::span<const double> values
 }
 
 void VariableStore::put(const VariableName& name, Variable variable) {
-    cursor_ = {};
+    lookups_ = {};
     variables_.erase(name);
     variables_.emplace(name, std::move(variable));
 }
@@ -73,20 +73,20 @@ std::optional<double> VariableStore::value(const VariableName& name, std::size_t
 }
 
 void VariableStore::erase(int owner, int axis) {
-    cursor_ = {};
+    lookups_ = {};
     std::erase_if(variables_,
                   [&](const auto& entry) { return entry.first.owner == owner && entry.first.axis == axis; });
 }
 
 std::size_t VariableStore::erase_matching(int owner, int axis, std::string_view pattern) {
-    cursor_ = {};
+    lookups_ = {};
     return std::erase_if(variables_, [&](const auto& entry) {
         return entry.first.owner == owner && entry.first.axis == axis && matches_pattern(entry.first.name, pattern);
     });
 }
 
 void VariableStore::clear() {
-    cursor_ = {};
+    lookups_ = {};
     variables_.clear();
     scope_names_.clear();
 }
@@ -95,21 +95,34 @@ const VariableStore::Entry* VariableStore::at_position(int owner, std::size_t po
     if (position == 0) {
         return nullptr;
     }
-    auto entry = variables_.lower_bound(VariableName{owner, std::numeric_limits<int>::min(), {}});
-    std::size_t at = 1;
-    if (cursor_.position != 0 && cursor_.owner == owner && cursor_.position <= position) {
-        entry = cursor_.entry;
-        at = cursor_.position;
+    // The walk starts at the nearest position found before that is not past this one.
+    const Lookups::AtPosition* nearest = nullptr;
+    for (const auto& found : lookups_.positions) {
+        if (found.owner == owner && found.position <= position && (!nearest || found.position > nearest->position)) {
+            nearest = &found;
+        }
     }
-    for (; entry != variables_.end() && entry->first.owner == owner; ++entry, ++at) {
+    if (nearest && nearest->position == position) {
+        return &*nearest->entry;
+    }
+    auto entry =
+        nearest ? nearest->entry : variables_.lower_bound(VariableName{owner, std::numeric_limits<int>::min(), {}});
+    for (std::size_t at = nearest ? nearest->position : 1; entry != variables_.end() && entry->first.owner == owner;
+         ++entry, ++at) {
         if (at == position) {
-            cursor_.owner = owner;
-            cursor_.position = at;
-            cursor_.entry = entry;
+            remember_position(owner, position, entry);
             return &*entry;
         }
     }
     return nullptr;
+}
+
+void VariableStore::remember_position(int owner, std::size_t position, Variables::const_iterator entry) const {
+    auto& positions = lookups_.positions;
+    if (positions.size() == Lookups::positions_kept) {
+        positions.erase(positions.begin());
+    }
+    positions.push_back({owner, position, entry});
 }
 
 std::vector<const VariableStore::Entry*> VariableStore::entries(int owner) const {
@@ -122,33 +135,27 @@ std::vector<const VariableStore::Entry*> VariableStore::entries(int owner) const
     return found;
 }
 
-std::vector<const VariableStore::Entry*> VariableStore::named_in_each_scope(int owner, std::string_view name,
-                                                                            std::size_t most) const {
-    // One look-up in each scope that holds variables, so that the time grows with the scopes, not the variables.
-    std::vector<const Entry*> found;
+const VariableStore::Entry* VariableStore::find_in_any_scope(int owner, std::string_view name) const {
     const std::string wanted(trim_blanks(name));
+    auto& last = lookups_.by_name;
+    if (last && last->owner == owner && compare_without_case(last->name, wanted) == 0) {
+        return last->entry;
+    }
+    // One look-up in each scope that holds variables, so that the time grows with the scopes, not the variables.
+    const Entry* found = nullptr;
     auto scope = variables_.lower_bound(VariableName{owner, std::numeric_limits<int>::min(), {}});
-    while (found.size() < most && scope != variables_.end() && scope->first.owner == owner) {
+    while (!found && scope != variables_.end() && scope->first.owner == owner) {
         const int axis = scope->first.axis;
         if (const auto entry = variables_.find(VariableName{owner, axis, wanted}); entry != variables_.end()) {
-            found.push_back(&*entry);
+            found = &*entry;
         }
         if (axis == std::numeric_limits<int>::max()) {
             break;
         }
         scope = variables_.lower_bound(VariableName{owner, axis + 1, {}});
     }
+    last = Lookups::ByName{owner, wanted, found};
     return found;
-}
-
-const VariableStore::Entry* VariableStore::find_in_any_scope(int owner, std::string_view name) const {
-    const auto found = named_in_each_scope(owner, name, 1);
-    return found.empty() ? nullptr : found.front();
-}
-
-const VariableStore::Entry* VariableStore::find_in_one_scope_only(int owner, std::string_view name) const {
-    const auto found = named_in_each_scope(owner, name, 2);
-    return found.size() == 1 ? found.front() : nullptr;
 }
 
 std::string VariableStore::scope_name(int scope) const {

@@ -21,7 +21,8 @@ namespace {
 // and may not be longer than the lists either, or the files and the variable editor, which keep no element beyond
 // the last index, would drop its tail.
 bool within_the_lists(int element, std::size_t count) {
-    return element >= 0 && static_cast<std::size_t>(element) + std::max<std::size_t>(count, 1) - 1 <= highest_list_index;
+    return element >= 0 &&
+           static_cast<std::size_t>(element) + std::max<std::size_t>(count, 1) - 1 <= highest_list_index;
 }
 
 }  // namespace
@@ -37,10 +38,10 @@ void qvx_q_variable_store(const int* owner, const int* axis, const char* name, c
     guarded_void([&] {
         const auto size = static_cast<std::size_t>(std::max(*count, 0));
         if (!within_the_lists(element ? *element : 0, size)) {
-            report_message(make_message(to_int(Status::bad_argument), "qvx_q_variable_store",
-                                        element ? "the element index lies outside the lists"
-                                                : "the list is longer than the lists hold",
-                                        MessageKind::error));
+            report_message(make_message(
+                to_int(Status::bad_argument), "qvx_q_variable_store",
+                element ? "the element index lies outside the lists" : "the list is longer than the lists hold",
+                MessageKind::error));
             return;
         }
         std::optional<std::size_t> at;
@@ -189,14 +190,11 @@ int qvx_var_getListItem(int position, int index, const char* name, int name_size
     const int status = guarded([&] {
         const VariableStore& store = attached_variables();
         const std::string_view wanted = trim_blanks(c_text(name, name_size));
-        // A name only one scope holds is that variable whether or not the position names it; otherwise the position
-        // is walked to, which takes as long as the variables before it.
-        const auto* entry = store.find_in_one_scope_only(0, wanted);
-        if (!entry) {
-            entry = store.at_position(0, static_cast<std::size_t>(std::max(position, 0)));
-            if (!entry || variable_name(0, entry->first.axis, wanted) != entry->first) {
-                entry = store.find_in_any_scope(0, wanted);
-            }
+        // The variable at the position, where it has the name; else that of the name in the first scope holding
+        // one. The store finds a position or a name it found last again at once, as an editor reads a list.
+        const auto* entry = store.at_position(0, static_cast<std::size_t>(std::max(position, 0)));
+        if (!entry || variable_name(0, entry->first.axis, wanted) != entry->first) {
+            entry = store.find_in_any_scope(0, wanted);
         }
         // The element alone is read: a copy of the list at each element made reading a list take the square of
         // its length.

@@ -178,6 +178,46 @@ TEST(VariableStore, ReadsListsByNameAndInTurnInTimeLinearInTheirLength) {
     EXPECT_EQ(value, 5000) << "scope 7's, at its position, named in another case";
 }
 
+TEST(VariableStore, ReadsListsBesideManyScopesInTimeLinearInTheirLength) {
+    // Each element of a list looked the name up in every scope, also where the position named the list: a list read
+    // beside two thousand scopes of one variable each took two hundred times as long.
+    testkit::FreshProcess process;
+    qvx_var_attach(-1);
+    const int size = 5'000;
+    store_list(0, "ZA", size);
+    store_list(0, "ZB", size);
+    int read = 0;
+    const double at_position_alone = seconds_to_read_in_turn({1}, {"ZA"}, size, read);
+    const double by_name_alone = seconds_to_read_in_turn({0}, {"ZA"}, size, read);
+    const double in_turn_alone = seconds_to_read_in_turn({1, 2}, {"ZA", "ZB"}, size, read);
+
+    const int one = 1, owner = 0;
+    for (int scope = 1; scope <= 2'000; ++scope) {
+        const double value = scope;
+        qvx_q_variable_store(&owner, &scope, "V", &value, &one, nullptr, 1);
+    }
+    const double at_position_beside = seconds_to_read_in_turn({1}, {"ZA"}, size, read);
+    EXPECT_EQ(read, size);
+    const double by_name_beside = seconds_to_read_in_turn({0}, {"ZA"}, size, read);
+    EXPECT_EQ(read, size);
+    const double in_turn_beside = seconds_to_read_in_turn({1, 2}, {"ZA", "ZB"}, size, read);
+    EXPECT_EQ(read, 2 * size);
+    EXPECT_LT(at_position_beside, 10 * at_position_alone + 0.01) << "at the position enumerated";
+    EXPECT_LT(by_name_beside, 10 * by_name_alone + 0.01) << "by the name alone";
+    EXPECT_LT(in_turn_beside, 10 * in_turn_alone + 0.01) << "two lists in turn";
+
+    // What a look-up found is forgotten when the variables change.
+    const double stored[] = {7, 8};
+    const int two = 2, scope = 0;
+    qvx_q_variable_store(&owner, &scope, "ZA", stored, &two, nullptr, 2);
+    double value = 0;
+    EXPECT_EQ(qvx_var_getListItem(0, 1, "ZA", 3, &value), 0);
+    EXPECT_EQ(value, 8);
+    EXPECT_EQ(qvx_var_getListItem(1, 0, "ZA", 3, &value), 0);
+    EXPECT_EQ(value, 7);
+    EXPECT_EQ(qvx_var_getListItem(1, 2, "ZA", 3, &value), -1) << "past the stored values";
+}
+
 TEST(VariableRecords, ReadBackWhatWasWrittenAndTheWholeVariablesOfAShortenedRecord) {
     VariableStore store;
     store.set_scope_name(3, "Loads");

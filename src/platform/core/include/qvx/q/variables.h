@@ -83,9 +83,6 @@ class VariableStore {
     std::vector<const Entry*> entries(int owner) const;
     /// The first variable of `owner` in any scope whose name is `name`, or null.
     const Entry* find_in_any_scope(int owner, std::string_view name) const;
-    /// The variable of `owner` named `name` where only one scope holds one of that name; null where none or several
-    /// do.
-    const Entry* find_in_one_scope_only(int owner, std::string_view name) const;
 
     /// The name of a scope of the text input language; empty when it has none.
     std::string scope_name(int scope) const;
@@ -96,28 +93,41 @@ class VariableStore {
   private:
     using Variables = std::map<VariableName, Variable>;
 
-    /// The variable last found by position, so that positions asked for in turn, or one asked for again as an
-    /// editor reads a list element by element, are found without walking from the first. Forgotten at every
-    /// change of the variables, and never copied: a copy's variables are others.
-    struct PositionCursor {
-        PositionCursor() = default;
-        PositionCursor(const PositionCursor&) {}
-        PositionCursor& operator=(const PositionCursor&) {
-            position = 0;
+    /// What the last look-ups found: the variables at the last few positions asked for, so that an editor reading
+    /// lists element by element, one or several in turn, finds each at once, and the variable last found by name.
+    /// Forgotten at every change of the variables, and never copied: a copy's variables are others.
+    struct Lookups {
+        struct AtPosition {
+            int owner = 0;
+            std::size_t position = 0;
+            Variables::const_iterator entry;
+        };
+        struct ByName {
+            int owner = 0;
+            std::string name;
+            const Entry* entry = nullptr;
+        };
+        /// As many lists as a table reads side by side.
+        static constexpr std::size_t positions_kept = 4;
+
+        Lookups() = default;
+        Lookups(const Lookups&) {}
+        Lookups& operator=(const Lookups&) {
+            positions.clear();
+            by_name.reset();
             return *this;
         }
 
-        int owner = 0;
-        std::size_t position = 0;  ///< 0: none
-        Variables::const_iterator entry;
+        std::vector<AtPosition> positions;  ///< the latest last
+        std::optional<ByName> by_name;
     };
 
-    /// The variables of `owner` named `name`, at most one in each scope and `most` in all, in the order of the scopes.
-    std::vector<const Entry*> named_in_each_scope(int owner, std::string_view name, std::size_t most) const;
+    /// Keeps `entry` as found at `position`, in place of the oldest kept where all places are taken.
+    void remember_position(int owner, std::size_t position, Variables::const_iterator entry) const;
 
     Variables variables_;
     std::map<int, std::string> scope_names_;
-    mutable PositionCursor cursor_;
+    mutable Lookups lookups_;
 };
 
 /// The process's own variable store, which the procedural routines and formulas use. It is also the store of
