@@ -118,6 +118,13 @@ bool sameWithoutCase(const QString& left, const char* right) {
     return left.compare(QLatin1String(right), Qt::CaseInsensitive) == 0;
 }
 
+/// Whether the attached variables' scope `number` is named "DESI", whose variables the editors pass over.
+bool namedDesi(int number) {
+    char name[comment_buffer] = {};
+    qvx_var_scopeName(number, name, comment_buffer);
+    return sameWithoutCase(QString::fromUtf8(name), "DESI");
+}
+
 /// A value in the database units the core library keeps it in, and back. The library keeps doubles, so the
 /// conversion stays in double precision; values only loaded and saved again are written as read (`ReadValue`).
 double toDatabase(double value, int unit) {
@@ -255,6 +262,11 @@ bool VariableScopeStore::load() {
         // The section's records hold its variables; reading them replaces what the scope held before.
         if (databaseIndex_ != 0 &&
             qvx_var_loadSection(currentScope_, databaseIndex_, kwh_, kwl_, section_record_kind) == storage_failed) {
+            readFailed_ = true;
+            return false;
+        }
+        // The section would be shown without its variables and saved empty.
+        if (namedDesi(currentScope_)) {
             readFailed_ = true;
             return false;
         }
@@ -434,10 +446,10 @@ bool VariableScopeStore::saveScope(const ScopeRecord& scope, int number) {
     for (const VariableRecord& variable : variables_) {
         if (variable.scopeName != scope.name)
             continue;
-        if (!written(qvx_var_putValue(loadIndex_, number, variable.name.toUtf8().constData(),
-                                      variable.comment.toUtf8().constData(), databaseValue(variable.value, variable.unit,
-                                                    variable.asRead ? &*variable.asRead : nullptr),
-                                      variable.unit)))
+        if (!written(qvx_var_putValue(
+                loadIndex_, number, variable.name.toUtf8().constData(), variable.comment.toUtf8().constData(),
+                databaseValue(variable.value, variable.unit, variable.asRead ? &*variable.asRead : nullptr),
+                variable.unit)))
             return false;
     }
     return std::ranges::all_of(lists_, [&](const ListVariableRecord& list) {
@@ -461,8 +473,8 @@ bool VariableScopeStore::writeList(const ListVariableRecord& list, int number) c
         byShown.try_emplace(std::bit_cast<std::uint64_t>(read.shown), &read);
     for (const auto& [index, value] : list.values) {
         const auto at = list.asRead.find(index);
-        const ReadValue* read = at != list.asRead.end() && showsAsRead(value, list.unit, at->second) ? &at->second
-                                                                                                    : nullptr;
+        const ReadValue* read =
+            at != list.asRead.end() && showsAsRead(value, list.unit, at->second) ? &at->second : nullptr;
         if (!read) {
             const auto moved = byShown.find(std::bit_cast<std::uint64_t>(value));
             read = moved == byShown.end() ? nullptr : moved->second;

@@ -383,6 +383,28 @@ TEST_F(VariablesFile, OfASectionWhoseScopeIsNeverReadAreKept) {
     EXPECT_EQ(value, 0.25);
 }
 
+// A section whose scope another program named "DESI", whose variables the editor passes over: its save wrote the
+// section's records empty and answered success.
+TEST_F(VariablesFile, OfASectionWhoseScopeIsNamedDesiAreKept) {
+    const int index = open();
+    constexpr int kwl = 9;
+    constexpr int scope = scope_number::first_section + kwl;
+    ASSERT_EQ(qvx_var_attach(index), 0);
+    ASSERT_EQ(qvx_var_putScopeName(index, scope, "DESI", 5), 0);
+    ASSERT_EQ(qvx_var_putValue(index, scope, "D", "", 0.25, 13), 0);
+    ASSERT_EQ(qvx_var_saveSection(scope, index, 40, kwl, 98), 0);
+    auto section = VariableScopeStore::section(index, 40, kwl);
+    EXPECT_FALSE(section.load());
+    EXPECT_FALSE(section.save());
+
+    constexpr int elsewhere = 5;
+    ASSERT_EQ(qvx_var_loadSection(elsewhere, index, 40, kwl, 98), 0);
+    double value = 0;
+    int unit = 0;
+    EXPECT_EQ(qvx_var_getValue(elsewhere, "D", 0, &value, &unit), 0) << "the section's records still hold D";
+    EXPECT_EQ(value, 0.25);
+}
+
 // The variables of a section read while another program holds the file locked: the load fails, and neither
 // the store's save nor a later load takes the section for one without variables.
 TEST_F(VariablesFile, OfASectionThatCouldNotBeReadAreKept) {
