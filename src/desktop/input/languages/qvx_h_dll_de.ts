@@ -271,6 +271,10 @@
 <context>
     <name>QVX_H_VariablesWidget</name>
     <message>
+        <source>Every scope number is taken: no scope can be added.</source>
+        <translation>Alle Bereichsnummern sind vergeben: es kann kein Bereich hinzugefügt werden.</translation>
+    </message>
+    <message>
         <source>Import Variables on axis</source>
         <translation>Variablen von Achse importieren</translation>
     </message>

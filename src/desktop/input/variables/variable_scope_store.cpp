@@ -540,19 +540,19 @@ bool VariableScopeStore::isValid() const {
     });
 }
 
-int VariableScopeStore::newScopeNumber() const {
+std::optional<int> VariableScopeStore::newScopeNumber() const {
     // A number the load met in the database is taken even where no record holds it: a new scope under it would
     // empty that scope at the save.
-    const auto taken = [this](int number) {
-        return passedOver_.contains(number) || std::ranges::any_of(scopes_, [number](const ScopeRecord& scope) {
-                   return scope.number == number ||
-                          std::ranges::find(scope.mergedNumbers, number) != scope.mergedNumbers.end();
-               });
-    };
-    int number = 0;
-    while (taken(number))
-        ++number;
-    return number;
+    std::set<int> taken(passedOver_.begin(), passedOver_.end());
+    for (const ScopeRecord& scope : scopes_) {
+        taken.insert(scope.number);
+        taken.insert(scope.mergedNumbers.begin(), scope.mergedNumbers.end());
+    }
+    // The function scope and those above it are not a database scope's: the save writes none of their variables.
+    for (int number = scope_number::general; number < scope_number::functions; ++number)
+        if (!taken.contains(number))
+            return number;
+    return std::nullopt;
 }
 
 bool attachedVariablesReadWhole() {

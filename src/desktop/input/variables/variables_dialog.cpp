@@ -58,9 +58,15 @@ void VariableTabWidget::addScope() {
                                    QMessageBox::Ok);
         return;
     }
-    const int number = store_.newScopeNumber();
+    const std::optional<int> number = store_.newScopeNumber();
+    if (!number) {
+        QVX_QT_MessageBox::warning(this, "Quorvex: Error",
+                                   qvx::h::variablesText("Every scope number is taken: no scope can be added."),
+                                   QMessageBox::Ok);
+        return;
+    }
     addPanel(name);
-    store_.scopes().push_back({name, number, false, {}});
+    store_.scopes().push_back({name, *number, false, {}});
     setCurrentIndex(count() - 1);
 }
 

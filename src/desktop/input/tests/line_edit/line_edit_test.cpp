@@ -454,9 +454,15 @@ TEST(TypedLineEdit, TakesUnitValuesAtItsLimits) {
         double minVal, maxVal;
         const char* typed;
         double value;
-    } cases[] = {{0, 10, "10", 10},       {0, 10, "10 m", 10},     {0, 10, "10000mm", 10},
-                 {0, 10, "0.01 km", 10},  {0, 10, "1000 cm", 10},  {0, 10, "0", 0},
-                 {0, 10, "0 mm", 0},      {0, 0.35, "35 cm", 0.35},   {0.3048, 0.9144, "3 ft", 0.9144},
+    } cases[] = {{0, 10, "10", 10},
+                 {0, 10, "10 m", 10},
+                 {0, 10, "10000mm", 10},
+                 {0, 10, "0.01 km", 10},
+                 {0, 10, "1000 cm", 10},
+                 {0, 10, "0", 0},
+                 {0, 10, "0 mm", 0},
+                 {0, 0.35, "35 cm", 0.35},
+                 {0.3048, 0.9144, "3 ft", 0.9144},
                  {0.3048, 0.9144, "12 in", 0.3048}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -501,10 +507,14 @@ TEST(TypedLineEdit, ReadsANumberInExponentFormAsWritten) {
     const struct {
         const char* typed;
         double value;  // the nearest double, read by another program
-    } cases[] = {{"3e-1", 0x1.3333333333333p-2},      {"1.5e-1", 0x1.3333333333333p-3},
-                 {"3.333e-01", 0x1.554c985f06f69p-2}, {"7e-5", 0x1.2599ed7c6fbd2p-14},
-                 {"1.1e+2", 110.0},                   {"-.3e-1", -0x1.eb851eb851eb8p-6},
-                 {"9.95e-31", 0x1.42e55db1619f8p-100}, {"5e30", 0x1.f8def8808b024p+101}};
+    } cases[] = {{"3e-1", 0x1.3333333333333p-2},
+                 {"1.5e-1", 0x1.3333333333333p-3},
+                 {"3.333e-01", 0x1.554c985f06f69p-2},
+                 {"7e-5", 0x1.2599ed7c6fbd2p-14},
+                 {"1.1e+2", 110.0},
+                 {"-.3e-1", -0x1.eb851eb851eb8p-6},
+                 {"9.95e-31", 0x1.42e55db1619f8p-100},
+                 {"5e30", 0x1.f8def8808b024p+101}};
     for (const int kind : {three_decimals, exponent_form}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message() << "kind " << kind << ", " << c.typed);
@@ -520,9 +530,14 @@ TEST(TypedLineEdit, ReadsEveryExponentFormAsWritten) {
     const struct {
         const char* text;
         double value;  // the nearest double, read by another program
-    } cases[] = {{"1e5", 1e5},          {"1E+05", 1e5},     {".5e1", 5.0},
-                 {"5.e1", 50.0},        {"+2.5E-3", 0x1.47ae147ae147bp-9}, {"-7.7e+1", -77.0},
-                 {"8.1E-2", 0x1.4bc6a7ef9db23p-4}, {"1.23456789012345e-7", 0x1.091f1667f057cp-23}};
+    } cases[] = {{"1e5", 1e5},
+                 {"1E+05", 1e5},
+                 {".5e1", 5.0},
+                 {"5.e1", 50.0},
+                 {"+2.5E-3", 0x1.47ae147ae147bp-9},
+                 {"-7.7e+1", -77.0},
+                 {"8.1E-2", 0x1.4bc6a7ef9db23p-4},
+                 {"1.23456789012345e-7", 0x1.091f1667f057cp-23}};
     for (const int kind : {three_decimals, exponent_form}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message() << "kind " << kind << ", " << c.text);
@@ -571,8 +586,8 @@ TEST(TypedLineEdit, ReadsAnExponentFormAsTheSameNumberWrittenOut) {
     const struct {
         const char* exponent_form;
         const char* written_out;  // the same number, by another program
-    } pairs[] = {{"3e-1", "0.3"},       {"1.1e+2", "110"},  {"2.5E3", "2500"},     {".5e1", "5"},
-                 {"+7e-5", "0.00007"},  {"-1.5e-1", "-0.15"}, {"3.333e-01", "0.3333"}, {"1E+05", "100000"}};
+    } pairs[] = {{"3e-1", "0.3"},      {"1.1e+2", "110"},    {"2.5E3", "2500"},       {".5e1", "5"},
+                 {"+7e-5", "0.00007"}, {"-1.5e-1", "-0.15"}, {"3.333e-01", "0.3333"}, {"1E+05", "100000"}};
     const StrLineEdit records[] = {record(-3, -1e9, 1e9), record(-10, -1e9, 1e9), record(geometric_length, -1e9, 1e9)};
     for (const auto& rec : records) {
         for (const auto& p : pairs) {
@@ -613,8 +628,10 @@ TEST(TypedLineEdit, ReadsSignedZeroAndRefusesFarExponents) {
     const struct {
         const char* typed;
         int code;
-    } refused[] = {{"1e-400", qvx::h::codes::exponent_too_small}, {"1e400", qvx::h::codes::exponent_too_big},
-                   {"1e-32", qvx::h::codes::exponent_too_small},  {"-1E+32", qvx::h::codes::exponent_too_big}};
+    } refused[] = {{"1e-400", qvx::h::codes::exponent_too_small},
+                   {"1e400", qvx::h::codes::exponent_too_big},
+                   {"1e-32", qvx::h::codes::exponent_too_small},
+                   {"-1E+32", qvx::h::codes::exponent_too_big}};
     for (const auto& c : refused) {
         SCOPED_TRACE(c.typed);
         Window w;
@@ -848,12 +865,12 @@ TEST(TypedLineEdit, ARefusedNumberReadsBackRefusedInAnyUnitSet) {
         int kind;
         double maxVal;
         const char* typed;
-    } cases[] = {{0, 0, geometric_length, 10, "12"},     {0, 0, geometric_length, 10, "-0.5"},
-                 {7, 7, geometric_length, 10, "20000"},  {8, 8, geometric_length, 10, "40"},
-                 {9, 9, geometric_length, 10, "400"},    {0, 0, area, 10, "11"},
-                 {7, 0, geometric_length, 10, "12"},     {0, 7, geometric_length, 10, "20000"},
-                 {9, 8, geometric_length, 10, "40"},     {9, 9, geometric_length, 0.1, "5 1/2"},
-                 {8, 8, geometric_length, 0.1, "1/2"},   {0, 0, geometric_length, 0.1, "1 ft"}};
+    } cases[] = {{0, 0, geometric_length, 10, "12"},    {0, 0, geometric_length, 10, "-0.5"},
+                 {7, 7, geometric_length, 10, "20000"}, {8, 8, geometric_length, 10, "40"},
+                 {9, 9, geometric_length, 10, "400"},   {0, 0, area, 10, "11"},
+                 {7, 0, geometric_length, 10, "12"},    {0, 7, geometric_length, 10, "20000"},
+                 {9, 8, geometric_length, 10, "40"},    {9, 9, geometric_length, 0.1, "5 1/2"},
+                 {8, 8, geometric_length, 0.1, "1/2"},  {0, 0, geometric_length, 0.1, "1 ft"}};
     for (const auto& row : cases) {
         qvx_set_shown_unitset(row.shownSet);
         qvx_set_typed_unitset(row.typedSet);
@@ -1003,8 +1020,10 @@ TEST(TypedLineEdit, ASavedTextTheFieldRefusesLeavesTheFieldAsItWas) {
         const char* saved;
         const char* taken;
     } cases[] = {
-        {record(-3, 0, 10), "2.5", "12", "7.25"},      {record(-3, 0, 10), "2.5", "nan", "0"},
-        {record(0, 0, 10), "4", "4.7", "9"},           {record(0, 0, 10), "4", "-1", "0"},
+        {record(-3, 0, 10), "2.5", "12", "7.25"},
+        {record(-3, 0, 10), "2.5", "nan", "0"},
+        {record(0, 0, 10), "4", "4.7", "9"},
+        {record(0, 0, 10), "4", "-1", "0"},
         {record(geometric_length, 0, 10), "2500", "abc", "7250"},
         {record(geometric_length, 0, 10), "2500", "1e999", "10000"},
         {record(angle, -1, -2), "0.5", "0,5x", "1.25"},
@@ -1237,7 +1256,8 @@ TEST(TypedLineEdit, ShowsARefusedInputWithMarkupAsTypedInItsToolTip) {
     QTest::keyClick(field, Qt::Key_Return);
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(field->getErrorState(), qvx::h::codes::text_too_short);
-    EXPECT_TRUE(field->getTooltip().startsWith("Name<br>Invalid input '&lt;b&gt;' :")) << field->getTooltip().toStdString();
+    EXPECT_TRUE(field->getTooltip().startsWith("Name<br>Invalid input '&lt;b&gt;' :"))
+        << field->getTooltip().toStdString();
 }
 
 TEST(TypedLineEdit, ReadsDefaultTextAsNoValue) {
@@ -1306,7 +1326,7 @@ TEST(TypedLineEdit, OffersTheVariablesOfItsScopeAfterAHash) {
     const qvx::q::testkit::FreshProcess process;
     auto store = VariableScopeStore::multiScope(0);
     store.load();
-    const int loads = store.newScopeNumber();
+    const int loads = store.newScopeNumber().value();
     store.scopes().push_back({"Loads", loads, false, {}});
     store.variables().push_back({"Loads", "", "A", 2.0, 0});
     store.lists().push_back({"Loads", "", "H", {{0, 1.5}, {2, 3.0}}, 0});
@@ -1887,11 +1907,11 @@ TEST(TypedLineEdit, AValueOfAKindWithoutAUnitOfFactorOneComesBack) {
     constexpr int imperial = 8;
     const struct {
         int kind;
-        double value;      // beyond the doubles in the metric units, within them in the imperial one
+        double value;       // beyond the doubles in the metric units, within them in the imperial one
         const char* typed;  // the value in the imperial unit
-    } cases[] = {{1022, 2.5e305, "3.6e307 in2/ft2"},   // cm2/m2 and mm2/m2; in2/ft2 (0.00694...)
-                 {1026, 2e306, "7.874e307 in"},        // mm; in (0.0254)
-                 {1188, 2.5e306, "1.68e308 lb/ft"}};   // kg/m (0.01); lb/ft (0.01488...)
+    } cases[] = {{1022, 2.5e305, "3.6e307 in2/ft2"},  // cm2/m2 and mm2/m2; in2/ft2 (0.00694...)
+                 {1026, 2e306, "7.874e307 in"},       // mm; in (0.0254)
+                 {1188, 2.5e306, "1.68e308 lb/ft"}};  // kg/m (0.01); lb/ft (0.01488...)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind);
         const StrLineEdit rec = record(c.kind, -1, -2);
@@ -1906,8 +1926,8 @@ TEST(TypedLineEdit, AValueOfAKindWithoutAUnitOfFactorOneComesBack) {
         retype(typed, c.typed);
         QTest::keyClick(typed, Qt::Key_Tab);
         const double typedValue = typed->getVal();
-        for (const auto& [saved, value] : {std::pair(set.writeXMLstring(), c.value),
-                                           std::pair(typed->writeXMLstring(), typedValue)}) {
+        for (const auto& [saved, value] :
+             {std::pair(set.writeXMLstring(), c.value), std::pair(typed->writeXMLstring(), typedValue)}) {
             for (const int readSet : {metric, 7, imperial}) {
                 SCOPED_TRACE(testing::Message() << "read in set " << readSet << ": " << saved.toStdString());
                 qvx_set_unitset(readSet);
@@ -1932,14 +1952,14 @@ TEST(TypedLineEdit, AValueNoUnitOfItsKindCanShowIsHeldAsGiven) {
         int kind;
         double value;
         std::uint32_t bits;
-    } cases[] = {{1022, 2e306, 0},       // beyond in2/ft2 (0.00694...) as well as cm2/m2
-                 {1026, -1e308, 0},      // beyond mm and in (0.0254)
-                 {1188, largest, 0},     // beyond kg/m and lb/ft
-                 {1081, 1e306, 0},       // o/oo (0.001) only
+    } cases[] = {{1022, 2e306, 0},                       // beyond in2/ft2 (0.00694...) as well as cm2/m2
+                 {1026, -1e308, 0},                      // beyond mm and in (0.0254)
+                 {1188, largest, 0},                     // beyond kg/m and lb/ft
+                 {1081, 1e306, 0},                       // o/oo (0.001) only
                  {1081, std::nextafter(1e308, 0.0), 0},  // one that 15 digits do not hold
-                 {1225, -largest, 0},    // kg/sec to kg/d, all below 1
+                 {1225, -largest, 0},                    // kg/sec to kg/d, all below 1
                  {1228, 5e305, qvx::h::bits::multiple_input},
-                 {9, 2e306, 0}};         // a unit number of its own, o/oo
+                 {9, 2e306, 0}};  // a unit number of its own, o/oo
     for (const int unitSet : {0, 8}) {
         qvx_set_unitset(unitSet);
         for (const auto& c : cases) {
@@ -2384,8 +2404,12 @@ TEST(TypedLineEdit, RefusesAPasteLongerThanItTakesWhole) {
         field->end(false);
         testing::internal::CaptureStdout();
         switch (way) {
-            case Way::Keys: QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier); break;
-            case Way::ShiftInsert: QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier); break;
+            case Way::Keys:
+                QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+                break;
+            case Way::ShiftInsert:
+                QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
+                break;
             case Way::MiddleButton:
                 if (!clipboard->supportsSelection()) {
                     testing::internal::GetCapturedStdout();
@@ -2445,8 +2469,8 @@ TEST(TypedLineEdit, TakesANumberTypedWithItsPlusSign) {
         int kind;
         const char* typed;
         double value;
-    } cases[] = {{real, "+5", 5},          {real, "+.5", 0.5},       {real, "+1e1", 10},       {integer, "+7", 7},
-                 {length, "+5", 0.005},    {length, "+.5 m", 0.5},   {length, " +2e3", 2},     {length, "+1e0 m", 1},
+    } cases[] = {{real, "+5", 5},         {real, "+.5", 0.5},       {real, "+1e1", 10},   {integer, "+7", 7},
+                 {length, "+5", 0.005},   {length, "+.5 m", 0.5},   {length, " +2e3", 2}, {length, "+1e0 m", 1},
                  {length, "+1/2 m", 0.5}, {length, "+1 1/2 m", 1.5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -2489,9 +2513,9 @@ TEST(TypedLineEdit, ALengthFieldTakesADecimalCommaAsAPlainFieldDoes) {
         std::uint32_t bitctrl;
         const char* typed;
         double value;
-    } cases[] = {{real, 0, "0,5", 0.5},          {length, 0, "0,5 m", 0.5},
-                 {length, 0, "+1,25 mm", 0.00125}, {length, 0, "2,5", 0.0025},
-                 {length, 0, "-,5 m", -0.5},      {length, qvx::h::bits::no_decimal_comma, "0,5 m", 0}};
+    } cases[] = {
+        {real, 0, "0,5", 0.5},      {length, 0, "0,5 m", 0.5},  {length, 0, "+1,25 mm", 0.00125},
+        {length, 0, "2,5", 0.0025}, {length, 0, "-,5 m", -0.5}, {length, qvx::h::bits::no_decimal_comma, "0,5 m", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         const StrLineEdit rec = record(c.kind, -10, 10, c.bitctrl | qvx::h::bits::quiet);
@@ -2506,8 +2530,8 @@ TEST(TypedLineEdit, ALengthFieldTakesADecimalCommaAsAPlainFieldDoes) {
             EXPECT_DOUBLE_EQ(field->getVal(), c.value);
         }
     }
-    const std::tuple<const char*, const char*, std::vector<double>> lists[] = {
-        {";", "0,5 m;1,5", {0.5, 0.0015}}, {",", "0,5", {0, 0.005}}};
+    const std::tuple<const char*, const char*, std::vector<double>> lists[] = {{";", "0,5 m;1,5", {0.5, 0.0015}},
+                                                                               {",", "0,5", {0, 0.005}}};
     for (const auto& [separator, typed, values] : lists) {
         SCOPED_TRACE(typed);
         StrLineEdit rec = record(length, -10, 10, qvx::h::bits::multiple_input | qvx::h::bits::quiet);
@@ -2520,7 +2544,8 @@ TEST(TypedLineEdit, ALengthFieldTakesADecimalCommaAsAPlainFieldDoes) {
         std::vector<double> list;
         EXPECT_TRUE(field->getValList(&list));
         ASSERT_EQ(list.size(), values.size());
-        for (std::size_t i = 0; i < list.size(); ++i) EXPECT_DOUBLE_EQ(list[i], values[i]);
+        for (std::size_t i = 0; i < list.size(); ++i)
+            EXPECT_DOUBLE_EQ(list[i], values[i]);
     }
     qvx_set_unitset(0);
 }
@@ -2614,8 +2639,7 @@ TEST(TypedLineEdit, ShowsAListValueAtTheLargestDoubleOfItsUnitAsANumberItTakes) 
 // A value the program sets into a list field, computed a few units in the last place from a short decimal, is saved
 // as that very value, not as the decimal its rounded text shows: reopened under any unit set it has the same bits.
 TEST(TypedLineEdit, AComputedValueSetIntoAListFieldIsSavedWhole) {
-    const double values[] = {std::nextafter(0.015, 1.0), 0.1 + 0.2, 1.1 * 3, std::nextafter(0.3048, 0.0),
-                             0.0254 * 7};
+    const double values[] = {std::nextafter(0.015, 1.0), 0.1 + 0.2, 1.1 * 3, std::nextafter(0.3048, 0.0), 0.0254 * 7};
     for (const int unitSet : {1, 7, 8, 9}) {
         for (const double value : values) {
             SCOPED_TRACE(testing::Message() << "set " << unitSet << ", " << value);
@@ -2718,4 +2742,3 @@ TEST(TypedLineEdit, AComputedPlainNumberIsSavedWhole) {
     before.readXMLstring(" len_lineeditString(0.333)");
     EXPECT_EQ(before.getVal(), 0.333);
 }
-

@@ -25,6 +25,7 @@
 #include "qvx/q/testkit/file_size_limit.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/q/testkit/other_program.h"
+#include "qvx/q/variables.h"
 
 using namespace qvx::h;
 using testing::ElementsAre;
@@ -115,7 +116,7 @@ TEST_F(VariablesFile, AreReadByAnotherProcessThroughTheTypedFormulas) {
     const int index = open();
     auto store = VariableScopeStore::multiScope(index);
     store.load();
-    const int loads = store.newScopeNumber();
+    const int loads = store.newScopeNumber().value();
     store.scopes().push_back({"Loads", loads, false, {}});
     store.variables().push_back({"Loads", "", "A", 2.0, 0});
     store.lists().push_back({"Loads", "", "H", {{0, 1.5}, {2, 3.0}}, 0});
@@ -289,7 +290,7 @@ TEST_F(VariablesFile, GiveANewScopeANumberNoScopeOfTheDatabaseHas) {
         }
         auto store = VariableScopeStore::multiScope(index);
         ASSERT_TRUE(store.load());
-        const int number = store.newScopeNumber();
+        const int number = store.newScopeNumber().value_or(-1);
         EXPECT_EQ(number, expected);
         store.scopes().push_back({"New", number, false, {}});
         ASSERT_TRUE(store.save());
@@ -381,6 +382,19 @@ TEST_F(VariablesFile, OfASectionWhoseScopeIsNeverReadAreKept) {
     int unit = 0;
     EXPECT_EQ(qvx_var_getValue(elsewhere, "D", 0, &value, &unit), 0) << "the section's records still hold D";
     EXPECT_EQ(value, 0.25);
+}
+
+// Every number below the function scope taken: no number is given, where the function scope's was, whose
+// variables the save never writes.
+TEST_F(VariablesFile, GiveANewScopeNoNumberWhereAllAreTaken) {
+    for (int number = scope_number::general; number < scope_number::functions; ++number)
+        qvx::q::variables().set_scope_name(number, "S" + std::to_string(number));
+    auto store = VariableScopeStore::multiScope(0);
+    ASSERT_TRUE(store.load());
+    EXPECT_EQ(store.newScopeNumber(), std::nullopt);
+    qvx::q::variables().set_scope_name(scope_number::functions - 1, "");
+    ASSERT_TRUE(store.load());
+    EXPECT_EQ(store.newScopeNumber(), scope_number::functions - 1);
 }
 
 // A section whose scope another program named "DESI", whose variables the editor passes over: its save wrote the

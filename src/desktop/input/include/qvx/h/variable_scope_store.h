@@ -152,8 +152,8 @@ class VariableScopeStore {
     void setKwl(int kwl) { kwl_ = kwl; }
     /// The smallest number from 0 on that no scope of the database has: no scope record (deleted ones included),
     /// no scope read into one of the same name, no scope the load passed over by its name ("DESI"), and no scope
-    /// that has a name but no variable.
-    int newScopeNumber() const;
+    /// that has a name but no variable. None where every number below the function scope is taken.
+    std::optional<int> newScopeNumber() const;
 
     /// Stores the clean form of `text` as the record's name.
     template <class Record>
