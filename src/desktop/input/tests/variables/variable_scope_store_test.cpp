@@ -363,25 +363,38 @@ TEST_F(VariablesFile, OfASectionWithoutAScopeOfItsOwnTouchNoOtherScope) {
     EXPECT_EQ(highest.currentScope(), std::numeric_limits<int>::max());
 }
 
-// The section of key low -8000000 has the scope 1000000, whose variables the editor never reads: it showed the
-// section without its variables, and its save wrote the section's records empty and answered success.
+// A section whose scope the editor never reads, 1000000 (key low -8000000) or one another program named "DESI": it
+// showed the section without its variables, and its save wrote the section's records empty and answered success.
 TEST_F(VariablesFile, OfASectionWhoseScopeIsNeverReadAreKept) {
-    const int index = open();
-    constexpr int kwl = scope_number::never_loaded - scope_number::first_section;
-    ASSERT_EQ(qvx_var_attach(index), 0);
-    ASSERT_EQ(qvx_var_putValue(index, scope_number::never_loaded, "D", "", 0.25, 13), 0);
-    ASSERT_EQ(qvx_var_saveSection(scope_number::never_loaded, index, 40, kwl, 98), 0);
-    auto section = VariableScopeStore::section(index, 40, kwl);
-    EXPECT_FALSE(section.load());
-    EXPECT_TRUE(section.variables().empty());
-    EXPECT_FALSE(section.save());
+    const struct {
+        int kwl;
+        const char* scopeName;
+    } cases[] = {
+        {scope_number::never_loaded - scope_number::first_section, ""},
+        {9, "DESI"},
+    };
+    for (const auto& [kwl, scopeName] : cases) {
+        SCOPED_TRACE(kwl);
+        const int index = open();
+        const int scope = scope_number::first_section + kwl;
+        ASSERT_EQ(qvx_var_attach(index), 0);
+        ASSERT_EQ(qvx_var_putScopeName(index, scope, scopeName, static_cast<int>(std::strlen(scopeName)) + 1), 0);
+        ASSERT_EQ(qvx_var_putValue(index, scope, "D", "", 0.25, 13), 0);
+        ASSERT_EQ(qvx_var_saveSection(scope, index, 40, kwl, 98), 0);
+        auto section = VariableScopeStore::section(index, 40, kwl);
+        EXPECT_FALSE(section.load());
+        EXPECT_TRUE(section.variables().empty());
+        EXPECT_FALSE(section.save());
 
-    constexpr int elsewhere = 5;
-    ASSERT_EQ(qvx_var_loadSection(elsewhere, index, 40, kwl, 98), 0);
-    double value = 0;
-    int unit = 0;
-    EXPECT_EQ(qvx_var_getValue(elsewhere, "D", 0, &value, &unit), 0) << "the section's records still hold D";
-    EXPECT_EQ(value, 0.25);
+        constexpr int elsewhere = 5;
+        ASSERT_EQ(qvx_var_loadSection(elsewhere, index, 40, kwl, 98), 0);
+        double value = 0;
+        int unit = 0;
+        EXPECT_EQ(qvx_var_getValue(elsewhere, "D", 0, &value, &unit), 0) << "the section's records still hold D";
+        EXPECT_EQ(value, 0.25);
+        restart();
+        std::filesystem::remove(file);
+    }
 }
 
 // Every number below the function scope taken: no number is given, where the function scope's was, whose
@@ -395,28 +408,6 @@ TEST_F(VariablesFile, GiveANewScopeNoNumberWhereAllAreTaken) {
     qvx::q::variables().set_scope_name(scope_number::functions - 1, "");
     ASSERT_TRUE(store.load());
     EXPECT_EQ(store.newScopeNumber(), scope_number::functions - 1);
-}
-
-// A section whose scope another program named "DESI", whose variables the editor passes over: its save wrote the
-// section's records empty and answered success.
-TEST_F(VariablesFile, OfASectionWhoseScopeIsNamedDesiAreKept) {
-    const int index = open();
-    constexpr int kwl = 9;
-    constexpr int scope = scope_number::first_section + kwl;
-    ASSERT_EQ(qvx_var_attach(index), 0);
-    ASSERT_EQ(qvx_var_putScopeName(index, scope, "DESI", 5), 0);
-    ASSERT_EQ(qvx_var_putValue(index, scope, "D", "", 0.25, 13), 0);
-    ASSERT_EQ(qvx_var_saveSection(scope, index, 40, kwl, 98), 0);
-    auto section = VariableScopeStore::section(index, 40, kwl);
-    EXPECT_FALSE(section.load());
-    EXPECT_FALSE(section.save());
-
-    constexpr int elsewhere = 5;
-    ASSERT_EQ(qvx_var_loadSection(elsewhere, index, 40, kwl, 98), 0);
-    double value = 0;
-    int unit = 0;
-    EXPECT_EQ(qvx_var_getValue(elsewhere, "D", 0, &value, &unit), 0) << "the section's records still hold D";
-    EXPECT_EQ(value, 0.25);
 }
 
 // The variables of a section read while another program holds the file locked: the load fails, and neither
