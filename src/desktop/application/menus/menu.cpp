@@ -50,33 +50,40 @@ namespace {
 struct Unowned {
     QAction* chosen;
     QPointer<QWidget> owner;
+    bool menu_left;
 };
 
 // Shows `menu` at `position` until an entry is chosen or it is dismissed. Qt still writes to a menu once the handler
 // of its chosen entry returns, and that handler may delete the window under the menu, or wait in a dialog while
 // another handler does. So the window does not own the menu while it shows: the menu closes as the window goes.
+// A handler may also have the menu itself deleted (its owner building it anew); then it is not touched again.
 Unowned show_unowned(QMenu& menu, const QPoint& position) {
     const QPointer<QWidget> owner(menu.parentWidget());
+    const QPointer<QMenu> shown(&menu);
     if (owner != nullptr) {
         menu.setParent(nullptr, menu.windowFlags());
         QObject::connect(owner, &QObject::destroyed, &menu, &QWidget::close);
     }
     QAction* chosen = menu.QMenu::exec(position);
+    if (shown.isNull())
+        return {nullptr, owner, true};
     if (owner != nullptr)
         QObject::disconnect(owner, &QObject::destroyed, &menu, &QWidget::close);
-    return {chosen, owner};
+    return {chosen, owner, false};
 }
 
 }  // namespace
 
 void qvx::qt::runPopup(QMenu* menu, const QPoint& position) {
-    show_unowned(*menu, position);
-    delete menu;
+    if (!show_unowned(*menu, position).menu_left)
+        delete menu;
 }
 
 QAction* qvx::qt::runKeptPopup(QMenu* menu, const QPoint& position) {
     const bool owned = menu->parentWidget() != nullptr;
     const Unowned shown = show_unowned(*menu, position);
+    if (shown.menu_left)
+        return nullptr;
     if (shown.owner != nullptr) {
         menu->setParent(shown.owner, menu->windowFlags());
     } else if (owned) {

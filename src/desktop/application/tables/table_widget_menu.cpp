@@ -16,9 +16,11 @@ constexpr int copy_picture = 1101;
 
 QVX_QT_Menu* QVX_QT_TableWidget::getContextMenu() {
     if (d_->context_menu != nullptr && d_->reset_context_menu) {
-        delete d_->columns_menu;
+        // The old menu, with its "Columns" sub-menu, may still be showing the entry whose handler asked for this one.
         delete d_->rename_action;
-        delete d_->context_menu;
+        d_->context_menu->deleteLater();
+        d_->context_menu = nullptr;
+        d_->columns_menu = nullptr;
     }
     if (d_->context_menu != nullptr)
         return d_->context_menu;

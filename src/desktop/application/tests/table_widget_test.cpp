@@ -891,3 +891,36 @@ TEST(TableWidget, ColumnsMenuOutlivesAWindowItsEntryDeletes) {
     EXPECT_TRUE(columns_outlived_window);
     EXPECT_TRUE(columns.isNull());
 }
+
+// A column entry's handler may ask the table for its context menu while that menu still runs the entry: the menu is
+// built anew for the next time, and the one showing is not deleted under Qt, which still writes to it.
+TEST(TableWidget, ColumnsEntryMayHaveTheContextMenuBuiltAnew) {
+    QWidget window;
+    auto* table = new QVX_QT_TableWidget(3, 2, &window, "t");
+    table->activateMenuColumnsVisibility(true);
+    QPointer<QVX_QT_Menu> built;
+    QObject::connect(table, &QVX_QT_TableWidget::signalColumnVisibilityChanged, table,
+                     [table, &built] { built = table->getContextMenu(); });
+    window.show();
+    ASSERT_TRUE(qvx::testing::exposed(&window));
+    for (const int column : {0, 1}) {
+        const auto picking = qvx::testing::ModalAnswer::popup(qvx::testing::answer_as<QMenu>([column](QMenu& menu) {
+            QMenu* columns = nullptr;
+            for (QAction* action : menu.actions()) {
+                if (action->menu() != nullptr) {
+                    menu.setActiveAction(action);
+                    columns = action->menu();
+                }
+            }
+            ASSERT_NE(columns, nullptr);
+            QTest::keyClick(&menu, Qt::Key_Right);
+            ASSERT_TRUE(qvx::testing::wait_for("the columns to show", [columns] { return columns->isVisible(); }));
+            columns->setActiveAction(columns->actions().at(column));
+            QTest::keyClick(columns, Qt::Key_Return);
+        }));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), table->viewport()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(table->viewport(), &event);
+        EXPECT_TRUE(table->isColumnHidden(column));
+        EXPECT_FALSE(built.isNull());
+    }
+}
