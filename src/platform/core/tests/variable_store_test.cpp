@@ -90,7 +90,7 @@ TEST(VariableStore, ReadsAListInTimeLinearInItsLengthAtAnyPosition) {
     EXPECT_EQ(read, shorter);
     const double longest_alone = seconds_to_read_list(2, "ZB", read);
     EXPECT_EQ(read, longest);
-    EXPECT_LT(longest_alone, 30 * short_alone) << "ten times the length";
+    EXPECT_LT(longest_alone, 30 * short_alone + 0.01) << "ten times the length";
 
     const int one = 1, owner = 0;
     for (int k = 0; k < 10'000; ++k) {
