@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numbers>
 #include <utility>
@@ -281,6 +282,130 @@ TEST_F(AreaIntersectionExports, MarchesALongCrossingWholeOrNotAtAll) {
     EXPECT_EQ(QDB_GEO_2_mp_QDB_GEO_GARSCT1(strip_key, &three, floor_key, &three, nullptr, cut_target, nullptr, nullptr),
               128);
     EXPECT_TRUE(q::databases().work().records({3, cut_target[2]}).empty());
+}
+
+TEST_F(AreaIntersectionExports, FindsACurveThatClosesInsideBothAreas) {
+    // Each curve crosses no edge of either rectangle: the call answered 0 without a line, as if the areas did
+    // not meet. The lengths are closed forms or, for the cylinders, by mpmath.
+    using Distance = std::function<double(const Vec3&)>;
+    const auto from_sphere = [](Vec3 centre, double r) {
+        return [centre, r](const Vec3& p) { return std::fabs(length(p - centre) - r); };
+    };
+    const Distance from_long_cylinder = [](const Vec3& p) { return std::fabs(std::hypot(p.y, p.z) - 5); };
+    const double rn = std::sqrt(12.75);
+    const struct {
+        const char* name;
+        std::function<void(int)> make;  ///< areas n and n + 1, lines 50 + n and 51 + n
+        Distance from1;
+        Distance from2;
+        double length;
+    } cases[] = {
+        {"a plane through a sphere, its circle of radius sqrt 4.75",
+         [](int n) {
+             sphere(n, 50 + n, {}, 5);
+             plane(n + 1, {-20, 20, -20, 20}, {0, 0, 4.5});
+         },
+         from_sphere({}, 5), [](const Vec3& p) { return std::fabs(p.z - 4.5); },
+         2 * std::numbers::pi * std::sqrt(4.75)},
+        {"an oblique plane 3.5 from the centre",
+         [](int n) {
+             sphere(n, 50 + n, {}, 5);
+             plane(n + 1, {-20, 20, -20, 20}, {1.68, -2.1, 2.24}, {0.8, 0, -0.6}, {0.36, 0.8, 0.48},
+                   {0.48, -0.6, 0.64});
+         },
+         from_sphere({}, 5), [](const Vec3& p) { return std::fabs(0.48 * p.x - 0.6 * p.y + 0.64 * p.z - 3.5); },
+         2 * std::numbers::pi * rn},
+        {"a sphere of radius 1 about (5, 0, 5) through the wall of a cylinder",
+         [](int n) {
+             long_cylinder(n, 50 + n, 0, 10, 0, 2 * std::numbers::pi);
+             sphere(n + 1, 51 + n, {5, 0, 5}, 1, {0, 1, 0}, {0, 0, 1});
+         },
+         from_long_cylinder, from_sphere({5, 0, 5}, 1), 6.28713019913136},
+        {"a cylinder of radius 1 along y at height 5.5 through the wall of a cylinder",
+         [](int n) {
+             long_cylinder(n, 50 + n, 0, 10, 0, 2 * std::numbers::pi);
+             pipe(n + 1, 51 + n, {5, -5, 5.5}, {0, 1, 0}, {0, 0, 1}, 1, 10);
+         },
+         from_long_cylinder, [](const Vec3& p) { return std::fabs(std::hypot(p.x - 5, p.z - 5.5) - 1); },
+         10.4303638929051},
+    };
+    const int three = 3;
+    int number = 2000100;
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const int n = 2 * static_cast<int>(&test - cases) + 1;
+        test.make(n);
+        const int first_key[] = {0, 32, n};
+        const int second_key[] = {0, 32, n + 1};
+        const int target[] = {0, 3, ++number};
+        ASSERT_EQ(
+            QDB_GEO_2_mp_QDB_GEO_GARSCT1(first_key, &three, second_key, &three, nullptr, target, nullptr, nullptr), 0);
+        const LineHandle line = QDB_GEO_GET_GLN(0, 3, number, 0);
+        ASSERT_TRUE(line);
+        EXPECT_NEAR(line->smax - line->smin, test.length, 1e-3);
+        double greatest = 0;
+        for (const Vec3& p : samples_of(*line, 400)) {
+            greatest = std::max({greatest, test.from1(p), test.from2(p)});
+        }
+        EXPECT_LT(greatest, 1e-4);
+        expect_near(point_of(*line, line->smin), point_of(*line, line->smax), 1e-4);
+    }
+}
+
+TEST_F(AreaIntersectionExports, AnswersAreasThatTouchAtAPointAsTouching) {
+    // Areas that touch at one place inside both rectangles answered 0 without a line, as if they did not meet;
+    // a plane a tenth above the sphere does not meet it, and answers so.
+    const struct {
+        const char* name;
+        std::function<void(int)> make;  ///< areas n and n + 1, lines 50 + n and 51 + n
+        int code;
+    } cases[] = {
+        {"a plane on top of a sphere",
+         [](int n) {
+             sphere(n, 50 + n, {}, 5);
+             plane(n + 1, {-20, 20, -20, 20}, {0, 0, 5});
+         },
+         160},
+        {"a sphere on a cylinder",
+         [](int n) {
+             long_cylinder(n, 50 + n, 0, 10, 0, 2 * std::numbers::pi);
+             sphere(n + 1, 51 + n, {5, 0, 6}, 1, {0, 1, 0}, {0, 0, 1});
+         },
+         160},
+        {"a sphere inside a cylinder, touching its wall",
+         [](int n) {
+             long_cylinder(n, 50 + n, 0, 10, 0, 2 * std::numbers::pi);
+             sphere(n + 1, 51 + n, {5, 0, 4}, 1, {0, 1, 0}, {0, 0, -1});
+         },
+         160},
+        // The sphere's edge runs through the point of contact: seeds beside it led nowhere, and the call
+        // answered 128 as if a line had failed.
+        {"a sphere inside a cylinder, touching its wall on the sphere's edge",
+         [](int n) {
+             long_cylinder(n, 50 + n, 0, 10, 0, 2 * std::numbers::pi);
+             sphere(n + 1, 51 + n, {5, 0, 4}, 1, {0, 1, 0}, {0, 0, 1});
+         },
+         160},
+        {"a plane a tenth above a sphere",
+         [](int n) {
+             sphere(n, 50 + n, {}, 5);
+             plane(n + 1, {-20, 20, -20, 20}, {0, 0, 5.1});
+         },
+         0},
+    };
+    const int three = 3;
+    const int target[] = {0, 3, 2000200};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const int n = 2 * static_cast<int>(&test - cases) + 1;
+        test.make(n);
+        const int first_key[] = {0, 32, n};
+        const int second_key[] = {0, 32, n + 1};
+        EXPECT_EQ(
+            QDB_GEO_2_mp_QDB_GEO_GARSCT1(first_key, &three, second_key, &three, nullptr, target, nullptr, nullptr),
+            test.code);
+        EXPECT_FALSE(QDB_GEO_GET_GLN(0, 3, target[2], 0));
+    }
 }
 
 TEST_F(AreaIntersectionExports, ProjectsAPolylineOfAnyLength) {

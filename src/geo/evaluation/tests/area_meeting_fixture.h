@@ -53,6 +53,22 @@ class AreaMeetingTest : public AreaSearchTest {
         return area;
     }
 
+    /// The sphere of radius `r` about `centre`: the half circle from `centre + r axis` to `centre - r axis`
+    /// through `centre + r towards` (u, its arc length; the generating line `line`), turned a whole turn about
+    /// `axis` (v), `axis` and `towards` unit vectors at right angles.
+    static std::shared_ptr<Area> sphere(int number, int line, Vec3 centre, double r, Vec3 axis = {1, 0, 0},
+                                        Vec3 towards = {0, 1, 0}) {
+        add_arc(line, centre + r * axis, centre - r * axis, centre, cross(axis, towards));
+        auto area = add_area(number, AreaType::rotation, {0, std::numbers::pi * r, 0, 2 * std::numbers::pi});
+        area->definition[0] = line;
+        area->origin = centre;
+        area->axes = {axis, towards, cross(axis, towards)};
+        area->parameters[0] = 4 * std::numbers::pi * r * r;
+        area->parameters[11] = 1;
+        area->parameters[13] = 1;
+        return area;
+    }
+
     /// The point of `line` at `station`.
     static Vec3 point_of(const Line& line, double station) {
         LinePoint at;
