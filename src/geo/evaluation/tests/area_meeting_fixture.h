@@ -43,14 +43,7 @@ class AreaMeetingTest : public AreaSearchTest {
     static std::shared_ptr<Area> pipe(int number, int line, Vec3 origin, Vec3 axis, Vec3 towards, double r,
                                       double length) {
         add_straight(line, origin + r * towards, origin + length * axis + r * towards);
-        auto area = add_area(number, AreaType::rotation, {0, length, 0, 2 * std::numbers::pi});
-        area->definition[0] = line;
-        area->origin = origin;
-        area->axes = {axis, towards, cross(axis, towards)};
-        area->parameters[0] = 2 * std::numbers::pi * r * length;
-        area->parameters[11] = 1;
-        area->parameters[13] = 1;
-        return area;
+        return turned(number, line, length, origin, axis, towards, 2 * std::numbers::pi * r * length);
     }
 
     /// The sphere of radius `r` about `centre`: the half circle from `centre + r axis` to `centre - r axis`
@@ -59,11 +52,18 @@ class AreaMeetingTest : public AreaSearchTest {
     static std::shared_ptr<Area> sphere(int number, int line, Vec3 centre, double r, Vec3 axis = {1, 0, 0},
                                         Vec3 towards = {0, 1, 0}) {
         add_arc(line, centre + r * axis, centre - r * axis, centre, cross(axis, towards));
-        auto area = add_area(number, AreaType::rotation, {0, std::numbers::pi * r, 0, 2 * std::numbers::pi});
+        return turned(number, line, std::numbers::pi * r, centre, axis, towards, 4 * std::numbers::pi * r * r);
+    }
+
+    /// The generating line `line`, its stations 0 to `stations` (u), turned a whole turn (v) about `axis`
+    /// through `origin` from `towards`; `value` is its area.
+    static std::shared_ptr<Area> turned(int number, int line, double stations, Vec3 origin, Vec3 axis, Vec3 towards,
+                                        double value) {
+        auto area = add_area(number, AreaType::rotation, {0, stations, 0, 2 * std::numbers::pi});
         area->definition[0] = line;
-        area->origin = centre;
+        area->origin = origin;
         area->axes = {axis, towards, cross(axis, towards)};
-        area->parameters[0] = 4 * std::numbers::pi * r * r;
+        area->parameters[0] = value;
         area->parameters[11] = 1;
         area->parameters[13] = 1;
         return area;
