@@ -490,19 +490,27 @@ bool inside(const State& x, const RectanglePair& bounds, double tolerance) {
     return true;
 }
 
-/// Whether the sine of the angle between the areas' normals at `x` is below `share` of the angle tolerance:
-/// where both points meet there, the areas touch.
-bool normals_parallel(const Area& area1, const Area& area2, const State& x, double share) {
+/// How much smaller than its derivatives' product an area's normal may be before it counts as vanished.
+constexpr double vanishing_normal = 1e-9;
+
+/// The sine of the angle between the areas' normals at `x`; empty where an area cannot be evaluated there or
+/// its normal vanishes (at a pole of an area of rotation), which tells nothing of touching.
+std::optional<double> normals_sine(const Area& area1, const Area& area2, const State& x) {
     int code1 = 0;
     int code2 = 0;
     const AreaPoint a1 = evaluated(area1, Options(), x[0], x[1], code1);
     const AreaPoint a2 = evaluated(area2, Options(), x[2], x[3], code2);
-    return !is_failure(code1) && !is_failure(code2) &&
-           QDB_GEOX_DSINVEC(a1.normal, a2.normal) < share * QDB_GEOX_GET_DATOL();
+    const auto vanished = [](const AreaPoint& at) {
+        return !(length(at.normal) > vanishing_normal * length(at.du) * length(at.dv));
+    };
+    if (is_failure(code1) || is_failure(code2) || vanished(a1) || vanished(a2)) {
+        return std::nullopt;
+    }
+    return QDB_GEOX_DSINVEC(a1.normal, a2.normal);
 }
 
 /// Where Newton steps from `x` bring both areas together inside both rectangles: a point on their curve, or
-/// that they touch there. Nothing where the steps do not settle.
+/// that they touch there. Nothing where the steps do not settle, or settle where a normal vanishes.
 InsideMeeting meeting_from(const Area& area1, const Area& area2, const RectanglePair& bounds, State x,
                            double tolerance) {
     const SettlingTurn newton = [](const AreaPoint& a1, const AreaPoint& a2, const State& at) {
@@ -511,8 +519,12 @@ InsideMeeting meeting_from(const Area& area1, const Area& area2, const Rectangle
     if (!settled_by(area1, area2, settled_share * tolerance, newton, x) || !inside(x, bounds, tolerance)) {
         return {};
     }
+    const std::optional<double> sine = normals_sine(area1, area2, x);
+    if (!sine) {
+        return {};
+    }
     // As tangent as the march's own test at its seed takes it.
-    if (normals_parallel(area1, area2, x, static_cast<double>(0.1f))) {
+    if (*sine < static_cast<double>(0.1f) * QDB_GEOX_GET_DATOL()) {
         return {std::nullopt, true};
     }
     int code1 = 0;
@@ -581,7 +593,8 @@ InsideMeeting meeting_inside(const Area& end1, const Area& end2, const Rectangle
         return {};
     }
     const State x = nearest_pair->state(approach.u, approach.v, approach.ub, approach.vb);
-    if (normals_parallel(end1, end2, x, 1)) {
+    const std::optional<double> sine = normals_sine(end1, end2, x);
+    if (sine && *sine < QDB_GEOX_GET_DATOL()) {
         return {std::nullopt, true};
     }
     return meeting_from(end1, end2, bounds, x, tolerance);
@@ -710,6 +723,15 @@ class March {
             DDFS1(t, t + step, control, x, dx,
                   [this](double at, std::span<const double> y, std::span<double> d) { derivative_(at, y, d); });
             if (derivative_.status() != MarchStatus::ok) {
+                if (step > shortest_share * step_) {
+                    // The integrator's trial points of a long step may lie beyond an edge the curve leaves by,
+                    // where the area extended past a pole has no normal: shorter steps reach the edge first.
+                    x = before;
+                    control = control_before;
+                    step = std::max(shortest_share * step_, step / 4);
+                    derivative_.start(sign);
+                    continue;
+                }
                 touched_ = touched_ || (derivative_.status() == MarchStatus::parallel && marched.empty());
                 break;
             }
@@ -880,6 +902,15 @@ class March {
     bool cut_ = false;      ///< a direction ran out of steps
     bool touched_ = false;  ///< a direction ended at once where the areas' normals turned parallel
 };
+
+/// The farthest any point of `curve` lies from `centre`.
+double reach_of(const MarchedCurve& curve, const Vec3& centre) {
+    double reach = 0;
+    for (std::size_t k = 0; k + 2 < curve.points.size(); k += 3) {
+        reach = std::max(reach, length(Vec3{curve.points[k], curve.points[k + 1], curve.points[k + 2]} - centre));
+    }
+    return reach;
+}
 
 /// The longest step of the march in areas up to `unscaled_size`; in larger ones it grows with their size
 /// (the root of the smaller area value), so that a model drawn in millimetres is marched in the steps of the
@@ -1070,8 +1101,12 @@ int QDB_GEO_GARSCT_FREE(const Area& area1, const Area& area2, const Vec3& seed, 
     if (!curve) {
         return result::failed;
     }
-    // A seed a little off the place where the areas touch passes the test above, and no curve leads from it.
-    if (curve->points.size() < 2 * 3 && march.touched()) {
+    // A seed a little off the place where the areas touch passes the test above, and no curve leads from it:
+    // the march stops at once where the normals turn parallel, or, from a seed on an edge, leaves the rectangle
+    // within the seed's own tolerance, the normals parallel within the angle tolerance.
+    const bool stub_where_parallel = reach_of(*curve, (b1.point + b2.point) / 2.0) < seed_factor * lt &&
+                                     QDB_GEOX_DSINVEC(b1.normal, b2.normal) < QDB_GEOX_GET_DATOL();
+    if ((curve->points.size() < 2 * 3 && march.touched()) || stub_where_parallel) {
         return result::tangent;
     }
 
@@ -1154,28 +1189,33 @@ int QDB_GEO_GARSCT8(const Area* area1, const Area* area2, std::span<const int, 3
     const double smaller_area = std::min(end1.parameters[0], end2.parameters[0]);
     const double reference = std::clamp(std::sqrt(std::max(smaller_area, 0.0)), 1.0, 10.0);
     QDB_GEOX_SET_DTOL(relative, std::nullopt, reference);
-    std::vector<Vec3> seeds = seeds_of(*area1, *area2, QDB_GEOX_GET_DLTOL());
+    const double lt = QDB_GEOX_GET_DLTOL();
+    std::vector<Vec3> seeds = seeds_of(*area1, *area2, lt);
     code outcome = result::done;
-    if (seeds.empty()) {
-        const InsideMeeting inside = meeting_inside(end1, end2, rectangles_of(*area1, *area2), QDB_GEOX_GET_DLTOL());
-        if (inside.seed) {
-            seeds.push_back(*inside.seed);
-        }
-        if (inside.touching) {
-            outcome = result::tangent;
-        }
-    }
     // A seed from which no line results (one where the areas touch, or at a corner from which the curve leaves
     // both rectangles at once) gives way to the next: the curve may pass by another. Where none gives a line,
     // a seed where the areas touch answers for all: seeds found beside a point of contact lead nowhere, and
     // their failure is no answer for areas that touch. Else the first seed's answer stands.
     bool touching = false;
-    for (std::size_t first = 0; first < seeds.size() && !line; ++first) {
+    const auto try_from = [&](std::size_t first) {
         const code tried = QDB_GEO_GARSCT9(area1, area2, std::span(seeds).subspan(first), line, number);
         if (first == 0 || line) {
             outcome = tried;
         }
         touching = touching || tried == result::tangent;
+    };
+    for (std::size_t first = 0; first < seeds.size() && !line; ++first) {
+        try_from(first);
+    }
+    // Where the edges give no line, the curve may close inside both rectangles, or the areas touch there; or
+    // the edges' only seed is a pole of an area, where its normal vanishes and no march starts.
+    if (!line) {
+        const InsideMeeting inside = meeting_inside(end1, end2, rectangles_of(*area1, *area2), lt);
+        touching = touching || inside.touching;
+        if (inside.seed) {
+            seeds.push_back(*inside.seed);
+            try_from(seeds.size() - 1);
+        }
     }
     if (!line && touching) {
         outcome = result::tangent;

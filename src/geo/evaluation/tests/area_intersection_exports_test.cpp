@@ -315,6 +315,16 @@ TEST_F(AreaIntersectionExports, FindsACurveThatClosesInsideBothAreas) {
          },
          from_sphere({}, 5), [](const Vec3& p) { return std::fabs(0.48 * p.x - 0.6 * p.y + 0.64 * p.z - 3.5); },
          2 * std::numbers::pi * rn},
+        // The sphere's pole is the only place where the circle meets an edge, and no march starts there: the
+        // call answered 160 as if the areas touched.
+        {"a plane through a sphere's pole",
+         [](int n) {
+             sphere(n, 50 + n, {}, 5);
+             const double r = std::sqrt(0.5);
+             plane(n + 1, {-20, 20, -20, 20}, {5, 0, 0}, {r, 0, -r}, {0, 1, 0}, {r, 0, r});
+         },
+         from_sphere({}, 5), [](const Vec3& p) { return std::fabs(p.x + p.z - 5) / std::sqrt(2.0); },
+         2 * std::numbers::pi * std::sqrt(12.5)},
         {"a sphere of radius 1 about (5, 0, 5) through the wall of a cylinder",
          [](int n) {
              long_cylinder(n, 50 + n, 0, 10, 0, 2 * std::numbers::pi);
@@ -372,6 +382,20 @@ TEST_F(AreaIntersectionExports, AnswersAreasThatTouchAtAPointAsTouching) {
              sphere(n + 1, 51 + n, {5, 0, 6}, 1, {0, 1, 0}, {0, 0, 1});
          },
          160},
+        // The sphere's edge runs through the point of contact: the call answered 0 with a line 0.0016 long.
+        {"a sphere on a cylinder, touching it on the sphere's edge",
+         [](int n) {
+             long_cylinder(n, 50 + n, 0, 10, 0, 2 * std::numbers::pi);
+             sphere(n + 1, 51 + n, {5, 0, 6}, 1, {0, 1, 0}, {0, 0, -1});
+         },
+         160},
+        {"a quarter cylinder and a sphere touching it on the sphere's edge",
+         [](int n) {
+             quarter_cylinder(n, 5, 10)->parameters[0] = 25 * std::numbers::pi;
+             const double r = std::sqrt(0.5);
+             sphere(n + 1, 51 + n, {6 * r, 6 * r, 5}, 1, {0, 0, 1}, {-r, -r, 0});
+         },
+         160},
         {"a sphere inside a cylinder, touching its wall",
          [](int n) {
              long_cylinder(n, 50 + n, 0, 10, 0, 2 * std::numbers::pi);
@@ -394,10 +418,10 @@ TEST_F(AreaIntersectionExports, AnswersAreasThatTouchAtAPointAsTouching) {
          0},
     };
     const int three = 3;
-    const int target[] = {0, 3, 2000200};
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         const int n = 2 * static_cast<int>(&test - cases) + 1;
+        const int target[] = {0, 3, 2000200 + n};
         test.make(n);
         const int first_key[] = {0, 32, n};
         const int second_key[] = {0, 32, n + 1};

@@ -72,11 +72,12 @@ int QDB_GEO_GARSCT3(const Area* area1, const Area* area2, const Vec3f& seed, Lin
 /// The intersection of `area1` and `area2` as the axis numbered by the third value of `target` (0:
 /// `derived_line_number`). Planes go straight to `QDB_GEO_GARSCT9`. Otherwise the seeds are searched along
 /// the edges of both rectangles under a relative tolerance of at least 1e-4 and a reference length of the
-/// root of the smaller area value, within [1, 10]; the kernel's tolerances are restored on return. Where the
-/// edges hold no seed, a grid of 21 x 21 places over each rectangle is searched for a curve that closes inside
-/// both (marched from there until it comes back to its start) and for a place where the areas touch, their
-/// nearest points within ten length tolerances and their normals parallel within the angle tolerance: 160 and no
-/// line. Answers 0 without a line when the areas do not meet, 128 when no line results, else as
+/// root of the smaller area value, within [1, 10]; the kernel's tolerances are restored on return. Where no
+/// seed of the edges gives a line, a grid of 21 x 21 places over each rectangle is searched for a curve that
+/// closes inside both (marched from there until it comes back to its start) or meets an edge only at a pole,
+/// and for a place where the areas touch, their nearest points within ten length tolerances and their normals
+/// parallel within the angle tolerance: 160 and no line, as where every seed that gives no line lies beside a
+/// point of contact. Answers 0 without a line when the areas do not meet, 128 when no line results, else as
 /// `QDB_GEO_GARSCT9`. `count`,
 /// when given, is set to 0. Traces with switches 2 and 8.
 int QDB_GEO_GARSCT8(const Area* area1, const Area* area2, std::span<const int, 3> target, int* count = nullptr);
