@@ -1,0 +1,46 @@
+#pragma once
+
+// Steps that bring a point of each of two areas together onto the curve where the areas meet, shared by the
+// searches for the curve's seeds and its march.
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <optional>
+
+#include "qvx/geo/evaluation/conventions.h"
+
+namespace qvx::geo {
+struct Area;
+}
+
+namespace qvx::geo::meeting {
+
+/// The parameters (u1, v1, u2, v2) of both areas.
+inline constexpr int unknowns = 4;
+using State = std::array<double, unknowns>;
+
+/// How near both areas' points lie once settled, as a share of the length tolerance.
+inline constexpr double settled_share = 1e-3;
+/// Seeds, their repeats and their distance from both areas are judged in this many length tolerances.
+inline constexpr double seed_factor = 10;
+
+/// The point, derivatives and normal of `area` at (u, v); `status` gets the evaluation's code.
+AreaPoint evaluated(const Area& area, Options options, double u, double v, int& status);
+
+/// One Newton step from `x` towards the curve where the areas meet: the change of the four parameters that
+/// closes the gap between both points to first order. With `held` (a parameter on its rectangle's edge) that
+/// one stays and the other three are solved for; else the least change of all four is taken. Empty where the
+/// areas' derivatives span no space.
+std::optional<State> meeting_step(const AreaPoint& a1, const AreaPoint& a2, const State& x,
+                                  std::optional<std::size_t> held);
+
+/// The next parameters of a settling turn from the areas' points at the current ones; empty where it fails.
+using SettlingTurn = std::function<std::optional<State>(const AreaPoint&, const AreaPoint&, const State&)>;
+
+/// Whether the turns (at most 50) bring the two areas' points within `settled` of each other, starting from
+/// `x`; `x` then holds the parameters they reached. Else `x` stays as it was.
+bool settled_by(const Area& area1, const Area& area2, double settled, const SettlingTurn& turn, State& x,
+                const Options& options = Options());
+
+}  // namespace qvx::geo::meeting
