@@ -382,7 +382,8 @@ TEST_F(AreaIntersectionExports, AnswersAreasThatTouchAtAPointAsTouching) {
              sphere(n + 1, 51 + n, {5, 0, 6}, 1, {0, 1, 0}, {0, 0, 1});
          },
          160},
-        // The sphere's edge runs through the point of contact: the call answered 0 with a line 0.0016 long.
+        // The sphere's edge runs through the point of contact: seeds beside it led nowhere, and the call
+        // answered 128; on the quarter cylinder one led to a line 0.0016 long, answered 0.
         {"a sphere on a cylinder, touching it on the sphere's edge",
          [](int n) {
              long_cylinder(n, 50 + n, 0, 10, 0, 2 * std::numbers::pi);
@@ -402,8 +403,6 @@ TEST_F(AreaIntersectionExports, AnswersAreasThatTouchAtAPointAsTouching) {
              sphere(n + 1, 51 + n, {5, 0, 4}, 1, {0, 1, 0}, {0, 0, -1});
          },
          160},
-        // The sphere's edge runs through the point of contact: seeds beside it led nowhere, and the call
-        // answered 128 as if a line had failed.
         {"a sphere inside a cylinder, touching its wall on the sphere's edge",
          [](int n) {
              long_cylinder(n, 50 + n, 0, 10, 0, 2 * std::numbers::pi);
