@@ -2,6 +2,7 @@
 // of the input file, and the template run that recomputes the report from it.
 
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -211,10 +212,10 @@ void PgrDoc::slotRunTemplate() {
     }
     RpqFile* file = template_node_->file;
     if (file && (file->flags & RpqFile::TemplateEdited) && !saveModifiedEdit(&list)) return;
-    QVX_T_String command;
-    command.MaskFileName(name, true);
-    const QStringList arguments =
-        QVX_QT_Process::toStringList(command.GetQString() + QStringLiteral(" -run -pgr:") + template_node_->moduleName);
+    // The input file is one argument as it stands, so that no quote or blank in its name can part it into
+    // switches of the shell; the module's name follows in words, as the shell reads it.
+    const QStringList arguments = QStringList{QDir::toNativeSeparators(name), QStringLiteral("-run")} +
+                                  QVX_QT_Process::toStringList(QStringLiteral("-pgr:") + template_node_->moduleName);
     template_running_ = true;
     const bool ran = runProjectShell(arguments);
     template_running_ = false;

@@ -219,6 +219,27 @@ TEST_F(TemplateEdits, RunsTheTemplateModuleThroughTheProjectShell) {
     EXPECT_FALSE(document.isDatModified());
 }
 
+// The input file's name went into one command text with the module's and was split at blanks again, so that a
+// quote in it cut the name apart and let its pieces reach the shell as switches of their own.
+TEST_F(TemplateEdits, TheProjectShellGetsTheInputFileAsOneArgumentWhateverItsName) {
+    for (const char* name : {"a\" -x \"b", "two  blanks", "end\"", "\"quoted\""}) {
+        SCOPED_TRACE(name);
+        QTemporaryDir place;
+        const QString rpq = place.filePath(QString::fromUtf8(name) + ".rpq");
+        ASSERT_TRUE(QFile::copy(report.qpath(), rpq));
+        QFile::remove(folder.filePath("hlv_" QVX_RELEASE_SERIES_TEXT "_x64"));
+        {
+            QFile input(datOf(rpq));
+            ASSERT_TRUE(input.open(QIODevice::WriteOnly));
+            input.write("#DEFINE THICK = 0.30\n#DEFINE SHAPE = 0\n");
+        }
+        TemplateDoc named;
+        ASSERT_TRUE(named.openDocument(rpq));
+        named.slotRunTemplate();
+        EXPECT_EQ(shellArguments(), (QStringList{datOf(rpq), "-run", "-pgr:TEMPLATE", "beam"}));
+    }
+}
+
 TEST_F(TemplateEdits, ReportsAShellThatDoesNotStartAndAReportWithoutTemplate) {
     document.shellStarts = false;
     EXPECT_NE(messagesOf([&] { document.slotRunTemplate(); }).find("does not start"), std::string::npos);
