@@ -182,6 +182,31 @@ TEST_F(TagEditor, TheShadingOfAFieldSpansTheBracketsTypedIntoIt) {
     EXPECT_EQ(widths[1], widths[0]);
 }
 
+// An editor keeps the place of its field on the page: a line edit while it was open moved the next line's field
+// into that place, and the value typed or chosen went into that field.
+TEST_F(TagEditor, AnEditorWhoseLineMovedUnderItChangesNoOtherField) {
+    auto* editor = open<TagEditDialog>("THICK", "0.30");
+    ASSERT_TRUE(editor);
+    view->setCursor(1, lineWith("THICK"), 0, nullptr);
+    ASSERT_TRUE(view->deleteLine());
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("7"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(shown("SHAPE"), QStringLiteral("Shape B"));
+
+    auto* list = open<TagComboDialog>("SHAPE", "B");
+    ASSERT_TRUE(list);
+    view->setCursor(1, lineWith("SHAPE"), 0, nullptr);
+    ASSERT_TRUE(view->deleteLine());
+    list->setCurrentIndex(2);
+    emit list->activated(2);
+    settle();
+    EXPECT_EQ(shown("Rerun"), QStringLiteral("Rerun 5"));
+    EXPECT_EQ(editors(), 0);
+    EXPECT_TRUE(document.modifiedEdits().isEmpty()) << document.modifiedEdits().join('|').toStdString();
+}
+
 TEST_F(TagEditor, PicturesMessagesAndPlainTextOpenNoEditor) {
     view->openTagEditor(QPoint(10, 10), 1, lineWith("Beam design"), 2);
     view->openTagEditor(QPoint(10, 10), 0, 0, 0);

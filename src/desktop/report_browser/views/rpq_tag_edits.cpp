@@ -50,7 +50,7 @@ void RpqView::openTagEditor(QPoint point, int page, int line, int column) {
     const int flags =
         qvx_t_editTag(laidOut->text, qvx_t_nativePos(laidOut->text, column), description, value, EditFieldMode::displayValue);
     runTemplateAfterEdit_ = flags & EditFieldFlag::update;
-    const TagEditPlace place{page, line, column};
+    const TagEditPlace place{page, line, column, laidOut->source, laidOut->text};
     const QPoint centre = viewport()->mapTo(this, point);
     if (flags & EditFieldFlag::freeValue) {
         auto* editor = new TagEditDialog(place, qvx_t_removeTags(value).trimmed(), this);
@@ -93,6 +93,8 @@ void RpqView::slotAcceptTemplateEdit() {
     const RpqPageLine* laidOut = lineRecord(place.page, place.line);
     RpqNode* chapter = chapterOfPage(place.page);
     if (!laidOut || !chapter || !laidOut->source || !holdsLine(*chapter, laidOut->source)) return;
+    // A line edit or a new layout while the editor was open may have put another line, or another field, there.
+    if (laidOut->source != place.source || laidOut->text != place.shown) return;
     RpqLine& source = *laidOut->source;
     if (source.kind != RpqKind::text) return;
     // A wrapped report line shows its field in one of its pieces: the piece's place in the whole line as shown.

@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QPointer>
+#include <QString>
 
 #include "qvx/qt/combo_box.h"
 #include "qvx/qt/line_edit.h"
@@ -20,11 +21,16 @@ class TagEditEvent : public QEvent {
     QPointer<QObject> object;
 };
 
-/// Where the edited field lies.
+struct RpqLine;
+
+/// Where the edited field lies, and the line it was opened on: the report line and the text shown. A value is
+/// taken only while the page shows that line there still.
 struct TagEditPlace {
     int page = 0;
     int line = 0;
     int column = 0;
+    const RpqLine* source = nullptr;
+    QString shown;
 };
 
 class TagEditDialog : public QVX_QT_LineEdit {
