@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QImage>
 #include <cmath>
+#include <QApplication>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "pgrview/print_layout.h"
 #include "pgrview/rpq_node.h"
@@ -70,6 +72,25 @@ TEST(Zoom, WheelStepsSnapToTens) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.factor);
         EXPECT_EQ(wheelZoom(row.factor, row.up), row.zoom);
+    }
+}
+
+// Only the delta's vertical part was looked at, so that a wheel tilted sideways zoomed out whichever way it
+// went, and so did a wheel event that turned nothing, as touchpads send where a scroll begins or ends.
+TEST(Zoom, TheWheelZoomsTheWayItTurns) {
+    const struct {
+        QPoint delta;
+        int zoom;
+    } rows[] = {{{0, 120}, 110}, {{0, -120}, 90}, {{120, 0}, 110}, {{-120, 0}, 90}, {{0, 0}, 100}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.delta.x() << "," << row.delta.y());
+        ScrollingView view("top_jvxview");
+        view.show();
+        const QPointF at(20, 20);
+        QWheelEvent wheel(at, view.viewport()->mapToGlobal(at.toPoint()), QPoint(), row.delta, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view.viewport(), &wheel);
+        EXPECT_EQ(view.zoom(), row.zoom);
     }
 }
 

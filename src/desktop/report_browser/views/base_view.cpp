@@ -260,5 +260,10 @@ void BaseView::endZoomBand() {
 
 void BaseView::wheelEvent(QWheelEvent* event) {
     wheelPosition_ = event->position().toPoint();
-    setZoom(wheelZoom(zoomFactor_, event->angleDelta().y() > 0));
+    // The wheel turned is the vertical one, else a wheel tilted sideways; an event that turns neither (where a
+    // touchpad's scroll begins or ends) zooms nothing.
+    const QPoint delta = event->angleDelta();
+    const int turned = delta.y() != 0 ? delta.y() : delta.x();
+    if (turned == 0) return;
+    setZoom(wheelZoom(zoomFactor_, turned > 0));
 }
