@@ -22,7 +22,10 @@ class FakeTextView : public TextPageView {
     int modifiedLineCount() const override { return modifiedLines; }
     bool cursorOnPicture() const override { return onPicture; }
     RpqNode* cursorNode() const override { return cursor; }
-    void formatPages(RpqNode*, RpqNode*) override { calls << QStringLiteral("formatPages"); }
+    void formatPages(RpqNode* from, RpqNode*) override {
+        calls << QStringLiteral("formatPages");
+        formattedFrom = from;
+    }
     void formatAndShow(RpqNode*, RpqNode*) override { calls << QStringLiteral("formatAndShow"); }
     void showNode(RpqNode*) override { calls << QStringLiteral("showNode"); }
     void setCurrentPage(int page) override { currentPage_ = page; }
@@ -38,6 +41,7 @@ class FakeTextView : public TextPageView {
     int modifiedLines = 0;
     bool onPicture = false;
     RpqNode* cursor = nullptr;
+    RpqNode* formattedFrom = nullptr;  ///< where the last re-pagination began
     QStringList calls;
 };
 

@@ -1401,6 +1401,30 @@ TEST_F(ReportWindow, TurnsTheSelectedPicturesOfTheShownPages) {
     EXPECT_TRUE(textView(window)->calls.contains("formatPages"));
 }
 
+// The text pages were laid out anew from the module of the picture selected first, so that a picture of an
+// earlier module selected after it kept the place of its old turn.
+TEST_F(ReportWindow, LaysOutTurnedPicturesFromTheFirstModuleThatHoldsOne) {
+    PgrView* window = open(pictures);
+    window->slotToggleTree(PgrView::textPage);
+    const std::vector<RpqNode*>& modules = window->document()->rpqModel()->moduleList();
+    ASSERT_EQ(modules.size(), 2u);
+    const auto pictureOf = [](RpqNode* module) {
+        for (RpqNode* node : rpqFlatten(module))
+            if (node->is(RpqFlag::picture)) return node;
+        return static_cast<RpqNode*>(nullptr);
+    };
+    RpqNode* later = pictureOf(modules[1]);
+    RpqNode* earlier = pictureOf(modules[0]);
+    ASSERT_TRUE(later && earlier);
+    QItemSelectionModel* selection = window->resultTree()->selectionModel();
+    selection->select(window->resultTree()->indexOf(later), QItemSelectionModel::Select);
+    selection->select(window->resultTree()->indexOf(earlier), QItemSelectionModel::Select);
+    window->slotRotateLeft();
+    EXPECT_EQ(earlier->textRotation, 90);
+    EXPECT_EQ(later->textRotation, 90);
+    EXPECT_EQ(textView(window)->formattedFrom, modules[0]);
+}
+
 TEST_F(ReportWindow, SetsThePageFrameByTheChosenStyle) {
     PgrView* window = open(plain);
     struct Case {

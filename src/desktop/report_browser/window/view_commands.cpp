@@ -4,12 +4,16 @@
 #include <QCursor>
 #include <QGridLayout>
 #include <QPushButton>
+#include <algorithm>
+#include <vector>
 
 #include "pgrview/animation_dialogs.h"
 #include "pgrview/jvx_view.h"
 #include "pgrview/pgr_init.h"
+#include "pgrview/pgr_doc.h"
 #include "pgrview/pgr_view.h"
 #include "pgrview/print_layout.h"
+#include "pgrview/rpq_model.h"
 #include "pgrview/rpq_node.h"
 #include "pgrview/rpq_tree.h"
 #include "pgrview/splitter_view.h"
@@ -161,7 +165,7 @@ void PgrView::rotateGraphicPictures(int delta) {
 }
 
 void PgrView::rotateTextPictures(int delta) {
-    RpqNode* module = nullptr;
+    std::vector<const RpqNode*> modules;
     RpqNode* last = nullptr;
     for (const QModelIndex& index : resultTree_->selectionModel()->selectedIndexes()) {
         RpqNode* node = resultTree_->nodeOf(index);
@@ -174,12 +178,20 @@ void PgrView::rotateTextPictures(int delta) {
         }
         node->textRotation = rotated(node->textRotation, turn);
         node->flags |= RpqFlag::userRotated;
-        if (!module)
-            module = node->module();
+        modules.push_back(node->module());
         last = node;
     }
-    if (module && currentTextView_)
-        currentTextView_->formatPages(module, last);
+    // The pictures may have been selected in any order: the pages are laid out anew from the first module of the
+    // report that holds one of them.
+    RpqNode* first = nullptr;
+    if (document_->rpqModel())
+        for (RpqNode* module : document_->rpqModel()->moduleList())
+            if (std::ranges::find(modules, module) != modules.end()) {
+                first = module;
+                break;
+            }
+    if (first && currentTextView_)
+        currentTextView_->formatPages(first, last);
 }
 
 void PgrView::rotateSelected(int delta) {
