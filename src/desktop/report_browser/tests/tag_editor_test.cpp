@@ -207,6 +207,29 @@ TEST_F(TagEditor, AnEditorWhoseLineMovedUnderItChangesNoOtherField) {
     EXPECT_TRUE(document.modifiedEdits().isEmpty()) << document.modifiedEdits().join('|').toStdString();
 }
 
+// A field emptied on the page showed no character of its own, so that no press opened it again and only a
+// reload could bring its value back.
+TEST_F(TagEditor, AnEmptiedFieldOpensAgainFromTheCharacterAfterIt) {
+    TagEditDialog* editor = openThickness();
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    ASSERT_EQ(shown("Thickness"), QStringLiteral("Thickness t =  m"));
+    const int after = shown("Thickness").indexOf(QLatin1String("= ")) + 2;
+    EXPECT_EQ(view->findChild<TagEditDialog*>(), nullptr);
+    view->openTagEditor(QPoint(300, 100), 1, lineWith("Thickness"), after - 1);
+    EXPECT_EQ(editors(), 0) << "the blank before it is no field";
+    view->openTagEditor(QPoint(300, 100), 1, lineWith("Thickness"), after);
+    auto* again = view->findChild<TagEditDialog*>();
+    ASSERT_TRUE(again);
+    QTest::keyClicks(again, QStringLiteral("0.4"));
+    QTest::keyClick(again, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(shown("Thickness"), QStringLiteral("Thickness t = 0.4 m"));
+    EXPECT_EQ(document.modifiedEdits().back(), QStringLiteral("Thickness t = <EDIT:THICK,UPDATE=N>0.4</EDIT> m"));
+}
+
 TEST_F(TagEditor, PicturesMessagesAndPlainTextOpenNoEditor) {
     view->openTagEditor(QPoint(10, 10), 1, lineWith("Beam design"), 2);
     view->openTagEditor(QPoint(10, 10), 0, 0, 0);

@@ -40,6 +40,18 @@ QStringList listItems(const QString& description) {
     return items;
 }
 
+/// The place in `text` (with its tags) of the field the user pressed at visible `column`. A field emptied by an
+/// edit shows no character of its own: the character right after it stands for it, so that it can be opened
+/// again.
+int fieldPosition(const QString& text, int column) {
+    QString description, value;
+    const int pressed = qvx_t_nativePos(text, column);
+    if (qvx_t_editTag(text, pressed, description, value, 0) != 0 || column <= 0) return pressed;
+    for (int at = qvx_t_nativePos(text, column - 1) + 1; at < pressed; ++at)
+        if (qvx_t_editTag(text, at, description, value, 0) != 0 && value.isEmpty()) return at;
+    return pressed;
+}
+
 }  // namespace
 
 void RpqView::openTagEditor(QPoint point, int page, int line, int column) {
@@ -48,7 +60,7 @@ void RpqView::openTagEditor(QPoint point, int page, int line, int column) {
     if (!laidOut || !isEditable(laidOut->code)) return;
     QString description, value;
     const int flags =
-        qvx_t_editTag(laidOut->text, qvx_t_nativePos(laidOut->text, column), description, value, EditFieldMode::displayValue);
+        qvx_t_editTag(laidOut->text, fieldPosition(laidOut->text, column), description, value, EditFieldMode::displayValue);
     runTemplateAfterEdit_ = flags & EditFieldFlag::update;
     const TagEditPlace place{page, line, column, laidOut->source, laidOut->text};
     const QPoint centre = viewport()->mapTo(this, point);
@@ -101,7 +113,7 @@ void RpqView::slotAcceptTemplateEdit() {
     QString text = qvx_t_formatEditTags(source.text);
     const int offset = text.indexOf(laidOut->text);
     if (offset < 0) return;
-    if (!qvx_t_replaceEditValue(text, offset + qvx_t_nativePos(laidOut->text, place.column), value)) return;
+    if (!qvx_t_replaceEditValue(text, offset + fieldPosition(laidOut->text, place.column), value)) return;
     qvx_t_setEnumValues(text);
     text = qvx_t_formatEditTags(text);
     source.text = text;
