@@ -160,8 +160,9 @@ class DifferenceReader {
     /// The counts left of the variants of `known` once the subtracted bar's are taken off; none where the variants
     /// are not the same, or where the rests above nothing differ between them.
     std::optional<std::vector<int>> remainingVariantCounts(const SM_POS& known) const;
-    /// Whether the variant counts `left` fit in what the bar `known` keeps: a difference that leaves its variants
-    /// more pieces than the bar, where they fitted in it before, cannot tell which pieces are gone.
+    /// Whether the variant counts `left` (none where the subtracted bar gives no variants) fit in what the bar
+    /// `known` keeps: variants that added up to the bar must still add up to it, and variants that fitted in it must
+    /// still fit, or the difference cannot tell which pieces are gone.
     bool variantsFitTheRest(const SM_POS& known, const std::vector<int>& left) const;
     /// Lowers the connecting elements of the position `mark` by those of the subtracted bar.
     void lowerConnectors(const QString& mark);
@@ -500,14 +501,17 @@ std::optional<std::vector<int>> DifferenceReader::remainingVariantCounts(const S
 }
 
 bool DifferenceReader::variantsFitTheRest(const SM_POS& known, const std::vector<int>& left) const {
-    if (left.empty() || known.lengthMode == runningMetres) return true;
+    if (known.lengthMode == runningMetres || known.variantCount <= 0) return true;
     const int rest = kolt::mergedCount(known.count, -bar_.count, known.mark);
     if (rest < 1) return true;
     long long before = 0;
-    for (std::size_t i = 0; i < left.size(); ++i)
-        before += entryAt(doc_.m_Variants, known.firstVariant + static_cast<int>(i))->count;
-    const long long after = std::accumulate(left.begin(), left.end(), 0LL);
-    return after <= rest || before > known.count;
+    for (int i = 0; i < known.variantCount; ++i) {
+        if (const VARL* stored = entryAt(doc_.m_Variants, known.firstVariant + i)) before += stored->count;
+    }
+    // A subtracted bar that gives no variants leaves them as they are.
+    const long long after = left.empty() ? before : std::accumulate(left.begin(), left.end(), 0LL);
+    if (before > known.count) return true;
+    return before == known.count ? after == rest : after <= rest;
 }
 
 void DifferenceReader::lowerConnectors(const QString& mark) {

@@ -198,6 +198,12 @@ TEST_F(DifferenceList, VariantsOfWhichNothingIsLeftCountNoPieces) {
         {"P 1 8 12 3\nVAXL 4 3.5 2.5\nVAXL 4 3.8 2.8", "P 1 7 12 3\nVAXL 4 3.5 2.5\nVAXL 2 3.8 2.8", 8, {4, 4}},
         {"P 1 9 12 3\nVAXL 3 3.5 2.5\nVAXL 3 3.8 2.8\nVAXL 3 4.1 3.1",
          "P 1 8 12 3\nVAXL 4 3.5 2.5\nVAXL 2 3.8 2.8\nVAXL 2 4.1 3.1", 9, {3, 3, 3}},
+        // Variants that added up to their bar must still add up to it: a subtracted bar that gives no variants, or
+        // variants of more or fewer pieces than itself, would leave the bending file more or fewer bars than the list.
+        {"P 1 8 12 3\nVAXL 4 3.5 2.5\nVAXL 4 3.8 2.8", "P 1 6 12 3", 8, {4, 4}},
+        {"P 1 8 12 3\nVAXL 4 3.5 2.5\nVAXL 4 3.8 2.8", "P 1 4 12 3\nVAXL 4 3.5 2.5\nVAXL 4 3.8 2.8", 8, {4, 4}},
+        {"P 1 8 12 3\nVAXL 4 3.5 2.5\nVAXL 4 3.8 2.8", "P 1 0 12 3\nVAXL 2 3.5 2.5\nVAXL 2 3.8 2.8", 8, {4, 4}},
+        {"P 1 8 12 3\nVAXL 4 3.5 2.5\nVAXL 4 3.8 2.8", "P 1 -2 12 3\nVAXL -1 3.5 2.5\nVAXL -1 3.8 2.8", 10, {5, 5}},
         // Variants that held more than their bar before may keep doing so.
         {"P 1 6 12 3\nVAXL 4 3.5 2.5\nVAXL 4 3.8 2.8", "P 1 2 12 3\nVAXL 1 3.5 2.5\nVAXL 1 3.8 2.8", 4, {3, 3}},
         // Rests above nothing that differ still leave the bar as it was.
