@@ -32,6 +32,8 @@ enum class IniClaim;
 class CProjectDbLink;
 class KoltStringTable;
 class QVX_CDrawingData;
+class QVX_CEbtData;
+class QVX_CProjectDB;
 class QVX_CRCData;
 struct MarkKeyLayout;
 struct DiameterSummaryLayout;
@@ -793,6 +795,8 @@ class CKoltDoc : public CDocument, public SteelListContents {
     /// The spacers' caption of the project summary, as the line printer lays it out.
     QString spacerCaption() const;
     void writeMountParts(CProjectDbLink& link, int drawing) const;
+    /// Removes from `plan` the uses that this list stored there before of parts it no longer lists.
+    void dropUnlistedMountParts(QVX_CProjectDB& database, int plan, const std::vector<QVX_CEbtData>& listed) const;
     void writeConnectingElements(CProjectDbLink& link, int steelList) const;
 
     // Building the project total.

@@ -308,13 +308,41 @@ void CKoltDoc::writeMountParts(CProjectDbLink& link, int drawing) const {
         record.setQuantity(quantity);
         uses.push_back({stored, record});
     }
-    if (uses.empty())
-        return;
     QStringList handles;
-    require(database.getLayoutHandles(drawing, handles));
-    for (const Use& use : uses)
-        for (const QString& handle : handles)
-            require(database.setEbtRef(use.part, requireId(link.getPlanId(drawing, handle)), use.record));
+    // A drawing without plans has no uses to keep.
+    if (!database.getLayoutHandles(drawing, handles)) {
+        require(uses.empty());
+        return;
+    }
+    std::vector<QVX_CEbtData> listed;
+    for (const Use& use : uses) listed.push_back(use.record);
+    for (const QString& handle : handles) {
+        const int plan = requireId(link.getPlanId(drawing, handle));
+        dropUnlistedMountParts(database, plan, listed);
+        for (const Use& use : uses) require(database.setEbtRef(use.part, plan, use.record));
+    }
+}
+
+void CKoltDoc::dropUnlistedMountParts(QVX_CProjectDB& database, int plan,
+                                      const std::vector<QVX_CEbtData>& listed) const {
+    // The uses of a plan under this list's appendix are this list's: the segment's name, or none for the whole
+    // drawing. Those of parts it no longer lists go, and the uses of other appendices stay as they were.
+    std::vector<QVX_CEbtData> stored;
+    require(database.getEbtArray(plan, stored));
+    const auto ownUse = [&](const QVX_CEbtData& use) { return use.getAppendix() == m_SegmentName; };
+    for (const QVX_CEbtData& use : stored) {
+        const bool stillListed = std::any_of(listed.begin(), listed.end(), [&](const QVX_CEbtData& part) {
+            return part.getPosition() == use.getPosition();
+        });
+        if (!ownUse(use) || stillListed)
+            continue;
+        const int part = requireId(database.getEbtId(use.getPosition()));
+        // The server removes a part's uses in a plan under every appendix at once: the others are put back.
+        require(database.removeEbtRefData(plan, part));
+        for (const QVX_CEbtData& other : stored)
+            if (other.getPosition() == use.getPosition() && !ownUse(other))
+                require(database.setEbtRef(part, plan, other));
+    }
 }
 
 void CKoltDoc::writeConnectingElements(CProjectDbLink& link, int steelList) const {

@@ -875,6 +875,29 @@ TEST_F(ProjectTotals, AWholeDrawingsMountPartsCountWhateverSegmentsTheirLinesNam
     EXPECT_EQ(lines.filter(QRegularExpression("^E2 +45 +Stk")).size(), 1);
 }
 
+// A plan counts the mount parts of its lists as they were closed last: a part deleted from a list leaves the plan,
+// under a list renamed as much as under its own name, and the uses other lists of the drawing stored stay.
+TEST_F(ProjectTotals, AMountPartDeletedFromAListLeavesItsPlans) {
+    QVX_KoltGlobals::instance()->projectDatabase = database;
+    close("p/a.klt", steelList("PLNR A-1\nEBT E1 4 Stk Anker Stahl\nEBT E2 3 Stk Anker Stahl"));
+    close("p/a_s1.klt", steelList("PLNR A-1\nDWG a.dwg\nSEG s1\nEBT E1 2 Stk Anker Stahl s1"));
+    close("p/b.klt", steelList("PLNR B-1\nEBT E1 4 Stk Anker Stahl"));
+    close("p/a.klt", steelList("PLNR A-1\nEBT E2 3 Stk Anker Stahl"));
+    close("p/a_new.klt", steelList("PLNR A-1\nDWG a.dwg\nEBT E2 5 Stk Anker Stahl"));
+    close("p/b.klt", steelList("PLNR B-1"));
+    QVX_KoltGlobals::instance()->projectDatabase.clear();
+    // Three plans each: s1's 2 of E1 and the renamed list's 5 of E2 in a; nothing in b.
+    EXPECT_EQ(sqlite3Lines(database, "select w.key, p.\"Position\", u.appendix, u.quantity from mount_part_use u "
+                                     "join mount_part p on p.id = u.part_id join plan l on l.id = u.plan_id "
+                                     "join drawing w on w.id = l.drawing_id order by 1, 2, 3")
+                  .join(", "),
+              "a|E1|s1|6.0, a|E2||15.0");
+    const QStringList lines = totalOf(database);
+    SCOPED_TRACE(lines.join('\n').toStdString());
+    EXPECT_EQ(lines.filter(QRegularExpression("^E2 +15 +Stk")).size(), 1);
+    EXPECT_TRUE(lines.filter(QRegularExpression("^E1 +[1-9]")).isEmpty());
+}
+
 TEST_F(ProjectTotals, TheDiameterSummaryTakesEachBarTypesWeight) {
     close("p/a.klt", steelList("PLNR A-1"));
     setLanguageFileKey("SumDiameterList", "SumDiameter", "1");
