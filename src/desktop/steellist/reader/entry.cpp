@@ -126,10 +126,11 @@ void CKoltDoc::KeyConnectingElement(VERB_ELEM& element, SM_POS& position) {
 }
 
 std::vector<VERB_ELEM>::iterator CKoltDoc::FindConnectingElement(const VERB_ELEM& element) {
+    // A thread and a collar of one description are two devices: the lists and the database name each by its kind.
     return std::find_if(m_Connectors.begin(), m_Connectors.end(), [&](const VERB_ELEM& other) {
         return other.key == element.key && other.description == element.description &&
                other.material == element.material && other.orderNumber == element.orderNumber &&
-               other.end == element.end;
+               other.end == element.end && other.kind == element.kind;
     });
 }
 

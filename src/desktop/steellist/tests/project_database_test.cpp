@@ -335,6 +335,9 @@ TEST_F(ClosingIntoTheProjectDatabase, ElementsStoredAsOneDeviceAddUpTheirQuantit
          "G_16B500BMuffe_M16|12"},
         {"other devices apart", "P 2 2 16 3\nVERB A G Muffe_M16 B500B\nVERB E M Muffe_M16 B500B\nP 3 1 12 4\n"
                                 "VERB A G Muffe_M16 B500B\n", "G_12B500BMuffe_M16|3\nG_16B500BMuffe_M16|6\nM_16B500BMuffe_M16|6"},
+        // A thread and a collar of one description at one end were counted as threads.
+        {"other kinds at one end", "P 2 2 16 3\nVERB A G Muffe_M16 B500B\nVERB A M Muffe_M16 B500B\n",
+         "G_16B500BMuffe_M16|6\nM_16B500BMuffe_M16|6"},
     };
     int round = 0;
     for (const auto& each : cases) {
