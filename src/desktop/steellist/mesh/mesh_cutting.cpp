@@ -68,12 +68,14 @@ std::vector<E_MAT> buildFields(const std::vector<SM_POS>& positions, QStringList
     for (int p = 0; p < count; ++p) {
         const SM_POS& position = positions[std::size_t(p)];
         const float area = position.length * position.width;
-        if (position.count == 0 || !(area > 0))
+        if (position.count <= 0)
             continue;
         E_MAT field;
         field.laenge = millimetres(position.length);
         field.breite = millimetres(position.width);
-        if (field.laenge <= 0 || field.breite <= 0) {
+        // A side of none is named as one of less than a millimetre is: the list shows the position, the cut has
+        // nothing to place.
+        if (!(area > 0) || field.laenge <= 0 || field.breite <= 0) {
             tooSmall << position.mark;
             continue;
         }

@@ -195,9 +195,10 @@ TEST(MeshCutting, EqualPositionsMergeTheirMarks) {
 
 TEST(MeshCutting, PiecesRoundingToNothingAreNamedAndLeftOut) {
     const std::vector<SM_POS> input{meshPosition("T", 2, 0.0004f, 2.0f), meshPosition("U", 1, 3.0f, 2.3f),
-                                    meshPosition("V", 1, 2.0f, 0.0004f)};
+                                    meshPosition("V", 1, 2.0f, 0.0004f), meshPosition("W", 2, 3.0f, 0.0f),
+                                    meshPosition("X", 1, 0.0f, 1.0f)};
     const MeshTypeCut cut = cutMeshType(job(6.0f, 2.3f, input));
-    EXPECT_EQ(cut.tooSmall, (QStringList{"T", "V"}));
+    EXPECT_EQ(cut.tooSmall, (QStringList{"T", "V", "W", "X"}));
     expectSoundCut(cut, {input[1]}, 6000, 2300);
 }
 
