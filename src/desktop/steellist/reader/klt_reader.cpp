@@ -1,6 +1,5 @@
 #include "reader/klt_reader.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
@@ -347,7 +346,8 @@ void KltReader::subtractDifferenceList() {
     if (name.isEmpty()) return;
     QString path;
     if (name.contains(QLatin1String(".klt"), Qt::CaseInsensitive)) {
-        path = QFileInfo(name).isRelative() ? QDir::current().filePath(name) : name;
+        // A name without a folder stands beside the list, wherever the program was started from.
+        path = QFileInfo(name).isRelative() ? doc_.m_strDocFolder + name : name;
     } else {
         const int dot = name.lastIndexOf(u'.');
         if (dot > 0) name.truncate(dot);

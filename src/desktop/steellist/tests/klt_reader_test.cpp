@@ -496,6 +496,8 @@ TEST_F(SteelListReader, FindsTheDifferenceListBesideTheList) {
         {"alt.lst", folder.path() + "/alt.klt"},
         {"/lists/Old.KLT", "/lists/Old.KLT"},
         {"old", folder.path() + "/OLD.klt"},  // found in any case
+        {"old.klt", folder.path() + "/OLD.klt"},  // beside the list, not in the folder the program started in
+        {"Lists\\older.klt", folder.path() + "/Lists/Older.KLT"},
         {folder.path() + "\\lists\\older.klt", folder.path() + "/Lists/Older.KLT"},
         {"*", folder.path() + "/*.klt"},  // no pattern
     };
