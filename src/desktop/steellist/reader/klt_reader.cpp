@@ -20,6 +20,17 @@
 
 namespace {
 
+/// Where the segment `name` stands in the drawing name `drawing` after the plan number and a separator, as in
+/// "4711-d-s1": its last place behind a character that is no letter or digit, -1 where it has none. The first
+/// place it stands at would cut "4711-1" of segment "1" to "4".
+int segmentSuffixAt(const QString& drawing, const QString& name) {
+    if (name.isEmpty()) return -1;
+    for (int at = drawing.lastIndexOf(name); at > 0; at = drawing.lastIndexOf(name, at - 1)) {
+        if (!drawing[at - 1].isLetterOrNumber()) return at;
+    }
+    return -1;
+}
+
 using namespace kolt::fields;
 
 constexpr int wrongVersion = 241;
@@ -239,7 +250,7 @@ bool KltReader::segment(QString& fields) {
         MEMBER& current = doc_.m_Members[static_cast<std::size_t>(currentMember_)];
         if (!multiplier.isEmpty()) current.multiplier = std::max(1, kolt::requireMemberMultiplier(multiplier));
     }
-    const int at = doc_.m_DrawingName.indexOf(name.toLower());
+    const int at = segmentSuffixAt(doc_.m_DrawingName, name.toLower());
     if (at > 0) doc_.m_DrawingName = doc_.m_DrawingName.left(at - 1);
     return true;
 }

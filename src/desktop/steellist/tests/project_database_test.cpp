@@ -121,6 +121,33 @@ TEST_F(ClosingIntoTheProjectDatabase, ClosingTwiceReplacesEachListsTotals) {
 
 // A list whose file name changed only in case, in any letters, is the list closed before: its totals are
 // replaced, as for an unchanged name.
+// A segment's list is stored under its drawing: the file's name less the segment behind its separator. The segment
+// was cut at the first place it stood, so that "4711-1" of segment 1 was stored as drawing "4", another drawing.
+TEST_F(ClosingIntoTheProjectDatabase, ASegmentsListIsStoredUnderTheDrawingItsNameEndsWith) {
+    createDatabase();
+    const struct {
+        const char* file;
+        const char* segment;
+        const char* drawing;
+    } cases[] = {
+        {"d-s1", "s1", "d"},
+        {"4711-1", "1", "4711"},
+        {"plans1-s1", "s1", "plans1"},
+        {"4712-s2-a", "s2", "4712"},
+        {"4712", "2", "4712"},  // no separator before it: no segment in the name
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        openAndClose(list(QStringLiteral("p/%1.klt").arg(c.file),
+                          steelList("S-1", QStringLiteral("SEG %1\n").arg(c.segment))));
+        EXPECT_EQ(sqlite3(database, QStringLiteral("select w.key from steel_list s join drawing w on w.id = s.drawing_id "
+                                                   "where s.name like '%_%1'").arg(c.segment)),
+                  QString::fromLatin1(c.drawing));
+        ASSERT_TRUE(QFile::remove(database));
+        createDatabase();
+    }
+}
+
 TEST_F(ClosingIntoTheProjectDatabase, AListRenamedOnlyInCaseReplacesItsTotals) {
     for (const auto& [before, after] : {std::pair{"p/plan.klt", "p/PLAN.klt"}, std::pair{"p/bügel.klt", "p/BÜGEL.klt"}}) {
         SCOPED_TRACE(after);
