@@ -13,7 +13,6 @@
 #include <chrono>
 #include <exception>
 #include <ios>
-#include <optional>
 #include <thread>
 #include <utility>
 
@@ -71,63 +70,16 @@ void empty_unless_another_run_writes(const std::filesystem::path& file) {
     hold_shared_lock(descriptor);
 }
 
-// The size of the regular file `file` and whether it ends within a line; nullopt where it cannot be read.
-std::optional<std::pair<off_t, bool>> file_end(const std::filesystem::path& file) {
-    const int descriptor = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
-        return std::nullopt;
-    struct stat status {};
-    std::optional<std::pair<off_t, bool>> end;
-    char last = '\n';
-    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
-        if (status.st_size > 0 && ::pread(descriptor, &last, 1, status.st_size - 1) != 1)
-            last = '\n';
-        end.emplace(status.st_size, last != '\n');
-    }
-    ::close(descriptor);
-    return end;
-}
-
-// How often, and how far apart, a file found ending within a line is looked at again for a record still being written.
-constexpr int record_under_way_looks = 20;
-constexpr auto record_under_way_pause = std::chrono::milliseconds(5);
-
-// Whether the regular file `file` ends within a line: a record that a full file system took only in part. Another
-// run's long record still being written shows the same for a moment, and grows: the file is looked at until it ends
-// a line or stays the same, so that a line end put after such a record, an empty line, comes only where that run
-// stood still in the middle of its write.
-bool ends_within_a_line(const std::filesystem::path& file) {
-    std::optional<off_t> size_before;
-    for (int look = 0; look < record_under_way_looks; ++look) {
-        const auto end = file_end(file);
-        if (!end || !end->second)
-            return false;
-        if (end->first == size_before)
-            return true;
-        size_before = end->first;
-        std::this_thread::sleep_for(record_under_way_pause);
-    }
-    return true;
-}
-
-boost::shared_ptr<sinks::text_file_backend> plain_backend(const std::filesystem::path& file) {
+boost::shared_ptr<LineStartingFileBackend> plain_backend(const std::filesystem::path& file) {
     empty_unless_another_run_writes(file);
-    auto backend = boost::make_shared<sinks::text_file_backend>(
+    return boost::make_shared<LineStartingFileBackend>(
         keywords::file_name = file.string(), keywords::open_mode = std::ios_base::out | std::ios_base::app,
         keywords::auto_flush = true, keywords::enable_final_rotation = true,
         keywords::auto_newline_mode = sinks::auto_newline_mode::insert_if_missing);
-    // The file is opened again after a record it failed to take whole, and may end in another run's record cut
-    // the same way as it is first opened: the next record then starts a line of its own rather than end the cut one.
-    // A rotating backend goes on in a new file instead.
-    backend->set_open_handler([file](sinks::text_file_backend::stream_type& stream) {
-        if (ends_within_a_line(file))
-            stream << '\n';
-    });
-    return backend;
 }
 
-boost::shared_ptr<sinks::text_file_backend> rotating_backend(const std::filesystem::path& pattern) {
-    auto backend = boost::make_shared<sinks::text_file_backend>(
+boost::shared_ptr<LineStartingFileBackend> rotating_backend(const std::filesystem::path& pattern) {
+    auto backend = boost::make_shared<LineStartingFileBackend>(
         keywords::file_name = pattern.string(), keywords::open_mode = std::ios_base::out | std::ios_base::app,
         keywords::rotation_size = rotation_size,
         keywords::time_based_rotation = sinks::file::rotation_at_time_point(0, 0, 0), keywords::auto_flush = true,
@@ -182,6 +134,29 @@ std::filesystem::path file_to_write(const std::filesystem::path& wanted) {
 }
 
 }  // namespace
+
+// A file that is not open yet, or that failed to take the last record whole, is opened first: it is looked at then,
+// once what the failed stream still held has gone out.
+void LineStartingFileBackend::consume(const boost::log::record_view& record, const string_type& line) {
+    if (open_stream_ != nullptr && open_stream_->good() && end_.stays_within_a_line()) {
+        text_file_backend::consume(record, '\n' + line);
+        end_.wrote(line.size() + 1);
+        return;
+    }
+    text_file_backend::consume(record, line);
+    end_.wrote(line.size());
+}
+
+void LineStartingFileBackend::look_at_each_file_opened() {
+    set_open_handler([this](stream_type& stream) {
+        open_stream_ = &stream;
+        end_.look_at(get_current_file_name().string());
+        if (end_.stays_within_a_line()) {
+            stream << '\n';
+            end_.wrote(1);
+        }
+    });
+}
 
 std::filesystem::path log_file_path(const FileSettings& settings) {
     if (!settings.chosen_name.empty())

@@ -6,11 +6,34 @@
 #include <boost/smart_ptr/shared_ptr.hpp>
 #include <filesystem>
 
+#include "log_file_end.h"
 #include "record_queue.h"
 
 namespace qvx::log::detail {
 
-using file_sink_type = boost::log::sinks::asynchronous_sink<boost::log::sinks::text_file_backend, RecordQueue>;
+/// The logging library's file backend, with every record on a line of its own: another run writing the same file
+/// may have left its last record cut short, by a full file system or by being killed in the middle of its write.
+class LineStartingFileBackend : public boost::log::sinks::text_file_backend {
+  public:
+    /// Takes the keyword arguments of the logging library's file backend.
+    template <typename... Arguments>
+    explicit LineStartingFileBackend(const Arguments&... arguments) : text_file_backend(arguments...) {
+        look_at_each_file_opened();
+    }
+    LineStartingFileBackend(const LineStartingFileBackend&) = delete;
+    LineStartingFileBackend& operator=(const LineStartingFileBackend&) = delete;
+
+    /// Writes `line`, which ends a line, in one write, after a line end where the file ends within a line.
+    void consume(const boost::log::record_view& record, const string_type& line);
+
+  private:
+    void look_at_each_file_opened();
+
+    LogFileEnd end_;
+    const stream_type* open_stream_ = nullptr;  // the backend's stream, once it has opened a file
+};
+
+using file_sink_type = boost::log::sinks::asynchronous_sink<LineStartingFileBackend, RecordQueue>;
 
 struct FileSettings {
     /// The file name to use as given; empty for the program's own name with ".log".

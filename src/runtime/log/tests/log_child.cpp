@@ -105,6 +105,16 @@ void log_from_threads(const std::string& text = {}) {
     qvx::log::stop();
 }
 
+// Logs one record, then waits until the file named by QVX_LOG_CHILD_GO exists before its threads log: a run that has
+// its log file open, idle while another run writes.
+void log_from_threads_when_told() {
+    QVX_LOG(0) << "waiting";
+    const std::filesystem::path go = std::getenv("QVX_LOG_CHILD_GO");
+    while (!std::filesystem::exists(go))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    log_from_threads();
+}
+
 constexpr int stopping_threads = 6;
 constexpr int records_before_stop = 200;
 constexpr int records_from_stop = 2000;
@@ -302,6 +312,7 @@ const std::map<std::string, std::function<void()>> scenarios = {
     {"rotation", log_with_rotation},
     {"threads", [] { log_from_threads(); }},
     {"threads-with-4-kib", [] { log_from_threads(std::string(4096, 'x')); }},
+    {"threads-when-told", log_from_threads_when_told},
     {"stop-while-logging", stop_while_threads_log},
     {"stop-while-2-never-pause", [] { stop_while_threads_never_pause(2, std::chrono::milliseconds(200)); }},
     {"stop-while-32-never-pause", [] { stop_while_threads_never_pause(32, std::chrono::milliseconds(200)); }},

@@ -1,6 +1,7 @@
 // Runs a program that logs, and reads its log file and standard error.
 
 #include <fcntl.h>
+#include <signal.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -12,6 +13,7 @@
 #include <watchdog.h>
 
 #include <algorithm>
+#include <cstring>
 #include <boost/regex.hpp>
 #include <ctime>
 #include <filesystem>
@@ -32,7 +34,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::AnyOf;
+using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::MatchesRegex;
 using ::testing::SizeIs;
 using ::testing::StartsWith;
 
@@ -308,6 +312,54 @@ TEST_F(LogTest, ARunStartingBesideAnotherRunsCutRecordStartsItsFirstRecordOnALin
     EXPECT_THAT(first_runs_lines[1], StartsWith("      2 | "));
     EXPECT_EQ(first_runs_lines[1].find(" | 0 | "), std::string::npos) << "a part of the cut record only";
     EXPECT_THAT(first_runs_lines.back(), IsRecord(4, 0, "after"));
+}
+
+// A run that has the log file open sits idle while another run's record is cut, by a full file system, and that run
+// is then killed or stopped: the idle run's next record, and every one after it, starts a line of its own.
+TEST_F(LogTest, ARunIdleBesideAnotherRunsCutRecordStartsItsNextRecordOnALineOfItsOwn) {
+    const fs::path log_file = temp_folder() / child_log_name;
+    for (const int signal : {SIGKILL, SIGSTOP}) {
+        SCOPED_TRACE(strsignal(signal));
+        fs::remove(log_file);
+        const fs::path meeting = folder_ / ("meeting-" + std::to_string(signal));
+        const fs::path go = folder_ / ("go-" + std::to_string(signal));
+        const auto start_run = [&](int run, const std::string& scenario) {
+            const fs::path error_file = folder_ / ("stderr" + std::to_string(run) + ".txt");
+            return qvx::os::Process::start({child_program.string(), error_file.string(), scenario},
+                                           {.environment = {{"TEMP", temp_folder().string()},
+                                                            {"QVX_LOG_CHILD_MEET", meeting.string()},
+                                                            {"QVX_LOG_CHILD_RUNS", "1"},
+                                                            {"QVX_LOG_CHILD_GO", go.string()}}});
+        };
+        auto idle = start_run(0, "threads-when-told");
+        {
+            const qvx::testing::Waiting waiting("the idle run's first record");
+            while (read_file(log_file).find("waiting\n") == std::string::npos)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        auto cut = start_run(1, "across-a-full-file");
+        {
+            const qvx::testing::Waiting waiting("the other run's record cut by the full file system");
+            while (!fs::exists(meeting) || fs::is_empty(meeting))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(::kill(cut.id(), signal), 0);
+        std::ofstream(go).flush();
+        EXPECT_EQ(idle.wait(), 0);
+        if (signal == SIGSTOP) {
+            ::kill(cut.id(), SIGCONT);
+            EXPECT_EQ(cut.wait(), 0);
+        } else {
+            EXPECT_EQ(cut.wait(), 128 + SIGKILL);
+        }
+        const boost::regex layout(R"( *\d+ \| [^|]+ \| 0x[0-9a-f]+ \| 0 \| \d:\d+)");
+        const auto lines = lines_of(read_file(log_file));
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& line) { return boost::regex_match(line, layout); }),
+                  1000);
+        // The other run's first record is the one cut: the file held the idle run's record when it began.
+        EXPECT_THAT(lines, Contains(MatchesRegex(R"( *1 \| [0-9-]+)"))) << "the cut record, on a line of its own";
+    }
 }
 
 // A full file system takes part of a record. The record written next, once there is room again, starts a line of

@@ -1,0 +1,49 @@
+#pragma once
+// The end of a log file that other runs of the program may be writing too.
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+
+namespace qvx::log::detail {
+
+/// Looks at the last byte of one log file, through a descriptor of its own, to tell whether the file ends within a
+/// line: a record that a full file system took only in part, or whose run was killed in the middle of its write.
+class LogFileEnd {
+  public:
+    LogFileEnd() = default;
+    LogFileEnd(const LogFileEnd&) = delete;
+    LogFileEnd& operator=(const LogFileEnd&) = delete;
+    ~LogFileEnd();
+
+    /// Looks at `file` from now on, following a link. Where no readable regular file stands there, nothing is looked
+    /// at and the file is taken to end a line.
+    void look_at(const std::filesystem::path& file);
+
+    /// Whether the file ends within a line and stays so. Another run's long record still being written shows the
+    /// same for a moment, and grows: then the file is looked at again, for a few milliseconds, until it ends a line or
+    /// stays the same. A file that ends a line costs one read, where only this run has written since the last look.
+    bool stays_within_a_line();
+
+    /// Tells that `bytes` bytes, which end a line, were just put at the file's end, so that the next look may expect
+    /// the file to end there.
+    void wrote(std::size_t bytes);
+
+  private:
+    struct End {
+        off_t size;
+        bool within_a_line;
+    };
+
+    /// The file's size and whether it ends within a line; nullopt where it cannot be read.
+    std::optional<End> end();
+    /// The same where the file is as long as expected, with a single read; nullopt where it is not, or cannot be read.
+    std::optional<End> end_where_expected() const;
+
+    int descriptor_ = -1;
+    std::optional<off_t> expected_size_;  // where the file ended at the last look, with what was written since
+};
+
+}  // namespace qvx::log::detail
