@@ -1,3 +1,4 @@
+#include <string>
 #include <string_view>
 
 #include "qvx/assert/smart_assert.h"
@@ -51,7 +52,8 @@ void SmartAssertContext::toStream(std::wostream& out) const {
     out << L'\n' << std::wstring(frame_width, L'-') << L'\n';
     out << L"Expression : " << expression_ << L'\n';
     if (!file_name_.empty())
-        out << L"File       : " << widen(file_name_) << L" @ " << file_line_ << L'\n';
+        // Plain digits whatever the stream's locale: a grouped "12,345" is no line to go to.
+        out << L"File       : " << widen(file_name_) << L" @ " << std::to_wstring(file_line_) << L'\n';
     for (const auto& message : messages_)
         out << message << L'\n';
     for (const auto& [name, value] : value_pairs_)

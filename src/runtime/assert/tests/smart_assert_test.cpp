@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <locale>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -53,6 +54,34 @@ TEST(AssertionReport, ShowsExpressionFileMessagesAndValuesInFrames) {
                                               L"\nExpression : x > 0\nFile       : C:\\src\\a @ 12\n"
                                               L"Debug      : bad\n" +
                                               equals_rule + L"\n");
+}
+
+// Digits grouped in threes, as many users' locales write numbers.
+struct ThousandsGrouped : std::numpunct<wchar_t> {
+    wchar_t do_thousands_sep() const override { return L','; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
+// A program that made a grouping locale its own, or a caller's stream that has one, still reads the line as written.
+TEST(AssertionReport, WritesTheLinesNumberWithoutGroupingInAnyLocale) {
+    const std::locale grouped(std::locale::classic(), new ThousandsGrouped);
+    const std::locale before = std::locale::global(grouped);
+    std::string default_report;
+    {
+        const CapturedStandardError report;
+        SmartAssert(std::string("x > 0")).setFileContext("/src/a.cpp", 12345).debug("bad");
+        default_report = report.text();
+    }
+    std::locale::global(before);
+    EXPECT_THAT(default_report, HasSubstr("File       : /src/a.cpp @ 12345\n"));
+
+    SmartAssertContext context(std::string("x > 0"));
+    context.setFileName("/src/a.cpp");
+    context.setFileLine(12345);
+    std::wostringstream callers_stream;
+    callers_stream.imbue(grouped);
+    context.toStream(callers_stream);
+    EXPECT_THAT(callers_stream.str(), HasSubstr(L"File       : /src/a.cpp @ 12345\n"));
 }
 
 TEST(AssertionReport, LeavesOutTheFileLineWithoutAFile) {
