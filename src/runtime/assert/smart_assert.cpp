@@ -5,6 +5,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "qvx/os/broken_pipe.h"
 #include "qvx/os/debugger.h"
 #include "utf8.h"
 
@@ -26,9 +27,11 @@ std::string utf8_report(const SmartAssertContext& context) {
 }
 
 // Wide text reaches standard error as UTF-8 through the narrow stream: a single write to the wide stream
-// would silence every later narrow write there.
+// would silence every later narrow write there. A standard error whose reader has gone loses the report, and the
+// program goes on.
 void write_default_report(const SmartAssertContext& context) {
     const std::string report = utf8_report(context);
+    const qvx::os::BrokenPipeHeldOff held_off;
     std::cerr << report << std::flush;
     qvx::os::write_debugger_output(report);
 }

@@ -41,4 +41,12 @@ TEST(AssertionReport, GoesToStandardErrorAsUtf8AndTheProgramContinues) {
     EXPECT_EQ(read_file(error_file), expected);
 }
 
+// A program's standard error may be a pipe into another program that has ended: a report there is lost, and the
+// program goes on all the same.
+TEST(AssertionReport, IntoAStandardErrorWhoseReaderHasGoneIsLostAndTheProgramContinues) {
+    const fs::path after_file = fs::path(std::getenv("TEMP")) / "assert-after.txt";
+    EXPECT_EQ(qvx::os::run({QVX_ASSERT_CHILD, after_file.string(), "reader-gone"}), 0);
+    EXPECT_EQ(read_file(after_file), "after\n");
+}
+
 }  // namespace
