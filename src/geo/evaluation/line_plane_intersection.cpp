@@ -400,35 +400,18 @@ bool may_turn_twice(const LineSegment& segment, const Vec3& up, const Vec3& norm
 /// and for a secondary axis, which runs beside them.
 bool nurbs_hull_meets_plane(const LineView& line, const LineSegment& segment, Options options, const Vec3& normal,
                             double constant, double from, double to) {
-    const Line& geometry = *line.geometry;
-    if (line.secondary > 0 || !is_nurbs_type(geometry.type) || !is_nurbs_type(segment.type) || geometry.degree < 1 ||
-        geometry.cpt_columns() < 1 || geometry.knot.empty()) {
+    if (line.secondary > 0 || !is_nurbs_type(segment.type) || !search::has_control_points(*line.geometry)) {
         return false;
     }
-    const std::vector<double>& knots = geometry.knot;
-    const double first_u = std::min(from, to);
-    const double last_u = std::max(from, to);
-    // Control point i reaches over [U(i), U(i + degree + 1)] of the whole knot vector U, whose inner knots are
-    // `knots` (U(j) = knots[j - 1]).
-    const auto reaching = static_cast<int>(std::upper_bound(knots.begin(), knots.end(), last_u) - knots.begin());
-    const auto from_knot = static_cast<int>(std::lower_bound(knots.begin(), knots.end(), first_u) - knots.begin());
-    const int last = std::min(reaching, geometry.cpt_columns() - 1);
-    const int first = std::clamp(from_knot - geometry.degree, 0, last);
-    const int weight_row = geometry.type == line_type::nurbs ? -1 : geometry.cpt_rows - 1;
     bool below = false;
     bool above = false;
-    for (int column = first; column <= last; ++column) {
-        const double weight = weight_row < 0 ? 1.0 : geometry.cpt_at(weight_row, column);
-        if (!(weight > 0)) {
-            return true;  // no hull of positive weights
-        }
-        const Vec3 point{geometry.cpt_at(0, column) / weight, geometry.cpt_at(1, column) / weight,
-                         geometry.cpt_at(2, column) / weight};
+    const bool has_hull = search::visit_hull_points(*line.geometry, from, to, [&](const Vec3& point) {
         const double offset = dot(normal, search::suppressed(point, options)) - constant;
         below = below || !(offset > 0);
         above = above || !(offset < 0);
-    }
-    return below && above;
+    });
+    // Without a hull of positive weights nothing tells.
+    return !has_hull || (below && above);
 }
 
 /// The first crossing inside [from, to] between the stations where the line's offset from the plane turns, found

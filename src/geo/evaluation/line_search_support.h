@@ -103,6 +103,37 @@ inline std::pair<double, double> clear_of_cusps(const std::vector<double>& cusps
     return {at_cusp(start) ? start + clearance : start, at_cusp(end) ? end - clearance : end};
 }
 
+/// Whether `geometry` is a NURBS line with the control points and knots that `visit_hull_points` reads.
+inline bool has_control_points(const Line& geometry) {
+    return is_nurbs_type(geometry.type) && geometry.degree >= 1 && geometry.cpt_columns() >= 1 && !geometry.knot.empty();
+}
+
+/// Hands `visit` each control point, in Cartesian form, whose basis function reaches into the stations [from, to] of
+/// `geometry` (`has_control_points`; its stations are its parameters): the part of the line there lies within their
+/// hull. Answers false, having stopped, where a weight is not positive, so that no hull of them holds the line.
+template <class Visit>
+bool visit_hull_points(const Line& geometry, double from, double to, Visit&& visit) {
+    const std::vector<double>& knots = geometry.knot;
+    const double first_u = std::min(from, to);
+    const double last_u = std::max(from, to);
+    // Control point i reaches over [U(i), U(i + degree + 1)] of the whole knot vector U, whose inner knots are
+    // `knots` (U(j) = knots[j - 1]).
+    const auto reaching = static_cast<int>(std::upper_bound(knots.begin(), knots.end(), last_u) - knots.begin());
+    const auto from_knot = static_cast<int>(std::lower_bound(knots.begin(), knots.end(), first_u) - knots.begin());
+    const int last = std::min(reaching, geometry.cpt_columns() - 1);
+    const int first = std::clamp(from_knot - geometry.degree, 0, last);
+    const int weight_row = geometry.type == line_type::nurbs ? -1 : geometry.cpt_rows - 1;
+    for (int column = first; column <= last; ++column) {
+        const double weight = weight_row < 0 ? 1.0 : geometry.cpt_at(weight_row, column);
+        if (!(weight > 0)) {
+            return false;
+        }
+        visit(Vec3{geometry.cpt_at(0, column) / weight, geometry.cpt_at(1, column) / weight,
+                   geometry.cpt_at(2, column) / weight});
+    }
+    return true;
+}
+
 /// The station between `low` and `high` where `value_at` is least, by `sections` golden sections of the bracket; none
 /// where `value_at` (a station to an optional value) has none at a station it is asked for. The value is taken to
 /// fall to its least from both ends of the bracket.

@@ -342,6 +342,34 @@ TEST_F(PerpendicularFoot, FindsTheNearestFootOnAHeavilyWeightedNurbsLine) {
     EXPECT_NEAR(distance, 1.8059396016095008, 1e-9);
 }
 
+TEST_F(PerpendicularFoot, FindsTheNearerOfTwoFeetOnOneSegmentOfANurbsLine) {
+    // A parabola, one Bezier segment of degree 2. Each point lies beyond the centres of curvature near the end, so
+    // its distance falls to a foot, rises and falls again to the end: one start value found the end. Feet and
+    // distances from mpmath.
+    const std::vector<double> points = {4, 1.6, 0, 7.6, 0.6, 0, 8.6, 0.7, 0};
+    const std::vector<double> knots = {0, 0, 1, 1};
+    const LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, axis_number);
+    ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, nurbs_setup::keep_parameters, 2, PointList{points, 3}, knots),
+              GeoStatus::ok);
+    ASSERT_EQ(line->geo.size(), 1u);
+    const struct {
+        Vec3 point;
+        double station;
+        double distance;
+    } cases[] = {
+        {{8.4, 6, 0}, 0.670312856906, 5.29858243285},    // the end lies 5.30377 away
+        {{8.35, 3.3, 0}, 0.837073740285, 2.60741341557},  // the end lies 2.61199 away
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.point.y);
+        double station = 0;
+        double distance = 0;
+        EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(line.get()), Options(), c.point, station, &distance), 0);
+        EXPECT_NEAR(station, c.station, 1e-9);
+        EXPECT_NEAR(distance, c.distance, 1e-10);
+    }
+}
+
 TEST_F(PerpendicularFoot, SolvesStraightsInClosedForm) {
     const LineHandle line = axis({straight({0, 0, 0}, {10, 0, 0}, 0, 10)}, line_type::straight);
     const FootCase cases[] = {

@@ -1,0 +1,232 @@
+// The nearest foot of a point on a stretch of a line that may hold several.
+
+#include "stretch_feet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <numbers>
+#include <vector>
+
+#include "line_search_support.h"
+#include "qvx/geo/numeric/vector_algebra.h"
+
+namespace qvx::geo::search {
+namespace {
+
+/// A stretch is sampled at no fewer intervals than this, bends aside.
+constexpr int least_intervals = 4;
+/// Samples added to a stretch, at most: one that turns at a corner is not sampled without end.
+constexpr int most_added_samples = 64;
+/// Newton steps on a bracket, at most; a step leaving the bracket is replaced by its halving, so this many settle
+/// any bracket to the last bits of its stations.
+constexpr int most_newton_steps = 100;
+/// A foot is settled once a Newton step moves it by no more than this share of the stretch: its distance is then
+/// off by the square of that.
+constexpr double settled_step = 1e-10;
+
+/// The line at one station, as the search compares it.
+struct Sample {
+    double station = 0;
+    Vec3 point;
+    Vec3 first;
+    Vec3 second;
+    double slope = 0;  ///< half the derivative of the squared distance: below 0 the distance falls
+    double distance = 0;
+};
+
+/// Which side of a corner a sample describes: the line is evaluated there, or just before it.
+enum class Side { after, before };
+
+/// The line at `station`, with its second derivative where `bending` asks for it (the Newton steps do, the samples
+/// need the slope alone).
+std::optional<Sample> sample_at(const LineView& line, Options options, const Vec3& point, double station,
+                                bool bending, Side side = Side::after) {
+    const double evaluated_at =
+        side == Side::before ? std::nextafter(station, -std::numeric_limits<double>::infinity()) : station;
+    Derivatives at;
+    if (bending || follows_offset_axis(line)) {
+        at = derivatives_along_axis(line, options, evaluated_at);
+    } else {
+        LinePoint evaluated;
+        at.code = QDB_GEO_GAXIS8(line, options, evaluated_at, {.tangent = true}, evaluated);
+        at.point = evaluated.point;
+        at.first = evaluated.tangent;
+    }
+    if (is_failure(at.code)) {
+        return std::nullopt;
+    }
+    Sample sample{station, suppressed(at.point, options), suppressed(at.first, options),
+                  suppressed(at.second, options)};
+    const Vec3 away = sample.point - point;
+    sample.slope = dot(away, sample.first);
+    sample.distance = length_in_range(away);
+    return sample;
+}
+
+double turning_between(const Sample& a, const Sample& b) {
+    return std::atan2(length(cross(a.first, b.first)), dot(a.first, b.first));
+}
+
+/// How far the tangent of `sample` is turned out of the plane square to the point's direction: the slope of the
+/// distance changes sign only where the tangent turns through that plane.
+double off_square(const Sample& sample) {
+    const double scale = sample.distance * length(sample.first);
+    return scale > 0 ? std::asin(std::min(std::abs(sample.slope) / scale, 1.0)) : 0;
+}
+
+/// Whether the slope of the distance may change sign twice between two samples where it has one sign, so that a
+/// foot between them is missed: the tangent turns through the plane square to the point's direction and back, for
+/// which it must turn, against that direction (which itself turns by about the chord over the distance), by at least
+/// how far it lies out of that plane at both samples.
+bool may_hide_a_foot(const Sample& a, const Sample& b) {
+    if ((a.slope < 0) != (b.slope < 0)) {
+        return false;
+    }
+    const double nearer = std::min(a.distance, b.distance);
+    const double chord = length(b.point - a.point);
+    const double direction_turning = nearer > 0 ? chord / nearer : std::numbers::pi;
+    return turning_between(a, b) + direction_turning >= off_square(a) + off_square(b);
+}
+
+bool is_corner(const Stretch& stretch, double station) {
+    return std::binary_search(stretch.corners.begin(), stretch.corners.end(), station);
+}
+
+/// The samples of the stretch in station order: its ends, its bends, its corners on either side and equal steps
+/// between them, and further samples halving each interval that `may_hide_a_foot`.
+std::optional<std::vector<Sample>> samples_of(const LineView& line, Options options, const Vec3& point,
+                                              const Stretch& stretch) {
+    std::vector<double> stations;
+    for (int k = 0; k < least_intervals; ++k) {
+        stations.push_back(stretch.from + (stretch.to - stretch.from) * k / least_intervals);
+    }
+    for (const std::span<const double> inside : {stretch.bends, stretch.corners}) {
+        for (const double station : inside) {
+            if (station > stretch.from && station < stretch.to) {
+                stations.push_back(station);
+            }
+        }
+    }
+    std::sort(stations.begin(), stations.end());
+    stations.erase(std::unique(stations.begin(), stations.end()), stations.end());
+    std::vector<Sample> samples;
+    const auto add = [&](double station, Side side) {
+        const std::optional<Sample> sample = sample_at(line, options, point, station, false, side);
+        if (sample) {
+            samples.push_back(*sample);
+        }
+        return sample.has_value();
+    };
+    for (const double station : stations) {
+        if (station != stretch.from && is_corner(stretch, station) && !add(station, Side::before)) {
+            return std::nullopt;
+        }
+        if (!add(station, Side::after)) {
+            return std::nullopt;
+        }
+    }
+    if (!add(stretch.to, is_corner(stretch, stretch.to) ? Side::before : Side::after)) {
+        return std::nullopt;
+    }
+    int added = 0;
+    for (std::size_t k = 0; k + 1 < samples.size() && added < most_added_samples;) {
+        const double middle = samples[k].station + (samples[k + 1].station - samples[k].station) / 2;
+        if (!may_hide_a_foot(samples[k], samples[k + 1]) || middle <= samples[k].station ||
+            middle >= samples[k + 1].station) {
+            ++k;
+            continue;
+        }
+        const std::optional<Sample> sample = sample_at(line, options, point, middle, false);
+        if (!sample) {
+            return std::nullopt;
+        }
+        samples.insert(samples.begin() + static_cast<std::ptrdiff_t>(k) + 1, *sample);
+        ++added;
+    }
+    return samples;
+}
+
+/// The foot between `falling` and `rising`, the samples about a place where the distance stops falling: Newton steps
+/// on its slope from `start`, each kept within the bracket that the slopes met so far leave, else halving it. Where
+/// both samples lie on one corner, the corner.
+std::optional<StretchFoot> settled_between(const LineView& line, Options options, const Vec3& point,
+                                           const Sample& falling, const Sample& rising, double settled,
+                                           std::optional<double> start) {
+    StretchFoot nearest{rising.station, rising.distance, 0};
+    if (falling.distance < nearest.distance) {
+        nearest = {falling.station, falling.distance, 0};
+    }
+    double low = falling.station;
+    double high = rising.station;
+    if (!(low < high)) {
+        return nearest;
+    }
+    double station = start && *start > low && *start < high
+                         ? *start
+                         : low + (high - low) * falling.slope / (falling.slope - rising.slope);
+    for (int step = 1; step <= most_newton_steps; ++step) {
+        const std::optional<Sample> at = sample_at(line, options, point, station, true);
+        if (!at) {
+            return std::nullopt;
+        }
+        if (at->distance <= nearest.distance) {
+            nearest = {station, at->distance, step};
+        }
+        if (at->slope == 0) {
+            break;
+        }
+        (at->slope < 0 ? low : high) = station;
+        const double bending = dot(at->first, at->first) + dot(at->point - point, at->second);
+        double next = station - at->slope / bending;
+        if (!(bending > 0) || !(next > low && next < high)) {
+            next = low + (high - low) / 2;
+        }
+        if (std::abs(next - station) <= settled || next <= low || next >= high) {
+            break;
+        }
+        station = next;
+    }
+    return nearest;
+}
+
+}  // namespace
+
+std::optional<StretchFoot> nearest_on_stretch(const LineView& line, Options options, const Vec3& point,
+                                              const Stretch& stretch, std::optional<double> start) {
+    if (!(stretch.from < stretch.to)) {
+        return std::nullopt;
+    }
+    const std::optional<std::vector<Sample>> samples = samples_of(line, options, point, stretch);
+    if (!samples) {
+        return std::nullopt;
+    }
+    std::optional<StretchFoot> nearest;
+    const auto offer = [&nearest](const StretchFoot& foot) {
+        if (!nearest || foot.distance < nearest->distance) {
+            nearest = foot;
+        }
+    };
+    if (stretch.start_counts && samples->front().slope >= 0) {
+        offer({samples->front().station, samples->front().distance, 0});
+    }
+    if (stretch.end_counts && samples->back().slope <= 0) {
+        offer({samples->back().station, samples->back().distance, 0});
+    }
+    for (std::size_t k = 0; k + 1 < samples->size(); ++k) {
+        const Sample& falling = (*samples)[k];
+        const Sample& rising = (*samples)[k + 1];
+        if (falling.slope < 0 && rising.slope >= 0) {
+            const std::optional<StretchFoot> foot = settled_between(line, options, point, falling, rising,
+                                                                    settled_step * (stretch.to - stretch.from), start);
+            if (!foot) {
+                return std::nullopt;
+            }
+            offer(*foot);
+        }
+    }
+    return nearest;
+}
+
+}  // namespace qvx::geo::search

@@ -1,0 +1,44 @@
+#pragma once
+
+// The nearest foot of a point on a stretch of a line that may hold several: where the curvature varies, a point
+// beyond the centres of curvature has a foot on either side of a place where the distance is greatest, and one
+// solver start finds one of them.
+
+#include <optional>
+#include <span>
+
+#include "qvx/geo/evaluation/conventions.h"
+#include "qvx/geo/numeric/vector.h"
+
+namespace qvx::geo::search {
+
+/// The stretch to look along, between its end stations `from` and `to`.
+struct Stretch {
+    double from = 0;
+    double to = 0;
+    /// Stations where the line may bend sharply (knots where its curvature may jump), and where it may turn a corner
+    /// (its tangent jumps): each sampled, a corner on either side. Those outside the stretch are passed over, but an
+    /// end on a corner is sampled on its own side.
+    std::span<const double> bends;
+    std::span<const double> corners;
+    /// Whether an end where the distance rises into the stretch is a foot: not where the line goes on beyond it.
+    bool start_counts = true;
+    bool end_counts = true;
+};
+
+/// The foot found on a stretch.
+struct StretchFoot {
+    double station = 0;
+    double distance = 0;
+    int iterations = 0;  ///< evaluations of the Newton steps that settled it; 0 for an end
+};
+
+/// The nearest foot of `point` on `stretch` of `line`, compared after the coordinate suppression of `options`
+/// (`point` suppressed alike). The slope of the distance is sampled at the ends, at the bends and between them, more
+/// closely where the tangent turns far between two samples; each place where it turns from falling to rising is
+/// settled by Newton steps kept within the samples about it (`start` is their first station where it lies there), and
+/// the ends count as `stretch` says. Nothing where an evaluation fails or the stretch holds no foot.
+std::optional<StretchFoot> nearest_on_stretch(const LineView& line, Options options, const Vec3& point,
+                                              const Stretch& stretch, std::optional<double> start);
+
+}  // namespace qvx::geo::search
