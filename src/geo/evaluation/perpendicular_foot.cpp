@@ -648,8 +648,9 @@ Outcome piecewise_foot(const Search& search) {
     return outcome;
 }
 
-/// The inside knots of a NURBS line where its curvature may jump (`bends`), and those repeated as often as its degree
-/// or more, where its tangent may jump too (`corners`).
+/// The inside knots of a NURBS line repeated as often as its degree less one, where its curvature may jump (`bends`),
+/// and those repeated as often as its degree or more, where its tangent may jump too (`corners`); elsewhere it bends
+/// smoothly.
 struct Knots {
     std::vector<double> bends;
     std::vector<double> corners;
@@ -663,8 +664,11 @@ Knots inside_knots(const Line& geometry) {
     for (auto run = knots.begin(); run != knots.end();) {
         const auto run_end = std::find_if(run, knots.end(), [&](double knot) { return knot != *run; });
         const bool inside_domain = *run > geometry.smin && *run < geometry.smax;
-        if (inside_domain) {
-            (run_end - run >= geometry.degree ? inside.corners : inside.bends).push_back(*run);
+        const auto repeats = run_end - run;
+        if (inside_domain && repeats >= geometry.degree) {
+            inside.corners.push_back(*run);
+        } else if (inside_domain && repeats >= geometry.degree - 1) {
+            inside.bends.push_back(*run);
         }
         run = run_end;
     }
