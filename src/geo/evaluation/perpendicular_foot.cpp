@@ -648,84 +648,17 @@ Outcome piecewise_foot(const Search& search) {
     return outcome;
 }
 
-/// The inside knots of a NURBS line repeated as often as its degree less one, where its curvature may jump (`bends`),
-/// and those repeated as often as its degree or more, where its tangent may jump too (`corners`); elsewhere it bends
-/// smoothly.
-struct Knots {
-    std::vector<double> bends;
-    std::vector<double> corners;
-};
-
-Knots inside_knots(const Line& geometry) {
-    Knots inside;
-    const auto stored = static_cast<std::ptrdiff_t>(
-        std::min(geometry.knot.size(), static_cast<std::size_t>(std::max(geometry.nseg + geometry.degree - 1, 0))));
-    const auto knots = std::span(geometry.knot).first(static_cast<std::size_t>(stored));
-    for (auto run = knots.begin(); run != knots.end();) {
-        const auto run_end = std::find_if(run, knots.end(), [&](double knot) { return knot != *run; });
-        const bool inside_domain = *run > geometry.smin && *run < geometry.smax;
-        const auto repeats = run_end - run;
-        if (inside_domain && repeats >= geometry.degree) {
-            inside.corners.push_back(*run);
-        } else if (inside_domain && repeats >= geometry.degree - 1) {
-            inside.bends.push_back(*run);
-        }
-        run = run_end;
-    }
-    return inside;
-}
-
-/// The nearest the point can come to the part [from, to] of a NURBS line on its main axis: its distance from the box
-/// of the control points whose hull holds that part, as the comparison sees them; 0 where no hull of them holds it.
-double least_hull_distance(const Search& search, double from, double to) {
-    Vec3 low{largest, largest, largest};
-    Vec3 high{-largest, -largest, -largest};
-    const bool held = search::visit_hull_points(*search.line.geometry, from, to, [&](const Vec3& control) {
-        const Vec3 compared = suppressed(control, search.options);
-        for (int k = 0; k < 3; ++k) {
-            low[k] = std::min(low[k], compared[k]);
-            high[k] = std::max(high[k], compared[k]);
-        }
-    });
-    if (!held) {
-        return 0;
-    }
-    Vec3 outside;
-    for (int k = 0; k < 3; ++k) {
-        outside[k] = std::max({low[k] - search.point[k], search.point[k] - high[k], 0.0});
-    }
-    return length_in_range(outside);
-}
-
-/// Looks again along every segment of a NURBS line on its main axis, cut to the range, that may come nearer than the
-/// foot found: where its curvature varies, a segment may hold a foot on either side of a place where the distance is
-/// greatest, and its one start value, or an end the point lies behind, may lead to the farther one.
+/// Looks again along a NURBS line on its main axis, whose segments may each hold a foot on either side of a place
+/// where the distance is greatest (`search::nearer_nurbs_foot`).
 void look_again(const Search& search, Outcome& outcome) {
-    const Line& geometry = *search.line.geometry;
-    if (!search::has_control_points(geometry) || search.line.secondary > 0 || outcome.foot.distance < search.tolerance) {
+    if (search.line.secondary > 0 || outcome.foot.distance < search.tolerance) {
         return;
     }
-    const Knots knots = inside_knots(geometry);
-    const std::vector<LineSegment>& segments = geometry.geo;
-    for (std::size_t index = 0; index < segments.size(); ++index) {
-        const LineSegment& segment = segments[index];
-        const double from = std::max(segment.s0, search.low);
-        const double to = std::min(segment.s1, search.high);
-        if (!(from < to) || least_hull_distance(search, from, to) >= outcome.foot.distance) {
-            continue;
-        }
-        // The foot may leave the line only beyond its own ends or those of the range, where the first look went on.
-        const bool open_start = index == 0 || segment.s0 < search.low - search.tolerance;
-        const bool open_end = index + 1 == segments.size() || segment.s1 > search.high + search.tolerance;
-        const search::Stretch stretch{from, to, knots.bends, knots.corners, !(open_start && search.extends()),
-                                      !(open_end && search.extends())};
-        const double station = outcome.foot.station;
-        const std::optional<double> start =
-            station >= from && station <= to ? std::optional<double>(station) : std::nullopt;
-        const auto found = search::nearest_on_stretch(search.line, search.options, search.point, stretch, start);
-        if (found && found->distance < outcome.foot.distance - hit_fraction * search.tolerance) {
-            outcome.foot = {found->station, found->distance, eval_code::done, found->iterations};
-        }
+    const search::NurbsFootSearch nurbs{search.line, search.options,   search.point,    search.low,
+                                        search.high, search.tolerance, search.extends()};
+    const auto found = search::nearer_nurbs_foot(nurbs, {outcome.foot.station, outcome.foot.distance});
+    if (found) {
+        outcome.foot = {found->station, found->distance, eval_code::done, found->iterations};
     }
 }
 

@@ -19,6 +19,8 @@ namespace {
 constexpr int least_intervals = 4;
 /// Samples added to a stretch, at most: one that turns at a corner is not sampled without end.
 constexpr int most_added_samples = 64;
+/// A foot found again counts where it is nearer by more than this share of the length tolerance.
+constexpr double nearer_fraction = 0.1;
 /// Newton steps on a bracket, at most; a step leaving the bracket is replaced by its halving, so this many settle
 /// any bracket to the last bits of its stations.
 constexpr int most_newton_steps = 100;
@@ -191,6 +193,56 @@ std::optional<StretchFoot> settled_between(const LineView& line, Options options
     return nearest;
 }
 
+/// The inside knots of a NURBS line repeated as often as its degree less one, where its curvature may jump (`bends`),
+/// and those repeated as often as its degree or more, where its tangent may jump too (`corners`); elsewhere it bends
+/// smoothly.
+struct Knots {
+    std::vector<double> bends;
+    std::vector<double> corners;
+};
+
+Knots inside_knots(const Line& geometry) {
+    Knots inside;
+    const auto stored =
+        std::min(geometry.knot.size(), static_cast<std::size_t>(std::max(geometry.nseg + geometry.degree - 1, 0)));
+    const auto knots = std::span(geometry.knot).first(stored);
+    for (auto run = knots.begin(); run != knots.end();) {
+        const auto run_end = std::find_if(run, knots.end(), [&](double knot) { return knot != *run; });
+        const bool inside_domain = *run > geometry.smin && *run < geometry.smax;
+        const auto repeats = run_end - run;
+        if (inside_domain && repeats >= geometry.degree) {
+            inside.corners.push_back(*run);
+        } else if (inside_domain && repeats >= geometry.degree - 1) {
+            inside.bends.push_back(*run);
+        }
+        run = run_end;
+    }
+    return inside;
+}
+
+/// The nearest the point can come to the part [from, to] of the line: its distance from the box of the control
+/// points whose hull holds that part, as the comparison sees them; 0 where no hull of them holds it.
+double least_hull_distance(const NurbsFootSearch& search, double from, double to) {
+    constexpr double largest = std::numeric_limits<double>::max();
+    Vec3 low{largest, largest, largest};
+    Vec3 high{-largest, -largest, -largest};
+    const bool held = visit_hull_points(*search.line.geometry, from, to, [&](const Vec3& control) {
+        const Vec3 compared = suppressed(control, search.options);
+        for (int k = 0; k < 3; ++k) {
+            low[k] = std::min(low[k], compared[k]);
+            high[k] = std::max(high[k], compared[k]);
+        }
+    });
+    if (!held) {
+        return 0;
+    }
+    Vec3 outside;
+    for (int k = 0; k < 3; ++k) {
+        outside[k] = std::max({low[k] - search.point[k], search.point[k] - high[k], 0.0});
+    }
+    return length_in_range(outside);
+}
+
 }  // namespace
 
 std::optional<StretchFoot> nearest_on_stretch(const LineView& line, Options options, const Vec3& point,
@@ -227,6 +279,38 @@ std::optional<StretchFoot> nearest_on_stretch(const LineView& line, Options opti
         }
     }
     return nearest;
+}
+
+std::optional<StretchFoot> nearer_nurbs_foot(const NurbsFootSearch& search, const StretchFoot& found) {
+    const Line& geometry = *search.line.geometry;
+    if (!has_control_points(geometry)) {
+        return std::nullopt;
+    }
+    const Knots knots = inside_knots(geometry);
+    std::optional<StretchFoot> nearer;
+    double nearest = found.distance - nearer_fraction * search.tolerance;
+    const std::vector<LineSegment>& segments = geometry.geo;
+    for (std::size_t index = 0; index < segments.size(); ++index) {
+        const LineSegment& segment = segments[index];
+        const double from = std::max(segment.s0, search.low);
+        const double to = std::min(segment.s1, search.high);
+        if (!(from < to) || least_hull_distance(search, from, to) >= nearest) {
+            continue;
+        }
+        // The foot may leave the line only beyond its own ends, or those of the range, where the search goes on.
+        const bool open_start = index == 0 || segment.s0 < search.low - search.tolerance;
+        const bool open_end = index + 1 == segments.size() || segment.s1 > search.high + search.tolerance;
+        const Stretch stretch{from, to, knots.bends, knots.corners, !(open_start && search.extends),
+                              !(open_end && search.extends)};
+        const std::optional<double> start =
+            found.station >= from && found.station <= to ? std::optional<double>(found.station) : std::nullopt;
+        const auto foot = nearest_on_stretch(search.line, search.options, search.point, stretch, start);
+        if (foot && foot->distance < nearest) {
+            nearer = foot;
+            nearest = foot->distance;
+        }
+    }
+    return nearer;
 }
 
 }  // namespace qvx::geo::search

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "qvx/geo/evaluation/conventions.h"
 #include "qvx/geo/numeric/vector.h"
@@ -40,5 +41,23 @@ struct StretchFoot {
 /// the ends count as `stretch` says. Nothing where an evaluation fails or the stretch holds no foot.
 std::optional<StretchFoot> nearest_on_stretch(const LineView& line, Options options, const Vec3& point,
                                               const Stretch& stretch, std::optional<double> start);
+
+/// What a look along a NURBS line works with: the point (suppressed as `options` say), the range the foot is kept
+/// to, the length tolerance, and whether the foot may leave the line beyond an open end.
+struct NurbsFootSearch {
+    const LineView& line;
+    Options options;
+    Vec3 point;
+    double low = 0;
+    double high = 0;
+    double tolerance = 0;
+    bool extends = false;
+};
+
+/// A foot of the point on the NURBS line `search.line`, on its main axis and within the range, nearer than `found` by
+/// more than a tenth of the tolerance: each segment, cut to the range, whose control points may come nearer is looked
+/// along by `nearest_on_stretch`, with its knots where the curvature or the tangent may jump. Nothing where there is
+/// none, and for a line without control points.
+std::optional<StretchFoot> nearer_nurbs_foot(const NurbsFootSearch& search, const StretchFoot& found);
 
 }  // namespace qvx::geo::search
