@@ -238,19 +238,19 @@ QString lineMinMaxVal(int kind, double minVal, double maxVal) {
     const bool oneSided = unbounded_limit(minVal) || unbounded_limit(maxVal);
     QString sentence = Texts::tr("Please input ");
     if (!oneSided) {
-        const char* form = kind == exponent_kind ? "an exponent from %1 to %2"
-                           : kind == 0           ? "an integer from %1 to %2"
-                           : kind <= -15         ? "a text with a length from %1 to %2"
-                                                 : "a number from %1 to %2";
+        const char* form = kind == exponent_kind ? QT_TRANSLATE_NOOP("QVX_H_LineEdit", "an exponent from %1 to %2")
+                           : kind == 0           ? QT_TRANSLATE_NOOP("QVX_H_LineEdit", "an integer from %1 to %2")
+                           : kind <= -15 ? QT_TRANSLATE_NOOP("QVX_H_LineEdit", "a text with a length from %1 to %2")
+                                         : QT_TRANSLATE_NOOP("QVX_H_LineEdit", "a number from %1 to %2");
         const auto [low, high] = lengths    ? std::pair(length(minVal), length(maxVal))
                                  : integers ? wholeRange(minVal, maxVal)
                                             : statedRange(minVal, maxVal);
         return sentence + Texts::tr(form).arg(low, high);
     }
-    const char* form = kind == exponent_kind ? "an exponent %1 than %2"
-                       : kind == 0           ? "an integer %1 than %2"
-                       : kind <= -15         ? "a text with a length %1 than %2"
-                                             : "a number %1 than %2";
+    const char* form = kind == exponent_kind ? QT_TRANSLATE_NOOP("QVX_H_LineEdit", "an exponent %1 than %2")
+                       : kind == 0           ? QT_TRANSLATE_NOOP("QVX_H_LineEdit", "an integer %1 than %2")
+                       : kind <= -15         ? QT_TRANSLATE_NOOP("QVX_H_LineEdit", "a text with a length %1 than %2")
+                                             : QT_TRANSLATE_NOOP("QVX_H_LineEdit", "a number %1 than %2");
     const bool hasLower = !unbounded_limit(minVal);
     return sentence + Texts::tr(form).arg(hasLower ? Texts::tr("greater") : Texts::tr("less"), limit(hasLower ? minVal : maxVal, hasLower));
 }

@@ -96,6 +96,22 @@
         <translation>eine ganze Zahl %1 als %2</translation>
     </message>
     <message>
+        <source>an exponent from %1 to %2</source>
+        <translation>einen Exponenten von %1 bis %2</translation>
+    </message>
+    <message>
+        <source>a text with a length from %1 to %2</source>
+        <translation>einen Text mit einer Länge von %1 bis %2</translation>
+    </message>
+    <message>
+        <source>an exponent %1 than %2</source>
+        <translation>einen Exponenten %1 als %2</translation>
+    </message>
+    <message>
+        <source>a text with a length %1 than %2</source>
+        <translation>einen Text mit einer Länge %1 als %2</translation>
+    </message>
+    <message>
         <source>greater</source>
         <translation>größer</translation>
     </message>

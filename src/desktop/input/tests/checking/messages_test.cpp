@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QTranslator>
+#include <optional>
+
 using namespace qvx::h;
 
 namespace {
@@ -81,4 +85,35 @@ TEST(Messages, AppendsTheEvaluatorsExplanation) {
     err.errorNumber = 9998;
     EXPECT_EQ(lineErrorMessage(27, err, "", -3, 0, 0, StructLineEditMultiInput(), &formulas),
               "Variable is not defined\nline one\nline two\n");
+}
+
+// With the library's German catalogue every range sentence is German, the exponent's and the text length's too,
+// which stayed English.
+TEST(Messages, StatesEveryRangeInGerman) {
+    int argc = 1;
+    char name[] = "messages";
+    char* argv[] = {name, nullptr};
+    std::optional<QCoreApplication> application;
+    if (!QCoreApplication::instance())
+        application.emplace(argc, argv);
+    QTranslator german;
+    ASSERT_TRUE(german.load(QStringLiteral(QVX_RUN_DIR "/languages/de/qvx_h_dll.qm")));
+    QCoreApplication::installTranslator(&german);
+    const std::tuple<int, double, double, const char*> cases[] = {
+        {99999, -31, 31, "Bitte eingeben: einen Exponenten von -31 bis 31"},
+        {99999, -1e37, 31, "Bitte eingeben: einen Exponenten kleiner als 31"},
+        {0, -3, 5, "Bitte eingeben: eine ganze Zahl von -3 bis 5"},
+        {0, 0, 1e37, "Bitte eingeben: eine ganze Zahl größer als 0"},
+        {-15, 2, 16, "Bitte eingeben: einen Text mit einer Länge von 2 bis 16"},
+        {-15, 2, 1e37, "Bitte eingeben: einen Text mit einer Länge größer als 2"},
+        {-3, 5, 10, "Bitte eingeben: eine Zahl von 5 bis 10"},
+        {-3, -1e37, 100, "Bitte eingeben: eine Zahl kleiner als 100"},
+    };
+    for (const auto& [kind, low, high, expected] : cases) {
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(lineMinMaxVal(kind, low, high).toStdString(), expected);
+    }
+    EXPECT_EQ(message(18, details(), "1e-40").toStdString(),
+              "Ung\u00fcltige Eingabe '1e-40' :\nExponent ist zu klein!\nBitte eingeben: einen Exponenten von -31 bis 31 .");
+    QCoreApplication::removeTranslator(&german);
 }
