@@ -9,19 +9,40 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <cmath>
 
 #include "qvx/h/line_edit.h"
+#include "qvx/h/dialog_values.h"
 #include "qvx/h/line_edit_records.h"
+#include "qvx/h/value_kinds.h"
 
 namespace {
 
+// A unit field shows its unit's decimals, though the value it took keeps every digit typed ("0.000 m" for 0.4 mm):
+// such a text is given with every digit of the value, in the unit shown, so that it reads back as the value.
+QString unit_text(const QVX_H_LineEdit& edit, const StructLineEdit& record, const QString& shown) {
+    const double value = edit.getVal();
+    const bool special = value == qvx::h::no_value || value == qvx::h::blank || value == qvx::h::varies;
+    const qsizetype unit_start = shown.indexOf(' ');
+    bool number = false;
+    shown.left(unit_start).toDouble(&number);
+    if (special || !std::isfinite(value) || !number || qvx_h_getDimValFromString(shown, record.kind) == value)
+        return shown;
+    const QString digits = qvx::h::textKind(qvx::h::text_flags::general, -9, value,
+                                            qvx::h::getFac(record.kind, 1.0), QString());
+    const QString exact = digits + (unit_start < 0 ? QString() : shown.mid(unit_start));
+    return qvx::h::conversionNoise(qvx_h_getDimValFromString(exact, record.kind), value) ? exact : shown;
+}
+
 // A plain number field takes an exponent still open ("e3" as 1000, "1.5e-" as 1.5, its signs also the minus sign of
 // typeset text), a text that its readers take as no number: such an input is given as the number the field read.
-// Every other text, a special word too, as it stands.
+// A unit field's text is given as `unit_text` says; every other text, a special word too, as it stands.
 QString given_text(const QVX_H_LineEdit& edit, const StructLineEdit& record) {
     constexpr int lowest_number_kind = -10;
     static const QRegularExpression open_exponent(QStringLiteral("^\\s*[+-]?[0-9]*\\.?[0-9]*[eE][+-]?[0-9]*\\s*$"));
     const QString text = edit.getText();
+    if (record.kind > 0 && !(record.bitctrl & qvx::h::bits::list_or_formula))
+        return unit_text(edit, record, text);
     const bool plainNumber =
         record.kind <= 0 && record.kind >= lowest_number_kind && !(record.bitctrl & qvx::h::bits::list_or_formula);
     bool readable = false;

@@ -13,6 +13,7 @@
 #include "qvx/h/dialog_values.h"
 #include "qvx/h/line_edit.h"
 #include "qvx/h/line_edit_records.h"
+#include "qvx/units/c_face.h"
 
 namespace {
 
@@ -188,4 +189,29 @@ TEST(InputDialog, GivesAPlainNumberTypedWithAnOpenExponentAsThatNumber) {
             EXPECT_DOUBLE_EQ(qvx_h_getDimValFromString(rec.text, rec.kind), c.value);
         }
     }
+}
+
+// A unit field shows its unit's decimals once finished, but the value it took keeps every digit typed; the record's
+// text reads back as that value, in every unit set. The text was the one shown, so 0.4 mm typed in metres came
+// back as 0, and an inch in feet as 0.08 ft, 4 % short.
+TEST(InputDialog, GivesAUnitValueWithEveryDigitTyped) {
+    constexpr int geometric_length = 1001;
+    const struct {
+        int unitSet;
+        const char* typed;
+        double length;
+    } cases[] = {{0, "0.4 mm", 0.0004},   {0, "2.0005 m", 2.0005}, {6, "2.5", 0.0025},
+                 {6, "1 in", 0.0254},     {8, "1 in", 0.0254},     {9, "0.1234567 m", 0.1234567},
+                 {0, "5", 5},             {7, "+5 mm", 0.005}};
+    for (const auto& c : cases) {
+        qvx_set_unitset(c.unitSet);
+        for (const bool byReturn : {true, false}) {
+            SCOPED_TRACE(std::string(c.typed) + " in set " + std::to_string(c.unitSet) + (byReturn ? " Return" : " OK"));
+            StructLineEdit rec = limited(0, 10, 0);
+            rec.kind = geometric_length;
+            EXPECT_TRUE(accept_typed(rec, c.typed, byReturn));
+            EXPECT_DOUBLE_EQ(qvx_h_getDimValFromString(rec.text, geometric_length), c.length) << rec.text.toStdString();
+        }
+    }
+    qvx_set_unitset(0);
 }
