@@ -77,8 +77,9 @@ QString QVX_H_LineEdit::getTooltip() {
         return QString();
     const State& s = *state_;
     QString tip = s.toolTipText;
-    // The status quotes what was typed, which the rich text of the tip would otherwise take for markup.
-    QString status = lineErrorStatus().toHtmlEscaped();
+    // The status quotes what was typed, which the rich text of the tip would otherwise take for markup; its lines
+    // are kept, where rich text would show each line break as a blank.
+    QString status = lineErrorStatus().toHtmlEscaped().replace('\n', QStringLiteral("<br>"));
     QString lead;
     if (text().isEmpty())
         std::swap(lead, status);

@@ -1243,7 +1243,12 @@ TEST(TypedLineEdit, BuildsItsToolTip) {
     EXPECT_TRUE(field.getTooltip().startsWith("Spans<br>( Please input a number from 5 to 10 )<br>mutiple input"));
     field.setVal("7,3");
     EXPECT_EQ(field.getErrorState(), qvx::h::codes::clamped_to_minimum);
-    EXPECT_TRUE(field.getTooltip().startsWith("Spans<br>Input '7,3' :\nthe 2nd value (3) is too small!"));
+    // The tip is rich text, where a plain line break shows as a blank: the status keeps its lines as the message box
+    // shows them.
+    EXPECT_TRUE(field.getTooltip().startsWith(
+        "Spans<br>Input '7,3' :<br>the 2nd value (3) is too small!<br>and was adapted to the limits<br>Please input"))
+        << field.getTooltip().toStdString();
+    EXPECT_FALSE(field.getTooltip().contains('\n'));
 }
 
 // The tool tip is rich text: a refused input that holds markup shows as typed there.
