@@ -208,7 +208,10 @@ QString textKind(int flags, int kind, double value, double factor, const QString
     if (value == varies) return variesWord();
     if (kind == -12 || kind == -13) return QString("");
     if (kind > 0 || kind < exponent_form) return text;
-    if (std::isfinite(value) && !std::isfinite(value * factor))
+    // No digits to round or cut: "nan", "inf" and "-inf" as they stand.
+    if (!std::isfinite(value) || std::isnan(value * factor))
+        return QString::number(value * factor);
+    if (!std::isfinite(value * factor))
         return wideNumberText(static_cast<long double>(value) * factor);
     return without_negative_zero(number_text(flags, kind, value * factor, factor));
 }

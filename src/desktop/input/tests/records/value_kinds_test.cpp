@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <limits>
 
 using namespace qvx::h;
 
@@ -111,4 +112,20 @@ TEST(ValueKinds, WritesAPointUnderADecimalComma) {
         EXPECT_EQ(textKind(flags, kind, value, factor, "given"), text);
     }
     std::setlocale(LC_NUMERIC, previous.c_str());
+}
+
+// A value that is no finite number shows as one in every number kind, with its sign: minus infinity showed as
+// "inf", and no number in the exponent form as "n.ane+00".
+TEST(ValueKinds, ShowsNonFiniteValuesAsTheyAre) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const int kind : {0, -1, -3, -8, -9, -10}) {
+        for (const int flags : {0, text_flags::cut, text_flags::general}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << " flags " << flags);
+            EXPECT_EQ(textKind(flags, kind, nan, 1.0, "T").toStdString(), "nan");
+            EXPECT_EQ(textKind(flags, kind, inf, 1.0, "T").toStdString(), "inf");
+            EXPECT_EQ(textKind(flags, kind, -inf, 1.0, "T").toStdString(), "-inf");
+            EXPECT_EQ(textKind(flags, kind, -2.0, inf, "T").toStdString(), "-inf");
+        }
+    }
 }
