@@ -143,17 +143,22 @@ TEST(InputDialog, ShowsThePromptAboveTheField) {
     EXPECT_LT(prompt.bottom(), field.top());
 }
 
-// The record's text is the input as the field shows it once finished, whether OK is clicked or Return pressed: a
-// length typed in another unit is given in the field's own, which a reader of the shown unit takes. At a click on
-// OK the text stayed as typed ("+5 mm"), read so as 5 m.
+// The record's text is the input as the field shows it once finished, whether OK is clicked or Return pressed, in
+// the field's own unit, which a reader of the shown unit takes; with every digit of the value the field took, which
+// the unit's decimals shown may round away. At a click on OK the text stayed as typed ("+5 mm"), read so as 5 m; the
+// shown text gave 0 for 0.4 mm typed in metres, and 0.08 ft, 4 % short, for an inch in feet.
 TEST(InputDialog, GivesTheFinishedInputWhicheverWayItIsAccepted) {
     constexpr int geometric_length = 1001;
     const struct {
+        int unitSet;
         const char* typed;
         double length;
-    } cases[] = {{"+5 mm", 0.005}, {"0,25 m", 0.25}, {"1/2 m", 0.5}};
+    } cases[] = {{0, "+5 mm", 0.005},           {0, "0,25 m", 0.25}, {0, "1/2 m", 0.5},   {0, "0.4 mm", 0.0004},
+                 {0, "2.0005 m", 2.0005},       {6, "2.5", 0.0025},  {6, "1 in", 0.0254}, {8, "1 in", 0.0254},
+                 {9, "0.1234567 m", 0.1234567}, {7, "+5 mm", 0.005}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(std::string(c.typed) + " in set " + std::to_string(c.unitSet));
+        qvx_set_unitset(c.unitSet);
         std::vector<QString> given;
         for (const bool byReturn : {true, false}) {
             StructLineEdit rec = limited(0, 10, 0);
@@ -162,8 +167,9 @@ TEST(InputDialog, GivesTheFinishedInputWhicheverWayItIsAccepted) {
             given.push_back(rec.text);
         }
         EXPECT_EQ(given[0], given[1]);
-        EXPECT_DOUBLE_EQ(qvx_h_getDimValFromString(given[1], geometric_length), c.length);
+        EXPECT_DOUBLE_EQ(qvx_h_getDimValFromString(given[1], geometric_length), c.length) << given[1].toStdString();
     }
+    qvx_set_unitset(0);
 }
 
 // A plain number field takes an exponent still open ("e3" as 1000, "1.5e-" as 1.5, also with the typeset minus sign);
@@ -189,29 +195,4 @@ TEST(InputDialog, GivesAPlainNumberTypedWithAnOpenExponentAsThatNumber) {
             EXPECT_DOUBLE_EQ(qvx_h_getDimValFromString(rec.text, rec.kind), c.value);
         }
     }
-}
-
-// A unit field shows its unit's decimals once finished, but the value it took keeps every digit typed; the record's
-// text reads back as that value, in every unit set. The text was the one shown, so 0.4 mm typed in metres came
-// back as 0, and an inch in feet as 0.08 ft, 4 % short.
-TEST(InputDialog, GivesAUnitValueWithEveryDigitTyped) {
-    constexpr int geometric_length = 1001;
-    const struct {
-        int unitSet;
-        const char* typed;
-        double length;
-    } cases[] = {{0, "0.4 mm", 0.0004},   {0, "2.0005 m", 2.0005}, {6, "2.5", 0.0025},
-                 {6, "1 in", 0.0254},     {8, "1 in", 0.0254},     {9, "0.1234567 m", 0.1234567},
-                 {0, "5", 5},             {7, "+5 mm", 0.005}};
-    for (const auto& c : cases) {
-        qvx_set_unitset(c.unitSet);
-        for (const bool byReturn : {true, false}) {
-            SCOPED_TRACE(std::string(c.typed) + " in set " + std::to_string(c.unitSet) + (byReturn ? " Return" : " OK"));
-            StructLineEdit rec = limited(0, 10, 0);
-            rec.kind = geometric_length;
-            EXPECT_TRUE(accept_typed(rec, c.typed, byReturn));
-            EXPECT_DOUBLE_EQ(qvx_h_getDimValFromString(rec.text, geometric_length), c.length) << rec.text.toStdString();
-        }
-    }
-    qvx_set_unitset(0);
 }
