@@ -4,15 +4,19 @@
 
 namespace qvx::q {
 
+std::string_view ini_line_end(std::string_view text) {
+    if (text.starts_with("\r\n")) {
+        return text.substr(0, 2);
+    }
+    return text.empty() || (text.front() != '\r' && text.front() != '\n') ? std::string_view() : text.substr(0, 1);
+}
+
 std::vector<IniLine> parse_ini_lines(std::string_view text) {
     std::vector<IniLine> lines;
     while (!text.empty()) {
-        const auto end = std::min(text.find('\n'), text.size());
-        auto raw = text.substr(0, end);
-        text.remove_prefix(std::min(end + 1, text.size()));
-        if (raw.ends_with('\r')) {
-            raw.remove_suffix(1);
-        }
+        const auto end = std::min(text.find_first_of("\r\n"), text.size());
+        const auto raw = text.substr(0, end);
+        text.remove_prefix(end + ini_line_end(text.substr(end)).size());
         IniLine line;
         line.text = raw;
         const auto content = trimmed_text(raw);

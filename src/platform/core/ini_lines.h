@@ -16,7 +16,10 @@ struct IniLine {
     std::string value;  ///< an entry's value, without surrounding blanks
 };
 
-/// The lines of a UTF-8 text, split at LF with a CR before it dropped. A `[name]` line is a section, a
+/// The line end at the start of `text`: CR LF, LF or a CR alone (a file edited elsewhere); empty where none is.
+std::string_view ini_line_end(std::string_view text);
+
+/// The lines of a UTF-8 text, each ending at CR LF, LF or a CR alone. A `[name]` line is a section, a
 /// `key=value` line an entry (split at the first "="); comments (";" first), blank lines and anything else are
 /// of kind `other`.
 std::vector<IniLine> parse_ini_lines(std::string_view text);

@@ -286,10 +286,10 @@ Profile Profile::parse(std::string_view bytes) {
     } else {
         text = utf8_of_windows1252(bytes);
     }
-    if (const auto first_end = text.find('\n'); first_end != std::string::npos) {
-        profile.line_end_ = first_end > 0 && text[first_end - 1] == '\r' ? "\r\n" : "\n";
+    if (const auto first_end = text.find_first_of("\r\n"); first_end != std::string::npos) {
+        profile.line_end_ = ini_line_end(std::string_view(text).substr(first_end));
     }
-    profile.ends_with_line_end_ = text.empty() || text.ends_with('\n');
+    profile.ends_with_line_end_ = text.empty() || text.ends_with('\n') || text.ends_with('\r');
     profile.lines_ = parse_ini_lines(text);
     return profile;
 }

@@ -202,6 +202,32 @@ TEST(Profile, ANewFileGetsSectionsAtTheEndWithWindowsLineEnds) {
     EXPECT_EQ(unterminated.bytes(), "[A]\nx=1\ny=2\n");
 }
 
+// A file edited elsewhere may end its lines with a carriage return alone, or mix the three line ends: such a file
+// read as one line lost every value, and a value set was written as a second section below it.
+TEST(Profile, ReadsLinesEndingAtACarriageReturnAlone) {
+    const struct {
+        std::string_view text;
+        std::string_view written;  // after setting z in section A
+    } cases[] = {
+        {"[A]\rx=1\ry=2\r", "[A]\rx=1\ry=2\rz=3\r"},
+        {"[A]\rx=1\ry=2", "[A]\rx=1\ry=2\rz=3\r"},
+        {"[A]\rx=1\ny=2\r\n", "[A]\rx=1\ry=2\rz=3\r"},
+        {"[A]\r\nx=1\ry=2\n", "[A]\r\nx=1\r\ny=2\r\nz=3\r\n"},
+        {"[A]\n\rx=1\n\ry=2\n\r", "[A]\n\nx=1\n\ny=2\nz=3\n\n"},
+    };
+    for (const auto& [text, written] : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(text)));
+        auto profile = Profile::parse(text);
+        EXPECT_EQ(profile.value("A", "x"), "1");
+        EXPECT_EQ(profile.value("A", "y"), "2");
+        EXPECT_EQ(profile.keys("A"), (std::vector<std::string>{"x", "y"}));
+        EXPECT_EQ(IniFile::parse(text).value("A", "y"), "2") << "as a read-only file";
+        profile.set_value("A", "z", "3");
+        EXPECT_EQ(profile.bytes(), written);
+        EXPECT_EQ(Profile::parse(profile.bytes()).value("A", "x"), "1");
+    }
+}
+
 TEST(ProfileStore, ReadsEachFileOnceAndWritesTheChangedOnesOnce) {
     const test::TemporaryFolder folder;
     const auto changed = folder.path() / "KOLT.INI";
