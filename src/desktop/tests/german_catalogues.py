@@ -28,30 +28,118 @@ def library_sources(folder, other_libraries):
     )
 
 
-# A function that translates the text it is given in a fixed context: `QString name(const char* text) { return
-# QCoreApplication::translate(context, text ...`. lupdate sees only the call inside it, not the texts passed in.
-WRAPPER = re.compile(r"QString\s+(\w+)\s*\(\s*const\s+char\s*\*\s*(\w+)[^)]*\)\s*(?:const\s*)?\{\s*"
-                     r"return\s+QCoreApplication::translate\(\s*(\"[^\"]*\"|[\w:]+)\s*,\s*\2\b")
-# A context named by a constant: `name = "Context"`.
-CONTEXT_CONSTANT = r"\b{}\s*=\s*(\"[^\"]*\")"
+# A function that translates a text it is given in a fixed context, whatever it returns and wherever the text
+# stands among its parameters: `void warn(View& view, const char* text) { ... QCoreApplication::translate(context,
+# text ...` or `... Texts::tr(text) ...`, where `Texts` declares the context's translate functions. lupdate sees only
+# the call inside it, not the texts passed in.
+DEFINITION = re.compile(r"\b(\w+)\s*\(([^()]*)\)\s*(?:const\s*)?\{")
+TEXT_PARAMETER = re.compile(r"^\s*const\s+char\s*\*\s*(\w+)")
+# The text of a call: one or more string literals, as the compiler joins them.
+LITERAL = re.compile(r'^\s*((?:"(?:[^"\\]|\\.)*"\s*)+)$')
+# A context named by a constant: `name = "Context"` or `name[] = "Context"`.
+CONTEXT_CONSTANT = r"\b{}\s*(?:\[\s*\])?\s*=\s*(\"[^\"]*\")"
+# The class whose translate functions a struct declares: `struct Texts { Q_DECLARE_TR_FUNCTIONS(Context) };`.
+DECLARED_CONTEXT = r"\b(?:struct|class)\s+{}\s*\{{\s*Q_DECLARE_TR_FUNCTIONS\(\s*(\w+)\s*\)"
+
+
+def body_of(text, opening):
+    """The text of the braces that open at `opening`."""
+    depth = 0
+    for at in range(opening, len(text)):
+        depth += {"{": 1, "}": -1}.get(text[at], 0)
+        if depth == 0:
+            return text[opening:at + 1]
+    return text[opening:]
+
+
+def declared(pattern, text, library_text):
+    """The first match of `pattern` in `text`, else in the library's sources: a file may declare its own."""
+    return re.search(pattern, text) or re.search(pattern, library_text)
+
+
+def context_of(named, text, library_text):
+    """A context as a string literal: as written, or the value of the constant that names it."""
+    if named.startswith('"'):
+        return named
+    constant = declared(CONTEXT_CONSTANT.format(re.escape(named.split("::")[-1])), text, library_text)
+    return constant.group(1) if constant else None
+
+
+def translation_of(body, parameter, text, library_text):
+    """The context in which `body` translates its parameter `parameter`, and the name of the parameter it passes as
+    the text's disambiguation (or none); none where it translates no parameter of that name."""
+    call = re.search(rf"QCoreApplication::translate\(\s*(\"[^\"]*\"|[\w:]+)\s*,\s*{parameter}\s*(?:,\s*(\w+))?", body)
+    if call:
+        return context_of(call.group(1), text, library_text), call.group(2)
+    by_class = re.search(rf"\b(\w+)::tr\(\s*{parameter}\s*(?:,\s*(\w+))?", body)
+    if by_class:
+        context = declared(DECLARED_CONTEXT.format(re.escape(by_class.group(1))), text, library_text)
+        return (f'"{context.group(1)}"', by_class.group(2)) if context else (None, None)
+    return None, None
 
 
 def wrappers(text, library_text):
-    """The translating wrappers `text` defines, each with its context as a string literal."""
+    """The translating wrappers `text` defines: each one's name, with its context as a string literal and the
+    positions of the text and of its disambiguation (or none) among its arguments."""
     found = {}
-    for name, _, context in WRAPPER.findall(text):
-        if not context.startswith('"'):
-            constant = re.search(CONTEXT_CONSTANT.format(re.escape(context.split("::")[-1])), library_text)
-            if not constant:
-                continue
-            context = constant.group(1)
-        found[name] = context
+    for definition in DEFINITION.finditer(text):
+        body = body_of(text, definition.end() - 1)
+        names = [TEXT_PARAMETER.match(parameter) for parameter in definition.group(2).split(",")]
+        names = [named.group(1) if named else None for named in names]
+        for position, parameter in enumerate(names):
+            context, disambiguation = (translation_of(body, parameter, text, library_text) if parameter
+                                       else (None, None))
+            if context:
+                found[definition.group(1)] = (context, position, names.index(disambiguation)
+                                              if disambiguation in names else None)
+                break
     return found
 
 
+def call_arguments(text, opening):
+    """The arguments of the call whose bracket opens at `opening`, split at its own commas."""
+    arguments, depth, start, at = [], 0, opening + 1, opening
+    while at < len(text):
+        character = text[at]
+        if character in "\"'":
+            closing = re.compile(r"\\.|" + character)
+            while (match := closing.search(text, at + 1)) and match.group(0) != character:
+                at = match.end() - 1
+            at = match.end() - 1 if match else len(text)
+        elif character in "([{":
+            depth += 1
+        elif character in ")]}":
+            depth -= 1
+            if depth == 0:
+                return arguments + [text[start:at]]
+        elif character == "," and depth == 1:
+            arguments.append(text[start:at])
+            start = at + 1
+        at += 1
+    return arguments
+
+
+def wrapped_texts(text, wrappers_known):
+    """The translate calls that the calls of `wrappers_known` in `text` make with a written text."""
+    def written(arguments, position):
+        found = LITERAL.match(arguments[position]) if position is not None and position < len(arguments) else None
+        return found.group(1).strip() if found else None
+
+    calls = []
+    for name, (context, position, disambiguation_position) in wrappers_known.items():
+        for call in re.finditer(rf"(?<![\w.>]){name}\s*\(", text):
+            arguments = call_arguments(text, call.end() - 1)
+            source, disambiguation = written(arguments, position), written(arguments, disambiguation_position)
+            if source and disambiguation:
+                calls.append(f"QT_TRANSLATE_NOOP3({context}, {source}, {disambiguation});")
+            elif source:
+                calls.append(f"QT_TRANSLATE_NOOP({context}, {source});")
+    return calls
+
+
 def with_wrappers_unwrapped(sources, folder, copy_folder):
-    """Copies of `sources` below `copy_folder` in which every call of a translating wrapper with a written text is
-    the translate call it makes: the wrappers of a header for every source, those of a source for itself."""
+    """Copies of `sources` below `copy_folder`, each followed by the translate calls its calls of a translating
+    wrapper with a written text make: the wrappers of a header for every source, those of a source for itself."""
     texts = {source: pathlib.Path(source).read_text(encoding="utf-8", errors="replace") for source in sources}
     library_text = "\n".join(texts.values())
     shared = {}
@@ -60,11 +148,10 @@ def with_wrappers_unwrapped(sources, folder, copy_folder):
             shared.update(wrappers(text, library_text))
     copies = []
     for source, text in texts.items():
-        for name, context in {**shared, **wrappers(text, library_text)}.items():
-            text = re.sub(rf"(?<![\w.>])(?:[\w]+::)*{name}\(\s*(?=\")", f"QCoreApplication::translate({context}, ", text)
+        calls = wrapped_texts(text, {**shared, **wrappers(text, library_text)})
         copy = copy_folder / pathlib.Path(source).relative_to(folder)
         copy.parent.mkdir(parents=True, exist_ok=True)
-        copy.write_text(text, encoding="utf-8")
+        copy.write_text("\n".join([text, *calls]) + "\n", encoding="utf-8")
         copies.append(str(copy))
     return copies
 

@@ -1,0 +1,69 @@
+#!/usr/bin/env python3
+"""Checks that the catalogue check names a text passed to a translating wrapper that lacks its German one, wherever
+the wrapper takes its text and however it translates it, and accepts the text once it has one.
+
+Arguments: the lupdate program.
+"""
+import pathlib
+import subprocess
+import sys
+import tempfile
+
+CHECK = pathlib.Path(__file__).with_name("german_catalogues.py")
+
+# Each wrapper with a call of it; the text the call passes, in the context the wrapper translates it in.
+WRAPPERS = [
+    ('QString said(const char* text) { return QCoreApplication::translate("Said", text); }',
+     'said("First")', "Said", "First"),
+    ('void warn(int view, const char* text, const QString& name) {\n'
+     '    show(view, QCoreApplication::translate("Warned", text).arg(name));\n}',
+     'warn(1, "Second %1", QString("a, b"))', "Warned", "Second %1"),
+    ('namespace {\nconstexpr char context[] = "Named";\n}\n'
+     'QString named(int language, const char* key, const char* fallback) {\n'
+     '    return QCoreApplication::translate(context, fallback);\n}',
+     'named(1, "10P", "Third "\n      "joined")', "Named", "Third joined"),
+    ('struct Texts {\n    Q_DECLARE_TR_FUNCTIONS(Declared)\n};\n'
+     'bool titled(QWidget* parent, const char* title) { return ask(parent, Texts::tr(title)); }',
+     'titled(nullptr, "Fourth")', "Declared", "Fourth"),
+]
+
+
+def catalogue(entries):
+    contexts = "".join(
+        f"<context><name>{context}</name><message><source>{source}</source>"
+        f"<translation>{source} (de)</translation></message></context>" for context, source in entries)
+    return f'<?xml version="1.0" encoding="utf-8"?>\n<TS version="2.1" language="de_DE">{contexts}</TS>\n'
+
+
+def check(lupdate, folder, entries):
+    library = folder / "library"
+    (library / "languages").mkdir(parents=True, exist_ok=True)
+    (library / "languages" / "library_de.ts").write_text(catalogue(entries), encoding="utf-8")
+    run = subprocess.run([sys.executable, str(CHECK), lupdate, f"{library}={library / 'languages' / 'library_de.ts'}"],
+                         capture_output=True, text=True)
+    return run.returncode, run.stdout
+
+
+def main():
+    lupdate = sys.argv[1]
+    failures = 0
+    for definition, call, context, source in WRAPPERS:
+        with tempfile.TemporaryDirectory() as scratch:
+            folder = pathlib.Path(scratch)
+            (folder / "library").mkdir()
+            (folder / "library" / "texts.cpp").write_text(
+                f"#include <QCoreApplication>\n\n{definition}\n\nvoid use() {{\n    {call};\n}}\n", encoding="utf-8")
+            missing, said = check(lupdate, folder, [])
+            if missing != 1 or f"{context}: {source!r}" not in said:
+                print(f"{call}: not named as lacking its German text:\n{said}")
+                failures += 1
+            held, said = check(lupdate, folder, [(context, source)])
+            if held != 0:
+                print(f"{call}: named although it has its German text:\n{said}")
+                failures += 1
+    print(f"{failures} failures in {len(WRAPPERS)} wrappers")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
