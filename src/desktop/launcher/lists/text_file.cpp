@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -97,6 +98,27 @@ std::optional<DecodedFile> decode_file(const QByteArray& bytes) {
         if (const auto text = decode_strictly(QTextCodec::codecForName("UTF-8"), bytes)) return DecodedFile{*text, utf8_flags};
     }
     return DecodedFile{ansi_codec()->toUnicode(bytes), 0};
+}
+
+/// A line of a file and the end that closes it: CR LF, LF or a CR alone (a file edited elsewhere); empty for a last
+/// line without one.
+struct EndedLine {
+    QString text;
+    QString end;
+};
+
+std::vector<EndedLine> ended_lines(const QString& text) {
+    std::vector<EndedLine> lines;
+    int start = 0;
+    while (start < text.size()) {
+        int end = start;
+        while (end < text.size() && text.at(end) != QLatin1Char('\n') && text.at(end) != QLatin1Char('\r')) ++end;
+        int next = std::min(end + 1, text.size());
+        if (text.mid(end, 2) == QLatin1String("\r\n")) ++next;
+        lines.push_back({text.mid(start, end - start), text.mid(end, next - end)});
+        start = next;
+    }
+    return lines;
 }
 
 QString expand_tabs(const QString& line, int width) {
@@ -183,23 +205,18 @@ int QVX_T_Liste::ReadTxtFile(QFile& file, QProgressBar* progress, int tabWidth) 
         qvx_qt_errorMessage(file_name_ + QLatin1Char('\n') + tr("Read error, file is not complete, possibly !"));
         return QVX_T_ReadIncomplete;
     }
-    const QString& text = decoded->text;
-    const int first_feed = text.indexOf(QLatin1Char('\n'));
-    line_end_ = first_feed > 0 && text.at(first_feed - 1) == QLatin1Char('\r') ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    ends_with_line_end_ = text.isEmpty() || text.endsWith(QLatin1Char('\n'));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (ends_with_line_end_) lines.removeLast();
+    const std::vector<EndedLine> lines = ended_lines(decoded->text);
+    line_end_ = lines.empty() || lines.front().end.isEmpty() ? QStringLiteral("\n") : lines.front().end;
+    ends_with_line_end_ = lines.empty() || !lines.back().end.isEmpty();
     if (progress) progress->setRange(0, static_cast<int>(lines.size()));
-    for (int index = 0; index < lines.size(); ++index) {
-        QString& line = lines[index];
-        const bool carriage_return = line.endsWith(QLatin1Char('\r'));
-        if (carriage_return) line.chop(1);
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        const EndedLine& line = lines[index];
         // Each line keeps its own end, so that a file of mixed line ends is written back as it was, and its
         // tabs while it is not changed.
-        QVX_T_Zeile* added = Append(last_, expand_tabs(line, tabWidth));
-        added->line_end_ = carriage_return ? QStringLiteral("\r\n") : QStringLiteral("\n");
-        if (added->text_ != line) added->read_text_ = line;
-        if (progress && index % 1000 == 0) progress->setValue(index);
+        QVX_T_Zeile* added = Append(last_, expand_tabs(line.text, tabWidth));
+        added->line_end_ = line.end.isEmpty() ? line_end_ : line.end;
+        if (added->text_ != line.text) added->read_text_ = line.text;
+        if (progress && index % 1000 == 0) progress->setValue(static_cast<int>(index));
     }
     if (progress) progress->setValue(static_cast<int>(lines.size()));
     encoding_ = decoded->encoding;

@@ -114,6 +114,18 @@ TEST_F(DefaultsFile, StoresTwoWritesInThePlaceOfTheirKeysAndKeepsEveryOtherByte)
               "; settings of the house\r\n\r\n[Print]\r\nCopies=2\r\nFont=Mono\r\n\r\nColour=blue\r\n[Other]\r\nX=1\r\n");
 }
 
+// A file edited elsewhere may end its lines with a carriage return alone: read as one line, its settings were
+// missing, and a setting stored was written as a second section at its end.
+TEST_F(DefaultsFile, ReadsAndStoresAFileWhoseLinesEndWithACarriageReturnAlone) {
+    const QByteArray before = "[Print]\rCopies=1\rFont=Mono\r\r[Other]\nX=1\r\n";
+    write_bytes(project_file(), before);
+    EXPECT_EQ(value_of("Print", "Font"), "Mono");
+    EXPECT_EQ(value_of("Other", "X"), "1");
+    ASSERT_TRUE(WriteQuorvexDefString("Print", "Copies", "2", project_file()));
+    ASSERT_TRUE(WriteQuorvexDef());
+    EXPECT_EQ(read_bytes(project_file()), "[Print]\rCopies=2\rFont=Mono\r\r[Other]\nX=1\r\n");
+}
+
 TEST_F(DefaultsFile, KeepsWhatAnotherProgramStoredSinceTheRead) {
     struct Case {
         const char* name;
