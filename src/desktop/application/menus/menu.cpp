@@ -1,7 +1,9 @@
 #include <qvx/qt/action.h>
 #include <qvx/qt/menu.h>
 
+#include <QEvent>
 #include <QPointer>
+#include <QSet>
 #include <QSignalMapper>
 
 QVX_QT_Menu::QVX_QT_Menu(const QString& title, QWidget* parent, const char* name) : QMenu(title, parent) {
@@ -53,10 +55,50 @@ struct Unowned {
     bool menu_left;
 };
 
+// Holds back a later deletion asked for a menu or one of its sub-menus while the menu shows: a handler that waits
+// in a dialog lets that deletion run in the dialog's loop, under Qt, which still writes to the menus once the
+// handler returns. The deletions held are asked for again once the menu has closed.
+class HeldDeletions : public QObject {
+  public:
+    explicit HeldDeletions(QMenu& menu) {
+        watched_ << &menu;
+        for (QMenu* sub_menu : menu.findChildren<QMenu*>())
+            watched_ << sub_menu;
+        for (QMenu* each : watched_)
+            each->installEventFilter(this);
+    }
+
+    ~HeldDeletions() override {
+        for (const QPointer<QMenu>& each : watched_) {
+            if (each.isNull())
+                continue;
+            each->removeEventFilter(this);
+            if (held_.contains(each.data()))
+                each->deleteLater();
+        }
+    }
+
+    HeldDeletions(const HeldDeletions&) = delete;
+    HeldDeletions& operator=(const HeldDeletions&) = delete;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::DeferredDelete)
+            return false;
+        held_.insert(watched);
+        return true;
+    }
+
+  private:
+    QList<QPointer<QMenu>> watched_;
+    QSet<QObject*> held_;
+};
+
 // Shows `menu` at `position` until an entry is chosen or it is dismissed. Qt still writes to a menu once the handler
 // of its chosen entry returns, and that handler may delete the window under the menu, or wait in a dialog while
 // another handler does. So the window does not own the menu while it shows: the menu closes as the window goes.
-// A handler may also have the menu itself deleted (its owner building it anew); then it is not touched again.
+// A handler may also have the menu itself deleted (its owner building it anew): then it is not touched again, and
+// a later deletion waits until the menu has closed.
 Unowned show_unowned(QMenu& menu, const QPoint& position) {
     const QPointer<QWidget> owner(menu.parentWidget());
     const QPointer<QMenu> shown(&menu);
@@ -64,7 +106,11 @@ Unowned show_unowned(QMenu& menu, const QPoint& position) {
         menu.setParent(nullptr, menu.windowFlags());
         QObject::connect(owner, &QObject::destroyed, &menu, &QWidget::close);
     }
-    QAction* chosen = menu.QMenu::exec(position);
+    QAction* chosen = nullptr;
+    {
+        const HeldDeletions held(menu);
+        chosen = menu.QMenu::exec(position);
+    }
     if (shown.isNull())
         return {nullptr, owner, true};
     if (owner != nullptr)

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCompleter>
+#include <QDialog>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QKeySequence>
@@ -26,6 +27,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 #include <new>
 
@@ -922,5 +924,53 @@ TEST(TableWidget, ColumnsEntryMayHaveTheContextMenuBuiltAnew) {
         QApplication::sendEvent(table->viewport(), &event);
         EXPECT_TRUE(table->isColumnHidden(column));
         EXPECT_FALSE(built.isNull());
+    }
+}
+
+// A "Columns" entry's handler may wait in a question while another handler has the table build its context menu
+// anew: the menu showing, with its sub-menu, goes once it has closed, not while the question shows, since Qt
+// still writes to both once the handler returns.
+TEST(TableWidget, ContextMenuBuiltAnewWhileItsEntryWaitsGoesOnceClosed) {
+    QWidget window;
+    auto* table = new QVX_QT_TableWidget(3, 2, &window, "t");
+    table->activateMenuColumnsVisibility(true);
+    QPointer<QMenu> shown;
+    QPointer<QMenu> columns;
+    bool kept_while_waiting = false;
+    QObject::connect(table, &QVX_QT_TableWidget::signalColumnVisibilityChanged, table,
+                     [table, &shown, &columns, &kept_while_waiting] {
+                         QDialog question(table);
+                         QTimer::singleShot(0, &question, [table, &question] {
+                             table->getContextMenu();
+                             QMetaObject::invokeMethod(&question, &QDialog::accept, Qt::QueuedConnection);
+                         });
+                         question.exec();
+                         kept_while_waiting = !shown.isNull() && !columns.isNull();
+                     });
+    window.show();
+    ASSERT_TRUE(qvx::testing::exposed(&window));
+    for (const int column : {0, 1}) {
+        const auto picking = qvx::testing::ModalAnswer::popup(
+            qvx::testing::answer_as<QMenu>([column, &shown, &columns](QMenu& menu) {
+                shown = &menu;
+                for (QAction* action : menu.actions()) {
+                    if (action->menu() != nullptr) {
+                        menu.setActiveAction(action);
+                        columns = action->menu();
+                    }
+                }
+                ASSERT_FALSE(columns.isNull());
+                QTest::keyClick(&menu, Qt::Key_Right);
+                ASSERT_TRUE(qvx::testing::wait_for("the columns to show", [&columns] { return columns->isVisible(); }));
+                columns->setActiveAction(columns->actions().at(column));
+                QTest::keyClick(columns, Qt::Key_Return);
+            }));
+        kept_while_waiting = false;
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), table->viewport()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(table->viewport(), &event);
+        EXPECT_TRUE(kept_while_waiting);
+        EXPECT_TRUE(table->isColumnHidden(column));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(shown.isNull());
     }
 }
