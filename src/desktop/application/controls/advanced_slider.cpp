@@ -73,7 +73,14 @@ QVX_QT_AdvancedSlider::QVX_QT_AdvancedSlider(QWidget* parent, int kind, const ch
     build(-1);
 }
 
-QVX_QT_AdvancedSlider::~QVX_QT_AdvancedSlider() = default;
+QVX_QT_AdvancedSlider::~QVX_QT_AdvancedSlider() {
+    // A box that loses the focus as the widget goes finishes its editing: nothing of this widget is left to show it.
+    for (QObject* box : {static_cast<QObject*>(impl_->integer_box), static_cast<QObject*>(impl_->double_box)}) {
+        if (box != nullptr) {
+            box->disconnect(this);
+        }
+    }
+}
 
 void QVX_QT_AdvancedSlider::build(int width) {
     if (width != -1) {
@@ -111,6 +118,8 @@ void QVX_QT_AdvancedSlider::build(int width) {
         connect(impl_->double_box, SIGNAL(valueChanged(double)), this, SLOT(slotRangeValueChanged(double)));
         connect(impl_->double_box, SIGNAL(endOfInput()), this, SIGNAL(signalUserChange()));
     }
+    // What was typed is shown as the values settled once the typing ends.
+    connect(box, &QAbstractSpinBox::editingFinished, this, [this] { settleTypedValue(); });
     connect(impl_->slider, SIGNAL(valueChanged(int)), this, SLOT(slotRangeValueChanged(int)));
     connect(impl_->slider, SIGNAL(endOfInput()), this, SIGNAL(signalUserChange()));
 }
@@ -165,7 +174,7 @@ void QVX_QT_AdvancedSlider::setDisplayValue(double value) {
     impl_->display_value = value;
     impl_->last_value = value;
     calculateRangeValue();
-    adjustGUIElements(true);
+    adjustGUIElements(!isTypedIntoBox());
     emit valueChanged();
 }
 
@@ -174,11 +183,27 @@ void QVX_QT_AdvancedSlider::slotRangeValueChanged(double value) {
 }
 
 void QVX_QT_AdvancedSlider::slotRangeValueChanged(int value) {
-    emit valueAboutToChange(value);
-    impl_->range_value = static_cast<int>(std::trunc(checkValidValue(value)));
+    moveTo(value, isTypedIntoBox());
+}
+
+// An excluded number typed is stepped over once the typing ends: it may be the start of another number.
+void QVX_QT_AdvancedSlider::moveTo(int position, bool typed) {
+    if (typed && impl_->excluded.count(position) != 0) {
+        return;
+    }
+    emit valueAboutToChange(position);
+    impl_->range_value = static_cast<int>(std::trunc(checkValidValue(position)));
     calculateDisplayValue();
-    adjustGUIElements(true);
+    adjustGUIElements(!typed);
     emit valueChanged();
+}
+
+void QVX_QT_AdvancedSlider::settleTypedValue() {
+    if (impl_->integer_box != nullptr && impl_->integer_box->value() != impl_->range_value) {
+        moveTo(impl_->integer_box->value(), false);
+    } else {
+        adjustGUIElements(true);
+    }
 }
 
 void QVX_QT_AdvancedSlider::setAdditionalValue(int index, float value) {
@@ -260,6 +285,18 @@ void QVX_QT_AdvancedSlider::calculateRangeValue() {
     } else {
         values.range_value = whole_part(values.display_value);
     }
+}
+
+// Whether the change being handled comes from text the user types into the spin box.
+bool QVX_QT_AdvancedSlider::isTypedIntoBox() const {
+    const QObject* from = sender();
+    if (from == nullptr) {
+        return false;
+    }
+    if (from == impl_->integer_box) {
+        return impl_->integer_box->isBeingTyped();
+    }
+    return from == impl_->double_box && impl_->double_box->isBeingTyped();
 }
 
 // Steps over excluded positions in the direction of the move; where the range ends first, or the step is 0,

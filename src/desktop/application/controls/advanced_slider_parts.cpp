@@ -52,6 +52,10 @@ QVX_Advanced_SpinBox::QVX_Advanced_SpinBox(QWidget* parent) : QVX_QT_SpinBox(par
     connect(this, SIGNAL(editingFinished()), this, SIGNAL(endOfInput()));
 }
 
+bool QVX_Advanced_SpinBox::isBeingTyped() const {
+    return lineEdit()->isModified();
+}
+
 void QVX_Advanced_SpinBox::mouseReleaseEvent(QMouseEvent* event) {
     QVX_QT_SpinBox::mouseReleaseEvent(event);
     emit endOfInput();
@@ -59,6 +63,10 @@ void QVX_Advanced_SpinBox::mouseReleaseEvent(QMouseEvent* event) {
 
 QVX_Advanced_DoubleSpinBox::QVX_Advanced_DoubleSpinBox(QWidget* parent) : QVX_QT_DoubleSpinBox(parent, nullptr) {
     connect(this, SIGNAL(editingFinished()), this, SIGNAL(endOfInput()));
+}
+
+bool QVX_Advanced_DoubleSpinBox::isBeingTyped() const {
+    return lineEdit()->isModified();
 }
 
 void QVX_Advanced_DoubleSpinBox::mouseReleaseEvent(QMouseEvent* event) {

@@ -37,6 +37,9 @@ class QVX_Advanced_SpinBox : public QVX_QT_SpinBox {
   public:
     explicit QVX_Advanced_SpinBox(QWidget* parent);
 
+    /// Whether the user has typed into the box since its text was last set.
+    bool isBeingTyped() const;
+
   signals:
     void endOfInput();
 
@@ -49,6 +52,9 @@ class QVX_Advanced_DoubleSpinBox : public QVX_QT_DoubleSpinBox {
 
   public:
     explicit QVX_Advanced_DoubleSpinBox(QWidget* parent);
+
+    /// Whether the user has typed into the box since its text was last set.
+    bool isBeingTyped() const;
 
   signals:
     void endOfInput();

@@ -53,6 +53,41 @@ TEST(AdvancedSlider, StepsOverExcludedValuesInTheDirectionOfTheMove) {
     }
 }
 
+// A number typed into the box is taken whole: the box keeps what is typed until the typing ends, and an excluded
+// number typed is stepped over then, in the direction from the value before.
+TEST(AdvancedSlider, TakesANumberTypedIntoItsBoxWhole) {
+    struct Case {
+        int kind;
+        const char* typed;
+        double display;
+        int range;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {2, "1.25", 1.25, 125, "1.25"}, {2, "7.5", 7.5, 750, "7.50"}, {1, "56", 56, 56, "56"},
+        {1, "5", 7, 7, "7"},            {1, "60", 60, 60, "60"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QWidget window;
+        auto* widget = new QVX_QT_AdvancedSlider(&window, c.kind, "typed", std::set<int>{5, 6});
+        widget->setRange(0, 100, 1);
+        widget->setRange(0.0, 10.0, 0.1, 2);
+        widget->setRangeValue(4);
+        window.show();
+        ASSERT_TRUE(qvx::testing::exposed(&window));
+        auto* box = widget->findChild<QAbstractSpinBox*>();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, c.typed);
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(widget->getDisplayValue(), c.display);
+        EXPECT_EQ(widget->getRangeValue(), c.range);
+        EXPECT_EQ(slider_of(*widget)->value(), c.range);
+        EXPECT_EQ(box->findChild<QLineEdit*>()->text(), c.shown);
+    }
+}
+
 TEST(AdvancedSlider, ScalesDecimalValues) {
     QVX_QT_AdvancedSlider widget(nullptr, 2, "scaled");
     widget.setRange(0.0, 10.0, 0.01, 2);

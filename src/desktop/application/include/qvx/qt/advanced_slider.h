@@ -41,7 +41,8 @@ class QVX_QT_AdvancedSlider : public QWidget {
     void adjustGUIElements(bool also_boxes);
 
   public slots:
-    /// A position of the slider or the integer box.
+    /// A position of the slider or the integer box. A box the user types into keeps the text typed until the
+    /// typing ends, so that a number is typed whole ("56" past an excluded 5, "1.25" in the double box).
     void slotRangeValueChanged(int value);
     /// A number of the double box.
     void slotRangeValueChanged(double value);
@@ -62,4 +63,7 @@ class QVX_QT_AdvancedSlider : public QWidget {
     void calculateDisplayValue();
     void calculateRangeValue();
     double checkValidValue(double position) const;
+    bool isTypedIntoBox() const;
+    void moveTo(int position, bool typed);
+    void settleTypedValue();
 };
