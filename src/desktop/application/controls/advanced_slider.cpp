@@ -171,6 +171,9 @@ double QVX_QT_AdvancedSlider::getDisplayValue() const {
 }
 
 void QVX_QT_AdvancedSlider::setDisplayValue(double value) {
+    if (!std::isfinite(value)) {
+        return;
+    }
     impl_->display_value = value;
     impl_->last_value = value;
     calculateRangeValue();
@@ -265,7 +268,10 @@ void QVX_QT_AdvancedSlider::calculateDisplayValue() {
         if (display > 0.0f) {
             display = rounded(display);
         }
-        values.display_value = display;
+        // Factors whose law overflows a float leave the number as it was.
+        if (std::isfinite(display)) {
+            values.display_value = display;
+        }
     } else {
         values.display_value = values.range_value;
     }

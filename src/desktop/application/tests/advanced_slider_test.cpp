@@ -148,6 +148,36 @@ TEST(AdvancedSlider, GivesEveryNumberAPositionThatAnIntHolds) {
     EXPECT_EQ(law.getRangeValue(), 0);
 }
 
+// A number that is none, or infinite, is refused: the values stay as they were.
+TEST(AdvancedSlider, RefusesNumbersThatAreNotFinite) {
+    constexpr double infinite = std::numeric_limits<double>::infinity();
+    for (const int kind : {1, 2, 3, 4}) {
+        for (const double refused : {std::numeric_limits<double>::quiet_NaN(), infinite, -infinite}) {
+            SCOPED_TRACE(testing::Message() << kind << " " << refused);
+            QVX_QT_AdvancedSlider widget(nullptr, kind, "finite");
+            widget.setRange(0.0, 10.0, 0.1, 2);
+            widget.setAdditionalValue(0, 50.0f);
+            widget.setAdditionalValue(1, 2.0f);
+            widget.setRangeValue(20);
+            const double display = widget.getDisplayValue();
+            QSignalSpy changed(&widget, &QVX_QT_AdvancedSlider::valueChanged);
+            widget.setDisplayValue(refused);
+            EXPECT_EQ(widget.getDisplayValue(), display);
+            EXPECT_EQ(widget.getRangeValue(), 20);
+            EXPECT_EQ(changed.count(), 0);
+        }
+    }
+    // Factors whose law overflows a float leave the number shown as it was.
+    QVX_QT_AdvancedSlider law(nullptr, 3, "law");
+    law.setRange(0.0, 100.0, 1.0, 0);
+    law.setAdditionalValue(0, 3e38f);
+    law.setAdditionalValue(1, 1e-3f);
+    law.setRangeValue(0);
+    law.setRangeValue(1000);
+    EXPECT_TRUE(std::isfinite(law.getDisplayValue())) << law.getDisplayValue();
+    EXPECT_EQ(law.getRangeValue(), 1000);
+}
+
 TEST(AdvancedSlider, StacksABoxOverASliderThatShowsABar) {
     QVX_QT_AdvancedSlider widget(nullptr, 1, "bar", 200);
     const int line = widget.fontMetrics().height();

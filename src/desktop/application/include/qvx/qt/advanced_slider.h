@@ -31,6 +31,7 @@ class QVX_QT_AdvancedSlider : public QWidget {
     void setRangeValue(int value);
     int getRangeValue() const;
     double getDisplayValue() const;
+    /// Sets the number shown; one that is not finite is refused and changes nothing.
     void setDisplayValue(double value);
     /// Factor 0, 1 or 2 of the quadratic kind; other indexes are ignored.
     void setAdditionalValue(int index, float value);
