@@ -855,6 +855,30 @@ TEST(TableWidget, IsSavedWithTheGroupBoxItLiesIn) {
 }  // namespace
 
 
+// Picks the entry of `column` in the "Columns" sub-menu of a table's context `menu` with the keys, as a user
+// does, and answers the sub-menu.
+QMenu* pick_column_entry(QMenu& menu, int column) {
+    QMenu* columns = nullptr;
+    for (QAction* action : menu.actions()) {
+        if (action->menu() != nullptr) {
+            menu.setActiveAction(action);
+            columns = action->menu();
+        }
+    }
+    if (columns == nullptr) {
+        ADD_FAILURE() << "no \"Columns\" sub-menu";
+        return nullptr;
+    }
+    QTest::keyClick(&menu, Qt::Key_Right);
+    if (!qvx::testing::wait_for("the columns to show", [columns] { return columns->isVisible(); })) {
+        ADD_FAILURE() << "the \"Columns\" sub-menu did not show";
+        return columns;
+    }
+    columns->setActiveAction(columns->actions().at(column));
+    QTest::keyClick(columns, Qt::Key_Return);
+    return columns;
+}
+
 // An entry of the "Columns" sub-menu, picked with the keys, may have a handler that deletes the window: Qt still
 // writes to the sub-menu once that handler returns, so the sub-menu must outlive the window meanwhile.
 TEST(TableWidget, ColumnsMenuOutlivesAWindowItsEntryDeletes) {
@@ -906,20 +930,8 @@ TEST(TableWidget, ColumnsEntryMayHaveTheContextMenuBuiltAnew) {
     window.show();
     ASSERT_TRUE(qvx::testing::exposed(&window));
     for (const int column : {0, 1}) {
-        const auto picking = qvx::testing::ModalAnswer::popup(qvx::testing::answer_as<QMenu>([column](QMenu& menu) {
-            QMenu* columns = nullptr;
-            for (QAction* action : menu.actions()) {
-                if (action->menu() != nullptr) {
-                    menu.setActiveAction(action);
-                    columns = action->menu();
-                }
-            }
-            ASSERT_NE(columns, nullptr);
-            QTest::keyClick(&menu, Qt::Key_Right);
-            ASSERT_TRUE(qvx::testing::wait_for("the columns to show", [columns] { return columns->isVisible(); }));
-            columns->setActiveAction(columns->actions().at(column));
-            QTest::keyClick(columns, Qt::Key_Return);
-        }));
+        const auto picking = qvx::testing::ModalAnswer::popup(
+            qvx::testing::answer_as<QMenu>([column](QMenu& menu) { pick_column_entry(menu, column); }));
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), table->viewport()->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(table->viewport(), &event);
         EXPECT_TRUE(table->isColumnHidden(column));
@@ -953,17 +965,8 @@ TEST(TableWidget, ContextMenuBuiltAnewWhileItsEntryWaitsGoesOnceClosed) {
         const auto picking = qvx::testing::ModalAnswer::popup(
             qvx::testing::answer_as<QMenu>([column, &shown, &columns](QMenu& menu) {
                 shown = &menu;
-                for (QAction* action : menu.actions()) {
-                    if (action->menu() != nullptr) {
-                        menu.setActiveAction(action);
-                        columns = action->menu();
-                    }
-                }
-                ASSERT_FALSE(columns.isNull());
-                QTest::keyClick(&menu, Qt::Key_Right);
-                ASSERT_TRUE(qvx::testing::wait_for("the columns to show", [&columns] { return columns->isVisible(); }));
-                columns->setActiveAction(columns->actions().at(column));
-                QTest::keyClick(columns, Qt::Key_Return);
+                columns = menu.findChild<QMenu*>();
+                pick_column_entry(menu, column);
             }));
         kept_while_waiting = false;
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), table->viewport()->mapToGlobal(QPoint(5, 5)));
