@@ -1,6 +1,7 @@
 #include "advanced_slider_parts.h"
 
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QStyleOptionSlider>
 #include <algorithm>
