@@ -362,33 +362,49 @@ class March {
 
     /// The curve; none when a direction ran out of steps before it ended.
     std::optional<MarchedCurve> run(const State& seed, const Vec3& seed_point, const Vec3& seed_tangent) {
-        seed_point_ = seed_point;
-        seed_tangent_ = seed_tangent;
+        start_ = {seed_point, seed_tangent};
         std::vector<std::pair<Vec3, Vec3>> backward = direction(seed, -1);
         std::vector<std::pair<Vec3, Vec3>> forward;
         if (!closed_ && !cut_) {
+            // The second direction closes where the first ended: a curve across a seam (where a sphere or a
+            // cylinder turns back to its start) passes its seed before it reaches the seam's edge, and closing
+            // it at the seed ran it on over the stretch the first direction had marched to that edge.
+            if (!backward.empty()) {
+                start_ = backward.back();
+            }
             forward = direction(seed, 1);
         }
         if (cut_) {
             return std::nullopt;
         }
+        std::vector<std::pair<Vec3, Vec3>> marched(backward.rbegin(), backward.rend());
+        marched.emplace_back(seed_point, seed_tangent);
+        marched.insert(marched.end(), forward.begin(), forward.end());
+        without_short_end_spans(marched);
         MarchedCurve curve;
-        const auto add = [&](const Vec3& point, const Vec3& tangent) {
+        for (const auto& [point, tangent] : marched) {
             curve.points.insert(curve.points.end(), {point.x, point.y, point.z});
             curve.tangents.insert(curve.tangents.end(), {tangent.x, tangent.y, tangent.z});
-        };
-        for (auto entry = backward.rbegin(); entry != backward.rend(); ++entry) {
-            add(entry->first, entry->second);
-        }
-        add(seed_point, seed_tangent);
-        for (const auto& [point, tangent] : forward) {
-            add(point, tangent);
         }
         return curve;
     }
 
   private:
-    /// The points of one direction, in marching order. A curve that comes back to the seed ends there.
+    // Drops the point next to an end where the span to the end is much shorter than the span before it: an
+    // edge crossed just past the last marched point, or a seed just beside an edge. The cubic through the
+    // points gives each point the mean speed of its two spans, and in a span that short it overshot the end
+    // and came back, so that the line ran on past where the curve leaves the rectangle.
+    static void without_short_end_spans(std::vector<std::pair<Vec3, Vec3>>& marched) {
+        const auto span = [&](std::size_t k) { return length(marched[k + 1].first - marched[k].first); };
+        if (marched.size() > 2 && span(marched.size() - 2) < short_end_share * span(marched.size() - 3)) {
+            marched.erase(marched.end() - 2);
+        }
+        if (marched.size() > 2 && span(0) < short_end_share * span(1)) {
+            marched.erase(marched.begin() + 1);
+        }
+    }
+
+    /// The points of one direction, in marching order. A curve that comes back to the line's start ends there.
     std::vector<std::pair<Vec3, Vec3>> direction(const State& seed, double sign) {
         std::vector<std::pair<Vec3, Vec3>> marched;
         // The states of the seed and of every marched point, in order.
@@ -442,12 +458,12 @@ class March {
             }
             t += step;
             last_tangent = point.second;
-            const double from_seed = length(point.first - seed_point_);
-            farthest = std::max(farthest, from_seed);
-            // Within the step just taken, so that the last span, to the seed, is no longer than the others.
-            if (farthest > closing_reach * step && from_seed < step) {
-                // Back at the seed: the curve is closed, and the seed ends it.
-                marched.emplace_back(seed_point_, seed_tangent_);
+            const double from_start = length(point.first - start_.first);
+            farthest = std::max(farthest, from_start);
+            // Within the step just taken, so that the last span, to the start, is no longer than the others.
+            if (farthest > closing_reach * step && from_start < step) {
+                // Back at the line's start: the curve is closed, and the start ends it.
+                marched.push_back(start_);
                 closed_ = true;
                 break;
             }
@@ -573,8 +589,11 @@ class March {
     /// The integrator's error tolerances: relative, and absolute as a share of the length tolerance.
     static constexpr double ode_relative_error = 1e-8;
     static constexpr double ode_absolute_share = 1e-3;
-    /// A curve counts as closed once it has gone this many steps away from the seed and comes back within one.
+    /// A curve counts as closed once it has gone this many steps away from the line's start and comes back
+    /// within one.
     static constexpr double closing_reach = 2;
+    /// An end span shorter than this share of the span before it is joined to that span.
+    static constexpr double short_end_share = 0.25;
     /// The most a chord between marched points may bow from the curve, in length tolerances, and the shortest
     /// step as a share of the march's step.
     static constexpr double sag_share = 0.1;
@@ -586,8 +605,7 @@ class March {
     double step_;
     double tolerance_;
     MarchDerivative derivative_;
-    Vec3 seed_point_;
-    Vec3 seed_tangent_;
+    std::pair<Vec3, Vec3> start_;  ///< the point and tangent where the line starts, which a closed curve ends at
     bool closed_ = false;
     bool cut_ = false;      ///< a direction ran out of steps
     bool touched_ = false;  ///< a direction ended at once where the areas' normals turned parallel

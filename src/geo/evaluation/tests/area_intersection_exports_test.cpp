@@ -362,6 +362,71 @@ TEST_F(AreaIntersectionExports, FindsACurveThatClosesInsideBothAreas) {
     }
 }
 
+TEST_F(AreaIntersectionExports, EndsACurveAcrossASphereSeamWhereItStarts) {
+    // Planes c from the centre of a sphere of radius 5, their normals n: circles that cross the sphere's seam
+    // (where it turns back to its start) once are whole, arcs that cross it twice run from seam to seam. The
+    // circles came back up to 0.010 too long, their last stretch run again past the start, or 2e-4 long where
+    // the last span was much shorter than the others; an arc ran 2e-4 past its end on the seam and back.
+    const struct {
+        Vec3 axis;  ///< of the sphere
+        Vec3 normal;
+        double c;
+        bool whole;
+    } cases[] = {
+        {{1, 0, 0}, {0.512, -0.138, -0.848}, -1.6659, true},
+        {{1, 0, 0}, {0.399, 0.542, -0.740}, 0.4561, true},
+        {{0.68467102684707637, -0.67717228153795672, 0.26956128452143929},
+         {-0.78988168984495277, 0.56386731997785278, 0.24112353993062471},
+         -0.70359592437744123,
+         true},
+        {{0.45932195350516491, 0.40168429429095071, 0.79225820964391402},
+         {-0.57488631127922019, 0.78741123751132647, -0.22246184424447499},
+         -0.78470993041992188,
+         false},
+    };
+    const auto unit = [](const Vec3& v) { return v / length(v); };
+    // A unit vector at right angles to the unit vector `v`.
+    const auto across = [&](const Vec3& v) {
+        return unit(cross(std::fabs(v.x) < 0.9 ? Vec3{1, 0, 0} : Vec3{0, 1, 0}, v));
+    };
+    const int three = 3;
+    for (const auto& test : cases) {
+        const int n = 2 * static_cast<int>(&test - cases) + 1;
+        SCOPED_TRACE(n);
+        const Vec3 axis = unit(test.axis);
+        const Vec3 towards = across(axis);
+        sphere(n, 50 + n, {}, 5, axis, towards);
+        const Vec3 normal = unit(test.normal);
+        const Vec3 e1 = across(normal);
+        const Vec3 centre = test.c * normal;
+        plane(n + 1, {-20, 20, -20, 20}, centre, e1, cross(normal, e1), normal);
+        const int first_key[] = {0, 32, n};
+        const int second_key[] = {0, 32, n + 1};
+        const int target[] = {0, 3, 2000300 + n};
+        ASSERT_EQ(
+            QDB_GEO_2_mp_QDB_GEO_GARSCT1(first_key, &three, second_key, &three, nullptr, target, nullptr, nullptr), 0);
+        const LineHandle line = QDB_GEO_GET_GLN(0, 3, target[2], 0);
+        ASSERT_TRUE(line);
+        const double radius = std::sqrt(25 - test.c * test.c);
+        const Vec3 start = point_of(*line, line->smin) - centre;
+        const Vec3 end = point_of(*line, line->smax) - centre;
+        if (test.whole) {
+            EXPECT_NEAR(line->smax - line->smin, 2 * std::numbers::pi * radius, 2e-5);
+            expect_near(start, end, 1e-6);
+            continue;
+        }
+        // Both ends on the seam, the half plane of the axis and `towards`, and the arc between them through the
+        // line's middle.
+        const Vec3 seam_normal = cross(axis, towards);
+        EXPECT_NEAR(dot(start + centre, seam_normal), 0, 1e-6);
+        EXPECT_NEAR(dot(end + centre, seam_normal), 0, 1e-6);
+        const Vec3 middle = point_of(*line, (line->smin + line->smax) / 2) - centre;
+        const double turn = std::atan2(length(cross(start, end)), dot(start, end));
+        const bool shorter_arc = dot(middle, start + end) > 0;
+        EXPECT_NEAR(line->smax - line->smin, radius * (shorter_arc ? turn : 2 * std::numbers::pi - turn), 2e-5);
+    }
+}
+
 TEST_F(AreaIntersectionExports, AnswersAreasThatTouchAtAPointAsTouching) {
     // Areas that touch at one place inside both rectangles answered 0 without a line, as if they did not meet;
     // a plane a tenth above the sphere does not meet it, and answers so.

@@ -5,8 +5,8 @@
 // Two planes meet in a straight line, cut to both rectangles. Any other pair is searched for seeds along
 // the four edges of each rectangle, and where they hold none, inside both rectangles; from the first seed the
 // curve is marched both ways, in the four parameters of both areas with a Runge-Kutta-Fehlberg integrator,
-// until a rectangle ends, the areas touch, or the curve closes back on the seed. The marched points are joined
-// by a C1 cubic.
+// until a rectangle ends, the areas touch, or the curve closes back where the line starts. The marched points
+// are joined by a C1 cubic.
 
 #include <array>
 #include <optional>
