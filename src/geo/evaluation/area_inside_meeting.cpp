@@ -230,12 +230,17 @@ InsideMeeting meeting_inside(const Area& end1, const Area& end2, const Rectangle
     if (!(approach.distance < seed_factor * tolerance)) {
         return {};
     }
+    // Areas that cross at a small angle in a small curve come nearest on it, their normals parallel within the
+    // angle tolerance there: a plane two length tolerances below a sphere's top, whose circle the grid's places
+    // about the top do not settle on, was answered as touching. Where the Newton steps settle, their own test
+    // tells a curve from a contact; where they do not (areas apart, the gap along both normals), the normals do.
     const State x = nearest_pair->state(approach.u, approach.v, approach.ub, approach.vb);
-    const std::optional<double> sine = normals_sine(end1, end2, x);
-    if (sine && *sine < QDB_GEOX_GET_DATOL()) {
-        return {std::nullopt, true};
+    const InsideMeeting met = meeting_from(end1, end2, bounds, x, tolerance);
+    if (met.seed || met.touching) {
+        return met;
     }
-    return meeting_from(end1, end2, bounds, x, tolerance);
+    const std::optional<double> sine = normals_sine(end1, end2, x);
+    return {std::nullopt, sine && *sine < QDB_GEOX_GET_DATOL()};
 }
 
 }  // namespace qvx::geo::meeting

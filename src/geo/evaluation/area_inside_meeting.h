@@ -23,7 +23,7 @@ struct InsideMeeting {
 /// A meeting of `end1` and `end2` (ends of their chains) inside `bounds`, sought on a grid of 21 x 21 places
 /// over each rectangle: a point on a curve that closes inside them (or meets an edge only where a normal
 /// vanishes), or that they touch, their nearest places within ten length tolerances `tolerance` and their
-/// normals parallel within the angle tolerance.
+/// normals parallel within the angle tolerance where Newton steps from there settle into no seed.
 InsideMeeting meeting_inside(const Area& end1, const Area& end2, const RectanglePair& bounds, double tolerance);
 
 }  // namespace qvx::geo::meeting

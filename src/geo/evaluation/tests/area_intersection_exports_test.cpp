@@ -307,6 +307,15 @@ TEST_F(AreaIntersectionExports, FindsACurveThatClosesInsideBothAreas) {
          },
          from_sphere({}, 5), [](const Vec3& p) { return std::fabs(p.z - 4.5); },
          2 * std::numbers::pi * std::sqrt(4.75)},
+        // The areas come nearest on the circle of radius 0.14, their normals 1.6 degrees apart: answered 160 as
+        // if they touched.
+        {"a plane two length tolerances below a sphere's top",
+         [](int n) {
+             sphere(n, 50 + n, {}, 5);
+             plane(n + 1, {-20, 20, -20, 20}, {0, 0, 4.998});
+         },
+         from_sphere({}, 5), [](const Vec3& p) { return std::fabs(p.z - 4.998); },
+         2 * std::numbers::pi * std::sqrt(25 - 4.998 * 4.998)},
         {"an oblique plane 3.5 from the centre",
          [](int n) {
              sphere(n, 50 + n, {}, 5);
