@@ -205,6 +205,8 @@ void QVX_H_LineEdit::setVal(const QString& text) {
         s.roundedText.clear();
     s.listShown = false;
     s.desc.text = shown;
+    // A text the program sets stays the field's text, also where it is refused.
+    s.taken.text = shown;
     showText(shown);
     s.errorState = State::not_checked;
     s.errValues.reset();
@@ -233,6 +235,9 @@ void QVX_H_LineEdit::showValue(double value, int flags) {
     const QString shown = valueText(value, flags);
     s.roundedText = (s.desc.bitctrl & bits::upper_case) ? shown.toUpper() : shown;
     s.roundedValue = value;
+    // The value the program sets is the field's, also one its text does not read back as.
+    s.taken.val = value;
+    s.taken.list = s.desc.valList;
     setVal(shown);
 }
 

@@ -17,6 +17,7 @@
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "line_edit_state.h"
@@ -75,6 +76,21 @@ MemberUnit stored_unit(int kind) {
     return best;
 }
 
+// The events through which the user changes the text: keys, input methods, drops, the context menu's paste and
+// undo, and the paste of the selection by the middle button.
+bool edits_text(const QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::Drop:
+    case QEvent::ContextMenu:
+    case QEvent::MouseButtonRelease:
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
 void QVX_H_LineEdit::setVariableServices(VariableServices services) {
@@ -103,7 +119,11 @@ bool QVX_H_LineEdit::event(QEvent* event) {
     if (state_ && refusesLongInsertion(event))
         return true;
     const bool unfinished = state_ && finishesEditing(event) && !hasAcceptableInput();
+    const bool editing = state_ && edits_text(event);
+    const bool wasEditing = editing ? std::exchange(state_->userEditing, true) : false;
     const bool handled = QVX_QT_LineEdit::event(event);
+    if (editing && state_)
+        state_->userEditing = wasEditing;
     if (unfinished && state_) {
         slotFocusOut();
         if (state_->readOnFinish)

@@ -170,6 +170,8 @@ void QVX_H_LineEdit::storeAccepted(double value, const QString& text, const std:
     s.desc.valList = list;
     s.errorState = code;
     s.errValues = err;
+    if (!s.userEditing)
+        keepTaken();
     setForeGround();
     emitNewInput(text);
 }
@@ -178,6 +180,21 @@ void QVX_H_LineEdit::storeRefused(int code, const StructLineEditErrorValues& err
     state_->errorState = code;
     state_->errValues = err;
     setRed();
+}
+
+void QVX_H_LineEdit::keepTaken() {
+    State& s = *state_;
+    s.taken = {s.desc.val, s.desc.text, s.desc.valList};
+}
+
+// A refused input is shown, to be mended, over the value the field last took, which it holds again.
+void QVX_H_LineEdit::holdTakenWhereRefused() {
+    State& s = *state_;
+    if (s.errorState <= 0)
+        return;
+    s.desc.val = s.taken.val;
+    s.desc.text = s.taken.text;
+    s.desc.valList = s.taken.list;
 }
 
 void QVX_H_LineEdit::showMessage(int code, const QString& message, bool lostFocusProblem) {
@@ -411,7 +428,11 @@ QValidator::State QVX_H_LineEdit::retryAsEmpty(QString& input, int& pos, bool* d
 
 QValidator::State QVX_H_LineEdit::validateVal(QString& input, int& pos) {
     bool quiet = false;
-    return validateVal(input, pos, &quiet, false);
+    const QValidator::State verdict = validateVal(input, pos, &quiet, false);
+    // A key refused outright leaves the text before it, and what that text gave.
+    if (verdict != QValidator::Invalid)
+        holdTakenWhereRefused();
+    return verdict;
 }
 
 int QVX_H_LineEdit::readVal(bool* doErrorOnScreen, bool lostFocusProblem) {
@@ -433,6 +454,9 @@ int QVX_H_LineEdit::readVal(bool* doErrorOnScreen, bool lostFocusProblem) {
         setModified(false);
         s.limitsChanged = false;
     }
+    if (s.errorState <= 0)
+        keepTaken();
+    holdTakenWhereRefused();
     read_busy = false;
     return s.errorState;
 }
@@ -470,8 +494,7 @@ QVX_H_ValidatorLineEdit::QVX_H_ValidatorLineEdit(QVX_H_LineEdit* parent) : QVali
 QVX_H_ValidatorLineEdit::~QVX_H_ValidatorLineEdit() = default;
 
 QValidator::State QVX_H_ValidatorLineEdit::validate(QString& input, int& pos) const {
-    bool quiet = false;
-    return edit_->validateVal(input, pos, &quiet, false);
+    return edit_->validateVal(input, pos);
 }
 
 void QVX_H_ValidatorLineEdit::fixup(QString&) const {}

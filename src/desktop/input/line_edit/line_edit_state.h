@@ -6,6 +6,7 @@
 #include <QString>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "qvx/h/checks.h"
 #include "qvx/h/line_edit.h"
@@ -37,6 +38,17 @@ struct QVX_H_LineEdit::State {
     double roundedValue = 0;
     /// A text is being put into the field that is read apart or not at all: the validator leaves it alone.
     bool settingText = false;
+    /// The value, text and list the field last took: set by the program, chosen, or read when an input ended. The
+    /// keys that form a number take its prefixes on the way ("1" of "12"); where the input is refused, the field
+    /// holds these again.
+    struct Taken {
+        double val = qvx::h::no_value;
+        QString text;
+        std::vector<double> list;
+    };
+    Taken taken;
+    /// A key, paste or drop of the user's is being handled: what it gives is taken only once the input ends.
+    bool userEditing = false;
     /// The variable names offered after a "#"; made at the first, owned by the field.
     QCompleter* completer = nullptr;
     /// Made for a unit field in the shown and typed unit sets it reads in, again (with `usedKind` and `usedFak`)

@@ -401,7 +401,7 @@ TEST(TypedLineEdit, RefusesATypedUnitValueBeyondItsLimits) {
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(field->getErrorState(), qvx::h::codes::too_big);
     EXPECT_EQ(field->text(), "25");
-    EXPECT_DOUBLE_EQ(field->getVal(), 2.0);  // what "2" gave before the 5 was typed
+    EXPECT_DOUBLE_EQ(field->getVal(), 0.0);  // what it held before, not what "2" gave before the 5 was typed
 }
 
 // A number typed key by key beyond the limits of a field without a unit, or with an exponent beyond those it reads,
@@ -443,6 +443,56 @@ TEST(TypedLineEdit, KeepsANumberTypedBeyondItsLimitsAsTyped) {
             EXPECT_DOUBLE_EQ(field->getVal(), c.value);
         else
             EXPECT_EQ(field->readValAndSetFocus(nullptr, false), 1);
+    }
+}
+
+// A refused input stays shown, in red, to be mended, while the field keeps the value and text it last took: the
+// prefixes that formed the refused number on the way ("1" of "12", "1.5" of "1.5e1", "3" of "3,2*") were never
+// taken, however the input ends.
+TEST(TypedLineEdit, KeepsTheValueLastTakenWhereTheInputEndsRefused) {
+    constexpr int real = -3;
+    constexpr int integer = 0;
+    const struct {
+        int kind;
+        std::uint32_t bitctrl;
+        double minVal, maxVal;
+        const char* typed;
+        int code;
+    } cases[] = {{real, 0, 0, 10, "12", qvx::h::codes::too_big},
+                 {real, 0, 0, 10, "1.5e1", qvx::h::codes::too_big},
+                 {real, 0, 2, 10, "-1", qvx::h::codes::too_small},
+                 {integer, 0, 1, 999, "1000", qvx::h::codes::too_big},
+                 {geometric_length, 0, 0, 10, "12", qvx::h::codes::too_big},
+                 {geometric_length, 0, 0, 10, "1 mm2", qvx::h::codes::not_number},
+                 {real, qvx::h::bits::multiple_input, 0, 10, "3,2*", 13}};
+    enum class End { Return, Tab, Click };
+    qvx_set_unitset(0);
+    for (const auto& c : cases) {
+        for (const End end : {End::Return, End::Tab, End::Click}) {
+            SCOPED_TRACE(std::string(c.typed) + " ended by " + std::to_string(static_cast<int>(end)));
+            const StrLineEdit rec = record(c.kind, c.minVal, c.maxVal, c.bitctrl | qvx::h::bits::quiet);
+            Window w;
+            auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "x"); });
+            field->setVal(QString("5"));
+            ASSERT_EQ(field->getErrorState(), 0);
+            const QString heldText = field->getText();
+            retype(field, c.typed);
+            if (end == End::Return)
+                QTest::keyClick(field, Qt::Key_Return);
+            else if (end == End::Tab)
+                QTest::keyClick(field, Qt::Key_Tab);
+            else
+                QTest::mouseClick(w.other, Qt::LeftButton);
+            if (!(c.bitctrl & qvx::h::bits::multiple_input)) {
+                EXPECT_EQ(field->text(), c.typed);
+            }
+            EXPECT_EQ(field->getErrorState(), c.code);
+            EXPECT_EQ(field->getVal(), 5.0);
+            EXPECT_EQ(field->getText(), heldText);
+            std::vector<double> list;
+            ASSERT_TRUE(field->getValList(&list));
+            EXPECT_EQ(list, std::vector<double>{5.0});
+        }
     }
 }
 

@@ -208,8 +208,10 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     /// Reads the text as a finished input and reports it: an error gives the field the focus, otherwise it
     /// emits `edited`. Answers the code, 0 while another read is under way.
     int readValCall();
-    /// Checks the input and stores its outcome; the validator of every keystroke.
+    /// Checks the input and stores its outcome.
     QValidator::State validateVal(QString& input, int& pos, bool* doErrorOnScreen, bool lostFocusProblem);
+    /// The validator of every keystroke: checks without a message. A value it gives is taken once the input ends;
+    /// while the input stays refused, the field holds the value, text and list it last took.
     QValidator::State validateVal(QString& input, int& pos);
 
     void printErrorOnScreen(int error, const StructLineEditErrorValues& err, const QString& input, int kind,
@@ -275,6 +277,9 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     void storeAccepted(double value, const QString& text, const std::vector<double>& list, int code,
                        const StructLineEditErrorValues& err);
     void storeRefused(int code, const StructLineEditErrorValues& err);
+    /// The value, text and list held now are those the field took.
+    void keepTaken();
+    void holdTakenWhereRefused();
     /// Keeps a check's result as `verdict` says: taken, kept with its warning, or refused.
     QValidator::State storeResult(const qvx::h::FieldResult& result, QValidator::State verdict);
     bool readsUnit(const QString& input) const;
