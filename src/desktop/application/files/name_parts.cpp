@@ -270,6 +270,10 @@ QString qvx_qt_richTextAsWritten(const QString& name) {
     return QStringLiteral("<p style=\"white-space:pre-wrap\">") + name.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
+QString qvx_qt_inlineRichTextAsWritten(const QString& text) {
+    return QStringLiteral("<span style=\"white-space:pre-wrap\">") + text.toHtmlEscaped() + QStringLiteral("</span>");
+}
+
 QString qvx_qt_entryText(const QString& name) {
     QString text = name;
     for (QChar& c : text) {

@@ -1,4 +1,5 @@
 #include <qvx/qt/error_messages.h>
+#include <qvx/qt/file_names.h>
 #include <qvx/qt/message_box.h>
 
 #include <QCoreApplication>
@@ -77,9 +78,10 @@ QString QVX_H_LineEdit::getTooltip() {
         return QString();
     const State& s = *state_;
     QString tip = s.toolTipText;
-    // The status quotes what was typed, which the rich text of the tip would otherwise take for markup; its lines
-    // are kept, where rich text would show each line break as a blank.
-    QString status = lineErrorStatus().toHtmlEscaped().replace('\n', QStringLiteral("<br>"));
+    // The status quotes what was typed, which the rich text of the tip would otherwise take for markup, and shows
+    // each line break, tab or run of blanks as one blank.
+    const QString plainStatus = lineErrorStatus();
+    QString status = plainStatus.isEmpty() ? QString() : qvx_qt_inlineRichTextAsWritten(plainStatus);
     QString lead;
     if (text().isEmpty())
         std::swap(lead, status);

@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QStringListModel>
 #include <QTest>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <bit>
 #include <cmath>
@@ -110,6 +111,13 @@ void expectListTyped(const StrLineEdit& rec, const QString& typed, const std::ve
     ASSERT_EQ(list.size(), expected.size());
     for (std::size_t i = 0; i < list.size(); ++i)
         EXPECT_NEAR(list[i], expected[i], 1e-12 * expected[i]) << i;
+}
+
+// The field's tool tip as the tip shows it: its rich text laid out, each line break a new line.
+QString shownTip(QVX_H_LineEdit& field) {
+    QTextDocument tip;
+    tip.setHtml(field.getTooltip());
+    return tip.toPlainText().replace(QChar::LineSeparator, '\n');
 }
 
 // Puts `text` into the field as a user pastes it over what it shows.
@@ -1295,24 +1303,27 @@ TEST(TypedLineEdit, BuildsItsToolTip) {
     EXPECT_EQ(field.getErrorState(), qvx::h::codes::clamped_to_minimum);
     // The tip is rich text, where a plain line break shows as a blank: the status keeps its lines as the message box
     // shows them.
-    EXPECT_TRUE(field.getTooltip().startsWith(
-        "Spans<br>Input '7,3' :<br>the 2nd value (3) is too small!<br>and was adapted to the limits<br>Please input"))
-        << field.getTooltip().toStdString();
-    EXPECT_FALSE(field.getTooltip().contains('\n'));
+    EXPECT_TRUE(shownTip(field).startsWith(
+        "Spans\nInput '7,3' :\nthe 2nd value (3) is too small!\nand was adapted to the limits\nPlease input"))
+        << shownTip(field).toStdString();
 }
 
-// The tool tip is rich text: a refused input that holds markup shows as typed there.
-TEST(TypedLineEdit, ShowsARefusedInputWithMarkupAsTypedInItsToolTip) {
-    const StrLineEdit rec = record(-15, 4, 8);
-    Window w;
-    auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "name", "Name"); });
-    retype(field, "<b>");
-    testing::internal::CaptureStdout();
-    QTest::keyClick(field, Qt::Key_Return);
-    testing::internal::GetCapturedStdout();
-    ASSERT_EQ(field->getErrorState(), qvx::h::codes::text_too_short);
-    EXPECT_TRUE(field->getTooltip().startsWith("Name<br>Invalid input '&lt;b&gt;' :"))
-        << field->getTooltip().toStdString();
+// The tool tip is rich text: a refused input shows in it as typed, with its markup, runs of blanks and tabs.
+TEST(TypedLineEdit, ShowsARefusedInputAsTypedInItsToolTip) {
+    const StrLineEdit rec = record(-16, 12, 40);
+    for (const QString& typed : {QStringLiteral("<b>"), QStringLiteral("a   &amp; b"), QStringLiteral("x\t<y>  z")}) {
+        SCOPED_TRACE(typed.toStdString());
+        Window w;
+        auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "name", "Name"); });
+        paste(field, typed);
+        ASSERT_EQ(field->text(), typed);
+        testing::internal::CaptureStdout();
+        QTest::keyClick(field, Qt::Key_Return);
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(field->getErrorState(), qvx::h::codes::text_too_short);
+        EXPECT_TRUE(shownTip(*field).startsWith("Name\nInvalid input '" + typed + "' :\ntext is to short!\n"))
+            << shownTip(*field).toStdString();
+    }
 }
 
 TEST(TypedLineEdit, ReadsDefaultTextAsNoValue) {

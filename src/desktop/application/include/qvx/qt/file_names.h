@@ -76,6 +76,9 @@ QString qvx_qt_tipText(const QString& name);
 /// takes its text for markup.
 QString qvx_qt_richTextAsWritten(const QString& name);
 
+/// The same inside a line of rich text, between other rich text, without a paragraph of its own.
+QString qvx_qt_inlineRichTextAsWritten(const QString& text);
+
 /// The name as the text of a window title, which would take "[*]" for the place of its modified mark and drop it:
 /// each "[*]" is written "[*][*]", which the title shows as "[*]".
 QString qvx_qt_titleText(const QString& name);
