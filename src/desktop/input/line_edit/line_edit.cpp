@@ -174,22 +174,21 @@ void QVX_H_LineEdit::updateVal(const StrLineEdit& rec) {
 }
 
 // The text of a stored value: a unit field's number as its unit validator writes it, anything else (and the
-// special values of a unit field) by its kind.
+// special values of a unit field) by its kind. A value that is no finite number has no digits to write: it shows as
+// "nan", "inf" or "-inf", in a unit field with the unit shown, where the unit validator would write infinity as
+// the largest double.
 QString QVX_H_LineEdit::valueText(double value, int flags) {
     const State& s = *state_;
-    if (s.desc.kind > 0 && !is_special(value)) {
-        if (auto* unit = unitValidator()) {
-            if (const QString text = unitValueText(value); !text.isEmpty())
-                return text;
-            // A value the unit validator's text cannot stand for is shown in the stored unit, in which it reads back.
-            if (const QString stored = storedUnitText(value); !stored.isEmpty())
-                return stored;
-            // One that no unit of the kind holds as a double is said to be so; the field holds it behind that text.
-            if (std::isfinite(value))
-                return beyondUnitsText(value);
-            if (const QString text = unit->reformat(boost::any(value), {}); !text.isEmpty())
-                return text;
-        }
+    if (s.desc.kind > 0 && !std::isfinite(value))
+        return QString::number(value) + " " + QVX_H_UnitLabel::dimString(s.desc.kind).trimmed();
+    if (s.desc.kind > 0 && !is_special(value) && unitValidator()) {
+        if (const QString text = unitValueText(value); !text.isEmpty())
+            return text;
+        // A value the unit validator's text cannot stand for is shown in the stored unit, in which it reads back.
+        if (const QString stored = storedUnitText(value); !stored.isEmpty())
+            return stored;
+        // One that no unit of the kind holds as a double is said to be so; the field holds it behind that text.
+        return beyondUnitsText(value);
     }
     return textKind(flags, s.usedKind, value, s.usedFak, s.desc.text, s.defaultText);
 }

@@ -846,6 +846,36 @@ TEST(TypedLineEdit, ShowsSpecialValuesOfUnitFieldsAsWords) {
     EXPECT_EQ(field.text(), "");
 }
 
+// A value that is no finite number has no digits: a unit field shows it as a plain field does, with its unit, and
+// refuses it as a plain field does, also where that text is read again. Infinity showed as the largest double,
+// "179769313486231570000…000.000 m", which read back as that number, and was taken.
+TEST(TypedLineEdit, ShowsAValueThatIsNoFiniteNumberAsItIsInAUnitField) {
+    constexpr int millimetres = 7;
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        int kind;
+        int unitSet;
+        std::uint32_t bitctrl;
+        const char* unit;
+    } fields[] = {{geometric_length, 0, 0, "m"},
+                  {geometric_length, millimetres, 0, "mm"},
+                  {millimetre, 0, 0, "mm"},
+                  {geometric_length, 0, qvx::h::bits::multiple_input, "m"}};
+    for (const auto& f : fields) {
+        qvx_set_unitset(f.unitSet);
+        const StrLineEdit rec = record(f.kind, -1, -2, f.bitctrl);
+        for (const double value : {std::nan(""), infinity, -infinity}) {
+            SCOPED_TRACE(testing::Message() << "kind " << f.kind << " in set " << f.unitSet << ": " << value);
+            QVX_H_LineEdit field(nullptr, &rec, "len");
+            field.setVal(value);
+            EXPECT_EQ(field.text(), QString::number(value) + " " + f.unit);
+            EXPECT_EQ(field.getErrorState(), qvx::h::codes::not_number);
+            EXPECT_FALSE(qvx_h_typedValue(rec, field.text()).has_value());
+        }
+    }
+    qvx_set_unitset(0);
+}
+
 TEST(TypedLineEdit, WritesNumbersOfUnitFieldsAsValues) {
     qvx_set_unitset(0);
     StrLineEdit rec = record(millimetre, -1, -2);
