@@ -221,7 +221,10 @@ void QVX_H_LineEdit::setVal(double value) {
         s.desc.valList = {value};
     s.desc.val = value;
     s.usedKind = testKind(s.desc.kind, value, &s.usedFak, s.desc.decimals);
-    int flags = input_type(s.desc.bitctrl & (bits::multiple_input | bits::formula_input));
+    // A list or formula field shows the value as the one number of its list, with every digit, as it shows its
+    // values once an input ends: the text it kept would stand for another list.
+    const bool listField = s.desc.bitctrl & (bits::multiple_input | bits::formula_input);
+    int flags = listField ? text_flags::general : 0;
     if (s.desc.bitctrl & bits::cut_off)
         flags |= text_flags::cut;
     showValue(value, flags);

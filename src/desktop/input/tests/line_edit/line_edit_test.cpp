@@ -2290,6 +2290,27 @@ TEST(TypedLineEdit, AFormulaComesBackAsTheSameLengthsInAnyUnitSet) {
 
 // A value the program set into a formula, variable or list field of a unit comes back whole in any unit set: it was
 // saved as the text shown, rounded to the field's decimals ("0.123 m" for 0.1234567 m).
+// A number the program sets into a list or formula field without a unit is the one value of its list. The field
+// showed the text it had before, so that its value became that text's ("" gave no value).
+TEST(TypedLineEdit, HoldsANumberSetIntoAListOrFormulaFieldWithoutAUnit) {
+    for (const std::uint32_t bits : {qvx::h::bits::multiple_input, qvx::h::bits::formula_input}) {
+        for (const double value : {5.0, 0.1234567, -2.5e-7}) {
+            SCOPED_TRACE(testing::Message() << "bits " << bits << ", " << value);
+            const StrLineEdit rec = record(-3, -1e9, 1e9, bits);
+            Window w;
+            auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "list"); });
+            field->setVal(QString("1,2"));
+            field->setVal(value);
+            QTest::keyClick(field, Qt::Key_Tab);
+            EXPECT_EQ(field->getErrorState(), 0);
+            EXPECT_EQ(field->getVal(), value);
+            std::vector<double> list;
+            ASSERT_TRUE(field->getValList(&list));
+            EXPECT_EQ(list, std::vector<double>{value});
+        }
+    }
+}
+
 TEST(TypedLineEdit, AValueSetIntoAFormulaOrListFieldComesBackWhole) {
     constexpr double value = 0.1234567;
     for (const std::uint32_t bits :
