@@ -235,16 +235,24 @@ TEST(MeshCutting, PositionsOfOneSizeCountedPastAnyNumberOfPiecesAreNotCut) {
 }
 
 // Equal sizes were looked for among all later positions, so a list of many sizes took minutes before it was
-// found too large to cut.
+// found too large to cut: ten times the positions took a hundred times as long.
 TEST(MeshCutting, AListOfManySizesIsFoundTooLargeToCutInMoments) {
-    std::vector<SM_POS> input;
-    for (int p = 0; p < 200000; ++p)
-        input.push_back(meshPosition(QStringLiteral("P%1").arg(p), 1, 1.0f + float(p % 5000) * 0.001f,
-                                     1.0f + float(p / 5000) * 0.01f));
-    const auto start = std::chrono::steady_clock::now();
-    const MeshTypeCut cut = cutMeshType(job(6.0f, 2.3f, input));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
-    EXPECT_EQ(cut.tooMany, QStringList{"Q188A"});
+    const auto fastest = [](int positions) {
+        std::vector<SM_POS> input;
+        for (int p = 0; p < positions; ++p)
+            input.push_back(meshPosition(QStringLiteral("P%1").arg(p), 1, 1.0f + float(p % 5000) * 0.001f,
+                                         1.0f + float(p / 5000) * 0.01f));
+        auto best = std::chrono::steady_clock::duration::max();
+        for (int round = 0; round < 3; ++round) {
+            const auto start = std::chrono::steady_clock::now();
+            const MeshTypeCut cut = cutMeshType(job(6.0f, 2.3f, input));
+            best = std::min(best, std::chrono::steady_clock::now() - start);
+            EXPECT_EQ(cut.tooMany, QStringList{"Q188A"}) << positions;
+        }
+        return std::chrono::duration<double>(best).count();
+    };
+    const double ratio = fastest(200000) / fastest(20000);
+    EXPECT_LT(ratio, 40) << "ten times the positions took " << ratio << " times as long";
 }
 
 TEST(MeshCutting, OnlyFreeLengthsOf20MillimetresAreKept) {
