@@ -592,7 +592,11 @@ BvbsRecordSet BvbsRecords(const BvbsPosition& input, const BvbsListTexts& texts)
     BvbsRecordSet records;
     if (position.variantCount < 0)
         return records;
+    // A record of no pieces leaves a bending machine nothing to bend: a bar or a variant that a difference list has
+    // taken down to none, or that its list gives none, is sent with no record.
     if (position.variantCount == 0) {
+        if (position.count == 0)
+            return records;
         auto line = recordLine({input}, texts);
         if (QByteArray* bytes = std::get_if<QByteArray>(&line))
             records.lines.push_back(std::move(*bytes));
@@ -621,6 +625,8 @@ BvbsRecordSet BvbsRecords(const BvbsPosition& input, const BvbsListTexts& texts)
     }
     for (int i = 1; i <= position.variantCount; ++i) {
         const VARL& row = input.variants[first + static_cast<std::size_t>(i - 1)];
+        if (row.count == 0)
+            continue;
         auto line = recordLine({input, &row, i}, texts);
         if (QByteArray* bytes = std::get_if<QByteArray>(&line))
             records.lines.push_back(std::move(*bytes));

@@ -76,7 +76,8 @@ struct BvbsRecordSet {
     std::vector<int> legsInsideBend;
 };
 
-/// The records of one position: one, or one per variable-length row. A negative row count gives none.
+/// The records of one position: one, or one per variable-length row. A negative row count gives none, and a bar or
+/// variant of no pieces has no record.
 /// Throws std::invalid_argument for a bar without shape and for rows outside the table, and std::range_error naming
 /// the field for a record of a negative length, count, diameter, mandrel, width or weight, which no machine makes.
 BvbsRecordSet BvbsRecords(const BvbsPosition& input, const BvbsListTexts& texts);

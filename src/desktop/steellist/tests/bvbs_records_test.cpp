@@ -145,6 +145,30 @@ TEST_F(BendingListRecords, WeighABarByItsTypeWhateverTheScheduleShowsOrWhetherIt
     }
 }
 
+// A variant that a difference list took down to none, or that its list gives none, and a bar of none, have nothing
+// for a machine to bend: they were sent as records of "@n0".
+TEST_F(BendingListRecords, LeaveOutBarsAndVariantsOfNoPieces) {
+    const QString shape = QStringLiteral("'' B500A\nBGFM A3 - - 0.5 2.0 0.5\nVAX 2\n");
+    writeList("alt.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 4 12 3 '' B500A\nBGFM A3 - - 0.5 2.0 0.5\nVAX 2\n"
+                         "VAXL 1 3.0 2.0\nVAXL 3 3.3 2.3\n");
+    ASSERT_TRUE(readList("ECHO BVBS JA\nPLNR 7\nDIFF alt.klt\nP 1 8 12 3 " + shape + "VAXL 5 3.0 2.0\nVAXL 3 3.3 2.3\n" +
+                         "P 2 6 12 3 " + shape + "VAXL 0 3.0 2.0\nVAXL 6 3.3 2.3\nP 3 0 12 3 '' B500A\n"
+                         "BGFM A3 - - 0.5 2.0 0.5\n"));
+    ASSERT_EQ(document.m_BarPositions.size(), 3u);
+    ASSERT_EQ(variantCounts(document.m_BarPositions[0]), (std::vector<int>{4, 0}));
+    document.ReadListLayouts();
+    document.m_Options.m_Biegeliste = 1;
+    document.m_Options.m_BewehrungsdatenBVBS = 1;
+    document.OutputBendingList();
+    QStringList sent;
+    for (const QByteArray& line : document.m_aBvbsLines) {
+        const int at = line.indexOf("@p");
+        sent << QString::fromLatin1(line.mid(at + 2, line.indexOf("@e") - at - 2));
+    }
+    EXPECT_EQ(sent, (QStringList{"1.1@l3000@n4", "2.2@l3300@n6"}));
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
+}
+
 // Records made from plain records, without a list.
 struct Fixture {
     SM_POS position;
