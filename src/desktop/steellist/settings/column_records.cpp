@@ -144,6 +144,17 @@ void buildColumns(CKoltDoc& document, std::span<const ColumnSpec> specs) {
     }
 }
 
+/// Widens the mark column of a remark table to the longest of its marks and a blank, where it is narrower: the
+/// remark follows the column at once, and would run into a mark that fills it.
+void widenRemarkMarks(ColumnRecord& record, int longestMark) {
+    if (record.width > longestMark)
+        return;
+    record.width = longestMark + 1;
+    record.widthCopy = record.width;
+    padBoth(record, record.width, false);
+    record.format = QStringLiteral("%-") + QString::number(record.width) + QLatin1Char('s');
+}
+
 }  // namespace
 
 void CKoltDoc::SetColumnCaption(ColumnRecord& record, const QString& caption, int& twoLines, const QString& prefix,
@@ -222,6 +233,10 @@ void CKoltDoc::buildColumnRecords(const QString& languageFile) {
     AdjustConnectionTextColumn();
 
     buildColumns(*this, meshColumns);
+    constexpr int spacerRemarkMark = 5;
+    widenRemarkMarks(m_Columns[int(ColumnTable::steelListComments)].records[0], m_Minimums.barMark);
+    widenRemarkMarks(m_Columns[int(ColumnTable::meshListComments)].records[0], m_Minimums.meshMark);
+    widenRemarkMarks(m_Columns[int(ColumnTable::spacers)].records[spacerRemarkMark], m_Minimums.spacerMark);
     ColumnRecord& number = m_Columns[int(ColumnTable::steelList)].records[1];
     QString& runningMetre = m_aSteelListTexts[14];
     if (number.width < runningMetre.size()) {

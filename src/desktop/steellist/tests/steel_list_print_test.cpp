@@ -483,3 +483,34 @@ TEST_F(PrintedSteelList, ATermWithDrawingCodesPrintsAsOneWrittenWithTheDiameterS
         EXPECT_EQ(printed(withCodes), expected);
     }
 }
+namespace {
+
+// The mark column of the remark tables kept the width of its caption, so a longer mark ran into its remark:
+// "ABCDEFGHIJKLMNOPQRSzweite". It widens with the marks, as the tables above it do, and keeps a blank after them.
+TEST_F(PrintedSteelList, RemarksStandApartFromMarksOfAnyLength) {
+    ASSERT_TRUE(readList("P 1 4 12 6.25\nBEM first\nP ABCDEFGHIJKLMNOPQRS 2 12 3\nBEM second\nBEM third\n"
+                         "M ABCDEFGHIJKLMNOPQ 2 Q188A 6.00 2.30\nBEM mesh\nM <b>B</b> 2 Q188A 6.00 2.30\nBEM b\n"
+                         "A SPACERNAMELONG12 4 DS25 0.0125\nBEM spacer\nA S1 4 DS25 0.0125\nBEM s1\n"));
+    // The open builds the columns once the list is read and its longest marks are known.
+    document.ReadLanguageIni();
+    document.m_Options.m_BemerkungInStahlliste = 1;
+    document.PrintSteelList();
+    SCOPED_TRACE(lines.join('\n').toStdString());
+    const struct {
+        const char* caption;
+        QStringList rows;
+    } tables[] = {
+        {"Pos.                Comment: ", {"1                   first", "ABCDEFGHIJKLMNOPQRS second", "                    third"}},
+        {"Pos.              Comment ", {"ABCDEFGHIJKLMNOPQ mesh", "<b>B</b>                 b"}},
+        {"bar mark:        Comment ", {"SPACERNAMELONG12 spacer", "S1               s1"}},
+    };
+    for (const auto& table : tables) {
+        SCOPED_TRACE(table.caption);
+        // Each remark stands under its caption.
+        const qsizetype at = lines.indexOf(QString::fromLatin1(table.caption));
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(lines.mid(at + 1, table.rows.size()), table.rows);
+    }
+}
+
+}  // namespace
