@@ -360,8 +360,10 @@ void KltReader::subtractDifferenceList() {
         // A name without a folder stands beside the list, wherever the program was started from.
         path = QFileInfo(name).isRelative() ? doc_.m_strDocFolder + name : name;
     } else {
+        // The extension is cut from the file's own name: a "." in a folder before it, as in "../alt", is none.
+        const int nameStart = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\')) + 1;
         const int dot = name.lastIndexOf(u'.');
-        if (dot > 0) name.truncate(dot);
+        if (dot > nameStart) name.truncate(dot);
         path = doc_.m_strDocFolder + name + ".klt";
     }
     // The lists name their files as Windows finds them, in any case and with "\"; a name is no file pattern.

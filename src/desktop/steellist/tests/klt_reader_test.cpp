@@ -500,9 +500,17 @@ TEST_F(SteelListReader, FindsTheDifferenceListBesideTheList) {
         {"Lists\\older.klt", folder.path() + "/Lists/Older.KLT"},
         {folder.path() + "\\lists\\older.klt", folder.path() + "/Lists/Older.KLT"},
         {"*", folder.path() + "/*.klt"},  // no pattern
+        // The extension is cut from the file's name, not from a folder before it: "Lists/../old" was taken as "Lists/..klt".
+        {"Lists/../Lists/older", folder.path() + "/Lists/../Lists/Older.KLT"},
+        {"v1.2\\old", folder.path() + "/v1.2/OLD.klt"},
+        {"v1.2/old.lst", folder.path() + "/v1.2/OLD.klt"},
+        {"'v1.2/old list'", folder.path() + "/v1.2/old list.klt"},
     };
     QDir(folder.path()).mkdir("Lists");
+    QDir(folder.path()).mkdir("v1.2");
     write("OLD.klt", "PROG KOLT\n");
+    write("v1.2/OLD.klt", "PROG KOLT\n");
+    write("v1.2/old list.klt", "PROG KOLT\n");
     write("Lists/Older.KLT", "PROG KOLT\n");
     for (const auto& c : cases) {
         ASSERT_TRUE(read(head + "DIFF " + c.name + "\n"));
