@@ -22,10 +22,11 @@ namespace {
 
 /// Where the segment `name` stands in the drawing name `drawing` after the plan number and a separator, as in
 /// "4711-d-s1": its last place behind a character that is no letter or digit, -1 where it has none. The first
-/// place it stands at would cut "4711-1" of segment "1" to "4".
+/// place it stands at would cut "4711-1" of segment "1" to "4". A name that is only a separator and the segment,
+/// as "-s1", keeps it: cut, it would name no drawing, and the lists of "-s1" and "_s2" would share one.
 int segmentSuffixAt(const QString& drawing, const QString& name) {
     if (name.isEmpty()) return -1;
-    for (int at = drawing.lastIndexOf(name); at > 0; at = drawing.lastIndexOf(name, at - 1)) {
+    for (int at = drawing.lastIndexOf(name); at > 1; at = drawing.lastIndexOf(name, at - 1)) {
         if (!drawing[at - 1].isLetterOrNumber()) return at;
     }
     return -1;

@@ -119,8 +119,6 @@ TEST_F(ClosingIntoTheProjectDatabase, ClosingTwiceReplacesEachListsTotals) {
     EXPECT_TRUE(listB.contains("4712-B") && !listB.contains("4712-A"));
 }
 
-// A list whose file name changed only in case, in any letters, is the list closed before: its totals are
-// replaced, as for an unchanged name.
 // A segment's list is stored under its drawing: the file's name less the segment behind its separator. The segment
 // was cut at the first place it stood, so that "4711-1" of segment 1 was stored as drawing "4", another drawing.
 TEST_F(ClosingIntoTheProjectDatabase, ASegmentsListIsStoredUnderTheDrawingItsNameEndsWith) {
@@ -135,6 +133,7 @@ TEST_F(ClosingIntoTheProjectDatabase, ASegmentsListIsStoredUnderTheDrawingItsNam
         {"plans1-s1", "s1", "plans1"},
         {"4712-s2-a", "s2", "4712"},
         {"4712", "2", "4712"},  // no separator before it: no segment in the name
+        {"-s1", "s1", "-s1"},   // nothing before the separator: cut, it named no drawing
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -148,6 +147,8 @@ TEST_F(ClosingIntoTheProjectDatabase, ASegmentsListIsStoredUnderTheDrawingItsNam
     }
 }
 
+// A list whose file name changed only in case, in any letters, is the list closed before: its totals are
+// replaced, as for an unchanged name.
 TEST_F(ClosingIntoTheProjectDatabase, AListRenamedOnlyInCaseReplacesItsTotals) {
     for (const auto& [before, after] : {std::pair{"p/plan.klt", "p/PLAN.klt"}, std::pair{"p/bügel.klt", "p/BÜGEL.klt"}}) {
         SCOPED_TRACE(after);
