@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <functional>
+#include <optional>
 #include <tuple>
+#include <vector>
 
 #include "message_box_answers.h"
 #include "pgrview/rpq_model.h"
@@ -223,3 +226,43 @@ TEST(ReadyMadeSelections, AColumnRunsToTheTableEndAndAModuleToTheNextOne) {
 }
 
 }  // namespace
+
+// A second pane on the same report: each edit made in one pane re-lays the other too, with the other's own display
+// settings, so that both count the report's pages and both reach its last one.
+TEST_F(LineEdits, EveryPaneFollowsALineOrPageBreakEdit) {
+    RpqView other(&harness.document, nullptr, "bottom_rpqview");
+    other.resize(900, 600);
+    other.initView(nullptr, harness.print.get());
+    const int flags = view->displayFlags();
+    other.setDisplayFlags(flags);
+    other.formatPages(nullptr, nullptr);
+    ASSERT_EQ(other.pageCount(), pages());
+    struct Step {
+        const char* name;
+        std::function<void()> edit;
+        bool tells = false;
+    };
+    const std::vector<Step> steps{
+        {"Insert Page Break", [&] { cursorOn(1, "Block 0 line 2"), view->insertLine(true); }},
+        {"Insert Line", [&] { cursorOn(2, "Block 0 line 3"), view->insertLine(false); }},
+        {"Delete Line", [&] { cursorOn(2, "Block 0 line 4"), view->deleteLine(); }},
+        {"Delete All Page Breaks", [&] { view->switchPageBreaks(true, false); }, true},
+        {"Activate All Page Breaks", [&] { view->switchPageBreaks(true, true); }, true},
+        {"Delete Page Breaks here", [&] { view->setCurrentPage(1), view->switchPageBreaks(false, false); }, true},
+        {"Undo All Modifications", [&] { view->undoAllModifications(); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        other.setCurrentPage(other.pageCount());
+        std::optional<BoxAnswer> box;
+        if (step.tells) box.emplace();
+        step.edit();
+        EXPECT_EQ(other.pageCount(), pages());
+        other.setCurrentPage(other.pageCount());
+        EXPECT_EQ(other.currentPage(), pages());
+        bool end = false;
+        for (const RpqPageLine& line : other.pageLines(other.pageCount())) end = end || line.text.contains("The end");
+        EXPECT_TRUE(end) << "the other pane's last page is the report's";
+        EXPECT_EQ(other.displayFlags(), flags) << "the other pane keeps its own display settings";
+    }
+}

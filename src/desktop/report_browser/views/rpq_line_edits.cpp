@@ -108,13 +108,27 @@ bool RpqView::deleteLine() {
 void RpqView::finishLineEdit(RpqNode* entry) {
     const TextPosition kept = cursor_;
     document_->slotModified();
-    formatPages(entry, entry);
+    formatEditedPages(entry, entry);
     const bool moved = !(cursor_.valid && cursor_.page == kept.page && cursor_.line == kept.line);
     cursor_ = kept;
     cursor_.valid = true;
     if (moved) viewport()->update();
     countModifiedLines();
     emit signalUpdateGUI();
+}
+
+void RpqView::formatEditedPages(RpqNode* from, RpqNode* to) {
+    formatPages(from, to);
+    document_->pagesEdited(this, from, to);
+}
+
+// The pages' spans are kept in the report's nodes, which every view shares: a view with the edited view's display
+// settings finds them right before the edit and re-lays only the edited range; one with other settings lays out
+// the whole report.
+void RpqView::followEdit(TextPageView* edited, RpqNode* from, RpqNode* to) {
+    if (edited == this) return;
+    if (edited && edited->displayFlags() == displayFlags_) formatPages(from, to);
+    else formatPages(nullptr, nullptr);
 }
 
 int RpqView::switchPageBreaks(bool all, bool active) {
@@ -132,8 +146,8 @@ int RpqView::switchPageBreaks(bool all, bool active) {
             }
         });
     if (changed > 0) {
-        if (all) formatPages(nullptr, nullptr);
-        else formatPages(range.front(), range.front());
+        if (all) formatEditedPages(nullptr, nullptr);
+        else formatEditedPages(range.front(), range.front());
         countModifiedLines();
         emit signalUpdateGUI();
     }
@@ -184,7 +198,7 @@ void RpqView::undoAllModifications() {
     slotClearCachedPages();
     document_->clearAllCachedPages();
     document_->slotModified();
-    formatPages(nullptr, nullptr);
+    formatEditedPages(nullptr, nullptr);
     countModifiedLines();
     emit signalUpdateGUI();
 }

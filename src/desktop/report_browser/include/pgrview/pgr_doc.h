@@ -19,6 +19,7 @@ class RpqFile;
 class RpqModel;
 class RpqNode;
 class RpqProxy;
+class TextPageView;
 
 class PgrDoc : public QVX_QT_Document {
     Q_OBJECT
@@ -47,6 +48,8 @@ class PgrDoc : public QVX_QT_Document {
     void checkHidden();
     void emitAllSignals() override;
     void clearAllCachedPages();
+    /// Has every other text view follow a line or page-break edit made in `edited`.
+    void pagesEdited(TextPageView* edited, RpqNode* from, RpqNode* to) { emit signalPagesEdited(edited, from, to); }
     /// Sets the settings list aside and activates every entry, so that a text export covers the whole report.
     void prepareExportToTxt();
     void createPgrFile(bool create) { create_settings_ = create; }
@@ -108,6 +111,8 @@ class PgrDoc : public QVX_QT_Document {
     void signalRefreshRpq(const QString& path, PgrTL* settings);
     void signalAnimationStop();
     void signalClearCachedPages();
+    /// A line or page-break edit in `edited` changed the pages from `from` to `to` (all when null).
+    void signalPagesEdited(TextPageView* edited, RpqNode* from, RpqNode* to);
 
   public slots:
     void slotModified();
