@@ -33,12 +33,12 @@ bool two_different_files(const QString& name, const QString& other) {
 
 }  // namespace
 
-bool qvx_qt_compareFileName(const QString& name, const QString& other) {
+bool qvx_qt_compareFileName(const QString& name, const QString& other, QVX_QT_Backslash backslash) {
     if (name.isEmpty() || other.isEmpty()) {
         return name.isEmpty() && other.isEmpty();
     }
-    const QString first = stored(name);
-    const QString second = stored(other);
+    const QString first = stored(name, backslash);
+    const QString second = stored(other, backslash);
     if (first.size() != second.size() || !equal_ignoring_case(first, second)) {
         return false;
     }

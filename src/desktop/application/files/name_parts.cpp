@@ -194,11 +194,11 @@ qvx_qt_wchar* qvx_qt_splitFileExt(const qvx_qt_wchar* path, qvx_qt_wchar* dest, 
     return write(dest, size, stored(extension_in(path, with_dot)));
 }
 
-QString qvx_qt_changeExtension(const QString& path, const QString& extension) {
+QString qvx_qt_changeExtension(const QString& path, const QString& extension, QVX_QT_Backslash backslash) {
     if (path.isEmpty()) {
         return path;
     }
-    return with_extension(without_extension(stored(path)), extension);
+    return with_extension(without_extension(stored(path, backslash)), extension);
 }
 
 qvx_qt_wchar* qvx_qt_changeExtension(qvx_qt_wchar* path, int size, const qvx_qt_wchar* extension) {
@@ -233,8 +233,8 @@ qvx_qt_wchar* qvx_qt_convertSeparators(qvx_qt_wchar* path) {
     return path == nullptr ? nullptr : write_in_place(path, stored(path));
 }
 
-QString qvx_qt_fullPath(const QString& path) {
-    return path.isEmpty() ? path : QFileInfo(stored(path)).absoluteFilePath();
+QString qvx_qt_fullPath(const QString& path, QVX_QT_Backslash backslash) {
+    return path.isEmpty() ? path : QFileInfo(stored(path, backslash)).absoluteFilePath();
 }
 
 QString qvx_qt_stripPath(const QString& paths) {

@@ -12,6 +12,10 @@ QString stored(const QString& name) {
     return result.replace('\\', '/');
 }
 
+QString stored(const QString& name, QVX_QT_Backslash backslash) {
+    return backslash == QVX_QT_Backslash::separator ? stored(name) : name;
+}
+
 QString stored(const qvx_qt_wchar* name) {
     const strings::Text text = strings::view(name);
     return stored(QString::fromUtf16(text.data(), static_cast<int>(text.size())));

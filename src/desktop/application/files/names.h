@@ -1,6 +1,7 @@
 #pragma once
 // What the file-name helpers share.
 
+#include <qvx/qt/file_names.h>
 #include <qvx/qt/wide_string.h>
 
 #include <QString>
@@ -11,6 +12,8 @@ namespace qvx::qt::files {
 
 /// The name with every "\" read as "/".
 QString stored(const QString& name);
+/// The name with every "\" read as `backslash` says.
+QString stored(const QString& name, QVX_QT_Backslash backslash);
 /// A 16-bit text as a QString with "\" read as "/"; empty for null.
 QString stored(const qvx_qt_wchar* name);
 /// Writes `text` into the buffer of `size` units (at most size - 1 characters and the terminator).

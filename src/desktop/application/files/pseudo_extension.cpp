@@ -102,7 +102,8 @@ int qvx_qt_splitPseudoExtension(const qvx_qt_wchar* path, int size, qvx_qt_wchar
     return length;
 }
 
-QString qvx_qt_insertPseudoExtension(const QString& path, const QString& pseudo, int length) {
+QString qvx_qt_insertPseudoExtension(const QString& path, const QString& pseudo, int length,
+                                     QVX_QT_Backslash backslash) {
     if (path.isEmpty() || pseudo.isEmpty()) {
         return path;
     }
@@ -110,7 +111,7 @@ QString qvx_qt_insertPseudoExtension(const QString& path, const QString& pseudo,
     if (length > 0 && tag.size() != length) {
         return path;
     }
-    QString result = stored(path);
+    QString result = stored(path, backslash);
     return result.insert(extension_start(result), tag);
 }
 

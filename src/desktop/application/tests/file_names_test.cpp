@@ -78,6 +78,14 @@ TEST(FileNames, SplitAndRebuildNames) {
         {"insert adds the underscore", qvx_qt_insertPseudoExtension("model.dat", "v2", 3), "model_v2.dat"},
         {"insert of the wrong length", qvx_qt_insertPseudoExtension("model.dat", "v2", 4), "model.dat"},
         {"insert without extension", qvx_qt_insertPseudoExtension("dir/model", "v2", 0), "dir/model_v2"},
+        {"stored Windows name's extension", qvx_qt_changeExtension("a\\b.c\\d", "txt"), "a/b.c/d.txt"},
+        {"extension behind a backslash as written",
+         qvx_qt_changeExtension("/x/a\\b.c\\d", "txt", QVX_QT_Backslash::character), "/x/a\\b.txt"},
+        {"pseudo extension behind a backslash as written",
+         qvx_qt_insertPseudoExtension("x.y/a\\model.dat", "v2", 0, QVX_QT_Backslash::character),
+         "x.y/a\\model_v2.dat"},
+        {"full path with a backslash as written", qvx_qt_fullPath("/a\\b.rpq", QVX_QT_Backslash::character),
+         "/a\\b.rpq"},
         {"repeated folders", qvx_qt_stripPath("/a/b;;/A/B/;/c;/a/b"), "/a/b;/c"},
         {"abbreviated Windows path", qvx_qt_abbreviateName("C:\\aaa\\bbb\\ccc\\file.txt", 20), "C:/.../ccc/file.txt"},
         {"abbreviated path", qvx_qt_abbreviateName("/home/user/projects/bridge/model.dat", 25), "/home/.../model.dat"},
@@ -201,6 +209,8 @@ TEST(FileNames, SixteenBitFormsStayWithinTheirBuffers) {
 
 TEST(FileNames, ComparesAndClassifiesNames) {
     EXPECT_TRUE(qvx_qt_compareFileName("C:\\Data\\Model.DAT", "c:/data/model.dat"));
+    EXPECT_FALSE(qvx_qt_compareFileName("data\\model.dat", "data/model.dat", QVX_QT_Backslash::character));
+    EXPECT_TRUE(qvx_qt_compareFileName("Data\\Model.DAT", "data\\model.dat", QVX_QT_Backslash::character));
     EXPECT_FALSE(qvx_qt_compareFileName("a", "a "));
     EXPECT_TRUE(qvx_qt_compareFileName("", ""));
     EXPECT_FALSE(qvx_qt_compareFileName("", "a"));

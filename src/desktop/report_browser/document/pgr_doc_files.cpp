@@ -29,6 +29,7 @@
 #include "qvx/t/job_control.h"
 #include "qvx/t/program_starts.h"
 #include "written_file.h"
+#include "pgrview/user_file_names.h"
 
 namespace {
 
@@ -70,7 +71,8 @@ void PgrDoc::emitAllSignals() {
 
 void PgrDoc::slotSetQdbName() {
     if (!settings_ || settings_->getFileName().isEmpty() || !PgrView::actionsAvailable()) return;
-    PgrView::actions->setQdbName(qvx_qt_changeExtension(settings_->getFileName(), QStringLiteral(".qdb")));
+    PgrView::actions->setQdbName(
+        qvx_qt_changeExtension(settings_->getFileName(), QStringLiteral(".qdb"), as_written));
 }
 
 void PgrDoc::slotRefresh() {
@@ -172,7 +174,7 @@ QString PgrDoc::chooseSaveAsSource() {
         const QFileInfo info(file->path);
         auto* item = new QListWidgetItem(info.absolutePath() == current.absolutePath() ? info.fileName() : file->path, list);
         item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
-        const bool own = !ownFound && qvx_qt_compareFileName(file->path, getFileName());
+        const bool own = !ownFound && qvx_qt_compareFileName(file->path, getFileName(), as_written);
         ownFound = ownFound || own;
         item->setCheckState(own ? Qt::Checked : Qt::Unchecked);
         if (own) list->setCurrentItem(item);
@@ -214,7 +216,8 @@ void PgrDoc::slotFileSaveAs() {
     const QString source = model_->files().size() > 1 ? chooseSaveAsSource() : getFileName();
     if (source.isEmpty()) return;
     QString target = source;
-    if (!chooseSaveAsTarget(target) || qvx_qt_compareFileName(target, source) || writesOverKeptFile(target))
+    if (!chooseSaveAsTarget(target) || qvx_qt_compareFileName(target, source, as_written) ||
+        writesOverKeptFile(target))
         return;
     // Asked again about the file reached as the copy is made: another program may have put a link under the name.
     bool refused = false;
@@ -228,7 +231,7 @@ void PgrDoc::slotFileSaveAs() {
     if (model_->files().size() != 1) return;
     setFileName(target);
     model_->files().front()->initAsCopy(target);
-    moveSettings(qvx_qt_changeExtension(target, QStringLiteral("pgr")));
+    moveSettings(qvx_qt_changeExtension(target, QStringLiteral("pgr"), as_written));
     setModified(false);
     emitAllSignals();
     GetFilePick()->FileNameToPickListe(target);
@@ -238,7 +241,7 @@ bool PgrDoc::writesOverSettings(const QString& path) {
     // Read for its tree only, the document keeps no settings, but a full reading keeps them beside the report.
     QString own = settings_ ? settings_->getFileName() : QString();
     if (!settings_ && model_ && model_->reading.treeOnly) {
-        own = qvx_qt_changeExtension(getFileName(), QStringLiteral("pgr"));
+        own = qvx_qt_changeExtension(getFileName(), QStringLiteral("pgr"), as_written);
         if (holdsAnyReport(own)) return false;
     }
     return writesOverHeldFile(path, own, tr("This file holds the chapter settings of the document."));
@@ -260,7 +263,7 @@ void PgrDoc::moveSettings(const QString& path) {
 }
 
 bool PgrDoc::setRpqName(const QString& path) {
-    if (!model_ || model_->files().size() != 1 || qvx_qt_compareFileName(path, getFileName()) ||
+    if (!model_ || model_->files().size() != 1 || qvx_qt_compareFileName(path, getFileName(), as_written) ||
         !QFileInfo::exists(path))
         return false;
     setFileName(path);

@@ -27,6 +27,7 @@
 #include "qvx/t/parameter_view.h"
 #include "qvx/t/string.h"
 #include "qvx/t/text_list.h"
+#include "pgrview/user_file_names.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ void PgrDoc::dropRemovedTemplateNode(const QModelIndex& parent, int first, int l
 }
 
 QString PgrDoc::datFileName() {
-    return qvx_qt_changeExtension(getFileName(), QStringLiteral("dat"));
+    return qvx_qt_changeExtension(getFileName(), QStringLiteral("dat"), as_written);
 }
 
 bool PgrDoc::readDatFile(QVX_T_Liste* list, const QString& name) {
@@ -123,8 +124,9 @@ bool PgrDoc::saveTemplate() {
         return true;
     }
     RpqFile* file = template_node_->file;
+    const QString input = file ? qvx_qt_changeExtension(file->path, QStringLiteral("dat"), as_written) : QString();
     const bool ownEdits = file && (file->flags & RpqFile::TemplateEdited) &&
-                          qvx_qt_compareFileName(qvx_qt_changeExtension(file->path, QStringLiteral("dat")), datFileName());
+                          qvx_qt_compareFileName(input, datFileName(), as_written);
     if (!ownEdits) {
         forgetEdits();
         return true;

@@ -4,6 +4,7 @@
 
 #include "qvx/qt/file_names.h"
 #include "qvx/qt/save_file.h"
+#include "pgrview/user_file_names.h"
 
 QString writtenFile(const QString& name) {
     // As many links as QSaveFile follows before it gives up and writes the name itself.
@@ -15,6 +16,6 @@ QString writtenFile(const QString& name) {
 }
 
 bool writesOverFile(const QString& name, const QString& file) {
-    return qvx_qt_compareFileName(name, file) || writtenFile(name) == writtenFile(file) ||
+    return qvx_qt_compareFileName(name, file, as_written) || writtenFile(name) == writtenFile(file) ||
            qvx_qt_isSameFile(name, file);
 }

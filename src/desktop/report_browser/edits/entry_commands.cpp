@@ -22,6 +22,7 @@
 #include "qvx/qt/picture_file.h"
 #include "qvx/t/clipboard.h"
 #include "qvx/t/text_list.h"
+#include "pgrview/user_file_names.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ QWidget* EntryCommands::messageParent() const {
 QString EntryCommands::keptPictureName(const QString& path) const {
     const QFileInfo file(path);
     const QString folder = reportFolder();
-    if (!folder.isEmpty() && qvx_qt_compareFileName(file.absolutePath(), folder)) return file.fileName();
+    if (!folder.isEmpty() && qvx_qt_compareFileName(file.absolutePath(), folder, as_written)) return file.fileName();
     return file.absoluteFilePath();
 }
 
@@ -266,7 +267,8 @@ void EntryCommands::paste() {
         return;
     }
     const QString datFile = document->datFileName();
-    if (!qvx_qt_compareFileName(qvx_qt_changeExtension(datFile, QStringLiteral("qdb")), project)) {
+    const QString ownProject = qvx_qt_changeExtension(datFile, QStringLiteral("qdb"), as_written);
+    if (!qvx_qt_compareFileName(ownProject, project, as_written)) {
         const QString question = Texts::tr("Hint: You use two different projects.") + QStringLiteral("\n\n") +
                                  Texts::tr("Should the graphic from project \"%1\"\ninto project \"%2\"\nbe inserted?")
                                      .arg(project, document->getFileName());

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QBuffer>
 #include <QImage>
@@ -23,6 +24,7 @@
 #include "qvx/qt/painter.h"
 #include "qvx/qt/save_file.h"
 #include "qvx/t/print.h"
+#include "pgrview/user_file_names.h"
 
 namespace {
 
@@ -68,12 +70,12 @@ QImage renderedPicture(BaseView& view, RpqNode& picture, const PictureRaster& ra
 QString proposedExportPath(const QString& reportFile, const QString& exportFolder) {
     if (exportFolder.isEmpty())
         return reportFile;
-    return qvx_qt_backSlash(exportFolder, true) + qvx_qt_splitFileName(reportFile);
+    return QDir(exportFolder).filePath(QFileInfo(reportFile).fileName());
 }
 
 QString rememberedExportFolder(const QString& chosenPath, const QString& reportFile) {
-    const QString folder = qvx_qt_splitPathName(chosenPath, false);
-    if (qvx_qt_compareFileName(folder, qvx_qt_splitPathName(reportFile, false)))
+    const QString folder = QFileInfo(chosenPath).path();
+    if (qvx_qt_compareFileName(folder, QFileInfo(reportFile).path(), as_written))
         return {};
     return folder;
 }
@@ -85,11 +87,11 @@ bool isRasterExport(int type) {
 QString exportBaseName(const QString& path, int type) {
     QString base = path;
     if (type & ExportType::png)
-        base = qvx_qt_changeExtension(base, QStringLiteral(".png"));
+        base = qvx_qt_changeExtension(base, QStringLiteral(".png"), as_written);
     if (type & ExportType::bmp)
-        base = qvx_qt_changeExtension(base, QStringLiteral(".bmp"));
+        base = qvx_qt_changeExtension(base, QStringLiteral(".bmp"), as_written);
     if (type & ExportType::tif)
-        base = qvx_qt_changeExtension(base, QStringLiteral(".tif"));
+        base = qvx_qt_changeExtension(base, QStringLiteral(".tif"), as_written);
     return base;
 }
 

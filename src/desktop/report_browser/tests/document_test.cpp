@@ -307,6 +307,26 @@ TEST_F(Document, ReadsAReportWholeAndKeepsItsSettingsBesideIt) {
     EXPECT_EQ(document.pgrTL(), nullptr);
 }
 
+// A backslash is a character of a name here like any other: the report, its settings and its input file keep it,
+// and nothing goes to the folder that the name's part before it would name.
+TEST_F(Document, KeepsABackslashOfTheReportsNameAsItStands) {
+    ASSERT_TRUE(QDir(folder.path()).mkdir("back"));
+    for (const char* name : {"back\\slash", "\\lead", "trail\\", "two\\\\back"}) {
+        SCOPED_TRACE(name);
+        const QString base = file(name);
+        ASSERT_TRUE(writeSampleReport((base + ".rpq").toStdString()));
+        AnsweredDoc document;
+        ASSERT_TRUE(document.openDocument(base + ".rpq"));
+        EXPECT_EQ(document.getFileName(), base + ".rpq");
+        EXPECT_EQ(document.datFileName(), base + ".dat");
+        ASSERT_TRUE(document.pgrTL());
+        EXPECT_EQ(document.pgrTL()->getFileName(), base + ".pgr");
+        EXPECT_TRUE(document.canCloseFrame());
+        EXPECT_TRUE(QFile::exists(base + ".pgr"));
+    }
+    EXPECT_TRUE(QDir(file("back")).isEmpty()) << "nothing was written into the folder \"back\"";
+}
+
 TEST_F(Document, AsksBeforeReadingALargeReportAndLabelsItsModulesByShare) {
     ASSERT_TRUE(writeModules(file("large.rpq"), 3, 90));
     pgrInit.setLargeRpqSize(1);

@@ -15,6 +15,10 @@
 #include <QString>
 #include <functional>
 
+/// How a "\\" of a name is read: as "/" where a Windows program stored the name (the default), as a character
+/// of its own where the user gave the name on this system.
+enum class QVX_QT_Backslash { separator, character };
+
 // Splitting and rebuilding
 
 /// The folder part ("" for a bare name), with or without a trailing "/".
@@ -43,7 +47,8 @@ const qvx_qt_wchar* qvx_qt_splitFileExt(const qvx_qt_wchar* path, bool with_dot)
 qvx_qt_wchar* qvx_qt_splitFileExt(const qvx_qt_wchar* path, qvx_qt_wchar* dest, int size, bool with_dot);
 
 /// Replaces the extension; an empty one removes it with its dot. The new one gets a "." unless it has one.
-QString qvx_qt_changeExtension(const QString& path, const QString& extension);
+QString qvx_qt_changeExtension(const QString& path, const QString& extension,
+                               QVX_QT_Backslash backslash = QVX_QT_Backslash::separator);
 qvx_qt_wchar* qvx_qt_changeExtension(qvx_qt_wchar* path, int size, const qvx_qt_wchar* extension);
 qvx_qt_wchar* qvx_qt_changeExtension(qvx_qt_wchar* path, int size, const char* extension);
 
@@ -57,7 +62,7 @@ qvx_qt_wchar* qvx_qt_backSlash(qvx_qt_wchar* path, bool with_separator);
 qvx_qt_wchar* qvx_qt_convertSeparators(qvx_qt_wchar* path);
 
 /// The absolute path; an empty path stays empty.
-QString qvx_qt_fullPath(const QString& path);
+QString qvx_qt_fullPath(const QString& path, QVX_QT_Backslash backslash = QVX_QT_Backslash::separator);
 
 /// A ";"-separated folder list without empty entries, trailing separators and repeated folders.
 QString qvx_qt_stripPath(const QString& paths);
@@ -97,7 +102,8 @@ QString qvx_qt_splitPseudoExtension(const QString& path, int length);
 int qvx_qt_splitPseudoExtension(const qvx_qt_wchar* path, int size, qvx_qt_wchar* dest, int length);
 
 /// Inserts "_" (unless given) and the pseudo extension in front of the extension.
-QString qvx_qt_insertPseudoExtension(const QString& path, const QString& pseudo, int length);
+QString qvx_qt_insertPseudoExtension(const QString& path, const QString& pseudo, int length,
+                                     QVX_QT_Backslash backslash = QVX_QT_Backslash::separator);
 /// A non-empty `pseudo` must begin with "_" and have `length` characters, and the name must have an
 /// extension; an empty one removes a pseudo extension of "_" and three characters.
 qvx_qt_wchar* qvx_qt_insertPseudoExtension(qvx_qt_wchar* path, int size, const qvx_qt_wchar* pseudo, int length);
@@ -110,9 +116,10 @@ qvx_qt_wchar* qvx_qt_changePseudoExtension(qvx_qt_wchar* path, int size, const c
 
 // Comparison and validity
 
-/// True when the names are equal ignoring letter case, "\" read as "/"; false when both exist and are
-/// different files.
-bool qvx_qt_compareFileName(const QString& name, const QString& other);
+/// True when the names are equal ignoring letter case, "\" read as `backslash` says; false when both exist and
+/// are different files.
+bool qvx_qt_compareFileName(const QString& name, const QString& other,
+                            QVX_QT_Backslash backslash = QVX_QT_Backslash::separator);
 bool qvx_qt_compareFileName(const qvx_qt_wchar* name, const qvx_qt_wchar* other);
 /// Always false: there are no drive letters.
 bool qvx_qt_hasDrive(const QString& path);
