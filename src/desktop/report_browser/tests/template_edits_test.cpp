@@ -222,7 +222,8 @@ TEST_F(TemplateEdits, RunsTheTemplateModuleThroughTheProjectShell) {
 // The input file's name went into one command text with the module's and was split at blanks again, so that a
 // quote in it cut the name apart and let its pieces reach the shell as switches of their own.
 TEST_F(TemplateEdits, TheProjectShellGetsTheInputFileAsOneArgumentWhateverItsName) {
-    for (const char* name : {"a\" -x \"b", "two  blanks", "end\"", "\"quoted\""}) {
+    for (const char* name : {"a\" -x \"b", "two  blanks", "end\"", "\"quoted\"", "-run", "$(touch x)", "`id`", "a;b",
+                             "Gr\xc3\xb6\xc3\x9f" "e", "back\\slash"}) {
         SCOPED_TRACE(name);
         QTemporaryDir place;
         const QString rpq = place.filePath(QString::fromUtf8(name) + ".rpq");
