@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
+#include <vector>
 
 #include "pgrview/print_layout.h"
 #include "pgrview/rpq_node.h"
@@ -77,6 +78,36 @@ TEST(Zoom, WheelStepsSnapToTens) {
 
 // Only the delta's vertical part was looked at, so that a wheel tilted sideways zoomed out whichever way it
 // went, and so did a wheel event that turned nothing, as touchpads send where a scroll begins or ends.
+// A wheel of fine steps (and a touchpad) sends a notch as several small deltas: each zoomed a whole step, so that a
+// notch of eight such events zoomed by eight steps.
+TEST(Zoom, AFineWheelZoomsOneStepANotch) {
+    const struct {
+        const char* name;
+        std::vector<QPoint> deltas;
+        int zoom;
+    } rows[] = {
+        {"eight eighths of a notch", std::vector<QPoint>(8, QPoint(0, 15)), 110},
+        {"two halves", {{0, 60}, {0, 60}}, 110},
+        {"half a notch", {{0, 60}}, 100},
+        {"three notches of thirds", std::vector<QPoint>(9, QPoint(0, -40)), 70},
+        {"a half back and forth", {{0, 60}, {0, -60}, {0, 60}}, 100},
+        {"turned back before a notch", {{0, 90}, {0, -120}}, 90},
+        {"two notches in one event", {{0, 240}}, 120},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ScrollingView view("top_jvxview");
+        view.show();
+        const QPointF at(20, 20);
+        for (const QPoint& delta : row.deltas) {
+            QWheelEvent wheel(at, view.viewport()->mapToGlobal(at.toPoint()), QPoint(), delta, Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(view.viewport(), &wheel);
+        }
+        EXPECT_EQ(view.zoom(), row.zoom);
+    }
+}
+
 TEST(Zoom, TheWheelZoomsTheWayItTurns) {
     const struct {
         QPoint delta;

@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "pgrview/pgr_init.h"
 #include "pgrview/print_layout.h"
@@ -33,6 +34,9 @@ int roundedPercent(double factor) { return static_cast<int>(std::lround(factor *
 void setClamped(QScrollBar* bar, int value) { bar->setValue(std::clamp(value, 0, std::max(0, bar->maximum()))); }
 
 }  // namespace
+
+/// The angle a wheel's notch turns, in the eighths of a degree the wheel events count.
+constexpr int wheel_notch = 120;
 
 int wheelZoom(double factor, bool up) {
     int percent = roundedPercent(factor);
@@ -265,5 +269,12 @@ void BaseView::wheelEvent(QWheelEvent* event) {
     const QPoint delta = event->angleDelta();
     const int turned = delta.y() != 0 ? delta.y() : delta.x();
     if (turned == 0) return;
-    setZoom(wheelZoom(zoomFactor_, turned > 0));
+    // A step per whole notch, however many events bring it; a turn the other way starts the count anew.
+    if ((turned > 0) != (wheelTurn_ > 0)) wheelTurn_ = 0;
+    wheelTurn_ += turned;
+    while (std::abs(wheelTurn_) >= wheel_notch) {
+        const bool up = wheelTurn_ > 0;
+        wheelTurn_ += up ? -wheel_notch : wheel_notch;
+        setZoom(wheelZoom(zoomFactor_, up));
+    }
 }

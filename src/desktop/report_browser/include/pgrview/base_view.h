@@ -152,6 +152,8 @@ class BaseView : public QAbstractScrollArea {
     int currentPage_ = 1;
     int pageCount_ = 0;
     QPoint wheelPosition_;
+    /// The wheel's turn not yet zoomed: fine wheels send a notch in several smaller deltas.
+    int wheelTurn_ = 0;
     QPoint pressPosition_;
     int savedPaperSize_ = -1;
     int savedOrientation_ = -1;
