@@ -28,6 +28,7 @@ class FakeTextView : public TextPageView {
     }
     void formatAndShow(RpqNode*, RpqNode*) override { calls << QStringLiteral("formatAndShow"); }
     void showNode(RpqNode*) override { calls << QStringLiteral("showNode"); }
+    void relayout() override { calls << QStringLiteral("relayout"); }
     void setCurrentPage(int page) override { currentPage_ = page; }
     void saveScrollPosition() override { calls << QStringLiteral("saveScrollPosition"); }
     QStringList exportLines(int page, bool) const override { return {QStringLiteral("line of page %1").arg(page)}; }

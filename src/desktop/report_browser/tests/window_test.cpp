@@ -19,7 +19,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 #include <tuple>
+#include <vector>
 
 #include "fake_text_view.h"
 #include "message_box_answers.h"
@@ -417,6 +419,49 @@ TEST_F(ReportWindow, TogglesASpecialTextInEveryVisiblePane) {
     const int changed =
         (splitter->top()->flags & DisplayFlag::warnings) + (splitter->bottom()->flags & DisplayFlag::warnings);
     EXPECT_EQ(changed, DisplayFlag::warnings) << "a hidden pane keeps its switches";
+}
+
+// Only the pane that was current was laid out anew after a change of the report's pages, so that the other pane
+// kept the page count of before.
+TEST_F(ReportWindow, EveryVisiblePaneFollowsAChangeOfThePages) {
+    PgrView* window = open(pictures);
+    window->slotToggleTree(PgrView::textPage);
+    auto* splitter = static_cast<FakeTextSplitter*>(window->textSplitter());
+    window->slotSplitHorizontal();
+    ASSERT_EQ(splitState(*splitter), SplitState::aboveEachOther);
+    RpqNode* module = window->document()->rpqModel()->moduleList().front();
+    RpqNode* picture = nullptr;
+    for (RpqNode* node : rpqFlatten(module))
+        if (!picture && node->is(RpqFlag::picture)) picture = node;
+    ASSERT_TRUE(picture);
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        const char* followed;
+    };
+    const std::vector<Step> steps{
+        {"an entry switched in the tree", [&] { window->slotTreeChanged(module->firstEntry(), nullptr); },
+         "formatPages"},
+        {"the model changed", [&] { window->slotModelChanged(module); }, "formatPages"},
+        {"a picture turned",
+         [&] {
+             window->resultTree()->selectionModel()->select(window->resultTree()->indexOf(picture),
+                                                            QItemSelectionModel::ClearAndSelect);
+             window->slotRotateLeft();
+         },
+         "formatPages"},
+        {"the views updated", [&] { window->slotUpdateViews(); }, "relayout"},
+        {"the options changed", [&] { window->slotOptionsChanged(); }, "relayout"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        splitter->top()->calls.clear();
+        splitter->bottom()->calls.clear();
+        step.change();
+        for (FakeTextView* pane : {splitter->top(), splitter->bottom()})
+            EXPECT_TRUE(pane->calls.contains(step.followed) || pane->calls.contains("formatAndShow"))
+                << pane->objectName().toStdString() << ": " << pane->calls.join(", ").toStdString();
+    }
 }
 
 TEST_F(ReportWindow, KeepsTheTreesExpansionOverAModelReset) {

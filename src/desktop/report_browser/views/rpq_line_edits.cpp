@@ -122,15 +122,6 @@ void RpqView::formatEditedPages(RpqNode* from, RpqNode* to) {
     document_->pagesEdited(this, from, to);
 }
 
-// The pages' spans are kept in the report's nodes, which every view shares: a view with the edited view's display
-// settings finds them right before the edit and re-lays only the edited range; one with other settings lays out
-// the whole report.
-void RpqView::followEdit(TextPageView* edited, RpqNode* from, RpqNode* to) {
-    if (edited == this) return;
-    if (edited && edited->displayFlags() == displayFlags_) formatPages(from, to);
-    else formatPages(nullptr, nullptr);
-}
-
 int RpqView::switchPageBreaks(bool all, bool active) {
     std::vector<RpqNode*> range;
     if (all) range = allEntries(document_);

@@ -74,7 +74,6 @@ RpqView::RpqView(PgrDoc* document, QWidget* parent, const char* name) : TextPage
     blanks->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Space));
     connect(blanks, &QAction::triggered, this, &RpqView::slotChangeBlank);
     addAction(blanks);
-    if (document) connect(document, &PgrDoc::signalPagesEdited, this, &RpqView::followEdit);
 }
 
 RpqView::~RpqView() = default;

@@ -256,6 +256,22 @@ QList<TextPageView*> PgrView::visibleTextViews() const {
     return views;
 }
 
+void PgrView::relayoutTextViews() {
+    for (TextPageView* view : visibleTextViews())
+        if (view != currentTextView_)
+            view->relayout();
+    if (currentTextView_)
+        currentTextView_->relayout();
+}
+
+void PgrView::formatAndShowInTextViews(RpqNode* from, RpqNode* to) {
+    if (!currentTextView_)
+        return;
+    currentTextView_->formatAndShow(from, to);
+    const auto pageBearing = [](RpqNode* node) { return node && node->module() ? node->module() : node; };
+    document_->pagesEdited(currentTextView_, pageBearing(from), from ? pageBearing(to) : nullptr);
+}
+
 void PgrView::setInputDataActive(bool active) {
     RpqModel* model = document_->rpqModel();
     for (RpqNode* module : model->moduleList())

@@ -52,8 +52,8 @@ void PgrView::slotTreeClicked(RpqNode* node) {
 }
 
 void PgrView::slotTreeChanged(RpqNode* node, RpqNode* previous) {
-    if (shownPage() == textPage && currentTextView_)
-        currentTextView_->formatAndShow(node, previous);
+    if (shownPage() == textPage)
+        formatAndShowInTextViews(node, previous);
     if (shownPage() == graphicPage)
         currentGraphicView_->syncAndShowPictureOf(node);
 }
@@ -72,7 +72,7 @@ void PgrView::slotModelChanged(RpqNode* module) {
             slotUpdateGUI();
             currentTextView_->slotClearCachedPages();
         }
-        currentTextView_->formatAndShow(module, module);
+        formatAndShowInTextViews(module, module);
     }
     currentGraphicView_->syncAndShowPictureOf(module);
 }
@@ -137,8 +137,7 @@ void PgrView::slotInitTree(PgrTL* list) {
 void PgrView::slotUpdateViews() {
     resultTree_->expandAll();
     graphicTree_->expandAll();
-    if (currentTextView_)
-        currentTextView_->relayout();
+    relayoutTextViews();
     currentGraphicView_->relayout();
 }
 
@@ -151,8 +150,7 @@ void PgrView::slotResetProxy() {
     currentGraphicView_->relayout();
     if (document_->rpqProxy()->pictureModules().empty() && shownPage() == graphicPage) {
         slotToggleRegister();
-        if (currentTextView_)
-            currentTextView_->relayout();
+        relayoutTextViews();
     }
     currentGraphicView_->fillPictureCombo();
 }
@@ -205,8 +203,7 @@ void PgrView::slotRefreshRpq(const QString& file, PgrTL* list) {
     document_->checkHidden();
     resultTree_->expandAll();
     slotInitTree(list);
-    if (currentTextView_)
-        currentTextView_->relayout();
+    relayoutTextViews();
     slotResetProxy();
     if (currentTextView_)
         QCoreApplication::postEvent(currentTextView_, new QEvent(static_cast<QEvent::Type>(ViewEvent::restoreScroll)));
@@ -269,8 +266,7 @@ void PgrView::slotOptionsChanged() {
         return;
     reloadLayout(*print_);
     takePrintLayout();
-    if (currentTextView_)
-        currentTextView_->relayout();
+    relayoutTextViews();
     currentGraphicView_->relayout();
 }
 

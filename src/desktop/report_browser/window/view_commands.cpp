@@ -190,8 +190,10 @@ void PgrView::rotateTextPictures(int delta) {
                 first = module;
                 break;
             }
-    if (first && currentTextView_)
+    if (first && currentTextView_) {
         currentTextView_->formatPages(first, last);
+        document_->pagesEdited(currentTextView_, first, last);
+    }
 }
 
 void PgrView::rotateSelected(int delta) {
@@ -216,8 +218,7 @@ void PgrView::slotPageStyle() {
                             : source == actionNativePage ? PageStyle::white
                                                          : PageStyle::withFrame;
     setPrintFlags(*print_, pageStyleFlags(print_->windowFlags(), style));
-    if (currentTextView_)
-        currentTextView_->relayout();
+    relayoutTextViews();
 }
 
 void PgrView::slotSplit() {

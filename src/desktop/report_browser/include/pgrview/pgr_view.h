@@ -368,6 +368,11 @@ class PgrView : public QVX_QT_View {
     void chooseStartPage();
     void connectModel();
     QList<TextPageView*> visibleTextViews() const;
+    /// Lays out every visible text view anew, the current one last.
+    void relayoutTextViews();
+    /// Re-formats `from` (its module) to `to` (its module; to the end when null, all when `from` is null) in
+    /// the current text view and shows `from`; the other text views follow.
+    void formatAndShowInTextViews(RpqNode* from, RpqNode* to);
     void toggleDisplayFlag(int bit);
     /// Fills the shared picture list with this window's pictures and marks the one shown.
     void showOwnPictureList();

@@ -205,8 +205,6 @@ class RpqView : public TextPageView {
     void finishLineEdit(RpqNode* entry);
     /// Re-paginates `from` to `to` after a line or page-break edit, and has the other views follow.
     void formatEditedPages(RpqNode* from, RpqNode* to);
-    /// Lays out anew, with this view's own display settings, the pages another view's edit changed.
-    void followEdit(TextPageView* edited, RpqNode* from, RpqNode* to);
     void countModifiedLines();
     /// Makes a finished selection, shows it and tells the window.
     void selectRange(const TextPosition& start, const TextPosition& end);

@@ -21,7 +21,8 @@ class TextPageView : public BaseView {
     Q_OBJECT
 
   public:
-    using BaseView::BaseView;
+    /// The view follows the line and page-break edits that another view of `document` makes.
+    TextPageView(PgrDoc* document, QWidget* parent, const char* name);
 
     virtual int displayFlags() const = 0;
     virtual void setDisplayFlags(int flags) = 0;
@@ -47,6 +48,8 @@ class TextPageView : public BaseView {
 
   public slots:
     virtual void slotClearCachedPages() = 0;
+    /// Lays out anew, with this view's own display settings, the pages that an edit in `edited` changed.
+    void slotFollowEdit(TextPageView* edited, RpqNode* from, RpqNode* to);
 
   signals:
     void signalActived(TextPageView* view);
