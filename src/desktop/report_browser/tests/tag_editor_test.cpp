@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QImage>
 #include <QTest>
+#include <functional>
+#include <vector>
 
 #include "pgrview/pgr_doc.h"
 #include "pgrview/pgr_init.h"
@@ -228,6 +230,60 @@ TEST_F(TagEditor, AnEmptiedFieldOpensAgainFromTheCharacterAfterIt) {
     settle();
     EXPECT_EQ(shown("Thickness"), QStringLiteral("Thickness t = 0.4 m"));
     EXPECT_EQ(document.modifiedEdits().back(), QStringLiteral("Thickness t = <EDIT:THICK,UPDATE=N>0.4</EDIT> m"));
+}
+
+// A line edit while an editor was open moved the field's line to another place: the value typed or chosen then
+// went nowhere, without a word.
+TEST_F(TagEditor, AValueGoesIntoItsLineWhereALineEditMovedItWhileTheEditorWasOpen) {
+    const auto anywhere = [this](const char* word) {
+        for (int page = 1; page <= view->pageCount(); ++page)
+            if (const int line = harness.lineWith(page, word); line >= 0)
+                return qvx_t_removeTags(view->pageLines(page)[line].text);
+        return QString();
+    };
+    const auto atThickness = [this](bool pageBreak) {
+        view->setCursor(1, lineWith("THICK"), 0, nullptr);
+        view->insertLine(pageBreak);
+    };
+    struct Move {
+        const char* name;
+        std::function<void()> before;
+        std::function<void()> whileOpen;
+    };
+    const std::vector<Move> moves{
+        {"a line inserted above", [] {}, [&] { atThickness(false); }},
+        {"a page break inserted above", [] {}, [&] { atThickness(true); }},
+        {"an inserted line undone", [&] { atThickness(false); }, [this] { view->undoAllModifications(); }},
+    };
+    int typed = 1;
+    int chosen = 0;
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.name);
+        move.before();
+        TagEditDialog* editor = openThickness();
+        ASSERT_TRUE(editor);
+        move.whileOpen();
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::number(++typed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+        EXPECT_EQ(anywhere("Thickness"), QStringLiteral("Thickness t = %1 m").arg(typed));
+        view->undoAllModifications();
+
+        move.before();
+        view->openTagEditor(QPoint(300, 100), 1, lineWith("SHAPE"), 6);
+        auto* list = view->findChild<TagComboDialog*>();
+        ASSERT_TRUE(list);
+        move.whileOpen();
+        chosen = chosen == 0 ? 2 : 0;
+        list->setCurrentIndex(chosen);
+        emit list->activated(chosen);
+        settle();
+        EXPECT_EQ(anywhere("Shape"), QStringLiteral("Shape ") + (chosen == 0 ? "A" : "C D"));
+        view->undoAllModifications();
+        EXPECT_EQ(editors(), 0);
+    }
+    EXPECT_EQ(document.modifiedEdits().size(), 6) << "an edit for each value taken";
 }
 
 TEST_F(TagEditor, PicturesMessagesAndPlainTextOpenNoEditor) {

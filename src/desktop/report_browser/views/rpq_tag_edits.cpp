@@ -2,6 +2,8 @@
 // value taken into the report line and the document's list of template edits.
 
 #include <QApplication>
+#include <algorithm>
+#include <vector>
 
 #include "pgrview/pgr_doc.h"
 #include "pgrview/rpq_view.h"
@@ -86,6 +88,27 @@ void RpqView::openTagEditor(QPoint point, int page, int line, int column) {
     }
 }
 
+// The pages nearest to where the editor was opened are looked at first: a line edit moves a line by a page or two.
+bool RpqView::findOpenedLine(TagEditPlace& place) const {
+    const auto shows = [&place](const RpqPageLine& laidOut) {
+        return laidOut.source == place.source && laidOut.text == place.shown;
+    };
+    if (const RpqPageLine* there = lineRecord(place.page, place.line); there && shows(*there)) return true;
+    const auto foundOn = [&](int page) {
+        if (page < 1 || page > pageCount_) return false;
+        const std::vector<RpqPageLine>& lines = pageLines(page);
+        const auto found = std::find_if(lines.begin(), lines.end(), shows);
+        if (found == lines.end()) return false;
+        place.page = page;
+        place.line = static_cast<int>(found - lines.begin());
+        return true;
+    };
+    if (foundOn(place.page)) return true;
+    for (int distance = 1; distance < pageCount_; ++distance)
+        if (foundOn(place.page - distance) || foundOn(place.page + distance)) return true;
+    return false;
+}
+
 void RpqView::slotAcceptTemplateEdit() {
     QString value;
     TagEditPlace place;
@@ -102,11 +125,12 @@ void RpqView::slotAcceptTemplateEdit() {
     }
     // Brackets the user typed are text, not tags that could end the field.
     value = qvx_t_literalMarkup(value);
+    // A line edit or a new layout while the editor was open may have moved its line and put another line, or
+    // another field, at its place.
+    if (!findOpenedLine(place)) return;
     const RpqPageLine* laidOut = lineRecord(place.page, place.line);
     RpqNode* chapter = chapterOfPage(place.page);
     if (!laidOut || !chapter || !laidOut->source || !holdsLine(*chapter, laidOut->source)) return;
-    // A line edit or a new layout while the editor was open may have put another line, or another field, there.
-    if (laidOut->source != place.source || laidOut->text != place.shown) return;
     RpqLine& source = *laidOut->source;
     if (source.kind != RpqKind::text) return;
     // A wrapped report line shows its field in one of its pieces: the piece's place in the whole line as shown.

@@ -19,6 +19,7 @@ class QTimer;
 class QVX_QT_Action;
 class QVX_QT_Painter;
 class QVX_QT_PrintInfo;
+struct TagEditPlace;
 
 /// A place on the text pages: page from 1, laid-out line and column from 0; -1 for none.
 struct TextPosition {
@@ -106,6 +107,9 @@ class RpqView : public TextPageView {
     /// Opens a line editor or a list on the edit field at the position, if there is one; `point` is where the
     /// viewport was pressed.
     void openTagEditor(QPoint point, int page, int line, int column);
+    /// Where the page shows the line an editor was opened on (`place` moved there when a line edit moved the
+    /// line while the editor was open); false when no page shows it any more.
+    bool findOpenedLine(TagEditPlace& place) const;
 
     int pageStride() const { return pageStride_; }
     int pageWidth() const { return pageWidth_; }

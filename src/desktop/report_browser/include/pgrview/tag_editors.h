@@ -24,7 +24,7 @@ class TagEditEvent : public QEvent {
 struct RpqLine;
 
 /// Where the edited field lies, and the line it was opened on: the report line and the text shown. A value is
-/// taken only while the page shows that line there still.
+/// taken only into that line, where a page shows it still.
 struct TagEditPlace {
     int page = 0;
     int line = 0;
