@@ -294,3 +294,56 @@ TEST_F(TagEditor, PicturesMessagesAndPlainTextOpenNoEditor) {
 }
 
 }  // namespace
+
+namespace {
+
+bool writeEdgeFieldReport(const QString& path) {
+    return writeModuleReport(path.toStdString(), "BEAM - results", [](qvx::report::ReportWriter& writer) {
+        writer.write(text_line_record(text_line, 2, 0, 0, 0, "Beam design"));
+        writer.write(text_line_record(text_line, 1, 0, 0, 0, "<EDIT:FIRST,UPDATE=N>11</EDIT> at start"));
+        writer.write(text_line_record(text_line, 1, 0, 0, 0, "at end <EDIT:LAST,UPDATE=N>22</EDIT>"));
+        writer.write(text_line_record(text_line, 1, 0, 0, 0, "gap <EDIT:GA,UPDATE=N>55</EDIT> <EDIT:GB,UPDATE=N>66</EDIT> y"));
+    });
+}
+
+class FieldsAtTheEdges : public ShownReportTest {
+  protected:
+    FieldsAtTheEdges() : ShownReportTest("edges.rpq", writeEdgeFieldReport, -1) {}
+    QString shown(const char* word) const {
+        return qvx_t_removeTags(view->pageLines(1)[harness.lineWith(1, word)].text);
+    }
+    /// Presses `column` of the line with `word` and types `typed` (nothing: empties the field) with Return;
+    /// false when no editor opens.
+    bool typeAt(const char* word, int column, const char* typed) {
+        view->openTagEditor(QPoint(300, 100), 1, harness.lineWith(1, word), column);
+        auto* editor = view->findChild<TagEditDialog*>();
+        if (!editor) return false;
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClicks(editor, QString::fromLatin1(typed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        TextViewHarness::settle();
+        return true;
+    }
+};
+
+// A field emptied at the start of its line had no character before it, and the press on the one after it opened
+// nothing, so that its value could no longer be given on the page.
+TEST_F(FieldsAtTheEdges, AnEmptiedFieldOpensAgainWhereverItStandsInItsLine) {
+    struct Row {
+        const char* word;
+        int field;  ///< the column of the field's first character
+        const char* emptied;
+        const char* given;
+    };
+    for (const Row& row : {Row{"at start", 0, " at start", "7 at start"}, Row{"at end", 7, "at end ", "at end 7"},
+                           Row{"gap", 4, "gap  66 y", "gap 7 66 y"}, Row{"gap", 6, "gap 7  y", "gap 7 7 y"}}) {
+        SCOPED_TRACE(row.given);
+        ASSERT_TRUE(typeAt(row.word, row.field, ""));
+        ASSERT_EQ(shown(row.word), QString::fromLatin1(row.emptied));
+        ASSERT_TRUE(typeAt(row.word, row.field, "7")) << "the character after the emptied field opens it";
+        EXPECT_EQ(shown(row.word), QString::fromLatin1(row.given));
+    }
+}
+
+}  // namespace

@@ -48,8 +48,10 @@ QStringList listItems(const QString& description) {
 int fieldPosition(const QString& text, int column) {
     QString description, value;
     const int pressed = qvx_t_nativePos(text, column);
-    if (qvx_t_editTag(text, pressed, description, value, 0) != 0 || column <= 0) return pressed;
-    for (int at = qvx_t_nativePos(text, column - 1) + 1; at < pressed; ++at)
+    if (qvx_t_editTag(text, pressed, description, value, 0) != 0 || column < 0) return pressed;
+    // The tags between the character before and the pressed one; from the line's start for its first character.
+    const int first = column > 0 ? qvx_t_nativePos(text, column - 1) + 1 : 0;
+    for (int at = first; at < pressed; ++at)
         if (qvx_t_editTag(text, at, description, value, 0) != 0 && value.isEmpty()) return at;
     return pressed;
 }
