@@ -300,11 +300,11 @@ bool PgrDoc::canCloseFrame() {
 }
 
 void PgrDoc::slotQuorvexNotaro() {
-    if (saveTemplate()) ExecuteNotaro(datFileName(), {}, 0);
+    if (saveTemplate()) ExecuteNotaro(QString(), fileArgument(datFileName()), 0);
 }
 
 void PgrDoc::slotQuorvexHLV() {
     if (!saveTemplate()) return;
-    ExecuteHalvent(datFileName(), {});
+    ExecuteHalvent(QString(), fileArgument(datFileName()));
     pgrInit.setForceRefresh(true);
 }

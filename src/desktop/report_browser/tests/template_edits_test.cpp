@@ -1,6 +1,7 @@
 #include "report_files.h"
 
 #include <gtest/gtest.h>
+#include <bounded_wait.h>
 #include <modal_answer.h>
 
 #include <QFile>
@@ -239,6 +240,21 @@ TEST_F(TemplateEdits, TheProjectShellGetsTheInputFileAsOneArgumentWhateverItsNam
         named.slotRunTemplate();
         EXPECT_EQ(shellArguments(), (QStringList{datOf(rpq), "-run", "-pgr:TEMPLATE", "beam"}));
     }
+}
+
+// The programs started on the input file got its name with each backslash turned into a folder separator, so that
+// they were given another file than the report's.
+TEST_F(TemplateEdits, TheProgramsStartedOnTheInputFileGetItsNameAsItStands) {
+    QTemporaryDir place;
+    const QString rpq = place.filePath(QStringLiteral("back\\slash.rpq"));
+    ASSERT_TRUE(QFile::copy(report.qpath(), rpq));
+    TemplateDoc named;
+    ASSERT_TRUE(named.openDocument(rpq));
+    const QString record = folder.filePath("hlv_" QVX_RELEASE_SERIES_TEXT "_x64");
+    QFile::remove(record);
+    named.slotQuorvexHLV();
+    ASSERT_TRUE(qvx::testing::wait_for("the shell's record", [&] { return shellArguments().size() == 1; }));
+    EXPECT_EQ(shellArguments(), QStringList{datOf(rpq)});
 }
 
 TEST_F(TemplateEdits, ReportsAShellThatDoesNotStartAndAReportWithoutTemplate) {
