@@ -31,6 +31,9 @@ bool writeFieldReport(const QString& path) {
         writer.write(text_line_record(text_line, 1, 0, 0, 0, "Thickness t = <EDIT:THICK,UPDATE=N>0.30</EDIT> m"));
         writer.write(text_line_record(text_line, 1, 0, 0, 0, "Shape <EDIT:SHAPE,ENUM=A,B,C_D>1</EDIT>"));
         writer.write(text_line_record(text_line, 1, 0, 0, 0, "Rerun <EDIT:LOAD,UPDATE=Y>5</EDIT>"));
+        writer.write(text_line_record(text_line, 1, 0, 0, 0, "<EDIT:FIRST,UPDATE=N>11</EDIT> at start"));
+        writer.write(text_line_record(text_line, 1, 0, 0, 0, "at end <EDIT:LAST,UPDATE=N>22</EDIT>"));
+        writer.write(text_line_record(text_line, 1, 0, 0, 0, "gap <EDIT:GA,UPDATE=N>55</EDIT> <EDIT:GB,UPDATE=N>66</EDIT> y"));
     });
 }
 
@@ -61,6 +64,19 @@ class TagEditor : public ShownReportTest {
         if (!editor) return false;
         editor->selectAll();
         QTest::keyClicks(editor, QString::fromUtf8(typed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+        return true;
+    }
+    /// Presses `column` of the line with `word` and types `typed` over the field (nothing empties it) with Return;
+    /// false when no editor opens.
+    bool typeAt(const char* word, int column, const char* typed) {
+        view->openTagEditor(QPoint(300, 100), 1, lineWith(word), column);
+        auto* editor = view->findChild<TagEditDialog*>();
+        if (!editor) return false;
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClicks(editor, QString::fromLatin1(typed));
         QTest::keyClick(editor, Qt::Key_Return);
         settle();
         return true;
@@ -293,43 +309,10 @@ TEST_F(TagEditor, PicturesMessagesAndPlainTextOpenNoEditor) {
     EXPECT_EQ(editors(), 0);
 }
 
-}  // namespace
-
-namespace {
-
-bool writeEdgeFieldReport(const QString& path) {
-    return writeModuleReport(path.toStdString(), "BEAM - results", [](qvx::report::ReportWriter& writer) {
-        writer.write(text_line_record(text_line, 2, 0, 0, 0, "Beam design"));
-        writer.write(text_line_record(text_line, 1, 0, 0, 0, "<EDIT:FIRST,UPDATE=N>11</EDIT> at start"));
-        writer.write(text_line_record(text_line, 1, 0, 0, 0, "at end <EDIT:LAST,UPDATE=N>22</EDIT>"));
-        writer.write(text_line_record(text_line, 1, 0, 0, 0, "gap <EDIT:GA,UPDATE=N>55</EDIT> <EDIT:GB,UPDATE=N>66</EDIT> y"));
-    });
-}
-
-class FieldsAtTheEdges : public ShownReportTest {
-  protected:
-    FieldsAtTheEdges() : ShownReportTest("edges.rpq", writeEdgeFieldReport, -1) {}
-    QString shown(const char* word) const {
-        return qvx_t_removeTags(view->pageLines(1)[harness.lineWith(1, word)].text);
-    }
-    /// Presses `column` of the line with `word` and types `typed` (nothing: empties the field) with Return;
-    /// false when no editor opens.
-    bool typeAt(const char* word, int column, const char* typed) {
-        view->openTagEditor(QPoint(300, 100), 1, harness.lineWith(1, word), column);
-        auto* editor = view->findChild<TagEditDialog*>();
-        if (!editor) return false;
-        editor->selectAll();
-        QTest::keyClick(editor, Qt::Key_Backspace);
-        QTest::keyClicks(editor, QString::fromLatin1(typed));
-        QTest::keyClick(editor, Qt::Key_Return);
-        TextViewHarness::settle();
-        return true;
-    }
-};
 
 // A field emptied at the start of its line had no character before it, and the press on the one after it opened
 // nothing, so that its value could no longer be given on the page.
-TEST_F(FieldsAtTheEdges, AnEmptiedFieldOpensAgainWhereverItStandsInItsLine) {
+TEST_F(TagEditor, AnEmptiedFieldOpensAgainWhereverItStandsInItsLine) {
     struct Row {
         const char* word;
         int field;  ///< the column of the field's first character
