@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "advanced_slider_parts.h"
 
@@ -50,13 +51,82 @@ struct QVX_QT_AdvancedSlider::Impl {
     QVX_AdvancedSlider_Slider* slider = nullptr;
     std::array<float, 3> factors{};
     std::set<int> excluded;
-    double last_value = 0.0;
-    double minimum = 0.0;
-    double maximum = 0.0;
-    double step = 0.0;
+    // The position before the user began typing into the box, while the typing lasts.
+    std::optional<int> typing_from;
 
     double scale() const { return std::pow(10.0, decimals); }
+    double displayAt(int position) const;
+    int positionOf(double display) const;
+    void noteTyping(bool typed);
+    bool isExcludedNumber(double display) const;
+    std::optional<int> validPosition(int position, int from) const;
 };
+
+// The number shown at a slider position.
+double QVX_QT_AdvancedSlider::Impl::displayAt(int position) const {
+    if (kind == decimal_scaling) {
+        return position / scale();
+    }
+    if (kind != quadratic_law) {
+        return position;
+    }
+    const auto [a0, a1, a2] = factors;
+    float display = static_cast<float>(display_value);
+    if (a1 != 0.0f) {
+        const float share = static_cast<float>(position) / 100.0f;
+        display = a0 / a1 * share * share * 2.0f;
+    }
+    if (display > 0.0f) {
+        display = rounded(display);
+    }
+    // Factors whose law overflows a float leave the number as it was.
+    return std::isfinite(display) ? display : display_value;
+}
+
+// The slider position of a number shown.
+int QVX_QT_AdvancedSlider::Impl::positionOf(double display) const {
+    if (kind == decimal_scaling) {
+        return whole_part(scale() * display);
+    }
+    if (kind != quadratic_law) {
+        return whole_part(display);
+    }
+    const auto [a0, a1, a2] = factors;
+    if (a0 == 0.0f) {
+        return range_value;
+    }
+    return std::min(whole_part(std::sqrt(a1 * display / (2.0 * a0)) * 100.0), slider->maximum());
+}
+
+void QVX_QT_AdvancedSlider::Impl::noteTyping(bool typed) {
+    if (!typed) {
+        typing_from.reset();
+    } else if (!typing_from) {
+        typing_from = range_value;
+    }
+}
+
+// Excluded values are whole numbers the user reads: an excluded 5 is every number whose whole part is 5.
+bool QVX_QT_AdvancedSlider::Impl::isExcludedNumber(double display) const {
+    return !excluded.empty() && excluded.count(whole_part(display)) != 0;
+}
+
+// Steps from `position` over the positions that show an excluded number, in the direction of the move from
+// `from`; where the slider's range ends first, or the step is 0, there is none.
+std::optional<int> QVX_QT_AdvancedSlider::Impl::validPosition(int position, int from) const {
+    const long long step = slider->singleStep();
+    long long reached = position;
+    while (isExcludedNumber(displayAt(static_cast<int>(reached)))) {
+        if (step <= 0 || reached == from) {
+            return std::nullopt;
+        }
+        reached += reached < from ? -step : step;
+        if (reached < slider->minimum() || reached > slider->maximum()) {
+            return std::nullopt;
+        }
+    }
+    return static_cast<int>(reached);
+}
 
 QVX_QT_AdvancedSlider::QVX_QT_AdvancedSlider(QWidget* parent, int kind, const char* name, int width)
     : QWidget(parent), impl_(std::make_unique<Impl>()) {
@@ -132,9 +202,6 @@ void QVX_QT_AdvancedSlider::setRange(int minimum, int maximum, int step) {
     impl_->slider->setSingleStep(step);
     impl_->integer_box->setRange(minimum, maximum);
     impl_->integer_box->setSingleStep(step);
-    impl_->minimum = minimum;
-    impl_->maximum = maximum;
-    impl_->step = step;
     adjustGUIElements(true);
     repaint();
 }
@@ -145,9 +212,6 @@ void QVX_QT_AdvancedSlider::setRange(double minimum, double maximum, double step
     }
     impl_->double_box->setRange(minimum, maximum);
     impl_->double_box->setSingleStep(step);
-    impl_->minimum = minimum;
-    impl_->maximum = maximum;
-    impl_->step = step;
     impl_->decimals = decimals;
     const double scale = impl_->scale();
     impl_->slider->setRange(whole_part(scale * minimum), whole_part(scale * maximum));
@@ -175,36 +239,68 @@ void QVX_QT_AdvancedSlider::setDisplayValue(double value) {
         return;
     }
     impl_->display_value = value;
-    impl_->last_value = value;
-    calculateRangeValue();
-    adjustGUIElements(!isTypedIntoBox());
+    impl_->range_value = impl_->positionOf(value);
+    adjustGUIElements(true);
     emit valueChanged();
 }
 
 void QVX_QT_AdvancedSlider::slotRangeValueChanged(double value) {
-    setDisplayValue(value);
+    if (sender() == nullptr || sender() != impl_->double_box) {
+        setDisplayValue(value);
+    } else {
+        takeNumber(value, isTypedIntoBox());
+    }
 }
 
 void QVX_QT_AdvancedSlider::slotRangeValueChanged(int value) {
     moveTo(value, isTypedIntoBox());
 }
 
-// An excluded number typed is stepped over once the typing ends: it may be the start of another number.
+// A number of the double box, typed or stepped to. An excluded one is stepped over as a move of the slider to
+// its position.
+void QVX_QT_AdvancedSlider::takeNumber(double value, bool typed) {
+    Impl& values = *impl_;
+    if (!std::isfinite(value)) {
+        return;
+    }
+    if (values.isExcludedNumber(value)) {
+        moveTo(values.positionOf(value), typed);
+        return;
+    }
+    values.noteTyping(typed);
+    values.display_value = value;
+    values.range_value = values.positionOf(value);
+    adjustGUIElements(!typed);
+    emit valueChanged();
+}
+
+// An excluded number typed is stepped over once the typing ends, in the direction from the position before the
+// typing: it may be the start of another number.
 void QVX_QT_AdvancedSlider::moveTo(int position, bool typed) {
-    if (typed && impl_->excluded.count(position) != 0) {
+    Impl& values = *impl_;
+    const int from = values.typing_from.value_or(values.range_value);
+    values.noteTyping(typed);
+    if (typed && values.isExcludedNumber(values.displayAt(position))) {
         return;
     }
     emit valueAboutToChange(position);
-    impl_->range_value = static_cast<int>(std::trunc(checkValidValue(position)));
-    calculateDisplayValue();
+    // Where no number may be settled on, the values stay as they were.
+    if (const std::optional<int> valid = values.validPosition(position, from)) {
+        values.range_value = *valid;
+        calculateDisplayValue();
+    }
     adjustGUIElements(!typed);
     emit valueChanged();
 }
 
 void QVX_QT_AdvancedSlider::settleTypedValue() {
-    if (impl_->integer_box != nullptr && impl_->integer_box->value() != impl_->range_value) {
-        moveTo(impl_->integer_box->value(), false);
+    Impl& values = *impl_;
+    if (values.integer_box != nullptr && values.integer_box->value() != values.range_value) {
+        moveTo(values.integer_box->value(), false);
+    } else if (values.double_box != nullptr && values.typing_from && values.double_box->value() != values.display_value) {
+        takeNumber(values.double_box->value(), false);
     } else {
+        values.typing_from.reset();
         adjustGUIElements(true);
     }
 }
@@ -255,42 +351,7 @@ void QVX_QT_AdvancedSlider::adjustGUIElements(bool also_boxes) {
 }
 
 void QVX_QT_AdvancedSlider::calculateDisplayValue() {
-    Impl& values = *impl_;
-    if (values.kind == decimal_scaling) {
-        values.display_value = values.range_value / values.scale();
-    } else if (values.kind == quadratic_law) {
-        const auto [a0, a1, a2] = values.factors;
-        float display = static_cast<float>(values.display_value);
-        if (a1 != 0.0f) {
-            const float share = static_cast<float>(values.range_value) / 100.0f;
-            display = a0 / a1 * share * share * 2.0f;
-        }
-        if (display > 0.0f) {
-            display = rounded(display);
-        }
-        // Factors whose law overflows a float leave the number as it was.
-        if (std::isfinite(display)) {
-            values.display_value = display;
-        }
-    } else {
-        values.display_value = values.range_value;
-    }
-    values.last_value = values.display_value;
-}
-
-void QVX_QT_AdvancedSlider::calculateRangeValue() {
-    Impl& values = *impl_;
-    if (values.kind == decimal_scaling) {
-        values.range_value = whole_part(values.scale() * values.display_value);
-    } else if (values.kind == quadratic_law) {
-        const auto [a0, a1, a2] = values.factors;
-        if (a0 != 0.0f) {
-            const int position = whole_part(std::sqrt(a1 * values.display_value / (2.0 * a0)) * 100.0);
-            values.range_value = std::min(position, values.slider->maximum());
-        }
-    } else {
-        values.range_value = whole_part(values.display_value);
-    }
+    impl_->display_value = impl_->displayAt(impl_->range_value);
 }
 
 // Whether the change being handled comes from text the user types into the spin box.
@@ -303,29 +364,4 @@ bool QVX_QT_AdvancedSlider::isTypedIntoBox() const {
         return impl_->integer_box->isBeingTyped();
     }
     return from == impl_->double_box && impl_->double_box->isBeingTyped();
-}
-
-// Steps over excluded positions in the direction of the move; where the range ends first, or the step is 0,
-// the last value stays.
-double QVX_QT_AdvancedSlider::checkValidValue(double position) const {
-    const Impl& values = *impl_;
-    if (values.excluded.empty()) {
-        return position;
-    }
-    while (values.excluded.count(static_cast<int>(std::trunc(position))) != 0) {
-        if (position < values.last_value && values.step > 0.0) {
-            position -= values.step;
-            if (position < values.minimum) {
-                return values.last_value;
-            }
-        } else if (position > values.last_value && values.step > 0.0) {
-            position += values.step;
-            if (position > values.maximum) {
-                return values.last_value;
-            }
-        } else {
-            return values.last_value;
-        }
-    }
-    return position;
 }

@@ -54,26 +54,32 @@ TEST(AdvancedSlider, StepsOverExcludedValuesInTheDirectionOfTheMove) {
 }
 
 // A number typed into the box is taken whole: the box keeps what is typed until the typing ends, and an excluded
-// number typed is stepped over then, in the direction from the value before.
+// number typed is stepped over then, in the direction from the value before the typing, whatever the number
+// typed so far passed on the way ("1" of "15").
 TEST(AdvancedSlider, TakesANumberTypedIntoItsBoxWhole) {
     struct Case {
         int kind;
+        std::set<int> excluded;
+        int from;
         const char* typed;
         double display;
         int range;
         const char* shown;
     };
     const Case cases[] = {
-        {2, "1.25", 1.25, 125, "1.25"}, {2, "7.5", 7.5, 750, "7.50"}, {1, "56", 56, 56, "56"},
-        {1, "5", 7, 7, "7"},            {1, "60", 60, 60, "60"},
+        {2, {5, 6}, 4, "1.25", 1.25, 125, "1.25"}, {2, {5, 6}, 4, "7.5", 7.5, 750, "7.50"},
+        {1, {5, 6}, 4, "56", 56, 56, "56"},        {1, {5, 6}, 4, "5", 7, 7, "7"},
+        {1, {5, 6}, 4, "60", 60, 60, "60"},        {1, {15}, 20, "15", 14, 14, "14"},
+        {1, {15}, 4, "15", 16, 16, "16"},          {2, {5}, 800, "5.5", 4.99, 499, "4.99"},
+        {2, {5}, 100, "5.5", 6.0, 600, "6.00"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(testing::Message() << c.typed << " from " << c.from);
         QWidget window;
-        auto* widget = new QVX_QT_AdvancedSlider(&window, c.kind, "typed", std::set<int>{5, 6});
+        auto* widget = new QVX_QT_AdvancedSlider(&window, c.kind, "typed", c.excluded);
         widget->setRange(0, 100, 1);
-        widget->setRange(0.0, 10.0, 0.1, 2);
-        widget->setRangeValue(4);
+        widget->setRange(0.0, 10.0, 0.01, 2);
+        widget->setRangeValue(c.from);
         window.show();
         ASSERT_TRUE(qvx::testing::exposed(&window));
         auto* box = widget->findChild<QAbstractSpinBox*>();
@@ -85,6 +91,50 @@ TEST(AdvancedSlider, TakesANumberTypedIntoItsBoxWhole) {
         EXPECT_EQ(widget->getRangeValue(), c.range);
         EXPECT_EQ(slider_of(*widget)->value(), c.range);
         EXPECT_EQ(box->findChild<QLineEdit*>()->text(), c.shown);
+    }
+}
+
+// The values stepped over are the numbers the user reads in every kind: in the decimal kind an excluded 5 is
+// 5.00 to 5.99, in the quadratic kind the positions whose law gives them, from the slider and from the box.
+TEST(AdvancedSlider, StepsOverTheExcludedNumbersShownInTheDoubleKinds) {
+    enum class Through { slider, box };
+    struct Case {
+        int kind;
+        std::set<int> excluded;
+        double from;
+        Through through;
+        Qt::Key key;
+        double settles;
+        int position;
+    };
+    const Case cases[] = {
+        {2, {5}, 4.9, Through::slider, Qt::Key_Right, 6.0, 600},
+        {2, {5}, 6.0, Through::slider, Qt::Key_Left, 4.9, 490},
+        {2, {5}, 4.9, Through::box, Qt::Key_Up, 6.0, 600},
+        {2, {5}, 6.0, Through::box, Qt::Key_Down, 4.9, 490},
+        {2, {500}, 4.9, Through::slider, Qt::Key_Right, 5.0, 500},
+        {2, {10}, 9.9, Through::slider, Qt::Key_Right, 9.9, 990},
+        {3, {5}, 4.805, Through::slider, Qt::Key_Right, 6.125, 35},
+        {3, {5}, 4.805, Through::box, Qt::Key_Up, 6.125, 35},
+        {3, {32}, 31.205, Through::slider, Qt::Key_Right, 33.62, 82},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " from " << c.from << " to " << c.settles);
+        QVX_QT_AdvancedSlider widget(nullptr, c.kind, "shown", c.excluded);
+        if (c.kind == 2) {
+            widget.setRange(0.0, 10.0, 0.1, 2);
+        } else {
+            widget.setRange(0.0, 100.0, 1.0, 0);
+            widget.setAdditionalValue(0, 50.0f);
+            widget.setAdditionalValue(1, 2.0f);
+        }
+        widget.setDisplayValue(c.from);
+        auto* box = widget.findChild<QDoubleSpinBox*>();
+        QTest::keyClick(c.through == Through::slider ? static_cast<QWidget*>(slider_of(widget)) : box, c.key);
+        EXPECT_NEAR(widget.getDisplayValue(), c.settles, 1e-4);
+        EXPECT_EQ(widget.getRangeValue(), c.position);
+        EXPECT_EQ(slider_of(widget)->value(), c.position);
+        EXPECT_NEAR(box->value(), c.settles, 0.006);
     }
 }
 

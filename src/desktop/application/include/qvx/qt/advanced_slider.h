@@ -7,8 +7,9 @@
 //            display = 2 (a0 / a1) (range / 100)^2, rounded to a multiple of 10^(d - 3), d being the whole
 //            part of log10(display) (10^(d - 2) below 0.0001): 123.456 gives 123.5;
 //   others   the same number, in a double box.
-// Excluded values are range values the user cannot settle on: the slider and the integer box step over them
-// in the direction of the move, and stay where they were when the range ends first.
+// Excluded values are whole numbers the user cannot settle on, in the numbers shown (an excluded 5 is 5.00 to
+// 5.99 in the decimal kind): the slider and the boxes step over them in the direction of the move, a slider
+// step at a time, and stay where they were when the range ends first.
 
 #include <QWidget>
 #include <memory>
@@ -62,9 +63,8 @@ class QVX_QT_AdvancedSlider : public QWidget {
 
     void build(int width);
     void calculateDisplayValue();
-    void calculateRangeValue();
-    double checkValidValue(double position) const;
     bool isTypedIntoBox() const;
+    void takeNumber(double value, bool typed);
     void moveTo(int position, bool typed);
     void settleTypedValue();
 };
