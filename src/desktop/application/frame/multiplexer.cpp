@@ -36,6 +36,16 @@ void link(QObject* working, const Connection& record, bool connect) {
     }
 }
 
+// Whether two records make the same Qt connection to the current object of their class: cutting one cuts both.
+bool same_connection(const Connection& one, const Connection& other) {
+    return one.sender_side == other.sender_side && one.sender == other.sender && one.receiver == other.receiver &&
+           one.class_name == other.class_name &&
+           QMetaObject::normalizedSignature(one.signal.constData()) ==
+               QMetaObject::normalizedSignature(other.signal.constData()) &&
+           QMetaObject::normalizedSignature(one.slot.constData()) ==
+               QMetaObject::normalizedSignature(other.slot.constData());
+}
+
 }  // namespace
 
 struct QVX_QT_Multiplexer::Impl {
@@ -76,13 +86,20 @@ struct QVX_QT_Multiplexer::Impl {
                 record->slot != slot) {
                 continue;
             }
-            // Cut from the object that the record is connected to now, whichever object was touched last.
-            const Current* entry = entry_of(record->class_name);
+            // Cut from the object that the record is connected to now, whichever object was touched last. Qt cuts
+            // every connection alike, so the records left that made one are connected again.
+            const Connection removed = *record;
+            connections.erase(record);
+            const Current* entry = entry_of(removed.class_name);
             if (entry != nullptr && entry->object != nullptr) {
                 working = entry->object;
-                link(working, *record, false);
+                link(working, removed, false);
+                for (const Connection& left : connections) {
+                    if (same_connection(left, removed)) {
+                        link(working, left, true);
+                    }
+                }
             }
-            connections.erase(record);
             return true;
         }
         return false;

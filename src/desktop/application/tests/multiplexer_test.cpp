@@ -102,6 +102,34 @@ TEST(Multiplexer, DisconnectCutsFromTheCurrentObjectOfTheRecordsClass) {
     EXPECT_FALSE(wiring.multiplexer.disconnect(&wiring.ping, SIGNAL(triggered()), SLOT(slotPing())));
 }
 
+// A connection registered twice is made twice; removing one of them leaves the other connected.
+TEST(Multiplexer, DisconnectOfOneOfTwoAlikeKeepsTheOther) {
+    PingWiring wiring;
+    TestDocument document;
+    TestDocument receiver;
+    wiring.wire();
+    wiring.wire();
+    wiring.multiplexer.connect(SIGNAL(signalPing()), &receiver, SLOT(slotPing()), "qvx::testing::TestDocument");
+    wiring.multiplexer.connect(SIGNAL(signalPing()), &receiver, SLOT(slotPing( )), "qvx::testing::TestDocument");
+    wiring.multiplexer.setCurrentObject(&document);
+    wiring.ping.trigger();
+    emit document.signalPing();
+    EXPECT_EQ(document.pinged, 2);
+    EXPECT_EQ(receiver.pinged, 2);
+
+    EXPECT_TRUE(wiring.multiplexer.disconnect(&wiring.ping, SIGNAL(triggered()), SLOT(slotPing())));
+    EXPECT_TRUE(wiring.multiplexer.disconnect(SIGNAL(signalPing()), &receiver, SLOT(slotPing())));
+    wiring.ping.trigger();
+    emit document.signalPing();
+    EXPECT_EQ(document.pinged, 3);
+    EXPECT_EQ(receiver.pinged, 3);
+
+    EXPECT_TRUE(wiring.multiplexer.disconnect(&wiring.ping, SIGNAL(triggered()), SLOT(slotPing())));
+    wiring.ping.trigger();
+    EXPECT_EQ(document.pinged, 3);
+    EXPECT_FALSE(wiring.multiplexer.disconnect(&wiring.ping, SIGNAL(triggered()), SLOT(slotPing())));
+}
+
 TEST(Multiplexer, DisconnectAllLeavesNothingActiveUntilTheNextObject) {
     PingWiring wiring;
     TestDocument document;
