@@ -12,6 +12,11 @@ namespace {
 
 constexpr int copy_picture = 1101;
 
+// Only a column with a title of its own can be renamed: the numbered titles of the others are the header's.
+bool has_current_title(const QTableWidget& table) {
+    return table.horizontalHeaderItem(table.currentColumn()) != nullptr;
+}
+
 }  // namespace
 
 QVX_QT_Menu* QVX_QT_TableWidget::getContextMenu() {
@@ -56,8 +61,12 @@ QVX_QT_Menu* QVX_QT_TableWidget::getContextMenu() {
         columns->setParent(menu, columns->windowFlags());
         menu->addMenu(columns);
     }
-    if (d_->columns_rename_entry)
-        menu->addAction(getRenameColumnAction());
+    if (d_->columns_rename_entry) {
+        QAction* rename = getRenameColumnAction();
+        menu->addAction(rename);
+        // A kept menu shows again after the current cell has moved.
+        connect(menu, &QMenu::aboutToShow, rename, [this, rename] { rename->setEnabled(has_current_title(*this)); });
+    }
     d_->context_menu = menu;
     return menu;
 }
@@ -107,10 +116,10 @@ void QVX_QT_TableWidget::slotShowTableColumn(bool show) {
 }
 
 void QVX_QT_TableWidget::slotRenameCurrentColumn() {
+    if (!has_current_title(*this))
+        return;
     const int column = currentColumn();
     QTableWidgetItem* title = horizontalHeaderItem(column);
-    if (title == nullptr)
-        return;
     bool confirmed = false;
     const QString name =
         QInputDialog::getText(this, tr("Rename"), tr("Name"), QLineEdit::Normal, title->text(), &confirmed);

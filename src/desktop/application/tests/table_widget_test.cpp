@@ -485,6 +485,38 @@ TEST(TableWidget, RenamesTheCurrentColumnAsTyped) {
     EXPECT_EQ(renamed.at(0), QVariantList({1, QString("New")}));
 }
 
+// The "Rename" entry is offered for a current column with a title of its own only: the numbered titles of the
+// others cannot be renamed. A kept menu follows the current cell.
+TEST(TableWidget, OffersRenameForAColumnWithATitleOnly) {
+    QWidget window;
+    auto* table = new QVX_QT_TableWidget(2, 3, &window, "t");
+    table->setHorizontalHeaderItem(2, new QTableWidgetItem("Titled"));
+    table->activateMenuColumnsRename(true);
+    table->setResetContextMenuOnCreation(false);
+    window.show();
+    ASSERT_TRUE(qvx::testing::exposed(&window));
+    struct Case {
+        int row;
+        int column;
+        bool offered;
+    };
+    for (const Case& c : {Case{-1, -1, false}, Case{0, 1, false}, Case{1, 2, true}, Case{0, 0, false}}) {
+        SCOPED_TRACE(c.column);
+        table->setCurrentCell(c.row, c.column);
+        bool offered = !c.offered;
+        const auto looking = qvx::testing::ModalAnswer::popup(qvx::testing::answer_as<QMenu>([&offered](QMenu& menu) {
+            for (QAction* action : menu.actions()) {
+                if (action->text() == "Rename")
+                    offered = action->isEnabled();
+            }
+            QTest::keyClick(&menu, Qt::Key_Escape);
+        }));
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), table->viewport()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(table->viewport(), &event);
+        EXPECT_EQ(offered, c.offered);
+    }
+}
+
 // An item delegate that counts the cells measured.
 struct CountingDelegate : QVX_QT_ItemDelegate {
     using QVX_QT_ItemDelegate::QVX_QT_ItemDelegate;
