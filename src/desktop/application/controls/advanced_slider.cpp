@@ -51,8 +51,12 @@ struct QVX_QT_AdvancedSlider::Impl {
     QVX_AdvancedSlider_Slider* slider = nullptr;
     std::array<float, 3> factors{};
     std::set<int> excluded;
-    // The position before the user began typing into the box, while the typing lasts.
-    std::optional<int> typing_from;
+    // The values before the user began typing into the box, while the typing lasts.
+    struct Values {
+        int range_value;
+        double display_value;
+    };
+    std::optional<Values> typing_from;
 
     double scale() const { return std::pow(10.0, decimals); }
     double displayAt(int position) const;
@@ -102,7 +106,7 @@ void QVX_QT_AdvancedSlider::Impl::noteTyping(bool typed) {
     if (!typed) {
         typing_from.reset();
     } else if (!typing_from) {
-        typing_from = range_value;
+        typing_from = Values{range_value, display_value};
     }
 }
 
@@ -183,13 +187,11 @@ void QVX_QT_AdvancedSlider::build(int width) {
 
     if (impl_->integer_box != nullptr) {
         connect(impl_->integer_box, SIGNAL(valueChanged(int)), this, SLOT(slotRangeValueChanged(int)));
-        connect(impl_->integer_box, SIGNAL(endOfInput()), this, SIGNAL(signalUserChange()));
+        connect(impl_->integer_box, &QVX_Advanced_SpinBox::endOfInput, this, [this] { endBoxInput(); });
     } else {
         connect(impl_->double_box, SIGNAL(valueChanged(double)), this, SLOT(slotRangeValueChanged(double)));
-        connect(impl_->double_box, SIGNAL(endOfInput()), this, SIGNAL(signalUserChange()));
+        connect(impl_->double_box, &QVX_Advanced_DoubleSpinBox::endOfInput, this, [this] { endBoxInput(); });
     }
-    // What was typed is shown as the values settled once the typing ends.
-    connect(box, &QAbstractSpinBox::editingFinished, this, [this] { settleTypedValue(); });
     connect(impl_->slider, SIGNAL(valueChanged(int)), this, SLOT(slotRangeValueChanged(int)));
     connect(impl_->slider, SIGNAL(endOfInput()), this, SIGNAL(signalUserChange()));
 }
@@ -264,7 +266,11 @@ void QVX_QT_AdvancedSlider::takeNumber(double value, bool typed) {
         return;
     }
     if (values.isExcludedNumber(value)) {
-        moveTo(values.positionOf(value), typed);
+        if (typed) {
+            values.noteTyping(true);
+        } else {
+            moveTo(values.positionOf(value), false);
+        }
         return;
     }
     values.noteTyping(typed);
@@ -278,19 +284,29 @@ void QVX_QT_AdvancedSlider::takeNumber(double value, bool typed) {
 // typing: it may be the start of another number.
 void QVX_QT_AdvancedSlider::moveTo(int position, bool typed) {
     Impl& values = *impl_;
-    const int from = values.typing_from.value_or(values.range_value);
+    const Impl::Values before = values.typing_from.value_or(Impl::Values{values.range_value, values.display_value});
     values.noteTyping(typed);
     if (typed && values.isExcludedNumber(values.displayAt(position))) {
         return;
     }
     emit valueAboutToChange(position);
-    // Where no number may be settled on, the values stay as they were.
-    if (const std::optional<int> valid = values.validPosition(position, from)) {
+    // Where no number may be settled on, the values stay as they were before the move (or the typing).
+    if (const std::optional<int> valid = values.validPosition(position, before.range_value)) {
         values.range_value = *valid;
         calculateDisplayValue();
+    } else {
+        values.range_value = before.range_value;
+        values.display_value = before.display_value;
     }
     adjustGUIElements(!typed);
     emit valueChanged();
+}
+
+// The end of an input in the box (the typing ended, or a click on its arrows): what was typed is settled first,
+// so that the owner told of the end reads the values settled.
+void QVX_QT_AdvancedSlider::endBoxInput() {
+    settleTypedValue();
+    emit signalUserChange();
 }
 
 void QVX_QT_AdvancedSlider::settleTypedValue() {

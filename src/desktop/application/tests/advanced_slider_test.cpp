@@ -13,6 +13,7 @@
 #include <QTest>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -55,7 +56,8 @@ TEST(AdvancedSlider, StepsOverExcludedValuesInTheDirectionOfTheMove) {
 
 // A number typed into the box is taken whole: the box keeps what is typed until the typing ends, and an excluded
 // number typed is stepped over then, in the direction from the value before the typing, whatever the number
-// typed so far passed on the way ("1" of "15").
+// typed so far passed on the way ("1" of "15"); where the range ends first, the value before the typing stays.
+// Whether Return or the focus leaving ends the typing, the owner told of the end reads the values settled.
 TEST(AdvancedSlider, TakesANumberTypedIntoItsBoxWhole) {
     struct Case {
         int kind;
@@ -71,26 +73,33 @@ TEST(AdvancedSlider, TakesANumberTypedIntoItsBoxWhole) {
         {1, {5, 6}, 4, "56", 56, 56, "56"},        {1, {5, 6}, 4, "5", 7, 7, "7"},
         {1, {5, 6}, 4, "60", 60, 60, "60"},        {1, {15}, 20, "15", 14, 14, "14"},
         {1, {15}, 4, "15", 16, 16, "16"},          {2, {5}, 800, "5.5", 4.99, 499, "4.99"},
-        {2, {5}, 100, "5.5", 6.0, 600, "6.00"},
+        {2, {5}, 100, "5.5", 6.0, 600, "6.00"},   {2, {10}, 990, "10", 9.9, 990, "9.90"},
+        {1, {100}, 50, "100", 50, 50, "50"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.typed << " from " << c.from);
-        QWidget window;
-        auto* widget = new QVX_QT_AdvancedSlider(&window, c.kind, "typed", c.excluded);
-        widget->setRange(0, 100, 1);
-        widget->setRange(0.0, 10.0, 0.01, 2);
-        widget->setRangeValue(c.from);
-        window.show();
-        ASSERT_TRUE(qvx::testing::exposed(&window));
-        auto* box = widget->findChild<QAbstractSpinBox*>();
-        box->setFocus();
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(box, c.typed);
-        QTest::keyClick(box, Qt::Key_Return);
-        EXPECT_DOUBLE_EQ(widget->getDisplayValue(), c.display);
-        EXPECT_EQ(widget->getRangeValue(), c.range);
-        EXPECT_EQ(slider_of(*widget)->value(), c.range);
-        EXPECT_EQ(box->findChild<QLineEdit*>()->text(), c.shown);
+    for (const Qt::Key end : {Qt::Key_Return, Qt::Key_Tab}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.typed << " from " << c.from << " ended by " << end);
+            std::vector<int> told;
+            QWidget window;
+            auto* widget = new QVX_QT_AdvancedSlider(&window, c.kind, "typed", c.excluded);
+            widget->setRange(0, 100, 1);
+            widget->setRange(0.0, 10.0, 0.01, 2);
+            widget->setRangeValue(c.from);
+            QObject::connect(widget, &QVX_QT_AdvancedSlider::signalUserChange, widget,
+                             [widget, &told] { told.push_back(widget->getRangeValue()); });
+            window.show();
+            ASSERT_TRUE(qvx::testing::exposed(&window));
+            auto* box = widget->findChild<QAbstractSpinBox*>();
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, c.typed);
+            QTest::keyClick(box, end);
+            EXPECT_DOUBLE_EQ(widget->getDisplayValue(), c.display);
+            EXPECT_EQ(widget->getRangeValue(), c.range);
+            EXPECT_EQ(slider_of(*widget)->value(), c.range);
+            EXPECT_EQ(box->findChild<QLineEdit*>()->text(), c.shown);
+            EXPECT_EQ(told, std::vector<int>({c.range}));
+        }
     }
 }
 

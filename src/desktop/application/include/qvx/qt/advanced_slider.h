@@ -66,5 +66,6 @@ class QVX_QT_AdvancedSlider : public QWidget {
     bool isTypedIntoBox() const;
     void takeNumber(double value, bool typed);
     void moveTo(int position, bool typed);
+    void endBoxInput();
     void settleTypedValue();
 };
