@@ -269,7 +269,7 @@ void QVX_QT_AdvancedSlider::takeNumber(double value, bool typed) {
         if (typed) {
             values.noteTyping(true);
         } else {
-            moveTo(values.positionOf(value), false);
+            moveTo(positionHeadedFor(value), false);
         }
         return;
     }
@@ -278,6 +278,19 @@ void QVX_QT_AdvancedSlider::takeNumber(double value, bool typed) {
     values.range_value = values.positionOf(value);
     adjustGUIElements(!typed);
     emit valueChanged();
+}
+
+// The position a move of the box to `value` heads for. The law's positions are whole, so the position of a
+// number may show a number below it: a move upwards heads for the next one.
+int QVX_QT_AdvancedSlider::positionHeadedFor(double value) const {
+    const Impl& values = *impl_;
+    const int position = values.positionOf(value);
+    const double before = values.typing_from ? values.typing_from->display_value : values.display_value;
+    const bool upwards = value > before;
+    if (upwards && values.displayAt(position) < value && position < values.slider->maximum()) {
+        return position + 1;
+    }
+    return position;
 }
 
 // An excluded number typed is stepped over once the typing ends, in the direction from the position before the

@@ -104,7 +104,8 @@ TEST(AdvancedSlider, TakesANumberTypedIntoItsBoxWhole) {
 }
 
 // The values stepped over are the numbers the user reads in every kind: in the decimal kind an excluded 5 is
-// 5.00 to 5.99, in the quadratic kind the positions whose law gives them, from the slider and from the box.
+// 5.00 to 5.99, in the quadratic kind the positions whose law gives them, from the slider and from the box (whose
+// 5.00 lies between the law's positions 31 and 32).
 TEST(AdvancedSlider, StepsOverTheExcludedNumbersShownInTheDoubleKinds) {
     enum class Through { slider, box };
     struct Case {
@@ -125,6 +126,7 @@ TEST(AdvancedSlider, StepsOverTheExcludedNumbersShownInTheDoubleKinds) {
         {2, {10}, 9.9, Through::slider, Qt::Key_Right, 9.9, 990},
         {3, {5}, 4.805, Through::slider, Qt::Key_Right, 6.125, 35},
         {3, {5}, 4.805, Through::box, Qt::Key_Up, 6.125, 35},
+        {3, {5}, 4.0, Through::box, Qt::Key_Up, 6.125, 35},
         {3, {32}, 31.205, Through::slider, Qt::Key_Right, 33.62, 82},
     };
     for (const Case& c : cases) {

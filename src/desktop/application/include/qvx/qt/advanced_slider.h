@@ -65,6 +65,7 @@ class QVX_QT_AdvancedSlider : public QWidget {
     void calculateDisplayValue();
     bool isTypedIntoBox() const;
     void takeNumber(double value, bool typed);
+    int positionHeadedFor(double value) const;
     void moveTo(int position, bool typed);
     void endBoxInput();
     void settleTypedValue();
