@@ -209,13 +209,16 @@ void QVX_QT_AdvancedSlider::setRange(int minimum, int maximum, int step) {
 }
 
 void QVX_QT_AdvancedSlider::setRange(double minimum, double maximum, double step, int decimals) {
-    if (impl_->double_box == nullptr) {
+    // A range that is no number, or a scale that overflows or vanishes, is refused.
+    const double scale = std::pow(10.0, decimals);
+    const bool finite = std::isfinite(minimum) && std::isfinite(maximum) && std::isfinite(step) &&
+                        std::isfinite(scale) && scale != 0.0;
+    if (impl_->double_box == nullptr || !finite) {
         return;
     }
     impl_->double_box->setRange(minimum, maximum);
     impl_->double_box->setSingleStep(step);
     impl_->decimals = decimals;
-    const double scale = impl_->scale();
     impl_->slider->setRange(whole_part(scale * minimum), whole_part(scale * maximum));
     impl_->slider->setSingleStep(whole_part(scale * step));
     repaint();
@@ -335,13 +338,14 @@ void QVX_QT_AdvancedSlider::settleTypedValue() {
 }
 
 void QVX_QT_AdvancedSlider::setAdditionalValue(int index, float value) {
-    if (index < 0 || index >= static_cast<int>(impl_->factors.size())) {
+    if (index < 0 || index >= static_cast<int>(impl_->factors.size()) || !std::isfinite(value)) {
         return;
     }
     impl_->factors[index] = value;
     const auto [a0, a1, a2] = impl_->factors;
-    if (a1 != 0.0f && impl_->double_box != nullptr) {
-        impl_->double_box->setMaximum(std::max(a2, 2.0f * a0 / a1));
+    const float largest = std::max(a2, 2.0f * a0 / a1);
+    if (a1 != 0.0f && impl_->double_box != nullptr && std::isfinite(largest)) {
+        impl_->double_box->setMaximum(largest);
     }
 }
 

@@ -228,6 +228,35 @@ TEST(AdvancedSlider, RefusesNumbersThatAreNotFinite) {
             EXPECT_EQ(changed.count(), 0);
         }
     }
+    // A range, step, scale or factor that is not finite is refused too: the box never shows "nan" or "inf".
+    for (const int kind : {2, 3}) {
+        for (const double refused : {std::numeric_limits<double>::quiet_NaN(), infinite, -infinite}) {
+            SCOPED_TRACE(testing::Message() << kind << " " << refused);
+            QVX_QT_AdvancedSlider widget(nullptr, kind, "finite");
+            widget.setRange(0.0, 10.0, 0.1, 2);
+            widget.setAdditionalValue(0, 5.0f);
+            widget.setAdditionalValue(1, 2.0f);
+            widget.setDisplayValue(1.0);
+            auto* box = widget.findChild<QDoubleSpinBox*>();
+            const double largest = box->maximum();
+            widget.setRange(refused, 10.0, 0.1, 2);
+            widget.setRange(0.0, refused, 0.1, 2);
+            widget.setRange(0.0, 10.0, refused, 2);
+            widget.setRange(0.0, 10.0, 0.1, 400);
+            widget.setRange(0.0, 10.0, 0.1, -400);
+            widget.setAdditionalValue(0, static_cast<float>(refused));
+            widget.setAdditionalValue(1, static_cast<float>(refused));
+            EXPECT_EQ(box->text(), "1.00");
+            EXPECT_EQ(box->minimum(), 0.0);
+            EXPECT_EQ(box->maximum(), largest);
+            EXPECT_EQ(box->singleStep(), 0.1);
+            EXPECT_EQ(slider_of(widget)->maximum(), 1000);
+            EXPECT_EQ(slider_of(widget)->singleStep(), 10);
+            widget.setRangeValue(300);
+            EXPECT_TRUE(std::isfinite(widget.getDisplayValue())) << widget.getDisplayValue();
+            EXPECT_NE(box->text(), "0.00");
+        }
+    }
     // Factors whose law overflows a float leave the number shown as it was.
     QVX_QT_AdvancedSlider law(nullptr, 3, "law");
     law.setRange(0.0, 100.0, 1.0, 0);

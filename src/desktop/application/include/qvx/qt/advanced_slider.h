@@ -27,14 +27,15 @@ class QVX_QT_AdvancedSlider : public QWidget {
     /// For the integer kinds only.
     void setRange(int minimum, int maximum, int step);
     /// For the double kinds only: the box's range, and the slider's scaled by 10^decimals. The values and
-    /// the box's shown decimals stay as they are.
+    /// the box's shown decimals stay as they are. A bound or step that is not finite, or a power of ten that
+    /// overflows or vanishes, is refused and changes nothing.
     void setRange(double minimum, double maximum, double step, int decimals);
     void setRangeValue(int value);
     int getRangeValue() const;
     double getDisplayValue() const;
     /// Sets the number shown; one that is not finite is refused and changes nothing.
     void setDisplayValue(double value);
-    /// Factor 0, 1 or 2 of the quadratic kind; other indexes are ignored.
+    /// Factor 0, 1 or 2 of the quadratic kind; other indexes, and factors that are not finite, are ignored.
     void setAdditionalValue(int index, float value);
     void setKeyboardTracking(bool tracking);
     /// Gives the keyboard focus to the spin box.
