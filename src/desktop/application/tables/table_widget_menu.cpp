@@ -119,11 +119,13 @@ void QVX_QT_TableWidget::slotRenameCurrentColumn() {
     if (!has_current_title(*this))
         return;
     const int column = currentColumn();
-    QTableWidgetItem* title = horizontalHeaderItem(column);
+    const QTableWidgetItem* asked_for = horizontalHeaderItem(column);
     bool confirmed = false;
     const QString name =
-        QInputDialog::getText(this, tr("Rename"), tr("Name"), QLineEdit::Normal, title->text(), &confirmed);
-    if (!confirmed)
+        QInputDialog::getText(this, tr("Rename"), tr("Name"), QLineEdit::Normal, asked_for->text(), &confirmed);
+    // Another handler may have changed the columns while the question showed: a title gone is not renamed.
+    QTableWidgetItem* title = confirmed ? horizontalHeaderItem(column) : nullptr;
+    if (title == nullptr || title != asked_for)
         return;
     title->setText(name);
     emit signalColumnRenamed(column, name);

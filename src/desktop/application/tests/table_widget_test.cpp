@@ -485,6 +485,40 @@ TEST(TableWidget, RenamesTheCurrentColumnAsTyped) {
     EXPECT_EQ(renamed.at(0), QVariantList({1, QString("New")}));
 }
 
+// The question of a "Rename" may show while another handler changes the table's columns: a title gone or
+// replaced meanwhile is not renamed, and no rename is told.
+TEST(TableWidget, RenamesNothingWhereTheTitleWentWhileTheQuestionShowed) {
+    enum class Change { columns_removed, title_replaced, table_cleared };
+    for (const Change change : {Change::columns_removed, Change::title_replaced, Change::table_cleared}) {
+        SCOPED_TRACE(static_cast<int>(change));
+        QVX_QT_TableWidget table(1, 2, nullptr, "t");
+        table.setHorizontalHeaderItem(1, new QTableWidgetItem("Old"));
+        table.setCurrentCell(0, 1);
+        QSignalSpy renamed(&table, &QVX_QT_TableWidget::signalColumnRenamed);
+        const qvx::testing::ModalAnswer answer([&table, change](QWidget* dialog) {
+            if (change == Change::columns_removed)
+                table.setColumnCount(0);
+            else if (change == Change::title_replaced)
+                table.setHorizontalHeaderItem(1, new QTableWidgetItem("Other"));
+            else
+                table.clear();
+            auto* line = dialog->findChild<QLineEdit*>();
+            ASSERT_NE(line, nullptr);
+            line->selectAll();
+            QTest::keyClicks(line, "New");
+            QTest::keyClick(line, Qt::Key_Return);
+        });
+        table.activateMenuColumnsRename(true);
+        for (QAction* action : table.getContextMenu()->actions()) {
+            if (action->text() == "Rename")
+                action->trigger();
+        }
+        EXPECT_EQ(renamed.count(), 0);
+        const QTableWidgetItem* title = table.horizontalHeaderItem(1);
+        EXPECT_TRUE(title == nullptr || title->text() != "New");
+    }
+}
+
 // The "Rename" entry is offered for a current column with a title of its own only: the numbered titles of the
 // others cannot be renamed. A kept menu follows the current cell.
 TEST(TableWidget, OffersRenameForAColumnWithATitleOnly) {
