@@ -55,7 +55,8 @@ class QVX_QT_AdvancedSlider : public QWidget {
     void valueChanged();
     /// When the user ends an input on the slider or the spin box.
     void signalUserChange();
-    /// The position a move of the slider or the integer box heads for, before excluded values are passed.
+    /// The position a move of the slider or the integer box heads for, before excluded values are passed (and
+    /// that of a move of the double box onto an excluded number).
     void valueAboutToChange(double position);
 
   private:
