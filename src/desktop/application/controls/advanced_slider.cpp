@@ -57,11 +57,15 @@ struct QVX_QT_AdvancedSlider::Impl {
         double display_value;
     };
     std::optional<Values> typing_from;
+    // The excluded number typed last and not taken yet, with its position.
+    std::optional<Values> pending;
 
     double scale() const { return std::pow(10.0, decimals); }
     double displayAt(int position) const;
     int positionOf(double display) const;
     void noteTyping(bool typed);
+    void notePending(std::optional<Values> typed);
+    Values origin(int position) const;
     bool isExcludedNumber(double display) const;
     std::optional<int> validPosition(int position, int from) const;
 };
@@ -105,9 +109,24 @@ int QVX_QT_AdvancedSlider::Impl::positionOf(double display) const {
 void QVX_QT_AdvancedSlider::Impl::noteTyping(bool typed) {
     if (!typed) {
         typing_from.reset();
+        pending.reset();
     } else if (!typing_from) {
         typing_from = Values{range_value, display_value};
     }
+}
+
+void QVX_QT_AdvancedSlider::Impl::notePending(std::optional<Values> typed) {
+    noteTyping(true);
+    pending = typed;
+}
+
+// Where a move to `position` comes from: the excluded number typed where the box steps from it (an arrow key
+// after the typing), else the values before the typing.
+QVX_QT_AdvancedSlider::Impl::Values QVX_QT_AdvancedSlider::Impl::origin(int position) const {
+    if (pending && pending->range_value != position) {
+        return *pending;
+    }
+    return typing_from.value_or(Values{range_value, display_value});
 }
 
 // Excluded values are whole numbers the user reads: an excluded 5 is every number whose whole part is 5.
@@ -270,13 +289,17 @@ void QVX_QT_AdvancedSlider::takeNumber(double value, bool typed) {
     }
     if (values.isExcludedNumber(value)) {
         if (typed) {
-            values.noteTyping(true);
+            values.notePending(Impl::Values{values.positionOf(value), value});
         } else {
             moveTo(positionHeadedFor(value), false);
         }
         return;
     }
-    values.noteTyping(typed);
+    if (typed) {
+        values.notePending(std::nullopt);
+    } else {
+        values.noteTyping(false);
+    }
     values.display_value = value;
     values.range_value = values.positionOf(value);
     adjustGUIElements(!typed);
@@ -288,8 +311,7 @@ void QVX_QT_AdvancedSlider::takeNumber(double value, bool typed) {
 int QVX_QT_AdvancedSlider::positionHeadedFor(double value) const {
     const Impl& values = *impl_;
     const int position = values.positionOf(value);
-    const double before = values.typing_from ? values.typing_from->display_value : values.display_value;
-    const bool upwards = value > before;
+    const bool upwards = value > values.origin(position).display_value;
     if (upwards && values.displayAt(position) < value && position < values.slider->maximum()) {
         return position + 1;
     }
@@ -297,22 +319,27 @@ int QVX_QT_AdvancedSlider::positionHeadedFor(double value) const {
 }
 
 // An excluded number typed is stepped over once the typing ends, in the direction from the position before the
-// typing: it may be the start of another number.
+// typing: it may be the start of another number. An arrow key after it steps from it.
 void QVX_QT_AdvancedSlider::moveTo(int position, bool typed) {
     Impl& values = *impl_;
-    const Impl::Values before = values.typing_from.value_or(Impl::Values{values.range_value, values.display_value});
-    values.noteTyping(typed);
-    if (typed && values.isExcludedNumber(values.displayAt(position))) {
-        return;
+    if (typed) {
+        const bool excluded = values.isExcludedNumber(values.displayAt(position));
+        values.notePending(excluded ? std::optional(Impl::Values{position, values.displayAt(position)}) : std::nullopt);
+        if (excluded) {
+            return;
+        }
     }
+    const Impl::Values before = values.origin(position);
+    const Impl::Values unmoved = values.typing_from.value_or(Impl::Values{values.range_value, values.display_value});
+    values.noteTyping(typed);
     emit valueAboutToChange(position);
     // Where no number may be settled on, the values stay as they were before the move (or the typing).
     if (const std::optional<int> valid = values.validPosition(position, before.range_value)) {
         values.range_value = *valid;
         calculateDisplayValue();
     } else {
-        values.range_value = before.range_value;
-        values.display_value = before.display_value;
+        values.range_value = unmoved.range_value;
+        values.display_value = unmoved.display_value;
     }
     adjustGUIElements(!typed);
     emit valueChanged();

@@ -103,6 +103,40 @@ TEST(AdvancedSlider, TakesANumberTypedIntoItsBoxWhole) {
     }
 }
 
+// An arrow key pressed on an excluded number typed steps from that number, not from the value before the typing.
+TEST(AdvancedSlider, StepsFromAnExcludedNumberTypedWithTheArrowKeys) {
+    struct Case {
+        int kind;
+        int from;
+        const char* typed;
+        Qt::Key key;
+        int settles;
+    };
+    const Case cases[] = {
+        {1, 80, "5", Qt::Key_Up, 7},   {1, 1, "6", Qt::Key_Down, 4},  {1, 80, "5", Qt::Key_Down, 4},
+        {2, 800, "5", Qt::Key_Up, 700}, {2, 100, "5.5", Qt::Key_Down, 499},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.typed << " from " << c.from << " then " << c.key);
+        QWidget window;
+        auto* widget = new QVX_QT_AdvancedSlider(&window, c.kind, "arrows", std::set<int>{5, 6});
+        widget->setRange(0, 100, 1);
+        widget->setRange(0.0, 10.0, 0.01, 2);
+        widget->setRangeValue(c.from);
+        window.show();
+        ASSERT_TRUE(qvx::testing::exposed(&window));
+        auto* box = widget->findChild<QAbstractSpinBox*>();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, c.typed);
+        QTest::keyClick(box, c.key);
+        EXPECT_EQ(widget->getRangeValue(), c.settles);
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(widget->getRangeValue(), c.settles);
+        EXPECT_EQ(slider_of(*widget)->value(), c.settles);
+    }
+}
+
 // The values stepped over are the numbers the user reads in every kind: in the decimal kind an excluded 5 is
 // 5.00 to 5.99, in the quadratic kind the positions whose law gives them, from the slider and from the box (whose
 // 5.00 lies between the law's positions 31 and 32).
