@@ -68,6 +68,7 @@ struct QVX_QT_AdvancedSlider::Impl {
     Values origin(int position) const;
     bool isExcludedNumber(double display) const;
     std::optional<int> validPosition(int position, int from) const;
+    long long pastWholeNumber(long long position, long long stride) const;
 };
 
 // The number shown at a slider position.
@@ -143,12 +144,36 @@ std::optional<int> QVX_QT_AdvancedSlider::Impl::validPosition(int position, int 
         if (step <= 0 || reached == from) {
             return std::nullopt;
         }
-        reached += reached < from ? -step : step;
+        reached = pastWholeNumber(reached, reached < from ? -step : step);
         if (reached < slider->minimum() || reached > slider->maximum()) {
             return std::nullopt;
         }
     }
     return static_cast<int>(reached);
+}
+
+// The first position a whole number of strides from `position` that shows a number of another whole part, or lies
+// past the slider's range. On either side of 0 the numbers shown follow the positions, so the steps are doubled
+// until one passes and then halved back: a slider of many decimals passes an excluded number at once.
+long long QVX_QT_AdvancedSlider::Impl::pastWholeNumber(long long position, long long stride) const {
+    const int whole = whole_part(displayAt(static_cast<int>(position)));
+    const auto passes = [this, position, stride, whole](long long strides) {
+        const long long reached = position + strides * stride;
+        if (reached < slider->minimum() || reached > slider->maximum() || (reached < 0) != (position < 0)) {
+            return true;
+        }
+        return whole_part(displayAt(static_cast<int>(reached))) != whole;
+    };
+    long long passing = 1;
+    while (!passes(passing)) {
+        passing *= 2;
+    }
+    long long short_of = passing / 2;  // does not pass, or is the start
+    while (passing - short_of > 1) {
+        const long long middle = short_of + (passing - short_of) / 2;
+        (passes(middle) ? passing : short_of) = middle;
+    }
+    return position + passing * stride;
 }
 
 QVX_QT_AdvancedSlider::QVX_QT_AdvancedSlider(QWidget* parent, int kind, const char* name, int width)

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -181,6 +182,26 @@ TEST(AdvancedSlider, StepsOverTheExcludedNumbersShownInTheDoubleKinds) {
         EXPECT_EQ(slider_of(widget)->value(), c.position);
         EXPECT_NEAR(box->value(), c.settles, 0.006);
     }
+}
+
+// An excluded whole number spans a million positions of a slider of six decimals: it is passed as fast as one
+// of two decimals, not a position at a time.
+TEST(AdvancedSlider, PassesExcludedNumbersOfManyDecimalsAsFastAsOfFew) {
+    const auto crossing = [](int decimals) {
+        QVX_QT_AdvancedSlider widget(nullptr, 2, "decimals", std::set<int>{5, 6, 7});
+        const double scale = std::pow(10.0, decimals);
+        widget.setRange(0.0, 20.0, 1.0 / scale, decimals);
+        widget.setRangeValue(static_cast<int>(5 * scale) - 1);
+        const auto started = std::chrono::steady_clock::now();
+        for (int move = 0; move < 50; ++move) {
+            QTest::keyClick(slider_of(widget), move % 2 == 0 ? Qt::Key_Right : Qt::Key_Left);
+            EXPECT_EQ(widget.getRangeValue(), move % 2 == 0 ? static_cast<int>(8 * scale) : static_cast<int>(5 * scale) - 1);
+        }
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    };
+    const double few = crossing(2);
+    const double many = crossing(6);
+    EXPECT_LT(many, 20 * few + 0.01) << many << " s against " << few << " s";
 }
 
 TEST(AdvancedSlider, ScalesDecimalValues) {
