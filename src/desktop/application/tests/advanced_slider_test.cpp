@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -88,8 +89,7 @@ TEST(AdvancedSlider, TakesANumberTypedIntoItsBoxWhole) {
             widget->setRangeValue(c.from);
             QObject::connect(widget, &QVX_QT_AdvancedSlider::signalUserChange, widget,
                              [widget, &told] { told.push_back(widget->getRangeValue()); });
-            window.show();
-            ASSERT_TRUE(qvx::testing::exposed(&window));
+            ASSERT_TRUE(qvx::testing::show_active(window));
             auto* box = widget->findChild<QAbstractSpinBox*>();
             box->setFocus();
             QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
@@ -124,8 +124,7 @@ TEST(AdvancedSlider, StepsFromAnExcludedNumberTypedWithTheArrowKeys) {
         widget->setRange(0, 100, 1);
         widget->setRange(0.0, 10.0, 0.01, 2);
         widget->setRangeValue(c.from);
-        window.show();
-        ASSERT_TRUE(qvx::testing::exposed(&window));
+        ASSERT_TRUE(qvx::testing::show_active(window));
         auto* box = widget->findChild<QAbstractSpinBox*>();
         box->setFocus();
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
@@ -264,16 +263,23 @@ TEST(AdvancedSlider, GivesEveryNumberAPositionThatAnIntHolds) {
     EXPECT_EQ(law.getRangeValue(), 0);
 }
 
+// A slider of `kind` over 0 to 10 in steps of 0.1, with the law's factors 50 and 2.
+std::unique_ptr<QVX_QT_AdvancedSlider> finite_slider(int kind) {
+    auto widget = std::make_unique<QVX_QT_AdvancedSlider>(nullptr, kind, "finite");
+    widget->setRange(0.0, 10.0, 0.1, 2);
+    widget->setAdditionalValue(0, 50.0f);
+    widget->setAdditionalValue(1, 2.0f);
+    return widget;
+}
+
 // A number that is none, or infinite, is refused: the values stay as they were.
 TEST(AdvancedSlider, RefusesNumbersThatAreNotFinite) {
     constexpr double infinite = std::numeric_limits<double>::infinity();
     for (const int kind : {1, 2, 3, 4}) {
         for (const double refused : {std::numeric_limits<double>::quiet_NaN(), infinite, -infinite}) {
             SCOPED_TRACE(testing::Message() << kind << " " << refused);
-            QVX_QT_AdvancedSlider widget(nullptr, kind, "finite");
-            widget.setRange(0.0, 10.0, 0.1, 2);
-            widget.setAdditionalValue(0, 50.0f);
-            widget.setAdditionalValue(1, 2.0f);
+            const auto made = finite_slider(kind);
+            QVX_QT_AdvancedSlider& widget = *made;
             widget.setRangeValue(20);
             const double display = widget.getDisplayValue();
             QSignalSpy changed(&widget, &QVX_QT_AdvancedSlider::valueChanged);
@@ -287,10 +293,8 @@ TEST(AdvancedSlider, RefusesNumbersThatAreNotFinite) {
     for (const int kind : {2, 3}) {
         for (const double refused : {std::numeric_limits<double>::quiet_NaN(), infinite, -infinite}) {
             SCOPED_TRACE(testing::Message() << kind << " " << refused);
-            QVX_QT_AdvancedSlider widget(nullptr, kind, "finite");
-            widget.setRange(0.0, 10.0, 0.1, 2);
-            widget.setAdditionalValue(0, 5.0f);
-            widget.setAdditionalValue(1, 2.0f);
+            const auto made = finite_slider(kind);
+            QVX_QT_AdvancedSlider& widget = *made;
             widget.setDisplayValue(1.0);
             auto* box = widget.findChild<QDoubleSpinBox*>();
             const double largest = box->maximum();

@@ -463,23 +463,31 @@ TEST(TableWidget, ShowsAmpersandsOfTitlesAsTheyAreInTheColumnsMenu) {
     EXPECT_EQ(shown, QStringList({"M&N", "a&&b"}));
 }
 
-TEST(TableWidget, RenamesTheCurrentColumnAsTyped) {
-    QVX_QT_TableWidget table(1, 2, nullptr, "t");
-    table.setHorizontalHeaderItem(1, new QTableWidgetItem("Old"));
-    table.setCurrentCell(0, 1);
-    QSignalSpy renamed(&table, &QVX_QT_TableWidget::signalColumnRenamed);
-    const qvx::testing::ModalAnswer answer([](QWidget* dialog) {
-        auto* line = dialog->findChild<QLineEdit*>();
-        ASSERT_NE(line, nullptr);
-        line->selectAll();
-        QTest::keyClicks(line, "New");
-        QTest::keyClick(line, Qt::Key_Return);
-    });
+// Types `name` into the question of a "Rename" and confirms it.
+void type_column_name(QWidget* question, const char* name) {
+    auto* line = question->findChild<QLineEdit*>();
+    ASSERT_NE(line, nullptr);
+    line->selectAll();
+    QTest::keyClicks(line, name);
+    QTest::keyClick(line, Qt::Key_Return);
+}
+
+// Picks the "Rename" entry of the table's context menu.
+void pick_rename(QVX_QT_TableWidget& table) {
     table.activateMenuColumnsRename(true);
     for (QAction* action : table.getContextMenu()->actions()) {
         if (action->text() == "Rename")
             action->trigger();
     }
+}
+
+TEST(TableWidget, RenamesTheCurrentColumnAsTyped) {
+    QVX_QT_TableWidget table(1, 2, nullptr, "t");
+    table.setHorizontalHeaderItem(1, new QTableWidgetItem("Old"));
+    table.setCurrentCell(0, 1);
+    QSignalSpy renamed(&table, &QVX_QT_TableWidget::signalColumnRenamed);
+    const qvx::testing::ModalAnswer answer([](QWidget* dialog) { type_column_name(dialog, "New"); });
+    pick_rename(table);
     EXPECT_EQ(table.horizontalHeaderItem(1)->text(), "New");
     ASSERT_EQ(renamed.count(), 1);
     EXPECT_EQ(renamed.at(0), QVariantList({1, QString("New")}));
@@ -502,17 +510,9 @@ TEST(TableWidget, RenamesNothingWhereTheTitleWentWhileTheQuestionShowed) {
                 table.setHorizontalHeaderItem(1, new QTableWidgetItem("Other"));
             else
                 table.clear();
-            auto* line = dialog->findChild<QLineEdit*>();
-            ASSERT_NE(line, nullptr);
-            line->selectAll();
-            QTest::keyClicks(line, "New");
-            QTest::keyClick(line, Qt::Key_Return);
+            type_column_name(dialog, "New");
         });
-        table.activateMenuColumnsRename(true);
-        for (QAction* action : table.getContextMenu()->actions()) {
-            if (action->text() == "Rename")
-                action->trigger();
-        }
+        pick_rename(table);
         EXPECT_EQ(renamed.count(), 0);
         const QTableWidgetItem* title = table.horizontalHeaderItem(1);
         EXPECT_TRUE(title == nullptr || title->text() != "New");
