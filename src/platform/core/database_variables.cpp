@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ struct PendingSectionSave {
 
 struct DatabaseVariables {
     std::map<int, LoadedVariables> loaded;
+    /// The databases whose variables are held in memory, with the number of holds on each, and those of them whose
+    /// store has changed since it was last written.
+    std::map<int, int> held;
+    std::set<int> unwritten;
     int attached = Databases::work_index;
     std::vector<PendingSectionSave> pending_section_saves;
 };
@@ -48,10 +53,12 @@ VariableStore* database_variables(int index) {
     const Database* database = databases().find(index);
     if (!database) {
         state().loaded.erase(index);
+        state().unwritten.erase(index);
         return nullptr;
     }
     auto& loaded = state().loaded[index];
-    if (loaded.generation != database->generation()) {
+    // A held store is ahead of its file, which changes then only by the same writes (a section saved into it).
+    if (loaded.generation != database->generation() && !state().unwritten.contains(index)) {
         const auto records = database->records(variables_key);
         DecodedVariables decoded = records.empty() ? DecodedVariables() : decode_variables(RecordView(records.front()));
         loaded.store = std::move(decoded.store);
@@ -115,9 +122,12 @@ void section_saves_flushed(const Database& database, bool flushed) {
         std::erase_if(pending, of_database);
 }
 
-void store_database_variables(int index) {
+namespace {
+
+void write_variables_record(int index) {
     Database* database = databases().find(index);
     const auto loaded = state().loaded.find(index);
+    state().unwritten.erase(index);
     if (!database || loaded == state().loaded.end() || !loaded->second.whole) {
         return;
     }
@@ -131,6 +141,35 @@ void store_database_variables(int index) {
         state().loaded.erase(loaded);
         throw;
     }
+}
+
+}  // namespace
+
+void store_database_variables(int index) {
+    if (state().held.contains(index) && state().loaded.contains(index)) {
+        state().unwritten.insert(index);
+        return;
+    }
+    write_variables_record(index);
+}
+
+HeldVariables::HeldVariables(int index) : index_(index) {
+    ++state().held[index_];
+}
+
+HeldVariables::~HeldVariables() {
+    auto& held = state().held;
+    if (const auto found = held.find(index_); found != held.end() && --found->second == 0) {
+        held.erase(found);
+        // Changes never written are not the file's: the next access reads the file again.
+        if (state().unwritten.erase(index_) != 0)
+            state().loaded.erase(index_);
+    }
+}
+
+void HeldVariables::write() {
+    if (state().unwritten.contains(index_))
+        write_variables_record(index_);
 }
 
 bool attach_variables(int index) {

@@ -23,6 +23,23 @@ std::weak_ordering compare_without_case(std::string_view left, std::string_view 
     return left.size() <=> right.size();
 }
 
+/// Forgets the variables of `owner` and `axis` that `erased` picks, which lie side by side in the ordered map, so
+/// that emptying one scope of many takes the time of its own variables. Answers how many were forgotten.
+template <class Map, class Picks>
+std::size_t erase_in_scope(Map& variables, int owner, int axis, Picks erased) {
+    std::size_t count = 0;
+    auto entry = variables.lower_bound({owner, axis, {}});
+    while (entry != variables.end() && entry->first.owner == owner && entry->first.axis == axis) {
+        if (erased(entry->first)) {
+            entry = variables.erase(entry);
+            ++count;
+        } else {
+            ++entry;
+        }
+    }
+    return count;
+}
+
 }  // namespace
 
 std::weak_ordering operator<=>(const VariableName& left, const VariableName& right) {
@@ -74,15 +91,13 @@ std::optional<double> VariableStore::value(const VariableName& name, std::size_t
 
 void VariableStore::erase(int owner, int axis) {
     lookups_ = {};
-    std::erase_if(variables_,
-                  [&](const auto& entry) { return entry.first.owner == owner && entry.first.axis == axis; });
+    erase_in_scope(variables_, owner, axis, [](const VariableName&) { return true; });
 }
 
 std::size_t VariableStore::erase_matching(int owner, int axis, std::string_view pattern) {
     lookups_ = {};
-    return std::erase_if(variables_, [&](const auto& entry) {
-        return entry.first.owner == owner && entry.first.axis == axis && matches_pattern(entry.first.name, pattern);
-    });
+    return erase_in_scope(variables_, owner, axis,
+                          [&](const VariableName& name) { return matches_pattern(name.name, pattern); });
 }
 
 void VariableStore::clear() {

@@ -342,8 +342,7 @@ bool QVX_H_BoxedValuesDialog::writeToVadoro(int database, const std::vector<QVX_
                              stored, record.unit) != 0)
             return false;
     }
-    writes->keep();
-    return true;
+    return writes->keep();
 }
 
 bool QVX_H_BoxedValuesDialog::readFiles(const QString& designCode, int codeNumber, const char* codeText,

@@ -271,7 +271,10 @@ bool VariableScopeStore::load() {
             return false;
         }
     }
-    for (int position = 1; readVariable(position); ++position) {
+    ScopesRead scopesRead;
+    for (std::size_t at = 0; at < scopes_.size(); ++at)
+        scopesRead.emplace(scopes_[at].name, at);
+    for (int position = 1; readVariable(position, scopesRead); ++position) {
     }
     noteNamedScopesWithoutVariables();
     if (sectionMode_ && databaseIndex_ != 0 && scopes_.empty() && !readFailed_) {
@@ -286,7 +289,7 @@ void VariableScopeStore::noteNamedScopesWithoutVariables() {
             passedOver_.insert(number);
 }
 
-bool VariableScopeStore::readVariable(int position) {
+bool VariableScopeStore::readVariable(int position, ScopesRead& scopesRead) {
     char name[name_buffer] = {}, comment[comment_buffer] = {};
     int count = 0, unit = 0;
     const int scope = qvx_var_enum(position, &count, name, name_buffer, comment, comment_buffer, &unit);
@@ -315,12 +318,11 @@ bool VariableScopeStore::readVariable(int position) {
         passedOver_.insert(scope);
         return true;
     }
-    if (ScopeRecord* seen = scopeNamed(scopeName)) {
-        if (seen->number != scope && std::ranges::find(seen->mergedNumbers, scope) == seen->mergedNumbers.end()) {
-            seen->mergedNumbers.push_back(scope);
-        }
-    } else {
+    if (const auto [seen, first] = scopesRead.try_emplace(scopeName, scopes_.size()); first) {
         scopes_.push_back({scopeName, scope, false, {}});
+    } else if (ScopeRecord& record = scopes_[seen->second];
+               record.number != scope && std::ranges::find(record.mergedNumbers, scope) == record.mergedNumbers.end()) {
+        record.mergedNumbers.push_back(scope);
     }
 
     // A program may have stored a variable under a name this store cannot hold as it is.
@@ -368,9 +370,13 @@ bool VariableScopeStore::readListValues(int position, const char* name, int coun
     return true;
 }
 
-ScopeRecord* VariableScopeStore::scopeNamed(const QString& name) {
-    const auto found = std::ranges::find(scopes_, name, &ScopeRecord::name);
-    return found == scopes_.end() ? nullptr : &*found;
+std::map<QString, VariableScopeStore::ScopeContents> VariableScopeStore::contentsByScope() const {
+    std::map<QString, ScopeContents> contents;
+    for (const VariableRecord& variable : variables_)
+        contents[variable.scopeName].variables.push_back(&variable);
+    for (const ListVariableRecord& list : lists_)
+        contents[list.scopeName].lists.push_back(&list);
+    return contents;
 }
 
 bool VariableScopeStore::save() {
@@ -401,11 +407,14 @@ bool VariableScopeStore::saveWhole() {
     if (!saved || (sectionMode_ && !scopes_.empty() && databaseIndex_ != 0 &&
                    !written(qvx_var_saveSection(currentScope_, databaseIndex_, kwh_, kwl_, section_record_kind))))
         return false;
-    writes->keep();
-    return true;
+    return writes->keep();
 }
 
 bool VariableScopeStore::saveScopes() {
+    // Each scope's records are found once: looking through every record for each scope took the square of the
+    // scopes.
+    const std::map<QString, ScopeContents> contents = contentsByScope();
+    const ScopeContents none;
     for (const ScopeRecord& scope : scopes_) {
         if (sectionMode_) {
             const std::optional<int> sectionNumber = sectionScope(kwl_);
@@ -416,13 +425,14 @@ bool VariableScopeStore::saveScopes() {
         const int number = sectionMode_ ? currentScope_ : scope.number;
         if (number == scope_number::functions || sameWithoutCase(scope.name, "DESI"))
             continue;
-        if (!saveScope(scope, number))
+        const auto found = contents.find(scope.name);
+        if (!saveScope(scope, number, found == contents.end() ? none : found->second))
             return false;
     }
     return true;
 }
 
-bool VariableScopeStore::saveScope(const ScopeRecord& scope, int number) {
+bool VariableScopeStore::saveScope(const ScopeRecord& scope, int number, const ScopeContents& contents) {
     if (!written(qvx_var_deleteScope(loadIndex_, number, "*")))
         return false;
     // Scopes of the same name were read as one; their variables are written under the first number only.
@@ -433,9 +443,7 @@ bool VariableScopeStore::saveScope(const ScopeRecord& scope, int number) {
         return true;
     // The functions' page writes nothing under its number, but a scope of the database another program named so
     // may hold variables and lists, which are written as in any scope.
-    const auto inScope = [&scope](const auto& record) { return record.scopeName == scope.name; };
-    if (scope.name == functionsName() && std::ranges::none_of(variables_, inScope) &&
-        std::ranges::none_of(lists_, inScope))
+    if (scope.name == functionsName() && contents.variables.empty() && contents.lists.empty())
         return true;
 
     const bool general = scope.name == generalName() && number == scope_number::general;
@@ -443,18 +451,15 @@ bool VariableScopeStore::saveScope(const ScopeRecord& scope, int number) {
     if (!written(
             qvx_var_putScopeName(loadIndex_, number, scopeText.constData(), static_cast<int>(scopeText.size()) + 1)))
         return false;
-    for (const VariableRecord& variable : variables_) {
-        if (variable.scopeName != scope.name)
-            continue;
+    for (const VariableRecord* variable : contents.variables) {
         if (!written(qvx_var_putValue(
-                loadIndex_, number, variable.name.toUtf8().constData(), variable.comment.toUtf8().constData(),
-                databaseValue(variable.value, variable.unit, variable.asRead ? &*variable.asRead : nullptr),
-                variable.unit)))
+                loadIndex_, number, variable->name.toUtf8().constData(), variable->comment.toUtf8().constData(),
+                databaseValue(variable->value, variable->unit, variable->asRead ? &*variable->asRead : nullptr),
+                variable->unit)))
             return false;
     }
-    return std::ranges::all_of(lists_, [&](const ListVariableRecord& list) {
-        return list.scopeName != scope.name || writeList(list, number);
-    });
+    return std::ranges::all_of(contents.lists,
+                               [&](const ListVariableRecord* list) { return writeList(*list, number); });
 }
 
 bool VariableScopeStore::writeList(const ListVariableRecord& list, int number) const {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "qvx/q/database_variables.h"
 #include "qvx/q/databases.h"
 
 namespace qvx::h {
@@ -10,7 +9,8 @@ namespace qvx::h {
 std::optional<VariableWrites> VariableWrites::hold(std::initializer_list<int> indices) {
     VariableWrites writes;
     for (const int index : indices) {
-        q::Database* database = q::databases().find(index == 0 ? q::attached_database() : index);
+        const int meant = index == 0 ? q::attached_database() : index;
+        q::Database* database = q::databases().find(meant);
         if (!database || database->read_only() ||
             std::ranges::find(writes.databases_, database) != writes.databases_.end())
             continue;
@@ -20,13 +20,21 @@ std::optional<VariableWrites> VariableWrites::hold(std::initializer_list<int> in
         } catch (const q::StorageError&) {
             return std::nullopt;
         }
+        writes.variables_.push_back(std::make_unique<q::HeldVariables>(meant));
     }
     return writes;
 }
 
-void VariableWrites::keep() {
+bool VariableWrites::keep() {
+    try {
+        for (const auto& variables : variables_)
+            variables->write();
+    } catch (const q::StorageError&) {
+        return false;
+    }
     for (const auto& savepoint : savepoints_)
         savepoint->keep();
+    return true;
 }
 
 }  // namespace qvx::h

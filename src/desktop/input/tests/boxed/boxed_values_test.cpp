@@ -760,30 +760,27 @@ TEST_F(BoxedValues, WritingARecordTheQdbCannotKeepSaysSo) {
 // The list written onto a disk that fills partway: the writing says it failed and takes back what it wrote, so that
 // the values stored before are still there when the file is flushed later.
 TEST_F(BoxedValues, WritingThatFailsPartwayKeepsTheValuesStoredBefore) {
-    // Four writes: the two scopes emptied, then EC0_PSI0 and COMB_K.
-    for (int failing = 0; failing < 4; ++failing) {
-        SCOPED_TRACE(failing);
-        const int index = qdbWithCode("DIN_EN1992", QString("partway%1.qdb").arg(failing));
-        storeActive(index, {"EC0_PSI0", "COMB_K"}, 0.5f);
-        ASSERT_EQ(qvx_qdb_flush(index), 0);
-        std::vector<Variable> vars;
-        ASSERT_TRUE(Dialog::getVariables(index, vars));
-        for (Variable& record : vars)
-            if (record.active)
-                record.value = 2.0f;
-        {
-            const qvx::q::testkit::InjectedFaults full(*qvx::q::databases().find(index),
-                                                       {.writes_before_failure = failing, .write_failures = 1});
-            EXPECT_FALSE(Dialog::writeToVadoro(index, vars));
-        }
-        ASSERT_EQ(qvx_qdb_flush(index), 0);
-        std::vector<Variable> kept;
-        ASSERT_TRUE(Dialog::getVariables(index, kept));
-        for (const char* name : {"EC0_PSI0", "COMB_K"}) {
-            SCOPED_TRACE(name);
-            ASSERT_TRUE(find(kept, name)->active);
-            EXPECT_FLOAT_EQ(find(kept, name)->value, 0.5f);
-        }
+    // The two scopes are emptied and filled in the store, and the variables record is written once.
+    const int index = qdbWithCode("DIN_EN1992", "partway.qdb");
+    storeActive(index, {"EC0_PSI0", "COMB_K"}, 0.5f);
+    ASSERT_EQ(qvx_qdb_flush(index), 0);
+    std::vector<Variable> vars;
+    ASSERT_TRUE(Dialog::getVariables(index, vars));
+    for (Variable& record : vars)
+        if (record.active)
+            record.value = 2.0f;
+    {
+        const qvx::q::testkit::InjectedFaults full(*qvx::q::databases().find(index),
+                                                   {.writes_before_failure = 0, .write_failures = 1});
+        EXPECT_FALSE(Dialog::writeToVadoro(index, vars));
+    }
+    ASSERT_EQ(qvx_qdb_flush(index), 0);
+    std::vector<Variable> kept;
+    ASSERT_TRUE(Dialog::getVariables(index, kept));
+    for (const char* name : {"EC0_PSI0", "COMB_K"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(find(kept, name)->active);
+        EXPECT_FLOAT_EQ(find(kept, name)->value, 0.5f);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <test_child.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -492,40 +493,127 @@ TEST_F(VariablesFile, OfASectionWhoseFlushFailedAreThoseOfTheFile) {
 // A save that fails partway, as on a full disk, takes back what it had written: neither a load before the next
 // flush nor the file after it lacks a scope whose old variables were deleted before the failing write.
 TEST_F(VariablesFile, ThatASaveCouldNotWriteWholeStayAsTheyWere) {
-    // The save writes six times: the general scope's delete, name and B, then the same for Loads and A.
-    for (int failing = 0; failing < 6; ++failing) {
-        SCOPED_TRACE(failing);
-        int index = open();
-        ASSERT_EQ(qvx_var_putValue(index, 0, "B", "", 27.0, 0), 0);
-        ASSERT_EQ(qvx_var_putScopeName(index, 2, "Loads", 6), 0);
-        ASSERT_EQ(qvx_var_putValue(index, 2, "A", "", 2.0, 0), 0);
-        ASSERT_EQ(qvx_qdb_flush(index), 0);
-        auto store = VariableScopeStore::multiScope(index);
-        ASSERT_TRUE(store.load());
-        for (VariableRecord& variable : store.variables())
-            variable.value += 1.0;
-        {
-            const qvx::q::testkit::InjectedFaults full(*qvx::q::databases().find(index),
-                                                       {.writes_before_failure = failing, .write_failures = 1});
-            EXPECT_FALSE(store.save());
+    int index = open();
+    ASSERT_EQ(qvx_var_putValue(index, 0, "B", "", 27.0, 0), 0);
+    ASSERT_EQ(qvx_var_putScopeName(index, 2, "Loads", 6), 0);
+    ASSERT_EQ(qvx_var_putValue(index, 2, "A", "", 2.0, 0), 0);
+    ASSERT_EQ(qvx_qdb_flush(index), 0);
+    auto store = VariableScopeStore::multiScope(index);
+    ASSERT_TRUE(store.load());
+    for (VariableRecord& variable : store.variables())
+        variable.value += 1.0;
+    {
+        // The save empties and fills each scope in the store, then writes the variables record once.
+        const qvx::q::testkit::InjectedFaults full(*qvx::q::databases().find(index),
+                                                   {.writes_before_failure = 0, .write_failures = 1});
+        EXPECT_FALSE(store.save());
+    }
+    const auto values = [] {
+        QStringList read;
+        auto again = VariableScopeStore::multiScope(0);
+        EXPECT_TRUE(again.load());
+        for (const VariableRecord& variable : again.variables())
+            read << variable.scopeName + ":" + variable.name + "=" + QString::number(variable.value);
+        return read.join(", ").toStdString();
+    };
+    ASSERT_EQ(qvx_var_attach(index), 0);
+    EXPECT_EQ(values(), "General:B=27, Loads:A=2") << "before the flush";
+    ASSERT_EQ(qvx_qdb_flush(index), 0);
+    restart();
+    index = open();
+    ASSERT_EQ(qvx_var_attach(index), 0);
+    EXPECT_EQ(values(), "General:B=27, Loads:A=2") << "after the flush";
+}
+
+/// The variables `V0`, `V1`, ... of the scopes `S1`, `S2`, ... of database `index`, as the editor writes them: `each`
+/// in each of `scopes` scopes, valued their scope number plus their own and `plus`.
+void writeNumberedVariables(int index, int scopes, int each, double plus) {
+    auto store = VariableScopeStore::multiScope(index);
+    EXPECT_TRUE(store.load());
+    for (int scope = 1; scope <= scopes; ++scope) {
+        const QString name = "S" + QString::number(scope);
+        store.scopes().push_back({name, scope, false, {}});
+        for (int at = 0; at < each; ++at)
+            store.variables().push_back({name, "", "V" + QString::number(at), scope + at + plus, 0});
+    }
+    EXPECT_TRUE(store.save());
+}
+
+/// How many of the variables `writeNumberedVariables` wrote the attached variables lack or hold with another value.
+int wrongNumberedVariables(int scopes, int each, double plus) {
+    int wrong = 0;
+    for (int scope = 1; scope <= scopes; ++scope) {
+        for (int at = 0; at < each; ++at) {
+            double value = 0;
+            int unit = 0;
+            wrong += qvx_var_getValue(scope, ("V" + std::to_string(at)).c_str(), 0, &value, &unit) != 0 ||
+                     value != scope + at + plus;
         }
-        const auto values = [] {
-            QStringList read;
-            auto again = VariableScopeStore::multiScope(0);
-            EXPECT_TRUE(again.load());
-            for (const VariableRecord& variable : again.variables())
-                read << variable.scopeName + ":" + variable.name + "=" + QString::number(variable.value);
-            return read.join(", ").toStdString();
-        };
-        ASSERT_EQ(qvx_var_attach(index), 0);
-        EXPECT_EQ(values(), "General:B=27, Loads:A=2") << "before the flush";
-        ASSERT_EQ(qvx_qdb_flush(index), 0);
-        restart();
-        index = open();
-        ASSERT_EQ(qvx_var_attach(index), 0);
-        EXPECT_EQ(values(), "General:B=27, Loads:A=2") << "after the flush";
+    }
+    return wrong;
+}
+
+TEST_F(VariablesFile, AreLoadedAndSavedInTimeLinearInTheirNumber) {
+    // Each variable saved into a file wrote the whole variables record again, and each scope loaded or saved looked
+    // through every scope or variable: ten thousand variables took 6 s to save into a file, ten thousand scopes of
+    // one variable 51 s.
+    struct Seconds {
+        double load = 0;
+        double save = 0;
+    };
+    const auto seconds = [](const std::function<bool()>& work) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(work());
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    // The variables written, then loaded, changed and saved by an editor of their own, and read back as the next
+    // process reads them.
+    const auto loadAndSave = [&](bool inFile, int scopes, int each) {
+        int index = inFile ? open() : 0;
+        writeNumberedVariables(index, scopes, each, 0);
+        if (inFile) {
+            EXPECT_EQ(qvx_qdb_flush(index), 0);
+            restart();
+            index = open();
+        }
+        auto store = VariableScopeStore::multiScope(index);
+        Seconds taken;
+        taken.load = seconds([&] { return store.load(); });
+        EXPECT_EQ(store.variables().size(), static_cast<std::size_t>(scopes * each));
+        for (VariableRecord& variable : store.variables())
+            variable.value += 0.5;
+        taken.save = seconds([&] { return store.save(); });
+        if (inFile) {
+            EXPECT_EQ(qvx_qdb_flush(index), 0);
+            restart();
+            EXPECT_EQ(qvx_var_attach(open()), 0);
+        }
+        EXPECT_EQ(wrongNumberedVariables(scopes, each, 0.5), 0);
         restart();
         std::filesystem::remove(file);
+        return taken;
+    };
+    struct Case {
+        const char* what;
+        bool inFile;
+        bool manyScopes;
+        int small;
+        int large;
+    };
+    const Case cases[] = {
+        {"one scope in a file", true, false, 400, 4'000},
+        {"scopes of one variable in a file", true, true, 400, 4'000},
+        {"scopes of one variable in the work database", false, true, 2'000, 20'000},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        const auto sized = [&](int size) {
+            return each.manyScopes ? loadAndSave(each.inFile, size, 1) : loadAndSave(each.inFile, 1, size);
+        };
+        const Seconds few = sized(each.small);
+        const Seconds many = sized(each.large);
+        EXPECT_LT(many.load, 30 * few.load + 0.05) << few.load << " s and " << many.load << " s to load";
+        EXPECT_LT(many.save, 30 * few.save + 0.05) << few.save << " s and " << many.save << " s to save";
     }
 }
 

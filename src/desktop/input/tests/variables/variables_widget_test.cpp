@@ -659,9 +659,9 @@ TEST_F(VariablesPanel, ASectionGetsItsFirstFreeName) {
 // another try.
 TEST_F(VariablesPanel, OfASectionThatCouldNotBeSavedAreNotTakenForItsOwn) {
     const int section = qvx_h_getScopeNumberForSection(9);
-    // With the file's variables seen the save writes its variables record three times before the section's records;
-    // with the work database's, those go to memory.
-    const std::pair<int, int> cases[] = {{qdb_, 3}, {-1, 0}};
+    // With the file's variables seen the save writes the section's records and then its variables record once, either
+    // of which may fail; with the work database's, the variables go to memory.
+    const std::pair<int, int> cases[] = {{qdb_, 0}, {qdb_, 1}, {-1, 0}};
     for (const auto& [attached, writes_before] : cases) {
         SCOPED_TRACE(attached);
         qvx_var_attach(attached);

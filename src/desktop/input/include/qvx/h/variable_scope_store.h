@@ -170,9 +170,17 @@ class VariableScopeStore {
   private:
     VariableScopeStore() = default;
 
-    /// Reads the variable at `position` when it belongs into the store; false past the last, or when a read
-    /// failed (which sets `readFailed_`).
-    bool readVariable(int position);
+    /// The index in `scopes_` of each scope name read so far.
+    using ScopesRead = std::map<QString, std::size_t>;
+    /// The variables and lists of one scope name, in the order of the records.
+    struct ScopeContents {
+        std::vector<const VariableRecord*> variables;
+        std::vector<const ListVariableRecord*> lists;
+    };
+
+    /// Reads the variable at `position` when it belongs into the store, into the scope record of its scope's name
+    /// in `scopesRead` or a new one; false past the last, or when a read failed (which sets `readFailed_`).
+    bool readVariable(int position, ScopesRead& scopesRead);
     /// Reads the elements of the list at `position` into `list`; false when a read failed.
     bool readListValues(int position, const char* name, int count, ListVariableRecord& list) const;
     /// Takes the numbers of the scopes the database names, also those without a variable, which the load reads
@@ -182,10 +190,10 @@ class VariableScopeStore {
     /// Writes everything, or takes back what it wrote when a write fails.
     bool saveWhole();
     bool saveScopes();
-    bool saveScope(const ScopeRecord& scope, int number);
+    bool saveScope(const ScopeRecord& scope, int number, const ScopeContents& contents);
     bool writeList(const ListVariableRecord& list, int number) const;
     bool writeFunction(const FunctionRecord& function) const;
-    ScopeRecord* scopeNamed(const QString& name);
+    std::map<QString, ScopeContents> contentsByScope() const;
 
     std::vector<VariableRecord> variables_;
     std::vector<ListVariableRecord> lists_;

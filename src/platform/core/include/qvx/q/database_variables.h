@@ -45,6 +45,25 @@ bool variables_writable(int index);
 /// so the store shows what is stored.
 void store_database_variables(int index);
 
+/// While it lives, the writes back of the variables of database `index` change its store alone, and the store is
+/// written into its key (0, 100) once, by `write`: a caller that changes many variables in turn writes the record
+/// once, not once for each. Reads see the store as changed. A hold that ends unwritten forgets the changes, and the
+/// next access reads the key again. Holds of one database nest; the last one to end decides.
+class HeldVariables {
+  public:
+    explicit HeldVariables(int index);
+    ~HeldVariables();
+    HeldVariables(const HeldVariables&) = delete;
+    HeldVariables& operator=(const HeldVariables&) = delete;
+
+    /// Writes the store into the key where it changed since it was last written. Throws `StorageError` when the
+    /// database cannot be written; the next access then reads the key again.
+    void write();
+
+  private:
+    int index_;
+};
+
 /// Makes the variables of database `index` the ones seen; -1 (or 0) sees the work database's again. False,
 /// and nothing changes, when no database is open under `index`.
 bool attach_variables(int index);
