@@ -1,5 +1,7 @@
 #include "ini_lines.h"
 
+#include <algorithm>
+
 #include "qvx/q/text.h"
 
 namespace qvx::q {
@@ -9,6 +11,12 @@ std::string_view ini_line_end(std::string_view text) {
         return text.substr(0, 2);
     }
     return text.empty() || (text.front() != '\r' && text.front() != '\n') ? std::string_view() : text.substr(0, 1);
+}
+
+std::string ini_one_line(std::string_view text) {
+    std::string line(text);
+    std::ranges::replace_if(line, [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    return line;
 }
 
 std::vector<IniLine> parse_ini_lines(std::string_view text) {

@@ -19,6 +19,9 @@ struct IniLine {
 /// The line end at the start of `text`: CR LF, LF or a CR alone (a file edited elsewhere); empty where none is.
 std::string_view ini_line_end(std::string_view text);
 
+/// `text` as one line of a file holds it: each CR and LF a blank.
+std::string ini_one_line(std::string_view text);
+
 /// The lines of a UTF-8 text, each ending at CR LF, LF or a CR alone. A `[name]` line is a section, a
 /// `key=value` line an entry (split at the first "="); comments (";" first), blank lines and anything else are
 /// of kind `other`.

@@ -342,7 +342,12 @@ void Profile::fill_value(std::string_view section, std::string_view key, std::st
     set_line(section, key, value);
 }
 
-void Profile::set_line(std::string_view section, std::string_view key, std::string_view value) {
+void Profile::set_line(std::string_view section_text, std::string_view key_text, std::string_view value_text) {
+    // A line end would end the line: the file read again would hold a shorter value, and what followed as lines of
+    // their own, sections and keys included. Line breaks are stored as blanks.
+    const std::string section = ini_one_line(section_text);
+    const std::string key = ini_one_line(key_text);
+    const std::string value = ini_one_line(value_text);
     const auto range = find_section(section);
     if (!range) {
         ends_with_line_end_ = true;

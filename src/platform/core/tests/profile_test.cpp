@@ -228,6 +228,34 @@ TEST(Profile, ReadsLinesEndingAtACarriageReturnAlone) {
     }
 }
 
+TEST(Profile, KeepsASetValueOnItsOwnLine) {
+    // A line end in a value, a key or a section name ended its line: read again, the file held another value and
+    // lines of its own, which could be sections and keys. Line breaks are stored as blanks.
+    const struct {
+        std::string_view section, key, value;
+        std::string_view written;
+    } cases[] = {
+        {"A", "x", "a\rb", "[A]\r\nx=a b\r\n"},
+        {"A", "x", "a\nb", "[A]\r\nx=a b\r\n"},
+        {"A", "x", "a\r\n", "[A]\r\nx=a\r\n"},
+        {"A", "x", "a\r[B]\rk=other", "[A]\r\nx=a [B] k=other\r\n"},
+        {"A", "y\r[B]\rk", "2", "[A]\r\nx=1\r\ny [B] k=2\r\n"},
+        {"C\n[B]", "k", "2", "[A]\r\nx=1\r\n[C [B]]\r\nk=2\r\n"},
+    };
+    for (const auto& [section, key, value, written] : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(written)));
+        for (const bool fill : {false, true}) {
+            auto profile = Profile::parse("[A]\r\nx=1\r\n");
+            fill ? profile.fill_value(section, key, value) : profile.set_value(section, key, value);
+            EXPECT_EQ(profile.bytes(), written);
+            const auto again = Profile::parse(profile.bytes());
+            EXPECT_EQ(again.sections(), profile.sections());
+            EXPECT_EQ(again.keys(profile.sections().back()), profile.keys(profile.sections().back()));
+            EXPECT_EQ(again.value("B", "k"), std::nullopt);
+        }
+    }
+}
+
 TEST(ProfileStore, ReadsEachFileOnceAndWritesTheChangedOnesOnce) {
     const test::TemporaryFolder folder;
     const auto changed = folder.path() / "KOLT.INI";

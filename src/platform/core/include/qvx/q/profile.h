@@ -55,7 +55,8 @@ class Profile {
     std::optional<std::string_view> value(std::string_view section, std::string_view key) const;
 
     /// Sets `key` in `section` to `value` (UTF-8; surrounding blanks are not kept). A missing key is added
-    /// after the last non-blank line of its section, a missing section at the end of the file.
+    /// after the last non-blank line of its section, a missing section at the end of the file. In each, a line break
+    /// (CR or LF) is stored as a blank, as one line of the file holds it; so in `fill_value`.
     void set_value(std::string_view section, std::string_view key, std::string_view value);
 
     /// Sets `key` in `section` to `value` as a default, in place of a value that is missing or stands for one.
