@@ -90,8 +90,9 @@ def wrappers(text, library_text):
             context, disambiguation = (translation_of(body, parameter, text, library_text) if parameter
                                        else (None, None))
             if context:
+                # A parameter that is no text is None among the names: no disambiguation is one of those.
                 found[definition.group(1)] = (context, position, names.index(disambiguation)
-                                              if disambiguation in names else None)
+                                              if disambiguation and disambiguation in names else None)
                 break
     return found
 

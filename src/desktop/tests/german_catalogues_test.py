@@ -25,13 +25,20 @@ WRAPPERS = [
     ('struct Texts {\n    Q_DECLARE_TR_FUNCTIONS(Declared)\n};\n'
      'bool titled(QWidget* parent, const char* title) { return ask(parent, Texts::tr(title)); }',
      'titled(nullptr, "Fourth")', "Declared", "Fourth"),
+    ('QString labelled(const QString& key, const char* text) { return QCoreApplication::translate("Labelled", text); }',
+     'labelled("key", "Fifth")', "Labelled", "Fifth"),
+    ('QString meant(const char* text, const char* meaning) {\n'
+     '    return QCoreApplication::translate("Meant", text, meaning);\n}',
+     'meant("Sixth", "a menu")', "Meant", "Sixth", "a menu"),
 ]
 
 
 def catalogue(entries):
     contexts = "".join(
         f"<context><name>{context}</name><message><source>{source}</source>"
-        f"<translation>{source} (de)</translation></message></context>" for context, source in entries)
+        + "".join(f"<comment>{comment}</comment>" for comment in comments)
+        + f"<translation>{source} (de)</translation></message></context>"
+        for context, source, *comments in entries)
     return f'<?xml version="1.0" encoding="utf-8"?>\n<TS version="2.1" language="de_DE">{contexts}</TS>\n'
 
 
@@ -47,7 +54,7 @@ def check(lupdate, folder, entries):
 def main():
     lupdate = sys.argv[1]
     failures = 0
-    for definition, call, context, source in WRAPPERS:
+    for definition, call, context, source, *disambiguation in WRAPPERS:
         with tempfile.TemporaryDirectory() as scratch:
             folder = pathlib.Path(scratch)
             (folder / "library").mkdir()
@@ -57,7 +64,7 @@ def main():
             if missing != 1 or f"{context}: {source!r}" not in said:
                 print(f"{call}: not named as lacking its German text:\n{said}")
                 failures += 1
-            held, said = check(lupdate, folder, [(context, source)])
+            held, said = check(lupdate, folder, [(context, source, *disambiguation)])
             if held != 0:
                 print(f"{call}: named although it has its German text:\n{said}")
                 failures += 1
