@@ -15,6 +15,8 @@
 #include <QProgressBar>
 #include <QTextCodec>
 
+#include "lists/ended_lines.h"
+
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -98,27 +100,6 @@ std::optional<DecodedFile> decode_file(const QByteArray& bytes) {
         if (const auto text = decode_strictly(QTextCodec::codecForName("UTF-8"), bytes)) return DecodedFile{*text, utf8_flags};
     }
     return DecodedFile{ansi_codec()->toUnicode(bytes), 0};
-}
-
-/// A line of a file and the end that closes it: CR LF, LF or a CR alone (a file edited elsewhere); empty for a last
-/// line without one.
-struct EndedLine {
-    QString text;
-    QString end;
-};
-
-std::vector<EndedLine> ended_lines(const QString& text) {
-    std::vector<EndedLine> lines;
-    int start = 0;
-    while (start < text.size()) {
-        int end = start;
-        while (end < text.size() && text.at(end) != QLatin1Char('\n') && text.at(end) != QLatin1Char('\r')) ++end;
-        int next = std::min(end + 1, text.size());
-        if (text.mid(end, 2) == QLatin1String("\r\n")) ++next;
-        lines.push_back({text.mid(start, end - start), text.mid(end, next - end)});
-        start = next;
-    }
-    return lines;
 }
 
 QString expand_tabs(const QString& line, int width) {

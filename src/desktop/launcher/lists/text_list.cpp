@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+#include "lists/ended_lines.h"
+
 QVX_T_Zeile::QVX_T_Zeile(QString text) : text_(std::move(text)) {}
 
 QVX_T_Zeile::~QVX_T_Zeile() = default;
@@ -120,13 +122,10 @@ QVX_T_Zeile* QVX_T_Liste::Append(QVX_T_Zeile* after, const char* text) {
 }
 
 QVX_T_Zeile* QVX_T_Liste::Append(const QString& text) {
-    QStringList pieces = text.split(QLatin1Char('\n'));
-    if (pieces.size() > 1 && pieces.last().isEmpty()) pieces.removeLast();
+    // Split as a file is read, so that the lines written are those read again.
+    if (text.isEmpty()) return Append(last_, text);
     QVX_T_Zeile* appended = nullptr;
-    for (QString& piece : pieces) {
-        if (piece.endsWith(QLatin1Char('\r'))) piece.chop(1);
-        appended = Append(last_, piece);
-    }
+    for (const EndedLine& line : ended_lines(text)) appended = Append(last_, line.text);
     return appended;
 }
 

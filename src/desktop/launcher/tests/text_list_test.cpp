@@ -41,11 +41,14 @@ TEST(TextList, AppendsAfterALineAtTheStartOrTheEndAndKeepsBothLinks) {
     EXPECT_TRUE(list.IsModified());
 }
 
-TEST(TextList, AppendOfATextSplitsAtLineFeeds) {
+TEST(TextList, AppendOfATextSplitsAtLineEndsAsAFileIsRead) {
     QVX_T_Liste list;
     list.Append(QStringLiteral("one\r\ntwo\n\nthree\n"));
     list.Append(QStringLiteral("four"));
     EXPECT_THAT(texts(list), ElementsAre("one", "two", "", "three", "four"));
+    // A carriage return alone ends a line read from a file: a line holding one was written as two.
+    list.Append(QStringLiteral("five\rsix\n\rseven\r"));
+    EXPECT_THAT(texts(list), ElementsAre("one", "two", "", "three", "four", "five", "six", "", "seven"));
     list.Append();
     EXPECT_EQ(list.GetLast()->text(), QString());
 }

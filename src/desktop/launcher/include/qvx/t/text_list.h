@@ -173,8 +173,8 @@ class QVX_T_Liste {
     QVX_T_Zeile* Append(QVX_T_Zeile* after, const unsigned short* text, int length);
     QVX_T_Zeile* Append(QVX_T_Zeile* after, const QVX_T_String& text);
     QVX_T_Zeile* Append(QVX_T_Zeile* after, const char* text);
-    /// Appends the text at the end, one line for each piece between line feeds (a carriage return in front of
-    /// a line feed dropped; a final line feed adds no empty line); returns the last line appended.
+    /// Appends the text at the end, one line for each piece that ends at CR LF, LF or a CR alone, as a file is
+    /// read (a final line end adds no empty line); returns the last line appended.
     QVX_T_Zeile* Append(const QString& text);
     QVX_T_Zeile* Append(const unsigned short* text);
     QVX_T_Zeile* Append(const QVX_T_String& text);
