@@ -33,7 +33,7 @@ def library_sources(folder, other_libraries):
 # text ...` or `... Texts::tr(text) ...`, where `Texts` declares the context's translate functions. lupdate sees only
 # the call inside it, not the texts passed in.
 DEFINITION = re.compile(r"\b(\w+)\s*\(([^()]*)\)\s*(?:const\s*)?\{")
-TEXT_PARAMETER = re.compile(r"^\s*const\s+char\s*\*\s*(\w+)")
+TEXT_PARAMETER = re.compile(r"^\s*(?:const\s+char|char\s+const)\s*\*\s*(?:const\s+)?(\w+)")
 # The text of a call: one or more string literals, as the compiler joins them.
 LITERAL = re.compile(r'^\s*((?:"(?:[^"\\]|\\.)*"\s*)+)$')
 # A context named by a constant: `name = "Context"` or `name[] = "Context"`.

@@ -30,6 +30,10 @@ WRAPPERS = [
     ('QString meant(const char* text, const char* meaning) {\n'
      '    return QCoreApplication::translate("Meant", text, meaning);\n}',
      'meant("Sixth", "a menu")', "Meant", "Sixth", "a menu"),
+    ('QString kept(const char* const text) { return QCoreApplication::translate("Kept", text); }',
+     'kept("Seventh")', "Kept", "Seventh"),
+    ('QString written(char const* text) { return QCoreApplication::translate("Written", text); }',
+     'written("Eighth")', "Written", "Eighth"),
 ]
 
 
