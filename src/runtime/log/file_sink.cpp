@@ -13,6 +13,8 @@
 #include <chrono>
 #include <exception>
 #include <ios>
+#include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -70,21 +72,53 @@ void empty_unless_another_run_writes(const std::filesystem::path& file) {
     hold_shared_lock(descriptor);
 }
 
+// Where records go that no log file can take.
+constexpr const char* nowhere = "/dev/null";
+
+// The logging library reads a "%" in a file name as the start of a placeholder of its own ("%b" the month, "%N" its
+// counter), and takes a name without a placeholder as it stands, "%%" included: a name that holds "%" cannot be
+// written for it. Such a file is opened here, and the library is given the path of that descriptor, which names
+// the same file without a "%". The descriptor stays open for the life of the process, since the library opens the
+// file again after a write that failed.
+std::filesystem::path name_for_the_library(const std::filesystem::path& file) {
+    if (file.filename().string().find('%') == std::string::npos)
+        return file;
+    std::error_code ignored;
+    std::filesystem::create_directories(file.parent_path(), ignored);
+    // A pipe is opened without waiting for a reader; the library waits for one as it does under any other name.
+    const int descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        return nowhere;
+    const std::filesystem::path by_descriptor = "/proc/self/fd/" + std::to_string(descriptor);
+    if (!std::filesystem::exists(by_descriptor, ignored)) {
+        ::close(descriptor);
+        return nowhere;
+    }
+    return by_descriptor;
+}
+
 boost::shared_ptr<LineStartingFileBackend> plain_backend(const std::filesystem::path& file) {
     empty_unless_another_run_writes(file);
     return boost::make_shared<LineStartingFileBackend>(
-        keywords::file_name = file.string(), keywords::open_mode = std::ios_base::out | std::ios_base::app,
+        keywords::file_name = name_for_the_library(file).string(), keywords::open_mode = std::ios_base::out | std::ios_base::app,
         keywords::auto_flush = true, keywords::enable_final_rotation = true,
         keywords::auto_newline_mode = sinks::auto_newline_mode::insert_if_missing);
 }
 
-boost::shared_ptr<LineStartingFileBackend> rotating_backend(const std::filesystem::path& pattern) {
+// `pattern` holds the library's counter; a chosen name, which holds none, is passed as `chosen`.
+boost::shared_ptr<LineStartingFileBackend> rotating_backend(const std::filesystem::path& pattern,
+                                                            const std::filesystem::path& chosen) {
+    const std::filesystem::path name = chosen.empty() ? pattern : name_for_the_library(chosen);
     auto backend = boost::make_shared<LineStartingFileBackend>(
-        keywords::file_name = pattern.string(), keywords::open_mode = std::ios_base::out | std::ios_base::app,
+        keywords::file_name = name.string(), keywords::open_mode = std::ios_base::out | std::ios_base::app,
         keywords::rotation_size = rotation_size,
         keywords::time_based_rotation = sinks::file::rotation_at_time_point(0, 0, 0), keywords::auto_flush = true,
         keywords::enable_final_rotation = true,
         keywords::auto_newline_mode = sinks::auto_newline_mode::insert_if_missing);
+    // A chosen name has no counter: its file is opened again under the same name and stays where it is. A collector
+    // would take a file opened through its descriptor for one outside the log folder, and move it in.
+    if (!chosen.empty())
+        return backend;
     // Rotated files stay in the log folder, and none is ever deleted.
     backend->set_file_collector(sinks::file::make_collector(keywords::target = pattern.parent_path().string()));
     try {
@@ -102,9 +136,6 @@ void write_line(const boost::log::record_view& record, boost::log::formatting_os
     write_record(record, out);
     out << '\n';
 }
-
-// Where records go that no log file can take.
-constexpr const char* nowhere = "/dev/null";
 
 // Makes `file` where its name is free, without following a link; whether it then holds a regular file of this
 // user's, which the log may empty and write. A pipe is opened without waiting for a reader, only to be told apart.
@@ -166,7 +197,8 @@ std::filesystem::path log_file_path(const FileSettings& settings) {
 
 boost::shared_ptr<file_sink_type> add_file_sink(const FileSettings& settings) {
     const auto file = log_file_path(settings);
-    auto backend = settings.rotation ? rotating_backend(file) : plain_backend(file_to_write(file));
+    const std::filesystem::path chosen = settings.chosen_name.empty() ? std::filesystem::path() : file;
+    auto backend = settings.rotation ? rotating_backend(file, chosen) : plain_backend(file_to_write(file));
     auto sink = boost::make_shared<file_sink_type>(backend);
     sink->set_formatter(&write_line);
     sink->set_exception_handler(boost::log::make_exception_suppressor());

@@ -62,6 +62,15 @@ void log_to_chosen_name() {
     qvx::log::stop();
 }
 
+// Logs to the name that QVX_LOG_CHILD_NAME holds, with or without rotation.
+void log_to_name_from_environment(bool rotation) {
+    qvx::log::set_log_filename(std::getenv("QVX_LOG_CHILD_NAME"));
+    if (rotation)
+        qvx::log::enable_log_rotation();
+    QVX_LOG(0) << "named";
+    qvx::log::stop();
+}
+
 void log_with_rotation() {
     qvx::log::enable_log_rotation();
     QVX_LOG(0) << "rotating";
@@ -309,6 +318,8 @@ const std::map<std::string, std::function<void()>> scenarios = {
     {"two-consoles", log_to_two_consoles},
     {"late-settings", change_settings_too_late},
     {"chosen-name", log_to_chosen_name},
+    {"name-from-environment", [] { log_to_name_from_environment(false); }},
+    {"name-from-environment-rotating", [] { log_to_name_from_environment(true); }},
     {"rotation", log_with_rotation},
     {"threads", [] { log_from_threads(); }},
     {"threads-with-4-kib", [] { log_from_threads(std::string(4096, 'x')); }},

@@ -164,6 +164,24 @@ TEST_F(LogTest, AChosenNameIsUsedAsGivenWithoutCounter) {
     EXPECT_FALSE(fs::exists(temp_folder() / child_log_name));
 }
 
+// The logging library reads "%" in a file name as a placeholder of its own: "a%b.log" would be "aJan.log".
+TEST_F(LogTest, AChosenNameHoldingPercentSignsNamesTheFileAsItStands) {
+    for (const char* name : {"a%b.log", "x%5N.log", "%Y%m%d.log", "p%%q.log", "100%", "sub%b/in%N.log"}) {
+        for (const char* scenario : {"name-from-environment", "name-from-environment-rotating"}) {
+            SCOPED_TRACE(std::string(name) + " " + scenario);
+            fs::remove_all(temp_folder());
+            fs::create_directories(temp_folder());
+            run(scenario, {.environment = {{"QVX_LOG_CHILD_NAME", name}}});
+            EXPECT_THAT(lines_of(read_file(temp_folder() / name)), ElementsAre(IsRecord(1, 0, "named")));
+            std::vector<std::string> files;
+            for (const auto& entry : fs::recursive_directory_iterator(temp_folder()))
+                if (entry.is_regular_file())
+                    files.push_back(fs::relative(entry.path(), temp_folder()).string());
+            EXPECT_THAT(files, ElementsAre(name));
+        }
+    }
+}
+
 TEST_F(LogTest, RotatingFilesContinueTheCounterOfEarlierRuns) {
     run("rotation");
     run("rotation");
