@@ -32,6 +32,8 @@ void LogFileEnd::look_at(const std::filesystem::path& file) {
         ::close(descriptor_);
         descriptor_ = -1;
     }
+    device_ = status.st_dev;
+    inode_ = status.st_ino;
 }
 
 std::optional<LogFileEnd::End> LogFileEnd::end_where_expected() const {
@@ -66,8 +68,13 @@ bool LogFileEnd::stays_within_a_line() {
         const auto seen = end();
         if (!seen || !seen->within_a_line)
             return false;
-        if (seen->size == size_before)
+        // A cut found standing before needs no pause: a full file system that keeps refusing this run's records
+        // would otherwise cost each of them one.
+        const Cut cut{device_, inode_, seen->size};
+        if (cut == standing_cut_ || seen->size == size_before) {
+            standing_cut_ = cut;
             return true;
+        }
         size_before = seen->size;
         std::this_thread::sleep_for(record_under_way_pause);
     }

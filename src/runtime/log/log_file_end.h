@@ -25,6 +25,8 @@ class LogFileEnd {
     /// Whether the file ends within a line and stays so. Another run's long record still being written shows the
     /// same for a moment, and grows: then the file is looked at again, for a few milliseconds, until it ends a line or
     /// stays the same. A file that ends a line costs one read, where only this run has written since the last look.
+    /// A file that still ends where it was last found standing within a line is not looked at again: a full file
+    /// system takes none of the records after a cut one, and each would wait.
     bool stays_within_a_line();
 
     /// Tells that `bytes` bytes, which end a line, were just put at the file's end, so that the next look may expect
@@ -42,8 +44,19 @@ class LogFileEnd {
     /// The same where the file is as long as expected, with a single read; nullopt where it is not, or cannot be read.
     std::optional<End> end_where_expected() const;
 
+    /// Where a file stood within a line: which file, and its size.
+    struct Cut {
+        dev_t device;
+        ino_t inode;
+        off_t size;
+        bool operator==(const Cut&) const = default;
+    };
+
     int descriptor_ = -1;
+    dev_t device_ = 0;  // the file looked at
+    ino_t inode_ = 0;
     std::optional<off_t> expected_size_;  // where the file ended at the last look, with what was written since
+    std::optional<Cut> standing_cut_;     // the last cut found standing, kept while the file is opened again
 };
 
 }  // namespace qvx::log::detail

@@ -313,6 +313,31 @@ void log_across_a_full_file() {
     qvx::log::stop();
 }
 
+constexpr int records_while_full = 1000;
+
+// Logs records that a full file system takes none of, after a record it took only in part where `after_a_cut`
+// says so, else where the file ends a line; prints the seconds from the first of them to the end of stop().
+void log_into_a_full_file_timed(bool after_a_cut) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    QVX_LOG(0) << "first";
+    const std::uintmax_t size = log_file_size([](std::uintmax_t bytes) { return bytes > 0; });
+    rlimit room{};
+    getrlimit(RLIMIT_FSIZE, &room);
+    const rlimit full{static_cast<rlim_t>(size + (after_a_cut ? 20 : 0)), room.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &full);
+    if (after_a_cut) {
+        QVX_LOG(0) << "cut short";
+        log_file_size([&full](std::uintmax_t bytes) { return bytes == full.rlim_cur; });
+    }
+    const auto start = std::chrono::steady_clock::now();
+    for (int record = 0; record < records_while_full; ++record)
+        QVX_LOG(0) << "lost " << record;
+    qvx::log::stop();
+    const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+    setrlimit(RLIMIT_FSIZE, &room);  // the time goes into a file too
+    std::printf("%.6f\n", taken.count());
+}
+
 const std::map<std::string, std::function<void()>> scenarios = {
     {"levels", log_at_levels},
     {"two-consoles", log_to_two_consoles},
@@ -336,6 +361,8 @@ const std::map<std::string, std::function<void()>> scenarios = {
     {"stream-states", log_stream_states},
     {"stream-locales", log_stream_locales},
     {"across-a-full-file", log_across_a_full_file},
+    {"into-a-full-file-after-a-cut", [] { log_into_a_full_file_timed(true); }},
+    {"into-a-full-file-at-a-line-end", [] { log_into_a_full_file_timed(false); }},
 };
 
 }  // namespace

@@ -392,6 +392,14 @@ TEST_F(LogTest, ARecordAfterTheFileSystemWasFullStartsALineOfItsOwn) {
     EXPECT_THAT(lines.back(), IsRecord(4, 0, "after"));
 }
 
+// A full file system that took part of a record keeps refusing the records after it. Each looks at the file's end,
+// which stays within the cut line: that look costs no more than where the file ends a line.
+TEST_F(LogTest, RecordsThatAFullFileSystemRefusesAfterACutOneCostAboutAsMuchAsAfterAWholeOne) {
+    const double at_a_line_end = std::stod(run("into-a-full-file-at-a-line-end"));
+    const double after_a_cut = std::stod(run("into-a-full-file-after-a-cut"));
+    EXPECT_LT(after_a_cut, 10 * at_a_line_end + 0.01) << "at a line end: " << at_a_line_end << " s";
+}
+
 TEST_F(LogTest, NothingIsPrintedWhileOtherThreadsLogAsTheLoggerStops) {
     // A stray line came in about one run of three.
     for (int round = 0; round < 20; ++round) {
