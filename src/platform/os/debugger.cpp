@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include "qvx/os/broken_pipe.h"
+
 namespace qvx::os {
 
 bool debugger_attached() {
@@ -27,6 +29,7 @@ void write_debugger_output(std::string_view utf8_text) {
     } catch (...) {
         return;
     }
+    const BrokenPipeHeldOff held_off;
     while (!utf8_text.empty()) {
         const ssize_t written = ::write(STDERR_FILENO, utf8_text.data(), utf8_text.size());
         if (written < 0 && errno == EINTR)

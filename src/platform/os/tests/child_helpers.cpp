@@ -81,6 +81,15 @@ const std::map<std::string, Task>& tasks() {
              write_debugger_output("for the debugger\n");
              return debugger_attached() ? debugger_attached_code : debugger_detached_code;
          }},
+        // write-debugger-output-without-reader: into a standard error that is a pipe whose reader has gone
+        {"write-debugger-output-without-reader",
+         [](const auto&) {
+             int ends[2];
+             if (::pipe(ends) != 0 || ::close(ends[0]) != 0 || ::dup2(ends[1], STDERR_FILENO) < 0)
+                 return task_failed;
+             write_debugger_output("for the debugger\n");
+             return debugger_attached() ? debugger_attached_code : debugger_detached_code;
+         }},
         // report-executable <file>
         {"report-executable",
          [](const auto& arguments) {

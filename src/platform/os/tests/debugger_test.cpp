@@ -23,11 +23,11 @@ using testing::fresh_folder;
 constexpr int ptrace_refused = 12;
 constexpr int exec_failed = 127;
 
-// Runs this test program as a child, traced by this process or not, that writes debugger output with its
-// standard error going to `output`. Gives the child's exit code. The child only asks to be traced and starts
-// the program between fork and exec, as a child forked from a program with threads may do nothing else safely.
-int run_child(bool traced, const std::filesystem::path& output) {
-    std::vector<std::string> command = child_command({"write-debugger-output", output.string()});
+// Runs this test program as a child, traced by this process or not, that does the child task `task`. Gives the
+// child's exit code. The child only asks to be traced and starts the program between fork and exec, as a child
+// forked from a program with threads may do nothing else safely.
+int run_task(bool traced, const std::vector<std::string>& task) {
+    std::vector<std::string> command = child_command(task);
     std::vector<std::string> environment = qvx::testing::traced_child_environment();
     const std::vector<char*> argv = qvx::testing::exec_pointers(command);
     const std::vector<char*> envp = qvx::testing::exec_pointers(environment);
@@ -40,6 +40,11 @@ int run_child(bool traced, const std::filesystem::path& output) {
     }
     return traced ? qvx::testing::traced_exit_code(child, "the child writing debugger output")
                   : qvx::testing::exit_code_of(child, "the child writing debugger output");
+}
+
+// A child that writes debugger output with its standard error going to `output`.
+int run_child(bool traced, const std::filesystem::path& output) {
+    return run_task(traced, {"write-debugger-output", output.string()});
 }
 
 TEST(Debugger, WritesNothingWithoutATracer) {
@@ -55,6 +60,14 @@ TEST(Debugger, WritesToTheTracerWhileOneIsAttached) {
         GTEST_SKIP() << "tracing is not permitted here";
     EXPECT_EQ(code, debugger_attached_code);
     EXPECT_EQ(file_text(output), "for the debugger\n");
+}
+
+// Debugger output is a side channel: a standard error whose reader has gone loses it, and the program goes on.
+TEST(Debugger, OutputIntoAStandardErrorWhoseReaderHasGoneIsLostAndTheProgramGoesOn) {
+    const int code = run_task(true, {"write-debugger-output-without-reader"});
+    if (code == ptrace_refused)
+        GTEST_SKIP() << "tracing is not permitted here";
+    EXPECT_EQ(code, debugger_attached_code);
 }
 
 }  // namespace

@@ -13,7 +13,8 @@ namespace qvx::os {
 bool debugger_attached();
 
 /// Writes `utf8_text` as it stands (no line end is added) to standard error in one write, if a tracer is
-/// attached; otherwise does nothing. Never throws.
+/// attached; otherwise does nothing. A standard error whose reader has gone loses the text, and the program goes on.
+/// Never throws.
 void write_debugger_output(std::string_view utf8_text);
 
 }  // namespace qvx::os
