@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <iostream>
+#include <mutex>
 #include <stdexcept>
 
 #include "qvx/os/broken_pipe.h"
@@ -28,11 +29,16 @@ std::string utf8_report(const SmartAssertContext& context) {
 
 // Wide text reaches standard error as UTF-8 through the narrow stream: a single write to the wide stream
 // would silence every later narrow write there. A standard error whose reader has gone loses the report, and the
-// program goes on.
+// program goes on. One that refuses the report (a non-blocking pipe that is full) would leave the stream failed,
+// and every later report and line of the program's own lost: the stream keeps the state it had.
 void write_default_report(const SmartAssertContext& context) {
     const std::string report = utf8_report(context);
     const qvx::os::BrokenPipeHeldOff held_off;
+    static std::mutex one_report_at_a_time;  // so that the state kept is none of another report's
+    const std::lock_guard lock(one_report_at_a_time);
+    const std::ios_base::iostate state = std::cerr.rdstate();
     std::cerr << report << std::flush;
+    std::cerr.clear(state);
     qvx::os::write_debugger_output(report);
 }
 

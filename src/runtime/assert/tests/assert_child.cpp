@@ -1,12 +1,14 @@
 // Raises the assertions that the tests compare with their expected reports. Its standard error goes into
 // the file named by its first argument; "after" is written there once every assertion has returned.
-// With "reader-gone" as its second argument, its standard error has lost its reader and only "after" is written.
+// With "reader-gone" as its second argument, its standard error has lost its reader and only "after" is written;
+// with "refused-once", standard error refuses part of one report and takes what follows.
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <iostream>
+#include <string>
 #include <string_view>
 
 #include "qvx/assert/smart_assert.h"
@@ -24,12 +26,36 @@ bool lose_the_reader_of_standard_error(int file) {
     return true;
 }
 
+// Standard error becomes a pipe that takes no more for a while: a report larger than the pipe holds is refused in
+// part, as by a non-blocking output whose reader lags. Then the pipe is emptied, another assertion is raised and the
+// program writes a line of its own; what the pipe then holds goes to `file`.
+int refuse_a_report_then_take_the_next(int file) {
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0 || fcntl(pipe_ends[0], F_SETFL, O_NONBLOCK) != 0 ||
+        fcntl(pipe_ends[1], F_SETFL, O_NONBLOCK) != 0 || dup2(pipe_ends[1], STDERR_FILENO) < 0)
+        return 2;
+    const std::string larger_than_the_pipe(1 << 20, 'v');
+    makeSmartAssert("x > 0").printValue(larger_than_the_pipe, "v").debug("refused in part");
+    char buffer[4096];
+    while (read(pipe_ends[0], buffer, sizeof buffer) > 0) {
+    }
+    makeSmartAssert("y > 0").debug("taken");
+    std::cerr << "after\n";
+    for (ssize_t got; (got = read(pipe_ends[0], buffer, sizeof buffer)) > 0;)
+        if (write(file, buffer, static_cast<std::size_t>(got)) != got)
+            return 2;
+    return 0;
+}
+
 int main(int argc, char** argv) {
-    if (argc != 2 && (argc != 3 || std::string_view(argv[2]) != "reader-gone"))
+    const std::string_view mode = argc == 3 ? argv[2] : "";
+    if (argc != 2 && (argc != 3 || (mode != "reader-gone" && mode != "refused-once")))
         return 2;
     const int error_file = open(argv[1], O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (error_file < 0)
         return 2;
+    if (mode == "refused-once")
+        return refuse_a_report_then_take_the_next(error_file);
     if (argc == 3 ? !lose_the_reader_of_standard_error(error_file) : dup2(error_file, STDERR_FILENO) < 0)
         return 2;
     close(error_file);

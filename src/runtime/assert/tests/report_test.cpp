@@ -49,4 +49,14 @@ TEST(AssertionReport, IntoAStandardErrorWhoseReaderHasGoneIsLostAndTheProgramCon
     EXPECT_EQ(read_file(after_file), "after\n");
 }
 
+// Standard error that refused part of a report (a non-blocking pipe whose reader lagged) takes the next report and
+// the program's own lines once it has room again.
+TEST(AssertionReport, AfterAReportThatStandardErrorRefusedInPartTheNextOneAndTheProgramsOwnLinesGetThrough) {
+    const fs::path output_file = fs::path(std::getenv("TEMP")) / "assert-refused-once.txt";
+    EXPECT_EQ(qvx::os::run({QVX_ASSERT_CHILD, output_file.string(), "refused-once"}), 0);
+    const std::string output = read_file(output_file);
+    EXPECT_NE(output.find("Expression : y > 0\nDebug      : taken\n"), std::string::npos) << output;
+    EXPECT_TRUE(output.ends_with("after\n")) << output;
+}
+
 }  // namespace
