@@ -167,15 +167,15 @@ std::filesystem::path file_to_write(const std::filesystem::path& wanted) {
 }  // namespace
 
 // A file that is not open yet, or that failed to take the last record whole, is opened first: it is looked at then,
-// once what the failed stream still held has gone out.
+// once what the failed stream still held has gone out. The line end that ends another run's cut line waits in the
+// stream's buffer and goes out in the record's write; where the record moves on to the next numbered file, it goes
+// into the file whose line it ends.
 void LineStartingFileBackend::consume(const boost::log::record_view& record, const string_type& line) {
-    if (open_stream_ != nullptr && open_stream_->good() && end_.stays_within_a_line()) {
-        text_file_backend::consume(record, '\n' + line);
-        end_.wrote(line.size() + 1);
-        return;
-    }
+    const bool ends_a_cut_line = open_stream_ != nullptr && open_stream_->good() && end_.stays_within_a_line();
+    if (ends_a_cut_line)
+        *open_stream_ << '\n';
     text_file_backend::consume(record, line);
-    end_.wrote(line.size());
+    end_.wrote(line.size() + (ends_a_cut_line ? 1 : 0));
 }
 
 void LineStartingFileBackend::look_at_each_file_opened() {

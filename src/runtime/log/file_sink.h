@@ -30,7 +30,7 @@ class LineStartingFileBackend : public boost::log::sinks::text_file_backend {
     void look_at_each_file_opened();
 
     LogFileEnd end_;
-    const stream_type* open_stream_ = nullptr;  // the backend's stream, once it has opened a file
+    stream_type* open_stream_ = nullptr;  // the backend's stream, once it has opened a file
 };
 
 using file_sink_type = boost::log::sinks::asynchronous_sink<LineStartingFileBackend, RecordQueue>;

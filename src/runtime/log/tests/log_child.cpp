@@ -280,9 +280,10 @@ void log_without_stop() {
         QVX_LOG(0) << "record " << record;
 }
 
-// The size of this run's log file, in the folder that TEMP names; waits until it is `ready`.
-std::uintmax_t log_file_size(const std::function<bool(std::uintmax_t)>& ready) {
-    const std::filesystem::path file = std::filesystem::path(std::getenv("TEMP")) / "qvx.log.child_x64.log";
+// The size of this run's log file `name`, in the folder that TEMP names; waits until it is `ready`.
+std::uintmax_t log_file_size(const std::function<bool(std::uintmax_t)>& ready,
+                             const std::string& name = "qvx.log.child_x64.log") {
+    const std::filesystem::path file = std::filesystem::path(std::getenv("TEMP")) / name;
     for (;;) {
         std::error_code error;
         const std::uintmax_t size = std::filesystem::file_size(file, error);
@@ -310,6 +311,24 @@ void log_across_a_full_file() {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     setrlimit(RLIMIT_FSIZE, &room);
     QVX_LOG(0) << "after";
+    qvx::log::stop();
+}
+
+constexpr std::size_t rotating_record_size = 100'000;  // the 21st of them passes the size at which a file rotates
+
+// Fills the first numbered file nearly to the size at which it rotates, then ends it within a line, as another run
+// killed in the middle of a record would, and logs the record that moves on to the next file.
+void rotate_after_another_runs_cut_line() {
+    qvx::log::enable_log_rotation();
+    const std::string text(rotating_record_size, 'x');
+    std::uintmax_t size = 0;
+    for (int record = 0; record < 20; ++record) {
+        QVX_LOG(0) << text;
+        size = log_file_size([size](std::uintmax_t bytes) { return bytes > size; }, "qvx.log.child_x64_0000.log");
+    }
+    std::ofstream(std::filesystem::path(std::getenv("TEMP")) / "qvx.log.child_x64_0000.log", std::ios::app)
+        << "cut";
+    QVX_LOG(0) << "next " << text;
     qvx::log::stop();
 }
 
@@ -361,6 +380,7 @@ const std::map<std::string, std::function<void()>> scenarios = {
     {"stream-states", log_stream_states},
     {"stream-locales", log_stream_locales},
     {"across-a-full-file", log_across_a_full_file},
+    {"rotate-after-another-runs-cut-line", rotate_after_another_runs_cut_line},
     {"into-a-full-file-after-a-cut", [] { log_into_a_full_file_timed(true); }},
     {"into-a-full-file-at-a-line-end", [] { log_into_a_full_file_timed(false); }},
 };

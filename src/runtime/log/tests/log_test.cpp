@@ -449,6 +449,17 @@ TEST_F(LogTest, AProgramThatEndsWithoutStopWritesEveryRecordAndEndsCleanly) {
     }
 }
 
+// The line end after another run's cut line goes into the file that holds it, also where the next record moves
+// on to the next numbered file.
+TEST_F(LogTest, ACutLineAtTheEndOfARotatedFileIsEndedThereAndTheNextFileStartsWithARecord) {
+    run("rotate-after-another-runs-cut-line");
+    const std::string first = read_file(temp_folder() / "qvx.log.child_x64_0000.log");
+    EXPECT_TRUE(first.ends_with(std::string(100'000, 'x') + "\ncut\n")) << first.substr(first.size() - 20);
+    const auto next_lines = lines_of(read_file(temp_folder() / "qvx.log.child_x64_0001.log"));
+    ASSERT_EQ(next_lines.size(), 1u) << "the first line: \"" << next_lines.front().substr(0, 60) << "\"";
+    EXPECT_THAT(next_lines.front(), IsRecord(21, 0, "next x{100000}")) << next_lines.front().substr(0, 60);
+}
+
 TEST_F(LogTest, RecordsFromLevelTwoReachAnAttachedDebugger) {
     EXPECT_EQ(run("debuggers"), "") << "nothing without a debugger";
     const auto debugger = run_traced("debuggers");
