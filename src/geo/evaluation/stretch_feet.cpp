@@ -9,6 +9,7 @@
 #include <numbers>
 #include <vector>
 
+#include "distance_slope_brackets.h"
 #include "line_search_support.h"
 #include "qvx/geo/numeric/vector_algebra.h"
 
@@ -43,8 +44,8 @@ enum class Side { after, before };
 
 /// The line at `station`, with its second derivative where `bending` asks for it (the Newton steps do, the samples
 /// need the slope alone).
-std::optional<Sample> sample_at(const LineView& line, Options options, const Vec3& point, double station,
-                                bool bending, Side side = Side::after) {
+std::optional<Sample> sample_at(const LineView& line, Options options, const Vec3& point, double station, bool bending,
+                                Side side = Side::after) {
     const double evaluated_at =
         side == Side::before ? std::nextafter(station, -std::numeric_limits<double>::infinity()) : station;
     Derivatives at;
@@ -96,15 +97,19 @@ bool is_corner(const Stretch& stretch, double station) {
     return std::binary_search(stretch.corners.begin(), stretch.corners.end(), station);
 }
 
-/// The samples of the stretch in station order: its ends, its bends, its corners on either side and equal steps
-/// between them, and further samples halving each interval that `may_hide_a_foot`.
+/// The samples of the stretch in station order: its ends, its corners on either side, and its brackets; or, where it
+/// has none, its bends and equal steps between them, and further samples halving each interval that
+/// `may_hide_a_foot`.
 std::optional<std::vector<Sample>> samples_of(const LineView& line, Options options, const Vec3& point,
                                               const Stretch& stretch) {
-    std::vector<double> stations;
-    for (int k = 0; k < least_intervals; ++k) {
-        stations.push_back(stretch.from + (stretch.to - stretch.from) * k / least_intervals);
+    std::vector<double> stations{stretch.from};
+    if (!stretch.brackets) {
+        for (int k = 1; k < least_intervals; ++k) {
+            stations.push_back(stretch.from + (stretch.to - stretch.from) * k / least_intervals);
+        }
     }
-    for (const std::span<const double> inside : {stretch.bends, stretch.corners}) {
+    const std::span<const double> bends = stretch.brackets ? *stretch.brackets : stretch.bends;
+    for (const std::span<const double> inside : {bends, stretch.corners}) {
         for (const double station : inside) {
             if (station > stretch.from && station < stretch.to) {
                 stations.push_back(station);
@@ -131,6 +136,9 @@ std::optional<std::vector<Sample>> samples_of(const LineView& line, Options opti
     }
     if (!add(stretch.to, is_corner(stretch, stretch.to) ? Side::before : Side::after)) {
         return std::nullopt;
+    }
+    if (stretch.brackets) {
+        return samples;  // no foot hides between brackets
     }
     int added = 0;
     for (std::size_t k = 0; k + 1 < samples.size() && added < most_added_samples;) {
@@ -300,7 +308,14 @@ std::optional<StretchFoot> nearer_nurbs_foot(const NurbsFootSearch& search, cons
         // The foot may leave the line only beyond its own ends, or those of the range, where the search goes on.
         const bool open_start = index == 0 || segment.s0 < search.low - search.tolerance;
         const bool open_end = index + 1 == segments.size() || segment.s1 > search.high + search.tolerance;
-        const Stretch stretch{from, to, knots.bends, knots.corners, !(open_start && search.extends),
+        const std::optional<std::vector<double>> brackets =
+            distance_slope_brackets(geometry, search.options, search.point, from, to, nearest);
+        const Stretch stretch{from,
+                              to,
+                              knots.bends,
+                              knots.corners,
+                              brackets ? std::optional<std::span<const double>>(*brackets) : std::nullopt,
+                              !(open_start && search.extends),
                               !(open_end && search.extends)};
         const std::optional<double> start =
             found.station >= from && found.station <= to ? std::optional<double>(found.station) : std::nullopt;

@@ -22,6 +22,9 @@ struct Stretch {
     /// end on a corner is sampled on its own side.
     std::span<const double> bends;
     std::span<const double> corners;
+    /// Where known, stations that bound every place where the slope of the distance may change sign
+    /// (`distance_slope_brackets`): the stretch is then sampled at them, its ends and its corners alone.
+    std::optional<std::span<const double>> brackets;
     /// Whether an end where the distance rises into the stretch is a foot: not where the line goes on beyond it.
     bool start_counts = true;
     bool end_counts = true;
@@ -35,10 +38,11 @@ struct StretchFoot {
 };
 
 /// The nearest foot of `point` on `stretch` of `line`, compared after the coordinate suppression of `options`
-/// (`point` suppressed alike). The slope of the distance is sampled at the ends, at the bends and between them, more
-/// closely where the tangent turns far between two samples; each place where it turns from falling to rising is
-/// settled by Newton steps kept within the samples about it (`start` is their first station where it lies there), and
-/// the ends count as `stretch` says. Nothing where an evaluation fails or the stretch holds no foot.
+/// (`point` suppressed alike). The slope of the distance is sampled at the ends and at the brackets, or where there
+/// are none at the bends and between them, more closely where the tangent turns far between two samples; each place
+/// where it turns from falling to rising is settled by Newton steps kept within the samples about it (`start` is their
+/// first station where it lies there), and the ends count as `stretch` says. Nothing where an evaluation fails or the
+/// stretch holds no foot.
 std::optional<StretchFoot> nearest_on_stretch(const LineView& line, Options options, const Vec3& point,
                                               const Stretch& stretch, std::optional<double> start);
 
@@ -56,8 +60,9 @@ struct NurbsFootSearch {
 
 /// A foot of the point on the NURBS line `search.line`, on its main axis and within the range, nearer than `found` by
 /// more than a tenth of the tolerance: each segment, cut to the range, whose control points may come nearer is looked
-/// along by `nearest_on_stretch`, with its knots where the curvature or the tangent may jump. Nothing where there is
-/// none, and for a line without control points.
+/// along by `nearest_on_stretch`, sampled where the slope of the distance may change sign (or, where a weight is not
+/// positive, at its knots where the curvature or the tangent may jump). Nothing where there is none, and for a line
+/// without control points.
 std::optional<StretchFoot> nearer_nurbs_foot(const NurbsFootSearch& search, const StretchFoot& found);
 
 }  // namespace qvx::geo::search

@@ -370,6 +370,51 @@ TEST_F(PerpendicularFoot, FindsTheNearerOfTwoFeetOnOneSegmentOfANurbsLine) {
     }
 }
 
+TEST_F(PerpendicularFoot, FindsAFootWhereANurbsLineLoopsBetweenItsSamples) {
+    // Each line turns back sharply within a short stretch, where the tangents at a few stations around it show no
+    // turn: a foot there lies nearer than any other. Feet and distances from mpmath.
+    const struct {
+        int type;
+        int degree;
+        std::vector<double> points;
+        std::vector<double> knots;
+        Vec3 point;
+        double station;
+        double distance;
+    } cases[] = {
+        // A quadratic whose last span is short; the foot on the first span lies 0.938353 away.
+        {line_type::nurbs,
+         2,
+         {6.14, 3.18, 2.88, 4.33, 9.52, 0.59, 6.34, 9.63, 0.16, 2.14, 5.27, 8.21},
+         {0, 0, 0.98, 1, 1},
+         {6.39, 8.75, 0.51},
+         0.985001880883101,
+         0.710497386246423},
+        // A weighted cubic turning back in its last span; its end lies 2.17497 away.
+        {line_type::rational_nurbs,
+         3,
+         {8.37, 5.99, 0, 0.94, 4.47, 5.6,  0, 1.53, 8.52, 9.28, 0, 1.98,
+          2.16, 0.82, 0, 1.58, 4.35, 7.63, 0, 1.9,  1.66, 5.91, 0, 1.73},
+         {0, 0, 0, 0.532, 0.997, 1, 1, 1},
+         {2.1, 8.04, 0},
+         0.999456115099072,
+         1.55987292868179},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.degree);
+        const LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, axis_number);
+        const int rows = c.type == line_type::nurbs ? 3 : 4;
+        ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, nurbs_setup::keep_parameters | c.type, c.degree,
+                                         PointList{c.points, rows}, c.knots),
+                  GeoStatus::ok);
+        double station = 0;
+        double distance = 0;
+        EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(line.get()), Options(), c.point, station, &distance), 0);
+        EXPECT_NEAR(station, c.station, 1e-8);
+        EXPECT_NEAR(distance, c.distance, 1e-9);
+    }
+}
+
 TEST_F(PerpendicularFoot, SolvesStraightsInClosedForm) {
     const LineHandle line = axis({straight({0, 0, 0}, {10, 0, 0}, 0, 10)}, line_type::straight);
     const FootCase cases[] = {
