@@ -648,14 +648,15 @@ Outcome piecewise_foot(const Search& search) {
     return outcome;
 }
 
-/// Looks again along a NURBS line on its main axis, whose segments may each hold a foot on either side of a place
-/// where the distance is greatest (`search::nearer_nurbs_foot`).
+/// Looks again along a NURBS line, or a secondary axis a constant offset beside it, whose segments may each hold a
+/// foot on either side of a place where the distance is greatest (`search::nearer_nurbs_foot`).
 void look_again(const Search& search, Outcome& outcome) {
-    if (search.line.secondary > 0 || outcome.foot.distance < search.tolerance) {
+    const std::optional<double> offset = constant_offset_distance(search.line);
+    if (!offset || outcome.foot.distance < search.tolerance) {
         return;
     }
-    const search::NurbsFootSearch nurbs{search.line, search.options,   search.point,    search.low,
-                                        search.high, search.tolerance, search.extends()};
+    const search::NurbsFootSearch nurbs{search.line,      search.options, search.point,    search.low, search.high,
+                                        search.tolerance, search.extends(), *offset};
     const auto found = search::nearer_nurbs_foot(nurbs, {outcome.foot.station, outcome.foot.distance});
     if (found) {
         outcome.foot = {found->station, found->distance, eval_code::done, found->iterations};

@@ -227,6 +227,17 @@ bool follows_offset_axis(const LineView& line) {
     return axis && (varies(*axis, *line.geometry) || axis->dy != 0 || axis->dz != 0);
 }
 
+std::optional<double> constant_offset_distance(const LineView& line) {
+    if (line.secondary <= 0) {
+        return 0.0;
+    }
+    const SecondaryAxis* axis = offset_axis(line);
+    if (!axis || varies(*axis, *line.geometry)) {
+        return std::nullopt;
+    }
+    return std::hypot(axis->dy, axis->dz);
+}
+
 bool far_beside_bend(const LineView& line, const LinePoint& evaluated) {
     const SecondaryAxis* axis = offset_axis(line);
     const double speed = squared_length(evaluated.tangent);

@@ -4,6 +4,7 @@
 // offset from the line the line's own derivatives, as its callers expect of it; a search that needs the slopes
 // of the axis itself (as against a plane) takes them from here.
 
+#include <optional>
 #include <vector>
 
 #include "qvx/geo/evaluation/conventions.h"
@@ -26,6 +27,10 @@ bool follows_varying_offset(const LineView& line);
 /// Whether `line` follows a secondary axis that lies off the line: one whose offset an axis variable gives, or a
 /// constant offset other than zero (not a replacing line).
 bool follows_offset_axis(const LineView& line);
+
+/// How far the secondary axis that `line` follows lies off the line everywhere, where its offset is its own and
+/// constant: 0 on the main axis; nothing for an offset an axis variable gives, or a replacing line.
+std::optional<double> constant_offset_distance(const LineView& line);
 
 /// How much a constant offset beside a bend changes the pace of the axis against the line's, |k| d, before a
 /// search takes the axis's own derivatives.

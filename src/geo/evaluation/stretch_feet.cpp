@@ -302,14 +302,15 @@ std::optional<StretchFoot> nearer_nurbs_foot(const NurbsFootSearch& search, cons
         const LineSegment& segment = segments[index];
         const double from = std::max(segment.s0, search.low);
         const double to = std::min(segment.s1, search.high);
-        if (!(from < to) || least_hull_distance(search, from, to) >= nearest) {
+        if (!(from < to) || least_hull_distance(search, from, to) - search.offset >= nearest) {
             continue;
         }
         // The foot may leave the line only beyond its own ends, or those of the range, where the search goes on.
         const bool open_start = index == 0 || segment.s0 < search.low - search.tolerance;
         const bool open_end = index + 1 == segments.size() || segment.s1 > search.high + search.tolerance;
         const std::optional<std::vector<double>> brackets =
-            distance_slope_brackets(geometry, search.options, search.point, from, to, nearest);
+            search.offset == 0 ? distance_slope_brackets(geometry, search.options, search.point, from, to, nearest)
+                               : std::nullopt;
         const Stretch stretch{from,
                               to,
                               knots.bends,

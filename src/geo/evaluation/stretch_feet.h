@@ -47,7 +47,8 @@ std::optional<StretchFoot> nearest_on_stretch(const LineView& line, Options opti
                                               const Stretch& stretch, std::optional<double> start);
 
 /// What a look along a NURBS line works with: the point (suppressed as `options` say), the range the foot is kept
-/// to, the length tolerance, and whether the foot may leave the line beyond an open end.
+/// to, the length tolerance, whether the foot may leave the line beyond an open end, and how far the secondary axis
+/// followed lies off the line (0 on the main axis).
 struct NurbsFootSearch {
     const LineView& line;
     Options options;
@@ -56,13 +57,14 @@ struct NurbsFootSearch {
     double high = 0;
     double tolerance = 0;
     bool extends = false;
+    double offset = 0;
 };
 
-/// A foot of the point on the NURBS line `search.line`, on its main axis and within the range, nearer than `found` by
-/// more than a tenth of the tolerance: each segment, cut to the range, whose control points may come nearer is looked
-/// along by `nearest_on_stretch`, sampled where the slope of the distance may change sign (or, where a weight is not
-/// positive, at its knots where the curvature or the tangent may jump). Nothing where there is none, and for a line
-/// without control points.
+/// A foot of the point on the NURBS line `search.line`, on the axis it follows within the range, nearer than `found`
+/// by more than a tenth of the tolerance: each segment, cut to the range, whose control points (widened by the
+/// axis's offset) may come nearer is looked along by `nearest_on_stretch`. On the line itself it is sampled where the
+/// slope of the distance may change sign; beside it, or where a weight is not positive, at its knots where the
+/// curvature or the tangent may jump. Nothing where there is none, and for a line without control points.
 std::optional<StretchFoot> nearer_nurbs_foot(const NurbsFootSearch& search, const StretchFoot& found);
 
 }  // namespace qvx::geo::search

@@ -415,6 +415,39 @@ TEST_F(PerpendicularFoot, FindsAFootWhereANurbsLineLoopsBetweenItsSamples) {
     }
 }
 
+TEST_F(PerpendicularFoot, FindsTheNearestFootOnASecondaryAxisBesideANurbsLine) {
+    // A cubic whose pace falls sharply where it turns, with its secondary axis 1.35 to its right: beside that turn
+    // the axis holds a foot that a start value on a neighbouring stretch missed. Feet and distances from mpmath on
+    // the offset curve.
+    const std::vector<double> points = {7.17, 6.13, 0, 4.27, 7.52, 0, 4.28, 4.28, 0, 3.62, 1.53, 0,
+                                        9.37, 9.16, 0, 7.82, 6.16, 0, 0.36, 6.54, 0, 1.3,  2.94, 0};
+    const std::vector<double> knots = {0, 0, 0, 0.07, 0.15, 0.27, 0.36, 1, 1, 1};
+    const LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, axis_number);
+    ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, nurbs_setup::keep_parameters, 3, PointList{points, 3}, knots),
+              GeoStatus::ok);
+    line->tnorm = Vec3{0, 0, 1};
+    SecondaryAxis secondary;
+    secondary.id = 1;
+    secondary.dy = -1.35;
+    QDB_GEO_GLN_ADD_SECONDARY_AXIS(*line, secondary);
+    const struct {
+        Vec3 point;
+        double station;
+        double distance;
+    } cases[] = {
+        {{8.63, 7.12, 0}, 0.314100790314164, 0.00857165491081804},  // was 0.745648 away at 0.257
+        {{8.5, 7.3, 0}, 0.314382652920003, 0.123728133866466},      // was the start, 0.747998 away
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.point.y);
+        double station = 0;
+        double distance = 0;
+        EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(line.get(), 1), Options(), c.point, station, &distance), 0);
+        EXPECT_NEAR(station, c.station, 1e-8);
+        EXPECT_NEAR(distance, c.distance, 1e-9);
+    }
+}
+
 TEST_F(PerpendicularFoot, SolvesStraightsInClosedForm) {
     const LineHandle line = axis({straight({0, 0, 0}, {10, 0, 0}, 0, 10)}, line_type::straight);
     const FootCase cases[] = {
