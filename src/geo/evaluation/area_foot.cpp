@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <optional>
+#include <utility>
 
 #include "area_lines.h"
 #include "plane_coordinates.h"
@@ -84,11 +86,32 @@ Outcome plane_foot(const Area& plane, const SolverLimits<2>& limits, Options opt
 /// it keeps to without reporting a cut step.
 constexpr double bound_share = 1e-9;
 
-/// Which parameters of the point found at `x` are free to move: not held by the run (`status`), not resting on
-/// a bound the run keeps to, and not one whose whole range moves the compared point by no more than `tol` (a
-/// direction a projection selector flattens).
+/// The solver stops on a tolerance of its parameters' ranges, which on a large area leaves its end farther from
+/// the foot in space than the length tolerance (0.0024 on a sphere of radius 1e4). Newton steps then go on
+/// until one moves the point on the area by no more than this share of the length tolerance, and at most this
+/// many of them.
+constexpr double settled_share = 0.01;
+constexpr int most_settling_steps = 8;
+/// The rounding of the squared distance, in epsilons of it and of the distance times the largest coordinate:
+/// far from the area a step towards the foot shortens the distance by less than that.
+constexpr double rounding_factor = 16;
+
+/// The squared distance of the compared point from the area point `at`, its gradient and its Hessian over
+/// (u, v), as the solver minimises them.
+void squared_distance(const AreaPoint& at, const Vec3& point, double& value, QDB_GEO_GARLOT_SOLVER::Vector& gradient,
+                      QDB_GEO_GARLOT_SOLVER::Matrix& hessian) {
+    const Vec3 d = at.point - point;
+    value = dot(d, d);
+    gradient = {dot(d, at.du), dot(d, at.dv)};
+    const double cross_term = dot(at.du, at.dv) + dot(d, at.duv);
+    hessian = {dot(at.du, at.du) + dot(d, at.duu), cross_term, cross_term, dot(at.dv, at.dv) + dot(d, at.dvv)};
+}
+
+/// Which parameters of the point found at `x` are free to move: not resting on a bound the search keeps to,
+/// and not one whose whole range moves the compared point by no more than `tol` (a direction a projection
+/// selector flattens).
 std::array<bool, 2> free_parameters(const SolverLimits<2>& limits, Options options, double tol,
-                                    const std::array<double, 2>& x, int status, const AreaPoint& at) {
+                                    const std::array<double, 2>& x, const AreaPoint& at) {
     const bool bounded = options.station_handling() == 0;
     const Vec3 tangents[] = {at.du, at.dv};
     std::array<bool, 2> free{};
@@ -98,8 +121,7 @@ std::array<bool, 2> free_parameters(const SolverLimits<2>& limits, Options optio
         const double margin = bound_share * (high - low);
         const bool on_bound = bounded && (x[index] <= low + margin || x[index] >= high - margin);
         const bool flattened = length(tangents[index]) * (high - low) <= tol;
-        const bool held = (status & solver_status::cut_at_bound(index)) != 0;
-        free[index] = !on_bound && !held && !flattened;
+        free[index] = !on_bound && !flattened;
     }
     return free;
 }
@@ -130,56 +152,129 @@ std::optional<std::array<double, 2>> newton_step(const std::array<bool, 2>& free
     return step;
 }
 
-/// Whether the point found at `x` is a foot: the step to the nearest point along the free parameters, where the
+/// One place of the search: the area point there, the squared distance, and the Newton step towards the
+/// nearest point with how far it moves the point on the area.
+struct Probe {
+    std::array<double, 2> x{};
+    AreaPoint at;
+    double value = 0;
+    std::array<bool, 2> free{};
+    std::optional<std::array<double, 2>> step;
+    double move = std::numeric_limits<double>::infinity();
+};
+
+/// The probe at `x` (`point` projected as the options project), or nothing where the area cannot be evaluated
+/// there or the distance is not finite.
+std::optional<Probe> probe_at(const Area& end, const SolverLimits<2>& limits, Options options, const Vec3& point,
+                              double tol, const std::array<double, 2>& x) {
+    Probe probe;
+    probe.x = x;
+    if (is_failure(QDB_GEO_GAREA8(&end, options, x[0], x[1], AreaRequest::all(), probe.at))) {
+        return std::nullopt;
+    }
+    QDB_GEO_GARLOT_SOLVER::Vector gradient{};
+    QDB_GEO_GARLOT_SOLVER::Matrix hessian{};
+    squared_distance(probe.at, point, probe.value, gradient, hessian);
+    if (!std::isfinite(probe.value)) {
+        return std::nullopt;
+    }
+    probe.free = free_parameters(limits, options, tol, x, probe.at);
+    probe.step = newton_step(probe.free, gradient, hessian);
+    if (probe.step) {
+        probe.move = length((*probe.step)[0] * probe.at.du + (*probe.step)[1] * probe.at.dv);
+    }
+    return probe;
+}
+
+/// How far rounding may move the squared distance of the probe's place from `point`: that of the coordinates,
+/// carried through the square of the offset. Far from the area a step towards the foot shortens the distance
+/// by less than that.
+double rounding_of(const Probe& probe, const Vec3& point) {
+    const double scale = std::max({std::abs(point.x), std::abs(point.y), std::abs(point.z), std::abs(probe.at.point.x),
+                                   std::abs(probe.at.point.y), std::abs(probe.at.point.z)});
+    return rounding_factor * std::numeric_limits<double>::epsilon() * (probe.value + std::sqrt(probe.value) * scale);
+}
+
+/// `x` moved by `step`, held in the rectangle where both domain-handling bits are clear; the solver's bits of
+/// the parameters held there are or-ed into `cut`.
+std::array<double, 2> stepped(const std::array<double, 2>& x, const std::array<double, 2>& step,
+                              const SolverLimits<2>& limits, Options options, int& cut) {
+    std::array<double, 2> next{x[0] + step[0], x[1] + step[1]};
+    if (options.station_handling() != 0) {
+        return next;
+    }
+    for (int index = 0; index < 2; ++index) {
+        const double held = std::clamp(next[index], limits[2 * index], limits[2 * index + 1]);
+        if (held != next[index]) {
+            cut |= solver_status::cut_at_bound(index);
+            next[index] = held;
+        }
+    }
+    return next;
+}
+
+/// Newton steps from the solver's end `x` while a step moves the point on the area by more than the settled
+/// share of `tol` and does not lengthen the distance: the last place reached, or nothing where the area cannot
+/// be evaluated at `x`. Bits of the parameters held at the rectangle are or-ed into `status`, the steps taken
+/// added to `iterations`.
+std::optional<Probe> settled(const Area& end, const SolverLimits<2>& limits, Options options, const Vec3& point,
+                             double tol, const std::array<double, 2>& x, int& status, int& iterations) {
+    std::optional<Probe> here = probe_at(end, limits, options, point, tol, x);
+    for (int taken = 0; here && here->step && here->move > settled_share * tol && taken < most_settling_steps;
+         ++taken) {
+        int cut = 0;
+        const std::array<double, 2> next = stepped(here->x, *here->step, limits, options, cut);
+        std::optional<Probe> there = probe_at(end, limits, options, point, tol, next);
+        if (!there || !(there->value <= here->value + rounding_of(*here, point))) {
+            break;
+        }
+        here = std::move(there);
+        status |= cut;
+        ++iterations;
+    }
+    return here;
+}
+
+/// Whether the place of `probe` is a foot: the step to the nearest point along the free parameters, where the
 /// distance curves upward there, moves the point on the area by no more than `tol`, or the offset has no part
 /// longer than `tol` along a free tangent. The step, not the offset, measures a far point, whose offset turns
 /// with the tangent as fast as the distance is long, and one where a projection folds the area, whose tangent
 /// vanishes there. The offset measures a point near the area's centre of curvature, where the distance is so
 /// flat that the step is long however small the offset. A run that stalls, as on an area continued past its
 /// edges, can stop where the point is no foot.
-bool perpendicular_at(const Area& end, const SolverLimits<2>& limits, Options options, const Vec3& point, double tol,
-                      const std::array<double, 2>& x, int status) {
-    AreaPoint at;
-    if (is_failure(QDB_GEO_GAREA8(&end, options, x[0], x[1], AreaRequest::all(), at))) {
-        return false;
-    }
-    QDB_GEO_GARLOT_SOLVER objective(end, options, projected(point, options));
-    double value = 0;
-    QDB_GEO_GARLOT_SOLVER::Vector gradient{};
-    QDB_GEO_GARLOT_SOLVER::Matrix hessian{};
-    if (is_failure(objective.EVAL(x, value, gradient, hessian))) {
-        return false;
-    }
-    const std::array<bool, 2> free = free_parameters(limits, options, tol, x, status, at);
-    const auto step = newton_step(free, gradient, hessian);
-    if (step && length((*step)[0] * at.du + (*step)[1] * at.dv) <= tol) {
+bool is_foot(const Probe& probe, const Vec3& point, double tol) {
+    if (probe.move <= tol) {
         return true;
     }
-    const Vec3 offset = projected(point, options) - at.point;
-    const Vec3 tangents[] = {at.du, at.dv};
+    const Vec3 offset = point - probe.at.point;
+    const Vec3 tangents[] = {probe.at.du, probe.at.dv};
     for (int index = 0; index < 2; ++index) {
-        if (free[index] && std::abs(dot(offset, tangents[index])) > tol * length(tangents[index])) {
+        if (probe.free[index] && std::abs(dot(offset, tangents[index])) > tol * length(tangents[index])) {
             return false;
         }
     }
     return true;
 }
 
-/// One solver run from (u, v), which it overwrites with the foot.
+/// One solver run from (u, v), which it overwrites with the foot, settled in space.
 Outcome solved_foot(const Area& end, const SolverLimits<2>& limits, Options options, const Vec3& point, double tol,
                     double& u, double& v) {
-    QDB_GEO_GARLOT_SOLVER objective(end, options, projected(point, options));
+    const Vec3 compared = projected(point, options);
+    QDB_GEO_GARLOT_SOLVER objective(end, options, compared);
     std::array<double, 2> x{u, v};
     const SolverResult solved = QDB_GEOX_SOLVE<2>(objective, options.word(), x, limits, tol);
     if (is_failure(solved.status)) {
         return {.objective = solved.objective, .iterations = solved.iterations, .code = solved.status};
     }
-    if (!perpendicular_at(end, limits, options, point, tol, x, solved.status)) {
-        return {.objective = solved.objective, .iterations = solved.iterations, .code = eval_code::failed};
+    int status = solved.status;
+    int iterations = solved.iterations;
+    const std::optional<Probe> foot = settled(end, limits, options, compared, tol, x, status, iterations);
+    if (!foot || !is_foot(*foot, compared, tol)) {
+        return {.objective = solved.objective, .iterations = iterations, .code = eval_code::failed};
     }
-    u = x[0];
-    v = x[1];
-    return {std::sqrt(solved.objective), solved.objective, solved.iterations, solved.status & ~solver_status::flat};
+    u = foot->x[0];
+    v = foot->x[1];
+    return {std::sqrt(foot->value), foot->value, iterations, status & ~solver_status::flat};
 }
 
 bool starts_on_grid(AreaType type) {
@@ -237,11 +332,7 @@ int QDB_GEO_GARLOT_SOLVER::EVAL(const Vector& x, double& value, Vector& gradient
     if (is_failure(code)) {
         return code;
     }
-    const Vec3 d = at.point - point_;
-    value = dot(d, d);
-    gradient = {dot(d, at.du), dot(d, at.dv)};
-    const double cross_term = dot(at.du, at.dv) + dot(d, at.duv);
-    hessian = {dot(at.du, at.du) + dot(d, at.duu), cross_term, cross_term, dot(at.dv, at.dv) + dot(d, at.dvv)};
+    squared_distance(at, point_, value, gradient, hessian);
     return eval_code::done;
 }
 

@@ -28,12 +28,13 @@ class AreaFoot : public AreaSearchTest {
         return area;
     }
 
-    /// The sphere of radius 5 about the origin: the half circle in the x-y plane from (5, 0, 0) to (-5, 0, 0),
-    /// line `line`, turned about x.
-    static std::shared_ptr<Area> sphere_about_x(int number, int line) {
-        add_arc(line, {5, 0, 0}, {-5, 0, 0}, {0, 0, 0}, {0, 0, 1});
-        auto area = add_area(number, AreaType::rotation, {0, 5 * pi, 0, 2 * pi});
+    /// The sphere of radius `r` about `centre`: the half circle in the plane of x and y from centre + (r, 0, 0)
+    /// to centre - (r, 0, 0), line `line` (u its arc length), turned about x.
+    static std::shared_ptr<Area> sphere_about_x(int number, int line, double r = 5, Vec3 centre = {}) {
+        add_arc(line, centre + Vec3{r, 0, 0}, centre - Vec3{r, 0, 0}, centre, {0, 0, 1});
+        auto area = add_area(number, AreaType::rotation, {0, r * pi, 0, 2 * pi});
         area->definition[0] = line;
+        area->origin = centre;
         area->parameters[11] = 1;
         area->parameters[13] = 1;
         return area;
@@ -420,6 +421,60 @@ TEST_F(AreaFoot, AnswersTheFootOfAPointNearTheCentreOfASphere) {
             if (code < 128) {
                 EXPECT_NEAR(distance, 5 - length(point), 1e-6);
             }
+        }
+    }
+}
+
+TEST_F(AreaFoot, FindsTheFootOnLargeAndSmallAreasToTheLengthTolerance) {
+    // The solver stops on a share of the parameter ranges: on a sphere of radius 1e4 (a 10 m sphere drawn in
+    // mm) 0.0024 short of the foot along u, and on a NURBS quarter cylinder of radius 1e4 over the unit square
+    // likewise, so that a fifth to a third of such feet were refused with 128, also of points 0.003 from the
+    // area. Every point has its foot on the closed form's nearest point: the sphere's along the point's
+    // direction from the centre, the cylinder's at the point's own angle and height.
+    struct Case {
+        const char* name;
+        std::shared_ptr<Area> area;
+        double r;
+        Vec3 centre;
+        bool cylinder;  ///< else a sphere
+    };
+    const Case cases[] = {
+        {"sphere of radius 0.01", sphere_about_x(1, 51, 0.01), 0.01, {}, false},
+        {"sphere of radius 1e4", sphere_about_x(2, 52, 1e4), 1e4, {}, false},
+        {"sphere of radius 1e4 far out", sphere_about_x(3, 53, 1e4, {3e6, -1e6, 2e6}), 1e4, {3e6, -1e6, 2e6}, false},
+        {"sphere of radius 1e6", sphere_about_x(4, 54, 1e6), 1e6, {}, false},
+        {"NURBS cylinder of radius 1e4", quarter_cylinder(5, 1e4, 2e4), 1e4, {}, true},
+        {"NURBS cylinder of radius 1e5", quarter_cylinder(6, 1e5, 2e5), 1e5, {}, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        EvenSpread spread(31);
+        for (int sample = 0; sample < 40; ++sample) {
+            // Beside the area, well inside and outside it, and far away.
+            const double offsets[] = {0.003, -0.01 * test.r, 0.3 * test.r, 2 * test.r};
+            const double offset = offsets[sample % 4];
+            Vec3 point;
+            Vec3 nearest;
+            if (test.cylinder) {
+                const double angle = spread(0.01, pi / 2 - 0.01);
+                const Vec3 radial{std::cos(angle), std::sin(angle), 0};
+                const Vec3 height{0, 0, spread(0.01, 1.99) * test.r};
+                point = (test.r + offset) * radial + height;
+                nearest = test.r * radial + height;
+            } else {
+                const Vec3 direction = unit_vector(Vec3{spread(-1, 1), spread(-1, 1), spread(-1, 1)});
+                point = test.centre + (test.r + offset) * direction;
+                nearest = test.centre + test.r * direction;
+            }
+            SCOPED_TRACE(testing::Message() << sample << ": " << point.x << " " << point.y << " " << point.z);
+            double u = 0;
+            double v = 0;
+            double distance = 0;
+            ASSERT_LT(QDB_GEO_GARLOT8(test.area.get(), Options(0), point, u, v, &distance), 128);
+            EXPECT_NEAR(distance, std::abs(offset), 1e-6 * std::max(1.0, std::abs(offset)));
+            AreaPoint foot;
+            ASSERT_LT(QDB_GEO_GAREA8(test.area.get(), Options(0), u, v, {}, foot), 128);
+            expect_near(foot.point, nearest, 1e-5);
         }
     }
 }

@@ -7,7 +7,9 @@
 // squared distance, started on NURBS areas, Coons patches and swept areas from the area's parameter grid
 // (`QDB_GEO_GAR_STARTPOINT`, which builds the grid on first need), on areas of rotation from the foot on the
 // generating line, and on every other type, or with `Options::start_value_mode`, from the caller's (u, v).
-// The solver keeps the best point it visits, which may be a local nearest point only.
+// The solver keeps the best point it visits, which may be a local nearest point only. Its tolerance is a share of
+// the parameter ranges, so Newton steps go on from its end until one moves the point on the area by no more than
+// a hundredth of the length tolerance, on areas of any size and parametrisation.
 //
 // The option word is handed to the area evaluation and the solver as it is: with both domain-handling bits
 // clear the foot stays in the parameter rectangle; with either set it may lie on the area's continuation
