@@ -126,11 +126,12 @@ class EdgeSearch {
         high_ = on_u_ ? p[4] : p[2];
     }
 
-    /// Appends the seeds of this edge to `seeds`.
+    /// Appends the seeds of this edge to `seeds`. A place where an area cannot be evaluated or its foot on B
+    /// is not found gives no seed, and is told by `failed`.
     void run(const Area& host1, const Area& host2, std::vector<Vec3>& seeds) {
         const double step = static_cast<double>(0.1f) * (high_ - low_);
         const double nearness = static_cast<double>(0.1f) * (high_ - low_);
-        std::array<Vec3, edge_steps + 1> places;
+        std::array<std::optional<Vec3>, edge_steps + 1> places;
         for (int m = 0; m <= edge_steps; ++m) {
             places[static_cast<std::size_t>(m)] = on_edge(low_ + m * step);
         }
@@ -138,15 +139,18 @@ class EdgeSearch {
         int found = 0;
         for (int m = 0; m <= edge_steps && found < most_seeds_an_edge && seeds.size() < most_seeds; ++m) {
             double t = low_ + m * step;
-            Vec3 point = places[static_cast<std::size_t>(m)];
+            const std::optional<Vec3>& point = places[static_cast<std::size_t>(m)];
             double ub = 0;
             double vb = 0;
             double distance = 0;
-            QDB_GEO_GARLOT8(&b_, Options(), point, ub, vb, &distance);
+            if (!point || is_failure(QDB_GEO_GARLOT8(&b_, Options(), *point, ub, vb, &distance))) {
+                failed_ = true;
+                continue;
+            }
             if (!(distance < std::max(nearness, spacing_at(places, m)))) {
                 continue;
             }
-            const auto [best, iterations] = refine(t, point, ub, vb, distance);
+            const auto [best, iterations] = refine(t, *point, ub, vb, distance);
             trace(host1, host2, iterations, best);
             if (std::max({std::fabs(t - last[0]), std::fabs(ub - last[1]), std::fabs(vb - last[2])}) <
                 seed_factor * tolerance_) {
@@ -161,24 +165,34 @@ class EdgeSearch {
         }
     }
 
+    /// Whether a place of the edge could not be evaluated or its foot on B was not found.
+    bool failed() const { return failed_; }
+
   private:
     // How far the places next to place `m` lie from it in space. An edge crossing the other area passes it
     // within that of one of its places, whatever the units of the edge's parameter (an angle on a cylinder, or
     // the unit range of a large NURBS area), where a tenth of the parameter range may be far less.
-    static double spacing_at(const std::array<Vec3, edge_steps + 1>& places, int m) {
+    static double spacing_at(const std::array<std::optional<Vec3>, edge_steps + 1>& places, int m) {
         const auto at = static_cast<std::size_t>(m);
-        const double before = at > 0 ? length(places[at] - places[at - 1]) : 0;
-        const double after = at + 1 < places.size() ? length(places[at + 1] - places[at]) : 0;
+        const auto apart = [&](std::size_t i, std::size_t j) {
+            return places[i] && places[j] ? length(*places[i] - *places[j]) : 0.0;
+        };
+        const double before = at > 0 ? apart(at, at - 1) : 0;
+        const double after = at + 1 < places.size() ? apart(at + 1, at) : 0;
         return std::max(before, after);
     }
 
-    Vec3 on_edge(double t) const {
+    /// A's point at `t` along the edge; empty where A cannot be evaluated there.
+    std::optional<Vec3> on_edge(double t) const {
         AreaPoint at;
-        QDB_GEO_GAREA8(&a_, Options(), on_u_ ? fixed_ : t, on_u_ ? t : fixed_, {}, at);
+        if (is_failure(QDB_GEO_GAREA8(&a_, Options(), on_u_ ? fixed_ : t, on_u_ ? t : fixed_, {}, at))) {
+            return std::nullopt;
+        }
         return at.point;
     }
 
-    // Alternating feet on B and back on A's edge, until the point lies on both.
+    // Alternating feet on B and back on A's edge, until the point lies on both. A turn whose evaluation or
+    // foot fails ends them where the last sound turn left them.
     std::pair<double, int> refine(double& t, Vec3 point, double& ub, double& vb, double distance) {
         double best = distance;
         best_point_ = point;
@@ -186,14 +200,26 @@ class EdgeSearch {
         for (int j = 1; j <= most_refinements; ++j) {
             iterations = j;
             AreaPoint on_b;
-            QDB_GEO_GAREA8(&b_, Options(), ub, vb, {}, on_b);
             double ua = 0;
             double va = 0;
-            QDB_GEO_GARLOT8(&a_, Options(), on_b.point, ua, va);
-            t = on_u_ ? va : ua;
-            point = on_edge(t);
+            if (is_failure(QDB_GEO_GAREA8(&b_, Options(), ub, vb, {}, on_b)) ||
+                is_failure(QDB_GEO_GARLOT8(&a_, Options(), on_b.point, ua, va))) {
+                failed_ = true;
+                break;
+            }
+            const double next_t = on_u_ ? va : ua;
+            const std::optional<Vec3> next = on_edge(next_t);
+            double next_ub = ub;
+            double next_vb = vb;
             double d2 = 0;
-            QDB_GEO_GARLOT8(&b_, Options(), point, ub, vb, &d2);
+            if (!next || is_failure(QDB_GEO_GARLOT8(&b_, Options(), *next, next_ub, next_vb, &d2))) {
+                failed_ = true;
+                break;
+            }
+            t = next_t;
+            point = *next;
+            ub = next_ub;
+            vb = next_vb;
             if (d2 < best) {
                 best = d2;
                 best_point_ = point;
@@ -224,12 +250,19 @@ class EdgeSearch {
         if (settled_t < low_ - tolerance_ || settled_t > high_ + tolerance_) {
             return;
         }
-        t = settled_t;
-        ub = x[2];
-        vb = x[3];
-        best_point_ = on_edge(t);
+        const std::optional<Vec3> settled_point = on_edge(settled_t);
+        double settled_ub = x[2];
+        double settled_vb = x[3];
         double distance = 0;
-        QDB_GEO_GARLOT8(&b_, Options(), best_point_, ub, vb, &distance);
+        if (!settled_point ||
+            is_failure(QDB_GEO_GARLOT8(&b_, Options(), *settled_point, settled_ub, settled_vb, &distance))) {
+            failed_ = true;
+            return;
+        }
+        t = settled_t;
+        ub = settled_ub;
+        vb = settled_vb;
+        best_point_ = *settled_point;
         best = distance;
     }
 
@@ -267,27 +300,37 @@ class EdgeSearch {
     double low_ = 0;
     double high_ = 0;
     Vec3 best_point_;
+    bool failed_ = false;
+};
+
+/// The seeds of the edge search, and whether a place of an edge could not be evaluated or had no foot on the
+/// other area, so that no seed there tells nothing of whether the areas meet.
+struct EdgeSeeds {
+    std::vector<Vec3> seeds;
+    bool failed = false;
 };
 
 /// The seeds along the edges of both rectangles (of `area1` and `area2`'s chain ends), each farther than ten
 /// tolerances from the earlier ones. The trace names the caller's items.
-std::vector<Vec3> seeds_of(const Area& area1, const Area& area2, double tolerance) {
+EdgeSeeds seeds_of(const Area& area1, const Area& area2, double tolerance) {
     const Area& end1 = last_area(area1);
     const Area& end2 = last_area(area2);
     std::vector<Vec3> found;
+    EdgeSeeds result;
     for (const auto& [a, b] : {std::pair{&end1, &end2}, std::pair{&end2, &end1}}) {
         for (const int edge : edges) {
-            EdgeSearch(*a, *b, edge, tolerance).run(area1, area2, found);
+            EdgeSearch search(*a, *b, edge, tolerance);
+            search.run(area1, area2, found);
+            result.failed = result.failed || search.failed();
         }
     }
-    std::vector<Vec3> seeds;
     for (const Vec3& seed : found) {
-        if (std::none_of(seeds.begin(), seeds.end(),
+        if (std::none_of(result.seeds.begin(), result.seeds.end(),
                          [&](const Vec3& kept) { return length(seed - kept) < seed_factor * tolerance; })) {
-            seeds.push_back(seed);
+            result.seeds.push_back(seed);
         }
     }
-    return seeds;
+    return result;
 }
 
 // ---- The march ----
@@ -898,7 +941,8 @@ int QDB_GEO_GARSCT8(const Area* area1, const Area* area2, std::span<const int, 3
     const double reference = std::clamp(std::sqrt(std::max(smaller_area, 0.0)), 1.0, 10.0);
     QDB_GEOX_SET_DTOL(relative, std::nullopt, reference);
     const double lt = QDB_GEOX_GET_DLTOL();
-    std::vector<Vec3> seeds = seeds_of(*area1, *area2, lt);
+    EdgeSeeds edge_seeds = seeds_of(*area1, *area2, lt);
+    std::vector<Vec3>& seeds = edge_seeds.seeds;
     code outcome = result::done;
     // A seed from which no line results (one where the areas touch, or at a corner from which the curve leaves
     // both rectangles at once) gives way to the next: the curve may pass by another. Where none gives a line,
@@ -927,6 +971,10 @@ int QDB_GEO_GARSCT8(const Area* area1, const Area* area2, std::span<const int, 3
     }
     if (!line && touching) {
         outcome = result::tangent;
+    }
+    // Where a place of an edge had no foot on the other area, no line is no answer that the areas do not meet.
+    if (!line && edge_seeds.failed && outcome < result::failed) {
+        outcome = result::failed;
     }
     if (!seeds.empty() && !line && outcome <= result::failed) {
         outcome = result::failed;

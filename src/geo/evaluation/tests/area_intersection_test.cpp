@@ -497,6 +497,21 @@ TEST_F(AreaIntersection, NamesTheCallersAreasInTheSeedTrace) {
     }
 }
 
+TEST_F(AreaIntersection, TakesNoSeedWhereAFootOnTheOtherAreaFails) {
+    // A failed foot's distance was taken as 0, so every place of the floor's edges became a seed, however far
+    // from the other area, and was marched from. An area of rotation whose generating line is missing has no
+    // foot anywhere: no seed, and no answer that the areas do not meet.
+    const auto floor = plane(1, {0, 10, 0, 10});
+    auto broken = long_cylinder(2, 20, 0, 10, 0, 2 * pi);
+    broken->definition[0] = 999;
+    geometry_store().debug = debug_bit::seed_search;
+    EXPECT_EQ(QDB_GEO_GARSCT8(floor.get(), broken.get(), no_number), area_intersection_code::failed);
+    geometry_store().debug = 0;
+    for (const std::string& line : printed()) {
+        EXPECT_EQ(line.rfind("---> ADDED", 0), std::string::npos) << line;
+    }
+}
+
 TEST_F(AreaIntersection, ReadsTheNewLineBackInPlaceOfAKeptOne) {
     const auto floor = plane(1, {0, 10, 0, 10});
     const auto wall = plane(2, {2, 8, -1, 1}, {5, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 0});
