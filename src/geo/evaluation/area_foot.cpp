@@ -8,6 +8,7 @@
 #include <numbers>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "area_lines.h"
 #include "plane_coordinates.h"
@@ -158,6 +159,7 @@ struct Probe {
     std::array<double, 2> x{};
     AreaPoint at;
     double value = 0;
+    QDB_GEO_GARLOT_SOLVER::Vector gradient{};
     std::array<bool, 2> free{};
     std::optional<std::array<double, 2>> step;
     double move = std::numeric_limits<double>::infinity();
@@ -172,14 +174,13 @@ std::optional<Probe> probe_at(const Area& end, const SolverLimits<2>& limits, Op
     if (is_failure(QDB_GEO_GAREA8(&end, options, x[0], x[1], AreaRequest::all(), probe.at))) {
         return std::nullopt;
     }
-    QDB_GEO_GARLOT_SOLVER::Vector gradient{};
     QDB_GEO_GARLOT_SOLVER::Matrix hessian{};
-    squared_distance(probe.at, point, probe.value, gradient, hessian);
+    squared_distance(probe.at, point, probe.value, probe.gradient, hessian);
     if (!std::isfinite(probe.value)) {
         return std::nullopt;
     }
     probe.free = free_parameters(limits, options, tol, x, probe.at);
-    probe.step = newton_step(probe.free, gradient, hessian);
+    probe.step = newton_step(probe.free, probe.gradient, hessian);
     if (probe.step) {
         probe.move = length((*probe.step)[0] * probe.at.du + (*probe.step)[1] * probe.at.dv);
     }
@@ -213,19 +214,81 @@ std::array<double, 2> stepped(const std::array<double, 2>& x, const std::array<d
     return next;
 }
 
+/// A place to try from `probe` and the solver's bits of the parameters it holds at a bound of the rectangle.
+struct Placement {
+    std::array<double, 2> x{};
+    int cut = 0;
+};
+
+/// Places on the edges of the rectangle to try from `probe` where both domain-handling bits are clear: the one
+/// with each free parameter its Newton step carries beyond a bound placed on that bound, then one for each free
+/// parameter with it placed on the bound its gradient drives it towards. A foot on an edge is found
+/// from there along the other parameter: the solver may stop short of the edge, where the step over both
+/// parameters leads past it or the distance curves downward across it.
+std::vector<Placement> placements_on_bounds(const Probe& probe, const SolverLimits<2>& limits, Options options) {
+    std::vector<Placement> placements;
+    if (options.station_handling() != 0) {
+        return placements;
+    }
+    Placement beyond{probe.x};
+    for (int index = 0; index < 2; ++index) {
+        if (!probe.free[index]) {
+            continue;
+        }
+        const double low = limits[2 * index];
+        const double high = limits[2 * index + 1];
+        if (probe.step) {
+            const double ahead = probe.x[index] + (*probe.step)[index];
+            if (ahead < low || ahead > high) {
+                beyond.x[index] = ahead < low ? low : high;
+                beyond.cut |= solver_status::cut_at_bound(index);
+            }
+        }
+        if (probe.gradient[index] != 0) {
+            Placement driven{probe.x, solver_status::cut_at_bound(index)};
+            driven.x[index] = probe.gradient[index] > 0 ? low : high;
+            placements.push_back(driven);
+        }
+    }
+    if (beyond.cut != 0) {
+        placements.insert(placements.begin(), beyond);
+    }
+    return placements;
+}
+
 /// Newton steps from the solver's end `x` while a step moves the point on the area by more than the settled
-/// share of `tol` and does not lengthen the distance: the last place reached, or nothing where the area cannot
-/// be evaluated at `x`. Bits of the parameters held at the rectangle are or-ed into `status`, the steps taken
-/// added to `iterations`.
+/// share of `tol`, each taken where it does not lengthen the distance, else the first of the places on the
+/// rectangle's edges that does not: the last place reached, or nothing where the area
+/// cannot be evaluated at `x`. Bits of the parameters held at the rectangle are or-ed into `status`, the steps
+/// taken added to `iterations`.
 std::optional<Probe> settled(const Area& end, const SolverLimits<2>& limits, Options options, const Vec3& point,
                              double tol, const std::array<double, 2>& x, int& status, int& iterations) {
-    std::optional<Probe> here = probe_at(end, limits, options, point, tol, x);
-    for (int taken = 0; here && here->step && here->move > settled_share * tol && taken < most_settling_steps;
-         ++taken) {
-        int cut = 0;
-        const std::array<double, 2> next = stepped(here->x, *here->step, limits, options, cut);
+    // The solver keeps to the rectangle only within its own tolerance.
+    std::optional<Probe> here = probe_at(end, limits, options, point, tol, stepped(x, {0, 0}, limits, options, status));
+    const auto nearer = [&](const std::array<double, 2>& next) -> std::optional<Probe> {
         std::optional<Probe> there = probe_at(end, limits, options, point, tol, next);
         if (!there || !(there->value <= here->value + rounding_of(*here, point))) {
+            return std::nullopt;
+        }
+        return there;
+    };
+    for (int taken = 0; here && !(here->step && here->move <= settled_share * tol) && taken < most_settling_steps;
+         ++taken) {
+        int cut = 0;
+        std::optional<Probe> there;
+        if (here->step) {
+            there = nearer(stepped(here->x, *here->step, limits, options, cut));
+        }
+        if (!there) {
+            for (const Placement& placement : placements_on_bounds(*here, limits, options)) {
+                there = nearer(placement.x);
+                if (there) {
+                    cut = placement.cut;
+                    break;
+                }
+            }
+        }
+        if (!there) {
             break;
         }
         here = std::move(there);

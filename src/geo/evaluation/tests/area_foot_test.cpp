@@ -479,6 +479,32 @@ TEST_F(AreaFoot, FindsTheFootOnLargeAndSmallAreasToTheLengthTolerance) {
     }
 }
 
+TEST_F(AreaFoot, FindsTheFootOnTheEdgeOfALargeHalfSphere) {
+    // The half of a sphere of radius 5000 above z = 0 (v over half a turn): a point below it has its foot on
+    // the rim, at sqrt((rho - 5000)^2 + z^2) with rho its distance from the axis. The solver stopped up to 1e-4
+    // of the angle short of the rim, where the step over both parameters leads past it or the distance curves
+    // downward across it, and two thirds of such feet were refused with 128.
+    const double r = 5000;
+    auto half = sphere_about_x(1, 51, r);
+    half->parameters[4] = pi;
+    EvenSpread spread(3);
+    for (int sample = 0; sample < 100; ++sample) {
+        // Nearest the rim away from the poles, where the angle about the axis gives no direction.
+        const double along = spread(-0.6, 0.6);
+        const double rho = r * spread(0.2, 3);
+        const double below = -r * spread(0.01, 2);
+        const double across = spread(0, 1) < 0.5 ? -1 : 1;
+        const Vec3 point{rho * along, across * rho * std::sqrt(1 - along * along), below};
+        SCOPED_TRACE(testing::Message() << point.x << " " << point.y << " " << point.z);
+        double u = 0;
+        double v = 0;
+        double distance = 0;
+        ASSERT_LT(QDB_GEO_GARLOT8(half.get(), Options(0), point, u, v, &distance), 128);
+        EXPECT_NEAR(distance, std::hypot(rho - r, below), 1e-6 * r);
+        EXPECT_NEAR(v, across > 0 ? 0 : pi, 1e-8);  // 5e-5 along the rim
+    }
+}
+
 TEST_F(AreaFoot, AnswersEveryFootHeldOnTheRectangleOrInAProjectionThatFlattensAParameter) {
     // A foot that rests on a bound of the rectangle, where the offset leans outward, or whose parameter runs
     // along the axis a projection selector drops, is perpendicular wherever it is free to move.
