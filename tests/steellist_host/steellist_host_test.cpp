@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstring>
@@ -101,6 +102,33 @@ TEST_F(SteelListHost, FindsTheCatalogueBesideAProgramInADeepFolder) {
     const QString output = run("-kolt:26", {good}, deep + "/" STEELLIST_HOST);
     EXPECT_TRUE(output.contains("openFile " + good + ": true\n")) << output.toStdString();
     EXPECT_TRUE(QFile::exists(folder.filePath("good.rpq")));
+}
+
+// A repeated bar line adds its pieces to the position, and its connecting elements are stored with its own pieces:
+// the list printed every element of a position with all of the position's pieces, so that 2 bars with threads and 3
+// more with collars printed 5 threads, where the project database holds 2 threads and 3 collars.
+TEST_F(SteelListHost, PrintsEachConnectingElementWithThePiecesOfTheLinesThatGiveIt) {
+    const QString path = list("repeated.klt",
+                              "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\n"
+                              "P 1 2 16 3\nVERB A G Muffe_M16 B500B\nP 1 3 16 3\nVERB A M Muffe_M16 B500B\n"
+                              "P 2 4 12 2\nVERB A G Muffe_M12 B500B\nP 2 1 12 2\n"
+                              "P 3 2 12 1\nP 3 5 12 1\nVERB E A Anker S235\n"
+                              "P 4 2 12 4\nVERB A G Muffe B500B\nP 4 3 12 4\nVERB A G Other B500B\n"
+                              "P 5 1 12 5\nVERB A G Muffe B500B\nVERB E G Muffe B500B\nP 5 2 12 5\n"
+                              "VERB A G Muffe B500B\nVERB E G Muffe B500B\n");
+    run("-kolt:26 " + catalogue, {path});
+    QFile printed(folder.filePath("repeated.lst"));
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(printed.readAll()).split('\n');
+    const qsizetype caption = lines.indexOf(QRegularExpression("Pos\\. +Anz\\. +Typ +Text.*"));
+    ASSERT_GE(caption, 0) << lines.join('\n').toStdString();
+    QStringList rows;
+    for (qsizetype at = caption + 1; at < lines.size() && !lines[at].trimmed().isEmpty(); ++at)
+        rows << lines[at].simplified();
+    EXPECT_EQ(rows.join(" | ").toStdString(),
+              "1 2 G_16 Muffe_M16 B500B | 1 3 M_16 Muffe_M16 B500B | "
+              "2 4 G_12 Muffe_M12 B500B | 3 5 A_12 Anker S235 | "
+              "4 2 G_12 Muffe B500B | 4 3 G_12 Other B500B | 5 6 G_12 Muffe B500B");
 }
 
 TEST_F(SteelListHost, TellsOfAnotherRelease) {

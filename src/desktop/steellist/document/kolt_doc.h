@@ -941,6 +941,8 @@ class CKoltDoc : public CDocument, public SteelListContents {
     void nameUnsentPositions();
     void printConnectingElements(const QString& grade);
     const VERB_ELEM* connector(int index) const;
+    /// The connecting-element list's rows of `position`: each element printed with its pieces.
+    std::vector<std::pair<const VERB_ELEM*, int>> connectionRows(const SM_POS& position) const;
     void printConnectionRow(const SM_POS& position, const VERB_ELEM& element, int count, int tableWidth);
     void printRemarksBlock(ColumnTable group, const std::vector<SM_POS>& positions, const QString& grade);
     void printRemarksCaption(ColumnTable group, int firstColumn);

@@ -108,17 +108,8 @@ void CKoltDoc::printConnectingElements(const QString& grade) {
     for (const SM_POS& position : m_BarPositions) {
         if (position.gradeText != grade)
             continue;
-        const VERB_ELEM* first = connector(position.firstConnector);
-        const VERB_ELEM* second = connector(position.secondConnector);
-        if (first && second && first->kind == second->kind && first->description == second->description) {
-            printConnectionRow(position, *first, 2 * position.count, tableWidth);
-            kinds[std::clamp(first->kind, 0, 3)] = true;
-            continue;
-        }
-        for (const VERB_ELEM* element : {first, second}) {
-            if (!element)
-                continue;
-            printConnectionRow(position, *element, position.count, tableWidth);
+        for (const auto& [element, count] : connectionRows(position)) {
+            printConnectionRow(position, *element, count, tableWidth);
             kinds[std::clamp(element->kind, 0, 3)] = true;
         }
     }
@@ -139,6 +130,24 @@ const VERB_ELEM* CKoltDoc::connector(int index) const {
     // Elements that a subtracted list took down to 0 are not printed.
     const bool counted = index >= 0 && index < int(m_Connectors.size()) && m_Connectors[std::size_t(index)].count > 0;
     return counted ? &m_Connectors[std::size_t(index)] : nullptr;
+}
+
+std::vector<std::pair<const VERB_ELEM*, int>> CKoltDoc::connectionRows(const SM_POS& position) const {
+    // Elements of one kind and name, at either end or from a repeated line, print as one row of all their pieces.
+    std::vector<std::pair<const VERB_ELEM*, int>> rows;
+    for (const ConnectorUse& use : position.connectorUses) {
+        const VERB_ELEM* element = connector(use.index);
+        if (!element || use.count <= 0)
+            continue;
+        const auto same = std::find_if(rows.begin(), rows.end(), [element](const auto& row) {
+            return row.first->kind == element->kind && row.first->description == element->description;
+        });
+        if (same != rows.end())
+            same->second += use.count;
+        else
+            rows.emplace_back(element, use.count);
+    }
+    return rows;
 }
 
 void CKoltDoc::printConnectionRow(const SM_POS& position, const VERB_ELEM& element, int count, int tableWidth) {

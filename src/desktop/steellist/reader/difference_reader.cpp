@@ -164,8 +164,8 @@ class DifferenceReader {
     /// `known` keeps: variants that added up to the bar must still add up to it, and variants that fitted in it must
     /// still fit, or the difference cannot tell which pieces are gone.
     bool variantsFitTheRest(const SM_POS& known, const std::vector<int>& left) const;
-    /// Lowers the connecting elements of the position `mark` by those of the subtracted bar.
-    void lowerConnectors(const QString& mark);
+    /// Lowers the connecting elements of the position `known`, and those its list prints, by the subtracted bar's.
+    void lowerConnectors(SM_POS& known);
     int multiplier() const;
 
     /// A line of the file with its number, from 1.
@@ -408,7 +408,7 @@ void DifferenceReader::subtractBar(std::size_t at) {
     if (!counts || !variantsFitTheRest(known, *counts)) return;
     for (std::size_t i = 0; i < counts->size(); ++i)
         doc_.m_Variants[static_cast<std::size_t>(known.firstVariant) + i].count = (*counts)[i];
-    lowerConnectors(known.mark);
+    lowerConnectors(known);
     bool gone = false;
     if (known.lengthMode == runningMetres) {
         // In the decimals the lengths were written in: their floats, taken off line by line, would add up their
@@ -514,11 +514,12 @@ bool DifferenceReader::variantsFitTheRest(const SM_POS& known, const std::vector
     return before == known.count ? after == rest : after <= rest;
 }
 
-void DifferenceReader::lowerConnectors(const QString& mark) {
+void DifferenceReader::lowerConnectors(SM_POS& known) {
     for (const VERB_ELEM& element : connectors_) {
         const auto equal = doc_.FindConnectingElement(element);
-        if (equal != doc_.m_Connectors.end())
-            equal->count = std::max(0, kolt::mergedCount(equal->count, -element.count, mark));
+        if (equal == doc_.m_Connectors.end()) continue;
+        equal->count = std::max(0, kolt::mergedCount(equal->count, -element.count, known.mark));
+        kolt::addConnectorUse(known, static_cast<int>(equal - doc_.m_Connectors.begin()), -element.count);
     }
 }
 

@@ -327,8 +327,10 @@ bool KltReader::connector(QString& fields) {
     widen(doc_.m_Minimums.connectionText, element.description);
     if (!position->gradeText.endsWith(connectorMark)) position->gradeText += connectorMark;
     const int index = doc_.AddConnectingElement(element, *position);
+    // A repeated line's elements are stored with its own pieces, so its list prints them with these pieces.
+    if (++connectorCount_ <= 2) kolt::addConnectorUse(*position, index, element.count);
     if (merged(Kind::bar)) return true;
-    position->connectorCount = ++connectorCount_;
+    position->connectorCount = connectorCount_;
     if (connectorCount_ == 1) position->firstConnector = index;
     if (connectorCount_ == 2) position->secondConnector = index;
     return true;

@@ -127,6 +127,15 @@ VERB_ELEM parseConnectorLine(QString fields, int count) {
     return element;
 }
 
+void addConnectorUse(SM_POS& position, int index, int count) {
+    const auto use = std::find_if(position.connectorUses.begin(), position.connectorUses.end(),
+                                  [index](const ConnectorUse& known) { return known.index == index; });
+    if (use != position.connectorUses.end())
+        use->count = std::max(0, mergedCount(use->count, count, position.mark));
+    else if (count > 0)
+        position.connectorUses.push_back({index, count});
+}
+
 int MemberNames::take(QString fields, std::vector<MEMBER>& members) {
     catchUp(members);
     const int multiplier = std::max(1, requireMemberMultiplier(token(fields)));

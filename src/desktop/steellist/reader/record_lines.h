@@ -36,6 +36,9 @@ EINBAUTEIL parseMountPartLine(QString fields);
 /// A connecting element's fields: end ("A", "E"), kind ("G", "M", "A"), description, material and order
 /// number; `count` pieces.
 VERB_ELEM parseConnectorLine(QString fields, int count);
+/// Adds `count` pieces to those with which `position` prints the connecting element `index`, a first use of it
+/// where it has none; a lowered use keeps no fewer than none. Throws, naming the mark, past the most pieces.
+void addConnectorUse(SM_POS& position, int index, int count);
 
 /// The members of a list found by the names the file gives them, whole; of equal names the first member is
 /// found. One is kept for each reading of a file; members in the table before it are found as well.

@@ -16,6 +16,13 @@ constexpr int segmentCount = 20;
 
 }  // namespace kolt
 
+/// A connecting element as a position's list prints it: the element's index and the pieces of the lines that
+/// carry it.
+struct ConnectorUse {
+    int index = kolt::none;
+    int count = 0;
+};
+
 /// One bar or mesh position.
 struct SM_POS {
     int kind = 0;  ///< 0 bar, 1 mesh
@@ -43,6 +50,8 @@ struct SM_POS {
     int secondConnector = kolt::none;
     int memberIndex = kolt::none;  ///< the member current when the position was read
     int connectorCount = 0;
+    /// The first two elements of each of the position's lines, a repeated line's too, in the order read.
+    std::vector<ConnectorUse> connectorUses;
     QString note;  ///< meshes: the note field of the mesh line
     double weightPerMetre = 0;  ///< bars: set by the printed bar tables
 };
