@@ -22,6 +22,7 @@ kolt::BendingGeometry CKoltDoc::PositionGeometry(const SM_POS& position, const k
 namespace {
 
 constexpr int unbendableVariantText = 273;
+constexpr int beyondFieldsText = 249;
 constexpr int unbendablePositionText = 276;
 constexpr int variantNotAsDrawnText = 277;
 constexpr int variantNotDrawnWithText = 278;
@@ -69,6 +70,8 @@ void CKoltDoc::WriteBvbsRecord(const SM_POS& position, const kolt::BendingGeomet
         qvx_t_userDialogs().message(koltString(shortLegAfterArcText).arg(position.mark), QVX_T_UserDialogs::Ok);
     if (records.shortArcChords)
         qvx_t_userDialogs().message(koltString(shortArcChordsText).arg(position.mark), QVX_T_UserDialogs::Ok);
+    if (records.beyondFields)
+        qvx_t_userDialogs().message(koltString(beyondFieldsText).arg(position.mark), QVX_T_UserDialogs::Ok);
     if (records.noLegToBend)
         qvx_t_userDialogs().message(koltString(noLegToBendText).arg(position.mark), QVX_T_UserDialogs::Ok);
     if (records.notDrawn)

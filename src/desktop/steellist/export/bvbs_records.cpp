@@ -183,6 +183,7 @@ enum class Unbendable {
     noLeg,           ///< every leg too short to bend
     notDrawn,        ///< a shape that has no picture, which has no legs to send
     legInsideBend,   ///< a leg beside an arc shorter than the arc's radius
+    beyondFields,    ///< a leg longer than a field holds
 };
 
 /// Whether the straight ending at point `k` is a chord of the arc "67" or of the ring of the round stirrup "E3", which
@@ -545,9 +546,13 @@ std::variant<QByteArray, Unbendable> recordLine(const RecordSource& source, cons
     const BvbsPosition& input = source.input;
     RecordText record(recordKind(input.position, input.shape).toStdString());
     writeHeader(record, source, texts);
-    if (input.shape != nullptr) {
-        if (const std::optional<Unbendable> unbendable = writeGeometry(record, source))
-            return *unbendable;
+    try {
+        if (input.shape != nullptr) {
+            if (const std::optional<Unbendable> unbendable = writeGeometry(record, source))
+                return *unbendable;
+        }
+    } catch (const LengthBeyondFields&) {
+        return Unbendable::beyondFields;
     }
     return QByteArray::fromStdString(std::move(record).line(ChecksumBytes::unsigned_bytes));
 }
@@ -565,7 +570,7 @@ namespace {
 
 int fieldMillimetres(double millimetres) {
     if (!(std::fabs(millimetres) < 2147483520.0))
-        throw std::invalid_argument("a length that no BVBS field holds");
+        throw LengthBeyondFields("a length that no BVBS field holds");
     return static_cast<int>(millimetres);
 }
 
@@ -610,6 +615,8 @@ BvbsRecordSet BvbsRecords(const BvbsPosition& input, const BvbsListTexts& texts)
             records.notDrawn = true;
         else if (std::get<Unbendable>(line) == Unbendable::legInsideBend)
             records.legsInsideBend.push_back(0);
+        else if (std::get<Unbendable>(line) == Unbendable::beyondFields)
+            records.beyondFields = true;
         else
             records.unbendable = true;
         return records;
@@ -644,6 +651,8 @@ BvbsRecordSet BvbsRecords(const BvbsPosition& input, const BvbsListTexts& texts)
             records.notDrawn = true;
         else if (std::get<Unbendable>(line) == Unbendable::legInsideBend)
             records.legsInsideBend.push_back(i);
+        else if (std::get<Unbendable>(line) == Unbendable::beyondFields)
+            records.beyondFields = true;
         else
             records.unbendableVariants.push_back(i);
     }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <stdexcept>
 #include <vector>
 
 #include "bending/shape_points.h"
@@ -74,6 +75,14 @@ struct BvbsRecordSet {
     /// The records, 0 for the single one of a position without variants and else the variants from 1, whose bend on
     /// a radius or half circle is larger than a leg beside it: the leg would end inside the arc, so they have no record.
     std::vector<int> legsInsideBend;
+    /// Whether the position, or a variant of it, has no record because a leg is longer than a field holds, as an arc
+    /// of many turns on a small radius spirals out to.
+    bool beyondFields = false;
+};
+
+/// Thrown for a length in millimetres that no field of a record holds.
+struct LengthBeyondFields : std::invalid_argument {
+    using std::invalid_argument::invalid_argument;
 };
 
 /// The records of one position: one, or one per variable-length row. A negative row count gives none, and a bar or
@@ -84,6 +93,8 @@ BvbsRecordSet BvbsRecords(const BvbsPosition& input, const BvbsListTexts& texts)
 
 /// `text` in Latin-1; a character outside it becomes "?".
 QByteArray latin1Text(const QString& text);
+
+/// The three conversions below throw `LengthBeyondFields` for a length that no field holds.
 
 /// `metres` in whole millimetres, multiplied in single precision and rounded half away from zero as written:
 /// 1.0005 m is 1001 mm, though it lies a hair below its half millimetre in binary.

@@ -169,6 +169,29 @@ TEST_F(BendingListRecords, LeaveOutBarsAndVariantsOfNoPieces) {
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
 }
 
+// An arc of many turns on a small radius spirals out to legs longer than a field holds: the record's failure
+// ended the whole report without a word, so that the list did not open at all. The position is named and has no
+// record; the others are sent.
+TEST_F(BendingListRecords, NameAPositionWhoseLegsNoFieldHoldsAndSendTheOthers) {
+    for (const char* arc : {"60 0.1", "300 1"}) {
+        SCOPED_TRACE(arc);
+        dialogs.messages.clear();
+        ASSERT_TRUE(readList(QStringLiteral("ECHO BVBS JA\nPLNR 7\nP 1 2 12 3 '' B500A\nBGFM 67 - - %1\n"
+                                            "P 2 4 12 3 '' B500A\nBGFM A3 - - 0.5 2.0 0.5\n")
+                                 .arg(QLatin1String(arc))));
+        document.ReadListLayouts();
+        document.m_Options.m_Biegeliste = 1;
+        document.m_Options.m_BewehrungsdatenBVBS = 1;
+        document.m_aBvbsLines.clear();
+        ASSERT_NO_THROW(document.OutputBendingList());
+        ASSERT_EQ(document.m_aBvbsLines.size(), 1u);
+        EXPECT_TRUE(document.m_aBvbsLines[0].contains("@p2@l3000@")) << document.m_aBvbsLines[0].toStdString();
+        EXPECT_EQ(dialogs.messages, QStringList{"Position 1: its shape gives a leg longer than a BVBS record holds, as "
+                                                "an arc of many turns on a small radius spirals out to; the BVBS file "
+                                                "has no record of it, nor of any variant of it that gives one."});
+    }
+}
+
 // Records made from plain records, without a list.
 struct Fixture {
     SM_POS position;
