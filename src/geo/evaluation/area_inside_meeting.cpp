@@ -163,7 +163,7 @@ InsideMeeting meeting_from(const Area& area1, const Area& area2, const Rectangle
         return {};
     }
     // As tangent as the march's own test at its seed takes it.
-    if (*sine < static_cast<double>(0.1f) * QDB_GEOX_GET_DATOL()) {
+    if (*sine < static_cast<double>(0.1f) * QDB_GEOX_GET_DATOL() && !cross_where_parallel(area1, area2, x, tolerance)) {
         return {std::nullopt, true};
     }
     int code1 = 0;

@@ -73,6 +73,7 @@ void trace_names(q::LinePrinter& printer, const Area& area1, const Area& area2) 
 
 // ---- Points where the areas meet ----
 
+using meeting::cross_where_parallel;
 using meeting::evaluated;
 using meeting::meeting_step;
 using meeting::seed_factor;
@@ -368,7 +369,8 @@ class MarchDerivative {
         }
         Vec3 tangent = sign_ * cross(a2.normal, a1.normal);
         const double size = length(tangent);
-        if (size <= std::max(1e-10, parallel_tolerance_ * length(a1.normal) * length(a2.normal))) {
+        if (size <= std::max(1e-10, parallel_tolerance_ * length(a1.normal) * length(a2.normal)) &&
+            !cross_where_parallel(area1_, area2_, {x[0], x[1], x[2], x[3]}, parallel_tolerance_, marched_options)) {
             status_ = MarchStatus::parallel;
             return;
         }
@@ -795,8 +797,8 @@ code plane_line(const Area& end1, const Area& end2, const RectanglePair& bounds,
 /// tolerances off that curve, and a march from there follows a curve beside it, which may leave the rectangles
 /// at once. Feet on each area in turn serve first; where the areas meet at a small angle they close in too
 /// slowly, and Newton steps take over. Where neither closes in (areas nearly touching), `x` is left as the
-/// feet of the seed gave it.
-void settle_on_meeting(const Area& area1, const Area& area2, const RectanglePair& bounds, State& x) {
+/// feet of the seed gave it, and the answer is false.
+bool settle_on_meeting(const Area& area1, const Area& area2, const RectanglePair& bounds, State& x) {
     const double settled = settled_share * QDB_GEOX_GET_DLTOL();
     const SettlingTurn feet = [&](const AreaPoint& a1, const AreaPoint&, const State& at) {
         return feet_turn(area1, area2, a1, at);
@@ -807,9 +809,7 @@ void settle_on_meeting(const Area& area1, const Area& area2, const RectanglePair
     const SettlingTurn newton = [held](const AreaPoint& a1, const AreaPoint& a2, const State& at) {
         return meeting_step(a1, a2, at, held);
     };
-    if (!settled_by(area1, area2, settled, feet, x)) {
-        settled_by(area1, area2, settled, newton, x);
-    }
+    return settled_by(area1, area2, settled, feet, x) || settled_by(area1, area2, settled, newton, x);
 }
 
 }  // namespace
@@ -841,10 +841,15 @@ int QDB_GEO_GARSCT_FREE(const Area& area1, const Area& area2, const Vec3& seed, 
     if (length(a1.point - seed) > seed_factor * lt || length(a2.point - seed) > seed_factor * lt) {
         return result::seed_off_areas;
     }
-    if (QDB_GEOX_DSINVEC(a1.normal, a2.normal) < static_cast<double>(0.1f) * QDB_GEOX_GET_DATOL()) {
+    // Normals parallel within a tenth of the angle tolerance mark areas that touch, unless, settled on the
+    // curve, their crossing reaches deeper between them than the length tolerance allows for touching: a
+    // shallow cut of a large area meets it at an angle that small along a curve of any length.
+    const bool nearly_parallel =
+        QDB_GEOX_DSINVEC(a1.normal, a2.normal) < static_cast<double>(0.1f) * QDB_GEOX_GET_DATOL();
+    const bool settled = settle_on_meeting(area1, area2, bounds, x);
+    if (nearly_parallel && !(settled && cross_where_parallel(area1, area2, x, lt, Options(Options::extend)))) {
         return result::tangent;
     }
-    settle_on_meeting(area1, area2, bounds, x);
     const AreaPoint b1 = evaluated(area1, Options(Options::extend), x[0], x[1], code1);
     const AreaPoint b2 = evaluated(area2, Options(Options::extend), x[2], x[3], code2);
     March march(area1, area2, bounds, step, lt);

@@ -2,6 +2,8 @@
 
 #include "area_meeting_steps.h"
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "qvx/geo/evaluation/area_evaluation.h"
@@ -15,6 +17,30 @@ namespace {
 
 /// The most turns of feet, or Newton steps, that settle a seed on the curve where the areas meet.
 constexpr int most_settling_turns = 50;
+
+/// A sine of the normals' angle no greater than this is no angle at all: coincident areas.
+constexpr double no_angle = 1e-10;
+
+/// The normal curvature of the area at `at` along the direction `along` in space (projected onto its tangent
+/// plane), towards the unit normal `normal`; empty where its tangents span no plane.
+std::optional<double> curvature_along(const AreaPoint& at, const Vec3& normal, const Vec3& along) {
+    const double uu = dot(at.du, at.du);
+    const double uv = dot(at.du, at.dv);
+    const double vv = dot(at.dv, at.dv);
+    const double determinant = uu * vv - uv * uv;
+    if (!(determinant > 0)) {
+        return std::nullopt;
+    }
+    const double wu = dot(along, at.du);
+    const double wv = dot(along, at.dv);
+    const double a = (vv * wu - uv * wv) / determinant;
+    const double b = (uu * wv - uv * wu) / determinant;
+    const double speed = dot(a * at.du + b * at.dv, a * at.du + b * at.dv);
+    if (!(speed > 0)) {
+        return std::nullopt;
+    }
+    return dot(normal, a * a * at.duu + 2 * a * b * at.duv + b * b * at.dvv) / speed;
+}
 
 }  // namespace
 
@@ -89,6 +115,43 @@ bool settled_by(const Area& area1, const Area& area2, double settled, const Sett
         turned = *next;
     }
     return false;
+}
+
+bool cross_where_parallel(const Area& area1, const Area& area2, const State& x, double tolerance,
+                          const Options& options) {
+    AreaPoint a1;
+    AreaPoint a2;
+    if (is_failure(QDB_GEO_GAREA8(&area1, options, x[0], x[1], AreaRequest::all(), a1)) ||
+        is_failure(QDB_GEO_GAREA8(&area2, options, x[2], x[3], AreaRequest::all(), a2)) ||
+        !(length(a1.normal) > 0 && length(a2.normal) > 0)) {
+        return false;
+    }
+    // Only where they meet: areas apart by less than the tolerance, their normals nearly parallel, have no
+    // curve to follow however they curve.
+    if (!(length(a1.point - a2.point) <= touching_depth_share * tolerance)) {
+        return false;
+    }
+    const Vec3 n1 = a1.normal / length(a1.normal);
+    Vec3 n2 = a2.normal / length(a2.normal);
+    if (dot(n1, n2) < 0) {
+        n2 = -1.0 * n2;
+    }
+    const Vec3 tangent = cross(n2, n1);
+    const double sine = length(tangent);
+    if (!(sine > no_angle)) {
+        return false;
+    }
+    // Across the curve the gap between the areas opens at the sine and closes again at their difference of
+    // curvature: between the crossing and where they meet again it reaches sine squared over twice that.
+    const Vec3 across = cross(n1, tangent / sine);
+    const std::optional<double> k1 = curvature_along(a1, n1, across);
+    const std::optional<double> k2 = curvature_along(a2, n2, across);
+    if (!k1 || !k2) {
+        return false;
+    }
+    const double bending = std::fabs(*k1 - *k2);
+    const double depth = bending > 0 ? sine * sine / (2 * bending) : std::numeric_limits<double>::infinity();
+    return depth > touching_depth_share * tolerance;
 }
 
 }  // namespace qvx::geo::meeting

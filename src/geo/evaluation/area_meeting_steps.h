@@ -43,4 +43,17 @@ using SettlingTurn = std::function<std::optional<State>(const AreaPoint&, const 
 bool settled_by(const Area& area1, const Area& area2, double settled, const SettlingTurn& turn, State& x,
                 const Options& options = Options());
 
+/// Areas whose normals are parallel within an angle tolerance still cross, rather than touch, where the
+/// crossing their angle makes reaches deeper between them than this share of the length tolerance.
+inline constexpr double touching_depth_share = 0.1;
+
+/// Whether the areas, meeting at the parameters `x` with their normals nearly parallel, cross there: the
+/// depth their crossing reaches between them, the squared sine of their angle over twice the difference of
+/// their curvatures across the curve, exceeds the touching share of `tolerance`. An angle alone ignores
+/// size: a plane 1e-3 deep into a sphere of radius 5000 cuts a circle 20 long at an angle of 6e-4, where
+/// areas touching at a point come as near to parallel within their tolerance. False where an area cannot be
+/// evaluated there, or where their points lie farther apart than the touching share of `tolerance`.
+bool cross_where_parallel(const Area& area1, const Area& area2, const State& x, double tolerance,
+                          const Options& options = Options());
+
 }  // namespace qvx::geo::meeting

@@ -505,6 +505,48 @@ TEST_F(AreaIntersectionExports, AnswersAreasThatTouchAtAPointAsTouching) {
     }
 }
 
+TEST_F(AreaIntersectionExports, FindsTheShallowCutsOfALargeSphereAndAnswersItsTouchingAsTouching) {
+    // A sphere of radius 5000 (5 m drawn in mm), its length tolerance 1e-3; planes d below its top along two
+    // normals. Cuts 1 to 20 tolerances deep meet it at angles of 6e-4 to 3e-3 in circles 20 to 89 long, and
+    // answered 160 without a line; a plane on it, or 5 tolerances above it, touches it.
+    const double r = 5000;
+    const double lt = 1e-3;
+    const auto unit = [](const Vec3& v) { return v / length(v); };
+    const Vec3 normals[] = {{0, 0, 1}, unit({0.3, 0.2, 0.93})};
+    const Vec3 axis = unit({0.2, 0.3, 0.9});
+    const double depths[] = {-5 * lt, 0, lt, 3 * lt, 20 * lt};
+    const int three = 3;
+    int n = 1;
+    for (const Vec3& normal : normals) {
+        for (const double d : depths) {
+            SCOPED_TRACE(testing::Message() << "normal " << &normal - normals << ", depth " << d);
+            const Vec3 e1 = unit(cross({1, 0, 0}, normal));
+            sphere(n, 50 + n, {}, r, axis, unit(cross({1, 0, 0}, axis)));
+            plane(n + 1, {-2 * r, 2 * r, -2 * r, 2 * r}, (r - d) * normal, e1, cross(normal, e1), normal);
+            const int first_key[] = {0, 32, n};
+            const int second_key[] = {0, 32, n + 1};
+            const int target[] = {0, 3, 2000400 + n};
+            n += 2;
+            const int code =
+                QDB_GEO_2_mp_QDB_GEO_GARSCT1(first_key, &three, second_key, &three, nullptr, target, nullptr, nullptr);
+            const LineHandle line = QDB_GEO_GET_GLN(0, 3, target[2], 0);
+            if (d <= 0) {
+                EXPECT_EQ(code, 160);
+                EXPECT_FALSE(line);
+                continue;
+            }
+            ASSERT_EQ(code, 0);
+            ASSERT_TRUE(line);
+            EXPECT_NEAR(line->smax - line->smin, 2 * std::numbers::pi * std::sqrt(2 * r * d - d * d), 1e-4);
+            double greatest = 0;
+            for (const Vec3& p : samples_of(*line, 200)) {
+                greatest = std::max({greatest, std::fabs(length(p) - r), std::fabs(dot(p, normal) - (r - d))});
+            }
+            EXPECT_LT(greatest, 1e-5);
+        }
+    }
+}
+
 TEST_F(AreaIntersectionExports, ProjectsAPolylineOfAnyLength) {
     // A zigzag of 300 vertices (x, 1 or 3, 1) above the floor z = 0.
     plane(1, {0, 300, 0, 5});
