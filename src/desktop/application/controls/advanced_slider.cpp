@@ -16,6 +16,12 @@ namespace {
 constexpr int decimal_scaling = 2;
 constexpr int quadratic_law = 3;
 constexpr int default_decimals = 2;
+// The error of a computed number, relative to the number (and absolute below 1).
+constexpr double relative_error = 1e-9;
+
+double error_bound(double value) {
+    return relative_error * std::max(1.0, std::abs(value));
+}
 
 // The whole part of a number that should be whole but for the error of its computation: 100 x 0.29 is
 // 28.999999999999996 and means position 29, while 123.9 means 123. Beyond the range of int it is the
@@ -25,8 +31,7 @@ int whole_part(double value) {
         return 0;
     }
     const double nearest = std::round(value);
-    constexpr double relative_error = 1e-9;
-    const bool nearly_whole = std::abs(value - nearest) <= relative_error * std::max(1.0, std::abs(nearest));
+    const bool nearly_whole = std::abs(value - nearest) <= error_bound(nearest);
     const double whole = nearly_whole ? nearest : std::trunc(value);
     return static_cast<int>(std::clamp(whole, static_cast<double>(std::numeric_limits<int>::min()),
                                        static_cast<double>(std::numeric_limits<int>::max())));
@@ -332,12 +337,14 @@ void QVX_QT_AdvancedSlider::takeNumber(double value, bool typed) {
 }
 
 // The position a move of the box to `value` heads for. The law's positions are whole, so the position of a
-// number may show a number below it: a move upwards heads for the next one.
+// number may show a number below it: a move upwards heads for the next one. A number that differs from the one
+// shown by the error of the box's sum (8.9 + 0.3 is 9.200000000000001) is the number shown.
 int QVX_QT_AdvancedSlider::positionHeadedFor(double value) const {
     const Impl& values = *impl_;
     const int position = values.positionOf(value);
     const bool upwards = value > values.origin(position).display_value;
-    if (upwards && values.displayAt(position) < value && position < values.slider->maximum()) {
+    const bool shows_below = values.displayAt(position) < value - error_bound(value);
+    if (upwards && shows_below && position < values.slider->maximum()) {
         return position + 1;
     }
     return position;

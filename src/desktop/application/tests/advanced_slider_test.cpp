@@ -183,6 +183,30 @@ TEST(AdvancedSlider, StepsOverTheExcludedNumbersShownInTheDoubleKinds) {
     }
 }
 
+// The box's sum of a number and its step carries an error (8.9 + 0.3 is 9.200000000000001): stepped onto an
+// excluded number, the box goes on along the slider's steps from the number it reached, not from the step after.
+TEST(AdvancedSlider, StepsTheDoubleBoxPastAnExcludedNumberAlongTheSliderSteps) {
+    struct Case {
+        double minimum;
+        double maximum;
+        double step;
+        int excluded;
+        double from;
+        int position;
+    };
+    const Case cases[] = {
+        {0.0, 20.0, 0.3, 9, 8.9, 101}, {-10.0, -7.0, 0.3, -8, -9.1, -79}, {-10.0, -5.0, 0.2, -6, -7.1, -59}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        QVX_QT_AdvancedSlider widget(nullptr, 2, "sums", std::set<int>{c.excluded});
+        widget.setRange(c.minimum, c.maximum, c.step, 1);
+        widget.setDisplayValue(c.from);
+        QTest::keyClick(widget.findChild<QDoubleSpinBox*>(), Qt::Key_Up);
+        EXPECT_EQ(widget.getRangeValue(), c.position);
+        EXPECT_NEAR(widget.getDisplayValue(), c.position / 10.0, 1e-9);
+    }
+}
+
 // An excluded whole number spans a million positions of a slider of six decimals: it is passed as fast as one
 // of two decimals, not a position at a time.
 TEST(AdvancedSlider, PassesExcludedNumbersOfManyDecimalsAsFastAsOfFew) {
