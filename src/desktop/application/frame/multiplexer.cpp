@@ -18,32 +18,25 @@ struct Connection {
     QByteArray signal;
     QByteArray slot;
     QByteArray class_name;
+    // The Qt connection the record made, so that cutting it leaves every other alike connected, even while the
+    // signal is being sent.
+    QMetaObject::Connection made;
 };
 
-void link(QObject* working, const Connection& record, bool connect) {
+void link(QObject* working, Connection& record, bool connect) {
+    if (!connect) {
+        QObject::disconnect(record.made);
+        record.made = {};
+        return;
+    }
     if (working == nullptr) {
         return;
     }
     QObject* from = record.sender_side ? record.sender.data() : working;
     QObject* to = record.sender_side ? working : record.receiver.data();
-    if (from == nullptr || to == nullptr) {
-        return;
+    if (from != nullptr && to != nullptr) {
+        record.made = QObject::connect(from, record.signal.constData(), to, record.slot.constData());
     }
-    if (connect) {
-        QObject::connect(from, record.signal.constData(), to, record.slot.constData());
-    } else {
-        QObject::disconnect(from, record.signal.constData(), to, record.slot.constData());
-    }
-}
-
-// Whether two records make the same Qt connection to the current object of their class: cutting one cuts both.
-bool same_connection(const Connection& one, const Connection& other) {
-    return one.sender_side == other.sender_side && one.sender == other.sender && one.receiver == other.receiver &&
-           one.class_name == other.class_name &&
-           QMetaObject::normalizedSignature(one.signal.constData()) ==
-               QMetaObject::normalizedSignature(other.signal.constData()) &&
-           QMetaObject::normalizedSignature(one.slot.constData()) ==
-               QMetaObject::normalizedSignature(other.slot.constData());
 }
 
 }  // namespace
@@ -63,7 +56,7 @@ struct QVX_QT_Multiplexer::Impl {
     }
 
     void link_class(const QByteArray& class_name, bool connect) {
-        for (const Connection& record : connections) {
+        for (Connection& record : connections) {
             if (record.class_name == class_name) {
                 link(working, record, connect);
             }
@@ -86,20 +79,13 @@ struct QVX_QT_Multiplexer::Impl {
                 record->slot != slot) {
                 continue;
             }
-            // Cut from the object that the record is connected to now, whichever object was touched last. Qt cuts
-            // every connection alike, so the records left that made one are connected again.
-            const Connection removed = *record;
-            connections.erase(record);
-            const Current* entry = entry_of(removed.class_name);
+            // Cut the connection the record made, whichever object was touched last.
+            const Current* entry = entry_of(record->class_name);
             if (entry != nullptr && entry->object != nullptr) {
                 working = entry->object;
-                link(working, removed, false);
-                for (const Connection& left : connections) {
-                    if (same_connection(left, removed)) {
-                        link(working, left, true);
-                    }
-                }
             }
+            link(working, *record, false);
+            connections.erase(record);
             return true;
         }
         return false;
@@ -114,11 +100,11 @@ QVX_QT_Multiplexer::QVX_QT_Multiplexer(QObject* parent, const char* name)
 QVX_QT_Multiplexer::~QVX_QT_Multiplexer() = default;
 
 void QVX_QT_Multiplexer::connect(QObject* sender, const char* signal, const char* slot, const char* className) {
-    impl_->add({sender, nullptr, true, signal, slot, className});
+    impl_->add({sender, nullptr, true, signal, slot, className, {}});
 }
 
 void QVX_QT_Multiplexer::connect(const char* signal, QObject* receiver, const char* slot, const char* className) {
-    impl_->add({nullptr, receiver, false, signal, slot, className});
+    impl_->add({nullptr, receiver, false, signal, slot, className, {}});
 }
 
 bool QVX_QT_Multiplexer::disconnect(QObject* sender, const char* signal, const char* slot) {

@@ -143,3 +143,31 @@ TEST(Multiplexer, DisconnectAllLeavesNothingActiveUntilTheNextObject) {
     EXPECT_EQ(document.pinged, 1);
     EXPECT_EQ(document.emitted, 2);
 }
+
+// Removing one of three alike while their signal is being sent leaves the other two to be called in that very
+// emission, and connected to the next document made current.
+TEST(Multiplexer, DisconnectOfOneOfThreeAlikeWhileTheSignalIsSentKeepsTheOthers) {
+    PingWiring wiring;
+    TestDocument document;
+    bool removed = false;
+    QObject::connect(&wiring.ping, &QAction::triggered, [&wiring, &removed] {
+        if (!removed) {
+            removed = true;
+            EXPECT_TRUE(wiring.multiplexer.disconnect(&wiring.ping, SIGNAL(triggered()), SLOT(slotPing())));
+        }
+    });
+    for (int alike = 0; alike < 3; ++alike) {
+        wiring.wire();
+    }
+    wiring.multiplexer.setCurrentObject(&document);
+    wiring.ping.trigger();
+    EXPECT_EQ(document.pinged, 2) << "in the emission that removed one";
+    wiring.ping.trigger();
+    EXPECT_EQ(document.pinged, 4);
+
+    TestDocument next;
+    wiring.multiplexer.setCurrentObject(&next);
+    wiring.ping.trigger();
+    EXPECT_EQ(next.pinged, 2);
+    EXPECT_EQ(document.pinged, 4);
+}
