@@ -3,6 +3,7 @@
 #include <qvx/qt/pictures.h>
 #include <qvx/qt/table_widget.h>
 
+#include <QAbstractItemModel>
 #include <QContextMenuEvent>
 #include <QInputDialog>
 
@@ -119,13 +120,25 @@ void QVX_QT_TableWidget::slotRenameCurrentColumn() {
     if (!has_current_title(*this))
         return;
     const int column = currentColumn();
-    const QTableWidgetItem* asked_for = horizontalHeaderItem(column);
+    // Another handler may change the columns while the question shows: a title gone, made anew (perhaps where
+    // the one gone was) or changed meanwhile is not renamed.
+    bool changed = false;
+    const QObject watching;
+    const auto note_change = [&changed] { changed = true; };
+    const QAbstractItemModel* columns = model();
+    connect(columns, &QAbstractItemModel::headerDataChanged, &watching,
+            [&changed, column](Qt::Orientation orientation, int first, int last) {
+                changed = changed || (orientation == Qt::Horizontal && first <= column && column <= last);
+            });
+    connect(columns, &QAbstractItemModel::columnsAboutToBeRemoved, &watching, note_change);
+    connect(columns, &QAbstractItemModel::columnsAboutToBeInserted, &watching, note_change);
+    connect(columns, &QAbstractItemModel::columnsAboutToBeMoved, &watching, note_change);
+    connect(columns, &QAbstractItemModel::modelAboutToBeReset, &watching, note_change);
     bool confirmed = false;
-    const QString name =
-        QInputDialog::getText(this, tr("Rename"), tr("Name"), QLineEdit::Normal, asked_for->text(), &confirmed);
-    // Another handler may have changed the columns while the question showed: a title gone is not renamed.
-    QTableWidgetItem* title = confirmed ? horizontalHeaderItem(column) : nullptr;
-    if (title == nullptr || title != asked_for)
+    const QString name = QInputDialog::getText(this, tr("Rename"), tr("Name"), QLineEdit::Normal,
+                                               horizontalHeaderItem(column)->text(), &confirmed);
+    QTableWidgetItem* title = confirmed && !changed ? horizontalHeaderItem(column) : nullptr;
+    if (title == nullptr)
         return;
     title->setText(name);
     emit signalColumnRenamed(column, name);

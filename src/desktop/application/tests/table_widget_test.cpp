@@ -29,6 +29,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <cstddef>
 #include <new>
 
 namespace {
@@ -495,12 +496,24 @@ TEST(TableWidget, RenamesTheCurrentColumnAsTyped) {
 
 // The question of a "Rename" may show while another handler changes the table's columns: a title gone or
 // replaced meanwhile is not renamed, and no rename is told.
+// A column title made in one place of memory: one made after the last went has the same address.
+struct RecycledTitle : QTableWidgetItem {
+    using QTableWidgetItem::QTableWidgetItem;
+    static void* operator new(std::size_t size) {
+        EXPECT_LE(size, sizeof(place));
+        return &place;
+    }
+    static void operator delete(void*) {}
+    alignas(std::max_align_t) static inline unsigned char place[256];
+};
+
 TEST(TableWidget, RenamesNothingWhereTheTitleWentWhileTheQuestionShowed) {
-    enum class Change { columns_removed, title_replaced, table_cleared };
-    for (const Change change : {Change::columns_removed, Change::title_replaced, Change::table_cleared}) {
+    enum class Change { columns_removed, title_replaced, table_cleared, title_made_anew_in_its_place };
+    for (const Change change : {Change::columns_removed, Change::title_replaced, Change::table_cleared,
+                                Change::title_made_anew_in_its_place}) {
         SCOPED_TRACE(static_cast<int>(change));
         QVX_QT_TableWidget table(1, 2, nullptr, "t");
-        table.setHorizontalHeaderItem(1, new QTableWidgetItem("Old"));
+        table.setHorizontalHeaderItem(1, new RecycledTitle("Old"));
         table.setCurrentCell(0, 1);
         QSignalSpy renamed(&table, &QVX_QT_TableWidget::signalColumnRenamed);
         const qvx::testing::ModalAnswer answer([&table, change](QWidget* dialog) {
@@ -508,8 +521,12 @@ TEST(TableWidget, RenamesNothingWhereTheTitleWentWhileTheQuestionShowed) {
                 table.setColumnCount(0);
             else if (change == Change::title_replaced)
                 table.setHorizontalHeaderItem(1, new QTableWidgetItem("Other"));
-            else
+            else if (change == Change::table_cleared)
                 table.clear();
+            else {
+                delete table.takeHorizontalHeaderItem(1);
+                table.setHorizontalHeaderItem(1, new RecycledTitle("Other"));
+            }
             type_column_name(dialog, "New");
         });
         pick_rename(table);
