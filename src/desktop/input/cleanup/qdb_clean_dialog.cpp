@@ -121,7 +121,8 @@ Qdb_Dialog::~Qdb_Dialog() {
 
 void Qdb_Dialog::buildWidgets(const QString& name) {
     auto* layout = new QVX_QT_VBoxLayout(this, nullptr);
-    databaseLabel_ = new QVX_QT_Label(tr("Database:    %1").arg(name), this, nullptr, Qt::WindowFlags());
+    // The file's name as it stands: a name that looks like markup is not taken for rich text.
+    databaseLabel_ = new QVX_QT_Label(tr("Database:    %1").arg(name), this, nullptr, Qt::PlainText);
     auto* group = new QVX_QT_GroupBox(tr("Select items to be deleted"), this, "grp_items");
     auto* group_layout = new QVX_QT_VBoxLayout(group, nullptr);
     tree_ = new QTreeWidget(group);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <set>
 
 #include "../library/growth_timing.h"
@@ -373,6 +375,38 @@ QStringList menuEntries(Qdb_Dialog& dialog, qvx::testing::CallSite where = qvx::
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), dialog.mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(&dialog, &event);
     return entries;
+}
+
+// The label names the database as its file is named: a name that looks like markup, with runs of blanks, is no rich
+// text, which showed "a<b>b<i>  c.qdb" as "ab c.qdb" in bold and italics.
+TEST_F(QdbClean, NamesTheDatabaseAsItsFileIsNamed) {
+    for (const QString& name : {QString("a<b>b<i>  c.qdb"), QString("x &lt;y&gt;.qdb")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString file = path(name);
+        for (const bool byIndex : {true, false}) {
+            const std::unique_ptr<Qdb_Dialog> dialog = byIndex ? std::make_unique<Qdb_Dialog>(nullptr, newQdb(name))
+                                                               : std::make_unique<Qdb_Dialog>(nullptr, file);
+            const QList<QLabel*> labels = dialog->findChildren<QLabel*>();
+            const auto named = std::find_if(labels.begin(), labels.end(),
+                                            [](const QLabel* label) { return label->text().startsWith("Database:"); });
+            ASSERT_NE(named, labels.end());
+            const QString written = "Database:    " + file;
+            EXPECT_EQ((*named)->text(), written);
+            dialog->show();
+            QLabel plain(written);
+            plain.setTextFormat(Qt::PlainText);
+            plain.setFont((*named)->font());
+            plain.resize((*named)->size());
+            plain.setAlignment((*named)->alignment());
+            plain.setIndent((*named)->indent());
+            plain.setMargin((*named)->margin());
+            plain.setContentsMargins((*named)->contentsMargins());
+            const auto picture = [](QWidget& widget) {
+                return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            };
+            EXPECT_EQ(picture(**named), picture(plain)) << "shown as written";
+        }
+    }
 }
 
 TEST_F(QdbClean, OnlyADialogOnItsOwnFileOffersAnotherQdb) {
