@@ -109,11 +109,14 @@ void VariableTabWidget::slotMoveVar(const QString& name) {
     QVX_QT_Menu menu(this, nullptr);
     // The caption only names the record; it moves nothing.
     menu.addAction(qvx::h::variablesText("Move '%1' to scope:").arg(name))->setEnabled(false);
-    menu.addSeparator();
     std::vector<std::pair<QAction*, QString>> targets;
-    for (const auto& scope : store_.scopes())
-        if (!scope.deleted && scope.name != qvx::h::variablesText("Functions"))
-            targets.emplace_back(menu.addAction(scope.name), scope.name);
+    // A function is saved only from the functions' scope: in any other it would be lost at the save.
+    if (located->kind != qvx::h::VariableKind::function) {
+        menu.addSeparator();
+        for (const auto& scope : store_.scopes())
+            if (!scope.deleted && scope.name != qvx::h::variablesText("Functions"))
+                targets.emplace_back(menu.addAction(scope.name), scope.name);
+    }
     QAction* chosen = menu.QMenu::exec(QCursor::pos());  // plain entries, not the library's actions
     const auto target = std::ranges::find_if(targets, [&](const auto& entry) { return entry.first == chosen; });
     if (!chosen || target == targets.end())

@@ -349,4 +349,41 @@ TEST_F(ScopeTabs, AMovedVariableIsWrittenUnderItsNewScope) {
     EXPECT_NE(qvx_var_getValue(0, "A", 0, &value, &unit), 0);
 }
 
+// Functions are written only from the functions' scope: one moved to a scope of variables showed there and was lost
+// at the save, which answered success. The move offers no scope for a function, which stays and is saved.
+TEST_F(ScopeTabs, AFunctionStaysInTheFunctionsScope) {
+    VariablesDialog dialog(nullptr, qdb_);
+    dialog.show();
+    addScope(dialog, "Functions");
+    auto* functions = qobject_cast<VariablesWidget*>(dialog.tabs()->currentWidget());
+    ASSERT_TRUE(functions->addRecord(qvx::h::VariableKind::function, "#F", 0, false));
+    QStringList offered;
+    {
+        const auto answer = qvx::testing::ModalAnswer::popup(qvx::testing::answer_as<QMenu>([&](QMenu& menu) {
+            for (QAction* action : menu.actions())
+                if (!action->isSeparator())
+                    offered << action->text() + (action->isEnabled() ? "" : " (disabled)");
+            if (menu.actions().last()->isEnabled())
+                menu.setActiveAction(menu.actions().last());
+            QTest::keyClick(&menu, menu.activeAction() ? Qt::Key_Return : Qt::Key_Escape);
+        }));
+        emit functions->signalMoveVar("#F");
+    }
+    functions->refresh();
+    EXPECT_EQ(offered, QStringList({"Move '#F' to scope: (disabled)"}));
+    EXPECT_EQ(functions->table()->rowCount(), 1);
+    EXPECT_EQ(qobject_cast<VariablesWidget*>(dialog.tabs()->widget(0))->table()->rowCount(), 0);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
+
+    qvx_var_attach(-1);
+    qvx_var_attach(qdb_);
+    constexpr int functions_scope = 99999;
+    char name[32] = {};
+    char comment[64] = {};
+    int count = 0;
+    int unit = 0;
+    EXPECT_EQ(qvx_var_enum(1, &count, name, sizeof name, comment, sizeof comment, &unit), functions_scope);
+    EXPECT_STREQ(name, "F");
+}
+
 }  // namespace
