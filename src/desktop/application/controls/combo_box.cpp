@@ -15,6 +15,7 @@
 #include <QStylePainter>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QValidator>
 #include <algorithm>
 #include <limits>
 #include <map>
@@ -167,6 +168,13 @@ void QVX_QT4_ComboBox::insertOne(int index, const QString& text, const QPixmap* 
     }
     if (state != undefinedValue) {
         QComboBox::setItemData(index, state, stateRole);
+    }
+    // The first item becomes current as it goes in, before it has its id: the validator of an editable box's field
+    // checked its text then, without the id, as typed text, and checks it again as the item it is.
+    if (count() == 1 && lineEdit() != nullptr && lineEdit()->validator() != nullptr) {
+        QString shown = lineEdit()->text();
+        int cursor = lineEdit()->cursorPosition();
+        lineEdit()->validator()->validate(shown, cursor);
     }
 }
 

@@ -31,6 +31,28 @@ TEST(ComboNumber, AChosenEntryShowsItsNumber) {
     EXPECT_EQ(combo.getVal(&error), 40.0);
 }
 
+// The first entry becomes the chosen one as it goes in: the field shows it as chosen, not refused. It showed "C30/37"
+// in the error colour and held the state "not a number", read before the entry had its number.
+TEST(ComboNumber, TheFirstEntryGoesInChosen) {
+    const QColor errorColour(230, 20, 20);
+    for (const int kind : {0, 1001}) {
+        SCOPED_TRACE(kind);
+        StructLineEdit rec;
+        rec.kind = kind;
+        QVX_H_ComboNumber combo(nullptr, &rec, "c", "", true);
+        combo.addItem("C30/37", 30);
+        combo.addItem("C35/45", 35);
+        auto* field = qobject_cast<QVX_H_LineEdit*>(combo.lineEdit());
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(combo.currentText(), "C30/37");
+        EXPECT_LE(field->getErrorState(), 0);
+        EXPECT_NE(field->palette().color(QPalette::Text), errorColour);
+        int error = 5;
+        EXPECT_EQ(combo.getVal(&error), 30.0);
+        EXPECT_EQ(error, 0);
+    }
+}
+
 // A saved typed text that the combo's field refuses typed is damaged and leaves the combo as it was; a text the
 // field takes is still read.
 TEST(ComboNumber, ASavedTextItsFieldRefusesLeavesTheComboAsItWas) {
