@@ -2288,8 +2288,6 @@ TEST(TypedLineEdit, AFormulaComesBackAsTheSameLengthsInAnyUnitSet) {
     qvx_set_unitset(0);
 }
 
-// A value the program set into a formula, variable or list field of a unit comes back whole in any unit set: it was
-// saved as the text shown, rounded to the field's decimals ("0.123 m" for 0.1234567 m).
 // A number the program sets into a list or formula field without a unit is the one value of its list. The field
 // showed the text it had before, so that its value became that text's ("" gave no value).
 TEST(TypedLineEdit, HoldsANumberSetIntoAListOrFormulaFieldWithoutAUnit) {
@@ -2311,6 +2309,8 @@ TEST(TypedLineEdit, HoldsANumberSetIntoAListOrFormulaFieldWithoutAUnit) {
     }
 }
 
+// A value the program set into a formula, variable or list field of a unit comes back whole in any unit set: it was
+// saved as the text shown, rounded to the field's decimals ("0.123 m" for 0.1234567 m).
 TEST(TypedLineEdit, AValueSetIntoAFormulaOrListFieldComesBackWhole) {
     constexpr double value = 0.1234567;
     for (const std::uint32_t bits :
