@@ -49,6 +49,7 @@ SelectPathDialog::SelectPathDialog(const QStringList& components, const QString&
     auto* layout = new QVBoxLayout(this);
     auto* label = new QLabel(tr("Create the project database \"%1\" in the folder:").arg(file_name), this);
     label->setObjectName(QStringLiteral("label_folder"));
+    label->setTextFormat(Qt::PlainText);  // the file's name as it stands, not taken for markup
     layout->addWidget(label);
 
     tree_ = new QTreeWidget(this);

@@ -66,6 +66,33 @@ TEST(DatabasePath, TheTreeShowsTheChainWithTheDeepestFolderSelected) {
     EXPECT_TRUE(title.startsWith("Quorvex"));
 }
 
+// The label names the file as it is named: a name that looks like markup, with runs of blanks, is no rich text,
+// which showed "x<b>y<i>  z.mdb" as "xy z.mdb" in bold and italics.
+TEST(DatabasePath, TheLabelNamesTheFileAsItIsNamed) {
+    const QString name = "x<b>y<i>  z.mdb";
+    const QString written = QString("Create the project database \"%1\" in the folder:").arg(name);
+    QString shown;
+    bool asWritten = false;
+    QString chosen;
+    EXPECT_FALSE(select_path("/a/b/" + name, chosen, [&](QWidget& dialog) {
+        auto* label = dialog.findChild<QLabel*>("label_folder");
+        shown = label->text();
+        QLabel plain(written);
+        plain.setTextFormat(Qt::PlainText);
+        plain.setFont(label->font());
+        plain.resize(label->size());
+        plain.setAlignment(label->alignment());
+        plain.setContentsMargins(label->contentsMargins());
+        const auto picture = [](QWidget& widget) {
+            return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        asWritten = picture(*label) == picture(plain);
+        click(dialog, "Button Cancel");
+    }));
+    EXPECT_EQ(shown, written);
+    EXPECT_TRUE(asWritten);
+}
+
 TEST(DatabasePath, TheChosenFolderLevelMakesThePath) {
     struct Case {
         QString path;
