@@ -27,10 +27,11 @@ constexpr int length_unit = 1011;
 constexpr int dialog_minimum_height = 300;
 constexpr int name_size = 32;
 
-/// Says in `widget`, in place of its panel, why the variables could not be read.
+/// Says in `widget`, in place of its panel, why the variables could not be read. The text names what another
+/// program wrote as it stands, not taken for markup.
 void showReadFailure(QWidget* widget, const VariableScopeStore& store) {
     auto* layout = new QVX_QT_VBoxLayout(widget, "LAY");
-    layout->addWidget(new QVX_QT_Label(store.readFailureText(), widget, "LBLERROR", Qt::WindowFlags()));
+    layout->addWidget(new QVX_QT_Label(store.readFailureText(), widget, "LBLERROR", Qt::PlainText));
 }
 
 }  // namespace

@@ -266,6 +266,40 @@ TEST_F(VariablesPanel, NeverSavesOverAVariableWhoseNameItCannotHold) {
     }
 }
 
+// The names another program gave a scope and a variable the panel cannot hold are said as they are written: they
+// are no rich text, which showed "<b>S" as a bold "S" and ran the blanks of "<i>A  B" together.
+TEST_F(VariablesPanel, SaysWhichNameItCannotHoldAsWritten) {
+    const int owner = 0, scope = 78, one = 1;
+    const double value = 1.5;
+    const std::string name = "<i>A  BCDEFGHIJKLMN";
+    qvx_var_attach(-1);
+    qvx_var_putScopeName(0, scope, "<b>S", 5);
+    qvx_q_variable_store(&owner, &scope, name.data(), &value, &one, nullptr, static_cast<int>(name.size()));
+    {
+        QVX_H_VariablesWidget widget(nullptr, 0, scope);
+        widget.show();
+        QCoreApplication::processEvents();
+        auto* said = widget.findChild<QLabel*>("LBLERROR");
+        ASSERT_NE(said, nullptr);
+        const QString written = QString(
+                                    "The variable \"%1\" of the scope \"<b>S\" cannot be edited here. Its name is "
+                                    "longer than 16 bytes. Nothing is changed.")
+                                    .arg(QString::fromStdString(name));
+        EXPECT_EQ(said->text(), written);
+        QLabel plain(written);
+        plain.setTextFormat(Qt::PlainText);
+        plain.setFont(said->font());
+        plain.resize(said->size());
+        plain.setAlignment(said->alignment());
+        plain.setContentsMargins(said->contentsMargins());
+        const auto picture = [](QWidget& shown) {
+            return shown.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        EXPECT_EQ(picture(*said), picture(plain)) << "shown as written";
+    }
+    qvx_var_deleteScope(0, scope, "*");
+}
+
 // Names of 16 bytes, also of characters of two bytes, and names with blanks or control characters are held as
 // stored and saved back.
 TEST_F(VariablesPanel, SavesEveryNameItCanHoldAsStored) {
