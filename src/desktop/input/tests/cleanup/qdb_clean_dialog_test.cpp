@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <modal_answer.h>
 #include <qvx/qt/message_box_answers.h>
+#include <shown_text.h>
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -17,8 +18,8 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QTreeWidget>
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 #include <memory>
 #include <set>
@@ -392,19 +393,7 @@ TEST_F(QdbClean, NamesTheDatabaseAsItsFileIsNamed) {
             ASSERT_NE(named, labels.end());
             const QString written = "Database:    " + file;
             EXPECT_EQ((*named)->text(), written);
-            dialog->show();
-            QLabel plain(written);
-            plain.setTextFormat(Qt::PlainText);
-            plain.setFont((*named)->font());
-            plain.resize((*named)->size());
-            plain.setAlignment((*named)->alignment());
-            plain.setIndent((*named)->indent());
-            plain.setMargin((*named)->margin());
-            plain.setContentsMargins((*named)->contentsMargins());
-            const auto picture = [](QWidget& widget) {
-                return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
-            };
-            EXPECT_EQ(picture(**named), picture(plain)) << "shown as written";
+            EXPECT_EQ(qvx::testing::shown_in_label(**named), written) << "shown as written";
         }
     }
 }

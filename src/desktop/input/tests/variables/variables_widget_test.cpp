@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <modal_answer.h>
 #include <qvx/qt/message_box_answers.h>
+#include <shown_text.h>
 
 #include <QApplication>
 #include <QCompleter>
@@ -21,9 +22,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <string>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "../library/qstring_printing.h"
@@ -286,16 +287,7 @@ TEST_F(VariablesPanel, SaysWhichNameItCannotHoldAsWritten) {
                                     "longer than 16 bytes. Nothing is changed.")
                                     .arg(QString::fromStdString(name));
         EXPECT_EQ(said->text(), written);
-        QLabel plain(written);
-        plain.setTextFormat(Qt::PlainText);
-        plain.setFont(said->font());
-        plain.resize(said->size());
-        plain.setAlignment(said->alignment());
-        plain.setContentsMargins(said->contentsMargins());
-        const auto picture = [](QWidget& shown) {
-            return shown.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        };
-        EXPECT_EQ(picture(*said), picture(plain)) << "shown as written";
+        EXPECT_EQ(qvx::testing::shown_in_label(*said), written) << "shown as written";
     }
     qvx_var_deleteScope(0, scope, "*");
 }

@@ -1,8 +1,8 @@
-#include <qvx/project/database_path.h>
-#include <qvx/qt/translations.h>
-
 #include <gtest/gtest.h>
 #include <modal_answer.h>
+#include <qvx/project/database_path.h>
+#include <qvx/qt/translations.h>
+#include <shown_text.h>
 
 #include <QApplication>
 #include <QDir>
@@ -77,16 +77,7 @@ TEST(DatabasePath, TheLabelNamesTheFileAsItIsNamed) {
     EXPECT_FALSE(select_path("/a/b/" + name, chosen, [&](QWidget& dialog) {
         auto* label = dialog.findChild<QLabel*>("label_folder");
         shown = label->text();
-        QLabel plain(written);
-        plain.setTextFormat(Qt::PlainText);
-        plain.setFont(label->font());
-        plain.resize(label->size());
-        plain.setAlignment(label->alignment());
-        plain.setContentsMargins(label->contentsMargins());
-        const auto picture = [](QWidget& widget) {
-            return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        };
-        asWritten = picture(*label) == picture(plain);
+        asWritten = qvx::testing::shown_in_label(*label) == written;
         click(dialog, "Button Cancel");
     }));
     EXPECT_EQ(shown, written);
