@@ -40,8 +40,9 @@ QString program_to_start(const SuiteProgram& program) {
     return QDir(GetQuorvex()->GetProgramPath()).filePath(name + QStringLiteral("_" QVX_RELEASE_SERIES_TEXT "_x64"));
 }
 
+// The documents are names given on this system: a "\" in them is a character of the name, not a separator.
 QString absolute(const QString& file) {
-    return file.isEmpty() ? QString() : QFileInfo(QString(file).replace(QLatin1Char('\\'), QLatin1Char('/'))).absoluteFilePath();
+    return file.isEmpty() ? QString() : QFileInfo(file).absoluteFilePath();
 }
 
 QString folder_of(const QString& document) {

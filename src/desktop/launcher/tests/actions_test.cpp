@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <vector>
 
 #include "qt_tests.h"
 #include "tests/stub_records.h"
@@ -118,6 +119,29 @@ TEST_F(ProgramActions, StartsProgramsOnAbsoluteDocumentsWithoutAShell) {
     actions_.setQdbName(document("a b;$(x).qdb"));
     actions_.newAction(109)->trigger();
     EXPECT_THAT(recorded("dbsurvey"), ElementsAre(document("a b;$(x).qdb")));
+}
+
+// A "\" in a name given on this system is a character of it: no program is handed another file.
+TEST_F(ProgramActions, HandsEveryProgramTheDocumentsNameAsWritten) {
+    window_.setFileName(document("back\\slash.dat"));
+    struct Case {
+        int action;
+        const char* program;
+        QStringList arguments;
+    };
+    const std::vector<Case> cases = {
+        {103, "notaro", {document("back\\slash.dat")}},
+        {114, "hlv", {document("back\\slash.dat")}},
+        {108, "pagora", {"-r", document("back\\slash.rpq")}},
+        {105, "vistro", {document("back\\slash.qdb")}},
+        {106, "velmora", {"-g", document("back\\slash.qdb")}},
+        {111, "qdbexport", {document("back\\slash.dat"), document("back\\slash_exp.dat")}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.program);
+        actions_.newAction(each.action)->trigger();
+        EXPECT_EQ(recorded(each.program), each.arguments);
+    }
 }
 
 TEST_F(ProgramActions, OffersTheSectionDatabasesOfTheDocument) {

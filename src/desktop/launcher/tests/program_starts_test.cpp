@@ -53,6 +53,7 @@ TEST_F(ProgramStarts, StartsEachSuiteProgramOnItsDocument) {
     };
     const std::vector<Case> cases = {
         {"hlv", [] { return ExecuteHalvent("house.dat"); }, {"house.dat"}},
+        {"notaro", [] { return ExecuteNotaro("back\\slash.dat"); }, {"back\\slash.dat"}},
         {"vistro", [] { return ExecuteVistro("house.qdb", {"-s"}); }, {"-s", "house.qdb"}},
         {"pagora", [] { return ExecutePagora("house.rpq", {"-r"}); }, {"-r", "house.rpq"}},
         {"qdbexport", [] { return ExecuteExportTool("house.dat", "house_exp.dat"); }, {"house.dat", "house_exp.dat"}},
@@ -104,10 +105,16 @@ TEST_F(ProgramStarts, OpensTheFileManagerOnTheFolderAndTheTerminalInIt) {
         QFile::setPermissions(tools.filePath(tool), QFile::ReadOwner | QFile::ExeOwner);
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", tools.path().toLocal8Bit() + ":" + path);
-    QDir(documents_.path()).mkdir("sub");
-    ASSERT_NE(ExecuteExplorer(document("sub/house.dat")), 0);
-    EXPECT_THAT(recorded("xdg-open"), ElementsAre(documents_.path(), document("sub")));
-    ASSERT_NE(ExecuteCmdShell(document("sub/house.dat")), 0);
-    EXPECT_THAT(recorded("x-terminal-emulator"), ElementsAre(document("sub")));
+    // A "\" of a folder's name is a character of it, as everywhere on this system.
+    for (const char* folder : {"sub", "back\\slash"}) {
+        SCOPED_TRACE(folder);
+        for (const char* tool : {"xdg-open", "x-terminal-emulator"}) QFile::remove(records_.filePath(tool));
+        QDir(documents_.path()).mkdir(folder);
+        const QString house = QDir(document(folder)).filePath("house.dat");
+        ASSERT_NE(ExecuteExplorer(house), 0);
+        EXPECT_THAT(recorded("xdg-open"), ElementsAre(documents_.path(), document(folder)));
+        ASSERT_NE(ExecuteCmdShell(house), 0);
+        EXPECT_THAT(recorded("x-terminal-emulator"), ElementsAre(document(folder)));
+    }
     qputenv("PATH", path);
 }

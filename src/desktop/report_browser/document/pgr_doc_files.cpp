@@ -300,11 +300,11 @@ bool PgrDoc::canCloseFrame() {
 }
 
 void PgrDoc::slotQuorvexNotaro() {
-    if (saveTemplate()) ExecuteNotaro(QString(), fileArgument(datFileName()), 0);
+    if (saveTemplate()) ExecuteNotaro(datFileName(), {}, 0);
 }
 
 void PgrDoc::slotQuorvexHLV() {
     if (!saveTemplate()) return;
-    ExecuteHalvent(QString(), fileArgument(datFileName()));
+    ExecuteHalvent(datFileName(), {});
     pgrInit.setForceRefresh(true);
 }

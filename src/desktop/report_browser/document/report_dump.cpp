@@ -270,7 +270,7 @@ void RpqDump::run(const QString& reportPath, const QString& documentPath,
     close->setIcon(qvx_qt_icon(1204, 16));
     box.exec();
     if (box.clickedButton() == edit) {
-        ExecuteNotaro(QString(), fileArgument(target), 0);
+        ExecuteNotaro(target, {}, 0);
     } else if (box.clickedButton() == remove) {
         QFile::remove(target);
     }

@@ -255,6 +255,12 @@ TEST_F(TemplateEdits, TheProgramsStartedOnTheInputFileGetItsNameAsItStands) {
     named.slotQuorvexHLV();
     ASSERT_TRUE(qvx::testing::wait_for("the shell's record", [&] { return shellArguments().size() == 1; }));
     EXPECT_EQ(shellArguments(), QStringList{datOf(rpq)});
+    const QString editor = folder.filePath("notaro_" QVX_RELEASE_SERIES_TEXT "_x64");
+    named.slotQuorvexNotaro();
+    ASSERT_TRUE(qvx::testing::wait_for("the editor's record", [&] { return QFile::exists(editor); }));
+    QFile file(editor);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLocal8Bit(file.readAll()).split('\n').value(1), datOf(rpq));
 }
 
 TEST_F(TemplateEdits, ReportsAShellThatDoesNotStartAndAReportWithoutTemplate) {

@@ -1,6 +1,6 @@
 #pragma once
 // The starters of the suite's programs and of the desktop's file manager and terminal. Documents are passed
-// as absolute names behind the arguments. Each answers the process id, or reports that the program cannot be
+// as absolute names behind the arguments, a "\" of them kept as a character of the name. Each answers the process id, or reports that the program cannot be
 // executed and answers 0.
 
 #include <QString>
