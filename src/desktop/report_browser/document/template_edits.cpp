@@ -43,6 +43,22 @@ bool isTemplateModuleName(const QString& name) {
                                                                                     Qt::CaseInsensitive) == 0;
 }
 
+/// The project shell's arguments for the input file `input` and the template module `module`: the input file as
+/// it stands, then the module's name in words as the shell reads it.
+QStringList projectShellArguments(const QString& input, const QString& module) {
+    return QStringList{QDir::toNativeSeparators(input), QStringLiteral("-run")} +
+           QVX_QT_Process::toStringList(QStringLiteral("-pgr:") + module);
+}
+
+/// The first word of the module's name that the shell would take for a switch of its own; empty when none.
+/// The report is the outside input here: its text must not add switches to the command.
+QString switchInModuleName(const QStringList& arguments) {
+    constexpr int module_words_from = 3;  // behind the input file, "-run" and "-pgr:" with the name's first word
+    for (int k = module_words_from; k < arguments.size(); ++k)
+        if (arguments[k].startsWith(QLatin1Char('-'))) return arguments[k];
+    return QString();
+}
+
 QWidget* frameOf(QVX_QT_View* view) {
     for (QWidget* widget = view; widget; widget = widget->parentWidget())
         if (auto* sub = qobject_cast<QMdiSubWindow*>(widget)) return sub;
@@ -206,6 +222,17 @@ void PgrDoc::slotRunTemplate() {
                                                  tr("The file \"%1\"\ncontains no statement PROG TEMPLATE.").arg(name));
         return;
     }
+    // The input file is one argument as it stands, so that no quote or blank in its name can part it into
+    // switches of the shell; the module's name follows in words, none of which may be a switch.
+    const QStringList arguments = projectShellArguments(name, template_node_->moduleName);
+    const QString refused = switchInModuleName(arguments);
+    if (!refused.isEmpty()) {
+        const QString why = tr("The module name \"%1\" holds \"%2\", which the project shell reads as a switch.")
+                                .arg(template_node_->moduleName, refused);
+        qvx_qt_errorMessage(getMainWindow(),
+                            tr("Error: The template could not be run.") + QStringLiteral("\n\n") + why);
+        return;
+    }
     QVX_T_Liste list(name);
     if (!readDatFile(&list, QString())) {
         qvx_qt_errorMessage(getMainWindow(), tr("Error while reading dat file.") + QStringLiteral("\n\n") +
@@ -214,10 +241,6 @@ void PgrDoc::slotRunTemplate() {
     }
     RpqFile* file = template_node_->file;
     if (file && (file->flags & RpqFile::TemplateEdited) && !saveModifiedEdit(&list)) return;
-    // The input file is one argument as it stands, so that no quote or blank in its name can part it into
-    // switches of the shell; the module's name follows in words, as the shell reads it.
-    const QStringList arguments = QStringList{QDir::toNativeSeparators(name), QStringLiteral("-run")} +
-                                  QVX_QT_Process::toStringList(QStringLiteral("-pgr:") + template_node_->moduleName);
     template_running_ = true;
     const bool ran = runProjectShell(arguments);
     template_running_ = false;

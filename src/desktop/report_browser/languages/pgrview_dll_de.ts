@@ -120,6 +120,10 @@ enthält keine Anweisung PROG TEMPLATE.</translation>
         <translation>Das Programm &quot;%1&quot; startet nicht.</translation>
     </message>
     <message>
+        <source>The module name &quot;%1&quot; holds &quot;%2&quot;, which the project shell reads as a switch.</source>
+        <translation>Der Modulname &quot;%1&quot; enthält &quot;%2&quot;, das die Projektshell als Schalter liest.</translation>
+    </message>
+    <message>
         <source>%1 files have been new created. Should they be reloaded?</source>
         <translation>%1 Dateien wurden neu erstellt. Sollen sie neu geladen werden?</translation>
     </message>

@@ -242,6 +242,56 @@ TEST_F(TemplateEdits, TheProjectShellGetsTheInputFileAsOneArgumentWhateverItsNam
     }
 }
 
+// The module's name comes from the report, so its words must not reach the shell as switches; a refused run writes
+// nothing and keeps the edits.
+TEST_F(TemplateEdits, RefusesAModuleNameWithAWordTheShellReadsAsASwitch) {
+    struct Case {
+        const char* module;
+        const char* refused;  // empty: the run goes ahead with these words
+        QStringList words;
+    };
+    const std::vector<Case> cases = {
+        {"TEMPLATE -x", "-x", {}},
+        {"TEMPLATE \"-x y\"", "-x y", {}},
+        {"TEMPLATE beam --all", "--all", {}},
+        {"TEMPLATE beam -", "-", {}},
+        {"TEMPLATE a-b \"y z\"", "", {"-pgr:TEMPLATE", "a-b", "y z"}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.module);
+        TemporaryReport named("named");
+        ASSERT_TRUE(named.write([&each](qvx::report::ReportWriter& writer) {
+            writer.start_module();
+            writer.write(moduleHeader(203, 991231, "TEMPLATE - beam"));
+            writer.write(qvx::report::control_record(10, 0, each.module));
+        }));
+        const QString input = datOf(named.qpath());
+        {
+            QFile file(input);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("#DEFINE THICK = 0.30\n#DEFINE SHAPE = 0\n");
+        }
+        QFile::remove(folder.filePath("hlv_" QVX_RELEASE_SERIES_TEXT "_x64"));
+        TemplateDoc doc;
+        ASSERT_TRUE(doc.openDocument(named.qpath()));
+        doc.appendModifiedEdit(doc.rpqModel()->moduleList().front(), thick_edit);
+        const std::string said = messagesOf([&doc] { doc.slotRunTemplate(); });
+        if (*each.refused) {
+            EXPECT_NE(said.find("\"" + std::string(each.refused) + "\", which the project shell reads as a switch"),
+                      std::string::npos)
+                << said;
+            EXPECT_TRUE(shellArguments().isEmpty()) << "nothing is run";
+            EXPECT_TRUE(doc.isDatModified()) << "the edits are kept";
+            QFile file(input);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), "#DEFINE THICK = 0.30\n#DEFINE SHAPE = 0\n") << "nothing is written";
+        } else {
+            EXPECT_EQ(shellArguments(), QStringList({input, "-run"}) + each.words);
+        }
+        QFile::remove(input);
+    }
+}
+
 // The programs started on the input file got its name with each backslash turned into a folder separator, so that
 // they were given another file than the report's.
 TEST_F(TemplateEdits, TheProgramsStartedOnTheInputFileGetItsNameAsItStands) {
