@@ -17,8 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path path_of(const QString& name) {
-    return fs::path(stored(name).toStdString());
+fs::path path_of(const QString& name, QVX_QT_Backslash backslash) {
+    return fs::path(stored(name, backslash).toStdString());
 }
 
 bool same_file(const fs::path& first, const fs::path& second) {
@@ -65,23 +65,23 @@ bool copy_contents(const QString& source, const fs::path& target,
 }  // namespace
 
 bool qvx_qt_copyFile(const QString& source, const QString& target, bool overwrite,
-                     const std::function<bool(const QString&)>& refused) {
-    const fs::path from = path_of(source);
-    const fs::path to = path_of(target);
+                     const std::function<bool(const QString&)>& refused, QVX_QT_Backslash backslash) {
+    const fs::path from = path_of(source, backslash);
+    const fs::path to = path_of(target, backslash);
     std::error_code error;
     if (!fs::is_regular_file(from, error) || !target_may_be_written(to, overwrite) || same_file(from, to)) {
         return false;
     }
-    return copy_contents(stored(source), to, refused);
+    return copy_contents(stored(source, backslash), to, refused);
 }
 
-bool qvx_qt_isSameFile(const QString& name, const QString& other) {
-    return same_file(path_of(name), path_of(other));
+bool qvx_qt_isSameFile(const QString& name, const QString& other, QVX_QT_Backslash backslash) {
+    return same_file(path_of(name, backslash), path_of(other, backslash));
 }
 
-bool qvx_qt_renameFile(const QString& source, const QString& target, bool overwrite) {
-    const fs::path from = path_of(source);
-    const fs::path to = path_of(target);
+bool qvx_qt_renameFile(const QString& source, const QString& target, bool overwrite, QVX_QT_Backslash backslash) {
+    const fs::path from = path_of(source, backslash);
+    const fs::path to = path_of(target, backslash);
     std::error_code error;
     if (!fs::exists(fs::symlink_status(from, error)) || !target_may_be_written(to, overwrite)) {
         return false;
@@ -92,7 +92,7 @@ bool qvx_qt_renameFile(const QString& source, const QString& target, bool overwr
     }
     fs::rename(from, to, error);
     if (error == std::errc::cross_device_link) {
-        return copy_contents(stored(source), to) && fs::remove(from, error);
+        return copy_contents(stored(source, backslash), to) && fs::remove(from, error);
     }
     return !error;
 }

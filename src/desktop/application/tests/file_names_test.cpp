@@ -305,6 +305,24 @@ TEST_F(FileOperations, FindsNamesThatAreNoUtf8ByTheirBytes) {
     EXPECT_TRUE(fs::exists(folder_ / "b.txt"));
 }
 
+// Where the caller keeps a "\" as a character, "x\y" is a file of its own beside the folder "x".
+TEST_F(FileOperations, CopyRenameAndSameFileKeepABackslashAsWrittenWhereAsked) {
+    constexpr QVX_QT_Backslash as_written = QVX_QT_Backslash::character;
+    fs::create_directory(folder_ / "x");
+    write("x/y", "slash");
+    write("x\\y", "backslash");
+    EXPECT_TRUE(qvx_qt_isSameFile(at("x\\y"), at("x/y"))) << "as a name a Windows program stored";
+    EXPECT_FALSE(qvx_qt_isSameFile(at("x\\y"), at("x/y"), as_written));
+    EXPECT_TRUE(qvx_qt_isSameFile(at("x\\y"), at("x\\y"), as_written));
+    EXPECT_TRUE(qvx_qt_copyFile(at("x\\y"), at("a\\b"), true, {}, as_written));
+    EXPECT_EQ(read("a\\b"), "backslash");
+    EXPECT_TRUE(qvx_qt_renameFile(at("a\\b"), at("x\\z"), false, as_written));
+    EXPECT_EQ(read("x\\z"), "backslash");
+    EXPECT_FALSE(fs::exists(folder_ / "a\\b"));
+    EXPECT_EQ(read("x/y"), "slash");
+    EXPECT_FALSE(fs::exists(folder_ / "x" / "z"));
+}
+
 TEST_F(FileOperations, CopyAndRenameNeverLoseTheTargetOrTheSource) {
     write("source.txt", "new");
     write("target.txt", "old");

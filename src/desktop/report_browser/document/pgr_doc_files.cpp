@@ -222,7 +222,7 @@ void PgrDoc::slotFileSaveAs() {
     // Asked again about the file reached as the copy is made: another program may have put a link under the name.
     bool refused = false;
     const auto keeps = [&](const QString& reached) { return refused = writesOverKeptFile(reached); };
-    if (!qvx_qt_copyFile(source, target, true, keeps)) {
+    if (!qvx_qt_copyFile(source, target, true, keeps, as_written)) {
         if (refused) return;
         qvx_qt_errorMessage(source + QStringLiteral("\n\n") + tr("The file could not be copied to:") +
                             QLatin1Char('\n') + target);

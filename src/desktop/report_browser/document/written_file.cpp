@@ -17,5 +17,5 @@ QString writtenFile(const QString& name) {
 
 bool writesOverFile(const QString& name, const QString& file) {
     return qvx_qt_compareFileName(name, file, as_written) || writtenFile(name) == writtenFile(file) ||
-           qvx_qt_isSameFile(name, file);
+           qvx_qt_isSameFile(name, file, as_written);
 }

@@ -100,5 +100,5 @@ bool RpqFile::isAsRead() const {
 }
 
 bool RpqFile::isFile(const QString& other) const {
-    return qvx_qt_compareFileName(path, other, as_written) || qvx_qt_isSameFile(path, other);
+    return qvx_qt_compareFileName(path, other, as_written) || qvx_qt_isSameFile(path, other, as_written);
 }

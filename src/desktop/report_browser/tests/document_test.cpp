@@ -327,6 +327,28 @@ TEST_F(Document, KeepsABackslashOfTheReportsNameAsItStands) {
     EXPECT_TRUE(QDir(file("back")).isEmpty()) << "nothing was written into the folder \"back\"";
 }
 
+// The copy read a "\" of either name as a folder separator: the report could not be saved from such a name, and
+// one saved to such a name went into another folder.
+TEST_F(Document, SavesAsFromAndToANameWithABackslash) {
+    for (const char* name : {"back", "new"}) ASSERT_TRUE(QDir(folder.path()).mkdir(name));
+    ASSERT_TRUE(writeSampleReport(file("back\\slash.rpq").toStdString()));
+    AnsweredDoc document;
+    ASSERT_TRUE(document.openDocument(file("back\\slash.rpq")));
+    for (const char* target : {"copy.rpq", "new\\name.rpq"}) {
+        SCOPED_TRACE(target);
+        const QString source = document.getFileName();
+        document.target = file(target);
+        document.slotFileSaveAs();
+        EXPECT_EQ(document.getFileName(), file(target));
+        EXPECT_TRUE(QFileInfo(file(target)).isFile());
+        QFile original(source), copy(file(target));
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), original.readAll());
+    }
+    for (const char* name : {"back", "new"})
+        EXPECT_TRUE(QDir(file(name)).isEmpty()) << "nothing was written into the folder " << name;
+}
+
 TEST_F(Document, AsksBeforeReadingALargeReportAndLabelsItsModulesByShare) {
     ASSERT_TRUE(writeModules(file("large.rpq"), 3, 90));
     pgrInit.setLargeRpqSize(1);

@@ -150,14 +150,19 @@ int qvx_qt_deleteFiles(const QString& list);
 /// Copies `source` to `target`. An existing target is replaced only with `overwrite`, and only once the
 /// copy is complete. A file is never copied onto itself, nor over one that this user may not write. Given
 /// `refused`, the file that the target's links lead to is asked about once they are followed, and they are not
-/// followed again: where it answers true, nothing is copied (false).
+/// followed again: where it answers true, nothing is copied (false). A "\" of either name is read as
+/// `backslash` says.
 bool qvx_qt_copyFile(const QString& source, const QString& target, bool overwrite,
-                     const std::function<bool(const QString& reached)>& refused = {});
-/// Renames `source` to `target`, replacing an existing target only with `overwrite`.
-bool qvx_qt_renameFile(const QString& source, const QString& target, bool overwrite);
+                     const std::function<bool(const QString& reached)>& refused = {},
+                     QVX_QT_Backslash backslash = QVX_QT_Backslash::separator);
+/// Renames `source` to `target`, replacing an existing target only with `overwrite`; "\" read as `backslash`
+/// says.
+bool qvx_qt_renameFile(const QString& source, const QString& target, bool overwrite,
+                       QVX_QT_Backslash backslash = QVX_QT_Backslash::separator);
 /// Whether both names reach one existing file: through a link, a second hard link or another spelling of its
-/// path. False when either does not exist.
-bool qvx_qt_isSameFile(const QString& name, const QString& other);
+/// path. False when either does not exist. A "\" of either name is read as `backslash` says.
+bool qvx_qt_isSameFile(const QString& name, const QString& other,
+                       QVX_QT_Backslash backslash = QVX_QT_Backslash::separator);
 
 /// The full name of `name` found on a ";"-separated folder list (by default the folders of "PATH"), or
 /// `name` when it is nowhere.
