@@ -302,6 +302,46 @@ TEST_F(TagEditor, AValueGoesIntoItsLineWhereALineEditMovedItWhileTheEditorWasOpe
     EXPECT_EQ(document.modifiedEdits().size(), 6) << "an edit for each value taken";
 }
 
+// An editor opened on a later page, whose page an edit then took away: the line was looked for only as far from
+// the editor's page as the pages now counted, so the earlier pages were never reached and the value was dropped.
+TEST_F(TagEditor, AValueGoesIntoItsLineWhereAnEditTookAwayThePageItsEditorWasOpenedOn) {
+    const auto onPage2 = [this](const char* word) { return harness.lineWith(2, word); };
+    const auto breakBeforeThickness = [this] {
+        view->setCursor(1, lineWith("Thickness"), 0, nullptr);
+        view->insertLine(true);
+        ASSERT_EQ(view->pageCount(), 2);
+    };
+    const auto deleteAllBreaks = [this] {
+        BoxAnswer box;
+        view->switchPageBreaks(true, false);
+        ASSERT_EQ(view->pageCount(), 1);
+    };
+
+    breakBeforeThickness();
+    const int field = qvx_t_removeTags(view->pageLines(2)[onPage2("Thickness")].text).indexOf("= ") + 2;
+    view->openTagEditor(QPoint(300, 100), 2, onPage2("Thickness"), field);
+    auto* editor = view->findChild<TagEditDialog*>();
+    ASSERT_TRUE(editor);
+    deleteAllBreaks();
+    editor->selectAll();
+    QTest::keyClicks(editor, "4");
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(shown("Thickness"), QStringLiteral("Thickness t = 4 m"));
+    view->undoAllModifications();
+
+    breakBeforeThickness();
+    view->openTagEditor(QPoint(300, 100), 2, onPage2("SHAPE"), 6);
+    auto* list = view->findChild<TagComboDialog*>();
+    ASSERT_TRUE(list);
+    deleteAllBreaks();
+    list->setCurrentIndex(2);
+    emit list->activated(2);
+    settle();
+    EXPECT_EQ(shown("Shape"), QStringLiteral("Shape C D"));
+    EXPECT_EQ(document.modifiedEdits().size(), 2);
+}
+
 TEST_F(TagEditor, PicturesMessagesAndPlainTextOpenNoEditor) {
     view->openTagEditor(QPoint(10, 10), 1, lineWith("Beam design"), 2);
     view->openTagEditor(QPoint(10, 10), 0, 0, 0);

@@ -106,7 +106,8 @@ bool RpqView::findOpenedLine(TagEditPlace& place) const {
         return true;
     };
     if (foundOn(place.page)) return true;
-    for (int distance = 1; distance < pageCount_; ++distance)
+    // The editor's page may lie beyond the last page now, where an edit took pages away.
+    for (int distance = 1; place.page - distance >= 1 || place.page + distance <= pageCount_; ++distance)
         if (foundOn(place.page - distance) || foundOn(place.page + distance)) return true;
     return false;
 }
