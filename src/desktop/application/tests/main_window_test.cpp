@@ -181,6 +181,24 @@ TEST(MainWindow, ActivatesTheSubWindowOfAFileOpenAlready) {
     EXPECT_EQ(window.area->subWindowList().size(), 2);
 }
 
+// A "\" is a character of a name given on this system: "x\Beam.dat" and "x/Beam.dat" are two files, and opening
+// the one brought up the window of the other.
+TEST(MainWindow, TellsAFileWithABackslashFromTheOneInTheFolder) {
+    TestMainWindow window;
+    window.show();
+    ASSERT_TRUE(qvx::testing::exposed(&window));
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir("x"));
+    const QString backslash = folder.path() + "/x\\Beam.dat";
+    const QString slash = folder.path() + "/x/Beam.dat";
+    for (const QString& path : {backslash, slash}) QFile(path).open(QIODevice::WriteOnly);
+    const qvx::testing::Opened shown = open_document(window, 1, backslash);
+    EXPECT_EQ(window.openFile(slash, 0), nullptr);
+    EXPECT_EQ(window.openFile(folder.path() + "/X/beam.dat", 0), nullptr);
+    EXPECT_EQ(window.openFile(folder.path() + "/x\\beam.DAT", 0), shown.sub) << "the same name in other letters";
+    EXPECT_EQ(window.openFile(backslash, 0), shown.sub);
+}
+
 TEST(MainWindow, OpensTheFirstFileThatALaterStartHandsOver) {
     TestMainWindow window;
     QVX_QT_CommandLine run;
