@@ -5,7 +5,7 @@ Arguments: the lupdate program, then one FOLDER=CATALOGUE for each library: its 
 catalogue (.ts). A library's sources (not its tests, nor a folder of another library inside it) are read into a
 copy of its catalogue, so the catalogue itself is left as it is; a text the copy then holds without a finished
 German translation is missing. A text passed to a wrapper of the translate call, which lupdate does not know, is
-read as the call it makes.
+read as the call it makes, and so is a text that a translated variable or macro stands for.
 """
 import pathlib
 import re
@@ -138,6 +138,47 @@ def wrapped_texts(text, wrappers_known):
     return calls
 
 
+# A translate call given a name where lupdate looks for the text: `Texts::tr(form)` or `translate(context, form)`.
+TRANSLATED_NAME = re.compile(r"(?:QCoreApplication::translate\(\s*(?:\"[^\"]*\"|[\w:]+)\s*,\s*|\b\w+::tr\(\s*)(\w+)\s*[,)]")
+MARKED = re.compile(r"\bQT_(?:TRANSLATE|TR)_NOOP")
+# The written texts, literals joined as the compiler joins them.
+LITERALS = re.compile(r'(?:"(?:[^"\\]|\\.)*"\s*)+')
+
+
+def top_level_bodies(text):
+    """The start and end of each function body of `text` that no other one holds."""
+    bodies, end = [], 0
+    for definition in DEFINITION.finditer(text):
+        if definition.start() < end:
+            continue
+        body = body_of(text, definition.end() - 1)
+        end = definition.end() - 1 + len(body)
+        bodies.append((definition.end() - 1, end))
+    return bodies
+
+
+def named_texts(text, library_text):
+    """The translate calls that `text` makes of the texts a name stands for: a variable of the function that the
+    call translates, given its texts where it is set (`const char* form = wide ? "a %1" : "b %1";`), or a macro
+    (`#define TITLE "a"`). lupdate sees the call with the name alone, not the texts."""
+    calls = []
+    for start, end in top_level_bodies(text):
+        body = text[start:end]
+        for call in TRANSLATED_NAME.finditer(body):
+            name = call.group(1)
+            context, _ = translation_of(body, name, text, library_text)
+            if not context:
+                continue
+            settings = re.finditer(rf"\b{name}\s*(?:\[\s*\])?\s*=(?!=)\s*([^;]*);", body[:call.start()])
+            macro = re.search(rf"^\s*#\s*define\s+{name}\s+(.*)$", text, re.MULTILINE)
+            values = [setting.group(1) for setting in settings] + ([macro.group(1)] if macro else [])
+            # Texts marked for lupdate are seen as they stand.
+            values = [value for value in values if not MARKED.search(value)]
+            calls += [f"QT_TRANSLATE_NOOP({context}, {literal.group(0).strip()});"
+                      for value in values for literal in LITERALS.finditer(value)]
+    return calls
+
+
 def with_wrappers_unwrapped(sources, folder, copy_folder):
     """Copies of `sources` below `copy_folder`, each followed by the translate calls its calls of a translating
     wrapper with a written text make: the wrappers of a header for every source, those of a source for itself."""
@@ -149,7 +190,7 @@ def with_wrappers_unwrapped(sources, folder, copy_folder):
             shared.update(wrappers(text, library_text))
     copies = []
     for source, text in texts.items():
-        calls = wrapped_texts(text, {**shared, **wrappers(text, library_text)})
+        calls = wrapped_texts(text, {**shared, **wrappers(text, library_text)}) + named_texts(text, library_text)
         copy = copy_folder / pathlib.Path(source).relative_to(folder)
         copy.parent.mkdir(parents=True, exist_ok=True)
         copy.write_text("\n".join([text, *calls]) + "\n", encoding="utf-8")

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks that the catalogue check names a text passed to a translating wrapper that lacks its German one, wherever
-the wrapper takes its text and however it translates it, and accepts the text once it has one.
+the wrapper takes its text and however it translates it, and a text a translated variable or macro stands for, and
+accepts the text once it has one.
 
 Arguments: the lupdate program.
 """
@@ -11,7 +12,8 @@ import tempfile
 
 CHECK = pathlib.Path(__file__).with_name("german_catalogues.py")
 
-# Each wrapper with a call of it; the text the call passes, in the context the wrapper translates it in.
+# Each wrapper with a call of it; the text the call passes (or the texts a name stands for), in the context the
+# wrapper translates it in.
 WRAPPERS = [
     ('QString said(const char* text) { return QCoreApplication::translate("Said", text); }',
      'said("First")', "Said", "First"),
@@ -34,6 +36,15 @@ WRAPPERS = [
      'kept("Seventh")', "Kept", "Seventh"),
     ('QString written(char const* text) { return QCoreApplication::translate("Written", text); }',
      'written("Eighth")', "Written", "Eighth"),
+    ('struct Texts {\n    Q_DECLARE_TR_FUNCTIONS(Chosen)\n};\n'
+     'QString ranged(int kind) {\n'
+     '    const char* form = kind == 0 ? "Ninth %1"\n'
+     '                                 : "Tenth " "%1";\n'
+     '    return Texts::tr(form).arg(kind);\n}',
+     'ranged(1)', "Chosen", ["Ninth %1", "Tenth %1"]),
+    ('#define ELEVENTH "Eleventh"\n'
+     'QString titled() { return QCoreApplication::translate("Macro", ELEVENTH); }',
+     'titled()', "Macro", "Eleventh"),
 ]
 
 
@@ -64,11 +75,12 @@ def main():
             (folder / "library").mkdir()
             (folder / "library" / "texts.cpp").write_text(
                 f"#include <QCoreApplication>\n\n{definition}\n\nvoid use() {{\n    {call};\n}}\n", encoding="utf-8")
+            sources = source if isinstance(source, list) else [source]
             missing, said = check(lupdate, folder, [])
-            if missing != 1 or f"{context}: {source!r}" not in said:
+            if missing != 1 or any(f"{context}: {text!r}" not in said for text in sources):
                 print(f"{call}: not named as lacking its German text:\n{said}")
                 failures += 1
-            held, said = check(lupdate, folder, [(context, source, *disambiguation)])
+            held, said = check(lupdate, folder, [(context, text, *disambiguation) for text in sources])
             if held != 0:
                 print(f"{call}: named although it has its German text:\n{said}")
                 failures += 1
