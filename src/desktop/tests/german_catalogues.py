@@ -32,8 +32,14 @@ def library_sources(folder, other_libraries):
 # stands among its parameters: `void warn(View& view, const char* text) { ... QCoreApplication::translate(context,
 # text ...` or `... Texts::tr(text) ...`, where `Texts` declares the context's translate functions. lupdate sees only
 # the call inside it, not the texts passed in.
-DEFINITION = re.compile(r"\b(\w+)\s*\(([^()]*)\)\s*(?:const\s*)?\{")
-TEXT_PARAMETER = re.compile(r"^\s*(?:const\s+char|char\s+const)\s*\*\s*(?:const\s+)?(\w+)")
+# A lambda held by a name, `auto warn = [](const char* text) { ...`, is one too.
+SPECIFIERS = r"\s*(?:(?:const|noexcept|override|final|mutable)\b\s*)*(?:->\s*[\w:<>]+\s*)?\{"
+DEFINITION = re.compile(r"\b(\w+)\s*\(([^()]*)\)" + SPECIFIERS)
+LAMBDA = re.compile(r"\b(\w+)\s*=\s*\[[^\]]*\]\s*\(([^()]*)\)" + SPECIFIERS)
+# `const char* text`, `char const* const text`, `const char text[]`, after any attribute.
+TEXT_PARAMETER = re.compile(r"^\s*(?:\[\[[^\]]*\]\]\s*)*(?:const\s+char|char\s+const)\s*"
+                            r"(?:\*\s*(?:const\s+)?(\w+)|(\w+)\s*\[\s*\])")
+COMMENT = re.compile(r"/\*.*?\*/|//[^\n]*", re.DOTALL)
 # The text of a call: one or more string literals, as the compiler joins them.
 LITERAL = re.compile(r'^\s*((?:"(?:[^"\\]|\\.)*"\s*)+)$')
 # A context named by a constant: `name = "Context"` or `name[] = "Context"`.
@@ -78,22 +84,28 @@ def translation_of(body, parameter, text, library_text):
     return None, None
 
 
+def text_parameters(parameters):
+    """The name of each parameter of a parameter list that takes a text, None for each other one."""
+    names = [TEXT_PARAMETER.match(parameter) for parameter in COMMENT.sub(" ", parameters).split(",")]
+    return [(named.group(1) or named.group(2)) if named else None for named in names]
+
+
 def wrappers(text, library_text):
-    """The translating wrappers `text` defines: each one's name, with its context as a string literal and the
-    positions of the text and of its disambiguation (or none) among its arguments."""
+    """The translating wrappers `text` defines: each one's name, with the texts it translates, each as its context
+    as a string literal and the positions of the text and of its disambiguation (or none) among its arguments."""
     found = {}
-    for definition in DEFINITION.finditer(text):
+    definitions = sorted([*DEFINITION.finditer(text), *LAMBDA.finditer(text)], key=lambda match: match.start())
+    for definition in definitions:
         body = body_of(text, definition.end() - 1)
-        names = [TEXT_PARAMETER.match(parameter) for parameter in definition.group(2).split(",")]
-        names = [named.group(1) if named else None for named in names]
+        names = text_parameters(definition.group(2))
         for position, parameter in enumerate(names):
             context, disambiguation = (translation_of(body, parameter, text, library_text) if parameter
                                        else (None, None))
             if context:
                 # A parameter that is no text is None among the names: no disambiguation is one of those.
-                found[definition.group(1)] = (context, position, names.index(disambiguation)
-                                              if disambiguation and disambiguation in names else None)
-                break
+                found.setdefault(definition.group(1), []).append(
+                    (context, position,
+                     names.index(disambiguation) if disambiguation and disambiguation in names else None))
     return found
 
 
@@ -127,14 +139,15 @@ def wrapped_texts(text, wrappers_known):
         return found.group(1).strip() if found else None
 
     calls = []
-    for name, (context, position, disambiguation_position) in wrappers_known.items():
+    for name, translated in wrappers_known.items():
         for call in re.finditer(rf"(?<![\w.>]){name}\s*\(", text):
             arguments = call_arguments(text, call.end() - 1)
-            source, disambiguation = written(arguments, position), written(arguments, disambiguation_position)
-            if source and disambiguation:
-                calls.append(f"QT_TRANSLATE_NOOP3({context}, {source}, {disambiguation});")
-            elif source:
-                calls.append(f"QT_TRANSLATE_NOOP({context}, {source});")
+            for context, position, disambiguation_position in translated:
+                source, disambiguation = written(arguments, position), written(arguments, disambiguation_position)
+                if source and disambiguation:
+                    calls.append(f"QT_TRANSLATE_NOOP3({context}, {source}, {disambiguation});")
+                elif source:
+                    calls.append(f"QT_TRANSLATE_NOOP({context}, {source});")
     return calls
 
 

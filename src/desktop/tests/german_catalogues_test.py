@@ -36,6 +36,14 @@ WRAPPERS = [
      'kept("Seventh")', "Kept", "Seventh"),
     ('QString written(char const* text) { return QCoreApplication::translate("Written", text); }',
      'written("Eighth")', "Written", "Eighth"),
+    ('QString arrayed(const char text[]) noexcept { return QCoreApplication::translate("Arrayed", text); }',
+     'arrayed("Twelfth")', "Arrayed", "Twelfth"),
+    ('const auto tipped = [](int row, [[maybe_unused]] const char* /* shown */ tip) -> QString {\n'
+     '    return QCoreApplication::translate("Tipped", tip);\n};',
+     'tipped(1, "Thirteenth")', "Tipped", "Thirteenth"),
+    ('QString asked(const char* title, const char* text) {\n'
+     '    return QCoreApplication::translate("Asked", title) + QCoreApplication::translate("Asked", text);\n}',
+     'asked("Fourteenth", "Fifteenth")', "Asked", ["Fourteenth", "Fifteenth"]),
     ('struct Texts {\n    Q_DECLARE_TR_FUNCTIONS(Chosen)\n};\n'
      'QString ranged(int kind) {\n'
      '    const char* form = kind == 0 ? "Ninth %1"\n'
