@@ -152,7 +152,8 @@ def wrapped_texts(text, wrappers_known):
 
 
 # A translate call given a name where lupdate looks for the text: `Texts::tr(form)` or `translate(context, form)`.
-TRANSLATED_NAME = re.compile(r"(?:QCoreApplication::translate\(\s*(?:\"[^\"]*\"|[\w:]+)\s*,\s*|\b\w+::tr\(\s*)(\w+)\s*[,)]")
+TRANSLATED_NAME = re.compile(r"(?:QCoreApplication::translate\(\s*(?:\"[^\"]*\"|[\w:]+)\s*,\s*|\b\w+::tr\(\s*)"
+                             r"(\w+)\s*[,)]")
 MARKED = re.compile(r"\bQT_(?:TRANSLATE|TR)_NOOP")
 # The written texts, literals joined as the compiler joins them.
 LITERALS = re.compile(r'(?:"(?:[^"\\]|\\.)*"\s*)+')
