@@ -541,6 +541,9 @@ int search_segments(const LineView& line, Options options, const Vec3& plane_poi
     const double high = line.given->smax;
     const double length_tolerance = QDB_GEOX_GET_DLTOL();
     const double relative_tolerance = QDB_GEOX_GET_DSTOL();
+    // A run settles on the plane where its offset, not its squared offset, lies within the length tolerance: a
+    // squared offset below the tolerance would take a run that stopped up to its square root off the plane.
+    const double settled = length_tolerance * length_tolerance;
     station = 0;
     for (const LineSegment& segment : line.geometry->geo) {
         for (const Piece& piece : pieces_of(line, segment)) {
@@ -565,7 +568,7 @@ int search_segments(const LineView& line, Options options, const Vec3& plane_poi
                         best = *twice;
                         station = twice->station;
                     }
-                    if (best.value < length_tolerance) {
+                    if (best.value < settled) {
                         return best.code;
                     }
                     continue;
@@ -577,7 +580,7 @@ int search_segments(const LineView& line, Options options, const Vec3& plane_poi
                 return eval_code::failed;
             }
             Crossing found{solved->objective, x, solved->status};
-            if (found.value >= length_tolerance) {
+            if (found.value >= settled) {
                 const double from = std::max(piece.v, low);
                 const double to = std::min(piece.w, high);
                 // A chord that meets the plane only within the tolerance beyond an end leaves ends on one side.
@@ -593,8 +596,7 @@ int search_segments(const LineView& line, Options options, const Vec3& plane_poi
                 best = found;
                 station = found.station;
             }
-            // The squared distance against the length tolerance itself.
-            if (best.value < length_tolerance) {
+            if (best.value < settled) {
                 return best.code;
             }
         }

@@ -11,6 +11,7 @@
 #include <limits>
 #include <numbers>
 #include <utility>
+#include <vector>
 
 #include "close_knots_nurbs.h"
 #include "qvx/geo/evaluation/alignment_setup.h"
@@ -36,7 +37,7 @@ void expect_first_crossing(const LineHandle& line, const Vec3& normal, double le
     double station = 0;
     double distance = -1;
     EXPECT_LT(QDB_GEO_GAXPLANE8(view_line(line.get()), Options(), normal * level, normal, station, &distance), 128);
-    EXPECT_LT(distance * distance, QDB_GEOX_GET_DLTOL());
+    EXPECT_LE(distance, QDB_GEOX_GET_DLTOL());
     EXPECT_NEAR(station, first, reach);
 }
 
@@ -105,7 +106,7 @@ TEST_F(LinePlaneIntersection, FindsTheCrossingOfARisingCircularElementInALaterTu
     double distance = -1;
     EXPECT_LT(QDB_GEO_GAXPLANE8(view_line(rising.get()), Options(), {0, 0, 81}, {0, 0, 1}, station, &distance), 128);
     // The search ends at a squared distance below the length tolerance, here at a grade of 0.12.
-    EXPECT_LT(distance * distance, QDB_GEOX_GET_DLTOL());
+    EXPECT_LE(distance, QDB_GEOX_GET_DLTOL());
     EXPECT_NEAR(station, 0.9 * element.s1, std::sqrt(QDB_GEOX_GET_DLTOL()) / 0.12);
 }
 
@@ -132,7 +133,7 @@ TEST_F(LinePlaneIntersection, FindsShallowCrossingsOfARisingCircularElement) {
                                                 station, &distance),
                               128);
                     // The search ends at a squared offset below the length tolerance.
-                    EXPECT_LT(distance * distance, QDB_GEOX_GET_DLTOL());
+                    EXPECT_LE(distance, QDB_GEOX_GET_DLTOL());
                     const double along = station / element.s1;
                     EXPECT_NEAR(std::fabs(element.p1.z * along * along - height), distance, 1e-9 * element.p1.z);
                 }
@@ -160,7 +161,7 @@ TEST_F(LinePlaneIntersection, FindsACrossingOfARisingCircularElementOfThousandsO
                 EXPECT_LT(QDB_GEO_GAXPLANE8(view_line(rising.get()), Options(), normal * offset, normal, station,
                                             &distance),
                           128);
-                EXPECT_LT(distance * distance, QDB_GEOX_GET_DLTOL());
+                EXPECT_LE(distance, QDB_GEOX_GET_DLTOL());
                 const Vec3 at = on_circle(r, station / r);
                 EXPECT_NEAR(dot(at, normal), offset, std::sqrt(QDB_GEOX_GET_DLTOL()));
             }
@@ -185,7 +186,7 @@ TEST_F(LinePlaneIntersection, FindsTwoCrossingsOfAPieceWhoseEndsLieOnOneSideOfTh
         double distance = -1;
         EXPECT_LT(QDB_GEO_GAXPLANE8(view_line(falling.get()), Options(), {0, 0, level}, {0, 0, 1}, station, &distance),
                   128);
-        EXPECT_LT(distance * distance, QDB_GEOX_GET_DLTOL());
+        EXPECT_LE(distance, QDB_GEOX_GET_DLTOL());
         const double first = (-grade_run + std::sqrt(grade_run * grade_run + 4 * bend * level)) / (2 * bend);
         const double share = station / element.s1;
         EXPECT_NEAR(bend * share * share + grade_run * share, level, std::sqrt(QDB_GEOX_GET_DLTOL()));
@@ -230,7 +231,7 @@ TEST_F(LinePlaneIntersection, FindsTheCrossingsOfAPieceWhoseOffsetTurnsTwiceBetw
             double distance = -1;
             EXPECT_LT(QDB_GEO_GAXPLANE8(view_line(line.get()), Options(), normal * level, normal, station, &distance),
                       128);
-            EXPECT_LT(distance * distance, QDB_GEOX_GET_DLTOL());
+            EXPECT_LE(distance, QDB_GEOX_GET_DLTOL());
             const double x = station / r;
             EXPECT_NEAR(offset(x), level, std::sqrt(QDB_GEOX_GET_DLTOL()));
             EXPECT_GT(x, top - 2 * delta);
@@ -349,7 +350,7 @@ TEST_F(LinePlaneIntersection, FindsTheCrossingsOfAnArcWhoseChordMeetsThePlaneJus
         double distance = -1;
         EXPECT_LT(QDB_GEO_GAXPLANE8(view_line(line.get()), Options(), normal * (r - over), normal, station, &distance),
                   128);
-        EXPECT_LT(distance * distance, QDB_GEOX_GET_DLTOL());
+        EXPECT_LE(distance, QDB_GEOX_GET_DLTOL());
         const double angle = -1.5 + station / r;
         EXPECT_NEAR(r * std::cos(angle - top), r - over, std::sqrt(QDB_GEOX_GET_DLTOL()));
     }
@@ -368,7 +369,7 @@ TEST_F(LinePlaneIntersection, FindsTheCrossingOfARisingCircularElementUnderATilt
         EXPECT_LT(QDB_GEO_GAXPLANE8(view_line(line.get()), Options(), rising.point(0.8), rising.up, station, &distance),
                   128);
         // The search ends at a squared distance below the length tolerance; the crossing is a shallow one.
-        EXPECT_LT(distance * distance, QDB_GEOX_GET_DLTOL());
+        EXPECT_LE(distance, QDB_GEOX_GET_DLTOL());
         const double offset = dot(rising.point(station / rising.element.s1) - rising.point(0.8), rising.up);
         EXPECT_NEAR(std::fabs(offset), distance, 1e-9);
     }
@@ -478,7 +479,7 @@ TEST_F(LinePlaneIntersection, FindsTheCrossingsOfASecondaryAxisThatTheMainAxisDo
         double station = 0;
         double distance = -1;
         EXPECT_LT(QDB_GEO_GAXPLANE6(stored.get(), 1, Options(), {c.x, 0, 0}, {1, 0, 0}, station, &distance), 128);
-        EXPECT_LT(distance * distance, QDB_GEOX_GET_DLTOL());
+        EXPECT_LE(distance, QDB_GEOX_GET_DLTOL());
         EXPECT_NEAR(station, 10 * c.angle, 1e-3);
     }
 }
@@ -503,7 +504,7 @@ TEST_F(LinePlaneIntersection, FindsTheCrossingsOfASecondaryAxisThatTurnsBackAtAC
                 double station = 0;
                 double distance = -1;
                 ASSERT_LT(QDB_GEO_GAXPLANE6(stored.get(), id, Options(), point, normal, station, &distance), 128);
-                EXPECT_LT(distance * distance, QDB_GEOX_GET_DLTOL());
+                EXPECT_LE(distance, QDB_GEOX_GET_DLTOL());
                 EXPECT_LT(std::fabs(dot(normal, testing_lines::offset_clothoid_point(station, offset) - point)),
                           std::sqrt(QDB_GEOX_GET_DLTOL()));
             }
@@ -542,7 +543,7 @@ TEST_F(LinePlaneIntersection, FindsTheCrossingsOfASecondaryAxisWhoseCuspLiesBesi
                 double distance = -1;
                 ASSERT_LT(QDB_GEO_GAXPLANE6(stored.get(), id, Options(), point, normal, station, &distance), 128);
                 EXPECT_LT(distance, no_plane_crossing);
-                EXPECT_LT(distance * distance, QDB_GEOX_GET_DLTOL());
+                EXPECT_LE(distance, QDB_GEOX_GET_DLTOL());
                 EXPECT_LT(std::fabs(dot(normal, axis_point(station) - point)), std::sqrt(QDB_GEOX_GET_DLTOL()));
             }
         }
@@ -635,7 +636,7 @@ TEST_F(LinePlaneIntersection, FindsTheCrossingsOfASecondaryAxisThatTurnsBackWher
             double station = 0;
             double distance = -1;
             ASSERT_LT(QDB_GEO_GAXPLANE6(stored.get(), 1, Options(), point, normal, station, &distance), 128);
-            EXPECT_LT(distance * distance, QDB_GEOX_GET_DLTOL());
+            EXPECT_LE(distance, QDB_GEOX_GET_DLTOL());
             EXPECT_LT(std::fabs(dot(normal, axis_point(station) - point)), std::sqrt(QDB_GEOX_GET_DLTOL()));
         }
     }
@@ -665,7 +666,7 @@ TEST_F(LinePlaneIntersection, FindsTheCrossingsOfASecondaryAxisWhoseOffsetTurnsB
         double station = 0;
         double distance = -1;
         EXPECT_LT(QDB_GEO_GAXPLANE6(line.get(), 1, Options(), normal * level, normal, station, &distance), 128);
-        EXPECT_LT(distance * distance, QDB_GEOX_GET_DLTOL());
+        EXPECT_LE(distance, QDB_GEOX_GET_DLTOL());
         // The offset's slope there is about 0.08, so that the length tolerance reaches 0.13 along the line.
         EXPECT_NEAR(station, first, 0.13);
     }
@@ -696,7 +697,7 @@ TEST_F(LinePlaneIntersection, FindsTheCrossingsOfASecondaryAxisWhoseOffsetJumps)
             double station = 0;
             double distance = -1;
             EXPECT_LT(QDB_GEO_GAXPLANE6(line.get(), 1, Options(), normal * c.level, normal, station, &distance), 128);
-            EXPECT_LT(distance * distance, QDB_GEOX_GET_DLTOL());
+            EXPECT_LE(distance, QDB_GEOX_GET_DLTOL());
             EXPECT_NEAR(station, c.first, 0.1);
         }
     }
@@ -718,7 +719,7 @@ TEST_F(LinePlaneIntersection, FindsTheCrossingsOfASecondaryAxisWhoseOffsetBulges
         EXPECT_LT(QDB_GEO_GAXPLANE6(line.get(), 1, Options(), normal * (2 / dot(normal, normal)), normal, station,
                                     &distance),
                   128);
-        EXPECT_LT(distance * distance, QDB_GEOX_GET_DLTOL());
+        EXPECT_LE(distance, QDB_GEOX_GET_DLTOL());
         EXPECT_NEAR(station, 36.894272669037385, 1e-3);
     }
 }
@@ -855,6 +856,67 @@ TEST_F(LinePlaneIntersection, FindsTheCrossingsOfANurbsPieceThatRisesAndFallsBet
               128);
     EXPECT_NEAR(station, close_knots::crossings[0], 1e-6);
     EXPECT_LT(distance, 1e-8);
+}
+
+TEST_F(LinePlaneIntersection, SettlesTheCrossingOfANurbsLineOnThePlaneWithinTheLengthTolerance) {
+    // Each line crosses the plane, but a run stopped off it: at 1.4e-4 beside the fast last spans of the first, at
+    // 5.3e-3 where the second grazes the plane near 0.14. Their squared offsets lay below the length tolerance, so
+    // they were taken as crossings. The crossings: roots of the offset of de Boor's point, found with 30 digits.
+    struct Row {
+        int degree;
+        bool weighted;
+        std::vector<double> points;
+        std::vector<double> knots;
+        Vec3 plane_point;
+        Vec3 normal;
+        std::vector<double> crossings;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {3, false,
+         {0.64515347198911788, 1.8946722174467658, 6.1782449782795767, 9.5861664577707675, 1.9362346661852454,
+          3.9732108918032227, 2.1225681334133482, 3.3549395854125019, 3.8025489665252508, 1.5685639590504017,
+          7.0647089504388205, 6.2350159386006592, 8.4765045740690343, 8.4841204956259126, 1.9799043821687463,
+          8.9618743242133334, 9.9983894212972295, 6.5320235435767255, 6.1771698592656037, 1.5061976022427652,
+          3.745643214494577, 3.4756142725845676, 9.0975391019998391, 4.6461336433778033, 8.8238202656526781,
+          1.722814594127551, 9.3655853974346517},
+         {0, 0, 0.74137918243012813, 0.95682999275930203, 0.95935735442804271, 0.99254067449005667,
+          0.99533795937771086, 1, 1},
+         {8.1953851046931003, 4.1024527606256189, 1.9328640075596493},
+         {0.76733729749336699, -0.40289535617094724, 0.49886752134355422},
+         {0.982745456201, 0.994931967147, 0.998767880023}},
+        {5, true,
+         {3.8125551952899723, 4.8941885226134891, 6.840216396266495, 1.1272740410769932, 9.9946171332784832,
+          8.4877648820585989, 6.914860210439385, 1.6632423190073238, 1.0466094211526458, 3.3905430852719496,
+          4.022870145282913, 1.2233811269952892, 4.4221348419189832, 2.4938533824245721, 2.9490784275600479,
+          1.9251410985971722, 5.4258887932356581, 3.451783269832017, 2.6127279505264163, 0.70484931785719618,
+          4.2417853001120491, 1.7512855668265934, 0.25838724741907004, 0.5897250545299666, 8.8355662921201965,
+          3.6979310416265636, 3.2298124077924579, 1.4780885209342003, 6.8505347818134492, 4.6564466398870943,
+          4.9523836005455415, 1.0632760996833019, 3.4195708680062231, 0.30155700565889831, 7.1148846279761546,
+          0.87008677998305206},
+         {0, 0, 0, 0, 0.11705728877034097, 0.24688223055945832, 0.81307241723261336, 1, 1, 1, 1},
+         {5.5665955759225758, 5.8962355745630424, 9.1059646794698406},
+         {0.57106448114002373, 0.58730822138040562, -0.57354547463933492},
+         {0.000856922725415, 0.974868132325}},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.degree);
+        const LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, 1000902);
+        const int type = row.weighted ? line_type::rational_nurbs : line_type::nurbs;
+        ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, nurbs_setup::keep_parameters | type, row.degree,
+                                         PointList{row.points, row.weighted ? 4 : 3}, row.knots),
+                  GeoStatus::ok);
+        double station = 0;
+        double distance = -1;
+        EXPECT_LT(QDB_GEO_GAXPLANE8(view_line(line.get()), Options(), row.plane_point, row.normal, station, &distance),
+                  128);
+        EXPECT_LE(distance, QDB_GEOX_GET_DLTOL());
+        const double nearest = *std::min_element(row.crossings.begin(), row.crossings.end(), [&](double a, double b) {
+            return std::fabs(a - station) < std::fabs(b - station);
+        });
+        EXPECT_NEAR(station, nearest, 1e-6);
+    }
 }
 
 }  // namespace

@@ -46,8 +46,8 @@ class QDB_GEO_GAXPLANE_SOLVER : public QDB_GEOX_SOLVER<1> {
 ///   head the same way, but whose offset from the plane turns twice between, gives the crossing before or between those
 ///   turns; so does a NURBS piece whose control points lie on both sides of the plane, its turns found among its slopes
 ///   at 16 intervals. So does a segment whose chord meets the plane only within the tolerance beyond an end (or runs
-///   parallel to it) where the run stops short. The run of the smallest value wins (ties the earlier); a value below
-///   the length tolerance ends the search. Where no run comes within the length tolerance on a secondary axis that
+///   parallel to it) where the run stops short. The run of the smallest value wins (ties the earlier); an offset within
+///   the length tolerance ends the search, and a run that stops farther off leaves the search going on. Where no run comes within the length tolerance on a secondary axis that
 ///   slows to half its line's pace or less beside some segment (about a cusp, where runs stop short), the nearest
 ///   crossing that a scan of each piece by the sides of its ends and turns finds wins where it lies nearer.
 /// - No segment to try (an empty line included) is no failure: 0, station 0, distance `no_plane_crossing`.
