@@ -93,6 +93,25 @@ bool may_hide_a_foot(const Sample& a, const Sample& b) {
     return turning_between(a, b) + direction_turning >= off_square(a) + off_square(b);
 }
 
+/// The largest magnitude of the coordinates of `v`.
+double largest_magnitude(const Vec3& v) {
+    return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+}
+
+/// Whether the distances at two samples whose slopes have one sign show, by more than their rounding, that the slope
+/// changes sign between them: falling at both, yet farther at the second, or rising at both, yet nearer there. Where
+/// the weights of a NURBS line spread widely, the slope's polynomial loses the turns of a short stretch to rounding.
+bool distances_belie_slopes(const Sample& a, const Sample& b, const Vec3& point) {
+    if ((a.slope < 0) != (b.slope < 0)) {
+        return false;
+    }
+    constexpr double rounding = 64 * std::numeric_limits<double>::epsilon();
+    const double scale =
+        std::max({largest_magnitude(a.point), largest_magnitude(b.point), largest_magnitude(point), a.distance});
+    const double rise = b.distance - a.distance;
+    return (a.slope < 0 ? rise : -rise) > rounding * scale;
+}
+
 bool is_corner(const Stretch& stretch, double station) {
     return std::binary_search(stretch.corners.begin(), stretch.corners.end(), station);
 }
@@ -137,13 +156,14 @@ std::optional<std::vector<Sample>> samples_of(const LineView& line, Options opti
     if (!add(stretch.to, is_corner(stretch, stretch.to) ? Side::before : Side::after)) {
         return std::nullopt;
     }
-    if (stretch.brackets) {
-        return samples;  // no foot hides between brackets
-    }
+    // Between brackets no foot hides, unless the distances there belie the slopes.
+    const auto hides_a_foot = [&](const Sample& a, const Sample& b) {
+        return distances_belie_slopes(a, b, point) || (!stretch.brackets && may_hide_a_foot(a, b));
+    };
     int added = 0;
     for (std::size_t k = 0; k + 1 < samples.size() && added < most_added_samples;) {
         const double middle = samples[k].station + (samples[k + 1].station - samples[k].station) / 2;
-        if (!may_hide_a_foot(samples[k], samples[k + 1]) || middle <= samples[k].station ||
+        if (!hides_a_foot(samples[k], samples[k + 1]) || middle <= samples[k].station ||
             middle >= samples[k + 1].station) {
             ++k;
             continue;

@@ -399,6 +399,22 @@ TEST_F(PerpendicularFoot, FindsAFootWhereANurbsLineLoopsBetweenItsSamples) {
          {2.1, 8.04, 0},
          0.999456115099072,
          1.55987292868179},
+        // A weighted quadratic whose weights spread over 1e8: it darts out to a place near the point and back within
+        // a ten-thousandth of its parameter about the knot 0.8328, where the slopes at the samples about it all show
+        // the distance falling; the nearest foot found before lay 10.6812 away.
+        {line_type::rational_nurbs,
+         2,
+         {8.5987959743239486, 9.4248105671148821, 0, 142.58667429785928,
+          9.128068811905889,  3.9670091285259632, 0, 545.87954445584057,
+          3.2440282026474487, 9.0617148890907995, 0, 0.44983050829283533,
+          5.4004208905655844, 8.8642185291597766, 0, 22.583862678054007,
+          5.4759134662949869, 4.474952347191592,  0, 8.373986281165168e-05,
+          0.64715591514335302, 1.3410492911038685, 0, 4.7359605998914066e-05,
+          4.0317607952225707, 6.044422233039791,  0, 13284.625956362594},
+         {0, 0, 0.087613253110270128, 0.26297416321978645, 0.5364544458173699, 0.83281277120013364, 1, 1},
+         {4.0775618649035108, -5.4438955421864055, 0},
+         0.832812771450948,
+         8.41188510649799},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.degree);
