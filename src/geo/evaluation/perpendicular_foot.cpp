@@ -648,8 +648,9 @@ Outcome piecewise_foot(const Search& search) {
     return outcome;
 }
 
-/// Looks again along a NURBS line, or a secondary axis a constant offset beside it, whose segments may each hold a
-/// foot on either side of a place where the distance is greatest (`search::nearer_nurbs_foot`).
+/// Looks again along a NURBS line, or a secondary axis a constant offset beside it, and along the transitions of a
+/// line's main axis, whose segments may each hold a foot on either side of a place where the distance is greatest
+/// (`search::nearer_nurbs_foot`, `search::nearer_transition_foot`).
 void look_again(const Search& search, Outcome& outcome) {
     const std::optional<double> offset = constant_offset_distance(search.line);
     if (!offset || outcome.foot.distance < search.tolerance) {
@@ -657,7 +658,11 @@ void look_again(const Search& search, Outcome& outcome) {
     }
     const search::NurbsFootSearch nurbs{search.line,      search.options, search.point,    search.low, search.high,
                                         search.tolerance, search.extends(), *offset};
-    const auto found = search::nearer_nurbs_foot(nurbs, {outcome.foot.station, outcome.foot.distance});
+    const search::StretchFoot first{outcome.foot.station, outcome.foot.distance};
+    auto found = search::nearer_nurbs_foot(nurbs, first);
+    if (!found && search.line.secondary <= 0 && !search::has_control_points(*search.line.geometry)) {
+        found = search::nearer_transition_foot(nurbs, first);
+    }
     if (found) {
         outcome.foot = {found->station, found->distance, eval_code::done, found->iterations};
     }

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "distance_slope_brackets.h"
+#include "line_geometry.h"
 #include "line_search_support.h"
+#include "qvx/geo/evaluation/arc_pieces.h"
 #include "qvx/geo/numeric/vector_algebra.h"
 
 namespace qvx::geo::search {
@@ -271,6 +273,55 @@ double least_hull_distance(const NurbsFootSearch& search, double from, double to
     return length_in_range(outside);
 }
 
+/// Whether a transition segment may hold a foot nearer than `nearest` that its solver run passes over. Every point
+/// of a curve lies within half its length of the middle of its chord, and the segment is no longer than its
+/// stations' span times its pace at an end, where its grade and so its pace is greatest: so no point of it comes
+/// nearer than the middle's distance less that half, nor lies farther than the distance and the half. Where the
+/// point lies within the least radius of curvature of every place of it, the squared distance is convex along it
+/// and holds one foot, which the run finds. Its curvature in plan is at most the larger of its end curvatures, at
+/// its pace in plan squared, and its height, a parabola, adds a constant second derivative no larger than the change
+/// of its tangent over its span. Seen from the side (x or y suppressed) a segment may slow to a stop: there the look
+/// is always taken.
+bool may_hide_a_nearer_foot(const NurbsFootSearch& search, const LineSegment& segment, double nearest) {
+    const double span = segment.s1 - segment.s0;
+    const Vec3 middle = (suppressed(segment.p0, search.options) + suppressed(segment.p1, search.options)) / 2.0;
+    const double pace = std::max({1.0, length(segment.t0), length(segment.t1)});
+    const double reach = span * pace / 2 * (1 + 1e-9);
+    const double apart = length_in_range(search.point - middle);
+    if (!std::isfinite(apart) || !std::isfinite(reach)) {
+        return true;
+    }
+    if (apart - reach >= nearest) {
+        return false;
+    }
+    const std::optional<int> suppressed_axis = search.options.suppressed_component();
+    if (suppressed_axis && *suppressed_axis != 2) {
+        return true;
+    }
+    const double plan_pace = segment.du / span;
+    const double plan_pace_squared = plan_pace * plan_pace;
+    const double bending = std::max(std::abs(segment.k0), std::abs(segment.k1)) * plan_pace_squared +
+                           length(segment.t1 - segment.t0) / span;
+    return !((apart + reach) * bending < plan_pace_squared);
+}
+
+/// Stations inside a transition segment that cut it into pieces over each of which it turns by a quarter turn at
+/// most, and where its curvature passes 0, so that the tangents at the samples show every turn of it.
+std::vector<double> transition_bends(const LineSegment& segment, double from, double to) {
+    const double steepest = std::max(std::abs(segment.k0), std::abs(segment.k1));
+    const double turning = steepest * segment.du * (to - from) / std::max(segment.s1 - segment.s0, 1e-300);
+    const int pieces = static_cast<int>(std::clamp(std::ceil(turning / (std::numbers::pi / 2)), 1.0, 64.0));
+    std::vector<double> bends;
+    for (int k = 1; k < pieces; ++k) {
+        bends.push_back(from + (to - from) * k / pieces);
+    }
+    if (const std::optional<double> flat = transition_station_of_curvature(segment, 0)) {
+        bends.push_back(*flat);
+    }
+    std::sort(bends.begin(), bends.end());
+    return bends;
+}
+
 }  // namespace
 
 std::optional<StretchFoot> nearest_on_stretch(const LineView& line, Options options, const Vec3& point,
@@ -337,6 +388,34 @@ std::optional<StretchFoot> nearer_nurbs_foot(const NurbsFootSearch& search, cons
                               knots.corners,
                               brackets ? std::optional<std::span<const double>>(*brackets) : std::nullopt,
                               !(open_start && search.extends),
+                              !(open_end && search.extends)};
+        const std::optional<double> start =
+            found.station >= from && found.station <= to ? std::optional<double>(found.station) : std::nullopt;
+        const auto foot = nearest_on_stretch(search.line, search.options, search.point, stretch, start);
+        if (foot && foot->distance < nearest) {
+            nearer = foot;
+            nearest = foot->distance;
+        }
+    }
+    return nearer;
+}
+
+std::optional<StretchFoot> nearer_transition_foot(const NurbsFootSearch& search, const StretchFoot& found) {
+    std::optional<StretchFoot> nearer;
+    double nearest = found.distance - nearer_fraction * search.tolerance;
+    const std::vector<LineSegment>& segments = search.line.geometry->geo;
+    for (std::size_t index = 0; index < segments.size(); ++index) {
+        const LineSegment& segment = segments[index];
+        const double from = std::max(segment.s0, search.low);
+        const double to = std::min(segment.s1, search.high);
+        if (!is_transition_segment(segment) || !(from < to) ||
+            !may_hide_a_nearer_foot(search, segment, nearest)) {
+            continue;
+        }
+        const bool open_start = index == 0 || segment.s0 < search.low - search.tolerance;
+        const bool open_end = index + 1 == segments.size() || segment.s1 > search.high + search.tolerance;
+        const std::vector<double> bends = transition_bends(segment, from, to);
+        const Stretch stretch{from, to, bends, {}, std::nullopt, !(open_start && search.extends),
                               !(open_end && search.extends)};
         const std::optional<double> start =
             found.station >= from && found.station <= to ? std::optional<double>(found.station) : std::nullopt;

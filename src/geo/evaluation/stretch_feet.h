@@ -67,4 +67,11 @@ struct NurbsFootSearch {
 /// curvature or the tangent may jump. Nothing where there is none, and for a line without control points.
 std::optional<StretchFoot> nearer_nurbs_foot(const NurbsFootSearch& search, const StretchFoot& found);
 
+/// A foot of the point on the main axis of `search.line` within the range, nearer than `found` by more than a tenth
+/// of the tolerance, on one of its transition segments: each one, cut to the range, that may come nearer (its chord's
+/// middle less half its length) and along which the point lies beyond a centre of curvature, where it may hold more
+/// than one foot, is looked along by `nearest_on_stretch`, sampled at least at every quarter turn and where its
+/// curvature passes 0. Nothing where there is none.
+std::optional<StretchFoot> nearer_transition_foot(const NurbsFootSearch& search, const StretchFoot& found);
+
 }  // namespace qvx::geo::search

@@ -711,6 +711,38 @@ TEST_F(PerpendicularFoot, FindsTheFootOfASecondaryAxisThatTurnsBackAtACuspBeside
     }
 }
 
+TEST_F(PerpendicularFoot, FindsTheNearestFootOnATransitionWhereItsSolverRunEndedAtAnEnd) {
+    // Each point lies beyond the centres of curvature of a single clothoid, which has a foot inside it nearer than
+    // its ends; the solver run of its one piece ended at an end, which was answered (code 2). Feet and distances of
+    // the closed form, its Fresnel integral taken with mpmath; the line's own points lie within 2e-4 of it.
+    const struct {
+        double k0;
+        double k1;
+        double length;
+        Vec3 point;
+        double station;
+        double distance;
+    } cases[] = {
+        {0.065225614959969841, 0.39763212027104322, 7.8519869290531847, {0.47088215524879873, 3.3635077296352649, 0},
+         0.640110788046, 3.35255869931},
+        // The curvature passes 0 on the way.
+        {-0.095474686426919711, 0.46880384917311413, 5.3066267724111844, {1.7594918264395525, 3.8242502942199041, 0},
+         1.74059359069, 3.87546032615},
+        {-0.09072998350095636, -0.49551248928945318, 5.1730244324841381, {0.84902938894515767, -2.7968889256511793, 0},
+         1.41970456327, 2.72715196435},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.k1);
+        const Vec3 end = testing_lines::offset_transition_point(c.k0, c.k1, c.length, c.length, 0);
+        const LineHandle line = testing_lines::line_of(2, {testing_lines::transition(c.k0, c.k1, c.length, end)});
+        double station = -1;
+        double distance = 0;
+        EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(line.get()), Options(), c.point, station, &distance), 0);
+        EXPECT_NEAR(station, c.station, 1e-3);
+        EXPECT_NEAR(distance, c.distance, 3e-4);
+    }
+}
+
 TEST_F(PerpendicularFoot, KeepsTheFootOfASecondaryAxisThatSlowsOrTurnsBackInTheRange) {
     // A clothoid from curvature 0 to 1/40 over 100 with a secondary axis 30 to its left, which slows to a quarter
     // of the line's pace, or 50, which stops at station 80 and runs back. Such an axis is walked in pieces that
