@@ -44,6 +44,22 @@ struct Sample {
 /// Which side of a corner a sample describes: the line is evaluated there, or just before it.
 enum class Side { after, before };
 
+/// A NURBS line's own point and derivatives at `station`, its second where `bending` asks for it. The line
+/// evaluation replaces a tangent too short for a frame by the mean of those a tenth of the domain away, which on a
+/// line that dawdles over most of its domain and rushes at its end points elsewhere than the line heads, so that the
+/// slope of the distance would show it falling where it rises.
+Derivatives nurbs_derivatives(const LineView& line, double station, bool bending) {
+    LinePoint evaluated;
+    Vec3 up = line.given->tnorm;
+    const double within = std::clamp(station, line.given->smin, line.given->smax);
+    Derivatives at;
+    at.code = evaluate_geometry(*line.geometry, within, {bending ? 2 : 1, false, line.given->smin, {}}, up, evaluated);
+    at.point = evaluated.point;
+    at.first = evaluated.tangent;
+    at.second = evaluated.second_derivative;
+    return at;
+}
+
 /// The line at `station`, with its second derivative where `bending` asks for it (the Newton steps do, the samples
 /// need the slope alone).
 std::optional<Sample> sample_at(const LineView& line, Options options, const Vec3& point, double station, bool bending,
@@ -51,7 +67,9 @@ std::optional<Sample> sample_at(const LineView& line, Options options, const Vec
     const double evaluated_at =
         side == Side::before ? std::nextafter(station, -std::numeric_limits<double>::infinity()) : station;
     Derivatives at;
-    if (bending || follows_offset_axis(line)) {
+    if (line.secondary <= 0 && is_nurbs_type(line.geometry->type)) {
+        at = nurbs_derivatives(line, evaluated_at, bending);
+    } else if (bending || follows_offset_axis(line)) {
         at = derivatives_along_axis(line, options, evaluated_at);
     } else {
         LinePoint evaluated;
@@ -408,15 +426,14 @@ std::optional<StretchFoot> nearer_transition_foot(const NurbsFootSearch& search,
         const LineSegment& segment = segments[index];
         const double from = std::max(segment.s0, search.low);
         const double to = std::min(segment.s1, search.high);
-        if (!is_transition_segment(segment) || !(from < to) ||
-            !may_hide_a_nearer_foot(search, segment, nearest)) {
+        if (!is_transition_segment(segment) || !(from < to) || !may_hide_a_nearer_foot(search, segment, nearest)) {
             continue;
         }
         const bool open_start = index == 0 || segment.s0 < search.low - search.tolerance;
         const bool open_end = index + 1 == segments.size() || segment.s1 > search.high + search.tolerance;
         const std::vector<double> bends = transition_bends(segment, from, to);
-        const Stretch stretch{from, to, bends, {}, std::nullopt, !(open_start && search.extends),
-                              !(open_end && search.extends)};
+        const Stretch stretch{
+            from, to, bends, {}, std::nullopt, !(open_start && search.extends), !(open_end && search.extends)};
         const std::optional<double> start =
             found.station >= from && found.station <= to ? std::optional<double>(found.station) : std::nullopt;
         const auto foot = nearest_on_stretch(search.line, search.options, search.point, stretch, start);

@@ -431,6 +431,36 @@ TEST_F(PerpendicularFoot, FindsAFootWhereANurbsLineLoopsBetweenItsSamples) {
     }
 }
 
+TEST_F(PerpendicularFoot, FindsTheNearestFootOnANurbsLineThatDawdlesAndRushesToItsEnd) {
+    // A weighted cubic whose weights spread over 1e8: over most of its last span it moves by a millionth, then within
+    // a billionth of its parameter before its end it rushes past the point's nearest place, 3.3224 away. Its tangent
+    // there is too short for a frame, and the one that stood in for it, the mean of two a tenth of the domain away,
+    // showed the distance falling where it rises: the foot was answered at the start, 3.3644 away. Foot and distance
+    // from mpmath; the line runs so fast there that the settled foot lies within 1e-5 of it.
+    const std::vector<double> points{
+        4.3418584209027049, 6.8527210173217776, 6.7357723408725123, 0.00069722915309438878,
+        9.6507473721997119, 9.4259427550556882, 3.6791207245032815, 0.11044773918105742,
+        4.8149644826292102, 3.1805531403429428, 3.5633151805985106, 4137.3403350071785,
+        3.9056443078346663, 3.8786960519444502, 0.32195722634206869, 77.121975056850189,
+        2.8143529900517512, 8.7369063264225506, 0.84441961542089494, 0.00074987234914466951,
+        3.2977935055966245, 8.1851512974633032, 6.2292403353698678, 0.028688664859088497,
+        2.6051217483604332, 5.4885879423415247, 5.6163388337893245, 22735.966281680372,
+        0.82546240069448351, 9.7681673495076424, 1.7792376321133232, 0.00019333550580431013};
+    const std::vector<double> knots{
+        0, 0, 0, 0.077805694860917776, 0.12889853341231297, 0.25447584491817171, 0.73466490462454559, 1, 1, 1};
+    const LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, axis_number);
+    ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, nurbs_setup::keep_parameters | line_type::rational_nurbs, 3,
+                                     PointList{points, 4}, knots),
+              GeoStatus::ok);
+    double station = 0;
+    double distance = 0;
+    EXPECT_LT(QDB_GEO_GAXLOT8(view_line(line.get()), Options(),
+                              {4.1688506266233682, 9.6124252005943021, 4.7383288304594275}, station, &distance),
+              128);
+    EXPECT_NEAR(station, 1 - 7.412264478e-10, 1e-10);
+    EXPECT_NEAR(distance, 3.32244483877907, 1e-5);
+}
+
 TEST_F(PerpendicularFoot, FindsTheNearestFootOnASecondaryAxisBesideANurbsLine) {
     // A cubic whose pace falls sharply where it turns, with its secondary axis 1.35 to its right: beside that turn
     // the axis holds a foot that a start value on a neighbouring stretch missed. Feet and distances from mpmath on
