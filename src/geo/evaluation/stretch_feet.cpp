@@ -378,6 +378,37 @@ std::optional<StretchFoot> nearest_on_stretch(const LineView& line, Options opti
     return nearest;
 }
 
+namespace {
+
+/// Segment `index` of the line cut to [from, to] as a stretch: its ends count as feet unless the foot may leave the
+/// line beyond them, which it may only beyond the line's own ends, or those of the range, where the search goes on.
+Stretch segment_stretch(const NurbsFootSearch& search, std::size_t index, double from, double to) {
+    const std::vector<LineSegment>& segments = search.line.geometry->geo;
+    const LineSegment& segment = segments[index];
+    const bool open_start = index == 0 || segment.s0 < search.low - search.tolerance;
+    const bool open_end = index + 1 == segments.size() || segment.s1 > search.high + search.tolerance;
+    Stretch stretch;
+    stretch.from = from;
+    stretch.to = to;
+    stretch.start_counts = !(open_start && search.extends);
+    stretch.end_counts = !(open_end && search.extends);
+    return stretch;
+}
+
+/// Looks along `stretch`, from the walk's foot `found` where it lies there, and keeps a foot nearer than `nearest`.
+void look_along(const NurbsFootSearch& search, const Stretch& stretch, const StretchFoot& found, double& nearest,
+                std::optional<StretchFoot>& nearer) {
+    const bool inside = found.station >= stretch.from && found.station <= stretch.to;
+    const std::optional<double> start = inside ? std::optional<double>(found.station) : std::nullopt;
+    const auto foot = nearest_on_stretch(search.line, search.options, search.point, stretch, start);
+    if (foot && foot->distance < nearest) {
+        nearer = foot;
+        nearest = foot->distance;
+    }
+}
+
+}  // namespace
+
 std::optional<StretchFoot> nearer_nurbs_foot(const NurbsFootSearch& search, const StretchFoot& found) {
     const Line& geometry = *search.line.geometry;
     if (!has_control_points(geometry)) {
@@ -394,26 +425,16 @@ std::optional<StretchFoot> nearer_nurbs_foot(const NurbsFootSearch& search, cons
         if (!(from < to) || least_hull_distance(search, from, to) - search.offset >= nearest) {
             continue;
         }
-        // The foot may leave the line only beyond its own ends, or those of the range, where the search goes on.
-        const bool open_start = index == 0 || segment.s0 < search.low - search.tolerance;
-        const bool open_end = index + 1 == segments.size() || segment.s1 > search.high + search.tolerance;
         const std::optional<std::vector<double>> brackets =
             search.offset == 0 ? distance_slope_brackets(geometry, search.options, search.point, from, to, nearest)
                                : std::nullopt;
-        const Stretch stretch{from,
-                              to,
-                              knots.bends,
-                              knots.corners,
-                              brackets ? std::optional<std::span<const double>>(*brackets) : std::nullopt,
-                              !(open_start && search.extends),
-                              !(open_end && search.extends)};
-        const std::optional<double> start =
-            found.station >= from && found.station <= to ? std::optional<double>(found.station) : std::nullopt;
-        const auto foot = nearest_on_stretch(search.line, search.options, search.point, stretch, start);
-        if (foot && foot->distance < nearest) {
-            nearer = foot;
-            nearest = foot->distance;
+        Stretch stretch = segment_stretch(search, index, from, to);
+        stretch.bends = knots.bends;
+        stretch.corners = knots.corners;
+        if (brackets) {
+            stretch.brackets = *brackets;
         }
+        look_along(search, stretch, found, nearest, nearer);
     }
     return nearer;
 }
@@ -429,18 +450,10 @@ std::optional<StretchFoot> nearer_transition_foot(const NurbsFootSearch& search,
         if (!is_transition_segment(segment) || !(from < to) || !may_hide_a_nearer_foot(search, segment, nearest)) {
             continue;
         }
-        const bool open_start = index == 0 || segment.s0 < search.low - search.tolerance;
-        const bool open_end = index + 1 == segments.size() || segment.s1 > search.high + search.tolerance;
         const std::vector<double> bends = transition_bends(segment, from, to);
-        const Stretch stretch{
-            from, to, bends, {}, std::nullopt, !(open_start && search.extends), !(open_end && search.extends)};
-        const std::optional<double> start =
-            found.station >= from && found.station <= to ? std::optional<double>(found.station) : std::nullopt;
-        const auto foot = nearest_on_stretch(search.line, search.options, search.point, stretch, start);
-        if (foot && foot->distance < nearest) {
-            nearer = foot;
-            nearest = foot->distance;
-        }
+        Stretch stretch = segment_stretch(search, index, from, to);
+        stretch.bends = bends;
+        look_along(search, stretch, found, nearest, nearer);
     }
     return nearer;
 }
