@@ -131,6 +131,26 @@ TEST_F(SteelListHost, PrintsEachConnectingElementWithThePiecesOfTheLinesThatGive
               "4 2 G_12 Muffe B500B | 4 3 G_12 Other B500B | 5 6 G_12 Muffe B500B");
 }
 
+// A difference list leaves a position in running metres one bar of all the metres that remain, which may be longer
+// than a record's length field holds: the record's failure ended the report without a word and the list did not
+// open. The position is named and has no record; the others are sent.
+TEST_F(SteelListHost, NamesARunningLengthLongerThanABendingRecordHoldsAndSendsTheOthers) {
+    list("alt.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 1 12 516 LFM\n");
+    const QString path = list("metres.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO BVBS JA\n"
+                                            "P 1 2148 12 1000 LFM\nBGFM A1 - - 1000\n"
+                                            "P 2 3 12 2\nBGFM A3 - - 0.5 1 0.5\nDIFF alt\n");
+    const QString output = run("-kolt:26 " + catalogue, {path});
+    EXPECT_TRUE(output.contains("message: Position 1: its length or a leg of its shape is longer than a BVBS record "
+                                "holds"))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains("openFile " + path + ": true\n")) << output.toStdString();
+    QFile records(folder.filePath("metres.abs"));
+    ASSERT_TRUE(records.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = records.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].contains("@p2@l2000@n3@")) << lines[0].toStdString();
+}
+
 TEST_F(SteelListHost, TellsOfAnotherRelease) {
     const QString output = run("-kolt:25 " + catalogue, {});
     EXPECT_TRUE(output.startsWith("message: keine Versionsnummer\ninitialize: true\n")) << output.toStdString();

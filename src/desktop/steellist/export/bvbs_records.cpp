@@ -183,7 +183,7 @@ enum class Unbendable {
     noLeg,           ///< every leg too short to bend
     notDrawn,        ///< a shape that has no picture, which has no legs to send
     legInsideBend,   ///< a leg beside an arc shorter than the arc's radius
-    beyondFields,    ///< a leg longer than a field holds
+    beyondFields,    ///< a length or leg longer than a field holds
 };
 
 /// Whether the straight ending at point `k` is a chord of the arc "67" or of the ring of the round stirrup "E3", which
@@ -545,8 +545,9 @@ std::optional<Unbendable> writeGeometry(RecordText& record, const RecordSource& 
 std::variant<QByteArray, Unbendable> recordLine(const RecordSource& source, const BvbsListTexts& texts) {
     const BvbsPosition& input = source.input;
     RecordText record(recordKind(input.position, input.shape).toStdString());
-    writeHeader(record, source, texts);
     try {
+        // The length a difference list leaves a bar in running metres overflows its field as a spiral's legs do.
+        writeHeader(record, source, texts);
         if (input.shape != nullptr) {
             if (const std::optional<Unbendable> unbendable = writeGeometry(record, source))
                 return *unbendable;

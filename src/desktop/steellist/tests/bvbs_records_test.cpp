@@ -186,9 +186,10 @@ TEST_F(BendingListRecords, NameAPositionWhoseLegsNoFieldHoldsAndSendTheOthers) {
         ASSERT_NO_THROW(document.OutputBendingList());
         ASSERT_EQ(document.m_aBvbsLines.size(), 1u);
         EXPECT_TRUE(document.m_aBvbsLines[0].contains("@p2@l3000@")) << document.m_aBvbsLines[0].toStdString();
-        EXPECT_EQ(dialogs.messages, QStringList{"Position 1: its shape gives a leg longer than a BVBS record holds, as "
-                                                "an arc of many turns on a small radius spirals out to; the BVBS file "
-                                                "has no record of it, nor of any variant of it that gives one."});
+        EXPECT_EQ(dialogs.messages, QStringList{"Position 1: its length or a leg of its shape is longer than a BVBS "
+                                                "record holds, as a length in running metres or an arc of many turns "
+                                                "on a small radius may be; the BVBS file has no record of it, nor of "
+                                                "any variant of it that gives one."});
     }
 }
 
