@@ -151,6 +151,31 @@ TEST_F(SteelListHost, NamesARunningLengthLongerThanABendingRecordHoldsAndSendsTh
     EXPECT_TRUE(lines[0].contains("@p2@l2000@n3@")) << lines[0].toStdString();
 }
 
+// Marks go to the bending machine in Latin-1, a character outside it as "?", so that "Ω1" and "Ψ1" both reach it as
+// "?1". Each such position is named with the mark it is sent as; a mark of Latin-1 is sent as it stands.
+TEST_F(SteelListHost, NamesAPositionWhoseMarkTheBendingFileCannotHold) {
+    const QString path = list("marks.klt", QString::fromUtf8("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO BVBS JA\n"
+                                                             "P Ω1 2 12 3\nBGFM A3 - - 0.5 2.0 0.5\n"
+                                                             "P Ψ1 2 12 3\nBGFM A3 - - 0.5 2.0 0.5\n"
+                                                             "P Ä1 2 12 3\nBGFM A3 - - 0.5 2.0 0.5\n"
+                                                             "P Ω2 2 12 3\n"));
+    const QString output = run("-kolt:26 " + catalogue, {path});
+    QStringList named;
+    for (const QString& line : output.split('\n')) {
+        if (line.contains("cannot hold"))
+            named << line;
+    }
+    const QString text = QString::fromUtf8("message: Position %1: its mark holds characters that a BVBS record cannot "
+                                           "hold; it is sent to the bending machine as \"%2\".");
+    EXPECT_EQ(named.join('\n').toStdString(),
+              (text.arg(QString::fromUtf8("Ω1"), "?1") + '\n' + text.arg(QString::fromUtf8("Ψ1"), "?1")).toStdString());
+    QFile records(folder.filePath("marks.abs"));
+    ASSERT_TRUE(records.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = records.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[0].contains("@p?1@") && lines[1].contains("@p?1@") && lines[2].contains("@p\xC4" "1@"));
+}
+
 TEST_F(SteelListHost, TellsOfAnotherRelease) {
     const QString output = run("-kolt:25 " + catalogue, {});
     EXPECT_TRUE(output.startsWith("message: keine Versionsnummer\ninitialize: true\n")) << output.toStdString();

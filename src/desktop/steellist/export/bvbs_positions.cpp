@@ -21,8 +21,9 @@ kolt::BendingGeometry CKoltDoc::PositionGeometry(const SM_POS& position, const k
 
 namespace {
 
-constexpr int unbendableVariantText = 273;
+constexpr int markSentOtherwiseText = 245;
 constexpr int beyondFieldsText = 249;
+constexpr int unbendableVariantText = 273;
 constexpr int unbendablePositionText = 276;
 constexpr int variantNotAsDrawnText = 277;
 constexpr int variantNotDrawnWithText = 278;
@@ -34,6 +35,15 @@ constexpr int unsentPositionText = 285;
 constexpr int noLegToBendText = 286;
 constexpr int notDrawnText = 298;
 constexpr int legInsideBendText = 299;
+
+/// Names a position sent with a mark of characters outside Latin-1, which its records hold as "?": "Ω1" and "Ψ1" both
+/// reach the machine as "?1", and the user is told the mark each is sent as so as to tell their bars apart. Marks
+/// that the machine reads alike are not refused, as positions of one mark and other lengths are sent alike too.
+void nameMarkSentOtherwise(const QString& mark) {
+    const QString sent = QString::fromLatin1(kolt::latin1Text(mark));
+    if (sent != mark)
+        qvx_t_userDialogs().message(koltString(markSentOtherwiseText).arg(mark, sent), QVX_T_UserDialogs::Ok);
+}
 
 }  // namespace
 
@@ -62,6 +72,8 @@ void CKoltDoc::WriteBvbsRecord(const SM_POS& position, const kolt::BendingGeomet
         input.asListed = &listed;
     const kolt::BvbsListTexts texts{m_ProjectTexts[0], m_PlanNumber, m_PlanIndexText};
     kolt::BvbsRecordSet records = kolt::BvbsRecords(input, texts);
+    if (!records.lines.empty())
+        nameMarkSentOtherwise(position.mark);
     for (QByteArray& line : records.lines)
         m_aBvbsLines.push_back(std::move(line));
     if (records.unbendable)
