@@ -3,10 +3,12 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -110,6 +112,7 @@ void CSteuDlg::buildLayout() {
     for (const Control& check : rightChecks) right->addWidget(makeButton<QCheckBox>(this, check));
     right->addStretch();
     connect(language_, qOverload<int>(&QComboBox::activated), this, &CSteuDlg::OnSelchangeLanguage);
+    language_->installEventFilter(this);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(controlName(1));
@@ -171,6 +174,16 @@ int CSteuDlg::OnInitDialog() {
     if (current < 0) language_->setEditText(QString());
     DoDataExchange(false);
     return 1;
+}
+
+bool CSteuDlg::eventFilter(QObject* watched, QEvent* event) {
+    // The list takes the text of an edit it loses as a choice: a name typed, or the entry its first letter completes
+    // to, would switch the language as the user cancels, or replace the boxes clicked with the new file's options on
+    // OK. The list passes the focus on to its edit itself, and its popup takes it while a name is chosen from it.
+    if (watched == language_ && event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        language_->lineEdit()->setText(language_->itemText(language_->currentIndex()));
+    return QVX_QT_Dialog::eventFilter(watched, event);
 }
 
 QAbstractButton* CSteuDlg::button(int control) const {

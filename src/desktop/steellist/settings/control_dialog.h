@@ -46,6 +46,11 @@ class CSteuDlg : public QVX_QT_Dialog {
     /// Switches the output language to the entry chosen (or typed) and shows the options of its file.
     void OnSelchangeLanguage();
 
+  protected:
+    /// A language name typed into the list and then left, by a click elsewhere, Tab, Cancel or Escape, is put back to
+    /// the entry in force: only Return or a choice from the list switches the language.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void buildLayout();
     QAbstractButton* button(int control) const;

@@ -326,6 +326,48 @@ TEST_F(ControlDialog, ALanguageSwitchRereadsTheLayoutsAndShowsItsOptions) {
               QString("deutsch"));
 }
 
+// A language name typed into the list is taken with Return, as one chosen from it is. Typed and then left, by Cancel,
+// Escape or a click on OK, it switched the language as the edit lost the focus: Cancel kept the switch, and OK stored
+// the new file's options in place of the boxes the user had clicked.
+TEST_F(ControlDialog, ALanguageTypedIsTakenWithReturnAndNotWhenTheEditIsLeft) {
+    ASSERT_EQ(doc->m_strLanguage, "english");
+    const struct {
+        const char* typed;
+        const char* button;  ///< the button clicked after typing, or none where `key` is pressed
+        Qt::Key key;
+        const char* language;
+        int millimetres;  ///< as stored once the dialog has closed
+    } cases[] = {
+        {"d", "ctl_2", Qt::Key_unknown, "english", 0},
+        {"deutsch", nullptr, Qt::Key_Escape, "english", 0},
+        {"deu", "ctl_1", Qt::Key_unknown, "english", 1},
+        {"deutsch", nullptr, Qt::Key_Tab, "english", 0},
+        {"DEUTSCH", nullptr, Qt::Key_Return, "deutsch", 0},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.button ? each.button : "key");
+        doc->m_Options.m_Millimeter = 0;
+        const ModalAnswer answer([&](QWidget* dialog) {
+            QTest::mouseClick(box(dialog, 1060), Qt::LeftButton);
+            auto* languages = dialog->findChild<QComboBox*>("ctl_1130");
+            languages->setFocus();
+            languages->lineEdit()->selectAll();
+            QTest::keyClicks(languages->lineEdit(), each.typed);
+            EXPECT_EQ(doc->m_strLanguage, "english") << "typing alone switches nothing";
+            if (each.button)
+                QTest::mouseClick(dialog->findChild<QPushButton*>(each.button), Qt::LeftButton);
+            else
+                QTest::keyClick(languages->lineEdit(), each.key);
+            if (dialog->isVisible())
+                dialog->findChild<QPushButton*>("ctl_2")->click();
+        });
+        QString current = path;
+        EXPECT_TRUE(plugin->runCommand(KOLT_ModulePlugin::settingsCommand, current));
+        EXPECT_EQ(doc->m_strLanguage, each.language);
+        EXPECT_EQ(doc->m_Options.m_Millimeter, each.millimetres);
+    }
+}
+
 // The list shows the language names without their leading blanks, as a module INI may hold them after the
 // comma; choosing such a name with the keys switched nothing, and the dialog opened in it selected none.
 TEST_F(ControlDialog, ALanguageNamedWithLeadingBlanksIsChosenAndShownAsListed) {
