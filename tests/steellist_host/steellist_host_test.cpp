@@ -176,6 +176,22 @@ TEST_F(SteelListHost, NamesAPositionWhoseMarkTheBendingFileCannotHold) {
     EXPECT_TRUE(lines[0].contains("@p?1@") && lines[1].contains("@p?1@") && lines[2].contains("@p\xC4" "1@"));
 }
 
+// The module makes its language files from the catalogues at its first start, the last of them English, and the
+// messages of that start came in English although the program's language is German; the next start spoke German.
+TEST_F(SteelListHost, SpeaksTheProgramsLanguageAtItsFirstStart) {
+    QFile general(folder.filePath("config/Quorvex/2026/General.ini"));
+    ASSERT_TRUE(general.open(QIODevice::WriteOnly));
+    general.write("[Konfiguration]\nLanguage=0\n");
+    general.close();
+    const QString path = list("straight.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO BVBS JA\nP 1 2 12 3\n");
+    const QString german = QString::fromUtf8("message: Die Position 1 steht in keiner Biegeliste");
+    for (const char* start : {"first", "second"}) {
+        SCOPED_TRACE(start);
+        const QString output = run("-kolt:26 " + catalogue, {path});
+        EXPECT_TRUE(output.contains(german)) << output.toStdString();
+    }
+}
+
 TEST_F(SteelListHost, TellsOfAnotherRelease) {
     const QString output = run("-kolt:25 " + catalogue, {});
     EXPECT_TRUE(output.startsWith("message: keine Versionsnummer\ninitialize: true\n")) << output.toStdString();

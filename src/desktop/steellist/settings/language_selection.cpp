@@ -234,6 +234,9 @@ bool CKoltDoc::CheckLanguageFile(const QString& name, QString& path) const {
 }
 
 void CKoltDoc::LoadLanguageDll() {
+    // Each language file is made with its catalogue's texts current; the messages of the call go on in the
+    // program's language, not in that of the last file made.
+    const std::shared_ptr<const KoltStringTable> speaking = currentStringTable();
     for (int slot = 0; slot < languageSlots; ++slot) {
         const QString library = koltLibraryPath(slot);
         const int changed = IsLanguageDllChanged(slot, library);
@@ -244,6 +247,7 @@ void CKoltDoc::LoadLanguageDll() {
             SprachTexteLesen(slot, library, koltLibraryPath(koltOwnSlot));
     }
     completeUnservedLanguageFiles(koltLibraryPath(koltOwnSlot));
+    setCurrentStringTable(speaking);
 }
 
 void CKoltDoc::InitLanguage() {
