@@ -1,10 +1,9 @@
 // The console and debugger sinks, which write in the thread that makes the record.
 
-#include <boost/core/null_deleter.hpp>
 #include <boost/log/sinks/basic_sink_backend.hpp>
 #include <boost/log/sinks/sync_frontend.hpp>
-#include <boost/log/sinks/text_ostream_backend.hpp>
 #include <boost/make_shared.hpp>
+#include <ios>
 #include <iostream>
 #include <string>
 
@@ -24,7 +23,20 @@ class DebuggerBackend : public sinks::basic_formatted_sink_backend<char, sinks::
     void consume(const boost::log::record_view&, const std::string& text) { qvx::os::write_debugger_output(text); }
 };
 
-void write_debugger_record(const boost::log::record_view& record, boost::log::formatting_ostream& out) {
+// Writes each formatted record to the program's `std::clog` in one write. A console that refuses a record (a
+// non-blocking standard error that is full) would leave the stream failed, and every later record and line of the
+// program's own lost: the stream keeps the state it had.
+class ConsoleBackend : public sinks::basic_formatted_sink_backend<char, sinks::synchronized_feeding> {
+  public:
+    void consume(const boost::log::record_view&, const std::string& text) {
+        const std::ios_base::iostate state = std::clog.rdstate();
+        std::clog << text << std::flush;
+        std::clog.clear(state);
+    }
+};
+
+// Each record with its line end, for the sinks that pass it on as it stands.
+void write_record_line(const boost::log::record_view& record, boost::log::formatting_ostream& out) {
     detail::write_record(record, out);
     out << '\n';
 }
@@ -32,16 +44,11 @@ void write_debugger_record(const boost::log::record_view& record, boost::log::fo
 }  // namespace
 
 void enable_console_output(severity_level threshold) {
-    auto backend = boost::make_shared<sinks::text_ostream_backend>();
-    backend->add_stream(boost::shared_ptr<std::ostream>(&std::clog, boost::null_deleter()));
-    backend->auto_flush(true);
-    backend->set_auto_newline_mode(sinks::auto_newline_mode::always_insert);
-
-    auto sink = boost::make_shared<sinks::synchronous_sink<sinks::text_ostream_backend>>(backend);
+    auto sink = boost::make_shared<sinks::synchronous_sink<ConsoleBackend>>();
     sink->set_filter([threshold](const boost::log::attribute_value_set& values) {
         return detail::has_severity_at_least(values, threshold);
     });
-    sink->set_formatter(&detail::write_record);
+    sink->set_formatter(&write_record_line);
     detail::add_to_core(sink);
 }
 
@@ -50,7 +57,7 @@ void enable_windows_debugger_output(severity_level threshold) {
     sink->set_filter([threshold](const boost::log::attribute_value_set& values) {
         return detail::has_severity_at_least(values, threshold) && qvx::os::debugger_attached();
     });
-    sink->set_formatter(&write_debugger_record);
+    sink->set_formatter(&write_record_line);
     detail::add_to_core(sink);
 }
 

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <iomanip>
+#include <iostream>
 #include <iterator>
 #include <locale>
 #include <map>
@@ -206,6 +207,28 @@ void log_to_console_and_file() {
     qvx::log::stop();
 }
 
+// Standard error becomes a pipe that takes no more for a while, so that the console refuses part of a record larger
+// than the pipe holds, as a non-blocking output whose reader lags does. Then the pipe is emptied, another record is
+// logged and the program writes a line of its own to the same stream; what the pipe then holds is written out.
+void log_to_a_console_that_refuses_one_record() {
+    const int output = dup(STDERR_FILENO);
+    int pipe_ends[2];
+    if (output < 0 || pipe(pipe_ends) != 0 || fcntl(pipe_ends[0], F_SETFL, O_NONBLOCK) != 0 ||
+        fcntl(pipe_ends[1], F_SETFL, O_NONBLOCK) != 0 || dup2(pipe_ends[1], STDERR_FILENO) < 0)
+        std::exit(2);
+    qvx::log::enable_console_output(severity_level(0));
+    QVX_LOG(1) << "refused in part " << std::string(1 << 20, 'v');
+    char buffer[4096];
+    while (read(pipe_ends[0], buffer, sizeof buffer) > 0) {
+    }
+    QVX_LOG(2) << "taken";
+    std::clog << "after" << std::endl;
+    qvx::log::stop();
+    for (ssize_t got; (got = read(pipe_ends[0], buffer, sizeof buffer)) > 0;)
+        if (write(output, buffer, static_cast<std::size_t>(got)) != got)
+            std::exit(2);
+}
+
 void log_for_debuggers() {
     qvx::log::enable_windows_debugger_output(severity_level(3));
     QVX_LOG(1) << "note";
@@ -375,6 +398,7 @@ const std::map<std::string, std::function<void()>> scenarios = {
     {"stop-after-3-s-of-4-never-pausing-with-64-kib",
      [] { stop_while_threads_never_pause(4, std::chrono::milliseconds(3000), std::string(64 * 1024, 'x')); }},
     {"console-and-file", log_to_console_and_file},
+    {"console-refusing-one-record", log_to_a_console_that_refuses_one_record},
     {"debuggers", log_for_debuggers},
     {"without-stop", log_without_stop},
     {"stream-states", log_stream_states},

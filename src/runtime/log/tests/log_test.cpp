@@ -470,6 +470,15 @@ TEST_F(LogTest, RecordsFromLevelTwoReachAnAttachedDebugger) {
         << "the program's own debugger sink passes level 3 a second time";
 }
 
+// A console that refused part of a record (a non-blocking standard error whose reader lagged) takes the next record
+// and the program's own lines once it has room again.
+TEST_F(LogTest, AfterAConsoleRefusedPartOfARecordTheNextOneAndTheProgramsOwnLinesGetThrough) {
+    const std::string console = run("console-refusing-one-record");
+    const auto taken = console.find("taken\n");
+    EXPECT_NE(taken, std::string::npos) << console.substr(0, 200);
+    EXPECT_TRUE(console.ends_with("taken\nafter\n")) << console.substr(0, 200);
+}
+
 TEST_F(LogTest, AnUnwritableLogFileLosesItsRecordsAndTheProgramGoesOn) {
     fs::create_directories(temp_folder() / child_log_name);
     EXPECT_THAT(lines_of(run("console-and-file")), ElementsAre(IsRecord(1, 2, "still here")));
