@@ -11,6 +11,7 @@
 #include <boost/make_shared.hpp>
 #include <cerrno>
 #include <chrono>
+#include <algorithm>
 #include <exception>
 #include <ios>
 #include <string>
@@ -75,50 +76,52 @@ void empty_unless_another_run_writes(const std::filesystem::path& file) {
 // Where records go that no log file can take.
 constexpr const char* nowhere = "/dev/null";
 
-// The logging library reads a "%" in a file name as the start of a placeholder of its own ("%b" the month, "%N" its
-// counter), and takes a name without a placeholder as it stands, "%%" included: a name that holds "%" cannot be
-// written for it. Such a file is opened here, and the library is given the path of that descriptor, which names
-// the same file without a "%". The descriptor stays open for the life of the process, since the library opens the
-// file again after a write that failed.
-std::filesystem::path name_for_the_library(const std::filesystem::path& file) {
-    if (file.filename().string().find('%') == std::string::npos)
-        return file;
-    std::error_code ignored;
-    std::filesystem::create_directories(file.parent_path(), ignored);
-    // A pipe is opened without waiting for a reader; the library waits for one as it does under any other name.
-    const int descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (descriptor < 0)
-        return nowhere;
-    const std::filesystem::path by_descriptor = "/proc/self/fd/" + std::to_string(descriptor);
-    if (!std::filesystem::exists(by_descriptor, ignored)) {
-        ::close(descriptor);
-        return nowhere;
-    }
-    return by_descriptor;
-}
-
+// The logging library reads a "%" in a file name as the start of a placeholder of its own, and takes a name without
+// a placeholder as it stands, "%%" included: a name that holds "%" cannot be written for it, and such a file is opened
+// here instead.
 boost::shared_ptr<LineStartingFileBackend> plain_backend(const std::filesystem::path& file) {
     empty_unless_another_run_writes(file);
-    return boost::make_shared<LineStartingFileBackend>(
-        keywords::file_name = name_for_the_library(file).string(), keywords::open_mode = std::ios_base::out | std::ios_base::app,
+    auto backend = boost::make_shared<LineStartingFileBackend>(
+        keywords::file_name = file.string(), keywords::open_mode = std::ios_base::out | std::ios_base::app,
         keywords::auto_flush = true, keywords::enable_final_rotation = true,
         keywords::auto_newline_mode = sinks::auto_newline_mode::insert_if_missing);
+    if (holds_placeholder_sign(file))
+        backend->write_to(file);
+    return backend;
 }
 
-// `pattern` holds the library's counter; a chosen name, which holds none, is passed as `chosen`.
-boost::shared_ptr<LineStartingFileBackend> rotating_backend(const std::filesystem::path& pattern,
-                                                            const std::filesystem::path& chosen) {
-    const std::filesystem::path name = chosen.empty() ? pattern : name_for_the_library(chosen);
+// A chosen name, which holds no counter, is passed as `chosen`; its file is opened again under the same name and stays
+// where it is.
+boost::shared_ptr<LineStartingFileBackend> rotating_chosen_backend(const std::filesystem::path& chosen) {
     auto backend = boost::make_shared<LineStartingFileBackend>(
-        keywords::file_name = name.string(), keywords::open_mode = std::ios_base::out | std::ios_base::app,
+        keywords::file_name = chosen.string(), keywords::open_mode = std::ios_base::out | std::ios_base::app,
         keywords::rotation_size = rotation_size,
         keywords::time_based_rotation = sinks::file::rotation_at_time_point(0, 0, 0), keywords::auto_flush = true,
         keywords::enable_final_rotation = true,
         keywords::auto_newline_mode = sinks::auto_newline_mode::insert_if_missing);
-    // A chosen name has no counter: its file is opened again under the same name and stays where it is. A collector
-    // would take a file opened through its descriptor for one outside the log folder, and move it in.
-    if (!chosen.empty())
+    if (holds_placeholder_sign(chosen))
+        backend->write_to(chosen);
+    return backend;
+}
+
+// The program's own name with the library's counter, `pattern`. A program name that holds "%" is numbered here, as
+// the library would number it.
+boost::shared_ptr<LineStartingFileBackend> rotating_numbered_backend(const std::filesystem::path& pattern) {
+    const std::string program = qvx::os::executable_path().filename().string();
+    if (program.find('%') != std::string::npos) {
+        auto backend = boost::make_shared<LineStartingFileBackend>(
+            keywords::file_name = nowhere, keywords::open_mode = std::ios_base::out | std::ios_base::app,
+            keywords::auto_flush = true, keywords::enable_final_rotation = true,
+            keywords::auto_newline_mode = sinks::auto_newline_mode::insert_if_missing);
+        backend->rotate_through(std::make_unique<NumberedLogFiles>(pattern.parent_path(), program), rotation_size);
         return backend;
+    }
+    auto backend = boost::make_shared<LineStartingFileBackend>(
+        keywords::file_name = pattern.string(), keywords::open_mode = std::ios_base::out | std::ios_base::app,
+        keywords::rotation_size = rotation_size,
+        keywords::time_based_rotation = sinks::file::rotation_at_time_point(0, 0, 0), keywords::auto_flush = true,
+        keywords::enable_final_rotation = true,
+        keywords::auto_newline_mode = sinks::auto_newline_mode::insert_if_missing);
     // Rotated files stay in the log folder, and none is ever deleted.
     backend->set_file_collector(sinks::file::make_collector(keywords::target = pattern.parent_path().string()));
     try {
@@ -174,8 +177,37 @@ void LineStartingFileBackend::consume(const boost::log::record_view& record, con
     const bool ends_a_cut_line = open_stream_ != nullptr && open_stream_->good() && end_.stays_within_a_line();
     if (ends_a_cut_line)
         *open_stream_ << '\n';
+    open_next_numbered_file_where_due(line.size());
     text_file_backend::consume(record, line);
     end_.wrote(line.size() + (ends_a_cut_line ? 1 : 0));
+}
+
+void LineStartingFileBackend::write_to(const std::filesystem::path& file) {
+    set_file_name_pattern(chosen_file_.open(file));
+}
+
+void LineStartingFileBackend::rotate_through(std::unique_ptr<NumberedLogFiles> files, std::uintmax_t size) {
+    own_rotation_.emplace();
+    own_rotation_->files = std::move(files);
+    own_rotation_->size = size;
+}
+
+// The same rule as the library's own rotation: the record that would take the file to the size goes to the next.
+void LineStartingFileBackend::open_next_numbered_file_where_due(std::size_t record_size) {
+    if (!own_rotation_)
+        return;
+    OwnRotation& rotation = *own_rotation_;
+    const bool open = rotation.started && open_stream_ != nullptr;
+    const bool due = !rotation.started || rotation.at_midnight() ||
+                     (open && static_cast<std::uintmax_t>(std::max<std::streamoff>(open_stream_->tellp(), 0)) +
+                                      record_size >=
+                                  rotation.size);
+    if (!due)
+        return;
+    if (open)
+        rotate_file();  // what the stream still holds goes into the file it belongs to
+    set_file_name_pattern(rotation.files->open_next());
+    rotation.started = true;
 }
 
 void LineStartingFileBackend::look_at_each_file_opened() {
@@ -198,7 +230,9 @@ std::filesystem::path log_file_path(const FileSettings& settings) {
 boost::shared_ptr<file_sink_type> add_file_sink(const FileSettings& settings) {
     const auto file = log_file_path(settings);
     const std::filesystem::path chosen = settings.chosen_name.empty() ? std::filesystem::path() : file;
-    auto backend = settings.rotation ? rotating_backend(file, chosen) : plain_backend(file_to_write(file));
+    auto backend = !settings.rotation ? plain_backend(file_to_write(file))
+                   : chosen.empty()   ? rotating_numbered_backend(file)
+                                      : rotating_chosen_backend(chosen);
     auto sink = boost::make_shared<file_sink_type>(backend);
     sink->set_formatter(&write_line);
     sink->set_exception_handler(boost::log::make_exception_suppressor());

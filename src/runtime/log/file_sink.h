@@ -4,8 +4,12 @@
 #include <boost/log/sinks/async_frontend.hpp>
 #include <boost/log/sinks/text_file_backend.hpp>
 #include <boost/smart_ptr/shared_ptr.hpp>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <optional>
 
+#include "file_by_descriptor.h"
 #include "log_file_end.h"
 #include "record_queue.h"
 
@@ -26,11 +30,29 @@ class LineStartingFileBackend : public boost::log::sinks::text_file_backend {
     /// Writes `line`, which ends a line, in one write, after a line end where the file ends within a line.
     void consume(const boost::log::record_view& record, const string_type& line);
 
+    /// Writes to `file`, whose name the library would read as a pattern, as it stands.
+    void write_to(const std::filesystem::path& file);
+
+    /// Writes to the numbered files that `files` makes, in place of the library's own counter, and moves on to the
+    /// next one where a record would take the file to `size` bytes or more, and at midnight.
+    void rotate_through(std::unique_ptr<NumberedLogFiles> files, std::uintmax_t size);
+
   private:
     void look_at_each_file_opened();
+    /// Opens the next numbered file where none is open yet, or where the current one is due to be left.
+    void open_next_numbered_file_where_due(std::size_t record_size);
 
     LogFileEnd end_;
     stream_type* open_stream_ = nullptr;  // the backend's stream, once it has opened a file
+    FileByDescriptor chosen_file_;
+
+    struct OwnRotation {
+        std::unique_ptr<NumberedLogFiles> files;
+        std::uintmax_t size;
+        boost::log::sinks::file::rotation_at_time_point at_midnight{0, 0, 0};
+        bool started = false;
+    };
+    std::optional<OwnRotation> own_rotation_;
 };
 
 using file_sink_type = boost::log::sinks::asynchronous_sink<LineStartingFileBackend, RecordQueue>;

@@ -78,6 +78,15 @@ void log_with_rotation() {
     qvx::log::stop();
 }
 
+// 30 records of 100 KB: the rotating file takes 20 of them before the next would pass its size.
+void log_past_the_rotation_size() {
+    qvx::log::enable_log_rotation();
+    const std::string text(100'000, 'r');
+    for (int record = 0; record < 30; ++record)
+        QVX_LOG(0) << record << text;
+    qvx::log::stop();
+}
+
 constexpr int thread_count = 4;
 constexpr int records_per_thread = 250;
 
@@ -388,6 +397,7 @@ const std::map<std::string, std::function<void()>> scenarios = {
     {"name-from-environment", [] { log_to_name_from_environment(false); }},
     {"name-from-environment-rotating", [] { log_to_name_from_environment(true); }},
     {"rotation", log_with_rotation},
+    {"rotation-past-the-size", log_past_the_rotation_size},
     {"threads", [] { log_from_threads(); }},
     {"threads-with-4-kib", [] { log_from_threads(std::string(4096, 'x')); }},
     {"threads-when-told", log_from_threads_when_told},

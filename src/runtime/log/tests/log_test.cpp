@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -36,6 +37,7 @@ namespace fs = std::filesystem;
 using ::testing::AnyOf;
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::Pair;
 using ::testing::MatchesRegex;
 using ::testing::SizeIs;
 using ::testing::StartsWith;
@@ -188,6 +190,34 @@ TEST_F(LogTest, RotatingFilesContinueTheCounterOfEarlierRuns) {
     for (const char* name : {"qvx.log.child_x64_0000.log", "qvx.log.child_x64_0001.log"}) {
         SCOPED_TRACE(name);
         EXPECT_THAT(lines_of(read_file(temp_folder() / name)), ElementsAre(IsRecord(1, 0, "rotating")));
+    }
+}
+
+// A program whose own name holds "%" gets the numbered files of its own name, as any other: "pr%b" logs to
+// "pr%b_0000.log", where the logging library would make "prJan_0000.log" of it.
+TEST_F(LogTest, RotatingFilesOfAProgramWhoseNameHoldsPercentSignsAreNamedByItsName) {
+    for (const std::string program : {"pr%b", "a%%b%N", "%Y.child_x64"}) {
+        SCOPED_TRACE(program);
+        fs::remove_all(temp_folder());
+        fs::create_directories(temp_folder());
+        const fs::path copy = folder_ / program;
+        fs::copy_file(child_program, copy, fs::copy_options::overwrite_existing);
+        const auto run_copy = [&](const std::string& scenario) {
+            const fs::path error_file = folder_ / "stderr.txt";
+            EXPECT_EQ(qvx::os::run({copy.string(), error_file.string(), scenario},
+                                   {.environment = {{"TEMP", temp_folder().string()}}}),
+                      0);
+        };
+        run_copy("rotation");
+        run_copy("rotation");
+        run_copy("rotation-past-the-size");
+        std::map<std::string, std::size_t> records_in_files;
+        for (const auto& entry : fs::directory_iterator(temp_folder()))
+            records_in_files[entry.path().filename().string()] = lines_of(read_file(entry.path())).size();
+        EXPECT_THAT(records_in_files, ElementsAre(Pair(program + "_0000.log", 1), Pair(program + "_0001.log", 1),
+                                                  Pair(program + "_0002.log", 20), Pair(program + "_0003.log", 10)));
+        EXPECT_THAT(lines_of(read_file(temp_folder() / (program + "_0001.log"))),
+                    ElementsAre(IsRecord(1, 0, "rotating")));
     }
 }
 
