@@ -232,7 +232,7 @@ boost::shared_ptr<file_sink_type> add_file_sink(const FileSettings& settings) {
     const std::filesystem::path chosen = settings.chosen_name.empty() ? std::filesystem::path() : file;
     auto backend = !settings.rotation ? plain_backend(file_to_write(file))
                    : chosen.empty()   ? rotating_numbered_backend(file)
-                                      : rotating_chosen_backend(chosen);
+                                      : rotating_chosen_backend(file_to_write(chosen));
     auto sink = boost::make_shared<file_sink_type>(backend);
     sink->set_formatter(&write_line);
     sink->set_exception_handler(boost::log::make_exception_suppressor());

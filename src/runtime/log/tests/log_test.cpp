@@ -561,6 +561,38 @@ TEST_F(LogTest, AnotherUsersLinkOrFileUnderTheLogsNameStaysAndTheLogGoesBesideIt
     }
 }
 
+// A chosen name keeps its one file under rotation too, and another user's link planted there is not followed.
+TEST_F(LogTest, AnotherUsersLinkUnderAChosenRotatingNameStaysAndTheLogGoesBesideIt) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs to make entries of another user";
+    }
+    const passwd* other = ::getpwnam("u4001");
+    const uid_t other_user = other != nullptr ? other->pw_uid : 65534;
+    const fs::path victim = folder_ / "settings.ini";
+    for (const std::string name : {"my.log", "a%b.log"}) {
+        SCOPED_TRACE(name);
+        fs::remove_all(temp_folder());
+        fs::create_directories(temp_folder());
+        fs::permissions(temp_folder(), static_cast<fs::perms>(01777));
+        std::ofstream(victim) << "mine\n";
+        const fs::path planted = temp_folder() / name;
+        fs::create_symlink(victim, planted);
+        ASSERT_EQ(::lchown(planted.c_str(), other_user, other_user), 0);
+
+        run("name-from-environment-rotating", {.environment = {{"QVX_LOG_CHILD_NAME", name}}});
+
+        EXPECT_EQ(read_file(victim), "mine\n") << "logged through the other user's link";
+        EXPECT_TRUE(fs::is_symlink(planted));
+        std::vector<std::string> beside;
+        for (const auto& file : fs::directory_iterator(temp_folder()))
+            if (file.path() != planted)
+                beside.push_back(file.path().filename().string());
+        ASSERT_EQ(beside.size(), 1u);
+        EXPECT_EQ(beside.front().size(), name.size() + 7) << beside.front();
+        EXPECT_THAT(lines_of(read_file(temp_folder() / beside.front())), ElementsAre(IsRecord(1, 0, "named")));
+    }
+}
+
 // A link of this user's own under the log's name is theirs to set: the log is written where it leads.
 TEST_F(LogTest, ALinkOfThisUsersOwnUnderTheLogsNameIsFollowed) {
     const fs::path elsewhere = folder_ / "elsewhere.log";
