@@ -197,7 +197,7 @@ void LineStartingFileBackend::open_next_numbered_file_where_due(std::size_t reco
     if (!own_rotation_)
         return;
     OwnRotation& rotation = *own_rotation_;
-    const bool open = rotation.started && open_stream_ != nullptr;
+    const bool open = open_stream_ != nullptr;
     const bool due = !rotation.started || rotation.at_midnight() ||
                      (open && static_cast<std::uintmax_t>(std::max<std::streamoff>(open_stream_->tellp(), 0)) +
                                       record_size >=
@@ -211,6 +211,8 @@ void LineStartingFileBackend::open_next_numbered_file_where_due(std::size_t reco
 }
 
 void LineStartingFileBackend::look_at_each_file_opened() {
+    // A line end for a file that is closed would fail the stream, and the library would then open none again.
+    set_close_handler([this](stream_type&) { open_stream_ = nullptr; });
     set_open_handler([this](stream_type& stream) {
         open_stream_ = &stream;
         end_.look_at(get_current_file_name().string());

@@ -43,7 +43,7 @@ class LineStartingFileBackend : public boost::log::sinks::text_file_backend {
     void open_next_numbered_file_where_due(std::size_t record_size);
 
     LogFileEnd end_;
-    stream_type* open_stream_ = nullptr;  // the backend's stream, once it has opened a file
+    stream_type* open_stream_ = nullptr;  // the backend's stream, while it holds a file open
     FileByDescriptor chosen_file_;
 
     struct OwnRotation {

@@ -346,6 +346,33 @@ void log_across_a_full_file() {
     qvx::log::stop();
 }
 
+// The same, where the full file then cannot be opened again for a while (a folder stands at its name), as a file made
+// read-only would be for its user: once both have passed, records are written again.
+void log_across_a_full_file_that_cannot_be_opened() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    QVX_LOG(0) << "first";
+    const std::uintmax_t size = log_file_size([](std::uintmax_t bytes) { return bytes > 0; });
+    rlimit room{};
+    getrlimit(RLIMIT_FSIZE, &room);
+    const rlimit full{static_cast<rlim_t>(size + 20), room.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &full);
+    QVX_LOG(0) << "cut short";
+    log_file_size([&full](std::uintmax_t bytes) { return bytes == full.rlim_cur; });
+    const std::filesystem::path file = std::filesystem::path(std::getenv("TEMP")) / "qvx.log.child_x64.log";
+    const std::filesystem::path away = file.string() + ".away";
+    std::filesystem::rename(file, away);
+    std::filesystem::create_directory(file);
+    for (const char* text : {"lost", "lost too"}) {
+        QVX_LOG(0) << text;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::filesystem::remove(file);
+    std::filesystem::rename(away, file);
+    setrlimit(RLIMIT_FSIZE, &room);
+    QVX_LOG(0) << "after";
+    qvx::log::stop();
+}
+
 constexpr std::size_t rotating_record_size = 100'000;  // the 21st of them passes the size at which a file rotates
 
 // Fills the first numbered file nearly to the size at which it rotates, then ends it within a line, as another run
@@ -414,6 +441,7 @@ const std::map<std::string, std::function<void()>> scenarios = {
     {"stream-states", log_stream_states},
     {"stream-locales", log_stream_locales},
     {"across-a-full-file", log_across_a_full_file},
+    {"across-a-full-file-that-cannot-be-opened", log_across_a_full_file_that_cannot_be_opened},
     {"rotate-after-another-runs-cut-line", rotate_after_another_runs_cut_line},
     {"into-a-full-file-after-a-cut", [] { log_into_a_full_file_timed(true); }},
     {"into-a-full-file-at-a-line-end", [] { log_into_a_full_file_timed(false); }},

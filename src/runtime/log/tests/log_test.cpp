@@ -37,6 +37,7 @@ namespace fs = std::filesystem;
 using ::testing::AnyOf;
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
 using ::testing::Pair;
 using ::testing::MatchesRegex;
 using ::testing::SizeIs;
@@ -507,6 +508,17 @@ TEST_F(LogTest, AfterAConsoleRefusedPartOfARecordTheNextOneAndTheProgramsOwnLine
     const auto taken = console.find("taken\n");
     EXPECT_NE(taken, std::string::npos) << console.substr(0, 200);
     EXPECT_TRUE(console.ends_with("taken\nafter\n")) << console.substr(0, 200);
+}
+
+// A file that a full file system cut, and that then could not be opened again for a while, takes records again once
+// both have passed.
+TEST_F(LogTest, AFullLogFileThatCouldNotBeOpenedForAWhileTakesRecordsAgainAfterwards) {
+    run("across-a-full-file-that-cannot-be-opened");
+    const auto lines = lines_of(log_text());
+    ASSERT_GE(lines.size(), 3u) << log_text();
+    EXPECT_THAT(lines.front(), IsRecord(1, 0, "first"));
+    EXPECT_THAT(lines[1], StartsWith("      2 | "));
+    EXPECT_THAT(lines.back(), EndsWith(" | 0 | after"));
 }
 
 TEST_F(LogTest, AnUnwritableLogFileLosesItsRecordsAndTheProgramGoesOn) {
