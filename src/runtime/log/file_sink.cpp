@@ -187,7 +187,7 @@ void LineStartingFileBackend::write_to(const std::filesystem::path& file) {
 }
 
 void LineStartingFileBackend::rotate_through(std::unique_ptr<NumberedLogFiles> files, std::uintmax_t size) {
-    own_rotation_.emplace();
+    own_rotation_ = std::make_unique<OwnRotation>();
     own_rotation_->files = std::move(files);
     own_rotation_->size = size;
 }

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <optional>
 
 #include "file_by_descriptor.h"
 #include "log_file_end.h"
@@ -52,7 +51,7 @@ class LineStartingFileBackend : public boost::log::sinks::text_file_backend {
         boost::log::sinks::file::rotation_at_time_point at_midnight{0, 0, 0};
         bool started = false;
     };
-    std::optional<OwnRotation> own_rotation_;
+    std::unique_ptr<OwnRotation> own_rotation_;  // where the files are numbered here
 };
 
 using file_sink_type = boost::log::sinks::asynchronous_sink<LineStartingFileBackend, RecordQueue>;
