@@ -65,14 +65,18 @@ unsigned NumberedLogFiles::next_after_earlier_runs() const {
     return next;
 }
 
-std::filesystem::path NumberedLogFiles::open_next() {
+std::optional<std::filesystem::path> NumberedLogFiles::open_next() {
     if (!scanned_) {
         next_ = next_after_earlier_runs();
         scanned_ = true;
     }
     char number[16];
-    std::snprintf(number, sizeof number, "_%04u", next_++);
-    return file_.open(folder_ / (stem_ + number + std::string(numbered_suffix)));
+    std::snprintf(number, sizeof number, "_%04u", next_);
+    std::filesystem::path name = file_.open(folder_ / (stem_ + number + std::string(numbered_suffix)));
+    if (name == nowhere)
+        return std::nullopt;
+    ++next_;
+    return name;
 }
 
 }  // namespace qvx::log::detail

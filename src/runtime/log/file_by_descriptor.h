@@ -2,6 +2,7 @@
 // Log files whose names the logging library would misread.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace qvx::log::detail {
@@ -36,8 +37,9 @@ class NumberedLogFiles {
     /// The files "`stem`_NNNN.log" in `folder`.
     NumberedLogFiles(std::filesystem::path folder, std::string stem);
 
-    /// Opens the next numbered file; gives the name to hand to the library, as `FileByDescriptor::open` does.
-    std::filesystem::path open_next();
+    /// Opens the next numbered file; gives the name to hand to the library, or nothing where it cannot be opened.
+    /// The number moves on only once its file is open.
+    std::optional<std::filesystem::path> open_next();
 
   private:
     /// The number after the highest of the files there, 0 where there is none.

@@ -206,8 +206,10 @@ void LineStartingFileBackend::open_next_numbered_file_where_due(std::size_t reco
         return;
     if (open)
         rotate_file();  // what the stream still holds goes into the file it belongs to
-    set_file_name_pattern(rotation.files->open_next());
-    rotation.started = true;
+    // Where the file cannot be opened, this record is lost, and the next one tries again.
+    const auto name = rotation.files->open_next();
+    set_file_name_pattern(name ? *name : std::filesystem::path(nowhere));
+    rotation.started = name.has_value();
 }
 
 void LineStartingFileBackend::look_at_each_file_opened() {
