@@ -71,11 +71,10 @@ std::optional<std::filesystem::path> NumberedLogFiles::open_next() {
         scanned_ = true;
     }
     char number[16];
-    std::snprintf(number, sizeof number, "_%04u", next_);
+    std::snprintf(number, sizeof number, "_%04u", next_++);
     std::filesystem::path name = file_.open(folder_ / (stem_ + number + std::string(numbered_suffix)));
     if (name == nowhere)
         return std::nullopt;
-    ++next_;
     return name;
 }
 

@@ -38,7 +38,7 @@ class NumberedLogFiles {
     NumberedLogFiles(std::filesystem::path folder, std::string stem);
 
     /// Opens the next numbered file; gives the name to hand to the library, or nothing where it cannot be opened.
-    /// The number moves on only once its file is open.
+    /// Each try takes a number, as the library's counter does: an entry that cannot be opened is passed over.
     std::optional<std::filesystem::path> open_next();
 
   private:
