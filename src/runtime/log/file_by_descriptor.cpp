@@ -21,7 +21,8 @@ std::optional<unsigned long> number_of(std::string_view name, std::string_view s
     if (name.size() <= stem.size() + 1 + numbered_suffix.size() || !name.starts_with(stem) ||
         name[stem.size()] != '_' || !name.ends_with(numbered_suffix))
         return std::nullopt;
-    const std::string_view digits = name.substr(stem.size() + 1, name.size() - stem.size() - 1 - numbered_suffix.size());
+    const std::string_view digits =
+        name.substr(stem.size() + 1, name.size() - stem.size() - 1 - numbered_suffix.size());
     if (digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     return std::stoul(std::string(digits));

@@ -5,13 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <boost/log/core/core.hpp>
 #include <boost/log/sinks/text_file_backend.hpp>
 #include <boost/log/utility/exception_handler.hpp>
 #include <boost/make_shared.hpp>
 #include <cerrno>
 #include <chrono>
-#include <algorithm>
 #include <exception>
 #include <ios>
 #include <string>
@@ -198,10 +198,10 @@ void LineStartingFileBackend::open_next_numbered_file_where_due(std::size_t reco
         return;
     OwnRotation& rotation = *own_rotation_;
     const bool open = open_stream_ != nullptr;
-    const bool due = !rotation.started || rotation.at_midnight() ||
-                     (open && static_cast<std::uintmax_t>(std::max<std::streamoff>(open_stream_->tellp(), 0)) +
-                                      record_size >=
-                                  rotation.size);
+    const bool due =
+        !rotation.started || rotation.at_midnight() ||
+        (open && static_cast<std::uintmax_t>(std::max<std::streamoff>(open_stream_->tellp(), 0)) + record_size >=
+                     rotation.size);
     if (!due)
         return;
     if (open)
