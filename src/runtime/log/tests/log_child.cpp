@@ -328,7 +328,9 @@ std::uintmax_t log_file_size(const std::function<bool(std::uintmax_t)>& ready,
 // A record that the file takes only in part, and records it takes none of, as on a full file system, and a record
 // once there is room again: the file may grow by a few bytes only, and then as before. Where runs are to meet, this
 // run meets them while its cut record still ends the file.
-void log_across_a_full_file() {
+// Logs "first", then lets the file take only 20 bytes more, as a full file system would, and logs a record that it
+// cuts; gives the limit that makes room again.
+rlimit log_until_a_full_file_cuts_a_record() {
     std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails rather than end the program
     QVX_LOG(0) << "first";
     const std::uintmax_t size = log_file_size([](std::uintmax_t bytes) { return bytes > 0; });
@@ -338,6 +340,11 @@ void log_across_a_full_file() {
     setrlimit(RLIMIT_FSIZE, &full);
     QVX_LOG(0) << "cut short";
     log_file_size([&full](std::uintmax_t bytes) { return bytes == full.rlim_cur; });
+    return room;
+}
+
+void log_across_a_full_file() {
+    const rlimit room = log_until_a_full_file_cuts_a_record();
     meet_the_other_runs();
     QVX_LOG(0) << "lost";
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -349,15 +356,7 @@ void log_across_a_full_file() {
 // The same, where the full file then cannot be opened again for a while (a folder stands at its name), as a file made
 // read-only would be for its user: once both have passed, records are written again.
 void log_across_a_full_file_that_cannot_be_opened() {
-    std::signal(SIGXFSZ, SIG_IGN);
-    QVX_LOG(0) << "first";
-    const std::uintmax_t size = log_file_size([](std::uintmax_t bytes) { return bytes > 0; });
-    rlimit room{};
-    getrlimit(RLIMIT_FSIZE, &room);
-    const rlimit full{static_cast<rlim_t>(size + 20), room.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &full);
-    QVX_LOG(0) << "cut short";
-    log_file_size([&full](std::uintmax_t bytes) { return bytes == full.rlim_cur; });
+    const rlimit room = log_until_a_full_file_cuts_a_record();
     const std::filesystem::path file = std::filesystem::path(std::getenv("TEMP")) / "qvx.log.child_x64.log";
     const std::filesystem::path away = file.string() + ".away";
     std::filesystem::rename(file, away);
