@@ -60,8 +60,10 @@ NumberedLogFiles::NumberedLogFiles(std::filesystem::path folder, std::string ste
 unsigned NumberedLogFiles::next_after_earlier_runs() const {
     unsigned next = 0;
     std::error_code error;
+    std::error_code vanished;  // an entry removed meanwhile is not a regular file
     for (std::filesystem::directory_iterator entry(folder_, error), end; !error && entry != end; entry.increment(error))
-        if (const auto number = number_of(entry->path().filename().string(), stem_))
+        if (const auto number = number_of(entry->path().filename().string(), stem_);
+            number && entry->is_regular_file(vanished))
             next = std::max(next, static_cast<unsigned>(*number) + 1);
     return next;
 }

@@ -42,7 +42,7 @@ class NumberedLogFiles {
     std::optional<std::filesystem::path> open_next();
 
   private:
-    /// The number after the highest of the files there, 0 where there is none.
+    /// The number after the highest of the regular files there, 0 where there is none.
     unsigned next_after_earlier_runs() const;
 
     std::filesystem::path folder_;

@@ -78,6 +78,13 @@ void log_with_rotation() {
     qvx::log::stop();
 }
 
+void log_thrice_with_rotation() {
+    qvx::log::enable_log_rotation();
+    for (const char* text : {"first", "second", "third"})
+        QVX_LOG(0) << text;
+    qvx::log::stop();
+}
+
 // 30 records of 100 KB: the rotating file takes 20 of them before the next would pass its size.
 void log_past_the_rotation_size() {
     qvx::log::enable_log_rotation();
@@ -423,6 +430,7 @@ const std::map<std::string, std::function<void()>> scenarios = {
     {"name-from-environment", [] { log_to_name_from_environment(false); }},
     {"name-from-environment-rotating", [] { log_to_name_from_environment(true); }},
     {"rotation", log_with_rotation},
+    {"rotation-thrice", log_thrice_with_rotation},
     {"rotation-past-the-size", log_past_the_rotation_size},
     {"threads", [] { log_from_threads(); }},
     {"threads-with-4-kib", [] { log_from_threads(std::string(4096, 'x')); }},

@@ -222,6 +222,24 @@ TEST_F(LogTest, RotatingFilesOfAProgramWhoseNameHoldsPercentSignsAreNamedByItsNa
     }
 }
 
+// A numbered file that cannot be opened (a folder stands at its name) loses records, and the log goes on in the next
+// number, as with the library's own numbering.
+TEST_F(LogTest, ANumberedFileThatCannotBeOpenedIsPassedOverAlsoWhereTheProgramsNameHoldsPercentSigns) {
+    for (const std::string program : {"qvx.log.child_x64", "pr%b"}) {
+        SCOPED_TRACE(program);
+        fs::remove_all(temp_folder());
+        fs::create_directories(temp_folder() / (program + "_0000.log"));
+        const fs::path copy = folder_ / program;
+        fs::copy_file(child_program, copy, fs::copy_options::overwrite_existing);
+        EXPECT_EQ(qvx::os::run({copy.string(), (folder_ / "stderr.txt").string(), "rotation-thrice"},
+                               {.environment = {{"TEMP", temp_folder().string()}}}),
+                  0);
+        const auto lines = lines_of(read_file(temp_folder() / (program + "_0001.log")));
+        ASSERT_FALSE(lines.empty());
+        EXPECT_THAT(lines.back(), IsRecord(3, 0, "third"));
+    }
+}
+
 TEST_F(LogTest, RecordsOfManyThreadsAreAllWrittenWithUniqueNumbers) {
     run("threads");
     const auto lines = lines_of(log_text());
