@@ -852,6 +852,12 @@ int QDB_GEO_GARSCT_FREE(const Area& area1, const Area& area2, const Vec3& seed, 
     }
     const AreaPoint b1 = evaluated(area1, Options(Options::extend), x[0], x[1], code1);
     const AreaPoint b2 = evaluated(area2, Options(Options::extend), x[2], x[3], code2);
+    // A seed that no step brings onto both areas lies where they come near without meeting: a march from
+    // there follows a curve beside both, as far off them as they lie apart. On a small area that reach of
+    // the seed spans much of it, and its normals there turn well away from the other's.
+    if (!settled) {
+        return result::tangent;
+    }
     March march(area1, area2, bounds, step, lt);
     const std::optional<MarchedCurve> curve = march.run(x, (b1.point + b2.point) / 2.0, cross(b2.normal, b1.normal));
     if (!curve) {

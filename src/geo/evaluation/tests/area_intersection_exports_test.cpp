@@ -547,6 +547,52 @@ TEST_F(AreaIntersectionExports, FindsTheShallowCutsOfALargeSphereAndAnswersItsTo
     }
 }
 
+TEST_F(AreaIntersectionExports, AnswersASmallSphereTouchedByAPlaneAsTouching) {
+    // Spheres of radius 0.05 and 0.01, the length tolerance 1e-4. A plane on the top, or half a tolerance
+    // above it, answered a line 0.003 to 0.03 long beside both areas, from a seed no step brought onto
+    // them; a plane 2 tolerances deep into the larger one answered a short line beside its circle.
+    const double lt = 1e-4;
+    const auto unit = [](const Vec3& v) { return v / length(v); };
+    const Vec3 normals[] = {{0, 0, 1}, unit({0.3, 0.2, 0.93})};
+    const Vec3 axis = unit({0.2, 0.3, 0.9});
+    struct Case {
+        double r;
+        double d;
+    };
+    const Case cases[] = {{0.05, -0.5 * lt}, {0.05, 0}, {0.01, -0.5 * lt}, {0.01, 0}, {0.05, 2 * lt}};
+    const int three = 3;
+    int n = 1;
+    for (const Vec3& normal : normals) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "normal " << &normal - normals << ", r " << c.r << ", depth " << c.d);
+            const Vec3 e1 = unit(cross({1, 0, 0}, normal));
+            sphere(n, 50 + n, {}, c.r, axis, unit(cross({1, 0, 0}, axis)));
+            plane(n + 1, {-2 * c.r, 2 * c.r, -2 * c.r, 2 * c.r}, (c.r - c.d) * normal, e1, cross(normal, e1), normal);
+            const int first_key[] = {0, 32, n};
+            const int second_key[] = {0, 32, n + 1};
+            const int target[] = {0, 3, 2000400 + n};
+            n += 2;
+            const int code =
+                QDB_GEO_2_mp_QDB_GEO_GARSCT1(first_key, &three, second_key, &three, nullptr, target, nullptr, nullptr);
+            const LineHandle line = QDB_GEO_GET_GLN(0, 3, target[2], 0);
+            if (c.d <= 0) {
+                EXPECT_EQ(code, 160);
+                EXPECT_FALSE(line);
+                continue;
+            }
+            ASSERT_EQ(code, 0);
+            ASSERT_TRUE(line);
+            const double circle = 2 * std::numbers::pi * std::sqrt(2 * c.r * c.d - c.d * c.d);
+            EXPECT_NEAR(line->smax - line->smin, circle, 1e-3 * circle);
+            double greatest = 0;
+            for (const Vec3& p : samples_of(*line, 200)) {
+                greatest = std::max({greatest, std::fabs(length(p) - c.r), std::fabs(dot(p, normal) - (c.r - c.d))});
+            }
+            EXPECT_LT(greatest, 0.01 * lt);
+        }
+    }
+}
+
 TEST_F(AreaIntersectionExports, ProjectsAPolylineOfAnyLength) {
     // A zigzag of 300 vertices (x, 1 or 3, 1) above the floor z = 0.
     plane(1, {0, 300, 0, 5});
