@@ -93,6 +93,9 @@ constexpr double bound_share = 1e-9;
 /// many of them.
 constexpr double settled_share = 0.01;
 constexpr int most_settling_steps = 8;
+/// Where the distance is nearly flat (a point near a sphere's centre), the Newton step overshoots the foot by
+/// far: it is halved, at most this many times, until it shortens the distance.
+constexpr int most_step_halvings = 40;
 /// The rounding of the squared distance, in epsilons of it and of the distance times the largest coordinate:
 /// far from the area a step towards the foot shortens the distance by less than that.
 constexpr double rounding_factor = 16;
@@ -165,6 +168,28 @@ struct Probe {
     double move = std::numeric_limits<double>::infinity();
 };
 
+/// Frees a parameter resting on a bound where the distance shortens into the rectangle along it: at a pole
+/// of a sphere, where the search may stop, the foot lies away from the bound.
+void release_driven_inwards(const SolverLimits<2>& limits, Options options, double tol,
+                            const std::array<double, 2>& x, Probe& probe) {
+    if (options.station_handling() != 0) {
+        return;
+    }
+    const Vec3 tangents[] = {probe.at.du, probe.at.dv};
+    for (int index = 0; index < 2; ++index) {
+        const double low = limits[2 * index];
+        const double high = limits[2 * index + 1];
+        const double margin = bound_share * (high - low);
+        const bool flattened = length(tangents[index]) * (high - low) <= tol;
+        const double slope = probe.gradient[index];
+        const bool inwards = (x[index] <= low + margin && slope < 0) || (x[index] >= high - margin && slope > 0);
+        if (!probe.free[index] && !flattened && inwards &&
+            std::abs(slope) > tol * length(tangents[index])) {
+            probe.free[index] = true;
+        }
+    }
+}
+
 /// The probe at `x` (`point` projected as the options project), or nothing where the area cannot be evaluated
 /// there or the distance is not finite.
 std::optional<Probe> probe_at(const Area& end, const SolverLimits<2>& limits, Options options, const Vec3& point,
@@ -180,6 +205,7 @@ std::optional<Probe> probe_at(const Area& end, const SolverLimits<2>& limits, Op
         return std::nullopt;
     }
     probe.free = free_parameters(limits, options, tol, x, probe.at);
+    release_driven_inwards(limits, options, tol, x, probe);
     probe.step = newton_step(probe.free, probe.gradient, hessian);
     if (probe.step) {
         probe.move = length((*probe.step)[0] * probe.at.du + (*probe.step)[1] * probe.at.dv);
@@ -257,9 +283,9 @@ std::vector<Placement> placements_on_bounds(const Probe& probe, const SolverLimi
 }
 
 /// Newton steps from the solver's end `x` while a step moves the point on the area by more than the settled
-/// share of `tol`, each taken where it does not lengthen the distance, else the first of the places on the
-/// rectangle's edges that does not: the last place reached, or nothing where the area
-/// cannot be evaluated at `x`. Bits of the parameters held at the rectangle are or-ed into `status`, the steps
+/// share of `tol`, each halved until it does not lengthen the distance, else the first of the places on the
+/// rectangle's edges that does not: the last place reached, or nothing where the area cannot be evaluated
+/// at `x`. Bits of the parameters held at the rectangle are or-ed into `status`, the steps
 /// taken added to `iterations`.
 std::optional<Probe> settled(const Area& end, const SolverLimits<2>& limits, Options options, const Vec3& point,
                              double tol, const std::array<double, 2>& x, int& status, int& iterations) {
@@ -277,7 +303,12 @@ std::optional<Probe> settled(const Area& end, const SolverLimits<2>& limits, Opt
         int cut = 0;
         std::optional<Probe> there;
         if (here->step) {
-            there = nearer(stepped(here->x, *here->step, limits, options, cut));
+            std::array<double, 2> step = *here->step;
+            for (int halved = 0; !there && halved <= most_step_halvings; ++halved) {
+                cut = 0;
+                there = nearer(stepped(here->x, step, limits, options, cut));
+                step = {step[0] / 2, step[1] / 2};
+            }
         }
         if (!there) {
             for (const Placement& placement : placements_on_bounds(*here, limits, options)) {

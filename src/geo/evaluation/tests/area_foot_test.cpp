@@ -479,6 +479,31 @@ TEST_F(AreaFoot, FindsTheFootOnLargeAndSmallAreasToTheLengthTolerance) {
     }
 }
 
+TEST_F(AreaFoot, FindsTheFootOfAPointNearTheCentreOfALargeSphere) {
+    // The distance from a point 0.005 to 0.5 from the centre of a sphere of radius 5000 varies by no more than
+    // twice that over the whole sphere: the solver stopped near a pole, and the Newton step from there ran
+    // past the foot to the far side, so that one foot in twenty was refused with 128. Every point has its
+    // foot along its direction from the centre, at 5000 less its distance.
+    const double r = 5000;
+    auto area = sphere_about_x(1, 51, r);
+    EvenSpread spread(7);
+    for (const double offset : {0.005, 0.05, 0.5}) {
+        for (int sample = 0; sample < 40; ++sample) {
+            const Vec3 direction = unit_vector(Vec3{spread(-1, 1), spread(-1, 1), spread(-1, 1)});
+            const Vec3 point = offset * direction;
+            SCOPED_TRACE(testing::Message() << point.x << " " << point.y << " " << point.z);
+            double u = 0;
+            double v = 0;
+            double distance = 0;
+            ASSERT_LT(QDB_GEO_GARLOT8(area.get(), Options(0), point, u, v, &distance), 128);
+            EXPECT_NEAR(distance, r - offset, 1e-6);
+            AreaPoint foot;
+            ASSERT_LT(QDB_GEO_GAREA8(area.get(), Options(0), u, v, {}, foot), 128);
+            expect_near(foot.point, r * direction, 1e-3);
+        }
+    }
+}
+
 TEST_F(AreaFoot, FindsTheFootOnTheEdgeOfALargeHalfSphere) {
     // The half of a sphere of radius 5000 above z = 0 (v over half a turn): a point below it has its foot on
     // the rim, at sqrt((rho - 5000)^2 + z^2) with rho its distance from the axis. The solver stopped up to 1e-4

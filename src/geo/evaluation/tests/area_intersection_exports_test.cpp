@@ -593,6 +593,30 @@ TEST_F(AreaIntersectionExports, AnswersASmallSphereTouchedByAPlaneAsTouching) {
     }
 }
 
+TEST_F(AreaIntersectionExports, AnswersARectangleInsideALargeSphereAsApart) {
+    // A rectangle 3000 across inside a sphere of radius 5000, its edge 0.005 to 0.5 beside the centre: the
+    // feet of its edge's places on the sphere were refused there, and the call answered 128 where the areas
+    // do not meet.
+    const double r = 5000;
+    const auto unit = [](const Vec3& v) { return v / length(v); };
+    const Vec3 axis = unit({0.2, 0.3, 0.9});
+    const Vec3 towards = unit(cross({1, 0, 0}, axis));
+    const int three = 3;
+    int n = 1;
+    for (const double beside : {0.005, 0.5}) {
+        SCOPED_TRACE(beside);
+        sphere(n, 50 + n, {}, r, axis, towards);
+        plane(n + 1, {-0.3 * r, 0.3 * r, 0, 0.6 * r}, beside * towards, axis, towards, cross(axis, towards));
+        const int first_key[] = {0, 32, n};
+        const int second_key[] = {0, 32, n + 1};
+        const int target[] = {0, 3, 2000400 + n};
+        n += 2;
+        EXPECT_EQ(QDB_GEO_2_mp_QDB_GEO_GARSCT1(first_key, &three, second_key, &three, nullptr, target, nullptr, nullptr),
+                  0);
+        EXPECT_FALSE(QDB_GEO_GET_GLN(0, 3, target[2], 0));
+    }
+}
+
 TEST_F(AreaIntersectionExports, ProjectsAPolylineOfAnyLength) {
     // A zigzag of 300 vertices (x, 1 or 3, 1) above the floor z = 0.
     plane(1, {0, 300, 0, 5});

@@ -9,7 +9,8 @@
 // generating line, and on every other type, or with `Options::start_value_mode`, from the caller's (u, v).
 // The solver keeps the best point it visits, which may be a local nearest point only. Its tolerance is a share of
 // the parameter ranges, so Newton steps go on from its end until one moves the point on the area by no more than
-// a hundredth of the length tolerance, on areas of any size and parametrisation.
+// a hundredth of the length tolerance, on areas of any size and parametrisation; a step that lengthens the
+// distance is halved, as where a point near the centre of a large sphere sees the distance nearly flat.
 //
 // The option word is handed to the area evaluation and the solver as it is: with both domain-handling bits
 // clear the foot stays in the parameter rectangle; with either set it may lie on the area's continuation
