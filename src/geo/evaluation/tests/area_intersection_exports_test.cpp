@@ -36,7 +36,20 @@ void QDB_GEO_DATA_mp_QDB_GEO_GLN_DEALLOCATE(qvx::geo::Line** item);
 namespace qvx::geo {
 namespace {
 
-class AreaIntersectionExports : public AreaMeetingTest {};
+class AreaIntersectionExports : public AreaMeetingTest {
+  protected:
+    /// The curve where the areas `first` and `second` of the work slot meet, made as line `number` of the second
+    /// line list through the C face: its answer, and the line read back (null where none was made).
+    static std::pair<int, LineHandle> meet(int first, int second, int number) {
+        const int three = 3;
+        const int first_key[] = {0, 32, first};
+        const int second_key[] = {0, 32, second};
+        const int target[] = {0, 3, number};
+        const int code =
+            QDB_GEO_2_mp_QDB_GEO_GARSCT1(first_key, &three, second_key, &three, nullptr, target, nullptr, nullptr);
+        return {code, QDB_GEO_GET_GLN(0, 3, number, 0)};
+    }
+};
 
 TEST_F(AreaIntersectionExports, MeetProjectAndCutThroughTheCFace) {
     cylinder(1, 20);
@@ -515,7 +528,6 @@ TEST_F(AreaIntersectionExports, FindsTheShallowCutsOfALargeSphereAndAnswersItsTo
     const Vec3 normals[] = {{0, 0, 1}, unit({0.3, 0.2, 0.93})};
     const Vec3 axis = unit({0.2, 0.3, 0.9});
     const double depths[] = {-5 * lt, 0, lt, 3 * lt, 20 * lt};
-    const int three = 3;
     int n = 1;
     for (const Vec3& normal : normals) {
         for (const double d : depths) {
@@ -523,13 +535,8 @@ TEST_F(AreaIntersectionExports, FindsTheShallowCutsOfALargeSphereAndAnswersItsTo
             const Vec3 e1 = unit(cross({1, 0, 0}, normal));
             sphere(n, 50 + n, {}, r, axis, unit(cross({1, 0, 0}, axis)));
             plane(n + 1, {-2 * r, 2 * r, -2 * r, 2 * r}, (r - d) * normal, e1, cross(normal, e1), normal);
-            const int first_key[] = {0, 32, n};
-            const int second_key[] = {0, 32, n + 1};
-            const int target[] = {0, 3, 2000400 + n};
+            const auto [code, line] = meet(n, n + 1, 2000400 + n);
             n += 2;
-            const int code =
-                QDB_GEO_2_mp_QDB_GEO_GARSCT1(first_key, &three, second_key, &three, nullptr, target, nullptr, nullptr);
-            const LineHandle line = QDB_GEO_GET_GLN(0, 3, target[2], 0);
             if (d <= 0) {
                 EXPECT_EQ(code, 160);
                 EXPECT_FALSE(line);
@@ -560,7 +567,6 @@ TEST_F(AreaIntersectionExports, AnswersASmallSphereTouchedByAPlaneAsTouching) {
         double d;
     };
     const Case cases[] = {{0.05, -0.5 * lt}, {0.05, 0}, {0.01, -0.5 * lt}, {0.01, 0}, {0.05, 2 * lt}};
-    const int three = 3;
     int n = 1;
     for (const Vec3& normal : normals) {
         for (const Case& c : cases) {
@@ -568,13 +574,8 @@ TEST_F(AreaIntersectionExports, AnswersASmallSphereTouchedByAPlaneAsTouching) {
             const Vec3 e1 = unit(cross({1, 0, 0}, normal));
             sphere(n, 50 + n, {}, c.r, axis, unit(cross({1, 0, 0}, axis)));
             plane(n + 1, {-2 * c.r, 2 * c.r, -2 * c.r, 2 * c.r}, (c.r - c.d) * normal, e1, cross(normal, e1), normal);
-            const int first_key[] = {0, 32, n};
-            const int second_key[] = {0, 32, n + 1};
-            const int target[] = {0, 3, 2000400 + n};
+            const auto [code, line] = meet(n, n + 1, 2000400 + n);
             n += 2;
-            const int code =
-                QDB_GEO_2_mp_QDB_GEO_GARSCT1(first_key, &three, second_key, &three, nullptr, target, nullptr, nullptr);
-            const LineHandle line = QDB_GEO_GET_GLN(0, 3, target[2], 0);
             if (c.d <= 0) {
                 EXPECT_EQ(code, 160);
                 EXPECT_FALSE(line);
@@ -601,19 +602,15 @@ TEST_F(AreaIntersectionExports, AnswersARectangleInsideALargeSphereAsApart) {
     const auto unit = [](const Vec3& v) { return v / length(v); };
     const Vec3 axis = unit({0.2, 0.3, 0.9});
     const Vec3 towards = unit(cross({1, 0, 0}, axis));
-    const int three = 3;
     int n = 1;
     for (const double beside : {0.005, 0.5}) {
         SCOPED_TRACE(beside);
         sphere(n, 50 + n, {}, r, axis, towards);
         plane(n + 1, {-0.3 * r, 0.3 * r, 0, 0.6 * r}, beside * towards, axis, towards, cross(axis, towards));
-        const int first_key[] = {0, 32, n};
-        const int second_key[] = {0, 32, n + 1};
-        const int target[] = {0, 3, 2000400 + n};
+        const auto [code, line] = meet(n, n + 1, 2000400 + n);
         n += 2;
-        EXPECT_EQ(QDB_GEO_2_mp_QDB_GEO_GARSCT1(first_key, &three, second_key, &three, nullptr, target, nullptr, nullptr),
-                  0);
-        EXPECT_FALSE(QDB_GEO_GET_GLN(0, 3, target[2], 0));
+        EXPECT_EQ(code, 0);
+        EXPECT_FALSE(line);
     }
 }
 
