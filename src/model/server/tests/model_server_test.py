@@ -404,10 +404,22 @@ def check_plugin_of_another_series_fails_the_start_naming_it(plugins):
     assert registry_values() == [], f"the failed start left {registry_values()}"
 
 
+def section_header_offsets(content):
+    """The file offsets of the section headers of a 64-bit ELF file, by section name."""
+    (table,) = struct.unpack_from("<Q", content, 0x28)
+    entry_size, count, names_index = struct.unpack_from("<HHH", content, 0x3A)
+    header = lambda index: table + entry_size * index
+    (names,) = struct.unpack_from("<Q", content, header(names_index) + 24)
+    name = lambda index: content[names + struct.unpack_from("<I", content, header(index))[0]:].split(b"\0")[0]
+    return {name(index).decode(): header(index) for index in range(count)}
+
+
 def check_damaged_plugin_fails_the_start_naming_it(plugins):
     """A plug-in cut short fails the start with the file's name, also one cut just past its program headers,
     whose segments the system loader would map and then fail on past the file's end; so does one whose header
-    offsets are so large that offset and size wrap past 2**64."""
+    offsets are so large that offset and size wrap past 2**64, and one whose symbol tables, which the loader
+    never maps but the listing of its services reads, are said to reach past its end (the listing would take
+    memory of the size they claim first)."""
     program = private_run_folder([])
     damaged = os.path.join(os.path.dirname(program), "model.server", "plugins", "damaged.so")
     with open(os.path.join(plugins, "qvx_test_plugin_a.so"), "rb") as library:
@@ -420,7 +432,19 @@ def check_damaged_plugin_fails_the_start_naming_it(plugins):
     struct.pack_into("<Q", sections_wrap, 0x28, 2**64 - section_entry_size * sections + 64)
     segment_wraps = bytearray(content)
     struct.pack_into("<QQQQ", segment_wraps, load_segment + 8, 2**64 - 0x1000, 0, 0, 0x2000)
+    sections = section_header_offsets(content)
+
+    def with_section_field(section, field, value):
+        changed = bytearray(content)
+        struct.pack_into("<Q", changed, sections[section] + field, value)
+        return changed
+
+    offset, size = 24, 32
     cases = [("cut past its program headers", content[:program_headers + entry_size * entries], "it is cut short"),
+             ("a symbol table of 3 GiB", with_section_field(".symtab", size, 3 << 30), "it is cut short"),
+             ("symbol names of 2**62 bytes", with_section_field(".strtab", size, 1 << 62), "it is cut short"),
+             ("a symbol table past the end", with_section_field(".symtab", offset, len(content) + 8), "it is cut short"),
+             ("a symbol table that wraps", with_section_field(".symtab", offset, 2**64 - 8), "it is damaged"),
              ("cut to a tenth", content[:len(content) // 10], "it is cut short"),
              ("cut to nine tenths", content[:len(content) * 9 // 10], "it is cut short"),
              ("section headers that wrap", sections_wrap, "it is damaged"),
