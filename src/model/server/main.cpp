@@ -159,7 +159,7 @@ int main() {
         exit_code = 1;
     } catch (...) {
         // A plug-in may throw anything; the server still ends in order and takes its registry values away.
-        std::cerr << "ERROR: an exception of no known kind" << std::endl;
+        std::cerr << "ERROR: " << qvx::app::unknown_failure_text << std::endl;
         exit_code = 1;
     }
     qvx::log::stop();

@@ -140,6 +140,20 @@ std::vector<std::filesystem::path> plugin_files(const std::filesystem::path& fol
     return files;
 }
 
+// What `action`, code of a plug-in, answers. Its failure is thrown again as a standard error holding its text: the
+// exception may be of a class of the plug-in's own, whose what() and destructor would be called after its library
+// is unloaded, as the manager goes before the failure is reported.
+template <typename Action>
+auto in_plugin_code(Action&& action) -> decltype(action()) {
+    try {
+        return action();
+    } catch (const std::exception& failure) {
+        throw std::runtime_error(failure.what());
+    } catch (...) {
+        throw std::runtime_error(unknown_failure_text);
+    }
+}
+
 }  // namespace
 
 struct PluginManager::Impl {
@@ -167,11 +181,11 @@ struct PluginManager::Impl {
         for (const std::string& name : listed_factories(container.path)) {
             QVX_LOG(0) << "Init service ...";
             auto& factory = container.library.get_alias<PluginServiceFactory>(name);
-            std::shared_ptr<IService> service = factory();
+            std::shared_ptr<IService> service = in_plugin_code(factory);
             if (!service)
                 throw std::runtime_error("The plug-in container " + quoted(container.path) + " made no service for \"" +
                                          name + "\"");
-            service->start();
+            in_plugin_code([&service] { service->start(); });
             services.push_back(std::move(service));
             QVX_LOG(0) << "Service loaded.";
         }
@@ -201,7 +215,7 @@ void PluginManager::load() {
 void PluginManager::shutdown() {
     QVX_LOG(0) << "Stopping services...";
     for (const auto& service : impl_->services)
-        service->stop();
+        in_plugin_code([&service] { service->stop(); });
     QVX_LOG(0) << "Destroying services...";
     impl_->release_services();
     QVX_LOG(0) << "Unloading plugins...";

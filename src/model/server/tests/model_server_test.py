@@ -377,6 +377,27 @@ def check_plugin_failing_with_no_standard_exception_fails_the_start(plugins):
     assert registry_values() == [], f"the failed start left {registry_values()}"
 
 
+def check_plugin_failing_with_its_own_exception_class_ends_in_order(plugins):
+    """A plug-in whose start, or whose stop, fails with an exception of a class of its own ends the server with
+    the exception's text and every record logged, though the plug-in's code is gone when the text is written."""
+    cases = [("start", "qvx_test_plugin_throwing_own", "the plug-in fails in its own way",
+              ["test plug-in throwing_own started"]),
+             ("stop", "qvx_test_plugin_stop_throwing_own", "the plug-in fails to stop in its own way",
+              ["Stopping...", "Stopping services...", "test plug-in stop_throwing_own stopped"])]
+    for what, name, text, last_records in cases:
+        program = private_run_folder([(os.path.join(plugins, name + ".so"), "own.so")])
+        server = start_server(program)
+        if what == "stop":
+            port = wait_until(announced_port)
+            wait_until(lambda: "Enter main loop..." in server_log())
+            assert send_stop(port) == STOP_ANSWER
+        _, errors = server.communicate(timeout=30)
+        assert server.returncode == 1, f"{what}: the server ended with {server.returncode}: {errors}"
+        assert errors == f"ERROR: {text}\n", f"{what}: {errors}"
+        assert registry_values() == [], f"{what}: the failed server left {registry_values()}"
+        expect_in_order(server_log(), last_records)
+
+
 def check_plugin_that_makes_no_service_fails_the_start_naming_it(plugins):
     """A factory that answers no plug-in object fails the start with the file's name, not a crash."""
     program = private_run_folder([(os.path.join(plugins, "qvx_test_plugin_empty.so"), "empty.so")])
@@ -473,6 +494,7 @@ def main():
               lambda: check_stops_while_plugins_load_end_the_server(plugins),
               lambda: check_failing_plugin_fails_the_start(plugins),
               lambda: check_plugin_failing_with_no_standard_exception_fails_the_start(plugins),
+              lambda: check_plugin_failing_with_its_own_exception_class_ends_in_order(plugins),
               lambda: check_plugin_that_makes_no_service_fails_the_start_naming_it(plugins),
               lambda: check_plugin_of_another_series_fails_the_start_naming_it(plugins),
               lambda: check_damaged_plugin_fails_the_start_naming_it(plugins)]
