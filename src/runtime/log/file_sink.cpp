@@ -19,6 +19,7 @@
 #include <thread>
 #include <utility>
 
+#include "own_entry.h"
 #include "qvx/os/paths.h"
 #include "qvx/os/shared_folder_file.h"
 #include "record_layout.h"
@@ -104,31 +105,16 @@ boost::shared_ptr<LineStartingFileBackend> rotating_chosen_backend(const std::fi
     return backend;
 }
 
-// The program's own name with the library's counter, `pattern`. A program name that holds "%" is numbered here, as
-// the library would number it.
-boost::shared_ptr<LineStartingFileBackend> rotating_numbered_backend(const std::filesystem::path& pattern) {
-    const std::string program = qvx::os::executable_path().filename().string();
-    if (program.find('%') != std::string::npos) {
-        auto backend = boost::make_shared<LineStartingFileBackend>(
-            keywords::file_name = nowhere, keywords::open_mode = std::ios_base::out | std::ios_base::app,
-            keywords::auto_flush = true, keywords::enable_final_rotation = true,
-            keywords::auto_newline_mode = sinks::auto_newline_mode::insert_if_missing);
-        backend->rotate_through(std::make_unique<NumberedLogFiles>(pattern.parent_path(), program), rotation_size);
-        return backend;
-    }
+// The program's own numbered files in `folder`, "<program>_0000.log" and on. They are numbered here rather than by the
+// library: its counter would read a "%" in the program's name as a placeholder, and it opens each numbered file
+// without looking whose entry stands at the name.
+boost::shared_ptr<LineStartingFileBackend> rotating_numbered_backend(const std::filesystem::path& folder) {
     auto backend = boost::make_shared<LineStartingFileBackend>(
-        keywords::file_name = pattern.string(), keywords::open_mode = std::ios_base::out | std::ios_base::app,
-        keywords::rotation_size = rotation_size,
-        keywords::time_based_rotation = sinks::file::rotation_at_time_point(0, 0, 0), keywords::auto_flush = true,
-        keywords::enable_final_rotation = true,
+        keywords::file_name = nowhere, keywords::open_mode = std::ios_base::out | std::ios_base::app,
+        keywords::auto_flush = true, keywords::enable_final_rotation = true,
         keywords::auto_newline_mode = sinks::auto_newline_mode::insert_if_missing);
-    // Rotated files stay in the log folder, and none is ever deleted.
-    backend->set_file_collector(sinks::file::make_collector(keywords::target = pattern.parent_path().string()));
-    try {
-        backend->scan_for_files();  // continues the counter after the files of earlier runs
-    } catch (const std::exception&) {
-        // Without the scan the counter starts at 0 again; logging still works.
-    }
+    const std::string program = qvx::os::executable_path().filename().string();
+    backend->rotate_through(std::make_unique<NumberedLogFiles>(folder, program), rotation_size);
     return backend;
 }
 
@@ -140,25 +126,13 @@ void write_line(const boost::log::record_view& record, boost::log::formatting_os
     out << '\n';
 }
 
-// Makes `file` where its name is free, without following a link; whether it then holds a regular file of this
-// user's, which the log may empty and write. A pipe is opened without waiting for a reader, only to be told apart.
-bool holds_own_file(const std::filesystem::path& file) {
-    const int descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (descriptor < 0)
-        return false;
-    struct stat status {};
-    const bool own = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid();
-    ::close(descriptor);
-    return own;
-}
-
 // The file that the log named `wanted` is written to. The log folder may be shared with other users (TEMP set
 // to the system's temporary folder): one of them may have put a link there beforehand that leads to a file of
 // this user's, which the log would empty, or a file, pipe or folder of their own. Such an entry stays untouched
 // and the log goes to a new owner-only file beside it ("tool-1a2B3c.log"). This user's own entries are taken as
 // they are, a link of theirs followed where it leads, and one that cannot be written loses the records as before.
 std::filesystem::path file_to_write(const std::filesystem::path& wanted) {
-    if (holds_own_file(wanted) || !qvx::os::is_another_users_entry(wanted))
+    if (is_this_users_to_write(wanted))
         return wanted;
     try {
         return qvx::os::write_new_beside(wanted, {});
@@ -235,7 +209,7 @@ boost::shared_ptr<file_sink_type> add_file_sink(const FileSettings& settings) {
     const auto file = log_file_path(settings);
     const std::filesystem::path chosen = settings.chosen_name.empty() ? std::filesystem::path() : file;
     auto backend = !settings.rotation ? plain_backend(file_to_write(file))
-                   : chosen.empty()   ? rotating_numbered_backend(file)
+                   : chosen.empty()   ? rotating_numbered_backend(file.parent_path())
                                       : rotating_chosen_backend(file_to_write(chosen));
     auto sink = boost::make_shared<file_sink_type>(backend);
     sink->set_formatter(&write_line);

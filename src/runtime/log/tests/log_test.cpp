@@ -623,6 +623,44 @@ TEST_F(LogTest, AnotherUsersLinkUnderAChosenRotatingNameStaysAndTheLogGoesBeside
     }
 }
 
+// Links planted by another user ahead of a rotating log, at its first numbered name and at a later one, lead nowhere
+// of theirs choosing: the log leaves them and takes the next numbers.
+TEST_F(LogTest, AnotherUsersLinksAtNumberedNamesStayAndTheLogTakesTheNextNumbers) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs to make entries of another user";
+    }
+    const passwd* other = ::getpwnam("u4001");
+    const uid_t other_user = other != nullptr ? other->pw_uid : 65534;
+    for (const std::string program : {"qvx.log.child_x64", "pr%b"}) {
+        SCOPED_TRACE(program);
+        fs::remove_all(temp_folder());
+        fs::create_directories(temp_folder());
+        fs::permissions(temp_folder(), static_cast<fs::perms>(01777));
+        const fs::path copy = folder_ / program;
+        fs::copy_file(child_program, copy, fs::copy_options::overwrite_existing);
+        std::vector<fs::path> victims;
+        for (const std::string number : {"_0000", "_0001"}) {
+            victims.push_back(folder_ / ("made" + number));
+            fs::remove(victims.back());
+            const fs::path planted = temp_folder() / (program + number + ".log");
+            fs::create_symlink(victims.back(), planted);
+            ASSERT_EQ(::lchown(planted.c_str(), other_user, other_user), 0);
+        }
+
+        EXPECT_EQ(qvx::os::run({copy.string(), (folder_ / "stderr.txt").string(), "rotation-past-the-size"},
+                               {.environment = {{"TEMP", temp_folder().string()}}}),
+                  0);
+
+        for (const auto& victim : victims)
+            EXPECT_FALSE(fs::exists(victim)) << "logged through the other user's link to " << victim;
+        std::map<std::string, std::size_t> records_in_files;
+        for (const auto& entry : fs::directory_iterator(temp_folder()))
+            if (!fs::is_symlink(entry.path()))
+                records_in_files[entry.path().filename().string()] = lines_of(read_file(entry.path())).size();
+        EXPECT_THAT(records_in_files, ElementsAre(Pair(program + "_0002.log", 20), Pair(program + "_0003.log", 10)));
+    }
+}
+
 // A link of this user's own under the log's name is theirs to set: the log is written where it leads.
 TEST_F(LogTest, ALinkOfThisUsersOwnUnderTheLogsNameIsFollowed) {
     const fs::path elsewhere = folder_ / "elsewhere.log";
