@@ -34,11 +34,8 @@ namespace sinks = boost::log::sinks;
 constexpr std::uintmax_t rotation_size = 2'062'336;
 
 // The whole file name is kept: "quorvex.model.server_26_x64" logs to "quorvex.model.server_26_x64.log".
-std::string default_file_name(bool rotation) {
-    std::string name = qvx::os::executable_path().filename().string();
-    if (rotation)
-        name += "_%4N";
-    return name + ".log";
+std::string default_file_name() {
+    return qvx::os::executable_path().filename().string() + ".log";
 }
 
 // How long a run waits for its shared lock on the log file while another holds the file alone. Another run holds it
@@ -202,7 +199,7 @@ void LineStartingFileBackend::look_at_each_file_opened() {
 std::filesystem::path log_file_path(const FileSettings& settings) {
     if (!settings.chosen_name.empty())
         return qvx::os::temporary_folder() / settings.chosen_name;
-    return qvx::os::temporary_folder() / default_file_name(settings.rotation);
+    return qvx::os::temporary_folder() / default_file_name();
 }
 
 boost::shared_ptr<file_sink_type> add_file_sink(const FileSettings& settings) {

@@ -62,8 +62,8 @@ struct FileSettings {
     bool rotation = false;
 };
 
-/// The log file, or with rotation the file name pattern: the chosen name, else the program's whole file
-/// name with "_%4N" (rotation only) and ".log", in the folder named by TEMP, else in "./".
+/// The log file: the chosen name, else the program's whole file name and ".log", in the folder named by TEMP, else in
+/// "./". With rotation and no chosen name, the numbered files "<program>_0000.log"... lie beside it.
 std::filesystem::path log_file_path(const FileSettings& settings);
 
 /// Makes the file sink, with its feeding thread running, and adds it to the logging core. A log file that
