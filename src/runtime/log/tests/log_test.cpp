@@ -1,10 +1,10 @@
 // Runs a program that logs, and reads its log file and standard error.
 
 #include <fcntl.h>
-#include <signal.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/ptrace.h>
 #include <sys/stat.h>
@@ -13,8 +13,8 @@
 #include <watchdog.h>
 
 #include <algorithm>
-#include <cstring>
 #include <boost/regex.hpp>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -70,6 +70,19 @@ class LogTest : public ::testing::Test {
         folder_ = fs::path(std::getenv("TEMP")) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(folder_);
         fs::create_directories(folder_ / "temp");
+    }
+
+    // Empties the folder TEMP names and lets every user write there, as in the system's temporary folder.
+    void make_temp_folder_shared() const {
+        fs::remove_all(temp_folder());
+        fs::create_directories(temp_folder());
+        fs::permissions(temp_folder(), static_cast<fs::perms>(01777));
+    }
+
+    // A user other than the one the tests run as, whose entries are planted in a shared folder.
+    static uid_t another_user() {
+        const passwd* other = ::getpwnam("u4001");
+        return other != nullptr ? other->pw_uid : 65534;
     }
 
     // Runs the child with TEMP set to the test's own folder, unless `environment` says otherwise, and gives
@@ -551,8 +564,7 @@ TEST_F(LogTest, AnotherUsersLinkOrFileUnderTheLogsNameStaysAndTheLogGoesBesideIt
     if (::geteuid() != 0) {
         GTEST_SKIP() << "needs to make entries of another user";
     }
-    const passwd* other = ::getpwnam("u4001");
-    const uid_t other_user = other != nullptr ? other->pw_uid : 65534;
+    const uid_t other_user = another_user();
     const fs::path victim = folder_ / "settings.ini";
     const fs::path planted = temp_folder() / child_log_name;
     const struct {
@@ -564,9 +576,7 @@ TEST_F(LogTest, AnotherUsersLinkOrFileUnderTheLogsNameStaysAndTheLogGoesBesideIt
     };
     for (const auto& entry : entries) {
         SCOPED_TRACE(entry.what);
-        fs::remove_all(temp_folder());
-        fs::create_directories(temp_folder());
-        fs::permissions(temp_folder(), static_cast<fs::perms>(01777));
+        make_temp_folder_shared();
         std::ofstream(victim) << "mine\n";
         entry.plant(planted, victim);
         ASSERT_EQ(::lchown(planted.c_str(), other_user, other_user), 0);
@@ -596,14 +606,11 @@ TEST_F(LogTest, AnotherUsersLinkUnderAChosenRotatingNameStaysAndTheLogGoesBeside
     if (::geteuid() != 0) {
         GTEST_SKIP() << "needs to make entries of another user";
     }
-    const passwd* other = ::getpwnam("u4001");
-    const uid_t other_user = other != nullptr ? other->pw_uid : 65534;
+    const uid_t other_user = another_user();
     const fs::path victim = folder_ / "settings.ini";
     for (const std::string name : {"my.log", "a%b.log"}) {
         SCOPED_TRACE(name);
-        fs::remove_all(temp_folder());
-        fs::create_directories(temp_folder());
-        fs::permissions(temp_folder(), static_cast<fs::perms>(01777));
+        make_temp_folder_shared();
         std::ofstream(victim) << "mine\n";
         const fs::path planted = temp_folder() / name;
         fs::create_symlink(victim, planted);
@@ -629,13 +636,10 @@ TEST_F(LogTest, AnotherUsersLinksAtNumberedNamesStayAndTheLogTakesTheNextNumbers
     if (::geteuid() != 0) {
         GTEST_SKIP() << "needs to make entries of another user";
     }
-    const passwd* other = ::getpwnam("u4001");
-    const uid_t other_user = other != nullptr ? other->pw_uid : 65534;
+    const uid_t other_user = another_user();
     for (const std::string program : {"qvx.log.child_x64", "pr%b"}) {
         SCOPED_TRACE(program);
-        fs::remove_all(temp_folder());
-        fs::create_directories(temp_folder());
-        fs::permissions(temp_folder(), static_cast<fs::perms>(01777));
+        make_temp_folder_shared();
         const fs::path copy = folder_ / program;
         fs::copy_file(child_program, copy, fs::copy_options::overwrite_existing);
         std::vector<fs::path> victims;
