@@ -66,11 +66,15 @@ struct Primitive {
     std::vector<float> points;
 };
 
+/// Room for every value of a record that is listed: an integer takes 4 bytes of it, a point 12.
+constexpr int integer_room = longest_listed_record / 4;
+constexpr int point_room = longest_listed_record / 12;
+
 Primitive readPrimitive(int workstation) {
-    constexpr int room = 256;
     int head[6] = {};
-    Primitive primitive{std::vector<int>(room), std::vector<float>(3 * room)};
-    gks_metafile_read_primitive(workstation, room, room, head, primitive.integers.data(), primitive.points.data());
+    Primitive primitive{std::vector<int>(integer_room), std::vector<float>(3 * point_room)};
+    gks_metafile_read_primitive(workstation, integer_room, point_room, head, primitive.integers.data(),
+                                primitive.points.data());
     primitive.integers.resize(static_cast<std::size_t>(head[3]));
     primitive.points.resize(3 * static_cast<std::size_t>(head[1]));
     return primitive;

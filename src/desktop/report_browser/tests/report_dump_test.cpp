@@ -98,4 +98,32 @@ TEST(ReportDump, ShowsEachTextLineWithTheCodeItsRecordHolds) {
     }
 }
 
+// A record with more values than the listing first made room for was listed cut, without a word.
+TEST(ReportDump, ListsEveryValueOfALongRecord) {
+    qvx::q::testkit::FreshProcess process;
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("pgrview-dump-long-" + std::to_string(::getpid()) + ".rpq"))
+            .string();
+    constexpr int count = 1000;
+    qvx::report::Record polyline{80, 0, {}, {}, {}, ""};
+    qvx::report::Record name{103, 0, {}, {}, {}, ""};
+    qvx::report::Record numbers{90, 0, {}, {}, {}, ""};
+    QString points, letters, integers;
+    for (int k = 0; k < count; ++k) {
+        polyline.points.push_back({float(k), 0.5f});
+        points += QStringLiteral("  (%1 0.5 0)").arg(k);
+        name.integers.push_back('a' + k % 26);
+        letters += QChar('a' + k % 26);
+        numbers.integers.push_back(k);
+        integers += QStringLiteral(" %1").arg(k);
+    }
+    ASSERT_TRUE(pgrview_test::writeRecords(path, {polyline, name, numbers}));
+    const QStringList lines = RpqDump::listing(QString::fromStdString(path), QStringLiteral("dump.rp$"));
+    std::filesystem::remove(path);
+    ASSERT_EQ(lines.size(), 7) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines[3], QStringLiteral("    1   80 ") + points);
+    EXPECT_EQ(lines[4], QStringLiteral("    2  103   [") + letters + "]");
+    EXPECT_EQ(lines[5], QStringLiteral("    3   90   ") + integers);
+}
+
 }  // namespace
