@@ -35,9 +35,6 @@
 
 namespace {
 
-// The names of the documents a window opens are given on this system: a "\" in them is a character of the name.
-constexpr QVX_QT_Backslash as_written = QVX_QT_Backslash::character;
-
 // A path without its "." and "..", so that a file open already is found however a later start named it. A ".." after
 // a link to a folder leads to the parent of the link's target: such a path is kept as named where taking the ".."
 // away would name another file, or another folder for a file that does not exist yet.
@@ -47,11 +44,12 @@ QString without_dots(const QString& named) {
         return named;
     }
     if (QFileInfo::exists(named)) {
-        return qvx_qt_isSameFile(named, cleaned, as_written) ? cleaned : named;
+        return qvx_qt_isSameFile(named, cleaned, qvx_qt_as_written) ? cleaned : named;
     }
     const QString folder = QFileInfo(named).path();
-    return !QFileInfo::exists(folder) || qvx_qt_isSameFile(folder, QFileInfo(cleaned).path(), as_written) ? cleaned
-                                                                                                          : named;
+    return !QFileInfo::exists(folder) || qvx_qt_isSameFile(folder, QFileInfo(cleaned).path(), qvx_qt_as_written)
+               ? cleaned
+               : named;
 }
 
 // The file `document` shows: the one its name reached as it was set, else the name.
@@ -352,9 +350,12 @@ QWidget* QVX_QT_MainWindow::openFile(const QString& fileName, int childId) {
     const std::function<bool(QVX_QT_Document&)> ways_of_naming[] = {
         [&fileName](QVX_QT_Document& shown) { return shown.getFileName() == fileName && still_names_its_file(shown); },
         [&fileName](QVX_QT_Document& shown) {
-            return qvx_qt_compareFileName(shown.getFileName(), fileName, as_written) && still_names_its_file(shown);
+            return qvx_qt_compareFileName(shown.getFileName(), fileName, qvx_qt_as_written) &&
+                   still_names_its_file(shown);
         },
-        [&fileName](QVX_QT_Document& shown) { return qvx_qt_isSameFile(file_shown(shown), fileName, as_written); },
+        [&fileName](QVX_QT_Document& shown) {
+            return qvx_qt_isSameFile(file_shown(shown), fileName, qvx_qt_as_written);
+        },
     };
     for (const auto& names : ways_of_naming) {
         if (QVX_QT_MdiSubWindow* sub = shown_as(names)) {

@@ -82,8 +82,7 @@ TEST(FileNames, SplitAndRebuildNames) {
         {"extension behind a backslash as written",
          qvx_qt_changeExtension("/x/a\\b.c\\d", "txt", QVX_QT_Backslash::character), "/x/a\\b.txt"},
         {"pseudo extension behind a backslash as written",
-         qvx_qt_insertPseudoExtension("x.y/a\\model.dat", "v2", 0, QVX_QT_Backslash::character),
-         "x.y/a\\model_v2.dat"},
+         qvx_qt_insertPseudoExtension("x.y/a\\model.dat", "v2", 0, QVX_QT_Backslash::character), "x.y/a\\model_v2.dat"},
         {"full path with a backslash as written", qvx_qt_fullPath("/a\\b.rpq", QVX_QT_Backslash::character),
          "/a\\b.rpq"},
         {"repeated folders", qvx_qt_stripPath("/a/b;;/A/B/;/c;/a/b"), "/a/b;/c"},
@@ -307,16 +306,15 @@ TEST_F(FileOperations, FindsNamesThatAreNoUtf8ByTheirBytes) {
 
 // Where the caller keeps a "\" as a character, "x\y" is a file of its own beside the folder "x".
 TEST_F(FileOperations, CopyRenameAndSameFileKeepABackslashAsWrittenWhereAsked) {
-    constexpr QVX_QT_Backslash as_written = QVX_QT_Backslash::character;
     fs::create_directory(folder_ / "x");
     write("x/y", "slash");
     write("x\\y", "backslash");
     EXPECT_TRUE(qvx_qt_isSameFile(at("x\\y"), at("x/y"))) << "as a name a Windows program stored";
-    EXPECT_FALSE(qvx_qt_isSameFile(at("x\\y"), at("x/y"), as_written));
-    EXPECT_TRUE(qvx_qt_isSameFile(at("x\\y"), at("x\\y"), as_written));
-    EXPECT_TRUE(qvx_qt_copyFile(at("x\\y"), at("a\\b"), true, {}, as_written));
+    EXPECT_FALSE(qvx_qt_isSameFile(at("x\\y"), at("x/y"), qvx_qt_as_written));
+    EXPECT_TRUE(qvx_qt_isSameFile(at("x\\y"), at("x\\y"), qvx_qt_as_written));
+    EXPECT_TRUE(qvx_qt_copyFile(at("x\\y"), at("a\\b"), true, {}, qvx_qt_as_written));
     EXPECT_EQ(read("a\\b"), "backslash");
-    EXPECT_TRUE(qvx_qt_renameFile(at("a\\b"), at("x\\z"), false, as_written));
+    EXPECT_TRUE(qvx_qt_renameFile(at("a\\b"), at("x\\z"), false, qvx_qt_as_written));
     EXPECT_EQ(read("x\\z"), "backslash");
     EXPECT_FALSE(fs::exists(folder_ / "a\\b"));
     EXPECT_EQ(read("x/y"), "slash");

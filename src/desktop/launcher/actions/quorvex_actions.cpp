@@ -121,10 +121,8 @@ constexpr int first_program_action = 100;
 constexpr int last_program_action = 199;
 
 // The document's names are the user's, given on this system: a "\" in them is a character of the name.
-constexpr QVX_QT_Backslash as_written = QVX_QT_Backslash::character;
-
 QString with_extension(const QString& name, const char* extension) {
-    return qvx_qt_changeExtension(name, QString::fromLatin1(extension), as_written);
+    return qvx_qt_changeExtension(name, QString::fromLatin1(extension), qvx_qt_as_written);
 }
 
 // Opens an address of the build; nothing when the build names none.
@@ -414,7 +412,8 @@ void QVX_T_QuorvexActions::carryOut(int number, int section) {
         case 111:
             if (checkQdbName(database)) {
                 const QString source = with_extension(database, ".dat");
-                ExecuteExportTool(source, qvx_qt_insertPseudoExtension(source, QStringLiteral("_exp"), 4, as_written));
+                ExecuteExportTool(source,
+                                  qvx_qt_insertPseudoExtension(source, QStringLiteral("_exp"), 4, qvx_qt_as_written));
             }
             break;
         case 201:

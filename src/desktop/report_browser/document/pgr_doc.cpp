@@ -34,7 +34,6 @@
 #include "qvx/t/job_control.h"
 #include "qvx/t/texts.h"
 #include "written_file.h"
-#include "pgrview/user_file_names.h"
 
 namespace {
 
@@ -124,7 +123,7 @@ double PgrDoc::megabytes(std::int64_t bytes) {
 }
 
 bool PgrDoc::openDocument(const QString& path) {
-    const QString full = qvx_qt_fullPath(path, as_written);
+    const QString full = qvx_qt_fullPath(path, qvx_qt_as_written);
     setFileName(full);
     QString more, pseudos, settingsName;
     bool treeOnly = false;
@@ -177,7 +176,7 @@ bool PgrDoc::openDocument(const QString& path) {
 }
 
 void PgrDoc::createSettings(const QString& name) {
-    const QString path = qvx_qt_changeExtension(name, QStringLiteral("pgr"), as_written);
+    const QString path = qvx_qt_changeExtension(name, QStringLiteral("pgr"), qvx_qt_as_written);
     // A report under the settings' name is shown without settings rather than written over.
     if (holdsAnyReport(path)) return;
     settings_ = std::make_unique<PgrTL>(path);
@@ -302,7 +301,7 @@ int PgrDoc::appendRpqs(const QString& path, const QString& more, const QString& 
         }
     } else {
         for (const QString& word : pseudos.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            const QString file = qvx_qt_insertPseudoExtension(path, word, pseudo_length, as_written);
+            const QString file = qvx_qt_insertPseudoExtension(path, word, pseudo_length, qvx_qt_as_written);
             // A word that is no pseudo extension leaves the report's own name, which is not the file it means.
             if (file == path) {
                 unread.add(word,

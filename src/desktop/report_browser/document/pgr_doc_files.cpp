@@ -29,7 +29,6 @@
 #include "qvx/t/job_control.h"
 #include "qvx/t/program_starts.h"
 #include "written_file.h"
-#include "pgrview/user_file_names.h"
 
 namespace {
 
@@ -72,7 +71,7 @@ void PgrDoc::emitAllSignals() {
 void PgrDoc::slotSetQdbName() {
     if (!settings_ || settings_->getFileName().isEmpty() || !PgrView::actionsAvailable()) return;
     PgrView::actions->setQdbName(
-        qvx_qt_changeExtension(settings_->getFileName(), QStringLiteral(".qdb"), as_written));
+        qvx_qt_changeExtension(settings_->getFileName(), QStringLiteral(".qdb"), qvx_qt_as_written));
 }
 
 void PgrDoc::slotRefresh() {
@@ -174,7 +173,7 @@ QString PgrDoc::chooseSaveAsSource() {
         const QFileInfo info(file->path);
         auto* item = new QListWidgetItem(info.absolutePath() == current.absolutePath() ? info.fileName() : file->path, list);
         item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
-        const bool own = !ownFound && qvx_qt_compareFileName(file->path, getFileName(), as_written);
+        const bool own = !ownFound && qvx_qt_compareFileName(file->path, getFileName(), qvx_qt_as_written);
         ownFound = ownFound || own;
         item->setCheckState(own ? Qt::Checked : Qt::Unchecked);
         if (own) list->setCurrentItem(item);
@@ -216,13 +215,13 @@ void PgrDoc::slotFileSaveAs() {
     const QString source = model_->files().size() > 1 ? chooseSaveAsSource() : getFileName();
     if (source.isEmpty()) return;
     QString target = source;
-    if (!chooseSaveAsTarget(target) || qvx_qt_compareFileName(target, source, as_written) ||
+    if (!chooseSaveAsTarget(target) || qvx_qt_compareFileName(target, source, qvx_qt_as_written) ||
         writesOverKeptFile(target))
         return;
     // Asked again about the file reached as the copy is made: another program may have put a link under the name.
     bool refused = false;
     const auto keeps = [&](const QString& reached) { return refused = writesOverKeptFile(reached); };
-    if (!qvx_qt_copyFile(source, target, true, keeps, as_written)) {
+    if (!qvx_qt_copyFile(source, target, true, keeps, qvx_qt_as_written)) {
         if (refused) return;
         qvx_qt_errorMessage(source + QStringLiteral("\n\n") + tr("The file could not be copied to:") +
                             QLatin1Char('\n') + target);
@@ -231,7 +230,7 @@ void PgrDoc::slotFileSaveAs() {
     if (model_->files().size() != 1) return;
     setFileName(target);
     model_->files().front()->initAsCopy(target);
-    moveSettings(qvx_qt_changeExtension(target, QStringLiteral("pgr"), as_written));
+    moveSettings(qvx_qt_changeExtension(target, QStringLiteral("pgr"), qvx_qt_as_written));
     setModified(false);
     emitAllSignals();
     GetFilePick()->FileNameToPickListe(target);
@@ -241,7 +240,7 @@ bool PgrDoc::writesOverSettings(const QString& path) {
     // Read for its tree only, the document keeps no settings, but a full reading keeps them beside the report.
     QString own = settings_ ? settings_->getFileName() : QString();
     if (!settings_ && model_ && model_->reading.treeOnly) {
-        own = qvx_qt_changeExtension(getFileName(), QStringLiteral("pgr"), as_written);
+        own = qvx_qt_changeExtension(getFileName(), QStringLiteral("pgr"), qvx_qt_as_written);
         if (holdsAnyReport(own)) return false;
     }
     return writesOverHeldFile(path, own, tr("This file holds the chapter settings of the document."));
@@ -263,7 +262,7 @@ void PgrDoc::moveSettings(const QString& path) {
 }
 
 bool PgrDoc::setRpqName(const QString& path) {
-    if (!model_ || model_->files().size() != 1 || qvx_qt_compareFileName(path, getFileName(), as_written) ||
+    if (!model_ || model_->files().size() != 1 || qvx_qt_compareFileName(path, getFileName(), qvx_qt_as_written) ||
         !QFileInfo::exists(path))
         return false;
     setFileName(path);

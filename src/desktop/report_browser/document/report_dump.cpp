@@ -15,7 +15,6 @@
 #include "qvx/t/program_starts.h"
 #include "qvx/t/text_list.h"
 #include "qvx/t/texts.h"
-#include "pgrview/user_file_names.h"
 
 namespace {
 
@@ -220,7 +219,7 @@ void listRecords(int workstation, QStringList& lines) {
 }  // namespace
 
 QString RpqDump::dumpPath(const QString& reportPath) {
-    return qvx_qt_changeExtension(reportPath, QStringLiteral(".rp$"), as_written);
+    return qvx_qt_changeExtension(reportPath, QStringLiteral(".rp$"), qvx_qt_as_written);
 }
 
 QStringList RpqDump::listing(const QString& reportPath, const QString& dumpFile) {

@@ -27,7 +27,6 @@
 #include "qvx/t/parameter_view.h"
 #include "qvx/t/string.h"
 #include "qvx/t/text_list.h"
-#include "pgrview/user_file_names.h"
 
 namespace {
 
@@ -89,7 +88,7 @@ void PgrDoc::dropRemovedTemplateNode(const QModelIndex& parent, int first, int l
 }
 
 QString PgrDoc::datFileName() {
-    return qvx_qt_changeExtension(getFileName(), QStringLiteral("dat"), as_written);
+    return qvx_qt_changeExtension(getFileName(), QStringLiteral("dat"), qvx_qt_as_written);
 }
 
 bool PgrDoc::readDatFile(QVX_T_Liste* list, const QString& name) {
@@ -140,9 +139,10 @@ bool PgrDoc::saveTemplate() {
         return true;
     }
     RpqFile* file = template_node_->file;
-    const QString input = file ? qvx_qt_changeExtension(file->path, QStringLiteral("dat"), as_written) : QString();
+    const QString input =
+        file ? qvx_qt_changeExtension(file->path, QStringLiteral("dat"), qvx_qt_as_written) : QString();
     const bool ownEdits = file && (file->flags & RpqFile::TemplateEdited) &&
-                          qvx_qt_compareFileName(input, datFileName(), as_written);
+                          qvx_qt_compareFileName(input, datFileName(), qvx_qt_as_written);
     if (!ownEdits) {
         forgetEdits();
         return true;

@@ -4,7 +4,6 @@
 
 #include "qvx/qt/file_names.h"
 #include "qvx/qt/save_file.h"
-#include "pgrview/user_file_names.h"
 
 QString writtenFile(const QString& name) {
     // As many links as QSaveFile follows before it gives up and writes the name itself.
@@ -16,6 +15,6 @@ QString writtenFile(const QString& name) {
 }
 
 bool writesOverFile(const QString& name, const QString& file) {
-    return qvx_qt_compareFileName(name, file, as_written) || writtenFile(name) == writtenFile(file) ||
-           qvx_qt_isSameFile(name, file, as_written);
+    return qvx_qt_compareFileName(name, file, qvx_qt_as_written) || writtenFile(name) == writtenFile(file) ||
+           qvx_qt_isSameFile(name, file, qvx_qt_as_written);
 }

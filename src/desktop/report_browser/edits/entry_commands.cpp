@@ -22,7 +22,6 @@
 #include "qvx/qt/picture_file.h"
 #include "qvx/t/clipboard.h"
 #include "qvx/t/text_list.h"
-#include "pgrview/user_file_names.h"
 
 namespace {
 
@@ -136,7 +135,8 @@ QWidget* EntryCommands::messageParent() const {
 QString EntryCommands::keptPictureName(const QString& path) const {
     const QFileInfo file(path);
     const QString folder = reportFolder();
-    if (!folder.isEmpty() && qvx_qt_compareFileName(file.absolutePath(), folder, as_written)) return file.fileName();
+    if (!folder.isEmpty() && qvx_qt_compareFileName(file.absolutePath(), folder, qvx_qt_as_written))
+        return file.fileName();
     return file.absoluteFilePath();
 }
 
@@ -267,8 +267,8 @@ void EntryCommands::paste() {
         return;
     }
     const QString datFile = document->datFileName();
-    const QString ownProject = qvx_qt_changeExtension(datFile, QStringLiteral("qdb"), as_written);
-    if (!qvx_qt_compareFileName(ownProject, project, as_written)) {
+    const QString ownProject = qvx_qt_changeExtension(datFile, QStringLiteral("qdb"), qvx_qt_as_written);
+    if (!qvx_qt_compareFileName(ownProject, project, qvx_qt_as_written)) {
         const QString question = Texts::tr("Hint: You use two different projects.") + QStringLiteral("\n\n") +
                                  Texts::tr("Should the graphic from project \"%1\"\ninto project \"%2\"\nbe inserted?")
                                      .arg(project, document->getFileName());

@@ -6,7 +6,6 @@
 #include "qvx/qt/error_messages.h"
 #include "qvx/qt/file_names.h"
 #include "qvx/report/c_api.h"
-#include "pgrview/user_file_names.h"
 
 namespace {
 
@@ -100,5 +99,5 @@ bool RpqFile::isAsRead() const {
 }
 
 bool RpqFile::isFile(const QString& other) const {
-    return qvx_qt_compareFileName(path, other, as_written) || qvx_qt_isSameFile(path, other, as_written);
+    return qvx_qt_compareFileName(path, other, qvx_qt_as_written) || qvx_qt_isSameFile(path, other, qvx_qt_as_written);
 }

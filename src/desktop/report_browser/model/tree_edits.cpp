@@ -9,7 +9,6 @@
 #include "qvx/q/qt_text.h"
 #include "qvx/qt/error_messages.h"
 #include "qvx/qt/file_names.h"
-#include "pgrview/user_file_names.h"
 
 namespace {
 
@@ -342,7 +341,7 @@ MovedEntries takeMovedEntries(RpqNode* root, const std::vector<int>& rows, const
 
 bool RpqModel::rereadFile(const QString& path) {
     const auto found = std::find_if(files_.begin(), files_.end(), [&](const auto& file) {
-        return qvx_qt_compareFileName(file->path, path, as_written);
+        return qvx_qt_compareFileName(file->path, path, qvx_qt_as_written);
     });
     return found != files_.end() && rereadFile(found->get());
 }

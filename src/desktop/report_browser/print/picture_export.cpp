@@ -24,7 +24,6 @@
 #include "qvx/qt/painter.h"
 #include "qvx/qt/save_file.h"
 #include "qvx/t/print.h"
-#include "pgrview/user_file_names.h"
 
 namespace {
 
@@ -75,7 +74,7 @@ QString proposedExportPath(const QString& reportFile, const QString& exportFolde
 
 QString rememberedExportFolder(const QString& chosenPath, const QString& reportFile) {
     const QString folder = QFileInfo(chosenPath).path();
-    if (qvx_qt_compareFileName(folder, QFileInfo(reportFile).path(), as_written))
+    if (qvx_qt_compareFileName(folder, QFileInfo(reportFile).path(), qvx_qt_as_written))
         return {};
     return folder;
 }
@@ -87,11 +86,11 @@ bool isRasterExport(int type) {
 QString exportBaseName(const QString& path, int type) {
     QString base = path;
     if (type & ExportType::png)
-        base = qvx_qt_changeExtension(base, QStringLiteral(".png"), as_written);
+        base = qvx_qt_changeExtension(base, QStringLiteral(".png"), qvx_qt_as_written);
     if (type & ExportType::bmp)
-        base = qvx_qt_changeExtension(base, QStringLiteral(".bmp"), as_written);
+        base = qvx_qt_changeExtension(base, QStringLiteral(".bmp"), qvx_qt_as_written);
     if (type & ExportType::tif)
-        base = qvx_qt_changeExtension(base, QStringLiteral(".tif"), as_written);
+        base = qvx_qt_changeExtension(base, QStringLiteral(".tif"), qvx_qt_as_written);
     return base;
 }
 

@@ -48,7 +48,6 @@
 #include "qvx/t/file_pick.h"
 #include "qvx/t/page_layout.h"
 #include "qvx/t/text_list.h"
-#include "pgrview/user_file_names.h"
 
 namespace {
 
@@ -408,7 +407,7 @@ void PgrView::exportTextPages() {
     if (!currentTextView_)
         return;
     TextFilter filter;
-    QString name = qvx_qt_changeExtension(document_->getFileName(), QStringLiteral(".txt"), as_written);
+    QString name = qvx_qt_changeExtension(document_->getFileName(), QStringLiteral(".txt"), qvx_qt_as_written);
     if (!filter.pick().PromptFileName(name, false, QStringLiteral(".txt"), this))
         return;
     if (exportToTxt(name, false))

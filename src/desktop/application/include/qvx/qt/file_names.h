@@ -18,6 +18,8 @@
 /// How a "\\" of a name is read: as "/" where a Windows program stored the name (the default), as a character
 /// of its own where the user gave the name on this system.
 enum class QVX_QT_Backslash { separator, character };
+/// The reading for a name the user gave on this system: a "\\" in it is a character of the name.
+inline constexpr QVX_QT_Backslash qvx_qt_as_written = QVX_QT_Backslash::character;
 
 // Splitting and rebuilding
 
