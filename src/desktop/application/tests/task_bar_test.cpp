@@ -280,6 +280,30 @@ TEST_F(TaskBarFixture, OpensTheFolderOfAnExistingFileOnTheDesktop) {
     EXPECT_EQ(QDir::cleanPath(catcher.opened[0].toLocalFile()), QDir(folder.path()).canonicalPath());
 }
 
+// A "\" of a name given on this system is a character of it: "x\Beam.dat" lies in the folder itself, and the folder
+// "x" beside it, which may hold a "Beam.dat" of its own, is another place.
+TEST_F(TaskBarFixture, OpensTheFolderOfAFileNamedWithABackslash) {
+    for (const bool beside : {false, true}) {
+        SCOPED_TRACE(beside ? "with x/Beam.dat beside it" : "alone");
+        QTemporaryDir folder;
+        const QString path = folder.filePath("x\\Beam.dat");
+        QFile(path).open(QIODevice::WriteOnly);
+        if (beside) {
+            ASSERT_TRUE(QDir(folder.path()).mkdir("x"));
+            QFile(folder.filePath("x/Beam.dat")).open(QIODevice::WriteOnly);
+        }
+        QWidget document;
+        bar().addTaskButton(&document, path);
+        qvx::testing::LinkCatcher catcher;
+        QDesktopServices::setUrlHandler("file", &catcher, "open");
+        context_menu(*task_buttons(bar()).last(), "Explorer");
+        QDesktopServices::unsetUrlHandler("file");
+        bar().removeTaskButton(&document);
+        ASSERT_EQ(catcher.opened.size(), 1);
+        EXPECT_EQ(QDir::cleanPath(catcher.opened[0].toLocalFile()), QDir(folder.path()).canonicalPath());
+    }
+}
+
 TEST_F(TaskBarFixture, ClosesSubWindowsFromTheContextMenu) {
     QList<Opened> docs = open(4);
     context_menu(*task_buttons(bar())[0], "Close all left");
