@@ -1034,3 +1034,69 @@ TEST_F(Document, DumpsOverNoSettingsOrInputFileOfTheDocument) {
 }
 
 }  // namespace
+
+namespace {
+
+// The dump's box offers its three answers in order: Edit hands the dump to the text editor, Delete removes it, and
+// Close or closing the box leaves it in place.
+TEST_F(Document, AnswersTheDumpsBoxByEditingDeletingOrKeepingTheDump) {
+    QTemporaryDir records;
+    qputenv("QVX_STUB_RECORDS", records.path().toLocal8Bit());
+    const QString editor = records.filePath("notaro_" QVX_RELEASE_SERIES_TEXT "_x64");
+    ASSERT_TRUE(writeSampleReport(file("beam.rpq").toStdString()));
+    const QString dump = file("beam.rp$");
+    const struct {
+        const char* answer;  // empty: the box is closed
+        bool kept;
+    } rows[] = {{"Edit", true}, {"Delete", false}, {"Close", true}, {"", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.answer);
+        QFile::remove(dump);
+        QFile::remove(editor);
+        AnsweredDoc document;
+        ASSERT_TRUE(document.openDocument(file("beam.rpq")));
+        QStringList buttons;
+        QString title, text;
+        {
+            auto answer = qvx::testing::ModalAnswer::each([&](QWidget* window) {
+                auto* box = qobject_cast<QMessageBox*>(window);
+                ASSERT_NE(box, nullptr);
+                title = box->windowTitle();
+                text = box->text();
+                QAbstractButton* chosen = nullptr;
+                for (QAbstractButton* button : box->buttons()) {
+                    buttons << button->text();
+                    if (button->text() == row.answer) chosen = button;
+                }
+                if (chosen)
+                    QTest::mouseClick(chosen, Qt::LeftButton);
+                else
+                    qvx::testing::close_modal(*window);
+            });
+            document.slotDumpFile();
+        }
+        EXPECT_EQ(title, "RPQ-Dump");
+        EXPECT_EQ(text, "\nRPQ-Dump created: " + dump);
+        buttons.sort();
+        EXPECT_EQ(buttons, QStringList({"Close", "Delete", "Edit"}));
+        EXPECT_EQ(QFile::exists(dump), row.kept);
+        if (*row.answer == 'E') {
+            ASSERT_TRUE(qvx::testing::wait_for("the editor's record", [&] { return QFile::exists(editor); }));
+            QFile record(editor);
+            ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+            EXPECT_EQ(QString::fromUtf8(record.readAll()).split('\n').value(1), dump);
+        } else {
+            EXPECT_FALSE(QFile::exists(editor)) << "the editor is started only for Edit";
+        }
+        if (row.kept) {
+            QFile written(dump);
+            ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+            const QByteArray bytes = written.readAll();
+            EXPECT_TRUE(bytes.startsWith("File: " + dump.toUtf8() + "   ")) << "no byte-order mark";
+            EXPECT_TRUE(bytes.trimmed().endsWith("---------- End of File ----------"));
+        }
+    }
+    qunsetenv("QVX_STUB_RECORDS");
+}
+
+}  // namespace
