@@ -264,6 +264,8 @@ namespace {
 /// The samples a segment is scanned in for where an axis whose offset varies turns back, and the halvings that
 /// then place each turn.
 constexpr int varying_reach_samples = 32;
+/// The samples each knot span of a NURBS line is scanned in, at least.
+constexpr int span_reach_samples = 8;
 constexpr int turn_halvings = 40;
 
 /// The tangents by the station of the secondary axis that `line` follows and of the line itself.
@@ -310,8 +312,30 @@ std::optional<double> pace_at(const LineView& line, double station) {
     return std::isfinite(pace) ? std::optional(pace) : std::nullopt;
 }
 
-/// The stations of `segment` within the line's domain at which a varying offset's reach is sampled, each with its
-/// reach (nothing where it has none): the ends kept a hair inside, where the evaluation takes this segment.
+/// The pieces that the stations [low, high] of a segment are scanned in: all of them, or on a NURBS line each knot
+/// span among them, since its curvature may peak within a span much shorter than the segment.
+std::vector<std::pair<double, double>> scanned_pieces(const Line& geometry, double low, double high) {
+    std::vector<double> ends{low};
+    if (search::has_control_points(geometry)) {
+        for (const double knot : geometry.knot) {
+            if (knot > low && knot < high) {
+                ends.push_back(knot);
+            }
+        }
+    }
+    ends.push_back(high);
+    std::ranges::sort(ends);
+    ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+    std::vector<std::pair<double, double>> pieces;
+    for (std::size_t k = 1; k < ends.size(); ++k) {
+        pieces.emplace_back(ends[k - 1], ends[k]);
+    }
+    return pieces;
+}
+
+/// The stations of `segment` within the line's domain at which an offset's reach is sampled, each with its reach
+/// (nothing where it has none): `varying_reach_samples` over the segment and at least `span_reach_samples` over each
+/// knot span of a NURBS line, the ends kept a hair inside, where the evaluation takes this segment.
 std::vector<std::pair<double, std::optional<double>>> sampled_reach(const LineView& line, const LineSegment& segment) {
     const double low = std::max(segment.s0, line.given->smin);
     const double high = std::min(segment.s1, line.given->smax);
@@ -320,10 +344,15 @@ std::vector<std::pair<double, std::optional<double>>> sampled_reach(const LineVi
         return samples;
     }
     const double inset = search::cusp_clearance * (high - low);
-    for (int k = 0; k <= varying_reach_samples; ++k) {
-        const double share = static_cast<double>(k) / varying_reach_samples;
-        const double station = std::clamp(low + (high - low) * share, low + inset, high - inset);
-        samples.emplace_back(station, reach_at(line, station));
+    const std::vector<std::pair<double, double>> pieces = scanned_pieces(*line.geometry, low, high);
+    const int per_piece = std::max(span_reach_samples, varying_reach_samples / static_cast<int>(pieces.size()));
+    for (std::size_t piece = 0; piece < pieces.size(); ++piece) {
+        const auto [from, to] = pieces[piece];
+        for (int k = piece == 0 ? 0 : 1; k <= per_piece; ++k) {
+            const double share = static_cast<double>(k) / per_piece;
+            const double station = std::clamp(from + (to - from) * share, low + inset, high - inset);
+            samples.emplace_back(station, reach_at(line, station));
+        }
     }
     return samples;
 }
@@ -375,7 +404,7 @@ std::optional<double> reach_stop(const LineView& line,
     return largest && *largest >= 1 - reach_precision ? station : std::nullopt;
 }
 
-/// The stations beside `segment` where the axis that `line` follows at a varying offset turns back against the
+/// The stations beside `segment` where the axis that `line` follows at its offset turns back against the
 /// line or forward again, in order: between neighbouring samples whose reach lies on either side of 1, and where the
 /// reach comes up to 1 between samples that stay below it.
 std::vector<double> varying_offset_turns(const LineView& line, const LineSegment& segment) {
@@ -451,6 +480,10 @@ bool follows_axis_with_cusps(const LineView& line) {
     return follows_offset_axis(line) && std::ranges::any_of(line.geometry->geo, [&](const LineSegment& segment) {
                return largest_reach(line, segment) >= 1;
            });
+}
+
+std::vector<double> sampled_offset_turns(const LineView& line, const LineSegment& segment) {
+    return offset_axis(line) ? varying_offset_turns(line, segment) : std::vector<double>{};
 }
 
 std::vector<double> offset_cusps(const LineView& line, const LineSegment& segment) {

@@ -72,4 +72,11 @@ bool follows_axis_with_cusps(const LineView& line);
 /// throughout, so its offset turns back only at its ends).
 std::vector<double> offset_cusps(const LineView& line, const LineSegment& segment);
 
+/// The stations beside `segment` where the secondary axis that `line` follows, at any offset of its own, turns back
+/// against the line or forward again, found among samples of its reach along the segment and placed by halving, as
+/// `offset_cusps` finds them for an offset that a variable gives. Beside a NURBS line, whose curvature may pass
+/// 1 / d anywhere within a segment, these are the places the axis's tangent does not show. Empty on the main axis
+/// and for a replacing line.
+std::vector<double> sampled_offset_turns(const LineView& line, const LineSegment& segment);
+
 }  // namespace qvx::geo

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <limits>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "distance_slope_brackets.h"
@@ -395,6 +396,24 @@ Stretch segment_stretch(const NurbsFootSearch& search, std::size_t index, double
     return stretch;
 }
 
+/// The pieces of [from, to], a stretch of `segment` of a NURBS line, between the cusps of the secondary axis beside
+/// it, each kept clear of them (`clear_of_cusps`); [from, to] itself on the line. About a cusp the axis's tangent
+/// vanishes and turns back, so that the slope of the distance changes sign there without the samples' tangents
+/// showing a turn, and a foot between two cusps would be passed over.
+std::vector<std::pair<double, double>> cusp_pieces(const NurbsFootSearch& search, const LineSegment& segment,
+                                                   double from, double to) {
+    std::vector<double> cusps = search.offset != 0 ? sampled_offset_turns(search.line, segment) : std::vector<double>{};
+    std::erase_if(cusps, [from, to](double cusp) { return !(cusp > from && cusp < to); });
+    std::vector<double> ends{from};
+    ends.insert(ends.end(), cusps.begin(), cusps.end());
+    ends.push_back(to);
+    std::vector<std::pair<double, double>> pieces;
+    for (std::size_t k = 1; k < ends.size(); ++k) {
+        pieces.push_back(clear_of_cusps(cusps, segment, ends[k - 1], ends[k]));
+    }
+    return pieces;
+}
+
 /// Looks along `stretch`, from the walk's foot `found` where it lies there, and keeps a foot nearer than `nearest`.
 void look_along(const NurbsFootSearch& search, const Stretch& stretch, const StretchFoot& found, double& nearest,
                 std::optional<StretchFoot>& nearer) {
@@ -428,13 +447,18 @@ std::optional<StretchFoot> nearer_nurbs_foot(const NurbsFootSearch& search, cons
         const std::optional<std::vector<double>> brackets =
             search.offset == 0 ? distance_slope_brackets(geometry, search.options, search.point, from, to, nearest)
                                : std::nullopt;
-        Stretch stretch = segment_stretch(search, index, from, to);
-        stretch.bends = knots.bends;
-        stretch.corners = knots.corners;
-        if (brackets) {
-            stretch.brackets = *brackets;
+        for (const auto& [start, end] : cusp_pieces(search, segment, from, to)) {
+            Stretch stretch = segment_stretch(search, index, start, end);
+            // The axis turns back at a cusp, and its point there is a foot like any other.
+            stretch.start_counts = stretch.start_counts || start != from;
+            stretch.end_counts = stretch.end_counts || end != to;
+            stretch.bends = knots.bends;
+            stretch.corners = knots.corners;
+            if (brackets) {
+                stretch.brackets = *brackets;
+            }
+            look_along(search, stretch, found, nearest, nearer);
         }
-        look_along(search, stretch, found, nearest, nearer);
     }
     return nearer;
 }

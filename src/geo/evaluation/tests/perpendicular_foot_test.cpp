@@ -494,6 +494,40 @@ TEST_F(PerpendicularFoot, FindsTheNearestFootOnASecondaryAxisBesideANurbsLine) {
     }
 }
 
+TEST_F(PerpendicularFoot, FindsTheNearestFootBetweenTheCuspsOfASecondaryAxisBesideANurbsLine) {
+    // A cubic that bends sharply near its end, with its secondary axis 7.03 to its right, beyond the centre of
+    // curvature there: the axis runs back between two cusps, and its nearest foot lies on that short stretch, where
+    // the slope of the distance changes sign at each cusp without its samples showing a turn. Feet and distances from
+    // mpmath on the offset curve.
+    const std::vector<double> points = {4.6, 0.15, 0, 2.84, 4.37, 0, 6.34, 4.5, 0,
+                                        3.38, 3.88, 0, 2.42, 9.24, 0, 5.22, 0.13, 0};
+    const std::vector<double> knots = {0, 0, 0, 0.019, 0.973, 1, 1, 1};
+    const LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, axis_number);
+    ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, nurbs_setup::keep_parameters, 3, PointList{points, 3}, knots),
+              GeoStatus::ok);
+    line->tnorm = Vec3{0, 0, 1};
+    SecondaryAxis secondary;
+    secondary.id = 1;
+    secondary.dy = -7.03;
+    QDB_GEO_GLN_ADD_SECONDARY_AXIS(*line, secondary);
+    const struct {
+        Vec3 point;
+        double station;
+        double distance;
+    } cases[] = {
+        {{0.68, 2.38, 0}, 0.976424613084474, 0.186666287573209},
+        {{0.9, 2.6, 0}, 0.976418988685478, 0.45471825469358},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.point.x);
+        double station = 0;
+        double distance = 0;
+        EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(line.get(), 1), Options(), c.point, station, &distance), 0);
+        EXPECT_NEAR(station, c.station, 1e-8);
+        EXPECT_NEAR(distance, c.distance, 1e-9);
+    }
+}
+
 TEST_F(PerpendicularFoot, SolvesStraightsInClosedForm) {
     const LineHandle line = axis({straight({0, 0, 0}, {10, 0, 0}, 0, 10)}, line_type::straight);
     const FootCase cases[] = {
