@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <utility>
@@ -106,6 +107,25 @@ inline std::pair<double, double> clear_of_cusps(const std::vector<double>& cusps
 /// Whether `geometry` is a NURBS line with the control points and knots that `visit_hull_points` reads.
 inline bool has_control_points(const Line& geometry) {
     return is_nurbs_type(geometry.type) && geometry.degree >= 1 && geometry.cpt_columns() >= 1 && !geometry.knot.empty();
+}
+
+/// The pieces [low, high] is cut into at the knots of `geometry` inside it where it is a NURBS line
+/// (`has_control_points`), else [low, high] itself: a scan of a line's bending samples each knot span, since the
+/// line may bend sharply within a span much shorter than its segment.
+inline std::vector<std::pair<double, double>> knot_pieces(const Line& geometry, double low, double high) {
+    std::vector<double> ends{low};
+    if (has_control_points(geometry)) {
+        std::ranges::copy_if(geometry.knot, std::back_inserter(ends),
+                             [low, high](double knot) { return knot > low && knot < high; });
+    }
+    ends.push_back(high);
+    std::ranges::sort(ends);
+    ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+    std::vector<std::pair<double, double>> pieces;
+    for (std::size_t k = 1; k < ends.size(); ++k) {
+        pieces.emplace_back(ends[k - 1], ends[k]);
+    }
+    return pieces;
 }
 
 /// Hands `visit` each control point, in Cartesian form, whose basis function reaches into the stations [from, to] of

@@ -312,27 +312,6 @@ std::optional<double> pace_at(const LineView& line, double station) {
     return std::isfinite(pace) ? std::optional(pace) : std::nullopt;
 }
 
-/// The pieces that the stations [low, high] of a segment are scanned in: all of them, or on a NURBS line each knot
-/// span among them, since its curvature may peak within a span much shorter than the segment.
-std::vector<std::pair<double, double>> scanned_pieces(const Line& geometry, double low, double high) {
-    std::vector<double> ends{low};
-    if (search::has_control_points(geometry)) {
-        for (const double knot : geometry.knot) {
-            if (knot > low && knot < high) {
-                ends.push_back(knot);
-            }
-        }
-    }
-    ends.push_back(high);
-    std::ranges::sort(ends);
-    ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
-    std::vector<std::pair<double, double>> pieces;
-    for (std::size_t k = 1; k < ends.size(); ++k) {
-        pieces.emplace_back(ends[k - 1], ends[k]);
-    }
-    return pieces;
-}
-
 /// The stations of `segment` within the line's domain at which an offset's reach is sampled, each with its reach
 /// (nothing where it has none): `varying_reach_samples` over the segment and at least `span_reach_samples` over each
 /// knot span of a NURBS line, the ends kept a hair inside, where the evaluation takes this segment.
@@ -344,7 +323,7 @@ std::vector<std::pair<double, std::optional<double>>> sampled_reach(const LineVi
         return samples;
     }
     const double inset = search::cusp_clearance * (high - low);
-    const std::vector<std::pair<double, double>> pieces = scanned_pieces(*line.geometry, low, high);
+    const std::vector<std::pair<double, double>> pieces = search::knot_pieces(*line.geometry, low, high);
     const int per_piece = std::max(span_reach_samples, varying_reach_samples / static_cast<int>(pieces.size()));
     for (std::size_t piece = 0; piece < pieces.size(); ++piece) {
         const auto [from, to] = pieces[piece];
