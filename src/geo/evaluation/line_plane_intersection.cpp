@@ -427,9 +427,12 @@ std::optional<Crossing> crossing_of_missed_piece(const LineView& line, const Lin
                                                  Options options, const Vec3& normal, double constant, double from,
                                                  double to) {
     if (turns_back(piece, options, normal, constant)) {
-        return crossing_before_turn(line, options, normal, constant, from, to);
+        if (std::optional<Crossing> crossing = crossing_before_turn(line, options, normal, constant, from, to)) {
+            return crossing;
+        }
     }
-    // A NURBS segment may rise and fall again between ends that head the same way, as over knots close together.
+    // A NURBS segment may rise and fall again between its ends, as over knots close together, so that the turn the
+    // ends show is one of several, and not the one beyond the plane.
     if (nurbs_hull_meets_plane(line, segment, options, normal, constant, from, to)) {
         return first_crossing_between_sampled_turns(line, options, normal, constant, from, to);
     }
@@ -452,18 +455,33 @@ std::optional<Crossing> crossing_of_missed_piece(const LineView& line, const Lin
     return reversal ? crossing_between_turns(line, options, normal, constant, from, *reversal, to) : std::nullopt;
 }
 
-/// Intervals at which the slope is sampled along a part beside which a secondary axis slows, as about a cusp.
+/// Intervals at which the slope is sampled along a part beside which a secondary axis slows, as about a cusp, or
+/// of a NURBS line that may turn twice between ends that show nothing; at least `span_slope_samples` in each knot
+/// span of a NURBS line, whose short spans may hold a turn and back.
 constexpr int slowing_slope_samples = 16;
+constexpr int span_slope_samples = 4;
 
-/// The stations inside [from, to] where the slope of the line's offset from the plane changes sign between
-/// `slowing_slope_samples` samples, each placed by `turn_station`.
+/// The stations at which `sampled_turn_stations` samples the slope inside [from, to], in order, `to` among them.
+std::vector<double> slope_sample_stations(const LineView& line, double from, double to) {
+    const std::vector<std::pair<double, double>> pieces = search::knot_pieces(*line.geometry, from, to);
+    const int per_piece = std::max(span_slope_samples, slowing_slope_samples / static_cast<int>(pieces.size()));
+    std::vector<double> stations;
+    for (const auto& [start, end] : pieces) {
+        for (int k = 1; k <= per_piece; ++k) {
+            stations.push_back(k == per_piece ? end : start + (end - start) * k / per_piece);
+        }
+    }
+    return stations;
+}
+
+/// The stations inside [from, to] where the slope of the line's offset from the plane changes sign between its
+/// samples (`slope_sample_stations`), each placed by `turn_station`.
 std::vector<double> sampled_turn_stations(const LineView& line, Options options, const Vec3& normal, double from,
                                           double to) {
     std::vector<double> turns;
     double before = from;
     std::optional<double> slope_before = slope_at(line, options, normal, from);
-    for (int k = 1; k <= slowing_slope_samples; ++k) {
-        const double station = from + (to - from) * k / slowing_slope_samples;
+    for (const double station : slope_sample_stations(line, from, to)) {
         const std::optional<double> slope = slope_at(line, options, normal, station);
         if (slope && slope_before && (*slope < 0) != (*slope_before < 0)) {
             if (const std::optional<double> turn = turn_station(line, options, normal, before, station)) {

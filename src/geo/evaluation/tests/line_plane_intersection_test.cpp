@@ -41,6 +41,36 @@ void expect_first_crossing(const LineHandle& line, const Vec3& normal, double le
     EXPECT_NEAR(station, first, reach);
 }
 
+/// A NURBS line of `degree` through `points` (with weights where `weighted`) and a plane it crosses at `crossings`.
+struct NurbsCrossingRow {
+    int degree;
+    bool weighted;
+    std::vector<double> points;
+    std::vector<double> knots;
+    Vec3 plane_point;
+    Vec3 normal;
+    std::vector<double> crossings;
+};
+
+/// Expects the line of `row` answered on its plane within the length tolerance, at one of its crossings.
+void expect_nurbs_crossing(const NurbsCrossingRow& row) {
+    SCOPED_TRACE(row.degree);
+    const LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, 1000902);
+    const int type = row.weighted ? line_type::rational_nurbs : line_type::nurbs;
+    ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, nurbs_setup::keep_parameters | type, row.degree,
+                                     PointList{row.points, row.weighted ? 4 : 3}, row.knots),
+              GeoStatus::ok);
+    double station = 0;
+    double distance = -1;
+    EXPECT_LT(QDB_GEO_GAXPLANE8(view_line(line.get()), Options(), row.plane_point, row.normal, station, &distance),
+              128);
+    EXPECT_LE(distance, QDB_GEOX_GET_DLTOL());
+    const double nearest = *std::min_element(row.crossings.begin(), row.crossings.end(), [&](double a, double b) {
+        return std::fabs(a - station) < std::fabs(b - station);
+    });
+    EXPECT_NEAR(station, nearest, 1e-6);
+}
+
 /// The station and distance of a single-precision member, widened.
 template <class Call>
 int widened(double& station, double& distance, Call&& call) {
@@ -862,17 +892,8 @@ TEST_F(LinePlaneIntersection, SettlesTheCrossingOfANurbsLineOnThePlaneWithinTheL
     // Each line crosses the plane, but a run stopped off it: at 1.4e-4 beside the fast last spans of the first, at
     // 5.3e-3 where the second grazes the plane near 0.14. Their squared offsets lay below the length tolerance, so
     // they were taken as crossings. The crossings: roots of the offset of de Boor's point, found with 30 digits.
-    struct Row {
-        int degree;
-        bool weighted;
-        std::vector<double> points;
-        std::vector<double> knots;
-        Vec3 plane_point;
-        Vec3 normal;
-        std::vector<double> crossings;
-    };
     // clang-format off
-    const Row rows[] = {
+    const NurbsCrossingRow rows[] = {
         {3, false,
          {0.64515347198911788, 1.8946722174467658, 6.1782449782795767, 9.5861664577707675, 1.9362346661852454,
           3.9732108918032227, 2.1225681334133482, 3.3549395854125019, 3.8025489665252508, 1.5685639590504017,
@@ -900,22 +921,39 @@ TEST_F(LinePlaneIntersection, SettlesTheCrossingOfANurbsLineOnThePlaneWithinTheL
          {0.000856922725415, 0.974868132325}},
     };
     // clang-format on
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.degree);
-        const LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, 1000902);
-        const int type = row.weighted ? line_type::rational_nurbs : line_type::nurbs;
-        ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, nurbs_setup::keep_parameters | type, row.degree,
-                                         PointList{row.points, row.weighted ? 4 : 3}, row.knots),
-                  GeoStatus::ok);
-        double station = 0;
-        double distance = -1;
-        EXPECT_LT(QDB_GEO_GAXPLANE8(view_line(line.get()), Options(), row.plane_point, row.normal, station, &distance),
-                  128);
-        EXPECT_LE(distance, QDB_GEOX_GET_DLTOL());
-        const double nearest = *std::min_element(row.crossings.begin(), row.crossings.end(), [&](double a, double b) {
-            return std::fabs(a - station) < std::fabs(b - station);
-        });
-        EXPECT_NEAR(station, nearest, 1e-6);
+    for (const NurbsCrossingRow& row : rows) {
+        expect_nurbs_crossing(row);
+    }
+}
+
+TEST_F(LinePlaneIntersection, FindsTheCrossingOfANurbsLineThatDipsThroughThePlaneOverShortKnotSpans) {
+    // Each line's last segment has ends on one side of the plane and dips through it and back over short knot spans
+    // near its end. The first, far out, heads towards the plane at its start and away at its end, but its offset
+    // turns several times between, and the turn the halving found lay short of the plane; the second heads away at
+    // both ends, and its dip of 1e-3 lay between the samples of its slope. Both were answered as not reaching the
+    // plane. The crossings: roots of the offset of de Boor's point, found with 40 digits.
+    // clang-format off
+    const NurbsCrossingRow rows[] = {
+        {6, false,
+         {1000004.25, 1000005.42, 1000004.47, 1000002.46, 1000009.96, 1000002.17, 1000008.44, 1000001.09, 1000002.51,
+          1000000.70, 1000009.99, 1000003.86, 1000001.11, 1000005.88, 1000003.21, 1000000.94, 1000005.12, 1000004.94,
+          1000008.45, 1000000.50, 1000001.63, 1000009.38, 1000000.61, 1000008.02, 1000001.00, 1000009.54, 1000000.10,
+          1000003.50, 1000001.45, 1000008.23, 1000002.94, 1000000.27, 1000007.73, 1000007.83, 1000006.74, 1000003.69},
+         {0, 0, 0, 0, 0, 0, 0.871, 0.879, 0.919, 0.959, 0.993, 1, 1, 1, 1, 1, 1},
+         {1000006.04, 1000002.12, 1000006.94},
+         {-0.005, -0.135, -0.991},
+         {0.992011725016063, 0.9982668012414433}},
+        {4, false,
+         {5.86, 6.44, 7.32, 4.77, 9.17, 1.72, 4.27, 5.91, 0.55, 4.48, 1.71, 8.07, 1.79, 1.56, 6.00, 9.29, 4.28, 7.35,
+          3.62, 6.82, 2.91},
+         {0, 0, 0, 0, 0.994, 0.996, 1, 1, 1, 1},
+         {3.59, 0.63, 8.25},
+         {0.890, -0.424, 0.167},
+         {0.9981050304894648, 0.9991035815305297}},
+    };
+    // clang-format on
+    for (const NurbsCrossingRow& row : rows) {
+        expect_nurbs_crossing(row);
     }
 }
 
