@@ -461,37 +461,46 @@ TEST_F(PerpendicularFoot, FindsTheNearestFootOnANurbsLineThatDawdlesAndRushesToI
     EXPECT_NEAR(distance, 3.32244483877907, 1e-5);
 }
 
-TEST_F(PerpendicularFoot, FindsTheNearestFootOnASecondaryAxisBesideANurbsLine) {
-    // A cubic whose pace falls sharply where it turns, with its secondary axis 1.35 to its right: beside that turn
-    // the axis holds a foot that a start value on a neighbouring stretch missed. Feet and distances from mpmath on
-    // the offset curve.
-    const std::vector<double> points = {7.17, 6.13, 0, 4.27, 7.52, 0, 4.28, 4.28, 0, 3.62, 1.53, 0,
-                                        9.37, 9.16, 0, 7.82, 6.16, 0, 0.36, 6.54, 0, 1.3,  2.94, 0};
-    const std::vector<double> knots = {0, 0, 0, 0.07, 0.15, 0.27, 0.36, 1, 1, 1};
+/// A point beside a secondary axis and its nearest foot there.
+struct SecondaryFoot {
+    Vec3 point;
+    double station;
+    double distance;
+};
+
+/// Expects the feet of `cases` on the secondary axis at `dy` along the second local axis of the planar cubic through
+/// `points`.
+void expect_feet_beside_cubic(const std::vector<double>& points, const std::vector<double>& knots, double dy,
+                              std::span<const SecondaryFoot> cases) {
     const LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, axis_number);
     ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, nurbs_setup::keep_parameters, 3, PointList{points, 3}, knots),
               GeoStatus::ok);
     line->tnorm = Vec3{0, 0, 1};
     SecondaryAxis secondary;
     secondary.id = 1;
-    secondary.dy = -1.35;
+    secondary.dy = dy;
     QDB_GEO_GLN_ADD_SECONDARY_AXIS(*line, secondary);
-    const struct {
-        Vec3 point;
-        double station;
-        double distance;
-    } cases[] = {
-        {{8.63, 7.12, 0}, 0.314100790314164, 0.00857165491081804},  // was 0.745648 away at 0.257
-        {{8.5, 7.3, 0}, 0.314382652920003, 0.123728133866466},      // was the start, 0.747998 away
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.point.y);
+    for (const SecondaryFoot& c : cases) {
+        SCOPED_TRACE(c.point.x);
         double station = 0;
         double distance = 0;
         EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(line.get(), 1), Options(), c.point, station, &distance), 0);
         EXPECT_NEAR(station, c.station, 1e-8);
         EXPECT_NEAR(distance, c.distance, 1e-9);
     }
+}
+
+TEST_F(PerpendicularFoot, FindsTheNearestFootOnASecondaryAxisBesideANurbsLine) {
+    // A cubic whose pace falls sharply where it turns, with its secondary axis 1.35 to its right: beside that turn
+    // the axis holds a foot that a start value on a neighbouring stretch missed. Feet and distances from mpmath on
+    // the offset curve.
+    const std::vector<double> points = {7.17, 6.13, 0, 4.27, 7.52, 0, 4.28, 4.28, 0, 3.62, 1.53, 0,
+                                        9.37, 9.16, 0, 7.82, 6.16, 0, 0.36, 6.54, 0, 1.3,  2.94, 0};
+    const SecondaryFoot cases[] = {
+        {{8.63, 7.12, 0}, 0.314100790314164, 0.00857165491081804},  // was 0.745648 away at 0.257
+        {{8.5, 7.3, 0}, 0.314382652920003, 0.123728133866466},      // was the start, 0.747998 away
+    };
+    expect_feet_beside_cubic(points, {0, 0, 0, 0.07, 0.15, 0.27, 0.36, 1, 1, 1}, -1.35, cases);
 }
 
 TEST_F(PerpendicularFoot, FindsTheNearestFootBetweenTheCuspsOfASecondaryAxisBesideANurbsLine) {
@@ -501,31 +510,11 @@ TEST_F(PerpendicularFoot, FindsTheNearestFootBetweenTheCuspsOfASecondaryAxisBesi
     // mpmath on the offset curve.
     const std::vector<double> points = {4.6, 0.15, 0, 2.84, 4.37, 0, 6.34, 4.5, 0,
                                         3.38, 3.88, 0, 2.42, 9.24, 0, 5.22, 0.13, 0};
-    const std::vector<double> knots = {0, 0, 0, 0.019, 0.973, 1, 1, 1};
-    const LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, axis_number);
-    ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, nurbs_setup::keep_parameters, 3, PointList{points, 3}, knots),
-              GeoStatus::ok);
-    line->tnorm = Vec3{0, 0, 1};
-    SecondaryAxis secondary;
-    secondary.id = 1;
-    secondary.dy = -7.03;
-    QDB_GEO_GLN_ADD_SECONDARY_AXIS(*line, secondary);
-    const struct {
-        Vec3 point;
-        double station;
-        double distance;
-    } cases[] = {
-        {{0.68, 2.38, 0}, 0.976424613084474, 0.186666287573209},
-        {{0.9, 2.6, 0}, 0.976418988685478, 0.45471825469358},
+    const SecondaryFoot cases[] = {
+        {{0.68, 2.38, 0}, 0.976424613084474, 0.186666287573209},  // was 3.35240 away at 0.996
+        {{0.9, 2.6, 0}, 0.976418988685478, 0.45471825469358},     // was 3.62743 away at 0.996
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.point.x);
-        double station = 0;
-        double distance = 0;
-        EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(line.get(), 1), Options(), c.point, station, &distance), 0);
-        EXPECT_NEAR(station, c.station, 1e-8);
-        EXPECT_NEAR(distance, c.distance, 1e-9);
-    }
+    expect_feet_beside_cubic(points, {0, 0, 0, 0.019, 0.973, 1, 1, 1}, -7.03, cases);
 }
 
 TEST_F(PerpendicularFoot, SolvesStraightsInClosedForm) {
