@@ -74,6 +74,7 @@ void trace_names(q::LinePrinter& printer, const Area& area1, const Area& area2) 
 // ---- Points where the areas meet ----
 
 using meeting::cross_where_parallel;
+using meeting::edges_joined;
 using meeting::evaluated;
 using meeting::meeting_step;
 using meeting::seed_factor;
@@ -400,7 +401,14 @@ class March {
           bounds_(bounds),
           step_(step),
           tolerance_(tolerance),
-          derivative_(area1, area2, tolerance) {}
+          derivative_(area1, area2, tolerance) {
+        for (std::size_t k = 0; k < seams_.size(); ++k) {
+            const std::size_t first = k < 2 ? 0 : 4;
+            const std::array<double, 4> rectangle{bounds[first], bounds[first + 1], bounds[first + 2],
+                                                  bounds[first + 3]};
+            seams_[k] = edges_joined(k < 2 ? area1 : area2, rectangle, k % 2, tolerance);
+        }
+    }
 
     /// Whether the areas touch about the seed: a direction ended before its first point, the normals parallel.
     bool touched() const { return touched_; }
@@ -463,6 +471,7 @@ class March {
         double t = 0;
         double step = step_;
         Vec3 last_tangent = curve_point(seed).second;
+        std::optional<std::size_t> crossed_at;  // the marched points when the curve last crossed a seam
         for (int steps = 0;; ++steps) {
             if (steps == most_march_steps) {
                 cut_ = true;
@@ -489,8 +498,20 @@ class March {
             back_onto_areas(x);
             if (const std::optional<Exit> exit = exit_of(x)) {
                 states.push_back(x);
-                end_on_bound(*exit, states, marched);
-                break;
+                const State crossing = end_on_bound(*exit, states, crossed_at.value_or(0), marched);
+                // Across a seam the curve goes on from the edge on the other side, where the same points lie;
+                // a crossing back at once, with no point marched between, ends it on the seam.
+                const bool marched_since = !crossed_at || marched.size() > *crossed_at + 1;
+                if (!seams_[exit->parameter] || !marched_since) {
+                    break;
+                }
+                crossed_at = marched.size();
+                x = crossing;
+                const std::size_t k = exit->parameter;
+                x[k] = exit->bound == bounds_[2 * k] ? bounds_[2 * k + 1] : bounds_[2 * k];
+                states.resize(marched.size());
+                states.push_back(x);
+                continue;
             }
             const std::pair<Vec3, Vec3> point = curve_point(x);
             const double fitting = step_within_sag(step, last_tangent, point.second);
@@ -590,13 +611,14 @@ class March {
     }
 
     // Ends the direction where the curve last crossed the bound: on the chord between the last state within it
-    // and the next, which may be several steps before the state that passed the tolerance. The points marched
-    // beyond the bound since are dropped, so the curve neither runs outside the rectangle nor turns back; a
-    // stretch that only grazed the bound before, within the tolerance, stays.
-    void end_on_bound(const Exit& exit, const std::vector<State>& states,
-                      std::vector<std::pair<Vec3, Vec3>>& marched) const {
+    // and the next, which may be several steps before the state that passed the tolerance, though not before
+    // the state `from` (where the curve came across a seam). The points marched beyond the bound since are
+    // dropped, so the curve neither runs outside the rectangle nor turns back; a stretch that only grazed the
+    // bound before, within the tolerance, stays. The answer is the crossing's parameters.
+    State end_on_bound(const Exit& exit, const std::vector<State>& states, std::size_t from,
+                       std::vector<std::pair<Vec3, Vec3>>& marched) const {
         std::size_t first_beyond = states.size() - 1;
-        while (first_beyond > 1 && exit.beyond(states[first_beyond - 1], bounds_)) {
+        while (first_beyond > from + 1 && exit.beyond(states[first_beyond - 1], bounds_)) {
             --first_beyond;
         }
         const State& inside = states[first_beyond - 1];
@@ -604,18 +626,20 @@ class March {
         const std::size_t k = exit.parameter;
         const double share = std::clamp((exit.bound - inside[k]) / (outside[k] - inside[k]), 0.0, 1.0);
         marched.resize(first_beyond - 1);
+        State crossing = inside;
+        crossing[k] = exit.bound;
         if (first_beyond == 1 && !(share > 0)) {
             // From a seed on the bound the first step already ran beyond it (as from a corner, along the area
             // extended past the other edge): this direction has no curve.
-            return;
+            return crossing;
         }
-        State crossing{};
         for (std::size_t j = 0; j < crossing.size(); ++j) {
             crossing[j] = inside[j] + share * (outside[j] - inside[j]);
         }
         crossing[k] = exit.bound;
         back_onto_areas(crossing, k);
         marched.push_back(curve_point(crossing));
+        return crossing;
     }
 
     // Moves `x` back onto both areas, with parameter `held` kept where it is, where its points lie apart. The
@@ -654,6 +678,7 @@ class March {
     bool closed_ = false;
     bool cut_ = false;      ///< a direction ran out of steps
     bool touched_ = false;  ///< a direction ended at once where the areas' normals turned parallel
+    std::array<bool, unknowns> seams_{};  ///< the parameters whose rectangle's edges are one line in space
 };
 
 /// The farthest any point of `curve` lies from `centre`.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "qvx/geo/evaluation/area_evaluation.h"
@@ -152,6 +153,34 @@ bool cross_where_parallel(const Area& area1, const Area& area2, const State& x, 
     const double bending = std::fabs(*k1 - *k2);
     const double depth = bending > 0 ? sine * sine / (2 * bending) : std::numeric_limits<double>::infinity();
     return depth > touching_depth_share * tolerance;
+}
+
+bool edges_joined(const Area& area, const std::array<double, 4>& rectangle, std::size_t k, double tolerance) {
+    const double low = rectangle[2 * k];
+    const double high = rectangle[2 * k + 1];
+    const double across_low = rectangle[2 * (1 - k)];
+    const double across_high = rectangle[2 * (1 - k) + 1];
+    if (!(high > low)) {
+        return false;
+    }
+    constexpr int spans = 8;
+    for (int j = 0; j <= spans; ++j) {
+        const double across = across_low + (across_high - across_low) * j / spans;
+        std::array<double, 2> at_low{low, across};
+        std::array<double, 2> at_high{high, across};
+        if (k == 1) {
+            std::swap(at_low[0], at_low[1]);
+            std::swap(at_high[0], at_high[1]);
+        }
+        int code_low = 0;
+        int code_high = 0;
+        const Vec3 first = evaluated(area, Options(), at_low[0], at_low[1], code_low).point;
+        const Vec3 second = evaluated(area, Options(), at_high[0], at_high[1], code_high).point;
+        if (is_failure(code_low) || is_failure(code_high) || !(length(first - second) <= tolerance)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace qvx::geo::meeting

@@ -56,4 +56,9 @@ inline constexpr double touching_depth_share = 0.1;
 bool cross_where_parallel(const Area& area1, const Area& area2, const State& x, double tolerance,
                           const Options& options = Options());
 
+/// Whether the edges of `area`'s rectangle at both bounds of parameter `k` (0 for u, 1 for v) are one line in
+/// space, within `tolerance` at points spread along them: a whole turn of a sphere or a pipe, whose seam a
+/// curve crosses from the one edge onto the other.
+bool edges_joined(const Area& area, const std::array<double, 4>& rectangle, std::size_t k, double tolerance);
+
 }  // namespace qvx::geo::meeting

@@ -386,25 +386,22 @@ TEST_F(AreaIntersectionExports, FindsACurveThatClosesInsideBothAreas) {
 
 TEST_F(AreaIntersectionExports, EndsACurveAcrossASphereSeamWhereItStarts) {
     // Planes c from the centre of a sphere of radius 5, their normals n: circles that cross the sphere's seam
-    // (where it turns back to its start) once are whole, arcs that cross it twice run from seam to seam. The
-    // circles came back up to 0.010 too long, their last stretch run again past the start, or 2e-4 long where
-    // the last span was much shorter than the others; an arc ran 2e-4 past its end on the seam and back.
+    // (where it turns back to its start) once or twice are whole. The circles came back up to 0.010 too long,
+    // their last stretch run again past the start, or 2e-4 long where the last span was much shorter than the
+    // others; an arc that crosses it twice ran 2e-4 past its end on the seam and back.
     const struct {
         Vec3 axis;  ///< of the sphere
         Vec3 normal;
         double c;
-        bool whole;
     } cases[] = {
-        {{1, 0, 0}, {0.512, -0.138, -0.848}, -1.6659, true},
-        {{1, 0, 0}, {0.399, 0.542, -0.740}, 0.4561, true},
+        {{1, 0, 0}, {0.512, -0.138, -0.848}, -1.6659},
+        {{1, 0, 0}, {0.399, 0.542, -0.740}, 0.4561},
         {{0.68467102684707637, -0.67717228153795672, 0.26956128452143929},
          {-0.78988168984495277, 0.56386731997785278, 0.24112353993062471},
-         -0.70359592437744123,
-         true},
+         -0.70359592437744123},
         {{0.45932195350516491, 0.40168429429095071, 0.79225820964391402},
          {-0.57488631127922019, 0.78741123751132647, -0.22246184424447499},
-         -0.78470993041992188,
-         false},
+         -0.78470993041992188},
     };
     const auto unit = [](const Vec3& v) { return v / length(v); };
     // A unit vector at right angles to the unit vector `v`.
@@ -432,20 +429,8 @@ TEST_F(AreaIntersectionExports, EndsACurveAcrossASphereSeamWhereItStarts) {
         const double radius = std::sqrt(25 - test.c * test.c);
         const Vec3 start = point_of(*line, line->smin) - centre;
         const Vec3 end = point_of(*line, line->smax) - centre;
-        if (test.whole) {
-            EXPECT_NEAR(line->smax - line->smin, 2 * std::numbers::pi * radius, 2e-5);
-            expect_near(start, end, 1e-6);
-            continue;
-        }
-        // Both ends on the seam, the half plane of the axis and `towards`, and the arc between them through the
-        // line's middle.
-        const Vec3 seam_normal = cross(axis, towards);
-        EXPECT_NEAR(dot(start + centre, seam_normal), 0, 1e-6);
-        EXPECT_NEAR(dot(end + centre, seam_normal), 0, 1e-6);
-        const Vec3 middle = point_of(*line, (line->smin + line->smax) / 2) - centre;
-        const double turn = std::atan2(length(cross(start, end)), dot(start, end));
-        const bool shorter_arc = dot(middle, start + end) > 0;
-        EXPECT_NEAR(line->smax - line->smin, radius * (shorter_arc ? turn : 2 * std::numbers::pi - turn), 2e-5);
+        EXPECT_NEAR(line->smax - line->smin, 2 * std::numbers::pi * radius, 2e-5);
+        expect_near(start, end, 1e-6);
     }
 }
 
@@ -591,6 +576,84 @@ TEST_F(AreaIntersectionExports, AnswersASmallSphereTouchedByAPlaneAsTouching) {
             }
             EXPECT_LT(greatest, 0.01 * lt);
         }
+    }
+}
+
+TEST_F(AreaIntersectionExports, JoinsTheCurveAcrossTheSeamOfAWholeTurn) {
+    // Curves that cross the seam of a sphere or a pipe, where its turn ends where it began: the march ended at
+    // the seam and answered only the part on the seed's side, 6.508 or 2.288 of a circle 8.796 long, with 0.
+    // Each is answered whole: a closed circle its closed-form length, ending where it starts; an open curve
+    // of a pipe across the seam the length of its branch, summed along the exact curve.
+    const auto unit = [](const Vec3& v) { return v / length(v); };
+    const Vec3 axis = unit({0.2, 0.3, 0.9});
+    const Vec3 towards = unit(cross({1, 0, 0}, axis));
+    const Vec3 far_centre{1e5, -2e5, 3e4};
+    struct Case {
+        const char* name;
+        std::function<void(int)> make;     // the two areas, numbered from the argument
+        std::function<double(Vec3)> off;   // the larger distance of a point from both areas
+        double length;
+        bool closed;
+    };
+    // The plane 0.2 below the top of a sphere of radius 5, about the origin or far out.
+    const auto plane_on_sphere = [&](Vec3 centre) {
+        return Case{"plane on sphere",
+                    [=](int n) {
+                        sphere(n, 50 + n, centre, 5, axis, towards);
+                        plane(n + 1, {-10, 10, -10, 10}, centre + Vec3{0, 0, 4.8}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
+                    },
+                    [=](Vec3 p) { return std::max(std::fabs(length(p - centre) - 5), std::fabs(p.z - centre.z - 4.8)); },
+                    2 * std::numbers::pi * std::sqrt(2 * 5 * 0.2 - 0.2 * 0.2), true};
+    };
+    // Spheres of radii 5 and 2, their centres 6 apart: a = (36 + 25 - 4) / 12 from the first.
+    const Vec3 second_centre = 6.0 * unit({0.1, -0.4, 0.9});
+    const double a = (36.0 + 25 - 4) / 12;
+    const Case two_spheres{"two spheres",
+                           [&](int n) {
+                               sphere(n, 50 + n, {}, 5, axis, towards);
+                               sphere(n + 1, 50 + n + 1, second_centre, 2, unit({1, 1, 0}), unit({1, -1, 0.5}));
+                           },
+                           [&](Vec3 p) {
+                               return std::max(std::fabs(length(p) - 5), std::fabs(length(p - second_centre) - 2));
+                           },
+                           2 * std::numbers::pi * std::sqrt(25 - a * a), true};
+    // The pipe of radius 1 along x from 0 to 10, its seam at y = 1, cut by the plane z = (x - 5) / 10: the
+    // branch y = sqrt(1 - z^2) crosses the seam at x = 5 and ends on both ends of the pipe.
+    const auto branch = [](double x) {
+        const double z = (x - 5) / 10;
+        return Vec3{x, std::sqrt(1 - z * z), z};
+    };
+    double branch_length = 0;
+    for (int k = 0; k < 200000; ++k) {
+        branch_length += length(branch((k + 1) * 1e-4 * 0.5) - branch(k * 1e-4 * 0.5));
+    }
+    const Case pipe_cut{"plane across a pipe's seam",
+                        [&](int n) {
+                            pipe(n, 50 + n, {}, {1, 0, 0}, {0, 1, 0}, 1, 10);
+                            plane(n + 1, {-6, 6, -2, 2}, {5, 0, 0}, unit({10, 0, 1}), {0, 1, 0}, unit({-1, 0, 10}));
+                        },
+                        [](Vec3 p) {
+                            return std::max(std::fabs(std::hypot(p.y, p.z) - 1), std::fabs(p.z - (p.x - 5) / 10));
+                        },
+                        branch_length, false};
+    const Case cases[] = {plane_on_sphere({}), plane_on_sphere(far_centre), two_spheres, pipe_cut};
+    int n = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make(n);
+        const auto [code, line] = meet(n, n + 1, 2000400 + n);
+        n += 2;
+        ASSERT_EQ(code, 0);
+        ASSERT_TRUE(line);
+        EXPECT_NEAR(line->smax - line->smin, c.length, 1e-5 * c.length);
+        const std::vector<Vec3> samples = samples_of(*line, 400);
+        double greatest = 0;
+        for (const Vec3& p : samples) {
+            greatest = std::max(greatest, c.off(p));
+        }
+        // Within a tenth of the length tolerance 1e-3, the most a chord of the march may bow from the curve.
+        EXPECT_LT(greatest, 1e-4);
+        EXPECT_EQ(length(samples.front() - samples.back()) < 1e-6, c.closed);
     }
 }
 
