@@ -500,9 +500,15 @@ class March {
                 states.push_back(x);
                 const State crossing = end_on_bound(*exit, states, crossed_at.value_or(0), marched);
                 // Across a seam the curve goes on from the edge on the other side, where the same points lie;
-                // a crossing back at once, with no point marched between, ends it on the seam.
+                // a crossing back at once, with no point marched between, ends it on the seam. A curve whose
+                // start lies on the seam comes back to it there, and would go round again.
                 const bool marched_since = !crossed_at || marched.size() > *crossed_at + 1;
                 if (!seams_[exit->parameter] || !marched_since) {
+                    break;
+                }
+                if (!marched.empty() && back_at_start(marched.back().first, farthest, step)) {
+                    marched.back() = start_;
+                    closed_ = true;
                     break;
                 }
                 crossed_at = marched.size();
@@ -524,10 +530,8 @@ class March {
             }
             t += step;
             last_tangent = point.second;
-            const double from_start = length(point.first - start_.first);
-            farthest = std::max(farthest, from_start);
-            // Within the step just taken, so that the last span, to the start, is no longer than the others.
-            if (farthest > closing_reach * step && from_start < step) {
+            farthest = std::max(farthest, length(point.first - start_.first));
+            if (back_at_start(point.first, farthest, step)) {
                 // Back at the line's start: the curve is closed, and the start ends it.
                 marched.push_back(start_);
                 closed_ = true;
@@ -538,6 +542,12 @@ class March {
             states.push_back(x);
         }
         return marched;
+    }
+
+    // Whether `point` lies back at the line's start, the curve having gone `farthest` from it: within the step
+    // just taken, so that the last span, to the start, is no longer than the others.
+    bool back_at_start(const Vec3& point, double farthest, double step) const {
+        return farthest > closing_reach * step && length(point - start_.first) < step;
     }
 
     // The step that keeps the chord of a step within a tenth of the length tolerance of the curve, where a

@@ -388,7 +388,8 @@ TEST_F(AreaIntersectionExports, EndsACurveAcrossASphereSeamWhereItStarts) {
     // Planes c from the centre of a sphere of radius 5, their normals n: circles that cross the sphere's seam
     // (where it turns back to its start) once or twice are whole. The circles came back up to 0.010 too long,
     // their last stretch run again past the start, or 2e-4 long where the last span was much shorter than the
-    // others; an arc that crosses it twice ran 2e-4 past its end on the seam and back.
+    // others; an arc that crosses it twice ran 2e-4 past its end on the seam and back, or, joined across the
+    // seam, went round twice where it started on the seam.
     const struct {
         Vec3 axis;  ///< of the sphere
         Vec3 normal;
@@ -402,6 +403,10 @@ TEST_F(AreaIntersectionExports, EndsACurveAcrossASphereSeamWhereItStarts) {
         {{0.45932195350516491, 0.40168429429095071, 0.79225820964391402},
          {-0.57488631127922019, 0.78741123751132647, -0.22246184424447499},
          -0.78470993041992188},
+        // Its start on the seam: the curve came back to the seam there and went round a second time.
+        {{-0.26990433589327101, -0.84040134320319604, -0.46997577789528278},
+         {-0.025101816549194113, 0.74390330403045135, -0.6678156729656084},
+         3.4082984451906428},
     };
     const auto unit = [](const Vec3& v) { return v / length(v); };
     // A unit vector at right angles to the unit vector `v`.
