@@ -49,6 +49,30 @@ class AreaIntersectionExports : public AreaMeetingTest {
             QDB_GEO_2_mp_QDB_GEO_GARSCT1(first_key, &three, second_key, &three, nullptr, target, nullptr, nullptr);
         return {code, QDB_GEO_GET_GLN(0, 3, number, 0)};
     }
+
+    /// The whole cylinder x^2 + y^2 = r^2, z from 0 to `height`, as a rational NURBS area over [0, 1] x [0, 1]:
+    /// four exact quadratic quarter arcs along u from (r, 0), straight along v.
+    static std::shared_ptr<Area> nurbs_cylinder(int number, double r, double height) {
+        auto area = add_area(number, AreaType::rational_nurbs, {0, 1, 0, 1}, 9);
+        area->definition = {9, 2, 2, 1, 0};
+        area->u_knots = {0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1};
+        area->v_knots = {0, 1};
+        area->control_points = ControlNet(4, 9, 2);
+        const Vec3 ring[] = {{r, 0, 0},   {r, r, 0},  {0, r, 0},  {-r, r, 0}, {-r, 0, 0},
+                             {-r, -r, 0}, {0, -r, 0}, {r, -r, 0}, {r, 0, 0}};
+        for (int i = 0; i < 9; ++i) {
+            const double weight = i % 2 == 1 ? std::sqrt(0.5) : 1;
+            for (int j = 0; j < 2; ++j) {
+                const Vec3 point = ring[i] + Vec3{0, 0, height * j};
+                for (int axis = 0; axis < 3; ++axis) {
+                    area->control_points.at(axis, i, j) = weight * point[axis];
+                }
+                area->control_points.at(3, i, j) = weight;
+            }
+        }
+        area->parameters[0] = 2 * std::numbers::pi * r * height;
+        return area;
+    }
 };
 
 TEST_F(AreaIntersectionExports, MeetProjectAndCutThroughTheCFace) {
@@ -585,43 +609,44 @@ TEST_F(AreaIntersectionExports, AnswersASmallSphereTouchedByAPlaneAsTouching) {
 }
 
 TEST_F(AreaIntersectionExports, JoinsTheCurveAcrossTheSeamOfAWholeTurn) {
-    // Curves that cross the seam of a sphere or a pipe, where its turn ends where it began: the march ended at
-    // the seam and answered only the part on the seed's side, 6.508 or 2.288 of a circle 8.796 long, with 0.
-    // Each is answered whole: a closed circle its closed-form length, ending where it starts; an open curve
-    // of a pipe across the seam the length of its branch, summed along the exact curve.
+    // Curves that cross the seam of a sphere, a pipe or a whole NURBS cylinder, where the area ends where it
+    // began: the march ended at the seam and answered only the part on the seed's side, 6.508 or 2.288 of a
+    // circle 8.796 long, with 0. Each is answered whole: a closed curve its length (closed form, or summed
+    // along the exact curve), ending where it starts; an open curve of a pipe across the seam the length of
+    // its branch.
     const auto unit = [](const Vec3& v) { return v / length(v); };
     const Vec3 axis = unit({0.2, 0.3, 0.9});
     const Vec3 towards = unit(cross({1, 0, 0}, axis));
     const Vec3 far_centre{1e5, -2e5, 3e4};
     struct Case {
         const char* name;
-        std::function<void(int)> make;     // the two areas, numbered from the argument
-        std::function<double(Vec3)> off;   // the larger distance of a point from both areas
+        std::function<void(int)> make;    // the two areas, numbered from the argument
+        std::function<double(Vec3)> off;  // the larger distance of a point from both areas
         double length;
         bool closed;
     };
     // The plane 0.2 below the top of a sphere of radius 5, about the origin or far out.
     const auto plane_on_sphere = [&](Vec3 centre) {
-        return Case{"plane on sphere",
-                    [=](int n) {
-                        sphere(n, 50 + n, centre, 5, axis, towards);
-                        plane(n + 1, {-10, 10, -10, 10}, centre + Vec3{0, 0, 4.8}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
-                    },
-                    [=](Vec3 p) { return std::max(std::fabs(length(p - centre) - 5), std::fabs(p.z - centre.z - 4.8)); },
-                    2 * std::numbers::pi * std::sqrt(2 * 5 * 0.2 - 0.2 * 0.2), true};
+        return Case{
+            "plane on sphere",
+            [=](int n) {
+                sphere(n, 50 + n, centre, 5, axis, towards);
+                plane(n + 1, {-10, 10, -10, 10}, centre + Vec3{0, 0, 4.8}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
+            },
+            [=](Vec3 p) { return std::max(std::fabs(length(p - centre) - 5), std::fabs(p.z - centre.z - 4.8)); },
+            2 * std::numbers::pi * std::sqrt(2 * 5 * 0.2 - 0.2 * 0.2), true};
     };
     // Spheres of radii 5 and 2, their centres 6 apart: a = (36 + 25 - 4) / 12 from the first.
     const Vec3 second_centre = 6.0 * unit({0.1, -0.4, 0.9});
     const double a = (36.0 + 25 - 4) / 12;
-    const Case two_spheres{"two spheres",
-                           [&](int n) {
-                               sphere(n, 50 + n, {}, 5, axis, towards);
-                               sphere(n + 1, 50 + n + 1, second_centre, 2, unit({1, 1, 0}), unit({1, -1, 0.5}));
-                           },
-                           [&](Vec3 p) {
-                               return std::max(std::fabs(length(p) - 5), std::fabs(length(p - second_centre) - 2));
-                           },
-                           2 * std::numbers::pi * std::sqrt(25 - a * a), true};
+    const Case two_spheres{
+        "two spheres",
+        [&](int n) {
+            sphere(n, 50 + n, {}, 5, axis, towards);
+            sphere(n + 1, 50 + n + 1, second_centre, 2, unit({1, 1, 0}), unit({1, -1, 0.5}));
+        },
+        [&](Vec3 p) { return std::max(std::fabs(length(p) - 5), std::fabs(length(p - second_centre) - 2)); },
+        2 * std::numbers::pi * std::sqrt(25 - a * a), true};
     // The pipe of radius 1 along x from 0 to 10, its seam at y = 1, cut by the plane z = (x - 5) / 10: the
     // branch y = sqrt(1 - z^2) crosses the seam at x = 5 and ends on both ends of the pipe.
     const auto branch = [](double x) {
@@ -632,16 +657,37 @@ TEST_F(AreaIntersectionExports, JoinsTheCurveAcrossTheSeamOfAWholeTurn) {
     for (int k = 0; k < 200000; ++k) {
         branch_length += length(branch((k + 1) * 1e-4 * 0.5) - branch(k * 1e-4 * 0.5));
     }
-    const Case pipe_cut{"plane across a pipe's seam",
-                        [&](int n) {
-                            pipe(n, 50 + n, {}, {1, 0, 0}, {0, 1, 0}, 1, 10);
-                            plane(n + 1, {-6, 6, -2, 2}, {5, 0, 0}, unit({10, 0, 1}), {0, 1, 0}, unit({-1, 0, 10}));
-                        },
-                        [](Vec3 p) {
-                            return std::max(std::fabs(std::hypot(p.y, p.z) - 1), std::fabs(p.z - (p.x - 5) / 10));
-                        },
-                        branch_length, false};
-    const Case cases[] = {plane_on_sphere({}), plane_on_sphere(far_centre), two_spheres, pipe_cut};
+    const Case pipe_cut{
+        "plane across a pipe's seam",
+        [&](int n) {
+            pipe(n, 50 + n, {}, {1, 0, 0}, {0, 1, 0}, 1, 10);
+            plane(n + 1, {-6, 6, -2, 2}, {5, 0, 0}, unit({10, 0, 1}), {0, 1, 0}, unit({-1, 0, 10}));
+        },
+        [](Vec3 p) { return std::max(std::fabs(std::hypot(p.y, p.z) - 1), std::fabs(p.z - (p.x - 5) / 10)); },
+        branch_length, false};
+    // A sphere of radius 1 about (5, 0, 5) on the NURBS cylinder of radius 5, its seam the line (5, 0, z):
+    // the loop 50 (1 - cos phi) + (z - 5)^2 = 1 about the seam, its length summed along the exact curve.
+    const double widest = std::acos(1 - 1.0 / 50);
+    const auto loop = [widest](double t) {
+        const double phi = widest * std::sin(t);
+        const double z = std::sqrt(std::max(0.0, 1 - 50 * (1 - std::cos(phi))));
+        return Vec3{5 * std::cos(phi), 5 * std::sin(phi), 5 + (std::cos(t) >= 0 ? z : -z)};
+    };
+    double loop_length = 0;
+    for (int k = 0; k < 200000; ++k) {
+        loop_length += length(loop(2 * std::numbers::pi * (k + 1) / 200000) - loop(2 * std::numbers::pi * k / 200000));
+    }
+    const Case nurbs_loop{
+        "sphere on a NURBS cylinder's seam",
+        [&](int n) {
+            nurbs_cylinder(n, 5, 10);
+            sphere(n + 1, 50 + n + 1, {5, 0, 5}, 1, axis, towards);
+        },
+        [](Vec3 p) {
+            return std::max(std::fabs(std::hypot(p.x, p.y) - 5), std::fabs(length(p - Vec3{5, 0, 5}) - 1));
+        },
+        loop_length, true};
+    const Case cases[] = {plane_on_sphere({}), plane_on_sphere(far_centre), two_spheres, pipe_cut, nurbs_loop};
     int n = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
