@@ -656,6 +656,8 @@ TEST(MultiEditLineEditWithButton, AButtonWithoutHandlerLeavesTheValue) {
 }
 
 // A button whose handler fails is clicked: the failure is shown, the field keeps its value and the next click runs.
+// The click gives the field the focus, as in any active window, and the box takes it away again: the field then
+// finishes its untouched editing and announces it, with the value it kept.
 TEST(MultiEditLineEditWithButton, AHandlerThatThrowsIsShownAndLeavesTheValue) {
     QWidget window;
     int clicks = 0;
@@ -686,12 +688,16 @@ TEST(MultiEditLineEditWithButton, AHandlerThatThrowsIsShownAndLeavesTheValue) {
                         {supplying, supplying->getButton(), QStringLiteral("8.500"), 8.5},
                         {resetting, resetting->findChild<QToolButton*>(QStringLiteral("btn")), QStringLiteral("2.000"),
                          9.0}};
-    window.show();
     for (const Row& row : rows) {
         row.field->setParent(&window);
-        row.field->show();
+    }
+    ASSERT_TRUE(qvx::testing::show_active(window));
+    for (const Row& row : rows) {
         row.field->setValue(1.0);
-        QSignalSpy changes(row.field, &SimpleLineEdit::valueChanged);
+        QObject announcements;
+        QStringList announced;
+        QObject::connect(row.field, &SimpleLineEdit::valueChanged, &announcements,
+                         [&announced, &row] { announced << field_of(row.field)->text(); });
         QStringList texts;
         {
             const qvx::testing::ModalAnswer answer(qvx::testing::keeping_message_texts(texts));
@@ -700,7 +706,8 @@ TEST(MultiEditLineEditWithButton, AHandlerThatThrowsIsShownAndLeavesTheValue) {
         EXPECT_EQ(texts, QStringList{QStringLiteral("An exception occurred:\nno catalogue")});
         EXPECT_EQ(field_of(row.field)->text(), QStringLiteral("1.000"));
         EXPECT_DOUBLE_EQ(boost::any_cast<double>(row.field->getCurrentValue()), 1.0);
-        EXPECT_EQ(changes.count(), 0);
+        EXPECT_TRUE(announced.isEmpty() || announced == QStringList{QStringLiteral("1.000")})
+            << announced.join('|').toStdString();
 
         QTest::mouseClick(row.button, Qt::LeftButton);
         EXPECT_EQ(field_of(row.field)->text(), row.shown_after_the_next_click);
