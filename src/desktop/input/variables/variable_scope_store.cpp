@@ -59,6 +59,7 @@ constexpr double undefined = -99999.0;
 constexpr int section_record_kind = 98;
 
 const char* const translation_context = "QVX_H_VariablesWidget";
+const char* const general_text = QT_TRANSLATE_NOOP("QVX_H_VariablesWidget", "General");
 
 // Why a variable's name cannot be held as it is stored.
 const char* const name_too_long = QT_TRANSLATE_NOOP("QVX_H_VariablesWidget", "Its name is longer than 16 bytes.");
@@ -200,7 +201,7 @@ VariableScopeStore VariableScopeStore::section(int database, int kwh, int kwl) {
 }
 
 QString VariableScopeStore::generalName() {
-    return QCoreApplication::translate(translation_context, "General");
+    return QCoreApplication::translate(translation_context, general_text);
 }
 
 QString VariableScopeStore::functionsName() {
@@ -276,17 +277,52 @@ bool VariableScopeStore::load() {
         scopesRead.emplace(scopes_[at].name, at);
     for (int position = 1; readVariable(position, scopesRead); ++position) {
     }
-    noteNamedScopesWithoutVariables();
+    readNamedScopesWithoutVariables();
     if (sectionMode_ && databaseIndex_ != 0 && scopes_.empty() && !readFailed_) {
         scopes_.push_back({QString(), currentScope_, false, {}});
     }
     return !readFailed_;
 }
 
-void VariableScopeStore::noteNamedScopesWithoutVariables() {
-    for (const auto& [number, name] : q::attached_variables().scope_names())
-        if (!name.empty())
-            passedOver_.insert(number);
+void VariableScopeStore::readNamedScopesWithoutVariables() {
+    for (const auto& [number, stored] : q::attached_variables().scope_names()) {
+        if (stored.empty())
+            continue;
+        passedOver_.insert(number);
+        const QString name = QString::fromStdString(stored);
+        if (!showsWithoutVariables(number) || sameWithoutCase(name, "DESI") || holdsNumber(number))
+            continue;
+        if (ScopeRecord* seen = scopeNamed(name))
+            seen->mergedNumbers.push_back(number);
+        else
+            scopes_.push_back({name, number, false, {}});
+    }
+}
+
+bool VariableScopeStore::showsWithoutVariables(int number) const {
+    if (sectionMode_)
+        return false;
+    if (singleScope_)
+        return number == currentScope_;
+    return number != scope_number::general && number < scope_number::functions;
+}
+
+bool VariableScopeStore::holdsNumber(int number) const {
+    return std::ranges::any_of(scopes_, [number](const ScopeRecord& scope) {
+        return scope.number == number || std::ranges::find(scope.mergedNumbers, number) != scope.mergedNumbers.end();
+    });
+}
+
+ScopeRecord* VariableScopeStore::scopeNamed(const QString& name) {
+    const auto found = std::ranges::find(scopes_, name, &ScopeRecord::name);
+    return found == scopes_.end() ? nullptr : &*found;
+}
+
+bool VariableScopeStore::scopeNameTaken(const QString& name) const {
+    // The file keeps the general scope without a name, which every reader shows in its own language: a scope
+    // named as it is shown in English would be read into it there.
+    return name == QLatin1String(general_text) ||
+           std::ranges::any_of(scopes_, [&name](const ScopeRecord& scope) { return scope.name == name; });
 }
 
 bool VariableScopeStore::readVariable(int position, ScopesRead& scopesRead) {
@@ -439,8 +475,11 @@ bool VariableScopeStore::saveScope(const ScopeRecord& scope, int number, const S
     for (const int merged : scope.mergedNumbers)
         if (!written(qvx_var_deleteScope(loadIndex_, merged, "*")))
             return false;
+    // A deleted scope loses its name too, which would otherwise show it again, empty, when the file is read.
     if (scope.deleted)
-        return true;
+        return forgetName(number) && std::ranges::all_of(scope.mergedNumbers, [this](int merged) {
+                   return forgetName(merged);
+               });
     // The functions' page writes nothing under its number, but a scope of the database another program named so
     // may hold variables and lists, which are written as in any scope.
     if (scope.name == functionsName() && contents.variables.empty() && contents.lists.empty())
@@ -460,6 +499,10 @@ bool VariableScopeStore::saveScope(const ScopeRecord& scope, int number, const S
     }
     return std::ranges::all_of(contents.lists,
                                [&](const ListVariableRecord* list) { return writeList(*list, number); });
+}
+
+bool VariableScopeStore::forgetName(int number) const {
+    return written(qvx_var_putScopeName(loadIndex_, number, "", 1));
 }
 
 bool VariableScopeStore::writeList(const ListVariableRecord& list, int number) const {

@@ -52,7 +52,7 @@ void VariableTabWidget::addScope() {
                                    QMessageBox::Ok);
         return;
     }
-    if (std::ranges::any_of(store_.scopes(), [&](const auto& scope) { return scope.name == name; })) {
+    if (store_.scopeNameTaken(name)) {
         QVX_QT_MessageBox::warning(this, qvx::h::variablesText("Identical Scope Name"),
                                    qvx::h::variablesText("Invalid Scope Name %1, Name already exists...").arg(name),
                                    QMessageBox::Ok);

@@ -621,19 +621,41 @@ TEST_F(VariablesFile, ScopesOfOneNameAreReadAsOneAndSavedWhole) {
     const int index = open();
     qvx_var_putScopeName(index, 1, "Loads", 6);
     qvx_var_putScopeName(index, 3, "Loads", 6);
+    qvx_var_putScopeName(index, 5, "Loads", 6);
     qvx_var_putValue(index, 1, "A", "", 1, 0);
     qvx_var_putValue(index, 3, "C", "", 3, 0);
     auto store = VariableScopeStore::multiScope(index);
     store.load();
-    ASSERT_EQ(store.scopes().size(), 2u) << "General, and Loads of the numbers 1 and 3";
+    ASSERT_EQ(store.scopes().size(), 2u) << "General, and Loads of the numbers 1, 3 and 5 (without variables)";
     EXPECT_EQ(store.scopes()[1].number, 1);
-    EXPECT_THAT(store.scopes()[1].mergedNumbers, ElementsAre(3));
+    EXPECT_THAT(store.scopes()[1].mergedNumbers, ElementsAre(3, 5));
     std::erase_if(store.variables(), [](const VariableRecord& variable) { return variable.name == "C"; });
     store.save();
 
     store.load();
     ASSERT_EQ(store.variables().size(), 1u) << "the deleted variable stays deleted";
     EXPECT_EQ(store.variables()[0].name, "A");
+}
+
+// A scope the file names but that holds no variable is read as a scope, alone or with the others; a section's
+// scope and one named "DESI" are not.
+TEST_F(VariablesFile, ANamedScopeWithoutVariablesIsReadAsAScope) {
+    const int index = open();
+    qvx_var_putScopeName(index, 4, "Wind", 5);
+    qvx_var_putScopeName(index, 6, "desi", 5);
+    qvx_var_putScopeName(index, 9000007, "Section", 8);
+    auto all = VariableScopeStore::multiScope(index);
+    ASSERT_TRUE(all.load());
+    std::vector<std::pair<QString, int>> read;
+    for (const ScopeRecord& scope : all.scopes())
+        read.emplace_back(scope.name, scope.number);
+    EXPECT_EQ(read, (std::vector<std::pair<QString, int>>{{"General", 0}, {"Wind", 4}}));
+    EXPECT_EQ(all.newScopeNumber(), 1);
+    for (const int number : {4, 6}) {
+        auto one = VariableScopeStore::singleScope(index, number);
+        ASSERT_TRUE(one.load());
+        EXPECT_EQ(one.scopes().size(), number == 4 ? 1u : 0u) << number;
+    }
 }
 
 // Scopes of one name are read as one and saved under the first number: a variable of the same name in two of them,

@@ -386,4 +386,65 @@ TEST_F(ScopeTabs, AFunctionStaysInTheFunctionsScope) {
     EXPECT_STREQ(name, "F");
 }
 
+/// The name the file gives the scope `number`, read through the core library.
+std::string storedScopeName(int qdb, int number) {
+    qvx_var_attach(-1);
+    qvx_var_attach(qdb);
+    char name[33] = {};
+    qvx_var_scopeName(number, name, sizeof name);
+    return name;
+}
+
+// A scope saved without variables keeps its name in the file: it shows again, a second scope of its name is
+// refused, and once deleted it is gone from the file too.
+TEST_F(ScopeTabs, AnEmptyScopeSavedComesBackAndIsNotMadeTwice) {
+    {
+        VariablesDialog dialog(nullptr, qdb_);
+        dialog.show();
+        addScope(dialog, "Loads");
+        addScope(dialog, "Wind");
+        QTest::mouseClick(dialog.findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
+    }
+    EXPECT_EQ(storedScopeName(qdb_, 1), "Loads");
+    EXPECT_EQ(storedScopeName(qdb_, 2), "Wind");
+    {
+        VariablesDialog dialog(nullptr, qdb_);
+        dialog.show();
+        EXPECT_EQ(tabs(dialog), QStringList({"General", "Loads", "Wind"}));
+        boxes_.clear();
+        addScope(dialog, "Loads");
+        EXPECT_TRUE(lastBox().endsWith("Invalid Scope Name Loads, Name already exists...")) << lastBox().toStdString();
+        addScope(dialog, "Snow");
+        dialog.tabs()->setCurrentIndex(1);
+        QTest::mouseClick(dialog.findChild<QPushButton*>("DELSCOPE"), Qt::LeftButton);
+        QTest::mouseClick(dialog.findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
+    }
+    EXPECT_EQ(storedScopeName(qdb_, 1), "") << "the deleted scope";
+    EXPECT_EQ(storedScopeName(qdb_, 2), "Wind");
+    EXPECT_EQ(storedScopeName(qdb_, 3), "Snow") << "not under a number the file names";
+    VariablesDialog dialog(nullptr, qdb_);
+    EXPECT_EQ(tabs(dialog), QStringList({"General", "Wind", "Snow"}));
+}
+
+// The file keeps the general scope without a name, which each reader shows in its own language: a scope named as
+// the general one is in English would load as that one there.
+TEST_F(ScopeTabs, AScopeNamedAsTheGeneralOneInEnglishIsRefusedInGerman) {
+    QTranslator german;
+    ASSERT_TRUE(german.load(QStringLiteral(QVX_RUN_DIR "/languages/de/qvx_h_dll.qm")));
+    QCoreApplication::installTranslator(&german);
+    {
+        VariablesDialog dialog(nullptr, qdb_);
+        dialog.show();
+        const QString general = tabs(dialog).value(0);
+        ASSERT_NE(general, "General");
+        for (const QString& name : {QStringLiteral("General"), general}) {
+            boxes_.clear();
+            typeScope(dialog, name);
+            EXPECT_TRUE(lastBox().contains("Bereichsname")) << name.toStdString() << ": " << lastBox().toStdString();
+            EXPECT_EQ(tabs(dialog), QStringList({general}));
+        }
+    }
+    QCoreApplication::removeTranslator(&german);
+}
+
 }  // namespace

@@ -145,6 +145,10 @@ class VariableScopeStore {
     /// Whether `name` may name a scope: the rule of variable names, but kept as typed, "#" and all, in at most the
     /// 32 bytes the core library keeps of a scope's name.
     static bool isScopeNameValid(const QString& name);
+    /// Whether a new scope may not be named `name`: a scope of the store has that name exactly, deleted ones
+    /// included, or it is the general scope's name in English, as which the file's unnamed general scope is read
+    /// there.
+    bool scopeNameTaken(const QString& name) const;
     /// False when a plain variable has no unit and is not marked "automatic" in its comment.
     bool isValid() const;
 
@@ -183,9 +187,18 @@ class VariableScopeStore {
     bool readVariable(int position, ScopesRead& scopesRead);
     /// Reads the elements of the list at `position` into `list`; false when a read failed.
     bool readListValues(int position, const char* name, int count, ListVariableRecord& list) const;
-    /// Takes the numbers of the scopes the database names, also those without a variable, which the load reads
-    /// into no scope record, so that no new scope is given one of them.
-    void noteNamedScopesWithoutVariables();
+    /// Takes the numbers of the scopes the database names, also those without a variable, so that no new scope is
+    /// given one of them, and shows those of this store's scopes that have no variable: a scope saved empty keeps
+    /// its name, and is read into the scope of the same name where one was read.
+    void readNamedScopesWithoutVariables();
+    /// Whether a named scope `number` without variables has a record in this store.
+    bool showsWithoutVariables(int number) const;
+    /// Whether a record holds the scope `number`, as its own or as one read into it.
+    bool holdsNumber(int number) const;
+    /// The scope record of `name`, or null.
+    ScopeRecord* scopeNamed(const QString& name);
+    /// Takes away the name of the scope `number`; false when the database could not be written.
+    bool forgetName(int number) const;
     /// Each false when the database could not be written.
     /// Writes everything, or takes back what it wrote when a write fails.
     bool saveWhole();
