@@ -4,6 +4,7 @@
 
 #include <qvx/qt/action.h>
 #include <qvx/qt/button_row.h>
+#include <qvx/qt/file_names.h>
 #include <qvx/qt/layouts.h>
 #include <qvx/qt/menu.h>
 #include <qvx/qt/message_box.h>
@@ -27,7 +28,7 @@ VariableTabWidget::VariableTabWidget(QWidget* parent, VariableScopeStore& store)
 void VariableTabWidget::addPanel(const QString& scopeName) {
     auto* panel = new VariablesWidget(this, store_, scopeName, false);
     connect(panel, &VariablesWidget::signalMoveVar, this, &VariableTabWidget::slotMoveVar);
-    addTab(panel, scopeName);
+    addTab(panel, qvx_qt_entryText(scopeName));  // a name another program wrote may hold an "&"
 }
 
 void VariableTabWidget::rebuildTabs() {
@@ -74,7 +75,7 @@ void VariableTabWidget::delScope() {
     auto* panel = qobject_cast<VariablesWidget*>(currentWidget());
     if (!panel)
         return;
-    const QString name = tabText(currentIndex());
+    const QString name = panel->scopeName();
     if (panel->kind() != VariablesWidget::OtherScope) {
         QVX_QT_MessageBox::warning(this, qvx::h::variablesText("No Accept"),
                                    qvx::h::variablesText("Scope '%1' can not be deleted!").arg(name), QMessageBox::Ok);
@@ -108,14 +109,14 @@ void VariableTabWidget::slotMoveVar(const QString& name) {
         return;
     QVX_QT_Menu menu(this, nullptr);
     // The caption only names the record; it moves nothing.
-    menu.addAction(qvx::h::variablesText("Move '%1' to scope:").arg(name))->setEnabled(false);
+    menu.addAction(qvx_qt_entryText(qvx::h::variablesText("Move '%1' to scope:").arg(name)))->setEnabled(false);
     std::vector<std::pair<QAction*, QString>> targets;
     // A function is saved only from the functions' scope: in any other it would be lost at the save.
     if (located->kind != qvx::h::VariableKind::function) {
         menu.addSeparator();
         for (const auto& scope : store_.scopes())
             if (!scope.deleted && scope.name != qvx::h::variablesText("Functions"))
-                targets.emplace_back(menu.addAction(scope.name), scope.name);
+                targets.emplace_back(menu.addAction(qvx_qt_entryText(scope.name)), scope.name);
     }
     QAction* chosen = menu.QMenu::exec(QCursor::pos());  // plain entries, not the library's actions
     const auto target = std::ranges::find_if(targets, [&](const auto& entry) { return entry.first == chosen; });
@@ -123,9 +124,8 @@ void VariableTabWidget::slotMoveVar(const QString& name) {
         return;
     *located->scopeName = target->second;
     for (int index = 0; index < count(); ++index)
-        if (tabText(index) == target->second)
-            if (auto* panel = qobject_cast<VariablesWidget*>(widget(index)))
-                panel->refresh();
+        if (auto* panel = qobject_cast<VariablesWidget*>(widget(index)); panel && panel->scopeName() == target->second)
+            panel->refresh();
 }
 
 VariablesDialog::VariablesDialog(QWidget* parent, int database)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <modal_answer.h>
+#include <shown_text.h>
 #include <qvx/qt/message_box_answers.h>
 
 #include <QDir>
@@ -445,6 +446,41 @@ TEST_F(ScopeTabs, AScopeNamedAsTheGeneralOneInEnglishIsRefusedInGerman) {
         }
     }
     QCoreApplication::removeTranslator(&german);
+}
+
+// A scope another program named with an "&" shows that name on its tab and in the move menu as written, where the
+// "&" marks a key; a variable moved there and the scope deleted find it.
+TEST_F(ScopeTabs, AScopeNamedWithAKeyMarkIsShownAsWrittenAndFound) {
+    qvx_var_putScopeName(qdb_, 1, "R&D", 4);
+    qvx_var_putValue(qdb_, 1, "B", "", 1.0, 0);
+    qvx_var_putValue(qdb_, 0, "A", "", 2.0, 0);
+    VariablesDialog dialog(nullptr, qdb_);
+    dialog.show();
+    ASSERT_EQ(dialog.tabs()->count(), 2);
+    EXPECT_EQ(qvx::testing::shown_with_key_marks(dialog.tabs()->tabText(1)), "R&D");
+    QStringList offered;
+    {
+        const auto answer = qvx::testing::ModalAnswer::popup(qvx::testing::answer_as<QMenu>([&](QMenu& menu) {
+            for (QAction* action : menu.actions())
+                if (!action->isSeparator())
+                    offered << qvx::testing::shown_with_key_marks(action->text());
+            menu.setActiveAction(menu.actions().last());
+            QTest::keyClick(&menu, Qt::Key_Return);
+        }));
+        emit qobject_cast<VariablesWidget*>(dialog.tabs()->widget(0))->signalMoveVar("#A");
+    }
+    EXPECT_EQ(offered, QStringList({"Move '#A' to scope:", "General", "R&D"}));
+    auto* scope = qobject_cast<VariablesWidget*>(dialog.tabs()->widget(1));
+    EXPECT_EQ(scope->table()->rowCount(), 2) << "the moved variable shows on the tab";
+    dialog.tabs()->setCurrentIndex(1);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("DELSCOPE"), Qt::LeftButton);
+    EXPECT_TRUE(lastBox().endsWith("Are you sure to delete:R&D")) << lastBox().toStdString();
+    EXPECT_EQ(dialog.tabs()->count(), 1);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
+    EXPECT_EQ(storedScopeName(qdb_, 1), "");
+    double value = 0;
+    int unit = 0;
+    EXPECT_NE(qvx_var_getValue(1, "A", 0, &value, &unit), 0) << "moved into the scope deleted";
 }
 
 }  // namespace
