@@ -28,6 +28,23 @@ namespace {
 
 using Pairs = std::vector<std::pair<int, double>>;
 
+/// The library's German catalogue, installed while it lives.
+class GermanCatalogue {
+  public:
+    GermanCatalogue() {
+        loaded_ = catalogue_.load(QStringLiteral(QVX_RUN_DIR "/languages/de/qvx_h_dll.qm"));
+        QCoreApplication::installTranslator(&catalogue_);
+    }
+    ~GermanCatalogue() { QCoreApplication::removeTranslator(&catalogue_); }
+    GermanCatalogue(const GermanCatalogue&) = delete;
+    GermanCatalogue& operator=(const GermanCatalogue&) = delete;
+    bool loaded() const { return loaded_; }
+
+  private:
+    QTranslator catalogue_;
+    bool loaded_ = false;
+};
+
 class ScopeTabs : public QdbFixture {
   protected:
     ScopeTabs()
@@ -155,9 +172,8 @@ TEST_F(ScopeTabs, OkSavesScopesAndVariablesAndCancelNothing) {
 
 // With the library's German catalogue the dialog, its scope pages and what it says read German.
 TEST_F(ScopeTabs, ReadGermanWithTheGermanCatalogue) {
-    QTranslator german;
-    ASSERT_TRUE(german.load(QStringLiteral(QVX_RUN_DIR "/languages/de/qvx_h_dll.qm")));
-    QCoreApplication::installTranslator(&german);
+    const GermanCatalogue german;
+    ASSERT_TRUE(german.loaded());
     {
         VariablesDialog dialog(nullptr, qdb_);
         dialog.show();
@@ -175,7 +191,6 @@ TEST_F(ScopeTabs, ReadGermanWithTheGermanCatalogue) {
         QDir().mkpath(QStringLiteral(QVX_SCREENSHOT_DIR));
         dialog.grab().save(QStringLiteral(QVX_SCREENSHOT_DIR "/variables-dialog-de.png"));
     }
-    QCoreApplication::removeTranslator(&german);
 }
 
 // Another program holding the file locked when OK is pressed: the user is told the variables could not be saved
@@ -430,9 +445,8 @@ TEST_F(ScopeTabs, AnEmptyScopeSavedComesBackAndIsNotMadeTwice) {
 // The file keeps the general scope without a name, which each reader shows in its own language: a scope named as
 // the general one is in English would load as that one there.
 TEST_F(ScopeTabs, AScopeNamedAsTheGeneralOneInEnglishIsRefusedInGerman) {
-    QTranslator german;
-    ASSERT_TRUE(german.load(QStringLiteral(QVX_RUN_DIR "/languages/de/qvx_h_dll.qm")));
-    QCoreApplication::installTranslator(&german);
+    const GermanCatalogue german;
+    ASSERT_TRUE(german.loaded());
     {
         VariablesDialog dialog(nullptr, qdb_);
         dialog.show();
@@ -445,7 +459,6 @@ TEST_F(ScopeTabs, AScopeNamedAsTheGeneralOneInEnglishIsRefusedInGerman) {
             EXPECT_EQ(tabs(dialog), QStringList({general}));
         }
     }
-    QCoreApplication::removeTranslator(&german);
 }
 
 // A scope another program named with an "&" shows that name on its tab and in the move menu as written, where the
