@@ -13,11 +13,14 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTranslator>
+#include <map>
 #include <optional>
+#include <string>
 
 #include "../library/qstring_printing.h"
 #include "../qdb/qdb_fixture.h"
 #include "qvx/q/c_api.h"
+#include "qvx/q/databases.h"
 #include "qvx/q/testkit/other_program.h"
 #include "variables/var_list_dialog.h"
 #include "variables/var_table_widget.h"
@@ -402,13 +405,27 @@ TEST_F(ScopeTabs, AFunctionStaysInTheFunctionsScope) {
     EXPECT_STREQ(name, "F");
 }
 
-/// The name the file gives the scope `number`, read through the core library.
-std::string storedScopeName(int qdb, int number) {
-    qvx_var_attach(-1);
-    qvx_var_attach(qdb);
-    char name[33] = {};
-    qvx_var_scopeName(number, name, sizeof name);
-    return name;
+/// The scope names the file keeps, by number, read from its variables record word by word: after the layout
+/// version, a scope name is (2, scope, 8 words of text padded with blanks), a variable (1, scope, flags, unit, value
+/// count n, 4 words of name, 8 of comment, n doubles of 2 words).
+std::map<int, std::string> namedScopesInTheFile(int qdb) {
+    constexpr int name_item = 2, name_words = 8, variable_words = 17;
+    const std::vector<qvx::q::Record> records = qvx::q::databases().find(qdb)->records({0, 100});
+    std::map<int, std::string> names;
+    if (records.empty())
+        return names;
+    const qvx::q::Record& words = records.front();
+    for (std::size_t at = 1; at + 1 < words.size();) {
+        if (words[at] == name_item) {
+            std::string text(reinterpret_cast<const char*>(&words[at + 2]), name_words * sizeof(words[0]));
+            text.erase(text.find_last_not_of(' ') + 1);
+            names[words[at + 1]] = text;
+            at += 2 + name_words;
+        } else {
+            at += variable_words + 2 * static_cast<std::size_t>(words[at + 4]);
+        }
+    }
+    return names;
 }
 
 // A scope saved without variables keeps its name in the file: it shows again, a second scope of its name is
@@ -421,8 +438,7 @@ TEST_F(ScopeTabs, AnEmptyScopeSavedComesBackAndIsNotMadeTwice) {
         addScope(dialog, "Wind");
         QTest::mouseClick(dialog.findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
     }
-    EXPECT_EQ(storedScopeName(qdb_, 1), "Loads");
-    EXPECT_EQ(storedScopeName(qdb_, 2), "Wind");
+    EXPECT_EQ(namedScopesInTheFile(qdb_), (std::map<int, std::string>{{1, "Loads"}, {2, "Wind"}}));
     {
         VariablesDialog dialog(nullptr, qdb_);
         dialog.show();
@@ -435,9 +451,8 @@ TEST_F(ScopeTabs, AnEmptyScopeSavedComesBackAndIsNotMadeTwice) {
         QTest::mouseClick(dialog.findChild<QPushButton*>("DELSCOPE"), Qt::LeftButton);
         QTest::mouseClick(dialog.findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
     }
-    EXPECT_EQ(storedScopeName(qdb_, 1), "") << "the deleted scope";
-    EXPECT_EQ(storedScopeName(qdb_, 2), "Wind");
-    EXPECT_EQ(storedScopeName(qdb_, 3), "Snow") << "not under a number the file names";
+    EXPECT_EQ(namedScopesInTheFile(qdb_), (std::map<int, std::string>{{2, "Wind"}, {3, "Snow"}}))
+        << "the deleted scope's name is gone, and the new one's number is none the file named";
     VariablesDialog dialog(nullptr, qdb_);
     EXPECT_EQ(tabs(dialog), QStringList({"General", "Wind", "Snow"}));
 }
@@ -490,7 +505,7 @@ TEST_F(ScopeTabs, AScopeNamedWithAKeyMarkIsShownAsWrittenAndFound) {
     EXPECT_TRUE(lastBox().endsWith("Are you sure to delete:R&D")) << lastBox().toStdString();
     EXPECT_EQ(dialog.tabs()->count(), 1);
     QTest::mouseClick(dialog.findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
-    EXPECT_EQ(storedScopeName(qdb_, 1), "");
+    EXPECT_EQ(namedScopesInTheFile(qdb_), (std::map<int, std::string>{}));
     double value = 0;
     int unit = 0;
     EXPECT_NE(qvx_var_getValue(1, "A", 0, &value, &unit), 0) << "moved into the scope deleted";
