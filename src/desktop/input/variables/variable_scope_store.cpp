@@ -300,7 +300,8 @@ void VariableScopeStore::readNamedScopesWithoutVariables() {
 }
 
 bool VariableScopeStore::showsWithoutVariables(int number) const {
-    if (sectionMode_)
+    // As the variables are read: a section's scope, the functions' and the one no store reads are no scope here.
+    if (sectionMode_ || number == scope_number::functions || number == scope_number::never_loaded)
         return false;
     if (singleScope_)
         return number == currentScope_;

@@ -651,7 +651,8 @@ TEST_F(VariablesFile, ANamedScopeWithoutVariablesIsReadAsAScope) {
         read.emplace_back(scope.name, scope.number);
     EXPECT_EQ(read, (std::vector<std::pair<QString, int>>{{"General", 0}, {"Wind", 4}}));
     EXPECT_EQ(all.newScopeNumber(), 1);
-    for (const int number : {4, 6}) {
+    qvx_var_putScopeName(index, 99999, "Functions", 10);
+    for (const int number : {4, 6, 99999}) {
         auto one = VariableScopeStore::singleScope(index, number);
         ASSERT_TRUE(one.load());
         EXPECT_EQ(one.scopes().size(), number == 4 ? 1u : 0u) << number;
