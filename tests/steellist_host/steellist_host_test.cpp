@@ -176,6 +176,37 @@ TEST_F(SteelListHost, NamesAPositionWhoseMarkTheBendingFileCannotHold) {
     EXPECT_TRUE(lines[0].contains("@p?1@") && lines[1].contains("@p?1@") && lines[2].contains("@p\xC4" "1@"));
 }
 
+// An "@" would end a record's field, and is sent as a blank; a project text, plan number or grade outside Latin-1 is
+// sent with "?" in the file's encoding. Each such text was sent altered without a word. The mark is named for its
+// position, the list's texts and each grade once, with what the machine reads.
+TEST_F(SteelListHost, NamesEachTextTheBendingFileSendsOtherwise) {
+    const QString path = list("texts.klt", QString::fromUtf8("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO BVBS JA\n"
+                                                             "PROJ Brücke Ω-Straße\nPLNR Plan@Ω7\nBST BΩ 500\n"
+                                                             "P a@b 2 12 3\nBGFM A1 - - 3\n"
+                                                             "P 2 4 12 3\nBGFM A1 - - 3\n"));
+    const QString output = run("-kolt:26 " + catalogue, {path});
+    QStringList named;
+    for (const QString& line : output.split('\n')) {
+        if (line.contains("cannot hold"))
+            named << line;
+    }
+    const QString tail = QStringLiteral(" holds characters that a BVBS record cannot hold; it is sent to the bending "
+                                        "machine as \"%1\".");
+    const QStringList expected{
+        "message: Position a@b: its mark" + tail.arg("a b"),
+        QString::fromUtf8("message: The project text \"Brücke Ω-Straße\"") + tail.arg(QString::fromUtf8("Brücke ?-Straße")),
+        QString::fromUtf8("message: The plan number \"Plan@Ω7\"") + tail.arg("Plan ?7"),
+        QString::fromUtf8("message: The grade \"BΩ 500\"") + tail.arg("B? 500"),
+    };
+    EXPECT_EQ(named.join('\n').toStdString(), expected.join('\n').toStdString());
+    QFile records(folder.filePath("texts.abs"));
+    ASSERT_TRUE(records.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = records.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith("BF2D@HjBr\xFC" "cke ?-Stra\xDF" "e@rPlan ?7@pa b@")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains("@gB? 500@")) << lines[1].toStdString();
+}
+
 // The module makes its language files from the catalogues at its first start, the last of them English, and the
 // messages of that start came in English although the program's language is German; the next start spoke German.
 TEST_F(SteelListHost, SpeaksTheProgramsLanguageAtItsFirstStart) {

@@ -43,6 +43,12 @@ void require_amount(char field, double value) {
                            std::string(digits.data(), written.ptr) + ".");
 }
 
+std::string field_text(std::string_view value) {
+    std::string text;
+    std::replace_copy_if(value.begin(), value.end(), std::back_inserter(text), ends_field_or_line, ' ');
+    return text;
+}
+
 RecordText::RecordText(std::string_view kind) : text_(kind) {
     text_ += '@';
 }
@@ -53,7 +59,7 @@ void RecordText::begin_block(char letter) {
 
 void RecordText::text_field(char letter, std::string_view value) {
     text_ += letter;
-    std::replace_copy_if(value.begin(), value.end(), std::back_inserter(text_), ends_field_or_line, ' ');
+    text_ += field_text(value);
     text_ += '@';
 }
 

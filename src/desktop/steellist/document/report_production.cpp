@@ -192,8 +192,10 @@ void CKoltDoc::printReport() {
         OutputMeshCutSketch();
     if (m_Options.m_Biegeliste > 0)
         OutputBendingList();
-    if (makesRecords)
+    if (makesRecords) {
         nameUnsentPositions();
+        nameTextsSentOtherwise();
+    }
 }
 
 int CKoltDoc::RebuildReport() {

@@ -21,6 +21,10 @@ kolt::BendingGeometry CKoltDoc::PositionGeometry(const SM_POS& position, const k
 
 namespace {
 
+constexpr int projectTextSentOtherwiseText = 229;
+constexpr int planNumberSentOtherwiseText = 232;
+constexpr int planIndexSentOtherwiseText = 233;
+constexpr int gradeSentOtherwiseText = 238;
 constexpr int markSentOtherwiseText = 245;
 constexpr int beyondFieldsText = 249;
 constexpr int unbendableVariantText = 273;
@@ -36,13 +40,21 @@ constexpr int noLegToBendText = 286;
 constexpr int notDrawnText = 298;
 constexpr int legInsideBendText = 299;
 
-/// Names a position sent with a mark of characters outside Latin-1, which its records hold as "?": "Ω1" and "Ψ1" both
-/// reach the machine as "?1", and the user is told the mark each is sent as so as to tell their bars apart. Marks
-/// that the machine reads alike are not refused, as positions of one mark and other lengths are sent alike too.
+/// Names a position sent with a mark that its records hold otherwise: characters outside Latin-1 as "?", so that "Ω1"
+/// and "Ψ1" both reach the machine as "?1", and an "@" as a blank. The user is told the mark each is sent as so as to
+/// tell their bars apart. Marks that the machine reads alike are not refused, as positions of one mark and other
+/// lengths are sent alike too.
 void nameMarkSentOtherwise(const QString& mark) {
-    const QString sent = QString::fromLatin1(kolt::latin1Text(mark));
+    const QString sent = kolt::sentText(mark);
     if (sent != mark)
         qvx_t_userDialogs().message(koltString(markSentOtherwiseText).arg(mark, sent), QVX_T_UserDialogs::Ok);
+}
+
+/// Tells the user, with text `text`, that a record field of the list's `value` sends it otherwise.
+void nameTextSentOtherwise(int text, const QString& value) {
+    const QString sent = kolt::sentText(value);
+    if (sent != value)
+        qvx_t_userDialogs().message(koltString(text).arg(value, sent), QVX_T_UserDialogs::Ok);
 }
 
 }  // namespace
@@ -72,8 +84,11 @@ void CKoltDoc::WriteBvbsRecord(const SM_POS& position, const kolt::BendingGeomet
         input.asListed = &listed;
     const kolt::BvbsListTexts texts{m_ProjectTexts[0], m_PlanNumber, m_PlanIndexText};
     kolt::BvbsRecordSet records = kolt::BvbsRecords(input, texts);
-    if (!records.lines.empty())
+    if (!records.lines.empty()) {
         nameMarkSentOtherwise(position.mark);
+        if (!m_BvbsGrades.contains(position.grade))
+            m_BvbsGrades << position.grade;
+    }
     for (QByteArray& line : records.lines)
         m_aBvbsLines.push_back(std::move(line));
     if (records.unbendable)
@@ -104,6 +119,16 @@ void CKoltDoc::WriteBvbsRecord(const SM_POS& position, const kolt::BendingGeomet
             qvx_t_userDialogs().message(koltString(text).arg(position.mark, QString::number(variant)),
                                         QVX_T_UserDialogs::Ok);
     }
+}
+
+void CKoltDoc::nameTextsSentOtherwise() {
+    if (m_aBvbsLines.empty())
+        return;
+    nameTextSentOtherwise(projectTextSentOtherwiseText, m_ProjectTexts[0]);
+    nameTextSentOtherwise(planNumberSentOtherwiseText, m_PlanNumber);
+    nameTextSentOtherwise(planIndexSentOtherwiseText, m_PlanIndexText);
+    for (const QString& grade : m_BvbsGrades)
+        nameTextSentOtherwise(gradeSentOtherwiseText, grade);
 }
 
 void CKoltDoc::nameUnsentPositions() {

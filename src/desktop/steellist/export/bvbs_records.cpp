@@ -567,6 +567,11 @@ QByteArray latin1Text(const QString& text) {
     return bytes;
 }
 
+QString sentText(const QString& text) {
+    const std::string sent = quorvex::bvbs::field_text(latin1Text(text).toStdString());
+    return QString::fromLatin1(sent.data(), static_cast<int>(sent.size()));
+}
+
 namespace {
 
 int fieldMillimetres(double millimetres) {

@@ -94,6 +94,10 @@ BvbsRecordSet BvbsRecords(const BvbsPosition& input, const BvbsListTexts& texts)
 /// `text` in Latin-1; a character outside it becomes "?".
 QByteArray latin1Text(const QString& text);
 
+/// The text that a record's field sends for `text`, as the bending machine reads it: in Latin-1, with blanks for the
+/// characters that would end the field.
+QString sentText(const QString& text);
+
 /// The three conversions below throw `LengthBeyondFields` for a length that no field holds.
 
 /// `metres` in whole millimetres, multiplied in single precision and rounded half away from zero as written:

@@ -81,8 +81,10 @@ QString CKoltDoc::gradeTitle(const QString& grade, bool mesh) const {
 int CKoltDoc::PrintSteelList() {
     KoltModuleOptions& module = koltModuleOptions();
     const PageGeometry& page = koltPage();
-    if (m_Options.m_BewehrungsdatenBVBS == 1)
+    if (m_Options.m_BewehrungsdatenBVBS == 1) {
         m_aBvbsLines.clear();
+        m_BvbsGrades.clear();
+    }
     PrepareBarTypeTable();
     m_Options.m_RebuildReport = 0;
     m_Output.steelListText.clear();

@@ -26,6 +26,9 @@ int bvbs_checksum(std::string_view record_through_c, ChecksumBytes bytes);
 /// the arc the other way, are signed.
 void require_amount(char field, double value);
 
+/// `value` as a text field holds it: "@", CR and LF would end the field or the record, so they become blanks.
+std::string field_text(std::string_view value);
+
 /// The text of one record being written.
 class RecordText {
   public:
@@ -34,7 +37,7 @@ class RecordText {
     /// A letter alone: a block's, or the bending axis that follows a mesh's geometry block.
     void begin_block(char letter);
 
-    /// A text of the user's. "@", CR and LF would end the field or the record, so they are written as blanks.
+    /// A text of the user's, written as field_text gives it.
     void text_field(char letter, std::string_view value);
 
     void number_field(char letter, std::int32_t value);
