@@ -207,6 +207,46 @@ TEST_F(SteelListHost, NamesEachTextTheBendingFileSendsOtherwise) {
     EXPECT_TRUE(lines[1].contains("@gB? 500@")) << lines[1].toStdString();
 }
 
+// The page head prints its items in the order the language file gives, which was read as its first 254 characters:
+// of 60 items, 9 were left out of every page head without a word. The order is read whole; one too long to print
+// is named and the default written in its place.
+TEST_F(SteelListHost, PrintsEveryItemOfALongPageHeadOrderAndRefusesOneTooLong) {
+    const QString path = list("head.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nPROJ Titel\nP 1 4 12 6.25\n");
+    run("-kolt:26 " + catalogue, {path});
+    const QStringList languageFiles =
+        QDir(folder.filePath("config/Quorvex/2026/Brenvik_26_x64")).entryList({"Kolt.00*"}, QDir::Files);
+    ASSERT_FALSE(languageFiles.isEmpty());
+    const auto setOrder = [&](int items) {
+        for (const QString& name : languageFiles) {
+            QFile file(folder.filePath("config/Quorvex/2026/Brenvik_26_x64/" + name));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            QString text = QString::fromUtf8(file.readAll());
+            file.close();
+            QStringList order;
+            for (int at = 0; at < items; ++at)
+                order << "PROJ";
+            text.replace(QRegularExpression("PosPlanText=[^\r\n]*"), "PosPlanText=" + order.join(','));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(text.toUtf8());
+        }
+    };
+    const auto headLines = [&] {
+        QFile printed(folder.filePath("head.lst"));
+        EXPECT_TRUE(printed.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(printed.readAll()).count(QRegularExpression(": Titel\r?\n"));
+    };
+    setOrder(60);
+    EXPECT_FALSE(run("-kolt:26 " + catalogue, {path}).contains("PosPlanText"));
+    EXPECT_EQ(headLines(), 60);
+    setOrder(201);
+    const QString output = run("-kolt:26 " + catalogue, {path});
+    EXPECT_TRUE(output.contains("message: The option PosPlanText in ")) << output.toStdString();
+    EXPECT_TRUE(output.contains("is longer than 1000 characters, and items of the page head would be left out; "
+                                "PROJ,BAUT,BAUH,PLNR,DAT,SEG is used and written in its place."))
+        << output.toStdString();
+    EXPECT_EQ(headLines(), 1);
+}
+
 // The module makes its language files from the catalogues at its first start, the last of them English, and the
 // messages of that start came in English although the program's language is German; the next start spoke German.
 TEST_F(SteelListHost, SpeaksTheProgramsLanguageAtItsFirstStart) {

@@ -6,7 +6,9 @@
 
 #include "document/kolt_doc.h"
 #include "plugin/ini_access.h"
+#include "qvx/t/user_dialogs.h"
 #include "settings/checked_option.h"
+#include "settings/string_table.h"
 
 namespace {
 
@@ -60,6 +62,30 @@ constexpr OptionRange fontFactorRange{0.1, 10};
 /// Table column widths in tenths of a millimetre: a column of none or less lays its texts over those beside it
 /// (a blank reads as 0), and a metre is wider than any sheet, so that the borders summed always fit in an int.
 constexpr OptionRange columnWidthRange{1, 10000};
+
+/// The longest order of page-head items read whole: two hundred items, pages of head lines. Longer ones are refused
+/// rather than cut, so that no item is left out of the head without a word.
+constexpr int longestHeadOrder = 1000;
+constexpr int headOrderTooLongText = 239;
+
+/// The order of the page head's items that the language file gives, or the default where it is longer than
+/// `longestHeadOrder`, which a message names and which is written in its place.
+QString headOrder(const QString& file) {
+    const QString section = QStringLiteral("Language");
+    const QString key = QStringLiteral("PosPlanText");
+    const QString fallback = QStringLiteral("PROJ,BAUT,BAUH,PLNR,DAT,SEG");
+    const QString read = readIniString(section, key, fallback, file);
+    if (read.size() < maxIniValueLength)
+        return read;
+    const QString whole = readIniValue(section, key, fallback, file, longestHeadOrder + 1);
+    if (whole.size() <= longestHeadOrder)
+        return whole;
+    qvx_t_userDialogs().message(
+        koltString(headOrderTooLongText).arg(key, file, QString::number(longestHeadOrder), fallback),
+        QVX_T_UserDialogs::Ok);
+    fillIniString(section, key, fallback, file);
+    return fallback;
+}
 
 }  // namespace
 
@@ -144,7 +170,7 @@ void CKoltDoc::ReadOptions() {
     o.m_bTextNichtBearbeiteteEisen = o.m_TextNichtBearbeiteteEisen.isEmpty() ? 0 : 1;
     o.m_SchneideskizzeBearbeiteteMatten = number(options, "SchneideskitzeBearbeiteteMatten/MeshCutListBentMeshes", "");
     o.m_TextBearbeiteteMatten = text(options, "TextBearbeiteteMatten/TextBentMeshes", "");
-    m_PosPlanText = posPlanItems(text(QStringLiteral("Language"), "PosPlanText", "PROJ,BAUT,BAUH,PLNR,DAT,SEG"));
+    m_PosPlanText = posPlanItems(headOrder(file));
     m_PosPlanTextAnzahl = int(m_PosPlanText.size());
     o.m_BiegeRollenDurchmesserSymbol = number(options, "BiegeRollenDurchmesserSymbol/DiameterOfMandrelSymbol", "0");
     o.m_BiegeRollenDurchmesser = number(options, "BiegeRollenDurchmesser/DiameterOfMandrel", "1");
