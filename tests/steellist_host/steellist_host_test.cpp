@@ -160,11 +160,7 @@ TEST_F(SteelListHost, NamesAPositionWhoseMarkTheBendingFileCannotHold) {
                                                              "P Ä1 2 12 3\nBGFM A3 - - 0.5 2.0 0.5\n"
                                                              "P Ω2 2 12 3\n"));
     const QString output = run("-kolt:26 " + catalogue, {path});
-    QStringList named;
-    for (const QString& line : output.split('\n')) {
-        if (line.contains("cannot hold"))
-            named << line;
-    }
+    const QStringList named = output.split('\n').filter("cannot hold");
     const QString text = QString::fromUtf8("message: Position %1: its mark holds characters that a BVBS record cannot "
                                            "hold; it is sent to the bending machine as \"%2\".");
     EXPECT_EQ(named.join('\n').toStdString(),
@@ -185,11 +181,7 @@ TEST_F(SteelListHost, NamesEachTextTheBendingFileSendsOtherwise) {
                                                              "P a@b 2 12 3\nBGFM A1 - - 3\n"
                                                              "P 2 4 12 3\nBGFM A1 - - 3\n"));
     const QString output = run("-kolt:26 " + catalogue, {path});
-    QStringList named;
-    for (const QString& line : output.split('\n')) {
-        if (line.contains("cannot hold"))
-            named << line;
-    }
+    const QStringList named = output.split('\n').filter("cannot hold");
     const QString tail = QStringLiteral(" holds characters that a BVBS record cannot hold; it is sent to the bending "
                                         "machine as \"%1\".");
     const QStringList expected{
