@@ -562,7 +562,8 @@ std::variant<QByteArray, Unbendable> recordLine(const RecordSource& source, cons
 
 QByteArray latin1Text(const QString& text) {
     QByteArray bytes;
-    for (const char32_t character : text.toUcs4())
+    // Composed first: an "A" and its combining acute, or the angstrom sign, are a letter that Latin-1 holds.
+    for (const char32_t character : text.normalized(QString::NormalizationForm_C).toUcs4())
         bytes.append(character <= 0xFF ? static_cast<char>(character) : '?');
     return bytes;
 }
