@@ -46,6 +46,13 @@ class SteelListHost : public ::testing::Test {
         return file.fileName();
     }
 
+    /// The lines of the bending file `name` beside the lists, with the empty one after the last line end.
+    QList<QByteArray> bendingRecords(const QString& name) {
+        QFile records(folder.filePath(name));
+        EXPECT_TRUE(records.open(QIODevice::ReadOnly)) << name.toStdString();
+        return records.readAll().split('\n');
+    }
+
     const QString catalogue = QStringLiteral("/sup=" QVX_RUN_DIR "/data/steellist");
     QTemporaryDir folder;
 };
@@ -144,9 +151,7 @@ TEST_F(SteelListHost, NamesARunningLengthLongerThanABendingRecordHoldsAndSendsTh
                                 "holds"))
         << output.toStdString();
     EXPECT_TRUE(output.contains("openFile " + path + ": true\n")) << output.toStdString();
-    QFile records(folder.filePath("metres.abs"));
-    ASSERT_TRUE(records.open(QIODevice::ReadOnly));
-    const QList<QByteArray> lines = records.readAll().split('\n');
+    const QList<QByteArray> lines = bendingRecords("metres.abs");
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].contains("@p2@l2000@n3@")) << lines[0].toStdString();
 }
@@ -165,9 +170,7 @@ TEST_F(SteelListHost, NamesAPositionWhoseMarkTheBendingFileCannotHold) {
                                            "hold; it is sent to the bending machine as \"%2\".");
     EXPECT_EQ(named.join('\n').toStdString(),
               (text.arg(QString::fromUtf8("Ω1"), "?1") + '\n' + text.arg(QString::fromUtf8("Ψ1"), "?1")).toStdString());
-    QFile records(folder.filePath("marks.abs"));
-    ASSERT_TRUE(records.open(QIODevice::ReadOnly));
-    const QList<QByteArray> lines = records.readAll().split('\n');
+    const QList<QByteArray> lines = bendingRecords("marks.abs");
     ASSERT_EQ(lines.size(), 4);
     EXPECT_TRUE(lines[0].contains("@p?1@") && lines[1].contains("@p?1@") && lines[2].contains("@p\xC4" "1@"));
 }
@@ -194,9 +197,7 @@ TEST_F(SteelListHost, NamesEachTextTheBendingFileSendsOtherwise) {
         QString::fromUtf8("message: The grade \"BΩ 500\"") + tail.arg("B? 500"),
     };
     EXPECT_EQ(named.join('\n').toStdString(), expected.join('\n').toStdString());
-    QFile records(folder.filePath("texts.abs"));
-    ASSERT_TRUE(records.open(QIODevice::ReadOnly));
-    const QList<QByteArray> lines = records.readAll().split('\n');
+    const QList<QByteArray> lines = bendingRecords("texts.abs");
     ASSERT_EQ(lines.size(), 4);
     EXPECT_TRUE(lines[0].startsWith("BF2D@HjBr\xFC" "cke ?-Stra\xDF" "e@rPlan ?7@pa b@")) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].contains("@gB? 500@")) << lines[1].toStdString();
