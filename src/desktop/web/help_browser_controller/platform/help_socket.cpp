@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -29,7 +30,23 @@ class Socket {
     int descriptor_;
 };
 
-bool connect_to(const Socket& socket, const std::filesystem::path& endpoint) {
+using Clock = std::chrono::steady_clock;
+
+// Bounds the socket's next connect or send by what is left until `deadline`: a program that hangs before it
+// takes the connection, or stops reading, keeps its queue full, and the caller would wait for it for ever.
+// Answers false when no time is left.
+bool limit_to(const Socket& socket, Clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
+    if (left.count() <= 0) {
+        return false;
+    }
+    timeval limit{};
+    limit.tv_sec = static_cast<time_t>(left.count() / 1'000'000);
+    limit.tv_usec = static_cast<suseconds_t>(left.count() % 1'000'000);
+    return ::setsockopt(socket.get(), SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof(limit)) == 0;
+}
+
+bool connect_to(const Socket& socket, const std::filesystem::path& endpoint, Clock::time_point deadline) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const std::string& name = endpoint.native();
@@ -37,12 +54,15 @@ bool connect_to(const Socket& socket, const std::filesystem::path& endpoint) {
         return false;
     }
     std::memcpy(address.sun_path, name.c_str(), name.size() + 1);
-    while (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+    while (limit_to(socket, deadline)) {
+        if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0) {
+            return true;
+        }
         if (errno != EINTR) {
             return false;
         }
     }
-    return true;
+    return false;
 }
 
 std::optional<pid_t> peer_of_this_user(const Socket& socket) {
@@ -54,8 +74,8 @@ std::optional<pid_t> peer_of_this_user(const Socket& socket) {
     return peer.pid;
 }
 
-void send_all(const Socket& socket, std::string_view bytes) {
-    while (!bytes.empty()) {
+void send_all(const Socket& socket, std::string_view bytes, Clock::time_point deadline) {
+    while (!bytes.empty() && limit_to(socket, deadline)) {
         const ssize_t sent = ::send(socket.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
         if (sent < 0) {
             if (errno == EINTR) {
@@ -68,9 +88,7 @@ void send_all(const Socket& socket, std::string_view bytes) {
 }
 
 // Reads and drops whatever the program answers until it closes the connection or the time runs out.
-void wait_for_close(const Socket& socket, std::chrono::milliseconds time_out) {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + time_out;
+void wait_for_close(const Socket& socket, Clock::time_point deadline) {
     char scratch[256];
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -96,17 +114,18 @@ void wait_for_close(const Socket& socket, std::chrono::milliseconds time_out) {
 
 std::optional<pid_t> deliver_message(const std::filesystem::path& endpoint, std::string_view message,
                                      std::chrono::milliseconds time_out) {
+    const auto deadline = Clock::now() + time_out;
     const Socket socket;
-    if (socket.get() < 0 || !connect_to(socket, endpoint)) {
+    if (socket.get() < 0 || !connect_to(socket, endpoint, deadline)) {
         return std::nullopt;
     }
     const std::optional<pid_t> peer = peer_of_this_user(socket);
     if (!peer) {
         return std::nullopt;
     }
-    send_all(socket, message);
+    send_all(socket, message, deadline);
     ::shutdown(socket.get(), SHUT_WR);
-    wait_for_close(socket, time_out);
+    wait_for_close(socket, deadline);
     return peer;
 }
 

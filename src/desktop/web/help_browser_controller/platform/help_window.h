@@ -10,9 +10,9 @@
 
 namespace qvx::help::platform {
 
-/// Sends `message` over one connection to the socket at `endpoint`, closes the sending side and waits up
-/// to `time_out` for the program to close the connection. Answers the program's process id, or nothing
-/// when no program of this user listens there.
+/// Sends `message` over one connection to the socket at `endpoint`, closes the sending side and waits for
+/// the program to close the connection, all within `time_out`. Answers the program's process id, or nothing
+/// when no program of this user listens there or none takes the connection in time.
 std::optional<pid_t> deliver_message(const std::filesystem::path& endpoint, std::string_view message,
                                      std::chrono::milliseconds time_out);
 

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <mutex>
 #include <thread>
@@ -50,19 +51,25 @@ bool python_parses(const std::string& text) {
     return qvx::os::run({"python3", "-c", "import json, sys; json.load(open(sys.argv[1], 'rb'))", file.string()}) == 0;
 }
 
+// A socket listening at the help program's endpoint, taking up to `queue` connections not yet accepted.
+int listen_at_endpoint(int queue) {
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = help_browser_endpoint().string();
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    fs::remove(path);
+    EXPECT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    EXPECT_EQ(::listen(listener, queue), 0);
+    return listener;
+}
+
 // A running help program as the controller sees it: a socket at the endpoint that takes one message per
 // connection. A silent program never closes the connection.
 class FakeHelpProgram {
   public:
     explicit FakeHelpProgram(bool silent = false) : silent_(silent) {
-        listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const std::string path = help_browser_endpoint().string();
-        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-        fs::remove(path);
-        EXPECT_EQ(::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-        EXPECT_EQ(::listen(listener_, 4), 0);
+        listener_ = listen_at_endpoint(4);
         thread_ = std::thread([this] { serve(); });
     }
     ~FakeHelpProgram() {
@@ -229,6 +236,61 @@ TEST_F(HelpBrowserControllerTest, GoesOnWhenTheProgramNeverClosesTheConnection) 
     HelpBrowserController().close();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
     EXPECT_THAT(program.messages(), testing::ElementsAre(R"({"open":null,"close_app":true})"));
+}
+
+// A help program that hangs before it takes any connection: its queue of `queue` connections fills and stays full,
+// and what is sent on a queued connection fills its buffer.
+class FrozenHelpProgram {
+  public:
+    explicit FrozenHelpProgram(int queue) : listener_(listen_at_endpoint(queue)) {}
+    FrozenHelpProgram(const FrozenHelpProgram&) = delete;
+    FrozenHelpProgram& operator=(const FrozenHelpProgram&) = delete;
+    ~FrozenHelpProgram() { end(); }
+    // Ends the program, which also wakes any caller still waiting for it.
+    void end() {
+        if (listener_ >= 0) {
+            ::close(listener_);
+            listener_ = -1;
+            fs::remove(help_browser_endpoint());
+        }
+    }
+
+  private:
+    int listener_ = -1;
+};
+
+TEST_F(HelpBrowserControllerTest, GoesOnWhenTheProgramTakesNothing) {
+    struct Case {
+        const char* what;
+        int queue;
+        void (*call)(HelpBrowserController&);
+    };
+    const Case cases[] = {
+        {"no connection taken", 0,
+         [](HelpBrowserController& controller) {
+             for (int call = 0; call < 3; ++call) {
+                 controller.close();
+             }
+         }},
+        // Longer than what the connection holds before the program reads from it.
+        {"a message longer than the connection holds", 4,
+         [](HelpBrowserController& controller) { controller.open_url(std::string(4'000'000, 'x')); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrozenHelpProgram program(c.queue);
+        std::promise<void> done;
+        std::future<void> returned = done.get_future();
+        std::thread caller([&done, &c] {
+            HelpBrowserController controller;
+            c.call(controller);
+            done.set_value();
+        });
+        const bool in_time = returned.wait_for(60s) == std::future_status::ready;
+        program.end();
+        caller.join();
+        EXPECT_TRUE(in_time) << "a call waited for a program that took nothing";
+    }
 }
 
 TEST_F(HelpBrowserControllerTest, StartsTheProgramBesideTheCallerWithARequestFile) {
