@@ -1,5 +1,7 @@
 #include "files/names.h"
 
+#include <QFileInfo>
+
 #include <optional>
 #include <utility>
 
@@ -14,6 +16,14 @@ QString stored(const QString& name) {
 
 QString stored(const QString& name, QVX_QT_Backslash backslash) {
     return backslash == QVX_QT_Backslash::separator ? stored(name) : name;
+}
+
+QString existing_file(const QString& name) {
+    if (QFileInfo(name).isFile()) {
+        return name;
+    }
+    const QString read_as_stored = stored(name);
+    return QFileInfo(read_as_stored).isFile() ? read_as_stored : QString();
 }
 
 QString stored(const qvx_qt_wchar* name) {

@@ -14,6 +14,9 @@ namespace qvx::qt::files {
 QString stored(const QString& name);
 /// The name with every "\" read as `backslash` says.
 QString stored(const QString& name, QVX_QT_Backslash backslash);
+/// The existing file that `name` names: as written, as this system names it, else with each "\" read as "/", as a
+/// Windows program stores it; empty when it names none.
+QString existing_file(const QString& name);
 /// A 16-bit text as a QString with "\" read as "/"; empty for null.
 QString stored(const qvx_qt_wchar* name);
 /// Writes `text` into the buffer of `size` units (at most size - 1 characters and the terminator).

@@ -3,12 +3,17 @@
 #include <qvx/qt/file_names.h>
 
 #include <QDir>
+#include <QFileInfo>
+
+#include "files/names.h"
 
 namespace qvx::qt::frame {
 
 void enter_folder_of(const QString& file_name) {
     if (!file_name.isEmpty() && !file_name.contains('<')) {
-        QDir::setCurrent(qvx_qt_splitPathName(file_name, false));
+        // An existing file is found under its name as written first; a name that names none is read as stored.
+        const QString file = files::existing_file(file_name);
+        QDir::setCurrent(file.isEmpty() ? qvx_qt_splitPathName(file_name, false) : QFileInfo(file).path());
     }
 }
 

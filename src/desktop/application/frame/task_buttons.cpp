@@ -40,16 +40,6 @@ QString file_part(const QString& text) {
     return text.size() >= 2 && text[1] == ':' ? text.mid(2) : text;
 }
 
-// The existing file that `text` names: as written, as this system names it, else with each "\" read as "/", as a
-// Windows program stores it; empty when it names none.
-QString named_file(const QString& text) {
-    if (QFileInfo(text).isFile()) {
-        return text;
-    }
-    const QString stored = files::stored(text);
-    return QFileInfo(stored).isFile() ? stored : QString();
-}
-
 bool agrees_to_close(QVX_QT_MdiSubWindow& sub) {
     return sub.getDocument() == nullptr || sub.getDocument()->canCloseFrame();
 }
@@ -126,7 +116,7 @@ void TaskButton::slotCopyPath() {
 }
 
 void TaskButton::slotOpenFolder() {
-    const QString file = named_file(full_text);
+    const QString file = files::existing_file(full_text);
     if (!file.isEmpty()) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file).absolutePath()));
     }

@@ -640,6 +640,38 @@ TEST(RecentFileMenu, ALastEntryRemovedAsGoneStaysRemoved) {
     EXPECT_EQ(settings.getRecentFileList(), QStringList());
 }
 
+// An entry that names a gone file is removed as written: the entry of an existing file whose name differs from it
+// only by a "\" for a "/" or by letter case stays.
+TEST(RecentFileMenu, RemovesTheGoneEntryAndNotTheFileWithAnAlikeName) {
+    struct Row {
+        const char* kept;
+        const char* gone;
+    };
+    for (const Row& row : {Row{"x\\Beam.dat", "x/Beam.dat"}, Row{"Beam.dat", "beam.dat"}}) {
+        SCOPED_TRACE(row.gone);
+        without_recent_files();
+        QTemporaryDir folder;
+        ASSERT_TRUE(QDir(folder.path()).mkdir("x"));
+        const QString kept = folder.filePath(row.kept);
+        const QString gone = folder.filePath(row.gone);
+        QFile(kept).open(QIODevice::WriteOnly);
+        QFile(gone).open(QIODevice::WriteOnly);
+        application().addToRecentFileList(gone);
+        application().addToRecentFileList(kept);
+        ASSERT_TRUE(QFile::remove(gone));
+        ASSERT_EQ(application().getRecentFileList(), QStringList({kept, gone}));
+        TestMainWindow window;
+        QVX_QT_Menu menu(&window, "recent");
+        ASSERT_TRUE(application().addRecentFilesToMenu(&menu));
+        const auto answer = qvx::testing::ModalAnswer::each(
+            [](QWidget* box) { static_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click(); });
+        menu.actions()[1]->trigger();
+        EXPECT_EQ(answer.answered(), 1);
+        EXPECT_EQ(application().getRecentFileList(), QStringList({kept}));
+        application().removeFromRecentFileList(kept);
+    }
+}
+
 // A file's path is shown as it is: a "&" is not taken for the mark of the entry's key, whose key stays its number,
 // and a tab, which would start the column of the entry's shortcut, shows as a blank.
 TEST(RecentFileMenu, ShowsAPathAsItIs) {

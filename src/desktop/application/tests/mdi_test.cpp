@@ -204,6 +204,25 @@ TEST(Document, MakesItsFolderCurrentUnlessItsNameIsNoFile) {
     QDir::setCurrent(before);
 }
 
+// A "\" of a name given on this system is a character of it: the folder of "x\Beam.dat" is the one it lies in, not
+// a folder "x" beside it, which may hold a "Beam.dat" of its own.
+TEST(Document, MakesTheFolderOfANameWithABackslashCurrent) {
+    const QString before = QDir::currentPath();
+    for (const bool beside : {false, true}) {
+        SCOPED_TRACE(beside ? "with x/Beam.dat beside it" : "with a folder x beside it");
+        QTemporaryDir folder;
+        QFile(folder.filePath("x\\Beam.dat")).open(QIODevice::WriteOnly);
+        ASSERT_TRUE(QDir(folder.path()).mkdir("x"));
+        if (beside) {
+            QFile(folder.filePath("x/Beam.dat")).open(QIODevice::WriteOnly);
+        }
+        qvx::testing::TestDocument document;
+        document.setFileName(folder.filePath("x\\Beam.dat"));
+        EXPECT_EQ(QDir::currentPath(), QDir(folder.path()).canonicalPath());
+        QDir::setCurrent(before);
+    }
+}
+
 namespace {
 
 // Writes `text` into the file the document gives for saving, as a program saves it.
