@@ -3,7 +3,6 @@
 #include <qvx/qt/settings.h>
 
 #include <QDir>
-#include <QFileInfo>
 #include <QLocale>
 #include <algorithm>
 #include <memory>
@@ -79,22 +78,15 @@ QString file_of_entry(const QString& entry) {
     return entry.section('|', 0, 0);
 }
 
-// Whether both names, read as written, name existing files and not the same one.
-bool two_existing_files(const QString& name, const QString& other) {
-    return QFileInfo::exists(name) && QFileInfo::exists(other) && !qvx_qt_isSameFile(name, other, qvx_qt_as_written);
-}
-
 // The entry of `path`: one that names it as written first, so that a name with a "\" or another letter case is not
-// taken for the entry of another file; else one that names the same file as a Windows program would, unless the two
-// are existing files of their own.
+// taken for the entry of another file; else one that names the same file as a Windows program would.
 int index_of(const QStringList& list, const QString& path) {
     const QString file = file_of_entry(path);
     auto found = std::find_if(list.begin(), list.end(),
                               [&file](const QString& entry) { return file_of_entry(entry) == file; });
     if (found == list.end()) {
         found = std::find_if(list.begin(), list.end(), [&file](const QString& entry) {
-            const QString named = file_of_entry(entry);
-            return qvx_qt_compareFileName(named, file) && !two_existing_files(named, file);
+            return qvx_qt_compareFileName(file_of_entry(entry), file);
         });
     }
     return found == list.end() ? -1 : static_cast<int>(found - list.begin());

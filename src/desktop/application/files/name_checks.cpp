@@ -42,11 +42,13 @@ bool qvx_qt_compareFileName(const QString& name, const QString& other, QVX_QT_Ba
     if (first.size() != second.size() || !equal_ignoring_case(first, second)) {
         return false;
     }
-    return first == second || !two_different_files(first, second);
+    // Two existing files stay apart under their names as written too: "x\Beam.dat" beside a folder "x" with its
+    // own "Beam.dat" reads as that file's name once "\" is read as "/".
+    return (first == second || !two_different_files(first, second)) && !two_different_files(name, other);
 }
 
 bool qvx_qt_compareFileName(const qvx_qt_wchar* name, const qvx_qt_wchar* other) {
-    return qvx_qt_compareFileName(stored(name), stored(other));
+    return qvx_qt_compareFileName(qvx_qt_qstring(name), qvx_qt_qstring(other));
 }
 
 bool qvx_qt_hasDrive(const QString&) {

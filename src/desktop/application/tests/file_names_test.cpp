@@ -222,6 +222,12 @@ TEST(FileNames, ComparesAndClassifiesNames) {
     const QString base = QString::fromStdString(folder.string());
     EXPECT_FALSE(qvx_qt_compareFileName(base + "/Model.dat", base + "/model.dat"));
     EXPECT_TRUE(qvx_qt_compareFileName(base + "/model.dat", base + "\\model.dat"));
+    fs::create_directories(folder / "x");
+    std::ofstream(folder / "x" / "Beam.dat") << "in the folder";
+    std::ofstream(folder / "x\\Beam.dat") << "beside it";
+    EXPECT_FALSE(qvx_qt_compareFileName(base + "/x\\Beam.dat", base + "/x/Beam.dat"));
+    EXPECT_FALSE(qvx_qt_compareFileName(QString(base + "/x\\Beam.dat").utf16(), QString(base + "/x/Beam.dat").utf16()));
+    EXPECT_TRUE(qvx_qt_compareFileName(base + "/X\\Beam.dat", base + "/x\\beam.dat")) << "neither exists as written";
 
     for (const char* name : {"con", "CONOUT$", "CONIN$", "", "Nul"}) {
         EXPECT_EQ(qvx_qt_isReservedDeviceName(name), 1) << name;
