@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "files/names.h"
+
 namespace {
 
 constexpr int entries_in_menu = 8;
@@ -23,13 +25,14 @@ bool QVX_QT_Application::addRecentFilesToMenu(QVX_QT_Menu* menu) {
     if (window == nullptr || menu == nullptr || getRecentFileList().isEmpty()) {
         return false;
     }
-    const QString current_folder = qvx_qt_splitPathName(window->getFileName(), false);
+    // A file beside the document is shown by its name alone, both names read as they name existing files.
+    const QString current_folder = qvx::qt::files::existing_parts(window->getFileName()).folder;
     const int count = qMin(entries_in_menu, getRecentFileList().size());
     for (int index = 0; index < count; ++index) {
         const QString path = getRecentFile(index);
-        const bool beside = !current_folder.isEmpty() &&
-                            qvx_qt_compareFileName(current_folder, qvx_qt_splitPathName(path, false));
-        const QString shown = qvx_qt_entryText(beside ? qvx_qt_splitFileName(path) : path);
+        const qvx::qt::files::NameParts parts = qvx::qt::files::existing_parts(path);
+        const bool beside = !current_folder.isEmpty() && qvx_qt_compareFileName(current_folder, parts.folder);
+        const QString shown = qvx_qt_entryText(beside ? parts.name : path);
         menu->addActionId(QString("&%1 %2").arg(index + 1).arg(shown), index);
     }
     disconnect(menu, SIGNAL(signalTriggeredId(int)), this, SLOT(slotOpenRecentFile(int)));

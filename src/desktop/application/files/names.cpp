@@ -26,6 +26,13 @@ QString existing_file(const QString& name) {
     return QFileInfo(read_as_stored).isFile() ? read_as_stored : QString();
 }
 
+NameParts existing_parts(const QString& name) {
+    const QString file = existing_file(name);
+    const QString split = file.isEmpty() ? stored(name) : file;
+    const int separator = last_separator(split);
+    return {separator < 0 ? QString() : split.left(separator), split.mid(separator + 1)};
+}
+
 QString stored(const qvx_qt_wchar* name) {
     const strings::Text text = strings::view(name);
     return stored(QString::fromUtf16(text.data(), static_cast<int>(text.size())));

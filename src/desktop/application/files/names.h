@@ -17,6 +17,13 @@ QString stored(const QString& name, QVX_QT_Backslash backslash);
 /// The existing file that `name` names: as written, as this system names it, else with each "\" read as "/", as a
 /// Windows program stores it; empty when it names none.
 QString existing_file(const QString& name);
+/// A name's folder part (without a trailing "/") and name part.
+struct NameParts {
+    QString folder;
+    QString name;
+};
+/// The parts of the file `existing_file` finds for `name`, else of `name` with each "\" read as "/".
+NameParts existing_parts(const QString& name);
 /// A 16-bit text as a QString with "\" read as "/"; empty for null.
 QString stored(const qvx_qt_wchar* name);
 /// Writes `text` into the buffer of `size` units (at most size - 1 characters and the terminator).

@@ -672,6 +672,30 @@ TEST(RecentFileMenu, RemovesTheGoneEntryAndNotTheFileWithAnAlikeName) {
     }
 }
 
+// Only a file beside the document is shown by its name alone: "x\Beam.dat" lies in the folder above "x", so beside a
+// document in "x" it keeps its path and is not shown as that folder's own "Beam.dat".
+TEST(RecentFileMenu, ShowsAFileNamedWithABackslashByItsPath) {
+    without_recent_files();
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir("x"));
+    const QString backslash = folder.filePath("x\\Beam.dat");
+    const QString inside = folder.filePath("x/Beam.dat");
+    for (const QString& path : {backslash, inside}) {
+        QFile(path).open(QIODevice::WriteOnly);
+        application().addToRecentFileList(path);
+    }
+    TestMainWindow window;
+    window.setFileName(folder.filePath("x/current.dat"));
+    QVX_QT_Menu menu(&window, "recent");
+    ASSERT_TRUE(application().addRecentFilesToMenu(&menu));
+    ASSERT_EQ(menu.actions().size(), 2);
+    EXPECT_EQ(menu.actions()[0]->text(), "&1 Beam.dat");
+    EXPECT_EQ(menu.actions()[1]->text(), "&2 " + backslash);
+    for (const QString& path : {backslash, inside}) {
+        application().removeFromRecentFileList(path);
+    }
+}
+
 // A file's path is shown as it is: a "&" is not taken for the mark of the entry's key, whose key stays its number,
 // and a tab, which would start the column of the entry's shortcut, shows as a blank.
 TEST(RecentFileMenu, ShowsAPathAsItIs) {
