@@ -7,6 +7,7 @@
 #include <boost/log/detail/default_attribute_names.hpp>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "attribute_names.h"
 
@@ -55,17 +56,52 @@ void write_severity(const boost::log::record_view& record, boost::log::formattin
         out << std::to_string(static_cast<std::int32_t>(*severity));
 }
 
-// Records of other loggers of the process may carry narrow messages; those are taken as UTF-8 already.
+// Records of other loggers of the process may carry narrow messages; those are taken as UTF-8 already. The message
+// stays on the record's line whatever it holds (a file name sent by a client, say).
 void write_message(const boost::log::record_view& record, boost::log::formatting_ostream& out) {
     const auto& name = boost::log::aux::default_attribute_names::message();
     if (const auto wide = boost::log::extract<std::wstring>(name, record)) {
-        out << boost::locale::conv::utf_to_utf<char>(*wide);
+        out << with_controls_escaped(boost::locale::conv::utf_to_utf<char>(*wide));
     } else if (const auto narrow = boost::log::extract<std::string>(name, record)) {
-        out << *narrow;
+        out << with_controls_escaped(*narrow);
     }
 }
 
 }  // namespace
+
+std::string with_controls_escaped(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        const auto next = at + 1 < text.size() ? static_cast<unsigned char>(text[at + 1]) : 0u;
+        const auto after_next = at + 2 < text.size() ? static_cast<unsigned char>(text[at + 2]) : 0u;
+        char code[16];
+        if (byte == '\\') {
+            escaped += "\\\\";
+        } else if (byte == '\n') {
+            escaped += "\\n";
+        } else if (byte == '\r') {
+            escaped += "\\r";
+        } else if (byte == '\t') {
+            escaped += "\\t";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            std::snprintf(code, sizeof code, "\\x%02x", byte);
+            escaped += code;
+        } else if (byte == 0xc2 && next >= 0x80 && next <= 0x9f) {  // U+0080 to U+009F, NEL among them
+            std::snprintf(code, sizeof code, "\\u%04x", next);
+            escaped += code;
+            at += 1;
+        } else if (byte == 0xe2 && next == 0x80 && (after_next == 0xa8 || after_next == 0xa9)) {  // U+2028, U+2029
+            std::snprintf(code, sizeof code, "\\u20%02x", after_next - 0x80);
+            escaped += code;
+            at += 2;
+        } else {
+            escaped += static_cast<char>(byte);
+        }
+    }
+    return escaped;
+}
 
 void write_record(const boost::log::record_view& record, boost::log::formatting_ostream& out) {
     try {

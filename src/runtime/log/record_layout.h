@@ -4,6 +4,8 @@
 #include <boost/log/attributes/attribute_value_set.hpp>
 #include <boost/log/core/record_view.hpp>
 #include <boost/log/utility/formatting_ostream.hpp>
+#include <string>
+#include <string_view>
 
 #include "qvx/log/record.h"
 
@@ -14,6 +16,12 @@ namespace qvx::log::detail {
 /// The line number is right-aligned in 7 characters, the message is written as UTF-8. A value that the
 /// record lacks is left out, its separators stay. Never throws: on an error the text so far is kept.
 void write_record(const boost::log::record_view& record, boost::log::formatting_ostream& out);
+
+/// `text` (UTF-8) with every character that could end or bend a log line written as an escape, so that a message
+/// never starts a line a reader would take for a record of its own: "\n", "\r", "\t", "\xHH" for the other
+/// control characters below 32 and 127, "\uHHHH" for U+0080 to U+009F and the line and paragraph separators
+/// U+2028 and U+2029, and a backslash doubled, "\\". Everything else stays as it is.
+std::string with_controls_escaped(std::string_view text);
 
 /// True if the record carries a severity of ours that is `threshold` or more.
 bool has_severity_at_least(const boost::log::attribute_value_set& values, severity_level threshold);

@@ -41,6 +41,16 @@ void log_at_levels() {
     qvx::log::stop();
 }
 
+// Messages holding line ends and other control characters, one of them the start of a record of its own.
+void log_control_characters() {
+    qvx::log::enable_console_output(severity_level(0));
+    QVX_LOG(0) << "x.db\n      9 | 2027-01-04 12:00:00.000000 | 0x1 | 3 | forged";
+    QVX_LOG(0) << L"wide\r\nline\u0085next\u2028sep\u2029par";
+    QVX_LOG(0) << std::string("tab\tnul", 7) << '\0' << "\x1b[2J\x7f\\n";
+    QVX_LOG(0) << std::filesystem::path("/tmp/a\nb.db") << " \xc3\xbc";
+    qvx::log::stop();
+}
+
 void log_to_two_consoles() {
     qvx::log::enable_console_output(severity_level(0));
     qvx::log::enable_console_output(severity_level(0));
@@ -425,6 +435,7 @@ void log_into_a_full_file_timed(bool after_a_cut) {
 const std::map<std::string, std::function<void()>> scenarios = {
     {"levels", log_at_levels},
     {"two-consoles", log_to_two_consoles},
+    {"control-characters", log_control_characters},
     {"late-settings", change_settings_too_late},
     {"chosen-name", log_to_chosen_name},
     {"name-from-environment", [] { log_to_name_from_environment(false); }},

@@ -154,6 +154,25 @@ TEST_F(LogTest, WritesEveryRecordToTheFileAndThoseAboveTheThresholdToTheConsole)
     EXPECT_THAT(lines_of(console), ElementsAre(IsRecord(2, 1, "Service 42 up"), IsRecord(3, 3, wide_message)));
 }
 
+// A message cannot start a line of its own in any sink: line ends and other control characters are written as
+// escapes, and a backslash doubled, so that the escapes read back unambiguously.
+TEST_F(LogTest, ControlCharactersInAMessageAreWrittenEscapedOnTheRecordsLine) {
+    const std::string console = run("control-characters");
+
+    const std::vector<std::string> messages = {
+        R"(x\.db\\n      9 \| 2027-01-04 12:00:00\.000000 \| 0x1 \| 3 \| forged)",
+        R"(wide\\r\\nline\\u0085next\\u2028sep\\u2029par)",
+        R"(tab\\tnul\\x00\\x1b\[2J\\x7f\\\\n)",
+        "\"/tmp/a\\\\nb\\.db\" \xc3\xbc",
+    };
+    for (const std::string& output : {log_text(), console}) {
+        const auto lines = lines_of(output);
+        ASSERT_EQ(lines.size(), messages.size()) << output;
+        for (std::size_t record = 0; record < messages.size(); ++record)
+            EXPECT_THAT(lines[record], IsRecord(int(record) + 1, 0, messages[record]));
+    }
+}
+
 TEST_F(LogTest, StampsRecordsWithTheLocalTime) {
     // Three hours east of UTC, so that a stamp in UTC would be far off.
     run("levels", {.environment = {{"TZ", "QVX-3"}}});

@@ -319,6 +319,22 @@ TEST(ProjectFileNames, NamesThatSQLiteReadsAsURIsOrMemoryAreFilesOfTheirOwn) {
     EXPECT_EQ(sqlite3_output(folder / "p.db", "select uid from sheet"), "kept\n");
 }
 
+// A name a client sends reaches the server's log within its record's line: its line end cannot make a line that
+// reads as an error record of the server's own.
+TEST(ProjectFileNames, ALineEndInANameCannotForgeARecordOfTheServersLog) {
+    cad_store_test::ModelServer server;
+    const std::string forged = "      9 | 2027-01-04 12:00:00.000000 | 0x1 | 3 | forged error";
+    quorvex::model::OpenProjectRequest request;
+    request.filename = "x.db\r\n" + forged + "\tend";
+    ProjectManagerComm::SyncClient manager;
+    EXPECT_THROW(manager.open(request), std::runtime_error);
+
+    const std::string escaped = "The project file name x.db\\r\\n" + forged + "\\tend is relative";
+    EXPECT_TRUE(cad_store_test::server_logged_error(escaped));
+    EXPECT_THAT(qvx::testing::logged_messages("quorvex.model.server_26_x64", "forged error"),
+                ElementsAre(testing::HasSubstr(escaped)));
+}
+
 TEST_F(ProjectService, ABatchWithAFailingRebarStoresNothingAndTheNextCallWorks) {
     auto project = cad_store_test::open_project(file("p.db"));
     const auto revision = cad_store_test::make_revision(project);
