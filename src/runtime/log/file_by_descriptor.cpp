@@ -18,10 +18,6 @@ namespace {
 constexpr const char* nowhere = "/dev/null";
 constexpr std::string_view numbered_suffix = ".log";
 
-// Numbers passed over at most in one go for other users' entries at them; the record is lost after that many, and
-// the next one goes on from there.
-constexpr int max_entries_passed_over = 64;
-
 // The number of "`stem`_NNNN.log", where `name` is one; at least one digit, and only digits, stand for the number.
 std::optional<unsigned long> number_of(std::string_view name, std::string_view stem) {
     if (name.size() <= stem.size() + 1 + numbered_suffix.size() || !name.starts_with(stem) ||
@@ -79,18 +75,18 @@ std::optional<std::filesystem::path> NumberedLogFiles::open_next() {
         next_ = next_after_earlier_runs();
         scanned_ = true;
     }
-    for (int passed_over = 0; passed_over < max_entries_passed_over; ++passed_over) {
+    // Another user's entry stays as it is and keeps its number, however many there are; each is looked at once, as
+    // the numbering goes on after it.
+    std::filesystem::path file;
+    do {
         char number[16];
         std::snprintf(number, sizeof number, "_%04u", next_++);
-        const std::filesystem::path file = folder_ / (stem_ + number + std::string(numbered_suffix));
-        if (!is_this_users_to_write(file))
-            continue;  // another user's entry stays as it is, and takes its number
-        std::filesystem::path name = file_.open(file);
-        if (name == nowhere)
-            return std::nullopt;
-        return name;
-    }
-    return std::nullopt;
+        file = folder_ / (stem_ + number + std::string(numbered_suffix));
+    } while (!is_this_users_to_write(file));
+    std::filesystem::path name = file_.open(file);
+    if (name == nowhere)
+        return std::nullopt;
+    return name;
 }
 
 }  // namespace qvx::log::detail

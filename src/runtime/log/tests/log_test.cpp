@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <boost/regex.hpp>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -682,6 +683,32 @@ TEST_F(LogTest, AnotherUsersLinksAtNumberedNamesStayAndTheLogTakesTheNextNumbers
                 records_in_files[entry.path().filename().string()] = lines_of(read_file(entry.path())).size();
         EXPECT_THAT(records_in_files, ElementsAre(Pair(program + "_0002.log", 20), Pair(program + "_0003.log", 10)));
     }
+}
+
+// However many numbered names another user has taken ahead of the log, no record is lost: the first file takes the
+// number after theirs.
+TEST_F(LogTest, ManyOfAnotherUsersEntriesAtNumberedNamesCostNoRecord) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs to make entries of another user";
+    }
+    const uid_t other_user = another_user();
+    make_temp_folder_shared();
+    for (int number = 0; number < 100; ++number) {
+        char name[64];
+        std::snprintf(name, sizeof name, "qvx.log.child_x64_%04d.log", number);
+        const fs::path planted = temp_folder() / name;
+        ASSERT_EQ(::mkfifo(planted.c_str(), 0644), 0);
+        ASSERT_EQ(::lchown(planted.c_str(), other_user, other_user), 0);
+    }
+
+    run("rotation-past-the-size");
+
+    std::map<std::string, std::size_t> records_in_files;
+    for (const auto& entry : fs::directory_iterator(temp_folder()))
+        if (fs::is_regular_file(entry.path()))
+            records_in_files[entry.path().filename().string()] = lines_of(read_file(entry.path())).size();
+    EXPECT_THAT(records_in_files,
+                ElementsAre(Pair("qvx.log.child_x64_0100.log", 20), Pair("qvx.log.child_x64_0101.log", 10)));
 }
 
 // A link of this user's own under the log's name is theirs to set: the log is written where it leads.
