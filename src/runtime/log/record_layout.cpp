@@ -56,6 +56,22 @@ void write_severity(const boost::log::record_view& record, boost::log::formattin
         out << std::to_string(static_cast<std::int32_t>(*severity));
 }
 
+// The escape of a character that has one of its own, else nullptr.
+const char* named_escape(unsigned byte) {
+    switch (byte) {
+        case '\\':
+            return "\\\\";
+        case '\n':
+            return "\\n";
+        case '\r':
+            return "\\r";
+        case '\t':
+            return "\\t";
+        default:
+            return nullptr;
+    }
+}
+
 // Records of other loggers of the process may carry narrow messages; those are taken as UTF-8 already. The message
 // stays on the record's line whatever it holds (a file name sent by a client, say).
 void write_message(const boost::log::record_view& record, boost::log::formatting_ostream& out) {
@@ -72,32 +88,27 @@ void write_message(const boost::log::record_view& record, boost::log::formatting
 std::string with_controls_escaped(std::string_view text) {
     std::string escaped;
     escaped.reserve(text.size());
+    const auto byte_at = [text](std::size_t at) {
+        return at < text.size() ? static_cast<unsigned char>(text[at]) : 0u;
+    };
     for (std::size_t at = 0; at < text.size(); ++at) {
-        const auto byte = static_cast<unsigned char>(text[at]);
-        const auto next = at + 1 < text.size() ? static_cast<unsigned char>(text[at + 1]) : 0u;
-        const auto after_next = at + 2 < text.size() ? static_cast<unsigned char>(text[at + 2]) : 0u;
-        char code[16];
-        if (byte == '\\') {
-            escaped += "\\\\";
-        } else if (byte == '\n') {
-            escaped += "\\n";
-        } else if (byte == '\r') {
-            escaped += "\\r";
-        } else if (byte == '\t') {
-            escaped += "\\t";
+        const unsigned byte = byte_at(at);
+        char code[8];
+        if (const char* named = named_escape(byte)) {
+            escaped += named;
         } else if (byte < 0x20 || byte == 0x7f) {
             std::snprintf(code, sizeof code, "\\x%02x", byte);
             escaped += code;
-        } else if (byte == 0xc2 && next >= 0x80 && next <= 0x9f) {  // U+0080 to U+009F, NEL among them
-            std::snprintf(code, sizeof code, "\\u%04x", next);
+        } else if (byte == 0xc2 && byte_at(at + 1) >= 0x80 && byte_at(at + 1) <= 0x9f) {  // U+0080 to U+009F
+            std::snprintf(code, sizeof code, "\\u%04x", byte_at(at + 1));
             escaped += code;
             at += 1;
-        } else if (byte == 0xe2 && next == 0x80 && (after_next == 0xa8 || after_next == 0xa9)) {  // U+2028, U+2029
-            std::snprintf(code, sizeof code, "\\u20%02x", after_next - 0x80);
+        } else if (byte == 0xe2 && byte_at(at + 1) == 0x80 && (byte_at(at + 2) == 0xa8 || byte_at(at + 2) == 0xa9)) {
+            std::snprintf(code, sizeof code, "\\u20%02x", byte_at(at + 2) - 0x80);  // U+2028, U+2029
             escaped += code;
             at += 2;
         } else {
-            escaped += static_cast<char>(byte);
+            escaped += text[at];
         }
     }
     return escaped;
