@@ -105,8 +105,9 @@ namespace {
 // A record reads "line | time | thread | level | message".
 constexpr std::string_view field_separator = " | ";
 
-std::string_view message_of(std::string_view record) {
-    for (int field = 0; field < 4; ++field) {
+// The record's fields from the `first`th on (0 the line number); empty where it has fewer.
+std::string_view fields_from(std::string_view record, int first) {
+    for (int field = 0; field < first; ++field) {
         const auto separator = record.find(field_separator);
         if (separator == std::string_view::npos) {
             return {};
@@ -114,6 +115,15 @@ std::string_view message_of(std::string_view record) {
         record.remove_prefix(separator + field_separator.size());
     }
     return record;
+}
+
+std::string_view message_of(std::string_view record) {
+    return fields_from(record, 4);
+}
+
+// The level field, read by its place: a message may hold " | 3 | " too.
+bool is_error_record(std::string_view record) {
+    return fields_from(record, 3).starts_with("3" + std::string(field_separator));
 }
 
 // True once a record of the log passes `wanted`; false when none does within 10 s.
@@ -136,7 +146,7 @@ bool wait_for_record(const std::string& program, Wanted wanted) {
 
 bool logged_error(const std::string& program, const std::string& text) {
     return wait_for_record(program, [&](const std::string& line) {
-        return line.find(" | 3 | ") != std::string::npos && message_of(line).find(text) != std::string_view::npos;
+        return is_error_record(line) && message_of(line).find(text) != std::string_view::npos;
     });
 }
 
