@@ -349,7 +349,9 @@ bool VariableScopeStore::readVariable(int position, ScopesRead& scopesRead) {
         return false;
     }
     QString scopeName = QString::fromUtf8(scopeText);
-    if (scope == scope_number::general && scopeName.isEmpty())
+    // Every scope shows the general one as "General"; a name another program gave it would otherwise make a second
+    // record of the number 0, whose save empties what the first wrote.
+    if (scope == scope_number::general && (scopeName.isEmpty() || !singleScope_))
         scopeName = generalName();
     if (sameWithoutCase(scopeName, "DESI")) {
         passedOver_.insert(scope);
@@ -486,9 +488,11 @@ bool VariableScopeStore::saveScope(const ScopeRecord& scope, int number, const S
     if (scope.name == functionsName() && contents.variables.empty() && contents.lists.empty())
         return true;
 
+    // The general scope is kept without a name; one another program gave it stays as it wrote it.
     const bool general = scope.name == generalName() && number == scope_number::general;
-    const QByteArray scopeText = general ? QByteArray() : scope.name.toUtf8();
-    if (!written(
+    const QByteArray scopeText = scope.name.toUtf8();
+    if (!general &&
+        !written(
             qvx_var_putScopeName(loadIndex_, number, scopeText.constData(), static_cast<int>(scopeText.size()) + 1)))
         return false;
     for (const VariableRecord* variable : contents.variables) {

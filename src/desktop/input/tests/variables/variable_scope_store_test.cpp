@@ -659,6 +659,31 @@ TEST_F(VariablesFile, ANamedScopeWithoutVariablesIsReadAsAScope) {
     }
 }
 
+// A name another program gave the general scope makes no second scope of it: its variables show with the general
+// ones, a variable added there is saved with them, and the name stays in the file.
+TEST_F(VariablesFile, TheGeneralScopeNamedByAnotherProgramIsReadAsTheGeneralOne) {
+    const int index = open();
+    qvx_var_putScopeName(index, 0, "Common", 7);
+    qvx_var_putValue(index, 0, "A", "", 1.0, 1);
+    {
+        auto all = VariableScopeStore::multiScope(index);
+        ASSERT_TRUE(all.load());
+        ASSERT_EQ(all.scopes().size(), 1u);
+        EXPECT_EQ(all.scopes()[0].name, VariableScopeStore::generalName());
+        ASSERT_EQ(all.variables().size(), 1u);
+        EXPECT_EQ(all.variables()[0].scopeName, VariableScopeStore::generalName());
+        all.variables().push_back({VariableScopeStore::generalName(), "", "B", 2.5, 1});
+        ASSERT_TRUE(all.save());
+    }
+    double value = 0;
+    int unit = 0;
+    EXPECT_EQ(qvx_var_getValue(0, "A", 0, &value, &unit), 0);
+    EXPECT_EQ(qvx_var_getValue(0, "B", 0, &value, &unit), 0) << "the variable added to the general scope";
+    char name[33] = {};
+    qvx_var_scopeName(0, name, sizeof name);
+    EXPECT_STREQ(name, "Common");
+}
+
 // Scopes of one name are read as one and saved under the first number: a variable of the same name in two of them,
 // plain or a list, would be saved once, over the other. The editor says so and saves nothing.
 TEST_F(VariablesFile, OfScopesOfOneNameWithAVariableOfTheSameNameAreNotSavedAsOne) {
