@@ -2,19 +2,13 @@
 
 #include <qvx/app/service.h>
 #include <qvx/log/log.h>
+#include <qvx/os/library_file.h>
 #include <qvx/os/paths.h>
-
-#include <elf.h>
 
 #include <algorithm>
 #include <boost/dll/library_info.hpp>
 #include <boost/dll/shared_library.hpp>
-#include <cstdint>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <limits>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -42,75 +36,10 @@ std::string quoted(const std::filesystem::path& path) {
     return text + "\"";
 }
 
-// The bytes a file must hold: the end of the farthest part it names, or that it names a part wrapping past 2^64.
-class FileReach {
-  public:
-    void add(std::uint64_t offset, std::uint64_t length) {
-        if (offset > std::numeric_limits<std::uint64_t>::max() - length)
-            wraps_ = true;
-        else
-            end_ = std::max(end_, offset + length);
-    }
-    bool wraps() const { return wraps_; }
-    std::uint64_t end() const { return end_; }
-
-  private:
-    std::uint64_t end_ = 0;
-    bool wraps_ = false;
-};
-
-// Adds the file bytes of the `count` entries of the table at `offset` that `bytes_of` tells. Where the table is
-// not in the file, the stream fails.
-template <typename Entry, typename BytesOf>
-void add_table_entries(std::ifstream& file, std::uint64_t offset, int count, FileReach& reach, BytesOf bytes_of) {
-    file.seekg(static_cast<std::streamoff>(offset));
-    for (int at = 0; at < count && file && !reach.wraps(); ++at) {
-        Entry entry{};
-        if (file.read(reinterpret_cast<char*>(&entry), sizeof entry)) {
-            if (const auto bytes = bytes_of(entry))
-                reach.add(bytes->first, bytes->second);
-        }
-    }
-}
-
-// What is wrong with a 64-bit ELF file whose program headers map, or whose section headers or sections take,
-// bytes it does not hold: "it is cut short", or "it is damaged" where an offset and its size wrap past 2^64;
-// nothing where it holds them all. The system loader maps the segments of a library cut short and then fails on
-// their pages past the file's end with SIGBUS, which would end the server; the listing of a container's services
-// reads its symbol tables, which the loader never maps, taking memory of the size their headers claim first. Other
-// files are left to the loader, which refuses them.
-std::optional<std::string> layout_fault(const std::filesystem::path& path) {
-    using Extent = std::optional<std::pair<std::uint64_t, std::uint64_t>>;
-    std::ifstream file(path, std::ios::binary);
-    Elf64_Ehdr header{};
-    if (!file.read(reinterpret_cast<char*>(&header), sizeof header) ||
-        std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64 ||
-        header.e_ident[EI_DATA] != ELFDATA2LSB || header.e_phentsize != sizeof(Elf64_Phdr))
-        return std::nullopt;
-    FileReach reach;
-    reach.add(header.e_phoff, std::uint64_t{header.e_phnum} * header.e_phentsize);
-    reach.add(header.e_shoff, std::uint64_t{header.e_shnum} * header.e_shentsize);
-    add_table_entries<Elf64_Phdr>(file, header.e_phoff, header.e_phnum, reach, [](const Elf64_Phdr& segment) {
-        return segment.p_type == PT_LOAD ? Extent({segment.p_offset, segment.p_filesz}) : std::nullopt;
-    });
-    if (header.e_shentsize == sizeof(Elf64_Shdr)) {
-        add_table_entries<Elf64_Shdr>(file, header.e_shoff, header.e_shnum, reach, [](const Elf64_Shdr& section) {
-            return section.sh_type == SHT_NOBITS ? std::nullopt : Extent({section.sh_offset, section.sh_size});
-        });
-    }
-    if (reach.wraps())
-        return "it is damaged";
-    std::error_code error;
-    const std::uint64_t size = std::filesystem::file_size(path, error);
-    if (error || !file || reach.end() > size)
-        return "it is cut short";
-    return std::nullopt;
-}
-
 // The library at `path`, loaded. The system loader names a missing dependency but not the library that
 // needs it, so the error ends with the container's name.
 boost::dll::shared_library loaded_library(const std::filesystem::path& path) {
-    if (const auto fault = layout_fault(path))
+    if (const auto fault = qvx::os::library_layout_fault(path))
         throw std::runtime_error("The plug-in container " + quoted(path) + " cannot be read: " + *fault);
     try {
         return boost::dll::shared_library(boost::dll::fs::path(path.string()));

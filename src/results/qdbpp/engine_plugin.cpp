@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include "qvx/os/library_file.h"
+
 namespace qvx::qdb {
 
 const char* file_engine_file_name() {
@@ -9,6 +11,11 @@ const char* file_engine_file_name() {
 }
 
 bool load_engine_plugin(const std::filesystem::path& file, std::string* error) {
+    if (const auto fault = qvx::os::library_layout_fault(file)) {
+        if (error != nullptr)
+            *error = file.string() + ": cannot be read: " + *fault;
+        return false;
+    }
     // Kept loaded for the life of the process: the manager holds the creator and objects made by it.
     void* library = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (library == nullptr) {

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "qvx/os/library_file.h"
+
 namespace qvx::h::platform {
 
 namespace {
@@ -44,6 +46,9 @@ bool definedIn(void* handle, void* symbol) {
 LoadedLibrary loadLibrarySymbol(const QString& file_name, const char* symbol) {
     const QString beside_us = QDir(ownFolder()).filePath(file_name);
     const QString path = QFileInfo::exists(beside_us) ? beside_us : file_name;
+    if (const auto fault = qvx::os::library_layout_fault(QFile::encodeName(path).toStdString())) {
+        return {false, nullptr, QStringLiteral("%1: cannot be read: %2").arg(path, QString::fromStdString(*fault))};
+    }
     ::dlerror();
     void* handle = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {

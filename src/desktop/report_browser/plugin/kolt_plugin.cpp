@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLibrary>
 
 #include "pgrview/pgr_view.h"
+#include "qvx/os/library_file.h"
 #include "qvx/qt/command_line.h"
 #include "qvx/qt/error_messages.h"
 
@@ -17,7 +19,8 @@ namespace {
 /// The plug-in of the module, or null. The library stays loaded for the rest of the run.
 KOLT_Plugin* loadModule(const QString& fileName) {
     QLibrary library(fileName);
-    if (!library.load()) {
+    // A library cut short would end the browser as the loader maps it, so it is refused as one that does not load.
+    if (qvx::os::library_layout_fault(QFile::encodeName(fileName).toStdString()) || !library.load()) {
         qvx_qt_errorMessage(QApplication::activeWindow(),
                             QCoreApplication::translate("PgrView", "Error: %1 load failed!").arg(fileName));
         return nullptr;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QTemporaryDir>
 
 #include "fake_text_view.h"
 #include "pgrview/kolt_plugin.h"
@@ -169,6 +171,20 @@ TEST_F(Plugins, HostsTheSteelListModuleWithItsScheduleMenu) {
 
 TEST_F(Plugins, ReportsAModuleThatCannotBeLoaded) {
     EXPECT_EQ(getPgrKoltPlugin("/no/such/libkolt.so"), nullptr);
+    EXPECT_EQ(PgrView::koltPlugin, nullptr);
+}
+
+TEST_F(Plugins, ReportsAModuleCutShortAsOneThatCannotBeLoaded) {
+    // The system loader would map the missing pages and end the browser with SIGBUS on the first of them.
+    QFile whole(steelListModulePath());
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray image = whole.readAll();
+    QTemporaryDir folder;
+    QFile cut(folder.filePath("libkolt.so"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(image.left(4096));  // the headers, and none of the code or data they map
+    cut.close();
+    EXPECT_EQ(getPgrKoltPlugin(cut.fileName()), nullptr);
     EXPECT_EQ(PgrView::koltPlugin, nullptr);
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
 
 #include "assertion_log.h"
@@ -59,6 +60,19 @@ class FileEngineTest : public ::testing::Test {
 
     std::filesystem::path folder;
 };
+
+TEST_F(FileEngineTest, RefusesAnEnginePluginCutShortNamingIt) {
+    // The system loader would map the missing pages and end the program with SIGBUS on the first of them.
+    std::ifstream whole(std::filesystem::path(QVX_RUN_DIR) / file_engine_file_name(), std::ios::binary);
+    const std::string image{std::istreambuf_iterator<char>(whole), std::istreambuf_iterator<char>()};
+    const std::size_t first_page = 4096;  // the headers, and none of the code or data they map
+    ASSERT_GT(image.size(), first_page);
+    const auto cut = folder / "cut_engine.so";
+    std::ofstream(cut, std::ios::binary) << image.substr(0, first_page);
+    std::string error;
+    EXPECT_FALSE(load_engine_plugin(cut, &error));
+    EXPECT_EQ(error, cut.string() + ": cannot be read: it is cut short");
+}
 
 TEST_F(FileEngineTest, ReadsThroughCursorsWithTheCoreLibrarysStatuses) {
     const auto qdb = open_file(folder / "cursors.qdb");

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <qvx/qt/message_box_answers.h>
+#include <sys/stat.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <memory>
@@ -69,6 +72,38 @@ TEST(PluginLoader, RefusesALibraryWithoutAFactoryOfItsOwn) {
     EXPECT_EQ(load("sample::qvx_h_test_no_factory"), nullptr);
     EXPECT_EQ(load("sample::qvx_h_test_no_factory"), nullptr);
     EXPECT_EQ(boxes.texts, QStringList(R"(DLL "qvx_h_test_no_factory" is no valid Quorvex-Plugin)"));
+}
+
+TEST(PluginLoader, ReportsALibraryCutShortOrNoFileWithoutLoadingIt) {
+    // Beside the plug-in libraries, where the loader looks first; the system loader would map a library cut short
+    // and end the program with SIGBUS, and wait on a pipe for a writer.
+    const QString folder = QFileInfo(QVX_H_MARKER_LIBRARY).absolutePath();
+    const QString series = QStringLiteral(QVX_RELEASE_SERIES_TEXT "_x64.so");
+    const QString stem = QStringLiteral("qvx_h_test_damaged%1_").arg(QCoreApplication::applicationPid());
+    QFile whole(QVX_H_MARKER_LIBRARY);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray image = whole.readAll();
+    QFile cut(folder + "/lib" + stem + "cut" + series);
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(image.left(4096));  // the headers, and none of the code or data they map
+    cut.close();
+    const QString pipe = folder + "/lib" + stem + "pipe" + series;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QTemporaryDir marker_folder;
+    const QString marker = marker_folder.filePath("loaded");
+    qputenv("QVX_H_MARKER_FILE", QFile::encodeName(marker));
+    const ShownBoxes boxes;
+    EXPECT_EQ(load("x::" + stem + "cut"), nullptr);
+    EXPECT_EQ(load("x::" + stem + "pipe"), nullptr);
+    QFile::remove(cut.fileName());
+    QFile::remove(pipe);
+    EXPECT_FALSE(QFile::exists(marker));
+    EXPECT_EQ(boxes.titles, QStringList({"Quorvex: Can not load dll!", "Quorvex: Can not load dll!"}));
+    EXPECT_EQ(
+        boxes.texts,
+        QStringList(
+            {"Error Code (0)\n" + cut.fileName() + ": cannot be read: it is cut short" + "lib" + stem + "cut" + series,
+             "Error Code (0)\n" + pipe + ": cannot be read: it is no regular file" + "lib" + stem + "pipe" + series}));
 }
 
 TEST(PluginLoader, NeverLoadsALibraryByAPathFromTheIdentifier) {

@@ -1,0 +1,19 @@
+#pragma once
+// Checking a shared library before the system loader maps it.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace qvx::os {
+
+/// What is wrong with the library at `path` that the system loader would only meet by running into it:
+/// "it is no regular file" for a folder, pipe or device (a link is followed), "it is cut short" for a 64-bit ELF
+/// file whose program headers map, or whose section headers or sections take, bytes it does not hold, and "it is
+/// damaged" where such an offset and its size wrap past 2^64. Nothing where none of these holds; other files
+/// (no ELF, 32-bit, another byte order, a missing one) are left to the loader, which refuses them with its own text.
+/// The loader maps the segments of a library cut short and then fails on their pages past the file's end with
+/// SIGBUS, which would end the program; a pipe would hold it waiting for a writer.
+std::optional<std::string> library_layout_fault(const std::filesystem::path& path);
+
+}  // namespace qvx::os

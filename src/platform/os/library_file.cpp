@@ -1,0 +1,82 @@
+#include "qvx/os/library_file.h"
+
+#include <elf.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <utility>
+
+namespace qvx::os {
+namespace {
+
+// The bytes a file must hold: the end of the farthest part it names, or that it names a part wrapping past 2^64.
+class FileReach {
+  public:
+    void add(std::uint64_t offset, std::uint64_t length) {
+        if (offset > std::numeric_limits<std::uint64_t>::max() - length)
+            wraps_ = true;
+        else
+            end_ = std::max(end_, offset + length);
+    }
+    bool wraps() const { return wraps_; }
+    std::uint64_t end() const { return end_; }
+
+  private:
+    std::uint64_t end_ = 0;
+    bool wraps_ = false;
+};
+
+using Extent = std::optional<std::pair<std::uint64_t, std::uint64_t>>;
+
+// Adds the file bytes of the `count` entries of the table at `offset` that `bytes_of` tells. Where the table is
+// not in the file, the stream fails.
+template <typename Entry, typename BytesOf>
+void add_table_entries(std::ifstream& file, std::uint64_t offset, int count, FileReach& reach, BytesOf bytes_of) {
+    file.seekg(static_cast<std::streamoff>(offset));
+    for (int at = 0; at < count && file && !reach.wraps(); ++at) {
+        Entry entry{};
+        if (file.read(reinterpret_cast<char*>(&entry), sizeof entry)) {
+            if (const auto bytes = bytes_of(entry))
+                reach.add(bytes->first, bytes->second);
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> library_layout_fault(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status))
+        return std::nullopt;
+    if (!std::filesystem::is_regular_file(status))
+        return "it is no regular file";
+    std::ifstream file(path, std::ios::binary);
+    Elf64_Ehdr header{};
+    if (!file.read(reinterpret_cast<char*>(&header), sizeof header) ||
+        std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64 ||
+        header.e_ident[EI_DATA] != ELFDATA2LSB || header.e_phentsize != sizeof(Elf64_Phdr))
+        return std::nullopt;
+    FileReach reach;
+    reach.add(header.e_phoff, std::uint64_t{header.e_phnum} * header.e_phentsize);
+    reach.add(header.e_shoff, std::uint64_t{header.e_shnum} * header.e_shentsize);
+    add_table_entries<Elf64_Phdr>(file, header.e_phoff, header.e_phnum, reach, [](const Elf64_Phdr& segment) {
+        return segment.p_type == PT_LOAD ? Extent({segment.p_offset, segment.p_filesz}) : std::nullopt;
+    });
+    if (header.e_shentsize == sizeof(Elf64_Shdr)) {
+        add_table_entries<Elf64_Shdr>(file, header.e_shoff, header.e_shnum, reach, [](const Elf64_Shdr& section) {
+            return section.sh_type == SHT_NOBITS ? std::nullopt : Extent({section.sh_offset, section.sh_size});
+        });
+    }
+    if (reach.wraps())
+        return "it is damaged";
+    const std::uint64_t size = std::filesystem::file_size(path, error);
+    if (error || !file || reach.end() > size)
+        return "it is cut short";
+    return std::nullopt;
+}
+
+}  // namespace qvx::os

@@ -1,0 +1,80 @@
+#include "qvx/os/library_file.h"
+
+#include <elf.h>
+#include <gmock/gmock.h>
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "child_helpers.h"
+
+namespace qvx::os {
+namespace {
+
+using testing::fresh_folder;
+
+// This test program: a 64-bit ELF file laid out as any library is.
+std::string own_image() {
+    std::ifstream file("/proc/self/exe", std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::filesystem::path written(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+    return file;
+}
+
+TEST(LibraryLayout, FindsNothingWrongWithAWholeLibraryOrOneTheLoaderRefusesItself) {
+    const auto folder = fresh_folder();
+    const std::string image = own_image();
+    ASSERT_GT(image.size(), sizeof(Elf64_Ehdr));
+    const auto whole = written(folder / "whole.so", image);
+    std::filesystem::create_symlink(whole, folder / "link.so");
+    const std::filesystem::path files[] = {
+        whole,
+        folder / "link.so",
+        written(folder / "empty.so", ""),
+        written(folder / "zeros.so", std::string(image.size(), '\0')),
+        written(folder / "text.so", "not a library\n"),
+        written(folder / "header_only.so", image.substr(0, 10)),
+        folder / "missing.so",
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(library_layout_fault(file), std::nullopt);
+    }
+}
+
+TEST(LibraryLayout, FindsALibraryCutShortAtEveryTenthOfItsLength) {
+    const auto folder = fresh_folder();
+    const std::string image = own_image();
+    for (std::size_t tenth = 1; tenth < 10; ++tenth) {
+        SCOPED_TRACE(tenth);
+        const auto cut = written(folder / "cut.so", image.substr(0, image.size() * tenth / 10));
+        EXPECT_EQ(library_layout_fault(cut), "it is cut short");
+    }
+}
+
+TEST(LibraryLayout, FindsALibraryWhoseSectionTableWrapsPastTheEndOfNumbers) {
+    std::string image = own_image();
+    const std::uint64_t far = ~std::uint64_t{0} - 8;
+    std::memcpy(image.data() + offsetof(Elf64_Ehdr, e_shoff), &far, sizeof far);
+    EXPECT_EQ(library_layout_fault(written(fresh_folder() / "wraps.so", image)), "it is damaged");
+}
+
+TEST(LibraryLayout, RefusesFoldersAndPipesWithoutWaitingForAWriter) {
+    const auto folder = fresh_folder();
+    std::filesystem::create_directory(folder / "folder.so");
+    ASSERT_EQ(::mkfifo((folder / "pipe.so").c_str(), 0600), 0);
+    std::filesystem::create_symlink(folder / "pipe.so", folder / "to_pipe.so");
+    for (const char* name : {"folder.so", "pipe.so", "to_pipe.so"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(library_layout_fault(folder / name), "it is no regular file");
+    }
+}
+
+}  // namespace
+}  // namespace qvx::os
