@@ -576,14 +576,21 @@ QString sentText(const QString& text) {
 namespace {
 
 int fieldMillimetres(double millimetres) {
-    if (!(std::fabs(millimetres) < 2147483520.0))
+    if (!(std::fabs(millimetres) <= double(std::numeric_limits<int>::max())))
         throw LengthBeyondFields("a length that no BVBS field holds");
     return static_cast<int>(millimetres);
 }
 
+// Below this many millimetres (about 1 km) the nudge of a single-precision product by a few units in its last
+// place stays below a quarter of a millimetre. Above it the nudge would reach whole millimetres, so longer lengths
+// are rounded from their decimal in double precision.
+constexpr float singlePrecisionMillimetres = 1048576.0f;
+
 }  // namespace
 
 int bvbsMillimetres(float metres) {
+    if (!(std::fabs(metres * 1000.0f) < singlePrecisionMillimetres))
+        return typedMillimetres(metres);
     return fieldMillimetres(std::round(quorvex::bvbs::as_written(metres * 1000.0f)));
 }
 

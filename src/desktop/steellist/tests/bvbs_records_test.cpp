@@ -415,6 +415,20 @@ TEST(BvbsRecords, RoundMillimetresHalfAwayFromZeroInSinglePrecision) {
     EXPECT_THROW(kolt::bvbsMillimetres(3e6f), std::invalid_argument);
 }
 
+TEST(BvbsRecords, SendEveryLengthThatFitsTheFieldToTheMillimetre) {
+    // Long lengths go as their decimal, or past 16.7 km as the float holds them, never nudged by millimetres.
+    const struct {
+        float metres;
+        int millimetres;
+    } cases[] = {{16777.215f, 16777215},      {1048.575f, 1048575},
+                 {19999.998046875f, 19999998}, {-19999.998046875f, -19999998},
+                 {2147400.0f, 2147400000},    {2147483.0f, 2147483000},     {2147483.5f, 2147483500},
+                 {12.345f, 12345},            {2.0005f, 2001}};
+    for (const auto& c : cases)
+        EXPECT_EQ(kolt::bvbsMillimetres(c.metres), c.millimetres) << c.metres;
+    EXPECT_THROW(kolt::bvbsMillimetres(2147484.0f), std::invalid_argument);
+}
+
 }  // namespace
 TEST(BvbsRecords, BendALegIntoTheArcAfterItByTheArcsOwnTangent) {
     const struct {
