@@ -50,12 +50,21 @@ std::int32_t rounded_degrees(double radians) {
     return rounded(radians * degrees_per_radian);
 }
 
+// A length in metres as written. Only a float below 2^24 millimetres holds every millimetre, so only there is a
+// length that is exactly a float taken for one read from a single-precision field: 2097152.25 m, which a float
+// holds, would otherwise go as its shortest float decimal 2097152.2 m, 50 mm short.
+double metres_as_written(double metres) {
+    constexpr double single_precision_millimetres = 16777216.0;
+    return std::fabs(metres * millimetres_per_metre) < single_precision_millimetres ? bvbs::written_decimal(metres)
+                                                                                    : metres;
+}
+
 double output_length(double metres) {
-    return length_in_output_unit("m", output_length_unit, bvbs::written_decimal(metres));
+    return length_in_output_unit("m", output_length_unit, metres_as_written(metres));
 }
 
 double header_millimetres(double metres) {
-    return bvbs::written_decimal(metres) * millimetres_per_metre;
+    return metres_as_written(metres) * millimetres_per_metre;
 }
 
 // A kink's bend as BVBS wants it, from -180 to 180 degrees: 200 is -160, -270 is 90, 360 is 0.

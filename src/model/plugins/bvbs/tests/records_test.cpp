@@ -273,6 +273,23 @@ TEST(BarRecord, BendsAKinkOfAnyNumberOfRevolutionsWhereItPoints) {
     }
 }
 
+TEST(BarRecord, SendsEveryLengthThatFitsTheFieldToTheMillimetre) {
+    // The field's limit and one below, lengths a float holds exactly, and one past 16.7 km.
+    const struct {
+        double metres;
+        const char* millimetres;
+    } cases[] = {{2147483.647, "2147483647"}, {2147483.646, "2147483646"}, {2097152.25, "2097152250"},
+                 {2147483.5, "2147483500"},   {19999.999, "19999999"},     {16777.216, "16777216"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.metres);
+        BarFixture fixture;
+        fixture.bar.total_length = c.metres;
+        fixture.bar.geometry.objects = {line(c.metres)};
+        EXPECT_EQ(geometry_block(fixture.record()), std::string("Gl") + c.millimetres + "@");
+        EXPECT_THAT(fixture.record(), HasSubstr(std::string("@p1@l") + c.millimetres + "@"));
+    }
+}
+
 TEST(BarRecord, FailsOnNumbersThatNoFieldHolds) {
     BarFixture fixture;
     fixture.bar.total_length = 3e6;  // 3e9 mm
