@@ -156,6 +156,28 @@ TEST_F(SteelListHost, NamesARunningLengthLongerThanABendingRecordHoldsAndSendsTh
     EXPECT_TRUE(lines[0].contains("@p2@l2000@n3@")) << lines[0].toStdString();
 }
 
+// A difference list leaves a position in running metres one bar of all the metres that remain: 10 bars of 5 m less 2 m
+// were sent as one bar of 48 m whose only leg was 5 m, which a machine would bend. Such a bar is named and has no
+// record; one left at its listed length, or of a straight shape that takes its own length, is sent as listed.
+TEST_F(SteelListHost, NamesARunningLengthThatItsShapesLegsDoNotBend) {
+    list("alt.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 1 12 2 LFM\nP 3 1 12 2 LFM\nP 4 9 12 5 LFM\n");
+    const QString path = list("rest.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO BVBS JA\n"
+                                          "P 1 10 12 5 LFM\nBGFM A1 - - 5\n"
+                                          "P 2 3 12 2\nBGFM A3 - - 0.5 1 0.5\n"
+                                          "P 3 10 12 5 LFM\nBGFM A3 - - 1 3 1\n"
+                                          "P 4 10 12 5 LFM\nBGFM A3 - - 1 3 1\nDIFF alt\n");
+    const QString output = run("-kolt:26 " + catalogue, {path});
+    const QStringList named = output.split('\n').filter("leaves its running metres");
+    const QString text = QStringLiteral("message: Position %1: the difference list leaves its running metres one bar of "
+                                        "all that remains, which the legs of its bending shape do not give; the BVBS "
+                                        "file has no record of it.");
+    EXPECT_EQ(named.join('\n').toStdString(), (text.arg("1") + '\n' + text.arg("3")).toStdString());
+    const QList<QByteArray> lines = bendingRecords("rest.abs");
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].contains("@p2@l2000@n3@")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains("@p4@l5000@n1@")) << lines[1].toStdString();
+}
+
 // Marks go to the bending machine in Latin-1, a character outside it as "?", so that "Ω1" and "Ψ1" both reach it as
 // "?1". Each such position is named with the mark it is sent as; a mark of Latin-1 is sent as it stands.
 TEST_F(SteelListHost, NamesAPositionWhoseMarkTheBendingFileCannotHold) {

@@ -186,6 +186,14 @@ enum class Unbendable {
     beyondFields,    ///< a length or leg longer than a field holds
 };
 
+/// Whether `input` is the one bar of running metres that a difference list left, whose shape bends legs of the length
+/// the list gave before: its record would send all the metres with those legs. Only the straight shapes take the
+/// bar's own length.
+bool bendsLegsOfAnotherLength(const BvbsPosition& input) {
+    return input.position.restInOneBar && input.shape != nullptr && input.shape->shapeNumber != 39 &&
+           input.shape->shapeNumber != 41;
+}
+
 /// Whether the straight ending at point `k` is a chord of the arc "67" or of the ring of the round stirrup "E3", which
 /// are drawn as chords between their hooks, or of the half circle of the S bar "D3A", drawn between its two legs of a
 /// and b at either end. The chord in the middle of the arc shows the arc's length, which no chord of it is as long as.
@@ -617,7 +625,9 @@ BvbsRecordSet BvbsRecords(const BvbsPosition& input, const BvbsListTexts& texts)
         if (position.count == 0)
             return records;
         auto line = recordLine({input}, texts);
-        if (QByteArray* bytes = std::get_if<QByteArray>(&line))
+        if (std::holds_alternative<QByteArray>(line) && bendsLegsOfAnotherLength(input))
+            records.restInOneBar = true;
+        else if (QByteArray* bytes = std::get_if<QByteArray>(&line))
             records.lines.push_back(std::move(*bytes));
         else if (std::get<Unbendable>(line) == Unbendable::notAsDrawn)
             records.shortLegAfterArc = true;

@@ -78,6 +78,9 @@ struct BvbsRecordSet {
     /// Whether the position, or a variant of it, has no record because its length or a leg is longer than a field
     /// holds, as the running metres a difference list leaves, or an arc of many turns on a small radius, may be.
     bool beyondFields = false;
+    /// A difference list left the bar in running metres one bar of all that remains, which its shape's legs do not
+    /// bend: it has no record.
+    bool restInOneBar = false;
 };
 
 /// Thrown for a length in millimetres that no field of a record holds.

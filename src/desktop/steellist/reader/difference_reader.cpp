@@ -416,6 +416,7 @@ void DifferenceReader::subtractBar(std::size_t at) {
         const double before = double(known.count) * kolt::writtenDecimal(known.length);
         const double left =
             kolt::mergedRunningMetres(before, -double(bar_.count) * kolt::writtenDecimal(bar_.length), known.mark);
+        known.restInOneBar = known.restInOneBar || !near(left, kolt::writtenDecimal(known.length));
         known.length = static_cast<float>(left);
         known.count = 1;
         gone = nothingLeft(left, before);

@@ -38,6 +38,9 @@ struct SM_POS {
     float width = 0;      ///< meshes only
     double weight = 0;    ///< bars: weight of the first line's pieces; meshes: the mesh type's kg/m²
     int lengthMode = 0;   ///< bars: 0, 1 "MIT", 2 "LFM"; meshes: the edge kind 0, 1 or 2
+    /// bars in running metres: a difference list left them one bar of all the metres that remain, which is no
+    /// longer the length that the legs of its shape bend
+    bool restInOneBar = false;
     QString gradeText;    ///< steel grade as printed, with the marks appended to it
     QString grade;        ///< steel grade as read
     int typeIndex = 0;    ///< index of the bar type or mesh type
