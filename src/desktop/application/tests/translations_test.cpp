@@ -7,6 +7,7 @@
 #include <qvx/qt/table_widget.h>
 #include <qvx/qt/translations.h>
 #include <qvx/qt/tree_dialog.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -254,6 +255,30 @@ TEST(Translations, LoadsResourceLibrariesFromTheProgramFolder) {
         EXPECT_TRUE(loaded.from_program_folder);
         EXPECT_FALSE(loaded.from_current_folder);
     }
+}
+
+// A damaged installation: the system loader would map a library cut short and end the program with SIGBUS on its
+// first missing page, and wait on a pipe for a writer.
+TEST(Translations, RefusesResourceLibrariesCutShortOrStandingAsPipes) {
+    const QString languages =
+        QFileInfo(QString::fromStdString(qvx::os::executable_path().string())).path() + "/languages/de";
+    QDir().mkpath(languages);
+    const QString tag = QString::number(QCoreApplication::applicationPid());
+    QFile whole(some_library);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    QFile cut(languages + "/cut-" + tag + ".so");
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(whole.read(4096));  // the headers, and none of the code or data they map
+    cut.close();
+    const QString pipe = languages + "/pipe-" + tag + ".so";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_EQ(qvx_t_LoadResDll("cut-" + tag + ".so", 0), nullptr) << "by its bare name";
+    EXPECT_EQ(qvx_t_LoadResDll(cut.fileName(), 0), nullptr) << "by its path";
+    EXPECT_EQ(qvx_t_LoadResDll("pipe-" + tag + ".so", 0), nullptr) << "by its bare name";
+    EXPECT_EQ(qvx_t_LoadResDll(pipe, 0), nullptr) << "by its path";
+    QFile::remove(cut.fileName());
+    QFile::remove(pipe);
+    EXPECT_NE(qvx_t_LoadResDll(some_library, 0), nullptr) << "a whole library still loads";
 }
 
 }  // namespace
