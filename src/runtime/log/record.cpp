@@ -1,12 +1,14 @@
 #include "qvx/log/record.h"
 
-#include <boost/locale/encoding_utf.hpp>
 #include <boost/log/sources/record_ostream.hpp>
 #include <boost/log/sources/severity_logger.hpp>
+#include <string>
 #include <utility>
 
 #include "admission.h"
 #include "qvx/log/log.h"
+#include "qvx/text/utf8.h"
+#include "record_layout.h"
 
 namespace qvx::log {
 
@@ -55,8 +57,26 @@ void Record::write_wide(std::wstring_view text) {
     open_->stream << text;
 }
 
+// A byte that starts no UTF-8 character is kept as the lone surrogate U+DC00 + byte, which no UTF-8 text decodes to,
+// so that the record shows it (a file name in another encoding, say) rather than lose it.
 void Record::write_utf8(std::string_view text) {
-    open_->stream << boost::locale::conv::utf_to_utf<wchar_t>(text.data(), text.data() + text.size());
+    std::wstring wide;
+    wide.reserve(text.size());
+    while (!text.empty()) {
+        const std::size_t length = qvx::text::utf8_length(text);
+        if (length == 0) {
+            wide += static_cast<wchar_t>(detail::kept_byte_base + static_cast<unsigned char>(text.front()));
+            text.remove_prefix(1);
+            continue;
+        }
+        static constexpr unsigned char lead_bits[] = {0, 0x7f, 0x1f, 0x0f, 0x07};
+        char32_t code = static_cast<unsigned char>(text[0]) & lead_bits[length];
+        for (std::size_t at = 1; at < length; ++at)
+            code = (code << 6) | (static_cast<unsigned char>(text[at]) & 0x3f);
+        wide += static_cast<wchar_t>(code);
+        text.remove_prefix(length);
+    }
+    open_->stream << wide;
 }
 
 std::wostream& Record::wide_stream() {

@@ -1,15 +1,16 @@
 #include "record_layout.h"
 
 #include <boost/date_time/posix_time/posix_time_types.hpp>
-#include <boost/locale/encoding_utf.hpp>
 #include <boost/log/attributes/current_thread_id.hpp>
 #include <boost/log/attributes/value_extraction.hpp>
 #include <boost/log/detail/default_attribute_names.hpp>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "attribute_names.h"
+#include "qvx/text/utf8.h"
 
 namespace qvx::log::detail {
 namespace {
@@ -72,12 +73,13 @@ const char* named_escape(unsigned byte) {
     }
 }
 
-// Records of other loggers of the process may carry narrow messages; those are taken as UTF-8 already. The message
+// Records of other loggers of the process may carry narrow messages; those are taken as UTF-8, their other bytes
+// written as escapes. The message
 // stays on the record's line whatever it holds (a file name sent by a client, say).
 void write_message(const boost::log::record_view& record, boost::log::formatting_ostream& out) {
     const auto& name = boost::log::aux::default_attribute_names::message();
     if (const auto wide = boost::log::extract<std::wstring>(name, record)) {
-        out << with_controls_escaped(boost::locale::conv::utf_to_utf<char>(*wide));
+        out << with_controls_escaped(utf8_of(*wide));
     } else if (const auto narrow = boost::log::extract<std::string>(name, record)) {
         out << with_controls_escaped(*narrow);
     }
@@ -107,11 +109,41 @@ std::string with_controls_escaped(std::string_view text) {
             std::snprintf(code, sizeof code, "\\u20%02x", byte_at(at + 2) - 0x80);  // U+2028, U+2029
             escaped += code;
             at += 2;
+        } else if (const std::size_t length = byte < 0x80 ? 1 : qvx::text::utf8_length(text.substr(at)); length == 0) {
+            std::snprintf(code, sizeof code, "\\x%02x", byte);  // a byte of another encoding
+            escaped += code;
         } else {
-            escaped += text[at];
+            escaped += text.substr(at, length);
+            at += length - 1;
         }
     }
     return escaped;
+}
+
+std::string utf8_of(std::wstring_view wide) {
+    std::string text;
+    text.reserve(wide.size());
+    for (const wchar_t character : wide) {
+        const auto code = static_cast<std::uint32_t>(character);
+        if (code >= kept_byte_base + 0x80u && code <= kept_byte_base + 0xffu) {
+            text += static_cast<char>(code - kept_byte_base);
+        } else if (code < 0x80) {
+            text += static_cast<char>(code);
+        } else if (code < 0x800) {
+            text += static_cast<char>(0xc0 | (code >> 6));
+            text += static_cast<char>(0x80 | (code & 0x3f));
+        } else if (code < 0x10000 && (code < 0xd800 || code > 0xdfff)) {
+            text += static_cast<char>(0xe0 | (code >> 12));
+            text += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
+            text += static_cast<char>(0x80 | (code & 0x3f));
+        } else if (code >= 0x10000 && code <= 0x10ffff) {
+            text += static_cast<char>(0xf0 | (code >> 18));
+            text += static_cast<char>(0x80 | ((code >> 12) & 0x3f));
+            text += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
+            text += static_cast<char>(0x80 | (code & 0x3f));
+        }
+    }
+    return text;
 }
 
 void write_record(const boost::log::record_view& record, boost::log::formatting_ostream& out) {

@@ -17,10 +17,18 @@ namespace qvx::log::detail {
 /// record lacks is left out, its separators stay. Never throws: on an error the text so far is kept.
 void write_record(const boost::log::record_view& record, boost::log::formatting_ostream& out);
 
+/// Where a narrow message holds a byte that starts no UTF-8 character, its wide text holds this plus the byte.
+constexpr wchar_t kept_byte_base = 0xdc00;
+
+/// `wide` in UTF-8, with each byte kept at `kept_byte_base` as that byte; other values that are no character are
+/// left out.
+std::string utf8_of(std::wstring_view wide);
+
 /// `text` (UTF-8) with every character that could end or bend a log line written as an escape, so that a message
 /// never starts a line a reader would take for a record of its own: "\n", "\r", "\t", "\xHH" for the other
 /// control characters below 32 and 127, "\uHHHH" for U+0080 to U+009F and the line and paragraph separators
-/// U+2028 and U+2029, and a backslash doubled, "\\". Everything else stays as it is.
+/// U+2028 and U+2029, "\xHH" for each byte that starts no UTF-8 character, and a backslash doubled, "\\". Everything
+/// else stays as it is.
 std::string with_controls_escaped(std::string_view text);
 
 /// True if the record carries a severity of ours that is `threshold` or more.

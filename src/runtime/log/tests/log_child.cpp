@@ -41,13 +41,15 @@ void log_at_levels() {
     qvx::log::stop();
 }
 
-// Messages holding line ends and other control characters, one of them the start of a record of its own.
+// Messages holding line ends and other control characters, one of them the start of a record of its own, and bytes
+// that start no UTF-8 character.
 void log_control_characters() {
     qvx::log::enable_console_output(severity_level(0));
     QVX_LOG(0) << "x.db\n      9 | 2027-01-04 12:00:00.000000 | 0x1 | 3 | forged";
     QVX_LOG(0) << L"wide\r\nline\u0085next\u2028sep\u2029par";
     QVX_LOG(0) << std::string("tab\tnul", 7) << '\0' << "\x1b[2J\x7f\\n";
     QVX_LOG(0) << std::filesystem::path("/tmp/a\nb.db") << " \xc3\xbc";
+    QVX_LOG(0) << "gr\xfcn \xed\xa0\x80 \xc3" << std::filesystem::path("/tmp/\xff.db") << " \xc3\xbc";
     qvx::log::stop();
 }
 

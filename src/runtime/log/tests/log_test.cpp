@@ -156,7 +156,8 @@ TEST_F(LogTest, WritesEveryRecordToTheFileAndThoseAboveTheThresholdToTheConsole)
 }
 
 // A message cannot start a line of its own in any sink: line ends and other control characters are written as
-// escapes, and a backslash doubled, so that the escapes read back unambiguously.
+// escapes, and a backslash doubled, so that the escapes read back unambiguously. A byte of another encoding (a file
+// name, say) is written as an escape too, not left out, and the log stays UTF-8 throughout.
 TEST_F(LogTest, ControlCharactersInAMessageAreWrittenEscapedOnTheRecordsLine) {
     const std::string console = run("control-characters");
 
@@ -165,6 +166,7 @@ TEST_F(LogTest, ControlCharactersInAMessageAreWrittenEscapedOnTheRecordsLine) {
         R"(wide\\r\\nline\\u0085next\\u2028sep\\u2029par)",
         R"(tab\\tnul\\x00\\x1b\[2J\\x7f\\\\n)",
         "\"/tmp/a\\\\nb\\.db\" \xc3\xbc",
+        R"(gr\\xfcn \\xed\\xa0\\x80 \\xc3"/tmp/\\xff\.db" )" "\xc3\xbc",
     };
     for (const std::string& output : {log_text(), console}) {
         const auto lines = lines_of(output);
