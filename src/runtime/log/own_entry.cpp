@@ -9,22 +9,38 @@
 namespace qvx::log::detail {
 namespace {
 
-// Makes `file` where its name is free, without following a link; whether it then holds a regular file of this
-// user's. A pipe is opened without waiting for a reader, only to be told apart.
-bool holds_own_file(const std::filesystem::path& file) {
+enum class Entry {
+    own_file,                   // a regular file of this user's, by this one name
+    own_file_of_several_names,  // another user may have made one of the names, a hard link to a file of this user's
+    other,                      // no file that could be opened without following a link
+};
+
+// Makes `file` where its name is free, without following a link, and tells what then stands there. A pipe is opened
+// without waiting for a reader, only to be told apart.
+Entry entry_at(const std::filesystem::path& file) {
     const int descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (descriptor < 0)
-        return false;
+        return Entry::other;
     struct stat status {};
     const bool own = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid();
     ::close(descriptor);
-    return own;
+    if (!own)
+        return Entry::other;
+    return status.st_nlink == 1 ? Entry::own_file : Entry::own_file_of_several_names;
 }
 
 }  // namespace
 
 bool is_this_users_to_write(const std::filesystem::path& file) {
-    return holds_own_file(file) || !qvx::os::is_another_users_entry(file);
+    switch (entry_at(file)) {
+        case Entry::own_file:
+            return true;
+        case Entry::own_file_of_several_names:
+            return false;
+        case Entry::other:
+            break;
+    }
+    return !qvx::os::is_another_users_entry(file);
 }
 
 }  // namespace qvx::log::detail

@@ -166,7 +166,8 @@ TEST_F(LogTest, ControlCharactersInAMessageAreWrittenEscapedOnTheRecordsLine) {
         R"(wide\\r\\nline\\u0085next\\u2028sep\\u2029par)",
         R"(tab\\tnul\\x00\\x1b\[2J\\x7f\\\\n)",
         "\"/tmp/a\\\\nb\\.db\" \xc3\xbc",
-        R"(gr\\xfcn \\xed\\xa0\\x80 \\xc3"/tmp/\\xff\.db" )" "\xc3\xbc",
+        R"(gr\\xfcn \\xed\\xa0\\x80 \\xc3"/tmp/\\xff\.db" )"
+        "\xc3\xbc",
     };
     for (const std::string& output : {log_text(), console}) {
         const auto lines = lines_of(output);
@@ -620,6 +621,45 @@ TEST_F(LogTest, AnotherUsersLinkOrFileUnderTheLogsNameStaysAndTheLogGoesBesideIt
         ASSERT_EQ(::stat(beside.front().c_str(), &status), 0);
         EXPECT_EQ(status.st_uid, ::geteuid());
         EXPECT_EQ(status.st_mode & 0777, 0600u);
+    }
+}
+
+// Another user may make a hard link to a file of this user's that they may write (or, where the system lets them, to
+// any file of this user's) at the log's name or at a numbered name ahead of it: the file keeps what it holds, and the
+// log goes to a file of its own.
+TEST_F(LogTest, AHardLinkToAFileOfThisUsersUnderTheLogsNameIsNotWrittenThrough) {
+    const fs::path victim = folder_ / "settings.ini";
+    const struct {
+        const char* scenario;
+        std::string planted_name;
+        std::string log_name_pattern;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"console-and-file", child_log_name, R"(qvx\.log\.child_x64-\w{6}\.log)", {"still here"}},
+        {"rotation-thrice",
+         "qvx.log.child_x64_0000.log",
+         R"(qvx\.log\.child_x64_0001\.log)",
+         {"first", "second", "third"}},
+    };
+    for (const auto& use : cases) {
+        SCOPED_TRACE(use.scenario);
+        make_temp_folder_shared();
+        std::ofstream(victim) << "mine\n";
+        fs::create_hard_link(victim, temp_folder() / use.planted_name);
+
+        run(use.scenario);
+
+        EXPECT_EQ(read_file(victim), "mine\n") << "logged through the hard link";
+        std::vector<std::string> logs;
+        for (const auto& file : fs::directory_iterator(temp_folder())) {
+            if (boost::regex_match(file.path().filename().string(), boost::regex(use.log_name_pattern)))
+                logs.push_back(read_file(file.path()));
+        }
+        ASSERT_EQ(logs.size(), 1u);
+        const auto lines = lines_of(logs.front());
+        ASSERT_EQ(lines.size(), use.messages.size());
+        for (std::size_t record = 0; record < lines.size(); ++record)
+            EXPECT_THAT(lines[record], testing::HasSubstr(use.messages[record]));
     }
 }
 
