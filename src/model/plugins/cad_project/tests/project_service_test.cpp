@@ -1,6 +1,7 @@
 // The CAD project services through the real model server.
 
 #include <bond/bond.h>
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <thread>
@@ -677,6 +679,45 @@ TEST_F(ProjectService, FabricsReadBackAsSentAndANegativeRevisionFindsNone) {
     expect_failure([&] { project.add_fabric(Batch<Fabric>{{fabric}}); },
                    "add_fabric failed: FOREIGN KEY constraint failed");
     EXPECT_EQ(sql("select count(*) from fabric"), "2\n");
+}
+
+// The server's standard error, while the object lives, goes into a file.
+class StandardErrorToFile {
+  public:
+    explicit StandardErrorToFile(const std::filesystem::path& file)
+        : kept_(::dup(STDERR_FILENO)), file_(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)) {
+        ::dup2(file_, STDERR_FILENO);
+    }
+    ~StandardErrorToFile() {
+        ::dup2(kept_, STDERR_FILENO);
+        ::close(kept_);
+        ::close(file_);
+    }
+    StandardErrorToFile(const StandardErrorToFile&) = delete;
+    StandardErrorToFile& operator=(const StandardErrorToFile&) = delete;
+
+  private:
+    int kept_;
+    int file_;
+};
+
+// An assertion filter, or the person reading the report, knows the place by the service's name and line, whichever
+// machine built the server.
+TEST(ProjectServiceAssertion, ANegativeRevisionOfFabricsIsReportedAtTheServicesPlace) {
+    const std::filesystem::path folder = cad_store_test::fresh_folder("ProjectServiceAssertion");
+    const std::filesystem::path report = folder / "stderr.txt";
+    {
+        const StandardErrorToFile redirected(report);
+        const cad_store_test::ModelServer server;
+        auto project = cad_store_test::open_project((folder / "p.db").string());
+        FabricRef reference;
+        reference.rev_id = -1;
+        EXPECT_TRUE(project.get_all_fabrics_for_revision(reference).fabrics.empty());
+    }
+    std::ifstream file(report);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_THAT(text, testing::HasSubstr("Expression : request.rev_id >= 0\nFile       : Project @ 283\n"));
+    EXPECT_THAT(text, testing::HasSubstr("Debug      : invalid revision id\n"));
 }
 
 // A client that rewrites a fabric type from the fields it changes sends no uid: the row keeps the uid it was made
