@@ -14,9 +14,15 @@ namespace {
 /// The distance between the axis head and the last tick, in text heights, of a new diagram's axes.
 constexpr float head_tick_share_of_text = 0.7f;
 
+/// The place the diagram's reports are known by, whichever tree built the library.
+constexpr const char* reported_source = "fea\\lib\\glib\\diagram\\diagram";
+constexpr int init_layout_line = 479;
+constexpr int map_point_line = 378;
+constexpr int map_mark_line = 404;
+
 void reportMissing(const char* expression, int line)
 {
-    qvx::smartassert::makeSmartAssert(expression).setFileContext(__FILE__, line).debug("");
+    qvx::smartassert::makeSmartAssert(expression).setFileContext(reported_source, line).debug("");
 }
 
 QVX_Point3d point3d(const Point& p) { return {p.x, p.y, 0}; }
@@ -96,7 +102,7 @@ void QVX_G_Diagram::draw(QVX_Point3d*, int, int, int, CQvxBaseDraw*) {}
 bool QVX_G_Diagram::initLayout(CQvxBaseDraw* target)
 {
     if (!target) {
-        reportMissing("drawTarget", __LINE__);
+        reportMissing("drawTarget", init_layout_line);
         return false;
     }
     return DiagramLayout(*m_pImp, target).build(m_pImp->drawTree, m_pImp->m_coordinateProvider);
@@ -111,7 +117,7 @@ QVX_G_Axis* QVX_G_Diagram::getYAxis() { return &m_pImp->yAxis; }
 QVX_Point3d QVX_G_Diagram::mapToDevice(float x, float y) const
 {
     if (!m_pImp->m_coordinateProvider) {
-        reportMissing("m_pImp->m_coordinateProvider", __LINE__);
+        reportMissing("m_pImp->m_coordinateProvider", map_point_line);
         return {};
     }
     return point3d(m_pImp->m_coordinateProvider->map({x, y, 0, 0}));
@@ -120,7 +126,7 @@ QVX_Point3d QVX_G_Diagram::mapToDevice(float x, float y) const
 QVX_Point3d QVX_G_Diagram::mapToDevice(POI point) const
 {
     if (!m_pImp->m_coordinateProvider) {
-        reportMissing("m_pImp->m_coordinateProvider", __LINE__);
+        reportMissing("m_pImp->m_coordinateProvider", map_mark_line);
         return {};
     }
     if (!m_pImp->drawTree || point < XAxisStart || point > YGridEnd)

@@ -29,7 +29,8 @@ class Assertions {
     static void record(const qvx::smartassert::SmartAssertContext& context)
     {
         const std::wstring& e = context.getExpression();
-        seen().emplace_back(e.begin(), e.end());
+        seen().push_back(std::string(e.begin(), e.end()) + " at " + context.getFileName() + " " +
+                         std::to_string(context.getFileLine()));
     }
 };
 
@@ -281,8 +282,10 @@ TEST(DiagramModel, ReportsUseBeforeALayoutAndDrawsNothingWithoutATarget) {
     const QVX_Point3d p = diagram.mapToDevice(1, 2);
     EXPECT_EQ(p.x, 0);
     diagram.mapToDevice(QVX_G_Diagram::XAxisEnd);
-    EXPECT_THAT(Assertions::seen(), testing::ElementsAre("drawTarget", "m_pImp->m_coordinateProvider",
-                                                         "m_pImp->m_coordinateProvider"));
+    EXPECT_THAT(Assertions::seen(),
+                testing::ElementsAre(R"(drawTarget at fea\lib\glib\diagram\diagram 479)",
+                                     R"(m_pImp->m_coordinateProvider at fea\lib\glib\diagram\diagram 378)",
+                                     R"(m_pImp->m_coordinateProvider at fea\lib\glib\diagram\diagram 404)"));
 }
 
 }  // namespace
