@@ -45,9 +45,12 @@ struct KilledUnlessEnded {
 TEST(TrayIcon, ExitFromItsMenuEndsTheServerInOrder) {
     const qvx::desktop_test::PrivateXServer display;
     qvx::desktop_test::FakeSystemTray tray;
-    // The tests run on Qt's offscreen platform, which shows no tray icon.
-    auto server = qvx::os::Process::start({std::string(QVX_RUN_DIR) + "/" + server_program},
-                                          {.environment = {{"QT_QPA_PLATFORM", "xcb"}}});
+    // The tests run on Qt's offscreen platform, which shows no tray icon. The icon's window needs no OpenGL: without
+    // it the server never loads Mesa's driver, which keeps a block for good and is unloaded at exit, where the
+    // sanitizer build's leak checker would report that block under no module it can be told to pass over.
+    auto server = qvx::os::Process::start(
+        {std::string(QVX_RUN_DIR) + "/" + server_program},
+        {.environment = {{"QT_QPA_PLATFORM", "xcb"}, {"QT_XCB_GL_INTEGRATION", "none"}}});
     const KilledUnlessEnded guard{server};
     const std::uint32_t icon = tray.docked_icon(qvx::testing::patience);
     ASSERT_TRUE(qvx::testing::logged(server_program, "Enter main loop..."));
