@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -277,25 +278,32 @@ bool VariableScopeStore::load() {
         scopesRead.emplace(scopes_[at].name, at);
     for (int position = 1; readVariable(position, scopesRead); ++position) {
     }
-    readNamedScopesWithoutVariables();
+    readNamedScopesWithoutVariables(scopesRead);
     if (sectionMode_ && databaseIndex_ != 0 && scopes_.empty() && !readFailed_) {
         scopes_.push_back({QString(), currentScope_, false, {}});
     }
     return !readFailed_;
 }
 
-void VariableScopeStore::readNamedScopesWithoutVariables() {
+void VariableScopeStore::readNamedScopesWithoutVariables(ScopesRead& scopesRead) {
+    // The numbers the records hold are gathered once: looking through every record for each named scope took the
+    // square of the scopes.
+    std::set<int> held;
+    for (const ScopeRecord& scope : scopes_) {
+        held.insert(scope.number);
+        held.insert(scope.mergedNumbers.begin(), scope.mergedNumbers.end());
+    }
     for (const auto& [number, stored] : q::attached_variables().scope_names()) {
         if (stored.empty())
             continue;
         passedOver_.insert(number);
         const QString name = QString::fromStdString(stored);
-        if (!showsWithoutVariables(number) || sameWithoutCase(name, "DESI") || holdsNumber(number))
+        if (!showsWithoutVariables(number) || sameWithoutCase(name, "DESI") || held.contains(number))
             continue;
-        if (ScopeRecord* seen = scopeNamed(name))
-            seen->mergedNumbers.push_back(number);
-        else
+        if (const auto [seen, first] = scopesRead.try_emplace(name, scopes_.size()); first)
             scopes_.push_back({name, number, false, {}});
+        else
+            scopes_[seen->second].mergedNumbers.push_back(number);
     }
 }
 
@@ -306,17 +314,6 @@ bool VariableScopeStore::showsWithoutVariables(int number) const {
     if (singleScope_)
         return number == currentScope_;
     return number != scope_number::general && number < scope_number::functions;
-}
-
-bool VariableScopeStore::holdsNumber(int number) const {
-    return std::ranges::any_of(scopes_, [number](const ScopeRecord& scope) {
-        return scope.number == number || std::ranges::find(scope.mergedNumbers, number) != scope.mergedNumbers.end();
-    });
-}
-
-ScopeRecord* VariableScopeStore::scopeNamed(const QString& name) {
-    const auto found = std::ranges::find(scopes_, name, &ScopeRecord::name);
-    return found == scopes_.end() ? nullptr : &*found;
 }
 
 bool VariableScopeStore::scopeNameTaken(const QString& name) const {

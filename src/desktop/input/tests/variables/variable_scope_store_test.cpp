@@ -556,7 +556,8 @@ int wrongNumberedVariables(int scopes, int each, double plus) {
 TEST_F(VariablesFile, AreLoadedAndSavedInTimeLinearInTheirNumber) {
     // Each variable saved into a file wrote the whole variables record again, and each scope loaded or saved looked
     // through every scope or variable: ten thousand variables took 6 s to save into a file, ten thousand scopes of
-    // one variable 51 s.
+    // one variable 51 s. The load then still looked through every scope for each named one: 32,000 scopes took 86
+    // times as long to load as 2,000. Each case may take three times its growth in size.
     struct Seconds {
         double load = 0;
         double save = 0;
@@ -603,7 +604,7 @@ TEST_F(VariablesFile, AreLoadedAndSavedInTimeLinearInTheirNumber) {
     const Case cases[] = {
         {"one scope in a file", true, false, 400, 4'000},
         {"scopes of one variable in a file", true, true, 400, 4'000},
-        {"scopes of one variable in the work database", false, true, 2'000, 20'000},
+        {"scopes of one variable in the work database", false, true, 2'000, 32'000},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
@@ -612,8 +613,9 @@ TEST_F(VariablesFile, AreLoadedAndSavedInTimeLinearInTheirNumber) {
         };
         const Seconds few = sized(each.small);
         const Seconds many = sized(each.large);
-        EXPECT_LT(many.load, 30 * few.load + 0.05) << few.load << " s and " << many.load << " s to load";
-        EXPECT_LT(many.save, 30 * few.save + 0.05) << few.save << " s and " << many.save << " s to save";
+        const double bound = 3.0 * each.large / each.small;
+        EXPECT_LT(many.load, bound * few.load + 0.05) << few.load << " s and " << many.load << " s to load";
+        EXPECT_LT(many.save, bound * few.save + 0.05) << few.save << " s and " << many.save << " s to save";
     }
 }
 

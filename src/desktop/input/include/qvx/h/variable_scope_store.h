@@ -189,14 +189,10 @@ class VariableScopeStore {
     bool readListValues(int position, const char* name, int count, ListVariableRecord& list) const;
     /// Takes the numbers of the scopes the database names, also those without a variable, so that no new scope is
     /// given one of them, and shows those of this store's scopes that have no variable: a scope saved empty keeps
-    /// its name, and is read into the scope of the same name where one was read.
-    void readNamedScopesWithoutVariables();
+    /// its name, and is read into the scope of the same name in `scopesRead` where one was read.
+    void readNamedScopesWithoutVariables(ScopesRead& scopesRead);
     /// Whether a named scope `number` without variables has a record in this store.
     bool showsWithoutVariables(int number) const;
-    /// Whether a record holds the scope `number`, as its own or as one read into it.
-    bool holdsNumber(int number) const;
-    /// The scope record of `name`, or null.
-    ScopeRecord* scopeNamed(const QString& name);
     /// Takes away the name of the scope `number`; false when the database could not be written.
     bool forgetName(int number) const;
     /// Each false when the database could not be written.
