@@ -86,14 +86,16 @@ int QVX_C_M_TableCOMDB::getNumberOfColumns() {
     return forwarded(table_, [](MTableInterface& object) { return object.getNumberOfColumns(); }, 0);
 }
 
+// A failure answers -5001: rows count from 0, so the failure cannot share its answer with the first row, nor with
+// the -1 of a value that no row holds.
 int QVX_C_M_TableCOMDB::getRowWithValue(int value, int column, int start_row) {
     return forwarded(
-        table_, [&](MTableInterface& object) { return object.getRowWithValue(value, column, start_row); }, 0);
+        table_, [&](MTableInterface& object) { return object.getRowWithValue(value, column, start_row); });
 }
 
 int QVX_C_M_TableCOMDB::getRowWithValue(const QString& value, int column, int start_row) {
     return forwarded(
-        table_, [&](MTableInterface& object) { return object.getRowWithValue(value, column, start_row); }, 0);
+        table_, [&](MTableInterface& object) { return object.getRowWithValue(value, column, start_row); });
 }
 
 int QVX_C_M_TableCOMDB::getColumnWithName(const QString& name) {

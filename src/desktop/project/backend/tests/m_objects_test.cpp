@@ -32,7 +32,12 @@ TEST(GenericObjects, AFailingTableGivesTheFixedResults) {
     ON_CALL(*table, getNumberOfRows()).WillByDefault(Throw(gone));
     ON_CALL(*table, getValue(_, _, _)).WillByDefault(Throw(gone));
     ON_CALL(*table, getColumnWithName(_)).WillByDefault(Throw(gone));
+    ON_CALL(*table, getRowWithValue(::testing::An<int>(), _, _)).WillByDefault(Throw(gone));
+    ON_CALL(*table, getRowWithValue(::testing::An<const QString&>(), _, _)).WillByDefault(Throw(gone));
     EXPECT_EQ(object.appendRow(), -5001);
+    // Not 0, which is the first row.
+    EXPECT_EQ(object.getRowWithValue(1, 0, 0), -5001);
+    EXPECT_EQ(object.getRowWithValue(QString("a"), 0, 0), -5001);
     EXPECT_EQ(object.getNumberOfRows(), 0);
     EXPECT_EQ(object.getColumnWithName("a"), -1);
     double value = 7.5;
@@ -125,6 +130,8 @@ TEST(GenericObjects, WorkOnAnyTableOfAFile) {
     EXPECT_EQ(table->getRowWithValue(12, 0, 0), 2);
     EXPECT_EQ(table->getRowWithValue(QString("row 1"), 1, 0), 1);
     EXPECT_EQ(table->getRowWithValue(QString("row 1"), 1, 2), -1);
+    EXPECT_EQ(table->getRowWithValue(QString("row 0"), 3, 0), -5001) << "a column the table lacks";
+    EXPECT_EQ(table->getRowWithValue(10, -1, 0), -5001);
     EXPECT_EQ(table->getColumnWithName("WEIGHT"), 2);
     int type = -1;
     EXPECT_EQ(table->getType(2, &type), 0);

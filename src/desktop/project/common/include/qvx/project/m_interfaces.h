@@ -53,7 +53,7 @@ class Qvx_M_DbTable_Interface {
     virtual int getNumberOfRows() = 0;
     /// 0 on failure.
     virtual int getNumberOfColumns() = 0;
-    /// The first row from `start_row` whose cell in `column` holds `value`, -1 when none does; 0 on failure.
+    /// The first row from `start_row` whose cell in `column` holds `value`, -1 when none does; -5001 on failure.
     virtual int getRowWithValue(int value, int column, int start_row) = 0;
     virtual int getRowWithValue(const QString& value, int column, int start_row) = 0;
     /// The column's index, -1 when there is none or on failure.
