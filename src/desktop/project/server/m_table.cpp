@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <limits>
 
 namespace qvx::project::server {
@@ -52,6 +53,15 @@ Cell cell_of(const store::Statement& statement, int column, ColumnKind kind) {
             return text_cell(statement, column);
     }
     return std::monostate{};
+}
+
+// SQLite keeps a NaN as NULL, so the value would be answered as stored and read back as an empty cell.
+void require_storable(const Cell& cell) {
+    const auto* real = std::get_if<double>(&cell);
+    const auto* date = std::get_if<Date>(&cell);
+    if ((real && std::isnan(*real)) || (date && std::isnan(date->days))) {
+        throw ServerError(invalid_argument, QStringLiteral("A cell cannot hold a value that is not a number."));
+    }
 }
 
 void bind_cell(store::Statement& statement, int index, const Cell& cell) {
@@ -425,6 +435,7 @@ int MTable::getValue(int row, int column_index, Cell& value) {
 int MTable::setValue(int row, int column_index, const Cell& value) {
     return guarded([&] {
         require_table();
+        require_storable(value);
         const Column wanted = column(column_index);
         WriteScope transaction(*file_);
         StatementUse update =

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <chrono>
+#include <cmath>
 
 #include "fake_server.h"
 
@@ -159,6 +160,33 @@ TEST(GenericObjects, WorkOnAnyTableOfAFile) {
     EXPECT_EQ(file->deleteTable("missing"), -5001);
     EXPECT_EQ(file->deleteTable(name), 0);
     EXPECT_EQ(file->getNumberOfTables(), 0);
+}
+
+TEST(GenericObjects, KeepNoNotANumber) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("numbers.db");
+    QVX_CProjectCOMDB database;
+    std::unique_ptr<Qvx_M_Database_Interface> file(database.createBrenvik_M_DB());
+    ASSERT_EQ(file->createDb(path), 0);
+    std::unique_ptr<Qvx_M_DbTable_Interface> table(database.createBrenvik_M_Table());
+    ASSERT_EQ(table->openNew(path, "t"), 0);
+    ASSERT_EQ(table->appendField("weight", 2, 0), 0);
+    ASSERT_EQ(table->appendField("day", 3, 0), 0);
+    ASSERT_EQ(table->appendRow(), 0);
+    ASSERT_EQ(table->setValue(0, 0, 1.5), 0);
+    ASSERT_EQ(table->setValue(0, 1, QVX_DateTime{45000.5, true}), 0);
+    // SQLite would keep either as an empty cell, which was answered as stored.
+    EXPECT_EQ(table->setValue(0, 0, std::nan("")), -5001);
+    EXPECT_EQ(table->setValue(0, 1, QVX_DateTime{std::nan(""), true}), -5001);
+    double real = 0;
+    EXPECT_EQ(table->getValue(0, 0, &real), 0);
+    EXPECT_EQ(real, 1.5);
+    QVX_DateTime day;
+    EXPECT_EQ(table->getValue(0, 1, &day), 0);
+    EXPECT_EQ(day.days, 45000.5);
+    EXPECT_EQ(table->setValue(0, 0, HUGE_VAL), 0) << "an infinity is kept as it is";
+    EXPECT_EQ(table->getValue(0, 0, &real), 0);
+    EXPECT_EQ(real, HUGE_VAL);
 }
 
 // Sets the bounds of openSQL for the time of a test.
