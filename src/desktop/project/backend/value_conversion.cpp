@@ -31,7 +31,8 @@ int int_of(double value) {
 double number_of(const QString& text) {
     bool ok = false;
     const double value = text.toDouble(&ok);  // always the C locale
-    if (!ok) {
+    // Qt also reads "nan" and "inf", which are no numbers a record or a cell can stand for.
+    if (!ok || !std::isfinite(value)) {
         mismatch();
     }
     return value;

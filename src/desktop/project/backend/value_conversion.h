@@ -6,7 +6,7 @@
 
 namespace qvx::project {
 
-/// An integer from a real rounds half to even; from text the whole text must be a number (C locale).
+/// An integer from a real rounds half to even; from text the whole text must be a finite number (C locale).
 int to_int(const server::Value& value);
 double to_double(const server::Value& value);
 /// The decimal form of a number.

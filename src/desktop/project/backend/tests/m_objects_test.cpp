@@ -162,7 +162,7 @@ TEST(GenericObjects, WorkOnAnyTableOfAFile) {
     EXPECT_EQ(file->getNumberOfTables(), 0);
 }
 
-TEST(GenericObjects, KeepNoNotANumber) {
+TEST(GenericObjects, KeepNoNotANumberAndReadNoneFromText) {
     QTemporaryDir folder;
     const QString path = folder.filePath("numbers.db");
     QVX_CProjectCOMDB database;
@@ -172,6 +172,7 @@ TEST(GenericObjects, KeepNoNotANumber) {
     ASSERT_EQ(table->openNew(path, "t"), 0);
     ASSERT_EQ(table->appendField("weight", 2, 0), 0);
     ASSERT_EQ(table->appendField("day", 3, 0), 0);
+    ASSERT_EQ(table->appendField("note", 0, 0), 0);
     ASSERT_EQ(table->appendRow(), 0);
     ASSERT_EQ(table->setValue(0, 0, 1.5), 0);
     ASSERT_EQ(table->setValue(0, 1, QVX_DateTime{45000.5, true}), 0);
@@ -187,6 +188,17 @@ TEST(GenericObjects, KeepNoNotANumber) {
     EXPECT_EQ(table->setValue(0, 0, HUGE_VAL), 0) << "an infinity is kept as it is";
     EXPECT_EQ(table->getValue(0, 0, &real), 0);
     EXPECT_EQ(real, HUGE_VAL);
+
+    for (const char* text : {"nan", "NaN", "inf", "-INF", "1e999", "infinity"}) {
+        SCOPED_TRACE(text);
+        ASSERT_EQ(table->setValue(0, 2, QString(text)), 0);
+        real = 7.5;
+        EXPECT_EQ(table->getValue(0, 2, &real), -5001);
+        EXPECT_EQ(real, 7.5);
+    }
+    ASSERT_EQ(table->setValue(0, 2, QString("1e3")), 0);
+    EXPECT_EQ(table->getValue(0, 2, &real), 0);
+    EXPECT_EQ(real, 1000.0);
 }
 
 // Sets the bounds of openSQL for the time of a test.

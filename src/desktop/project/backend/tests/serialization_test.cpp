@@ -68,6 +68,23 @@ TEST(RecordStream, AConversionThatCannotBeMadeTakesNothing) {
     EXPECT_TRUE(list.isEmpty());
 }
 
+TEST(RecordStream, TextThatNamesNoFiniteNumberIsNoNumber) {
+    QVX_CProjectSerializationCOM stream(Record{QString("nan"), QString("-inf"), QString("INF")});
+    double real = 2.5;
+    int integer = 3;
+    EXPECT_THROW(stream.readDouble(real), ServerError);
+    EXPECT_THROW(stream.readInt(integer), ServerError);
+    EXPECT_EQ(real, 2.5);
+    EXPECT_EQ(integer, 3);
+    QString text;
+    EXPECT_TRUE(stream.readString(text));
+    EXPECT_EQ(text, "nan");
+    EXPECT_THROW(stream.readDouble(real), ServerError);
+    EXPECT_TRUE(stream.readString(text));
+    EXPECT_THROW(stream.readDouble(real), ServerError);
+    EXPECT_EQ(real, 2.5);
+}
+
 TEST(RecordStream, ARecordReadsBackFromItsOwnValues) {
     QVX_CEbtData part;
     part.setPosition("12");

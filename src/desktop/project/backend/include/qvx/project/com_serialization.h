@@ -8,7 +8,7 @@
 /// Keeps the values as one server record. Flags and integers become integers (a flag 1 or 0), real numbers
 /// reals, texts and lists of texts themselves. A read converts a value of another kind: an integer from a
 /// real rounds half to even, a real from an integer is exact, a number from text must be the whole text in
-/// the C locale, a text from a number is its decimal form, a flag is an integer other than 0. A conversion
+/// the C locale and finite, a text from a number is its decimal form, a flag is an integer other than 0. A conversion
 /// that cannot be made throws qvx::project::server::ServerError and a list read where no list stands
 /// throws std::invalid_argument; neither takes the value.
 class QVX_CProjectSerializationCOM : public QVX_CProjectSerialization {
