@@ -5,6 +5,7 @@
 
 #include <qvx/project/server/interfaces.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -56,8 +57,8 @@ class MTable : public MTableInterface {
     std::vector<Column> columns();
     /// Column `index`; throws when there is none.
     Column column(int index);
-    /// The cells of one column from `start_row` on, in row order.
-    std::vector<Cell> cells(int column, int start_row);
+    /// The first row from `start_row` on whose cell in `column` `holds` accepts, or -1.
+    int first_row_holding(int column, int start_row, const std::function<bool(const Cell&)>& holds);
     /// Every row that `query` gives, within the time and the number of rows that the settings allow;
     /// throws ServerError with a message when it passes either.
     std::vector<std::vector<Cell>> read_rows(store::Statement& query, const std::vector<Column>& columns);

@@ -135,16 +135,6 @@ double setting(const char* name, double fallback, double least, double most) {
     return read && value >= least ? std::min(value, most) : fallback;
 }
 
-template <typename Matches>
-int first_row(const std::vector<Cell>& cells, int start_row, Matches matches) {
-    for (std::size_t index = 0; index < cells.size(); ++index) {
-        if (matches(cells[index])) {
-            return start_row + static_cast<int>(index);
-        }
-    }
-    return -1;
-}
-
 }  // namespace
 
 void MTable::reset(std::unique_ptr<DatabaseFile> file, Source source, const QString& table) {
@@ -329,23 +319,33 @@ const std::vector<std::int64_t>& MTable::table_rowids() {
     return rowids_;
 }
 
-std::vector<Cell> MTable::cells(int column_index, int start_row) {
+int MTable::first_row_holding(int column_index, int start_row, const std::function<bool(const Cell&)>& holds) {
     const Column wanted = column(column_index);
     const int first = std::max(start_row, 0);
-    std::vector<Cell> found;
     if (source_ == Source::query) {
         for (std::size_t row = first; row < query_rows_.size(); ++row) {
-            found.push_back(query_rows_[row][column_index]);
+            if (holds(query_rows_[row][column_index])) {
+                return static_cast<int>(row);
+            }
         }
-        return found;
+        return -1;
     }
-    StatementUse query =
-        file_->statement("SELECT " + quoted(wanted.name) + " FROM " + quoted(table_) + " ORDER BY rowid LIMIT -1 OFFSET ?");
-    query->bind(1, static_cast<std::int32_t>(first));
-    while (query->step()) {
-        found.push_back(cell_of(*query, 0, wanted.kind));
+    // Rows are numbered in rowid order, so the search starts at its first row's rowid and ends at the first row
+    // that holds the value: looking for each such row in turn reads every row once. Reading every cell from the
+    // first row to the end at each call took the square of the rows.
+    const std::vector<std::int64_t>& rowids = table_rowids();
+    if (first >= static_cast<int>(rowids.size())) {
+        return -1;
     }
-    return found;
+    StatementUse query = file_->statement("SELECT " + quoted(wanted.name) + " FROM " + quoted(table_) +
+                                          " WHERE rowid >= ? ORDER BY rowid");
+    query->bind(1, rowids[first]);
+    for (int row = first; query->step(); ++row) {
+        if (holds(cell_of(*query, 0, wanted.kind))) {
+            return row;
+        }
+    }
+    return -1;
 }
 
 int MTable::getNumberOfRows() {
@@ -374,15 +374,14 @@ int MTable::getNumberOfColumns() {
 
 int MTable::getRowWithValue(const QString& value, int column_index, int start_row) {
     return guarded([&] {
-        return first_row(cells(column_index, start_row), std::max(start_row, 0),
-                         [&](const Cell& cell) { return same_text(cell, value); });
+        return first_row_holding(column_index, start_row, [&](const Cell& cell) { return same_text(cell, value); });
     });
 }
 
 int MTable::getRowWithValue(int value, int column_index, int start_row) {
     return guarded([&] {
-        return first_row(cells(column_index, start_row), std::max(start_row, 0),
-                         [&](const Cell& cell) { return same_integer(cell, value); });
+        return first_row_holding(column_index, start_row,
+                                 [&](const Cell& cell) { return same_integer(cell, value); });
     });
 }
 

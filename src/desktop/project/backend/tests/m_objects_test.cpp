@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <cmath>
+#include <vector>
 
 #include "fake_server.h"
 
@@ -308,6 +309,9 @@ TEST(GenericObjects, RowsChangedByAnotherProgramAreFoundWhereTheyAreNow) {
         EXPECT_EQ(table->getValue(row, 0, &value), 0);
         EXPECT_EQ(value, expected[row]);
     }
+    EXPECT_EQ(table->getRowWithValue(13, 0, 1), 2);
+    EXPECT_EQ(table->getRowWithValue(QString("12"), 0, 1), 1);
+    EXPECT_EQ(table->getRowWithValue(11, 0, 1), -1);
     EXPECT_EQ(table->deleteRow(0), 0);
     EXPECT_EQ(table->appendRow(), 0);
     EXPECT_EQ(table->setValue(2, 0, 14), 0);
@@ -320,6 +324,38 @@ TEST(GenericObjects, RowsChangedByAnotherProgramAreFoundWhereTheyAreNow) {
 
 // Triggers that another program put on a shared table may keep a change, a new row or a delete out, or put a deleted
 // row back, without an error: none is answered as done, and the rows stay as they were.
+TEST(GenericObjects, EachRowHoldingAValueIsFoundInTimeLinearInTheRows) {
+    // Each search read every cell from its first row to the end: finding the 16,000 rows of 32,000 that hold a
+    // value, one after the other, took 16 s, where reading every cell takes 0.5 s.
+    QTemporaryDir folder;
+    const auto rows_holding_one = [&](int rows, double& seconds) {
+        const QString path = folder.filePath(QString("rows%1.db").arg(rows));
+        run_sqlite3(path, QString("create table t (n INTEGER); with recursive c(i) as (select 0 union all select i + 1 "
+                                  "from c where i + 1 < %1) insert into t select i % 2 from c;")
+                              .arg(rows));
+        QVX_CProjectCOMDB database;
+        std::unique_ptr<Qvx_M_DbTable_Interface> table(database.createBrenvik_M_Table());
+        EXPECT_EQ(table->openTable(path, "t", 0), 0);
+        std::vector<int> found;
+        const auto start = std::chrono::steady_clock::now();
+        for (int row = table->getRowWithValue(1, 0, 0); row >= 0; row = table->getRowWithValue(1, 0, row + 1)) {
+            found.push_back(row);
+        }
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return found;
+    };
+    double few = 0;
+    double many = 0;
+    const std::vector<int> small = rows_holding_one(1'000, few);
+    const std::vector<int> large = rows_holding_one(10'000, many);
+    ASSERT_EQ(small.size(), 500u);
+    ASSERT_EQ(large.size(), 5'000u);
+    EXPECT_EQ(large.front(), 1);
+    EXPECT_EQ(large[2'500], 5'001);
+    EXPECT_EQ(large.back(), 9'999);
+    EXPECT_LT(many, 30 * few + 0.05) << few << " s and " << many << " s";
+}
+
 TEST(GenericObjects, NoWriteIsAnsweredDoneWhereATriggerKeptItOut) {
     QTemporaryDir folder;
     const QString path = folder.filePath("shared.db");
