@@ -178,6 +178,45 @@ TEST_F(SteelListHost, NamesARunningLengthThatItsShapesLegsDoNotBend) {
     EXPECT_TRUE(lines[1].contains("@p4@l5000@n1@")) << lines[1].toStdString();
 }
 
+// A difference list leaves a position in running metres one bar of the metres that remain, which were kept in single
+// precision: past about 16 km it holds them only to 2 mm, so 20 x 1000 m less 3 mm went to the machine and the list as
+// 19,999.996 m. The rest is kept as the decimals give it, also where a second line takes more off it, and a half
+// millimetre that taking off leaves a hair below in binary is rounded up.
+TEST_F(SteelListHost, SendsAndPrintsARunningLengthThatADifferenceLeavesToTheMillimetre) {
+    list("alt.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 1 12 0.003 LFM\nP 2 1 12 0.001 LFM\n"
+                    "P 3 3 12 0.333 LFM\nP 4 1 12 0.001 LFM\nP 4 1 12 0.002 LFM\nP 5 9 12 1.0005 LFM\n");
+    const QString path = list("rest.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO BVBS JA\n"
+                                          "P 1 20 12 1000 LFM\nBGFM VE - -\nP 2 17 12 1000 LFM\nBGFM VE - -\n"
+                                          "P 3 20 12 999.999 LFM\nBGFM VE - -\nP 4 20 12 1000 LFM\nBGFM VE - -\n"
+                                          "P 5 10 12 1.0005 LFM\nBGFM VE - -\nDIFF alt\n");
+    run("-kolt:26 " + catalogue, {path});
+    // Lengths in the list to the millimetre; 0.888 kg a metre.
+    const QString settings = folder.filePath("config/Quorvex/2026/Brenvik_26_x64");
+    for (const QString& name : QDir(settings).entryList({"Kolt.00*"}, QDir::Files)) {
+        QFile file(settings + '/' + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        QByteArray text = file.readAll();
+        text.replace("NachkommaStelle/AfterDecimalPoint=2", "NachkommaStelle/AfterDecimalPoint=3");
+        file.resize(0);
+        file.write(text);
+    }
+    run("-kolt:26 " + catalogue, {path});
+    const QList<QByteArray> lines = bendingRecords("rest.abs");
+    ASSERT_EQ(lines.size(), 6);
+    const char* const sent[] = {"@p1@l19999997@n1@e17759.997@", "@p2@l16999999@n1@e15095.999@",
+                                "@p3@l19998981@n1@e17759.095@", "@p4@l19999997@n1@e17759.997@",
+                                "@p5@l1001@n1@e0.888@"};
+    for (std::size_t at = 0; at < std::size(sent); ++at)
+        EXPECT_TRUE(lines[qsizetype(at)].contains(sent[at])) << lines[qsizetype(at)].toStdString();
+    QFile printed(folder.filePath("rest.lst"));
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    QStringList rows = QString::fromUtf8(printed.readAll()).split('\n').filter(QRegularExpression("^\\d +lfm "));
+    rows.removeDuplicates();
+    EXPECT_EQ(rows.join('\n').simplified().toStdString(),
+              "1 lfm 12 19999.997 19999.997 2 lfm 12 16999.999 16999.999 3 lfm 12 19998.981 19998.981 "
+              "4 lfm 12 19999.997 19999.997 5 lfm 12 1.001 1.001");
+}
+
 // Marks go to the bending machine in Latin-1, a character outside it as "?", so that "Ω1" and "Ψ1" both reach it as
 // "?1". Each such position is named with the mark it is sent as; a mark of Latin-1 is sent as it stands.
 TEST_F(SteelListHost, NamesAPositionWhoseMarkTheBendingFileCannotHold) {

@@ -150,7 +150,7 @@ CKoltDoc::RowAmounts CKoltDoc::rowAmounts(const SM_POS& position) const {
     // catalogue take metres.
     const double factor = m_Options.m_Einheitenfaktor;
     RowAmounts amounts;
-    amounts.length = FormatLength(1, inListUnit(position.length));
+    amounts.length = FormatLength(1, inListUnit(kolt::writtenLength(position)));
     const double length = kolt::leadingDouble(amounts.length);
     const double unit = m_Options.m_Millimeter ? 0.001 : 1.0;
     if (mesh) {

@@ -47,6 +47,10 @@ struct RecordSource {
     int number = 0;             ///< from 1 for a variant record
 
     float length() const { return row != nullptr ? row->length : input.position.length; }
+    /// The length as written, in double precision: the metres that a difference list left a bar in running metres.
+    double writtenLength() const {
+        return row != nullptr ? writtenValue(row->length) : kolt::writtenLength(input.position);
+    }
     int count() const { return row != nullptr ? row->count : input.position.count; }
 
     /// Segment value `index` (0 for a), taken from the row for a variable dimension.

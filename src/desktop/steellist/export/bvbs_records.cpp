@@ -77,10 +77,18 @@ int mandrel(const SM_POS& position) {
 // the list prints and weighs.
 double recordWeight(const RecordSource& source) {
     const SM_POS& position = source.input.position;
-    const double length = writtenValue(source.length());
+    const double length = source.writtenLength();
     if (position.kind == meshKind)
         return writtenValue(position.width) * length * position.weight;
     return length * quorvex::bvbs::written_decimal(source.input.weightPerMetre);
+}
+
+/// The record's length in millimetres. The metres that a difference list left a bar in running metres are worked out
+/// in double precision, which single precision holds past 16 km only to two millimetres.
+int lengthMillimetres(const RecordSource& source) {
+    if (source.row == nullptr && source.input.position.restMetres)
+        return typedMillimetres(*source.input.position.restMetres);
+    return bvbsMillimetres(source.length());
 }
 
 void writeHeader(RecordText& record, const RecordSource& source, const BvbsListTexts& texts) {
@@ -95,7 +103,7 @@ void writeHeader(RecordText& record, const RecordSource& source, const BvbsListT
         optionalText(record, 'p', position.mark);
     // A flat mesh's length stands nowhere else in its record; every other length must agree with its legs.
     const bool flatMesh = position.kind == meshKind && source.input.shape == nullptr;
-    record.amount_field('l', flatMesh ? typedMillimetres(source.length()) : bvbsMillimetres(source.length()));
+    record.amount_field('l', flatMesh ? typedMillimetres(source.length()) : lengthMillimetres(source));
     record.amount_field('n', source.count());
     record.weight_field('e', roundedHalfUp(recordWeight(source), 3), 3);
     if (position.kind != meshKind) {
@@ -535,13 +543,13 @@ std::optional<Unbendable> writeGeometry(RecordText& record, const RecordSource& 
             record.number_field('g', bvbsMillimetres(source.value(2)));
             return std::nullopt;
         case 39:
-            record.number_field('l', bvbsMillimetres(source.length()));
+            record.number_field('l', lengthMillimetres(source));
             record.number_field('w', 0);
             return std::nullopt;
         case 41:
             // The straight shape is a mesh's width, or a bar's whole length.
-            record.number_field('l', position.kind == meshKind ? typedMillimetres(position.width)
-                                                               : bvbsMillimetres(source.length()));
+            record.number_field(
+                'l', position.kind == meshKind ? typedMillimetres(position.width) : lengthMillimetres(source));
             record.number_field('w', 0);
             return std::nullopt;
         default:
@@ -602,7 +610,7 @@ int bvbsMillimetres(float metres) {
     return fieldMillimetres(std::round(quorvex::bvbs::as_written(metres * 1000.0f)));
 }
 
-int typedMillimetres(float metres) {
+int typedMillimetres(double metres) {
     return fieldMillimetres(wholeUnitsAsWritten(metres, 1000.0));
 }
 

@@ -108,9 +108,10 @@ QString sentText(const QString& text);
 int bvbsMillimetres(float metres);
 
 /// `metres`, a length the list wrote, in whole millimetres rounded half away from zero as that decimal, as the
-/// mesh cutting and the printed lists round it: 0.5084999 m is 508 mm and 1.0005 m is 1001. A length worked out in
-/// single precision a hair below its half would be rounded down: such lengths go through `bvbsMillimetres`.
-int typedMillimetres(float metres);
+/// mesh cutting and the printed lists round it: 0.5084999 m is 508 mm and 1.0005 m is 1001; or a length worked out in
+/// double precision from such decimals, as it lies. A length worked out in single precision a hair below its half
+/// would be rounded down: such lengths go through `bvbsMillimetres`.
+int typedMillimetres(double metres);
 
 /// `metres`, a length worked out in double precision from values as written, in whole millimetres rounded half away
 /// from zero as it lies: a chord of 11.499997 mm is 11 mm, where `bvbsMillimetres` would take it for a half.

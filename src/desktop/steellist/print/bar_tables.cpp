@@ -75,7 +75,8 @@ DiameterColumnPlaces diameterColumnPlaces(const CKoltDoc& doc, const QString& gr
         if (position.gradeText != grade || position.typeIndex < 0 || position.typeIndex >= int(doc.m_BarTypes.size()))
             continue;
         // A row weighs its length as printed, as the table does.
-        const double length = kolt::leadingDouble(doc.FormatLength(lengthPlaces, doc.inListUnit(position.length)));
+        const double length =
+            kolt::leadingDouble(doc.FormatLength(lengthPlaces, doc.inListUnit(kolt::writtenLength(position))));
         const double total = position.count * length * unitFactor;
         places.rowTotal =
             std::max(places.rowTotal, printedPlaces(doc.FormatLength(rowTotalPlaces, total), rowTotalPlaces));
@@ -183,7 +184,7 @@ STAB_TYP* CKoltDoc::barTypeOf(const SM_POS& position) {
 }
 
 double CKoltDoc::printBarLength(const SM_POS& position) {
-    return PrintLength(barColumn(BarColumn::length).width, inListUnit(position.length));
+    return PrintLength(barColumn(BarColumn::length).width, inListUnit(kolt::writtenLength(position)));
 }
 
 double CKoltDoc::takeBarRow(const SM_POS& position, STAB_TYP& type, double length, double unitFactor, int gradeIndex) {

@@ -100,7 +100,7 @@ std::vector<double> CKoltDoc::printedBarLengths(const QString& grade) {
         if (position.gradeText != grade || !barTypeOf(position))
             continue;
         // A row weighs its length as printed, as the schedule does.
-        const double length = kolt::leadingDouble(FormatLength(lengthWidth, inListUnit(position.length)));
+        const double length = kolt::leadingDouble(FormatLength(lengthWidth, inListUnit(kolt::writtenLength(position))));
         lengths[std::size_t(position.typeIndex)] += position.count * length * unitFactor;
     }
     return lengths;

@@ -47,6 +47,16 @@ bool nothingLeft(double left, double before) {
     return left <= decimalRounding * std::max(1.0, std::abs(before));
 }
 
+/// The digits of a running length that the decimals it is worked out from leave sure; the sixteenth holds what taking
+/// them off line by line rounds.
+constexpr int runningLengthDigits = 15;
+
+/// `metres` worked out from decimals, without the roundings that taking them off leaves in its last digit: 10 x 0.35 m
+/// less 9 x 0.35 m is 0.34999999999999964 in binary, and a half millimetre so worked out would be rounded down.
+double asItsDecimals(double metres) {
+    return QString::number(metres, 'g', runningLengthDigits).toDouble();
+}
+
 template <class T>
 const T* entryAt(const std::vector<T>& table, int index) {
     return index >= 0 && index < static_cast<int>(table.size()) ? &table[static_cast<std::size_t>(index)] : nullptr;
@@ -411,13 +421,15 @@ void DifferenceReader::subtractBar(std::size_t at) {
     lowerConnectors(known);
     bool gone = false;
     if (known.lengthMode == runningMetres) {
-        // In the decimals the lengths were written in: their floats, taken off line by line, would add up their
-        // roundings, and 7 m less 20 times 0.35 m would leave 1.25e-6 m.
-        const double before = double(known.count) * kolt::writtenDecimal(known.length);
+        // In the decimals the lengths were written in, and kept so: their floats, taken off line by line, would add
+        // up their roundings, and 7 m less 20 times 0.35 m would leave 1.25e-6 m; past 16 km a float of the rest is
+        // up to a millimetre off.
+        const double before = double(known.count) * kolt::writtenLength(known);
         const double left =
             kolt::mergedRunningMetres(before, -double(bar_.count) * kolt::writtenDecimal(bar_.length), known.mark);
-        known.restInOneBar = known.restInOneBar || !near(left, kolt::writtenDecimal(known.length));
-        known.length = static_cast<float>(left);
+        known.restInOneBar = known.restInOneBar || !near(left, kolt::writtenLength(known));
+        known.restMetres = asItsDecimals(left);
+        known.length = static_cast<float>(*known.restMetres);
         known.count = 1;
         gone = nothingLeft(left, before);
     } else {

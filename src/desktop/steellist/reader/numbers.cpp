@@ -198,6 +198,10 @@ double writtenDecimal(float value) {
     return quorvex::bvbs::written_decimal(value);
 }
 
+double writtenLength(const SM_POS& position) {
+    return position.restMetres.value_or(writtenDecimal(position.length));
+}
+
 double storedWeight(double pieces, float perUnit, double units) {
     constexpr int gramDecimals = 3;
     return roundedHalfUp(pieces * writtenDecimal(perUnit) * units, gramDecimals);

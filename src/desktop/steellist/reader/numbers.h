@@ -6,6 +6,8 @@
 #include <QString>
 #include <string_view>
 
+#include "reader/records.h"
+
 namespace kolt {
 
 /// `value` printed by one printf conversion, such as "%12.3f", "%-9.2f", "%1.1f", "%e" or "%i", with any
@@ -37,6 +39,9 @@ double roundedHalfUp(double value, int decimals);
 /// The single-precision `value` as the decimal it was written as: a catalogue's 0.617 kg/m, which single precision
 /// holds as 0.61699998, is 0.617, so that 2.50 m of it weigh 1.5425 kg and print as 1.543.
 double writtenDecimal(float value);
+
+/// The length of `position` as written: the metres a difference list left it, else its list's decimal.
+double writtenLength(const SM_POS& position);
 
 /// The weight in kilograms of `pieces` pieces of `units` metres (or square metres) each, at the single-precision
 /// `perUnit` kg a unit taken as written, to the grams the list stores with halves rounded up: one bar of 1.01 m at

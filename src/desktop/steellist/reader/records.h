@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace kolt {
@@ -41,6 +42,9 @@ struct SM_POS {
     /// bars in running metres: a difference list left them one bar of all the metres that remain, which is no
     /// longer the length that the legs of its shape bend
     bool restInOneBar = false;
+    /// bars in running metres that a difference list took metres off: the metres that remain, worked out from the
+    /// decimals of the lists in double precision; `length` holds them only to about 2 mm past 16 km
+    std::optional<double> restMetres;
     QString gradeText;    ///< steel grade as printed, with the marks appended to it
     QString grade;        ///< steel grade as read
     int typeIndex = 0;    ///< index of the bar type or mesh type
