@@ -265,6 +265,46 @@ TEST_F(SteelListHost, NamesEachTextTheBendingFileSendsOtherwise) {
     EXPECT_TRUE(lines[2].contains("@p\xC1" "1@")) << lines[2].toStdString();
 }
 
+// A mesh's type goes into its record as written in the catalogue, whose types the user may name: "QΩ1" reached the
+// machine as "Q?1" and "Q@2" as "Q 2" without a word. Each such type is named once, with what the machine reads.
+TEST_F(SteelListHost, NamesEachMeshTypeTheBendingFileSendsOtherwise) {
+    const QString own = folder.filePath("catalogue");
+    ASSERT_TRUE(QDir().mkpath(own));
+    const QDir stockFolder(QVX_RUN_DIR "/data/steellist");
+    for (const QString& name : stockFolder.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(stockFolder.filePath(name), own + '/' + name)) << name.toStdString();
+    QFile stock(stockFolder.filePath("DIN_1045.INI"));
+    ASSERT_TRUE(stock.open(QIODevice::ReadOnly));
+    const QByteArray bytes = stock.readAll();
+    // UTF-16LE with a byte-order mark, which the conversion drops.
+    QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+    const QRegularExpressionMatch q188 = QRegularExpression("Mesh_Q188A=[^\r\n]*").match(text);
+    ASSERT_TRUE(q188.hasMatch());
+    QStringList added;
+    for (const QString& type : {QString::fromUtf8("QΩ1"), QStringLiteral("Q@2"), QString::fromUtf8("QÄ3")})
+        added << QString(q188.captured()).replace("Q188A", type);
+    text.replace(q188.capturedStart(), q188.capturedLength(), q188.captured() + "\r\n" + added.join("\r\n"));
+    text.replace("MeshTypes=Q188A,", QString::fromUtf8("MeshTypes=Q188A,QΩ1,Q@2,QÄ3,"));
+    QFile catalogueFile(own + "/DIN_1045.INI");
+    ASSERT_TRUE(catalogueFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    catalogueFile.write("\xFF\xFE", 2);
+    catalogueFile.write(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    catalogueFile.close();
+    const QString path = list("types.klt", QString::fromUtf8("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO BVBS JA\n"
+                                                             "M M1 4 QΩ1 2.30 5.00\nM M2 4 Q@2 2.30 5.00\n"
+                                                             "M M3 4 QΩ1 2.30 6.00\nM M4 4 QÄ3 2.30 5.00\n"));
+    const QString output = run("-kolt:26 /sup=" + own, {path});
+    const QString tail = QStringLiteral(" holds characters that a BVBS record cannot hold; it is sent to the bending "
+                                        "machine as \"%1\".");
+    const QStringList expected{QString::fromUtf8("message: The mesh type \"QΩ1\"") + tail.arg("Q?1"),
+                               "message: The mesh type \"Q@2\"" + tail.arg("Q 2")};
+    EXPECT_EQ(output.split('\n').filter("cannot hold").join('\n').toStdString(), expected.join('\n').toStdString())
+        << output.toStdString();
+    const QList<QByteArray> lines = bendingRecords("types.abs");
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_TRUE(lines[0].contains("@mQ?1@") && lines[1].contains("@mQ 2@") && lines[3].contains("@mQ\xC4" "3@"));
+}
+
 // The page head prints its items in the order the language file gives, which was read as its first 254 characters:
 // of 60 items, 9 were left out of every page head without a word. The order is read whole; one too long to print
 // is named and the default written in its place.

@@ -598,6 +598,7 @@ class CKoltDoc : public CDocument, public SteelListContents {
     KoltOutputRecord m_Output;    ///< what the printed lists copy for the files beside the list
     std::vector<QByteArray> m_aBvbsLines;  ///< the finished BVBS records, written as ".abs"
     QStringList m_BvbsGrades;              ///< the grades of the positions that have records among them
+    QStringList m_BvbsMeshTypes;           ///< the mesh types of the meshes that have records among them
 
     std::array<QString, languageSlots> m_aLanguageSuffix;
     std::array<QString, languageSlots> m_aLanguageName;
@@ -940,7 +941,7 @@ class CKoltDoc : public CDocument, public SteelListContents {
     /// Names, in one message, the positions that no bending list shows and so has no BVBS record of: bars without
     /// a bending shape, and the bent positions of a bending list switched off.
     void nameUnsentPositions();
-    /// Names each text of the list and grade that the records send otherwise than it stands, once each.
+    /// Names each text of the list, grade and mesh type that the records send otherwise than it stands, once each.
     void nameTextsSentOtherwise();
     void printConnectingElements(const QString& grade);
     const VERB_ELEM* connector(int index) const;

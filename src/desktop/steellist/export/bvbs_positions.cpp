@@ -25,6 +25,7 @@ constexpr int projectTextSentOtherwiseText = 229;
 constexpr int planNumberSentOtherwiseText = 232;
 constexpr int planIndexSentOtherwiseText = 233;
 constexpr int gradeSentOtherwiseText = 238;
+constexpr int meshTypeSentOtherwiseText = 219;
 constexpr int markSentOtherwiseText = 245;
 constexpr int beyondFieldsText = 249;
 constexpr int restInOneBarText = 304;
@@ -89,6 +90,8 @@ void CKoltDoc::WriteBvbsRecord(const SM_POS& position, const kolt::BendingGeomet
         nameMarkSentOtherwise(position.mark);
         if (!m_BvbsGrades.contains(position.grade))
             m_BvbsGrades << position.grade;
+        if (position.kind == kolt::bvbs::meshKind && !m_BvbsMeshTypes.contains(position.typeText))
+            m_BvbsMeshTypes << position.typeText;
     }
     for (QByteArray& line : records.lines)
         m_aBvbsLines.push_back(std::move(line));
@@ -132,6 +135,8 @@ void CKoltDoc::nameTextsSentOtherwise() {
     nameTextSentOtherwise(planIndexSentOtherwiseText, m_PlanIndexText);
     for (const QString& grade : m_BvbsGrades)
         nameTextSentOtherwise(gradeSentOtherwiseText, grade);
+    for (const QString& type : m_BvbsMeshTypes)
+        nameTextSentOtherwise(meshTypeSentOtherwiseText, type);
 }
 
 void CKoltDoc::nameUnsentPositions() {

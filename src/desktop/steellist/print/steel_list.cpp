@@ -84,6 +84,7 @@ int CKoltDoc::PrintSteelList() {
     if (m_Options.m_BewehrungsdatenBVBS == 1) {
         m_aBvbsLines.clear();
         m_BvbsGrades.clear();
+        m_BvbsMeshTypes.clear();
     }
     PrepareBarTypeTable();
     m_Options.m_RebuildReport = 0;
