@@ -302,7 +302,9 @@ TEST_F(SteelListHost, NamesEachMeshTypeTheBendingFileSendsOtherwise) {
         << output.toStdString();
     const QList<QByteArray> lines = bendingRecords("types.abs");
     ASSERT_EQ(lines.size(), 5);
-    EXPECT_TRUE(lines[0].contains("@mQ?1@") && lines[1].contains("@mQ 2@") && lines[3].contains("@mQ\xC4" "3@"));
+    EXPECT_TRUE(lines[0].contains("@mQ?1@") && lines[1].contains("@mQ 2@") &&
+                lines[3].contains("@mQ\xC4"
+                                  "3@"));
 }
 
 // The page head prints its items in the order the language file gives, which was read as its first 254 characters:
@@ -314,18 +316,24 @@ TEST_F(SteelListHost, PrintsEveryItemOfALongPageHeadOrderAndRefusesOneTooLong) {
     const QStringList languageFiles =
         QDir(folder.filePath("config/Quorvex/2026/Brenvik_26_x64")).entryList({"Kolt.00*"}, QDir::Files);
     ASSERT_FALSE(languageFiles.isEmpty());
-    const auto setOrder = [&](int items) {
+    const auto items = [](int count) {
+        QStringList order;
+        for (int at = 0; at < count; ++at)
+            order << "PROJ";
+        return order.join(',');
+    };
+    // Written in UTF-8 with a byte-order mark, which holds every character.
+    const auto setOrder = [&](const QString& order) {
         for (const QString& name : languageFiles) {
             QFile file(folder.filePath("config/Quorvex/2026/Brenvik_26_x64/" + name));
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            QString text = QString::fromUtf8(file.readAll());
+            const QByteArray bytes = file.readAll();
             file.close();
-            QStringList order;
-            for (int at = 0; at < items; ++at)
-                order << "PROJ";
-            text.replace(QRegularExpression("PosPlanText=[^\r\n]*"), "PosPlanText=" + order.join(','));
+            const QByteArray mark("\xEF\xBB\xBF");
+            QString text = bytes.startsWith(mark) ? QString::fromUtf8(bytes.mid(3)) : QString::fromLatin1(bytes);
+            text.replace(QRegularExpression("PosPlanText=[^\r\n]*"), "PosPlanText=" + order);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(text.toUtf8());
+            file.write(mark + text.toUtf8());
         }
     };
     const auto headLines = [&] {
@@ -333,14 +341,20 @@ TEST_F(SteelListHost, PrintsEveryItemOfALongPageHeadOrderAndRefusesOneTooLong) {
         EXPECT_TRUE(printed.open(QIODevice::ReadOnly));
         return QString::fromUtf8(printed.readAll()).count(QRegularExpression(": Titel\r?\n"));
     };
-    setOrder(60);
+    setOrder(items(60));
     EXPECT_FALSE(run("-kolt:26 " + catalogue, {path}).contains("PosPlanText"));
     EXPECT_EQ(headLines(), 60);
-    setOrder(201);
+    // A character beyond the basic plane where the first read ends left that read one short of its limit, and the
+    // order was taken as it was cut: the ten items behind it were left out.
+    setOrder(items(50) + QString::fromUtf8(",XYZ\U0001D400,") + items(10));
+    EXPECT_FALSE(run("-kolt:26 " + catalogue, {path}).contains("PosPlanText"));
+    EXPECT_EQ(headLines(), 60);
+    setOrder(items(201));
     const QString output = run("-kolt:26 " + catalogue, {path});
     EXPECT_TRUE(output.contains("message: The option PosPlanText in ")) << output.toStdString();
-    EXPECT_TRUE(output.contains("is longer than 1000 characters, and items of the page head would be left out; "
-                                "PROJ,BAUT,BAUH,PLNR,DAT,SEG is used and written in its place."))
+    EXPECT_TRUE(
+        output.contains("is longer than 1000 characters, and items of the page head would be left out; "
+                        "PROJ,BAUT,BAUH,PLNR,DAT,SEG is used and written in its place."))
         << output.toStdString();
     EXPECT_EQ(headLines(), 1);
 }

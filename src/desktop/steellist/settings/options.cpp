@@ -75,11 +75,13 @@ QString headOrder(const QString& file) {
     const QString key = QStringLiteral("PosPlanText");
     const QString fallback = QStringLiteral("PROJ,BAUT,BAUH,PLNR,DAT,SEG");
     const QString read = readIniString(section, key, fallback, file);
-    if (read.size() < maxIniValueLength)
+    // A read cut at its limit ends one short of it where the limit would split a character beyond the basic plane.
+    if (read.size() < maxIniValueLength - 1)
         return read;
-    const QString whole = readIniValue(section, key, fallback, file, longestHeadOrder + 1);
-    if (whole.size() <= longestHeadOrder)
-        return whole;
+    constexpr int whole = 0;
+    const QString order = readIniValue(section, key, fallback, file, whole);
+    if (order.size() <= longestHeadOrder)
+        return order;
     qvx_t_userDialogs().message(
         koltString(headOrderTooLongText).arg(key, file, QString::number(longestHeadOrder), fallback),
         QVX_T_UserDialogs::Ok);
