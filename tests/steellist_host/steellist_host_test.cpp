@@ -239,30 +239,43 @@ TEST_F(SteelListHost, NamesAPositionWhoseMarkTheBendingFileCannotHold) {
 // An "@" would end a record's field, and is sent as a blank; a project text, plan number or grade outside Latin-1 is
 // sent with "?" in the file's encoding. Each such text was sent altered without a word. The mark is named for its
 // position, the list's texts and each grade once, with what the machine reads. A letter written with a combining
-// accent is sent as the Latin-1 letter it composes to, where it went as "A?1".
+// accent is sent as the Latin-1 letter it composes to, where it went as "A?1", and as it reads it is not named: "Å7",
+// with the angstrom sign, was named as sent as "Å7".
 TEST_F(SteelListHost, NamesEachTextTheBendingFileSendsOtherwise) {
     const QString path = list("texts.klt", QString::fromUtf8("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO BVBS JA\n"
                                                              "PROJ Brücke Ω-Straße\nPLNR Plan@Ω7\nBST BΩ 500\n"
+                                                             "BSTM Bu\u0308 500\n"
                                                              "P a@b 2 12 3\nBGFM A1 - - 3\n"
                                                              "P 2 4 12 3\nBGFM A1 - - 3\n"
-                                                             "P A\u03011 2 12 3\nBGFM A1 - - 3\n"));
+                                                             "P A\u03011 2 12 3\nBGFM A1 - - 3\n"
+                                                             "P \u212B7 2 12 3\nBGFM A1 - - 3\n"
+                                                             "M M1 2 Q188A 2.30 5.00\n"));
     const QString output = run("-kolt:26 " + catalogue, {path});
     const QStringList named = output.split('\n').filter("cannot hold");
-    const QString tail = QStringLiteral(" holds characters that a BVBS record cannot hold; it is sent to the bending "
-                                        "machine as \"%1\".");
+    const QString tail = QStringLiteral(
+        " holds characters that a BVBS record cannot hold; it is sent to the bending "
+        "machine as \"%1\".");
     const QStringList expected{
         "message: Position a@b: its mark" + tail.arg("a b"),
-        QString::fromUtf8("message: Position A\u03011: its mark") + tail.arg(QString::fromUtf8("\u00C11")),
-        QString::fromUtf8("message: The project text \"Brücke Ω-Straße\"") + tail.arg(QString::fromUtf8("Brücke ?-Straße")),
+        QString::fromUtf8("message: The project text \"Brücke Ω-Straße\"") +
+            tail.arg(QString::fromUtf8("Brücke ?-Straße")),
         QString::fromUtf8("message: The plan number \"Plan@Ω7\"") + tail.arg("Plan ?7"),
         QString::fromUtf8("message: The grade \"BΩ 500\"") + tail.arg("B? 500"),
     };
     EXPECT_EQ(named.join('\n').toStdString(), expected.join('\n').toStdString());
     const QList<QByteArray> lines = bendingRecords("texts.abs");
-    ASSERT_EQ(lines.size(), 4);
-    EXPECT_TRUE(lines[0].startsWith("BF2D@HjBr\xFC" "cke ?-Stra\xDF" "e@rPlan ?7@pa b@")) << lines[0].toStdString();
-    EXPECT_TRUE(lines[1].contains("@gB? 500@")) << lines[1].toStdString();
-    EXPECT_TRUE(lines[2].contains("@p\xC1" "1@")) << lines[2].toStdString();
+    ASSERT_EQ(lines.size(), 6);
+    const QByteArray records = lines.join('\n');
+    for (const char* sent : {"BF2D@HjBr\xFC"
+                             "cke ?-Stra\xDF"
+                             "e@rPlan ?7@pa b@",
+                             "@p2@l3000@n4@e2.664@d12@gB? 500@",
+                             "@p\xC1"
+                             "1@",
+                             "@p\xC5"
+                             "7@",
+                             "@pM1@l5000@n2@e34.730@gB\xDC 500@"})
+        EXPECT_TRUE(records.contains(sent)) << sent;
 }
 
 // A mesh's type goes into its record as written in the catalogue, whose types the user may name: "QΩ1" reached the

@@ -42,20 +42,14 @@ constexpr int noLegToBendText = 286;
 constexpr int notDrawnText = 298;
 constexpr int legInsideBendText = 299;
 
-/// Names a position sent with a mark that its records hold otherwise: characters outside Latin-1 as "?", so that "Ω1"
-/// and "Ψ1" both reach the machine as "?1", and an "@" as a blank. The user is told the mark each is sent as so as to
-/// tell their bars apart. Marks that the machine reads alike are not refused, as positions of one mark and other
-/// lengths are sent alike too.
-void nameMarkSentOtherwise(const QString& mark) {
-    const QString sent = kolt::sentText(mark);
-    if (sent != mark)
-        qvx_t_userDialogs().message(koltString(markSentOtherwiseText).arg(mark, sent), QVX_T_UserDialogs::Ok);
-}
-
-/// Tells the user, with text `text`, that a record field of the list's `value` sends it otherwise.
+/// Tells the user, with text `text`, that a record field sends `value` otherwise than it reads: characters outside
+/// Latin-1 as "?", so that the marks "Ω1" and "Ψ1" both reach the machine as "?1", and an "@" as a blank. Each mark is
+/// named with what is sent so as to tell the bars apart; marks that the machine reads alike are not refused, as
+/// positions of one mark and other lengths are sent alike too. Letters written with combining accents are sent as the
+/// letters they compose to, as they read, which needs no word.
 void nameTextSentOtherwise(int text, const QString& value) {
     const QString sent = kolt::sentText(value);
-    if (sent != value)
+    if (sent != value.normalized(QString::NormalizationForm_C))
         qvx_t_userDialogs().message(koltString(text).arg(value, sent), QVX_T_UserDialogs::Ok);
 }
 
@@ -87,7 +81,7 @@ void CKoltDoc::WriteBvbsRecord(const SM_POS& position, const kolt::BendingGeomet
     const kolt::BvbsListTexts texts{m_ProjectTexts[0], m_PlanNumber, m_PlanIndexText};
     kolt::BvbsRecordSet records = kolt::BvbsRecords(input, texts);
     if (!records.lines.empty()) {
-        nameMarkSentOtherwise(position.mark);
+        nameTextSentOtherwise(markSentOtherwiseText, position.mark);
         if (!m_BvbsGrades.contains(position.grade))
             m_BvbsGrades << position.grade;
         if (position.kind == kolt::bvbs::meshKind && !m_BvbsMeshTypes.contains(position.typeText))
