@@ -278,6 +278,24 @@ TEST_F(SteelListHost, NamesEachTextTheBendingFileSendsOtherwise) {
         EXPECT_TRUE(records.contains(sent)) << sent;
 }
 
+// The drawing of the bending list writes its texts in the Windows code page, which the marks "A" with a combining
+// acute and "Å" with the angstrom sign were written past as "A?1" and "?7", where the bending file sends "Á1" and "Å7".
+// They are written as the letters they compose to.
+TEST_F(SteelListHost, DrawsTextsWrittenWithCombiningAccentsAsTheLettersTheyComposeTo) {
+    const QString path = list("composed.klt", QString::fromUtf8("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\n"
+                                                                "P A\u03011 2 12 3\nBGFM A1 - - 3\n"
+                                                                "P \u212B7 2 12 3\nBGFM A1 - - 3\n"));
+    run("-kolt:26 " + catalogue, {path});
+    QFile drawing(folder.filePath("composed.dxf"));
+    ASSERT_TRUE(drawing.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = drawing.readAll().split('\n');
+    const auto written = [&](const QByteArray& text) {
+        return lines.contains(text) || lines.contains(text + '\r');
+    };
+    EXPECT_TRUE(written("\xC1" "1") && written("\xC5" "7"));
+    EXPECT_FALSE(written("A?1") || written("?7"));
+}
+
 // A mesh's type goes into its record as written in the catalogue, whose types the user may name: "QΩ1" reached the
 // machine as "Q?1" and "Q@2" as "Q 2" without a word. Each such type is named once, with what the machine reads.
 TEST_F(SteelListHost, NamesEachMeshTypeTheBendingFileSendsOtherwise) {

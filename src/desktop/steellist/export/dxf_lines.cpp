@@ -16,7 +16,8 @@ QTextCodec* narrowCodec() {
 }  // namespace
 
 QByteArray dxfNarrowText(const QString& text) {
-    return narrowCodec()->fromUnicode(text);
+    // Composed first: an "A" and its combining acute, or the angstrom sign, are a letter that the code page holds.
+    return narrowCodec()->fromUnicode(text.normalized(QString::NormalizationForm_C));
 }
 
 bool dxfNarrowHolds(QChar character) {
