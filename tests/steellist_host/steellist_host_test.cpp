@@ -236,7 +236,8 @@ TEST_F(SteelListHost, NamesAPositionWhoseMarkTheBendingFileCannotHold) {
     EXPECT_TRUE(lines[0].contains("@p?1@") && lines[1].contains("@p?1@") && lines[2].contains("@p\xC4" "1@"));
 }
 
-// An "@" would end a record's field, and is sent as a blank; a project text, plan number or grade outside Latin-1 is
+// An "@" would end a record's field, and is sent as a blank, as control characters are, which went as they stood: a
+// NUL ends the record for many readers. A project text, plan number or grade outside Latin-1 is
 // sent with "?" in the file's encoding. Each such text was sent altered without a word. The mark is named for its
 // position, the list's texts and each grade once, with what the machine reads. A letter written with a combining
 // accent is sent as the Latin-1 letter it composes to, where it went as "A?1", and as it reads it is not named: "Å7",
@@ -247,6 +248,7 @@ TEST_F(SteelListHost, NamesEachTextTheBendingFileSendsOtherwise) {
                                                              "BSTM Bu\u0308 500\n"
                                                              "P a@b 2 12 3\nBGFM A1 - - 3\n"
                                                              "P 2 4 12 3\nBGFM A1 - - 3\n"
+                                                             "P c\u0001d\u0085e 2 12 3\nBGFM A1 - - 3\n"
                                                              "P A\u03011 2 12 3\nBGFM A1 - - 3\n"
                                                              "P \u212B7 2 12 3\nBGFM A1 - - 3\n"
                                                              "M M1 2 Q188A 2.30 5.00\n"));
@@ -257,6 +259,7 @@ TEST_F(SteelListHost, NamesEachTextTheBendingFileSendsOtherwise) {
         "machine as \"%1\".");
     const QStringList expected{
         "message: Position a@b: its mark" + tail.arg("a b"),
+        QString::fromUtf8("message: Position c\u0001d\u0085e: its mark") + tail.arg("c d e"),
         QString::fromUtf8("message: The project text \"Brücke Ω-Straße\"") +
             tail.arg(QString::fromUtf8("Brücke ?-Straße")),
         QString::fromUtf8("message: The plan number \"Plan@Ω7\"") + tail.arg("Plan ?7"),
@@ -264,12 +267,12 @@ TEST_F(SteelListHost, NamesEachTextTheBendingFileSendsOtherwise) {
     };
     EXPECT_EQ(named.join('\n').toStdString(), expected.join('\n').toStdString());
     const QList<QByteArray> lines = bendingRecords("texts.abs");
-    ASSERT_EQ(lines.size(), 6);
+    ASSERT_EQ(lines.size(), 7);
     const QByteArray records = lines.join('\n');
     for (const char* sent : {"BF2D@HjBr\xFC"
                              "cke ?-Stra\xDF"
                              "e@rPlan ?7@pa b@",
-                             "@p2@l3000@n4@e2.664@d12@gB? 500@",
+                             "@p2@l3000@n4@e2.664@d12@gB? 500@", "@pc d e@",
                              "@p\xC1"
                              "1@",
                              "@p\xC5"

@@ -14,8 +14,13 @@ namespace {
 constexpr int checksum_base = 96;
 constexpr int checksum_modulus = 32;
 
+// "@" ends a field, CR and LF the record; the other control bytes end or break a text for many readers: a NUL a
+// C string, SUB a DOS file, a tab a column.
 bool ends_field_or_line(char byte) {
-    return byte == '@' || byte == '\r' || byte == '\n';
+    const auto code = static_cast<unsigned char>(byte);
+    constexpr unsigned char first_printable = 0x20;
+    constexpr unsigned char delete_byte = 0x7F;
+    return byte == '@' || code < first_printable || code == delete_byte;
 }
 
 }  // namespace

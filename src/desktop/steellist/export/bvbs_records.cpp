@@ -577,10 +577,17 @@ std::variant<QByteArray, Unbendable> recordLine(const RecordSource& source, cons
 }  // namespace
 
 QByteArray latin1Text(const QString& text) {
+    // Latin-1's second set of control characters, which readers of the file take for line ends and others.
+    constexpr char32_t firstControl = 0x80;
+    constexpr char32_t lastControl = 0x9F;
     QByteArray bytes;
     // Composed first: an "A" and its combining acute, or the angstrom sign, are a letter that Latin-1 holds.
-    for (const char32_t character : text.normalized(QString::NormalizationForm_C).toUcs4())
-        bytes.append(character <= 0xFF ? static_cast<char>(character) : '?');
+    for (const char32_t character : text.normalized(QString::NormalizationForm_C).toUcs4()) {
+        if (character >= firstControl && character <= lastControl)
+            bytes.append(' ');
+        else
+            bytes.append(character <= 0xFF ? static_cast<char>(character) : '?');
+    }
     return bytes;
 }
 

@@ -94,7 +94,8 @@ struct LengthBeyondFields : std::invalid_argument {
 /// the field for a record of a negative length, count, diameter, mandrel, width or weight, which no machine makes.
 BvbsRecordSet BvbsRecords(const BvbsPosition& input, const BvbsListTexts& texts);
 
-/// `text` in Latin-1, composed as far as Unicode composes it; a character outside it becomes "?".
+/// `text` in Latin-1, composed as far as Unicode composes it; a character outside it becomes "?", and one of its
+/// control characters from 0x80 to 0x9F a blank.
 QByteArray latin1Text(const QString& text);
 
 /// The text that a record's field sends for `text`, as the bending machine reads it: in Latin-1, with blanks for the

@@ -26,7 +26,8 @@ int bvbs_checksum(std::string_view record_through_c, ChecksumBytes bytes);
 /// the arc the other way, are signed.
 void require_amount(char field, double value);
 
-/// `value` as a text field holds it: "@", CR and LF would end the field or the record, so they become blanks.
+/// `value` as a text field holds it: "@", CR and LF would end the field or the record, and the other control bytes
+/// (below 0x20, and 0x7F) a text for many readers, so they become blanks.
 std::string field_text(std::string_view value);
 
 /// The text of one record being written.
