@@ -183,12 +183,14 @@ TEST_F(SteelListHost, NamesARunningLengthThatItsShapesLegsDoNotBend) {
 // 19,999.996 m. The rest is kept as the decimals give it, also where a second line takes more off it, and a half
 // millimetre that taking off leaves a hair below in binary is rounded up.
 TEST_F(SteelListHost, SendsAndPrintsARunningLengthThatADifferenceLeavesToTheMillimetre) {
-    list("alt.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 1 12 0.003 LFM\nP 2 1 12 0.001 LFM\n"
-                    "P 3 3 12 0.333 LFM\nP 4 1 12 0.001 LFM\nP 4 1 12 0.002 LFM\nP 5 9 12 1.0005 LFM\n");
-    const QString path = list("rest.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO BVBS JA\n"
-                                          "P 1 20 12 1000 LFM\nBGFM VE - -\nP 2 17 12 1000 LFM\nBGFM VE - -\n"
-                                          "P 3 20 12 999.999 LFM\nBGFM VE - -\nP 4 20 12 1000 LFM\nBGFM VE - -\n"
-                                          "P 5 10 12 1.0005 LFM\nBGFM VE - -\nDIFF alt\n");
+    list("alt.klt",
+         "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 1 12 0.003 LFM\nP 2 1 12 0.001 LFM\n"
+         "P 3 3 12 0.333 LFM\nP 4 1 12 0.001 LFM\nP 4 1 12 0.002 LFM\nP 5 9 12 1.0005 LFM\n");
+    const QString path = list("rest.klt",
+                              "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO BVBS JA\n"
+                              "P 1 20 12 1000 LFM\nBGFM VE - -\nP 2 17 12 1000 LFM\nBGFM VE - -\n"
+                              "P 3 20 12 999.999 LFM\nBGFM VE - -\nP 4 20 12 1000 LFM\nBGFM VE - -\n"
+                              "P 5 10 12 1.0005 LFM\nBGFM VE - -\nDIFF alt\n");
     run("-kolt:26 " + catalogue, {path});
     // Lengths in the list to the millimetre; 0.888 kg a metre.
     const QString settings = folder.filePath("config/Quorvex/2026/Brenvik_26_x64");
@@ -292,10 +294,11 @@ TEST_F(SteelListHost, DrawsTextsWrittenWithCombiningAccentsAsTheLettersTheyCompo
     QFile drawing(folder.filePath("composed.dxf"));
     ASSERT_TRUE(drawing.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = drawing.readAll().split('\n');
-    const auto written = [&](const QByteArray& text) {
-        return lines.contains(text) || lines.contains(text + '\r');
-    };
-    EXPECT_TRUE(written("\xC1" "1") && written("\xC5" "7"));
+    const auto written = [&](const QByteArray& text) { return lines.contains(text) || lines.contains(text + '\r'); };
+    EXPECT_TRUE(written("\xC1"
+                        "1") &&
+                written("\xC5"
+                        "7"));
     EXPECT_FALSE(written("A?1") || written("?7"));
 }
 

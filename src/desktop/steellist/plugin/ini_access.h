@@ -24,8 +24,8 @@ class KoltIniSession {
 /// The longest value a read gives, in characters; the rest of a longer value is cut off.
 inline constexpr int maxIniValueLength = 254;
 
-/// The value of the key, or `defaultText` when the key is missing; at most `maxLength` characters, all of it for 0. Writes
-/// nothing.
+/// The value of the key, or `defaultText` when the key is missing; at most `maxLength` characters, all of it for 0.
+/// Writes nothing.
 QString readIniValue(const QString& section, const QString& key, const QString& defaultText, const QString& file,
                      int maxLength = maxIniValueLength);
 

@@ -43,7 +43,7 @@ TEST(RecordText, WritesTheCharactersThatEndAFieldOrALineAsBlanks) {
     EXPECT_EQ(std::move(record).line(ChecksumBytes::signed_bytes).substr(0, 14), "BFMA@pa b  c@C");
     // A NUL ended the record for a reader of C strings, SUB the file for a DOS one; UTF-8 and Latin-1 letters stay.
     using namespace std::string_literals;
-    EXPECT_EQ(field_text("a\0b\x1A" "c\td\x7F" "e\x01\x1F" "\xC3\xA4\xFC"s), "a b c d e  \xC3\xA4\xFC");
+    EXPECT_EQ(field_text("a\0b\x1A_c\td\x7F_e\x01\x1F_\xC3\xA4\xFC"s), "a b _c d _e  _\xC3\xA4\xFC");
 }
 
 TEST(RecordText, RoundsDecimalsAsPrintfDoesInTheClassicLocale) {
