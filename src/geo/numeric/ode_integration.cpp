@@ -202,10 +202,19 @@ int DDFS1(double start, double end, OdeControl& control, std::span<double> y, st
             const bool attempt_reached_end = output;
             failed = true;
             output = false;
-            // A NaN estimate gives a NaN step, which ends the integration.
-            const double shrink =
-                error_ratio >= shrink_limit ? smallest_shrink : safety / std::pow(error_ratio, error_exponent);
+            // An estimate that is no number comes from a right-hand side undefined at some trial point, often
+            // one that a long step throws beyond where the solution goes: it is tried again as short as any
+            // rejected step is.
+            const bool undefined = std::isnan(error_ratio);
+            const double shrink = undefined || error_ratio >= shrink_limit
+                                      ? smallest_shrink
+                                      : safety / std::pow(error_ratio, error_exponent);
             control.H = shrink * control.H;
+            if (std::abs(control.H) <= floor && undefined) {
+                // Undefined even at the floor: there is no result to take, so y stays at the point reached.
+                flag = ode_flag::forced;
+                return finish();
+            }
             if (std::abs(control.H) <= floor) {
                 // Taken at the floor all the same: t advances by the step whose result y takes.
                 flag = ode_flag::forced;

@@ -117,6 +117,35 @@ TEST(OdeIntegration, EndsWhenTheRightHandSideIsNotANumber) {
     }
 }
 
+TEST(OdeIntegration, ShortensAStepWhoseTrialPointsLeaveWhereTheRightHandSideIsDefined) {
+    // y' = -sqrt(y), y(0) = 1, is (1 - t/2)^2. A first step over the whole interval sends trial points below
+    // y = 0, where the root is no number: the integration stopped there, at y = 1, and proposed a NaN step.
+    for (const double first_step : {1.9, 0.0}) {
+        SCOPED_TRACE(first_step);
+        std::vector<double> y = {1}, yp = {0};
+        OdeControl control{first_step, 0, 1e-8, 1e-10};
+        const int flag = DDFS1(0, 1.9, control, y, yp, [](double, std::span<const double> state, std::span<double> d) {
+            d[0] = -std::sqrt(state[0]);
+        });
+        EXPECT_EQ(flag, ode_flag::met);
+        EXPECT_NEAR(y[0], 0.0025, 1e-7);
+        EXPECT_TRUE(std::isfinite(control.H));
+    }
+    // Undefined beyond t = 0.5: the integration comes up to it and stops there, with a step it can go on with.
+    for (const double floor : {0.0, 1e-6}) {
+        SCOPED_TRACE(floor);
+        std::vector<double> y = {0}, yp = {0};
+        OdeControl control{0.4, floor, 1e-8, 1e-10};
+        const int flag = DDFS1(0, 1, control, y, yp, [](double t, std::span<const double>, std::span<double> d) {
+            d[0] = t > 0.5 ? std::numeric_limits<double>::quiet_NaN() : 1.0;
+        });
+        EXPECT_EQ(flag, ode_flag::forced);
+        EXPECT_NEAR(y[0], 0.5, 1e-5);
+        EXPECT_TRUE(std::isfinite(control.H));
+        EXPECT_GT(control.H, 0);
+    }
+}
+
 TEST(OdeIntegration, ForcesStepsAtTheFloorAndStillReachesTheEnd) {
     // A jump that no step can resolve above the floor.
     std::vector<double> y = {0}, yp = {0};

@@ -28,9 +28,11 @@ inline constexpr int forced = 1;  ///< some step was taken at the floor without 
 /// Integrates y' = f(t, y) from `start` to `end` (which may lie below `start`) in one call. `y` holds the
 /// state at `start` and receives it at `end`; `derivative` receives f there. Where the tolerance cannot be
 /// met above the step floor (max(HMIN, 1.07e-9 |t|)) the step is taken all the same (advancing by the step
-/// attempted) and the result is `ode_flag::forced`. When no further progress is possible at all (the step
-/// is not finite, or too small to move t) the integration stops there, also `ode_flag::forced`, with `y` at
-/// the point reached. Writes trace records when the kernel trace is on.
+/// attempted) and the result is `ode_flag::forced`. A step whose error estimate is not a number (the right-hand
+/// side undefined at one of its trial points) is tried again ten times shorter, as the most rejected steps are.
+/// When no further progress is possible at all (such a step at the floor, a step that is not finite, or one too
+/// small to move t) the integration stops there, also `ode_flag::forced`, with `y` at the point reached and a
+/// finite step proposed unless the step given was none. Writes trace records when the kernel trace is on.
 int DDFS1(double start, double end, OdeControl& control, std::span<double> y, std::span<double> derivative,
           const OdeRightHandSide& right_hand_side);
 
