@@ -67,12 +67,22 @@ int eliminate_and_substitute(std::span<Real> matrix, std::span<Real> right_sides
                 }
             }
         }
-        const Real reciprocal = 1 / a(i, i);
+        // The input is finite: a pivot or a scaled row that is not comes from an elimination that overflowed.
+        const Real pivot = a(i, i);
+        if (!std::isfinite(pivot)) {
+            return i + 1;
+        }
+        // A pivot so small that its reciprocal overflows divides its row instead.
+        const Real reciprocal = 1 / pivot;
+        const auto scaled = [&](Real value) { return std::isfinite(reciprocal) ? value * reciprocal : value / pivot; };
         for (int column = i + 1; column < order; ++column) {
-            a(i, column) *= reciprocal;
+            a(i, column) = scaled(a(i, column));
+            if (!std::isfinite(a(i, column))) {
+                return i + 1;
+            }
         }
         for (int column = 0; column < count; ++column) {
-            b(i, column) *= reciprocal;
+            b(i, column) = scaled(b(i, column));
         }
         for (int row = i + 1; row < order; ++row) {
             const Real factor = a(row, i);

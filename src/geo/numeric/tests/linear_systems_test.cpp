@@ -60,6 +60,31 @@ TEST(Dsol2, SolvesAScalar) {
     EXPECT_EQ(bf[0], 0.75f);
 }
 
+TEST(Dsol2, SolvesWithTinyPivotsAndRefusesEliminationsThatOverflow) {
+    for (const int mode : {pivoting::every_column, pivoting::small_diagonal}) {
+        SCOPED_TRACE(mode);
+        // The reciprocal of a pivot below about 1e-308 overflowed, and the solution was NaN with INFO 0.
+        std::vector<double> tiny = {1e-310, 0, 0, 3e-310};
+        std::vector<double> b = {1e-300, 1e-300};
+        EXPECT_EQ(DSOL2(tiny, b, 2, 1, mode), 0);
+        EXPECT_DOUBLE_EQ(b[0], 1e-300 / 1e-310);
+        EXPECT_DOUBLE_EQ(b[1], 1e-300 / 3e-310);
+        std::vector<float> tiny_single = {1e-40f, 0, 0, 1e-40f};
+        std::vector<float> b_single = {1e-30f, 2e-30f};
+        EXPECT_EQ(CSOL2(tiny_single, b_single, 2, 1, mode), 0);
+        EXPECT_FLOAT_EQ(b_single[0], 1e-30f / 1e-40f);
+        EXPECT_FLOAT_EQ(b_single[1], 2e-30f / 1e-40f);
+        // x + y = 1e-308 and y - x = 2e-308 near the largest double: the second pivot overflowed to infinity,
+        // and y came out 0 with INFO 0.
+        std::vector<double> large = {1e308, -1e308, 1e308, 1e308};
+        std::vector<double> rhs = {1, 2};
+        EXPECT_EQ(DSOL2(large, rhs, 2, 1, mode), 2);
+        std::vector<float> large_single = {3e38f, -3e38f, 3e38f, 3e38f};
+        std::vector<float> rhs_single = {1, 2};
+        EXPECT_EQ(CSOL2(large_single, rhs_single, 2, 1, mode), 2);
+    }
+}
+
 TEST(Gauss, SolvesAndGivesTheDeterminant) {
     std::vector<double> a = {2, 1, 1, 3};
     const std::vector<double> b = {3, 5};

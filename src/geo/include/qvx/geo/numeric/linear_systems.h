@@ -26,7 +26,9 @@ inline constexpr int small_diagonal = 0;
 /// holds the scaled eliminated rows above its diagonal and the pivots on it. When every candidate pivot of
 /// a column is exactly zero the result is that column, counted from 1, and A and B are partly transformed.
 /// A column of A holding a number that is not finite has no usable pivot either: the first such column is
-/// the result, A and B untouched. (B is not checked: its columns come out as their values allow.)
+/// the result, A and B untouched, and so has a column whose elimination overflows (a pivot or a scaled row
+/// that is not finite), with A and B partly transformed. A pivot whose reciprocal overflows divides its row.
+/// (B is not checked: its columns come out as their values allow.)
 int DSOL2(std::span<double> matrix, std::span<double> right_sides, int order, int right_side_count, int mode);
 
 /// `DSOL2` in single precision.
