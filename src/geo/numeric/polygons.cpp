@@ -100,6 +100,46 @@ ScaledVector<float> vertex_offset(const Vec2f& vertex, const Vec2f& point) {
     return {convert<float>(scaled.v), scaled.exponent};
 }
 
+// A bound on the rounding of a sum of `terms` terms of the magnitudes that add up to `magnitude`.
+double rounding_of_sum(std::size_t terms, double magnitude) {
+    return 8.0 * static_cast<double>(terms) * std::numeric_limits<double>::epsilon() * magnitude;
+}
+
+// The normal whose largest component picks the plane a spatial polygon is projected onto: Newell's. A polygon
+// that crosses itself can enclose as much area turning one way as the other (a bow tie, or a spike out and
+// back), and Newell's sums, its net area, then cancel to nothing or to their rounding, which would project it
+// onto a line. Its plane is then that of its largest triangle of the fan from the first vertex or of two edges
+// that meet; one with none of area (all its vertices on a line) keeps Newell's.
+Vec3 projection_normal(std::span<const Vec3> vertices) {
+    const Vec3 newell = newell_normal(vertices).v;
+    const std::size_t n = vertices.size();
+    if (n < 3) {
+        return newell;
+    }
+    Vec3 net;
+    Vec3 largest;
+    double gross = 0;
+    const auto consider = [&](const Vec3& triangle) {
+        if (squared_length(triangle) > squared_length(largest)) {
+            largest = triangle;
+        }
+    };
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        const Vec3 fan = cross(vertices[i] - vertices[0], vertices[i + 1] - vertices[0]);
+        net = net + fan;
+        gross += length(fan);
+        consider(fan);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec3& a = vertices[i];
+        const Vec3& b = vertices[(i + 1) % n];
+        consider(cross(b - a, vertices[(i + 2) % n] - b));
+    }
+    // Comparisons with a NaN, of a polygon beyond the range of its differences, keep Newell's normal.
+    const bool cancelled = length(net) <= rounding_of_sum(n, gross);
+    return cancelled && squared_length(largest) > 0 && is_finite(largest) ? largest : newell;
+}
+
 }  // namespace
 
 int QDB_GEOX_DPTINPOLY2D(const Vec2& point, std::span<const Vec2> vertices, std::optional<double> tolerance) {
@@ -135,7 +175,7 @@ int QDB_GEOX_DPTINPOLY2D(const Vec2& point, std::span<const Vec2> vertices, std:
 }
 
 int QDB_GEOX_DPTINPOLY3D(const Vec3& point, std::span<const Vec3> vertices, std::optional<double> tolerance) {
-    const Vec3 normal = newell_normal(vertices).v;
+    const Vec3 normal = projection_normal(vertices);
     // The coordinate the projection drops would hide a point that is no point; a normal that is none, from a
     // vertex that is none, would choose the plane at random.
     if (!is_finite(point) || !is_finite(normal)) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -57,6 +58,42 @@ TEST(PointInSpatialPolygon, ProjectsAlongTheNormal) {
     EXPECT_EQ(QDB_GEOX_DPTINPOLY3D({1, 1, 0}, straight_corner), polygon_result::inside);
     EXPECT_EQ(QDB_GEOX_DPTINPOLY3D({3, 1, 0}, straight_corner), polygon_result::outside);
     EXPECT_EQ(QDB_GEOX_DPTINPOLY3D({1, 3, 0}, straight_corner), polygon_result::outside);
+}
+
+TEST(PointInSpatialPolygon, ProjectsABowTieOntoItsPlane) {
+    // Two loops of equal area turning opposite ways cancel Newell's normal: the polygon was projected onto a
+    // line, and every point, in a loop or far away, was on edge 1.
+    const std::vector<Vec2> bow_tie = {{0, 0}, {2, 2}, {2, 0}, {0, 2}};
+    const struct {
+        Vec2 point;
+        int result;
+    } cases[] = {
+        {{0.5, 1}, polygon_result::inside},
+        {{1.5, 1}, polygon_result::inside},
+        {{1, 0.5}, polygon_result::outside},
+        {{-3, 1}, polygon_result::outside},
+        {{5, 1}, polygon_result::outside},
+        {{3, 3}, 1},
+    };
+    // In the plane z = 5, and tilted far from the origin, where the cancelled sums keep only their rounding.
+    const auto level = [](const Vec2& p) { return Vec3{p.x, p.y, 5}; };
+    const auto tilted = [](const Vec2& p) { return Vec3{1e6 + p.x + 0.25 * p.y, 2e6 + 0.5 * p.x - p.y, 3e6 + p.y}; };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << row.point.x << ", " << row.point.y);
+        ASSERT_EQ(QDB_GEOX_DPTINPOLY2D(row.point, bow_tie), row.result);
+        for (const auto& place : {std::function<Vec3(const Vec2&)>(level), std::function<Vec3(const Vec2&)>(tilted)}) {
+            std::vector<Vec3> spatial;
+            for (const Vec2& corner : bow_tie) {
+                spatial.push_back(place(corner));
+            }
+            EXPECT_EQ(QDB_GEOX_DPTINPOLY3D(place(row.point), spatial), row.result);
+        }
+    }
+    // Two spikes out and back from the first vertex enclose nothing: no point lies on them but those on their lines.
+    const std::vector<Vec3> spikes = {{0, 0, 5}, {0, 4, 5}, {0, 0, 5}, {3, 1, 5}};
+    EXPECT_EQ(QDB_GEOX_DPTINPOLY3D({5, 5, 5}, spikes), polygon_result::outside);
+    EXPECT_EQ(QDB_GEOX_DPTINPOLY3D({1, 1, 5}, spikes), polygon_result::outside);
+    EXPECT_EQ(QDB_GEOX_DPTINPOLY3D({0, 7, 5}, spikes), 1);
 }
 
 TEST(AngleSumTest, TellsInsideFromOutside) {
