@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 
 #include "curves/nurbs_steps.h"
 #include "qvx/geo/curves/nurbs_lines.h"
+#include "qvx/geo/evaluation/arc_pieces.h"
+#include "qvx/geo/evaluation/line_boxes.h"
 
 namespace qvx::geo {
 namespace {
@@ -125,6 +128,16 @@ void QDB_GEO_GLN_UPDATEBBOX(Line& line) {
         line.cbox = curves::control_point_box(line.cpt, line.cpt_rows, line.type, line.nseg);
     } else if (!line.geo.empty()) {
         line.cbox = curves::segment_box(line.geo, line.nseg);
+        // The cubic through the ends of an arc or transition of more than half a turn, with their tangents, no
+        // longer follows it, and the box of its Bezier points misses the curve (a whole circle's is a line along
+        // its tangent): such a line takes the box of its pieces, which holds it.
+        const bool long_turns = std::ranges::any_of(
+            line.geo, [](const LineSegment& segment) { return arc_piece_count(segment, segment.s0, segment.s1) > 1; });
+        if (long_turns) {
+            if (const std::optional<ItemBox> pieces = QDB_GEO_BBOX8(view_line(&line))) {
+                line.cbox = *pieces;
+            }
+        }
     } else {
         line.cbox = {};
     }

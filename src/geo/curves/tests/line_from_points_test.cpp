@@ -325,6 +325,38 @@ TEST(ArcSetUp, EvaluatesAWholeCircleWhoseEndDirectionIsAHairOnOnItsCircle) {
     }
 }
 
+TEST(ArcSetUp, BoxesArcsOfMoreThanHalfATurn) {
+    // The box held the Bezier points of the cubic through the arc's ends: beyond half a turn the arc ran out of
+    // it, by 0.29 radii at 240 degrees and 2 radii for a whole circle, whose box was a line along its tangent.
+    const double radius = 3;
+    const Vec3 centre{10, -4, 2};
+    for (const double degrees : {90.0, 180.0, 240.0, 300.0, 359.0, 360.0}) {
+        for (const int divided : {0, arc_setup::divided}) {
+            SCOPED_TRACE(::testing::Message() << degrees << " " << divided);
+            const double angle = degrees * pi / 180;
+            const auto at = [&](double a) { return centre + radius * Vec3{std::cos(a), std::sin(a), 0}; };
+            const LineHandle line = testing::new_line();
+            ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*line, 1 | divided, at(0.5), at(0.5 + angle), centre, Vec3{0, 0, 1}),
+                      GeoStatus::ok);
+            // The arc's extremes in x and y, from its end points and the quarter points it passes.
+            Vec3 low = at(0.5);
+            Vec3 high = at(0.5);
+            for (int k = 0; k <= 400; ++k) {
+                const Vec3 p = at(0.5 + angle * k / 400);
+                low = {std::min(low.x, p.x), std::min(low.y, p.y), 2};
+                high = {std::max(high.x, p.x), std::max(high.y, p.y), 2};
+            }
+            const ItemBox& box = line->cbox;
+            for (int axis = 0; axis < 2; ++axis) {
+                EXPECT_LE(box.centre[axis] - box.half_extents[axis], low[axis] + 1e-12);
+                EXPECT_GE(box.centre[axis] + box.half_extents[axis], high[axis] - 1e-12);
+                // and not much larger than the arc: the Bezier points of quarter turns stray at most 0.42 radii.
+                EXPECT_LE(2 * box.half_extents[axis], high[axis] - low[axis] + 0.9 * radius);
+            }
+        }
+    }
+}
+
 TEST(ArcSetUp, DividesArcsIntoPiecesOfLessThanSixtyDegrees) {
     const LineHandle half = testing::new_line();
     ASSERT_EQ(
