@@ -544,6 +544,33 @@ TEST_F(LineReading, ReadsARationalAxisInHomogeneousForm) {
     EXPECT_EQ(axis->cbox.half_extents.z, QDB_GEOX_GET_DLTOL());
 }
 
+TEST_F(LineReading, BoxesAnAxisOfAWholeCircleAndItsOffsetAxis) {
+    // The box held the Bezier points of the cubic through each segment's ends: those of a whole circle lie on its
+    // tangent, so the box of a circle of radius 3 about (10, -4, 2) was a line from (13, -6, 2) to (13, -2, 2),
+    // and so was that of its secondary axis 4 below.
+    const double radius = 3;
+    LineSegment circle = segment({13, -4, 2}, {13, -4, 2}, 0, 2 * std::numbers::pi * radius, radius);
+    circle.t0 = circle.t1 = {0, 1, 0};
+    circle.k0 = circle.k1 = 1 / radius;
+    put(3, 1000901, {header({0, 0, 1}, {}, {}, "", 23), double_segment(circle)});
+    put(3, 1000902, {header({0, 0, 1}, {}, {}, "", 23), double_segment(circle), secondary_axis(1, 0, -4)});
+    for (const int number : {1000901, 1000902}) {
+        SCOPED_TRACE(number);
+        const LineHandle axis = line(number);
+        ASSERT_TRUE(axis);
+        const ItemBox& box = axis->cbox;
+        const Vec3 low = box.centre - box.half_extents;
+        const Vec3 high = box.centre + box.half_extents;
+        EXPECT_LE(low.x, 7);
+        EXPECT_GE(high.x, 13);
+        EXPECT_LE(low.y, -7);
+        EXPECT_GE(high.y, -1);
+        EXPECT_LE(low.z, number == 1000902 ? -2 : 2);
+        EXPECT_GE(high.z, 2);
+        EXPECT_LE(high.x - low.x, 2 * radius * 2);  // and not much larger than the circle
+    }
+}
+
 TEST_F(LineReading, ConvertsSinglePrecisionAxisRecords) {
     q::Record knots_single{90, 1};
     for (const float knot : {0.0f, 4.0f}) {
