@@ -5,11 +5,8 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
-#include <optional>
 #include <string>
 
-#include "qvx/geo/evaluation/arc_pieces.h"
-#include "qvx/geo/evaluation/line_boxes.h"
 #include "qvx/geo/numeric/flat_frames.h"
 #include "qvx/geo/numeric/tolerances.h"
 #include "qvx/geo/storage/record_conversion.h"
@@ -331,23 +328,6 @@ void link_secondary_axes(Line& item) {
 }
 
 /// Widens the box by the offset curve of every secondary axis along every segment.
-// The Bezier points of an arc or transition of more than half a turn no longer enclose it (a whole circle's lie
-// on its tangent): such a segment widens the box by the box of its pieces, along the axis or along its offset
-// secondary axis `letter` (0 the axis itself). Whether it did.
-bool widened_in_pieces(const Line& item, const LineSegment& segment, int letter, Bounds& bounds) {
-    if (arc_piece_count(segment, segment.s0, segment.s1) == 1) {
-        return false;
-    }
-    const std::optional<ItemBox> part =
-        QDB_GEO_BBOX8(view_line(&item, letter), std::array<double, 2>{segment.s0, segment.s1});
-    if (!part) {
-        return false;
-    }
-    bounds.widen(part->centre - part->half_extents);
-    bounds.widen(part->centre + part->half_extents);
-    return true;
-}
-
 void widen_by_secondary_axes(const Line& item, Bounds& bounds) {
     const std::vector<AxisVariableSegment> table = axis_variable_table(item.var);
     auto offset_point = [&](const SecondaryAxis& axis, const Vec3& point, const Vec3& tangent, double station) {

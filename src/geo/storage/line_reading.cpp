@@ -1,10 +1,14 @@
 #include "qvx/geo/storage/line_reading.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
+#include "qvx/geo/evaluation/arc_pieces.h"
+#include "qvx/geo/evaluation/line_boxes.h"
 #include "qvx/geo/numeric/nurbs_construction.h"
 #include "qvx/geo/numeric/tolerances.h"
 #include "qvx/q/core_calls.h"
@@ -129,6 +133,20 @@ void Bounds::widen(const LineSegment& segment) {
          QDB_GEOX_SEGMENT_TO_BEZIER(segment.p0, segment.t0, segment.p1, segment.t1, segment.s1 - segment.s0)) {
         widen(point);
     }
+}
+
+bool widened_in_pieces(const Line& item, const LineSegment& segment, int letter, Bounds& bounds) {
+    if (arc_piece_count(segment, segment.s0, segment.s1) == 1) {
+        return false;
+    }
+    const std::optional<ItemBox> part =
+        QDB_GEO_BBOX8(view_line(&item, letter), std::array<double, 2>{segment.s0, segment.s1});
+    if (!part) {
+        return false;
+    }
+    bounds.widen(part->centre - part->half_extents);
+    bounds.widen(part->centre + part->half_extents);
+    return true;
 }
 
 ItemBox Bounds::box() const {

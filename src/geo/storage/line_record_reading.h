@@ -110,6 +110,11 @@ class Bounds {
     Vec3 maximum_;
 };
 
+/// Widens `bounds` by the box of the pieces of `segment` along `item` or along its offset secondary axis
+/// `letter` (0 the item itself) where the segment is an arc or transition of more than half a turn, whose Bezier
+/// points no longer enclose it (a whole circle's lie on its tangent). Whether it did.
+bool widened_in_pieces(const Line& item, const LineSegment& segment, int letter, Bounds& bounds);
+
 /// Whether a segment read from a record can be evaluated: its numbers (all but the two carried unchanged)
 /// finite, its end station not before its start and, for a transition, the stretch it covers lying within its
 /// element, which turns no more than `most_transition_turning`. A damaged record holding NaN, infinities or values such

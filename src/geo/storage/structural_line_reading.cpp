@@ -158,6 +158,9 @@ void set_geometry(Line& item, Gathered& gathered) {
         item.plane = 3;
     }
     if (length(item.cbox.half_extents) < no_vector && !gathered.bounds.empty()) {
+        for (const LineSegment& segment : item.geo) {
+            widened_in_pieces(item, segment, 0, gathered.bounds);
+        }
         item.cbox = gathered.bounds.box();
     }
 }

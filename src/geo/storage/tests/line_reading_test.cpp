@@ -544,17 +544,18 @@ TEST_F(LineReading, ReadsARationalAxisInHomogeneousForm) {
     EXPECT_EQ(axis->cbox.half_extents.z, QDB_GEOX_GET_DLTOL());
 }
 
-TEST_F(LineReading, BoxesAnAxisOfAWholeCircleAndItsOffsetAxis) {
+TEST_F(LineReading, BoxesAWholeCircleAndItsOffsetAxis) {
     // The box held the Bezier points of the cubic through each segment's ends: those of a whole circle lie on its
-    // tangent, so the box of a circle of radius 3 about (10, -4, 2) was a line from (13, -6, 2) to (13, -2, 2),
-    // and so was that of its secondary axis 4 below.
+    // tangent, so the box of a circle of radius 3 about (10, -4, 2) was a line from (13, -10.3, 2) to (13, 2.3, 2),
+    // for an axis, its secondary axis 4 below and a structural line that stores no box.
     const double radius = 3;
     LineSegment circle = segment({13, -4, 2}, {13, -4, 2}, 0, 2 * std::numbers::pi * radius, radius);
     circle.t0 = circle.t1 = {0, 1, 0};
     circle.k0 = circle.k1 = 1 / radius;
     put(3, 1000901, {header({0, 0, 1}, {}, {}, "", 23), double_segment(circle)});
     put(3, 1000902, {header({0, 0, 1}, {}, {}, "", 23), double_segment(circle), secondary_axis(1, 0, -4)});
-    for (const int number : {1000901, 1000902}) {
+    put(31, 901, {header({0, 0, 1}), double_segment(circle)});
+    for (const int number : {1000901, 1000902, 901}) {
         SCOPED_TRACE(number);
         const LineHandle axis = line(number);
         ASSERT_TRUE(axis);
