@@ -168,6 +168,28 @@ void map_through(Line& line, const Transform& matrix) {
     carry_normal(line, linear_part(matrix));
 }
 
+// Whether the weight a projective matrix gives (its last row applied to the point) vanishes or changes sign within
+// the line's box: the plane where it vanishes goes to infinity, so the part of the line beyond it would be the
+// image only through infinity. The weight is affine, so its signs at the box's corners decide. A box without
+// extent gives no answer: false.
+bool meets_vanishing_plane(const Line& line, const Transform& matrix) {
+    const Vec3& half = line.cbox.half_extents;
+    if (!is_projective(matrix) || half.x < 0 || half.y < 0 || half.z < 0) {
+        return false;
+    }
+    bool positive = false;
+    bool other = false;
+    for (int corner = 0; corner < 8; ++corner) {
+        Vec3 point;
+        for (int axis = 0; axis < 3; ++axis) {
+            point[axis] = line.cbox.centre[axis] + ((corner >> axis) & 1 ? half[axis] : -half[axis]);
+        }
+        const double weight = matrix[12] * point.x + matrix[13] * point.y + matrix[14] * point.z + matrix[15];
+        (weight > 0 ? positive : other) = true;
+    }
+    return positive && other;
+}
+
 // A cubic parabola is laid along its own start tangent, so run from its other end it would be a different
 // curve: a line holding one has no reversal of its segments.
 bool holds_cubic_parabola(const Line& line) {
@@ -194,7 +216,8 @@ bool QDB_GEO_GLN_TRANS(Line& line, const Transform& matrix) {
         return true;
     }
     // An infinite weight would take every segment point to the origin, which is finite and no line either.
-    return all_finite(matrix) && move_keeping_finite(line, [&](Line& moved) { map_through(moved, matrix); });
+    return all_finite(matrix) && !meets_vanishing_plane(line, matrix) &&
+           move_keeping_finite(line, [&](Line& moved) { map_through(moved, matrix); });
 }
 
 void QDB_GEO_GLN_TRANS_0(Line& line, const Mat3& m, const Vec3& a, const Vec3& b) {

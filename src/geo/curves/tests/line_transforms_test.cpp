@@ -79,6 +79,44 @@ TEST(Transform, DividesByNoWeightOfZero) {
     EXPECT_EQ(testing::control_point(*line, 2), (Vec3{2, 0, 2}));
 }
 
+TEST(Transform, KeepsALineThatAProjectiveMatrixWouldCarryThroughInfinity) {
+    // The weight 1 - 0.2 x vanishes at x = 5, in the middle of the line from x = 0 to 10, whose image runs off to
+    // infinity there and comes back from the other side: it was answered as moved, the straight as one from 0 to
+    // -10 (its point at 2.5 went to -2.5, not to 5), its NURBS form as a curve that no evaluation could take
+    // through its middle.
+    const auto point_at = [](const Line& line, double part) {
+        LinePoint point;
+        EXPECT_EQ(QDB_GEO_GAXIS8(view_line(&line), Options(0), line.smin + part * (line.smax - line.smin),
+                                 LineRequest{}, point),
+                  0);
+        return point.point;
+    };
+    for (const bool nurbs : {false, true}) {
+        SCOPED_TRACE(nurbs);
+        const LineHandle line = testing::new_line();
+        ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*line, arc_setup::straight, {0, 0, 0}, {10, 0, 0}, {}), GeoStatus::ok);
+        if (nurbs) {
+            QDB_GEO_GLN_TONURBS(*line);
+            ASSERT_EQ(line->type, line_type::nurbs);
+        }
+        const int type = line->type;
+        EXPECT_FALSE(QDB_GEO_GLN_TRANS(*line, with_last_row(-0.2, 0, 0, 1)));
+        EXPECT_EQ(line->type, type);
+        testing::expect_near(point_at(*line, 0.25), {2.5, 0, 0});
+        testing::expect_near(point_at(*line, 1), {10, 0, 0});
+        // Beyond the line the plane does no harm: x / (1 - 0.05 x) takes 10 to 20, and 2.5 to 2.5 / 0.875.
+        EXPECT_TRUE(QDB_GEO_GLN_TRANS(*line, with_last_row(-0.05, 0, 0, 1)));
+        testing::expect_near(point_at(*line, 1), {20, 0, 0});
+        if (nurbs) {
+            const Vec3 quarter = point_at(*line, 0.25);
+            // The image of the point at 2.5 lies on the image line; the parameter moves with the weights.
+            EXPECT_NEAR(quarter.y, 0, 1e-12);
+            EXPECT_GT(quarter.x, 0);
+            EXPECT_LT(quarter.x, 20);
+        }
+    }
+}
+
 TEST(Transform, GivesABoxThatEnclosesTheMappedBox) {
     const LineHandle line = testing::new_line();
     ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*line, arc_setup::straight, {0, 0, 0}, {10, 0, 0}, {}), GeoStatus::ok);

@@ -27,7 +27,9 @@ namespace qvx::geo {
 /// Stations, arc lengths, the magnitudes of radii and curvatures, knots, domain and `orient_dir` stay, also when
 /// the matrix scales or mirrors: axis variables, placements and tables are keyed by station. A referring line is
 /// left as it is, box and all, and so is a line that the matrix would not leave finite: a matrix with NaN or an
-/// infinity, or one that carries the line beyond the largest double. False for such a line alone.
+/// infinity, one that carries the line beyond the largest double, or a projective one whose weight vanishes or
+/// changes sign within the line's box, which would carry part of the line through infinity. False for such a
+/// line alone.
 bool QDB_GEO_GLN_TRANS(Line& line, const Transform& matrix);
 
 /// Runs `move` on the line, and puts back its segments, control points, type and box where the move leaves a
