@@ -140,6 +140,30 @@ Vec3 projection_normal(std::span<const Vec3> vertices) {
     return cancelled && squared_length(largest) > 0 && is_finite(largest) ? largest : newell;
 }
 
+// The normal of a plane through a polygon whose vertices all lie on one line (it encloses nothing) and through
+// the point: the projection onto it keeps the line a line and a point beside it beside it. A point on the line
+// takes a plane through the line along the axis the line runs least along. Zero for a polygon of one point.
+Vec3 plane_through_line_and(const Vec3& point, std::span<const Vec3> vertices) {
+    Vec3 direction;
+    for (const Vec3& vertex : vertices) {
+        if (squared_length(vertex - vertices[0]) > squared_length(direction)) {
+            direction = vertex - vertices[0];
+        }
+    }
+    if (const Vec3 beside = cross(direction, point - vertices[0]); squared_length(beside) > 0) {
+        return beside;
+    }
+    int least = 0;
+    for (int axis = 1; axis < 3; ++axis) {
+        if (std::fabs(direction[axis]) < std::fabs(direction[least])) {
+            least = axis;
+        }
+    }
+    Vec3 along_least;
+    along_least[least] = 1;
+    return cross(direction, along_least);
+}
+
 }  // namespace
 
 int QDB_GEOX_DPTINPOLY2D(const Vec2& point, std::span<const Vec2> vertices, std::optional<double> tolerance) {
@@ -175,7 +199,10 @@ int QDB_GEOX_DPTINPOLY2D(const Vec2& point, std::span<const Vec2> vertices, std:
 }
 
 int QDB_GEOX_DPTINPOLY3D(const Vec3& point, std::span<const Vec3> vertices, std::optional<double> tolerance) {
-    const Vec3 normal = projection_normal(vertices);
+    Vec3 normal = projection_normal(vertices);
+    if (squared_length(normal) == 0 && !vertices.empty()) {
+        normal = plane_through_line_and(point, vertices);
+    }
     // The coordinate the projection drops would hide a point that is no point; a normal that is none, from a
     // vertex that is none, would choose the plane at random.
     if (!is_finite(point) || !is_finite(normal)) {

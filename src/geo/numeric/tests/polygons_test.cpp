@@ -60,7 +60,7 @@ TEST(PointInSpatialPolygon, ProjectsAlongTheNormal) {
     EXPECT_EQ(QDB_GEOX_DPTINPOLY3D({1, 3, 0}, straight_corner), polygon_result::outside);
 }
 
-TEST(PointInSpatialPolygon, ProjectsABowTieOntoItsPlane) {
+TEST(PointInSpatialPolygon, ProjectsPolygonsThatEncloseNoNetAreaOntoTheirPlane) {
     // Two loops of equal area turning opposite ways cancel Newell's normal: the polygon was projected onto a
     // line, and every point, in a loop or far away, was on edge 1.
     const std::vector<Vec2> bow_tie = {{0, 0}, {2, 2}, {2, 0}, {0, 2}};
@@ -94,6 +94,12 @@ TEST(PointInSpatialPolygon, ProjectsABowTieOntoItsPlane) {
     EXPECT_EQ(QDB_GEOX_DPTINPOLY3D({5, 5, 5}, spikes), polygon_result::outside);
     EXPECT_EQ(QDB_GEOX_DPTINPOLY3D({1, 1, 5}, spikes), polygon_result::outside);
     EXPECT_EQ(QDB_GEOX_DPTINPOLY3D({0, 7, 5}, spikes), 1);
+    // Vertices on one line, in space: only points on the line lie on an edge.
+    const std::vector<Vec3> on_a_line = {{1, 2, 3}, {3, 3, 4}, {7, 5, 6}};
+    EXPECT_EQ(QDB_GEOX_DPTINPOLY3D({9, 6, 7}, on_a_line), 1);
+    EXPECT_EQ(QDB_GEOX_DPTINPOLY3D({9, 6, 8}, on_a_line), polygon_result::outside);
+    EXPECT_EQ(QDB_GEOX_DPTINPOLY3D({3, 2, 3}, on_a_line), polygon_result::outside);
+    EXPECT_EQ(QDB_GEOX_DPTINPOLY3D({2, 2, 5}, std::vector<Vec3>{{2, 2, 5}}), polygon_result::outside);
 }
 
 TEST(AngleSumTest, TellsInsideFromOutside) {
