@@ -12,6 +12,12 @@ using namespace qvx::h::qdb;
 
 namespace {
 
+// The database the command guards; null where the index holds none now, or another file opened there since.
+Database* guardedDatabase(const QVX_H_UndoRedoCmdQdbData& data) {
+    Database* open = openDatabase(data.index);
+    return open != nullptr && open->identity() == data.database ? open : nullptr;
+}
+
 // The low keys of the guarded range that hold records; nothing when they cannot be listed. A range whose last
 // low key is below its first guards none (a key range would read it as every low key of the high key).
 std::optional<std::vector<std::int32_t>> guardedLowKeys(const Database& guarded,
@@ -29,7 +35,7 @@ void giveBack(const QVX_H_UndoRedoCmdQdbData::Saved& saved) {
 // Copies every key of the range into the store, each under a new store number; nothing, with the numbers given
 // back, when the range or one of its keys cannot be read or a copy cannot be stored.
 std::optional<QVX_H_UndoRedoCmdQdbData::Saved> takeRecords(const QVX_H_UndoRedoCmdQdbData& data) {
-    const Database* guarded = openDatabase(data.index);
+    const Database* guarded = guardedDatabase(data);
     Database* store = openDatabase(data.store_index);
     if (guarded == nullptr || store == nullptr)
         return std::nullopt;
@@ -53,7 +59,7 @@ std::optional<QVX_H_UndoRedoCmdQdbData::Saved> takeRecords(const QVX_H_UndoRedoC
 // range or a saved copy cannot be read. A saved key is replaced whole, never emptied first, so that a write that
 // fails leaves it with the records it held.
 void restoreRecords(const QVX_H_UndoRedoCmdQdbData& data, const QVX_H_UndoRedoCmdQdbData::Saved& saved) {
-    Database* guarded = openDatabase(data.index);
+    Database* guarded = guardedDatabase(data);
     const Database* store = openDatabase(data.store_index);
     if (guarded == nullptr || store == nullptr)
         return;
@@ -88,6 +94,8 @@ QVX_H_UndoRedoCmdQdb::QVX_H_UndoRedoCmdQdb(int index, int kwh, int first_kwl, in
     : QVX_H_UndoRedoCmd(std::make_shared<QVX_H_UndoRedoCmdQdbData>()) {
     QVX_H_UndoRedoCmdQdbData& data = record();
     data.index = index;
+    if (const Database* open = openDatabase(index))
+        data.database = open->identity();
     data.kwh = kwh;
     data.first_kwl = first_kwl;
     data.last_kwl = last_kwl;
@@ -117,7 +125,7 @@ bool QVX_H_UndoRedoCmdQdb::join(QVX_H_UndoRedoCommand* previous) {
         return false;
     const QVX_H_UndoRedoCmdQdbData& mine = record();
     const QVX_H_UndoRedoCmdQdbData& theirs = other->record();
-    return mine.index == theirs.index && mine.kwh == theirs.kwh && mine.first_kwl == theirs.first_kwl &&
+    return mine.index == theirs.index && mine.database == theirs.database && mine.kwh == theirs.kwh && mine.first_kwl == theirs.first_kwl &&
            mine.last_kwl == theirs.last_kwl;
 }
 

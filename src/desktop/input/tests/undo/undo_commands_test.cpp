@@ -261,6 +261,32 @@ TEST_F(UndoCommands, GuardNoKeyInARangeThatEndsBeforeItStarts) {
     EXPECT_EQ(recordsOf(5), (std::map<int, Records>{{1, {{10}}}, {4, {{4}}}}));
 }
 
+// A program may close the database a command guards while the command stays on its stack, and open another file,
+// which the core library gives the same index: an undo or redo must not put the first file's records into it, nor
+// a command on the second take the place of one on the first.
+TEST_F(UndoCommands, PutNoRecordsIntoAnotherDatabaseOpenedUnderTheGuardedIndex) {
+    QVX_H_QDBDoc first;
+    ASSERT_TRUE(first.newQDBase(path("first.qdb")));
+    const int index = first.index();
+    put(index, 5, 1, {{1}});
+    QVX_H_UndoRedoCmdQdb command(index, 5, 1, 2);
+    put(index, 5, 1, {{10}});
+    ASSERT_TRUE(first.close());
+    QVX_H_QDBDoc second;
+    ASSERT_TRUE(second.newQDBase(path("second.qdb")));
+    ASSERT_EQ(second.index(), index);
+    put(index, 5, 1, {{7}});
+    put(index, 5, 2, {{8}});
+    command.undo();
+    EXPECT_EQ(get(index, 5, 1), Records({{7}})) << "after the undo";
+    EXPECT_EQ(get(index, 5, 2), Records({{8}})) << "after the undo";
+    command.redo();
+    EXPECT_EQ(get(index, 5, 1), Records({{7}})) << "after the redo";
+    EXPECT_EQ(get(index, 5, 2), Records({{8}})) << "after the redo";
+    QVX_H_UndoRedoCmdQdb onTheSecond(index, 5, 1, 2);
+    EXPECT_FALSE(onTheSecond.join(&command));
+}
+
 TEST_F(UndoCommands, ReuseTheStoreNumbersReturnedLastFirst) {
     put(qdb, 7, 1, {{1}});
     put(qdb, 7, 2, {{2}});

@@ -3,6 +3,7 @@
 // the command at the change (a change or a move before it, a removal before removing, an insertion after
 // inserting, a QDB command before the records change), gives it the plug-in call data and pushes it.
 
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -112,6 +113,9 @@ struct QVX_H_UndoRedoCmdQdbData : QVX_H_UndoRedoCmdData {
     /// Key low and store number of each saved key.
     using Saved = std::vector<std::pair<int, int>>;
     int index = 0;
+    /// The database open under `index` at construction (`qvx::q::Database::identity`), 0 where none was: a file
+    /// opened there after it was closed is another.
+    std::uint64_t database = 0;
     int kwh = 0;
     int first_kwl = 0;
     int last_kwl = 0;
