@@ -56,7 +56,7 @@ QVX_H_PluginFactoryFunction loadFactory(const QString& base_name) {
     const auto library = qvx::h::platform::loadLibrarySymbol(file_name, factory_symbol);
     if (!library.loaded) {
         inform(QVX_H_Plugin::tr("Can not load dll!"),
-               QStringLiteral("Error Code (0)\n%1%2").arg(library.error, file_name));
+               QStringLiteral("Error Code (0)\n%1\n%2").arg(library.error, file_name));
         return nullptr;
     }
     if (library.symbol == nullptr) {

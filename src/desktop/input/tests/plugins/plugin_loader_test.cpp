@@ -63,7 +63,8 @@ TEST(PluginLoader, ReportsAMissingLibraryOnceWithTheLoadersText) {
     ASSERT_EQ(boxes.texts.size(), 1);
     EXPECT_EQ(boxes.titles.first(), "Quorvex: Can not load dll!");
     EXPECT_TRUE(boxes.texts.first().startsWith("Error Code (0)\n")) << boxes.texts.first().toStdString();
-    EXPECT_TRUE(boxes.texts.first().endsWith("libhelpline" QVX_RELEASE_SERIES_TEXT "_x64.so"));
+    EXPECT_TRUE(boxes.texts.first().endsWith("directory\nlibhelpline" QVX_RELEASE_SERIES_TEXT "_x64.so"))
+        << "the loader's text and the file name on lines of their own: " << boxes.texts.first().toStdString();
 }
 
 TEST(PluginLoader, RefusesALibraryWithoutAFactoryOfItsOwn) {
@@ -102,8 +103,8 @@ TEST(PluginLoader, ReportsALibraryCutShortOrNoFileWithoutLoadingIt) {
     EXPECT_EQ(
         boxes.texts,
         QStringList(
-            {"Error Code (0)\n" + cut.fileName() + ": cannot be read: it is cut short" + "lib" + stem + "cut" + series,
-             "Error Code (0)\n" + pipe + ": cannot be read: it is no regular file" + "lib" + stem + "pipe" + series}));
+            {"Error Code (0)\n" + cut.fileName() + ": cannot be read: it is cut short\n" + "lib" + stem + "cut" + series,
+             "Error Code (0)\n" + pipe + ": cannot be read: it is no regular file\n" + "lib" + stem + "pipe" + series}));
 }
 
 TEST(PluginLoader, NeverLoadsALibraryByAPathFromTheIdentifier) {
