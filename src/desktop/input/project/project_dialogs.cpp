@@ -8,6 +8,7 @@
 #include "qvx/h/project_task.h"
 
 #include <optional>
+#include <unordered_map>
 
 using namespace qvx::h::project;
 
@@ -158,6 +159,9 @@ struct QVX_H_ProjectDialogPage::Record {
     std::weak_ptr<QVX_H_ProjectFileData> file;
     QDomElement element;
     std::vector<Entry> entries;  // as found by the last refresh
+    /// The place in `entries` of the first entry of each name: a dialog writes every value of a page, and a search
+    /// from the start for each took the square of the page's entries.
+    std::unordered_map<QString, std::size_t> first_of_name;
     bool stale = true;
     std::uint64_t changes_seen = 0;  // the file's entry changes when `entries` was last current
 
@@ -173,6 +177,7 @@ struct QVX_H_ProjectDialogPage::Record {
     const std::vector<Entry>& currentEntries() {
         if (!current()) {
             entries.clear();
+            first_of_name.clear();
             for (QDomElement& entry : namedDescendants(element, tag::entry, [](const QString&) { return true; }))
                 append(std::move(entry));
             stale = false;
@@ -184,6 +189,7 @@ struct QVX_H_ProjectDialogPage::Record {
     void append(QDomElement entry) {
         const QString name = entry.attribute(tag::name);
         const QString text = elementText(entry);
+        first_of_name.try_emplace(name, entries.size());
         // Copies made here, not shared with the document, so that the names and texts of a list lie together.
         entries.push_back(
             {std::move(entry), QString(name.constData(), name.size()), QString(text.constData(), text.size())});
@@ -199,6 +205,10 @@ struct QVX_H_ProjectDialogPage::Record {
     /// The first entry of that name from `start` on, by its place in the list.
     std::optional<std::size_t> find(const QString& name, std::size_t start) {
         const auto& list = currentEntries();
+        if (start == 0) {
+            const auto first = first_of_name.find(name);
+            return first == first_of_name.end() ? std::nullopt : std::optional(first->second);
+        }
         for (std::size_t i = start; i < list.size(); ++i) {
             if (list[i].name == name)
                 return i;

@@ -1,5 +1,8 @@
+#include <chrono>
 #include <functional>
+#include <iostream>
 
+#include "../library/growth_timing.h"
 #include "project_fixture.h"
 #include "qvx/h/project_dialog.h"
 #include "qvx/h/project_file.h"
@@ -167,6 +170,41 @@ TEST(DialogData, ReadsRepeatedNamesFromTheEntryReadLast) {
         c.read_before->getEntry(c.name_before, "");
         EXPECT_EQ(page.getEntry("twice", ""), c.twice);
     }
+}
+
+// A dialog writes its values back in the order it wrote them first: each write looked for its entry from the start
+// of the page, so 100,000 entries took 15 s where reading them took 0.06 s. A write still finds the first entry of
+// its name, wherever the last read stopped.
+TEST(DialogData, WritesAPageInTimeThatGrowsWithItsEntries) {
+    const auto timed = [](int entries) {
+        Fixture fixture;
+        QVX_H_ProjectDialogPage page = fixture.task.getDialog("Main").getDialogPage("Table");
+        for (int i = 0; i < entries; ++i)
+            page.addEntry(QString::number(i), "0");
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < entries; ++i)
+            page.setEntry(QString::number(i), QString::number(2 * i));
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(page.getEntry(QString::number(entries - 1), ""), QString::number(2 * entries - 2));
+        EXPECT_EQ(page.getEntry("0", ""), "0");
+        return seconds;
+    };
+    const double ratio = qvx::h::testing::medianTimeRatio([&] { return timed(20000); }, [&] { return timed(2000); }, 3);
+    std::cout << "20,000 against 2,000 entries written: " << ratio << "\n";
+    EXPECT_LT(ratio, 30);
+
+    Fixture fixture;
+    QVX_H_ProjectDialogPage page = fixture.task.getDialog("Main").getDialogPage("General");
+    for (const char* name : {"twice", "a", "twice", "b"})
+        page.addEntry(name, name);
+    page.getEntry("a", "");
+    EXPECT_EQ(page.getEntry("twice", ""), "twice") << "the second, found from the entry read last";
+    page.setEntry("twice", "written");
+    page.deleteEntry("a");
+    page.setEntry("b", "b2");
+    std::vector<QString> values;
+    page.getEntrysLike("", values);
+    EXPECT_EQ(values, (std::vector<QString>{"written", "twice", "b2"}));
 }
 
 TEST(DialogData, AnswersUnassignedForNullHandles) {
