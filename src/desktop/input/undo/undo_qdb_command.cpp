@@ -125,8 +125,8 @@ bool QVX_H_UndoRedoCmdQdb::join(QVX_H_UndoRedoCommand* previous) {
         return false;
     const QVX_H_UndoRedoCmdQdbData& mine = record();
     const QVX_H_UndoRedoCmdQdbData& theirs = other->record();
-    return mine.index == theirs.index && mine.database == theirs.database && mine.kwh == theirs.kwh && mine.first_kwl == theirs.first_kwl &&
-           mine.last_kwl == theirs.last_kwl;
+    return mine.index == theirs.index && mine.database == theirs.database && mine.kwh == theirs.kwh &&
+           mine.first_kwl == theirs.first_kwl && mine.last_kwl == theirs.last_kwl;
 }
 
 int QVX_H_UndoRedoCmdQdb::indexFrom() const {

@@ -100,11 +100,10 @@ TEST(PluginLoader, ReportsALibraryCutShortOrNoFileWithoutLoadingIt) {
     QFile::remove(pipe);
     EXPECT_FALSE(QFile::exists(marker));
     EXPECT_EQ(boxes.titles, QStringList({"Quorvex: Can not load dll!", "Quorvex: Can not load dll!"}));
-    EXPECT_EQ(
-        boxes.texts,
-        QStringList(
-            {"Error Code (0)\n" + cut.fileName() + ": cannot be read: it is cut short\n" + "lib" + stem + "cut" + series,
-             "Error Code (0)\n" + pipe + ": cannot be read: it is no regular file\n" + "lib" + stem + "pipe" + series}));
+    EXPECT_EQ(boxes.texts, QStringList({"Error Code (0)\n" + cut.fileName() + ": cannot be read: it is cut short\n" +
+                                            "lib" + stem + "cut" + series,
+                                        "Error Code (0)\n" + pipe + ": cannot be read: it is no regular file\n" +
+                                            "lib" + stem + "pipe" + series}));
 }
 
 TEST(PluginLoader, NeverLoadsALibraryByAPathFromTheIdentifier) {
