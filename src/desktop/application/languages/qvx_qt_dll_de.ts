@@ -536,6 +536,10 @@ Soll der Dateiname aus der Liste der zuletzt geöffneten Dateien entfernt werden
         <translation>Drucken...</translation>
     </message>
     <message>
+        <source>Waiting for the program reading %1...</source>
+        <translation>Warten auf das Programm, das %1 liest...</translation>
+    </message>
+    <message>
         <source>Abort</source>
         <translation>Abbrechen</translation>
     </message>

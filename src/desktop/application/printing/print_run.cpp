@@ -17,6 +17,7 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -129,9 +130,10 @@ class PrintedRange {
     int prepared_last_;
 };
 
-// Writes the finished file `part` down the named pipe `pipe`. False where no program reads the pipe, or its
-// reader leaves before all is written.
-bool send_down_pipe(const QString& part, const QString& pipe) {
+// Writes the finished file `part` down the named pipe `pipe`, calling `waiting` while its reader takes nothing,
+// which answers false to give up; the reader is waited on for as long as `waiting` lets it. False where no program
+// reads the pipe, its reader leaves before all is written, or the wait was given up.
+bool send_down_pipe(const QString& part, const QString& pipe, const std::function<bool()>& waiting) {
     QFile source(part);
     QFile sink;
     if (!source.open(QIODevice::ReadOnly) || !qvx_qt_openReadPipe(sink, pipe)) {
@@ -140,11 +142,12 @@ bool send_down_pipe(const QString& part, const QString& pipe) {
     constexpr qint64 block_bytes = 64 * 1024;
     while (!source.atEnd()) {
         const QByteArray block = source.read(block_bytes);
-        if (block.isEmpty() || sink.write(block) != block.size()) {
+        if (block.isEmpty() || qvx_qt_writeIntoPipe(sink, block, waiting, std::chrono::milliseconds::max()) !=
+                                   QVX_QT_PipeWrite::written) {
             return false;
         }
     }
-    return sink.flush();
+    return true;
 }
 
 // A new file named after `target` and beside it, where one can be made there; for a named pipe, which only
@@ -238,8 +241,9 @@ class PdfBeside {
     const std::optional<QVX_QT_PlacedFile>& written() const { return written_; }
 
     // Puts the file written in place of the output file, or down the pipe that it is, and gives the printer its
-    // name again; false when it was not written whole, could not be moved there, or the pipe's reader left.
-    bool keep() {
+    // name again; false when it was not written whole, could not be moved there, or the pipe's reader left or
+    // `waiting`, called while the reader takes nothing, gave it up.
+    bool keep(const std::function<bool()>& waiting) {
         if (replacement_) {
             return keep_replacement();
         }
@@ -256,7 +260,7 @@ class PdfBeside {
         }
         if (pipe_) {
             sent_ = true;
-            return send_down_pipe(part_, target_);
+            return send_down_pipe(part_, target_, waiting);
         }
         // Mode, owner and attributes from the one file the name holds now.
         QFile written(part_);
@@ -535,7 +539,12 @@ class PrintRun {
         if (!rtf_ && painter_.isActive() && printer_.printerState() != QPrinter::Aborted) {
             painter_.end();
         }
-        const bool placed = aborted_ || pdf.keep();
+        const bool placed = aborted_ || pdf.keep([this] { return wait_for_reader(); });
+        if (progress_->wasCanceled()) {
+            // Aborted while the pipe's reader took nothing: its PDF is cut, and the view learns of the abort.
+            aborted_ = true;
+            info_.setAborted(true);
+        }
         progress_->reset();
         if (!tell(view_, info_, QVX_QT_PrintInfo::Finish) || aborted_ || info_.preview() ||
             printer_.outputFormat() != QPrinter::PdfFormat) {
@@ -559,6 +568,15 @@ class PrintRun {
         } else if (!QFileInfo::exists(file) && !QFileInfo(file).isSymLink()) {
             qvx_qt_errorMessage(&view_, Texts::tr("The RTF file \"%1\" could not be written.").arg(file));
         }
+    }
+
+    // Keeps the windows answering while the program reading the output pipe takes nothing, and says so; false once
+    // the user aborts.
+    bool wait_for_reader() {
+        progress_->setLabelText(Texts::tr("Waiting for the program reading %1...").arg(printer_.outputFileName()));
+        progress_->show();
+        QCoreApplication::processEvents();
+        return !progress_->wasCanceled();
     }
 
     // Shows the file of `kind` ("PDF", "RTF") that was put in place for the output file `file`, found by what it is

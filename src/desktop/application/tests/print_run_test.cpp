@@ -23,12 +23,16 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <numeric>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include "qt_tests.h"
@@ -571,6 +575,80 @@ TEST_F(PrintRun, APdfPipeWhoseReaderLeftFailsThePrint) {
     const MessageCatcher messages;
     QVX_QT_PreviewWidget::startPrint(&view);
     EXPECT_EQ(messages.texts, QStringList{"Error while creating the PDF file.\n\n" + file_});
+    EXPECT_EQ(std::filesystem::status(QFile::encodeName(file_).toStdString()).type(), std::filesystem::file_type::fifo);
+    EXPECT_EQ(QDir(folder_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{"pages.pdf"});
+}
+
+// A program that holds the pipe open and takes a little of the PDF, then nothing more, leaves the printing program
+// answering: the run says that it waits for the pipe's reader, and its Abort button ends it as an aborted run, told
+// so to the view, with no message and nothing left beside the pipe. Before, the run stood in its write for good.
+TEST_F(PrintRun, APdfPipeWhoseReaderStopsReadingCanBeAborted) {
+    printer().setCopyCount(1);
+    printer().setPagesPerPage(1);
+    ASSERT_EQ(mkfifo(QFile::encodeName(file_).constData(), 0600), 0);
+    const int reader = open(QFile::encodeName(file_).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    // The smallest pipe, so that a PDF of a few pages fills it.
+    ASSERT_GT(fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+    struct AbortTold : NumberedView {
+        using NumberedView::NumberedView;
+        std::optional<bool> aborted;
+        bool preparePrint(QVX_QT_PrintInfo* info) override {
+            if (info->todo() == ToDo::Finish) {
+                aborted = info->aborted();
+            }
+            return NumberedView::preparePrint(info);
+        }
+    };
+    AbortTold view(12);
+    view.finish_answer = true;
+    // The user reads the wait, the reader takes a few bytes more meanwhile, and the user then clicks Abort.
+    QString told;
+    qsizetype taken = 0;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<QProgressDialog*>(window);
+            if (progress == nullptr || !progress->isVisible() || !progress->labelText().startsWith("Waiting")) {
+                continue;
+            }
+            if (told.isEmpty()) {
+                told = progress->labelText();
+                char some[100];
+                taken = read(reader, some, sizeof some);
+                return;
+            }
+            const auto buttons = progress->findChildren<QPushButton*>();
+            ASSERT_EQ(buttons.size(), 1);
+            QTest::mouseClick(buttons.front(), Qt::LeftButton);
+        }
+    });
+    user.start(20);
+    // Where the run stands in its write, the pipe is drained after a while, so that the test ends and fails.
+    std::atomic<bool> over = false;
+    std::atomic<bool> drained = false;
+    std::thread backstop([&] {
+        for (int tenth = 0; tenth < 300 && !over; ++tenth) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        char chunk[4096];
+        while (!over) {
+            drained = read(reader, chunk, sizeof chunk) > 0 || drained;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    const MessageCatcher messages;
+    QVX_QT_PreviewWidget::startPrint(&view);
+    over = true;
+    backstop.join();
+    user.stop();
+    close(reader);
+    EXPECT_FALSE(drained) << "the run waited in its write until the pipe was drained";
+    EXPECT_EQ(told, "Waiting for the program reading " + file_ + "...");
+    EXPECT_EQ(taken, 100);
+    EXPECT_EQ(view.aborted, std::optional(true));
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
     EXPECT_EQ(std::filesystem::status(QFile::encodeName(file_).toStdString()).type(), std::filesystem::file_type::fifo);
     EXPECT_EQ(QDir(folder_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
               QStringList{"pages.pdf"});

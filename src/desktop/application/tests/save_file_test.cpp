@@ -1130,3 +1130,72 @@ TEST(LinksFollowed, LeadToTheLinkedFileOrTheNameWhileAnotherProgramTakesTheLinkA
 }
 
 }  // namespace
+
+// A write into a pipe waits for its reader only as long as the reader takes bytes, the caller lets it, or the patience
+// lasts, calling the caller while it waits: a slow reader takes all, one that takes nothing more stalls it, and one
+// that leaves, or a caller that gives up, ends it, with what the reader took so far its own.
+TEST(PipeWrite, WaitsForAReaderOnlyWhileItTakesBytesOrTheCallerLetsIt) {
+    enum class Reader { slow, stops, leaves };
+    struct Case {
+        const char* name;
+        Reader reader;
+        bool caller_gives_up;
+        QVX_QT_PipeWrite expected;
+    };
+    const Case cases[] = {
+        {"a slow reader", Reader::slow, false, QVX_QT_PipeWrite::written},
+        {"a reader that stops", Reader::stops, false, QVX_QT_PipeWrite::stalled},
+        {"a reader that leaves", Reader::leaves, false, QVX_QT_PipeWrite::reader_left},
+        {"a caller that gives up", Reader::stops, true, QVX_QT_PipeWrite::cancelled},
+    };
+    QByteArray data(64 * 1024, '\0');
+    for (int index = 0; index < data.size(); ++index)
+        data[index] = static_cast<char>(index * 7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QByteArray name = QFile::encodeName(folder.filePath("pipe"));
+        ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+        int reader = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        ASSERT_GT(::fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+        QFile pipe;
+        ASSERT_TRUE(qvx_qt_openReadPipe(pipe, folder.filePath("pipe")));
+        // Takes 1000 bytes at a time; a reader that stops takes them once, one that leaves then closes its end.
+        QByteArray taken;
+        std::atomic<bool> over = false;
+        std::thread reading([&] {
+            char chunk[1000];
+            for (;;) {
+                const bool ending = over;
+                const ssize_t count = ::read(reader, chunk, sizeof chunk);
+                if (count > 0)
+                    taken.append(chunk, static_cast<int>(count));
+                else if (ending)
+                    return;
+                if (c.reader != Reader::slow && !taken.isEmpty()) {
+                    if (c.reader == Reader::leaves)
+                        ::close(std::exchange(reader, -1));
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+        int waited = 0;
+        const QVX_QT_PipeWrite answer = qvx_qt_writeIntoPipe(
+            pipe, data, [&] { return ++waited < 3 || !c.caller_gives_up; }, std::chrono::milliseconds(300));
+        over = true;
+        reading.join();
+        EXPECT_EQ(answer, c.expected);
+        if (c.reader != Reader::leaves) {
+            EXPECT_GT(waited, 0) << "the caller is called while the write waits";
+        }
+        if (c.reader == Reader::slow)
+            EXPECT_EQ(taken, data);
+        else
+            EXPECT_EQ(taken, data.left(taken.size()));
+        EXPECT_EQ(::fcntl(pipe.handle(), F_GETFL) & O_NONBLOCK, 0) << "the pipe's mode is put back";
+        if (reader >= 0)
+            ::close(reader);
+    }
+}

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -74,6 +75,24 @@ std::optional<QString> qvx_qt_whyNotRenamedOver(const QString& file);
 /// a pipe that no program reads would hold this program. A reader that leaves fails the writes that follow
 /// with "Broken pipe" rather than ending the program. False where no program reads it or it is no named pipe.
 bool qvx_qt_openReadPipe(QFile& file, const QString& path);
+
+/// What writing into a named pipe came to.
+enum class QVX_QT_PipeWrite {
+    written,      ///< the reader took every byte
+    reader_left,  ///< the reader closed its end before it took every byte, or the write failed
+    cancelled,    ///< the caller's `waiting` answered false
+    stalled,      ///< the reader took nothing for the patience given
+};
+
+/// How long a writer with nobody to cancel it waits for a reader that takes nothing.
+inline constexpr std::chrono::milliseconds qvx_qt_pipePatience{30'000};
+
+/// Writes `data` into `pipe`, opened by qvx_qt_openReadPipe, never held by a reader that holds its end open and
+/// stops reading: while the reader takes nothing, `waiting`, where given, is called about every tenth of a second
+/// (to show that the write waits and take the user's events) and answers false to give up; a reader that has taken
+/// nothing for `patience` gives up the write as well. A write given up leaves what the reader took so far with it.
+QVX_QT_PipeWrite qvx_qt_writeIntoPipe(QFile& pipe, const QByteArray& data, const std::function<bool()>& waiting = {},
+                                     std::chrono::milliseconds patience = qvx_qt_pipePatience);
 
 /// Opens the device `path` (a character or block device), its links followed, for writing through `file`, without
 /// emptying whatever the name reaches as it is opened: false where another program has put a regular file, a pipe
