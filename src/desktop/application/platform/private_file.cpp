@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <qvx/os/shared_folder_file.h>
 #include <qvx/qt/plain_file.h>
+#include <qvx/qt/save_file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -154,8 +155,9 @@ QString write_own_or_beside(const QString& path, const QByteArray& contents) {
     const QByteArray name = QFile::encodeName(path);
     if (is_own_pipe(name)) {
         QFile pipe;
+        // Nobody watches the write, so a reader that stops taking bytes gives it up after a while.
         const bool written = open_with(pipe, path, O_WRONLY | O_NOFOLLOW, QIODevice::WriteOnly, is_pipe) &&
-                             pipe.write(contents) == contents.size() && pipe.flush();
+                             qvx_qt_writeIntoPipe(pipe, contents) == QVX_QT_PipeWrite::written;
         return written ? path : QString();
     }
     // Another program of this user's writing the same name may take it between the removal and the new link; the

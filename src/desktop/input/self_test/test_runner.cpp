@@ -51,7 +51,7 @@ bool writeLog(const QByteArray& content, const QString& target) {
     if (!qvx_qt_isNamedPipe(target))
         return !qvx_qt_saveWhole(target, content);
     QFile pipe;
-    return qvx_qt_openReadPipe(pipe, target) && pipe.write(content) == content.size() && pipe.flush();
+    return qvx_qt_openReadPipe(pipe, target) && qvx_qt_writeIntoPipe(pipe, content) == QVX_QT_PipeWrite::written;
 }
 
 }  // namespace
