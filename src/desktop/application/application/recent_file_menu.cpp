@@ -25,12 +25,14 @@ bool QVX_QT_Application::addRecentFilesToMenu(QVX_QT_Menu* menu) {
     if (window == nullptr || menu == nullptr || getRecentFileList().isEmpty()) {
         return false;
     }
-    // A file beside the document is shown by its name alone, both names read as they name existing files.
+    // A file beside the document is shown by its name alone: the document's name read as it names an existing file,
+    // an entry's as written, as choosing it opens it, so that a gone "x\Beam.dat" is not shown as the "Beam.dat" of
+    // a folder "x".
     const QString current_folder = qvx::qt::files::existing_parts(window->getFileName()).folder;
     const int count = qMin(entries_in_menu, getRecentFileList().size());
     for (int index = 0; index < count; ++index) {
         const QString path = getRecentFile(index);
-        const qvx::qt::files::NameParts parts = qvx::qt::files::existing_parts(path);
+        const qvx::qt::files::NameParts parts = qvx::qt::files::parts_as_written(path);
         const bool beside = !current_folder.isEmpty() && qvx_qt_compareFileName(current_folder, parts.folder);
         const QString shown = qvx_qt_entryText(beside ? parts.name : path);
         menu->addActionId(QString("&%1 %2").arg(index + 1).arg(shown), index);

@@ -26,11 +26,14 @@ QString existing_file(const QString& name) {
     return QFileInfo(read_as_stored).isFile() ? read_as_stored : QString();
 }
 
+NameParts parts_as_written(const QString& name) {
+    const int separator = last_separator(name);
+    return {separator < 0 ? QString() : name.left(separator), name.mid(separator + 1)};
+}
+
 NameParts existing_parts(const QString& name) {
     const QString file = existing_file(name);
-    const QString split = file.isEmpty() ? stored(name) : file;
-    const int separator = last_separator(split);
-    return {separator < 0 ? QString() : split.left(separator), split.mid(separator + 1)};
+    return parts_as_written(file.isEmpty() ? stored(name) : file);
 }
 
 QString stored(const qvx_qt_wchar* name) {

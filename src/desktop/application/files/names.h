@@ -22,6 +22,8 @@ struct NameParts {
     QString folder;
     QString name;
 };
+/// The parts of `name` with each "\" a character of it.
+NameParts parts_as_written(const QString& name);
 /// The parts of the file `existing_file` finds for `name`, else of `name` with each "\" read as "/".
 NameParts existing_parts(const QString& name);
 /// A 16-bit text as a QString with "\" read as "/"; empty for null.

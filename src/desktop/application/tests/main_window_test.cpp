@@ -673,7 +673,8 @@ TEST(RecentFileMenu, RemovesTheGoneEntryAndNotTheFileWithAnAlikeName) {
 }
 
 // Only a file beside the document is shown by its name alone: "x\Beam.dat" lies in the folder above "x", so beside a
-// document in "x" it keeps its path and is not shown as that folder's own "Beam.dat".
+// document in "x" it keeps its path and is not shown as that folder's own "Beam.dat", also once it is gone, when
+// choosing it asks to remove it rather than opening that folder's file.
 TEST(RecentFileMenu, ShowsAFileNamedWithABackslashByItsPath) {
     without_recent_files();
     QTemporaryDir folder;
@@ -686,11 +687,27 @@ TEST(RecentFileMenu, ShowsAFileNamedWithABackslashByItsPath) {
     }
     TestMainWindow window;
     window.setFileName(folder.filePath("x/current.dat"));
-    QVX_QT_Menu menu(&window, "recent");
-    ASSERT_TRUE(application().addRecentFilesToMenu(&menu));
-    ASSERT_EQ(menu.actions().size(), 2);
-    EXPECT_EQ(menu.actions()[0]->text(), "&1 Beam.dat");
-    EXPECT_EQ(menu.actions()[1]->text(), "&2 " + backslash);
+    for (const bool gone : {false, true}) {
+        SCOPED_TRACE(gone ? "gone" : "there");
+        if (gone) {
+            ASSERT_TRUE(QFile::remove(backslash));
+        }
+        QVX_QT_Menu menu(&window, "recent");
+        ASSERT_TRUE(application().addRecentFilesToMenu(&menu));
+        ASSERT_EQ(menu.actions().size(), 2);
+        EXPECT_EQ(menu.actions()[0]->text(), "&1 Beam.dat");
+        EXPECT_EQ(menu.actions()[1]->text(), "&2 " + backslash);
+        if (gone) {
+            QString asked;
+            const auto answer = qvx::testing::ModalAnswer::each([&asked](QWidget* box) {
+                auto* question = static_cast<QMessageBox*>(box);
+                asked = question->text();
+                question->button(QMessageBox::No)->click();
+            });
+            menu.actions()[1]->trigger();
+            EXPECT_TRUE(asked.startsWith(backslash + " does not exist.")) << asked.toStdString();
+        }
+    }
     for (const QString& path : {backslash, inside}) {
         application().removeFromRecentFileList(path);
     }
