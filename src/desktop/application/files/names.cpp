@@ -18,12 +18,13 @@ QString stored(const QString& name, QVX_QT_Backslash backslash) {
     return backslash == QVX_QT_Backslash::separator ? stored(name) : name;
 }
 
+QVX_QT_Backslash backslash_of(const QString& name) {
+    return QFileInfo(name).isFile() ? QVX_QT_Backslash::character : QVX_QT_Backslash::separator;
+}
+
 QString existing_file(const QString& name) {
-    if (QFileInfo(name).isFile()) {
-        return name;
-    }
-    const QString read_as_stored = stored(name);
-    return QFileInfo(read_as_stored).isFile() ? read_as_stored : QString();
+    const QString file = stored(name, backslash_of(name));
+    return QFileInfo(file).isFile() ? file : QString();
 }
 
 NameParts parts_as_written(const QString& name) {

@@ -17,6 +17,9 @@ QString stored(const QString& name, QVX_QT_Backslash backslash);
 /// The existing file that `name` names: as written, as this system names it, else with each "\" read as "/", as a
 /// Windows program stores it; empty when it names none.
 QString existing_file(const QString& name);
+/// How the "\" of `name` is read by `existing_file`: as a character where the name as written names an existing file,
+/// else as "/".
+QVX_QT_Backslash backslash_of(const QString& name);
 /// A name's folder part (without a trailing "/") and name part.
 struct NameParts {
     QString folder;

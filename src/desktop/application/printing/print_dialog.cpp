@@ -35,6 +35,7 @@
 #include <iterator>
 #include <memory>
 
+#include "files/names.h"
 #include "printing/page_order_pictures.h"
 #include "printing/print_dialog_impl.h"
 
@@ -506,7 +507,9 @@ bool QVX_QT_PrintDialog::accept_print() {
     }
     if (impl_->pdf->isChecked()) {
         const QPageLayout paper = printer.pageLayout();
-        printer.setOutputFileName(qvx_qt_changeExtension(impl_->file_name, ".pdf"));
+        // Named after the document's file as the system names it: "x\Beam.beam" gives "x\Beam.pdf" beside it.
+        printer.setOutputFileName(
+            qvx_qt_changeExtension(impl_->file_name, ".pdf", qvx::qt::files::backslash_of(impl_->file_name)));
         printer.setPageLayout(paper);
         if (impl_->setup) {
             if (!keep_unasked_output_private(printer, this)) {

@@ -508,6 +508,32 @@ TEST_F(PrintDialog, SetUpSaysSoWhereTheTemporaryFolderTakesNoFile) {
     printer().setOutputFileName(QString());
 }
 
+// The PDF file proposed for a document is named after the document's file as written where that file is there: a "\"
+// is a character of "x\Beam.beam", whose PDF is "x\Beam.pdf" beside it, not "Beam.pdf" in a folder "x" beside it,
+// which may hold another document's. A name that names no file is read as a Windows program stores it.
+TEST_F(PrintDialog, NamesThePdfAfterTheDocumentsFileAsWritten) {
+    const QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir("x"));
+    for (const char* existing : {"x\\Beam.beam", "x/Beam.beam", "x/Beam.pdf"}) {
+        QFile(folder.filePath(existing)).open(QIODevice::WriteOnly);
+    }
+    struct Case {
+        const char* document;
+        const char* pdf;
+    };
+    for (const Case& c : {Case{"x\\Beam.beam", "x\\Beam.pdf"}, Case{"x\\Gone.beam", "x/Gone.pdf"}}) {
+        SCOPED_TRACE(c.document);
+        QVX_QT_PrintDialog dialog(&printer(), QVX_QT_PrintDialog::NoOutputChoice, nullptr, "print_dialog");
+        dialog.setSetupDialog(true);
+        dialog.setFileName(folder.filePath(c.document));
+        dialog.show();
+        child<QPushButton>(dialog, "Button Ok")->click();
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(printer().outputFileName().toStdString(), folder.filePath(c.pdf).toStdString());
+        printer().setOutputFileName(QString());
+    }
+}
+
 TEST_F(PrintDialog, OffersOnlyPdfWithFlagsFiveAndThePaperChoicesWithTwo) {
     QVX_QT_PrintDialog pdf(&printer(), QVX_QT_PrintDialog::NoOutputChoice | QVX_QT_PrintDialog::PdfOnly, nullptr,
                            "print_dialog");
