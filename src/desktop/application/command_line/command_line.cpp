@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <optional>
 
+#include "files/names.h"
+
 namespace {
 
 constexpr int highest_instance_switch = 4;
@@ -147,6 +149,12 @@ bool carried_whole(const QString& argument, const QString& value) {
     return value.isEmpty() || split_switch(argument).value == value;
 }
 
+// The file of `extension` named after `input`, beside it as the system names it: a "\" of an existing file's name is
+// a character of it.
+QString named_after(const QString& input, const char* extension) {
+    return qvx_qt_changeExtension(input, extension, qvx::qt::files::backslash_of(input));
+}
+
 }  // namespace
 
 struct QVX_QT_CommandLine::Private {
@@ -277,22 +285,22 @@ QString QVX_QT_CommandLine::getInputFile() const {
 }
 
 QString QVX_QT_CommandLine::getHashFile() const {
-    return d_->files.isEmpty() ? QString() : qvx_qt_changeExtension(getFileName(0), "###");
+    return d_->files.isEmpty() ? QString() : named_after(getFileName(0), "###");
 }
 
 QString QVX_QT_CommandLine::getListFile() const {
-    return d_->files.isEmpty() ? QString() : qvx_qt_changeExtension(getFileName(0), "lst");
+    return d_->files.isEmpty() ? QString() : named_after(getFileName(0), "lst");
 }
 
 QString QVX_QT_CommandLine::getProtocolFile() const {
-    return d_->files.isEmpty() ? QString() : qvx_qt_changeExtension(getFileName(0), "prt");
+    return d_->files.isEmpty() ? QString() : named_after(getFileName(0), "prt");
 }
 
 QString QVX_QT_CommandLine::getQdbaseFile() const {
     if (d_->files.isEmpty()) {
         return QString();
     }
-    return qvx_qt_changeExtension(getFileName(d_->files.size() >= 2 ? 1 : 0), "qdb");
+    return named_after(getFileName(d_->files.size() >= 2 ? 1 : 0), "qdb");
 }
 
 QString QVX_QT_CommandLine::getCurrentDir() const {

@@ -3,6 +3,8 @@
 #include <qvx/qt/command_line.h>
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <vector>
 
 #include "qt_tests.h"
@@ -155,6 +157,33 @@ TEST(CommandLine, ComposesARunString) {
     EXPECT_FALSE(line.getFileName(name, 2));
     EXPECT_TRUE(line.getFileName(name, 1));
     EXPECT_EQ(name, "/d/res.qdb2");
+}
+
+// The files named after the input are beside it as the system names it: a "\" is a character of an existing
+// "x\Beam.dat", whose list goes to "x\Beam.lst", not into a folder "x" beside it whose own "Beam.dat" has its list
+// there. A name that names no file is read as a Windows program stores it.
+TEST(CommandLine, NamesTheFilesOfAnInputAsItsNameIsWritten) {
+    const QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir("x"));
+    for (const char* existing : {"x\\Beam.dat", "x/Beam.dat"}) {
+        QFile(folder.filePath(existing)).open(QIODevice::WriteOnly);
+    }
+    struct Case {
+        const char* input;
+        const char* list;
+        const char* database;
+    };
+    for (const Case& c : {Case{"x\\Beam.dat", "x\\Beam.lst", "x\\Beam.qdb"},
+                          Case{"x\\Gone.dat", "x/Gone.lst", "x/Gone.qdb"}}) {
+        SCOPED_TRACE(c.input);
+        QVX_QT_CommandLine line;
+        ASSERT_TRUE(line.addFilename(folder.filePath(c.input)));
+        const QString base = QString(c.list).chopped(4);
+        EXPECT_EQ(line.getListFile().toStdString(), folder.filePath(c.list).toStdString());
+        EXPECT_EQ(line.getHashFile().toStdString(), folder.filePath(base + ".###").toStdString());
+        EXPECT_EQ(line.getProtocolFile().toStdString(), folder.filePath(base + ".prt").toStdString());
+        EXPECT_EQ(line.getQdbaseFile().toStdString(), folder.filePath(c.database).toStdString());
+    }
 }
 
 // The run string has no escape: an argument it would not carry whole is refused, and nothing is added.
