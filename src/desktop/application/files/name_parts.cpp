@@ -294,8 +294,8 @@ QString qvx_qt_titleName(const QString& title) {
     return name.replace(QLatin1String("[*][*]"), QLatin1String("[*]"));
 }
 
-QString qvx_qt_abbreviateName(const QString& path, int maximum) {
-    return abbreviated(stored(path), maximum);
+QString qvx_qt_abbreviateName(const QString& path, int maximum, QVX_QT_Backslash backslash) {
+    return abbreviated(stored(path, backslash), maximum);
 }
 
 qvx_qt_wchar* qvx_qt_abbreviateName(qvx_qt_wchar* path, int maximum) {

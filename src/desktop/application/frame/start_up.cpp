@@ -261,7 +261,9 @@ void QVX_QT_StartUp::rebuildRecentFiles() {
     }
     const QStringList files = application->getRecentFileList();
     for (int index = 0; index < files.size(); ++index) {
-        const QString shown = qvx_qt_entryText(qvx_qt_abbreviateName(files[index], longest_recent_name));
+        // Shown as choosing it opens it, by its name as written.
+        const QString shown =
+            qvx_qt_entryText(qvx_qt_abbreviateName(files[index], longest_recent_name, qvx_qt_as_written));
         auto* button = new StartUpButton(icon, shown, impl_->recent_files);
         button->id = index;
         button->setToolTip(qvx_qt_tipText(files[index]));

@@ -159,6 +159,25 @@ TEST_F(StartUpFixture, ShowsAmpersandsOfARecentFileAsTheyAre) {
     EXPECT_TRUE(shown.endsWith("/R&D/a&&b.beam")) << shown.toStdString();
 }
 
+// A "\" of a recent file's name is a character of it, as its entry opens it: "x\Beam.beam" is not shown as the
+// "Beam.beam" of a folder "x" beside it, whose own file's entry would read the same.
+TEST_F(StartUpFixture, ShowsARecentFileNamedWithABackslashAsItIsWritten) {
+    ASSERT_TRUE(QDir(folder.path()).mkdir("x"));
+    const QString backslash = file("x\\Beam.beam");
+    const QString inside = file("x/Beam.beam");
+    for (const QString& path : {backslash, inside}) {
+        application().addToRecentFileList(path);
+    }
+    QVX_QT_StartUp page(nullptr, "start");
+    page.show();
+    ASSERT_TRUE(qvx::testing::exposed(&page));
+    ASSERT_NE(entry_of(page, backslash), nullptr);
+    ASSERT_NE(entry_of(page, inside), nullptr);
+    EXPECT_TRUE(entry_of(page, backslash)->text().endsWith("/x\\Beam.beam"))
+        << entry_of(page, backslash)->text().toStdString();
+    EXPECT_TRUE(entry_of(page, inside)->text().endsWith("/x/Beam.beam")) << entry_of(page, inside)->text().toStdString();
+}
+
 // A path that looks like markup is named as it stands by its entry's tip.
 TEST_F(StartUpFixture, NamesARecentFileThatLooksLikeMarkupAsItIs) {
     const QString paths[] = {file("<b>pier<b> &amp; deck.beam"), file("a&lt;b&gt;  c.beam")};

@@ -92,8 +92,10 @@ QString qvx_qt_titleText(const QString& name);
 /// The name that a title written by `qvx_qt_titleText` shows: each "[*][*]" read as "[*]".
 QString qvx_qt_titleName(const QString& title);
 
-/// The path shortened to at most `maximum` characters for display, with "..." for the folders left out.
-QString qvx_qt_abbreviateName(const QString& path, int maximum);
+/// The path shortened to at most `maximum` characters for display, with "..." for the folders left out; each "\" is
+/// read as `backslash` says.
+QString qvx_qt_abbreviateName(const QString& path, int maximum,
+                              QVX_QT_Backslash backslash = QVX_QT_Backslash::separator);
 qvx_qt_wchar* qvx_qt_abbreviateName(qvx_qt_wchar* path, int maximum);
 
 // Pseudo extensions
