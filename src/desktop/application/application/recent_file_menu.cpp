@@ -6,13 +6,29 @@
 #include <qvx/qt/message_box.h>
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QMessageBox>
+#include <QScreen>
 
 #include "files/names.h"
 
 namespace {
 
 constexpr int entries_in_menu = 8;
+
+// The share of the screen's width that a recent file's path may take in the menu, its number and the menu's frame
+// beside it: Qt cuts a wider menu at the screen's edge, and with it the file's own name.
+constexpr double widest_path_share = 0.75;
+
+// `path` as a menu entry shows it, its middle left out where it is wider than `widest` pixels (none: no screen).
+QString fitted(const QString& path, const QFontMetrics& metrics, int widest) {
+    return qvx_qt_entryText(widest > 0 ? metrics.elidedText(path, Qt::ElideMiddle, widest) : path);
+}
+
+int widest_path(const QWidget& menu) {
+    const QScreen* screen = menu.screen();
+    return static_cast<int>((screen == nullptr ? 0 : screen->availableGeometry().width()) * widest_path_share);
+}
 
 }  // namespace
 
@@ -34,7 +50,7 @@ bool QVX_QT_Application::addRecentFilesToMenu(QVX_QT_Menu* menu) {
         const QString path = getRecentFile(index);
         const qvx::qt::files::NameParts parts = qvx::qt::files::parts_as_written(path);
         const bool beside = !current_folder.isEmpty() && qvx_qt_compareFileName(current_folder, parts.folder);
-        const QString shown = qvx_qt_entryText(beside ? parts.name : path);
+        const QString shown = fitted(beside ? parts.name : path, menu->fontMetrics(), widest_path(*menu));
         menu->addActionId(QString("&%1 %2").arg(index + 1).arg(shown), index);
     }
     disconnect(menu, SIGNAL(signalTriggeredId(int)), this, SLOT(slotOpenRecentFile(int)));

@@ -740,3 +740,32 @@ TEST(RecentFileMenu, ShowsAPathAsItIs) {
         application().removeFromRecentFileList(path);
     }
 }
+
+// A path wider than the screen, where Qt would cut the menu at its edge and with it the file's own name, is shown
+// with its middle left out: two such paths that differ at their ends stay apart, each shown whole characters.
+TEST(RecentFileMenu, ShowsTheEndOfAPathWiderThanTheScreen) {
+    without_recent_files();
+    const QString folder = "/m/" + QString(300, 'F') + "/";
+    const QString paths[] = {folder + QString(300, 'L') + "&\U0001F600 1.dat",
+                             folder + QString(300, 'L') + "&\U0001F600 2.dat"};
+    for (const QString& path : paths) {
+        application().addToRecentFileList(path);
+    }
+    TestMainWindow window;
+    QVX_QT_Menu menu(&window, "recent");
+    ASSERT_TRUE(application().addRecentFilesToMenu(&menu));
+    const int screen = QGuiApplication::primaryScreen()->availableGeometry().width();
+    for (int entry = 0; entry < 2; ++entry) {
+        const QString text = menu.actions()[entry]->text();
+        SCOPED_TRACE(text.toStdString());
+        QString shown = text;
+        shown.replace("&&", QChar(0x1)).remove('&').replace(QChar(0x1), '&');
+        EXPECT_TRUE(shown.startsWith(QString("%1 /m/F").arg(entry + 1)));
+        EXPECT_TRUE(shown.endsWith(QString::fromUtf8("&\U0001F600 %1.dat").arg(2 - entry)));
+        EXPECT_LT(menu.fontMetrics().horizontalAdvance(shown), screen);
+        EXPECT_FALSE(shown.toUcs4().contains(QChar::ReplacementCharacter)) << "no character is cut";
+    }
+    for (const QString& path : paths) {
+        application().removeFromRecentFileList(path);
+    }
+}
