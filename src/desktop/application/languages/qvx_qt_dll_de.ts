@@ -536,8 +536,8 @@ Soll der Dateiname aus der Liste der zuletzt geöffneten Dateien entfernt werden
         <translation>Drucken...</translation>
     </message>
     <message>
-        <source>Waiting for the program reading %1...</source>
-        <translation>Warten auf das Programm, das %1 liest...</translation>
+        <source>Waiting for %1 to take the printed file...</source>
+        <translation>Warten, bis %1 die gedruckte Datei annimmt...</translation>
     </message>
     <message>
         <source>Abort</source>

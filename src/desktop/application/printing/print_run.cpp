@@ -130,13 +130,12 @@ class PrintedRange {
     int prepared_last_;
 };
 
-// Writes the finished file `part` down the named pipe `pipe`, calling `waiting` while its reader takes nothing,
-// which answers false to give up; the reader is waited on for as long as `waiting` lets it. False where no program
-// reads the pipe, its reader leaves before all is written, or the wait was given up.
-bool send_down_pipe(const QString& part, const QString& pipe, const std::function<bool()>& waiting) {
+// Writes the finished file `part` into `sink`, a named pipe or a device, calling `waiting` while its reader takes
+// nothing, which answers false to give up; the reader is waited on for as long as `waiting` lets it. False where the
+// reader leaves before all is written, or the wait was given up.
+bool send_file(const QString& part, QFile& sink, const std::function<bool()>& waiting) {
     QFile source(part);
-    QFile sink;
-    if (!source.open(QIODevice::ReadOnly) || !qvx_qt_openReadPipe(sink, pipe)) {
+    if (!source.open(QIODevice::ReadOnly)) {
         return false;
     }
     constexpr qint64 block_bytes = 64 * 1024;
@@ -150,25 +149,40 @@ bool send_down_pipe(const QString& part, const QString& pipe, const std::functio
     return true;
 }
 
+// send_file() down the named pipe `pipe`; false also where no program reads it.
+bool send_down_pipe(const QString& part, const QString& pipe, const std::function<bool()>& waiting) {
+    QFile sink;
+    return qvx_qt_openReadPipe(sink, pipe) && send_file(part, sink, waiting);
+}
+
+// The name of the new file `file` opened, only reserved; empty where none could be made. A file opened without a
+// name takes none where the name would be too long.
+QString reserved_name(QTemporaryFile& file) {
+    return file.open() ? file.fileName() : QString();
+}
+
+// A new file in the temporary folder, for an output file that takes the file only once it is whole.
+QString reserve_temporary_part() {
+    QTemporaryFile file(qvx_qt_temporaryFolder() + QStringLiteral("/qvx_print-XXXXXX"));
+    return reserved_name(file);
+}
+
 // A new file named after `target` and beside it, where one can be made there; for a named pipe, which only
 // takes the file once it is whole, one in the temporary folder where none can be made beside it. Empty
 // where none can be made. The name is only reserved: the printer makes the file anew, as readable as any new
 // file.
 QString reserve_part(const QString& target, bool pipe) {
-    // A file opened without a name takes none where the name would be too long.
-    const auto reserved = [](QTemporaryFile& file) { return file.open() ? file.fileName() : QString(); };
     QTemporaryFile beside(target + ".XXXXXX");
-    if (const QString part = reserved(beside); !part.isEmpty() || !pipe) {
+    if (const QString part = reserved_name(beside); !part.isEmpty() || !pipe) {
         return part;
     }
-    QTemporaryFile elsewhere(qvx_qt_temporaryFolder() + QStringLiteral("/qvx_print-XXXXXX"));
-    return reserved(elsewhere);
+    return reserve_temporary_part();
 }
 
 // Has the printer write its PDF file beside the output file, which takes its place once the run has printed
 // it, so that an aborted run leaves an earlier file of that name as it was. A named pipe is given the file
-// once it is whole, so that a reader that leaves early fails the run, and a device is written through the descriptor
-// that opened it. Where the folder of a regular file takes no new files, the output file itself is written, through
+// once it is whole, so that a reader that leaves early fails the run, and so is a device, through the descriptor
+// that opened it; while either takes nothing, the run waits as long as the user lets it. Where the folder of a regular file takes no new files, the output file itself is written, through
 // the descriptor that opened it too; where the name reaches no file, or its folder is not the one its name led to a
 // moment ago, or is not there, printing does not begin.
 class PdfBeside {
@@ -247,6 +261,10 @@ class PdfBeside {
         if (replacement_) {
             return keep_replacement();
         }
+        if (device_) {
+            printer_.setOutputFileName(named_);
+            return pdf_written_whole(part_) && send_file(part_, opened_, waiting);
+        }
         if (opened_.isOpen()) {
             printer_.setOutputFileName(named_);
             return !in_place_ || keep_in_place();
@@ -304,16 +322,24 @@ class PdfBeside {
         printer_.setOutputFileName(written_through(replacement_->descriptor()));
     }
 
-    // Has the printer write into the device that `named` leads to, opened here once, so that the printer never
-    // opens a file that another program puts under the name meanwhile. Where the name leads to no device by then (a
-    // folder, which the printer could not write either), printing does not begin.
+    // Has the printer write a file in the temporary folder for the device that `named` leads to, opened here once, so
+    // that the file goes into the device that the name led to, never into a file that another program puts under the
+    // name meanwhile, and a device that stops taking bytes holds no write of the printer's. Where the name leads to no
+    // device by then (a folder, which the printer could not write either), printing does not begin.
     void write_device(const QString& named) {
         if (!qvx_qt_openDevice(opened_, named)) {
             unwritable_ = true;
             return;
         }
+        part_ = reserve_temporary_part();
+        if (part_.isEmpty()) {
+            opened_.close();
+            unwritable_ = true;
+            return;
+        }
         named_ = named;
-        printer_.setOutputFileName(written_through(opened_.handle()));
+        device_ = true;
+        printer_.setOutputFileName(part_);
     }
 
     // Has the printer write the regular file that `named` leads to itself, opened here once, its links followed as
@@ -373,6 +399,7 @@ class PdfBeside {
     QString part_;
     std::optional<qvx::os::FileReplacement> replacement_;  // the new file for a regular output file
     QFile opened_;  // the device, or the file written in place, that the output file's name led to
+    bool device_ = false;  // the output file is a device, given the file written in the temporary folder once whole
     bool in_place_ = false;
     std::optional<QVX_QT_PlacedFile> written_;  // the file the kept run put in place
     bool unwritable_ = false;
@@ -570,10 +597,10 @@ class PrintRun {
         }
     }
 
-    // Keeps the windows answering while the program reading the output pipe takes nothing, and says so; false once
-    // the user aborts.
+    // Keeps the windows answering while the output pipe or device takes nothing, and says so; false once the user
+    // aborts.
     bool wait_for_reader() {
-        progress_->setLabelText(Texts::tr("Waiting for the program reading %1...").arg(printer_.outputFileName()));
+        progress_->setLabelText(Texts::tr("Waiting for %1 to take the printed file...").arg(printer_.outputFileName()));
         progress_->show();
         QCoreApplication::processEvents();
         return !progress_->wasCanceled();

@@ -11,6 +11,7 @@
 #include <qvx/qt/printer.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <QDesktopServices>
@@ -36,6 +37,7 @@
 #include <utility>
 
 #include "qt_tests.h"
+#include "scoped_variables.h"
 #include "tests/link_catcher.h"
 #include "tests/numbered_view.h"
 
@@ -580,43 +582,43 @@ TEST_F(PrintRun, APdfPipeWhoseReaderLeftFailsThePrint) {
               QStringList{"pages.pdf"});
 }
 
-// A program that holds the pipe open and takes a little of the PDF, then nothing more, leaves the printing program
-// answering: the run says that it waits for the pipe's reader, and its Abort button ends it as an aborted run, told
-// so to the view, with no message and nothing left beside the pipe. Before, the run stood in its write for good.
-TEST_F(PrintRun, APdfPipeWhoseReaderStopsReadingCanBeAborted) {
-    printer().setCopyCount(1);
-    printer().setPagesPerPage(1);
-    ASSERT_EQ(mkfifo(QFile::encodeName(file_).constData(), 0600), 0);
-    const int reader = open(QFile::encodeName(file_).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(reader, 0);
-    // The smallest pipe, so that a PDF of a few pages fills it.
-    ASSERT_GT(fcntl(reader, F_SETPIPE_SZ, 4096), 0);
-    struct AbortTold : NumberedView {
-        using NumberedView::NumberedView;
-        std::optional<bool> aborted;
-        bool preparePrint(QVX_QT_PrintInfo* info) override {
-            if (info->todo() == ToDo::Finish) {
-                aborted = info->aborted();
-            }
-            return NumberedView::preparePrint(info);
+// A view that keeps whether its run was aborted, as the run tells it at its end.
+struct AbortTold : NumberedView {
+    using NumberedView::NumberedView;
+    std::optional<bool> aborted;
+    bool preparePrint(QVX_QT_PrintInfo* info) override {
+        if (info->todo() == ToDo::Finish) {
+            aborted = info->aborted();
         }
-    };
-    AbortTold view(12);
-    view.finish_answer = true;
-    // The user reads the wait, the reader takes a few bytes more meanwhile, and the user then clicks Abort.
-    QString told;
+        return NumberedView::preparePrint(info);
+    }
+};
+
+// What a run of `pages` into an output whose other end, `reader` (read without waiting), takes nothing came to,
+// where the user reads that the run waits, the reader takes a few bytes more meanwhile, and the user clicks Abort.
+struct StalledRun {
+    QString told;  // what the progress window said
     qsizetype taken = 0;
+    bool drained = false;  // the run stood in its write, so that the test drained the reader to end it
+    std::optional<bool> aborted;
+    QStringList messages;
+};
+
+StalledRun print_into_stalled_reader(int reader, int pages) {
+    StalledRun run;
+    AbortTold view(pages);
+    view.finish_answer = true;
     QTimer user;
-    QObject::connect(&user, &QTimer::timeout, [&] {
+    QObject::connect(&user, &QTimer::timeout, [&run, reader] {
         for (QWidget* window : QApplication::topLevelWidgets()) {
             auto* progress = qobject_cast<QProgressDialog*>(window);
             if (progress == nullptr || !progress->isVisible() || !progress->labelText().startsWith("Waiting")) {
                 continue;
             }
-            if (told.isEmpty()) {
-                told = progress->labelText();
+            if (run.told.isEmpty()) {
+                run.told = progress->labelText();
                 char some[100];
-                taken = read(reader, some, sizeof some);
+                run.taken = read(reader, some, sizeof some);
                 return;
             }
             const auto buttons = progress->findChildren<QPushButton*>();
@@ -625,10 +627,9 @@ TEST_F(PrintRun, APdfPipeWhoseReaderStopsReadingCanBeAborted) {
         }
     });
     user.start(20);
-    // Where the run stands in its write, the pipe is drained after a while, so that the test ends and fails.
     std::atomic<bool> over = false;
     std::atomic<bool> drained = false;
-    std::thread backstop([&] {
+    std::thread backstop([&over, &drained, reader] {
         for (int tenth = 0; tenth < 300 && !over; ++tenth) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
@@ -642,16 +643,98 @@ TEST_F(PrintRun, APdfPipeWhoseReaderStopsReadingCanBeAborted) {
     QVX_QT_PreviewWidget::startPrint(&view);
     over = true;
     backstop.join();
-    user.stop();
+    run.drained = drained;
+    run.aborted = view.aborted;
+    run.messages = messages.texts;
+    return run;
+}
+
+// A program that holds the pipe open and takes a little of the PDF, then nothing more, leaves the printing program
+// answering: the run says that it waits for the pipe, and its Abort button ends it as an aborted run, told so to the
+// view, with no message and nothing left beside the pipe. Before, the run stood in its write for good.
+TEST_F(PrintRun, APdfPipeWhoseReaderStopsReadingCanBeAborted) {
+    printer().setCopyCount(1);
+    printer().setPagesPerPage(1);
+    ASSERT_EQ(mkfifo(QFile::encodeName(file_).constData(), 0600), 0);
+    const int reader = open(QFile::encodeName(file_).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    // The smallest pipe, so that a PDF of a few pages fills it.
+    ASSERT_GT(fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+    const StalledRun run = print_into_stalled_reader(reader, 12);
     close(reader);
-    EXPECT_FALSE(drained) << "the run waited in its write until the pipe was drained";
-    EXPECT_EQ(told, "Waiting for the program reading " + file_ + "...");
-    EXPECT_EQ(taken, 100);
-    EXPECT_EQ(view.aborted, std::optional(true));
-    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
+    EXPECT_FALSE(run.drained) << "the run waited in its write until the pipe was drained";
+    EXPECT_EQ(run.told, "Waiting for " + file_ + " to take the printed file...");
+    EXPECT_EQ(run.taken, 100);
+    EXPECT_EQ(run.aborted, std::optional(true));
+    EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('|').toStdString();
     EXPECT_EQ(std::filesystem::status(QFile::encodeName(file_).toStdString()).type(), std::filesystem::file_type::fifo);
     EXPECT_EQ(QDir(folder_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
               QStringList{"pages.pdf"});
+}
+
+// A device is given the PDF whole once it is written, in the temporary folder: a terminal whose other end takes all
+// gets the whole file, one whose other end takes nothing leaves the program answering, its Abort button ending the
+// run as an aborted one. Before, the printer's own write into the device stood for good, "Printing..." shown.
+TEST_F(PrintRun, APdfDeviceThatStopsTakingBytesCanBeAborted) {
+    printer().setCopyCount(1);
+    printer().setPagesPerPage(1);
+    const QTemporaryDir temporary;
+    const QByteArray temporary_name = QFile::encodeName(temporary.path());
+    const qvx::testing::ScopedVariables variables{{"TMPDIR", temporary_name.constData()}};
+    for (const bool takes : {true, false}) {
+        SCOPED_TRACE(takes ? "a terminal read to its end" : "a terminal that takes nothing");
+        const int terminal = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(terminal, 0);
+        ASSERT_EQ(grantpt(terminal), 0);
+        ASSERT_EQ(unlockpt(terminal), 0);
+        const QString device = QString::fromLocal8Bit(ptsname(terminal));
+        // Held open with its bytes passed as they are, not as lines of text.
+        const int held = open(ptsname(terminal), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        termios raw{};
+        ASSERT_EQ(tcgetattr(held, &raw), 0);
+        cfmakeraw(&raw);
+        ASSERT_EQ(tcsetattr(held, TCSANOW, &raw), 0);
+        printer().setOutputFileName(device);
+        if (takes) {
+            QByteArray printed;
+            std::atomic<bool> over = false;
+            std::thread reading([&printed, &over, terminal] {
+                char chunk[4096];
+                for (bool ending = false; !ending;) {
+                    ending = over;
+                    while (true) {
+                        const ssize_t count = read(terminal, chunk, sizeof chunk);
+                        if (count <= 0) {
+                            break;
+                        }
+                        printed.append(chunk, static_cast<int>(count));
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                }
+            });
+            NumberedView view(40);
+            const MessageCatcher messages;
+            QVX_QT_PreviewWidget::startPrint(&view);
+            over = true;
+            reading.join();
+            EXPECT_TRUE(printed.startsWith("%PDF") && printed.trimmed().endsWith("%%EOF")) << printed.size();
+            EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
+        } else {
+            // More than the terminal holds.
+            const StalledRun run = print_into_stalled_reader(terminal, 200);
+            EXPECT_FALSE(run.drained) << "the run waited in its write until the terminal was drained";
+            EXPECT_EQ(run.told, "Waiting for " + device + " to take the printed file...");
+            EXPECT_EQ(run.taken, 100);
+            EXPECT_EQ(run.aborted, std::optional(true));
+            EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('|').toStdString();
+        }
+        EXPECT_EQ(printer().outputFileName(), device);
+        EXPECT_TRUE(QDir(temporary.path()).isEmpty()) << "nothing is left in the temporary folder";
+        close(held);
+        close(terminal);
+    }
+    printer().setOutputFileName(file_);
 }
 
 // A pipe whose name leaves no room for a file beside it is given the PDF whole all the same, made elsewhere:

@@ -87,8 +87,8 @@ enum class QVX_QT_PipeWrite {
 /// How long a writer with nobody to cancel it waits for a reader that takes nothing.
 inline constexpr std::chrono::milliseconds qvx_qt_pipePatience{30'000};
 
-/// Writes `data` into `pipe`, opened by qvx_qt_openReadPipe, never held by a reader that holds its end open and
-/// stops reading: while the reader takes nothing, `waiting`, where given, is called about every tenth of a second
+/// Writes `data` into `pipe`, a named pipe opened by qvx_qt_openReadPipe or a device opened by qvx_qt_openDevice, never
+/// held by a reader that holds it open and stops reading: while the reader takes nothing, `waiting`, where given, is called about every tenth of a second
 /// (to show that the write waits and take the user's events) and answers false to give up; a reader that has taken
 /// nothing for `patience` gives up the write as well. A write given up leaves what the reader took so far with it.
 QVX_QT_PipeWrite qvx_qt_writeIntoPipe(QFile& pipe, const QByteArray& data, const std::function<bool()>& waiting = {},
