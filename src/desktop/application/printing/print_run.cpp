@@ -16,8 +16,8 @@
 #include <QProgressDialog>
 #include <QTemporaryFile>
 #include <algorithm>
-#include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -155,28 +155,19 @@ bool send_down_pipe(const QString& part, const QString& pipe, const std::functio
     return qvx_qt_openReadPipe(sink, pipe) && send_file(part, sink, waiting);
 }
 
-// The name of the new file `file` opened, only reserved; empty where none could be made. A file opened without a
-// name takes none where the name would be too long.
-QString reserved_name(QTemporaryFile& file) {
-    return file.open() ? file.fileName() : QString();
-}
-
-// A new file in the temporary folder, for an output file that takes the file only once it is whole.
-QString reserve_temporary_part() {
-    QTemporaryFile file(qvx_qt_temporaryFolder() + QStringLiteral("/qvx_print-XXXXXX"));
-    return reserved_name(file);
-}
-
-// A new file named after `target` and beside it, where one can be made there; for a named pipe, which only
-// takes the file once it is whole, one in the temporary folder where none can be made beside it. Empty
-// where none can be made. The name is only reserved: the printer makes the file anew, as readable as any new
-// file.
-QString reserve_part(const QString& target, bool pipe) {
-    QTemporaryFile beside(target + ".XXXXXX");
-    if (const QString part = reserved_name(beside); !part.isEmpty() || !pipe) {
-        return part;
+// A new owner-only file, held open, named after `target` and beside it where one can be made there (no `target`:
+// never), else in the temporary folder; null where none can be made. The printer writes it through its descriptor,
+// so that nobody else reads it, and a link another user puts under its name is never followed.
+std::unique_ptr<QTemporaryFile> open_part(const QString& target) {
+    // A file opened without a name takes none where the name would be too long.
+    if (!target.isEmpty()) {
+        auto beside = std::make_unique<QTemporaryFile>(target + ".XXXXXX");
+        if (beside->open()) {
+            return beside;
+        }
     }
-    return reserve_temporary_part();
+    auto elsewhere = std::make_unique<QTemporaryFile>(qvx_qt_temporaryFolder() + QStringLiteral("/qvx_print-XXXXXX"));
+    return elsewhere->open() ? std::move(elsewhere) : nullptr;
 }
 
 // Has the printer write its PDF file beside the output file, which takes its place once the run has printed
@@ -216,22 +207,15 @@ class PdfBeside {
             replace(named);
             return;
         }
-        const QString part = reserve_part(target, pipe);
-        if (part.isEmpty()) {
+        if (!hold_part(target)) {
             return;
         }
         named_ = named;
         target_ = target;
-        part_ = part;
-        pipe_ = pipe;
-        printer_.setOutputFileName(part_);
+        pipe_ = true;
     }
     ~PdfBeside() {
-        if (replacement_ || opened_.isOpen()) {
-            printer_.setOutputFileName(named_);
-        }
-        if (!part_.isEmpty()) {
-            QFile::remove(part_);
+        if (replacement_ || opened_.isOpen() || part_) {
             printer_.setOutputFileName(named_);
         }
         if (pipe_ && !sent_) {
@@ -261,38 +245,23 @@ class PdfBeside {
         if (replacement_) {
             return keep_replacement();
         }
-        if (device_) {
-            printer_.setOutputFileName(named_);
-            return pdf_written_whole(part_) && send_file(part_, opened_, waiting);
-        }
-        if (opened_.isOpen()) {
-            printer_.setOutputFileName(named_);
-            return !in_place_ || keep_in_place();
-        }
-        if (part_.isEmpty()) {
+        if (!part_) {
+            if (opened_.isOpen()) {
+                printer_.setOutputFileName(named_);
+                return !in_place_ || keep_in_place();
+            }
             return true;
         }
         printer_.setOutputFileName(named_);
-        if (!pdf_written_whole(part_)) {
+        const QString part = written_through(part_->handle());
+        if (!pdf_written_whole(part)) {
             return false;
         }
-        if (pipe_) {
-            sent_ = true;
-            return send_down_pipe(part_, target_, waiting);
+        if (device_) {
+            return send_file(part, opened_, waiting);
         }
-        // Mode, owner and attributes from the one file the name holds now.
-        QFile written(part_);
-        if (written.open(QIODevice::ReadOnly)) {
-            qvx_qt_keepOwner(written, target_);
-        }
-        std::error_code failed;
-        std::filesystem::rename(QFile::encodeName(part_).toStdString(), QFile::encodeName(target_).toStdString(),
-                                failed);
-        if (failed) {
-            return false;
-        }
-        part_.clear();
-        return true;
+        sent_ = true;
+        return send_down_pipe(part, target_, waiting);
     }
 
     // Marks the file open as `descriptor`, under the name `path`, as the one the run put in place.
@@ -331,15 +300,25 @@ class PdfBeside {
             unwritable_ = true;
             return;
         }
-        part_ = reserve_temporary_part();
-        if (part_.isEmpty()) {
+        if (!hold_part(QString())) {
             opened_.close();
-            unwritable_ = true;
             return;
         }
         named_ = named;
         device_ = true;
-        printer_.setOutputFileName(part_);
+    }
+
+    // Has the printer write a new file held open for the run, beside `target` where one can be made there (no
+    // `target`: never), else in the temporary folder. Where none can be made, printing does not begin: the printer
+    // would wait in its own writes on a pipe or device that takes nothing.
+    bool hold_part(const QString& target) {
+        part_ = open_part(target);
+        if (!part_) {
+            unwritable_ = true;
+            return false;
+        }
+        printer_.setOutputFileName(written_through(part_->handle()));
+        return true;
     }
 
     // Has the printer write the regular file that `named` leads to itself, opened here once, its links followed as
@@ -396,7 +375,7 @@ class PdfBeside {
     QString named_;    // the output file's name, as the printer is given it
     QString reached_;  // the file the name reached, also where the output file itself is written
     QString target_;   // the file it reaches, where a file is written beside it
-    QString part_;
+    std::unique_ptr<QTemporaryFile> part_;  // the file written for a pipe or device, which takes it once whole
     std::optional<qvx::os::FileReplacement> replacement_;  // the new file for a regular output file
     QFile opened_;  // the device, or the file written in place, that the output file's name led to
     bool device_ = false;  // the output file is a device, given the file written in the temporary folder once whole

@@ -602,12 +602,23 @@ struct StalledRun {
     bool drained = false;  // the run stood in its write, so that the test drained the reader to end it
     std::optional<bool> aborted;
     QStringList messages;
+    std::vector<int> modes;  // of the file the printer wrote, at each sheet
 };
+
+// The modes of the file the printer writes, at each sheet.
+std::function<void(int)> record_modes(std::vector<int>& modes) {
+    return [&modes](int) {
+        struct stat status {};
+        const bool found = ::stat(QFile::encodeName(printer().outputFileName()).constData(), &status) == 0;
+        modes.push_back(found ? static_cast<int>(status.st_mode & 07777) : -1);
+    };
+}
 
 StalledRun print_into_stalled_reader(int reader, int pages) {
     StalledRun run;
     AbortTold view(pages);
     view.finish_answer = true;
+    view.on_paint = record_modes(run.modes);
     QTimer user;
     QObject::connect(&user, &QTimer::timeout, [&run, reader] {
         for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -651,7 +662,8 @@ StalledRun print_into_stalled_reader(int reader, int pages) {
 
 // A program that holds the pipe open and takes a little of the PDF, then nothing more, leaves the printing program
 // answering: the run says that it waits for the pipe, and its Abort button ends it as an aborted run, told so to the
-// view, with no message and nothing left beside the pipe. Before, the run stood in its write for good.
+// view, with no message and nothing left beside the pipe. Before, the run stood in its write for good. The file
+// written for the pipe is the user's own meanwhile.
 TEST_F(PrintRun, APdfPipeWhoseReaderStopsReadingCanBeAborted) {
     printer().setCopyCount(1);
     printer().setPagesPerPage(1);
@@ -667,6 +679,7 @@ TEST_F(PrintRun, APdfPipeWhoseReaderStopsReadingCanBeAborted) {
     EXPECT_EQ(run.taken, 100);
     EXPECT_EQ(run.aborted, std::optional(true));
     EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('|').toStdString();
+    EXPECT_EQ(run.modes, std::vector<int>(10, 0600)) << "the file written for the pipe is the user's own";
     EXPECT_EQ(std::filesystem::status(QFile::encodeName(file_).toStdString()).type(), std::filesystem::file_type::fifo);
     EXPECT_EQ(QDir(folder_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
               QStringList{"pages.pdf"});
@@ -680,7 +693,8 @@ TEST_F(PrintRun, APdfDeviceThatStopsTakingBytesCanBeAborted) {
     printer().setPagesPerPage(1);
     const QTemporaryDir temporary;
     const QByteArray temporary_name = QFile::encodeName(temporary.path());
-    const qvx::testing::ScopedVariables variables{{"TMPDIR", temporary_name.constData()}};
+    const qvx::testing::ScopedVariables variables{{"TEMP", temporary_name.constData()},
+                                                  {"TMPDIR", temporary_name.constData()}};
     for (const bool takes : {true, false}) {
         SCOPED_TRACE(takes ? "a terminal read to its end" : "a terminal that takes nothing");
         const int terminal = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -713,21 +727,31 @@ TEST_F(PrintRun, APdfDeviceThatStopsTakingBytesCanBeAborted) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(2));
                 }
             });
-            NumberedView view(40);
+            // The file written for the device is the user's own, and under no name another user could see or
+            // take, while the run writes it.
+            std::vector<int> modes;
+            NumberedView view(10);
+            view.on_paint = [&modes, &temporary](int page) {
+                record_modes(modes)(page);
+                EXPECT_TRUE(QDir(temporary.path()).isEmpty());
+            };
             const MessageCatcher messages;
             QVX_QT_PreviewWidget::startPrint(&view);
             over = true;
             reading.join();
+            EXPECT_EQ(modes, std::vector<int>(10, 0600));
             EXPECT_TRUE(printed.startsWith("%PDF") && printed.trimmed().endsWith("%%EOF")) << printed.size();
             EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
         } else {
-            // More than the terminal holds.
-            const StalledRun run = print_into_stalled_reader(terminal, 200);
+            // Far more than a terminal holds.
+            printer().setFromTo(1, 100);
+            const StalledRun run = print_into_stalled_reader(terminal, 100);
             EXPECT_FALSE(run.drained) << "the run waited in its write until the terminal was drained";
             EXPECT_EQ(run.told, "Waiting for " + device + " to take the printed file...");
             EXPECT_EQ(run.taken, 100);
             EXPECT_EQ(run.aborted, std::optional(true));
             EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('|').toStdString();
+            EXPECT_EQ(run.modes, std::vector<int>(100, 0600));
         }
         EXPECT_EQ(printer().outputFileName(), device);
         EXPECT_TRUE(QDir(temporary.path()).isEmpty()) << "nothing is left in the temporary folder";
