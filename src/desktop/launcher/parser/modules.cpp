@@ -62,9 +62,9 @@ QString job_line(int mode) {
 }
 
 QString dat_template(const QString& input, int mode) {
-    QVX_T_String shown;
-    shown.AbbreviateName(input, max_shown_name);
-    QString text = QStringLiteral("$ Dat : ") + shown.GetQString() + QStringLiteral("  ()");
+    // The input's name as it is written, as the modules are named after it.
+    const QString shown = qvx_qt_abbreviateName(input, max_shown_name, qvx_qt_as_written);
+    QString text = QStringLiteral("$ Dat : ") + shown + QStringLiteral("  ()");
     mark_colon(text, mode);
     return text;
 }

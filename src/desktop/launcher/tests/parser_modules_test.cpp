@@ -87,6 +87,23 @@ TEST_F(Modules, HeaderLinesFollowTheJobInformationMode) {
     }
 }
 
+// The input's name is given as it is written: the "\\" of "x\\in.dat" is a character of it, not the separator of a
+// folder "x" beside it.
+TEST_F(Modules, NameTheirInputAsItIsWritten) {
+    qputenv("PSJOBINFO", "1");
+    ASSERT_TRUE(QDir(folder_.path()).mkdir("x"));
+    const QString input = path("x\\in.dat");
+    write_file(input, "+PROG A\nX\nEND\n");
+    list_ = std::make_unique<QVX_T_Liste>(input);
+    ASSERT_EQ(list_->ReadTxtFile(nullptr, 8), QVX_T_ReadDone);
+    parser_.init(list_.get());
+    ASSERT_EQ(parser_.parse(), 0);
+    ASSERT_EQ(parser_.parseAllModuls(nullptr), 1);
+    const QStringList lines = lines_of(path("x\\in.#001"));
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[1].contains("/x\\in.dat  (#001)")) << lines[1].toStdString();
+}
+
 TEST_F(Modules, ReportBlocksWithoutActiveProgramOrEnd) {
     qputenv("PSJOBINFO", "0");
     write_file(path("input.dat"), "-PROG A\nX\nEND\n");
