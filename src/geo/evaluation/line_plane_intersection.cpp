@@ -265,13 +265,33 @@ std::optional<double> turn_station(const LineView& line, Options options, const 
     return low;
 }
 
+/// The first place from `from` on where the line meets the plane, `turns` the stations after it where its offset
+/// turns, in order, and `to` (where given) the end after them: a crossing between neighbouring stations, or a turn
+/// within the length tolerance of the plane, where the line comes up to the plane and turns back, touching it.
+std::optional<Crossing> first_meeting(const LineView& line, Options options, const Vec3& normal, double constant,
+                                      double from, const std::vector<double>& turns, std::optional<double> to) {
+    const double tolerance = QDB_GEOX_GET_DLTOL();
+    double start = from;
+    for (const double turn : turns) {
+        if (std::optional<Crossing> crossing = crossing_in_piece(line, options, normal, constant, start, turn)) {
+            return crossing;
+        }
+        const std::optional<double> offset = offset_at(line, options, normal, constant, turn);
+        if (offset && std::fabs(*offset) < tolerance) {
+            return Crossing{*offset * *offset, turn, eval_code::done};
+        }
+        start = turn;
+    }
+    return to ? crossing_in_piece(line, options, normal, constant, start, *to) : std::nullopt;
+}
+
 /// The first crossing inside the part [from, to] of a piece that `turns_back`: the crossing before the station
-/// where its offset turns, where the offset there lies beyond the plane. Nothing where the line does not reach
-/// the plane there.
+/// where its offset turns, where the offset there lies beyond the plane, or that station where it lies on the
+/// plane. Nothing where the line does not reach the plane there.
 std::optional<Crossing> crossing_before_turn(const LineView& line, Options options, const Vec3& normal, double constant,
                                              double from, double to) {
     const std::optional<double> turn = turn_station(line, options, normal, from, to);
-    return turn ? crossing_in_piece(line, options, normal, constant, from, *turn) : std::nullopt;
+    return turn ? first_meeting(line, options, normal, constant, from, {*turn}, std::nullopt) : std::nullopt;
 }
 
 /// The slope of the line's offset from the plane at a station, and the change of that slope along the line.
@@ -361,7 +381,8 @@ std::optional<double> slope_reversal(const LineView& line, Options options, cons
 }
 
 /// The first crossing inside the part [from, to] of a piece whose offset turns twice between ends on one side
-/// of the plane, at each side of the station `reversal`: before the first turn, or between the two.
+/// of the plane, at each side of the station `reversal`: before the first turn, or between the two, or a turn on the
+/// plane.
 std::optional<Crossing> crossing_between_turns(const LineView& line, Options options, const Vec3& normal,
                                                double constant, double from, double reversal, double to) {
     const std::optional<double> first = turn_station(line, options, normal, from, reversal);
@@ -369,10 +390,7 @@ std::optional<Crossing> crossing_between_turns(const LineView& line, Options opt
     if (!first || !second) {
         return std::nullopt;
     }
-    if (std::optional<Crossing> before = crossing_in_piece(line, options, normal, constant, from, *first)) {
-        return before;
-    }
-    return crossing_in_piece(line, options, normal, constant, *first, *second);
+    return first_meeting(line, options, normal, constant, from, {*first, *second}, std::nullopt);
 }
 
 /// Whether a piece of `segment` whose ends head the same way about the plane with `normal` may still turn twice
@@ -415,7 +433,7 @@ bool nurbs_hull_meets_plane(const LineView& line, const LineSegment& segment, Op
 }
 
 /// The first crossing inside [from, to] between the stations where the line's offset from the plane turns, found
-/// by sampling its slope; nothing where it keeps to one side there.
+/// by sampling its slope, or the first of those stations on the plane; nothing where it keeps to one side there.
 std::optional<Crossing> first_crossing_between_sampled_turns(const LineView& line, Options options, const Vec3& normal,
                                                              double constant, double from, double to);
 
@@ -523,17 +541,8 @@ std::vector<double> turn_stations(const LineView& line, Options options, const V
 
 std::optional<Crossing> first_crossing_between_sampled_turns(const LineView& line, Options options, const Vec3& normal,
                                                              double constant, double from, double to) {
-    std::vector<double> ends{from};
-    const std::vector<double> turns = turn_stations(line, options, normal, from, to, true);
-    ends.insert(ends.end(), turns.begin(), turns.end());
-    ends.push_back(to);
-    for (std::size_t k = 0; k + 1 < ends.size(); ++k) {
-        if (std::optional<Crossing> crossing =
-                crossing_in_piece(line, options, normal, constant, ends[k], ends[k + 1])) {
-            return crossing;
-        }
-    }
-    return std::nullopt;
+    return first_meeting(line, options, normal, constant, from, turn_stations(line, options, normal, from, to, true),
+                         to);
 }
 
 /// The crossing nearest the plane among those that the scan of every piece by its sides finds

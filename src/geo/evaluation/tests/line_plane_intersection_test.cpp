@@ -957,5 +957,71 @@ TEST_F(LinePlaneIntersection, FindsTheCrossingOfANurbsLineThatDipsThroughThePlan
     }
 }
 
+TEST_F(LinePlaneIntersection, FindsWhereANurbsLineTouchesThePlaneWithinTheLengthTolerance) {
+    // Each line comes up to its plane and turns back without crossing it: a parabola near its end, and cubics over
+    // knot spans of 2e-7 and 9e-7. The turn lay on the plane, or 5e-5 short of it, within the length tolerance of
+    // 1e-4, but only a change of side was taken as meeting the plane, and each was answered as not reaching it. A
+    // plane 1.5e-4 beyond the turn is not reached. The stations where the offset turns: roots of its slope on the
+    // exact curve, found with 40 digits.
+    // clang-format off
+    const NurbsCrossingRow lines[] = {
+        {2, false,
+         {3.943259911008994, 0.29539584033495214, 2.3578984472370945, 5.294868432582128, 3.31882693575242,
+          0.3785649876685615, 1.5800848778527965, 4.677944646852772, 5.711293017966, 6.694335553209379,
+          0.2425211222260193, 9.396504830606167, 1.8044809529986094, 6.75683926616623, 3.751754128435599,
+          7.989996866669293, 9.277365759639292, 4.783875520819566, 8.014828184302939, 2.5035734586757252,
+          1.8598930684889836, 9.636483338362922, 7.1116809927040325, 6.934492341680883, 5.351332465734301,
+          2.8816932311512353, 7.296030662213253, 9.921715275140816, 2.200196613602393, 3.430066499588925},
+         {0, 0, 0.05607211751432628, 0.05818091487345583, 0.5797101916941813, 0.6152924726128668,
+          0.6828631528380711, 0.6828633507724496, 0.9433449118806719, 1, 1},
+         {}, {-0.14219950337650408, -0.09725140523522605, 0.9850489660008022}, {0.68286328447414951853}},
+        {2, false,
+         {3.756212840645344, 5.559269211965469, 7.653918055294447, 9.154810349544308, 8.698376619183769,
+          9.050266965316752, 1.3435467954932379, 2.3414645805889567, 9.170395892935836},
+         {0, 0, 1, 1},
+         {}, {0.281316899763297, -0.37486856454303713, -0.8833653611190615}, {0.91817639415521130162}},
+        {3, true,
+         {2.5810172922055976, 9.151921564429758, 5.097758222181649, 0.5017446608622697, 4.813790887728451,
+          0.7668866878795033, 2.7449284753773453, 1.4782596843320934, 7.645271518162269, 7.996795159682519,
+          0.5270418097264051, 0.39710571559692287, 7.894955534419759, 9.795111458873702, 1.5699362206037948,
+          1.597741057127423, 6.061462605757196, 7.194879430678288, 2.663378401808113, 0.7814921366132122,
+          5.100041527031322, 5.670958409142069, 6.977404615755333, 2.1575304733879532},
+         {0, 0, 0, 0.2211243687765188, 0.22112525147517895, 1, 1, 1},
+         {}, {-0.3960979963551543, -0.41882612767552857, 0.8171236455150187}, {0.22112459215634909293}},
+    };
+    // clang-format on
+    const struct {
+        int line;
+        Vec3 plane_point;
+        double distance;  ///< from the plane at the turn; beyond the tolerance, none
+    } cases[] = {
+        {0, {-0.06383439550558068, -0.04365686600762543, 0.4421956743517593}, 0},
+        {1, {-2.4213198393138056, 3.2265274259273875, 7.603205054655049}, 0},
+        {1, {-2.4213339051587934, 3.226546169355615, 7.603249222923106}, 5e-5},
+        {1, {-2.4213620368487696, 3.226583656212069, 7.603337559459217}, 1.5e-4},
+        {2, {2.355529760108482, 2.4906902259766115, -4.859300179274724}, 0},
+        {2, {2.3555495650083, 2.490711167282995, -4.859341035457001}, 5e-5},
+    };
+    for (const auto& c : cases) {
+        const NurbsCrossingRow& row = lines[c.line];
+        SCOPED_TRACE(testing::Message() << "line " << c.line << ", distance " << c.distance);
+        const LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, 1000903);
+        const int type = row.weighted ? line_type::rational_nurbs : line_type::nurbs;
+        ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, nurbs_setup::keep_parameters | type, row.degree,
+                                         PointList{row.points, row.weighted ? 4 : 3}, row.knots),
+                  GeoStatus::ok);
+        double station = 0;
+        double distance = -1;
+        EXPECT_EQ(QDB_GEO_GAXPLANE8(view_line(line.get()), Options(), c.plane_point, row.normal, station, &distance),
+                  0);
+        if (c.distance > QDB_GEOX_GET_DLTOL()) {
+            EXPECT_GT(distance, QDB_GEOX_GET_DLTOL());
+            continue;
+        }
+        EXPECT_NEAR(station, row.crossings[0], 1e-12);
+        EXPECT_NEAR(distance, c.distance, 1e-12);
+    }
+}
+
 }  // namespace
 }  // namespace qvx::geo
