@@ -361,43 +361,61 @@ constexpr int reach_sections = 40;
 /// this close below 1 counts as 1, where the axis stops.
 constexpr double reach_precision = 1e-6;
 
-/// The station between the samples before and after `samples[k]` where the reach comes up to 1 without passing it,
-/// if it does: the largest sampled reach there stays below 1, and the axis stops and may turn back where the offset
-/// reaches the radius at that point alone, which may be the sample itself, where the axis has no tangent.
-std::optional<double> reach_stop(const LineView& line,
-                                 const std::vector<std::pair<double, std::optional<double>>>& samples, std::size_t k) {
+/// The stations between the samples before and after `samples[k]` (those there are, at the segment's ends), the
+/// largest of them and below 1, where the axis turns back: a bend sharper than the samples show may carry the offset
+/// beyond the radius between them. Where
+/// the largest reach there passes 1 the axis turns back and forward again on either side of it; where it comes up to
+/// 1 only at one point the axis stops there as at a cusp, placed where the axis's pace is least, since the reach is
+/// flat about its largest value and the pace falls to 0 as steeply as the offset's slope.
+std::vector<double> turns_about_peak(const LineView& line,
+                                     const std::vector<std::pair<double, std::optional<double>>>& samples,
+                                     std::size_t k) {
+    const std::size_t before = k == 0 ? k : k - 1;
+    const std::size_t after = k + 1 == samples.size() ? k : k + 1;
     const auto below_one = [&](std::size_t j) { return samples[j].second && *samples[j].second < 1; };
-    if (k == 0 || k + 1 == samples.size() || !below_one(k - 1) || !below_one(k + 1)) {
-        return std::nullopt;
+    if (before == after || !below_one(before) || !below_one(after)) {
+        return {};
     }
-    if (const std::optional<double> at = samples[k].second;
-        at && (*at >= 1 || *at < near_cusp_reach || *at < *samples[k - 1].second || *at < *samples[k + 1].second)) {
-        return std::nullopt;
+    const std::optional<double> at = samples[k].second;
+    if (at && (*at >= 1 || !(*at > 0) || *at < *samples[before].second || *at < *samples[after].second)) {
+        return {};
     }
-    // The reach is flat about its largest value, so the stop is placed where the axis's pace is least: it falls to 0
-    // there as steeply as the offset's slope.
+    const double low = samples[before].first;
+    const double high = samples[after].first;
+    const auto shortfall_at = [&](double station) {
+        const std::optional<double> reach = reach_at(line, station);
+        return reach ? std::optional(-*reach) : std::nullopt;
+    };
+    const std::optional<double> peak = search::least_between(shortfall_at, low, high, reach_sections);
+    const std::optional<double> largest = peak ? reach_at(line, *peak) : std::nullopt;
+    if (!largest || *largest < 1 - reach_precision) {
+        return {};
+    }
+    if (*largest > 1) {
+        return {reach_turn(line, low, *peak, false), reach_turn(line, *peak, high, true)};
+    }
     const auto pace = [&](double station) { return pace_at(line, station); };
-    const std::optional<double> station =
-        search::least_between(pace, samples[k - 1].first, samples[k + 1].first, reach_sections);
-    const std::optional<double> largest = station ? reach_at(line, *station) : std::nullopt;
-    return largest && *largest >= 1 - reach_precision ? station : std::nullopt;
+    const std::optional<double> stop = search::least_between(pace, low, high, reach_sections);
+    const std::optional<double> reach = stop ? reach_at(line, *stop) : std::nullopt;
+    return reach && *reach >= 1 - reach_precision ? std::vector<double>{*stop} : std::vector<double>{};
 }
 
 /// The stations beside `segment` where the axis that `line` follows at its offset turns back against the
 /// line or forward again, in order: between neighbouring samples whose reach lies on either side of 1, and where the
-/// reach comes up to 1 between samples that stay below it.
+/// reach comes up to 1 or passes it between samples that stay below it.
 std::vector<double> varying_offset_turns(const LineView& line, const LineSegment& segment) {
     const auto samples = sampled_reach(line, segment);
     std::vector<double> turns;
-    for (std::size_t k = 1; k < samples.size(); ++k) {
-        const auto& [before, reach_before] = samples[k - 1];
-        const auto& [after, reach_after] = samples[k];
-        if (reach_before && reach_after && (*reach_before >= 1) != (*reach_after >= 1)) {
-            turns.push_back(reach_turn(line, before, after, *reach_before >= 1));
+    for (std::size_t k = 0; k < samples.size(); ++k) {
+        if (k > 0) {
+            const auto& [before, reach_before] = samples[k - 1];
+            const auto& [after, reach_after] = samples[k];
+            if (reach_before && reach_after && (*reach_before >= 1) != (*reach_after >= 1)) {
+                turns.push_back(reach_turn(line, before, after, *reach_before >= 1));
+            }
         }
-        if (const std::optional<double> stop = reach_stop(line, samples, k)) {
-            turns.push_back(*stop);
-        }
+        const std::vector<double> about_peak = turns_about_peak(line, samples, k);
+        turns.insert(turns.end(), about_peak.begin(), about_peak.end());
     }
     std::ranges::sort(turns);
     return turns;

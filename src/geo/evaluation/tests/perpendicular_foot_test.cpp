@@ -517,6 +517,64 @@ TEST_F(PerpendicularFoot, FindsTheNearestFootBetweenTheCuspsOfASecondaryAxisBesi
     expect_feet_beside_cubic(points, {0, 0, 0, 0.019, 0.973, 1, 1, 1}, -7.03, cases);
 }
 
+TEST_F(PerpendicularFoot, FindsTheCuspsOfASecondaryAxisBesideABendSharperThanItsSamples) {
+    // Rational NURBS lines that bend sharply over a thousandth of their domain, with their secondary axes a few
+    // thousandths to their right: the axis runs back between two cusps that lie between the samples of its reach, the
+    // reach there staying well below 1, or beside the end of a segment of the line, where the last sample was the
+    // largest. The cusps were not found, and feet were answered on the wrong side of them: 0.00282 where the foot
+    // between them lies 0.000151 away, 1.44953 where the cusp lies 1.44891 away. Feet and distances from mpmath on
+    // the offset curve; beside a cusp the distance barely changes with the station.
+    const struct {
+        int degree;
+        std::vector<double> points;  ///< x, y, z, weight
+        std::vector<double> knots;
+        double dy;
+        Vec3 point;
+        double station;
+        double station_tolerance;
+        double distance;
+    } cases[] = {
+        {2,
+         {0.6248304714130248, 7.345707984271661, 0, 2.824980057078455, 4.2390214628588385, 6.3618544758123345, 0,
+          1.6702352481849616, 2.2353958810205574, 1.0401684790059251, 0, 2.056269516448529, 2.2124165167808787,
+          4.983323849967852, 0, 2.2018340727861077},
+         {0, 0, 0.9649867387775066, 1, 1},
+         -0.005071285472932109,
+         {2.2900434735456137, 1.1918384746942408, 0},
+         0.96639548919029917,
+         1e-9,
+         0.00015050683890707935},
+        {3,
+         {5.57699763754727, 0.9550462213807187, 0, 1.8815528449544339, 2.564870979853379, 9.76906624272948, 0,
+          2.1951460616756804, 4.772981208884174, 3.2982843299965814, 0, 0.6701879771439616, 8.873619078599368,
+          7.044123232044186, 0, 0.42017457536012415, 8.593339681943048, 6.043333664341439, 0, 1.4151518411336104,
+          6.999519825510526, 3.882651456139694, 0, 2.3786246222956042},
+         {0, 0, 0, 0.20376356844190027, 0.33650721933296335, 1, 1, 1},
+         -0.0038035011294785025,
+         {3.3814070038894886, 9.051478686497827, 0.7577850820159231},
+         0.12218441040665793,
+         1e-6,
+         1.4489088332437014},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.degree);
+        const LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, axis_number);
+        ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, nurbs_setup::keep_parameters | line_type::rational_nurbs, c.degree,
+                                         PointList{c.points, 4}, c.knots),
+                  GeoStatus::ok);
+        line->tnorm = Vec3{0, 0, 1};
+        SecondaryAxis secondary;
+        secondary.id = 1;
+        secondary.dy = c.dy;
+        QDB_GEO_GLN_ADD_SECONDARY_AXIS(*line, secondary);
+        double station = 0;
+        double distance = 0;
+        EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(line.get(), 1), Options(), c.point, station, &distance), 0);
+        EXPECT_NEAR(station, c.station, c.station_tolerance);
+        EXPECT_NEAR(distance, c.distance, 1e-9);
+    }
+}
+
 TEST_F(PerpendicularFoot, SolvesStraightsInClosedForm) {
     const LineHandle line = axis({straight({0, 0, 0}, {10, 0, 0}, 0, 10)}, line_type::straight);
     const FootCase cases[] = {
