@@ -496,6 +496,17 @@ class March {
                 break;
             }
             back_onto_areas(x);
+            const std::pair<Vec3, Vec3> point = curve_point(x);
+            const double fitting = step_within_sag(step, last_tangent, point.second);
+            if (fitting < step) {
+                // The chord from the last point bows too far from the curve: take this step again, shorter. So
+                // too where it leaves the rectangle, since its chord up to the bound is a span of the line, and
+                // across a seam one within it.
+                x = before;
+                control = control_before;
+                step = fitting;
+                continue;
+            }
             if (const std::optional<Exit> exit = exit_of(x)) {
                 states.push_back(x);
                 const State crossing = end_on_bound(*exit, states, crossed_at.value_or(0), marched);
@@ -517,15 +528,6 @@ class March {
                 x[k] = exit->bound == bounds_[2 * k] ? bounds_[2 * k + 1] : bounds_[2 * k];
                 states.resize(marched.size());
                 states.push_back(x);
-                continue;
-            }
-            const std::pair<Vec3, Vec3> point = curve_point(x);
-            const double fitting = step_within_sag(step, last_tangent, point.second);
-            if (fitting < step) {
-                // The chord from the last point bows too far from the curve: take this step again, shorter.
-                x = before;
-                control = control_before;
-                step = fitting;
                 continue;
             }
             t += step;

@@ -687,7 +687,24 @@ TEST_F(AreaIntersectionExports, JoinsTheCurveAcrossTheSeamOfAWholeTurn) {
             return std::max(std::fabs(std::hypot(p.x, p.y) - 5), std::fabs(length(p - Vec3{5, 0, 5}) - 1));
         },
         loop_length, true};
-    const Case cases[] = {plane_on_sphere({}), plane_on_sphere(far_centre), two_spheres, pipe_cut, nurbs_loop};
+    // A plane whose circle on a sphere of radius 5 touches the seam, c from the centre: the march's first step from
+    // the seed there ran across the seam unchecked, and its chord, now within the line, bowed 1.3e-3 from the curve.
+    const Vec3 touching_axis{-0.69267871613456866, -0.68067950054898418, 0.23847770073227151};
+    const Vec3 touching_towards{0.14787672583686592, -0.45765396465050279, -0.87674701174024239};
+    const Vec3 touching_normal{0.95263796179769589, -0.20977156096897354, 0.22017448978156315};
+    const double touching_c = 2.3332094347938566;
+    const Case touching_seam{
+        "plane touching a sphere's seam",
+        [&](int n) {
+            sphere(n, 50 + n, {}, 5, touching_axis, touching_towards);
+            const Vec3 e1 = unit(cross(touching_normal, {0, 1, 0}));
+            plane(n + 1, {-10, 10, -10, 10}, touching_c * touching_normal, e1, cross(touching_normal, e1),
+                  touching_normal);
+        },
+        [&](Vec3 p) { return std::max(std::fabs(length(p) - 5), std::fabs(dot(p, touching_normal) - touching_c)); },
+        2 * std::numbers::pi * std::sqrt(25 - touching_c * touching_c), true};
+    const Case cases[] = {plane_on_sphere({}), plane_on_sphere(far_centre), two_spheres, pipe_cut, nurbs_loop,
+                          touching_seam};
     int n = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
