@@ -52,14 +52,20 @@ struct NurbsCrossingRow {
     std::vector<double> crossings;
 };
 
+/// The NURBS line of `row`, its stations its parameters.
+LineHandle nurbs_line_of(const NurbsCrossingRow& row) {
+    LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, 1000902);
+    const int type = row.weighted ? line_type::rational_nurbs : line_type::nurbs;
+    EXPECT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, nurbs_setup::keep_parameters | type, row.degree,
+                                     PointList{row.points, row.weighted ? 4 : 3}, row.knots),
+              GeoStatus::ok);
+    return line;
+}
+
 /// Expects the line of `row` answered on its plane within the length tolerance, at one of its crossings.
 void expect_nurbs_crossing(const NurbsCrossingRow& row) {
     SCOPED_TRACE(row.degree);
-    const LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, 1000902);
-    const int type = row.weighted ? line_type::rational_nurbs : line_type::nurbs;
-    ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, nurbs_setup::keep_parameters | type, row.degree,
-                                     PointList{row.points, row.weighted ? 4 : 3}, row.knots),
-              GeoStatus::ok);
+    const LineHandle line = nurbs_line_of(row);
     double station = 0;
     double distance = -1;
     EXPECT_LT(QDB_GEO_GAXPLANE8(view_line(line.get()), Options(), row.plane_point, row.normal, station, &distance),
@@ -1005,11 +1011,7 @@ TEST_F(LinePlaneIntersection, FindsWhereANurbsLineTouchesThePlaneWithinTheLength
     for (const auto& c : cases) {
         const NurbsCrossingRow& row = lines[c.line];
         SCOPED_TRACE(testing::Message() << "line " << c.line << ", distance " << c.distance);
-        const LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, 1000903);
-        const int type = row.weighted ? line_type::rational_nurbs : line_type::nurbs;
-        ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, nurbs_setup::keep_parameters | type, row.degree,
-                                         PointList{row.points, row.weighted ? 4 : 3}, row.knots),
-                  GeoStatus::ok);
+        const LineHandle line = nurbs_line_of(row);
         double station = 0;
         double distance = -1;
         EXPECT_EQ(QDB_GEO_GAXPLANE8(view_line(line.get()), Options(), c.plane_point, row.normal, station, &distance),
