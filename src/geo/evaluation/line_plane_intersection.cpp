@@ -101,7 +101,9 @@ PieceEnds piece_ends(const LineView& line, const LineSegment& segment) {
     std::vector<double> stations = piece_stations(segment, line.given->tnorm);
     const std::vector<double> breaks = offset_breaks(line, segment.s0, segment.s1);
     stations.insert(stations.end(), breaks.begin(), breaks.end());
-    const std::vector<double> cusps = offset_cusps(line, segment);
+    // Beside a NURBS segment the curvature may pass 1 / d anywhere between its ends, which tell nothing of it.
+    const std::vector<double> cusps =
+        is_nurbs_type(segment.type) ? sampled_offset_turns(line, segment) : offset_cusps(line, segment);
     stations.insert(stations.end(), cusps.begin(), cusps.end());
     std::sort(stations.begin(), stations.end());
     stations.erase(std::unique(stations.begin(), stations.end()), stations.end());

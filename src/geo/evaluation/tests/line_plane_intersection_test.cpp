@@ -1025,5 +1025,50 @@ TEST_F(LinePlaneIntersection, FindsWhereANurbsLineTouchesThePlaneWithinTheLength
     }
 }
 
+TEST_F(LinePlaneIntersection, FindsTheCrossingOfASecondaryAxisThatRunsBackBesideANurbsBend) {
+    // Parabolas whose secondary axes, 0.104 to the right and 0.0066 to the left, lie beyond the centre of curvature
+    // of their sharpest bend, so that each runs back between two cusps there, and planes that cross each axis twice
+    // about that stretch. Nothing cut the axes' pieces at the cusps, whose chords missed the planes, and both were
+    // answered as not reaching them. The crossings: roots of the offset of the exact offset curve.
+    const struct {
+        std::vector<double> points;
+        double dy;
+        Vec3 plane_point;
+        Vec3 normal;
+        std::vector<double> crossings;
+    } cases[] = {
+        {{0.34041484574999337, 3.114814780449253, 0, 8.032809426279643, 4.413111415642783, 0, 2.3469473792515503,
+          2.5445086778377712, 0},
+         -0.10418751439049759,
+         {4.6594500400190135, 3.5647630652355407, 0},
+         {0.04718682341620686, -0.9697391913498635, -0.23953977635457652},
+         {0.5775134859683745, 0.6355004983588639}},
+        {{7.957059081345237, 6.487748472303451, 0, 2.6532877084637505, 0.5628184065672026, 0, 9.563953853607066,
+          7.86593568081677, 0},
+         0.006594623670020476,
+         {5.680748371553168, 3.85455739407404, 0},
+         {-0.6160981242959367, 0.7853396096279623, 0.06053758162024877},
+         {0.4230323655621753, 0.4397220043695772}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dy);
+        const LineHandle line = nurbs_line_of({2, false, c.points, {0, 0, 1, 1}, {}, {}, {}});
+        line->tnorm = Vec3{0, 0, 1};
+        SecondaryAxis secondary;
+        secondary.id = 1;
+        secondary.dy = c.dy;
+        QDB_GEO_GLN_ADD_SECONDARY_AXIS(*line, secondary);
+        double station = 0;
+        double distance = -1;
+        EXPECT_EQ(QDB_GEO_GAXPLANE8(view_line(line.get(), 1), Options(), c.plane_point, c.normal, station, &distance),
+                  0);
+        EXPECT_LE(distance, QDB_GEOX_GET_DLTOL());
+        const double nearest = std::fabs(station - c.crossings[0]) < std::fabs(station - c.crossings[1])
+                                   ? c.crossings[0]
+                                   : c.crossings[1];
+        EXPECT_NEAR(station, nearest, 1e-6);
+    }
+}
+
 }  // namespace
 }  // namespace qvx::geo
