@@ -17,6 +17,7 @@
 #include "qvx/geo/evaluation/area_evaluation.h"
 #include "qvx/geo/evaluation/area_foot.h"
 #include "qvx/geo/evaluation/area_meeting_forms.h"
+#include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/evaluation/module_state.h"
 #include "qvx/geo/numeric/distances.h"
 #include "qvx/geo/numeric/ode_integration.h"
@@ -77,6 +78,7 @@ using meeting::cross_where_parallel;
 using meeting::edges_joined;
 using meeting::evaluated;
 using meeting::meeting_step;
+using meeting::normal_vanishes;
 using meeting::seed_factor;
 using meeting::settled_by;
 using meeting::settled_share;
@@ -413,12 +415,13 @@ class March {
     /// Whether the areas touch about the seed: a direction ended before its first point, the normals parallel.
     bool touched() const { return touched_; }
 
-    /// The curve; none when a direction ran out of steps before it ended.
+    /// The curve; none when a direction ran out of steps before it ended, or a step of it leapt farther in
+    /// space than the curve's length it integrated.
     std::optional<MarchedCurve> run(const State& seed, const Vec3& seed_point, const Vec3& seed_tangent) {
         start_ = {seed_point, seed_tangent};
         std::vector<std::pair<Vec3, Vec3>> backward = direction(seed, -1);
         std::vector<std::pair<Vec3, Vec3>> forward;
-        if (!closed_ && !cut_) {
+        if (!closed_ && !cut_ && !leapt_) {
             // The second direction closes where the first ended: a curve across a seam (where a sphere or a
             // cylinder turns back to its start) passes its seed before it reaches the seam's edge, and closing
             // it at the seed ran it on over the stretch the first direction had marched to that edge.
@@ -427,7 +430,7 @@ class March {
             }
             forward = direction(seed, 1);
         }
-        if (cut_) {
+        if (cut_ || leapt_) {
             return std::nullopt;
         }
         std::vector<std::pair<Vec3, Vec3>> marched(backward.rbegin(), backward.rend());
@@ -464,14 +467,38 @@ class March {
         std::vector<State> states{seed};
         State x = seed;
         State dx{};
+        // The march's sense along n2 x n1, which may turn where the curve passes a point where a normal
+        // vanishes; the tangents kept point along the whole line, from the first direction's end to the second's.
+        double sense = sign;
+        orientation_ = 1;
         OdeControl control{step_, static_cast<double>(0.2f) * step_, ode_relative_error,
                            ode_absolute_share * tolerance_};
-        derivative_.start(sign);
+        derivative_.start(sense);
         double farthest = 0;
         double t = 0;
         double step = step_;
-        Vec3 last_tangent = curve_point(seed).second;
-        std::optional<std::size_t> crossed_at;  // the marched points when the curve last crossed a seam
+        const std::pair<Vec3, Vec3> seed_point = curve_point(seed);
+        Vec3 last_tangent = seed_point.second;
+        std::optional<std::size_t> crossed_at;  // the marched points when the curve last crossed a seam or a pole
+        double last_step = step;
+        // Goes on a step beyond `from`, past a point where a normal vanishes; false where the curve does not.
+        const auto go_past = [&](const Vec3& from) {
+            const std::optional<std::pair<State, double>> past = past_vanishing_normal(from, sign * last_tangent, last_step);
+            if (!past) {
+                return false;
+            }
+            x = past->first;
+            sense = past->second;
+            orientation_ = sense * sign;
+            derivative_.start(sense);
+            const std::pair<Vec3, Vec3> point = curve_point(x);
+            last_tangent = point.second;
+            farthest = std::max(farthest, length(point.first - start_.first));
+            marched.push_back(point);
+            states.push_back(x);
+            crossed_at = marched.size();
+            return true;
+        };
         for (int steps = 0;; ++steps) {
             if (steps == most_march_steps) {
                 cut_ = true;
@@ -489,14 +516,34 @@ class March {
                     x = before;
                     control = control_before;
                     step = std::max(shortest_share * step_, step / 4);
-                    derivative_.start(sign);
+                    derivative_.start(sense);
                     continue;
                 }
                 touched_ = touched_ || (derivative_.status() == MarchStatus::parallel && marched.empty());
+                // A normal that vanishes just ahead (a sphere's pole) gives no rates there: the curve goes on
+                // beyond it.
+                x = before;
+                if (!marched.empty() && go_past(marched.back().first)) {
+                    control = control_before;
+                    continue;
+                }
                 break;
             }
             back_onto_areas(x);
             const std::pair<Vec3, Vec3> point = curve_point(x);
+            const Vec3& last_point = marched.empty() ? seed_point.first : marched.back().first;
+            if (length(point.first - last_point) > step + tolerance_) {
+                // A chord longer than the curve it spans: the rates were taken where a normal is noise.
+                if (step > shortest_share * step_) {
+                    x = before;
+                    control = control_before;
+                    step = std::max(shortest_share * step_, step / 4);
+                    derivative_.start(sense);
+                    continue;
+                }
+                leapt_ = true;
+                break;
+            }
             const double fitting = step_within_sag(step, last_tangent, point.second);
             if (fitting < step) {
                 // The chord from the last point bows too far from the curve: take this step again, shorter. So
@@ -514,6 +561,16 @@ class March {
                 // a crossing back at once, with no point marched between, ends it on the seam. A curve whose
                 // start lies on the seam comes back to it there, and would go round again.
                 const bool marched_since = !crossed_at || marched.size() > *crossed_at + 1;
+                if (!seams_[exit->parameter] && vanishes_at(crossing)) {
+                    // The bound is a point (a pole): the curve goes on through it, onto the area beyond.
+                    states.resize(marched.size());
+                    states.push_back(crossing);
+                    if (!go_past(marched.back().first)) {
+                        break;
+                    }
+                    control = control_before;
+                    continue;
+                }
                 if (!seams_[exit->parameter] || !marched_since) {
                     break;
                 }
@@ -531,6 +588,7 @@ class March {
                 continue;
             }
             t += step;
+            last_step = step;
             last_tangent = point.second;
             farthest = std::max(farthest, length(point.first - start_.first));
             if (back_at_start(point.first, farthest, step)) {
@@ -575,7 +633,56 @@ class March {
         int code2 = 0;
         const AreaPoint a1 = evaluated(area1_, marched_options, x[0], x[1], code1);
         const AreaPoint a2 = evaluated(area2_, marched_options, x[2], x[3], code2);
-        return {(a1.point + a2.point) / 2.0, cross(a2.normal, a1.normal)};
+        // Where a normal vanishes the tangent is noise: the line's own shape through the points stands in.
+        const bool noise = normal_vanishes(area1_, a1) || normal_vanishes(area2_, a2);
+        return {(a1.point + a2.point) / 2.0, noise ? Vec3{} : orientation_ * cross(a2.normal, a1.normal)};
+    }
+
+    /// Whether a normal of either area vanishes at `x`.
+    bool vanishes_at(const State& x) const {
+        int code1 = 0;
+        int code2 = 0;
+        const AreaPoint a1 = evaluated(area1_, marched_options, x[0], x[1], code1);
+        const AreaPoint a2 = evaluated(area2_, marched_options, x[2], x[3], code2);
+        return !is_failure(code1) && !is_failure(code2) && (normal_vanishes(area1_, a1) || normal_vanishes(area2_, a2));
+    }
+
+    // The curve a step of `reach` beyond `from`, heading along `heading` past a point where a normal vanishes:
+    // the feet of the point ahead on both areas, settled onto both, and the march's sense there along
+    // n2 x n1. None where the areas have no meeting there that lies ahead and goes on the same way (a cone's
+    // apex, where a plane through it meets it in two lines at an angle), or where a normal vanishes there too.
+    std::optional<std::pair<State, double>> past_vanishing_normal(const Vec3& from, const Vec3& heading,
+                                                                  double reach) const {
+        if (!(length(heading) > 0) || !(reach > 0)) {
+            return std::nullopt;
+        }
+        const Vec3 along = heading / length(heading);
+        const Vec3 ahead = from + reach * along;
+        State x{};
+        if (is_failure(QDB_GEO_GARLOT8(&area1_, Options(), ahead, x[0], x[1])) ||
+            is_failure(QDB_GEO_GARLOT8(&area2_, Options(), ahead, x[2], x[3]))) {
+            return std::nullopt;
+        }
+        const SettlingTurn newton = [](const AreaPoint& a1, const AreaPoint& a2, const State& at) {
+            return meeting_step(a1, a2, at, std::nullopt);
+        };
+        if (!settled_by(area1_, area2_, settled_share * tolerance_, newton, x, marched_options) || exit_of(x)) {
+            return std::nullopt;
+        }
+        int code1 = 0;
+        int code2 = 0;
+        const AreaPoint a1 = evaluated(area1_, marched_options, x[0], x[1], code1);
+        const AreaPoint a2 = evaluated(area2_, marched_options, x[2], x[3], code2);
+        if (normal_vanishes(area1_, a1) || normal_vanishes(area2_, a2)) {
+            return std::nullopt;
+        }
+        const Vec3 tangent = cross(a2.normal, a1.normal);
+        const Vec3 moved = (a1.point + a2.point) / 2.0 - from;
+        const double going_on = length(tangent) > 0 ? dot(tangent, along) / length(tangent) : 0;
+        if (!(dot(moved, along) > 0.5 * reach) || length(moved) > 2 * reach || !(std::fabs(going_on) > 0.5)) {
+            return std::nullopt;
+        }
+        return std::pair{x, going_on > 0 ? 1.0 : -1.0};
     }
 
     /// A parameter that left its range, and the bound it crossed.
@@ -689,9 +796,37 @@ class March {
     std::pair<Vec3, Vec3> start_;  ///< the point and tangent where the line starts, which a closed curve ends at
     bool closed_ = false;
     bool cut_ = false;      ///< a direction ran out of steps
+    bool leapt_ = false;    ///< a step leapt farther than the curve it followed
+    double orientation_ = 1;  ///< the sign that turns n2 x n1 along the line in the current direction
     bool touched_ = false;  ///< a direction ended at once where the areas' normals turned parallel
     std::array<bool, unknowns> seams_{};  ///< the parameters whose rectangle's edges are one line in space
 };
+
+/// Samples of the built line a marched point: the line must lie on both areas between its points too.
+constexpr int line_samples_a_point = 2;
+
+/// Whether `line`, built through the `points` marched, lies within `reach` of both areas all along: a step
+/// taken where a normal is noise, or a tangent given there, bends or carries the line off them, where the
+/// marched points alone may lie on both.
+bool lies_on_both(const Area& area1, const Area& area2, const Line& line, std::size_t points, double reach) {
+    const std::size_t samples = std::max<std::size_t>(1, points * line_samples_a_point);
+    for (std::size_t k = 0; k <= samples; ++k) {
+        LinePoint at;
+        const double station = line.smin + (line.smax - line.smin) * static_cast<double>(k) / samples;
+        if (QDB_GEO_GAXIS8(view_line(&line), Options(), station, {}, at) != eval_code::done) {
+            return false;
+        }
+        for (const Area* area : {&area1, &area2}) {
+            double u = 0;
+            double v = 0;
+            double distance = 0;
+            if (is_failure(QDB_GEO_GARLOT8(area, Options(), at.point, u, v, &distance)) || !(distance <= reach)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
 
 /// The farthest any point of `curve` lies from `centre`.
 double reach_of(const MarchedCurve& curve, const Vec3& centre) {
@@ -895,6 +1030,11 @@ int QDB_GEO_GARSCT_FREE(const Area& area1, const Area& area2, const Vec3& seed, 
     if (!settled) {
         return result::tangent;
     }
+    // Where a normal vanishes (a sphere's pole, a cone's apex) the curve's tangent is rounding noise, and a march
+    // from there ran off both areas: another seed, or one inside both rectangles, starts it.
+    if (normal_vanishes(area1, b1) || normal_vanishes(area2, b2)) {
+        return result::failed;
+    }
     March march(area1, area2, bounds, step, lt);
     const std::optional<MarchedCurve> curve = march.run(x, (b1.point + b2.point) / 2.0, cross(b2.normal, b1.normal));
     if (!curve) {
@@ -908,12 +1048,18 @@ int QDB_GEO_GARSCT_FREE(const Area& area1, const Area& area2, const Vec3& seed, 
     if ((curve->points.size() < 2 * 3 && march.touched()) || stub_where_parallel) {
         return result::tangent;
     }
+    // A curve that never gets a length tolerance away from its seed is no line: a march stalled beside a point
+    // where a normal vanishes came back to its start at once.
+    if (reach_of(*curve, (b1.point + b2.point) / 2.0) < lt) {
+        return result::failed;
+    }
 
     LineHandle line = QDB_GEO_GLN_ALLOCATE(area1.slot, line_kind::axis, number);
     std::vector<double> points = curve->points;
     std::vector<double> tangents = curve->tangents;
     const GeoStatus built = QDB_GEO_GLN_LOCALINTER(*line, 0, PointColumns{points, 3}, PointColumns{tangents, 3});
-    const bool written = built == GeoStatus::ok && QDB_GEO_WRITE_GLN(*line) == GeoStatus::ok;
+    const bool sound = built == GeoStatus::ok && lies_on_both(area1, area2, *line, points.size() / 3, seed_factor * lt);
+    const bool written = sound && QDB_GEO_WRITE_GLN(*line) == GeoStatus::ok;
     QDB_GEO_GLN_DEALLOCATE(line);
     return written ? result::done : result::failed;
 }

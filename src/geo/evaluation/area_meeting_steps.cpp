@@ -2,6 +2,7 @@
 
 #include "area_meeting_steps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -18,6 +19,9 @@ namespace {
 
 /// The most turns of feet, or Newton steps, that settle a seed on the curve where the areas meet.
 constexpr int most_settling_turns = 50;
+
+/// An area element below this share of the rectangle's mean is none: the normal vanishes there.
+constexpr double vanishing_element = 1e-6;
 
 /// A sine of the normals' angle no greater than this is no angle at all: coincident areas.
 constexpr double no_angle = 1e-10;
@@ -153,6 +157,18 @@ bool cross_where_parallel(const Area& area1, const Area& area2, const State& x, 
     const double bending = std::fabs(*k1 - *k2);
     const double depth = bending > 0 ? sine * sine / (2 * bending) : std::numeric_limits<double>::infinity();
     return depth > touching_depth_share * tolerance;
+}
+
+bool normal_vanishes(const Area& area, const AreaPoint& at) {
+    const double element = length(at.normal);
+    const std::vector<double>& p = area.parameters;
+    const double rectangle = p.size() > 4 ? (p[2] - p[1]) * (p[4] - p[3]) : 0;
+    const double mean = rectangle > 0 && p[0] > 0 ? p[0] / rectangle : 0;
+    if (std::isfinite(mean) && mean > 0) {
+        return !(element > vanishing_element * mean);
+    }
+    const double larger = std::max(length(at.du), length(at.dv));
+    return !(element > vanishing_element * larger * larger);
 }
 
 bool edges_joined(const Area& area, const std::array<double, 4>& rectangle, std::size_t k, double tolerance) {

@@ -56,6 +56,12 @@ inline constexpr double touching_depth_share = 0.1;
 bool cross_where_parallel(const Area& area1, const Area& area2, const State& x, double tolerance,
                           const Options& options = Options());
 
+/// Whether `area`'s normal at `at` nearly vanishes: its area element below a millionth of the rectangle's mean
+/// (the area's value over the rectangle), as at a sphere's pole, a cone's apex or a NURBS edge drawn into one
+/// point. The normal's direction there, and so the curve's tangent, is rounding noise. Without a value, the
+/// element is compared with the larger derivative squared.
+bool normal_vanishes(const Area& area, const AreaPoint& at);
+
 /// Whether the edges of `area`'s rectangle at both bounds of parameter `k` (0 for u, 1 for v) are one line in
 /// space, within `tolerance` at points spread along them: a whole turn of a sphere or a pipe, whose seam a
 /// curve crosses from the one edge onto the other.

@@ -725,6 +725,61 @@ TEST_F(AreaIntersectionExports, JoinsTheCurveAcrossTheSeamOfAWholeTurn) {
     }
 }
 
+TEST_F(AreaIntersectionExports, FollowsACurveThroughASpheresPoleOrAnswersNone) {
+    // Planes through or beside the poles of a sphere, where its normal vanishes and the curve's tangent from
+    // the cross of the normals is rounding noise. A plane through both poles of a sphere of radius 5000
+    // answered 0 with a straight line from pole to pole, 5000 off the sphere; on a sphere of radius 5 a plane
+    // through the poles answered half its circle, one 5e-6 beside the centre a line 4.98 off, and a tilted
+    // plane 5e-9 beside a pole a line 69.9 off. A curve is answered whole, closed and on both areas (the
+    // circle of radius sqrt(r^2 - c^2)), or not at all.
+    const auto unit = [](const Vec3& v) { return v / length(v); };
+    const Vec3 axis = unit({0.2, 0.3, 0.9});
+    const Vec3 towards = unit(cross({1, 0, 0}, axis));
+    const Vec3 side = cross(axis, towards);
+    const auto meridian = [&](double w) { return unit(cross(axis, std::cos(w) * towards + std::sin(w) * side)); };
+    struct Case {
+        double r;
+        Vec3 normal;
+        double offset;  // the plane is normal . p = offset
+        bool whole;     // the whole circle is answered, not only no line
+    };
+    const Vec3 tilted = unit(axis + 0.3 * towards);
+    const Case cases[] = {
+        {5000, meridian(0.3), 0, false},
+        {5, meridian(1), 5e-6, true},
+        {5, meridian(1), 0, true},
+        {0.05, tilted, dot(tilted, 0.05 * axis), true},
+        {5, unit({1, 2, 3}), dot(unit({1, 2, 3}), 5.0 * axis) - 5e-9, true},
+    };
+    int n = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "r " << c.r << ", case " << &c - cases);
+        const double lt = c.r > 100 ? 1e-3 : 1e-4;
+        const Vec3 e1 = unit(cross(c.normal, {1, 0, 0}));
+        sphere(n, 50 + n, {}, c.r, axis, towards);
+        plane(n + 1, {-2 * c.r, 2 * c.r, -2 * c.r, 2 * c.r}, c.offset * c.normal, e1, cross(c.normal, e1), c.normal);
+        const auto [code, line] = meet(n, n + 1, 2000400 + n);
+        n += 2;
+        if (c.whole) {
+            ASSERT_EQ(code, 0);
+        }
+        if (code != 0) {
+            EXPECT_FALSE(line);
+            continue;
+        }
+        ASSERT_TRUE(line);
+        const std::vector<Vec3> samples = samples_of(*line, 400);
+        double greatest = 0;
+        for (const Vec3& p : samples) {
+            greatest = std::max({greatest, std::fabs(length(p) - c.r), std::fabs(dot(p, c.normal) - c.offset)});
+        }
+        EXPECT_LT(greatest, 0.2 * lt);
+        EXPECT_LT(length(samples.front() - samples.back()), lt);
+        const double circle = 2 * std::numbers::pi * std::sqrt(c.r * c.r - c.offset * c.offset);
+        EXPECT_NEAR(line->smax - line->smin, circle, 1e-4 * circle);
+    }
+}
+
 TEST_F(AreaIntersectionExports, AnswersARectangleInsideALargeSphereAsApart) {
     // A rectangle 3000 across inside a sphere of radius 5000, its edge 0.005 to 0.5 beside the centre: the
     // feet of its edge's places on the sphere were refused there, and the call answered 128 where the areas
