@@ -129,20 +129,16 @@ bool inside(const State& x, const RectanglePair& bounds, double tolerance) {
     return true;
 }
 
-/// How much smaller than its derivatives' product an area's normal may be before it counts as vanished.
-constexpr double vanishing_normal = 1e-9;
-
 /// The sine of the angle between the areas' normals at `x`; empty where an area cannot be evaluated there or
-/// its normal vanishes (at a pole of an area of rotation), which tells nothing of touching.
+/// its normal vanishes, or so nearly that its parameters race about the place (at a pole of an area of
+/// rotation): that tells nothing of touching, and no march starts there.
 std::optional<double> normals_sine(const Area& area1, const Area& area2, const State& x) {
     int code1 = 0;
     int code2 = 0;
     const AreaPoint a1 = evaluated(area1, Options(), x[0], x[1], code1);
     const AreaPoint a2 = evaluated(area2, Options(), x[2], x[3], code2);
-    const auto vanished = [](const AreaPoint& at) {
-        return !(length(at.normal) > vanishing_normal * length(at.du) * length(at.dv));
-    };
-    if (is_failure(code1) || is_failure(code2) || vanished(a1) || vanished(a2)) {
+    if (is_failure(code1) || is_failure(code2) || normal_vanishes(area1, a1, racing_element) ||
+        normal_vanishes(area2, a2, racing_element)) {
         return std::nullopt;
     }
     return QDB_GEOX_DSINVEC(a1.normal, a2.normal);

@@ -77,6 +77,7 @@ void trace_names(q::LinePrinter& printer, const Area& area1, const Area& area2) 
 using meeting::cross_where_parallel;
 using meeting::edges_joined;
 using meeting::evaluated;
+using meeting::meeting_curvature;
 using meeting::meeting_step;
 using meeting::normal_vanishes;
 using meeting::seed_factor;
@@ -476,7 +477,7 @@ class March {
         derivative_.start(sense);
         double farthest = 0;
         double t = 0;
-        double step = step_;
+        double step = first_step(seed);
         const std::pair<Vec3, Vec3> seed_point = curve_point(seed);
         Vec3 last_tangent = seed_point.second;
         std::optional<std::size_t> crossed_at;  // the marched points when the curve last crossed a seam or a pole
@@ -492,7 +493,9 @@ class March {
             orientation_ = sense * sign;
             derivative_.start(sense);
             const std::pair<Vec3, Vec3> point = curve_point(x);
-            last_tangent = point.second;
+            if (length(point.second) > 0) {
+                last_tangent = point.second;
+            }
             farthest = std::max(farthest, length(point.first - start_.first));
             marched.push_back(point);
             states.push_back(x);
@@ -519,9 +522,10 @@ class March {
                     derivative_.start(sense);
                     continue;
                 }
-                touched_ = touched_ || (derivative_.status() == MarchStatus::parallel && marched.empty());
+                const bool parallel = derivative_.status() == MarchStatus::parallel;
                 // A normal that vanishes just ahead (a sphere's pole) gives no rates there: the curve goes on
                 // beyond it.
+                touched_ = touched_ || (parallel && marched.empty());
                 x = before;
                 if (!marched.empty() && go_past(marched.back().first)) {
                     control = control_before;
@@ -531,14 +535,25 @@ class March {
             }
             back_onto_areas(x);
             const std::pair<Vec3, Vec3> point = curve_point(x);
-            const Vec3& last_point = marched.empty() ? seed_point.first : marched.back().first;
-            if (length(point.first - last_point) > step + tolerance_) {
-                // A chord longer than the curve it spans: the rates were taken where a normal is noise.
+            const Vec3 last_point = marched.empty() ? seed_point.first : marched.back().first;
+            const double chord = length(point.first - last_point);
+            const bool leapt = chord > step + tolerance_;
+            if (leapt || (chord < shortest_chord_share * step && step > shortest_share * step_)) {
+                // A chord longer than the curve it spans: the rates were taken where a normal is noise. One
+                // far shorter: the step went round a curve small beside the areas, and its tangent may have
+                // come back to where it was, unseen by the bow's test.
                 if (step > shortest_share * step_) {
                     x = before;
                     control = control_before;
                     step = std::max(shortest_share * step_, step / 4);
                     derivative_.start(sense);
+                    continue;
+                }
+                // Even the shortest step leapt: the parameters race about a point where a normal vanishes,
+                // which the curve passes close by. It goes on beyond it, or the march fails.
+                x = before;
+                if (go_past(last_point)) {
+                    control = control_before;
                     continue;
                 }
                 leapt_ = true;
@@ -561,11 +576,12 @@ class March {
                 // a crossing back at once, with no point marched between, ends it on the seam. A curve whose
                 // start lies on the seam comes back to it there, and would go round again.
                 const bool marched_since = !crossed_at || marched.size() > *crossed_at + 1;
-                if (!seams_[exit->parameter] && vanishes_at(crossing)) {
-                    // The bound is a point (a pole): the curve goes on through it, onto the area beyond.
+                if (vanishes_at(crossing)) {
+                    // At a pole, where the angle of a sphere races round to its seam, or the bound is the pole itself:
+                    // the curve goes on through it, onto the area beyond.
                     states.resize(marched.size());
                     states.push_back(crossing);
-                    if (!go_past(marched.back().first)) {
+                    if (!go_past(marched.empty() ? seed_point.first : marched.back().first)) {
                         break;
                     }
                     control = control_before;
@@ -589,7 +605,9 @@ class March {
             }
             t += step;
             last_step = step;
-            last_tangent = point.second;
+            if (length(point.second) > 0) {
+                last_tangent = point.second;
+            }
             farthest = std::max(farthest, length(point.first - start_.first));
             if (back_at_start(point.first, farthest, step)) {
                 // Back at the line's start: the curve is closed, and the start ends it.
@@ -602,6 +620,14 @@ class March {
             states.push_back(x);
         }
         return marched;
+    }
+
+    // The first step from `seed`: the march's step, or less where the curve bends so much there that the step
+    // would go round it, so that its tangent comes back unseen: a plane 5e-3 into a sphere of radius 5000 cuts
+    // a circle 44 long, where the sphere's size gives a step of 88.
+    double first_step(const State& seed) const {
+        const std::optional<double> curvature = meeting_curvature(area1_, area2_, seed, marched_options);
+        return curvature && *curvature * step_ > first_turn ? first_turn / *curvature : step_;
     }
 
     // Whether `point` lies back at the line's start, the curve having gone `farthest` from it: within the step
@@ -647,16 +673,31 @@ class March {
         return !is_failure(code1) && !is_failure(code2) && (normal_vanishes(area1_, a1) || normal_vanishes(area2_, a2));
     }
 
-    // The curve a step of `reach` beyond `from`, heading along `heading` past a point where a normal vanishes:
-    // the feet of the point ahead on both areas, settled onto both, and the march's sense there along
-    // n2 x n1. None where the areas have no meeting there that lies ahead and goes on the same way (a cone's
-    // apex, where a plane through it meets it in two lines at an angle), or where a normal vanishes there too.
+    // The curve beyond `from`, heading along `heading` past a point where a normal vanishes: the feet of a point
+    // ahead on both areas, settled onto both, and the march's sense there along n2 x n1. The point lies
+    // `reach` ahead, or four, sixteen... times that up to the march's step, where the normal still vanishes
+    // nearer (the steps shrink about a pole). None where the areas have no meeting ahead that goes on the same
+    // way (a cone's apex, where a plane through it meets it in two lines at an angle).
     std::optional<std::pair<State, double>> past_vanishing_normal(const Vec3& from, const Vec3& heading,
                                                                   double reach) const {
         if (!(length(heading) > 0) || !(reach > 0)) {
             return std::nullopt;
         }
         const Vec3 along = heading / length(heading);
+        for (double ahead = reach;; ahead *= 4) {
+            if (const std::optional<std::pair<State, double>> past = meeting_ahead(from, along, ahead)) {
+                return past;
+            }
+            if (!(ahead < step_)) {
+                return std::nullopt;
+            }
+        }
+    }
+
+    // The curve `reach` ahead of `from` along the unit `along`, as `past_vanishing_normal` takes it; none where
+    // the feet there do not settle onto both areas within the rectangles, a normal vanishes there too, or the
+    // curve there does not lie ahead and run on the same way.
+    std::optional<std::pair<State, double>> meeting_ahead(const Vec3& from, const Vec3& along, double reach) const {
         const Vec3 ahead = from + reach * along;
         State x{};
         if (is_failure(QDB_GEO_GARLOT8(&area1_, Options(), ahead, x[0], x[1])) ||
@@ -786,6 +827,10 @@ class March {
     /// step as a share of the march's step.
     static constexpr double sag_share = 0.1;
     static constexpr double shortest_share = 1e-3;
+    /// The most the curve's tangent may turn, in radians, over the first step from a seed.
+    static constexpr double first_turn = 0.25;
+    /// A step's chord shorter than this share of it went too far round the curve for the bow's test.
+    static constexpr double shortest_chord_share = 0.5;
 
     const Area& area1_;
     const Area& area2_;
@@ -801,6 +846,14 @@ class March {
     bool touched_ = false;  ///< a direction ended at once where the areas' normals turned parallel
     std::array<bool, unknowns> seams_{};  ///< the parameters whose rectangle's edges are one line in space
 };
+
+/// Whether a march may start where the areas' points are `a1` and `a2`. Where a normal vanishes (a sphere's
+/// pole, a cone's apex) the curve's tangent is rounding noise and says nothing of touching, and a march from
+/// there, or from where the parameters race about it, ran off both areas or stopped after a stub: another
+/// seed, or one inside both rectangles, starts it.
+bool starts_a_march(const Area& area1, const Area& area2, const AreaPoint& a1, const AreaPoint& a2) {
+    return !normal_vanishes(area1, a1, meeting::racing_element) && !normal_vanishes(area2, a2, meeting::racing_element);
+}
 
 /// Samples of the built line a marched point: the line must lie on both areas between its points too.
 constexpr int line_samples_a_point = 2;
@@ -1015,9 +1068,15 @@ int QDB_GEO_GARSCT_FREE(const Area& area1, const Area& area2, const Vec3& seed, 
     }
     // Normals parallel within a tenth of the angle tolerance mark areas that touch, unless, settled on the
     // curve, their crossing reaches deeper between them than the length tolerance allows for touching: a
-    // shallow cut of a large area meets it at an angle that small along a curve of any length.
+    // shallow cut of a large area meets it at an angle that small along a curve of any length. Where a
+    // normal vanishes its limit there tells (a plane on a sphere's pole touches it).
     const bool nearly_parallel =
-        QDB_GEOX_DSINVEC(a1.normal, a2.normal) < static_cast<double>(0.1f) * QDB_GEOX_GET_DATOL();
+        QDB_GEOX_DSINVEC(meeting::normal_or_limit(area1, x[0], x[1], a1),
+                         meeting::normal_or_limit(area2, x[2], x[3], a2)) <
+        static_cast<double>(0.1f) * QDB_GEOX_GET_DATOL();
+    if (!starts_a_march(area1, area2, a1, a2)) {
+        return nearly_parallel ? result::tangent : result::failed;
+    }
     const bool settled = settle_on_meeting(area1, area2, bounds, x);
     if (nearly_parallel && !(settled && cross_where_parallel(area1, area2, x, lt, Options(Options::extend)))) {
         return result::tangent;
@@ -1030,9 +1089,7 @@ int QDB_GEO_GARSCT_FREE(const Area& area1, const Area& area2, const Vec3& seed, 
     if (!settled) {
         return result::tangent;
     }
-    // Where a normal vanishes (a sphere's pole, a cone's apex) the curve's tangent is rounding noise, and a march
-    // from there ran off both areas: another seed, or one inside both rectangles, starts it.
-    if (normal_vanishes(area1, b1) || normal_vanishes(area2, b2)) {
+    if (!starts_a_march(area1, area2, b1, b2)) {
         return result::failed;
     }
     March march(area1, area2, bounds, step, lt);

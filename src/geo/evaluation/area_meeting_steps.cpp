@@ -20,9 +20,6 @@ namespace {
 /// The most turns of feet, or Newton steps, that settle a seed on the curve where the areas meet.
 constexpr int most_settling_turns = 50;
 
-/// An area element below this share of the rectangle's mean is none: the normal vanishes there.
-constexpr double vanishing_element = 1e-6;
-
 /// A sine of the normals' angle no greater than this is no angle at all: coincident areas.
 constexpr double no_angle = 1e-10;
 
@@ -159,16 +156,56 @@ bool cross_where_parallel(const Area& area1, const Area& area2, const State& x, 
     return depth > touching_depth_share * tolerance;
 }
 
-bool normal_vanishes(const Area& area, const AreaPoint& at) {
+bool normal_vanishes(const Area& area, const AreaPoint& at, double share) {
     const double element = length(at.normal);
     const std::vector<double>& p = area.parameters;
     const double rectangle = p.size() > 4 ? (p[2] - p[1]) * (p[4] - p[3]) : 0;
     const double mean = rectangle > 0 && p[0] > 0 ? p[0] / rectangle : 0;
     if (std::isfinite(mean) && mean > 0) {
-        return !(element > vanishing_element * mean);
+        return !(element > share * mean);
     }
     const double larger = std::max(length(at.du), length(at.dv));
-    return !(element > vanishing_element * larger * larger);
+    return !(element > share * larger * larger);
+}
+
+Vec3 normal_or_limit(const Area& area, double u, double v, const AreaPoint& at) {
+    const std::vector<double>& p = area.parameters;
+    if (!normal_vanishes(area, at) || p.size() < 5) {
+        return at.normal;
+    }
+    constexpr double inward = 1e-6;
+    int status = 0;
+    const AreaPoint near = evaluated(area, Options(), u + inward * ((p[1] + p[2]) / 2 - u),
+                                     v + inward * ((p[3] + p[4]) / 2 - v), status);
+    return is_failure(status) ? at.normal : near.normal;
+}
+
+std::optional<double> meeting_curvature(const Area& area1, const Area& area2, const State& x,
+                                        const Options& options) {
+    AreaPoint a1;
+    AreaPoint a2;
+    if (is_failure(QDB_GEO_GAREA8(&area1, options, x[0], x[1], AreaRequest::all(), a1)) ||
+        is_failure(QDB_GEO_GAREA8(&area2, options, x[2], x[3], AreaRequest::all(), a2)) ||
+        normal_vanishes(area1, a1) || normal_vanishes(area2, a2)) {
+        return std::nullopt;
+    }
+    const Vec3 n1 = a1.normal / length(a1.normal);
+    const Vec3 n2 = a2.normal / length(a2.normal);
+    const Vec3 tangent = cross(n2, n1);
+    const double sine_squared = dot(tangent, tangent);
+    if (!(sine_squared > no_angle * no_angle)) {
+        return std::nullopt;
+    }
+    const Vec3 along = tangent / std::sqrt(sine_squared);
+    const std::optional<double> k1 = curvature_along(a1, n1, along);
+    const std::optional<double> k2 = curvature_along(a2, n2, along);
+    if (!k1 || !k2) {
+        return std::nullopt;
+    }
+    // The curve's curvature vector lies in the plane of both normals, and its part along each is that area's
+    // normal curvature.
+    const double cosine = dot(n1, n2);
+    return std::sqrt(std::max(0.0, *k1 * *k1 + *k2 * *k2 - 2 * cosine * *k1 * *k2) / sine_squared);
 }
 
 bool edges_joined(const Area& area, const std::array<double, 4>& rectangle, std::size_t k, double tolerance) {

@@ -56,11 +56,27 @@ inline constexpr double touching_depth_share = 0.1;
 bool cross_where_parallel(const Area& area1, const Area& area2, const State& x, double tolerance,
                           const Options& options = Options());
 
-/// Whether `area`'s normal at `at` nearly vanishes: its area element below a millionth of the rectangle's mean
+/// An area element below this share of the rectangle's mean is none: the normal vanishes there.
+inline constexpr double vanishing_element = 1e-6;
+/// Below this share the parameters race about such a point (a sphere's angle near its pole), so that no march
+/// starts there.
+inline constexpr double racing_element = 1e-3;
+
+/// Whether `area`'s normal at `at` nearly vanishes: its area element below `share` of the rectangle's mean
 /// (the area's value over the rectangle), as at a sphere's pole, a cone's apex or a NURBS edge drawn into one
 /// point. The normal's direction there, and so the curve's tangent, is rounding noise. Without a value, the
 /// element is compared with the larger derivative squared.
-bool normal_vanishes(const Area& area, const AreaPoint& at);
+bool normal_vanishes(const Area& area, const AreaPoint& at, double share = vanishing_element);
+
+/// The normal of `area` at (`u`, `v`), whose point is `at`; where it vanishes, the normal a millionth of the
+/// rectangle's ranges inside from there towards its middle: the limit the normal takes there, as the axis at a
+/// sphere's pole.
+Vec3 normal_or_limit(const Area& area, double u, double v, const AreaPoint& at);
+
+/// The curvature of the curve where the areas meet at the parameters `x`, from both areas' normal curvatures
+/// along it; empty where an area cannot be evaluated there, a normal vanishes or the normals are parallel.
+std::optional<double> meeting_curvature(const Area& area1, const Area& area2, const State& x,
+                                        const Options& options = Options());
 
 /// Whether the edges of `area`'s rectangle at both bounds of parameter `k` (0 for u, 1 for v) are one line in
 /// space, within `tolerance` at points spread along them: a whole turn of a sphere or a pipe, whose seam a

@@ -730,8 +730,10 @@ TEST_F(AreaIntersectionExports, FollowsACurveThroughASpheresPoleOrAnswersNone) {
     // the cross of the normals is rounding noise. A plane through both poles of a sphere of radius 5000
     // answered 0 with a straight line from pole to pole, 5000 off the sphere; on a sphere of radius 5 a plane
     // through the poles answered half its circle, one 5e-6 beside the centre a line 4.98 off, and a tilted
-    // plane 5e-9 beside a pole a line 69.9 off. A curve is answered whole, closed and on both areas (the
-    // circle of radius sqrt(r^2 - c^2)), or not at all.
+    // plane 5e-9 beside a pole a line 69.9 off. On the sphere of radius 5000 planes 5e-3 beside its centre or
+    // a pole were answered with stubs 0.005 long from seeds where its angle races about the pole, and a plane
+    // 5e-3 into its top with 34.5 of a circle 44.4 long, a first step of 88 having gone round it. A curve is
+    // answered whole, closed and on both areas (the circle of radius sqrt(r^2 - c^2)), or not at all.
     const auto unit = [](const Vec3& v) { return v / length(v); };
     const Vec3 axis = unit({0.2, 0.3, 0.9});
     const Vec3 towards = unit(cross({1, 0, 0}, axis));
@@ -744,12 +746,16 @@ TEST_F(AreaIntersectionExports, FollowsACurveThroughASpheresPoleOrAnswersNone) {
         bool whole;     // the whole circle is answered, not only no line
     };
     const Vec3 tilted = unit(axis + 0.3 * towards);
+    const Vec3 slanted = unit({1, 2, 3});
     const Case cases[] = {
         {5000, meridian(0.3), 0, false},
+        {5000, meridian(4), 5e-3, true},
+        {5000, slanted, dot(slanted, 5000.0 * axis) - 5e-3, true},
+        {5000, axis, 5000 - 5e-3, true},
         {5, meridian(1), 5e-6, true},
         {5, meridian(1), 0, true},
         {0.05, tilted, dot(tilted, 0.05 * axis), true},
-        {5, unit({1, 2, 3}), dot(unit({1, 2, 3}), 5.0 * axis) - 5e-9, true},
+        {5, slanted, dot(slanted, 5.0 * axis) - 5e-9, true},
     };
     int n = 1;
     for (const Case& c : cases) {
