@@ -502,8 +502,11 @@ class March {
             crossed_at = marched.size();
             return true;
         };
-        for (int steps = 0;; ++steps) {
-            if (steps == most_march_steps) {
+        // The steps count the points marched; the tries, retries of a step too, are bounded apart so that no
+        // direction runs without end. Counting the tries alone refused a circle of radius 1e5, whose bends each
+        // take a step twice.
+        for (long tries = 0;; ++tries) {
+            if (marched.size() >= most_march_steps || tries == most_tries_a_step * long{most_march_steps}) {
                 cut_ = true;
                 break;
             }
@@ -827,6 +830,8 @@ class March {
     /// step as a share of the march's step.
     static constexpr double sag_share = 0.1;
     static constexpr double shortest_share = 1e-3;
+    /// The most tries of a direction's steps, retries included, a step it may take.
+    static constexpr long most_tries_a_step = 16;
     /// The most the curve's tangent may turn, in radians, over the first step from a seed.
     static constexpr double first_turn = 0.25;
     /// A step's chord shorter than this share of it went too far round the curve for the bow's test.

@@ -732,7 +732,8 @@ TEST_F(AreaIntersectionExports, FollowsACurveThroughASpheresPoleOrAnswersNone) {
     // through the poles answered half its circle, one 5e-6 beside the centre a line 4.98 off, and a tilted
     // plane 5e-9 beside a pole a line 69.9 off. On the sphere of radius 5000 planes 5e-3 beside its centre or
     // a pole were answered with stubs 0.005 long from seeds where its angle races about the pole, and a plane
-    // 5e-3 into its top with 34.5 of a circle 44.4 long, a first step of 88 having gone round it. A curve is
+    // 5e-3 into its top with 34.5 of a circle 44.4 long, a first step of 88 having gone round it. A great
+    // circle of a sphere of radius 1e5 was refused with 128: its retried steps counted as steps. A curve is
     // answered whole, closed and on both areas (the circle of radius sqrt(r^2 - c^2)), or not at all.
     const auto unit = [](const Vec3& v) { return v / length(v); };
     const Vec3 axis = unit({0.2, 0.3, 0.9});
@@ -752,6 +753,7 @@ TEST_F(AreaIntersectionExports, FollowsACurveThroughASpheresPoleOrAnswersNone) {
         {5000, meridian(4), 5e-3, true},
         {5000, slanted, dot(slanted, 5000.0 * axis) - 5e-3, true},
         {5000, axis, 5000 - 5e-3, true},
+        {1e5, meridian(1), 0, true},
         {5, meridian(1), 5e-6, true},
         {5, meridian(1), 0, true},
         {0.05, tilted, dot(tilted, 0.05 * axis), true},
