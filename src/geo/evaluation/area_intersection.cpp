@@ -860,6 +860,16 @@ bool starts_a_march(const Area& area1, const Area& area2, const AreaPoint& a1, c
     return !normal_vanishes(area1, a1, meeting::racing_element) && !normal_vanishes(area2, a2, meeting::racing_element);
 }
 
+/// Whether the areas, meeting at `x` where a normal vanishes (their points there `a1` and `a2`), meet there at
+/// a point only: the area whose normal vanishes lies on one side of the other all about it, by the length
+/// tolerance `tolerance`.
+bool touches_at_a_point(const Area& area1, const Area& area2, const State& x, const AreaPoint& a1,
+                        const AreaPoint& a2, double tolerance) {
+    return normal_vanishes(area1, a1, meeting::racing_element)
+               ? meeting::one_side_about(area1, area2, x[0], x[1], a1, tolerance)
+               : meeting::one_side_about(area2, area1, x[2], x[3], a2, tolerance);
+}
+
 /// Samples of the built line a marched point: the line must lie on both areas between its points too.
 constexpr int line_samples_a_point = 2;
 
@@ -1080,7 +1090,7 @@ int QDB_GEO_GARSCT_FREE(const Area& area1, const Area& area2, const Vec3& seed, 
                          meeting::normal_or_limit(area2, x[2], x[3], a2)) <
         static_cast<double>(0.1f) * QDB_GEOX_GET_DATOL();
     if (!starts_a_march(area1, area2, a1, a2)) {
-        return nearly_parallel ? result::tangent : result::failed;
+        return nearly_parallel || touches_at_a_point(area1, area2, x, a1, a2, lt) ? result::tangent : result::failed;
     }
     const bool settled = settle_on_meeting(area1, area2, bounds, x);
     if (nearly_parallel && !(settled && cross_where_parallel(area1, area2, x, lt, Options(Options::extend)))) {

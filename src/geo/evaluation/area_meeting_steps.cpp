@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qvx/geo/evaluation/area_evaluation.h"
+#include "qvx/geo/evaluation/area_foot.h"
 #include "qvx/geo/numeric/linear_systems.h"
 #include "qvx/geo/numeric/vector_algebra.h"
 #include "qvx/geo/storage/area_item.h"
@@ -178,6 +179,52 @@ Vec3 normal_or_limit(const Area& area, double u, double v, const AreaPoint& at) 
     const AreaPoint near = evaluated(area, Options(), u + inward * ((p[1] + p[2]) / 2 - u),
                                      v + inward * ((p[3] + p[4]) / 2 - v), status);
     return is_failure(status) ? at.normal : near.normal;
+}
+
+bool one_side_about(const Area& around, const Area& other, double u, double v, const AreaPoint& at,
+                    double tolerance) {
+    const std::vector<double>& p = around.parameters;
+    if (p.size() < 5) {
+        return false;
+    }
+    constexpr double inward = 1e-3;
+    constexpr int places = 8;
+    // Along v where the v derivative vanishes (the edge u = u is one point), else along u.
+    const bool along_v = length(at.dv) <= length(at.du);
+    int above = 0;
+    int below = 0;
+    const auto side_of = [&](const Vec3& point, int& status) {
+        double ub = 0;
+        double vb = 0;
+        status = QDB_GEO_GARLOT8(&other, Options(), point, ub, vb);
+        if (is_failure(status)) {
+            return 0.0;
+        }
+        const AreaPoint foot = evaluated(other, Options(), ub, vb, status);
+        return dot(point - foot.point, foot.normal / length(foot.normal));
+    };
+    int status = 0;
+    const double centre = side_of(at.point, status);
+    if (is_failure(status)) {
+        return false;
+    }
+    if (std::fabs(centre) > touching_depth_share * tolerance) {
+        above += centre > 0 ? 1 : 0;
+        below += centre < 0 ? 1 : 0;
+    }
+    for (int k = 0; k < places; ++k) {
+        const double spread = (k + 0.5) / places;
+        const double at_u = along_v ? u + inward * ((p[1] + p[2]) / 2 - u) : p[1] + spread * (p[2] - p[1]);
+        const double at_v = along_v ? p[3] + spread * (p[4] - p[3]) : v + inward * ((p[3] + p[4]) / 2 - v);
+        const AreaPoint place = evaluated(around, Options(), at_u, at_v, status);
+        const double side = is_failure(status) ? 0 : side_of(place.point, status);
+        if (is_failure(status)) {
+            return false;
+        }
+        above += side > 0 ? 1 : 0;
+        below += side < 0 ? 1 : 0;
+    }
+    return (above >= places && below == 0) || (below >= places && above == 0);
 }
 
 std::optional<double> meeting_curvature(const Area& area1, const Area& area2, const State& x,

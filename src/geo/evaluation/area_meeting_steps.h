@@ -73,6 +73,14 @@ bool normal_vanishes(const Area& area, const AreaPoint& at, double share = vanis
 /// sphere's pole.
 Vec3 normal_or_limit(const Area& area, double u, double v, const AreaPoint& at);
 
+/// Whether `around`, at its point `at` (`u`, `v`) where its normal vanishes, lies on one side of `other` all
+/// about that place: at places a thousandth of its rectangle's range inside from there, spread along the
+/// parameter whose derivative vanishes (round a cone's apex or a sphere's pole), and at that place itself where
+/// it lies off `other` by more than the touching share of `tolerance`. The areas then meet there at a point,
+/// not along a curve through it or about it. False where a foot or an evaluation fails.
+bool one_side_about(const Area& around, const Area& other, double u, double v, const AreaPoint& at,
+                    double tolerance);
+
 /// The curvature of the curve where the areas meet at the parameters `x`, from both areas' normal curvatures
 /// along it; empty where an area cannot be evaluated there, a normal vanishes or the normals are parallel.
 std::optional<double> meeting_curvature(const Area& area1, const Area& area2, const State& x,

@@ -788,6 +788,63 @@ TEST_F(AreaIntersectionExports, FollowsACurveThroughASpheresPoleOrAnswersNone) {
     }
 }
 
+TEST_F(AreaIntersectionExports, EndsACurveAtAConesApexOrAnswersItsContactAsTouching) {
+    // A cone of height 5 and radius 3 (its generating line from the apex), cut by planes through or a hair
+    // beside its apex, where its normal vanishes. Planes along its axis answered lines 0.17 and 0.30 off both
+    // areas, and a plane that only meets it at the apex a line 20 off. A plane along the axis gives a generator,
+    // from the rim to the apex, on both areas; a plane that meets it at the apex alone touches it.
+    const auto unit = [](const Vec3& v) { return v / length(v); };
+    const Vec3 axis = unit({0.2, 0.3, 0.9});
+    const Vec3 towards = unit(cross({1, 0, 0}, axis));
+    const Vec3 side = cross(axis, towards);
+    const double h = 5;
+    const double slope = 0.6;  // radius over height
+    const double lt = 1e-4;
+    const auto meridian = [&](double w) { return unit(cross(axis, std::cos(w) * towards + std::sin(w) * side)); };
+    struct Case {
+        Vec3 normal;
+        double offset;  // the plane is normal . p = offset
+        bool touching;
+    };
+    const Case cases[] = {
+        {meridian(4), 5e-6, false},
+        {unit(meridian(0) + 0.3 * axis), 5e-6, false},
+        {unit(axis + 0.3 * meridian(1)), 5e-6, true},
+        {axis, 0, true},
+    };
+    int n = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        add_straight(50 + n, {}, h * axis + slope * h * towards);
+        const double generator = std::hypot(h, slope * h);
+        turned(n, 50 + n, generator, {}, axis, towards, std::numbers::pi * slope * h * generator);
+        const Vec3 e1 = unit(cross(c.normal, {1, 0, 0}));
+        plane(n + 1, {-3 * h, 3 * h, -3 * h, 3 * h}, c.offset * c.normal, e1, cross(c.normal, e1), c.normal);
+        const auto [code, line] = meet(n, n + 1, 2000400 + n);
+        n += 2;
+        if (c.touching) {
+            EXPECT_EQ(code, 160);
+            EXPECT_FALSE(line);
+            continue;
+        }
+        ASSERT_EQ(code, 0);
+        ASSERT_TRUE(line);
+        const std::vector<Vec3> samples = samples_of(*line, 400);
+        double greatest = 0;
+        for (const Vec3& p : samples) {
+            const double along = dot(p, axis);
+            const double across = length(p - along * axis);
+            greatest = std::max({greatest, std::fabs(across - slope * along) / std::hypot(1.0, slope),
+                                 std::fabs(dot(p, c.normal) - c.offset)});
+        }
+        EXPECT_LT(greatest, 0.2 * lt);
+        const std::pair<Vec3, Vec3> ends = std::minmax(samples.front(), samples.back(),
+                                                       [](const Vec3& a, const Vec3& b) { return length(a) < length(b); });
+        EXPECT_LT(length(ends.first), 10 * lt);
+        EXPECT_NEAR(dot(ends.second, axis), h, lt);
+    }
+}
+
 TEST_F(AreaIntersectionExports, AnswersARectangleInsideALargeSphereAsApart) {
     // A rectangle 3000 across inside a sphere of radius 5000, its edge 0.005 to 0.5 beside the centre: the
     // feet of its edge's places on the sphere were refused there, and the call answered 128 where the areas
