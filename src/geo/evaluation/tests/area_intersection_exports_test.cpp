@@ -845,6 +845,40 @@ TEST_F(AreaIntersectionExports, EndsACurveAtAConesApexOrAnswersItsContactAsTouch
     }
 }
 
+TEST_F(AreaIntersectionExports, FollowsACurveThroughTheAxisPointOfAHornTorus) {
+    // The half of a horn torus (a half circle of radius 5 from a point of its axis, turned about it), where the
+    // normal vanishes at that point, cut by planes 5e-6 beside the axis at two angles: one was answered 0 with
+    // a line 1.9e17 long, the other with one 0.17 long, 2.9e-4 off both areas. Each cuts it in two half circles
+    // joined near the axis point, about 2 pi 5 long.
+    const auto unit = [](const Vec3& v) { return v / length(v); };
+    const Vec3 axis = unit({0.2, 0.3, 0.9});
+    const Vec3 towards = unit(cross({1, 0, 0}, axis));
+    const Vec3 side = cross(axis, towards);
+    const double a = 5;
+    const double offset = 5e-6;
+    int n = 1;
+    for (const double w : {0.3, 1.0}) {
+        SCOPED_TRACE(w);
+        const Vec3 normal = unit(cross(axis, std::cos(w) * towards + std::sin(w) * side));
+        add_arc(50 + n, {}, 2 * a * towards, a * towards, cross(towards, axis));
+        turned(n, 50 + n, std::numbers::pi * a, {}, axis, towards, 4 * std::numbers::pi * std::numbers::pi * a * a);
+        const Vec3 e1 = unit(cross(normal, {1, 0, 0}));
+        plane(n + 1, {-5 * a, 5 * a, -5 * a, 5 * a}, offset * normal, e1, cross(normal, e1), normal);
+        const auto [code, line] = meet(n, n + 1, 2000400 + n);
+        n += 2;
+        ASSERT_EQ(code, 0);
+        ASSERT_TRUE(line);
+        double greatest = 0;
+        for (const Vec3& p : samples_of(*line, 400)) {
+            const double along = dot(p, axis);
+            const double across = length(p - along * axis);
+            greatest = std::max({greatest, std::fabs(std::hypot(across - a, along) - a), std::fabs(dot(p, normal) - offset)});
+        }
+        EXPECT_LT(greatest, 2e-5);
+        EXPECT_NEAR(line->smax - line->smin, 2 * std::numbers::pi * a, 1e-3 * 2 * std::numbers::pi * a);
+    }
+}
+
 TEST_F(AreaIntersectionExports, AnswersARectangleInsideALargeSphereAsApart) {
     // A rectangle 3000 across inside a sphere of radius 5000, its edge 0.005 to 0.5 beside the centre: the
     // feet of its edge's places on the sphere were refused there, and the call answered 128 where the areas
