@@ -585,6 +585,12 @@ int QDB_GEO_GARPRO8(const Area* area, const LineView& line, Options options, std
     if (!slot_valid || !area || !line || last_area(*area).parameters.size() < 5) {
         return eval_code::failed;
     }
+    // A lengthening or offset that is no number moves the line's points nowhere: the feet of those points
+    // fell back on a corner of the rectangle, and a line through it was answered as the projection.
+    const bool offset_finite = !offset || (std::isfinite((*offset)[0]) && std::isfinite((*offset)[1]));
+    if (!offset_finite || (extension && !std::isfinite(*extension))) {
+        return eval_code::failed;
+    }
     try {
         return projected(*area, line, options, target, offset, extension);
     } catch (const std::bad_alloc&) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -143,6 +144,30 @@ TEST_F(LineProjection, MovesTheLineByItsOffsetAndLengthensItsEnds) {
     // The single-precision member always lengthens, here by 0: the coinciding points count once.
     ASSERT_EQ(QDB_GEO_GARPRO2(area.get(), slot().lines.find_raw(11), Options(), target), 0);
     EXPECT_NEAR(stored()->smax, 6, 1e-9);
+}
+
+TEST_F(LineProjection, RefusesAnOffsetOrLengtheningThatIsNotANumber) {
+    // A lengthening of NaN or infinity was answered 0 with a line from the rectangle's corner (0, 0, 0) back
+    // to it, 20.3 long; the offset was refused. Both are refused and write nothing; a lengthening of 1e30
+    // is a number and still projects.
+    const auto area = plane(1, {0, 10, 0, 5});
+    add_straight(11, {1, 1, 3}, {9, 4, 3});
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double lengthening : {nan, inf, -inf}) {
+        SCOPED_TRACE(lengthening);
+        EXPECT_EQ(project(*area, 11, std::array<double, 2>{0, 0}, lengthening), 128);
+        EXPECT_FALSE(stored());
+    }
+    for (const std::array<double, 2> offset : {std::array<double, 2>{nan, 0}, std::array<double, 2>{0, inf}}) {
+        EXPECT_EQ(project(*area, 11, offset), 128);
+        EXPECT_FALSE(stored());
+    }
+    const float single = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(QDB_GEO_GARPRO2(area.get(), slot().lines.find_raw(11), Options(), target, std::nullopt, single), 128);
+    EXPECT_FALSE(stored());
+    ASSERT_EQ(project(*area, 11, std::array<double, 2>{0, 0}, 1e30), 0);
+    EXPECT_TRUE(stored());
 }
 
 TEST_F(LineProjection, ProjectsTheItemsDescriptorsNameThroughTheFlatFunction) {

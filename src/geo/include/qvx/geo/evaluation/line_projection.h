@@ -69,9 +69,9 @@ void QDB_GEO_PROJ_BORDER(int kind, const Area& area, const LineView& line, Optio
 /// to the last kept one are dropped; the spline through the rest by their distances along them (its
 /// domain then [0, length]) is the new line.
 ///
-/// Answers 0 when the line was written; 128 for a missing area or line, a slot that holds no geometry, a
-/// failed polyline or one whose points cannot be had, fewer than two points left, a failed spline or a
-/// failed write (nothing is then written).
+/// Answers 0 when the line was written; 128 for a missing area or line, a slot that holds no geometry, an
+/// offset or extension that is not finite, a failed polyline or one whose points cannot be had, fewer than
+/// two points left, a failed spline or a failed write (nothing is then written).
 /// Traces with switch 2.
 int QDB_GEO_GARPRO8(const Area* area, const LineView& line, Options options, std::span<const int, 3> target,
                     std::optional<std::array<double, 2>> offset = std::nullopt,
