@@ -36,6 +36,12 @@ constexpr double border_accuracy = 1e-8;
 constexpr Options extended{Options::extend};
 /// Station steps of the line shorter than this many length tolerances are not halved to follow its projection.
 constexpr double shortest_halved = 10;
+/// The most the projection may stray from the chord between two points, in length tolerances, beside the
+/// polyline's own share of the length: the spline through the points must lie on the area within one length
+/// tolerance, and points that strayed from their chords by up to 5e-4 of the line's length (4e-3 on a
+/// straight 8.5 long) gave a spline farther off, so that the projection of a straight inside a cylinder was
+/// refused.
+constexpr double chord_in_tolerances = 10;
 
 /// A point of the line's polyline as it is projected.
 struct Node {
@@ -540,7 +546,8 @@ int projected(const Area& area, const LineView& line, Options options, std::span
     }
     project(end, line, options, nodes, extension.has_value(), offset);
     const double station_length = line.given->smax - line.given->smin;
-    refine({end, line, options, offset, std::fabs(default_chord_tolerance) * station_length,
+    refine({end, line, options, offset,
+            std::min(std::fabs(default_chord_tolerance) * station_length, chord_in_tolerances * QDB_GEOX_GET_DLTOL()),
             shortest_halved * QDB_GEOX_GET_DLTOL()},
            nodes);
     if (!write_line(end, target, thinned(end, nodes))) {

@@ -170,6 +170,30 @@ TEST_F(LineProjection, RefusesAnOffsetOrLengtheningThatIsNotANumber) {
     EXPECT_TRUE(stored());
 }
 
+TEST_F(LineProjection, LaysAStraightInsideACylinderOntoIt) {
+    // Straights inside and just outside the cylinder of radius 5 about the x axis: their projections bend
+    // more than the polyline's chord share (4e-3 here) allowed for, the spline through the points left the
+    // area by more than the length tolerance, and the call answered 128. Each point of the new line is the radial foot of the straight's point
+    // at its x: (x, 5 (y, z) / |(y, z)|).
+    cylinder(1, 20);
+    const auto area = slot().areas.find_raw(1);
+    const auto straight_at = [](double z, double x) { return Vec3{x, 1 + 3 * (x - 1) / 8, z}; };
+    int number = 11;
+    for (const double z : {3.0, 4.9, 5.1}) {
+        SCOPED_TRACE(z);
+        add_straight(number, straight_at(z, 1), straight_at(z, 9));
+        ASSERT_EQ(project(*area, number), 0);
+        const LineHandle line = stored();
+        ASSERT_TRUE(line);
+        for (const Vec3& p : samples_of(*line, 40)) {
+            const Vec3 on = straight_at(z, p.x);
+            const double across = std::hypot(on.y, on.z);
+            expect_near(p, {on.x, 5 * on.y / across, 5 * on.z / across}, 1e-4);
+        }
+        ++number;
+    }
+}
+
 TEST_F(LineProjection, ProjectsTheItemsDescriptorsNameThroughTheFlatFunction) {
     const auto area = plane(1, {0, 10, 0, 5});
     add_straight(11, {2, 2, 1}, {8, 2, 1});
