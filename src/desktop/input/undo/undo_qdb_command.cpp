@@ -2,6 +2,7 @@
 // library's work database under identifiers of the library's pool, which come back to it for reuse.
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "qdb/qdb_keys.h"
@@ -55,6 +56,20 @@ std::optional<QVX_H_UndoRedoCmdQdbData::Saved> takeRecords(const QVX_H_UndoRedoC
     return saved;
 }
 
+// The low keys of `lows` (ascending) that have no saved copy. Sorted lists, so that a range of many keys is not
+// looked through once for each of them.
+std::vector<std::int32_t> lowsWithoutSaved(const std::vector<std::int32_t>& lows,
+                                           const QVX_H_UndoRedoCmdQdbData::Saved& saved) {
+    std::vector<std::int32_t> savedLows;
+    savedLows.reserve(saved.size());
+    for (const auto& entry : saved)
+        savedLows.push_back(entry.first);
+    std::ranges::sort(savedLows);
+    std::vector<std::int32_t> without;
+    std::ranges::set_difference(lows, savedLows, std::back_inserter(without));
+    return without;
+}
+
 // Puts the saved records back and empties the keys of the range that have none saved; changes nothing when the
 // range or a saved copy cannot be read. A saved key is replaced whole, never emptied first, so that a write that
 // fails leaves it with the records it held.
@@ -73,9 +88,8 @@ void restoreRecords(const QVX_H_UndoRedoCmdQdbData& data, const QVX_H_UndoRedoCm
             return;
         restored.emplace_back(low, std::move(*records));
     }
-    for (const std::int32_t low : *lows)
-        if (std::none_of(saved.begin(), saved.end(), [low](const auto& entry) { return entry.first == low; }))
-            replaceKey(*guarded, {data.kwh, low}, {});
+    for (const std::int32_t low : lowsWithoutSaved(*lows, saved))
+        replaceKey(*guarded, {data.kwh, low}, {});
     for (const auto& [low, records] : restored)
         replaceKey(*guarded, {data.kwh, low}, records);
 }

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <chrono>
 #include <map>
 #include <optional>
 #include <random>
@@ -285,6 +286,35 @@ TEST_F(UndoCommands, PutNoRecordsIntoAnotherDatabaseOpenedUnderTheGuardedIndex) 
     EXPECT_EQ(get(index, 5, 2), Records({{8}})) << "after the redo";
     QVX_H_UndoRedoCmdQdb onTheSecond(index, 5, 1, 2);
     EXPECT_FALSE(onTheSecond.join(&command));
+}
+
+// Putting a range back looks at each of its keys once: undoing a change that moved every record of a large range
+// to other keys took time in the square of the keys (100,000 keys 3.4 s where 10,000 took 0.12 s).
+TEST_F(UndoCommands, PutALargeRangeBackInTimeThatGrowsWithItsKeys) {
+    // The time one redo and one undo take on a range whose n records all moved to the keys between.
+    const auto secondsToSwap = [this](int keys) {
+        for (int at = 0; at < keys; ++at)
+            put(qdb, 8, 2 * at, {{at}});
+        QVX_H_UndoRedoCmdQdb command(qdb, 8, 0, 2 * keys);
+        for (int at = 0; at < keys; ++at) {
+            put(qdb, 8, 2 * at, {});
+            put(qdb, 8, 2 * at + 1, {{at}});
+        }
+        command.undo();
+        const auto start = std::chrono::steady_clock::now();
+        command.redo();
+        command.undo();
+        const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(get(qdb, 8, 2 * keys - 2), Records({{keys - 1}}));
+        EXPECT_EQ(get(qdb, 8, 2 * keys - 1), Records{});
+        for (int low = 0; low <= 2 * keys; ++low)
+            put(qdb, 8, low, {});
+        return taken.count();
+    };
+    const double few = secondsToSwap(10'000);
+    const double many = secondsToSwap(100'000);
+    // Ten times the keys take 8 to 11 times as long; looking through the saved keys for each key took 27 times.
+    EXPECT_LT(many, 18 * few) << few << " s and " << many << " s";
 }
 
 TEST_F(UndoCommands, ReuseTheStoreNumbersReturnedLastFirst) {
