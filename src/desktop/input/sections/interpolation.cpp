@@ -19,6 +19,7 @@
 #include "qvx/q/status.h"
 #include "qvx/q/text.h"
 #include "generated_vertices.h"
+#include "rule_support.h"
 
 namespace qvx::h::sections {
 namespace {
@@ -171,11 +172,15 @@ Outcome parametric_record(Pairing& run, float factor) {
     }
     // The blend goes into a copy, which replaces the kept record only when every blended value is a finite real.
     ParametricRecord blended = saved;
-    bool finite = true;
+    std::optional<std::string> fault;
     const auto mix = [&](std::size_t index) {
         const float start = std::bit_cast<float>(blended.words[index]);
-        const float value = start * (1 - factor) + run.real(index) * factor;
-        finite = finite && std::isfinite(value);
+        const float end = run.real(index);
+        const float value = start * (1 - factor) + end * factor;
+        if (!fault && !std::isfinite(value)) {
+            fault = rules::blend_fault(start, end, factor, "word " + std::to_string(index) + " of " +
+                                                        std::string(q::trim_blanks(run.second_label)));
+        }
         blended.words[index] = std::bit_cast<Word>(value);
     };
     if (type == 10 || type == 11) {
@@ -202,10 +207,9 @@ Outcome parametric_record(Pairing& run, float factor) {
         mix(31);
         mix(32);
     }
-    if (!finite) {
-        q::report_message(q::make_message(q::formula_status::not_finite, "OND_REF_INTE",
-                                          "the interpolation factor gives values beyond the range of a real",
-                                          q::MessageKind::error));
+    if (fault) {
+        q::report_message(
+            q::make_message(q::formula_status::not_finite, "OND_REF_INTE", *fault, q::MessageKind::error));
         run.result = q::formula_status::not_finite;
         return Outcome::done;
     }

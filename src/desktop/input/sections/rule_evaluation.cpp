@@ -164,21 +164,33 @@ float mix(float base, float end, float factor) {
     return base * (1 - factor) + end * factor;
 }
 
-/// Whether the blend by `factor` keeps every value of every entry a finite real.
-bool blends_finitely(const ReferenceState& state, float factor) {
+/// Why a blend by `factor` of `base` and `end`, the start and end sections' `what` of `entry`, is no finite real;
+/// none where it is one.
+std::optional<std::string> blend_fault(const std::string& what, const ReferenceEntry& entry, float base, float end,
+                                       float factor) {
+    if (std::isfinite(mix(base, end, factor))) {
+        return std::nullopt;
+    }
+    return rules::blend_fault(base, end, factor, what + " of " + std::string(q::trim_blanks(rules::entry_label(entry))));
+}
+
+/// Why the blend by `factor` does not keep every value of every entry a finite real; none where it does.
+std::optional<std::string> blend_fault(const ReferenceState& state, float factor) {
     for (int index = 1; index <= state.entry_count; ++index) {
         const ReferenceEntry& entry = state.entry(index);
-        if (!std::isfinite(mix(entry.base.y, entry.current.y, factor)) ||
-            !std::isfinite(mix(entry.base.z, entry.current.z, factor))) {
-            return false;
+        auto fault = blend_fault("coordinate y", entry, entry.base.y, entry.current.y, factor);
+        if (!fault) {
+            fault = blend_fault("coordinate z", entry, entry.base.z, entry.current.z, factor);
         }
-        for (std::size_t value = 0; value < entry.current.values.size(); ++value) {
-            if (!std::isfinite(mix(entry.base.values[value], entry.current.values[value], factor))) {
-                return false;
-            }
+        for (std::size_t value = 0; !fault && value < entry.current.values.size(); ++value) {
+            fault = blend_fault("value " + std::to_string(value + 1), entry, entry.base.values[value],
+                                entry.current.values[value], factor);
+        }
+        if (fault) {
+            return fault;
         }
     }
-    return true;
+    return std::nullopt;
 }
 
 void blend(Evaluation& run, float factor) {
@@ -513,10 +525,9 @@ int OND_REF_INTR(ReferenceState& state, int axis_number, float station, const fl
     }
     if (run.axis_id < 1 && axis_number == 0) {
         // A factor that is not finite, or one that carries a value beyond the reals, blends nothing.
-        if (!blends_finitely(state, station)) {
-            q::report_message(q::make_message(q::formula_status::not_finite, "OND_REF_INTR",
-                                              "the interpolation factor gives values beyond the range of a real",
-                                              q::MessageKind::error));
+        if (const std::optional<std::string> fault = blend_fault(state, station)) {
+            q::report_message(
+                q::make_message(q::formula_status::not_finite, "OND_REF_INTR", *fault, q::MessageKind::error));
             return q::formula_status::not_finite;
         }
         blend(run, station);

@@ -47,6 +47,15 @@ std::string entry_label(const ReferenceEntry& entry) {
     return label;
 }
 
+std::string blend_fault(float start, float end, float factor, const std::string& what) {
+    const char* const section = !std::isfinite(start) ? "start" : !std::isfinite(end) ? "end" : nullptr;
+    if (section) {
+        return "the " + std::string(section) + " section's " + what + " is not a finite number";
+    }
+    return std::isfinite(factor) ? "the interpolation factor gives values beyond the range of a real"
+                                 : "the interpolation factor is not a finite number";
+}
+
 }  // namespace rules
 
 namespace {

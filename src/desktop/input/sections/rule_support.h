@@ -42,4 +42,8 @@ int report_failure(const ReferenceEntry& entry, int status, const std::string& t
 /// The 10-character label of an entry: the keyword of its type and its name.
 std::string entry_label(const ReferenceEntry& entry);
 
+/// Why a blend by `factor` of `start` and `end`, the start and end sections' `what` ("coordinate y of QSP 2"),
+/// is no finite real: the value that is not a finite number, or the factor.
+std::string blend_fault(float start, float end, float factor, const std::string& what);
+
 }  // namespace qvx::h::sections::rules

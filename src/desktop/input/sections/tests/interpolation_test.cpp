@@ -188,6 +188,23 @@ TEST_F(Interpolation, AFactorBeyondTheRealRangeBlendsNothing) {
     }
 }
 
+// An end section holding a value that is not finite is refused by the name of that value, not for the factor.
+TEST_F(Interpolation, AnEndValueThatIsNotFiniteIsNamed) {
+    const float nan = std::nanf("");
+    store_section(0, 1, {header(), kind_record(), plate("W1", 1, 0, 5, 0, 0.2f)});
+    store_section(0, 2, {header(), kind_record(), plate("W1", 3, nan, 5, 0, 0.4f)});
+    const auto rectangle = [](float width) { return item(10, 1, 3, "", {width, 2 * width}); };
+    store_section(0, 4, {header(), kind_record(2), rectangle(10)});
+    store_section(0, 5, {header(), kind_record(2), rectangle(-INFINITY)});
+    load(1);
+    EXPECT_EQ(interpolate(2, 0.5f), q::formula_status::not_finite);
+    EXPECT_THAT(process.messages().back().text, HasSubstr("the end section's coordinate z of WAND W1 is not a finite number"));
+    load(4);
+    EXPECT_EQ(interpolate(5, 0.5f), q::formula_status::not_finite);
+    EXPECT_THAT(process.messages().back().text, HasSubstr("the end section's word 4 of RECHT  257 is not"));
+    EXPECT_THAT(process.messages().back().text, testing::Not(HasSubstr("factor")));
+}
+
 TEST_F(Interpolation, AParametricRecordLongerThanTheKeptOneBlendsOnlyTheKeptWords) {
     const auto rectangle = [](float value) {
         q::Record record = item(10, 1, 3, "", {});

@@ -237,6 +237,31 @@ TEST_F(RuleEvaluation, ABlendBeyondTheRealRangeIsRefused) {
     }
 }
 
+// A blend refused for a value that is not finite names that value and its section, not the factor.
+TEST_F(RuleEvaluation, ABlendOfAValueThatIsNotFiniteNamesIt) {
+    struct Case {
+        float start_y, end_z, factor;
+        const char* message;
+    };
+    const float nan = std::nanf("");
+    for (const Case c : {Case{10, nan, 0.5f, "the end section's coordinate z of"},
+                         Case{10, INFINITY, 0.0f, "the end section's coordinate z of"},
+                         Case{-INFINITY, 20, 1.0f, "the start section's coordinate y of"},
+                         Case{10, 20, nan, "the interpolation factor is not a finite number"},
+                         Case{3e38f, -3e38f, 2.0f, "the interpolation factor gives values beyond the range of a real"}}) {
+        SCOPED_TRACE(c.message);
+        state = std::make_unique<ReferenceState>();
+        add(1, 1, 1);
+        const int point = add(2, c.start_y, 10);
+        state->entry(point).current = {20, c.end_z};
+        const int options = rule_option::messages;
+        EXPECT_EQ(OND_REF_INTR(*state, 0, c.factor, nullptr, &options), q::formula_status::not_finite);
+        ASSERT_FALSE(process.messages().empty());
+        EXPECT_THAT(process.messages().back().text, testing::HasSubstr(c.message));
+        EXPECT_EQ(state->entry(point).current.y, 20.0f) << "nothing blended";
+    }
+}
+
 TEST_F(RuleEvaluation, AnAngleSetsTheSecantFactor) {
     add(1, 1, 1);
     int result = -1;
