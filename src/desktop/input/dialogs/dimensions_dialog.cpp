@@ -221,8 +221,9 @@ void QVX_H_DimensionsDialog::testAction() {
 }
 
 Context QVX_H_DimensionsDialog::chosenContext() const {
+    // The context shown last: a format without a row here stays as it was given, or as the unit set clicked has it.
     const int set = unit_sets_->checkedId();
-    Context chosen(set >= 0 ? set : shown_.unitset());
+    Context chosen = set < 0 || set == shown_.unitset() ? shown_ : Context(set);
     for (const auto& [kind, lists] : quantities_) {
         const auto [units, precisions] = lists;
         // A list left without a current entry keeps the value it was given.

@@ -161,6 +161,31 @@ TEST(DimensionsDialog, KeepsAValueItsListsDoNotHold) {
     EXPECT_EQ(dialog.chosenContext().precision(length), 42);
 }
 
+// A format the dialog has no row for stays as it was given when OK is pressed, until a unit set is clicked, which
+// sets every format to the set's.
+TEST(DimensionsDialog, KeepsTheFormatsItDoesNotShow) {
+    constexpr auto hidden = static_cast<UnitId>(1007);
+    Context given(1);
+    given.set_proxy_unit(hidden, static_cast<UnitId>(16));
+    given.set_precision(hidden, 7);
+    const auto accepted = [&given](int clicked_set) {
+        const qvx::testing::ModalAnswer accept([clicked_set](QWidget* window) {
+            if (clicked_set >= 0)
+                QTest::mouseClick(window->findChild<QButtonGroup*>("unit_sets")->button(clicked_set), Qt::LeftButton);
+            QTest::mouseClick(window->findChild<QVX_QT_Ok*>("buttons")->cmdOk(), Qt::LeftButton);
+        });
+        return qvx_h_einheiten(given, nullptr, true);
+    };
+    const Context kept = accepted(-1);
+    EXPECT_EQ(kept.display_unit(hidden), static_cast<UnitId>(16));
+    EXPECT_EQ(kept.precision(hidden), 7);
+    EXPECT_EQ(kept.display_unit(length), given.display_unit(length));
+    const Context reset = accepted(6);
+    EXPECT_EQ(reset.unitset(), 6);
+    EXPECT_EQ(reset.display_unit(hidden), Context(6).display_unit(hidden));
+    EXPECT_EQ(reset.precision(hidden), Context(6).precision(hidden));
+}
+
 TEST(DimensionsDialog, AnswersTheChosenContextOnlyOnOk) {
     Context given(1);
     const qvx::testing::ModalAnswer cancel([](QWidget* window) {

@@ -23,8 +23,9 @@ class QVX_H_DimensionsDialog : public QVX_QT_Dialog {
     QVX_H_DimensionsDialog(const qvx::units::v1::Context& context, bool editable, QWidget* parent, const char* name);
     ~QVX_H_DimensionsDialog() override;
 
-    /// The context of the checked unit set with the unit and precision of each row; a row without a current
-    /// entry keeps the value shown last.
+    /// The context shown last (the one given, or the defaults of the unit set clicked last) with the unit and
+    /// precision of each row; a row without a current entry keeps the value shown last, and a format the dialog
+    /// has no row for stays as in that context.
     qvx::units::v1::Context chosenContext() const;
 
   private slots:
