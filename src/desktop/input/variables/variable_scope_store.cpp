@@ -373,7 +373,7 @@ bool VariableScopeStore::readVariable(int position, ScopesRead& scopesRead) {
     }
     const QString note = QString::fromUtf8(comment);
     if (count > 0 && !sameWithoutCase(QString::fromUtf8(name), "VERSION")) {
-        ListVariableRecord list{scopeName, note, clean, {}, unit};
+        ListVariableRecord list{scopeName, note, clean, {}, unit, {}, scope};
         if (!readListValues(position, name, count, list)) {
             readFailed_ = true;
             return false;
@@ -388,7 +388,7 @@ bool VariableScopeStore::readVariable(int position, ScopesRead& scopesRead) {
         return false;
     }
     const ReadValue read = readValue(value, valueUnit);
-    variables_.push_back({scopeName, note, clean, read.shown, valueUnit, read});
+    variables_.push_back({scopeName, note, clean, read.shown, valueUnit, read, scope});
     return true;
 }
 
@@ -471,7 +471,7 @@ bool VariableScopeStore::saveScopes() {
 bool VariableScopeStore::saveScope(const ScopeRecord& scope, int number, const ScopeContents& contents) {
     if (!written(qvx_var_deleteScope(loadIndex_, number, "*")))
         return false;
-    // Scopes of the same name were read as one; their variables are written under the first number only.
+    // Scopes of the same name were read as one; each keeps the variables read from it.
     for (const int merged : scope.mergedNumbers)
         if (!written(qvx_var_deleteScope(loadIndex_, merged, "*")))
             return false;
@@ -494,13 +494,23 @@ bool VariableScopeStore::saveScope(const ScopeRecord& scope, int number, const S
         return false;
     for (const VariableRecord* variable : contents.variables) {
         if (!written(qvx_var_putValue(
-                loadIndex_, number, variable->name.toUtf8().constData(), variable->comment.toUtf8().constData(),
+                loadIndex_, numberToWrite(scope, number, variable->scopeRead), variable->name.toUtf8().constData(),
+                variable->comment.toUtf8().constData(),
                 databaseValue(variable->value, variable->unit, variable->asRead ? &*variable->asRead : nullptr),
                 variable->unit)))
             return false;
     }
-    return std::ranges::all_of(contents.lists,
-                               [&](const ListVariableRecord* list) { return writeList(*list, number); });
+    return std::ranges::all_of(contents.lists, [&](const ListVariableRecord* list) {
+        return writeList(*list, numberToWrite(scope, number, list->scopeRead));
+    });
+}
+
+int VariableScopeStore::numberToWrite(const ScopeRecord& scope, int number, std::optional<int> scopeRead) const {
+    // A formula reads a variable by its scope's number, which is not to change because another scope has its name.
+    // A section's variables go to the scope of the section the key names now.
+    if (sectionMode_ || !scopeRead || std::ranges::find(scope.mergedNumbers, *scopeRead) == scope.mergedNumbers.end())
+        return number;
+    return *scopeRead;
 }
 
 bool VariableScopeStore::forgetName(int number) const {

@@ -686,6 +686,95 @@ TEST_F(VariablesFile, TheGeneralScopeNamedByAnotherProgramIsReadAsTheGeneralOne)
     EXPECT_STREQ(name, "Common");
 }
 
+/// The words of a variables record as another program writes it: a scope name is (2, scope, 8 words of text), a
+/// plain variable (1, scope, 0, unit, 1, 4 words of name, 8 words of comment, its value in two words).
+class VariablesRecord {
+  public:
+    VariablesRecord& scopeName(std::uint32_t scope, const char* name) {
+        words_.insert(words_.end(), {2, scope});
+        text(name, 8);
+        return *this;
+    }
+    VariablesRecord& variable(std::uint32_t scope, const char* name, double value) {
+        words_.insert(words_.end(), {1, scope, 0, 1, 1});
+        text(name, 4);
+        text("", 8);
+        std::uint32_t halves[2] = {};
+        std::memcpy(halves, &value, sizeof value);
+        words_.insert(words_.end(), {halves[0], halves[1]});
+        return *this;
+    }
+    /// The SQL that stores the record under the key (0, 100).
+    std::string insert() const {
+        std::string hex;
+        for (const std::uint32_t word : words_)
+            for (int byte = 0; byte < 4; ++byte)
+                hex += QByteArray(1, static_cast<char>(word >> (8 * byte))).toHex().toStdString();
+        return "INSERT INTO qdb_record VALUES (0, 100, 1, x'" + hex + "');";
+    }
+
+  private:
+    void text(const char* name, std::size_t words) {
+        std::string padded(name);
+        padded.resize(4 * words, ' ');
+        for (std::size_t at = 0; at < padded.size(); at += 4) {
+            std::uint32_t word = 0;
+            std::memcpy(&word, padded.data() + at, 4);
+            words_.push_back(word);
+        }
+    }
+    std::vector<std::uint32_t> words_ = {1};
+};
+
+// Scopes another program stored under one name (two without a name, or one named as the general scope is shown) are
+// read as one, and each variable is saved back under the number it was read from: one added there goes under the
+// first, and one moved to another scope under that one's.
+TEST_F(VariablesFile, OfScopesOfOneNameStayUnderTheirOwnNumbers) {
+    ASSERT_GT(open(), 0);
+    restart();
+    const std::string stored = VariablesRecord()
+                                   .scopeName(3, "Wind")
+                                   .variable(0, "G0", 1)
+                                   .scopeName(5, "General")
+                                   .variable(5, "G5", 2)
+                                   .variable(6, "U6", 3)
+                                   .variable(6, "M6", 4)
+                                   .variable(8, "U8", 5)
+                                   .variable(3, "W3", 6)
+                                   .insert();
+    ASSERT_EQ(qvx::q::testkit::run_sql(file, stored), "");
+    {
+        const int index = open();
+        auto store = VariableScopeStore::multiScope(index);
+        ASSERT_TRUE(store.load());
+        std::vector<std::pair<QString, int>> read;
+        for (const ScopeRecord& scope : store.scopes())
+            read.emplace_back(scope.name, scope.number);
+        ASSERT_EQ(read, (std::vector<std::pair<QString, int>>{{"General", 0}, {"Wind", 3}, {"", 6}}));
+        store.variables().push_back({"", "", "NEW", 7, 1});
+        *store.locate("M6")->scopeName = "Wind";
+        ASSERT_TRUE(store.save());
+    }
+    restart();
+    ASSERT_EQ(qvx_var_attach(open()), 0);
+    const std::pair<const char*, int> expected[] = {{"G0", 0},  {"G5", 5}, {"U6", 6}, {"U8", 8},
+                                                    {"NEW", 6}, {"M6", 3}, {"W3", 3}};
+    for (const auto& [name, scope] : expected) {
+        SCOPED_TRACE(name);
+        double value = 0;
+        int unit = 0;
+        EXPECT_EQ(qvx_var_getValue(scope, name, 0, &value, &unit), 0);
+        for (const int other : {0, 3, 5, 6, 8}) {
+            if (other != scope) {
+                EXPECT_NE(qvx_var_getValue(other, name, 0, &value, &unit), 0) << "also in scope " << other;
+            }
+        }
+    }
+    char name[33] = {};
+    qvx_var_scopeName(5, name, sizeof name);
+    EXPECT_STREQ(name, "General");
+}
+
 // Scopes of one name are read as one and saved under the first number: a variable of the same name in two of them,
 // plain or a list, would be saved once, over the other. The editor says so and saves nothing.
 TEST_F(VariablesFile, OfScopesOfOneNameWithAVariableOfTheSameNameAreNotSavedAsOne) {

@@ -32,6 +32,8 @@ struct VariableRecord {
     /// The value as read; none for a variable the user added. The save writes it while `value` shows as read,
     /// whatever the variable is named.
     std::optional<ReadValue> asRead = std::nullopt;
+    /// The number of the database's scope it was read from; none for a variable the user added.
+    std::optional<int> scopeRead = std::nullopt;
 
     QString hashName() const { return "#" + name; }
 };
@@ -46,6 +48,8 @@ struct ListVariableRecord {
     /// The elements as read, by index. The save writes the one read at an index while the element there shows as
     /// read, and an element the list dialog moved to another index as the one read that showed as it does.
     std::map<int, ReadValue> asRead = {};
+    /// The number of the database's scope it was read from; none for a list the user added.
+    std::optional<int> scopeRead = std::nullopt;
 
     QString hashName() const { return "#" + name; }
 };
@@ -70,7 +74,8 @@ struct ScopeRecord {
     QString name;
     int number = 0;
     bool deleted = false;
-    /// Further scope numbers of the database that bear the same name and were read into this scope.
+    /// Further scope numbers of the database that bear the same name and were read into this scope. Each variable
+    /// read from one of them is saved back there; one added or moved into the scope goes under `number`.
     std::vector<int> mergedNumbers;
 };
 
@@ -200,6 +205,8 @@ class VariableScopeStore {
     bool saveWhole();
     bool saveScopes();
     bool saveScope(const ScopeRecord& scope, int number, const ScopeContents& contents);
+    /// The number a record of `scope`, saved under `number`, read from the scope `scopeRead`, is written under.
+    int numberToWrite(const ScopeRecord& scope, int number, std::optional<int> scopeRead) const;
     bool writeList(const ListVariableRecord& list, int number) const;
     bool writeFunction(const FunctionRecord& function) const;
     std::map<QString, ScopeContents> contentsByScope() const;
