@@ -1,14 +1,14 @@
 // The dialog data of tasks: dialogs, their pages and the pages' entries.
 
-#include "qvx/h/project_dialog.h"
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
 
 #include "project_data.h"
 #include "qvx/h/constants.h"
+#include "qvx/h/project_dialog.h"
 #include "qvx/h/project_file.h"
 #include "qvx/h/project_task.h"
-
-#include <optional>
-#include <unordered_map>
 
 using namespace qvx::h::project;
 
@@ -154,14 +154,15 @@ struct QVX_H_ProjectDialogPage::Record {
         QDomElement element;
         QString name;
         QString text;
+        bool removed = false;  // deleted since the list was made; it keeps its place, so that the others keep theirs
     };
 
     std::weak_ptr<QVX_H_ProjectFileData> file;
     QDomElement element;
     std::vector<Entry> entries;  // as found by the last refresh
-    /// The place in `entries` of the first entry of each name: a dialog writes every value of a page, and a search
-    /// from the start for each took the square of the page's entries.
-    std::unordered_map<QString, std::size_t> first_of_name;
+    /// The places in `entries` of the live entries of each name, ascending: a dialog reads and writes every value of
+    /// a page, and a search through the list for each took the square of the page's entries.
+    std::unordered_map<QString, std::vector<std::size_t>> places_of_name;
     bool stale = true;
     std::uint64_t changes_seen = 0;  // the file's entry changes when `entries` was last current
 
@@ -177,7 +178,7 @@ struct QVX_H_ProjectDialogPage::Record {
     const std::vector<Entry>& currentEntries() {
         if (!current()) {
             entries.clear();
-            first_of_name.clear();
+            places_of_name.clear();
             for (QDomElement& entry : namedDescendants(element, tag::entry, [](const QString&) { return true; }))
                 append(std::move(entry));
             stale = false;
@@ -189,10 +190,24 @@ struct QVX_H_ProjectDialogPage::Record {
     void append(QDomElement entry) {
         const QString name = entry.attribute(tag::name);
         const QString text = elementText(entry);
-        first_of_name.try_emplace(name, entries.size());
+        places_of_name[name].push_back(entries.size());
         // Copies made here, not shared with the document, so that the names and texts of a list lie together.
         entries.push_back(
             {std::move(entry), QString(name.constData(), name.size()), QString(text.constData(), text.size())});
+    }
+
+    /// Takes the entry at `place` out of the document and of the list; false where the list no longer shows the
+    /// page, as where another program's file held entries inside it, which went with it.
+    bool remove(std::size_t place) {
+        Entry& entry = entries[place];
+        const bool held_entries = !entry.element.elementsByTagName(tag::entry).isEmpty();
+        entry.element.parentNode().removeChild(entry.element);
+        const auto named = places_of_name.find(entry.name);
+        std::erase(named->second, place);
+        if (named->second.empty())
+            places_of_name.erase(named);
+        entry = Entry{{}, {}, {}, true};
+        return !held_entries;
     }
 
     /// Counts a change of the page's entries that this handle made; `shown` tells whether `entries` shows it.
@@ -204,16 +219,12 @@ struct QVX_H_ProjectDialogPage::Record {
 
     /// The first entry of that name from `start` on, by its place in the list.
     std::optional<std::size_t> find(const QString& name, std::size_t start) {
-        const auto& list = currentEntries();
-        if (start == 0) {
-            const auto first = first_of_name.find(name);
-            return first == first_of_name.end() ? std::nullopt : std::optional(first->second);
-        }
-        for (std::size_t i = start; i < list.size(); ++i) {
-            if (list[i].name == name)
-                return i;
-        }
-        return std::nullopt;
+        currentEntries();
+        const auto named = places_of_name.find(name);
+        if (named == places_of_name.end())
+            return std::nullopt;
+        const auto place = std::ranges::lower_bound(named->second, start);
+        return place == named->second.end() ? std::nullopt : std::optional(*place);
     }
 };
 
@@ -282,7 +293,7 @@ void QVX_H_ProjectDialogPage::getEntrysLike(const QString& prefix, std::vector<Q
     if (!record_)
         return;
     for (const Record::Entry& entry : record_->currentEntries()) {
-        if (entry.name.startsWith(prefix))
+        if (!entry.removed && entry.name.startsWith(prefix))
             values.push_back(qvx_h_getXmlText(entry.text));
     }
 }
@@ -291,8 +302,6 @@ void QVX_H_ProjectDialogPage::deleteEntry(const QString& name) {
     if (!record_)
         return;
     if (const auto found = record_->find(name, 0)) {
-        QDomElement entry = record_->entries[*found].element;
-        entry.parentNode().removeChild(entry);
-        record_->countChange(false);
+        record_->countChange(record_->remove(*found));
     }
 }

@@ -207,6 +207,73 @@ TEST(DialogData, WritesAPageInTimeThatGrowsWithItsEntries) {
     EXPECT_EQ(values, (std::vector<QString>{"written", "twice", "b2"}));
 }
 
+// Reading a page's entries in another order than they were written, and deleting them one by one, each looked
+// through the page from the entry read last or from its start: 16,000 entries read backwards took 0.3 s, and 16,000
+// deleted 36 s. What is read and what is left are those of a page searched from the start.
+TEST(DialogData, ReadsAndDeletesEntriesInAnyOrderInTimeThatGrowsWithThem) {
+    const auto timed = [](int entries, bool deleting) {
+        Fixture fixture;
+        QVX_H_ProjectDialogPage page = fixture.task.getDialog("Main").getDialogPage("Table");
+        // Deleting takes the first entry of a name: each name stands twice there.
+        const int names = deleting ? entries / 2 : entries;
+        for (int i = 0; i < entries; ++i)
+            page.addEntry(QString::number(i % names), QString::number(i));
+        const auto start = std::chrono::steady_clock::now();
+        int wrong = 0;
+        for (int i = names - 1; i >= 0; --i) {
+            if (deleting)
+                page.deleteEntry(QString::number(i));
+            else
+                wrong += page.getEntry(QString::number(i), "") != QString::number(i);
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(wrong, 0);
+        std::vector<QString> left;
+        page.getEntrysLike("", left);
+        EXPECT_EQ(left.size(), static_cast<std::size_t>(deleting ? entries / 2 : entries));
+        EXPECT_EQ(left.front(), QString::number(deleting ? entries / 2 : 0));
+        EXPECT_EQ(page.getEntry("0", "gone"), QString::number(deleting ? entries / 2 : 0));
+        return seconds;
+    };
+    for (const bool deleting : {false, true}) {
+        SCOPED_TRACE(deleting ? "deleting" : "reading");
+        const int few = deleting ? 800 : 8000;
+        const double ratio = qvx::h::testing::medianTimeRatio([&] { return timed(8 * few, deleting); },
+                                                              [&] { return timed(few, deleting); }, 3);
+        std::cout << (deleting ? "deleting " : "reading ") << 8 * few << " against " << few << " entries: " << ratio
+                  << "\n";
+        EXPECT_LT(ratio, 24);
+    }
+}
+
+// Another program may nest entries inside an entry: deleting the outer one takes the inner ones with it.
+TEST(DialogData, DeletesTheEntriesAnotherProgramNestedInADeletedOne) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("nested.quorvex");
+    {
+        Fixture fixture;
+        QVX_H_ProjectDialogPage page = fixture.task.getDialog("Main").getDialogPage("General");
+        page.addEntry("outer", "1");
+        page.addEntry("next", "3");
+        ASSERT_TRUE(fixture.project.saveAs(path));
+    }
+    QByteArray bytes = fileBytes(path);
+    ASSERT_TRUE(bytes.contains(">1</entry>"));
+    writeBytes(path, bytes.replace(">1</entry>", ">1<entry name=\"inner\">2</entry></entry>"));
+    QVX_H_ProjectFile project(path, "Project Test", "1");
+    std::vector<QVX_H_ProjectTaskGroup> groups;
+    project.getGroups(groups);
+    std::vector<QVX_H_ProjectTask> tasks;
+    groups.at(0).getTasks(tasks);
+    QVX_H_ProjectDialogPage page = tasks.at(0).getDialog("Main").getDialogPage("General");
+    EXPECT_EQ(page.getEntry("inner", "gone"), "2");
+    page.deleteEntry("outer");
+    EXPECT_EQ(page.getEntry("inner", "gone"), "gone");
+    std::vector<QString> left;
+    page.getEntrysLike("", left);
+    EXPECT_EQ(left, std::vector<QString>{"3"});
+}
+
 TEST(DialogData, AnswersUnassignedForNullHandles) {
     QVX_H_ProjectDialog dialog;
     QVX_H_ProjectDialogPage page;

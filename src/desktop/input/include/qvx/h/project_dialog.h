@@ -51,7 +51,8 @@ class QVX_H_ProjectDialogPage {
     QString getName() const;
     QString getAttribut(const QString& name) const;
     void setAttribut(const QString& name, const QString& value);
-    /// The value of the entry `name`, or `default_value`; reading entries in written order takes linear time.
+    /// The value of the entry `name`, or `default_value`. Through one handle, reading, writing and deleting a
+    /// page's entries in any order take time that grows with their number.
     QString getEntry(const QString& name, const QString& default_value) const;
     /// Sets the first entry of that name, or adds one.
     void setEntry(const QString& name, const QString& value);
