@@ -31,6 +31,9 @@ struct QVX_H_StampOrigin {
 
 struct QVX_H_ShadowDatabaseData {
     int qdb_index = 0;
+    /// The database open under `qdb_index` when the shadow was opened (`qvx::q::Database::identity`): a file opened
+    /// there after that one was closed is another QDB.
+    std::uint64_t qdb_identity = 0;
     int shadow_index = 0;
     QString shadow_file_name;
     /// The stamp of each key of the QDB as last taken into the shadow (or written back from it).

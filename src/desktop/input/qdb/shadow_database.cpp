@@ -35,6 +35,12 @@ bool isOpen(int index) {
     return index > 0 && (qvx_qdb_status(index) & open_status_bit) != 0;
 }
 
+// Whether the QDB the shadow was opened on is still open under its index.
+bool qdbOpen(const QVX_H_ShadowDatabaseData& data) {
+    const Database* qdb = openDatabase(data.qdb_index);
+    return isOpen(data.qdb_index) && qdb != nullptr && qdb->identity() == data.qdb_identity;
+}
+
 bool blocked() {
     return qvx_qdb_isblocked() != 0;
 }
@@ -148,6 +154,8 @@ int QVX_H_ShadowDatabase::open(int qdb) {
     if (index() <= 0)
         return 0;
     data_->qdb_index = qdb;
+    const Database* opened_qdb = openDatabase(qdb);
+    data_->qdb_identity = opened_qdb != nullptr ? opened_qdb->identity() : 0;
     data_->shadow_index = index();
     forgetStampsOfOtherFiles(*data_, !existed);
     return existed ? 1 : 2;
@@ -214,7 +222,7 @@ bool QVX_H_ShadowDatabase::qdb2shadow(int kwh, int kwl, bool single) {
 bool QVX_H_ShadowDatabase::qdb2shadow(int kwh, int first_kwl, int last_kwl, bool single) {
     QVX_H_ShadowSyncer* syncer =
         data_->registerSyncer(std::make_unique<QVX_H_ShadowSyncerBasic>(data_.get(), kwh, first_kwl, last_kwl, single));
-    if (!isOpen(index()))
+    if (!isOpen(index()) || !qdbOpen(*data_))
         return false;
     const bool copied = syncer->qdb2shadow(data_->qdb_index, data_->shadow_index);
     letOthersWriteTheQdb(data_->qdb_index);
@@ -222,7 +230,7 @@ bool QVX_H_ShadowDatabase::qdb2shadow(int kwh, int first_kwl, int last_kwl, bool
 }
 
 bool QVX_H_ShadowDatabase::abgleich() {
-    if (blocked() || !isOpen(data_->qdb_index) || !isOpen(index()))
+    if (blocked() || !qdbOpen(*data_) || !isOpen(index()))
         return false;
     qvx_qdb_flush(data_->qdb_index);
     bool changed = false;
@@ -233,6 +241,9 @@ bool QVX_H_ShadowDatabase::abgleich() {
 }
 
 bool QVX_H_ShadowDatabase::save() {
+    // A file opened under the QDB's index after the QDB was closed would take the shadow's ranges.
+    if (!blocked() && !qdbOpen(*data_))
+        return false;
     return writeBack(data_->qdb_index);
 }
 

@@ -511,6 +511,36 @@ TEST_F(Shadow, WritesNothingBackOnceClosedOrBeforeItOpens) {
     EXPECT_TRUE(get(0, -999, -999).empty()) << "no flag in the work database";
 }
 
+// The program may close the QDB while its shadow stays open, and open another file, which takes the closed one's
+// index: the shadow neither takes that file's keys in nor writes its ranges into it, until it is opened on it.
+TEST_F(Shadow, LeavesAnotherFileOpenedUnderItsQdbsIndexAlone) {
+    QVX_H_QDBDoc abutment;
+    ASSERT_TRUE(abutment.newQDBase(path("abutment.qdb")));
+    const int index = abutment.index();
+    put(index, 5, 1, {{1}});
+    QVX_H_ShadowDatabase its_shadow;
+    ASSERT_EQ(its_shadow.open(index), 2);
+    ASSERT_TRUE(its_shadow.qdb2shadow(5, false));
+    put(its_shadow.index(), 5, 1, {{11}});
+    put(its_shadow.index(), 5, 4, {{14}});
+    ASSERT_TRUE(abutment.close());
+    QVX_H_QDBDoc next;
+    ASSERT_TRUE(next.newQDBase(path("next.qdb")));
+    ASSERT_EQ(next.index(), index) << "the next file takes the closed QDB's index";
+    put(index, 5, 1, {{7}});
+    put(index, 5, 9, {{9}});
+    EXPECT_FALSE(its_shadow.abgleich());
+    EXPECT_TRUE(get(its_shadow.index(), 5, 9).empty()) << "a key of the other file";
+    EXPECT_FALSE(its_shadow.save());
+    EXPECT_FALSE(its_shadow.qdb2shadow(6, false));
+    EXPECT_EQ(get(index, 5, 1), Records({{7}}));
+    EXPECT_TRUE(get(index, 5, 4).empty());
+    EXPECT_EQ(get(index, 5, 9), Records({{9}}));
+    EXPECT_EQ(get(its_shadow.index(), 5, 1), Records({{11}}));
+    EXPECT_TRUE(its_shadow.saveTo(index)) << "written where the caller names the file";
+    EXPECT_EQ(get(index, 5, 4), Records({{14}}));
+}
+
 TEST_F(Shadow, KeepsItsFlagsApart) {
     shadow.setModified(true);
     shadow.setActive(true, 4);

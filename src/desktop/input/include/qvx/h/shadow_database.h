@@ -123,16 +123,19 @@ class QVX_H_ShadowDatabase : public QVX_H_QDBDoc {
     void addSaveKwh(int kwh);
     void addSaveKwh(int kwh, int kwl);
     void addSaveKwh(int kwh, int first_kwl, int last_kwl);
-    /// Register a range and copy it from the QDB; false when the shadow is not open (the range stays registered).
+    /// Register a range and copy it from the QDB; false when the shadow or its QDB is not open (the range stays
+    /// registered).
     bool qdb2shadow(int kwh, bool single);
     bool qdb2shadow(int kwh, int kwl, bool single);
     bool qdb2shadow(int kwh, int first_kwl, int last_kwl, bool single);
 
     /// Takes into the shadow what changed in the QDB since it was copied: whether anything did. False when the
-    /// database system is blocked or either database is not open.
+    /// database system is blocked or either database is not open, the QDB being the one `open` was given, not a file
+    /// opened under its index since.
     bool abgleich();
     /// Writes every range back into the QDB, unless the database system is blocked; false when a read or a write
-    /// failed or the shadow is not open.
+    /// failed, the shadow is not open, or the QDB `open` was given is closed (a file opened under its index since
+    /// is left alone).
     bool save();
     /// As `save`, into the database `index`.
     bool saveTo(int index);
