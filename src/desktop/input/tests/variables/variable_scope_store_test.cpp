@@ -745,6 +745,8 @@ TEST_F(VariablesFile, OfScopesOfOneNameStayUnderTheirOwnNumbers) {
     ASSERT_EQ(qvx::q::testkit::run_sql(file, stored), "");
     {
         const int index = open();
+        const double elements[] = {1.5, 2.5};
+        ASSERT_EQ(qvx_var_putList(index, 8, "L8", "", elements, 0, 1, 0), 0);
         auto store = VariableScopeStore::multiScope(index);
         ASSERT_TRUE(store.load());
         std::vector<std::pair<QString, int>> read;
@@ -758,7 +760,7 @@ TEST_F(VariablesFile, OfScopesOfOneNameStayUnderTheirOwnNumbers) {
     restart();
     ASSERT_EQ(qvx_var_attach(open()), 0);
     const std::pair<const char*, int> expected[] = {{"G0", 0},  {"G5", 5}, {"U6", 6}, {"U8", 8},
-                                                    {"NEW", 6}, {"M6", 3}, {"W3", 3}};
+                                                    {"NEW", 6}, {"M6", 3}, {"W3", 3},  {"L8", 8}};
     for (const auto& [name, scope] : expected) {
         SCOPED_TRACE(name);
         double value = 0;
