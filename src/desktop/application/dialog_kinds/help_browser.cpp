@@ -6,7 +6,7 @@
 #include <qvx/qt/text_browser.h>
 
 #include <QHBoxLayout>
-#include <QTextStream>
+#include <QTextCodec>
 
 namespace {
 
@@ -19,7 +19,7 @@ QString text_of(QWidget* parent, const QFile& file) {
                                    QString());
         return QString();
     }
-    return QTextStream(&opened).readAll();
+    return qvx_qt_pageText(opened.readAll(), QTextCodec::codecForLocale());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextCodec>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -50,6 +51,38 @@ TEST(HelpBrowser, ShowsAHelpTextAndGoesWhenClosed) {
     EXPECT_EQ(shown_text(*browser), "Straight bars first.");
     EXPECT_FALSE(file.isOpen());
     close_by_its_button(browser);
+}
+
+// A help page without a charset line is read as UTF-8 where its bytes are whole UTF-8, whatever the system's
+// encoding: in a Latin-1 system "Träger" in UTF-8 showed as "TrÃ¤ger". Other bytes are read in the system's
+// encoding, as before, and a charset line holds over both.
+TEST(HelpBrowser, ReadsAHelpFileAsTheEncodingItsBytesShow) {
+    struct Latin1System {
+        Latin1System() { QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1")); }
+        ~Latin1System() { QTextCodec::setCodecForLocale(kept); }
+        QTextCodec* kept = QTextCodec::codecForLocale();
+    } const system;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString shown;
+    } pages[] = {
+        {"utf-8", "<p>Tr\xC3\xA4ger</p>", QString::fromUtf8("Tr\u00E4ger")},
+        {"latin-1", "<p>Tr\xE4ger</p>", QString::fromUtf8("Tr\u00E4ger")},
+        {"charset line", "<meta charset=\"iso-8859-1\"><p>Tr\xC3\xA4ger</p>", QString::fromUtf8("Tr\u00C3\u00A4ger")},
+    };
+    QTemporaryDir folder;
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.name);
+        QFile file(folder.filePath("manual.htm"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(page.bytes);
+        file.close();
+        QPointer<QVX_QT_HelpBrowser> browser = new QVX_QT_HelpBrowser(nullptr, file, "Loads");
+        EXPECT_EQ(shown_text(*browser), page.shown);
+        browser->close();
+        EXPECT_TRUE(qvx::testing::wait_for("the closed help browser to go", [&] { return browser.isNull(); }));
+    }
 }
 
 // What is no plain file is no help text: a named pipe under the name was waited at for good, and its writer's text

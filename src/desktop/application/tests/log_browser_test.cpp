@@ -132,6 +132,50 @@ TEST(LogBrowser, ShowsNoPictureOfWhatIsNoPlainFile) {
     }
 }
 
+// A log without a charset line is read as UTF-8 where its bytes are whole UTF-8, as a Latin-1 text with letters above
+// 127 practically never is: "Träger" in UTF-8 showed as "TrÃ¤ger", and typing "Träger" found nothing. A Latin-1 log
+// reads as before, and a charset line or a byte-order mark holds over the guess.
+TEST(LogBrowser, ReadsALogAsTheEncodingItsBytesShow) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString shown;
+    } logs[] = {
+        {"utf-8", "<p>Tr\xC3\xA4ger \xE2\x82\xAC 5</p>", QString::fromUtf8("Tr\u00E4ger \u20AC 5")},
+        {"latin-1", "<p>Tr\xE4ger \xB5m</p>", QString::fromUtf8("Tr\u00E4ger \u00B5m")},
+        {"latin-1 with one pair that looks like UTF-8", "<p>Tr\xE4ger \xC3\xA4</p>",
+         QString::fromUtf8("Tr\u00E4ger \u00C3\u00A4")},
+        {"charset line", "<html><head><meta charset=\"windows-1252\"></head><p>Tr\xC3\xA4ger \x80</p>",
+         QString::fromUtf8("Tr\u00C3\u00A4ger \u20AC")},
+        {"byte-order mark", "\xEF\xBB\xBF<p>Tr\xC3\xA4ger</p>", QString::fromUtf8("Tr\u00E4ger")},
+    };
+    for (const auto& log : logs) {
+        SCOPED_TRACE(log.name);
+        QTemporaryDir folder;
+        QFile file(QDir(folder.path()).filePath("run2.htm"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(log.bytes);
+        file.close();
+        QVX_QT_LogBrowser browser(nullptr, "Run2", folder.path());
+        EXPECT_EQ(browser_of(browser).toPlainText(), log.shown);
+    }
+
+    QTemporaryDir folder;
+    QFile file(QDir(folder.path()).filePath("run2.htm"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(logs[0].bytes);
+    file.close();
+    QVX_QT_LogBrowser browser(nullptr, "Run2", folder.path());
+    ASSERT_TRUE(qvx::testing::show_active(browser));
+    // Typed key by key, as a German keyboard gives the umlaut: a key of its own with its letter as the text.
+    for (const QChar letter : QString::fromUtf8("Tr\u00E4ger")) {
+        const auto key = static_cast<Qt::Key>(letter.toUpper().unicode());
+        QTest::sendKeyEvent(QTest::Click, &field_of(browser), key, QString(letter), Qt::NoModifier);
+    }
+    EXPECT_EQ(browser_of(browser).textCursor().selectedText(), QString::fromUtf8("Tr\u00E4ger"));
+    EXPECT_EQ(field_colour(browser), QColor(Qt::white));
+}
+
 TEST(LogBrowser, FindsAsTheUserTypes) {
     LogFolder folder;
     QVX_QT_LogBrowser browser(nullptr, "Run1", folder.path());

@@ -3,6 +3,13 @@
 
 #include <QTextBrowser>
 
+class QTextCodec;
+
+/// The text of a page's `bytes`: in the encoding that its byte-order mark or its charset line names; else UTF-8 where
+/// the bytes are whole UTF-8, as every text in ASCII is and a text in Latin-1 with letters above 127 practically never
+/// is; else in `otherwise`, Latin-1 where none is given.
+QString qvx_qt_pageText(const QByteArray& bytes, QTextCodec* otherwise = nullptr);
+
 class QVX_QT_TextBrowser : public QTextBrowser {
     Q_OBJECT
 
@@ -11,6 +18,6 @@ class QVX_QT_TextBrowser : public QTextBrowser {
 
     /// A page, picture or style sheet, as the text browser finds it along its search paths, read only where that is
     /// a plain file: a named pipe under its name would wait for a writer, a device would never end. What cannot be read
-    /// is empty: a page as a missing one, a picture as a broken one.
+    /// is empty: a page as a missing one, a picture as a broken one. A page is read by qvx_qt_pageText.
     QVariant loadResource(int type, const QUrl& name) override;
 };
