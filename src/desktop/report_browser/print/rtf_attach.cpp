@@ -4,6 +4,7 @@
 #include "pgrview/base_view.h"
 #include "pgrview/rtf_print.h"
 #include "qvx/qt/message_box.h"
+#include "qvx/qt/reader_wait.h"
 
 namespace {
 
@@ -33,9 +34,11 @@ bool finishRtf(BaseView& view, bool keep) {
         writer->discard();
         return true;
     }
+    // A pipe or device that takes nothing is waited on while the user lets it.
+    writer->setWaiting(qvx_qt_readerWait(&view, writer->fileName()));
     if (writer->finish()) return true;
-    // A refusal has said why already.
-    if (!writer->keptFileRefused())
+    // A refusal has said why already; a user who gave the wait up knows.
+    if (!writer->keptFileRefused() && !writer->cancelled())
         warn(view, QT_TRANSLATE_NOOP("RtfPrint", "The RTF file \"%1\" could not be written."), writer->fileName());
     return false;
 }

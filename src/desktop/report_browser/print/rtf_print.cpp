@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -63,23 +64,22 @@ RtfPrint::RtfPrint(const QString& fileName, QVX_T_Print* print, Refusal refused)
     : print_(print), fileName_(fileName), refused_(std::move(refused)) {
     if (!refused_) refused_ = [](const QString&) { return false; };
     if (qvx_qt_isNamedPipe(fileName)) {
-        // A named pipe takes the document as it is written, where a program reads it; a reader that leaves early
-        // fails the print.
-        auto pipe = std::make_unique<QFile>(fileName);
-        open_ = qvx_qt_openReadPipe(*pipe, fileName);
-        file_ = std::move(pipe);
+        // Opened now, where a program reads it; it is given the document once whole.
+        sink_ = std::make_unique<QFile>(fileName);
+        open_ = qvx_qt_openReadPipe(*sink_, fileName);
     } else if (qvx_qt_isThereButNoRegularFile(fileName)) {
-        // A device takes the document as it is written. The name is opened once more, so what it reaches then is
-        // opened as it is, neither emptied nor waited on, and written only where it is a device still.
-        auto device = std::make_unique<QFile>();
-        open_ = qvx_qt_openDevice(*device, fileName);
-        file_ = std::move(device);
+        // The name is opened once more, so what it reaches then is opened as it is, neither emptied nor waited on,
+        // and written only where it is a device still.
+        sink_ = std::make_unique<QFile>();
+        open_ = qvx_qt_openDevice(*sink_, fileName);
     } else {
-        // Gathered here and written whole by finish(), through the name's links as they are then.
-        auto document = std::make_unique<QBuffer>(&document_);
-        open_ = QFileInfo(QFileInfo(fileName).absolutePath()).isDir() && document->open(QIODevice::WriteOnly);
-        file_ = std::move(document);
+        open_ = QFileInfo(QFileInfo(fileName).absolutePath()).isDir();
     }
+    // Gathered here and written whole by finish(): into the pipe or device, or through the name's links as they are
+    // then. A pipe or device that stops taking bytes holds no write while the pages are made.
+    auto document = std::make_unique<QBuffer>(&document_);
+    open_ = open_ && document->open(QIODevice::WriteOnly);
+    file_ = std::move(document);
     if (!open_) return;
     setDevice(file_.get());
     setCodec("ISO-8859-1");
@@ -110,19 +110,28 @@ bool RtfPrint::finish() {
 }
 
 bool RtfPrint::commit() {
-    if (qobject_cast<QBuffer*>(file_.get())) {
-        file_->close();
-        const std::optional<QString> failure = qvx_qt_saveWholeUnlessRefused(fileName_, document_, refused_, &placed_);
-        if (!failure) return true;
-        keptFileRefused_ = failure->isEmpty();
-        if (keptFileRefused_) return false;
-        // Where no file can be made beside it, the file itself is written, as before it could be replaced.
-        return writeInPlace();
-    }
-    auto* file = static_cast<QFileDevice*>(file_.get());
-    const bool sent = file->flush();
-    file->close();
-    return sent;
+    file_->close();
+    if (sink_)
+        return send();
+    const std::optional<QString> failure = qvx_qt_saveWholeUnlessRefused(fileName_, document_, refused_, &placed_);
+    if (!failure)
+        return true;
+    keptFileRefused_ = failure->isEmpty();
+    if (keptFileRefused_)
+        return false;
+    // Where no file can be made beside it, the file itself is written, as before it could be replaced.
+    return writeInPlace();
+}
+
+bool RtfPrint::send() {
+    // With nobody to give the write up, a reader that takes nothing is not waited on for good.
+    const auto patience = waiting_ ? std::chrono::milliseconds::max() : qvx_qt_pipePatience;
+    const QVX_QT_PipeWrite sent = qvx_qt_writeIntoPipe(*sink_, document_, waiting_, patience);
+    cancelled_ = sent == QVX_QT_PipeWrite::cancelled;
+    // What it shows goes with it.
+    waiting_ = {};
+    sink_->close();
+    return sent == QVX_QT_PipeWrite::written;
 }
 
 bool RtfPrint::writeInPlace() {
@@ -144,8 +153,10 @@ void RtfPrint::discard() {
     if (!open_) return;
     setDevice(nullptr);
     open_ = false;
-    // What went down a pipe cannot be taken back; a gathered document is only dropped.
+    // A gathered document is only dropped; the reader of a pipe learns that nothing comes.
     file_->close();
+    if (sink_)
+        sink_->close();
     document_.clear();
 }
 

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStatusBar>
@@ -28,6 +29,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <thread>
@@ -651,6 +653,102 @@ TEST_F(PrintText, AnRtfPrintThatCannotBeWrittenWholeSaysSoAndLeavesTheEarlierFil
     EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("report.rtf*")}, QDir::Files),
               QStringList{QStringLiteral("report.rtf")})
         << "nothing is left beside it";
+}
+
+// An RTF print into a named pipe whose reader takes a little and then nothing more stood in its write for good, the
+// windows frozen. The print says that it waits for the reader; Abort ends it without a message, and the reader
+// learns that nothing more comes. A reader that goes on reading after the wait gets the whole document.
+TEST_F(PrintText, AnRtfPrintIntoAPipeWhoseReaderStopsWaitsAsTheUserLets) {
+    // Longer than the pipe holds.
+    TemporaryReport longer{"print_rtf_long"};
+    ASSERT_TRUE(longer.write([](qvx::report::ReportWriter& writer) {
+        writer.start_module();
+        writer.write(moduleHeader(203, 991231, "PROGL - long"));
+        for (int line = 1; line <= 2000; ++line)
+            writer.write(textLine(1, "a line of text " + std::to_string(line)));
+    }));
+    auto* window = qobject_cast<PgrView*>(host.open(longer.qpath())->getView());
+    window->slotToggleTree(PgrView::textPage);
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    printer().setFromTo(1, window->currentTextView()->pageCount());
+    window->initPrinter();
+    const QString pipe = folder.filePath(QStringLiteral("report.rtf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    BaseView& view = *window->activeView();
+    printer().setOutputFileName(pipe);
+    for (const bool aborted : {true, false}) {
+        SCOPED_TRACE(aborted);
+        const int reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        // Smaller than the document, so that the print fills the pipe.
+        ASSERT_GE(::fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+        QByteArray taken;
+        const auto take = [&] {
+            char chunk[4096];
+            for (ssize_t count; (count = ::read(reader, chunk, sizeof chunk)) > 0;)
+                taken.append(chunk, int(count));
+        };
+        QString told;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* progress = qobject_cast<QProgressDialog*>(window);
+                if (!progress || !progress->isVisible() || !progress->labelText().startsWith(QStringLiteral("Wait")))
+                    continue;
+                if (told.isEmpty()) {
+                    told = progress->labelText();
+                    char some[100];
+                    taken.append(some, int(std::max<ssize_t>(0, ::read(reader, some, sizeof some))));
+                } else if (aborted) {
+                    QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+                } else {
+                    take();
+                }
+            }
+        });
+        user.start(20);
+        // Where the print stands in its write, the pipe is drained at last, so that the test ends.
+        std::atomic<bool> over = false;
+        std::atomic<bool> drained = false;
+        std::thread backstop([&] {
+            for (int waited = 0; waited < 150 && !over; ++waited)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (over)
+                return;
+            drained = true;
+            char chunk[4096];
+            while (!over) {
+                [[maybe_unused]] const ssize_t count = ::read(reader, chunk, sizeof chunk);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        QStringList messages;
+        {
+            const auto watcher = qvx::testing::ModalAnswer::each(notingMessages(messages));
+            ASSERT_TRUE(startRtf(view, pipe));
+            QVX_QT_PreviewWidget::startPrint(window);
+            endRtf(view);
+        }
+        over = true;
+        backstop.join();
+        user.stop();
+        EXPECT_FALSE(drained) << "the print stood in its write";
+        EXPECT_EQ(told, QStringLiteral("Waiting for %1 to take the printed file...").arg(pipe));
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+        if (!drained)
+            take();
+        // The writer has closed its end: the reader reads to the end of what it was given.
+        char more = 0;
+        EXPECT_EQ(::read(reader, &more, 1), 0);
+        EXPECT_EQ(taken.startsWith("{\\rtf1") && taken.endsWith("}\n"), !aborted) << taken.size() << " bytes";
+        EXPECT_GE(taken.size(), 4096) << "the pipe was full";
+        ::close(reader);
+        EXPECT_EQ(std::filesystem::status(QFile::encodeName(pipe).toStdString()).type(),
+                  std::filesystem::file_type::fifo);
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            EXPECT_FALSE(qobject_cast<QProgressDialog*>(shown) && shown->isVisible()) << "the wait's window goes";
+    }
 }
 
 // The RTF print was checked when the dialog closed, and its document then opened under the name's links as they

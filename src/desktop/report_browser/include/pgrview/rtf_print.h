@@ -17,6 +17,7 @@
 
 #include "qvx/qt/placed_file.h"
 
+class QFile;
 class QIODevice;
 class QVX_T_Print;
 class RpqNode;
@@ -33,9 +34,9 @@ class RtfPrint : public QTextStream {
     /// Begins the document for `fileName`, which stays as it is until `finish`, and writes the document start
     /// where the name's folder is there. The document is gathered until `finish` puts it in place of the file
     /// that the name's links then reach, unless `refused` keeps that file; a link put under the name after that
-    /// is replaced itself. A named pipe of that name takes the document as it is written, where a program reads
-    /// it, and stays a pipe; one that no program reads is not opened (it is not waited on), and a reader that
-    /// leaves early fails `finish`, and never ends the program.
+    /// is replaced itself. A named pipe of that name, where a program reads it, or a device, is opened now and
+    /// takes the document whole at `finish`, and stays what it is; a pipe that no program reads is not opened (it is
+    /// not waited on), and a reader that leaves early fails `finish`, and never ends the program.
     RtfPrint(const QString& fileName, QVX_T_Print* print, Refusal refused = {});
     /// Finishes the document when it is still open.
     ~RtfPrint() override;
@@ -53,6 +54,11 @@ class RtfPrint : public QTextStream {
     /// The file that a `finish` put in place; nothing where the document went down a pipe or into a device, or was
     /// not written.
     const std::optional<QVX_QT_PlacedFile>& placedFile() const { return placed_; }
+    /// Called about every tenth of a second while a pipe or device that `finish` writes into takes nothing;
+    /// answers false to give the write up. Without it, a reader that takes nothing for 30 s fails `finish`.
+    void setWaiting(std::function<bool()> waiting) { waiting_ = std::move(waiting); }
+    /// Whether a `finish` that failed was given up by the waiting function.
+    bool cancelled() const { return cancelled_; }
     /// Drops what was written; the file of the name stays as it was. The writer is closed afterwards.
     void discard();
     /// The footer group of the print object's footer lines, its font shrunk until the longest line fits the
@@ -74,8 +80,10 @@ class RtfPrint : public QTextStream {
 
   private:
     void writeDocumentStart();
-    /// Puts the written document in place, or ends it in the pipe; false when any of it was not written.
+    /// Puts the written document in place, or sends it into the pipe or device; false when any of it was not written.
     bool commit();
+    /// Writes the gathered document into the pipe or device, and closes it.
+    bool send();
     /// Writes the gathered document into the file its name leads to, itself, where that file's folder takes no new
     /// files.
     bool writeInPlace();
@@ -90,9 +98,13 @@ class RtfPrint : public QTextStream {
     QByteArray document_;
     std::optional<QVX_QT_PlacedFile> placed_;
     std::unique_ptr<QIODevice> file_;
+    /// The named pipe or device that the document goes into; none for a regular file.
+    std::unique_ptr<QFile> sink_;
+    std::function<bool()> waiting_;
     const RpqNode* currentSection_ = nullptr;
     bool open_ = false;
     bool keptFileRefused_ = false;
+    bool cancelled_ = false;
     /// The openings of the open runs, the innermost last.
     std::vector<const char*> openRuns_;
     int sections_ = 0;
