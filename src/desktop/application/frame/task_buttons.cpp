@@ -31,11 +31,13 @@ struct Texts {
 constexpr int text_margin = 4;
 const QString ellipsis = "...";
 
-// The name of the file that `text` names, or `text` itself when it is no path.
+// The name of the file that `text` names, or `text` itself when it is no path. A "\\" is a character of the name where
+// the name as written is an existing file, else a separator, as Windows writes it; only then is the file looked for.
 QString file_part(const QString& text) {
-    const int separator = std::max(text.lastIndexOf('/'), text.lastIndexOf('\\'));
-    if (separator >= 0) {
-        return text.mid(separator + 1);
+    const files::NameParts parts = text.contains('\\') ? files::existing_parts(text) : files::parts_as_written(text);
+    // Shorter than the text where a separator came before the name.
+    if (parts.name.size() < text.size()) {
+        return parts.name;
     }
     return text.size() >= 2 && text[1] == ':' ? text.mid(2) : text;
 }

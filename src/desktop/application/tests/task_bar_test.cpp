@@ -169,6 +169,34 @@ TEST_F(TaskBarFixture, ShowsTheFileNameShortenedToTheButton) {
     EXPECT_EQ(shown_text(*button), "...");
 }
 
+// A document named with a "\" on this system is shown by its name as written: "x\Beam.beam" showed as "Beam.beam",
+// alike to the button of the "Beam.beam" in a folder "x" beside it. A name that names no file here is read as Windows
+// writes it, as before.
+TEST_F(TaskBarFixture, ShowsAFileNamedWithABackslashByItsNameAsWritten) {
+    QTemporaryDir folder;
+    const QDir files(folder.path());
+    ASSERT_TRUE(files.mkdir("x"));
+    for (const char* name : {"x\\Beam.beam", "x/Beam.beam"}) {
+        QFile file(files.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QWidget target;
+    const struct {
+        QString full;
+        QString shown;
+    } names[] = {
+        {files.filePath("x\\Beam.beam"), "x\\Beam.beam"},
+        {files.filePath("x/Beam.beam"), "Beam.beam"},
+        {files.filePath("y\\Gone.beam"), "Gone.beam"},
+    };
+    for (const auto& name : names) {
+        SCOPED_TRACE(name.full.toStdString());
+        bar().addTaskButton(&target, name.full);
+        EXPECT_EQ(shown_text(*task_buttons(bar()).last()), name.shown);
+        bar().removeTaskButton(&target);
+    }
+}
+
 // A name shortened to its button keeps whole characters as a reader sees them: no letter parted from its
 // accents, no emoji from its skin tone or the emoji joined to it, no flag halved, no UTF-16 half alone.
 TEST_F(TaskBarFixture, ShortensTheFileNameBetweenWholeCharacters) {
