@@ -7,6 +7,7 @@
 #include <pipe_reader.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -313,6 +314,80 @@ TEST_F(RtfFixture, AReaderThatLeavesPartWayFailsALongPrint) {
     }
     reads_a_little.join();
     EXPECT_FALSE(rtf.finish());
+}
+
+// The other end of a named pipe or of a terminal, which takes `taken` bytes at first and then nothing until it is
+// drained; reads without waiting.
+struct StoppingReader {
+    int end = -1;   // the pipe's reading end, or the terminal's master
+    int held = -1;  // the terminal's own end, held open in raw mode
+    QString path;   // the name the print is given
+    QByteArray read;
+    ~StoppingReader() {
+        for (const int descriptor : {end, held})
+            if (descriptor >= 0)
+                close(descriptor);
+    }
+    void drain() {
+        char chunk[4096];
+        for (ssize_t count; (count = ::read(end, chunk, sizeof chunk)) > 0;)
+            read.append(chunk, int(count));
+    }
+};
+
+void openPipe(StoppingReader& reader, const QString& path) {
+    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    reader.end = open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader.end, 0);
+    ASSERT_GE(fcntl(reader.end, F_SETPIPE_SZ, 4096), 0);
+    reader.path = path;
+}
+
+void openTerminal(StoppingReader& reader) {
+    reader.end = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader.end, 0);
+    ASSERT_EQ(grantpt(reader.end), 0);
+    ASSERT_EQ(unlockpt(reader.end), 0);
+    reader.path = QString::fromLocal8Bit(ptsname(reader.end));
+    reader.held = open(ptsname(reader.end), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(reader.held, 0);
+    termios raw{};
+    ASSERT_EQ(tcgetattr(reader.held, &raw), 0);
+    cfmakeraw(&raw);
+    ASSERT_EQ(tcsetattr(reader.held, TCSANOW, &raw), 0);
+}
+
+// A document longer than a named pipe or a terminal holds is made whole before any of it goes there, so that a reader
+// that stops taking bytes holds no write while the pages are made; at finish() it is waited on while the waiting
+// function lets it. Given up, the print fails as one given up; a reader that goes on gets the whole document.
+TEST_F(RtfFixture, APipeOrTerminalThatStopsTakingBytesIsWaitedOnWhileTheCallerLets) {
+    for (const bool terminal : {false, true}) {
+        for (const bool givenUp : {true, false}) {
+            SCOPED_TRACE(std::string(terminal ? "terminal" : "pipe") + (givenUp ? ", given up" : ", drained"));
+            StoppingReader reader;
+            if (terminal)
+                openTerminal(reader);
+            else
+                openPipe(reader, folder.filePath(QStringLiteral("pipe%1.rtf").arg(givenUp)));
+            ASSERT_FALSE(testing::Test::HasFatalFailure());
+            RtfPrint rtf(reader.path, &print);
+            ASSERT_TRUE(rtf.isOpen());
+            for (int line = 0; line < 1000; ++line)
+                rtf.writeLine(QStringLiteral("a line of the report\\par"));
+            int waits = 0;
+            rtf.setWaiting([&] {
+                ++waits;
+                if (!givenUp && waits > 3)
+                    reader.drain();
+                return !givenUp || waits < 3;
+            });
+            EXPECT_EQ(rtf.finish(), !givenUp);
+            EXPECT_EQ(rtf.cancelled(), givenUp);
+            EXPECT_GE(waits, 3);
+            reader.drain();
+            EXPECT_EQ(reader.read.endsWith("a line of the report\\par\n}\n"), !givenUp) << reader.read.size();
+        }
+    }
 }
 
 // A pipe that no program reads is not waited on for a reader: the print fails at once, and the pipe stays.
