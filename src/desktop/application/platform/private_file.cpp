@@ -44,11 +44,13 @@ void remove_own_entry(const QByteArray& name) {
     }
 }
 
-// A file of this user's that others may read or write: one of them may hold it open and read what is written.
-bool is_own_plain_open_to_others(const QByteArray& name) {
+// A file of this user's that others may read or write: one of them may hold it open and read what is written. Or one
+// that has other names too: one of them may be a hard link that another user made to a file of this user's, which
+// emptying it through this name would empty.
+bool is_own_plain_others_may_reach(const QByteArray& name) {
     struct stat status {};
     return ::lstat(name.constData(), &status) == 0 && is_own_plain(status) &&
-           (status.st_mode & (S_IRWXG | S_IRWXO)) != 0;
+           ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0 || status.st_nlink > 1);
 }
 
 // A named pipe that this user made at `name` itself, not a link to one.
@@ -117,8 +119,8 @@ bool open_following_own_links(QFile& file, const QString& path, int flags, QIODe
 
 bool open_emptied_without_links(QFile& file, const QString& path, QIODevice::OpenMode mode) {
     const QByteArray name = QFile::encodeName(path);
-    if (is_own_plain_open_to_others(name)) {
-        // Made anew, owner-only: emptying it would leave it open to whoever holds it.
+    if (is_own_plain_others_may_reach(name)) {
+        // Made anew, owner-only: emptying it would leave it open to whoever holds it, or empty its other names.
         remove_own_entry(name);
     }
     // Emptied only once it is known to be this user's: O_TRUNC would empty another user's file before the check.

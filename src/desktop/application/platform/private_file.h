@@ -10,7 +10,7 @@ namespace qvx::qt::platform {
 /// Opens `path` for writing only, emptied, or creates it owner-only, through `file`. A symbolic link at
 /// `path` is never followed, and anything there that is not a plain file of this user (a pipe, a device, a file
 /// that another user put there) is left alone: the open then fails. A file of this user's that others may read or
-/// write is made anew, owner-only. Every write goes to the file's end. `mode` adds to the open (Unbuffered). False
+/// write, or that has other names too, is made anew, owner-only, its other names keeping what they held. Every write goes to the file's end. `mode` adds to the open (Unbuffered). False
 /// when the file cannot be opened.
 bool open_emptied_without_links(QFile& file, const QString& path, QIODevice::OpenMode mode = {});
 

@@ -326,6 +326,32 @@ TEST(ProgramLog, MakesItsOwnFileThatOthersMayOpenAnewOwnerOnly) {
     QFile::remove(path);
 }
 
+// A file of this user's that has another name too, a hard link another user may have put under the log's name, keeps
+// what it holds: the log is made anew under its own name.
+TEST(ProgramLog, LeavesAFileOfSeveralNamesUnderItsNameAsItWas) {
+    const QString path = QDir::tempPath() + "/qvx_linked.log";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString kept = folder.filePath("kept.txt");
+    QFile original(kept);
+    ASSERT_TRUE(original.open(QIODevice::WriteOnly));
+    original.write("kept\n");
+    original.close();
+    ASSERT_TRUE(original.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+    QFile::remove(path);
+    if (::link(QFile::encodeName(kept).constData(), QFile::encodeName(path).constData()) != 0) {
+        GTEST_SKIP() << "the temporary folder is on another file system";
+    }
+    {
+        QVX_QT_ProgramLog log("qvx_linked.log");
+        log.startLog();
+        log.writeLog("secret");
+    }
+    EXPECT_EQ(lines_of(kept), QStringList{"kept"});
+    EXPECT_TRUE(lines_of(path).contains("secret"));
+    QFile::remove(path);
+}
+
 // The log's folder is shared: a file that another user left there under the log's name is theirs to read.
 TEST(ProgramLog, NeverWritesIntoAnotherUsersFileInItsPlace) {
     if (::geteuid() != 0) {
