@@ -18,6 +18,9 @@
 namespace qvx::property_tree {
 namespace {
 
+/// The place the library's reports name, whichever folder the tree was built in.
+constexpr char reported_source[] = "propertytree_json/json";
+
 [[noreturn]] void unhandled_type() {
     throw std::runtime_error("UNHANDLED TYPE");
 }
@@ -207,7 +210,7 @@ void fill_node(const Json::Value& value, std::string_view text, ptree& node) {
                 // Reports only: jsoncpp gives every object member a text key.
                 if (member.key().type() != Json::stringValue) {
                     smartassert::makeSmartAssert("c.key().type() == Json::stringValue")
-                        .setFileContext(__FILE__, __LINE__);
+                        .setFileContext(reported_source, __LINE__);
                 }
                 fill_node(*member, text, add_member(node, member.name()));
             }

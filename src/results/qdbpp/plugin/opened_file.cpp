@@ -12,6 +12,9 @@ namespace qvx::qdb::file_engine {
 
 namespace {
 
+/// The place the engine's reports name, whichever folder the tree was built in.
+constexpr char reported_source[] = "qdb++/plugin/opened_file";
+
 /// The files the engine opened itself, by index. Never destroyed: objects may go after static destruction.
 std::map<int, std::weak_ptr<OpenedFile>>& own_files() {
     static auto* files = new std::map<int, std::weak_ptr<OpenedFile>>;
@@ -111,7 +114,7 @@ void OpenedFile::close() {
         file->flush();
     } catch (const q::StorageError& error) {
         smartassert::makeSmartAssert("file->flush()")
-            .setFileContext(__FILE__, __LINE__)
+            .setFileContext(reported_source, __LINE__)
             .printValue(file->path().string(), "path")
             .warning(std::string("the QDB file could not be written: ") + error.what());
     }

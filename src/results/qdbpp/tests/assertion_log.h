@@ -1,7 +1,7 @@
 #pragma once
 
-// Collects the assertions raised while it lives, as (level, expression, line). The manager's reports name its own
-// source; the file engine's name the engine's file, so a log of them takes any.
+// Collects the assertions raised while it lives, as (level, expression, line), and checks that each names the place
+// of its source: the manager's own, or the file engine's. Neither depends on the folder the tree was built in.
 
 #include <string>
 #include <tuple>
@@ -22,11 +22,11 @@ struct Raised {
 
 class AssertionLog {
   public:
-    enum class Source { manager, any };
+    enum class Source { manager, file_engine };
 
     explicit AssertionLog(Source source = Source::manager) {
         raised().clear();
-        any_source() = source == Source::any;
+        expected_source() = source == Source::manager ? "qdb++/src/qdb" : "qdb++/plugin/opened_file";
         smartassert::SmartAssert::regHandlerFn(&collect);
     }
     ~AssertionLog() { smartassert::SmartAssert::unregHandlerFn(&collect); }
@@ -45,14 +45,12 @@ class AssertionLog {
         static std::vector<Raised> entries;
         return entries;
     }
-    static bool& any_source() {
-        static bool any = false;
-        return any;
+    static std::string& expected_source() {
+        static std::string source;
+        return source;
     }
     static void collect(const smartassert::SmartAssertContext& context) {
-        if (!any_source()) {
-            EXPECT_EQ(context.getFileName(), "qdb++/src/qdb");
-        }
+        EXPECT_EQ(context.getFileName(), expected_source());
         raised().push_back({context.getLevel(), context.getExpression(), context.getFileLine()});
         last_messages() = context.getMessages();
         for (const auto& [name, value] : context.getValuePairs()) {

@@ -417,7 +417,7 @@ TEST_F(FileEngineTest, WarnsAtTheCloseOfAMovedFileOnlyOfWritesItLost) {
         } else {
             std::filesystem::remove(path);
         }
-        AssertionLog log(AssertionLog::Source::any);
+        AssertionLog log(AssertionLog::Source::file_engine);
         qdb.reset();
         EXPECT_EQ(log.entries().size(), c.warnings);
         if (c.renamed) {
