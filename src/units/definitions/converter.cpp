@@ -12,6 +12,10 @@
 namespace qvx::units::v1 {
 namespace {
 
+/// Where a conversion between units of different kinds is reported, whichever folder the library was built in.
+constexpr const char* reported_source = "units/src/definitions/converter";
+constexpr int reported_line = 58;
+
 bool is_member(const std::vector<UnitId>& members, UnitId id) {
     return std::find(members.begin(), members.end(), id) != members.end();
 }
@@ -38,7 +42,7 @@ bool Converter::can_convert(UnitId from, UnitId to) const {
 IConverter::quantity Converter::convert(quantity q, UnitId unit_id) const {
     const IUnitProvider& units = provider();
     if (!can_convert(q.unit_id, unit_id)) {
-        detail::report_failed_check("can_convert(q.unit_id, unit_id)", __FILE__, __LINE__,
+        detail::report_failed_check("can_convert(q.unit_id, unit_id)", reported_source, reported_line,
                                     {{"q.unit_id", std::to_string(q.unit_id)}, {"unit_id", std::to_string(unit_id)}});
         if (!can_convert(q.unit_id, unit_id))
             throw std::invalid_argument("Incompatible units.");

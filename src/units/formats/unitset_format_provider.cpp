@@ -7,10 +7,18 @@
 #include "support/assertion.h"
 
 namespace qvx::units::v1 {
+namespace {
+
+/// Where a unit set index out of range is reported, whichever folder the library was built in.
+constexpr const char* reported_source = "units/src/unitset/unitset_format_provider";
+constexpr int reported_line = 126;
+
+}  // namespace
 
 UnitsetFormatProvider::UnitsetFormatProvider(int unitset_id) : m_unitset(unitset_id) {
     if (unitset_id < 0 || unitset_id >= detail::kNumUnitsets) {
-        detail::report_failed_check("unitset_id >= 0 && unitset_id < detail::kNumUnitsets", __FILE__, __LINE__);
+        detail::report_failed_check("unitset_id >= 0 && unitset_id < detail::kNumUnitsets", reported_source,
+                                    reported_line);
         throw std::out_of_range("Illegal Unitset");
     }
 }

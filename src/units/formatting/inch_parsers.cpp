@@ -19,12 +19,21 @@ constexpr std::int32_t kFallbackDenominator = 4;
 constexpr std::int64_t kInchesPerFoot = 12;
 const std::wstring kInchMark = L"''";
 
-/// The precision of the id as a denominator; a negative one is reported and replaced.
-std::int32_t denominator_of(const IFormatProvider& formats, UnitId id) {
+/// Where a parser's failed checks are reported, whichever folder the library was built in.
+struct ReportedPlace {
+    const char* source;
+    int conversion_line;
+    int precision_line;
+};
+constexpr ReportedPlace feet_place{"units/src/formatting/feet_and_fractional_inches_parser", 84, 90};
+constexpr ReportedPlace inches_place{"units/src/formatting/fractional_inches_parser", 76, 82};
+
+/// The precision of the id as a denominator; a negative one is reported at `place` and replaced.
+std::int32_t denominator_of(const IFormatProvider& formats, UnitId id, const ReportedPlace& place) {
     const std::int32_t precision = formats.precision(id);
     if (precision >= 0)
         return precision;
-    detail::report_failed_check("precision >= 0", __FILE__, __LINE__);
+    detail::report_failed_check("precision >= 0", place.source, place.precision_line);
     return kFallbackDenominator;
 }
 
@@ -81,11 +90,12 @@ std::optional<IParser::quantity> FeetAndFractionalInchesParser::parse(const std:
 
 std::wstring FeetAndFractionalInchesParser::format(const quantity& q, const std::locale& locale) const {
     if (!m_converter.can_convert(q.unit_id, UnitId::FOOT)) {
-        detail::report_failed_check("m_converter->can_convert(q.unit_id, UnitId::FOOT)", __FILE__, __LINE__);
+        detail::report_failed_check("m_converter->can_convert(q.unit_id, UnitId::FOOT)", feet_place.source,
+                                    feet_place.conversion_line);
         return {};
     }
     const double feet = m_converter.convert(q, UnitId::FOOT).value;
-    const std::int32_t denominator = denominator_of(m_formats, q.unit_id);
+    const std::int32_t denominator = denominator_of(m_formats, q.unit_id, feet_place);
     // Round the whole length first, so that rounded inches never reach a foot: 5.99 ft is "6' 0''".
     const auto rounded = round_inches(feet, denominator);
     if (!rounded)
@@ -113,11 +123,12 @@ std::optional<IParser::quantity> FractionalInchesParser::parse(const std::wstrin
 
 std::wstring FractionalInchesParser::format(const quantity& q, const std::locale& locale) const {
     if (!m_converter.can_convert(q.unit_id, UnitId::INCH)) {
-        detail::report_failed_check("m_converter->can_convert(q.unit_id, UnitId::INCH)", __FILE__, __LINE__);
+        detail::report_failed_check("m_converter->can_convert(q.unit_id, UnitId::INCH)", inches_place.source,
+                                    inches_place.conversion_line);
         return {};
     }
     const double inches = m_converter.convert(q, UnitId::INCH).value;
-    return detail::write_fractional(inches, denominator_of(m_formats, q.unit_id), kInchMark, locale);
+    return detail::write_fractional(inches, denominator_of(m_formats, q.unit_id, inches_place), kInchMark, locale);
 }
 
 }  // namespace qvx::units::v1

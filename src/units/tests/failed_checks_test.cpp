@@ -8,7 +8,9 @@
 #include <qvx/units/unit_provider.h>
 #include <qvx/units/unitset_format_provider.h>
 
+#include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace qvx::units::v1 {
@@ -63,6 +65,45 @@ TEST(FailedChecks, AreReportedBeforeTheLibraryGoesOn) {
                     EXPECT_EQ(inches.format({unit_id(214), 0.5}, std::locale::classic()), L"1/2''");
                 }),
                 ElementsAre(L"precision >= 0"));
+}
+
+// A report names the library's own source and line, whichever folder the library was built in, so that a filter or
+// a reader can place it.
+TEST(FailedChecks, NameTheLibrarysOwnSourceAndLine) {
+    const QuorvexUnitProvider units;
+    const Converter converter(units);
+    UnitsetFormatProvider formats(0);
+    formats.set_precision(unit_id(213), -1);
+    formats.set_precision(unit_id(214), -1);
+    const FeetAndFractionalInchesParser feet(units, formats, converter);
+    const FractionalInchesParser inches(units, formats, converter);
+    const std::locale& plain = std::locale::classic();
+    struct Case {
+        const char* name;
+        std::function<void()> action;
+        std::string file;
+        int line;
+    };
+    const Case cases[] = {
+        {"conversion", [&] { EXPECT_ANY_THROW(converter.convert({unit_id(13), 1.0}, unit_id(22))); },
+         "units/src/definitions/converter", 58},
+        {"unit set", [] { EXPECT_ANY_THROW(UnitsetFormatProvider{-1}); }, "units/src/unitset/unitset_format_provider",
+         126},
+        {"feet of another kind", [&] { feet.format({unit_id(22), 1.0}, plain); },
+         "units/src/formatting/feet_and_fractional_inches_parser", 84},
+        {"feet precision", [&] { feet.format({unit_id(213), 5.5}, plain); },
+         "units/src/formatting/feet_and_fractional_inches_parser", 90},
+        {"inches of another kind", [&] { inches.format({unit_id(22), 1.0}, plain); },
+         "units/src/formatting/fractional_inches_parser", 76},
+        {"inches precision", [&] { inches.format({unit_id(214), 0.5}, plain); },
+         "units/src/formatting/fractional_inches_parser", 82},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(failed_checks(c.action).size(), 1u);
+        EXPECT_EQ(reports.front().getFileName(), c.file);
+        EXPECT_EQ(reports.front().getFileLine(), c.line);
+    }
 }
 
 }  // namespace
