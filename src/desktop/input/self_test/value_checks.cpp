@@ -8,7 +8,8 @@
 #include "self_test/unit_settings.h"
 #include "self_test/verify.h"
 
-#define CHECK(expression) QVX_H_SELF_CHECK(__FILE__, expression)
+// Named as the unit tests are known, whichever folder the tree was built in.
+#define CHECK(expression) QVX_H_SELF_CHECK("unittests", expression)
 
 namespace {
 

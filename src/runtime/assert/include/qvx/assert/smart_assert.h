@@ -4,9 +4,13 @@
 // A failed check builds a SmartAssert from the check's text, gives it the source file and line and a
 // message, and lets it go out of scope; its destructor reports it:
 //
+//     constexpr const char* reported_source = "results/src/table";
 //     if (!(index >= 0)) {
-//         qvx::smartassert::makeSmartAssert("index >= 0").setFileContext(__FILE__, __LINE__).debug("no row");
+//         qvx::smartassert::makeSmartAssert("index >= 0").setFileContext(reported_source, __LINE__).debug("no row");
 //     }
+//
+// The source is a name the report is known by; __FILE__ would name the folder this copy was built in, which
+// differs between builds and from what filters and readers look for.
 //
 // The report goes to the handlers registered for the assertion's level or, when none was ever registered
 // for that level, to standard error and the debugger. An assertion never stops the program, whatever its
