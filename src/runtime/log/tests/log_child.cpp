@@ -50,6 +50,7 @@ void log_control_characters() {
     QVX_LOG(0) << std::string("tab\tnul", 7) << '\0' << "\x1b[2J\x7f\\n";
     QVX_LOG(0) << std::filesystem::path("/tmp/a\nb.db") << " \xc3\xbc";
     QVX_LOG(0) << "gr\xfcn \xed\xa0\x80 \xc3" << std::filesystem::path("/tmp/\xff.db") << " \xc3\xbc";
+    QVX_LOG(0) << "char " << '\xfc' << '\x80' << " after";
     qvx::log::stop();
 }
 

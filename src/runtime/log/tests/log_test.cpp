@@ -168,6 +168,7 @@ TEST_F(LogTest, ControlCharactersInAMessageAreWrittenEscapedOnTheRecordsLine) {
         "\"/tmp/a\\\\nb\\.db\" \xc3\xbc",
         R"(gr\\xfcn \\xed\\xa0\\x80 \\xc3"/tmp/\\xff\.db" )"
         "\xc3\xbc",
+        R"(char \\xfc\\x80 after)",
     };
     for (const std::string& output : {log_text(), console}) {
         const auto lines = lines_of(output);

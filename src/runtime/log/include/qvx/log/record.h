@@ -17,8 +17,8 @@ namespace qvx::log {
 enum severity_level : std::int32_t {};
 
 /// One record of the process logger, open while the logger accepts its level. Text goes in with <<:
-/// narrow text is read as UTF-8, wide text as it is, a path in double quotes, and anything else as a wide
-/// stream writes it.
+/// narrow text and a `char` are read as UTF-8, wide text as it is, a path in double quotes, and anything else as a
+/// wide stream writes it.
 /// Use it through QVX_LOG, which builds the message only when the record is open and pushes it at the end
 /// of the statement.
 class Record {
@@ -40,6 +40,9 @@ class Record {
             write_wide(value);
         } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
             write_utf8(value);
+        } else if constexpr (std::is_same_v<T, char>) {
+            // A wide stream cannot widen a byte of another encoding and would take nothing more of the record.
+            write_utf8(std::string_view(&value, 1));
         } else if constexpr (std::is_same_v<T, std::filesystem::path>) {
             // As a stream writes a path, but from its UTF-8 name: a wide stream could not convert every name.
             std::ostringstream text;
