@@ -1,6 +1,7 @@
 #include <qvx/editors/pictures.h>
 #include <qvx/editors/toolbar.h>
 #include <qvx/environment/environment.h>
+#include <qvx/os/read_file.h>
 #include <qvx/properties/next_gen_table_view.h>
 #include <qvx/qt/file_names.h>
 #include <qvx/qt/menu.h>
@@ -12,6 +13,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QWidgetAction>
+#include <cstdint>
+#include <filesystem>
+#include <set>
 
 #include "next_gen/table_commands.h"
 #include "next_gen/table_view_impl.h"
@@ -43,6 +47,22 @@ qt::Toolbar* add_toolbar(QWidget* row) {
     return bar;
 }
 
+// Adds the icon font of the data folders, read here: Qt would wait at a pipe under its name for a writer. Each file is
+// added once, not once for each panel. A missing or unreadable font is not reported: Qt then draws the glyphs in a
+// substitute.
+void add_icon_font() {
+    constexpr std::uintmax_t largest_font_bytes = 64 << 20;
+    static std::set<std::filesystem::path> added;
+    const auto font_file = app::Environment::instance().getPaths("").find("fontawesome-webfont.ttf");
+    if (font_file.empty() || added.count(font_file) != 0) {
+        return;
+    }
+    const auto bytes = qvx::os::read_file_contents(font_file, largest_font_bytes);
+    if (bytes && QFontDatabase::addApplicationFontFromData(QByteArray::fromStdString(*bytes)) >= 0) {
+        added.insert(font_file);
+    }
+}
+
 }  // namespace
 
 QFont QtTableView::icon_font() {
@@ -66,11 +86,7 @@ QtTableView::QtTableView(detail::QTableViewImpl* impl, const std::shared_ptr<Con
     action_bar = add_toolbar(row);
     row_layout->addStretch(1);
     settings_bar = add_toolbar(row);
-    // A missing font is not reported: Qt then draws the glyphs in a substitute.
-    const auto font_file = app::Environment::instance().getPaths("").find("fontawesome-webfont.ttf");
-    if (!font_file.empty()) {
-        QFontDatabase::addApplicationFont(QString::fromStdString(font_file.string()));
-    }
+    add_icon_font();
     QPushButton* settings = settings_bar->addButtonWithText(
         "-", QString(kSettingsGlyph), tr("Settings"), [this] { show_column_menu(); }, kButtonGroup);
     settings->setFont(icon_font());

@@ -55,6 +55,16 @@ TEST(NextGenTableView, ShowsItsRowsWhenItsStyleSheetIsNoReadableFile) {
     }
 }
 
+// A folder or a pipe under the icon font's name is passed over, never waited for, and the panel shows its rows.
+TEST(NextGenTableView, ShowsItsRowsWhenItsIconFontIsNoReadableFile) {
+    for (const auto kind : {Unreadable::folder, Unreadable::pipe}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const UnreadableStyle font("fontawesome-webfont.ttf", kind);
+        ShownTable shown({30, 10});
+        EXPECT_EQ(shown.view_ids(), std::vector<int>({1, 2}));
+    }
+}
+
 TEST(NextGenTableView, ShowsTheFramedPanelOverTheModelsRowsInOrder) {
     ShownTable shown({30, 10, 20});
     EXPECT_EQ(shown.view->objectName(), "ctr");
