@@ -4,7 +4,12 @@
 #include <QOpenGLFunctions>
 #include <boost/qvm/error.hpp>
 #include <cmath>
+#include <cstdint>
 #include <exception>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "gl_forward.h"
 #include "nanovg.h"
@@ -12,6 +17,7 @@
 #include "qvx/environment/environment.h"
 #include "qvx/gs/vg/xform.h"
 #include "qvx/log/log.h"
+#include "qvx/os/read_file.h"
 
 // NanoVG's OpenGL ES 2 back end (nanovg_gl_backend.cpp); its header needs the OpenGL types.
 extern "C" {
@@ -29,6 +35,41 @@ constexpr unsigned depth_test = 0x0B71;
 // Where Debian's fonts-roboto-unhinted package puts the font.
 constexpr const char* system_font_folder = "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF";
 constexpr const char* font_file_name = "Roboto-Regular.ttf";
+constexpr std::uintmax_t largest_font_bytes = 64 << 20;
+
+std::uint32_t big_endian(std::string_view bytes, std::size_t at, std::size_t width) {
+    std::uint32_t value = 0;
+    for (std::size_t byte = 0; byte < width; ++byte)
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + byte]);
+    return value;
+}
+
+// Whether the table directory of the font (the first of a collection, which NanoVG draws with) and every table it
+// lists lie within `bytes`: NanoVG's rasteriser reads a table where the directory says, also past the end of a file
+// cut short.
+bool tables_lie_within(std::string_view bytes) {
+    constexpr std::size_t directory_start = 12;
+    constexpr std::size_t table_record_size = 16;
+    std::size_t font = 0;
+    if (bytes.substr(0, 4) == "ttcf") {
+        if (bytes.size() < directory_start + 4)
+            return false;
+        font = big_endian(bytes, directory_start, 4);
+    }
+    if (font > bytes.size() || bytes.size() - font < directory_start)
+        return false;
+    const std::size_t tables = big_endian(bytes, font + 4, 2);
+    if ((bytes.size() - font - directory_start) / table_record_size < tables)
+        return false;
+    for (std::size_t table = 0; table < tables; ++table) {
+        const std::size_t record = font + directory_start + table * table_record_size;
+        const std::uint64_t offset = big_endian(bytes, record + 8, 4);
+        const std::uint64_t length = big_endian(bytes, record + 12, 4);
+        if (offset + length > bytes.size())
+            return false;
+    }
+    return tables > 0;
+}
 
 // Whether the view maps the scene to the surface and back in finite numbers, so that every wheel step and drag
 // can still move it.
@@ -112,7 +153,10 @@ bool Impl::create_nanovg() {
     if (m_vg == nullptr) {
         return false;
     }
-    font = nvgCreateFont(m_vg, nanovg_font_face, font_file().c_str());
+    font_data = font_bytes();
+    font = font_data.empty() ? -1
+                             : nvgCreateFontMem(m_vg, nanovg_font_face, reinterpret_cast<unsigned char*>(font_data.data()),
+                                                static_cast<int>(font_data.size()), 0);
     if (!renderer) {
         renderer = std::make_unique<NanoVGRenderer>(m_vg);
     }
@@ -152,14 +196,19 @@ void Impl::draw_frame() {
     }
 }
 
-std::string font_file() {
-    std::filesystem::path found = app::Environment::instance().getPaths("").find(std::string(font_file_name));
-    if (found.empty()) {
-        app::PathGroup system_fonts;
-        system_fonts.directories.push_back(system_font_folder);
-        found = system_fonts.find(std::string(font_file_name));
+std::string font_bytes() {
+    app::PathGroup system_fonts;
+    system_fonts.directories.push_back(system_font_folder);
+    for (const app::PathGroup& folders : {app::Environment::instance().getPaths(""), system_fonts}) {
+        const std::filesystem::path found = folders.find(std::string(font_file_name));
+        if (found.empty()) {
+            continue;
+        }
+        if (auto bytes = qvx::os::read_file_contents(found, largest_font_bytes); bytes && tables_lie_within(*bytes)) {
+            return std::move(*bytes);
+        }
     }
-    return found.generic_string();
+    return {};
 }
 
 }  // namespace qvx::gs::vg::detail

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "operators.h"
@@ -33,6 +34,8 @@ class Impl : public CommonRendererImpl {
     QOpenGLContext* context = nullptr;
     NVGcontext* m_vg = nullptr;
     int font = -1;
+    /// The font's bytes, which NanoVG draws from while its context lives.
+    std::string font_data;
     std::vector<std::shared_ptr<Operator>> operators;
 
     /// Installs the pan and the zoom operators, which change this view and then call on_change.
@@ -60,8 +63,8 @@ class Impl : public CommonRendererImpl {
     void draw_frame();
 };
 
-/// The path of "Roboto-Regular.ttf": found in the program's data search list, else in the folder of the system
-/// package; empty when neither has it.
-std::string font_file();
+/// The bytes of "Roboto-Regular.ttf": the file found in the program's data search list, else in the folder of the
+/// system package, where it is a readable font file whose tables all lie within it; empty where neither is.
+std::string font_bytes();
 
 }  // namespace qvx::gs::vg::detail

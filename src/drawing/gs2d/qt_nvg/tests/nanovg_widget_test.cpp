@@ -2,6 +2,7 @@
 
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QDir>
@@ -11,15 +12,22 @@
 #include <QImageReader>
 #include <QPixmap>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 #include <iostream>
 #include <limits>
 #include <sstream>
 
 #include "qvx/gs/vg/nanovg_window.h"
 #include "qvx/gs/vg/xform.h"
+#include "qvx/environment/environment.h"
 #include "qvx/log/log.h"
 #include "view_state.h"
 
@@ -98,6 +106,43 @@ TEST(NanoVGWidget, ClearsToPaleBlueAndDrawsTheScene) {
     QImageReader reader(file);
     EXPECT_EQ(reader.format(), "png");
     EXPECT_EQ(reader.read().size(), QSize(400, 300));
+}
+
+// A font under the font's name in the data folders that is no readable font file (a pipe, a folder, a copy cut short)
+// is passed over, never waited for nor read past its end, and the system's font draws the texts.
+TEST(NanoVGWidget, DrawsWithTheSystemsFontWhereTheDataFoldersFontIsNoReadableFile) {
+    const std::filesystem::path system_font = "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Regular.ttf";
+    std::ifstream original(system_font, std::ios::binary);
+    if (!original) {
+        GTEST_SKIP() << "needs the system's Roboto font";
+    }
+    const std::string bytes{std::istreambuf_iterator<char>(original), {}};
+    const std::vector<std::string> cases = {"folder", "cut at 1000 bytes", "cut in half", "pipe"};
+    for (const std::string& kind : cases) {
+        SCOPED_TRACE(kind);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const std::filesystem::path planted = std::filesystem::path(folder.path().toStdString()) / "Roboto-Regular.ttf";
+        if (kind == "pipe") {
+            ASSERT_EQ(::mkfifo(planted.c_str(), 0600), 0);
+        } else if (kind == "folder") {
+            std::filesystem::create_directory(planted);
+        } else {
+            std::ofstream(planted, std::ios::binary) << bytes.substr(0, kind == "cut in half" ? bytes.size() / 2 : 1000);
+        }
+        auto& folders = app::Environment::instance().getPaths("").directories;
+        folders.push_front(planted.parent_path());
+        {
+            ShownWidget shown;
+            EXPECT_GE(shown.widget.view().font, 0);
+            ASSERT_TRUE(shown.widget.view().renderer);
+            Text text;
+            text.text = "MMMMMMMMMM";
+            text.size = 9;
+            EXPECT_GT(length(shown.widget.view().renderer->text_extents(text).u), 10);
+        }
+        folders.pop_front();
+    }
 }
 
 TEST(NanoVGRenderer, SetsTextsInPointsAtNinetySixPixelsAnInch) {
