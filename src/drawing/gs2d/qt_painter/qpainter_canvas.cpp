@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 namespace qvx::gs::vg {
 namespace {
@@ -30,6 +32,16 @@ QRectF square_about(Point center, float radius) {
     return {center.x - radius, center.y - radius, 2.0 * radius, 2.0 * radius};
 }
 
+// The union of `paths`, joined in pairs and then pairs of pairs, so that each join is of two outlines of about the
+// same size.
+QPainterPath united(const std::vector<QPainterPath>& paths, std::size_t from, std::size_t to) {
+    if (to - from == 1) {
+        return paths[from];
+    }
+    const std::size_t middle = from + (to - from) / 2;
+    return united(paths, from, middle).united(united(paths, middle, to));
+}
+
 }  // namespace
 
 void QPainterCanvas::save() {
@@ -54,6 +66,7 @@ void QPainterCanvas::set_stroke(const RGBA& color, float line_width) {
 
 void QPainterCanvas::begin_outline() {
     area_ = QPainterPath();
+    holes_.clear();
     in_hole_ = false;
 }
 
@@ -98,15 +111,25 @@ void QPainterCanvas::begin_hole() {
 
 void QPainterCanvas::end_hole() {
     in_hole_ = false;
-    area_ = area_.subtracted(hole_);
+    holes_.push_back(hole_);
+}
+
+// The area less its holes is the area less their union, which is cut out once: cutting out one hole after the
+// other made each cut cost as much as all the holes cut before it.
+const QPainterPath& QPainterCanvas::cut_area() {
+    if (!holes_.empty()) {
+        area_ = area_.subtracted(united(holes_, 0, holes_.size()));
+        holes_.clear();
+    }
+    return area_;
 }
 
 void QPainterCanvas::fill() {
-    painter_.fillPath(area_, brush_);
+    painter_.fillPath(cut_area(), brush_);
 }
 
 void QPainterCanvas::stroke() {
-    painter_.strokePath(area_, pen_);
+    painter_.strokePath(cut_area(), pen_);
 }
 
 // A text larger than the font engine takes is left out: its glyphs, over 65,535 device pixels high, are larger

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QPainterPath>
 #include <QPen>
+#include <vector>
 
 #include "qvx/gs/vg/painter_core.h"
 
@@ -34,12 +35,15 @@ class QPainterCanvas final : public Canvas {
 
   private:
     QPainterPath& target() { return in_hole_ ? hole_ : area_; }
+    /// The area with the holes traced since its outline cut out.
+    const QPainterPath& cut_area();
 
     QPainter& painter_;
     QPen pen_;
     QBrush brush_;
     QPainterPath area_;
     QPainterPath hole_;
+    std::vector<QPainterPath> holes_;
     bool in_hole_ = false;
 };
 

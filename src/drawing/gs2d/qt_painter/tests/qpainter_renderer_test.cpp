@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPolygonF>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -144,6 +145,45 @@ TEST(QPainterRenderer, CutsAreaHolesAndIgnoresOthers) {
     EXPECT_FALSE(picture.inked(100, 100));
     EXPECT_EQ(picture.at(40, 40), QColor(Qt::blue));
     EXPECT_EQ(picture.at(100, 40), QColor(Qt::blue));
+}
+
+/// A 400 x 400 blue square with `rows` rows of 40 round holes of radius 2, 10 pixels apart, painted; the seconds taken.
+double paint_square_with_holes(Picture& picture, int rows) {
+    Group group;
+    group.patterns.push_back(Pattern{RGBA{0, 0, 1, 1}});
+    Path square;
+    square.rect = Rect{{0, 0}, {400, 400}, {}};
+    square.pattern = 0;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < 40; ++column) {
+            Path hole;
+            hole.circle = Circle{{5.0f + 10 * column, 5.0f + 10 * row}, 2};
+            square.holes.push_back(hole);
+        }
+    }
+    group.paths.push_back(square);
+    const auto start = std::chrono::steady_clock::now();
+    picture.paint(group);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Each hole costs about as much as the first: ten times the holes take about ten times as long, where cutting them
+// out one after the other took some seventy times as long, 3.7 s for 2,000.
+TEST(QPainterRenderer, CutsManyHolesInTimeInProportionToTheirNumber) {
+    Picture few(400);
+    Picture many(400);
+    const double few_seconds = paint_square_with_holes(few, 5);
+    const double many_seconds = paint_square_with_holes(many, 50);
+    for (int row = 0; row < 40; ++row) {
+        for (int column = 0; column < 40; ++column) {
+            SCOPED_TRACE(::testing::Message() << "row " << row << ", column " << column);
+            EXPECT_FALSE(many.inked(5 + 10 * column, 5 + 10 * row));
+            EXPECT_EQ(many.at(10 * column, 10 * row), QColor(Qt::blue));
+        }
+    }
+    EXPECT_EQ(few.at(5, 45), QColor(Qt::white));
+    EXPECT_EQ(few.at(5, 55), QColor(Qt::blue));
+    EXPECT_LT(many_seconds, 30 * few_seconds) << few_seconds << " s for 200 holes, " << many_seconds << " s for 2000";
 }
 
 TEST(QPainterRenderer, SizesTextsByTheDeviceResolution) {
