@@ -339,9 +339,7 @@ TEST(ProgramLog, LeavesAFileOfSeveralNamesUnderItsNameAsItWas) {
     original.close();
     ASSERT_TRUE(original.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
     QFile::remove(path);
-    if (::link(QFile::encodeName(kept).constData(), QFile::encodeName(path).constData()) != 0) {
-        GTEST_SKIP() << "the temporary folder is on another file system";
-    }
+    ASSERT_EQ(::link(QFile::encodeName(kept).constData(), QFile::encodeName(path).constData()), 0);
     {
         QVX_QT_ProgramLog log("qvx_linked.log");
         log.startLog();
