@@ -7,7 +7,11 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <set>
+#include <string_view>
 #include <utility>
+
+#include "library_dependencies.h"
 
 namespace qvx::os {
 namespace {
@@ -45,9 +49,8 @@ void add_table_entries(std::ifstream& file, std::uint64_t offset, int count, Fil
     }
 }
 
-}  // namespace
-
-std::optional<std::string> library_layout_fault(const std::filesystem::path& path) {
+// The fault of the file itself, its dependencies not looked at.
+std::optional<std::string> own_layout_fault(const std::filesystem::path& path) {
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     if (!std::filesystem::exists(status))
@@ -77,6 +80,33 @@ std::optional<std::string> library_layout_fault(const std::filesystem::path& pat
     if (error || !file || reach.end() > size)
         return "it is cut short";
     return std::nullopt;
+}
+
+// A chain of libraries longer than this is left to the loader.
+constexpr int deepest_dependency = 16;
+
+// The fault of `path` or of a library it needs from the folders it names, the libraries looked at before skipped.
+std::optional<std::string> layout_fault_with_dependencies(const std::filesystem::path& path, int depth,
+                                                          std::set<std::filesystem::path>& looked_at) {
+    if (auto fault = own_layout_fault(path))
+        return fault;
+    std::error_code error;
+    if (depth >= deepest_dependency || !looked_at.insert(std::filesystem::weakly_canonical(path, error)).second)
+        return std::nullopt;
+    for (const detail::NeededLibrary& needed : detail::local_dependencies(path)) {
+        if (const auto fault = layout_fault_with_dependencies(needed.file, depth + 1, looked_at)) {
+            // "it is cut short" of the library needed becomes "it needs libx.so, which is cut short".
+            return "it needs " + needed.name + ", which " + fault->substr(std::string_view("it ").size());
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> library_layout_fault(const std::filesystem::path& path) {
+    std::set<std::filesystem::path> looked_at;
+    return layout_fault_with_dependencies(path, 0, looked_at);
 }
 
 }  // namespace qvx::os

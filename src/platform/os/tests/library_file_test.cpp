@@ -76,5 +76,27 @@ TEST(LibraryLayout, RefusesFoldersAndPipesWithoutWaitingForAWriter) {
     }
 }
 
+// The loader maps the libraries a library needs as it maps the library, so one cut short beside it ends the program
+// with SIGBUS as the library itself would; a pipe in its place holds it waiting.
+TEST(LibraryLayout, TellsOfALibraryItNeedsBesideItThatIsCutShortOrAPipe) {
+    const auto folder = fresh_folder();
+    const std::filesystem::path needing = folder / std::filesystem::path(QVX_NEEDING_LIBRARY).filename();
+    const std::filesystem::path needed = folder / std::filesystem::path(QVX_NEEDED_LIBRARY).filename();
+    std::filesystem::copy_file(QVX_NEEDING_LIBRARY, needing);
+    std::ifstream whole_needed(QVX_NEEDED_LIBRARY, std::ios::binary);
+    const std::string image{std::istreambuf_iterator<char>(whole_needed), std::istreambuf_iterator<char>()};
+    const std::string name = needed.filename().string();
+
+    written(needed, image);
+    EXPECT_EQ(library_layout_fault(needing), std::nullopt);
+    written(needed, image.substr(0, image.size() / 2));
+    EXPECT_EQ(library_layout_fault(needing), "it needs " + name + ", which is cut short");
+    std::filesystem::remove(needed);
+    ASSERT_EQ(::mkfifo(needed.c_str(), 0600), 0);
+    EXPECT_EQ(library_layout_fault(needing), "it needs " + name + ", which is no regular file");
+    std::filesystem::remove(needed);
+    EXPECT_EQ(library_layout_fault(needing), std::nullopt) << "a library found nowhere is the loader's to report";
+}
+
 }  // namespace
 }  // namespace qvx::os

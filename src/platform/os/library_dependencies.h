@@ -1,0 +1,24 @@
+#pragma once
+// Finding the libraries that the system loader would load from the folders a library names, before it loads any.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace qvx::os::detail {
+
+/// One library that another one needs, by the name it is needed by and the file the loader would take for it.
+struct NeededLibrary {
+    std::string name;
+    std::filesystem::path file;
+};
+
+/// The libraries that the 64-bit ELF library `library` needs and that the system loader would take from the folders
+/// the library itself or the environment names: the library's RPATH (where it has no RUNPATH), LD_LIBRARY_PATH and
+/// its RUNPATH, in that order, "$ORIGIN" standing for the library's own folder. A name with a "/" is the file it
+/// names. Left out are libraries the process has loaded already, which the loader takes as they are, and names found
+/// in none of those folders, which the loader looks for in the system's own. Empty for a file that is no 64-bit ELF
+/// library or whose dynamic section lies outside it.
+std::vector<NeededLibrary> local_dependencies(const std::filesystem::path& library);
+
+}  // namespace qvx::os::detail
