@@ -143,13 +143,26 @@ TEST(AssertionContext, StreamsValuesAndNamedTexts) {
                             Pair(L"type", L"double")));
 }
 
-TEST(Widen, DecodesUtf8AndDropsInvalidBytes) {
+// A file name in another encoding is shown byte for byte, never as the name of another file.
+TEST(Widen, DecodesUtf8AndWritesOtherBytesAsEscapes) {
     EXPECT_EQ(qvx::smartassert::widen("plain"), L"plain");
     EXPECT_EQ(qvx::smartassert::widen("gr\xc3\xb6\xc3\x9f\xe2\x82\xac \xf0\x9f\x94\xa9"),
               L"gr\u00f6\u00df\u20ac \U0001F529");
-    EXPECT_EQ(qvx::smartassert::widen("a\xff"
-                                      "b"),
-              L"ab");
+    const std::pair<std::string, std::wstring> cases[] = {
+        {"a\xff"
+         "b",
+         L"a\\xffb"},
+        {"/tmp/gr\xfcn.qdb", L"/tmp/gr\\xfcn.qdb"},              // Latin-1
+        {"\x93quoted\x94", L"\\x93quoted\\x94"},               // CP1252
+        {"over\xc0\xaflong", L"over\\xc0\\xaflong"},           // an overlong "/"
+        {"sur\xed\xa0\x80", L"sur\\xed\\xa0\\x80"},         // a surrogate
+        {"cut\xe2\x82", L"cut\\xe2\\x82"},                     // cut at the end
+        {"cut\xe2\x82"
+         "A\xc3\xbc",
+         L"cut\\xe2\\x82A\u00fc"},
+    };
+    for (const auto& [narrow, wide] : cases)
+        EXPECT_EQ(qvx::smartassert::widen(narrow), wide);
 }
 
 TEST(IgnoreRules, CoverAFileALineOrALevel) {

@@ -31,7 +31,7 @@ namespace qvx::smartassert {
 
 enum class AssertionLevel : std::int32_t { warning = 0, debug = 1, error = 2, fatal = 3 };
 
-/// Narrow text read as UTF-8, as wide text; bytes that are no valid UTF-8 are dropped.
+/// Narrow text read as UTF-8, as wide text; each byte that starts no UTF-8 character is written "\xHH".
 std::wstring widen(std::string_view utf8_text);
 
 /// What one failed check reports: the expression, where it stands, messages, named values and a level.
