@@ -49,8 +49,12 @@ void add_table_entries(std::ifstream& file, std::uint64_t offset, int count, Fil
     }
 }
 
+// What of a library is looked at: the segments the loader maps, or also the sections, which the callers read of the
+// library they load (its symbol table, say) but nobody reads of a library it needs.
+enum class Reach { mapped, with_sections };
+
 // The fault of the file itself, its dependencies not looked at.
-std::optional<std::string> own_layout_fault(const std::filesystem::path& path) {
+std::optional<std::string> own_layout_fault(const std::filesystem::path& path, Reach looked_at) {
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     if (!std::filesystem::exists(status))
@@ -65,11 +69,12 @@ std::optional<std::string> own_layout_fault(const std::filesystem::path& path) {
         return std::nullopt;
     FileReach reach;
     reach.add(header.e_phoff, std::uint64_t{header.e_phnum} * header.e_phentsize);
-    reach.add(header.e_shoff, std::uint64_t{header.e_shnum} * header.e_shentsize);
     add_table_entries<Elf64_Phdr>(file, header.e_phoff, header.e_phnum, reach, [](const Elf64_Phdr& segment) {
         return segment.p_type == PT_LOAD ? Extent({segment.p_offset, segment.p_filesz}) : std::nullopt;
     });
-    if (header.e_shentsize == sizeof(Elf64_Shdr)) {
+    if (looked_at == Reach::with_sections)
+        reach.add(header.e_shoff, std::uint64_t{header.e_shnum} * header.e_shentsize);
+    if (looked_at == Reach::with_sections && header.e_shentsize == sizeof(Elf64_Shdr)) {
         add_table_entries<Elf64_Shdr>(file, header.e_shoff, header.e_shnum, reach, [](const Elf64_Shdr& section) {
             return section.sh_type == SHT_NOBITS ? std::nullopt : Extent({section.sh_offset, section.sh_size});
         });
@@ -88,7 +93,7 @@ constexpr int deepest_dependency = 16;
 // The fault of `path` or of a library it needs from the folders it names, the libraries looked at before skipped.
 std::optional<std::string> layout_fault_with_dependencies(const std::filesystem::path& path, int depth,
                                                           std::set<std::filesystem::path>& looked_at) {
-    if (auto fault = own_layout_fault(path))
+    if (auto fault = own_layout_fault(path, depth == 0 ? Reach::with_sections : Reach::mapped))
         return fault;
     std::error_code error;
     if (depth >= deepest_dependency || !looked_at.insert(std::filesystem::weakly_canonical(path, error)).second)

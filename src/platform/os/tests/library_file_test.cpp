@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <fstream>
@@ -76,6 +77,20 @@ TEST(LibraryLayout, RefusesFoldersAndPipesWithoutWaitingForAWriter) {
     }
 }
 
+// The end of the farthest segment that the loader maps of the library `image`, read from its program headers.
+std::size_t mapped_end(const std::string& image) {
+    Elf64_Ehdr header{};
+    std::memcpy(&header, image.data(), sizeof header);
+    std::size_t end = 0;
+    for (std::size_t at = 0; at < header.e_phnum; ++at) {
+        Elf64_Phdr segment{};
+        std::memcpy(&segment, image.data() + header.e_phoff + at * sizeof segment, sizeof segment);
+        if (segment.p_type == PT_LOAD)
+            end = std::max<std::size_t>(end, segment.p_offset + segment.p_filesz);
+    }
+    return std::max<std::size_t>(end, header.e_phoff + std::size_t{header.e_phnum} * sizeof(Elf64_Phdr));
+}
+
 // The loader maps the libraries a library needs as it maps the library, so one cut short beside it ends the program
 // with SIGBUS as the library itself would; a pipe in its place holds it waiting.
 TEST(LibraryLayout, TellsOfALibraryItNeedsBesideItThatIsCutShortOrAPipe) {
@@ -91,6 +106,8 @@ TEST(LibraryLayout, TellsOfALibraryItNeedsBesideItThatIsCutShortOrAPipe) {
     EXPECT_EQ(library_layout_fault(needing), std::nullopt);
     written(needed, image.substr(0, image.size() / 2));
     EXPECT_EQ(library_layout_fault(needing), "it needs " + name + ", which is cut short");
+    written(needed, image.substr(0, mapped_end(image)));
+    EXPECT_EQ(library_layout_fault(needing), std::nullopt) << "only sections the loader never maps are cut";
     std::filesystem::remove(needed);
     ASSERT_EQ(::mkfifo(needed.c_str(), 0600), 0);
     EXPECT_EQ(library_layout_fault(needing), "it needs " + name + ", which is no regular file");

@@ -13,8 +13,8 @@ namespace qvx::os {
 /// damaged" where such an offset and its size wrap past 2^64. Nothing where none of these holds; other files
 /// (no ELF, 32-bit, another byte order, a missing one) are left to the loader, which refuses them with its own text.
 /// The libraries it needs that the loader would take from the folders the library or LD_LIBRARY_PATH names (its own
-/// folder, mostly) and that are not loaded yet are looked at the same way, and their fault is its own: "it needs
-/// libx.so, which is cut short".
+/// folder, mostly) and that are not loaded yet are looked at for what the loader maps of them (their sections, which
+/// nobody reads, may be cut), and their fault is its own: "it needs libx.so, which is cut short".
 /// The loader maps the segments of a library cut short and then fails on their pages past the file's end with
 /// SIGBUS, which would end the program; a pipe would hold it waiting for a writer.
 std::optional<std::string> library_layout_fault(const std::filesystem::path& path);
