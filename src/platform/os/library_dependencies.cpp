@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -179,38 +178,65 @@ bool loader_takes(const std::filesystem::path& file) {
     return header && is_elf64_library_header(*header);
 }
 
+// LD_LIBRARY_PATH as the process started with it: the loader reads it once, at the start, and a later change of the
+// environment changes nothing of its search.
+std::string startup_library_path() {
+    constexpr std::string_view key = "LD_LIBRARY_PATH=";
+    std::ifstream environment("/proc/self/environ", std::ios::binary);
+    for (std::string entry; std::getline(environment, entry, '\0');) {
+        if (entry.starts_with(key))
+            return entry.substr(key.size());
+    }
+    return {};
+}
+
+// The folders in which the loader looks for the libraries that `library` needs or asks for, in its order.
+// Without `names` (a library that could not be read) only LD_LIBRARY_PATH is searched.
+std::vector<std::filesystem::path> search_folders(const std::filesystem::path& library, const DynamicNames* names) {
+    std::error_code error;
+    const std::filesystem::path origin = std::filesystem::weakly_canonical(library, error).parent_path();
+    std::vector<std::filesystem::path> folders;
+    if (names && names->rpath && !names->runpath)
+        add_folders(folders, names->at(*names->rpath), origin);
+    if (const std::string environment = startup_library_path(); !environment.empty())
+        add_folders(folders, environment, origin);
+    if (names && names->runpath)
+        add_folders(folders, names->at(*names->runpath), origin);
+    return folders;
+}
+
+std::optional<std::filesystem::path> choice_in(const std::vector<std::filesystem::path>& folders,
+                                               const std::string& name) {
+    if (name.empty() || is_loaded(name))
+        return std::nullopt;
+    if (name.find('/') != std::string::npos)
+        return std::filesystem::path(name);
+    for (const std::filesystem::path& folder : folders) {
+        if (loader_takes(folder / name))
+            return folder / name;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<NeededLibrary> local_dependencies(const std::filesystem::path& library) {
     const auto names = dynamic_names(library);
     if (!names)
         return {};
-    std::error_code error;
-    const std::filesystem::path origin = std::filesystem::weakly_canonical(library, error).parent_path();
-    std::vector<std::filesystem::path> folders;
-    if (names->rpath && !names->runpath)
-        add_folders(folders, names->at(*names->rpath), origin);
-    if (const char* environment = std::getenv("LD_LIBRARY_PATH"); environment != nullptr && *environment != '\0')
-        add_folders(folders, environment, origin);
-    if (names->runpath)
-        add_folders(folders, names->at(*names->runpath), origin);
+    const std::vector<std::filesystem::path> folders = search_folders(library, &*names);
     std::vector<NeededLibrary> found;
     for (const std::uint64_t offset : names->needed) {
         const std::string name = names->at(offset);
-        if (name.empty() || is_loaded(name))
-            continue;
-        if (name.find('/') != std::string::npos) {
-            found.push_back({name, name});
-            continue;
-        }
-        for (const std::filesystem::path& folder : folders) {
-            if (loader_takes(folder / name)) {
-                found.push_back({name, folder / name});
-                break;
-            }
-        }
+        if (const auto file = choice_in(folders, name))
+            found.push_back({name, *file});
     }
     return found;
+}
+
+std::optional<std::filesystem::path> loader_choice(const std::string& name, const std::filesystem::path& caller) {
+    const auto names = dynamic_names(caller);
+    return choice_in(search_folders(caller, names ? &*names : nullptr), name);
 }
 
 }  // namespace qvx::os::detail

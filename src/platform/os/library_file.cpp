@@ -1,5 +1,6 @@
 #include "qvx/os/library_file.h"
 
+#include <dlfcn.h>
 #include <elf.h>
 
 #include <algorithm>
@@ -107,11 +108,30 @@ std::optional<std::string> layout_fault_with_dependencies(const std::filesystem:
     return std::nullopt;
 }
 
+// The file of the loaded library or program that holds `address`; empty where none does.
+std::filesystem::path library_holding(const void* address) {
+    Dl_info info{};
+    if (::dladdr(address, &info) == 0 || info.dli_fname == nullptr)
+        return {};
+    return info.dli_fname;
+}
+
 }  // namespace
 
 std::optional<std::string> library_layout_fault(const std::filesystem::path& path) {
     std::set<std::filesystem::path> looked_at;
     return layout_fault_with_dependencies(path, 0, looked_at);
+}
+
+std::optional<std::string> bare_name_library_fault(const std::string& name, const std::filesystem::path& caller) {
+    const auto file = detail::loader_choice(name, caller);
+    return file ? library_layout_fault(*file) : std::nullopt;
+}
+
+std::optional<std::string> dlopen_fault(const std::string& name, const void* asking) {
+    if (name.find('/') != std::string::npos)
+        return library_layout_fault(name);
+    return bare_name_library_fault(name, library_holding(asking));
 }
 
 }  // namespace qvx::os

@@ -6,13 +6,21 @@
 
 namespace qvx::qt::platform {
 
+namespace {
+
+// Its address names the library that asks the loader, whose search folders a bare name is looked for in.
+const char asking_library = 0;
+
+}  // namespace
+
 // The system loader maps a library cut short and ends the program with SIGBUS on its first missing page, and waits
-// on a pipe for a writer: a file named by its path is looked at first. A bare name is the system's to find.
+// on a pipe for a writer: the file it would take is looked at first, by its path or, for a bare name, where the
+// loader would find it outside the system's own folders.
 void* load_library(const QString& file) {
-    const QByteArray name = QFile::encodeName(file);
-    if (file.contains(QLatin1Char('/')) && qvx::os::library_layout_fault(name.toStdString()))
+    const std::string name = QFile::encodeName(file).toStdString();
+    if (qvx::os::dlopen_fault(name, &asking_library))
         return nullptr;
-    return ::dlopen(name.constData(), RTLD_NOW | RTLD_LOCAL);
+    return ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
 }  // namespace qvx::qt::platform

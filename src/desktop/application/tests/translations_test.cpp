@@ -281,6 +281,21 @@ TEST(Translations, RefusesResourceLibrariesCutShortOrStandingAsPipes) {
     EXPECT_NE(qvx_t_LoadResDll(some_library, 0), nullptr) << "a whole library still loads";
 }
 
+// A bare name that no folder of the program holds goes to the system's search, which looks in the folder of the
+// library asking first: a copy cut short there would end the program as well.
+TEST(Translations, RefusesAResourceLibraryCutShortThatTheSystemsSearchFindsByItsBareName) {
+    const QString name = "libcut-" + QString::number(QCoreApplication::applicationPid()) + ".so";
+    QFile whole(some_library);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    QFile cut(run_folder + "/" + name);  // the folder of the library that asks the loader
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(whole.read(4096));
+    cut.close();
+    EXPECT_EQ(qvx_t_LoadResDll(name, 0), nullptr);
+    QFile::remove(cut.fileName());
+    EXPECT_NE(qvx_t_LoadResDll("libz.so.1", 0), nullptr) << "a library of the system's own folders still loads";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

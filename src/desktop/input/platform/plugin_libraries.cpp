@@ -46,7 +46,9 @@ bool definedIn(void* handle, void* symbol) {
 LoadedLibrary loadLibrarySymbol(const QString& file_name, const char* symbol) {
     const QString beside_us = QDir(ownFolder()).filePath(file_name);
     const QString path = QFileInfo::exists(beside_us) ? beside_us : file_name;
-    if (const auto fault = qvx::os::library_layout_fault(QFile::encodeName(path).toStdString())) {
+    // A bare name is looked for where the loader looks, not in the working folder, which follows the document.
+    static const char asking_library = 0;
+    if (const auto fault = qvx::os::dlopen_fault(QFile::encodeName(path).toStdString(), &asking_library)) {
         return {false, nullptr, QStringLiteral("%1: cannot be read: %2").arg(path, QString::fromStdString(*fault))};
     }
     ::dlerror();

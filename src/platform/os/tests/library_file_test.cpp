@@ -115,5 +115,23 @@ TEST(LibraryLayout, TellsOfALibraryItNeedsBesideItThatIsCutShortOrAPipe) {
     EXPECT_EQ(library_layout_fault(needing), std::nullopt) << "a library found nowhere is the loader's to report";
 }
 
+// A library asked for by its bare name is looked for where the loader would look for it on behalf of the library that
+// asks, its own folder first of all.
+TEST(LibraryLayout, TellsOfALibraryCutShortThatABareNameFindsBesideTheLibraryAskingForIt) {
+    const auto folder = fresh_folder();
+    const std::filesystem::path caller = folder / std::filesystem::path(QVX_NEEDING_LIBRARY).filename();
+    const std::string name = std::filesystem::path(QVX_NEEDED_LIBRARY).filename().string();
+    std::filesystem::copy_file(QVX_NEEDING_LIBRARY, caller);
+    std::ifstream whole_needed(QVX_NEEDED_LIBRARY, std::ios::binary);
+    const std::string image{std::istreambuf_iterator<char>(whole_needed), std::istreambuf_iterator<char>()};
+
+    EXPECT_EQ(bare_name_library_fault(name, caller), std::nullopt) << "found nowhere";
+    written(folder / name, image);
+    EXPECT_EQ(bare_name_library_fault(name, caller), std::nullopt);
+    written(folder / name, image.substr(0, image.size() / 2));
+    EXPECT_EQ(bare_name_library_fault(name, caller), "it is cut short");
+    EXPECT_EQ(bare_name_library_fault("libc.so.6", caller), std::nullopt) << "loaded already";
+}
+
 }  // namespace
 }  // namespace qvx::os

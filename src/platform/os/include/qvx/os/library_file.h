@@ -19,4 +19,15 @@ namespace qvx::os {
 /// SIGBUS, which would end the program; a pipe would hold it waiting for a writer.
 std::optional<std::string> library_layout_fault(const std::filesystem::path& path);
 
+/// library_layout_fault() of the library that the system loader would take for the bare `name` (no "/") that the
+/// library `caller` asks it for, where the caller's own search folders or LD_LIBRARY_PATH hold one (a copy cut short
+/// there would end the program as well). Nothing where the library is loaded already, or where only the system's own
+/// folders may hold it: those are the loader's to search, and it refuses what it does not find with its own text.
+std::optional<std::string> bare_name_library_fault(const std::string& name, const std::filesystem::path& caller);
+
+/// What is wrong with the library that `dlopen(name)` would load when the library or program holding `asking` (the
+/// address of a variable of its own) calls it: library_layout_fault() of `name` where it holds a "/", else
+/// bare_name_library_fault() on behalf of that library.
+std::optional<std::string> dlopen_fault(const std::string& name, const void* asking);
+
 }  // namespace qvx::os
