@@ -178,6 +178,42 @@ TEST_F(SteelListHost, NamesARunningLengthThatItsShapesLegsDoNotBend) {
     EXPECT_TRUE(lines[1].contains("@p4@l5000@n1@")) << lines[1].toStdString();
 }
 
+// A difference list leaves a position in running metres the metres that remain, and its variants the pieces that
+// remain of each: 6 x 3 m less 2 x 3 m printed 12.00 m, and the variant records of 2 x 3.10 m and 2 x 3.20 m sent
+// 12.6 m. Where the variants left do not add up to the metres left, the position is named and has no record; where
+// they do, they are sent.
+TEST_F(SteelListHost, NamesARunningLengthWhoseVariantsDoNotAddUpToWhatADifferenceLeaves) {
+    const QString variants = QStringLiteral("BGFM A3 - - 0.5 2 0.5\nVAX 2\nVAXL %1 3.1 2.1\nVAXL %2 3.2 2.2\n");
+    list("alt.klt",
+         "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\n"
+         "P 1 2 12 3 LFM\n" +
+             variants.arg(1).arg(1) + "P 2 2 12 3.15 LFM\n" + variants.arg(1).arg(1) +
+             "P 3 2 12 3.15 LFM\nBGFM A3 - - 0.5 2.1 0.5\nVAX 2\nP 4 3 12 3.1 LFM\n" + variants.arg(3).arg(0));
+    QString text = "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO BVBS JA\nP 1 6 12 3 LFM\n" + variants.arg(3).arg(3);
+    for (const char* mark : {"2", "3", "4"})
+        text += QStringLiteral("P %1 6 12 3.15 LFM\n").arg(QLatin1String(mark)) + variants.arg(3).arg(3);
+    const QString path = list("rest.klt", text + "DIFF alt\n");
+    const QString output = run("-kolt:26 " + catalogue, {path});
+    const QString message = QStringLiteral(
+        "message: Position %1: the difference list leaves its running metres, which "
+        "the pieces left of its variants do not add up to; the BVBS file has no "
+        "record of it.");
+    EXPECT_EQ(output.split('\n').filter("add up to").join('\n').toStdString(),
+              (message.arg("1") + '\n' + message.arg("3")).toStdString());
+    // 18.9 m less 2 x 3.15 m, 2 x 3.1 m and 2 x 3.2 m; 18.9 m less 3 x 3.1 m, 3 x 3.2 m.
+    const QList<QByteArray> lines = bendingRecords("rest.abs");
+    ASSERT_EQ(lines.size(), 4) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[0].contains("@p2.1@l3100@n2@")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains("@p2.2@l3200@n2@")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].contains("@p4.2@l3200@n3@")) << lines[2].toStdString();
+    QFile printed(folder.filePath("rest.lst"));
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    QStringList rows = QString::fromUtf8(printed.readAll()).split('\n').filter(QRegularExpression("^\\d +lfm "));
+    rows.removeDuplicates();
+    EXPECT_EQ(rows.join('\n').simplified().toStdString(),
+              "1 lfm 12 12.00 12.00 2 lfm 12 12.60 12.60 3 lfm 12 12.60 12.60 4 lfm 12 9.60 9.60");
+}
+
 // A difference list leaves a position in running metres one bar of the metres that remain, which were kept in single
 // precision: past about 16 km it holds them only to 2 mm, so 20 x 1000 m less 3 mm went to the machine and the list as
 // 19,999.996 m. The rest is kept as the decimals give it, also where a second line takes more off it, and a half

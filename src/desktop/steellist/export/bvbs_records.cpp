@@ -6,11 +6,12 @@
 #include <quorvex/bvbs_format/record_text.h>
 
 #include <algorithm>
-#include <iterator>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <numbers>
+#include <numeric>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -200,6 +201,20 @@ enum class Unbendable {
 bool bendsLegsOfAnotherLength(const BvbsPosition& input) {
     return input.position.restInOneBar && input.shape != nullptr && input.shape->shapeNumber != 39 &&
            input.shape->shapeNumber != 41;
+}
+
+/// Whether the pieces left of the variants of `input` add up, to the millimetre, to the metres a difference list left
+/// the bar in running metres, as the list prints them. Every other bar is sent as its variants give it.
+bool variantsGiveTheRest(const BvbsPosition& input) {
+    const std::optional<double>& rest = input.position.restMetres;
+    if (!rest)
+        return true;
+    const auto first = input.variants.begin() + input.position.firstVariant;
+    const double metres = std::accumulate(
+        first, first + input.position.variantCount, 0.0,
+        [](double sum, const VARL& row) { return sum + row.count * quorvex::bvbs::written_decimal(row.length); });
+    constexpr double halfMillimetre = 0.0005;
+    return std::abs(metres - *rest) < halfMillimetre;
 }
 
 /// Whether the straight ending at point `k` is a chord of the arc "67" or of the ring of the round stirrup "E3", which
@@ -663,6 +678,10 @@ BvbsRecordSet BvbsRecords(const BvbsPosition& input, const BvbsListTexts& texts)
     const auto first = static_cast<std::size_t>(position.firstVariant);
     if (position.firstVariant < 0 || first + static_cast<std::size_t>(position.variantCount) > input.variants.size())
         throw std::invalid_argument("variable-length rows outside the table");
+    if (!variantsGiveTheRest(input)) {
+        records.variantsNotTheRest = true;
+        return records;
+    }
     // Every variant is bent as the picture bends its legs, and the picture is drawn from the first variant's values:
     // where these give a leg below zero, its bends are those of another bar, and no variant has a record.
     if (input.shape != nullptr && givesLengthBelowZero({input})) {

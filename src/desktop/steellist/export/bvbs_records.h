@@ -81,6 +81,9 @@ struct BvbsRecordSet {
     /// A difference list left the bar in running metres one bar of all that remains, which its shape's legs do not
     /// bend: it has no record.
     bool restInOneBar = false;
+    /// A difference list took metres off the bar in running metres, and the pieces left of its variants do not add up
+    /// to the metres that remain: none of its variants has a record.
+    bool variantsNotTheRest = false;
 };
 
 /// Thrown for a length in millimetres that no field of a record holds.
