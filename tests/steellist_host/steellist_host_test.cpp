@@ -338,6 +338,25 @@ TEST_F(SteelListHost, DrawsTextsWrittenWithCombiningAccentsAsTheLettersTheyCompo
     EXPECT_FALSE(written("A?1") || written("?7"));
 }
 
+// The drawing of the bending list wrote a text's control characters as they stood, where the bending file sends
+// blanks: a SUB, which ends a DOS text file, or a form feed in a mark or grade went into the DXF. They are drawn as
+// blanks, as the bending file sends them, and a segment name's are written as "_" in the block's name.
+TEST_F(SteelListHost, DrawsTheControlCharactersOfATextAsBlanks) {
+    const QString path = list("controls.klt", QString::fromUtf8("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\n"
+                                                                "BST B\u000B500\nSEG W\u001Ax\n"
+                                                                "P c\u001Ad 2 12 3\nBGFM A1 - - 3\n"
+                                                                "P e\u000Cf\u007Fg 2 12 3\nBGFM A1 - - 3\n"));
+    run("-kolt:26 " + catalogue, {path});
+    QFile drawing(folder.filePath("controls.dxf"));
+    ASSERT_TRUE(drawing.open(QIODevice::ReadOnly));
+    const QByteArray bytes = drawing.readAll();
+    const QList<QByteArray> lines = bytes.split('\n');
+    EXPECT_TRUE(lines.contains("c d") && lines.contains("e f g")) << bytes.toStdString();
+    EXPECT_TRUE(lines.contains("BIEGELISTE1_W_x")) << bytes.toStdString();
+    for (const char control : {'\x0B', '\x0C', '\x1A', '\x7F'})
+        EXPECT_FALSE(bytes.contains(control)) << int(control);
+}
+
 // A mesh's type goes into its record as written in the catalogue, whose types the user may name: "QΩ1" reached the
 // machine as "Q?1" and "Q@2" as "Q 2" without a word. Each such type is named once, with what the machine reads.
 TEST_F(SteelListHost, NamesEachMeshTypeTheBendingFileSendsOtherwise) {

@@ -3,6 +3,7 @@
 #include "export/dxf_lines.h"
 
 #include <QTextCodec>
+#include <algorithm>
 
 #include "reader/numbers.h"
 
@@ -13,6 +14,12 @@ QTextCodec* narrowCodec() {
     return codec;
 }
 
+/// A control character: one of C0, DEL or C1. Written as it stands, a line break would be read as the next group
+/// code, and a SUB ends a DOS text file.
+bool isControl(QChar character) {
+    return character.category() == QChar::Other_Control;
+}
+
 }  // namespace
 
 QByteArray dxfNarrowText(const QString& text) {
@@ -21,7 +28,7 @@ QByteArray dxfNarrowText(const QString& text) {
 }
 
 bool dxfNarrowHolds(QChar character) {
-    return narrowCodec()->canEncode(character);
+    return !isControl(character) && narrowCodec()->canEncode(character);
 }
 
 void DxfLines::writeCode(int code) {
@@ -30,9 +37,9 @@ void DxfLines::writeCode(int code) {
 
 void DxfLines::DxfWriteGroup(int code, const QString& text) {
     writeCode(code);
-    // A value is one line of the file: a line break in it would be read as the next group code.
+    // A value is one line of the file, its control characters blanks, as the bending file sends them.
     QString line = text;
-    line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    std::replace_if(line.begin(), line.end(), isControl, QLatin1Char(' '));
     lines_.push_back(dxfNarrowText(line));
 }
 

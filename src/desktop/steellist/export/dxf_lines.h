@@ -8,7 +8,7 @@
 
 /// `text` in Windows-1252; characters that it cannot hold become "?".
 QByteArray dxfNarrowText(const QString& text);
-/// Whether Windows-1252 holds `character`.
+/// Whether Windows-1252 holds `character` as a character that shows: a control character it holds is none.
 bool dxfNarrowHolds(QChar character);
 
 class DxfLines {
