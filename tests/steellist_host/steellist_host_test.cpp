@@ -217,16 +217,19 @@ TEST_F(SteelListHost, NamesARunningLengthWhoseVariantsDoNotAddUpToWhatADifferenc
 // A difference list leaves a position in running metres one bar of the metres that remain, which were kept in single
 // precision: past about 16 km it holds them only to 2 mm, so 20 x 1000 m less 3 mm went to the machine and the list as
 // 19,999.996 m. The rest is kept as the decimals give it, also where a second line takes more off it, and a half
-// millimetre that taking off leaves a hair below in binary is rounded up.
+// millimetre that taking off leaves a hair below in binary is rounded up, also where the lengths taken are longer than
+// what they leave.
 TEST_F(SteelListHost, SendsAndPrintsARunningLengthThatADifferenceLeavesToTheMillimetre) {
     list("alt.klt",
          "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 1 12 0.003 LFM\nP 2 1 12 0.001 LFM\n"
-         "P 3 3 12 0.333 LFM\nP 4 1 12 0.001 LFM\nP 4 1 12 0.002 LFM\nP 5 9 12 1.0005 LFM\n");
+         "P 3 3 12 0.333 LFM\nP 4 1 12 0.001 LFM\nP 4 1 12 0.002 LFM\nP 5 9 12 1.0005 LFM\n"
+         "P 6 10 12 885.3903 LFM\n");
     const QString path = list("rest.klt",
                               "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO BVBS JA\n"
                               "P 1 20 12 1000 LFM\nBGFM VE - -\nP 2 17 12 1000 LFM\nBGFM VE - -\n"
                               "P 3 20 12 999.999 LFM\nBGFM VE - -\nP 4 20 12 1000 LFM\nBGFM VE - -\n"
-                              "P 5 10 12 1.0005 LFM\nBGFM VE - -\nDIFF alt\n");
+                              "P 5 10 12 1.0005 LFM\nBGFM VE - -\nP 6 13 12 711.9865 LFM\nBGFM VE - -\n"
+                              "DIFF alt\n");
     run("-kolt:26 " + catalogue, {path});
     // Lengths in the list to the millimetre; 0.888 kg a metre.
     const QString settings = folder.filePath("config/Quorvex/2026/Brenvik_26_x64");
@@ -240,10 +243,11 @@ TEST_F(SteelListHost, SendsAndPrintsARunningLengthThatADifferenceLeavesToTheMill
     }
     run("-kolt:26 " + catalogue, {path});
     const QList<QByteArray> lines = bendingRecords("rest.abs");
-    ASSERT_EQ(lines.size(), 6);
+    ASSERT_EQ(lines.size(), 7);
+    // 13 x 711.9865 m less 10 x 885.3903 m is 401.9215 m, a hair below in binary beside the products it comes from.
     const char* const sent[] = {"@p1@l19999997@n1@e17759.997@", "@p2@l16999999@n1@e15095.999@",
                                 "@p3@l19998981@n1@e17759.095@", "@p4@l19999997@n1@e17759.997@",
-                                "@p5@l1001@n1@e0.888@"};
+                                "@p5@l1001@n1@e0.888@",         "@p6@l401922@n1@e356.906@"};
     for (std::size_t at = 0; at < std::size(sent); ++at)
         EXPECT_TRUE(lines[qsizetype(at)].contains(sent[at])) << lines[qsizetype(at)].toStdString();
     QFile printed(folder.filePath("rest.lst"));
@@ -252,7 +256,7 @@ TEST_F(SteelListHost, SendsAndPrintsARunningLengthThatADifferenceLeavesToTheMill
     rows.removeDuplicates();
     EXPECT_EQ(rows.join('\n').simplified().toStdString(),
               "1 lfm 12 19999.997 19999.997 2 lfm 12 16999.999 16999.999 3 lfm 12 19998.981 19998.981 "
-              "4 lfm 12 19999.997 19999.997 5 lfm 12 1.001 1.001");
+              "4 lfm 12 19999.997 19999.997 5 lfm 12 1.001 1.001 6 lfm 12 401.922 401.922");
 }
 
 // Marks go to the bending machine in Latin-1, a character outside it as "?", so that "Ω1" and "Ψ1" both reach it as

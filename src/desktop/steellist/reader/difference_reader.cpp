@@ -47,14 +47,20 @@ bool nothingLeft(double left, double before) {
     return left <= decimalRounding * std::max(1.0, std::abs(before));
 }
 
-/// The digits of a running length that the decimals it is worked out from leave sure; the sixteenth holds what taking
-/// them off line by line rounds.
-constexpr int runningLengthDigits = 15;
+/// The digits of the amounts a running length or a quantity is worked out from that their decimals leave sure; the
+/// sixteenth holds what taking one off the other rounds.
+constexpr int decimalsDigits = 15;
 
-/// `metres` worked out from decimals, without the roundings that taking them off leaves in its last digit: 10 x 0.35 m
-/// less 9 x 0.35 m is 0.34999999999999964 in binary, and a half millimetre so worked out would be rounded down.
-double asItsDecimals(double metres) {
-    return QString::number(metres, 'g', runningLengthDigits).toDouble();
+/// `left`, what taking `taken` off `before` leaves, both worked out from decimals, without the rounding that taking off
+/// leaves in the last digit of the larger: 10 x 0.35 m less 9 x 0.35 m is 0.34999999999999964 in binary, and 13 x
+/// 711.9865 m less 10 x 885.3903 m is 401.92149999999856, whose half millimetre would be rounded down.
+double asItsDecimals(double left, double before, double taken) {
+    const double largest = std::max(std::abs(before), std::abs(taken));
+    const int magnitude = largest > 0 ? static_cast<int>(std::floor(std::log10(largest))) : 0;
+    // Amounts from a millionth up need no more decimals than these.
+    constexpr int mostDecimals = 20;
+    const int decimals = std::clamp(decimalsDigits - 1 - magnitude, 0, mostDecimals);
+    return QString::number(left, 'f', decimals).toDouble();
 }
 
 template <class T>
@@ -425,10 +431,10 @@ void DifferenceReader::subtractBar(std::size_t at) {
         // up their roundings, and 7 m less 20 times 0.35 m would leave 1.25e-6 m; past 16 km a float of the rest is
         // up to a millimetre off.
         const double before = double(known.count) * kolt::writtenLength(known);
-        const double left =
-            kolt::mergedRunningMetres(before, -double(bar_.count) * kolt::writtenDecimal(bar_.length), known.mark);
+        const double taken = double(bar_.count) * kolt::writtenDecimal(bar_.length);
+        const double left = kolt::mergedRunningMetres(before, -taken, known.mark);
         known.restInOneBar = known.restInOneBar || !near(left, kolt::writtenLength(known));
-        known.restMetres = asItsDecimals(left);
+        known.restMetres = asItsDecimals(left, before, taken);
         known.length = static_cast<float>(*known.restMetres);
         known.count = 1;
         gone = nothingLeft(left, before);
