@@ -214,6 +214,29 @@ TEST_F(SteelListHost, NamesARunningLengthWhoseVariantsDoNotAddUpToWhatADifferenc
               "1 lfm 12 12.00 12.00 2 lfm 12 12.60 12.60 3 lfm 12 12.60 12.60 4 lfm 12 9.60 9.60");
 }
 
+// A mount part's quantity prints to three decimals, and its halves were rounded as they lie in binary: 1.0005 printed
+// as 1.000 where 2.0015 printed as 2.002, and 1001.0005 less 1000 as 1.000. Halves are rounded up as they were
+// written, also where a difference list leaves them.
+TEST_F(SteelListHost, PrintsAMountPartsQuantityWithItsHalvesRoundedUpAsWritten) {
+    list("alt.klt",
+         "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nEBT V 1000 m Anker S235\nEBT X 9 m Anker S235\n"
+         "EBT Y 0.35 m Anker S235\nEBT Y 0.35 m Anker S235\nEBT Y 0.35 m Anker S235\n"
+         "EBT Y 0.35 m Anker S235\n");
+    const QString path = list("parts.klt",
+                              "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 2 12 3\n"
+                              "EBT U 1.0005 m Anker S235\nEBT V 1001.0005 m Anker S235\n"
+                              "EBT W 2.0015 m Anker S235\nEBT X 10.0005 m Anker S235\n"
+                              "EBT Y 1.4005 m Anker S235\nDIFF alt\n");
+    run("-kolt:26 " + catalogue, {path});
+    QFile printed(folder.filePath("parts.lst"));
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    QStringList rows = QString::fromUtf8(printed.readAll()).split('\n').filter(QRegularExpression("^[U-Y] +\\d"));
+    rows.removeDuplicates();
+    EXPECT_EQ(rows.join('\n').simplified().toStdString(),
+              "U 1.001 m Anker S235 V 1.001 m Anker S235 W 2.002 m Anker S235 X 1.001 m Anker S235 "
+              "Y 0.001 m Anker S235");
+}
+
 // A difference list leaves a position in running metres one bar of the metres that remain, which were kept in single
 // precision: past about 16 km it holds them only to 2 mm, so 20 x 1000 m less 3 mm went to the machine and the list as
 // 19,999.996 m. The rest is kept as the decimals give it, also where a second line takes more off it, and a half

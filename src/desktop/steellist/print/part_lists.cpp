@@ -63,7 +63,8 @@ QStringList mountPartLines(const std::vector<ColumnRecord>& records, const EINBA
     const int shownTerm = std::max(termWidth - 4, 0);
     const int termCut = kolt::lineCutAt(part.description, shownTerm);
     QString row = kolt::paddedCell(part.position, records[partMark].widthCopy, true);
-    row += trimmedAmount(kolt::formattedNumber(part.quantity, records[partAmount].format));
+    // Halves rounded up as written: 1.0005 lies a hair below its half in binary.
+    row += trimmedAmount(kolt::printedHalfUp(part.quantity, records[partAmount].format.toStdString()));
     row += QStringLiteral("  ");
     row += kolt::paddedCell(part.unit, records[partUnit].widthCopy, true);
     // The term's tags still open at the cut are closed here, so that the material prints plain, and open its rest.

@@ -395,8 +395,10 @@ void DifferenceReader::mountPart(QString& fields) {
     if (!at) return;
     EINBAUTEIL& equal = doc_.m_MountParts[*at];
     const double before = equal.quantity;
-    equal.quantity = kolt::mergedQuantity(before, -part.quantity, equal.position);
-    if (nothingLeft(equal.quantity, before))
+    const double left = kolt::mergedQuantity(before, -part.quantity, equal.position);
+    // Kept as its decimals, as a running length is: 1001.0005 less 1000 leaves 1.0004999999999882 in binary.
+    equal.quantity = asItsDecimals(left, before, part.quantity);
+    if (nothingLeft(left, before))
         mountParts_.takeOff(*at);
 }
 
