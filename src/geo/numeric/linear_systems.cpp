@@ -120,12 +120,32 @@ int first_unusable_column(std::span<const Real> matrix, int order) {
     return 0;
 }
 
+// The first row (from 1) of the order x count right sides that holds a number that is not finite; 0 for none.
+template <class Real>
+int first_unusable_row(std::span<const Real> right_sides, int order, int count) {
+    const ColumnMajor<const Real> b(right_sides, order);
+    for (int row = 0; row < order; ++row) {
+        for (int column = 0; column < count; ++column) {
+            if (!std::isfinite(b(row, column))) {
+                return row + 1;
+            }
+        }
+    }
+    return 0;
+}
+
 template <class Real>
 int solve_finite(std::span<Real> matrix, std::span<Real> right_sides, int order, int count, int mode) {
     if (const int column = first_unusable_column<Real>(matrix, order)) {
         return column;
     }
-    return eliminate_and_substitute(matrix, right_sides, order, count, mode);
+    const bool finite_right_sides = first_unusable_row<Real>(right_sides, order, count) == 0;
+    if (const int column = eliminate_and_substitute(matrix, right_sides, order, count, mode)) {
+        return column;
+    }
+    // From finite right sides, a solution that is not finite overflowed on the way: the unknown of the first
+    // such row has no usable value.
+    return finite_right_sides ? first_unusable_row<Real>(right_sides, order, count) : 0;
 }
 
 }  // namespace

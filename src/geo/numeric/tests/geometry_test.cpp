@@ -269,6 +269,21 @@ TEST(CircleThroughThreePoints, FindsTheUnitCircle) {
     EXPECT_LT(QDB_GEOX_DCENTER5({0, 0, 0}, {0, 0, 0}, {2, 2, 2}).status, 0);
 }
 
+TEST(CircleThroughThreePoints, AnswersPointsWhoseSolutionOverflowsAsDefiningNoCircle) {
+    // So nearly collinear that the centre lies beyond the largest number: the solver's overflow was answered
+    // as a centre that is not finite, where the points define no circle the solver can reach.
+    for (const double offset : {1e-220, 3e-222}) {
+        SCOPED_TRACE(offset);
+        const int status = QDB_GEOX_DCENTER5({1e100, 0, 0}, {-1e100, offset, 0}, {0, 0, 0}).status;
+        EXPECT_TRUE(status >= -3 && status <= -1) << status;
+    }
+    for (const float offset : {1e-18f, 1e-25f}) {
+        SCOPED_TRACE(offset);
+        const int status = QVX_FLIB_CENTER({1e12f, 0, 0}, {-1e12f, offset, 0}, {0, 0, 0}).status;
+        EXPECT_TRUE(status >= 1 && status <= 3) << status;
+    }
+}
+
 TEST(CircleThroughThreePoints, FindsTheCircleOfAThinTriangleWhicheverPointComesLast) {
     // Solved about the third point, where the angle was small the rows of the other two were nearly alike: the
     // circle through (-a, 0, 0), (a, 0, 0) and (0, h, 0) for a 1e20 times below h had its centre 16,384 off for a

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstddef>
+#include <limits>
 #include <vector>
 
 namespace qvx::geo {
@@ -82,6 +85,44 @@ TEST(Dsol2, SolvesWithTinyPivotsAndRefusesEliminationsThatOverflow) {
         std::vector<float> large_single = {3e38f, -3e38f, 3e38f, 3e38f};
         std::vector<float> rhs_single = {1, 2};
         EXPECT_EQ(CSOL2(large_single, rhs_single, 2, 1, mode), 2);
+    }
+}
+
+// INFO names a row of the right sides that the overflow left without a finite value.
+template <class Real>
+void expect_refused_row(int info, const std::vector<Real>& b, int order) {
+    ASSERT_GE(info, 1);
+    ASSERT_LE(info, order);
+    bool finite = true;
+    for (std::size_t at = static_cast<std::size_t>(info - 1); at < b.size(); at += static_cast<std::size_t>(order)) {
+        finite = finite && std::isfinite(b[at]);
+    }
+    EXPECT_FALSE(finite);
+}
+
+TEST(Dsol2, RefusesSolutionsThatOverflowFromFiniteRightSides) {
+    for (const int mode : {pivoting::every_column, pivoting::small_diagonal}) {
+        SCOPED_TRACE(mode);
+        // Each was answered INFO 0 with a solution that is not finite.
+        // x = 1e300 / 1e-10 overflows; 2x + y = 1 then leaves y not finite.
+        std::vector<double> scaled = {1e-10, 2, 0, 1};
+        std::vector<double> b = {1e300, 1};
+        expect_refused_row(DSOL2(scaled, b, 2, 1, mode), b, 2);
+        // x = 1e300 is finite, and y = 1 - 1e10 x overflows.
+        std::vector<double> lower = {1, 1e10, 0, 1};
+        std::vector<double> b_lower = {1e300, 1};
+        expect_refused_row(DSOL2(lower, b_lower, 2, 1, mode), b_lower, 2);
+        std::vector<float> single = {1e-20f, 0, 0, 1};
+        std::vector<float> b_single = {1e30f, 1};
+        expect_refused_row(CSOL2(single, b_single, 2, 1, mode), b_single, 2);
+        // Only the second of two right sides overflows.
+        std::vector<float> two = {2, 0, 0, 1e-30f};
+        std::vector<float> b_two = {1, 1, 4, 1e10f};
+        expect_refused_row(CSOL2(two, b_two, 2, 2, mode), b_two, 2);
+        // Right sides that are not finite from the start are solved as their values allow.
+        std::vector<double> identity = {1, 0, 0, 1};
+        std::vector<double> b_infinite = {std::numeric_limits<double>::infinity(), 1};
+        EXPECT_EQ(DSOL2(identity, b_infinite, 2, 1, mode), 0);
     }
 }
 

@@ -69,7 +69,9 @@ TangentArcCentre<float> QDB_GEOX_CENTER4(const Vec3f& p1, const Vec3f& p2, const
 /// The circle through three points.
 template <class Real>
 struct ThreePointCircle {
-    int singular_column = 0;  ///< 0, or the column (from 1) without a pivot: collinear or coincident points
+    /// 0, or the column (from 1) without a pivot: collinear or coincident points, or points so nearly collinear
+    /// that the solution overflows
+    int singular_column = 0;
     Vector3<Real> centre;     ///< not meaningful for a singular column
     Real radius = 0;          ///< |centre - P1|
 };
@@ -97,8 +99,9 @@ std::optional<Vec3> normal_of_end_tangents(const Vec3& p0, const Vec3& t0, const
 
 /// The centre and radius of the circle through three points.
 struct CentreAndRadius {
-    /// 0; minus the column without a pivot for collinear or coincident points; `centre_status::not_finite` for
-    /// a point that is not finite or a centre or radius beyond the largest double
+    /// 0; minus the column without a pivot for collinear or coincident points, and for points so nearly
+    /// collinear that the solution overflows; `centre_status::not_finite` for a point that is not finite or a
+    /// centre or radius beyond the largest double found on the way back from the scaled solution
     int status = 0;
     Vec3 centre;  ///< not meaningful on a negative status
     double radius = 0;

@@ -66,8 +66,9 @@ PlaneFrame QVX_FLIB_GARTRAX(std::span<const Vec3f> points, const Vec3f& hint, in
 struct FlatCircle {
     Vec3f centre;
     float radius = 0;  ///< |centre - P1|
-    /// 0, the column (from 1) of the linear solution without a pivot (collinear points), or
-    /// `centre_status::not_finite` for a point or a centre that is not finite
+    /// 0, the column (from 1) of the linear solution without a pivot (collinear points, or points so nearly
+    /// collinear that the solution overflows), or `centre_status::not_finite` for a point that is not finite
+    /// or a centre beyond the largest float found on the way back from the scaled solution
     int status = 0;
 };
 

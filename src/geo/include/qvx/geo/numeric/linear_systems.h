@@ -28,7 +28,9 @@ inline constexpr int small_diagonal = 0;
 /// A column of A holding a number that is not finite has no usable pivot either: the first such column is
 /// the result, A and B untouched, and so has a column whose elimination overflows (a pivot or a scaled row
 /// that is not finite), with A and B partly transformed. A pivot whose reciprocal overflows divides its row.
-/// (B is not checked: its columns come out as their values allow.)
+/// From finite right sides, a solution that overflows on the way is refused too: the result is the first row
+/// of B, counted from 1, that is not finite, and B holds what was reached. (Right sides that are not finite
+/// are not refused: their columns come out as their values allow.)
 int DSOL2(std::span<double> matrix, std::span<double> right_sides, int order, int right_side_count, int mode);
 
 /// `DSOL2` in single precision.
