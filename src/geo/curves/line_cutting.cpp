@@ -7,11 +7,13 @@
 #include <cstddef>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "curves/nurbs_geometry.h"
 #include "qvx/geo/curves/nurbs_conversion.h"
 #include "qvx/geo/curves/nurbs_lines.h"
 #include "qvx/geo/curves/point_list.h"
+#include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/numeric/nurbs_construction.h"
 #include "qvx/geo/numeric/tolerances.h"
 
@@ -26,6 +28,11 @@ constexpr double run_search_widening = 1.01f;
 constexpr int rows_per_insertion = 4;
 
 using curves::at;
+
+// Points taken over the spans searched for the form's parameter at a station's point.
+constexpr int window_samples = 48;
+// Halvings of the bracket about the nearest sample.
+constexpr int parameter_halvings = 64;
 
 // The rows [first_row, first_row + block_rows) of every control point, as control points of their own.
 std::vector<double> row_block(const Line& line, int first_row, int block_rows) {
@@ -59,37 +66,143 @@ void splice_rows(std::vector<double>& points, const Line& line, const KnotInsert
     }
 }
 
+// The working copy to cut and, for a line of segments, the geometry it was made of. Within a segment the form's
+// parameter follows the stations only nearly (an arc's rational pieces run faster in their middle), so a cut at
+// a station goes at the form's parameter of the segments' own point there.
+struct CuttingCopy {
+    LineHandle work;
+    LineHandle segments;
+};
+
+// The squared distance from `target` of the form's point at u, and the sign of its slope by u (half the slope);
+// nothing where it cannot be evaluated.
+std::optional<std::pair<double, double>> distance_and_slope(const curves::NurbsView& form, double u,
+                                                            const Vec3& target) {
+    const std::optional<curves::CurvePoint> at = curves::evaluate(form, u);
+    if (!at) {
+        return std::nullopt;
+    }
+    const Vec3 offset = at->point - target;
+    return std::pair{squared_length(offset), dot(at->first, offset)};
+}
+
+// The form's parameter within [low, high] nearest the point `target`: the nearest of evenly spaced samples, then
+// the root of the distance's slope between its neighbours, where the slope changes sign there.
+double nearest_parameter(const curves::NurbsView& form, double low, double high, const Vec3& target, double guess) {
+    const int samples = window_samples;
+    const double step = (high - low) / samples;
+    double best = guess;
+    double best_distance = distance_and_slope(form, guess, target).value_or(std::pair{HUGE_VAL, 0.0}).first;
+    for (int k = 0; k <= samples; ++k) {
+        const double u = k == samples ? high : low + step * k;
+        const auto here = distance_and_slope(form, u, target);
+        if (here && here->first < best_distance) {
+            best = u;
+            best_distance = here->first;
+        }
+    }
+    double below = std::max(low, best - step);
+    double above = std::min(high, best + step);
+    const auto slope = [&](double u) { return distance_and_slope(form, u, target).value_or(std::pair{0.0, 0.0}).second; };
+    if (!(slope(below) < 0 && slope(above) > 0)) {
+        return best;
+    }
+    for (int k = 0; k < parameter_halvings && below < above; ++k) {
+        const double middle = below + (above - below) / 2;
+        if (middle <= below || middle >= above) {
+            break;
+        }
+        (slope(middle) < 0 ? below : above) = middle;
+    }
+    return below + (above - below) / 2;
+}
+
+// The parameters searched for the form's point at station u: the span that holds u and the span on either side,
+// within [low, high].
+std::pair<double, double> spans_about(const curves::NurbsView& form, double u, double low, double high) {
+    std::vector<double> breaks{low};
+    for (const double knot : form.knots) {
+        if (knot > breaks.back() && knot < high) {
+            breaks.push_back(knot);
+        }
+    }
+    breaks.push_back(high);
+    const auto above = std::upper_bound(breaks.begin(), breaks.end(), u);
+    const std::ptrdiff_t span = std::max<std::ptrdiff_t>(above - breaks.begin() - 1, 0);
+    const std::ptrdiff_t last = static_cast<std::ptrdiff_t>(breaks.size()) - 1;
+    return {breaks[static_cast<std::size_t>(std::max<std::ptrdiff_t>(span - 1, 0))],
+            breaks[static_cast<std::size_t>(std::min(span + 2, last))]};
+}
+
+// The parameter of `copy`'s form at the segments' point at `station`: the station itself for a form made of no
+// segments and for a station outside the domain, which the cut refuses or takes to the end.
+double form_parameter(const CuttingCopy& copy, double station) {
+    const Line& work = *copy.work;
+    if (!copy.segments || !(station > work.smin && station < work.smax)) {
+        return station;
+    }
+    const std::optional<curves::NurbsView> form = curves::nurbs_view(work);
+    LinePoint point;
+    if (!form || QDB_GEO_GAXIS8(view_line(copy.segments.get()), Options(0), station, LineRequest{}, point) != 0) {
+        return station;
+    }
+    // The spans beside the one holding the station as well: a part given back its stations has its inner knots
+    // moved a little.
+    const auto [low, high] = spans_about(*form, station, work.smin, work.smax);
+    return nearest_parameter(*form, low, high, point.point, station);
+}
+
+// A part cut from `copy`'s form between the parameters `from` and `to` given the stations asked for, where the cut
+// moved them from one to the other.
+void give_stations(const CuttingCopy& copy, Line& part, double from, double to) {
+    if (copy.segments && part.smax > part.smin) {
+        QDB_GEO_GLN_SCALEPARAM(part, from, to);
+    }
+}
+
+// The station of the part's end at parameter `end`: `station` where `parameter` was cut there, else the end itself
+// (a knot or a domain end, where parameter and station agree).
+double station_of_end(double end, double parameter, double station) {
+    return end == parameter ? station : end;
+}
+
+// Sets up `result` as the part of `copy`'s form between the stations `from` and `to`.
+GeoStatus trim_copy(const CuttingCopy& copy, Line& result, double from, double to);
+
 // The part of a referring line's working copy within the line's own domain, which may be a part of the
 // geometry it follows; the copy itself when the domain covers that geometry or is empty (a line without a
 // domain of its own). Empty when it cannot be cut.
-LineHandle within_own_domain(LineHandle work, const Line& line) {
+CuttingCopy within_own_domain(CuttingCopy copy, const Line& line) {
     const double low = std::min(line.smin, line.smax);
     const double high = std::max(line.smin, line.smax);
-    if (high <= low || (low <= work->smin && high >= work->smax)) {
-        return work;
+    if (high <= low || (low <= copy.work->smin && high >= copy.work->smax)) {
+        return copy;
     }
     LineHandle part = QDB_GEO_GLN_ALLOCATE(0, 0, 0);
-    if (QDB_GEO_GLN_TRIM(*work, *part, low, high) != GeoStatus::ok) {
-        return nullptr;
+    if (trim_copy(copy, *part, low, high) != GeoStatus::ok) {
+        return {};
     }
-    return part;
+    return {std::move(part), std::move(copy.segments)};
 }
 
 // The working copy of the geometry to cut, in NURBS form; empty when it has none. A referring line is cut on a
 // copy of the geometry it follows, taken to its own domain; one drawn along a secondary axis has no NURBS form of
 // that geometry.
-LineHandle nurbs_working_copy(const Line& line) {
+CuttingCopy nurbs_working_copy(const Line& line) {
     if (line.ref && follows_secondary_axis(line)) {
-        return nullptr;
+        return {};
     }
-    LineHandle work = curves::geometry_copy(line);
-    if (!is_nurbs_type(work->type)) {
-        QDB_GEO_GLN_TONURBS(*work);
+    CuttingCopy copy{curves::geometry_copy(line), nullptr};
+    if (!is_nurbs_type(copy.work->type)) {
+        if (copy.work->type != line_type::straight) {
+            copy.segments = curves::geometry_copy(line);
+        }
+        QDB_GEO_GLN_TONURBS(*copy.work);
     }
-    if (!curves::nurbs_view(*work)) {
-        return nullptr;
+    if (!curves::nurbs_view(*copy.work)) {
+        return {};
     }
-    return line.ref ? within_own_domain(std::move(work), line) : work;
+    return line.ref ? within_own_domain(std::move(copy), line) : copy;
 }
 
 // The knot at 1-based `index`.
@@ -190,9 +303,6 @@ GeoStatus set_up_part(Line& part, const Line& work, int first_column, int column
 // 1). Its working copy is cut to that domain at knots of full multiplicity, so that the parts cut from it begin
 // and end on the curve. Empty when it has no working copy or cannot be cut.
 LineHandle clamped_to_domain(LineHandle work) {
-    if (!work) {
-        return work;
-    }
     const int p = work->degree;
     const int m = work->nseg + p - 1;
     const double start = knot_at(*work, p);
@@ -216,8 +326,46 @@ LineHandle clamped_to_domain(LineHandle work) {
 }
 
 // The working copy that trims and splits cut.
-LineHandle cutting_copy(const Line& line) {
-    return clamped_to_domain(nurbs_working_copy(line));
+CuttingCopy cutting_copy(const Line& line) {
+    CuttingCopy copy = nurbs_working_copy(line);
+    if (copy.work) {
+        copy.work = clamped_to_domain(std::move(copy.work));
+    }
+    return copy;
+}
+
+GeoStatus trim_copy(const CuttingCopy& copy, Line& result, double from_station, double to_station) {
+    Line& work = *copy.work;
+    const double from = form_parameter(copy, from_station);
+    const double to = form_parameter(copy, to_station);
+    const double tolerance = std::abs(work.smax - work.smin) * end_fraction;
+    const EndCut start = cut_inside(work, from, work.smin + tolerance, tolerance);
+    if (start.status != GeoStatus::ok) {
+        return GeoStatus::failed;
+    }
+    // A range that starts before the domain is cut at its end only inside the domain.
+    const double low = std::max(start.knot.value_or(from), work.smin) + tolerance;
+    const EndCut end = cut_inside(work, to, low, tolerance);
+    if (end.status != GeoStatus::ok) {
+        return GeoStatus::failed;
+    }
+    const double search = run_search_widening * tolerance;
+    // A cut end bounds its part at the knot run really inserted or matched there.
+    const int first = start.knot ? first_knot_at(work, *start.knot) : first_knot_from(work, from, search);
+    const int m = work.nseg + work.degree - 1;
+    if (first == 0 || first >= m) {
+        return GeoStatus::failed;
+    }
+    const int last = end.knot ? last_knot_at(work, first, *end.knot) : last_knot_up_to(work, first, to, search);
+    if (last == first) {
+        return GeoStatus::failed;
+    }
+    const GeoStatus status = set_up_part(result, work, first, last - first - work.degree + 2, first, last);
+    if (status == GeoStatus::ok) {
+        give_stations(copy, result, station_of_end(result.smin, from, from_station),
+                      station_of_end(result.smax, to, to_station));
+    }
+    return status;
 }
 
 }  // namespace
@@ -261,33 +409,11 @@ GeoStatus QDB_GEO_GLN_INSERTKNOT(Line& line, double u, int multiplicity) {
 }
 
 GeoStatus QDB_GEO_GLN_TRIM(const Line& line, Line& result, double from, double to) {
-    const LineHandle work = cutting_copy(line);
-    if (!work) {
+    const CuttingCopy copy = cutting_copy(line);
+    if (!copy.work) {
         return GeoStatus::failed;
     }
-    const double tolerance = std::abs(work->smax - work->smin) * end_fraction;
-    const EndCut start = cut_inside(*work, from, work->smin + tolerance, tolerance);
-    if (start.status != GeoStatus::ok) {
-        return GeoStatus::failed;
-    }
-    // A range that starts before the domain is cut at its end only inside the domain.
-    const double low = std::max(start.knot.value_or(from), work->smin) + tolerance;
-    const EndCut end = cut_inside(*work, to, low, tolerance);
-    if (end.status != GeoStatus::ok) {
-        return GeoStatus::failed;
-    }
-    const double search = run_search_widening * tolerance;
-    // A cut end bounds its part at the knot run really inserted or matched there.
-    const int first = start.knot ? first_knot_at(*work, *start.knot) : first_knot_from(*work, from, search);
-    const int m = work->nseg + work->degree - 1;
-    if (first == 0 || first >= m) {
-        return GeoStatus::failed;
-    }
-    const int last = end.knot ? last_knot_at(*work, first, *end.knot) : last_knot_up_to(*work, first, to, search);
-    if (last == first) {
-        return GeoStatus::failed;
-    }
-    return set_up_part(result, *work, first, last - first - work->degree + 2, first, last);
+    return trim_copy(copy, result, from, to);
 }
 
 GeoStatus QDB_GEO_GLN_SPLIT(const Line& line, Line& first, Line& second, double at) {
@@ -298,10 +424,12 @@ GeoStatus QDB_GEO_GLN_SPLIT(const Line& line, Line& first, Line& second, double 
     }
     // A referring line's own domain may reach beyond the geometry it follows, of which the working copy holds
     // only the part within that domain.
-    const LineHandle work = cutting_copy(line);
-    if (!work || !inside(*work)) {
+    const CuttingCopy copy = cutting_copy(line);
+    if (!copy.work || !inside(*copy.work)) {
         return GeoStatus::failed;
     }
+    Line* work = copy.work.get();
+    const double station = at;
     for (Line* part : {&first, &second}) {
         QDB_GEO_GLN_CLEAR(*part);
         part->tnorm = line.tnorm;
@@ -310,7 +438,8 @@ GeoStatus QDB_GEO_GLN_SPLIT(const Line& line, Line& first, Line& second, double 
         part->orient_dir = line.orient_dir;
     }
     const int p = work->degree;
-    at = snapped_to_knot(*work, at);
+    const double parameter = form_parameter(copy, at);
+    at = snapped_to_knot(*work, parameter);
     if (QDB_GEO_GLN_INSERTKNOT(*work, at, p) != GeoStatus::ok) {
         return GeoStatus::failed;
     }
@@ -322,7 +451,13 @@ GeoStatus QDB_GEO_GLN_SPLIT(const Line& line, Line& first, Line& second, double 
     const int m = n + p - 1;
     const GeoStatus first_status = set_up_part(first, *work, 1, joint, 1, joint + p - 1);
     const GeoStatus second_status = set_up_part(second, *work, joint, n - joint + 1, joint, m);
-    return first_status == GeoStatus::ok && second_status == GeoStatus::ok ? GeoStatus::ok : GeoStatus::failed;
+    if (first_status != GeoStatus::ok || second_status != GeoStatus::ok) {
+        return GeoStatus::failed;
+    }
+    const double joint_station = station_of_end(first.smax, parameter, station);
+    give_stations(copy, first, first.smin, joint_station);
+    give_stations(copy, second, joint_station, second.smax);
+    return GeoStatus::ok;
 }
 
 }  // namespace qvx::geo

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <numbers>
 #include <sstream>
 
 #include "curve_fixtures.h"
@@ -150,6 +152,68 @@ TEST(Trim, CutsACopyOfTheGeometryAReferringLineFollows) {
     EXPECT_EQ(arc->type, line_type::arcs);  // the referenced line is not converted
     expect_near(testing::control_point(*part, part->nseg - 1), {0, 10, 0}, 1e-12);
     EXPECT_EQ(part->type, line_type::rational_nurbs);
+}
+
+// The point of the arc of radius 9 about the origin, from (9, 0, 0) counter-clockwise through `sweep` radians
+// over the stations [start, end], at `station`.
+Vec3 arc_point(double sweep, double start, double end, double station) {
+    const double angle = sweep * (station - start) / (end - start);
+    return {9 * std::cos(angle), 9 * std::sin(angle), 0};
+}
+
+TEST(Cutting, CutsAnArcLineAtTheArcsPointsOfTheStationsAsked) {
+    // The arc's rational pieces run faster in their middle than its stations: a cut at a station landed 0.14 off
+    // the arc's point there for a quarter turn, 1.25 off for 179 degrees.
+    for (const double degrees : {90.0, 179.0, 181.0, 300.0}) {
+        for (const int options : {arc_setup::through_points, arc_setup::through_points | arc_setup::divided,
+                                  arc_setup::through_points | arc_setup::given_stations}) {
+            SCOPED_TRACE(::testing::Message() << degrees << " degrees, options " << options);
+            const double sweep = degrees * std::numbers::pi / 180;
+            const LineHandle arc = testing::new_line();
+            ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*arc, options, {9, 0, 0}, arc_point(sweep, 0, 1, 1),
+                                           arc_point(sweep, 0, 1, 0.5), std::nullopt,
+                                           std::array<double, 2>{100, 130}),
+                      GeoStatus::ok);
+            const double start = arc->smin;
+            const double end = arc->smax;
+            const auto station = [&](double fraction) { return start + (end - start) * fraction; };
+            const LineHandle part = testing::new_line();
+            ASSERT_EQ(QDB_GEO_GLN_TRIM(*arc, *part, station(0.3), station(0.65)), GeoStatus::ok);
+            EXPECT_DOUBLE_EQ(part->smin, station(0.3));
+            EXPECT_DOUBLE_EQ(part->smax, station(0.65));
+            expect_near(point_at(*part, part->smin), arc_point(sweep, start, end, station(0.3)), 1e-9);
+            expect_near(point_at(*part, part->smax), arc_point(sweep, start, end, station(0.65)), 1e-9);
+            const Vec3 middle = point_at(*part, station(0.5));
+            EXPECT_NEAR(std::hypot(middle.x, middle.y, middle.z), 9, 1e-9);
+            const LineHandle first = testing::new_line();
+            const LineHandle second = testing::new_line();
+            ASSERT_EQ(QDB_GEO_GLN_SPLIT(*arc, *first, *second, station(0.4)), GeoStatus::ok);
+            EXPECT_DOUBLE_EQ(first->smin, start);
+            EXPECT_DOUBLE_EQ(first->smax, station(0.4));
+            EXPECT_DOUBLE_EQ(second->smin, station(0.4));
+            EXPECT_DOUBLE_EQ(second->smax, end);
+            expect_near(point_at(*first, first->smax), arc_point(sweep, start, end, station(0.4)), 1e-9);
+            expect_near(point_at(*second, second->smin), arc_point(sweep, start, end, station(0.4)), 1e-9);
+            expect_near(point_at(*second, second->smax), arc_point(sweep, start, end, end), 1e-9);
+
+            // A line that follows the arc within a domain of its own is cut on that part of the arc, whose pieces
+            // start a little off their stations: cuts just below a piece's start as well.
+            const LineHandle referring = testing::new_line();
+            ASSERT_TRUE(QDB_GEO_GLN_CONNECT_REF(*referring, arc));
+            referring->smin = station(0.06);
+            referring->smax = station(0.9);
+            for (const double fraction : {0.249, 0.333, 0.499, 0.55}) {
+                SCOPED_TRACE(fraction);
+                ASSERT_EQ(QDB_GEO_GLN_TRIM(*referring, *part, start, station(fraction)), GeoStatus::ok);
+                EXPECT_DOUBLE_EQ(part->smin, station(0.06));
+                expect_near(point_at(*part, part->smin), arc_point(sweep, start, end, station(0.06)), 1e-9);
+                expect_near(point_at(*part, part->smax), arc_point(sweep, start, end, station(fraction)), 1e-9);
+                ASSERT_EQ(QDB_GEO_GLN_SPLIT(*referring, *first, *second, station(fraction)), GeoStatus::ok);
+                expect_near(point_at(*first, first->smax), arc_point(sweep, start, end, station(fraction)), 1e-9);
+                expect_near(point_at(*second, second->smax), arc_point(sweep, start, end, station(0.9)), 1e-9);
+            }
+        }
+    }
 }
 
 TEST(Trim, RefusesALineWithoutNurbsForm) {

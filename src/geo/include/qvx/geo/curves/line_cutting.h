@@ -6,8 +6,12 @@
 // station domain as the parameter domain; a referring line is cut on a copy of the geometry at the end of its
 // reference chain, taken to the line's own domain when that is a part of it, and a referring line along one of
 // that geometry's secondary axes is not cut (128), since the geometry is not its own. The input line is never
-// changed. The parts are NURBS lines of the input's NURBS type that
-// keep the input's parameter values.
+// changed. The parts are NURBS lines of the input's NURBS type that keep the input's parameter values.
+//
+// Within an arc of a line of segments the form's parameter follows the stations only nearly (by 0.14 in 9 for a
+// quarter circle). Such a line is cut at the form's parameters of its own points at the stations given, and each
+// part's parameters are then scaled to run between the stations of its ends: a part starts and ends at the
+// line's points there, and its inner stations follow the line's to within that difference.
 
 #include "qvx/geo/storage/geo_status.h"
 #include "qvx/geo/storage/line_item.h"
