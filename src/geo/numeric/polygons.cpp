@@ -100,6 +100,10 @@ ScaledVector<float> vertex_offset(const Vec2f& vertex, const Vec2f& point) {
     return {convert<float>(scaled.v), scaled.exponent};
 }
 
+// Loops that cancel to this part of the area they enclose leave Newell's normal to the vertices' noise off their
+// plane: a bow tie whose corners lie a ten-thousandth of its size off the plane turned its normal into the plane.
+constexpr double cancelled_area_fraction = 1e-3;
+
 // A bound on the rounding of a sum of `terms` terms of the magnitudes that add up to `magnitude`.
 double rounding_of_sum(std::size_t terms, double magnitude) {
     return 8.0 * static_cast<double>(terms) * std::numeric_limits<double>::epsilon() * magnitude;
@@ -107,9 +111,9 @@ double rounding_of_sum(std::size_t terms, double magnitude) {
 
 // The normal whose largest component picks the plane a spatial polygon is projected onto: Newell's. A polygon
 // that crosses itself can enclose as much area turning one way as the other (a bow tie, or a spike out and
-// back), and Newell's sums, its net area, then cancel to nothing or to their rounding, which would project it
-// onto a line. Its plane is then that of its largest triangle of the fan from the first vertex or of two edges
-// that meet; one with none of area (all its vertices on a line) keeps Newell's.
+// back), and Newell's sums, its net area, then cancel to nothing, to their rounding or to the vertices' noise off
+// the plane, which would project it onto a line. Its plane is then that of its largest triangle of the fan from the
+// first vertex or of two edges that meet; one with none of area (all its vertices on a line) keeps Newell's.
 Vec3 projection_normal(std::span<const Vec3> vertices) {
     const Vec3 newell = newell_normal(vertices).v;
     const std::size_t n = vertices.size();
@@ -136,7 +140,7 @@ Vec3 projection_normal(std::span<const Vec3> vertices) {
         consider(cross(b - a, vertices[(i + 2) % n] - b));
     }
     // Comparisons with a NaN, of a polygon beyond the range of its differences, keep Newell's normal.
-    const bool cancelled = length(net) <= rounding_of_sum(n, gross);
+    const bool cancelled = length(net) <= std::max(rounding_of_sum(n, gross), cancelled_area_fraction * gross);
     return cancelled && squared_length(largest) > 0 && is_finite(largest) ? largest : newell;
 }
 

@@ -89,6 +89,16 @@ TEST(PointInSpatialPolygon, ProjectsPolygonsThatEncloseNoNetAreaOntoTheirPlane) 
             EXPECT_EQ(QDB_GEOX_DPTINPOLY3D(place(row.point), spatial), row.result);
         }
     }
+    // Vertices a little off the plane: Newell's sums kept that noise alone, along the plane, and the polygon was
+    // projected across it onto a line again.
+    for (const double noise : {2e-12, 2e-4}) {
+        SCOPED_TRACE(noise);
+        const std::vector<Vec3> noisy = {{0, 0, 5}, {2, 2, 5 + noise}, {2, 0, 5 - noise / 2}, {0, 2, 5}};
+        for (const auto& row : cases) {
+            SCOPED_TRACE(testing::Message() << row.point.x << ", " << row.point.y);
+            EXPECT_EQ(QDB_GEOX_DPTINPOLY3D(level(row.point), noisy, 1e-3), row.result);
+        }
+    }
     // Two spikes out and back from the first vertex enclose nothing: no point lies on them but those on their lines.
     const std::vector<Vec3> spikes = {{0, 0, 5}, {0, 4, 5}, {0, 0, 5}, {3, 1, 5}};
     EXPECT_EQ(QDB_GEOX_DPTINPOLY3D({5, 5, 5}, spikes), polygon_result::outside);

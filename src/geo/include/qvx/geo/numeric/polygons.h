@@ -26,8 +26,8 @@ int QDB_GEOX_DPTINPOLY2D(const Vec2& point, std::span<const Vec2> vertices,
                          std::optional<double> tolerance = std::nullopt);
 
 /// `QDB_GEOX_DPTINPOLY2D` for a spatial polygon, in the coordinate plane that its (Newell) normal is most
-/// nearly perpendicular to. Where that normal cancels to its rounding, as for a bow tie whose two loops enclose
-/// equal areas, the normal of the largest triangle of the fan from the first vertex takes its place; a polygon
+/// nearly perpendicular to. Where that normal cancels to its rounding or to a thousandth of the area the loops
+/// enclose, as for a bow tie whose two loops enclose equal areas (its corners a little off the plane), the normal of the largest triangle of the fan from the first vertex takes its place; a polygon
 /// whose vertices lie on one line is projected onto a plane through that line and the point. A point or vertex
 /// that is not finite lies outside.
 int QDB_GEOX_DPTINPOLY3D(const Vec3& point, std::span<const Vec3> vertices,
