@@ -168,26 +168,58 @@ void map_through(Line& line, const Transform& matrix) {
     carry_normal(line, linear_part(matrix));
 }
 
-// Whether the weight a projective matrix gives (its last row applied to the point) vanishes or changes sign within
-// the line's box: the plane where it vanishes goes to infinity, so the part of the line beyond it would be the
-// image only through infinity. The weight is affine, so its signs at the box's corners decide. A box without
-// extent gives no answer: false.
-bool meets_vanishing_plane(const Line& line, const Transform& matrix) {
+// The weights a matrix gives (its last row applied to the point) at the corners of the line's box: the weight is
+// affine, so they bound it over the box.
+struct CornerWeights {
+    bool positive = false;  ///< some corner's weight is above 0
+    bool other = false;     ///< some corner's weight is 0 or below, or not a number
+    bool all_negative = true;  ///< every corner's weight is below minus the one that counts as 1
+};
+
+CornerWeights corner_weights(const Line& line, const Transform& matrix) {
     const Vec3& half = line.cbox.half_extents;
-    if (!is_projective(matrix) || half.x < 0 || half.y < 0 || half.z < 0) {
-        return false;
-    }
-    bool positive = false;
-    bool other = false;
+    CornerWeights weights;
     for (int corner = 0; corner < 8; ++corner) {
         Vec3 point;
         for (int axis = 0; axis < 3; ++axis) {
             point[axis] = line.cbox.centre[axis] + ((corner >> axis) & 1 ? half[axis] : -half[axis]);
         }
         const double weight = matrix[12] * point.x + matrix[13] * point.y + matrix[14] * point.z + matrix[15];
-        (weight > 0 ? positive : other) = true;
+        (weight > 0 ? weights.positive : weights.other) = true;
+        weights.all_negative = weights.all_negative && weight <= -smallest_point_weight;
     }
-    return positive && other;
+    return weights;
+}
+
+// Whether the line's box holds no corners: then its weights give no answer.
+bool box_without_extent(const Line& line) {
+    const Vec3& half = line.cbox.half_extents;
+    return !(half.x >= 0 && half.y >= 0 && half.z >= 0);
+}
+
+// Whether the weight of a projective matrix vanishes or changes sign within the line's box: the plane where it
+// vanishes goes to infinity, so the part of the line beyond it would be the image only through infinity. A box
+// without extent gives no answer: false.
+bool meets_vanishing_plane(const Line& line, const Transform& matrix) {
+    if (!is_projective(matrix) || box_without_extent(line)) {
+        return false;
+    }
+    const CornerWeights weights = corner_weights(line, matrix);
+    return weights.positive && weights.other;
+}
+
+// The matrix, or its opposite where its weight is negative over the whole line: both take every point to the same
+// image, but segment tangents go through the 3 x 3 block alone, which misses the weight's sign, and control
+// points would get negative weights.
+Transform with_positive_weight(const Line& line, const Transform& matrix) {
+    if (box_without_extent(line) || !corner_weights(line, matrix).all_negative) {
+        return matrix;
+    }
+    Transform opposite = matrix;
+    for (double& entry : opposite) {
+        entry = -entry;
+    }
+    return opposite;
 }
 
 // A cubic parabola is laid along its own start tangent, so run from its other end it would be a different
@@ -216,8 +248,11 @@ bool QDB_GEO_GLN_TRANS(Line& line, const Transform& matrix) {
         return true;
     }
     // An infinite weight would take every segment point to the origin, which is finite and no line either.
-    return all_finite(matrix) && !meets_vanishing_plane(line, matrix) &&
-           move_keeping_finite(line, [&](Line& moved) { map_through(moved, matrix); });
+    if (!all_finite(matrix) || meets_vanishing_plane(line, matrix)) {
+        return false;
+    }
+    const Transform oriented = with_positive_weight(line, matrix);
+    return move_keeping_finite(line, [&](Line& moved) { map_through(moved, oriented); });
 }
 
 void QDB_GEO_GLN_TRANS_0(Line& line, const Mat3& m, const Vec3& a, const Vec3& b) {

@@ -9,7 +9,6 @@ namespace {
 constexpr double smallest_angle = 1e-8f;
 constexpr double smallest_horizontal_part = 1e-4f;
 constexpr double smallest_centre = 1e-6f;
-constexpr double smallest_weight = 1e-8f;
 
 // The vertical axis (from 0) and the sense of the azimuths.
 struct Vertical {
@@ -128,7 +127,7 @@ Transform QDB_GEO_CREATE_SCALING(const Vec3& factors, std::optional<Vec3> centre
 
 TransformedPoint QDB_GEO_TRANS_3DPOINT(const Transform& matrix, const Vec3& point) {
     double weight = row_times(matrix, 3, point, 1);
-    if (std::fabs(weight) < smallest_weight) {
+    if (std::fabs(weight) < smallest_point_weight) {
         weight = 1;
     }
     const Vec3 mapped{row_times(matrix, 0, point, 1), row_times(matrix, 1, point, 1), row_times(matrix, 2, point, 1)};

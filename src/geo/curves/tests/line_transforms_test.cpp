@@ -117,6 +117,39 @@ TEST(Transform, KeepsALineThatAProjectiveMatrixWouldCarryThroughInfinity) {
     }
 }
 
+TEST(Transform, MapsThroughAWeightNegativeOverTheWholeLineAsThroughItsOpposite) {
+    // The last row (0, 0, 0, -1) takes every point P to -P: the segment points were divided by the weight and
+    // their tangents were not, so a quarter circle bent away from its own end.
+    const Transform reflection = with_last_row(0, 0, 0, -1);
+    const auto point_at = [](const Line& line, double part) {
+        LinePoint point;
+        EXPECT_EQ(QDB_GEO_GAXIS8(view_line(&line), Options(0), line.smin + part * (line.smax - line.smin),
+                                 LineRequest{}, point),
+                  0);
+        return point.point;
+    };
+    const double half = std::sqrt(0.5);
+    for (const bool nurbs : {false, true}) {
+        SCOPED_TRACE(nurbs);
+        const LineHandle arc = testing::new_line();
+        ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*arc, arc_setup::through_points, {1, 0, 0}, {0, 1, 0}, {half, half, 0}),
+                  GeoStatus::ok);
+        if (nurbs) {
+            QDB_GEO_GLN_TONURBS(*arc);
+        }
+        ASSERT_TRUE(QDB_GEO_GLN_TRANS(*arc, reflection));
+        testing::expect_near(point_at(*arc, 0), {-1, 0, 0});
+        testing::expect_near(point_at(*arc, 0.5), {-half, -half, 0});
+        testing::expect_near(point_at(*arc, 1), {0, -1, 0});
+    }
+    // A weight of -(1 + 0.01 x) over the whole line moves a straight as 1 + 0.01 x does, reflected.
+    const LineHandle straight = testing::new_line();
+    ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*straight, arc_setup::straight, {0, 0, 0}, {10, 0, 0}, {}), GeoStatus::ok);
+    ASSERT_TRUE(QDB_GEO_GLN_TRANS(*straight, with_last_row(-0.01, 0, 0, -1)));
+    testing::expect_near(point_at(*straight, 1), {-10 / 1.1, 0, 0});
+    testing::expect_near(straight->geo.front().t0 / length(straight->geo.front().t0), {-1, 0, 0});
+}
+
 TEST(Transform, GivesABoxThatEnclosesTheMappedBox) {
     const LineHandle line = testing::new_line();
     ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*line, arc_setup::straight, {0, 0, 0}, {10, 0, 0}, {}), GeoStatus::ok);

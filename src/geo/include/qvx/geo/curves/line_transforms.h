@@ -29,7 +29,8 @@ namespace qvx::geo {
 /// left as it is, box and all, and so is a line that the matrix would not leave finite: a matrix with NaN or an
 /// infinity, one that carries the line beyond the largest double, or a projective one whose weight vanishes or
 /// changes sign within the line's box, which would carry part of the line through infinity. False for such a
-/// line alone.
+/// line alone. A matrix whose weight is negative over the whole box is taken as its opposite, which takes every
+/// point to the same image, so that tangents and weights keep their sign.
 bool QDB_GEO_GLN_TRANS(Line& line, const Transform& matrix);
 
 /// Runs `move` on the line, and puts back its segments, control points, type and box where the move leaves a

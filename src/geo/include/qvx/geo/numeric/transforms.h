@@ -39,6 +39,9 @@ Transform QDB_GEO_CREATE_TRANSLATION(const Vec3& offset);
 /// Scaling by `factors` about `centre` (about the origin when the centre is absent or shorter than 1e-6).
 Transform QDB_GEO_CREATE_SCALING(const Vec3& factors, std::optional<Vec3> centre = std::nullopt);
 
+/// A point's homogeneous weight below this in magnitude counts as 1.
+inline constexpr double smallest_point_weight = 1e-8f;
+
 /// A transformed point and the homogeneous weight it was divided by.
 struct TransformedPoint {
     Vec3 point;
