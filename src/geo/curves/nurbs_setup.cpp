@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "curves/nurbs_geometry.h"
 #include "curves/nurbs_steps.h"
 #include "qvx/geo/curves/nurbs_lines.h"
 #include "qvx/geo/evaluation/arc_pieces.h"
@@ -101,6 +102,34 @@ NurbsGeometry nurbs_geometry(int options, int degree, const PointList& points, s
     return geometry;
 }
 
+// Whether the line's control points carry weights of both signs (or 0): its curve then leaves the hull of its
+// control points, on the far side of a negative one.
+bool weights_of_both_signs(const Line& line) {
+    if (line.type != line_type::rational_nurbs && line.type != line_type::rational_nurbs_7) {
+        return false;
+    }
+    const int rows = line.cpt_rows;
+    const int columns = rows > 0 ? std::min(line.nseg, static_cast<int>(line.cpt.size()) / rows) : 0;
+    bool positive = false;
+    bool other = false;
+    for (int column = 0; column < columns; ++column) {
+        (curves::point_weight(line.cpt, rows, line.type, column) > 0 ? positive : other) = true;
+    }
+    return positive && other;
+}
+
+// Whether the box of the line's control points or segment Bezier points would miss its curve, which the box of its
+// pieces holds: the cubic through the ends of an arc or transition of more than half a turn, with their tangents,
+// no longer follows it (a whole circle's box was a line along its tangent), and weights of both signs take a curve
+// outside its control points.
+bool boxed_in_pieces(const Line& line) {
+    if (!line.cpt.empty()) {
+        return weights_of_both_signs(line);
+    }
+    return std::ranges::any_of(
+        line.geo, [](const LineSegment& segment) { return arc_piece_count(segment, segment.s0, segment.s1) > 1; });
+}
+
 }  // namespace
 
 GeoStatus QDB_GEO_GLN_SETUPNURBS(Line& line, int options, int degree, const PointList& points,
@@ -120,6 +149,9 @@ GeoStatus QDB_GEO_GLN_SETUPNURBS(Line& line, int options, int degree, const Poin
     if ((options & nurbs_setup::keep_parameters) == 0) {
         curves::map_line_domain(line, 0.0, *segments.length);
     }
+    if (weights_of_both_signs(line)) {
+        QDB_GEO_GLN_UPDATEBBOX(line);
+    }
     return GeoStatus::ok;
 }
 
@@ -128,18 +160,14 @@ void QDB_GEO_GLN_UPDATEBBOX(Line& line) {
         line.cbox = curves::control_point_box(line.cpt, line.cpt_rows, line.type, line.nseg);
     } else if (!line.geo.empty()) {
         line.cbox = curves::segment_box(line.geo, line.nseg);
-        // The cubic through the ends of an arc or transition of more than half a turn, with their tangents, no
-        // longer follows it, and the box of its Bezier points misses the curve (a whole circle's is a line along
-        // its tangent): such a line takes the box of its pieces, which holds it.
-        const bool long_turns = std::ranges::any_of(
-            line.geo, [](const LineSegment& segment) { return arc_piece_count(segment, segment.s0, segment.s1) > 1; });
-        if (long_turns) {
-            if (const std::optional<ItemBox> pieces = QDB_GEO_BBOX8(view_line(&line))) {
-                line.cbox = *pieces;
-            }
-        }
     } else {
         line.cbox = {};
+        return;
+    }
+    if (!line.geo.empty() && boxed_in_pieces(line)) {
+        if (const std::optional<ItemBox> pieces = QDB_GEO_BBOX8(view_line(&line))) {
+            line.cbox = *pieces;
+        }
     }
 }
 

@@ -356,6 +356,12 @@ TEST(ArcLengthSegments, FailWhereAWeightChangesSignBetweenTheSamples) {
     const LineHandle line = nurbs_line({0, 0, 0, 1, 5, 5, 0, -0.3, 10, 0, 0, 1}, 4, {0, 0, 1, 1}, 2, 0);
     ASSERT_FALSE(line->geo.empty());
     EXPECT_NEAR(line->smax, 12.7016981625477461, 1e-12);
+    // Its curve bulges away from the negative point, down to y = 0.5 w 5 / (0.5 + 0.5 w) = -2.14 at its middle,
+    // where the weights' blend is 0.5 + 0.5 w: the box of its control points reached only y = 0.
+    const double lowest = -0.3 * 5 * 0.5 / (0.5 + 0.5 * -0.3);
+    EXPECT_LE(line->cbox.centre.y - line->cbox.half_extents.y, lowest);
+    QDB_GEO_GLN_UPDATEBBOX(*line);
+    EXPECT_LE(line->cbox.centre.y - line->cbox.half_extents.y, lowest);
 }
 
 TEST(ArcLengthSegments, MeasureALineFarFromTheOrigin) {

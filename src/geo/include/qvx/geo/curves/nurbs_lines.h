@@ -46,7 +46,8 @@ GeoStatus QDB_GEO_GLN_SETUPNURBS(Line& line, int options, int degree, const Poin
 /// Recomputes `cbox` from the control points (Cartesian) of a line that has them, else from the cubic Bezier
 /// points of its segments (which can make it larger than the curve), else sets it to zeros. A line holding an
 /// arc or transition of more than half a turn, which those points no longer enclose, takes the box that
-/// `QDB_GEO_BBOX8` gives, of its pieces of at most a quarter turn. A NURBS line without points gets centre 0
+/// `QDB_GEO_BBOX8` gives, of its pieces of at most a quarter turn, and so does a rational line with segments whose
+/// control points carry weights of both signs, whose curve leaves their hull. A NURBS line without points gets centre 0
 /// and half extents -1.79e307.
 void QDB_GEO_GLN_UPDATEBBOX(Line& line);
 
