@@ -10,6 +10,7 @@
 
 #include "curves/nurbs_geometry.h"
 #include "qvx/geo/curves/nurbs_conversion.h"
+#include "qvx/geo/curves/nurbs_lines.h"
 #include "qvx/geo/evaluation/arc_pieces.h"
 #include "qvx/geo/numeric/transition_curves.h"
 #include "qvx/geo/numeric/vector_algebra.h"
@@ -313,7 +314,9 @@ void QDB_GEO_GLN_SHIFT(Line& line, const Vec3& at_start, const Vec3& at_end) {
         for_each_control_point(
             line, [&](double* values) { store3(shifted_homogeneous(load3(values), values[weight_row]), values); });
     }
-    line.cbox = enclosing_mapped_box(line.cbox, shifted);
+    // Segments keep their tangents and radii, so the line shifted is no image of the line before: its box is taken
+    // anew: an arc of 300 degrees and radius 7 lay 1.56 outside the box shifted with it.
+    QDB_GEO_GLN_UPDATEBBOX(line);
 }
 
 GeoStatus QDB_GEO_GLN_REVERTSENSE(Line& line) {

@@ -554,6 +554,31 @@ TEST(Shift, MovesPointsLinearlyAlongTheChordAndTheBoxWithThem) {
     EXPECT_EQ(curve->cpt_at(3, 1), 0.5);
 }
 
+TEST(Shift, BoxesTheLineItGivesAnArcOfMoreThanHalfATurn) {
+    // The box was shifted with the line, whose arc keeps its start tangent and radius: 300 degrees of radius 7
+    // lay 1.56 outside it.
+    for (const double degrees : {200.0, 300.0}) {
+        SCOPED_TRACE(degrees);
+        const double turn = degrees * std::numbers::pi / 180;
+        const LineHandle arc = testing::new_line();
+        ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*arc, arc_setup::through_points, {7, 0, 0},
+                                       {7 * std::cos(turn), 7 * std::sin(turn), 0},
+                                       {7 * std::cos(turn / 2), 7 * std::sin(turn / 2), 0}),
+                  GeoStatus::ok);
+        QDB_GEO_GLN_SHIFT(*arc, {0, 0, 0}, {0, 0, 5});
+        for (int k = 0; k <= 200; ++k) {
+            LinePoint point;
+            ASSERT_EQ(QDB_GEO_GAXIS8(view_line(arc.get()), Options(0), arc->smin + (arc->smax - arc->smin) * k / 200,
+                                     LineRequest{}, point),
+                      0);
+            for (int axis = 0; axis < 3; ++axis) {
+                EXPECT_LE(std::abs(point.point[axis] - arc->cbox.centre[axis]), arc->cbox.half_extents[axis] + 1e-9)
+                    << k << " " << axis;
+            }
+        }
+    }
+}
+
 TEST(Shift, MovesARationalCurveWithAControlPointOfWeightZero) {
     // Weights 1, 0, 1: the middle control point is a direction, and the curve a half of a hyperbola.
     const LineHandle curve = testing::nurbs_line({0, 0, 0, 1, 1, 1, 0, 0, 2, 0, 0, 1}, 4, {0, 0, 1, 1}, 2,

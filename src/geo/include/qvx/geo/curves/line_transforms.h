@@ -51,7 +51,7 @@ void QDB_GEO_GLN_TRANS_0(Line& line, const Mat3& m, const Vec3& a = {}, const Ve
 /// position of P's foot along the chord from the first segment's start to the last segment's end (not
 /// clamped: points beyond the ends are extrapolated). Rational control points are moved as Cartesian points
 /// and keep their weights; one of weight 0, a direction, only turns with the shift's change along the chord. The box
-/// follows; tangents, stations, lengths, radii and knots stay. Nothing happens without segments or for a chord shorter
+/// is taken anew from the moved geometry (`QDB_GEO_GLN_UPDATEBBOX`); tangents, stations, lengths, radii and knots stay. Nothing happens without segments or for a chord shorter
 /// than 1e-6.
 void QDB_GEO_GLN_SHIFT(Line& line, const Vec3& at_start, const Vec3& at_end);
 
