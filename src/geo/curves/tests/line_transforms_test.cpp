@@ -37,6 +37,15 @@ Transform with_last_row(double a, double b, double c, double d) {
     return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, a, b, c, d};
 }
 
+// The line's point `part` of the way through its domain.
+Vec3 point_at_part(const Line& line, double part) {
+    LinePoint point;
+    EXPECT_EQ(QDB_GEO_GAXIS8(view_line(&line), Options(0), line.smin + part * (line.smax - line.smin), LineRequest{},
+                             point),
+              0);
+    return point.point;
+}
+
 LineHandle rising_cubic() {
     return testing::nurbs_line({0, 0, 0, 1, 0, 1, 2, 0, 2, 3, 0, 3}, 3, {}, 3, nurbs_setup::keep_parameters);
 }
@@ -84,13 +93,6 @@ TEST(Transform, KeepsALineThatAProjectiveMatrixWouldCarryThroughInfinity) {
     // infinity there and comes back from the other side: it was answered as moved, the straight as one from 0 to
     // -10 (its point at 2.5 went to -2.5, not to 5), its NURBS form as a curve that no evaluation could take
     // through its middle.
-    const auto point_at = [](const Line& line, double part) {
-        LinePoint point;
-        EXPECT_EQ(QDB_GEO_GAXIS8(view_line(&line), Options(0), line.smin + part * (line.smax - line.smin),
-                                 LineRequest{}, point),
-                  0);
-        return point.point;
-    };
     for (const bool nurbs : {false, true}) {
         SCOPED_TRACE(nurbs);
         const LineHandle line = testing::new_line();
@@ -102,13 +104,13 @@ TEST(Transform, KeepsALineThatAProjectiveMatrixWouldCarryThroughInfinity) {
         const int type = line->type;
         EXPECT_FALSE(QDB_GEO_GLN_TRANS(*line, with_last_row(-0.2, 0, 0, 1)));
         EXPECT_EQ(line->type, type);
-        testing::expect_near(point_at(*line, 0.25), {2.5, 0, 0});
-        testing::expect_near(point_at(*line, 1), {10, 0, 0});
+        testing::expect_near(point_at_part(*line, 0.25), {2.5, 0, 0});
+        testing::expect_near(point_at_part(*line, 1), {10, 0, 0});
         // Beyond the line the plane does no harm: x / (1 - 0.05 x) takes 10 to 20, and 2.5 to 2.5 / 0.875.
         EXPECT_TRUE(QDB_GEO_GLN_TRANS(*line, with_last_row(-0.05, 0, 0, 1)));
-        testing::expect_near(point_at(*line, 1), {20, 0, 0});
+        testing::expect_near(point_at_part(*line, 1), {20, 0, 0});
         if (nurbs) {
-            const Vec3 quarter = point_at(*line, 0.25);
+            const Vec3 quarter = point_at_part(*line, 0.25);
             // The image of the point at 2.5 lies on the image line; the parameter moves with the weights.
             EXPECT_NEAR(quarter.y, 0, 1e-12);
             EXPECT_GT(quarter.x, 0);
@@ -121,13 +123,6 @@ TEST(Transform, MapsThroughAWeightNegativeOverTheWholeLineAsThroughItsOpposite) 
     // The last row (0, 0, 0, -1) takes every point P to -P: the segment points were divided by the weight and
     // their tangents were not, so a quarter circle bent away from its own end.
     const Transform reflection = with_last_row(0, 0, 0, -1);
-    const auto point_at = [](const Line& line, double part) {
-        LinePoint point;
-        EXPECT_EQ(QDB_GEO_GAXIS8(view_line(&line), Options(0), line.smin + part * (line.smax - line.smin),
-                                 LineRequest{}, point),
-                  0);
-        return point.point;
-    };
     const double half = std::sqrt(0.5);
     for (const bool nurbs : {false, true}) {
         SCOPED_TRACE(nurbs);
@@ -138,15 +133,15 @@ TEST(Transform, MapsThroughAWeightNegativeOverTheWholeLineAsThroughItsOpposite) 
             QDB_GEO_GLN_TONURBS(*arc);
         }
         ASSERT_TRUE(QDB_GEO_GLN_TRANS(*arc, reflection));
-        testing::expect_near(point_at(*arc, 0), {-1, 0, 0});
-        testing::expect_near(point_at(*arc, 0.5), {-half, -half, 0});
-        testing::expect_near(point_at(*arc, 1), {0, -1, 0});
+        testing::expect_near(point_at_part(*arc, 0), {-1, 0, 0});
+        testing::expect_near(point_at_part(*arc, 0.5), {-half, -half, 0});
+        testing::expect_near(point_at_part(*arc, 1), {0, -1, 0});
     }
     // A weight of -(1 + 0.01 x) over the whole line moves a straight as 1 + 0.01 x does, reflected.
     const LineHandle straight = testing::new_line();
     ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*straight, arc_setup::straight, {0, 0, 0}, {10, 0, 0}, {}), GeoStatus::ok);
     ASSERT_TRUE(QDB_GEO_GLN_TRANS(*straight, with_last_row(-0.01, 0, 0, -1)));
-    testing::expect_near(point_at(*straight, 1), {-10 / 1.1, 0, 0});
+    testing::expect_near(point_at_part(*straight, 1), {-10 / 1.1, 0, 0});
     testing::expect_near(straight->geo.front().t0 / length(straight->geo.front().t0), {-1, 0, 0});
 }
 
