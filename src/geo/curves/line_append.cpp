@@ -125,7 +125,11 @@ void join(Line& first, const Line& tail) {
     first.nseg += tail.nseg - 1;
     first.smin = first.knot.front();
     first.smax = first.knot.back();
-    first.cbox = box_of_both(first.cbox, curves::control_point_box(tail.cpt, rows, tail.type, tail.nseg));
+    // A tail whose weights are of both signs leaves its control points' hull; its own box, taken in pieces, holds it.
+    const ItemBox tail_box = curves::weights_of_both_signs(tail.cpt, rows, tail.type, tail.nseg)
+                                 ? tail.cbox
+                                 : curves::control_point_box(tail.cpt, rows, tail.type, tail.nseg);
+    first.cbox = box_of_both(first.cbox, tail_box);
 }
 
 }  // namespace

@@ -124,6 +124,19 @@ ItemBox control_point_box(std::span<const double> control_points, int rows, int 
     return accumulator.box();
 }
 
+bool weights_of_both_signs(std::span<const double> control_points, int rows, int type, int count) {
+    if (type != line_type::rational_nurbs && type != line_type::rational_nurbs_7) {
+        return false;
+    }
+    const int available = rows > 0 ? static_cast<int>(control_points.size()) / rows : 0;
+    bool positive = false;
+    bool other = false;
+    for (int column = 0; column < std::min(count, available); ++column) {
+        (point_weight(control_points, rows, type, column) > 0 ? positive : other) = true;
+    }
+    return positive && other;
+}
+
 ItemBox segment_box(std::span<const LineSegment> segments, int count) {
     BoxAccumulator accumulator;
     for (const LineSegment& segment :

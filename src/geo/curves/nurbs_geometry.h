@@ -85,6 +85,10 @@ class BoxAccumulator {
 /// The box of the first `count` control points.
 ItemBox control_point_box(std::span<const double> control_points, int rows, int type, int count);
 
+/// Whether the first `count` control points of a rational type carry weights of both signs (or 0): the curve then
+/// leaves the hull of its control points, on the far side of a negative one.
+bool weights_of_both_signs(std::span<const double> control_points, int rows, int type, int count);
+
 /// The box of the cubic Bezier points of the first `count` segments.
 ItemBox segment_box(std::span<const LineSegment> segments, int count);
 

@@ -102,20 +102,8 @@ NurbsGeometry nurbs_geometry(int options, int degree, const PointList& points, s
     return geometry;
 }
 
-// Whether the line's control points carry weights of both signs (or 0): its curve then leaves the hull of its
-// control points, on the far side of a negative one.
 bool weights_of_both_signs(const Line& line) {
-    if (line.type != line_type::rational_nurbs && line.type != line_type::rational_nurbs_7) {
-        return false;
-    }
-    const int rows = line.cpt_rows;
-    const int columns = rows > 0 ? std::min(line.nseg, static_cast<int>(line.cpt.size()) / rows) : 0;
-    bool positive = false;
-    bool other = false;
-    for (int column = 0; column < columns; ++column) {
-        (curves::point_weight(line.cpt, rows, line.type, column) > 0 ? positive : other) = true;
-    }
-    return positive && other;
+    return curves::weights_of_both_signs(line.cpt, line.cpt_rows, line.type, line.nseg);
 }
 
 // Whether the box of the line's control points or segment Bezier points would miss its curve, which the box of its

@@ -52,6 +52,17 @@ TEST(Append, JoinsTwoStraightLines) {
     EXPECT_EQ(second->type, line_type::straight);
 }
 
+TEST(Append, BoxesASecondLineWhoseWeightsAreOfBothSignsWithItsBulge) {
+    // The weight -0.3 on (5, 5) bends the curve down to y = 0.5 (-0.3) 5 / (0.5 + 0.5 (-0.3)) = -2.14 at its middle:
+    // the box of the joined line took the second's control points, which reach only y = 0.
+    const LineHandle first = straight({-10, 0, 0}, {0, 0, 0});
+    const LineHandle second = testing::nurbs_line({0, 0, 0, 1, 5, 5, 0, -0.3, 10, 0, 0, 1}, 4, {0, 0, 1, 1}, 2, 0);
+    ASSERT_EQ(QDB_GEO_GLN_APPEND(*first, *second), GeoStatus::ok);
+    EXPECT_LE(first->cbox.centre.y - first->cbox.half_extents.y, -0.75 / 0.35);
+    EXPECT_GE(first->cbox.centre.x + first->cbox.half_extents.x, 10);
+    EXPECT_LE(first->cbox.centre.x - first->cbox.half_extents.x, -10);
+}
+
 TEST(Append, AcceptsGapsOfUpToFivePercentOfTheSmallerHalfDiagonal) {
     // Both boxes have the half-diagonal 10, so the gap may be 0.5.
     for (const auto& [gap, status] : {std::pair{0.6, GeoStatus::failed}, std::pair{0.4, GeoStatus::ok}}) {
