@@ -66,9 +66,23 @@ class MTable : public MTableInterface {
     void require_table();
     /// The rowid of row `row`; throws when there is none.
     std::int64_t rowid_of(int row);
-    /// The open table's rowids in row order. Read again only after a change of its rows: by this object, or
-    /// by another connection, which SQLite's data version tells.
+    /// What tells whether rowids read before are still the table's: SQLite's data version, which another
+    /// connection's commit changes, and the count of rows this connection has changed, which any write of its
+    /// own changes, a trigger's included.
+    struct RowsStamp {
+        std::int64_t data_version = 0;
+        std::int64_t changes = 0;
+        friend bool operator==(const RowsStamp&, const RowsStamp&) = default;
+    };
+    RowsStamp rows_stamp();
+    /// The open table's rowids in row order. Read again whenever the stamp they were read at has changed, unless
+    /// the change was a write of this object that they were brought into line with.
     const std::vector<std::int64_t>& table_rowids();
+    /// Whether the write this object has just run, after reading the rowids within its write lock, changed the
+    /// one row it meant to and nothing else: no trigger wrote, no conflict clause may have replaced a row, and no
+    /// caller's transaction may still undo it.
+    bool wrote_only_its_row();
+    bool row_exists(std::int64_t rowid);
     bool table_exists(const QString& table);
 
     std::unique_ptr<DatabaseFile> file_;
@@ -77,7 +91,8 @@ class MTable : public MTableInterface {
     std::vector<Column> query_columns_;
     std::vector<std::vector<Cell>> query_rows_;
     std::vector<std::int64_t> rowids_;
-    std::optional<std::int64_t> rowids_version_;  // the data version rowids_ were read at; none: not read
+    std::optional<RowsStamp> rowids_stamp_;  // what rowids_ are the rows of; none: not read
+    bool replaces_rows_ = false;              // the table has a conflict clause that may replace rows
 };
 
 /// The kind of a column declared as `declared`: INT... integer, REAL, DOUBLE, FLOAT real, DATE date, else text.

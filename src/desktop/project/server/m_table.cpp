@@ -143,7 +143,7 @@ void MTable::reset(std::unique_ptr<DatabaseFile> file, Source source, const QStr
     table_ = table;
     query_columns_.clear();
     query_rows_.clear();
-    rowids_version_.reset();
+    rowids_stamp_.reset();
 }
 
 bool MTable::table_exists(const QString& table) {
@@ -192,6 +192,7 @@ int MTable::appendField(const QString& name, int type, int) {
         }
         transaction.commit();
         source_ = Source::table;
+        rowids_stamp_.reset();
         return 0;
     });
 }
@@ -304,19 +305,39 @@ std::int64_t MTable::rowid_of(int row) {
     return rowids[row];
 }
 
-const std::vector<std::int64_t>& MTable::table_rowids() {
+MTable::RowsStamp MTable::rows_stamp() {
     StatementUse version = file_->statement("PRAGMA data_version");
     version->step();
-    const std::int64_t now = version->integer(0);
-    if (rowids_version_ != now) {
+    return {version->integer(0), sqlite3_total_changes64(file_->handle())};
+}
+
+const std::vector<std::int64_t>& MTable::table_rowids() {
+    // Taken before the rows are read: a commit in between makes the next call read them again.
+    const RowsStamp now = rows_stamp();
+    if (rowids_stamp_ != now) {
         rowids_.clear();
         StatementUse query = file_->statement("SELECT rowid FROM " + quoted(table_) + " ORDER BY rowid");
         while (query->step()) {
             rowids_.push_back(query->integer(0));
         }
-        rowids_version_ = now;
+        StatementUse layout = file_->statement("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?");
+        layout->bind(1, utf8(table_));
+        replaces_rows_ = layout->step() && text_cell(*layout, 0).contains("REPLACE", Qt::CaseInsensitive);
+        rowids_stamp_ = now;
     }
     return rowids_;
+}
+
+bool MTable::wrote_only_its_row() {
+    // A row that an ON CONFLICT REPLACE clause deletes is not counted among the changes.
+    return !file_->in_transaction() && !replaces_rows_ && rowids_stamp_ &&
+           sqlite3_total_changes64(file_->handle()) == rowids_stamp_->changes + 1;
+}
+
+bool MTable::row_exists(std::int64_t rowid) {
+    StatementUse query = file_->statement("SELECT 1 FROM " + quoted(table_) + " WHERE rowid = ?");
+    query->bind(1, rowid);
+    return query->step();
 }
 
 int MTable::first_row_holding(int column_index, int start_row, const std::function<bool(const Cell&)>& holds) {
@@ -357,9 +378,7 @@ int MTable::getNumberOfRows() {
             return 0;
         }
         require_table();
-        StatementUse query = file_->statement("SELECT count(*) FROM " + quoted(table_));
-        query->step();
-        return static_cast<int>(query->integer(0));
+        return static_cast<int>(table_rowids().size());
     });
 }
 
@@ -425,7 +444,9 @@ int MTable::getValue(int row, int column_index, Cell& value) {
         StatementUse query = file_->statement("SELECT " + quoted(wanted.name) + " FROM " + quoted(table_) +
                                               " WHERE rowid = ?");
         query->bind(1, rowid_of(row));
-        query->step();
+        if (!query->step()) {
+            throw ServerError(invalid_argument, QStringLiteral("There is no row %1.").arg(row));
+        }
         value = cell_of(*query, 0, wanted.kind);
         return 0;
     });
@@ -444,7 +465,13 @@ int MTable::setValue(int row, int column_index, const Cell& value) {
         update->bind(2, rowid);
         update->run();
         store::require_update_stored(file_->handle(), quoted(table_), rowid, "rowid");
+        // A value set into the column that names the rows moves its row.
+        const bool rows_kept = wrote_only_its_row() && row_exists(rowid);
+        const RowsStamp stamp = rows_stamp();
         transaction.commit();
+        if (rows_kept) {
+            rowids_stamp_ = stamp;
+        }
         return 0;
     });
 }
@@ -453,10 +480,18 @@ int MTable::appendRow() {
     return guarded([&] {
         require_table();
         WriteScope transaction(*file_);
+        table_rowids();  // within the write lock, so that the new row is the only change since
         file_->statement("INSERT INTO " + quoted(table_) + " DEFAULT VALUES")->run();
         store::require_one_row_written(file_->handle(), quoted(table_));
+        const std::int64_t added = sqlite3_last_insert_rowid(file_->handle());
+        // Past the largest rowid SQLite picks a free one at random, which numbers the rows anew.
+        const bool last_row = wrote_only_its_row() && (rowids_.empty() || added > rowids_.back());
+        const RowsStamp stamp = rows_stamp();
         transaction.commit();
-        rowids_version_.reset();
+        if (last_row) {
+            rowids_.push_back(added);
+            rowids_stamp_ = stamp;
+        }
         return 0;
     });
 }
@@ -468,8 +503,13 @@ int MTable::deleteRow(int row) {
         const std::int64_t rowid = rowid_of(row);
         store::remove_rows(file_->handle(), quoted(table_), "rowid = ?",
                            [rowid](store::Statement& remove) { remove.bind(1, rowid); });
+        const bool only_row = wrote_only_its_row();
+        const RowsStamp stamp = rows_stamp();
         transaction.commit();
-        rowids_version_.reset();
+        if (only_row) {
+            rowids_.erase(rowids_.begin() + row);
+            rowids_stamp_ = stamp;
+        }
         return 0;
     });
 }
@@ -479,8 +519,7 @@ int MTable::deleteAllRows() {
         require_table();
         WriteScope transaction(*file_);
         store::remove_rows(file_->handle(), quoted(table_), "true");
-        transaction.commit();
-        rowids_version_.reset();
+        transaction.commit();  // the changes count tells the rowids to be read again
         return 0;
     });
 }

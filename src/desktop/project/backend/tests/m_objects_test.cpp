@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <cmath>
+#include <functional>
+#include <tuple>
 #include <vector>
 
 #include "fake_server.h"
@@ -322,8 +324,6 @@ TEST(GenericObjects, RowsChangedByAnotherProgramAreFoundWhereTheyAreNow) {
     EXPECT_EQ(table->getValue(3, 0, &value), -5001);
 }
 
-// Triggers that another program put on a shared table may keep a change, a new row or a delete out, or put a deleted
-// row back, without an error: none is answered as done, and the rows stay as they were.
 TEST(GenericObjects, EachRowHoldingAValueIsFoundInTimeLinearInTheRows) {
     // Each search read every cell from its first row to the end: finding the 16,000 rows of 32,000 that hold a
     // value, one after the other, took 16 s, where reading every cell takes 0.5 s.
@@ -356,6 +356,146 @@ TEST(GenericObjects, EachRowHoldingAValueIsFoundInTimeLinearInTheRows) {
     EXPECT_LT(many, 30 * few + 0.05) << few << " s and " << many << " s";
 }
 
+// The cells of column `column` of `table` in rowid order, as sqlite3 reads them from the file.
+QStringList file_column(const QString& database, const QString& column, const QString& table = "t") {
+    QProcess process;
+    process.start("sqlite3", {database, QString("select %1 from %2 order by rowid").arg(column, table)});
+    EXPECT_TRUE(qvx::testing::finishes(process, "sqlite3"));
+    return QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+// The cells of column `column` as the table object reads them, row by row, and each found by its value.
+QStringList object_column(Qvx_M_DbTable_Interface& table, int column) {
+    QStringList cells;
+    const int rows = table.getNumberOfRows();
+    for (int row = 0; row < rows; ++row) {
+        int value = 0;
+        EXPECT_EQ(table.getValue(row, column, &value), 0) << "row " << row;
+        EXPECT_EQ(table.getRowWithValue(value, column, row), row) << value;
+        cells << QString::number(value);
+    }
+    int past = 0;
+    EXPECT_EQ(table.getValue(rows, column, &past), -5001) << "a row past the last";
+    return cells;
+}
+
+// A write of the object may move, add or remove other rows than its own: the column that names the rows, a conflict
+// clause, a trigger or a cascade of another program's layout, or SQLite numbering a row past the largest rowid at
+// random. Every read after it answers the file's rows.
+TEST(GenericObjects, RowsMovedByItsOwnWritesAreReadWhereTheyAreNow) {
+    using Write = std::function<int(Qvx_M_DbTable_Interface&)>;
+    const Write set_first_id = [](Qvx_M_DbTable_Interface& table) { return table.setValue(0, 0, 2); };
+    const Write append_two = [](Qvx_M_DbTable_Interface& table) { return table.appendRow() + table.appendRow(); };
+    const Write delete_first = [](Qvx_M_DbTable_Interface& table) { return table.deleteRow(0); };
+    struct Case {
+        const char* name;
+        const char* columns;
+        const char* after;  // SQL run once the rows are in
+        Write write;
+        const char* second_id = "2";
+    };
+    const Case cases[] = {
+        {"a value set into the rowid", "id INTEGER PRIMARY KEY, n INTEGER", "",
+         [](Qvx_M_DbTable_Interface& table) { return table.setValue(0, 0, 10); }},
+        {"a trigger on an update", "id INTEGER, n INTEGER",
+         "create trigger gone after update on t begin delete from t where n = 11; end;", set_first_id},
+        {"a conflict replacing on an update", "id INTEGER UNIQUE ON CONFLICT REPLACE, n INTEGER", "", set_first_id},
+        {"a conflict replacing on an insert", "id INTEGER UNIQUE ON CONFLICT REPLACE DEFAULT 0, n INTEGER DEFAULT 7",
+         "", append_two},
+        {"a trigger on an insert", "id INTEGER DEFAULT 5, n INTEGER DEFAULT 7",
+         "create trigger more after insert on t when new.n = 7 begin insert into t values (0, 8); end;", append_two},
+        {"a trigger on a delete", "id INTEGER, n INTEGER",
+         "create trigger gone after delete on t begin delete from t where n = 12; end;", delete_first},
+        {"a cascade", "id INTEGER PRIMARY KEY, n INTEGER, parent INTEGER REFERENCES t (id) ON DELETE CASCADE",
+         "update t set parent = 1 where id = 2;", delete_first},
+        {"a rowid past the largest", "id INTEGER PRIMARY KEY, n INTEGER DEFAULT 7", "", append_two,
+         "9223372036854775807"},
+    };
+    for (const Case& tried : cases) {
+        SCOPED_TRACE(tried.name);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("own.db");
+        run_sqlite3(path, QString("create table t (%1); insert into t (id, n) values (1, 10), (%2, 11), (3, 12); %3")
+                              .arg(tried.columns, tried.second_id, tried.after));
+        QVX_CProjectCOMDB database;
+        std::unique_ptr<Qvx_M_DbTable_Interface> table(database.createBrenvik_M_Table());
+        ASSERT_EQ(table->openTable(path, "t", 0), 0);
+        EXPECT_EQ(object_column(*table, 1), file_column(path, "n"));
+        EXPECT_EQ(tried.write(*table), 0);
+        EXPECT_EQ(object_column(*table, 1), file_column(path, "n"));
+        if (QString(tried.second_id) == "2") {  // an int holds the ids
+            EXPECT_EQ(object_column(*table, 0), file_column(path, "id"));
+        }
+    }
+}
+
+// Two objects on one file, each with its own connection, write in turn: each reads the rows the other left.
+TEST(GenericObjects, RowsWrittenInTurnThroughTwoConnectionsAreReadByBoth) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("shared.db");
+    run_sqlite3(path, "create table t (n INTEGER DEFAULT 0); insert into t values (10);");
+    QVX_CProjectCOMDB database;
+    std::unique_ptr<Qvx_M_DbTable_Interface> first(database.createBrenvik_M_Table());
+    std::unique_ptr<Qvx_M_DbTable_Interface> second(database.createBrenvik_M_Table());
+    ASSERT_EQ(first->openTable(path, "t", 0), 0);
+    ASSERT_EQ(second->openTable(path, "t", 0), 0);
+    Qvx_M_DbTable_Interface* const tables[] = {first.get(), second.get()};
+    for (int step = 0; step < 12; ++step) {
+        SCOPED_TRACE(step);
+        Qvx_M_DbTable_Interface& writer = *tables[step % 2];
+        const int rows = writer.getNumberOfRows();
+        switch (step % 3) {
+            case 0:
+                ASSERT_EQ(writer.appendRow(), 0);
+                ASSERT_EQ(writer.setValue(rows, 0, 100 + step), 0);
+                break;
+            case 1:
+                ASSERT_EQ(writer.deleteRow(rows / 2), 0);
+                break;
+            default:
+                ASSERT_EQ(writer.appendRow(), 0);
+                ASSERT_EQ(writer.appendRow(), 0);
+                ASSERT_EQ(writer.setValue(0, 0, 200 + step), 0);
+                break;
+        }
+        const QStringList expected = file_column(path, "n");
+        EXPECT_EQ(object_column(*first, 0), expected);
+        EXPECT_EQ(object_column(*second, 0), expected);
+    }
+}
+
+// Appending or deleting a row read every rowid of the table again at the next row's access: filling 16,000 rows took
+// 5 s where 1,000 took 0.1 s.
+TEST(GenericObjects, ATableIsFilledAndThinnedRowByRowInTimeLinearInItsRows) {
+    QTemporaryDir folder;
+    const auto fill_and_thin = [&](int rows) {
+        const QString path = folder.filePath(QString("rows%1.db").arg(rows));
+        run_sqlite3(path, "pragma journal_mode = wal; create table t (n INTEGER)");
+        QVX_CProjectCOMDB database;
+        std::unique_ptr<Qvx_M_DbTable_Interface> table(database.createBrenvik_M_Table());
+        EXPECT_EQ(table->openTable(path, "t", 0), 0);
+        const auto start = std::chrono::steady_clock::now();
+        for (int row = 0; row < rows; ++row) {
+            EXPECT_EQ(table->appendRow(), 0);
+            EXPECT_EQ(table->setValue(row, 0, row), 0);
+        }
+        for (int row = 0; row < table->getNumberOfRows(); ++row) {
+            EXPECT_EQ(table->deleteRow(row), 0);  // every second row
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const QStringList left = file_column(path, "n");
+        EXPECT_EQ(left.size(), rows / 2);
+        EXPECT_EQ(left.value(rows / 4), QString::number(rows / 2 + 1));
+        EXPECT_EQ(object_column(*table, 0), left);
+        return seconds;
+    };
+    const double few = fill_and_thin(500);
+    const double many = fill_and_thin(8'000);
+    EXPECT_LT(many, 16 * 3 * few + 0.1) << few << " s and " << many << " s";
+}
+
+// Triggers that another program put on a shared table may keep a change, a new row or a delete out, or put a deleted
+// row back, without an error: none is answered as done, and the rows stay as they were.
 TEST(GenericObjects, NoWriteIsAnsweredDoneWhereATriggerKeptItOut) {
     QTemporaryDir folder;
     const QString path = folder.filePath("shared.db");
