@@ -8,9 +8,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <ctime>
 #include <filesystem>
 #include <string_view>
@@ -96,6 +99,37 @@ std::vector<AccessEntry> list_of_mode_alone(mode_t mode) {
             {AccessEntry::others, access(0), no_id}};
 }
 
+// The first `count` bytes of the file `path`, read through SQLite's own file layer. A descriptor of our own would drop,
+// when closed, every lock this process holds on the file (POSIX locks belong to the process), also those of a
+// connection that has it open: another program closing it would then take it for unused, and check its "-wal" into
+// it and remove it and the "-shm" under that connection. SQLite keeps a descriptor open until its locks are gone.
+std::optional<std::string> read_database_start(const std::string& path, std::size_t count) {
+    struct stat status {};
+    // SQLite would wait at a named pipe for a writer, as it would when it opens the name as a database.
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    // The file layer takes a name made as SQLite makes those of the files it opens.
+    std::unique_ptr<const char, void (*)(const char*)> name(sqlite3_create_filename(path.c_str(), "", "", 0, nullptr),
+                                                            [](const char* made) { sqlite3_free_filename(made); });
+    if (vfs == nullptr || name == nullptr) {
+        return std::nullopt;
+    }
+    std::vector<std::max_align_t> storage((vfs->szOsFile + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t));
+    auto* file = reinterpret_cast<sqlite3_file*>(storage.data());
+    int opened_as = 0;
+    const int opened = vfs->xOpen(vfs, name.get(), file, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &opened_as);
+    std::string bytes(count, '\0');
+    // A file shorter than `count` reads as SQLITE_IOERR_SHORT_READ.
+    const bool read = opened == SQLITE_OK &&
+                      file->pMethods->xRead(file, bytes.data(), static_cast<int>(count), 0) == SQLITE_OK;
+    if (file->pMethods != nullptr) {
+        file->pMethods->xClose(file);
+    }
+    return read ? std::optional<std::string>(std::move(bytes)) : std::nullopt;
+}
+
 }  // namespace
 
 bool may_write_file(const std::string& path) {
@@ -103,7 +137,7 @@ bool may_write_file(const std::string& path) {
 }
 
 bool sqlite_file_in_wal_mode(const std::string& database) {
-    const std::optional<std::string> header = read_file_start(database, sqlite_header::read_version + 1);
+    const std::optional<std::string> header = read_database_start(database, sqlite_header::read_version + 1);
     const auto version = [&header](std::size_t offset) { return static_cast<unsigned char>((*header)[offset]); };
     return header && version(sqlite_header::write_version) == sqlite_header::wal &&
            version(sqlite_header::read_version) == sqlite_header::wal;
@@ -111,7 +145,7 @@ bool sqlite_file_in_wal_mode(const std::string& database) {
 
 bool is_sqlite_database(const std::string& path) {
     constexpr std::string_view signature("SQLite format 3", 16);  // with its terminating zero
-    const std::optional<std::string> start = read_file_start(path, signature.size());
+    const std::optional<std::string> start = read_database_start(path, signature.size());
     return start && *start == signature;
 }
 

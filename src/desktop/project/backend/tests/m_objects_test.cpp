@@ -464,6 +464,28 @@ TEST(GenericObjects, RowsWrittenInTurnThroughTwoConnectionsAreReadByBoth) {
     }
 }
 
+// Opening a second object on a file in WAL mode read the file's header through a descriptor of its own, whose close
+// dropped the locks the first one's connection held: another program closing the file took it for unused and removed
+// its "-wal" and "-shm", so that it no longer saw the commits made after.
+TEST(GenericObjects, ASecondObjectOnAFileLeavesItsLogToTheProgramsReadingIt) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("shared.db");
+    run_sqlite3(path, "pragma journal_mode = wal; create table t (n INTEGER); insert into t values (10);");
+    QVX_CProjectCOMDB database;
+    std::unique_ptr<Qvx_M_DbTable_Interface> first(database.createBrenvik_M_Table());
+    std::unique_ptr<Qvx_M_Database_Interface> file(database.createBrenvik_M_DB());
+    std::unique_ptr<Qvx_M_DbTable_Interface> second(database.createBrenvik_M_Table());
+    ASSERT_EQ(first->openTable(path, "t", 0), 0);
+    ASSERT_EQ(file->openDb(path, 1), 0);
+    ASSERT_EQ(second->openTable(path, "t", 0), 0);
+    EXPECT_EQ(file_column(path, "n"), QStringList({"10"}));
+    EXPECT_TRUE(QFile::exists(path + "-wal"));
+    ASSERT_EQ(first->appendRow(), 0);
+    ASSERT_EQ(second->setValue(1, 0, 11), 0);
+    EXPECT_EQ(file_column(path, "n"), QStringList({"10", "11"}));
+    EXPECT_EQ(object_column(*first, 0), QStringList({"10", "11"}));
+}
+
 // Appending or deleting a row read every rowid of the table again at the next row's access: filling 16,000 rows took
 // 5 s where 1,000 took 0.1 s.
 TEST(GenericObjects, ATableIsFilledAndThinnedRowByRowInTimeLinearInItsRows) {
