@@ -12,8 +12,8 @@
 #include "qdb_layout.h"
 #include "qvx/os/new_file_beside.h"
 #include "qvx/os/paths.h"
-#include "qvx/os/read_file.h"
 #include "qvx/os/shared_folder_file.h"
+#include "qvx/os/sqlite_reader.h"
 #include "sqlite.h"
 
 namespace qvx::q {
@@ -38,10 +38,10 @@ std::uint32_t big_endian_at(const Header& header, std::size_t offset) {
     return value;
 }
 
-/// The header of the regular file at `path`; empty for a shorter file or one that is no regular file (a named pipe
-/// is not waited for).
+/// The header of the regular file at `path`; empty for a shorter file or one that is no regular file. Read as SQLite
+/// reads it, so that the locks of a connection of this program that has the file open stay.
 std::optional<Header> header_of(const std::filesystem::path& path) {
-    const std::optional<std::string> start = qvx::os::read_file_start(path, header_size);
+    const std::optional<std::string> start = qvx::os::read_database_start(path.string(), header_size);
     if (!start) {
         return std::nullopt;
     }

@@ -99,10 +99,8 @@ std::vector<AccessEntry> list_of_mode_alone(mode_t mode) {
             {AccessEntry::others, access(0), no_id}};
 }
 
-// The first `count` bytes of the file `path`, read through SQLite's own file layer. A descriptor of our own would drop,
-// when closed, every lock this process holds on the file (POSIX locks belong to the process), also those of a
-// connection that has it open: another program closing it would then take it for unused, and check its "-wal" into
-// it and remove it and the "-shm" under that connection. SQLite keeps a descriptor open until its locks are gone.
+}  // namespace
+
 std::optional<std::string> read_database_start(const std::string& path, std::size_t count) {
     struct stat status {};
     // SQLite would wait at a named pipe for a writer, as it would when it opens the name as a database.
@@ -130,7 +128,6 @@ std::optional<std::string> read_database_start(const std::string& path, std::siz
     return read ? std::optional<std::string>(std::move(bytes)) : std::nullopt;
 }
 
-}  // namespace
 
 bool may_write_file(const std::string& path) {
     return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT;

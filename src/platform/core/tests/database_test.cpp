@@ -387,6 +387,43 @@ TEST(Database, EndsItsReadsForAnotherProgramsCommitsOnlyWhereNothingIsPending) {
     EXPECT_FALSE(reader->end_reads()) << "a file open for reading holds no transaction";
 }
 
+// Opening a file in WAL mode a second time read its header through a descriptor of its own, whose close dropped the
+// locks of the first connection: another program closing the file took it for unused and removed its "-wal" and
+// "-shm" under it, and did not see the commits made after.
+TEST(Database, ASecondOpenOfAFileLeavesItsLogToOtherPrograms) {
+    const Key key{1, 1};
+    if (const auto arguments = qvx::testing::child_arguments()) {
+        if (arguments->at(1) == "read") {
+            // As another program reads the file and closes it, which removes its log where nobody else has it open.
+            sqlite3* reader = nullptr;
+            const bool read = sqlite3_open(arguments->at(0).c_str(), &reader) == SQLITE_OK &&
+                              sqlite3_exec(reader, "select count(*) from sqlite_master", nullptr, nullptr, nullptr) ==
+                                  SQLITE_OK;
+            sqlite3_close(reader);
+            std::_Exit(read ? 0 : 100);
+        }
+        auto database = Database::open(arguments->at(0), Access::read_only);
+        auto* opened = std::get_if<std::unique_ptr<Database>>(&database);
+        std::_Exit(opened ? static_cast<int>((*opened)->record_count(key)) : 100);
+    }
+    test::TemporaryFolder folder;
+    const auto path = folder.path() / "twice.qdb";
+    write_numbered_key(path, key, 3);
+    run_sql(path, "pragma journal_mode = wal");
+    auto first = open_file(path);
+    auto second = open_file(path);
+    ASSERT_TRUE(first && second);
+    const auto another_program = [&](const char* work) {
+        return qvx::testing::exit_code_of(qvx::testing::start_child({path.string(), work}), work);
+    };
+    EXPECT_EQ(another_program("read"), 0);
+    EXPECT_TRUE(std::filesystem::exists(path.string() + "-wal"));
+    EXPECT_TRUE(std::filesystem::exists(path.string() + "-shm"));
+    first->append(key, Record{4});
+    first->flush();
+    EXPECT_EQ(another_program("count"), 4);
+}
+
 TEST(Database, OpensAFileInEitherAccessWhileAnotherConnectionCommitsToIt) {
     // A commit holds the file locked for a moment; an open in that moment waits for it instead of taking the
     // file for no QDB.

@@ -18,6 +18,14 @@ namespace qvx::os {
 /// system, true also where nothing lies there.
 bool may_write_file(const std::string& path);
 
+/// The first `count` bytes of the regular file `path`; empty for a shorter file or one that is no regular file. Read
+/// through SQLite's own file layer, as every read of a file that a connection of this process may have open must be: a
+/// descriptor of one's own would drop, when closed, every lock the process holds on the file (POSIX locks belong to the
+/// process), and another program closing the file would take it for unused and check its "-wal" into it and remove it
+/// and the "-shm" under that connection. SQLite keeps a descriptor open until its locks are gone. SQLite would wait at
+/// a named pipe put at the name after the look at it, as it would opening the name as a database.
+std::optional<std::string> read_database_start(const std::string& path, std::size_t count);
+
 /// Whether the SQLite file `database` is in WAL mode, as its header tells. A file with a rollback journal needs nothing
 /// beside it to be read, and must be read by SQLite itself: a journal left by a writer that stopped holds the pages
 /// that undo a change half written into the file.
