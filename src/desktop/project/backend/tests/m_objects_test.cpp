@@ -429,17 +429,9 @@ TEST(GenericObjects, RowsMovedByItsOwnWritesAreReadWhereTheyAreNow) {
     }
 }
 
-// Two objects on one file, each with its own connection, write in turn: each reads the rows the other left.
-TEST(GenericObjects, RowsWrittenInTurnThroughTwoConnectionsAreReadByBoth) {
-    QTemporaryDir folder;
-    const QString path = folder.filePath("shared.db");
-    run_sqlite3(path, "create table t (n INTEGER DEFAULT 0); insert into t values (10);");
-    QVX_CProjectCOMDB database;
-    std::unique_ptr<Qvx_M_DbTable_Interface> first(database.createBrenvik_M_Table());
-    std::unique_ptr<Qvx_M_DbTable_Interface> second(database.createBrenvik_M_Table());
-    ASSERT_EQ(first->openTable(path, "t", 0), 0);
-    ASSERT_EQ(second->openTable(path, "t", 0), 0);
-    Qvx_M_DbTable_Interface* const tables[] = {first.get(), second.get()};
+// Appends, deletes and sets rows through `first` and `second` in turn, each read by both after it as the file holds it.
+void write_in_turn(Qvx_M_DbTable_Interface& first, Qvx_M_DbTable_Interface& second, const QString& path) {
+    Qvx_M_DbTable_Interface* const tables[] = {&first, &second};
     for (int step = 0; step < 12; ++step) {
         SCOPED_TRACE(step);
         Qvx_M_DbTable_Interface& writer = *tables[step % 2];
@@ -459,8 +451,26 @@ TEST(GenericObjects, RowsWrittenInTurnThroughTwoConnectionsAreReadByBoth) {
                 break;
         }
         const QStringList expected = file_column(path, "n");
-        EXPECT_EQ(object_column(*first, 0), expected);
-        EXPECT_EQ(object_column(*second, 0), expected);
+        EXPECT_EQ(object_column(first, 0), expected);
+        EXPECT_EQ(object_column(second, 0), expected);
+    }
+}
+
+// Two objects on one file, each with its own connection, write in turn: each reads the rows the other left.
+TEST(GenericObjects, RowsWrittenInTurnThroughTwoConnectionsAreReadByBoth) {
+    for (const char* journal : {"delete", "wal"}) {
+        SCOPED_TRACE(journal);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("shared.db");
+        run_sqlite3(path, QString("pragma journal_mode = %1; create table t (n INTEGER DEFAULT 0); insert into t "
+                                  "values (10);")
+                              .arg(journal));
+        QVX_CProjectCOMDB database;
+        std::unique_ptr<Qvx_M_DbTable_Interface> first(database.createBrenvik_M_Table());
+        std::unique_ptr<Qvx_M_DbTable_Interface> second(database.createBrenvik_M_Table());
+        ASSERT_EQ(first->openTable(path, "t", 0), 0);
+        ASSERT_EQ(second->openTable(path, "t", 0), 0);
+        write_in_turn(*first, *second, path);
     }
 }
 
