@@ -295,13 +295,19 @@ void run_sqlite3(const QString& database, const QString& sql) {
     ASSERT_TRUE(qvx::testing::finishes(process, "sqlite3"));
 }
 
+// Table "t" of the file `path`, opened through `database`.
+std::unique_ptr<Qvx_M_DbTable_Interface> table_t_of(QVX_CProjectCOMDB& database, const QString& path) {
+    std::unique_ptr<Qvx_M_DbTable_Interface> table(database.createBrenvik_M_Table());
+    EXPECT_EQ(table->openTable(path, "t", 0), 0) << path.toStdString();
+    return table;
+}
+
 TEST(GenericObjects, RowsChangedByAnotherProgramAreFoundWhereTheyAreNow) {
     QTemporaryDir folder;
     const QString path = folder.filePath("shared.db");
     run_sqlite3(path, "create table t (n INTEGER); insert into t values (10), (11), (12);");
     QVX_CProjectCOMDB database;
-    std::unique_ptr<Qvx_M_DbTable_Interface> table(database.createBrenvik_M_Table());
-    ASSERT_EQ(table->openTable(path, "t", 0), 0);
+    const std::unique_ptr<Qvx_M_DbTable_Interface> table = table_t_of(database, path);
     int value = 0;
     EXPECT_EQ(table->getValue(2, 0, &value), 0);
     EXPECT_EQ(value, 12);
@@ -334,8 +340,7 @@ TEST(GenericObjects, EachRowHoldingAValueIsFoundInTimeLinearInTheRows) {
                                   "from c where i + 1 < %1) insert into t select i % 2 from c;")
                               .arg(rows));
         QVX_CProjectCOMDB database;
-        std::unique_ptr<Qvx_M_DbTable_Interface> table(database.createBrenvik_M_Table());
-        EXPECT_EQ(table->openTable(path, "t", 0), 0);
+        const std::unique_ptr<Qvx_M_DbTable_Interface> table = table_t_of(database, path);
         std::vector<int> found;
         const auto start = std::chrono::steady_clock::now();
         for (int row = table->getRowWithValue(1, 0, 0); row >= 0; row = table->getRowWithValue(1, 0, row + 1)) {
@@ -418,8 +423,7 @@ TEST(GenericObjects, RowsMovedByItsOwnWritesAreReadWhereTheyAreNow) {
         run_sqlite3(path, QString("create table t (%1); insert into t (id, n) values (1, 10), (%2, 11), (3, 12); %3")
                               .arg(tried.columns, tried.second_id, tried.after));
         QVX_CProjectCOMDB database;
-        std::unique_ptr<Qvx_M_DbTable_Interface> table(database.createBrenvik_M_Table());
-        ASSERT_EQ(table->openTable(path, "t", 0), 0);
+        const std::unique_ptr<Qvx_M_DbTable_Interface> table = table_t_of(database, path);
         EXPECT_EQ(object_column(*table, 1), file_column(path, "n"));
         EXPECT_EQ(tried.write(*table), 0);
         EXPECT_EQ(object_column(*table, 1), file_column(path, "n"));
@@ -466,10 +470,8 @@ TEST(GenericObjects, RowsWrittenInTurnThroughTwoConnectionsAreReadByBoth) {
                                   "values (10);")
                               .arg(journal));
         QVX_CProjectCOMDB database;
-        std::unique_ptr<Qvx_M_DbTable_Interface> first(database.createBrenvik_M_Table());
-        std::unique_ptr<Qvx_M_DbTable_Interface> second(database.createBrenvik_M_Table());
-        ASSERT_EQ(first->openTable(path, "t", 0), 0);
-        ASSERT_EQ(second->openTable(path, "t", 0), 0);
+        const std::unique_ptr<Qvx_M_DbTable_Interface> first = table_t_of(database, path);
+        const std::unique_ptr<Qvx_M_DbTable_Interface> second = table_t_of(database, path);
         write_in_turn(*first, *second, path);
     }
 }
@@ -482,12 +484,10 @@ TEST(GenericObjects, ASecondObjectOnAFileLeavesItsLogToTheProgramsReadingIt) {
     const QString path = folder.filePath("shared.db");
     run_sqlite3(path, "pragma journal_mode = wal; create table t (n INTEGER); insert into t values (10);");
     QVX_CProjectCOMDB database;
-    std::unique_ptr<Qvx_M_DbTable_Interface> first(database.createBrenvik_M_Table());
+    const std::unique_ptr<Qvx_M_DbTable_Interface> first = table_t_of(database, path);
     std::unique_ptr<Qvx_M_Database_Interface> file(database.createBrenvik_M_DB());
-    std::unique_ptr<Qvx_M_DbTable_Interface> second(database.createBrenvik_M_Table());
-    ASSERT_EQ(first->openTable(path, "t", 0), 0);
     ASSERT_EQ(file->openDb(path, 1), 0);
-    ASSERT_EQ(second->openTable(path, "t", 0), 0);
+    const std::unique_ptr<Qvx_M_DbTable_Interface> second = table_t_of(database, path);
     EXPECT_EQ(file_column(path, "n"), QStringList({"10"}));
     EXPECT_TRUE(QFile::exists(path + "-wal"));
     ASSERT_EQ(first->appendRow(), 0);
@@ -504,8 +504,7 @@ TEST(GenericObjects, ATableIsFilledAndThinnedRowByRowInTimeLinearInItsRows) {
         const QString path = folder.filePath(QString("rows%1.db").arg(rows));
         run_sqlite3(path, "pragma journal_mode = wal; create table t (n INTEGER)");
         QVX_CProjectCOMDB database;
-        std::unique_ptr<Qvx_M_DbTable_Interface> table(database.createBrenvik_M_Table());
-        EXPECT_EQ(table->openTable(path, "t", 0), 0);
+        const std::unique_ptr<Qvx_M_DbTable_Interface> table = table_t_of(database, path);
         const auto start = std::chrono::steady_clock::now();
         for (int row = 0; row < rows; ++row) {
             EXPECT_EQ(table->appendRow(), 0);
@@ -536,8 +535,7 @@ TEST(GenericObjects, NoWriteIsAnsweredDoneWhereATriggerKeptItOut) {
                       "create trigger kept_new before insert on t when new.n is null begin select raise(ignore); end;"
                       "create trigger put_back after delete on t begin insert into t values (old.n); end;");
     QVX_CProjectCOMDB database;
-    std::unique_ptr<Qvx_M_DbTable_Interface> table(database.createBrenvik_M_Table());
-    ASSERT_EQ(table->openTable(path, "t", 0), 0);
+    const std::unique_ptr<Qvx_M_DbTable_Interface> table = table_t_of(database, path);
     EXPECT_EQ(table->setValue(0, 0, 20), -5001);
     EXPECT_EQ(table->appendRow(), -5001);
     EXPECT_EQ(table->deleteRow(0), -5001);  // put back under a row number of its own
