@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 #include "print_state.h"
@@ -56,9 +57,9 @@ EdgeOffsets page_against_paper(QVX_QT_Printer* printer) {
 namespace qvx_t_print {
 
 int nearest_count(double length, double step, int fallback) {
-    if (length <= 0 || step <= 0)
+    if (!(length > 0) || !(step > 0) || !std::isfinite(step))
         return fallback;
-    return static_cast<int>(std::round(length / step));
+    return static_cast<int>(std::round(std::min(length / step, static_cast<double>(most_per_page))));
 }
 
 }  // namespace qvx_t_print
@@ -162,7 +163,8 @@ int QVX_T_Print::flags() const {
 }
 
 void QVX_T_Print::setLineSpacingFak(double factor) {
-    d->spacing = factor;
+    if (factor > 0 && std::isfinite(factor))
+        d->spacing = factor;
 }
 
 double QVX_T_Print::lineSpacingFak() const {
@@ -441,6 +443,9 @@ int QVX_T_Print::linesPerPage(bool useArea) const {
         height = d->useable_area.isValid() && paperHeightMM() > 0
                      ? d->useable_area.height() * deviceHeight() / paperHeightMM()
                      : deviceHeight() - (d->top * dotsY() + d->bottom * dotsY() - 2 * d->inner_y);
+        // Margins that take the whole sheet leave room for no line.
+        if (height <= 0 && deviceHeight() > 0 && nearest_count(deviceHeight(), d->device_line_height, 0) > 0)
+            return 0;
     }
     return nearest_count(height, d->device_line_height, 66);
 }

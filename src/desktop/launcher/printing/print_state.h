@@ -65,7 +65,11 @@ constexpr int TenMillimetreMargins = 2048;
 constexpr int ListFlags = 0x30;
 constexpr int ParserFlags = 0x333;
 
-/// Whole number nearest to the quotient, halves away from zero; `fallback` when either is not above 0.
+/// No page holds more lines or columns than this; a larger count comes of a damaged area or font metrics.
+constexpr int most_per_page = 9999;
+
+/// Whole number nearest to the quotient, halves away from zero, and at most most_per_page; `fallback` when either
+/// is not above 0 or is no finite number.
 int nearest_count(double length, double step, int fallback);
 
 }  // namespace qvx_t_print

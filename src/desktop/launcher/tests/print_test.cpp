@@ -28,6 +28,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <numeric>
 #include <thread>
 #include <utility>
@@ -277,6 +278,52 @@ TEST_F(TextPrint, RefusesAFontSoLargeThatNoLineFitsBelowTheHeader) {
     });
     EXPECT_TRUE(says_no_line_fits(messages.texts));
     EXPECT_FALSE(QFileInfo::exists(pdf));
+}
+
+// Margins that take the whole height of the sheet leave room for no line: the run says so and prints nothing,
+// where it printed 66 lines a page below the paper's edge.
+TEST_F(TextPrint, RefusesMarginsThatLeaveNoRoomForALine) {
+    for (const double margin : {150.0, 148.5, 400.0}) {
+        SCOPED_TRACE(margin);
+        MessageReader messages;
+        const QString pdf = path("margins.pdf");
+        const ViewerStandIn viewer;
+        print_numbered(pdf, 5, [margin](QVX_T_Print& engine) {
+            engine.setFlags(0);
+            engine.setMarginsInMM(10, 10, margin, margin);
+            EXPECT_EQ(engine.linesPerPage(true), 0);
+        });
+        EXPECT_TRUE(says_no_line_fits(messages.texts));
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+    }
+}
+
+// A line spacing that is no positive number keeps the last one, and an area or spacing that would count beyond
+// any sheet counts at most 9999 lines and columns, where the count was cast from NaN or 1e308 to INT_MIN.
+TEST_F(TextPrint, CountsLinesAndColumnsWithinAnySheetWhateverTheMetrics) {
+    auto printer = pdf_printer(path("metrics.pdf"));
+    QVX_T_Print reference(printer.get());
+    const int lines = reference.linesPerPage(true);
+    const double line_mm = reference.lineHeightMM();
+    ASSERT_GT(lines, 40);
+    for (const double spacing : {std::nan(""), std::numeric_limits<double>::infinity(), 0.0, -1.0}) {
+        SCOPED_TRACE(spacing);
+        QVX_T_Print engine;
+        engine.setLineSpacingFak(spacing);
+        engine.setPrinter(printer.get());
+        EXPECT_EQ(engine.lineSpacingFak(), 1.12);
+        EXPECT_EQ(engine.linesPerPage(true), lines);
+        EXPECT_EQ(engine.lineHeightMM(), line_mm);
+    }
+    QVX_T_Print dense;
+    dense.setLineSpacingFak(1e-300);
+    dense.setPrinter(printer.get());
+    EXPECT_EQ(dense.linesPerPage(false), 9999);
+    EXPECT_GT(dense.lineHeightMM(), 0);
+    QVX_T_Print vast(printer.get());
+    vast.setUseableArea(QRectF(10, 10, 1e308, 1e308));
+    EXPECT_EQ(vast.linesPerPage(true), 9999);
+    EXPECT_EQ(vast.columnsPerPage(true), 9999);
 }
 
 // A preview, whose framework says nothing when a view cannot prepare, shows why itself.

@@ -53,7 +53,8 @@ class QVX_T_Print {
     QFont fixedFont() const;
     void setFlags(int flags);
     int flags() const;
-    /// The factor from the font's line spacing to the printed one (1.12 by default).
+    /// The factor from the font's line spacing to the printed one (1.12 by default). A factor that is no positive
+    /// finite number is refused: the last one stays.
     void setLineSpacingFak(double factor);
     double lineSpacingFak() const;
     /// Fixed lines (columns) per page; 0 or less: from the paper.
@@ -114,7 +115,8 @@ class QVX_T_Print {
     double lineHeightMM() const;
     double columnWidth() const;
     double columnWidthMM() const;
-    /// Lines (columns) of a page, of its useable area with `useArea`; 66 (80) without font metrics.
+    /// Lines (columns) of a page, of its useable area with `useArea`; 66 (80) without font metrics. Lines of a
+    /// useable area are 0 where the margins take the whole sheet's height. At most 9999 either way.
     int linesPerPage(bool useArea) const;
     int columnsPerPage(bool useArea) const;
     double useableLeft() const;
