@@ -80,7 +80,8 @@ void QVX_QT_ItemDelegate::paint_format(QPainter& painter, const QStyleOptionView
         return;
     bool is_number = false;
     const double t = cell->text().toDouble(&is_number);
-    if (!is_number || !passes_range(*format, t))
+    // A "nan" holds no value, and no format colours it.
+    if (!is_number || std::isnan(t) || !passes_range(*format, t))
         return;
 
     const double w = table_->columnWidth(index.column());

@@ -113,4 +113,42 @@ TEST(ItemDelegate, DrawsNothingWhileFormattingIsOffOrOutsideTheRange) {
     EXPECT_EQ(formatted.at(picture, 1, 3, 5), Seen::red);
 }
 
+// A cell reading "nan" holds no value: no format colours it, in any format, where a fill coloured it as positive.
+// Infinities are values beyond every scale, drawn as a full cell of their sign.
+TEST(ItemDelegate, ColoursNoCellThatHoldsNoValue) {
+    const QVX_QT_TableWidget::Formats formats[] = {QVX_QT_TableWidget::FillColor, QVX_QT_TableWidget::LeftBar,
+                                                   QVX_QT_TableWidget::RightBar, QVX_QT_TableWidget::CenterBar};
+    const struct {
+        const char* text;
+        Seen expected;
+    } cells[] = {
+        {"nan", Seen::white}, {"-nan", Seen::white}, {"NaN", Seen::white}, {"inf", Seen::blue}, {"-inf", Seen::red}};
+    constexpr int rows = static_cast<int>(std::size(cells));
+    QVX_QT_TableWidget table(rows, 4, nullptr, "undefined");
+    for (int column = 0; column < 4; ++column) {
+        table.setHorizontalHeaderItem(column, new QVX_QT_TableWidgetItem(QString("c%1").arg(column)));
+        table.setFormatInCol(column, formats[column]);
+        table.setMinMaxInCol(column, 0, 10);
+        table.setColumnWidth(column, 100);
+        for (int row = 0; row < rows; ++row)
+            table.setItem(row, column, new QTableWidgetItem(QString::fromLatin1(cells[row].text)));
+    }
+    table.resize(500, 300);
+    table.setConditionalFormatting(true);
+    const QImage picture = table.viewport()->grab().toImage();
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < rows; ++row) {
+            SCOPED_TRACE(::testing::Message() << cells[row].text << " in column " << column);
+            const QRect cell = table.visualRect(table.model()->index(row, column));
+            // Left and centre bars draw positive values on the left, right bars on the right; each bar is strongest
+            // at its anchor: an edge, or the centre.
+            const bool positive_left = column != 2;
+            const bool left = (cells[row].expected == Seen::blue) == positive_left;
+            const int edge = column == 3 ? 40 : 5;
+            const int dx = column == 0 || cells[row].expected == Seen::white ? 50 : left ? edge : 100 - edge;
+            EXPECT_EQ(seen(picture.pixel(cell.left() + dx, cell.top() + 2)), cells[row].expected);
+        }
+    }
+}
+
 }  // namespace
