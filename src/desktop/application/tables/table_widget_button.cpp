@@ -2,7 +2,7 @@
 #include <qvx/qt/pictures.h>
 #include <qvx/qt/table_widget_button.h>
 
-#include <QTableWidgetItem>
+#include "cell_widget_item.h"
 
 namespace {
 
@@ -47,14 +47,16 @@ QVX_QT_TableWidgetButton::ButtonModus QVX_QT_TableWidgetButton::getButtonMode() 
 }
 
 int QVX_QT_TableWidgetButton::getRow() const {
-    return item_ != nullptr ? item_->row() : no_cell;
+    const std::optional<qvx::qt::TableCell> cell = qvx::qt::cell_of_item(*this, item_);
+    return cell ? cell->row : no_cell;
 }
 
 int QVX_QT_TableWidgetButton::getCol() const {
-    return item_ != nullptr ? item_->column() : no_cell;
+    const std::optional<qvx::qt::TableCell> cell = qvx::qt::cell_of_item(*this, item_);
+    return cell ? cell->column : no_cell;
 }
 
 void QVX_QT_TableWidgetButton::slotClicked() {
-    if (item_ != nullptr)
-        emit buttonClicked(item_->row(), item_->column());
+    if (const std::optional<qvx::qt::TableCell> cell = qvx::qt::cell_of_item(*this, item_))
+        emit buttonClicked(cell->row, cell->column);
 }

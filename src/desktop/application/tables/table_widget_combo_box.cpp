@@ -1,7 +1,7 @@
 #include <qvx/qt/formatting.h>
 #include <qvx/qt/table_widget_combo_box.h>
 
-#include <QTableWidgetItem>
+#include "cell_widget_item.h"
 
 QVX_QT_TableWidgetComboBox::QVX_QT_TableWidgetComboBox(QWidget* parent, QTableWidgetItem* item,
                                                        const QList<ComboList>& entries, int currentId)
@@ -13,6 +13,6 @@ QVX_QT_TableWidgetComboBox::QVX_QT_TableWidgetComboBox(QWidget* parent, QTableWi
 }
 
 void QVX_QT_TableWidgetComboBox::slot_comboChanged(int /*id*/) {
-    if (item_ != nullptr)
-        emit signal_comboIdChanged(item_->row(), item_->column(), getCurrentId());
+    if (const std::optional<qvx::qt::TableCell> cell = qvx::qt::cell_of_item(*this, item_))
+        emit signal_comboIdChanged(cell->row, cell->column, getCurrentId());
 }

@@ -6,6 +6,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -53,6 +54,51 @@ TEST(TableWidgetComboBox, ReportsTheCellAndTheChosenId) {
     combo->setCurrentIndex(2);
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.at(0), QVariantList({1, 0, 35}));
+}
+
+// A cell widget stands for the item it was made for. Once that item has gone from the table (replaced, or the
+// contents cleared, while the widget stays in its cell) the widget reports no cell and a click tells nothing,
+// where it read the freed item and reported a cell that held another one.
+TEST(TableWidgetButton, TellsNothingOnceItsItemHasGone) {
+    const std::function<void(QTableWidget&)> removals[] = {
+        [](QTableWidget& table) { table.setItem(1, 1, new QTableWidgetItem("other")); },
+        [](QTableWidget& table) { table.clearContents(); },
+        [](QTableWidget& table) { delete table.takeItem(1, 1); },
+    };
+    for (std::size_t each = 0; each < std::size(removals); ++each) {
+        SCOPED_TRACE(each);
+        QVX_QT_TableWidget table(3, 3, nullptr, "t");
+        auto* item = new QTableWidgetItem("list");
+        table.setItem(1, 1, item);
+        auto* button = new QVX_QT_TableWidgetButton(&table, item, QVX_QT_TableWidgetButton::TextModus);
+        table.setCellWidget(1, 1, button);
+        auto* kept = new QTableWidgetItem("kept");
+        table.setItem(2, 2, kept);
+        auto* combo = new QVX_QT_TableWidgetComboBox(&table, kept, {{"A", 1}, {"B", 2}}, 1);
+        table.setCellWidget(2, 2, combo);
+        table.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+        QSignalSpy clicked(button, &QVX_QT_TableWidgetButton::buttonClicked);
+        QSignalSpy chosen(combo, &QVX_QT_TableWidgetComboBox::signal_comboIdChanged);
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_EQ(clicked.count(), 1);
+        EXPECT_EQ(clicked.takeFirst(), QVariantList({1, 1}));
+
+        removals[each](table);
+        // A row moved up under the widgets leaves their items elsewhere: they follow them.
+        table.insertRow(0);
+        EXPECT_EQ(button->getRow(), -99999);
+        EXPECT_EQ(button->getCol(), -99999);
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(clicked.count(), 0);
+        combo->setCurrentIndex(1);
+        if (each == 1) {
+            EXPECT_EQ(chosen.count(), 0) << "the combo's item went with the contents";
+        } else {
+            ASSERT_EQ(chosen.count(), 1);
+            EXPECT_EQ(chosen.at(0), QVariantList({3, 2, 2}));
+        }
+    }
 }
 
 TEST(TableView, TakesItsName) {

@@ -22,7 +22,8 @@ class QVX_QT_TableWidgetButton : public QVX_QT_ToolButton {
     void setButtonMode(ButtonModus mode);
     ButtonModus getButtonMode() const;
 
-    /// The cell's row and column; -99999 without item.
+    /// The row and column of the item's cell; -99999 without item, and once the item has gone from the table the
+    /// button lies in.
     int getRow() const;
     int getCol() const;
 
@@ -30,7 +31,7 @@ class QVX_QT_TableWidgetButton : public QVX_QT_ToolButton {
     void buttonClicked(int row, int col);
 
   protected slots:
-    /// Emits buttonClicked with the item's cell; without item nothing.
+    /// Emits buttonClicked with the item's cell; without item, or once it has gone from the table, nothing.
     void slotClicked();
 
   private:

@@ -17,7 +17,8 @@ class QVX_QT_TableWidgetComboBox : public QVX_QT4_ComboBox {
     void signal_comboIdChanged(int row, int col, int curId);
 
   private slots:
-    /// Emits signal_comboIdChanged with the item's cell and the current id; without item nothing.
+    /// Emits signal_comboIdChanged with the item's cell and the current id; without item, or once it has gone from
+    /// the table the box lies in, nothing.
     void slot_comboChanged(int id);
 
   private:
