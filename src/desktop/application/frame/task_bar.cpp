@@ -81,8 +81,10 @@ void QVX_QT_TaskBar::addTaskButton(QWidget* w, const QString& text) {
 }
 
 void QVX_QT_TaskBar::addTaskButton(QWidget* w, const QString& text, const QIcon& icon) {
+    // One byte a character: the name is read back as Latin-1, as it was made.
     const QByteArray name = (task_button_prefix + text).toLatin1().left(max_task_button_name);
-    auto* button = new TaskButton(icon, text, w, this, name.constData());
+    auto* button = new TaskButton(icon, text, w, this, nullptr);
+    button->setObjectName(QString::fromLatin1(name));
     group_->addButton(button);
     button->setChecked(true);
     button->show();

@@ -247,11 +247,23 @@ TEST_F(TaskBarFixture, KeepsALongNameShortenedAsTheBarLaysItOut) {
     EXPECT_TRUE(button->text().endsWith("...")) << button->text().toStdString();
 }
 
-TEST_F(TaskBarFixture, NamesButtonsByAtMost63Characters) {
-    QWidget target;
-    const QString title(70, 'x');
-    bar().addTaskButton(&target, title);
-    EXPECT_EQ(task_buttons(bar()).last()->objectName(), "taskbutton_" + title.left(52));
+// The name holds the title in Latin-1, one byte a character: a letter beyond it reads "?", and "ä" stays "ä",
+// where it was read back as UTF-8 and became a replacement character.
+TEST_F(TaskBarFixture, NamesButtonsByAtMost63CharactersOfTheTitleInLatin1) {
+    const QString long_title(70, 'x');
+    const std::pair<QString, QString> cases[] = {
+        {long_title, long_title.left(52)},
+        {QString::fromUtf8("Träger.dat"), QString::fromUtf8("Träger.dat")},
+        {QString::fromUtf8("Träger €.dat"), QString::fromUtf8("Träger ?.dat")},
+        {QString::fromUtf8("ß") + long_title, QString::fromUtf8("ß") + long_title.left(51)},
+    };
+    for (const auto& [title, name] : cases) {
+        SCOPED_TRACE(title.toStdString());
+        QWidget target;
+        bar().addTaskButton(&target, title);
+        EXPECT_EQ(task_buttons(bar()).last()->objectName(), "taskbutton_" + name);
+        bar().removeTaskButton(&target);
+    }
 }
 
 TEST_F(TaskBarFixture, OffersTheCloseEntriesThatTheButtonCountAllows) {
