@@ -127,6 +127,42 @@ TEST(TreeView, ReportsWhereADraggedItemWasDropped) {
     }
 }
 
+// An item taken out of the model while it is dragged (the model refreshed meanwhile) is dragged no more: its drop
+// anywhere reports nothing, where it reported an invalid item as the one dragged.
+TEST(TreeView, ReportsNoDropOfAnItemThatLeftTheModelWhileItWasDragged) {
+    TreeFixture tree;
+    tree.view.setInternalDragDropEnabled(true, true);
+    ASSERT_TRUE(qvx::testing::show_active(tree.view));
+    QSignalSpy dropped(&tree.view, &QVX_QT_TreeView::signalDroped);
+    tree.drag(tree.item("Span 1"), [&] {
+        tree.model.itemFromIndex(tree.item("Beams"))->removeRow(0);
+        tree.drop_at(tree.centre(tree.item("Supports"), 3));
+    });
+    EXPECT_EQ(dropped.size(), 0);
+    EXPECT_FALSE(tree.view.dragEnabled());
+    EXPECT_EQ(tree.model.rowCount(tree.item("Beams")), 2);
+}
+
+// Nor does an item that left the model between the press and the move start a drag.
+TEST(TreeView, StartsNoDragOfAnItemThatLeftTheModelAfterThePress) {
+    TreeFixture tree;
+    tree.view.setInternalDragDropEnabled(true, true);
+    ASSERT_TRUE(qvx::testing::show_active(tree.view));
+    const QPoint from = tree.centre(tree.item("Span 1"));
+    QTest::mousePress(tree.view.viewport(), Qt::LeftButton, Qt::NoModifier, from);
+    tree.model.itemFromIndex(tree.item("Beams"))->removeRow(0);
+    bool dragged = false;
+    QTimer::singleShot(0, [&] {
+        dragged = tree.view.findChild<QDrag*>() != nullptr;
+        QDrag::cancel();
+    });
+    tree.move_mouse(from + QPoint(QApplication::startDragDistance() + 5, 0), Qt::LeftButton);
+    QTest::mouseRelease(tree.view.viewport(), Qt::LeftButton, Qt::NoModifier, from);
+    QApplication::processEvents();
+    EXPECT_FALSE(dragged);
+    EXPECT_FALSE(tree.view.dragEnabled());
+}
+
 TEST(TreeView, RefusesADropOnTheDraggedItemItselfAndDragsFromElsewhere) {
     TreeFixture tree;
     tree.view.setInternalDragDropEnabled(true, false);

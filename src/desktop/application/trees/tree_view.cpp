@@ -136,7 +136,8 @@ void QVX_QT_TreeView::mouseMoveEvent(QMouseEvent* event) {
     if (fields.drag_pending &&
         (fields.press_position - event->pos()).manhattanLength() > QApplication::startDragDistance()) {
         fields.drag_pending = false;
-        if (dragDropMode() != NoDragDrop) {
+        // An item that left the model since the press is dragged no more.
+        if (dragDropMode() != NoDragDrop && fields.drag_index.isValid()) {
             runDrag();
         }
     }
@@ -190,7 +191,8 @@ void QVX_QT_TreeView::dragMoveEvent(QDragMoveEvent* event) {
     QVX_QT_TreeViewData::Fields& fields = this->fields();
     const QModelIndex index = indexAt(event->pos());
     fields.auto_open_timer.stop();
-    if (isItemDropable(fields.drag_index, index, event->pos())) {
+    // An item that left the model while it was dragged goes nowhere.
+    if (fields.drag_index.isValid() && isItemDropable(fields.drag_index, index, event->pos())) {
         event->acceptProposedAction();
     } else {
         event->ignore();
@@ -215,7 +217,7 @@ void QVX_QT_TreeView::dropEvent(QDropEvent* event) {
     fields.auto_open_timer.stop();
     event->acceptProposedAction();
     const QModelIndex index = indexAt(event->pos());
-    if (dragEnabled() && index.isValid() && index != fields.drag_index &&
+    if (dragEnabled() && fields.drag_index.isValid() && index.isValid() && index != fields.drag_index &&
         isItemDropable(fields.drag_index, index, event->pos())) {
         updateRow(index, 1);
         setDragEnabled(false);

@@ -49,7 +49,8 @@ class QVX_QT_TreeView : public QTreeView {
 
   signals:
     /// The item at `dragIndex` was dropped on the one at `dropIndex`, in its upper half (or exactly at its
-    /// middle) when `before`. The receiver moves or copies it in the model.
+    /// middle) when `before`. The receiver moves or copies it in the model. An item that left the model while it
+    /// was dragged is dropped nowhere and asked no isItemDropable.
     void signalDroped(const QModelIndex& dragIndex, const QModelIndex& dropIndex, bool before);
 
   protected:
