@@ -214,6 +214,51 @@ TEST_F(SteelListHost, NamesARunningLengthWhoseVariantsDoNotAddUpToWhatADifferenc
               "1 lfm 12 12.00 12.00 2 lfm 12 12.60 12.60 3 lfm 12 12.60 12.60 4 lfm 12 9.60 9.60");
 }
 
+// A difference list leaves a bar counted in pieces the pieces that remain, and each of its variants the pieces that
+// remain of it: a bar of 6 whose variants held 4 and 4, less 2 in 1 and 1, printed 4 bars and sent 3 and 3. Where the
+// variants left do not add up to the bar left, it is named and has no record, as one in running metres is; where they
+// do, they are sent.
+TEST_F(SteelListHost, NamesABarWhoseVariantsDoNotAddUpToThePiecesADifferenceLeaves) {
+    const QString variants = QStringLiteral("BGFM A3 - - 0.5 2 0.5\nVAX 2\nVAXL %1 3.1 2.1\nVAXL %2 3.2 2.2\n");
+    const struct {
+        const char* mark;
+        int count, first, second;  ///< the bar and its variants in the list
+        int taken, takenFirst, takenSecond;
+    } cases[] = {{"1", 6, 4, 4, 2, 1, 1},
+                 {"2", 6, 4, 4, 2, 2, 2},
+                 {"3", 8, 2, 2, 2, 1, 1},
+                 {"4", 8, 4, 4, 2, 1, 1},
+                 {"5", 6, 4, 4, 2, 4, 4}};
+    QString listed = "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO BVBS JA\n",
+            subtracted = "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\n";
+    for (const auto& c : cases) {
+        listed += QStringLiteral("P %1 %2 12 3\n").arg(QLatin1String(c.mark)).arg(c.count) +
+                  variants.arg(c.first).arg(c.second);
+        subtracted += QStringLiteral("P %1 %2 12 3\n").arg(QLatin1String(c.mark)).arg(c.taken) +
+                      variants.arg(c.takenFirst).arg(c.takenSecond);
+    }
+    list("alt.klt", subtracted);
+    const QString path = list("rest.klt", listed + "DIFF alt\n");
+    const QString output = run("-kolt:26 " + catalogue, {path});
+    const QString message = QStringLiteral(
+        "message: Position %1: the difference list leaves it 4 bars, which the pieces left of its variants do not add "
+        "up to; the BVBS file has no record of it.");
+    const QString sixBars = QString(message).replace("4 bars", "6 bars");
+    EXPECT_EQ(output.split('\n').filter("add up to").join('\n').toStdString(),
+              (message.arg("1") + '\n' + sixBars.arg("3") + '\n' + message.arg("5")).toStdString());
+    const QList<QByteArray> lines = bendingRecords("rest.abs");
+    ASSERT_EQ(lines.size(), 5) << lines.join('\n').toStdString();
+    const char* const sent[] = {"@p2.1@l3100@n2@", "@p2.2@l3200@n2@", "@p4.1@l3100@n3@", "@p4.2@l3200@n3@"};
+    for (std::size_t at = 0; at < std::size(sent); ++at)
+        EXPECT_TRUE(lines[qsizetype(at)].contains(sent[at])) << lines[qsizetype(at)].toStdString();
+    QFile printed(folder.filePath("rest.lst"));
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    QStringList rows = QString::fromUtf8(printed.readAll()).split('\n').filter(QRegularExpression("^\\d +\\d+ +12 "));
+    rows.removeDuplicates();
+    EXPECT_EQ(rows.join('\n').simplified().toStdString(),
+              "1 4 12 3.00 12.00 2 4 12 3.00 12.00 3 6 12 3.00 18.00 4 6 12 3.00 18.00 5 4 12 3.00 12.00");
+}
+
 // A mount part's quantity prints to three decimals, and its halves were rounded as they lie in binary: 1.0005 printed
 // as 1.000 where 2.0015 printed as 2.002, and 1001.0005 less 1000 as 1.000. Halves are rounded up as they were
 // written, also where a difference list leaves them.

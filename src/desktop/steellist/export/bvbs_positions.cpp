@@ -30,6 +30,7 @@ constexpr int markSentOtherwiseText = 245;
 constexpr int beyondFieldsText = 249;
 constexpr int restInOneBarText = 304;
 constexpr int variantsNotTheRestText = 315;
+constexpr int variantsNotTheCountText = 328;
 constexpr int unbendableVariantText = 273;
 constexpr int unbendablePositionText = 276;
 constexpr int variantNotAsDrawnText = 277;
@@ -100,8 +101,13 @@ void CKoltDoc::WriteBvbsRecord(const SM_POS& position, const kolt::BendingGeomet
         qvx_t_userDialogs().message(koltString(beyondFieldsText).arg(position.mark), QVX_T_UserDialogs::Ok);
     if (records.restInOneBar)
         qvx_t_userDialogs().message(koltString(restInOneBarText).arg(position.mark), QVX_T_UserDialogs::Ok);
-    if (records.variantsNotTheRest)
-        qvx_t_userDialogs().message(koltString(variantsNotTheRestText).arg(position.mark), QVX_T_UserDialogs::Ok);
+    if (records.variantsNotTheRest) {
+        const QString text =
+            position.restMetres
+                ? koltString(variantsNotTheRestText).arg(position.mark)
+                : koltString(variantsNotTheCountText).arg(position.mark, QString::number(position.count));
+        qvx_t_userDialogs().message(text, QVX_T_UserDialogs::Ok);
+    }
     if (records.noLegToBend)
         qvx_t_userDialogs().message(koltString(noLegToBendText).arg(position.mark), QVX_T_UserDialogs::Ok);
     if (records.notDrawn)

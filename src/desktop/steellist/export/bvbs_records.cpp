@@ -203,18 +203,25 @@ bool bendsLegsOfAnotherLength(const BvbsPosition& input) {
            input.shape->shapeNumber != 41;
 }
 
-/// Whether the pieces left of the variants of `input` add up, to the millimetre, to the metres a difference list left
-/// the bar in running metres, as the list prints them. Every other bar is sent as its variants give it.
+/// Whether the pieces left of the variants of `input` add up to what a difference list left the bar, as the list
+/// prints it: to the millimetre of the metres of a bar in running metres, to the piece of a bar counted in pieces.
+/// Every other bar is sent as its variants give it.
 bool variantsGiveTheRest(const BvbsPosition& input) {
-    const std::optional<double>& rest = input.position.restMetres;
-    if (!rest)
+    const SM_POS& position = input.position;
+    if (!position.restMetres && !position.piecesTakenOff)
         return true;
-    const auto first = input.variants.begin() + input.position.firstVariant;
-    const double metres = std::accumulate(
-        first, first + input.position.variantCount, 0.0,
-        [](double sum, const VARL& row) { return sum + row.count * quorvex::bvbs::written_decimal(row.length); });
+    const auto first = input.variants.begin() + position.firstVariant;
+    const auto last = first + position.variantCount;
+    if (!position.restMetres) {
+        const long long pieces =
+            std::accumulate(first, last, 0LL, [](long long sum, const VARL& row) { return sum + row.count; });
+        return pieces == position.count;
+    }
+    const double metres = std::accumulate(first, last, 0.0, [](double sum, const VARL& row) {
+        return sum + row.count * quorvex::bvbs::written_decimal(row.length);
+    });
     constexpr double halfMillimetre = 0.0005;
-    return std::abs(metres - *rest) < halfMillimetre;
+    return std::abs(metres - *position.restMetres) < halfMillimetre;
 }
 
 /// Whether the straight ending at point `k` is a chord of the arc "67" or of the ring of the round stirrup "E3", which

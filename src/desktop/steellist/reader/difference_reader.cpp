@@ -442,6 +442,7 @@ void DifferenceReader::subtractBar(std::size_t at) {
         gone = nothingLeft(left, before);
     } else {
         known.count = kolt::mergedCount(known.count, -bar_.count, known.mark);
+        known.piecesTakenOff = true;
         gone = known.count < 1;
     }
     if (gone) bars_.takeOff(at);

@@ -45,6 +45,9 @@ struct SM_POS {
     /// bars in running metres that a difference list took metres off: the metres that remain, worked out from the
     /// decimals of the lists in double precision; `length` holds them only to about 2 mm past 16 km
     std::optional<double> restMetres;
+    /// bars counted in pieces that a difference list took pieces off: `count` is what remains, which the pieces left
+    /// of the variants must add up to before they are sent
+    bool piecesTakenOff = false;
     QString gradeText;    ///< steel grade as printed, with the marks appended to it
     QString grade;        ///< steel grade as read
     int typeIndex = 0;    ///< index of the bar type or mesh type
