@@ -391,6 +391,32 @@ TEST_F(SteelListHost, NamesEachTextTheBendingFileSendsOtherwise) {
         EXPECT_TRUE(records.contains(sent)) << sent;
 }
 
+// A word of a steel list ends at a NUL, so that the marks "a" NUL "b" and "a" NUL "c" both read as "a" and were one
+// position of 5 bars without a word. Each position whose mark is cut there is named with its line, in the list and
+// in its difference list; a NUL that ends the mark leaves nothing out.
+TEST_F(SteelListHost, NamesAPositionWhoseMarkIsCutAtANul) {
+    const auto withNul = [](const char* before, const char* after) {
+        return QString::fromLatin1(before) + QChar(0) + QString::fromLatin1(after);
+    };
+    list("alt.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP " + withNul("a", "z") + " 1 12 3\n");
+    const QString path = list("nul.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP " + withNul("a", "b") + " 2 12 3\nP " +
+                                             withNul("a", "c") + " 3 12 3\nP " + withNul("d", "") + " 2 12 3\nM " +
+                                             withNul("m", "x") + " 2 Q188A 2.30 5.00\nDIFF alt\n");
+    const QString output = run("-kolt:26 " + catalogue, {path});
+    const QString message = QStringLiteral(
+        "message: Position %1: its mark in line %2 goes on past a NUL character, which ends it; the position is read "
+        "as %1, and what follows the NUL is left out.");
+    EXPECT_EQ(output.split('\n').filter("NUL").join('\n').toStdString(),
+              QStringList({message.arg("a", "3"), message.arg("a", "4"), message.arg("m", "6"), message.arg("a", "3")})
+                  .join('\n')
+                  .toStdString());
+    QFile printed(folder.filePath("nul.lst"));
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    QStringList rows = QString::fromUtf8(printed.readAll()).split('\n').filter(QRegularExpression("^[ad] +\\d"));
+    rows.removeDuplicates();
+    EXPECT_EQ(rows.join('\n').simplified().toStdString(), "a 4 12 3.00 12.00 d 2 12 3.00 6.00");
+}
+
 // The drawing of the bending list writes its texts in the Windows code page, which the marks "A" with a combining
 // acute and "Å" with the angstrom sign were written past as "A?1" and "?7", where the bending file sends "Á1" and "Å7".
 // They are written as the letters they compose to.

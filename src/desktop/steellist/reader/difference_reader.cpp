@@ -291,8 +291,11 @@ void DifferenceReader::startPosition() {
 
 void DifferenceReader::bar(QString& fields) {
     startPosition();
+    const bool markCut = kolt::nextTokenCutAtNul(fields);
     bar_ = kolt::parseBarLine(fields, doc_.m_DefaultBarGrade, multiplier()).position;
     kolt::requireUsable(bar_);
+    if (markCut)
+        nameMarkCutAtNul(bar_.mark, current_.number);
     connectors_.clear();
     variants_.clear();
     varying_.clear();
@@ -306,9 +309,12 @@ void DifferenceReader::bar(QString& fields) {
 
 void DifferenceReader::mesh(QString& fields) {
     startPosition();
+    const bool markCut = kolt::nextTokenCutAtNul(fields);
     mesh_ = kolt::parseMeshLine(fields, doc_.m_DefaultMeshGrade, multiplier(),
                                 QVX_KoltGlobals::instance()->fileFormatVersion);
     kolt::requireUsable(mesh_);
+    if (markCut)
+        nameMarkCutAtNul(mesh_.mark, current_.number);
     last_ = Kind::mesh;
     const auto& meshes = doc_.m_MeshPositions;
     matchedMesh_ = meshes_.first(meshKey(mesh_), [&](std::size_t at) {

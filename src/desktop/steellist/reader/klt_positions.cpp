@@ -175,9 +175,12 @@ BIEGEFORM* KltReader::storedShape() {
 bool KltReader::bar(QString& fields) {
     requireAllRepeatedVariants();
     doc_.ResetCurrentShape();
+    const bool markCut = kolt::nextTokenCutAtNul(fields);
     const kolt::BarLine line = kolt::parseBarLine(fields, doc_.m_DefaultBarGrade, currentMultiplier());
     SM_POS position = line.position;
     kolt::requireUsable(position);
+    if (markCut)
+        kolt::fields::nameMarkCutAtNul(position.mark, lines_->lineNumber());
     kolt::requireListedCount(position.count);
     widen(doc_.m_Minimums.barMark, position.mark);
     barLineCount_ = position.count;
@@ -218,9 +221,12 @@ bool KltReader::bar(QString& fields) {
 
 bool KltReader::mesh(QString& fields) {
     requireAllRepeatedVariants();
+    const bool markCut = kolt::nextTokenCutAtNul(fields);
     SM_POS position = kolt::parseMeshLine(fields, doc_.m_DefaultMeshGrade, currentMultiplier(),
                                           QVX_KoltGlobals::instance()->fileFormatVersion);
     kolt::requireUsable(position);
+    if (markCut)
+        kolt::fields::nameMarkCutAtNul(position.mark, lines_->lineNumber());
     kolt::requireListedCount(position.count);
     widen(doc_.m_Minimums.meshMark, position.mark);
     widen(doc_.m_Minimums.meshType, position.typeText);

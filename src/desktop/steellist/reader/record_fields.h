@@ -42,5 +42,13 @@ inline constexpr int markLimit = 19;
 /// The messages of both readers of a list, by their string numbers.
 inline constexpr int fileNotFound = 234;
 inline constexpr int notASteelList = 240;
+inline constexpr int markCutAtNul = 329;
+
+/// Names the position `mark` of line `lineNumber`, whose mark in the file went on past a NUL where it was cut, so
+/// that two marks that differ only behind it are seen to become one position.
+inline void nameMarkCutAtNul(const QString& mark, int lineNumber) {
+    // One arg() for both, so that a "%2" in the mark is not filled in with the line number.
+    qvx_t_userDialogs().message(koltString(markCutAtNul).arg(mark, QString::number(lineNumber)), QVX_T_UserDialogs::Ok);
+}
 
 }  // namespace kolt::fields

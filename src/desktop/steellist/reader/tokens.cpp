@@ -65,9 +65,8 @@ QString stripped(const QString& mark, const QString& prefix, const QString& suff
     return copy;
 }
 
-}  // namespace
-
-QString getNextToken(QString& line) {
+/// The next token of `line`, cut off its front, with any NUL in it.
+QString wholeToken(QString& line) {
     removeLeadingBlanks(line);
     if (line.startsWith(u'\'')) return quotedToken(line, u'\'');
     if (line.startsWith(u'"')) return quotedToken(line, u'"');
@@ -80,9 +79,22 @@ QString getNextToken(QString& line) {
         line.remove(0, end);
         removeLeadingBlanks(line);
     }
+    return token;
+}
+
+}  // namespace
+
+QString getNextToken(QString& line) {
+    QString token = wholeToken(line);
     const int zero = token.indexOf(QChar(0));
     if (zero >= 0) token.truncate(zero);
     return token;
+}
+
+bool nextTokenCutAtNul(QString line) {
+    const QString token = wholeToken(line);
+    const int zero = token.indexOf(QChar(0));
+    return zero >= 0 && zero + 1 < token.size();
 }
 
 float ParseLengthOrMultiple(QString& text) {

@@ -13,6 +13,10 @@ namespace kolt {
 /// off the line too. A blank or empty line gives an empty token.
 QString getNextToken(QString& line);
 
+/// Whether getNextToken() would cut the next token of `line` at a NUL that characters follow in it: a token ends
+/// at its first NUL, so that "a" NUL "b" and "a" NUL "c" both read as "a".
+bool nextTokenCutAtNul(QString line);
+
 /// A length, or a multiple marked with "D": the text becomes upper case; its first "D" becomes a blank and
 /// negates the value. The value is the decimal number at the start of the text (0 when none), so "12D" and
 /// "d12" give -12 and "12" gives 12; throws `UnusableValue` when characters go on past the number ("12,5").
