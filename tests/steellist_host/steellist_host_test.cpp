@@ -455,6 +455,33 @@ TEST_F(SteelListHost, DrawsTheControlCharactersOfATextAsBlanks) {
         EXPECT_FALSE(bytes.contains(control)) << int(control);
 }
 
+// The drawing's blocks are inserted on the layer "EinfügeLayer/InsertLayer" of the module's settings, which was
+// never taken: its key was looked for as Latin-1 letters, and every insertion stood on layer "0". A layer named with
+// characters that no drawing's name holds is written with "_" in their place, as the other layers are.
+TEST_F(SteelListHost, InsertsTheDrawingsBlocksOnTheLayerOfTheSettings) {
+    const QString path = list("insert.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 2 12 3\nBGFM A1 - - 3\n");
+    run("-kolt:26 " + catalogue, {path});
+    QFile settings(folder.filePath("config/Quorvex/2026/Brenvik_26_x64/KOLT.INI"));
+    ASSERT_TRUE(settings.open(QIODevice::ReadWrite));
+    QByteArray text = settings.readAll();
+    const QByteArray key("Einf\xFCgeLayer/InsertLayer=");
+    ASSERT_TRUE(text.contains(key + "0\r\n")) << text.toStdString();
+    text.replace(key + "0\r\n", key + "Einbau/1:Wand\r\n");
+    settings.resize(0);
+    settings.write(text);
+    settings.close();
+    run("-kolt:26 " + catalogue, {path});
+    QFile drawing(folder.filePath("insert.dxf"));
+    ASSERT_TRUE(drawing.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = drawing.readAll().split('\n');
+    QStringList insertLayers;
+    for (qsizetype at = 0; at + 4 < lines.size(); ++at) {
+        if (lines[at].trimmed() == "INSERT" && lines[at + 3].trimmed() == "8")
+            insertLayers << QString::fromLatin1(lines[at + 4].trimmed());
+    }
+    EXPECT_EQ(insertLayers.join(',').toStdString(), "Einbau_1_Wand");
+}
+
 // A mesh's type goes into its record as written in the catalogue, whose types the user may name: "QΩ1" reached the
 // machine as "Q?1" and "Q@2" as "Q 2" without a word. Each such type is named once, with what the machine reads.
 TEST_F(SteelListHost, NamesEachMeshTypeTheBendingFileSendsOtherwise) {

@@ -110,7 +110,8 @@ QString usableTableName(const QString& name, const QString& fallback) {
 template <typename T>
 void take(const std::vector<DxfParameter>& settings, const char* key, T& target) {
     for (const DxfParameter& setting : settings)
-        if (setting.key == QLatin1String(key)) {
+        // The keys are written in UTF-8, as "EinfügeLayer/InsertLayer" is.
+        if (setting.key == QString::fromUtf8(key)) {
             if (const T* value = std::get_if<T>(&setting.value))
                 target = *value;
             return;
