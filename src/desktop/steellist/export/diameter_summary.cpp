@@ -22,11 +22,12 @@ namespace {
 constexpr int dxfCellMargin = 50;
 
 /// The weights of one row as the table prints them, a text for each of `barTypes` columns; empty where none is above 0.
+/// Halves are rounded up as the lists print them.
 std::vector<QString> weightTexts(const std::vector<double>& weights, std::size_t barTypes, const std::string& format) {
     std::vector<QString> texts(barTypes);
     for (std::size_t at = 0; at < weights.size() && at < barTypes; ++at)
         if (weights[at] > 0)
-            texts[at] = kolt::printedText(weights[at], format);
+            texts[at] = kolt::printedHalfUp(weights[at], format);
     return texts;
 }
 
@@ -245,7 +246,8 @@ void CKoltDoc::OutputProjectTotalByDiameter() {
         dxf.g_DxfLayer = DxfLayer::text;
         kolt::summary::placeText(*this, settings.totalCaption, a, page.g_CurrentY, Align::left);
         dxf.g_DxfLayer = DxfLayer::measure;
-        kolt::summary::placeText(*this, kolt::printedText(total, format), b.front() + a, page.g_CurrentY, Align::left);
+        kolt::summary::placeText(*this, kolt::printedHalfUp(total, format), b.front() + a, page.g_CurrentY,
+                                 Align::left);
         page.g_CurrentY -= a;
         DrawHorizontalLine(page.g_CurrentY);
         kolt::summary::frameLine(*this, 0, sumsTop, page.g_CurrentY);

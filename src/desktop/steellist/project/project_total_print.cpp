@@ -251,8 +251,9 @@ void CKoltDoc::printProjectTotalEntry(const ProjectTotalLayout& layout, const IN
     for (int at = row.firstRow; at >= 0 && at < row.firstRow + row.rowCount; ++at) {
         const BEWEHRUNG& reinforcement = m_Reinforcement[std::size_t(at)];
         const Group group = groupOf(reinforcement.kind);
-        const QString value = printedText(reinforcement.count * reinforcement.weight,
-                                          layout.numberFormat[group].toStdString()) +
+        // Halves rounded up as the lists print them: 1.450 kg lies a hair below its half in binary.
+        const QString value = printedHalfUp(reinforcement.count * reinforcement.weight,
+                                            layout.numberFormat[group].toStdString()) +
                               (reinforcement.totalsFlag ? QStringLiteral(" ") : QStringLiteral("*"));
         starred = starred || !reinforcement.totalsFlag;
         cells.values[group] << value;
@@ -303,7 +304,7 @@ void CKoltDoc::printGradeTotals(const ProjectTotalLayout& layout) {
     std::array<QStringList, groupCount> totals;
     for (const MATERIAL_TYP& grade : m_ProjectSteelGrades) {
         const int group = std::clamp(grade.kind - 1, 0, groupCount - 1);
-        QString text = printedText(grade.weight, layout.numberFormat[group].toStdString()) + QLatin1Char(' ');
+        QString text = printedHalfUp(grade.weight, layout.numberFormat[group].toStdString()) + QLatin1Char(' ');
         if (group != spacers)
             text += formattedText(grade.name, layout.textFormat[group]);
         totals[group] << text;

@@ -164,6 +164,36 @@ TEST_F(ProjectTotals, WeightsPrintTheDecimalsOfTheDiameterSummaryHeldToNoneToThr
     }
 }
 
+// The total prints its weights with the decimals of the diameter summary, one by default, and rounded their halves as
+// they lie in binary: the 12.350 kg of a bar that its list prints as 12.350 printed 12.3, and 19.250 kg, a half
+// exactly, 19.2. They round up as the lists print them, in the total and in the total by diameter, whose sums add up
+// what they show.
+TEST_F(ProjectTotals, WeightsRoundTheirHalvesUpAsTheListsPrintThem) {
+    // 6.25 m of d12 at 0.888 kg/m weigh 5.550 kg, 5 m of d25 at 3.85 kg/m 19.250 kg, 5 m of d20 at 2.47 kg/m 12.350.
+    const QString a =
+        QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nPDAT proj 1\nPLNR A-1\nP 1 1 12 6.25\nP 2 1 25 5\n");
+    const QString b = QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nPDAT proj 1\nPLNR B-1\nP 1 1 20 5\n");
+    close("p/a.klt", a);
+    setLanguageFileKey("SumDiameterList", "SumDiameter", "1");
+    close("p/a.klt", a);
+    close("p/b.klt", b);
+    const QStringList lines = totalOf(database);
+    SCOPED_TRACE(lines.join('\n').toStdString());
+    EXPECT_TRUE(lineAfter(lines, "A-1(*1)").contains(" 24.8 BST 500 SA"));
+    EXPECT_TRUE(lineAfter(lines, "B-1(*1)").contains(" 12.4 BST 500 SA"));
+    EXPECT_EQ(lines.filter(QRegularExpression("^Total .* 37.2 BST 500 SA")).size(), 1);
+    const std::vector<PrintedWord> words = printedTotal(QStringLiteral("halves_total"));
+    const int page = diameterPage(words);
+    ASSERT_GT(page, 0);
+    QStringList weights;
+    for (const PrintedWord& word : words)
+        if (word.page == page && word.text.contains(QRegularExpression(QStringLiteral("^\\d+\\.\\d$"))))
+            weights << word.text;
+    // d12 and d25 of A-1, d20 of B-1, the sums of the three columns and the total.
+    weights.sort();
+    EXPECT_EQ(weights.join(' ').toStdString(), "12.4 12.4 19.3 19.3 37.3 5.6 5.6");
+}
+
 // The character widths of the total's columns were read unchecked: a width of 2000000 printed the number
 // format ("%2000000.1f") as every weight, a grade name's width as large cut the grade off the line, and
 // negative ones broke the columns apart; one of "13.5", "1e1" or "7px" was read by its first digits. They fall back

@@ -327,10 +327,11 @@ TEST_F(SummaryTables, TheProjectTotalSumsEachDiameterOverThePlans) {
     document.m_ProjectSteelGrades = {MATERIAL_TYP{"B500", 1}, MATERIAL_TYP{"Q188", 2}};
     document.m_SumDimRows = {SUM_DIM{"Plan 2", "B500", {1.23456, 0, 2}}, SUM_DIM{"Plan 1", "B500", {1, 0.5}},
                              SUM_DIM{"Other", "B400", {9}}};
+    // With no decimals Plan 1's 0.5 kg prints 1, its half rounded up.
     const struct {
         int decimals;
         QStringList sums;
-    } cases[] = {{5, {"2.235", "0.500", "2.000", "4.735"}}, {-1, {"2", "2", "4"}}, {1, {"2.2", "0.5", "2.0", "4.7"}}};
+    } cases[] = {{5, {"2.235", "0.500", "2.000", "4.735"}}, {-1, {"2", "1", "2", "5"}}, {1, {"2.2", "0.5", "2.0", "4.7"}}};
     for (const auto& c : cases) {
         settings.decimals = c.decimals;
         const auto groups = drawnGroups([&] { document.OutputProjectTotalByDiameter(); });
