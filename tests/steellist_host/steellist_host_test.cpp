@@ -392,29 +392,34 @@ TEST_F(SteelListHost, NamesEachTextTheBendingFileSendsOtherwise) {
 }
 
 // A word of a steel list ends at a NUL, so that the marks "a" NUL "b" and "a" NUL "c" both read as "a" and were one
-// position of 5 bars without a word. Each position whose mark is cut there is named with its line, in the list and
-// in its difference list; a NUL that ends the mark leaves nothing out.
+// position of 5 bars without a word; spacers and mount parts merged so too. Each position whose mark is cut there is
+// named with its line, in the list and in its difference list; a NUL that ends the mark leaves nothing out.
 TEST_F(SteelListHost, NamesAPositionWhoseMarkIsCutAtANul) {
     const auto withNul = [](const char* before, const char* after) {
         return QString::fromLatin1(before) + QChar(0) + QString::fromLatin1(after);
     };
-    list("alt.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP " + withNul("a", "z") + " 1 12 3\n");
-    const QString path = list("nul.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP " + withNul("a", "b") + " 2 12 3\nP " +
-                                             withNul("a", "c") + " 3 12 3\nP " + withNul("d", "") + " 2 12 3\nM " +
-                                             withNul("m", "x") + " 2 Q188A 2.30 5.00\nDIFF alt\n");
+    list("alt.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP " + withNul("a", "z") + " 1 12 3\nEBT " + withNul("e", "z") +
+                        " 1 m Anker S235\n");
+    const QString path =
+        list("nul.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP " + withNul("a", "b") + " 2 12 3\nP " +
+                            withNul("a", "c") + " 3 12 3\nP " + withNul("d", "") + " 2 12 3\nM " + withNul("m", "x") +
+                            " 2 Q188A 2.30 5.00\nA " + withNul("s", "1") + " 3 T1 0.5\nA " + withNul("s", "2") +
+                            " 4 T1 0.5\nEBT " + withNul("e", "1") + " 5 m Anker S235\nDIFF alt\n");
     const QString output = run("-kolt:26 " + catalogue, {path});
     const QString message = QStringLiteral(
         "message: Position %1: its mark in line %2 goes on past a NUL character, which ends it; the position is read "
         "as %1, and what follows the NUL is left out.");
     EXPECT_EQ(output.split('\n').filter("NUL").join('\n').toStdString(),
-              QStringList({message.arg("a", "3"), message.arg("a", "4"), message.arg("m", "6"), message.arg("a", "3")})
+              QStringList({message.arg("a", "3"), message.arg("a", "4"), message.arg("m", "6"), message.arg("s", "7"),
+                           message.arg("s", "8"), message.arg("e", "9"), message.arg("a", "3"), message.arg("e", "4")})
                   .join('\n')
                   .toStdString());
     QFile printed(folder.filePath("nul.lst"));
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
-    QStringList rows = QString::fromUtf8(printed.readAll()).split('\n').filter(QRegularExpression("^[ad] +\\d"));
+    QStringList rows = QString::fromUtf8(printed.readAll()).split('\n').filter(QRegularExpression("^[ades] +\\d"));
     rows.removeDuplicates();
-    EXPECT_EQ(rows.join('\n').simplified().toStdString(), "a 4 12 3.00 12.00 d 2 12 3.00 6.00");
+    EXPECT_EQ(rows.join('\n').simplified().toStdString(),
+              "a 4 12 3.00 12.00 d 2 12 3.00 6.00 s 7 T1 0.500 3.500 e 4 m Anker S235");
 }
 
 // The drawing of the bending list writes its texts in the Windows code page, which the marks "A" with a combining

@@ -384,8 +384,11 @@ void DifferenceReader::listMesh(QString&) {
 }
 
 void DifferenceReader::spacer(QString& fields) {
+    const bool markCut = kolt::nextTokenCutAtNul(fields);
     const ABSTANDHALTER spacer = kolt::parseSpacerLine(fields);
     kolt::requireUsable(spacer);
+    if (markCut)
+        nameMarkCutAtNul(spacer.name, current_.number);
     const std::optional<std::size_t> at = spacers_.first(spacerKey(spacer), [](std::size_t) { return true; });
     if (!at) return;
     ABSTANDHALTER& equal = doc_.m_Spacers[*at];
@@ -394,8 +397,11 @@ void DifferenceReader::spacer(QString& fields) {
 }
 
 void DifferenceReader::mountPart(QString& fields) {
+    const bool markCut = kolt::nextTokenCutAtNul(fields);
     const EINBAUTEIL part = kolt::parseMountPartLine(fields);
     kolt::requireUsable(part);
+    if (markCut)
+        nameMarkCutAtNul(part.position, current_.number);
     const auto key = doc_.m_SegmentName.isEmpty() ? mountPartKey(part) : segmentPartKey(part);
     const std::optional<std::size_t> at = mountParts_.first(key, [](std::size_t) { return true; });
     if (!at) return;

@@ -256,8 +256,11 @@ bool KltReader::mesh(QString& fields) {
 
 bool KltReader::spacer(QString& fields) {
     requireAllRepeatedVariants();
+    const bool markCut = kolt::nextTokenCutAtNul(fields);
     const ABSTANDHALTER spacer = kolt::parseSpacerLine(fields);
     kolt::requireUsable(spacer);
+    if (markCut)
+        kolt::fields::nameMarkCutAtNul(spacer.name, lines_->lineNumber());
     kolt::requireListedCount(spacer.count);
     widen(doc_.m_Minimums.spacerMark, spacer.name);
     widen(doc_.m_Minimums.spacerType, spacer.type);
@@ -284,8 +287,11 @@ bool KltReader::spacer(QString& fields) {
 }
 
 bool KltReader::mountPart(QString& fields) {
+    const bool markCut = kolt::nextTokenCutAtNul(fields);
     const EINBAUTEIL part = kolt::parseMountPartLine(fields);
     kolt::requireUsable(part);
+    if (markCut)
+        kolt::fields::nameMarkCutAtNul(part.position, lines_->lineNumber());
     kolt::requireListedQuantity(part.quantity);
     widen(doc_.m_Minimums.mountPartMark, part.position);
     widen(doc_.m_Minimums.mountPartTerm, part.description);
