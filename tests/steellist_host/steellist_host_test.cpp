@@ -224,11 +224,8 @@ TEST_F(SteelListHost, NamesABarWhoseVariantsDoNotAddUpToThePiecesADifferenceLeav
         const char* mark;
         int count, first, second;  ///< the bar and its variants in the list
         int taken, takenFirst, takenSecond;
-    } cases[] = {{"1", 6, 4, 4, 2, 1, 1},
-                 {"2", 6, 4, 4, 2, 2, 2},
-                 {"3", 8, 2, 2, 2, 1, 1},
-                 {"4", 8, 4, 4, 2, 1, 1},
-                 {"5", 6, 4, 4, 2, 4, 4}};
+    } cases[] = {{"1", 6, 4, 4, 2, 1, 1}, {"2", 6, 4, 4, 2, 2, 2}, {"3", 8, 2, 2, 2, 1, 1},
+                 {"4", 8, 4, 4, 2, 1, 1}, {"5", 6, 4, 4, 2, 4, 4}, {"6", 8, 2, 2, 0, 0, 0}};
     QString listed = "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO BVBS JA\n",
             subtracted = "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\n";
     for (const auto& c : cases) {
@@ -247,8 +244,10 @@ TEST_F(SteelListHost, NamesABarWhoseVariantsDoNotAddUpToThePiecesADifferenceLeav
     EXPECT_EQ(output.split('\n').filter("add up to").join('\n').toStdString(),
               (message.arg("1") + '\n' + sixBars.arg("3") + '\n' + message.arg("5")).toStdString());
     const QList<QByteArray> lines = bendingRecords("rest.abs");
-    ASSERT_EQ(lines.size(), 5) << lines.join('\n').toStdString();
-    const char* const sent[] = {"@p2.1@l3100@n2@", "@p2.2@l3200@n2@", "@p4.1@l3100@n3@", "@p4.2@l3200@n3@"};
+    // A line of no pieces leaves a bar whose variants did not add up to it as the list gave it.
+    ASSERT_EQ(lines.size(), 7) << lines.join('\n').toStdString();
+    const char* const sent[] = {"@p2.1@l3100@n2@", "@p2.2@l3200@n2@", "@p4.1@l3100@n3@",
+                                "@p4.2@l3200@n3@", "@p6.1@l3100@n2@", "@p6.2@l3200@n2@"};
     for (std::size_t at = 0; at < std::size(sent); ++at)
         EXPECT_TRUE(lines[qsizetype(at)].contains(sent[at])) << lines[qsizetype(at)].toStdString();
     QFile printed(folder.filePath("rest.lst"));
@@ -256,7 +255,8 @@ TEST_F(SteelListHost, NamesABarWhoseVariantsDoNotAddUpToThePiecesADifferenceLeav
     QStringList rows = QString::fromUtf8(printed.readAll()).split('\n').filter(QRegularExpression("^\\d +\\d+ +12 "));
     rows.removeDuplicates();
     EXPECT_EQ(rows.join('\n').simplified().toStdString(),
-              "1 4 12 3.00 12.00 2 4 12 3.00 12.00 3 6 12 3.00 18.00 4 6 12 3.00 18.00 5 4 12 3.00 12.00");
+              "1 4 12 3.00 12.00 2 4 12 3.00 12.00 3 6 12 3.00 18.00 4 6 12 3.00 18.00 5 4 12 3.00 12.00 "
+              "6 8 12 3.00 24.00");
 }
 
 // A mount part's quantity prints to three decimals, and its halves were rounded as they lie in binary: 1.0005 printed

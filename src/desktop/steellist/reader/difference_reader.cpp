@@ -454,7 +454,8 @@ void DifferenceReader::subtractBar(std::size_t at) {
         gone = nothingLeft(left, before);
     } else {
         known.count = kolt::mergedCount(known.count, -bar_.count, known.mark);
-        known.piecesTakenOff = true;
+        // A line of no pieces takes none off, and leaves the variants as the list gave them.
+        known.piecesTakenOff = known.piecesTakenOff || bar_.count != 0;
         gone = known.count < 1;
     }
     if (gone) bars_.takeOff(at);
