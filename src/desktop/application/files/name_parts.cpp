@@ -233,6 +233,10 @@ qvx_qt_wchar* qvx_qt_convertSeparators(qvx_qt_wchar* path) {
     return path == nullptr ? nullptr : write_in_place(path, stored(path));
 }
 
+QVX_QT_Backslash qvx_qt_backslashOf(const QString& name) {
+    return qvx::qt::files::backslash_of(name);
+}
+
 QString qvx_qt_fullPath(const QString& path, QVX_QT_Backslash backslash) {
     return path.isEmpty() ? path : QFileInfo(stored(path, backslash)).absoluteFilePath();
 }

@@ -148,7 +148,7 @@ QVX_H_ProjectFile::QVX_H_ProjectFile(const QString& file_name, const QString& pr
     : d(std::make_shared<QVX_H_ProjectFileData>()) {
     d->program_name = program_name;
     d->program_version = program_version;
-    d->file_name = QDir::toNativeSeparators(qvx_qt_fullPath(file_name));
+    d->file_name = QDir::toNativeSeparators(qvx_qt_fullPath(file_name, qvx_qt_backslashOf(file_name)));
     d->read_file = qvx_qt_fileOwnLinksReach(d->file_name);
     // A named pipe would hold the open until some program writes into it, and a device would be read without end;
     // either is refused, also where another program puts it under the name as the file is opened. So is a file that
@@ -187,7 +187,7 @@ QString QVX_H_ProjectFile::getFileName() const {
 }
 
 void QVX_H_ProjectFile::setFileName(const QString& name) {
-    d->file_name = QDir::toNativeSeparators(qvx_qt_fullPath(name));
+    d->file_name = QDir::toNativeSeparators(qvx_qt_fullPath(name, qvx_qt_backslashOf(name)));
     d->read_file = qvx_qt_fileOwnLinksReach(d->file_name);
 }
 
@@ -196,7 +196,7 @@ QString QVX_H_ProjectFile::getExtendedFileName() const {
     if (extension.compare(project_extension, Qt::CaseInsensitive) == 0)
         return QDir::toNativeSeparators(d->file_name);
     const QString pseudo = QStringLiteral("_") + extension.mid(1);
-    return QDir::toNativeSeparators(qvx_qt_insertPseudoExtension(d->file_name, pseudo, 0));
+    return QDir::toNativeSeparators(qvx_qt_insertPseudoExtension(d->file_name, pseudo, 0, qvx_qt_as_written));
 }
 
 QString QVX_H_ProjectFile::getBaseName() const {

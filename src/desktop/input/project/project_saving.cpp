@@ -109,7 +109,8 @@ bool writeDocument(const QDomDocument& document, const QString& target) {
 bool reachesFile(const QString& target, const QString& file) {
     if (file.isEmpty())
         return false;
-    return qvx_qt_compareFileName(target, file) || qvx_qt_isSameFile(target, file);
+    return qvx_qt_compareFileName(target, file, qvx_qt_as_written) ||
+           qvx_qt_isSameFile(target, file, qvx_qt_as_written);
 }
 
 /// The last direct child of the root with that name, as loading takes the sections.
@@ -179,7 +180,7 @@ bool QVX_H_ProjectFile::save() {
 }
 
 bool QVX_H_ProjectFile::saveAs(const QString& path) {
-    const QString target = QDir::toNativeSeparators(qvx_qt_fullPath(path));
+    const QString target = QDir::toNativeSeparators(qvx_qt_fullPath(path, qvx_qt_backslashOf(path)));
     if (!writeProject(*d, target))
         return false;
     d->file_name = target;
@@ -188,7 +189,7 @@ bool QVX_H_ProjectFile::saveAs(const QString& path) {
 }
 
 bool QVX_H_ProjectFile::saveAsTemplate(const QString& path, int flags) {
-    const QString target = QDir::toNativeSeparators(qvx_qt_fullPath(path));
+    const QString target = QDir::toNativeSeparators(qvx_qt_fullPath(path, qvx_qt_backslashOf(path)));
     if (reachesFile(target, d->file_name) || reachesFile(target, d->read_file) || reachesFile(target, d->unparsed_file))
         return false;
     QDomDocument copy = d->document.cloneNode(true).toDocument();

@@ -39,7 +39,7 @@ int HelplinePlugin::function(SupportedFunctions code, QVX_H_PluginParameter* par
     if (code != Execute || parameter == nullptr || parameter->projectFile == nullptr) {
         return QVX_H_Plugin::function(code, parameter);
     }
-    const QString input = qvx_qt_changeExtension(parameter->projectFile->getFileName(), QStringLiteral(".dat"));
+    const QString input = qvx_qt_changeExtension(parameter->projectFile->getFileName(), QStringLiteral(".dat"), qvx_qt_as_written);
     qvx_t_HelpLine(parameter->parent, QVX_T_String(input), nullptr, QVX_T_String(QString()));
     return Rejected;
 }

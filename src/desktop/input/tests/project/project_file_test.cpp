@@ -65,6 +65,46 @@ TEST(ProjectFile, SavesAProjectWithoutFileOnlyOnceItIsNamed) {
     EXPECT_EQ(pythonReads(folder.filePath("a.quorvex"), "r.find('info/title').text"), "Bridge");
 }
 
+// A "\" in the name of an existing project is a character of it: "x\pier.quorvex" is opened, saved and saved over
+// as that file, not as the project of that name in a folder "x" beside it. A name that names no file is read as a
+// Windows program stores it.
+TEST(ProjectFile, TakesAProjectNamedWithABackslashAsItsNameIsWritten) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir("x"));
+    const QString written = folder.filePath("x\\pier.quorvex"), in_folder = folder.filePath("x/pier.quorvex");
+    const auto project_titled = [](const char* title) {
+        return QByteArray("<project><info><title>") + title + "</title></info><accesses/><qdbase/><groups/></project>\n";
+    };
+    writeBytes(written, project_titled("As written"));
+    writeBytes(in_folder, project_titled("In x"));
+    const auto title_of = [](const QString& path) { return pythonReads(path, "r.find('info/title').text"); };
+    {
+        QVX_H_ProjectFile project(written, program, version);
+        EXPECT_EQ(project.getFileName(), written);
+        EXPECT_EQ(project.getExtendedFileName(), written);
+        EXPECT_EQ(project.getInfoTitle(), "As written");
+        project.setInfoTitle("Saved");
+        ASSERT_TRUE(project.save());
+    }
+    EXPECT_EQ(title_of(written), "Saved");
+    EXPECT_EQ(title_of(in_folder), "In x");
+
+    QVX_H_ProjectFile other(program, version);
+    other.setInfoTitle("Saved over");
+    ASSERT_TRUE(other.saveAs(written));
+    EXPECT_EQ(other.getFileName(), written);
+    EXPECT_EQ(title_of(written), "Saved over");
+    EXPECT_EQ(title_of(in_folder), "In x");
+    other.setFileName(written);
+    EXPECT_EQ(other.getFileName(), written);
+    writeBytes(folder.filePath("x\\pier.dat"), "");
+    other.setFileName(folder.filePath("x\\pier.dat"));
+    EXPECT_EQ(other.getExtendedFileName(), folder.filePath("x\\pier_dat.dat"));
+    other.setFileName(folder.filePath("x\\gone.dat"));
+    EXPECT_EQ(other.getFileName(), folder.filePath("x/gone.dat"));
+    EXPECT_EQ(other.getExtendedFileName(), folder.filePath("x/gone_dat.dat"));
+}
+
 // A file declared ISO-8859-1 is written in that encoding again, so its umlauts survive.
 TEST(ProjectFile, WritesTheEncodingAFileDeclares) {
     QTemporaryDir folder;

@@ -20,6 +20,9 @@
 enum class QVX_QT_Backslash { separator, character };
 /// The reading for a name the user gave on this system: a "\\" in it is a character of the name.
 inline constexpr QVX_QT_Backslash qvx_qt_as_written = QVX_QT_Backslash::character;
+/// The reading for a name that a Windows program may have stored: a "\\" is a character of the name where the name
+/// as written names an existing file, else it is read as "/".
+QVX_QT_Backslash qvx_qt_backslashOf(const QString& name);
 
 // Splitting and rebuilding
 
