@@ -27,7 +27,7 @@ constexpr int open_status_bit = 2;
 
 QString shadowFileName(int qdb) {
     const QString name = QString::fromUtf8(qvx_qdb_getname(qdb));
-    return name.isEmpty() ? QString() : qvx_qt_changeExtension(name, shadow_extension);
+    return name.isEmpty() ? QString() : qvx_qt_changeExtension(name, shadow_extension, qvx_qt_as_written);
 }
 
 // Whether a file is open under `index` (the work database, index 0, is no file).
@@ -192,7 +192,7 @@ bool QVX_H_ShadowDatabase::isa(int index) {
 }
 
 QString QVX_H_ShadowDatabase::realName(int index) {
-    return isa(index) ? qvx_qt_changeExtension(QString::fromUtf8(qvx_qdb_getname(index)), shadow_extension) : QString();
+    return isa(index) ? qvx_qt_changeExtension(QString::fromUtf8(qvx_qdb_getname(index)), shadow_extension, qvx_qt_as_written) : QString();
 }
 
 bool QVX_H_ShadowDatabase::registerSync(QVX_H_ShadowSyncer* syncer) {

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <chrono>
@@ -553,6 +554,23 @@ TEST_F(Shadow, KeepsItsFlagsApart) {
     EXPECT_FALSE(shadow.isModified());
     EXPECT_TRUE(shadow.isExported());
     EXPECT_EQ(inShadow(-999, -998), Records({{0}}));
+}
+
+// The shadow is named after its QDB as the QDB's file is named: that of "x\pier.qdb" is "x\pier.sdb" beside it,
+// not the shadow of the QDB of that name in a folder "x" beside it.
+class ShadowName : public QdbFixture {};
+
+TEST_F(ShadowName, IsTheNameOfAQdbNamedWithABackslashAsWritten) {
+    ASSERT_TRUE(QDir().mkpath(path("x")));
+    const int folders = newQdb("x/pier.qdb");
+    const int written = newQdb("x\\pier.qdb");
+    QVX_H_ShadowDatabase of_folders, of_written;
+    ASSERT_EQ(of_folders.open(folders), 2);
+    EXPECT_FALSE(QVX_H_ShadowDatabase::exists(written)) << "took the shadow of x/pier.qdb";
+    ASSERT_EQ(of_written.open(written), 2);
+    EXPECT_EQ(QVX_H_ShadowDatabase::realName(of_written.index()), path("x\\pier.sdb"));
+    EXPECT_TRUE(QFileInfo::exists(path("x\\pier.sdb")));
+    EXPECT_EQ(QVX_H_ShadowDatabase::realName(of_folders.index()), path("x/pier.sdb"));
 }
 
 TEST(ShadowProxy, ForwardsToTheDatabaseItOwns) {
