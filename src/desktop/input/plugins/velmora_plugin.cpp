@@ -43,9 +43,9 @@ int inputLanguage() {
 
 // "<qdb>_<task>.vl#" beside the QDB.
 QString handedOverFile(const QVX_H_PluginParameter& parameter) {
-    const QString file = qvx_qt_changeExtension(parameter.qdbDoc->getFileName(), QStringLiteral(".vl#"));
+    const QString file = qvx_qt_changeExtension(parameter.qdbDoc->getFileName(), QStringLiteral(".vl#"), qvx_qt_as_written);
     const QString task = QString::asprintf("_%03d", parameter.task->id());
-    return QDir::toNativeSeparators(qvx_qt_insertPseudoExtension(file, task, task.size()));
+    return QDir::toNativeSeparators(qvx_qt_insertPseudoExtension(file, task, task.size(), qvx_qt_as_written));
 }
 
 // Switched-off block starts ("-PROG") of the host's generated input are switched on.

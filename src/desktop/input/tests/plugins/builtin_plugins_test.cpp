@@ -401,6 +401,24 @@ TEST_F(GraphicsPlugin, HandsTheTasksInputOverBesideTheQdb) {
     EXPECT_EQ(plugin_.function(QVX_H_Plugin::AfterExecute, &parameter_), 0) << "no program any more";
 }
 
+// The hand-over is named after the QDB as the QDB's file is named: "x\pier.qdb" hands its input over beside it, not
+// into a folder "x" beside it, where the QDB of that name has its own.
+TEST_F(GraphicsPlugin, HandsTheInputOfAQdbNamedWithABackslashOverBesideIt) {
+    const ScopedEnvironment stays("QVX_STUB_SLEEP", "30");
+    ASSERT_TRUE(QDir(folder_.path()).mkdir("x"));
+    ASSERT_TRUE(qdb_.newQDBase(folder_.filePath("x\\pier.qdb")));
+    EXPECT_EQ(plugin_.function(QVX_H_Plugin::Execute, &parameter_), 0);
+    const QString beside = folder_.filePath("x\\pier_012.vl#");
+    EXPECT_EQ(started(), QStringList({beside, "/g", "-zpd:c", folder_.filePath("x\\pier.qdb")}));
+    EXPECT_TRUE(QFile::exists(beside));
+    EXPECT_TRUE(QDir(folder_.filePath("x")).isEmpty()) << "handed over into the folder x";
+    int answer = plugin_.function(QVX_H_Plugin::AfterExecute, &parameter_);
+    for (int tries = 0; answer == 0 && QFile::exists(beside) && tries < 20; ++tries)
+        answer = plugin_.function(QVX_H_Plugin::AfterExecute, &parameter_);
+    EXPECT_EQ(answer, 0);
+    EXPECT_FALSE(QFile::exists(beside));
+}
+
 TEST_F(GraphicsPlugin, SwitchesTheHostsBlocksOn) {
     QVX_T_Liste input;
     input.Append("  -PROG SOFI");
