@@ -157,8 +157,8 @@ qvx_qt_wchar* qvx_qt_splitFileName(const qvx_qt_wchar* path, qvx_qt_wchar* dest,
     return write(dest, size, name_part(stored(path)));
 }
 
-QString qvx_qt_splitBaseName(const QString& path) {
-    return QFileInfo(stored(path)).completeBaseName();
+QString qvx_qt_splitBaseName(const QString& path, QVX_QT_Backslash backslash) {
+    return QFileInfo(stored(path, backslash)).completeBaseName();
 }
 
 qvx_qt_wchar* qvx_qt_splitBaseName(qvx_qt_wchar* path) {

@@ -97,10 +97,13 @@ void release_first_line(QVX_T_Parser& parser, QVX_T_Zeile* from) {
 
 namespace qvx_t_parser {
 
-QString included_file_name(const QString& text) {
+QString included_file_name(const QString& text, QVX_QT_Backslash backslash) {
     const int name_word = word_is(word(text, 1), c_szKwBlock) ? 3 : 2;
+    const QString words = words_from(text, name_word);
+    if (backslash == qvx_qt_as_written)
+        return QString(words).remove(QLatin1Char('"'));
     QVX_T_String masked;
-    masked.MaskFileName(words_from(text, name_word), false);
+    masked.MaskFileName(words, false);
     return masked;
 }
 
@@ -165,6 +168,7 @@ class QVX_T_Parser::Pass {
                     std::uint32_t kind, const QString& name);
     void revertEndAfterInsertion();
     bool isOpenInclusion(const QString& name) const;
+    QString includedFile(const QString& text, const QString& given) const;
     void removeBranch(QVX_T_Zeile* holder, QVX_T_Zeile* anchor, QVX_T_Zeile* from, QVX_T_Zeile* to);
     void skipRange(QVX_T_Zeile* from, QVX_T_Zeile* to);
     bool isBlockEnd(QVX_T_Zeile* line);
@@ -382,6 +386,17 @@ bool QVX_T_Parser::Pass::isOpenInclusion(const QString& name) const {
                        [&](const OpenInclusion& each) { return each.name.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
+// The file that an inclusion line names, with "\" read as "/" as a Windows program writes it (`given`), or, where
+// the name as written names an existing file, as a character of the name, as the modules and the NAME parameter
+// name the input. A name without folder is taken from the main file's folder.
+QString QVX_T_Parser::Pass::includedFile(const QString& text, const QString& given) const {
+    const auto in_main_folder = [this](const QString& name) {
+        return name.contains(QLatin1Char('/')) ? name : main_folder_ + QLatin1Char('/') + name;
+    };
+    const QString as_written = in_main_folder(included_file_name(text, qvx_qt_as_written));
+    return qvx_qt_backslashOf(as_written) == qvx_qt_as_written ? as_written : in_main_folder(given);
+}
+
 QVX_T_Parser::Pass::Next QVX_T_Parser::Pass::include(QVX_T_Zeile* line, const QString& text, bool apply) {
     if (d_.error_code != 0)
         return Next::Stop;
@@ -394,7 +409,7 @@ QVX_T_Parser::Pass::Next QVX_T_Parser::Pass::include(QVX_T_Zeile* line, const QS
         return Next::Line;
     }
     const QString given = included_file_name(text);
-    const QString name = given.contains(QLatin1Char('/')) ? given : main_folder_ + QLatin1Char('/') + given;
+    const QString name = includedFile(text, given);
     const QString main_name = QFileInfo(list_.getFileName()).absoluteFilePath();
     const QString absolute = QFileInfo(name).absoluteFilePath();
     if (qvx_qt_compareFileName(absolute, main_name) || qvx_qt_compareFileName(given, QFileInfo(main_name).fileName()) ||

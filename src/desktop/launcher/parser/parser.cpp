@@ -1,6 +1,7 @@
 // The parser's state, its lookups along the owner links and the switch between the source and the expanded
 // view of the list.
 
+#include <qvx/qt/file_names.h>
 #include <qvx/qt/wide_string.h>
 #include <qvx/t/constants.h>
 #include <qvx/t/environment.h>
@@ -51,6 +52,12 @@ bool names_match(const QString& asked, const QString& defined) {
     return asked.compare(defined, Qt::CaseInsensitive) == 0;
 }
 
+// The base name of a file: a "\\" is a character of it where the name as written names an existing file, as the
+// modules and their "$ Dat" line name the input.
+QVX_T_String base_name_of(const QString& name) {
+    return QVX_T_String(qvx_qt_splitBaseName(name, qvx_qt_backslashOf(name)));
+}
+
 // Longest environment value taken into a parameter.
 constexpr int max_environment_value = 255;
 // Longest parameter name of the 8-bit form.
@@ -95,8 +102,7 @@ void QVX_T_Parser::init(QVX_T_Liste* list, const unsigned short* name, const uns
 }
 
 void QVX_T_Parser::setParameterName(const QString& name) {
-    QVX_T_String base;
-    base.SplitBaseName(name.isEmpty() && d->list ? d->list->getFileName() : name);
+    const QVX_T_String base = base_name_of(name.isEmpty() && d->list ? d->list->getFileName() : name);
     if (!base.IsEmpty())
         d->parameter_name = base;
 }
@@ -111,8 +117,7 @@ void QVX_T_Parser::setParameterProject(const QString& project) {
             d->project_name = d->parameter_name;
         return;
     }
-    QVX_T_String base;
-    base.SplitBaseName(project);
+    const QVX_T_String base = base_name_of(project);
     if (!base.IsEmpty())
         d->project_name = base;
 }

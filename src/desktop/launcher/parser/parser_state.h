@@ -1,6 +1,7 @@
 #pragma once
 // The parser's state and the records that it keeps on the lines it annotates.
 
+#include <qvx/qt/file_names.h>
 #include <qvx/t/parser.h>
 #include <qvx/t/text_list.h>
 
@@ -69,8 +70,8 @@ Record* record_of(QVX_T_Zeile* line) {
 }
 
 /// The file that an inclusion line names: its text from the name word on (the third word of a "$BLOCK SET"
-/// line, else the second), double quotes removed and "\" read as "/".
-QString included_file_name(const QString& text);
+/// line, else the second), double quotes removed and "\" read as `backslash` says.
+QString included_file_name(const QString& text, QVX_QT_Backslash backslash = QVX_QT_Backslash::separator);
 
 /// The largest count of sites: no limit on the view switch.
 constexpr int unlimited_toggles = std::numeric_limits<int>::max();

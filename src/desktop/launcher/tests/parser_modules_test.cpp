@@ -173,6 +173,35 @@ TEST_F(Modules, CollectAllModulesInOneList) {
     EXPECT_EQ(collected->GetLast()->text(), QStringLiteral("END"));
 }
 
+// The NAME and PROJECT parameters are the input's base name as its file is named: those of "x\Beam.dat" are "x\Beam",
+// so a file named after them is that of this input, not that of the "Beam.dat" beside it. An input named by a name
+// that names no file, as a Windows program stores it, is "Beam" in a folder "x", as an included file so named is
+// that of the folder.
+TEST_F(Modules, NameTheirParametersAfterTheInputAsItIsWritten) {
+    qputenv("PSJOBINFO", "0");
+    ASSERT_TRUE(QDir(folder_.path()).mkdir("x"));
+    write_file(path("Beam.inc"), "OF Beam.dat\n");
+    write_file(path("x\\Beam.inc"), "OF x\\Beam.dat\n");
+    write_file(path("x/Other.inc"), "OF x/Other.dat\n");
+    const QString input = path("x\\Beam.dat");
+    write_file(input, "+PROG A\nN $(NAME) $(PROJECT)\n#INCLUDE $(NAME).inc\n#INCLUDE x\\Other.inc\nEND\n");
+    list_ = std::make_unique<QVX_T_Liste>(input);
+    ASSERT_EQ(list_->ReadTxtFile(nullptr, 8), QVX_T_ReadDone);
+    parser_.init(list_.get());
+    ASSERT_EQ(parser_.parse(), 0);
+    ASSERT_EQ(parser_.parseAllModuls(nullptr), 1);
+    EXPECT_EQ(parser_.getErrorCode(), 0) << parser_.getErrorMessage().toStdString();
+    EXPECT_EQ(lines_of(path("x\\Beam.#001")), (QStringList{"+PROG A", "N x\\Beam x\\Beam", "OF x\\Beam.dat", "OF x/Other.dat", "END"}));
+
+    QVX_T_Parser given;
+    given.init(list_.get(), path("x\\Beam.dat"), path("x\\Gone.dat"));
+    QVX_T_String name, project;
+    EXPECT_EQ(given.getDralixParameter("NAME", name, nullptr), 2);
+    EXPECT_EQ(given.getDralixParameter("PROJECT", project, nullptr), 2);
+    EXPECT_EQ(name.GetQString(), "x\\Beam");
+    EXPECT_EQ(project.GetQString(), "Gone");
+}
+
 TEST_F(Modules, MergeIncludedFilesBetweenMarkers) {
     parseInput();
     EXPECT_EQ(parser_.insertIncludedFiles(), 1);

@@ -39,8 +39,8 @@ QString qvx_qt_splitFileName(const QString& path);
 const qvx_qt_wchar* qvx_qt_splitFileName(const qvx_qt_wchar* path);
 qvx_qt_wchar* qvx_qt_splitFileName(const qvx_qt_wchar* path, qvx_qt_wchar* dest, int size);
 
-/// The name without folder and last extension.
-QString qvx_qt_splitBaseName(const QString& path);
+/// The name without folder and last extension; a "\\" is read as `backslash` says.
+QString qvx_qt_splitBaseName(const QString& path, QVX_QT_Backslash backslash = QVX_QT_Backslash::separator);
 qvx_qt_wchar* qvx_qt_splitBaseName(qvx_qt_wchar* path);
 qvx_qt_wchar* qvx_qt_splitBaseName(const qvx_qt_wchar* path, qvx_qt_wchar* dest, int size);
 
