@@ -70,6 +70,8 @@ TEST(HelpBrowser, ReadsAHelpFileAsTheEncodingItsBytesShow) {
         {"utf-8", "<p>Tr\xC3\xA4ger</p>", QString::fromUtf8("Tr\u00E4ger")},
         {"latin-1", "<p>Tr\xE4ger</p>", QString::fromUtf8("Tr\u00E4ger")},
         {"charset line", "<meta charset=\"iso-8859-1\"><p>Tr\xC3\xA4ger</p>", QString::fromUtf8("Tr\u00C3\u00A4ger")},
+        {"windows-1252 quotes in the system's latin-1", "<p>\x84Tr\xE4ger\x93</p>",
+         QString::fromUtf8("\u201ETr\u00E4ger\u201C")},
     };
     QTemporaryDir folder;
     for (const auto& page : pages) {

@@ -134,7 +134,8 @@ TEST(LogBrowser, ShowsNoPictureOfWhatIsNoPlainFile) {
 
 // A log without a charset line is read as UTF-8 where its bytes are whole UTF-8, as a Latin-1 text with letters above
 // 127 practically never is: "Träger" in UTF-8 showed as "TrÃ¤ger", and typing "Träger" found nothing. A Latin-1 log
-// reads as before, and a charset line or a byte-order mark holds over the guess.
+// reads as before, and a charset line or a byte-order mark holds over the guess. A log still being written may end
+// within a character, and its bytes 0x80 to 0x9F are the quotes and dashes of windows-1252, not control characters.
 TEST(LogBrowser, ReadsALogAsTheEncodingItsBytesShow) {
     const struct {
         const char* name;
@@ -148,6 +149,13 @@ TEST(LogBrowser, ReadsALogAsTheEncodingItsBytesShow) {
         {"charset line", "<html><head><meta charset=\"windows-1252\"></head><p>Tr\xC3\xA4ger \x80</p>",
          QString::fromUtf8("Tr\u00C3\u00A4ger \u20AC")},
         {"byte-order mark", "\xEF\xBB\xBF<p>Tr\xC3\xA4ger</p>", QString::fromUtf8("Tr\u00E4ger")},
+        {"utf-8 cut within its last character, as a log still written", "<p>Tr\xC3\xA4ger \xE2\x82",
+         QString::fromUtf8("Tr\u00E4ger \uFFFD")},
+        {"ascii but for a letter above 127 at its end", "<p>Caf\xE9", QString::fromUtf8("Caf\u00E9")},
+        {"windows-1252 quotes, dash and euro sign", "<p>\x84Tr\xE4ger\x93 \x96 5 \x80</p>",
+         QString::fromUtf8("\u201ETr\u00E4ger\u201C \u2013 5 \u20AC")},
+        {"the same under a latin-1 charset line", "<meta charset=\"iso-8859-1\"><p>\x93x\x94</p>",
+         QString::fromUtf8("\u201Cx\u201D")},
     };
     for (const auto& log : logs) {
         SCOPED_TRACE(log.name);

@@ -7,7 +7,9 @@ class QTextCodec;
 
 /// The text of a page's `bytes`: in the encoding that its byte-order mark or its charset line names; else UTF-8 where
 /// the bytes are whole UTF-8, as every text in ASCII is and a text in Latin-1 with letters above 127 practically never
-/// is; else in `otherwise`, Latin-1 where none is given.
+/// is, or are so but for a character cut at the end (shown as U+FFFD); else in `otherwise`, Latin-1 where none is
+/// given. Latin-1 is read as windows-1252, whose quotes, dashes and euro sign stand where Latin-1 has control
+/// characters.
 QString qvx_qt_pageText(const QByteArray& bytes, QTextCodec* otherwise = nullptr);
 
 class QVX_QT_TextBrowser : public QTextBrowser {
