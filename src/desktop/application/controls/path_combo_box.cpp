@@ -21,6 +21,7 @@ void QVX_QT_PathComboBox::paintEvent(QPaintEvent*) {
     initStyleOption(&option);
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
     const int characters = (width() - arrowWidth() - text_margin) / std::max(average_character_width_, 1);
-    option.currentText = qvx_qt_abbreviateName(currentText(), characters);
+    // A "\\" is a character of the name of an existing file, as the system names it, and else a separator.
+    option.currentText = qvx_qt_abbreviateName(currentText(), characters, qvx_qt_backslashOf(currentText()));
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }

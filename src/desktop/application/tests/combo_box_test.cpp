@@ -7,11 +7,14 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <chrono>
@@ -506,6 +509,27 @@ TEST(PathComboBox, ShowsThePathShortenedToItsWidth) {
     EXPECT_EQ(box.currentText(), path);
     box.resize(10, box.height());
     box.grab();
+}
+
+// A file named with a "\\" on this system shows by its name as written: "x\\Beam.beam" showed as "x/Beam.beam", the
+// file of that name in a folder "x" beside it. A name that names no file here is read as Windows writes it.
+TEST(PathComboBox, ShowsAFileNamedWithABackslashByItsNameAsWritten) {
+    QTemporaryDir folder;
+    const QDir files(folder.path());
+    ASSERT_TRUE(files.mkdir("x"));
+    for (const char* name : {"x\\Beam.beam", "x/Beam.beam"}) {
+        QFile file(files.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const auto shown = [](const QString& path) {
+        QVX_QT_PathComboBox box(nullptr, "paths");
+        box.addItem(path, 1);
+        box.resize(1000, box.sizeHint().height());
+        EXPECT_TRUE(qvx::testing::show_active(box));
+        return box.grab().toImage();
+    };
+    EXPECT_NE(shown(files.filePath("x\\Beam.beam")), shown(files.filePath("x/Beam.beam")));
+    EXPECT_EQ(shown(files.filePath("y\\Gone.beam")), shown(files.filePath("y/Gone.beam")));
 }
 
 }  // namespace
