@@ -200,7 +200,7 @@ QString QVX_H_ProjectFile::getExtendedFileName() const {
 }
 
 QString QVX_H_ProjectFile::getBaseName() const {
-    return qvx_qt_splitBaseName(getExtendedFileName());
+    return qvx_qt_splitBaseName(getExtendedFileName(), qvx_qt_as_written);
 }
 
 QString QVX_H_ProjectFile::getInfoTitle() const {

@@ -82,6 +82,7 @@ TEST(ProjectFile, TakesAProjectNamedWithABackslashAsItsNameIsWritten) {
         QVX_H_ProjectFile project(written, program, version);
         EXPECT_EQ(project.getFileName(), written);
         EXPECT_EQ(project.getExtendedFileName(), written);
+        EXPECT_EQ(project.getBaseName(), "x\\pier");
         EXPECT_EQ(project.getInfoTitle(), "As written");
         project.setInfoTitle("Saved");
         ASSERT_TRUE(project.save());
