@@ -23,6 +23,12 @@
 
 namespace qvx::testing {
 
+void make_backslash_twins(const std::filesystem::path& folder, const std::string& name) {
+    std::filesystem::create_directories(folder / "x");
+    for (const std::filesystem::path& file : {folder / ("x\\" + name), folder / "x" / name})
+        std::ofstream(file).close();
+}
+
 std::filesystem::path fresh_folder(const std::string& name) {
     const auto folder = std::filesystem::temp_directory_path() / name;
     std::filesystem::remove_all(folder);

@@ -10,6 +10,9 @@
 
 namespace qvx::testing {
 
+/// Makes two empty files in `folder`: "x\\<name>", named with a backslash, and "<name>" in a folder "x" beside it.
+void make_backslash_twins(const std::filesystem::path& folder, const std::string& name);
+
 /// A new, empty folder for one test's files, below the test's temporary folder.
 std::filesystem::path fresh_folder(const std::string& name);
 

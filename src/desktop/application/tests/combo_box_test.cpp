@@ -3,12 +3,12 @@
 #include <qvx/qt/combo_box.h>
 #include <qvx/qt/file_names.h>
 #include <qvx/qt/path_combo_box.h>
+#include <test_files.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QIntValidator>
 #include <QLineEdit>
@@ -516,11 +516,7 @@ TEST(PathComboBox, ShowsThePathShortenedToItsWidth) {
 TEST(PathComboBox, ShowsAFileNamedWithABackslashByItsNameAsWritten) {
     QTemporaryDir folder;
     const QDir files(folder.path());
-    ASSERT_TRUE(files.mkdir("x"));
-    for (const char* name : {"x\\Beam.beam", "x/Beam.beam"}) {
-        QFile file(files.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
+    qvx::testing::make_backslash_twins(folder.path().toStdString(), "Beam.beam");
     const auto shown = [](const QString& path) {
         QVX_QT_PathComboBox box(nullptr, "paths");
         box.addItem(path, 1);

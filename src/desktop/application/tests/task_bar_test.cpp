@@ -1,5 +1,6 @@
 #include <bounded_wait.h>
 #include <shown_text.h>
+#include <test_files.h>
 #include <gtest/gtest.h>
 #include <modal_answer.h>
 #include <qvx/qt/main_window.h>
@@ -175,11 +176,7 @@ TEST_F(TaskBarFixture, ShowsTheFileNameShortenedToTheButton) {
 TEST_F(TaskBarFixture, ShowsAFileNamedWithABackslashByItsNameAsWritten) {
     QTemporaryDir folder;
     const QDir files(folder.path());
-    ASSERT_TRUE(files.mkdir("x"));
-    for (const char* name : {"x\\Beam.beam", "x/Beam.beam"}) {
-        QFile file(files.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
+    qvx::testing::make_backslash_twins(folder.path().toStdString(), "Beam.beam");
     QWidget target;
     const struct {
         QString full;
