@@ -3,11 +3,13 @@
 #include "database_file.h"
 #include "record_columns.h"
 
+#include <qvx/os/sqlite_reader.h>
 #include <qvx/project/records.h>
 
 #include <array>
 #include <cstring>
-#include <fstream>
+#include <optional>
+#include <string>
 
 namespace qvx::project::server {
 
@@ -80,17 +82,19 @@ const char* const* project_tables_children_first() {
 FileMark read_file_mark(const QString& path) {
     constexpr std::size_t header_size = 100;
     constexpr char signature[] = "SQLite format 3";  // with its terminating zero: 16 bytes
-    std::array<unsigned char, header_size> header{};
-    std::ifstream file(file_path(path), std::ios::binary);
-    if (!file.read(reinterpret_cast<char*>(header.data()), header.size())) {
+    // Read as SQLite reads it: a descriptor of its own would drop, as it is closed, the locks of this program's
+    // connections to the file, which another program closing it would then take for unused.
+    const std::optional<std::string> start = qvx::os::read_database_start(file_path(path), header_size);
+    if (!start) {
         return {};
     }
-    if (std::memcmp(header.data(), signature, sizeof signature) != 0) {
+    const auto* header = reinterpret_cast<const unsigned char*>(start->data());
+    if (std::memcmp(header, signature, sizeof signature) != 0) {
         return {};
     }
     constexpr std::size_t user_version_offset = 60;
     constexpr std::size_t application_id_offset = 68;
-    return {true, big_endian(header.data() + application_id_offset), big_endian(header.data() + user_version_offset)};
+    return {true, big_endian(header + application_id_offset), big_endian(header + user_version_offset)};
 }
 
 }  // namespace qvx::project::server

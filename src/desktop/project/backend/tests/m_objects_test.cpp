@@ -496,6 +496,26 @@ TEST(GenericObjects, ASecondObjectOnAFileLeavesItsLogToTheProgramsReadingIt) {
     EXPECT_EQ(object_column(*first, 0), QStringList({"10", "11"}));
 }
 
+// Opening a project read its file's header through a descriptor of its own, whose close dropped the locks of an
+// object's connection to that file: another program closing the file took it for unused and removed its "-wal".
+TEST(GenericObjects, AProjectOpenedOnAnObjectsFileLeavesItsLogToTheProgramsReadingIt) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("project.mdb");
+    QVX_CProjectCOMDB made;
+    ASSERT_TRUE(made.Create(path));
+    made.Close();
+    run_sqlite3(path, "create table t (n INTEGER); insert into t values (10);");
+    QVX_CProjectCOMDB database;
+    std::unique_ptr<Qvx_M_DbTable_Interface> table = table_t_of(database, path);
+    QVX_CProjectCOMDB project;
+    ASSERT_TRUE(project.Open(path));
+    EXPECT_EQ(file_column(path, "n"), QStringList({"10"}));
+    EXPECT_TRUE(QFile::exists(path + "-wal"));
+    ASSERT_EQ(table->appendRow(), 0);
+    ASSERT_EQ(table->setValue(1, 0, 11), 0);
+    EXPECT_EQ(file_column(path, "n"), QStringList({"10", "11"}));
+}
+
 // Appending or deleting a row read every rowid of the table again at the next row's access: filling 16,000 rows took
 // 5 s where 1,000 took 0.1 s.
 TEST(GenericObjects, ATableIsFilledAndThinnedRowByRowInTimeLinearInItsRows) {
