@@ -108,10 +108,20 @@ std::optional<std::string> read_database_start(const std::string& path, std::siz
         return std::nullopt;
     }
     sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    if (vfs == nullptr) {
+        return std::nullopt;
+    }
+    // The file layer opens no link: SQLite gives it the full name with the links followed, and so does this.
+    std::string full(static_cast<std::size_t>(vfs->mxPathname) + 1, '\0');
+    // Answered SQLITE_OK_SYMLINK where a link was followed.
+    if ((vfs->xFullPathname(vfs, path.c_str(), vfs->mxPathname + 1, full.data()) & 0xff) != SQLITE_OK) {
+        return std::nullopt;
+    }
+    full.resize(std::strlen(full.c_str()));
     // The file layer takes a name made as SQLite makes those of the files it opens.
-    std::unique_ptr<const char, void (*)(const char*)> name(sqlite3_create_filename(path.c_str(), "", "", 0, nullptr),
+    std::unique_ptr<const char, void (*)(const char*)> name(sqlite3_create_filename(full.c_str(), "", "", 0, nullptr),
                                                             [](const char* made) { sqlite3_free_filename(made); });
-    if (vfs == nullptr || name == nullptr) {
+    if (name == nullptr) {
         return std::nullopt;
     }
     std::vector<std::max_align_t> storage((vfs->szOsFile + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t));

@@ -424,6 +424,20 @@ TEST(Database, ASecondOpenOfAFileLeavesItsLogToOtherPrograms) {
     EXPECT_EQ(another_program("count"), 4);
 }
 
+// The header is read as SQLite reads the file, which opens no link: a file named through one was taken for no QDB.
+TEST(Database, OpensAFileThroughALinkToIt) {
+    const Key key{1, 1};
+    test::TemporaryFolder folder;
+    const auto path = folder.path() / "linked.qdb";
+    write_numbered_key(path, key, 3);
+    std::filesystem::create_symlink(path, folder.path() / "link.qdb");
+    for (const Access access : {Access::read_write, Access::read_only}) {
+        auto opened = open_file(folder.path() / "link.qdb", access);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(opened->record_count(key), 3U);
+    }
+}
+
 TEST(Database, OpensAFileInEitherAccessWhileAnotherConnectionCommitsToIt) {
     // A commit holds the file locked for a moment; an open in that moment waits for it instead of taking the
     // file for no QDB.
