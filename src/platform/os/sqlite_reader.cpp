@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sched.h>
 #include <qvx/os/access_list.h>
 #include <qvx/os/read_file.h>
 #include <qvx/os/sqlite_header.h>
@@ -17,6 +18,8 @@
 #include <ctime>
 #include <filesystem>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace qvx::os {
@@ -150,10 +153,37 @@ bool sqlite_file_in_wal_mode(const std::string& database) {
            version(sqlite_header::read_version) == sqlite_header::wal;
 }
 
+namespace {
+
+constexpr std::string_view database_signature("SQLite format 3", 16);  // with its terminating zero
+
+bool begins_as_database(const std::optional<std::string>& start) { return start && *start == database_signature; }
+
+// The first `count` bytes of the file `path`, read on a thread with a descriptor table of its own. The close of a
+// descriptor drops the locks of the table it belongs to, so the process keeps every lock it holds on the file, also
+// those SQLite holds on a "-shm" through a descriptor that its file layer does not share. Where the system refuses
+// such a thread, the file is read as a database is, which keeps only the locks on database files.
+std::optional<std::string> read_start_apart(const std::string& path, std::size_t count) {
+    std::optional<std::string> start;
+    bool apart = false;
+    try {
+        std::thread reader([&] {
+            apart = ::unshare(CLONE_FILES) == 0;
+            if (apart) {
+                start = read_file_start(path, count);
+            }
+        });
+        reader.join();
+    } catch (const std::system_error&) {
+        // No thread to be had.
+    }
+    return apart ? start : read_database_start(path, count);
+}
+
+}  // namespace
+
 bool is_sqlite_database(const std::string& path) {
-    constexpr std::string_view signature("SQLite format 3", 16);  // with its terminating zero
-    const std::optional<std::string> start = read_database_start(path, signature.size());
-    return start && *start == signature;
+    return begins_as_database(read_database_start(path, database_signature.size()));
 }
 
 namespace {
@@ -196,7 +226,7 @@ std::optional<JournalImpostor> sqlite_journal_impostor(const std::string& databa
         if (S_ISSOCK(found.st_mode)) {
             return JournalImpostor{name, "socket"};
         }
-        if (is_sqlite_database(name)) {
+        if (begins_as_database(read_start_apart(name, database_signature.size()))) {
             return JournalImpostor{name, "database"};
         }
         if (ending == "-wal" && holds_log_of_another_database(database, name)) {
@@ -250,22 +280,28 @@ void share_companions_with_file_users(const std::string& database) {
     }
     const std::optional<std::vector<AccessEntry>> file_list = access_list_of(database.c_str());
     for (const std::string& name : {database + "-wal", database + "-shm"}) {
-        const int companion = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        // Held by a descriptor that only names the file, whose close keeps the locks this process holds on it: the
+        // "-shm" carries those of every connection of the process to the database, and a descriptor open for reading
+        // would drop them all as it is closed. Another program opening the file would then take itself for its first
+        // user, and make the "-shm" anew under those connections. Its links are not followed.
+        const int companion = ::open(name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
         struct stat made {};
         if (companion < 0) {
             continue;
         }
+        // The system reaches the file itself through this name, as it does through no name in the folder.
+        const std::string reached = "/proc/self/fd/" + std::to_string(companion);
         if (::fstat(companion, &made) == 0 && S_ISREG(made.st_mode) && made.st_uid == ::geteuid()) {
             if (made.st_gid != file.st_gid) {
                 // Refused where this user is not of that group: the file then stays in the group SQLite gave it.
-                (void)!::fchown(companion, static_cast<uid_t>(-1), file.st_gid);
+                (void)!::fchownat(companion, "", static_cast<uid_t>(-1), file.st_gid, AT_EMPTY_PATH);
             }
             // SQLite gives it the file's permission bits alone, so that the users its access list names, and its
             // owner where that is another user, could not write it; and a folder's default list, so that users a
             // project made before that list may not write could write these.
-            set_access_list(companion, file_list ? *file_list : list_of_mode_alone(file.st_mode));
+            set_access_list_of(reached.c_str(), file_list ? *file_list : list_of_mode_alone(file.st_mode));
             if (::fstat(companion, &made) == 0 && (made.st_uid != file.st_uid || made.st_gid != file.st_gid)) {
-                hand_over_access_list(("/proc/self/fd/" + std::to_string(companion)).c_str(), file, made.st_gid);
+                hand_over_access_list(reached.c_str(), file, made.st_gid);
             }
         }
         ::close(companion);

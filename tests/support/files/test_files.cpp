@@ -83,6 +83,21 @@ AppendOnly::~AppendOnly() {
         set_flag(path_, FS_APPEND_FL, false);
 }
 
+bool byte_locked_by_another_process(const std::filesystem::path& path, off_t offset) {
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) {
+        return false;
+    }
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = offset;
+    probe.l_len = 1;
+    const bool asked = ::fcntl(file, F_GETLK, &probe) == 0;
+    ::close(file);
+    return asked && probe.l_type != F_UNLCK;
+}
+
 bool run_bound_by_permissions(const std::function<void()>& body) {
     bool bound = false;
     // Capabilities belong to the thread that sets them, so the rest of the program keeps its rights.

@@ -2,6 +2,8 @@
 // Files of one test: a folder of its own, the log files of the programs, and the sqlite3 program for
 // reading back (or writing behind a service's back) the project files that the services wrote.
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -75,6 +77,11 @@ class AppendOnly {
     std::filesystem::path path_;
     bool kept_ = false;
 };
+
+/// Whether a process other than the caller holds a lock on the byte at `offset` of the file `path` that a write lock
+/// there would meet; false also where the file cannot be opened. Ask it from another program: the system never names
+/// the caller's own locks, and the probe's close would drop them.
+bool byte_locked_by_another_process(const std::filesystem::path& path, off_t offset);
 
 /// Runs `body` on a thread of its own that the permission bits of files bind, also where this program runs as
 /// root: the thread gives up root's right to pass them, as another user's program has none. False, and `body`

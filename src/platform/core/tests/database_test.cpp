@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <test_child.h>
+#include <test_files.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -422,6 +423,35 @@ TEST(Database, ASecondOpenOfAFileLeavesItsLogToOtherPrograms) {
     first->append(key, Record{4});
     first->flush();
     EXPECT_EQ(another_program("count"), 4);
+}
+
+// Opening a file in WAL mode a second time opened and closed its "-shm" to look for a database lying there: the close
+// dropped the read lock every connection of the program holds on it, by which another program opening the file learns
+// that it is not the first, and makes the "-shm" anew under them.
+TEST(Database, ASecondOpenOfAFileKeepsTheLocksOnItsIndex) {
+    constexpr off_t shm_in_use_byte = 128;
+    if (const auto arguments = qvx::testing::child_arguments()) {
+        std::_Exit(qvx::testing::byte_locked_by_another_process(arguments->at(0), shm_in_use_byte) ? 0 : 1);
+    }
+    const Key key{1, 1};
+    test::TemporaryFolder folder;
+    const auto path = folder.path() / "twice.qdb";
+    write_numbered_key(path, key, 3);
+    run_sql(path, "pragma journal_mode = wal");
+    const std::string shm = path.string() + "-shm";
+    const auto held_as_in_use = [&shm] {
+        return qvx::testing::exit_code_of(qvx::testing::start_child({shm}), "the probe of the -shm") == 0;
+    };
+    auto first = open_file(path);
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->record_count(key), 3U);
+    ASSERT_TRUE(held_as_in_use());
+    for (const Access access : {Access::read_write, Access::read_only}) {
+        auto again = open_file(path, access);
+        ASSERT_TRUE(again);
+        EXPECT_TRUE(held_as_in_use()) << "after a second open for "
+                                      << (access == Access::read_only ? "reading" : "writing");
+    }
 }
 
 // The header is read as SQLite reads the file, which opens no link: a file named through one was taken for no QDB.

@@ -3,6 +3,8 @@
 #include <qvx/os/registry.h>
 #include <qvx/project/com_db.h>
 #include <qvx/project/m_com.h>
+#include <test_child.h>
+#include <test_files.h>
 
 #include <QDir>
 #include <QFile>
@@ -514,6 +516,37 @@ TEST(GenericObjects, AProjectOpenedOnAnObjectsFileLeavesItsLogToTheProgramsReadi
     ASSERT_EQ(table->appendRow(), 0);
     ASSERT_EQ(table->setValue(1, 0, 11), 0);
     EXPECT_EQ(file_column(path, "n"), QStringList({"10", "11"}));
+}
+
+// Every connection to a file in WAL mode holds a read lock on this byte of its "-shm" while it is open, by which a
+// program opening the file learns that it is not the first, and must not make the "-shm" anew.
+constexpr off_t shm_in_use_byte = 128;
+
+// Opening a second object on a file in WAL mode opened and closed its "-shm" to check it and to give it the file's
+// group and access list: the close dropped the locks the first object's connection held on it, so that the next
+// program opening the file took itself for the first and made the "-shm" anew under that connection.
+TEST(GenericObjects, ASecondObjectOnAFileKeepsTheLocksOfTheFirstOnItsIndex) {
+    if (const auto arguments = qvx::testing::child_arguments()) {
+        std::_Exit(qvx::testing::byte_locked_by_another_process(arguments->at(0), shm_in_use_byte) ? 0 : 1);
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath("shared.db");
+    run_sqlite3(path, "pragma journal_mode = wal; create table t (n INTEGER); insert into t values (10);");
+    const std::string shm = (path + "-shm").toStdString();
+    const auto held_as_in_use = [&shm] {
+        return qvx::testing::exit_code_of(qvx::testing::start_child({shm}), "the probe of the -shm") == 0;
+    };
+    QVX_CProjectCOMDB database;
+    std::unique_ptr<Qvx_M_DbTable_Interface> first = table_t_of(database, path);
+    ASSERT_TRUE(held_as_in_use());
+    std::unique_ptr<Qvx_M_DbTable_Interface> second = table_t_of(database, path);
+    EXPECT_TRUE(held_as_in_use()) << "after a second object opened the file";
+    std::unique_ptr<Qvx_M_Database_Interface> file(database.createBrenvik_M_DB());
+    ASSERT_EQ(file->openDb(path, 1), 0);
+    EXPECT_TRUE(held_as_in_use()) << "after the file was opened read-only";
+    second.reset();
+    EXPECT_TRUE(held_as_in_use()) << "after the second object closed";
+    EXPECT_EQ(object_column(*first, 0), QStringList({"10"}));
 }
 
 // Appending or deleting a row read every rowid of the table again at the next row's access: filling 16,000 rows took
