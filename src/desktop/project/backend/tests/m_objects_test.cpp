@@ -549,6 +549,27 @@ TEST(GenericObjects, ASecondObjectOnAFileKeepsTheLocksOfTheFirstOnItsIndex) {
     EXPECT_EQ(object_column(*first, 0), QStringList({"10"}));
 }
 
+// The same close dropped the write lock a project's transaction held on the "-shm": another program wrote meanwhile,
+// and the project's commit, answered as kept, wrote over the other program's in the log.
+TEST(GenericObjects, AnotherProgramWaitsForAProjectsTransactionWhereAnObjectOpensItsFile) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("project.mdb");
+    QVX_CProjectCOMDB project;
+    ASSERT_TRUE(project.Create(path));
+    run_sqlite3(path, "create table t (n INTEGER); insert into t values (10);");
+    ASSERT_TRUE(project.BeginTransaction());
+    ASSERT_EQ(project.setDwgname("D1"), 0);
+    QVX_CProjectCOMDB database;
+    std::unique_ptr<Qvx_M_DbTable_Interface> table = table_t_of(database, path);
+    QProcess other;
+    other.start("sqlite3", {path, ".timeout 0", "insert into t values (11);"});
+    ASSERT_TRUE(qvx::testing::ends(other, "sqlite3"));
+    EXPECT_NE(other.exitCode(), 0) << "the other program wrote while the transaction was open";
+    ASSERT_TRUE(project.CommitTransaction());
+    EXPECT_EQ(file_column(path, "n"), other.exitCode() == 0 ? QStringList({"10", "11"}) : QStringList({"10"}));
+    EXPECT_EQ(file_column(path, "count(*)", "drawing"), QStringList({"1"})) << "the transaction's drawing";
+}
+
 // Appending or deleting a row read every rowid of the table again at the next row's access: filling 16,000 rows took
 // 5 s where 1,000 took 0.1 s.
 TEST(GenericObjects, ATableIsFilledAndThinnedRowByRowInTimeLinearInItsRows) {
