@@ -289,7 +289,7 @@ void share_companions_with_file_users(const std::string& database) {
         if (companion < 0) {
             continue;
         }
-        // The system reaches the file itself through this name, as it does through no name in the folder.
+        // Through this name the system reaches the very file the descriptor holds, whatever lies at its name now.
         const std::string reached = "/proc/self/fd/" + std::to_string(companion);
         if (::fstat(companion, &made) == 0 && S_ISREG(made.st_mode) && made.st_uid == ::geteuid()) {
             if (made.st_gid != file.st_gid) {
