@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <optional>
+#include <utility>
 
 #include "curves/nurbs_geometry.h"
 #include "curves/nurbs_steps.h"
@@ -118,6 +119,38 @@ bool boxed_in_pieces(const Line& line) {
         line.geo, [](const LineSegment& segment) { return arc_piece_count(segment, segment.s0, segment.s1) > 1; });
 }
 
+/// Control point `column` of `geometry` in space: its coordinates divided by its weight in the rational forms.
+Vec3 control_point(const NurbsGeometry& geometry, int column) {
+    const double* values = geometry.control_points.data() + static_cast<std::ptrdiff_t>(column) * geometry.rows;
+    const double weight = geometry.rows > 3 ? values[geometry.rows - 1] : 1.0;
+    return Vec3{values[0], values[1], values[2]} / weight;
+}
+
+/// Whether the curve of `geometry` breaks at an inside knot. A knot repeated more times than the degree ends the
+/// spans before it at one control point and starts those after it at a later one, so that the curve jumps there
+/// from one to the other, unless they are one point.
+bool breaks_at_a_knot(const NurbsGeometry& geometry) {
+    const std::vector<double>& knots = geometry.knots;
+    const int p = geometry.degree;
+    const auto first = static_cast<std::size_t>(p - 1);           // the domain's start
+    const auto last = static_cast<std::size_t>(geometry.count - 1);  // its end
+    for (std::size_t start = first + 1; start < last;) {
+        std::size_t end = start;
+        while (end + 1 < last && knots[end + 1] == knots[start]) {
+            ++end;
+        }
+        const auto repeats = static_cast<int>(end - start + 1);
+        if (repeats > p && knots[start] > knots[first] && knots[start] < knots[last]) {
+            const auto before = static_cast<int>(start);
+            if (!(control_point(geometry, before) == control_point(geometry, before + repeats - p))) {
+                return true;
+            }
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
 }  // namespace
 
 GeoStatus QDB_GEO_GLN_SETUPNURBS(Line& line, int options, int degree, const PointList& points,
@@ -129,7 +162,11 @@ GeoStatus QDB_GEO_GLN_SETUPNURBS(Line& line, int options, int degree, const Poin
     if (!leading_rows_finite(points, rows_read, points.columns())) {
         return GeoStatus::failed;
     }
-    curves::install(line, nurbs_geometry(options, degree, points, knots), {});
+    NurbsGeometry geometry = nurbs_geometry(options, degree, points, knots);
+    if (breaks_at_a_knot(geometry)) {
+        return GeoStatus::failed;
+    }
+    curves::install(line, std::move(geometry), {});
     const SegmentSetUp segments = QDB_GEO_GLN_SETUPSEGMENTS(line);
     if (segments.status != GeoStatus::ok || *segments.length < shortest_curve) {
         return GeoStatus::failed;

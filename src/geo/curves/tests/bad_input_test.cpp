@@ -75,6 +75,14 @@ TEST(CurveBadInput, RefusesKnotsWeightsAndPointsNoCurveIsMadeOf) {
     const NurbsCase cases[] = {
         {"decreasing knots", points, 3, {0, 0, 0.4, 2.0, 0.4, 4.7, 6.2, 10, 10}, 2, failed},
         {"knots from high to low", points, 3, {10, 10, 6.2, 4.7, 3.0, 2.0, 0.4, 0, 0}, 2, failed},
+        // Three knots of 3 at degree 2 end the spans before them at the fourth point and start those after at the
+        // fifth: the curve jumps from (3, 4, 0) to (4, 1, 0) there, unless the two are one point.
+        {"a knot repeated past the degree", points, 3, {0, 0, 0.4, 3.0, 3.0, 3.0, 6.2, 10, 10}, 2, failed},
+        {"a weighted knot repeated past the degree", weighted, 4, {0, 0, 0.4, 3.0, 3.0, 3.0, 6.2, 10, 10}, 2, failed},
+        {"a knot repeated four times past the degree", points, 3, {0, 0, 3.0, 3.0, 3.0, 3.0, 6.2, 10, 10}, 2, failed},
+        {"a knot repeated as often as the degree", points, 3, {0, 0, 0.4, 3.0, 3.0, 4.7, 6.2, 10, 10}, 2, 0},
+        {"a knot repeated past the degree between one point twice", with(with(with(points, 12, 3), 13, 4), 14, 0), 3,
+         {0, 0, 0.4, 3.0, 3.0, 3.0, 6.2, 10, 10}, 2, 0},
         {"a NaN knot", points, 3, with(knots, 3, nan), 2, failed},
         {"an infinite knot", points, 3, with(knots, 8, inf), 2, failed},
         {"a NaN point", with(points, 4, nan), 3, knots, 2, failed},

@@ -110,10 +110,13 @@ TEST(Append, RefusesSevenRowsNoNurbsFormAndReferringLines) {
 
 TEST(Append, RefusesToRaiseALineWithABreakInsideIt) {
     // A quadratic of two pieces meeting at a triple knot, ending where the cubic starts: it is raised to
-    // the cubic's degree, and no Bezier piece spans its break.
+    // the cubic's degree, and no Bezier piece spans its break. The set-up refuses such a break, so the knots are
+    // changed in place, as a caller may.
     const std::vector<double> points = {-10, 0, 0, -8, 3, 0, -6, 0, 0, -4, 0, 0, -2, -3, 0, 0, 0, 0};
-    const LineHandle broken = testing::nurbs_line(points, 3, {0, 0, 5, 5, 5, 10, 10}, 2, 0);
+    const LineHandle broken = testing::nurbs_line(points, 3, {0, 0, 5, 5, 7, 10, 10}, 2, 0);
     ASSERT_EQ(broken->degree, 2);
+    ASSERT_EQ(broken->knot.size(), 7u);
+    broken->knot[4] = broken->knot[3];
     const LineHandle cubic = testing::sample_cubic();
     const std::vector<double> knots = broken->knot;
     EXPECT_EQ(QDB_GEO_GLN_APPEND(*broken, *cubic), GeoStatus::failed);
