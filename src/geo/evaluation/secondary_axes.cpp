@@ -460,7 +460,8 @@ double largest_reach(const LineView& line, const LineSegment& segment) {
     if (!axis) {
         return 0;
     }
-    if (varies(*axis, *line.geometry)) {
+    // A NURBS segment's curvature may peak anywhere between its ends.
+    if (varies(*axis, *line.geometry) || is_nurbs_type(segment.type)) {
         return largest_varying_reach(line, segment);
     }
     // Every transition's curvature runs between its end curvatures.

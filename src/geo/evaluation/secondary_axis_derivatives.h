@@ -49,9 +49,10 @@ std::vector<double> offset_breaks(const LineView& line, double from, double to);
 
 /// How far towards the line's centre of curvature beside `segment` the secondary axis that `line` follows at a
 /// constant offset d along its second local axis reaches at most: the largest |k| d at either end, k the curvature
-/// of the line there. For an offset that a variable gives, the largest |1 - a.t / t.t| of samples along the segment
-/// (a the axis's tangent, t the line's), which is |k| d for a constant offset. From 1 on the axis may have a cusp;
-/// 0 on the main axis and for a replacing line.
+/// of the line there. For an offset that a variable gives, and beside a NURBS segment, whose curvature may peak
+/// anywhere between its ends, the largest |1 - a.t / t.t| of samples along the segment (a the axis's tangent, t the
+/// line's), which is |k| d for a constant offset. From 1 on the axis may have a cusp; 0 on the main axis and for a
+/// replacing line.
 double largest_reach(const LineView& line, const LineSegment& segment);
 
 /// Whether `line` follows a secondary axis that slows to half the line's pace or less beside some segment

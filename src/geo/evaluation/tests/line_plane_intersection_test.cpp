@@ -1070,5 +1070,65 @@ TEST_F(LinePlaneIntersection, FindsTheCrossingOfASecondaryAxisThatRunsBackBeside
     }
 }
 
+/// `line` with secondary axis 1 at `dy` to the left, its plan normal the z axis.
+void add_offset_axis(Line& line, double dy) {
+    line.tnorm = Vec3{0, 0, 1};
+    SecondaryAxis secondary;
+    secondary.id = 1;
+    secondary.dy = dy;
+    QDB_GEO_GLN_ADD_SECONDARY_AXIS(line, secondary);
+}
+
+/// Expects secondary axis 1 of `line` answered on the plane of `row` within the length tolerance, at one of the
+/// row's crossings to within `reach`: beside a cusp the offset barely changes with the station.
+void expect_axis_crossing(const Line& line, const NurbsCrossingRow& row, double reach = 1e-9) {
+    double station = 0;
+    double distance = -1;
+    EXPECT_LT(QDB_GEO_GAXPLANE8(view_line(&line, 1), Options(), row.plane_point, row.normal, station, &distance),
+              128);
+    EXPECT_LE(distance, QDB_GEOX_GET_DLTOL());
+    const double nearest = *std::min_element(row.crossings.begin(), row.crossings.end(), [&](double a, double b) {
+        return std::fabs(a - station) < std::fabs(b - station);
+    });
+    EXPECT_NEAR(station, nearest, reach);
+}
+
+TEST_F(LinePlaneIntersection, FindsTheCrossingOfASecondaryAxisBesideANurbsLineThatBendsSharplyBetweenItsEnds) {
+    // A quartic and a cubic that bend gently at the ends of their segments and past the offset of their secondary
+    // axes between, so that the axes creep and run back there. How far an axis slows was judged by the line's
+    // curvature at the segments' ends alone, so the crossings that the sides of the axis's pieces show were not
+    // looked for, and both planes were answered as not reaching the axes that cross them twice. The crossings:
+    // roots of the offset of the exact offset curve, found with 40 digits.
+    // clang-format off
+    const struct {
+        NurbsCrossingRow row;
+        double dy;
+    } cases[] = {
+        {{4, false,
+          {6.892117409971441, 6.800738597433684, 0, 9.337715839445293, 2.393101060023901, 0, 8.193422676923323,
+           6.269131951650402, 0, 4.801174802493669, 1.710002581777692, 0, 2.074340317818878, 0.38007499287311175, 0},
+          {0, 0, 0, 0, 1, 1, 1, 1},
+          {2.2165071224386077, 1.2139835690687464, 0}, {-0.4963026991443048, 0.8377854631382827, -0.22759426305654323},
+          {0.94345483115401832838, 0.97872273829288228448}},
+         -0.6599468867652472},
+        {{3, false,
+          {1.460769456625124, 7.326953550341063, 0, 6.3616658602836225, 0.6738687314332459, 0, 1.9059822113335023,
+           8.740941363834331, 0, 0.6983228801904018, 9.036042816893339, 0, 7.8962404775172494, 6.535449107059472, 0,
+           1.6931347873867808, 0.24808728044578898, 0, 0.36089288189067315, 8.205746839769057, 0, 9.47351713083685,
+           0.5782211945850357, 0},
+          {0, 0, 0, 0.5897011494583339, 0.7067426195888591, 0.9144887343330319, 0.9187863855954806, 1, 1, 1},
+          {2.506810057659551, 1.9680262425861195, 0}, {0.570592109642671, 0.8017953808075248, -0.17761985173184452},
+          {0.92970431012383860024, 0.93376890156647428983}},
+         -0.010360069211634642},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dy);
+        const LineHandle line = nurbs_line_of(c.row);
+        add_offset_axis(*line, c.dy);
+        expect_axis_crossing(*line, c.row);
+    }
+}
+
 }  // namespace
 }  // namespace qvx::geo
