@@ -312,13 +312,16 @@ std::optional<double> pace_at(const LineView& line, double station) {
     return std::isfinite(pace) ? std::optional(pace) : std::nullopt;
 }
 
-/// The stations of `segment` within the line's domain at which an offset's reach is sampled, each with its reach
-/// (nothing where it has none): `varying_reach_samples` over the segment and at least `span_reach_samples` over each
-/// knot span of a NURBS line, the ends kept a hair inside, where the evaluation takes this segment.
-std::vector<std::pair<double, std::optional<double>>> sampled_reach(const LineView& line, const LineSegment& segment) {
+/// Stations along a segment, each with the reach there (nothing where it has none).
+using ReachSamples = std::vector<std::pair<double, std::optional<double>>>;
+
+/// The stations of `segment` within the line's domain at which an offset's reach is sampled, each with its reach:
+/// `varying_reach_samples` over the segment and at least `span_reach_samples` over each knot span of a NURBS line,
+/// the ends kept a hair inside, where the evaluation takes this segment.
+ReachSamples sampled_reach(const LineView& line, const LineSegment& segment) {
     const double low = std::max(segment.s0, line.given->smin);
     const double high = std::min(segment.s1, line.given->smax);
-    std::vector<std::pair<double, std::optional<double>>> samples;
+    ReachSamples samples;
     if (!(high > low)) {
         return samples;
     }
@@ -367,9 +370,7 @@ constexpr double reach_precision = 1e-6;
 /// the largest reach there passes 1 the axis turns back and forward again on either side of it; where it comes up to
 /// 1 only at one point the axis stops there as at a cusp, placed where the axis's pace is least, since the reach is
 /// flat about its largest value and the pace falls to 0 as steeply as the offset's slope.
-std::vector<double> turns_about_peak(const LineView& line,
-                                     const std::vector<std::pair<double, std::optional<double>>>& samples,
-                                     std::size_t k) {
+std::vector<double> turns_about_peak(const LineView& line, const ReachSamples& samples, std::size_t k) {
     const std::size_t before = k == 0 ? k : k - 1;
     const std::size_t after = k + 1 == samples.size() ? k : k + 1;
     const auto below_one = [&](std::size_t j) { return samples[j].second && *samples[j].second < 1; };
@@ -400,11 +401,10 @@ std::vector<double> turns_about_peak(const LineView& line,
     return reach && *reach >= 1 - reach_precision ? std::vector<double>{*stop} : std::vector<double>{};
 }
 
-/// The stations beside `segment` where the axis that `line` follows at its offset turns back against the
-/// line or forward again, in order: between neighbouring samples whose reach lies on either side of 1, and where the
-/// reach comes up to 1 or passes it between samples that stay below it.
-std::vector<double> varying_offset_turns(const LineView& line, const LineSegment& segment) {
-    const auto samples = sampled_reach(line, segment);
+/// The stations about the `samples` of the reach beside a segment where the axis that `line` follows at its offset
+/// turns back against the line or forward again, in order: between neighbouring samples whose reach lies on either
+/// side of 1, and where the reach comes up to 1 or passes it between samples that stay below it.
+std::vector<double> varying_offset_turns(const LineView& line, const ReachSamples& samples) {
     std::vector<double> turns;
     for (std::size_t k = 0; k < samples.size(); ++k) {
         if (k > 0) {
@@ -433,10 +433,9 @@ double largest_reach_between(const LineView& line, double low, double high, doub
     return largest >= 1 - reach_precision ? std::max(largest, 1.0) : largest;
 }
 
-/// The largest |reach| of a varying offset beside `segment`: the largest of its samples, sought between them where
-/// it comes near 1.
-double largest_varying_reach(const LineView& line, const LineSegment& segment) {
-    const auto samples = sampled_reach(line, segment);
+/// The largest |reach| that the `samples` of the reach beside a segment show: the largest of them, sought between
+/// them where it comes near 1.
+double largest_varying_reach(const LineView& line, const ReachSamples& samples) {
     double largest = 0;
     std::size_t at = 0;
     for (std::size_t k = 0; k < samples.size(); ++k) {
@@ -453,6 +452,15 @@ double largest_varying_reach(const LineView& line, const LineSegment& segment) {
     return largest_reach_between(line, low, high, largest);
 }
 
+/// What the samples of the reach beside `segment`, a NURBS segment, show: kept with the line, since every search
+/// along the axis asks for them again.
+SampledReach reach_beside_nurbs(const LineView& line, const LineSegment& segment) {
+    return sampled_reach_of(line, segment, [&] {
+        const ReachSamples samples = sampled_reach(line, segment);
+        return SampledReach{varying_offset_turns(line, samples), largest_varying_reach(line, samples)};
+    });
+}
+
 }  // namespace
 
 double largest_reach(const LineView& line, const LineSegment& segment) {
@@ -461,8 +469,11 @@ double largest_reach(const LineView& line, const LineSegment& segment) {
         return 0;
     }
     // A NURBS segment's curvature may peak anywhere between its ends.
-    if (varies(*axis, *line.geometry) || is_nurbs_type(segment.type)) {
-        return largest_varying_reach(line, segment);
+    if (is_nurbs_type(segment.type)) {
+        return reach_beside_nurbs(line, segment).largest;
+    }
+    if (varies(*axis, *line.geometry)) {
+        return largest_varying_reach(line, sampled_reach(line, segment));
     }
     // Every transition's curvature runs between its end curvatures.
     return std::max(std::fabs(segment.k0), std::fabs(segment.k1)) * std::fabs(axis->dy);
@@ -481,13 +492,17 @@ bool follows_axis_with_cusps(const LineView& line) {
 }
 
 std::vector<double> sampled_offset_turns(const LineView& line, const LineSegment& segment) {
-    return offset_axis(line) ? varying_offset_turns(line, segment) : std::vector<double>{};
+    if (!offset_axis(line)) {
+        return {};
+    }
+    return is_nurbs_type(segment.type) ? reach_beside_nurbs(line, segment).turns
+                                       : varying_offset_turns(line, sampled_reach(line, segment));
 }
 
 std::vector<double> offset_cusps(const LineView& line, const LineSegment& segment) {
     const SecondaryAxis* axis = offset_axis(line);
     if (axis && varies(*axis, *line.geometry)) {
-        return varying_offset_turns(line, segment);
+        return sampled_offset_turns(line, segment);
     }
     // An offset nearer than both radii has no cusp.
     if (!(largest_reach(line, segment) >= 1)) {

@@ -1130,5 +1130,44 @@ TEST_F(LinePlaneIntersection, FindsTheCrossingOfASecondaryAxisBesideANurbsLineTh
     }
 }
 
+TEST_F(LinePlaneIntersection, SamplesASecondaryAxisBesideANurbsLineAfreshWhereTheLineChanged) {
+    // The stations where an axis runs back beside a NURBS line are kept from one search to the next. One line item
+    // is searched as each of the lines above in turn, set up again or given another offset in place, and each time
+    // it is answered as that line alone is.
+    // clang-format off
+    const NurbsCrossingRow quartic{4, false,
+        {6.892117409971441, 6.800738597433684, 0, 9.337715839445293, 2.393101060023901, 0, 8.193422676923323,
+         6.269131951650402, 0, 4.801174802493669, 1.710002581777692, 0, 2.074340317818878, 0.38007499287311175, 0},
+        {0, 0, 0, 0, 1, 1, 1, 1},
+        {2.2165071224386077, 1.2139835690687464, 0}, {-0.4963026991443048, 0.8377854631382827, -0.22759426305654323},
+        {0.94345483115401832838, 0.97872273829288228448}};
+    const NurbsCrossingRow parabola{2, false,
+        {0.34041484574999337, 3.114814780449253, 0, 8.032809426279643, 4.413111415642783, 0, 2.3469473792515503,
+         2.5445086778377712, 0},
+        {0, 0, 1, 1},
+        {4.6594500400190135, 3.5647630652355407, 0}, {0.04718682341620686, -0.9697391913498635, -0.23953977635457652},
+        {0.5775134859683745, 0.6355004983588639}};
+    // clang-format on
+    const double quartic_dy = -0.6599468867652472;
+    const double parabola_dy = -0.10418751439049759;
+    // First at a tenth of the offset, where the axis keeps more than half the line's pace, against a plane 80 away
+    // from it, which every piece is tried against; then at the offset whose axis runs back.
+    const LineHandle line = nurbs_line_of(parabola);
+    add_offset_axis(*line, -0.01);
+    double station = 0;
+    double distance = -1;
+    EXPECT_LT(QDB_GEO_GAXPLANE8(view_line(line.get(), 1), Options(), {100, 100, 0}, parabola.normal, station,
+                                &distance),
+              128);
+    EXPECT_GT(distance, 80);
+    line->sec.front().dy = parabola_dy;
+    expect_axis_crossing(*line, parabola, 1e-6);
+    ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, nurbs_setup::keep_parameters | line_type::nurbs, quartic.degree,
+                                     PointList{quartic.points, 3}, quartic.knots),
+              GeoStatus::ok);
+    line->sec.front().dy = quartic_dy;
+    expect_axis_crossing(*line, quartic);
+}
+
 }  // namespace
 }  // namespace qvx::geo
