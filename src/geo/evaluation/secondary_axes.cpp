@@ -312,6 +312,47 @@ std::optional<double> pace_at(const LineView& line, double station) {
     return std::isfinite(pace) ? std::optional(pace) : std::nullopt;
 }
 
+/// The change of the line's speed along it at `station`, t . t' (t the tangent by the station): it passes from
+/// below 0 to above where the line is slowest. Nothing where the line has no point there.
+std::optional<double> speed_change_at(const LineView& line, double station) {
+    LineView main = line;
+    main.secondary = 0;
+    LinePoint on_line;
+    if (is_failure(evaluate_line(main, Options(Options::unclamped), station,
+                                 {.tangent = true, .second_derivative = true}, on_line, nullptr))) {
+        return std::nullopt;
+    }
+    const double change = dot(on_line.tangent, on_line.second_derivative);
+    return std::isfinite(change) ? std::optional(change) : std::nullopt;
+}
+
+/// `stations`, in order, with the station between each two neighbours where the line is slowest, where its speed
+/// falls and rises again between them. A NURBS line bends sharpest where it nearly stops, which may lie between
+/// any two samples, however close: there the reach of an axis beside it peaks.
+std::vector<double> with_slowest_stations(const LineView& line, const std::vector<double>& stations) {
+    std::vector<double> with;
+    std::optional<double> change_before;
+    for (std::size_t k = 0; k < stations.size(); ++k) {
+        const std::optional<double> change = speed_change_at(line, stations[k]);
+        if (k > 0 && change_before && change && *change_before < 0 && *change > 0) {
+            double slower = stations[k - 1];
+            double faster = stations[k];
+            for (int halving = 0; halving < turn_halvings; ++halving) {
+                const double middle = (slower + faster) / 2;
+                const std::optional<double> at = speed_change_at(line, middle);
+                if (!at) {
+                    break;
+                }
+                (*at < 0 ? slower : faster) = middle;
+            }
+            with.push_back((slower + faster) / 2);
+        }
+        with.push_back(stations[k]);
+        change_before = change;
+    }
+    return with;
+}
+
 /// Stations along a segment, each with the reach there (nothing where it has none).
 using ReachSamples = std::vector<std::pair<double, std::optional<double>>>;
 
@@ -328,13 +369,19 @@ ReachSamples sampled_reach(const LineView& line, const LineSegment& segment) {
     const double inset = search::cusp_clearance * (high - low);
     const std::vector<std::pair<double, double>> pieces = search::knot_pieces(*line.geometry, low, high);
     const int per_piece = std::max(span_reach_samples, varying_reach_samples / static_cast<int>(pieces.size()));
+    std::vector<double> stations;
     for (std::size_t piece = 0; piece < pieces.size(); ++piece) {
         const auto [from, to] = pieces[piece];
         for (int k = piece == 0 ? 0 : 1; k <= per_piece; ++k) {
             const double share = static_cast<double>(k) / per_piece;
-            const double station = std::clamp(from + (to - from) * share, low + inset, high - inset);
-            samples.emplace_back(station, reach_at(line, station));
+            stations.push_back(std::clamp(from + (to - from) * share, low + inset, high - inset));
         }
+    }
+    if (is_nurbs_type(segment.type)) {
+        stations = with_slowest_stations(line, stations);
+    }
+    for (const double station : stations) {
+        samples.emplace_back(station, reach_at(line, station));
     }
     return samples;
 }

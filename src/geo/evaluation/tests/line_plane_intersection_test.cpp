@@ -1130,6 +1130,31 @@ TEST_F(LinePlaneIntersection, FindsTheCrossingOfASecondaryAxisBesideANurbsLineTh
     }
 }
 
+TEST_F(LinePlaneIntersection, FindsTheCrossingOfASecondaryAxisBesideANurbsBendSharperThanItsSamples) {
+    // A quadratic in space that nearly stops and turns sharply just past a knot, 1.5e-5 of its domain across, with
+    // its secondary axis 0.00058 to its left: the axis runs back between two cusps there, and a plane crosses it twice
+    // about them. The reach of the axis was sampled at eight stations of the knot span, all of which lay outside the
+    // bend, so no cusp cut the axis and the plane was answered as not reached. The crossings: roots of the offset of
+    // the exact offset curve, by Brent's method.
+    // clang-format off
+    const NurbsCrossingRow row{2, false,
+        {9.632649051434466, 9.385121080555482, 0.7003813917219575, 6.003893691624002, 2.1173568447972944,
+         -0.5885215724134008, 9.198459648104972, 1.1487601660240343, -0.16101258040587196, 1.4037244040263797,
+         8.63792124558655, 0.6038998811531182, 5.761445372170188, 3.9505103130082664, 0.09284067733122314,
+         8.84127499345747, 9.342882102385747, 0.35171843108707646, 5.7100917947623, 8.759997399532566,
+         -0.7460152785440637, 8.28801591662272, 5.844412159299797, -0.511496710408831, 8.72969145988896,
+         0.6908620255858677, -0.10024242134432582, 6.213066392722397, 5.658079342849206, -0.6244876173136411},
+        {0, 0, 0.257818040285266, 0.2612689853688971, 0.2867772337722209, 0.35389295328985954, 0.48084959477055345,
+         0.9115950299332186, 0.9490454137787784, 1, 1},
+        {9.15758606204726, 1.163854931490954, -0.16622130883090158},
+        {-0.7101105568429504, 0.6994119037259677, -0.08103077185003475},
+        {0.25780205904773257, 0.2580417710344365}};
+    // clang-format on
+    const LineHandle line = nurbs_line_of(row);
+    add_offset_axis(*line, 0.0005849394452667162);
+    expect_axis_crossing(*line, row, 1e-6);
+}
+
 TEST_F(LinePlaneIntersection, SamplesASecondaryAxisBesideANurbsLineAfreshWhereTheLineChanged) {
     // The stations where an axis runs back beside a NURBS line are kept from one search to the next. One line item
     // is searched as each of the lines above in turn, set up again or given another offset in place, and each time
