@@ -374,6 +374,11 @@ ReachSamples sampled_reach(const LineView& line, const LineSegment& segment) {
         const auto [from, to] = pieces[piece];
         for (int k = piece == 0 ? 0 : 1; k <= per_piece; ++k) {
             const double share = static_cast<double>(k) / per_piece;
+            // At a knot inside the segment the evaluation takes the later span, whose bending a degree-2 line may
+            // change at once: the earlier span is sampled just before it too.
+            if (k == per_piece && piece + 1 < pieces.size()) {
+                stations.push_back(std::clamp(std::nextafter(to, from), low + inset, high - inset));
+            }
             stations.push_back(std::clamp(from + (to - from) * share, low + inset, high - inset));
         }
     }

@@ -519,11 +519,11 @@ TEST_F(PerpendicularFoot, FindsTheNearestFootBetweenTheCuspsOfASecondaryAxisBesi
 
 TEST_F(PerpendicularFoot, FindsTheCuspsOfASecondaryAxisBesideABendSharperThanItsSamples) {
     // Rational NURBS lines that bend sharply over a thousandth of their domain, with their secondary axes a few
-    // thousandths to their right: the axis runs back between two cusps that lie between the samples of its reach, the
+    // thousandths beside them: the axis runs back between two cusps that lie between the samples of its reach, the
     // reach there staying well below 1, or beside the end of a segment of the line, where the last sample was the
-    // largest. The cusps were not found, and feet were answered on the wrong side of them: 0.00282 where the foot
-    // between them lies 0.000151 away, 1.44953 where the cusp lies 1.44891 away. Feet and distances from mpmath on
-    // the offset curve; beside a cusp the distance barely changes with the station.
+    // largest, or just before a knot. The cusps were not found, and feet were answered on the wrong side of them:
+    // 0.00282 where the foot between them lies 0.000151 away, 1.44953 where the cusp lies 1.44891 away. Feet and
+    // distances from mpmath on the offset curve; beside a cusp the distance barely changes with the station.
     const struct {
         int degree;
         std::vector<double> points;  ///< x, y, z, weight
@@ -555,6 +555,19 @@ TEST_F(PerpendicularFoot, FindsTheCuspsOfASecondaryAxisBesideABendSharperThanIts
          0.12218441040665793,
          1e-6,
          1.4489088332437014},
+        // A quadratic whose bend lies within 3e-5 before a knot, where its curvature changes at once: the sample at
+        // the knot took the span after it, and the cusps 5e-6 apart were not found: 0.000447 where the foot lies
+        // 0.0000637 away (by golden sections on the exact offset curve about its densest sample).
+        {2,
+         {0.752730594953761, 6.630264447404871, 0, 1, 7.927661170533893, 7.92854225463575, 0, 1, 6.019353649237683,
+          8.660936070972966, 0, 1, 0.3801656204722659, 7.9104071189932075, 0, 1, 6.451714104791076,
+          2.0680879242786796, 0, 1, 2.192610811568393, 8.024625410613965, 0, 1},
+         {0, 0, 0.3631953886626952, 0.36537478060738104, 0.3685100409111795, 1, 1},
+         0.0006244330593480015,
+         {0.4107238154367394, 7.882490653773715, 0},
+         0.368446116334635,
+         1e-7,
+         6.366852743736115e-05},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.degree);
