@@ -1,5 +1,5 @@
-// The intersection of two areas: the seed search along the rectangles' edges, the march along the curve, and
-// the straight line of two planes.
+// The intersection of two areas: the seed search along the rectangles' edges, the line through the curve
+// marched from a seed, and the straight line of two planes.
 
 #include "qvx/geo/evaluation/area_intersection.h"
 
@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "area_inside_meeting.h"
+#include "area_march.h"
 #include "area_meeting_steps.h"
 #include "derived_lines.h"
 #include "plane_coordinates.h"
@@ -16,11 +17,9 @@
 #include "qvx/geo/curves/line_interpolation.h"
 #include "qvx/geo/evaluation/area_evaluation.h"
 #include "qvx/geo/evaluation/area_foot.h"
-#include "qvx/geo/evaluation/area_meeting_forms.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/evaluation/module_state.h"
 #include "qvx/geo/numeric/distances.h"
-#include "qvx/geo/numeric/ode_integration.h"
 #include "qvx/geo/numeric/tolerances.h"
 #include "qvx/geo/numeric/trace.h"
 #include "qvx/geo/numeric/vector_algebra.h"
@@ -75,9 +74,7 @@ void trace_names(q::LinePrinter& printer, const Area& area1, const Area& area2) 
 // ---- Points where the areas meet ----
 
 using meeting::cross_where_parallel;
-using meeting::edges_joined;
 using meeting::evaluated;
-using meeting::meeting_curvature;
 using meeting::meeting_step;
 using meeting::normal_vanishes;
 using meeting::seed_factor;
@@ -85,7 +82,6 @@ using meeting::settled_by;
 using meeting::settled_share;
 using meeting::SettlingTurn;
 using meeting::State;
-using meeting::unknowns;
 
 /// The first parameter of `x` that lies on an edge of its rectangle, within `tolerance`.
 std::optional<std::size_t> parameter_on_edge(const State& x, const RectanglePair& bounds, double tolerance) {
@@ -338,520 +334,6 @@ EdgeSeeds seeds_of(const Area& area1, const Area& area2, double tolerance) {
     return result;
 }
 
-// ---- The march ----
-
-/// The status of the march's derivative.
-enum class MarchStatus { ok = 0, parallel = 1, failed = -1 };
-
-// The march meets the areas extended beyond their rectangles: a curve may run beyond an edge within the
-// tolerance and come back, and an area clamped to its edge there let the march slide along that edge, off the
-// other area, until another parameter passed its bound.
-const Options marched_options(Options::extend);
-
-/// The derivative of the four parameters by arc length along the intersection curve, in direction `sign`.
-
-class MarchDerivative {
-  public:
-    MarchDerivative(const Area& area1, const Area& area2, double parallel_tolerance)
-        : area1_(area1), area2_(area2), parallel_tolerance_(parallel_tolerance) {}
-
-    void start(double sign) {
-        sign_ = sign;
-        status_ = MarchStatus::ok;
-    }
-    MarchStatus status() const { return status_; }
-
-    void operator()(double /*t*/, std::span<const double> x, std::span<double> dx) {
-        std::fill(dx.begin(), dx.end(), 0.0);
-        int code1 = 0;
-        int code2 = 0;
-        const AreaPoint a1 = evaluated(area1_, marched_options, x[0], x[1], code1);
-        const AreaPoint a2 = evaluated(area2_, marched_options, x[2], x[3], code2);
-        if (is_failure(code1) || is_failure(code2)) {
-            status_ = MarchStatus::failed;
-            return;
-        }
-        Vec3 tangent = sign_ * cross(a2.normal, a1.normal);
-        const double size = length(tangent);
-        if (size <= std::max(1e-10, parallel_tolerance_ * length(a1.normal) * length(a2.normal)) &&
-            !cross_where_parallel(area1_, area2_, {x[0], x[1], x[2], x[3]}, parallel_tolerance_, marched_options)) {
-            status_ = MarchStatus::parallel;
-            return;
-        }
-        const std::array<double, unknowns> rates = meeting_rates(a1, a2, tangent / size);
-        std::copy(rates.begin(), rates.end(), dx.begin());
-    }
-
-  private:
-    const Area& area1_;
-    const Area& area2_;
-    double parallel_tolerance_;
-    double sign_ = 0;
-    MarchStatus status_ = MarchStatus::ok;
-};
-
-/// The marched points and the curve's tangents there, from the first direction's end to the second's.
-struct MarchedCurve {
-    std::vector<double> points;  ///< x, y, z a point
-    std::vector<double> tangents;
-};
-
-class March {
-  public:
-    March(const Area& area1, const Area& area2, const RectanglePair& bounds, double step, double tolerance)
-        : area1_(area1),
-          area2_(area2),
-          bounds_(bounds),
-          step_(step),
-          tolerance_(tolerance),
-          derivative_(area1, area2, tolerance) {
-        for (std::size_t k = 0; k < seams_.size(); ++k) {
-            const std::size_t first = k < 2 ? 0 : 4;
-            const std::array<double, 4> rectangle{bounds[first], bounds[first + 1], bounds[first + 2],
-                                                  bounds[first + 3]};
-            seams_[k] = edges_joined(k < 2 ? area1 : area2, rectangle, k % 2, tolerance);
-        }
-    }
-
-    /// Whether the areas touch about the seed: a direction ended before its first point, the normals parallel.
-    bool touched() const { return touched_; }
-
-    /// The curve; none when a direction ran out of steps before it ended, or a step of it leapt farther in
-    /// space than the curve's length it integrated.
-    std::optional<MarchedCurve> run(const State& seed, const Vec3& seed_point, const Vec3& seed_tangent) {
-        start_ = {seed_point, seed_tangent};
-        std::vector<std::pair<Vec3, Vec3>> backward = direction(seed, -1);
-        std::vector<std::pair<Vec3, Vec3>> forward;
-        if (!closed_ && !cut_ && !leapt_) {
-            // The second direction closes where the first ended: a curve across a seam (where a sphere or a
-            // cylinder turns back to its start) passes its seed before it reaches the seam's edge, and closing
-            // it at the seed ran it on over the stretch the first direction had marched to that edge.
-            if (!backward.empty()) {
-                start_ = backward.back();
-            }
-            forward = direction(seed, 1);
-        }
-        if (cut_ || leapt_) {
-            return std::nullopt;
-        }
-        std::vector<std::pair<Vec3, Vec3>> marched(backward.rbegin(), backward.rend());
-        marched.emplace_back(seed_point, seed_tangent);
-        marched.insert(marched.end(), forward.begin(), forward.end());
-        without_short_end_spans(marched);
-        MarchedCurve curve;
-        for (const auto& [point, tangent] : marched) {
-            curve.points.insert(curve.points.end(), {point.x, point.y, point.z});
-            curve.tangents.insert(curve.tangents.end(), {tangent.x, tangent.y, tangent.z});
-        }
-        return curve;
-    }
-
-  private:
-    // Drops the point next to an end where the span to the end is much shorter than the span before it: an
-    // edge crossed just past the last marched point, or a seed just beside an edge. The cubic through the
-    // points gives each point the mean speed of its two spans, and in a span that short it overshot the end
-    // and came back, so that the line ran on past where the curve leaves the rectangle.
-    static void without_short_end_spans(std::vector<std::pair<Vec3, Vec3>>& marched) {
-        const auto span = [&](std::size_t k) { return length(marched[k + 1].first - marched[k].first); };
-        if (marched.size() > 2 && span(marched.size() - 2) < short_end_share * span(marched.size() - 3)) {
-            marched.erase(marched.end() - 2);
-        }
-        if (marched.size() > 2 && span(0) < short_end_share * span(1)) {
-            marched.erase(marched.begin() + 1);
-        }
-    }
-
-    /// The points of one direction, in marching order. A curve that comes back to the line's start ends there.
-    std::vector<std::pair<Vec3, Vec3>> direction(const State& seed, double sign) {
-        std::vector<std::pair<Vec3, Vec3>> marched;
-        // The states of the seed and of every marched point, in order.
-        std::vector<State> states{seed};
-        State x = seed;
-        State dx{};
-        // The march's sense along n2 x n1, which may turn where the curve passes a point where a normal
-        // vanishes; the tangents kept point along the whole line, from the first direction's end to the second's.
-        double sense = sign;
-        orientation_ = 1;
-        OdeControl control{step_, static_cast<double>(0.2f) * step_, ode_relative_error,
-                           ode_absolute_share * tolerance_};
-        derivative_.start(sense);
-        double farthest = 0;
-        double t = 0;
-        double step = first_step(seed);
-        const std::pair<Vec3, Vec3> seed_point = curve_point(seed);
-        Vec3 last_tangent = seed_point.second;
-        std::optional<std::size_t> crossed_at;  // the marched points when the curve last crossed a seam or a pole
-        double last_step = step;
-        // Goes on a step beyond `from`, past a point where a normal vanishes; false where the curve does not.
-        const auto go_past = [&](const Vec3& from) {
-            const std::optional<std::pair<State, double>> past = past_vanishing_normal(from, sign * last_tangent, last_step);
-            if (!past) {
-                return false;
-            }
-            x = past->first;
-            sense = past->second;
-            orientation_ = sense * sign;
-            derivative_.start(sense);
-            const std::pair<Vec3, Vec3> point = curve_point(x);
-            if (length(point.second) > 0) {
-                last_tangent = point.second;
-            }
-            farthest = std::max(farthest, length(point.first - start_.first));
-            marched.push_back(point);
-            states.push_back(x);
-            crossed_at = marched.size();
-            return true;
-        };
-        // The steps count the points marched; the tries, retries of a step too, are bounded apart so that no
-        // direction runs without end. Counting the tries alone refused a circle of radius 1e5, whose bends each
-        // take a step twice.
-        for (long tries = 0;; ++tries) {
-            if (marched.size() >= most_march_steps || tries == most_tries_a_step * long{most_march_steps}) {
-                cut_ = true;
-                break;
-            }
-            const State before = x;
-            const OdeControl control_before = control;
-            control.HMIN = static_cast<double>(0.2f) * step;
-            DDFS1(t, t + step, control, x, dx,
-                  [this](double at, std::span<const double> y, std::span<double> d) { derivative_(at, y, d); });
-            if (derivative_.status() != MarchStatus::ok) {
-                if (step > shortest_share * step_) {
-                    // The integrator's trial points of a long step may lie beyond an edge the curve leaves by,
-                    // where the area extended past a pole has no normal: shorter steps reach the edge first.
-                    x = before;
-                    control = control_before;
-                    step = std::max(shortest_share * step_, step / 4);
-                    derivative_.start(sense);
-                    continue;
-                }
-                const bool parallel = derivative_.status() == MarchStatus::parallel;
-                // A normal that vanishes just ahead (a sphere's pole) gives no rates there: the curve goes on
-                // beyond it.
-                touched_ = touched_ || (parallel && marched.empty());
-                x = before;
-                if (!marched.empty() && go_past(marched.back().first)) {
-                    control = control_before;
-                    continue;
-                }
-                break;
-            }
-            back_onto_areas(x);
-            const std::pair<Vec3, Vec3> point = curve_point(x);
-            const Vec3 last_point = marched.empty() ? seed_point.first : marched.back().first;
-            const double chord = length(point.first - last_point);
-            const bool leapt = chord > step + tolerance_;
-            if (leapt || (chord < shortest_chord_share * step && step > shortest_share * step_)) {
-                // A chord longer than the curve it spans: the rates were taken where a normal is noise. One
-                // far shorter: the step went round a curve small beside the areas, and its tangent may have
-                // come back to where it was, unseen by the bow's test.
-                if (step > shortest_share * step_) {
-                    x = before;
-                    control = control_before;
-                    step = std::max(shortest_share * step_, step / 4);
-                    derivative_.start(sense);
-                    continue;
-                }
-                // Even the shortest step leapt: the parameters race about a point where a normal vanishes,
-                // which the curve passes close by. It goes on beyond it, or the march fails.
-                x = before;
-                if (go_past(last_point)) {
-                    control = control_before;
-                    continue;
-                }
-                leapt_ = true;
-                break;
-            }
-            const double fitting = step_within_sag(step, last_tangent, point.second);
-            if (fitting < step) {
-                // The chord from the last point bows too far from the curve: take this step again, shorter. So
-                // too where it leaves the rectangle, since its chord up to the bound is a span of the line, and
-                // across a seam one within it.
-                x = before;
-                control = control_before;
-                step = fitting;
-                continue;
-            }
-            if (const std::optional<Exit> exit = exit_of(x)) {
-                states.push_back(x);
-                const State crossing = end_on_bound(*exit, states, crossed_at.value_or(0), marched);
-                // Across a seam the curve goes on from the edge on the other side, where the same points lie;
-                // a crossing back at once, with no point marched between, ends it on the seam. A curve whose
-                // start lies on the seam comes back to it there, and would go round again.
-                const bool marched_since = !crossed_at || marched.size() > *crossed_at + 1;
-                if (vanishes_at(crossing)) {
-                    // At a pole, where the angle of a sphere races round to its seam, or the bound is the pole itself:
-                    // the curve goes on through it, onto the area beyond.
-                    states.resize(marched.size());
-                    states.push_back(crossing);
-                    if (!go_past(marched.empty() ? seed_point.first : marched.back().first)) {
-                        break;
-                    }
-                    control = control_before;
-                    continue;
-                }
-                if (!seams_[exit->parameter] || !marched_since) {
-                    break;
-                }
-                if (!marched.empty() && back_at_start(marched.back().first, farthest, step)) {
-                    marched.back() = start_;
-                    closed_ = true;
-                    break;
-                }
-                crossed_at = marched.size();
-                x = crossing;
-                const std::size_t k = exit->parameter;
-                x[k] = exit->bound == bounds_[2 * k] ? bounds_[2 * k + 1] : bounds_[2 * k];
-                states.resize(marched.size());
-                states.push_back(x);
-                continue;
-            }
-            t += step;
-            last_step = step;
-            if (length(point.second) > 0) {
-                last_tangent = point.second;
-            }
-            farthest = std::max(farthest, length(point.first - start_.first));
-            if (back_at_start(point.first, farthest, step)) {
-                // Back at the line's start: the curve is closed, and the start ends it.
-                marched.push_back(start_);
-                closed_ = true;
-                break;
-            }
-            step = std::min(step_, fitting);
-            marched.push_back(point);
-            states.push_back(x);
-        }
-        return marched;
-    }
-
-    // The first step from `seed`: the march's step, or less where the curve bends so much there that the step
-    // would go round it, so that its tangent comes back unseen: a plane 5e-3 into a sphere of radius 5000 cuts
-    // a circle 44 long, where the sphere's size gives a step of 88.
-    double first_step(const State& seed) const {
-        const std::optional<double> curvature = meeting_curvature(area1_, area2_, seed, marched_options);
-        return curvature && *curvature * step_ > first_turn ? first_turn / *curvature : step_;
-    }
-
-    // Whether `point` lies back at the line's start, the curve having gone `farthest` from it: within the step
-    // just taken, so that the last span, to the start, is no longer than the others.
-    bool back_at_start(const Vec3& point, double farthest, double step) const {
-        return farthest > closing_reach * step && length(point - start_.first) < step;
-    }
-
-    // The step that keeps the chord of a step within a tenth of the length tolerance of the curve, where a
-    // step of `step` turned the tangent from `from` to `to`: the bow of an arc of length h turning by an angle
-    // a is about h a / 8, and a grows with h. Where `step` keeps it, the answer is at least `step` (at most
-    // twice it), so that the step grows back after a bend; it never falls below a thousandth of the march's
-    // step. The march's step alone would bow by more than the tolerance on a curve of a large model, whose
-    // length tolerance does not grow with it.
-    double step_within_sag(double step, const Vec3& from, const Vec3& to) const {
-        const double turned = std::atan2(length(cross(from, to)), dot(from, to));
-        const double sag = step * std::fabs(turned) / 8;
-        const double most_sag = sag_share * tolerance_;
-        const double shortest = shortest_share * step_;
-        if (!(sag > most_sag)) {
-            return sag > 0 ? std::min(2 * step, step * std::sqrt(most_sag / sag)) : 2 * step;
-        }
-        return step > shortest ? std::max(shortest, 0.9 * step * std::sqrt(most_sag / sag)) : step;
-    }
-
-    /// The midpoint of both areas' points at `x` and the curve's tangent there.
-    std::pair<Vec3, Vec3> curve_point(const State& x) const {
-        int code1 = 0;
-        int code2 = 0;
-        const AreaPoint a1 = evaluated(area1_, marched_options, x[0], x[1], code1);
-        const AreaPoint a2 = evaluated(area2_, marched_options, x[2], x[3], code2);
-        // Where a normal vanishes the tangent is noise: the line's own shape through the points stands in.
-        const bool noise = normal_vanishes(area1_, a1) || normal_vanishes(area2_, a2);
-        return {(a1.point + a2.point) / 2.0, noise ? Vec3{} : orientation_ * cross(a2.normal, a1.normal)};
-    }
-
-    /// Whether a normal of either area vanishes at `x`.
-    bool vanishes_at(const State& x) const {
-        int code1 = 0;
-        int code2 = 0;
-        const AreaPoint a1 = evaluated(area1_, marched_options, x[0], x[1], code1);
-        const AreaPoint a2 = evaluated(area2_, marched_options, x[2], x[3], code2);
-        return !is_failure(code1) && !is_failure(code2) && (normal_vanishes(area1_, a1) || normal_vanishes(area2_, a2));
-    }
-
-    // The curve beyond `from`, heading along `heading` past a point where a normal vanishes: the feet of a point
-    // ahead on both areas, settled onto both, and the march's sense there along n2 x n1. The point lies
-    // `reach` ahead, or four, sixteen... times that up to the march's step, where the normal still vanishes
-    // nearer (the steps shrink about a pole). None where the areas have no meeting ahead that goes on the same
-    // way (a cone's apex, where a plane through it meets it in two lines at an angle).
-    std::optional<std::pair<State, double>> past_vanishing_normal(const Vec3& from, const Vec3& heading,
-                                                                  double reach) const {
-        if (!(length(heading) > 0) || !(reach > 0)) {
-            return std::nullopt;
-        }
-        const Vec3 along = heading / length(heading);
-        for (double ahead = reach;; ahead *= 4) {
-            if (const std::optional<std::pair<State, double>> past = meeting_ahead(from, along, ahead)) {
-                return past;
-            }
-            if (!(ahead < step_)) {
-                return std::nullopt;
-            }
-        }
-    }
-
-    // The curve `reach` ahead of `from` along the unit `along`, as `past_vanishing_normal` takes it; none where
-    // the feet there do not settle onto both areas within the rectangles, a normal vanishes there too, or the
-    // curve there does not lie ahead and run on the same way.
-    std::optional<std::pair<State, double>> meeting_ahead(const Vec3& from, const Vec3& along, double reach) const {
-        const Vec3 ahead = from + reach * along;
-        State x{};
-        if (is_failure(QDB_GEO_GARLOT8(&area1_, Options(), ahead, x[0], x[1])) ||
-            is_failure(QDB_GEO_GARLOT8(&area2_, Options(), ahead, x[2], x[3]))) {
-            return std::nullopt;
-        }
-        const SettlingTurn newton = [](const AreaPoint& a1, const AreaPoint& a2, const State& at) {
-            return meeting_step(a1, a2, at, std::nullopt);
-        };
-        if (!settled_by(area1_, area2_, settled_share * tolerance_, newton, x, marched_options) || exit_of(x)) {
-            return std::nullopt;
-        }
-        int code1 = 0;
-        int code2 = 0;
-        const AreaPoint a1 = evaluated(area1_, marched_options, x[0], x[1], code1);
-        const AreaPoint a2 = evaluated(area2_, marched_options, x[2], x[3], code2);
-        if (normal_vanishes(area1_, a1) || normal_vanishes(area2_, a2)) {
-            return std::nullopt;
-        }
-        const Vec3 tangent = cross(a2.normal, a1.normal);
-        const Vec3 moved = (a1.point + a2.point) / 2.0 - from;
-        const double going_on = length(tangent) > 0 ? dot(tangent, along) / length(tangent) : 0;
-        if (!(dot(moved, along) > 0.5 * reach) || length(moved) > 2 * reach || !(std::fabs(going_on) > 0.5)) {
-            return std::nullopt;
-        }
-        return std::pair{x, going_on > 0 ? 1.0 : -1.0};
-    }
-
-    /// A parameter that left its range, and the bound it crossed.
-    struct Exit {
-        std::size_t parameter;
-        double bound;
-        bool beyond(const State& x, const RectanglePair& bounds) const {
-            const bool high = bound == bounds[2 * parameter + 1];
-            return high ? x[parameter] > bound : x[parameter] < bound;
-        }
-    };
-
-    /// The first parameter of `x` that lies beyond its range by more than the tolerance, measured in space.
-    std::optional<Exit> exit_of(const State& x) const {
-        for (std::size_t k = 0; k < x.size(); ++k) {
-            const double low = bounds_[2 * k];
-            const double high = bounds_[2 * k + 1];
-            const double bound = x[k] < low ? low : high;
-            const bool outside = x[k] < low || x[k] > high;
-            if (outside && beyond_in_space(x, k, bound)) {
-                return Exit{k, bound};
-            }
-        }
-        return std::nullopt;
-    }
-
-    // Whether the area's point at `x`, extended beyond its rectangle, lies farther than the tolerance from its
-    // point with parameter `k` on `bound`. A parameter's range need not be a length: a thousandth of the
-    // parameter of a NURBS area over [0, 1] of radius 500 is 0.8 in space, and a curve leaving its edge by that
-    // much and coming back was kept as grazing it. Where the area cannot be evaluated there, the parameter's own
-    // overshoot decides.
-    bool beyond_in_space(const State& x, std::size_t k, double bound) const {
-        const Area& area = k < 2 ? area1_ : area2_;
-        const std::size_t first = k < 2 ? 0 : 2;
-        State on_bound = x;
-        on_bound[k] = bound;
-        int code = 0;
-        int code_on_bound = 0;
-        const Vec3 point = evaluated(area, marched_options, x[first], x[first + 1], code).point;
-        const Vec3 foot = evaluated(area, marched_options, on_bound[first], on_bound[first + 1], code_on_bound).point;
-        if (is_failure(code) || is_failure(code_on_bound)) {
-            return std::fabs(x[k] - bound) > tolerance_;
-        }
-        return length(point - foot) > tolerance_;
-    }
-
-    // Ends the direction where the curve last crossed the bound: on the chord between the last state within it
-    // and the next, which may be several steps before the state that passed the tolerance, though not before
-    // the state `from` (where the curve came across a seam). The points marched beyond the bound since are
-    // dropped, so the curve neither runs outside the rectangle nor turns back; a stretch that only grazed the
-    // bound before, within the tolerance, stays. The answer is the crossing's parameters.
-    State end_on_bound(const Exit& exit, const std::vector<State>& states, std::size_t from,
-                       std::vector<std::pair<Vec3, Vec3>>& marched) const {
-        std::size_t first_beyond = states.size() - 1;
-        while (first_beyond > from + 1 && exit.beyond(states[first_beyond - 1], bounds_)) {
-            --first_beyond;
-        }
-        const State& inside = states[first_beyond - 1];
-        const State& outside = states[first_beyond];
-        const std::size_t k = exit.parameter;
-        const double share = std::clamp((exit.bound - inside[k]) / (outside[k] - inside[k]), 0.0, 1.0);
-        marched.resize(first_beyond - 1);
-        State crossing = inside;
-        crossing[k] = exit.bound;
-        if (first_beyond == 1 && !(share > 0)) {
-            // From a seed on the bound the first step already ran beyond it (as from a corner, along the area
-            // extended past the other edge): this direction has no curve.
-            return crossing;
-        }
-        for (std::size_t j = 0; j < crossing.size(); ++j) {
-            crossing[j] = inside[j] + share * (outside[j] - inside[j]);
-        }
-        crossing[k] = exit.bound;
-        back_onto_areas(crossing, k);
-        marched.push_back(curve_point(crossing));
-        return crossing;
-    }
-
-    // Moves `x` back onto both areas, with parameter `held` kept where it is, where its points lie apart. The
-    // march follows the curve's tangent only, and nothing else brings it back: a step the integrator had to
-    // take at its floor (across a knot where a NURBS area's parameter speed changes much) left the points many
-    // length tolerances apart, and every later point was marched beside the curve by as much. The chord between
-    // two states is straight in the parameters only, so a crossing of a bound on it lies as far off. Where the
-    // steps do not settle, `x` stays as it is.
-    void back_onto_areas(State& x, std::optional<std::size_t> held = std::nullopt) const {
-        const SettlingTurn newton = [held](const AreaPoint& a1, const AreaPoint& a2, const State& at) {
-            return meeting_step(a1, a2, at, held);
-        };
-        settled_by(area1_, area2_, settled_share * tolerance_, newton, x, marched_options);
-    }
-
-    /// The integrator's error tolerances: relative, and absolute as a share of the length tolerance.
-    static constexpr double ode_relative_error = 1e-8;
-    static constexpr double ode_absolute_share = 1e-3;
-    /// A curve counts as closed once it has gone this many steps away from the line's start and comes back
-    /// within one.
-    static constexpr double closing_reach = 2;
-    /// An end span shorter than this share of the span before it is joined to that span.
-    static constexpr double short_end_share = 0.25;
-    /// The most a chord between marched points may bow from the curve, in length tolerances, and the shortest
-    /// step as a share of the march's step.
-    static constexpr double sag_share = 0.1;
-    static constexpr double shortest_share = 1e-3;
-    /// The most tries of a direction's steps, retries included, a step it may take.
-    static constexpr long most_tries_a_step = 16;
-    /// The most the curve's tangent may turn, in radians, over the first step from a seed.
-    static constexpr double first_turn = 0.25;
-    /// A step's chord shorter than this share of it went too far round the curve for the bow's test.
-    static constexpr double shortest_chord_share = 0.5;
-
-    const Area& area1_;
-    const Area& area2_;
-    const RectanglePair& bounds_;
-    double step_;
-    double tolerance_;
-    MarchDerivative derivative_;
-    std::pair<Vec3, Vec3> start_;  ///< the point and tangent where the line starts, which a closed curve ends at
-    bool closed_ = false;
-    bool cut_ = false;      ///< a direction ran out of steps
-    bool leapt_ = false;    ///< a step leapt farther than the curve it followed
-    double orientation_ = 1;  ///< the sign that turns n2 x n1 along the line in the current direction
-    bool touched_ = false;  ///< a direction ended at once where the areas' normals turned parallel
-    std::array<bool, unknowns> seams_{};  ///< the parameters whose rectangle's edges are one line in space
-};
-
 /// Whether a march may start where the areas' points are `a1` and `a2`. Where a normal vanishes (a sphere's
 /// pole, a cone's apex) the curve's tangent is rounding noise and says nothing of touching, and a march from
 /// there, or from where the parameters race about it, ran off both areas or stopped after a stub: another
@@ -863,8 +345,8 @@ bool starts_a_march(const Area& area1, const Area& area2, const AreaPoint& a1, c
 /// Whether the areas, meeting at `x` where a normal vanishes (their points there `a1` and `a2`), meet there at
 /// a point only: the area whose normal vanishes lies on one side of the other all about it, by the length
 /// tolerance `tolerance`.
-bool touches_at_a_point(const Area& area1, const Area& area2, const State& x, const AreaPoint& a1,
-                        const AreaPoint& a2, double tolerance) {
+bool touches_at_a_point(const Area& area1, const Area& area2, const State& x, const AreaPoint& a1, const AreaPoint& a2,
+                        double tolerance) {
     return normal_vanishes(area1, a1, meeting::racing_element)
                ? meeting::one_side_about(area1, area2, x[0], x[1], a1, tolerance)
                : meeting::one_side_about(area2, area1, x[2], x[3], a2, tolerance);
@@ -897,7 +379,7 @@ bool lies_on_both(const Area& area1, const Area& area2, const Line& line, std::s
 }
 
 /// The farthest any point of `curve` lies from `centre`.
-double reach_of(const MarchedCurve& curve, const Vec3& centre) {
+double reach_of(const meeting::MarchedCurve& curve, const Vec3& centre) {
     double reach = 0;
     for (std::size_t k = 0; k + 2 < curve.points.size(); k += 3) {
         reach = std::max(reach, length(Vec3{curve.points[k], curve.points[k + 1], curve.points[k + 2]} - centre));
@@ -1085,10 +567,9 @@ int QDB_GEO_GARSCT_FREE(const Area& area1, const Area& area2, const Vec3& seed, 
     // curve, their crossing reaches deeper between them than the length tolerance allows for touching: a
     // shallow cut of a large area meets it at an angle that small along a curve of any length. Where a
     // normal vanishes its limit there tells (a plane on a sphere's pole touches it).
-    const bool nearly_parallel =
-        QDB_GEOX_DSINVEC(meeting::normal_or_limit(area1, x[0], x[1], a1),
-                         meeting::normal_or_limit(area2, x[2], x[3], a2)) <
-        static_cast<double>(0.1f) * QDB_GEOX_GET_DATOL();
+    const bool nearly_parallel = QDB_GEOX_DSINVEC(meeting::normal_or_limit(area1, x[0], x[1], a1),
+                                                  meeting::normal_or_limit(area2, x[2], x[3], a2)) <
+                                 static_cast<double>(0.1f) * QDB_GEOX_GET_DATOL();
     if (!starts_a_march(area1, area2, a1, a2)) {
         return nearly_parallel || touches_at_a_point(area1, area2, x, a1, a2, lt) ? result::tangent : result::failed;
     }
@@ -1107,8 +588,9 @@ int QDB_GEO_GARSCT_FREE(const Area& area1, const Area& area2, const Vec3& seed, 
     if (!starts_a_march(area1, area2, b1, b2)) {
         return result::failed;
     }
-    March march(area1, area2, bounds, step, lt);
-    const std::optional<MarchedCurve> curve = march.run(x, (b1.point + b2.point) / 2.0, cross(b2.normal, b1.normal));
+    const meeting::MarchOutcome march = meeting::march_curve(area1, area2, bounds, step, lt, x,
+                                                             (b1.point + b2.point) / 2.0, cross(b2.normal, b1.normal));
+    const std::optional<meeting::MarchedCurve>& curve = march.curve;
     if (!curve) {
         return result::failed;
     }
@@ -1117,7 +599,7 @@ int QDB_GEO_GARSCT_FREE(const Area& area1, const Area& area2, const Vec3& seed, 
     // within the seed's own tolerance, the normals parallel within the angle tolerance.
     const bool stub_where_parallel = reach_of(*curve, (b1.point + b2.point) / 2.0) < seed_factor * lt &&
                                      QDB_GEOX_DSINVEC(b1.normal, b2.normal) < QDB_GEOX_GET_DATOL();
-    if ((curve->points.size() < 2 * 3 && march.touched()) || stub_where_parallel) {
+    if ((curve->points.size() < 2 * 3 && march.touched) || stub_where_parallel) {
         return result::tangent;
     }
     // A curve that never gets a length tolerance away from its seed is no line: a march stalled beside a point
