@@ -334,22 +334,31 @@ EdgeSeeds seeds_of(const Area& area1, const Area& area2, double tolerance) {
     return result;
 }
 
-/// Whether a march may start where the areas' points are `a1` and `a2`. Where a normal vanishes (a sphere's
-/// pole, a cone's apex) the curve's tangent is rounding noise and says nothing of touching, and a march from
-/// there, or from where the parameters race about it, ran off both areas or stopped after a stub: another
-/// seed, or one inside both rectangles, starts it.
-bool starts_a_march(const Area& area1, const Area& area2, const AreaPoint& a1, const AreaPoint& a2) {
-    return !normal_vanishes(area1, a1, meeting::racing_element) && !normal_vanishes(area2, a2, meeting::racing_element);
+/// Whether the parameters of `area` race about its point `at`, evaluated with the code `code`: its normal
+/// vanishes there or nearly does by its area element, or the evaluator took a derivative that vanished there
+/// from beside the place (a NURBS edge drawn into one point, whose normal there is only that of a point beside
+/// it, and differs along the edge).
+bool races_at(const Area& area, const AreaPoint& at, int code) {
+    return normal_vanishes(area, at, meeting::racing_element) ||
+           (code & (area_code::repaired_du | area_code::repaired_dv)) != 0;
 }
 
-/// Whether the areas, meeting at `x` where a normal vanishes (their points there `a1` and `a2`), meet there at
-/// a point only: the area whose normal vanishes lies on one side of the other all about it, by the length
-/// tolerance `tolerance`.
-bool touches_at_a_point(const Area& area1, const Area& area2, const State& x, const AreaPoint& a1, const AreaPoint& a2,
-                        double tolerance) {
-    return normal_vanishes(area1, a1, meeting::racing_element)
-               ? meeting::one_side_about(area1, area2, x[0], x[1], a1, tolerance)
-               : meeting::one_side_about(area2, area1, x[2], x[3], a2, tolerance);
+/// Whether a march may start where the areas' points are `a1` and `a2` (evaluated with the codes `code1` and
+/// `code2`). Where a normal vanishes (a sphere's pole, a cone's apex) the curve's tangent is rounding noise and
+/// says nothing of touching, and a march from there, or from where the parameters race about it, ran off both
+/// areas or stopped after a stub: another seed, or one inside both rectangles, starts it.
+bool starts_a_march(const Area& area1, const Area& area2, const AreaPoint& a1, int code1, const AreaPoint& a2,
+                    int code2) {
+    return !races_at(area1, a1, code1) && !races_at(area2, a2, code2);
+}
+
+/// Whether the areas, meeting at `x` where a normal vanishes (their points there `a1` and `a2`, evaluated with
+/// the code `code1`), meet there at a point only: the area whose normal vanishes lies on one side of the other
+/// all about it, by the length tolerance `tolerance`.
+bool touches_at_a_point(const Area& area1, const Area& area2, const State& x, const AreaPoint& a1, int code1,
+                        const AreaPoint& a2, double tolerance) {
+    return races_at(area1, a1, code1) ? meeting::one_side_about(area1, area2, x[0], x[1], a1, tolerance)
+                                      : meeting::one_side_about(area2, area1, x[2], x[3], a2, tolerance);
 }
 
 /// Samples of the built line a marched point: the line must lie on both areas between its points too.
@@ -570,8 +579,9 @@ int QDB_GEO_GARSCT_FREE(const Area& area1, const Area& area2, const Vec3& seed, 
     const bool nearly_parallel = QDB_GEOX_DSINVEC(meeting::normal_or_limit(area1, x[0], x[1], a1),
                                                   meeting::normal_or_limit(area2, x[2], x[3], a2)) <
                                  static_cast<double>(0.1f) * QDB_GEOX_GET_DATOL();
-    if (!starts_a_march(area1, area2, a1, a2)) {
-        return nearly_parallel || touches_at_a_point(area1, area2, x, a1, a2, lt) ? result::tangent : result::failed;
+    if (!starts_a_march(area1, area2, a1, code1, a2, code2)) {
+        return nearly_parallel || touches_at_a_point(area1, area2, x, a1, code1, a2, lt) ? result::tangent
+                                                                                         : result::failed;
     }
     const bool settled = settle_on_meeting(area1, area2, bounds, x);
     if (nearly_parallel && !(settled && cross_where_parallel(area1, area2, x, lt, Options(Options::extend)))) {
@@ -585,7 +595,7 @@ int QDB_GEO_GARSCT_FREE(const Area& area1, const Area& area2, const Vec3& seed, 
     if (!settled) {
         return result::tangent;
     }
-    if (!starts_a_march(area1, area2, b1, b2)) {
+    if (!starts_a_march(area1, area2, b1, code1, b2, code2)) {
         return result::failed;
     }
     const meeting::MarchOutcome march = meeting::march_curve(area1, area2, bounds, step, lt, x,

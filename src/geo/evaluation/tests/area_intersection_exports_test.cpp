@@ -73,6 +73,29 @@ class AreaIntersectionExports : public AreaMeetingTest {
         area->parameters[0] = 2 * std::numbers::pi * r * height;
         return area;
     }
+
+    /// The quarter cone x^2 + y^2 = z^2, x and y >= 0, z from 0 to `r`, moved by `apex`, as a rational NURBS
+    /// area over [0, 1] x [0, 1]: its v = 0 edge drawn into the apex, an exact quadratic arc along u at v = 1.
+    static std::shared_ptr<Area> nurbs_quarter_cone(int number, double r, const Vec3& apex) {
+        auto area = add_area(number, AreaType::rational_nurbs, {0, 1, 0, 1}, 9);
+        area->definition = {3, 2, 2, 1, 0};
+        area->u_knots = {0, 0, 1, 1};
+        area->v_knots = {0, 1};
+        area->control_points = ControlNet(4, 3, 2);
+        const Vec3 rim[] = {{r, 0, r}, {r, r, r}, {0, r, r}};
+        for (int i = 0; i < 3; ++i) {
+            const double weight = i == 1 ? std::sqrt(0.5) : 1;
+            for (int j = 0; j < 2; ++j) {
+                const Vec3 point = apex + (j == 0 ? Vec3{} : rim[i]);
+                for (int axis = 0; axis < 3; ++axis) {
+                    area->control_points.at(axis, i, j) = weight * point[axis];
+                }
+                area->control_points.at(3, i, j) = weight;
+            }
+        }
+        area->parameters[0] = std::numbers::pi * r * r * std::sqrt(2.0) / 4;
+        return area;
+    }
 };
 
 TEST_F(AreaIntersectionExports, MeetProjectAndCutThroughTheCFace) {
@@ -843,6 +866,42 @@ TEST_F(AreaIntersectionExports, EndsACurveAtAConesApexOrAnswersItsContactAsTouch
         EXPECT_LT(length(ends.first), 10 * lt);
         EXPECT_NEAR(dot(ends.second, axis), h, lt);
     }
+}
+
+TEST_F(AreaIntersectionExports, AnswersAPlaneOnTheApexOfANurbsConeAsTouching) {
+    // A NURBS quarter cone whose edge is drawn into its apex, where the evaluator takes the vanishing
+    // derivative from beside the edge and gives a normal there that turns along it. Planes that meet the cone
+    // at its apex alone were answered 128: a march was tried from the apex, where the curve's tangent is noise.
+    // A plane along a generator through the apex still gives that generator.
+    const auto unit = [](const Vec3& v) { return v / length(v); };
+    const Vec3 touching[] = {{0, 0, 1}, unit({-1, -1, 2}), unit({1, 1, 4})};
+    int n = 1;
+    for (const double far : {0.0, 1e6}) {
+        for (const double r : {0.05, 5000.0}) {
+            const Vec3 apex = far * unit({1, 1, 1});
+            for (const Vec3& normal : touching) {
+                SCOPED_TRACE(testing::Message() << far << " " << r << " " << normal.x << " " << normal.z);
+                nurbs_quarter_cone(n, r, apex);
+                const Vec3 e1 = unit(cross(normal, {1, 0.3, 0}));
+                plane(n + 1, {-2 * r, 2 * r, -2 * r, 2 * r}, apex, e1, cross(normal, e1), normal);
+                const auto [code, line] = meet(n, n + 1, 2000400 + n);
+                n += 2;
+                EXPECT_EQ(code, 160);
+                EXPECT_FALSE(line);
+            }
+        }
+    }
+    const Vec3 across = unit({1, -1, 0});
+    nurbs_quarter_cone(n, 5, {});
+    plane(n + 1, {-10, 10, -10, 10}, {}, {0, 0, 1}, cross(across, {0, 0, 1}), across);
+    const auto [code, line] = meet(n, n + 1, 2000400 + n);
+    ASSERT_EQ(code, 0);
+    ASSERT_TRUE(line);
+    for (const Vec3& p : samples_of(*line, 200)) {
+        EXPECT_NEAR(p.x, p.z / std::sqrt(2.0), 1e-5);
+        EXPECT_NEAR(p.y, p.z / std::sqrt(2.0), 1e-5);
+    }
+    EXPECT_NEAR(line->smax - line->smin, 5 * std::sqrt(2.0), 1e-4);
 }
 
 TEST_F(AreaIntersectionExports, FollowsACurveThroughTheAxisPointOfAHornTorus) {
