@@ -350,6 +350,45 @@ bool is_foot(const Probe& probe, const Vec3& point, double tol) {
     return true;
 }
 
+/// The places along a parameter at which an edge is tested for being drawn into one point.
+constexpr int collapse_places = 4;
+
+/// Whether the area's points along parameter `index` through the probe's place all lie within `tol` of it: an
+/// edge drawn into one point (the apex of a NURBS cone), where that parameter moves nothing and the evaluator
+/// gives a derivative from beside the edge.
+bool collapsed_along(const Area& end, const SolverLimits<2>& limits, Options options, const Probe& probe, int index,
+                     double tol) {
+    const double low = limits[2 * index];
+    const double high = limits[2 * index + 1];
+    for (int k = 0; k <= collapse_places; ++k) {
+        std::array<double, 2> x = probe.x;
+        x[index] = low + (high - low) * k / collapse_places;
+        AreaPoint at;
+        if (is_failure(QDB_GEO_GAREA8(&end, options, x[0], x[1], AreaRequest{}, at)) ||
+            !(length(at.point - probe.at.point) <= tol)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// Whether the place of `probe` is a foot, where a free parameter along which the area is drawn into one point
+/// there moves nothing: the offset along its stand-in derivative says nothing, and the other parameter decides.
+bool is_foot_on_collapsed_edge(const Area& end, const SolverLimits<2>& limits, Options options, const Probe& probe,
+                               const Vec3& point, double tol) {
+    Probe rest = probe;
+    for (int index = 0; index < 2; ++index) {
+        if (probe.free[index] && collapsed_along(end, limits, options, probe, index, tol)) {
+            rest.free[index] = false;
+            rest.move = std::numeric_limits<double>::infinity();
+            if (!rest.free[1 - index]) {
+                return true;
+            }
+        }
+    }
+    return rest.free != probe.free && is_foot(rest, point, tol);
+}
+
 /// One solver run from (u, v), which it overwrites with the foot, settled in space.
 Outcome solved_foot(const Area& end, const SolverLimits<2>& limits, Options options, const Vec3& point, double tol,
                     double& u, double& v) {
@@ -363,7 +402,8 @@ Outcome solved_foot(const Area& end, const SolverLimits<2>& limits, Options opti
     int status = solved.status;
     int iterations = solved.iterations;
     const std::optional<Probe> foot = settled(end, limits, options, compared, tol, x, status, iterations);
-    if (!foot || !is_foot(*foot, compared, tol)) {
+    if (!foot ||
+        !(is_foot(*foot, compared, tol) || is_foot_on_collapsed_edge(end, limits, options, *foot, compared, tol))) {
         return {.objective = solved.objective, .iterations = iterations, .code = eval_code::failed};
     }
     u = foot->x[0];

@@ -293,6 +293,24 @@ TEST_F(AreaFoot, StartsOnTheParameterGridOfANurbsAreaAndKeepsIt) {
     EXPECT_EQ(area->grid.points.data(), kept);
 }
 
+TEST_F(AreaFoot, FindsTheFootAtThePointANurbsEdgeIsDrawnInto) {
+    // A NURBS quarter cone whose edge v = 0 is drawn into its apex, where the evaluator gives a derivative along
+    // u from beside the edge. A point whose nearest place is the apex was refused with 128: the offset along
+    // that stand-in said the place was no foot, though u moves nothing there.
+    for (const Vec3& apex : {Vec3{}, Vec3{1e6, -2e6, 5e5}}) {
+        const auto area = nurbs_quarter_cone(1, 5, apex);
+        for (const Vec3& offset : {Vec3{-1e-3, -1e-3, 0}, Vec3{-1, -2, -0.5}, Vec3{0.3, -2, -1}}) {
+            SCOPED_TRACE(testing::Message() << apex.x << " " << offset.x << " " << offset.y);
+            double u = 0;
+            double v = 0;
+            double distance = 0;
+            EXPECT_FALSE(is_failure(QDB_GEO_GARLOT8(area.get(), Options(0), apex + offset, u, v, &distance)));
+            EXPECT_NEAR(distance, length(offset), 1e-7 * length(offset));
+            EXPECT_NEAR(v, 0, 1e-9);
+        }
+    }
+}
+
 TEST_F(AreaFoot, FindsTheNearestPointOfACoonsPatchWithCurvedSides) {
     // Without the patch's second derivatives the Newton steps of points off its curved sides swung wider and
     // wider, and the foot came back at the grid's start point, up to 0.03 farther than the nearest point.

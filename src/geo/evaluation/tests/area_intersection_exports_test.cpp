@@ -73,29 +73,6 @@ class AreaIntersectionExports : public AreaMeetingTest {
         area->parameters[0] = 2 * std::numbers::pi * r * height;
         return area;
     }
-
-    /// The quarter cone x^2 + y^2 = z^2, x and y >= 0, z from 0 to `r`, moved by `apex`, as a rational NURBS
-    /// area over [0, 1] x [0, 1]: its v = 0 edge drawn into the apex, an exact quadratic arc along u at v = 1.
-    static std::shared_ptr<Area> nurbs_quarter_cone(int number, double r, const Vec3& apex) {
-        auto area = add_area(number, AreaType::rational_nurbs, {0, 1, 0, 1}, 9);
-        area->definition = {3, 2, 2, 1, 0};
-        area->u_knots = {0, 0, 1, 1};
-        area->v_knots = {0, 1};
-        area->control_points = ControlNet(4, 3, 2);
-        const Vec3 rim[] = {{r, 0, r}, {r, r, r}, {0, r, r}};
-        for (int i = 0; i < 3; ++i) {
-            const double weight = i == 1 ? std::sqrt(0.5) : 1;
-            for (int j = 0; j < 2; ++j) {
-                const Vec3 point = apex + (j == 0 ? Vec3{} : rim[i]);
-                for (int axis = 0; axis < 3; ++axis) {
-                    area->control_points.at(axis, i, j) = weight * point[axis];
-                }
-                area->control_points.at(3, i, j) = weight;
-            }
-        }
-        area->parameters[0] = std::numbers::pi * r * r * std::sqrt(2.0) / 4;
-        return area;
-    }
 };
 
 TEST_F(AreaIntersectionExports, MeetProjectAndCutThroughTheCFace) {
