@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <span>
 
 #include "qvx/geo/evaluation/area_evaluation.h"
@@ -152,12 +153,41 @@ class March {
         Vec3 last_tangent = seed_point.second;
         std::optional<std::size_t> crossed_at;  // the marched points when the curve last crossed a seam or a pole
         double last_step = step;
-        // Goes on a step beyond `from`, past a point where a normal vanishes; false where the curve does not.
+        // Goes on along the other branch of a corner ahead of the last state; false where there is none.
+        int corners = 0;
+        const auto turn_at_corner = [&]() {
+            const std::optional<Corner> corner =
+                corners < most_corners ? corner_beyond(states.back(), sign * last_tangent) : std::nullopt;
+            if (!corner) {
+                return false;
+            }
+            ++corners;
+            const auto keep = [&](const State& at) {
+                const std::pair<Vec3, Vec3> point = curve_point(at);
+                farthest = std::max(farthest, length(point.first - start_.first));
+                marched.push_back(point);
+                states.push_back(at);
+            };
+            states.resize(marched.size() + 1);
+            std::for_each(corner->into.begin(), corner->into.end(), keep);
+            sense = corner->sense;
+            orientation_ = sense * sign;
+            derivative_.start(sense);
+            std::for_each(corner->out_of.begin(), corner->out_of.end(), keep);
+            x = states.back();
+            if (length(marched.back().second) > 0) {
+                last_tangent = marched.back().second;
+            }
+            crossed_at = marched.size();
+            return true;
+        };
+        // Goes on a step beyond `from`, past a point where a normal vanishes, or round a corner there; false
+        // where the curve does neither.
         const auto go_past = [&](const Vec3& from) {
             const std::optional<std::pair<State, double>> past =
                 past_vanishing_normal(from, sign * last_tangent, last_step);
             if (!past) {
-                return false;
+                return turn_at_corner();
             }
             x = past->first;
             sense = past->second;
@@ -400,6 +430,226 @@ class March {
         return std::pair{x, going_on > 0 ? 1.0 : -1.0};
     }
 
+    /// Where the curve turns at a point where a normal vanishes: the states leading into the corner (the corner
+    /// last), those leaving it along the other branch (the branch's point at the ring last), and the march's
+    /// sense along n2 x n1 on that branch.
+    struct Corner {
+        std::vector<State> into;
+        std::vector<State> out_of;
+        double sense = 1;
+        double ahead = 0;  ///< the cosine of the angle between the branch and the way the curve came on
+    };
+
+    // The other branch of the curve at a corner ahead of the state `last`, where the curve heading along
+    // `heading` comes to a point at which one area's normal vanishes and does not go on the same way: a plane
+    // or a cylinder along a cone's axis meets it in two generators at an angle at its apex. The branch is
+    // sought on rings about `last` in the other area's tangent plane, from `corner_reach` length tolerances
+    // across to `corner_steps` of the march's steps, where the offset of the other area from the first changes
+    // its sign away from the way the curve came.
+    // The corner is where the two branches meet. Points at shrinking distances from it on both branches keep
+    // the cubic through them from rounding the corner off both areas. None where no branch leaves, where both
+    // normals vanish there, or where a point does not settle onto both areas.
+    std::optional<Corner> corner_beyond(const State& last, const Vec3& heading) const {
+        int code1 = 0;
+        int code2 = 0;
+        const AreaPoint a1 = evaluated(area1_, marched_options, last[0], last[1], code1);
+        const AreaPoint a2 = evaluated(area2_, marched_options, last[2], last[3], code2);
+        const bool first_vanishes = normal_vanishes(area1_, a1, racing_element);
+        const bool second_vanishes = normal_vanishes(area2_, a2, racing_element);
+        if (is_failure(code1) || is_failure(code2) || first_vanishes == second_vanishes || !(length(heading) > 0)) {
+            return std::nullopt;
+        }
+        const Area& round = first_vanishes ? area1_ : area2_;
+        const Area& flat = first_vanishes ? area2_ : area1_;
+        const AreaPoint& on_flat = first_vanishes ? a2 : a1;
+        const Vec3 normal = on_flat.normal / length(on_flat.normal);
+        const Vec3 along = heading / length(heading);
+        const Vec3 across = along - dot(along, normal) * normal;
+        if (!(length(across) > 0.5)) {
+            return std::nullopt;
+        }
+        const Vec3 e1 = across / length(across);
+        const Vec3 centre = (a1.point + a2.point) / 2.0;
+        // The march may have stopped short of the corner, where the parameters began to race: rings of growing
+        // size up to the march's step are tried until one holds the corner well inside.
+        const double largest = corner_steps * step_;
+        for (double reach = corner_reach * tolerance_;; reach *= corner_spacing) {
+            const double ring = std::min(reach, largest);
+            if (std::optional<Corner> corner = corner_on_ring(round, flat, centre, normal, e1, along, ring)) {
+                return corner;
+            }
+            if (!(reach < largest)) {
+                return std::nullopt;
+            }
+        }
+    }
+
+    // The corner of `corner_beyond` sought on the ring of radius `reach` about `centre` in the plane of the
+    // unit vectors `e1` (the way on) and `normal` x `e1`.
+    std::optional<Corner> corner_on_ring(const Area& round, const Area& flat, const Vec3& centre, const Vec3& normal,
+                                         const Vec3& e1, const Vec3& along, double reach) const {
+        const Vec3 e2 = cross(normal, e1);
+        const auto ring = [&](double angle) { return centre + reach * (std::cos(angle) * e1 + std::sin(angle) * e2); };
+        // The offset from the round area of the flat one's point nearest to the ring's point at `angle`.
+        const auto offset = [&](double angle) -> std::optional<double> {
+            double u = 0;
+            double v = 0;
+            if (is_failure(QDB_GEO_GARLOT8(&flat, Options(), ring(angle), u, v))) {
+                return std::nullopt;
+            }
+            int status = 0;
+            const Vec3 point = evaluated(flat, Options(), u, v, status).point;
+            if (is_failure(status) || is_failure(QDB_GEO_GARLOT8(&round, Options(), point, u, v))) {
+                return std::nullopt;
+            }
+            const AreaPoint foot = evaluated(round, Options(), u, v, status);
+            if (is_failure(status) || normal_vanishes(round, foot, racing_element)) {
+                return std::nullopt;
+            }
+            return dot(point - foot.point, foot.normal / length(foot.normal));
+        };
+        // The branches crossing the ring, but for the way the curve came (straight behind, where the ring holds
+        // it at all: about a corner at the centre it may lie on the ring's place); of the others the one that
+        // goes on most nearly ahead is taken.
+        std::optional<Corner> taken;
+        const double turn = 2 * std::numbers::pi / corner_samples;
+        std::optional<double> before = offset(-turn);
+        for (int k = 0; k < corner_samples; ++k) {
+            const std::optional<double> now = offset(k * turn);
+            if (before && now && (*before < 0) != (*now < 0)) {
+                std::optional<Corner> corner =
+                    branch_between((k - 1) * turn, k * turn, offset, ring, centre, along, reach);
+                if (corner && corner->ahead > -came_back && (!taken || corner->ahead > taken->ahead)) {
+                    taken = std::move(corner);
+                }
+            }
+            before = now;
+        }
+        return taken;
+    }
+
+    // The corner of `corner_beyond` whose branch crosses the ring between the angles `low` and `high`, where
+    // `offset` changes its sign; none where that crossing is the way the curve came or does not settle.
+    template <typename Offset, typename Ring>
+    std::optional<Corner> branch_between(double low, double high, const Offset& offset, const Ring& ring,
+                                         const Vec3& centre, const Vec3& along, double reach) const {
+        const bool low_below = *offset(low) < 0;
+        for (int k = 0; k < corner_bisections; ++k) {
+            const double middle = (low + high) / 2;
+            const std::optional<double> at = offset(middle);
+            if (!at) {
+                return std::nullopt;
+            }
+            ((*at < 0) == low_below ? low : high) = middle;
+        }
+        const std::optional<State> branch = settled_near(ring((low + high) / 2));
+        if (!branch) {
+            return std::nullopt;
+        }
+        const Vec3 point = curve_point(*branch).first;
+        const Vec3 out = point - centre;
+        if (length(out) < 0.5 * reach || length(out) > 2 * reach) {
+            return std::nullopt;
+        }
+        int code1 = 0;
+        int code2 = 0;
+        const AreaPoint b1 = evaluated(area1_, marched_options, (*branch)[0], (*branch)[1], code1);
+        const AreaPoint b2 = evaluated(area2_, marched_options, (*branch)[2], (*branch)[3], code2);
+        const Vec3 tangent = cross(b2.normal, b1.normal);
+        if (!(length(tangent) > 0)) {
+            return std::nullopt;
+        }
+        Corner corner;
+        corner.ahead = dot(out, along) / length(out);
+        corner.sense = dot(tangent, out) > 0 ? 1 : -1;
+        // Where the line the curve came along and the branch's tangent line pass nearest.
+        const Vec3 leaving = corner.sense * tangent / length(tangent);
+        const Vec3 apex = nearest_between(centre, along, point, leaving);
+        const std::optional<State> at_apex = settled_near(apex);
+        if (!at_apex) {
+            return std::nullopt;
+        }
+        // Points at shrinking distances along the chords from the corner to the ring's points on both branches.
+        const Vec3 corner_point = curve_point(*at_apex).first;
+        if (length(corner_point - centre) > 0.5 * reach) {
+            return std::nullopt;
+        }
+        const auto towards_corner = [&](const Vec3& from, std::vector<State>& kept) {
+            const double span = length(from - corner_point);
+            for (double gap = span / corner_spacing; gap > nearest_corner_share * tolerance_; gap /= corner_spacing) {
+                const Vec3 near = corner_point + (gap / span) * (from - corner_point);
+                if (const std::optional<State> x = settled_near(near, gap)) {
+                    kept.push_back(*x);
+                }
+            }
+        };
+        towards_corner(centre, corner.into);
+        corner.into.push_back(*at_apex);
+        towards_corner(point, corner.out_of);
+        std::reverse(corner.out_of.begin(), corner.out_of.end());
+        corner.out_of.push_back(*branch);
+        return corner;
+    }
+
+    // The point nearest to both lines, through `p` along the unit `a` and through `q` along the unit `b`: the
+    // middle of their closest points, or `q` where they run parallel.
+    static Vec3 nearest_between(const Vec3& p, const Vec3& a, const Vec3& q, const Vec3& b) {
+        const double c = dot(a, b);
+        const double d = 1 - c * c;
+        if (!(d > 1e-12)) {
+            return q;
+        }
+        const Vec3 w = p - q;
+        const double s = (c * dot(b, w) - dot(a, w)) / d;
+        const double t = (dot(b, w) - c * dot(a, w)) / d;
+        return (p + s * a + q + t * b) / 2.0;
+    }
+
+    // The parameters of the curve's point nearest to `near`: its feet on both areas, settled onto both. None
+    // where a foot fails, the feet do not settle, the point lies outside the rectangles, or, with `gap`, it
+    // settled farther than half that from `near` (the parameters race about a corner, and a point that slid
+    // along the curve would put the line's points out of their order).
+    std::optional<State> settled_near(const Vec3& near, std::optional<double> gap = std::nullopt) const {
+        State x{};
+        if (is_failure(QDB_GEO_GARLOT8(&area1_, Options(), near, x[0], x[1])) ||
+            is_failure(QDB_GEO_GARLOT8(&area2_, Options(), near, x[2], x[3]))) {
+            return std::nullopt;
+        }
+        // Feet on each area in turn move the point across the curve, not along it, where the parameters race
+        // about the corner and a least change of all four slides it; Newton steps close in where they are slow.
+        const SettlingTurn feet = [this](const AreaPoint& a1, const AreaPoint&,
+                                         const State& at) -> std::optional<State> {
+            State next = at;
+            int status = 0;
+            if (is_failure(QDB_GEO_GARLOT8(&area2_, Options(), a1.point, next[2], next[3]))) {
+                return std::nullopt;
+            }
+            const Vec3 on2 = evaluated(area2_, Options(), next[2], next[3], status).point;
+            if (is_failure(status) || is_failure(QDB_GEO_GARLOT8(&area1_, Options(), on2, next[0], next[1]))) {
+                return std::nullopt;
+            }
+            return next;
+        };
+        const SettlingTurn newton = [](const AreaPoint& a1, const AreaPoint& a2, const State& at) {
+            return meeting_step(a1, a2, at, std::nullopt);
+        };
+        if (!settled_by(area1_, area2_, settled_share * tolerance_, feet, x, marched_options) &&
+            !settled_by(area1_, area2_, settled_share * tolerance_, newton, x, marched_options)) {
+            // At the corner itself the derivatives of the round area span no plane: its feet alone stand.
+            int code1 = 0;
+            int code2 = 0;
+            const Vec3 p1 = evaluated(area1_, marched_options, x[0], x[1], code1).point;
+            const Vec3 p2 = evaluated(area2_, marched_options, x[2], x[3], code2).point;
+            if (is_failure(code1) || is_failure(code2) || !(length(p1 - p2) < settled_share * tolerance_ * 100)) {
+                return std::nullopt;
+            }
+        }
+        if (exit_of(x) || (gap && length(curve_point(x).first - near) > 0.5 * *gap)) {
+            return std::nullopt;
+        }
+        return x;
+    }
+
     /// A parameter that left its range, and the bound it crossed.
     struct Exit {
         std::size_t parameter;
@@ -505,6 +755,19 @@ class March {
     static constexpr long most_tries_a_step = 16;
     /// The most the curve's tangent may turn, in radians, over the first step from a seed.
     static constexpr double first_turn = 0.25;
+    /// The ring a corner's other branch is sought on: its smallest radius in length tolerances and its largest
+    /// in the march's steps, the places on it and the halvings between two of them.
+    static constexpr double corner_reach = 100;
+    static constexpr double corner_steps = 8;
+    static constexpr int corner_samples = 64;
+    static constexpr int corner_bisections = 30;
+    /// The way the curve came crosses a corner's ring at least this near (a cosine) to straight behind.
+    static constexpr double came_back = 0.9;
+    /// The points by a corner lie this much nearer to it each, down to this share of the length tolerance.
+    static constexpr double corner_spacing = 4;
+    static constexpr double nearest_corner_share = 0.1;
+    /// The most corners a direction turns at.
+    static constexpr int most_corners = 4;
     /// A step's chord shorter than this share of it went too far round the curve for the bow's test.
     static constexpr double shortest_chord_share = 0.5;
 

@@ -788,18 +788,22 @@ TEST_F(AreaIntersectionExports, FollowsACurveThroughASpheresPoleOrAnswersNone) {
     }
 }
 
-TEST_F(AreaIntersectionExports, EndsACurveAtAConesApexOrAnswersItsContactAsTouching) {
+TEST_F(AreaIntersectionExports, TurnsACurveAtAConesApexOrAnswersItsContactAsTouching) {
     // A cone of height 5 and radius 3 (its generating line from the apex), cut by planes through or a hair
     // beside its apex, where its normal vanishes. Planes along its axis answered lines 0.17 and 0.30 off both
-    // areas, and a plane that only meets it at the apex a line 20 off. A plane along the axis gives a generator,
-    // from the rim to the apex, on both areas; a plane that meets it at the apex alone touches it.
+    // areas, and a plane that only meets it at the apex a line 20 off. A plane through the apex steeper than
+    // the cone meets it in two generators: one of them was answered, rim to apex, the other lost. The line
+    // runs from the rim to the apex and back to the rim along the other, on both areas, with its corner kept;
+    // a plane that meets the cone at the apex alone touches it.
     const auto unit = [](const Vec3& v) { return v / length(v); };
     const Vec3 axis = unit({0.2, 0.3, 0.9});
     const Vec3 towards = unit(cross({1, 0, 0}, axis));
     const Vec3 side = cross(axis, towards);
     const double h = 5;
     const double slope = 0.6;  // radius over height
-    const double lt = 1e-4;
+    const double generator = std::hypot(h, slope * h);
+    // The length tolerance the call sets: 1e-4 of the root of the smaller area's value, the cone's.
+    const double lt = 1e-4 * std::sqrt(std::numbers::pi * slope * h * generator);
     const auto meridian = [&](double w) { return unit(cross(axis, std::cos(w) * towards + std::sin(w) * side)); };
     struct Case {
         Vec3 normal;
@@ -808,6 +812,7 @@ TEST_F(AreaIntersectionExports, EndsACurveAtAConesApexOrAnswersItsContactAsTouch
     };
     const Case cases[] = {
         {meridian(4), 5e-6, false},
+        {meridian(1), 0, false},
         {unit(meridian(0) + 0.3 * axis), 5e-6, false},
         {unit(axis + 0.3 * meridian(1)), 5e-6, true},
         {axis, 0, true},
@@ -816,7 +821,6 @@ TEST_F(AreaIntersectionExports, EndsACurveAtAConesApexOrAnswersItsContactAsTouch
     for (const Case& c : cases) {
         SCOPED_TRACE(&c - cases);
         add_straight(50 + n, {}, h * axis + slope * h * towards);
-        const double generator = std::hypot(h, slope * h);
         turned(n, 50 + n, generator, {}, axis, towards, std::numbers::pi * slope * h * generator);
         const Vec3 e1 = unit(cross(c.normal, {1, 0, 0}));
         plane(n + 1, {-3 * h, 3 * h, -3 * h, 3 * h}, c.offset * c.normal, e1, cross(c.normal, e1), c.normal);
@@ -829,19 +833,78 @@ TEST_F(AreaIntersectionExports, EndsACurveAtAConesApexOrAnswersItsContactAsTouch
         }
         ASSERT_EQ(code, 0);
         ASSERT_TRUE(line);
-        const std::vector<Vec3> samples = samples_of(*line, 400);
+        const std::vector<Vec3> samples = samples_of(*line, 4000);
         double greatest = 0;
+        double nearest_apex = std::numeric_limits<double>::infinity();
         for (const Vec3& p : samples) {
             const double along = dot(p, axis);
             const double across = length(p - along * axis);
             greatest = std::max({greatest, std::fabs(across - slope * along) / std::hypot(1.0, slope),
                                  std::fabs(dot(p, c.normal) - c.offset)});
+            nearest_apex = std::min(nearest_apex, length(p));
         }
         EXPECT_LT(greatest, 0.2 * lt);
-        const std::pair<Vec3, Vec3> ends = std::minmax(samples.front(), samples.back(),
-                                                       [](const Vec3& a, const Vec3& b) { return length(a) < length(b); });
-        EXPECT_LT(length(ends.first), 10 * lt);
-        EXPECT_NEAR(dot(ends.second, axis), h, lt);
+        EXPECT_LT(nearest_apex, lt);
+        EXPECT_NEAR(dot(samples.front(), axis), h, lt);
+        EXPECT_NEAR(dot(samples.back(), axis), h, lt);
+        EXPECT_GT(length(samples.front() - samples.back()), h);
+        EXPECT_NEAR(line->smax - line->smin, 2 * generator, 10 * lt);
+    }
+}
+
+TEST_F(AreaIntersectionExports, ClosesACurveWithItsCornerAtAConesApex) {
+    // A cone of height 5 and radius 3 met by a cylinder and by a sphere whose surfaces pass through its apex,
+    // both of radius 1 about a centre 1 beside it: each cuts it in a closed curve with a corner at the apex,
+    // the two branches meeting there at an angle. The curve was closed there with the tangent of the other
+    // branch, and the line ran 5.8e-3 off the cone beside the apex. On the generator at the angle phi from
+    // the centre's side, the curve lies 2 cos(phi) / 0.6 (cylinder) or 2 cos(phi) 0.6 / 1.36 (sphere) up.
+    const auto unit = [](const Vec3& v) { return v / length(v); };
+    const Vec3 axis = unit({0.2, 0.3, 0.9});
+    const Vec3 towards = unit(cross({1, 0, 0}, axis));
+    const Vec3 side = cross(axis, towards);
+    const double h = 5;
+    const double slope = 0.6;
+    const double generator = std::hypot(h, slope * h);
+    const Vec3 centre = 1.0 * towards;
+    int n = 1;
+    for (const bool cylinder : {true, false}) {
+        SCOPED_TRACE(cylinder);
+        add_straight(50 + n, {}, h * axis + slope * h * towards);
+        turned(n, 50 + n, generator, {}, axis, towards, std::numbers::pi * slope * h * generator);
+        if (cylinder) {
+            pipe(n + 1, 60 + n, centre - 0.5 * h * axis, axis, side, 1, 2 * h);
+        } else {
+            sphere(n + 1, 60 + n, centre, 1, side, axis);
+        }
+        const auto [code, line] = meet(n, n + 1, 2000400 + n);
+        n += 2;
+        // The length tolerance the call sets, from the smaller area's value: the cone's, or the sphere's.
+        const double lt = 1e-4 * std::sqrt(cylinder ? std::numbers::pi * slope * h * generator : 4 * std::numbers::pi);
+        ASSERT_EQ(code, 0);
+        ASSERT_TRUE(line);
+        const auto off_second = [&](const Vec3& p) {
+            const Vec3 q = p - centre;
+            return cylinder ? std::fabs(length(q - dot(q, axis) * axis) - 1) : std::fabs(length(q) - 1);
+        };
+        const std::vector<Vec3> samples = samples_of(*line, 4000);
+        double greatest = 0;
+        for (const Vec3& p : samples) {
+            const double along = dot(p, axis);
+            const double across = length(p - along * axis);
+            greatest = std::max({greatest, std::fabs(across - slope * along) / std::hypot(1.0, slope), off_second(p)});
+        }
+        EXPECT_LT(greatest, 0.2 * lt);
+        EXPECT_LT(length(samples.front() - samples.back()), lt);
+        double curve = 0;
+        Vec3 last{};
+        for (int k = 0; k <= 100000; ++k) {
+            const double phi = std::numbers::pi * (k / 100000.0 - 0.5);
+            const double up = cylinder ? 2 * std::cos(phi) / slope : 2 * std::cos(phi) * slope / (1 + slope * slope);
+            const Vec3 p = up * (axis + slope * (std::cos(phi) * towards + std::sin(phi) * side));
+            curve += k > 0 ? length(p - last) : 0;
+            last = p;
+        }
+        EXPECT_NEAR(line->smax - line->smin, curve, 1e-4 * curve);
     }
 }
 
