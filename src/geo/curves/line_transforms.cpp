@@ -3,12 +3,17 @@
 #include "qvx/geo/curves/line_transforms.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <optional>
+#include <span>
 #include <utility>
+#include <vector>
 
 #include "curves/nurbs_geometry.h"
+#include "evaluation/line_geometry.h"
 #include "qvx/geo/curves/nurbs_conversion.h"
 #include "qvx/geo/curves/nurbs_lines.h"
 #include "qvx/geo/evaluation/arc_pieces.h"
@@ -169,6 +174,120 @@ void map_through(Line& line, const Transform& matrix) {
     carry_normal(line, linear_part(matrix));
 }
 
+// How far from equal two squared stretches, or from 0 the product of two images at right angles, may be, as a
+// share of the larger squared stretch, for a block still to count as stretching them alike: a turn whose entries
+// were rounded to single precision still does.
+constexpr double similarity_tolerance = 1e-6;
+
+// The factor by which `m` stretches every direction that the unit vectors `directions` (at right angles to one
+// another) span, where it stretches them all alike and keeps them at right angles; nothing where it does not, or
+// where it takes them to nothing.
+std::optional<double> common_stretch(const Mat3& m, std::span<const Vec3> directions) {
+    std::vector<Vec3> images;
+    double largest = 0;
+    double sum = 0;
+    for (const Vec3& direction : directions) {
+        images.push_back(m * direction);
+        largest = std::max(largest, squared_length(images.back()));
+        sum += squared_length(images.back());
+    }
+    if (!(largest > 0) || !std::isfinite(largest)) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        for (std::size_t j = i + 1; j < images.size(); ++j) {
+            const bool alike = std::abs(squared_length(images[i]) - squared_length(images[j])) <=
+                               similarity_tolerance * largest;
+            if (!alike || std::abs(dot(images[i], images[j])) > similarity_tolerance * largest) {
+                return std::nullopt;
+            }
+        }
+    }
+    return std::sqrt(sum / static_cast<double>(images.size()));
+}
+
+// Two unit vectors at right angles in the plane of an arc segment: its start tangent and the direction it bends
+// to there. Nothing where the segment gives no such plane.
+std::optional<std::array<Vec3, 2>> arc_plane(const LineSegment& segment, const Vec3& up) {
+    LinePoint start;
+    evaluate_segment(segment, segment.s0, up, 2, start);
+    const std::optional<Vec3> along = direction_of(start.tangent);
+    const std::optional<Vec3> normal = direction_of(cross(start.tangent, start.second_derivative));
+    if (!along || !normal) {
+        return std::nullopt;
+    }
+    return std::array<Vec3, 2>{*along, cross(*normal, *along)};
+}
+
+// The factor by which `m` scales the curve of `segment`, so that its lengths, radius and curvatures go with its
+// points; 1 for a segment whose points alone carry it through any block (a cubic, a straight of an alignment),
+// and nothing for a curved one whose image is no curve of its kind, as an arc squeezed into an ellipse. `whole` is
+// the block's factor where it scales every direction alike.
+std::optional<double> segment_stretch(const LineSegment& segment, const Mat3& m, std::optional<double> whole,
+                                      const Vec3& up) {
+    if (whole) {
+        return whole;
+    }
+    const bool cubic = segment.type >= 3 && segment.type <= 7;
+    if (cubic || (segment.type == 2 && segment.radius == 0)) {
+        return 1.0;
+    }
+    if (segment.type == 2) {
+        return std::nullopt;
+    }
+    if (segment.radius == 0) {
+        const std::optional<Vec3> along = direction_of(segment.p1 - segment.p0);
+        return length_in_range(m * (along ? *along : at_unit_length(segment.t0)));
+    }
+    const std::optional<std::array<Vec3, 2>> plane = arc_plane(segment, up);
+    return plane ? common_stretch(m, *plane) : std::nullopt;
+}
+
+// The factor of every segment of a line of segments under the block `m`, in their order; nothing where one of
+// them has no image of its kind. A line of NURBS keeps its segments: its control points carry it.
+std::optional<std::vector<double>> segment_stretches(const Line& line, const Mat3& m) {
+    if (is_nurbs_type(line.type)) {
+        return std::vector<double>(line.geo.size(), 1.0);
+    }
+    const std::array<Vec3, 3> axes = {Vec3{1, 0, 0}, Vec3{0, 1, 0}, Vec3{0, 0, 1}};
+    const std::optional<double> whole = common_stretch(m, axes);
+    std::vector<double> stretches;
+    for (const LineSegment& segment : line.geo) {
+        const std::optional<double> stretch = segment_stretch(segment, m, whole, line.tnorm);
+        if (!stretch) {
+            return std::nullopt;
+        }
+        stretches.push_back(*stretch);
+    }
+    return stretches;
+}
+
+// Scales the lengths of a segment by `factor`: its length, radius, curvatures and, for an alignment element,
+// where along the element it starts; the tangents of an alignment element count by length, so they keep theirs.
+// The stations stay, so a station gives the image of the point it gave before.
+void stretch_segment(LineSegment& segment, double factor) {
+    // A turn's factor is 1 but for its rounding, which is left out so that a turned line keeps its lengths.
+    constexpr double rounding_of_one = 4 * std::numeric_limits<double>::epsilon();
+    if (std::abs(factor - 1) <= rounding_of_one || !(factor > 0)) {
+        return;
+    }
+    segment.du *= factor;
+    segment.radius *= factor;
+    segment.k0 /= factor;
+    segment.k1 /= factor;
+    if (segment.type == 2) {
+        segment.extra2 *= factor;
+        segment.t0 = segment.t0 / factor;
+        segment.t1 = segment.t1 / factor;
+    }
+}
+
+void stretch_segments(Line& line, const std::vector<double>& stretches) {
+    for (std::size_t i = 0; i < line.geo.size() && i < stretches.size(); ++i) {
+        stretch_segment(line.geo[i], stretches[i]);
+    }
+}
+
 // The weights a matrix gives (its last row applied to the point) at the corners of the line's box: the weight is
 // affine, so they bound it over the box.
 struct CornerWeights {
@@ -223,6 +342,21 @@ Transform with_positive_weight(const Line& line, const Transform& matrix) {
     return opposite;
 }
 
+// An affine matrix divided by its weight, which is then 1 everywhere: it takes every point to the same image, and
+// its 3 x 3 block, which segment tangents go through, is then the map of the points. A weight that counts as 1 (one
+// below the smallest in magnitude) leaves the matrix as it is, as it does the points.
+Transform with_unit_weight(const Transform& matrix) {
+    const double weight = matrix[15];
+    if (std::abs(weight) < smallest_point_weight || weight == 1) {
+        return matrix;
+    }
+    Transform divided = matrix;
+    for (double& entry : divided) {
+        entry /= weight;
+    }
+    return divided;
+}
+
 // A cubic parabola is laid along its own start tangent, so run from its other end it would be a different
 // curve: a line holding one has no reversal of its segments.
 bool holds_cubic_parabola(const Line& line) {
@@ -252,8 +386,22 @@ bool QDB_GEO_GLN_TRANS(Line& line, const Transform& matrix) {
     if (!all_finite(matrix) || meets_vanishing_plane(line, matrix)) {
         return false;
     }
-    const Transform oriented = with_positive_weight(line, matrix);
-    return move_keeping_finite(line, [&](Line& moved) { map_through(moved, oriented); });
+    // Under a projective matrix segments are carried by their ends and tangents alone, as before; an affine one
+    // scales their lengths with their points, and refuses a curved segment it would bend out of its kind.
+    const bool projective = is_projective(matrix);
+    const Transform oriented = projective ? with_positive_weight(line, matrix) : with_unit_weight(matrix);
+    std::vector<double> stretches(line.geo.size(), 1.0);
+    if (!projective) {
+        std::optional<std::vector<double>> found = segment_stretches(line, linear_part(oriented));
+        if (!found) {
+            return false;
+        }
+        stretches = std::move(*found);
+    }
+    return move_keeping_finite(line, [&](Line& moved) {
+        stretch_segments(moved, stretches);
+        map_through(moved, oriented);
+    });
 }
 
 void QDB_GEO_GLN_TRANS_0(Line& line, const Mat3& m, const Vec3& a, const Vec3& b) {
@@ -261,6 +409,10 @@ void QDB_GEO_GLN_TRANS_0(Line& line, const Mat3& m, const Vec3& a, const Vec3& b
     // while the line stays where it is.
     if (line.ref) {
         return;
+    }
+    // A line that the block would bend out of its kind keeps all its lengths: this move has no answer to refuse it.
+    if (const std::optional<std::vector<double>> stretches = segment_stretches(line, m)) {
+        stretch_segments(line, *stretches);
     }
     auto moved = [&](const Vec3& point) { return m * (point + a) + b; };
     for (LineSegment& segment : line.geo) {

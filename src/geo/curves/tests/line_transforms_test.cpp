@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "curve_fixtures.h"
+#include "line_fixtures.h"
 #include "qvx/geo/curves/line_from_points.h"
 #include "qvx/geo/curves/nurbs_conversion.h"
 #include "qvx/geo/evaluation/conventions.h"
@@ -407,6 +408,154 @@ TEST(Transform, KeepsTheZReferenceOfMirroredLinesOnTheSideOfTheImage) {
 
 Mat3 quarter_turn_about_z() {
     return {{{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}}};
+}
+
+// The line's point, tangent and length from its start at `station`.
+LinePoint evaluated_at(const Line& line, double station) {
+    LineRequest request;
+    request.tangent = true;
+    request.length = true;
+    LinePoint point;
+    EXPECT_EQ(QDB_GEO_GAXIS8(view_line(&line), Options(0), station, request, point), 0);
+    return point;
+}
+
+// A turn about z by `angle` times `factor`, mirrored in the yz plane where `mirrored`.
+Mat3 scaled_turn(double factor, double angle, bool mirrored = false) {
+    const double c = factor * std::cos(angle);
+    const double s = factor * std::sin(angle);
+    const double m = mirrored ? -1 : 1;
+    return {{{{m * c, m * s, 0}, {-s, c, 0}, {0, 0, factor}}}};  // by columns
+}
+
+TEST(Transform, ScalesArcLinesWithTheirPointsAtTheSameStations) {
+    // A matrix that scales kept the radius and the lengths of the segments: the unit quarter circle scaled by 2
+    // ran from (2, 0) to (1, 1), not to its own end (0, 2). Each station now gives the image of its point on the
+    // curve before, with the tangent and the length from the start scaled as the line is.
+    struct Move {
+        const char* name;
+        Mat3 m;
+        Vec3 b;
+        double weight = 1;  // the matrix's own, by which it divides every point
+    };
+    const Move moves[] = {
+        {"scaled by 2", scaled_turn(2, 0), {}},
+        {"scaled by 1e3, turned and shifted", scaled_turn(1e3, 0.7), {5, -2, 1}},
+        {"scaled by 1e-3 and mirrored", scaled_turn(1e-3, 0.3, true), {}},
+        {"point reflection scaled by 5", scaled_turn(-5, 0), {1, 1, 1}},
+        {"halved by a weight of 4", scaled_turn(2, 0), {}, 4},
+        {"turned by a weight of -1", scaled_turn(-1, 0.2), {0, 3, 0}, -1},
+    };
+    const double pi = std::numbers::pi;
+    struct Shape {
+        std::function<LineHandle()> line;
+        std::function<Vec3(double)> point;  // the closed form at a station
+        double integrated;                  // the absolute error the evaluation integrates to
+    };
+    const Shape shapes[] = {
+        {[] {
+             const LineHandle line = testing::new_line();
+             EXPECT_EQ(QDB_GEO_GLN_SETUPARC(*line, arc_setup::through_points, {1, 0, 0}, {0, 1, 0},
+                                            {std::sqrt(0.5), std::sqrt(0.5), 0}),
+                       GeoStatus::ok);
+             return line;
+         },
+         [](double s) { return Vec3{std::cos(s), std::sin(s), 0}; }, 0},
+        // A straight into a half circle of radius 4.
+        {[pi] {
+             return testing_lines::line_of(1, {testing_lines::straight({-10, -4, 0}, {0, -4, 0}, 0, 10),
+                                               testing_lines::arc(4, -pi / 2, pi / 2, 10)});
+         },
+         [pi](double s) {
+             const double angle = -pi / 2 + (s - 10) / 4;
+             return s <= 10 ? Vec3{s - 10, -4, 0} : Vec3{4 * std::cos(angle), 4 * std::sin(angle), 0};
+         },
+         0},
+        // An alignment's clothoid rising at 5 %.
+        {[] {
+             return testing_lines::line_of(
+                 2, {testing_lines::clothoid(40, 100, testing_lines::offset_clothoid_point(100, 0), 0.05)});
+         },
+         [](double s) { return testing_lines::offset_clothoid_point(s, 0) + Vec3{0, 0, 0.05 * s}; }, 1e-3},
+    };
+    for (const Move& move : moves) {
+        const Mat3 image_block{{{move.m.column(0) / move.weight, move.m.column(1) / move.weight,
+                                 move.m.column(2) / move.weight}}};
+        const Vec3 image_shift = move.b / move.weight;
+        const double factor = std::abs(image_block.column(2).z);
+        for (std::size_t kind = 0; kind < std::size(shapes); ++kind) {
+            for (const bool by_matrix : {true, false}) {
+                if (!by_matrix && move.weight != 1) {
+                    continue;
+                }
+                SCOPED_TRACE(::testing::Message() << move.name << ", line " << kind << ", "
+                                                  << (by_matrix ? "4 x 4 matrix" : "point transform"));
+                const Shape& shape = shapes[kind];
+                const LineHandle line = shape.line();
+                const LineHandle before = testing::new_line();
+                QDB_GEO_GLN_COPY(*line, *before);
+                if (by_matrix) {
+                    Transform matrix = affine_matrix(move.m, move.b);
+                    matrix[15] = move.weight;
+                    ASSERT_TRUE(QDB_GEO_GLN_TRANS(*line, matrix));
+                } else {
+                    QDB_GEO_GLN_TRANS_0(*line, move.m, {}, move.b);
+                }
+                for (int i = 0; i <= 16; ++i) {
+                    const double station = before->smin + (before->smax - before->smin) * i / 16;
+                    const LinePoint was = evaluated_at(*before, station);
+                    const LinePoint is = evaluated_at(*line, station);
+                    const double scale = factor * std::max(1.0, length(was.point));
+                    testing::expect_near(is.point, image_block * shape.point(station) + image_shift,
+                                         1e-9 * scale + shape.integrated);
+                    testing::expect_near(is.tangent, image_block * was.tangent, 1e-9 * factor);
+                    EXPECT_NEAR(is.length, factor * was.length, 1e-9 * factor * std::max(1.0, was.length));
+                }
+            }
+        }
+    }
+}
+
+TEST(Transform, RefusesToSqueezeAnArcOrATransitionOutOfItsKind) {
+    // An arc whose plane the block scales unequally would be an ellipse, and a transition no transition: the line
+    // is left as it was. An arc whose plane is scaled alike, or a straight, takes any block.
+    const Transform stretched_along_x = {2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const Transform stretched_in_plan = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const Transform flattened = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+    const double pi = std::numbers::pi;
+    struct Case {
+        const char* name;
+        std::vector<LineSegment> segments;
+        Transform matrix;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"arc stretched along x", {testing_lines::arc(4, 0, pi / 2, 0)}, stretched_along_x, false},
+        {"straight and arc stretched along x",
+         {testing_lines::straight({4, -10, 0}, {4, 0, 0}, -10, 0), testing_lines::arc(4, 0, pi / 2, 0)},
+         stretched_along_x,
+         false},
+        {"clothoid stretched in plan",
+         {testing_lines::clothoid(40, 100, testing_lines::offset_clothoid_point(100, 0))},
+         stretched_in_plan,
+         false},
+        {"level arc stretched in plan", {testing_lines::arc(4, 0, pi / 2, 0)}, stretched_in_plan, true},
+        {"level arc flattened", {testing_lines::arc(4, 0, pi / 2, 0)}, flattened, true},
+        {"straight stretched along x", {testing_lines::straight({0, 0, 0}, {3, 4, 0}, 0, 5)}, stretched_along_x, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LineHandle line = testing_lines::line_of(c.segments.front().type, c.segments);
+        const LineHandle before = testing::new_line();
+        QDB_GEO_GLN_COPY(*line, *before);
+        EXPECT_EQ(QDB_GEO_GLN_TRANS(*line, c.matrix), c.taken);
+        for (int i = 0; i <= 8; ++i) {
+            const double station = before->smin + (before->smax - before->smin) * i / 8;
+            const Vec3 was = evaluated_at(*before, station).point;
+            const Vec3 image = c.taken ? QDB_GEO_TRANS_3DPOINT(c.matrix, was).point : was;
+            testing::expect_near(evaluated_at(*line, station).point, image, 1e-9);
+        }
+    }
 }
 
 TEST(PointTransform, ShiftsAndTurnsSegmentsAboutAnAxis) {

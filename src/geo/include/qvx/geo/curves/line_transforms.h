@@ -24,12 +24,17 @@ namespace qvx::geo {
 ///   determinant) the signed radii and curvatures of the segments change sign, as the way the line turns about
 ///   the normal does, so that an arc or a whole circle is the image of the one before. A block that leaves the
 ///   normal no direction keeps it and the signs.
-/// Stations, arc lengths, the magnitudes of radii and curvatures, knots, domain and `orient_dir` stay, also when
-/// the matrix scales or mirrors: axis variables, placements and tables are keyed by station. A referring line is
-/// left as it is, box and all, and so is a line that the matrix would not leave finite: a matrix with NaN or an
-/// infinity, one that carries the line beyond the largest double, or a projective one whose weight vanishes or
-/// changes sign within the line's box, which would carry part of the line through infinity. False for such a
-/// line alone. A matrix whose weight is negative over the whole box is taken as its opposite, which takes every
+/// - under a matrix that is not projective, each segment's length `du`, radius, curvatures and (for an
+///   alignment element, whose tangents count by length and keep theirs) `extra2` scaled by the factor the block
+///   scales its curve by: the block's own where it scales every direction alike, else an arc's in its plane and
+///   a straight's along it, so that every station gives the image of its point before.
+/// Stations, knots, domain and `orient_dir` stay, also when the matrix scales or mirrors: axis variables,
+/// placements and tables are keyed by station. A referring line is left as it is, box and all, and so is a line
+/// that the matrix would not leave finite: a matrix with NaN or an infinity, one that carries the line beyond the
+/// largest double, or a projective one whose weight vanishes or changes sign within the line's box, which would
+/// carry part of the line through infinity; and a line holding an arc whose plane an affine block scales
+/// unequally (it would be an ellipse) or an alignment's curved element under a block that does not scale every
+/// direction alike. False for such a line alone. A matrix whose weight is negative over the whole box is taken as its opposite, which takes every
 /// point to the same image, so that tangents and weights keep their sign.
 bool QDB_GEO_GLN_TRANS(Line& line, const Transform& matrix);
 
@@ -40,7 +45,8 @@ bool move_keeping_finite(Line& line, const std::function<void(Line&)>& move);
 /// Moves the definition points of the line in place: every segment point and control point X becomes
 /// `m` (X + `a`) + `b`, every segment tangent T becomes `m` T, and `tnorm` and the signs of radii and curvatures
 /// go through `m` as for
-/// `QDB_GEO_GLN_TRANS`. Rational control points (types 6 and 7) are
+/// `QDB_GEO_GLN_TRANS`, and so do the segments' lengths, radii and curvatures, except on a line that
+/// `QDB_GEO_GLN_TRANS` would refuse, which keeps them. Rational control points (types 6 and 7) are
 /// moved as Cartesian points and keep their weight (the last row); one of weight 0, a direction, is only
 /// multiplied by `m`. The weighted z reference of type 7 (rows 4 to 6) is multiplied by `m` alone. The
 /// stations, the domain, the box and all tables stay. A referring line is left as it is.
