@@ -262,6 +262,14 @@ std::optional<std::vector<double>> segment_stretches(const Line& line, const Mat
     return stretches;
 }
 
+// Whether a line of segments holds an arc or a transition, which a projective matrix takes to no curve of its kind:
+// a straight stays a straight, and a cubic is carried by its ends and tangents.
+bool holds_curved_segment(const Line& line) {
+    return !is_nurbs_type(line.type) && std::ranges::any_of(line.geo, [](const LineSegment& segment) {
+               return is_arc_segment(segment) || is_transition_segment(segment);
+           });
+}
+
 // Scales the lengths of a segment by `factor`: its length, radius, curvatures and, for an alignment element,
 // where along the element it starts; the tangents of an alignment element count by length, so they keep theirs.
 // The stations stay, so a station gives the image of the point it gave before.
@@ -386,9 +394,14 @@ bool QDB_GEO_GLN_TRANS(Line& line, const Transform& matrix) {
     if (!all_finite(matrix) || meets_vanishing_plane(line, matrix)) {
         return false;
     }
-    // Under a projective matrix segments are carried by their ends and tangents alone, as before; an affine one
-    // scales their lengths with their points, and refuses a curved segment it would bend out of its kind.
+    // An affine matrix scales the segments' lengths with their points, and refuses a curved segment it would bend
+    // out of its kind. A projective one bends every arc and transition so (an arc of radius 5 kept its radius while
+    // its image was 0.2 across, and ended 5.7 off its end): it carries only straights and cubics, by their ends
+    // and tangents.
     const bool projective = is_projective(matrix);
+    if (projective && holds_curved_segment(line)) {
+        return false;
+    }
     const Transform oriented = projective ? with_positive_weight(line, matrix) : with_unit_weight(matrix);
     std::vector<double> stretches(line.geo.size(), 1.0);
     if (!projective) {

@@ -517,11 +517,14 @@ TEST(Transform, ScalesArcLinesWithTheirPointsAtTheSameStations) {
 }
 
 TEST(Transform, RefusesToSqueezeAnArcOrATransitionOutOfItsKind) {
-    // An arc whose plane the block scales unequally would be an ellipse, and a transition no transition: the line
-    // is left as it was. An arc whose plane is scaled alike, or a straight, takes any block.
+    // An arc whose plane the block scales unequally would be an ellipse, and a transition no transition; a
+    // projective matrix makes conics of both. The line is left as it was. An arc whose plane is scaled alike, or a
+    // straight, takes any affine block.
     const Transform stretched_along_x = {2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     const Transform stretched_in_plan = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     const Transform flattened = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+    // Its weight -(30 + 0.1 x) is negative over the whole line, and it shrinks the line some thirty times.
+    const Transform projective = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -0.1, 0, 0, -30};
     const double pi = std::numbers::pi;
     struct Case {
         const char* name;
@@ -542,6 +545,15 @@ TEST(Transform, RefusesToSqueezeAnArcOrATransitionOutOfItsKind) {
         {"level arc stretched in plan", {testing_lines::arc(4, 0, pi / 2, 0)}, stretched_in_plan, true},
         {"level arc flattened", {testing_lines::arc(4, 0, pi / 2, 0)}, flattened, true},
         {"straight stretched along x", {testing_lines::straight({0, 0, 0}, {3, 4, 0}, 0, 5)}, stretched_along_x, true},
+        {"arc under a projective matrix", {testing_lines::arc(4, 0, 5, 0)}, projective, false},
+        {"straight and arc under a projective matrix",
+         {testing_lines::straight({4, -10, 0}, {4, 0, 0}, -10, 0), testing_lines::arc(4, 0, pi / 2, 0)},
+         projective,
+         false},
+        {"clothoid under a projective matrix",
+         {testing_lines::clothoid(40, 100, testing_lines::offset_clothoid_point(100, 0))},
+         projective,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

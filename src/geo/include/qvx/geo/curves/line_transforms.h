@@ -32,9 +32,10 @@ namespace qvx::geo {
 /// placements and tables are keyed by station. A referring line is left as it is, box and all, and so is a line
 /// that the matrix would not leave finite: a matrix with NaN or an infinity, one that carries the line beyond the
 /// largest double, or a projective one whose weight vanishes or changes sign within the line's box, which would
-/// carry part of the line through infinity; and a line holding an arc whose plane an affine block scales
-/// unequally (it would be an ellipse) or an alignment's curved element under a block that does not scale every
-/// direction alike. False for such a line alone. A matrix whose weight is negative over the whole box is taken as its opposite, which takes every
+/// carry part of the line through infinity; and a line of segments holding an arc whose plane an affine block
+/// scales unequally (it would be an ellipse), an alignment's curved element under a block that does not scale
+/// every direction alike, or an arc or transition under a projective matrix, which makes a conic of it. False for
+/// such a line alone. A matrix whose weight is negative over the whole box is taken as its opposite, which takes every
 /// point to the same image, so that tangents and weights keep their sign.
 bool QDB_GEO_GLN_TRANS(Line& line, const Transform& matrix);
 
