@@ -89,6 +89,11 @@ ItemBox control_point_box(std::span<const double> control_points, int rows, int 
 /// leaves the hull of its control points, on the far side of a negative one.
 bool weights_of_both_signs(std::span<const double> control_points, int rows, int type, int count);
 
+/// The box that holds a rational curve (type 6 or 7) whatever the signs of its weights: the hulls of its Bezier
+/// pieces, each halved until its weights share one sign. Nothing for another type, or for a curve whose weights'
+/// blend reaches 0 (through infinity) or comes so near it that the halvings give out.
+std::optional<ItemBox> rational_curve_box(const NurbsView& curve);
+
 /// The box of the cubic Bezier points of the first `count` segments.
 ItemBox segment_box(std::span<const LineSegment> segments, int count);
 

@@ -189,7 +189,16 @@ void QDB_GEO_GLN_UPDATEBBOX(Line& line) {
         line.cbox = {};
         return;
     }
-    if (!line.geo.empty() && boxed_in_pieces(line)) {
+    if (!boxed_in_pieces(line)) {
+        return;
+    }
+    // Weights of both signs: the hulls of the curve's own pieces. The segments' box, which follows the curve only
+    // as far as their cubics do, missed a sharp bulge where the weights' blend comes near 0 by a seventh of the
+    // line's size; it serves where the curve goes through infinity.
+    const std::optional<curves::NurbsView> curve = curves::nurbs_view(line);
+    if (const std::optional<ItemBox> hull = curve ? curves::rational_curve_box(*curve) : std::nullopt) {
+        line.cbox = *hull;
+    } else if (!line.geo.empty()) {
         if (const std::optional<ItemBox> pieces = QDB_GEO_BBOX8(view_line(&line))) {
             line.cbox = *pieces;
         }

@@ -364,6 +364,35 @@ TEST(ArcLengthSegments, FailWhereAWeightChangesSignBetweenTheSamples) {
     EXPECT_LE(line->cbox.centre.y - line->cbox.half_extents.y, lowest);
 }
 
+TEST(UpdateBox, HoldsASharpBulgeWhereTheWeightsBlendComesNearZero) {
+    // The quadratic from (0, 0) over (5, 5) of weight w to (10, 0): its weights' blend (1 - t)^2 + 2 w t (1 - t) + t^2
+    // comes down to (1 + w) / 2 at its middle, where the curve reaches y = 5 w / (1 + w), -495 for w = -0.99. The
+    // box of its segments followed their cubics and missed that peak. The box holds the curve's points, taken
+    // from its closed form.
+    for (const double w : {-0.3, -0.9, -0.99, -0.999}) {
+        SCOPED_TRACE(w);
+        const LineHandle line = nurbs_line({0, 0, 0, 1, 5, 5, 0, w, 10, 0, 0, 1}, 4, {0, 0, 1, 1}, 2, 0);
+        ASSERT_FALSE(line->geo.empty());
+        for (const bool updated : {false, true}) {
+            if (updated) {
+                QDB_GEO_GLN_UPDATEBBOX(*line);
+            }
+            const ItemBox& box = line->cbox;
+            for (int i = 0; i <= 20000; ++i) {
+                const double t = i / 20000.0;
+                const double a = (1 - t) * (1 - t);
+                const double b = 2 * t * (1 - t) * w;
+                const double c = t * t;
+                const Vec3 point = Vec3{5 * b + 10 * c, 5 * b, 0} / (a + b + c);
+                for (int axis = 0; axis < 2; ++axis) {
+                    ASSERT_LE(std::abs(point[axis] - box.centre[axis]), box.half_extents[axis] * (1 + 1e-12))
+                        << t << " " << axis;
+                }
+            }
+        }
+    }
+}
+
 TEST(ArcLengthSegments, MeasureALineFarFromTheOrigin) {
     // Far out the rounding of the points keeps a span's halves from agreeing within 1e-13 of its length, and
     // such lines were refused as if they ran through infinity: the parabola 2 wide from 1e6 on, weighted or not,
