@@ -229,7 +229,9 @@ std::optional<double> segment_stretch(const LineSegment& segment, const Mat3& m,
         return whole;
     }
     const bool cubic = segment.type >= 3 && segment.type <= 7;
-    if (cubic || (segment.type == 2 && segment.radius == 0)) {
+    // A segment of no length is a point, whatever its kind: its points carry it.
+    const bool point = segment.s1 == segment.s0 || segment.du == 0;
+    if (cubic || point || (segment.type == 2 && segment.radius == 0)) {
         return 1.0;
     }
     if (segment.type == 2) {
