@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <boost/qvm/error.hpp>
+#include <limits>
+#include <numbers>
 
 #include "qvx/gs/vg/xform.h"
 
@@ -27,9 +29,27 @@ TEST(Scene, CopiesHolesToAnyDepth) {
 
 TEST(Vector, NormalisesAnyLengthButZero) {
     EXPECT_THROW(normalized(Vector{0, 0}), boost::qvm::zero_magnitude_error);
-    const Vector tiny = normalized(Vector{1e-10f, 0});
-    EXPECT_FLOAT_EQ(tiny.x, 1);
-    EXPECT_FLOAT_EQ(tiny.y, 0);
+    const float largest = std::numeric_limits<float>::max();
+    const float smallest = std::numeric_limits<float>::denorm_min();
+    const float diagonal = std::numbers::sqrt2_v<float> / 2;
+    // Squares of the components beyond the floats at either end, where a plain normalisation answers (0, 0)
+    // or fails.
+    const struct {
+        Vector given;
+        Vector unit;
+    } cases[] = {{{1e-10f, 0}, {1, 0}},
+                 {{3e38f, 3e38f}, {diagonal, diagonal}},
+                 {{-largest, largest}, {-diagonal, diagonal}},
+                 {{largest, 0}, {1, 0}},
+                 {{1e-20f, -3e38f}, {0, -1}},
+                 {{1e-30f, 1e-30f}, {diagonal, diagonal}},
+                 {{0, -smallest}, {0, -1}},
+                 {{smallest, smallest}, {diagonal, diagonal}}};
+    for (const auto& c : cases) {
+        const Vector unit = normalized(c.given);
+        EXPECT_FLOAT_EQ(unit.x, c.unit.x) << c.given.x << ", " << c.given.y;
+        EXPECT_FLOAT_EQ(unit.y, c.unit.y) << c.given.x << ", " << c.given.y;
+    }
 }
 
 TEST(Xform, AppliesTheRightFactorFirstAndInverts) {

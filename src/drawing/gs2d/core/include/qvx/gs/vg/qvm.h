@@ -1,7 +1,9 @@
 #pragma once
 // Vector and Xform as Boost.QVM types, so that its operations apply to them directly: `normalized`
 // (throws boost::qvm::zero_magnitude_error for a vector of length 0), `mag`, `A * B` and `inverse` (throws
-// boost::qvm::zero_determinant_error for a singular matrix). Products and inverses stay Xform.
+// boost::qvm::zero_determinant_error for a singular matrix). Products and inverses stay Xform. Where the squared
+// length of a vector is beyond the floats (components past about 1.8e19 or below 1e-19), Boost.QVM's own
+// normalisation answers (0, 0) or throws; `normalized` and `length_in_range` of xform.h answer for any length.
 
 #include <boost/qvm/mat_traits_defaults.hpp>
 #include <boost/qvm/vec_traits_defaults.hpp>
