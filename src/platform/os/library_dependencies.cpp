@@ -1,7 +1,7 @@
 #include "library_dependencies.h"
 
-#include <dlfcn.h>
 #include <elf.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -157,12 +157,47 @@ void add_folders(std::vector<std::filesystem::path>& folders, const std::string&
     }
 }
 
+// The SONAME that the dynamic section of a loaded object names, read where the object is mapped; empty where it
+// names none.
+std::string_view loaded_soname(const dl_phdr_info& object) {
+    for (int at = 0; at < object.dlpi_phnum; ++at) {
+        const Elf64_Phdr& segment = object.dlpi_phdr[at];
+        if (segment.p_type != PT_DYNAMIC)
+            continue;
+        std::optional<std::uint64_t> soname;
+        std::uint64_t strings = 0;
+        const auto* entry = reinterpret_cast<const Elf64_Dyn*>(object.dlpi_addr + segment.p_vaddr);
+        for (; entry->d_tag != DT_NULL; ++entry) {
+            if (entry->d_tag == DT_SONAME)
+                soname = entry->d_un.d_val;
+            else if (entry->d_tag == DT_STRTAB)
+                strings = entry->d_un.d_ptr;
+        }
+        if (!soname || strings == 0)
+            return {};
+        // The loader moves the table's address by the object's own as it loads it, but not that of the kernel's
+        // virtual library, which it finds mapped.
+        if (strings < object.dlpi_addr)
+            strings += object.dlpi_addr;
+        return reinterpret_cast<const char*>(strings + *soname);
+    }
+    return {};
+}
+
+// Whether the process holds a library that the loader would take for `name` without looking for a file: one it
+// loaded by that name (found in a folder by the bare name, or by that very path), or whose SONAME it is. The loader
+// itself is not asked: for a name it holds none of, it would search its folders and open what it meets there, and a
+// pipe under the name would hold it waiting for a writer.
 bool is_loaded(const std::string& name) {
-    void* handle = ::dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD);
-    if (handle == nullptr)
-        return false;
-    ::dlclose(handle);
-    return true;
+    const auto holds = [](dl_phdr_info* object, std::size_t, void* wanted) {
+        const std::string& asked = *static_cast<const std::string*>(wanted);
+        const std::string_view file = object->dlpi_name != nullptr ? object->dlpi_name : "";
+        const bool by_file = asked.find('/') != std::string::npos
+                                 ? file == asked
+                                 : std::filesystem::path(file).filename() == asked;
+        return by_file || loaded_soname(*object) == asked ? 1 : 0;
+    };
+    return ::dl_iterate_phdr(holds, const_cast<std::string*>(&name)) != 0;
 }
 
 // Whether the loader, meeting `file` in its search, would take it rather than look on: it passes over folders and

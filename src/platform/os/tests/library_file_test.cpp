@@ -1,8 +1,11 @@
 #include "qvx/os/library_file.h"
 
+#include <dlfcn.h>
 #include <elf.h>
 #include <gmock/gmock.h>
 #include <sys/stat.h>
+#include <test_child.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -131,6 +134,32 @@ TEST(LibraryLayout, TellsOfALibraryCutShortThatABareNameFindsBesideTheLibraryAsk
     written(folder / name, image.substr(0, image.size() / 2));
     EXPECT_EQ(bare_name_library_fault(name, caller), "it is cut short");
     EXPECT_EQ(bare_name_library_fault("libc.so.6", caller), std::nullopt) << "loaded already";
+}
+
+// Whether a library is loaded already is answered from what the process holds: the loader, asked, would search its
+// folders and open a pipe it meets there under the name, and wait for a writer.
+TEST(LibraryLayout, TellsOfAPipeInLibraryPathWithoutWaitingForAWriter) {
+    if (const auto arguments = qvx::testing::child_arguments()) {
+        const std::filesystem::path needing = arguments->at(0);
+        const std::string name = arguments->at(1);
+        const bool told = bare_name_library_fault(name, needing) == "it is no regular file" &&
+                          library_layout_fault(needing) == "it needs " + name + ", which is no regular file";
+        // Once loaded, the library is taken by its name, as the loader takes it, and the pipe is never opened.
+        const bool loaded = ::dlopen(QVX_NEEDED_LIBRARY, RTLD_NOW) != nullptr &&
+                            bare_name_library_fault(name, needing) == std::nullopt &&
+                            library_layout_fault(needing) == std::nullopt &&
+                            ::dlopen(needing.c_str(), RTLD_NOW) != nullptr;
+        _exit(told && loaded ? 0 : 1);
+    }
+    const auto folder = fresh_folder();
+    const std::filesystem::path needing = folder / std::filesystem::path(QVX_NEEDING_LIBRARY).filename();
+    const std::string name = std::filesystem::path(QVX_NEEDED_LIBRARY).filename().string();
+    std::filesystem::copy_file(QVX_NEEDING_LIBRARY, needing);
+    std::filesystem::create_directory(folder / "path");
+    ASSERT_EQ(::mkfifo((folder / "path" / name).c_str(), 0600), 0);
+    const testing::ScopedVariable library_path("LD_LIBRARY_PATH", (folder / "path").c_str());
+    const pid_t child = qvx::testing::start_child({needing.string(), name});
+    EXPECT_EQ(qvx::testing::exit_code_of(child, "the check of a pipe in LD_LIBRARY_PATH"), 0);
 }
 
 }  // namespace
