@@ -115,10 +115,11 @@ void QPainterCanvas::end_hole() {
 }
 
 // The area less its holes is the area less their union, which is cut out once: cutting out one hole after the
-// other made each cut cost as much as all the holes cut before it.
+// other made each cut cost as much as all the holes cut before it. The union keeps the edges that touching holes
+// share, which would be stroked inside the hole they make; the area is rid of them as the cuts one by one left it.
 const QPainterPath& QPainterCanvas::cut_area() {
     if (!holes_.empty()) {
-        area_ = area_.subtracted(united(holes_, 0, holes_.size()));
+        area_ = area_.subtracted(united(holes_, 0, holes_.size())).simplified();
         holes_.clear();
     }
     return area_;

@@ -147,6 +147,28 @@ TEST(QPainterRenderer, CutsAreaHolesAndIgnoresOthers) {
     EXPECT_EQ(picture.at(100, 40), QColor(Qt::blue));
 }
 
+// Holes that touch make one hole: its outline is stroked, and no edge that they share, which lies inside it.
+TEST(QPainterRenderer, StrokesTheOutlineOfTouchingHolesAsOfOneHole) {
+    Group group;
+    group.patterns.push_back(Pattern{RGBA{0, 0, 1, 1}});
+    group.strokes.push_back(Stroke{3, RGBA{1, 0, 0, 1}});
+    Path square;
+    square.rect = Rect{{20, 20}, {160, 160}, {}};
+    square.pattern = 0;
+    square.stroke = 0;
+    for (const Point corner : {Point{60, 60}, Point{100, 60}, Point{60, 100}, Point{100, 100}}) {
+        Path hole;
+        hole.rect = Rect{corner, {40, 40}, {}};
+        square.holes.push_back(hole);
+    }
+    group.paths.push_back(square);
+    Picture picture;
+    picture.paint(group);
+    EXPECT_FALSE(picture.inked_in(QRect(QPoint(64, 64), QPoint(136, 136))));
+    EXPECT_EQ(picture.at(60, 80), QColor(Qt::red)) << "the hole's own outline";
+    EXPECT_EQ(picture.at(40, 40), QColor(Qt::blue));
+}
+
 /// A 400 x 400 blue square with `rows` rows of 40 round holes of radius 2, 10 pixels apart, painted; the seconds taken.
 double paint_square_with_holes(Picture& picture, int rows) {
     Group group;
