@@ -228,8 +228,9 @@ std::string startup_library_path() {
 // The folders in which the loader looks for the libraries that `library` needs or asks for, in its order.
 // Without `names` (a library that could not be read) only LD_LIBRARY_PATH is searched.
 std::vector<std::filesystem::path> search_folders(const std::filesystem::path& library, const DynamicNames* names) {
+    // "$ORIGIN" is the folder of the name the library goes by, as the loader takes it: a link is not followed.
     std::error_code error;
-    const std::filesystem::path origin = std::filesystem::weakly_canonical(library, error).parent_path();
+    const std::filesystem::path origin = std::filesystem::absolute(library, error).parent_path();
     std::vector<std::filesystem::path> folders;
     if (names && names->rpath && !names->runpath)
         add_folders(folders, names->at(*names->rpath), origin);

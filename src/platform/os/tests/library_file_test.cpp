@@ -136,6 +136,28 @@ TEST(LibraryLayout, TellsOfALibraryCutShortThatABareNameFindsBesideTheLibraryAsk
     EXPECT_EQ(bare_name_library_fault("libc.so.6", caller), std::nullopt) << "loaded already";
 }
 
+// The loader looks for what a library needs in the folder of the name it was given ("$ORIGIN"), a link there not
+// followed to the folder of the file it leads to.
+TEST(LibraryLayout, LooksForWhatALibraryNeedsBesideTheLinkItIsNamedBy) {
+    const auto folder = fresh_folder();
+    const std::string needing = std::filesystem::path(QVX_NEEDING_LIBRARY).filename().string();
+    const std::string needed = std::filesystem::path(QVX_NEEDED_LIBRARY).filename().string();
+    std::ifstream whole_needed(QVX_NEEDED_LIBRARY, std::ios::binary);
+    const std::string image{std::istreambuf_iterator<char>(whole_needed), std::istreambuf_iterator<char>()};
+    std::filesystem::create_directories(folder / "file");
+    std::filesystem::create_directories(folder / "link");
+    std::filesystem::copy_file(QVX_NEEDING_LIBRARY, folder / "file" / needing);
+    std::filesystem::create_symlink("../file/" + needing, folder / "link" / needing);
+
+    written(folder / "file" / needed, image);
+    written(folder / "link" / needed, image.substr(0, image.size() / 2));
+    EXPECT_EQ(library_layout_fault(folder / "link" / needing), "it needs " + needed + ", which is cut short");
+    EXPECT_EQ(library_layout_fault(folder / "file" / needing), std::nullopt);
+    written(folder / "file" / needed, image.substr(0, image.size() / 2));
+    written(folder / "link" / needed, image);
+    EXPECT_EQ(library_layout_fault(folder / "link" / needing), std::nullopt);
+}
+
 // Whether a library is loaded already is answered from what the process holds: the loader, asked, would search its
 // folders and open a pipe it meets there under the name, and wait for a writer.
 TEST(LibraryLayout, TellsOfAPipeInLibraryPathWithoutWaitingForAWriter) {
