@@ -10,6 +10,8 @@
 #include <optional>
 #include <string_view>
 
+#include "qvx/os/paths.h"
+
 namespace qvx::os::detail {
 namespace {
 
@@ -234,8 +236,9 @@ std::vector<std::filesystem::path> search_folders(const std::filesystem::path& l
     std::vector<std::filesystem::path> folders;
     if (names && names->rpath && !names->runpath)
         add_folders(folders, names->at(*names->rpath), origin);
+    // There "$ORIGIN" is the program's folder, whichever library asks.
     if (const std::string environment = startup_library_path(); !environment.empty())
-        add_folders(folders, environment, origin);
+        add_folders(folders, environment, qvx::os::executable_path().parent_path());
     if (names && names->runpath)
         add_folders(folders, names->at(*names->runpath), origin);
     return folders;

@@ -14,6 +14,7 @@
 #include <iterator>
 
 #include "child_helpers.h"
+#include "qvx/os/paths.h"
 
 namespace qvx::os {
 namespace {
@@ -156,6 +157,40 @@ TEST(LibraryLayout, LooksForWhatALibraryNeedsBesideTheLinkItIsNamedBy) {
     written(folder / "file" / needed, image.substr(0, image.size() / 2));
     written(folder / "link" / needed, image);
     EXPECT_EQ(library_layout_fault(folder / "link" / needing), std::nullopt);
+}
+
+// In LD_LIBRARY_PATH "$ORIGIN" is the folder of the program, whatever library asks, as the loader reads it.
+TEST(LibraryLayout, TakesTheOriginInLibraryPathAsTheProgramsFolder) {
+    if (const auto arguments = qvx::testing::child_arguments()) {
+        const std::string name = std::filesystem::path(QVX_NEEDED_LIBRARY).filename().string();
+        const bool told = library_layout_fault(arguments->at(0)) == "it needs " + name + ", which is cut short";
+        _exit(told ? 0 : 1);
+    }
+    const auto folder = fresh_folder();
+    const std::filesystem::path needing = folder / std::filesystem::path(QVX_NEEDING_LIBRARY).filename();
+    const std::string name = std::filesystem::path(QVX_NEEDED_LIBRARY).filename().string();
+    std::filesystem::copy_file(QVX_NEEDING_LIBRARY, needing);
+    std::filesystem::copy_file(QVX_NEEDED_LIBRARY, folder / name);
+    std::filesystem::create_directory(folder / "beside_library");
+    std::filesystem::copy_file(QVX_NEEDED_LIBRARY, folder / "beside_library" / name);
+    // Below the program's folder, named uniquely for this test, the copy the loader would take: cut short.
+    const std::string below = "beside_program_" + std::to_string(::getpid());
+    const std::filesystem::path program_side = executable_path().parent_path() / below;
+    std::filesystem::create_directory(program_side);
+    std::ifstream whole_needed(QVX_NEEDED_LIBRARY, std::ios::binary);
+    const std::string image{std::istreambuf_iterator<char>(whole_needed), std::istreambuf_iterator<char>()};
+    written(program_side / name, image.substr(0, image.size() / 2));
+    // The folder named from the library's side exists as well, holding a whole copy, so that only the reading of
+    // "$ORIGIN" decides.
+    std::filesystem::rename(folder / "beside_library", folder / below);
+    int code = -1;
+    {
+        const testing::ScopedVariable library_path("LD_LIBRARY_PATH", ("$ORIGIN/" + below).c_str());
+        const pid_t child = qvx::testing::start_child({needing.string()});
+        code = qvx::testing::exit_code_of(child, "the check with $ORIGIN in LD_LIBRARY_PATH");
+    }
+    std::filesystem::remove_all(program_side);
+    EXPECT_EQ(code, 0);
 }
 
 // Whether a library is loaded already is answered from what the process holds: the loader, asked, would search its
