@@ -110,6 +110,12 @@ bool save_png(const QImage& image, const QString& path) {
 
 void draw(const double& width, const double& height, std::vector<RectsOutput> result) {
     const double scale = picture_long_side / (height > width ? height : width);
+    // A sheet without a positive, finite size, or one too small to be scaled up, has no picture: a negative one
+    // would be drawn mirrored off the picture over an earlier picture of the same name.
+    if (!(std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0 && std::isfinite(scale))) {
+        QVX_LOG(2) << "No packing pictures of a sheet of " << width << " x " << height;
+        return;
+    }
     const int picture_width = static_cast<int>(std::trunc(width * scale));
     const int picture_height = static_cast<int>(std::trunc(height * scale));
     const QDir folder(QString::fromStdString(qvx::os::temporary_folder().string()));

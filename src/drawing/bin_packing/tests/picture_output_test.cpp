@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <chrono>
+#include <limits>
 
 #include "mesa_driver.h"
 #include "qt_tests.h"
@@ -85,6 +86,34 @@ TEST(Draw, CutsLongNamesPromptlyBetweenWholeCharacters) {
     EXPECT_LE(cut.toUtf8().size(), 255);
     EXPECT_FALSE(cut.contains(QChar::ReplacementCharacter));
     EXPECT_TRUE(cut.endsWith(QString::fromUtf8("\xF0\x9F\x98\x80.png")));
+}
+
+TEST(Draw, DrawsNothingOverAnEarlierPictureForASheetWithoutSize) {
+    const QString earlier = QDir(QDir::tempPath()).filePath("refMatte_0_ID_a.png");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double width;
+        double height;
+    } sheets[] = {{-2, -2}, {-2.3, -6}, {0, 0}, {nan, 2}, {2, inf}, {1e-320, 1e-320}};
+    for (const auto& sheet : sheets) {
+        SCOPED_TRACE(::testing::Message() << sheet.width << " x " << sheet.height);
+        remove_pictures();
+        {
+            QFile file(earlier);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("earlier");
+        }
+        ::testing::internal::CaptureStderr();
+        draw(sheet.width, sheet.height, {{0, 0, 0, 0, "a", 1, 1}});
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        QFile file(earlier);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), "earlier");
+        EXPECT_EQ(pictures(), QStringList{"refMatte_0_ID_a.png"});
+        EXPECT_NE(said.find("No packing pictures of a sheet of"), std::string::npos) << said;
+    }
+    remove_pictures();
 }
 
 // Pictures go to TEMP, else TMPDIR, where either names a folder from the root, else to /tmp: never into the working
