@@ -96,7 +96,11 @@ constexpr std::uintmax_t largest_table_settings_bytes = std::uintmax_t(16) << 20
 std::map<std::string, settings::TableConfig> load_table_settings(const std::filesystem::path& file) {
     QVX_LOG(0) << "Path to json: " << file.string();
     std::error_code error;
-    if (!std::filesystem::exists(file, error))
+    const bool there = std::filesystem::exists(file, error);
+    // Only a file that is not there means no settings; one whose place cannot be looked up is a failure.
+    if (error)
+        throw std::runtime_error("The table settings " + file.string() + " cannot be read");
+    if (!there)
         return {};
     // Read only from a regular file: a named pipe would hold the schedule until another program wrote into it.
     const std::optional<std::string> text = qvx::os::read_file_contents(file, largest_table_settings_bytes);

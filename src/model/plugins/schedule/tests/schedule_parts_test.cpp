@@ -873,5 +873,24 @@ TEST(TableSettings, ThatAreNoFileFailNamingIt) {
     std::filesystem::remove_all(folder);
 }
 
+// Settings whose place cannot be looked up (a link that leads round in a loop, a name too long for the system) are
+// no missing file: the schedule would be made in the request's units alone, as if there were none.
+TEST(TableSettings, ThatCannotBeLookedUpFailNamingIt) {
+    const auto folder = std::filesystem::temp_directory_path() / "quorvex_schedule_settings_lookup";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "loop");
+    std::filesystem::create_symlink("units.json", folder / "loop" / "units.json");
+    for (const auto& file : {folder / "loop" / "units.json", folder / std::string(300, 'n') / "units.json"}) {
+        SCOPED_TRACE(file.string().substr(0, 80));
+        try {
+            load_table_settings(file);
+            ADD_FAILURE() << "no error";
+        } catch (const std::exception& error) {
+            EXPECT_EQ(std::string(error.what()), "The table settings " + file.string() + " cannot be read");
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace quorvex::model::cad
