@@ -13,12 +13,19 @@ namespace {
 // Tables of this many rows or more offer no completion of the search text.
 constexpr int completed_rows_limit = 2000;
 
-// The different non-empty texts of the cells, row by row, in the order first met.
+// Whether the user sees the cell: neither its row nor its column is hidden.
+bool is_shown(const QTableWidget& table, int row, int column) {
+    return !table.isRowHidden(row) && !table.isColumnHidden(column);
+}
+
+// The different non-empty texts of the shown cells, row by row, in the order first met.
 QStringList distinct_texts(const QTableWidget& table) {
     QStringList texts;
     QSet<QString> seen;
     for (int row = 0; row < table.rowCount(); ++row) {
         for (int column = 0; column < table.columnCount(); ++column) {
+            if (!is_shown(table, row, column))
+                continue;
             const QTableWidgetItem* cell = table.item(row, column);
             if (cell != nullptr && !cell->text().isEmpty() && !seen.contains(cell->text())) {
                 seen.insert(cell->text());
@@ -91,14 +98,14 @@ void QVX_QT_TableWidget::find_cell(int step) {
         return;
     const QVX_QT_SearchOptions options = d_->search_dialog->getSearchOptions();
     // Cells are counted row by row; without a current cell the walk begins at the first cell onward and at
-    // the last one backward. The current cell itself comes last.
+    // the last one backward. The current cell itself comes last. Cells in hidden rows and columns are passed over.
     const bool has_current = currentRow() >= 0 && currentColumn() >= 0;
     qint64 at = has_current ? static_cast<qint64>(currentRow()) * columns + currentColumn() : (step > 0 ? -1 : cells);
     for (qint64 visited = 0; visited < cells; ++visited) {
         at = (at + step + cells) % cells;
         const int row = static_cast<int>(at / columns);
         const int column = static_cast<int>(at % columns);
-        if (matches(item(row, column), text, options)) {
+        if (is_shown(*this, row, column) && matches(item(row, column), text, options)) {
             const QVX_QT_SignalBlocker quiet(this);
             setCurrentItem(item(row, column), QItemSelectionModel::ClearAndSelect);
             return;

@@ -347,6 +347,40 @@ TEST(TableWidget, SearchesOnwardAndBackWrappingAroundOnce) {
     EXPECT_EQ(table.currentColumn(), 1);
 }
 
+// The user searches what the table shows: F3, Shift+F3 and the texts offered to complete pass over the cells of
+// hidden rows and columns, where they made a hidden cell current.
+TEST(TableWidget, SearchesWithKeysOnlyTheCellsItShows) {
+    QVX_QT_TableWidget table(3, 2, nullptr, "t");
+    fill_search_table(table);
+    table.setColumnHidden(1, true);
+    table.setRowHidden(2, true);
+    ASSERT_TRUE(qvx::testing::show_active(table));
+    table.setFocus();
+    auto* dialog = table.findChild<QVX_QT_SearchDialog*>("TableSearchDialog");
+    dialog->setSearchText("beam");
+    for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier),
+                                                   Qt::KeyboardModifiers()}) {
+        QTest::keyClick(&table, Qt::Key_F3, modifiers);
+        EXPECT_EQ(table.currentRow(), 0);
+        EXPECT_EQ(table.currentColumn(), 0);
+    }
+    dialog->setSearchText("slab");
+    QTest::keyClick(&table, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(table.currentColumn(), 0) << "the only slab stands in a hidden column";
+
+    QStringList completions;
+    const qvx::testing::ModalAnswer answer([&](QWidget*) {
+        QCompleter* completer = dialog->findChild<QVX_QT_LineEdit*>("search_lineedit")->completer();
+        if (completer != nullptr) {
+            for (int row = 0; row < completer->model()->rowCount(); ++row)
+                completions << completer->model()->index(row, 0).data().toString();
+        }
+        dialog->reject();
+    });
+    QTest::keyClick(&table, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(completions, QStringList({"beam", "column"}));
+}
+
 QStringList entries(const QMenu& menu) {
     QStringList texts;
     for (const QAction* action : menu.actions())
