@@ -19,8 +19,9 @@ const QString printer_font_key = QStringLiteral("PrinterFont");
 // A head line takes 4 mm of the page; the tallest sheet (A0, 1189 mm high) has room for no more. A larger count
 // in the file is refused like any bad value: each head line is read from the file on its own.
 constexpr qulonglong most_head_lines = 297;
-// A margin or an inner margin reaches at most across the largest sheet (A0, 1189 mm long) either way. A wider one
-// in the file is refused like any bad value: two billion millimetres made a page of nearly a billion columns.
+// A margin or an inner margin reaches at most across the largest sheet (A0, 1189 mm long), and never out beyond the
+// paper's edge. One outside that in the file is refused like any bad value: two billion millimetres made a page of
+// nearly a billion columns, and a negative one put the lines off the paper.
 constexpr int furthest_margin = 1189;
 
 using Layout = QVX_QT_PageLayout;
@@ -68,7 +69,7 @@ LayoutKey margin_key(const char* key, int index) {
             [index](Layout& layout, const QString& text) {
                 bool ok = false;
                 const int value = text.trimmed().toInt(&ok);
-                if (!ok || value < -furthest_margin || value > furthest_margin)
+                if (!ok || value < 0 || value > furthest_margin)
                     return;
                 int margins[] = {layout.getLeftMargin(), layout.getRightMargin(), layout.getTopMargin(),
                                  layout.getBottomMargin()};
@@ -77,18 +78,27 @@ LayoutKey margin_key(const char* key, int index) {
             }};
 }
 
-// A key of a pair of lengths (paper, logo) or of one of four inner margins. A value beyond `furthest` either way,
-// where one is given, is refused like any bad value.
+// The lengths a key takes, both ends included.
+struct LengthRange {
+    double lowest;
+    double highest;
+};
+
+// A key of a pair of lengths (paper, logo) or of one of four inner margins. A value outside `range`, where one is
+// given, is refused like any bad value.
 LayoutKey length_key(const char* key, double (Layout::*get)() const, std::function<void(Layout&, double)> set,
-                     std::optional<double> furthest = std::nullopt) {
+                     std::optional<LengthRange> range = std::nullopt) {
     return {key, [get](const Layout& layout) { return number((layout.*get)()); },
-            [set, furthest](Layout& layout, const QString& text) {
+            [set, range](Layout& layout, const QString& text) {
                 bool ok = false;
                 const double value = text.trimmed().toDouble(&ok);
                 // "nan" and "inf" read as numbers, but give a page no size.
-                if (ok && std::isfinite(value) && (!furthest || std::abs(value) <= *furthest)) set(layout, value);
+                if (ok && std::isfinite(value) && (!range || (value >= range->lowest && value <= range->highest)))
+                    set(layout, value);
             }};
 }
+
+constexpr LengthRange inner_margin_range{0, furthest_margin};
 
 void set_inner_margin(Layout& layout, int index, double value) {
     double margins[] = {layout.getLeftInnerMargin(), layout.getRightInnerMargin(), layout.getTopInnerMargin(),
@@ -132,13 +142,13 @@ const std::vector<LayoutKey>& layout_keys() {
         length_key("PaperHeight", &Layout::getPaperHeight,
                    [](Layout& layout, double value) { layout.setPaperSize(layout.getPaperWidth(), value); }),
         length_key("LeftInnerMargin", &Layout::getLeftInnerMargin,
-                   [](Layout& layout, double value) { set_inner_margin(layout, 0, value); }, furthest_margin),
+                   [](Layout& layout, double value) { set_inner_margin(layout, 0, value); }, inner_margin_range),
         length_key("RightInnerMargin", &Layout::getRightInnerMargin,
-                   [](Layout& layout, double value) { set_inner_margin(layout, 1, value); }, furthest_margin),
+                   [](Layout& layout, double value) { set_inner_margin(layout, 1, value); }, inner_margin_range),
         length_key("TopInnerMargin", &Layout::getTopInnerMargin,
-                   [](Layout& layout, double value) { set_inner_margin(layout, 2, value); }, furthest_margin),
+                   [](Layout& layout, double value) { set_inner_margin(layout, 2, value); }, inner_margin_range),
         length_key("BottomInnerMargin", &Layout::getBottomInnerMargin,
-                   [](Layout& layout, double value) { set_inner_margin(layout, 3, value); }, furthest_margin),
+                   [](Layout& layout, double value) { set_inner_margin(layout, 3, value); }, inner_margin_range),
         int_key("UseInnerMargins", &Layout::getUseInnerMargins, &Layout::setUseInnerMargins),
         {"KopfZeilen", [](const Layout& layout) { return QString::number(layout.getAdditionalHeaders()); },
          [](Layout& layout, const QString& text) {

@@ -72,10 +72,11 @@ TEST_F(PageLayoutDefaults, RefusesMoreHeadLinesThanAnySheetHolds) {
     }
 }
 
-// A margin or an inner margin wider than the largest sheet (a damaged file) is refused like any bad value: a margin
-// of two billion millimetres gave a page of 939 million columns and 434 million lines, and a top inner margin of
-// minus a thousand million one of 217 million lines.
-TEST_F(PageLayoutDefaults, RefusesMarginsWiderThanAnySheet) {
+// A margin or an inner margin wider than the largest sheet, or reaching out beyond the paper's edge (a damaged
+// file), is refused like any bad value, and the file's other values are kept: a margin of two billion millimetres
+// gave a page of 939 million columns and 434 million lines, a top inner margin of minus a thousand million one of
+// 217 million lines, and a margin of -500 mm put the lines off the paper.
+TEST_F(PageLayoutDefaults, RefusesMarginsWiderThanAnySheetOrBeyondItsEdge) {
     const QVX_QT_PageLayout fresh;
     const struct {
         const char* stored;
@@ -84,9 +85,14 @@ TEST_F(PageLayoutDefaults, RefusesMarginsWiderThanAnySheet) {
     } cases[] = {{"0", 0, 0},
                  {"99", 99, 99},
                  {"1189", 1189, 1189},
-                 {"-1189", -1189, -1189},
+                 {"-0", 0, 0},
+                 {"-1", std::nullopt, std::nullopt},
+                 {"-0.25", std::nullopt, std::nullopt},
+                 {"-500", std::nullopt, std::nullopt},
+                 {"-1189", std::nullopt, std::nullopt},
                  {"1188.75", std::nullopt, 1188.75},
-                 {"-1.189e3", std::nullopt, -1189},
+                 {"1.189e3", std::nullopt, 1189},
+                 {"-1.189e3", std::nullopt, std::nullopt},
                  {"1190", std::nullopt, std::nullopt},
                  {"-1190", std::nullopt, std::nullopt},
                  {"1189.001", std::nullopt, std::nullopt},
@@ -100,7 +106,7 @@ TEST_F(PageLayoutDefaults, RefusesMarginsWiderThanAnySheet) {
         for (const char* key : {"LeftMargin", "RightMargin", "TopMargin", "BottomMargin", "LeftInnerMargin",
                                 "RightInnerMargin", "TopInnerMargin", "BottomInnerMargin"})
             text += QByteArray(key) + '=' + each.stored + '\n';
-        write_defaults(text);
+        write_defaults(text + "PageText=Seite\n");
         QVX_T_PageLayout layout;
         ASSERT_TRUE(layout.readFromQuorvexDef(QVX_T_String()));
         EXPECT_EQ(layout.getLeftMargin(), each.margin.value_or(fresh.getLeftMargin()));
@@ -111,6 +117,7 @@ TEST_F(PageLayoutDefaults, RefusesMarginsWiderThanAnySheet) {
         EXPECT_DOUBLE_EQ(layout.getRightInnerMargin(), each.inner.value_or(fresh.getRightInnerMargin()));
         EXPECT_DOUBLE_EQ(layout.getTopInnerMargin(), each.inner.value_or(fresh.getTopInnerMargin()));
         EXPECT_DOUBLE_EQ(layout.getBottomInnerMargin(), each.inner.value_or(fresh.getBottomInnerMargin()));
+        EXPECT_EQ(layout.getPageText(), "Seite");
     }
 }
 
