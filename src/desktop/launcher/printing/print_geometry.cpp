@@ -62,6 +62,13 @@ int nearest_count(double length, double step, int fallback) {
     return static_cast<int>(std::round(std::min(length / step, static_cast<double>(most_per_page))));
 }
 
+int useable_count(double length, double sheet, double step, int fallback) {
+    // Margins that take the whole sheet leave room for none, where the sheet itself holds one.
+    if (length <= 0 && sheet > 0 && nearest_count(sheet, step, 0) > 0)
+        return 0;
+    return nearest_count(length, step, fallback);
+}
+
 }  // namespace qvx_t_print
 
 QVX_T_Print::QVX_T_Print() : d(std::make_unique<State>()) {
@@ -443,9 +450,7 @@ int QVX_T_Print::linesPerPage(bool useArea) const {
         height = d->useable_area.isValid() && paperHeightMM() > 0
                      ? d->useable_area.height() * deviceHeight() / paperHeightMM()
                      : deviceHeight() - (d->top * dotsY() + d->bottom * dotsY() - 2 * d->inner_y);
-        // Margins that take the whole sheet leave room for no line.
-        if (height <= 0 && deviceHeight() > 0 && nearest_count(deviceHeight(), d->device_line_height, 0) > 0)
-            return 0;
+        return useable_count(height, deviceHeight(), d->device_line_height, 66);
     }
     return nearest_count(height, d->device_line_height, 66);
 }
@@ -458,6 +463,7 @@ int QVX_T_Print::columnsPerPage(bool useArea) const {
         width = d->useable_area.isValid() && paperWidthMM() > 0
                     ? d->useable_area.width() * deviceWidth() / paperWidthMM()
                     : deviceWidth() - (2 * d->inner_x + d->left * dotsX() + d->right * dotsX());
+        return useable_count(width, deviceWidth(), d->character_width, 80);
     }
     return nearest_count(width, d->character_width, 80);
 }

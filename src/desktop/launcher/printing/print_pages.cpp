@@ -53,16 +53,17 @@ int text_rows(int linesPerPage, int flags) {
     return (flags & HeaderLineFlag) ? linesPerPage - header_rows : linesPerPage;
 }
 
-// Why no page can be printed, or empty when a line fits on a page.
-QString no_room_message(int linesPerPage, int flags) {
-    if (text_rows(linesPerPage, flags) > 0)
+// Why no page can be printed, or empty when a line fits on a page. A page without a column holds no line either.
+QString no_room_message(int linesPerPage, int columnsPerPage, int flags) {
+    if (text_rows(linesPerPage, flags) > 0 && columnsPerPage > 0)
         return {};
-    if (flags & HeaderLineFlag && linesPerPage == 1)
+    const bool header_takes_room = (flags & HeaderLineFlag) && columnsPerPage > 0;
+    if (header_takes_room && linesPerPage == 1)
         return Texts::tr(
                    "No line fits on a page: it holds 1 line, and the header takes %1. Choose a smaller printer font "
                    "or larger paper.")
             .arg(header_rows);
-    if (flags & HeaderLineFlag)
+    if (header_takes_room)
         return Texts::tr(
                    "No line fits on a page: it holds %1 lines, and the header takes %2. Choose a smaller printer "
                    "font or larger paper.")
@@ -120,22 +121,26 @@ int page_of(const std::vector<QVX_T_Zeile*>& starts, QVX_T_Liste& list, QVX_T_Ze
 
 }  // namespace
 
+bool QVX_T_Print::hasRoomForALine(QVX_QT_PrintInfo& info, bool withHeader) const {
+    const QString no_room = no_room_message(linesPerPage(true), columnsPerPage(true), withHeader ? HeaderLineFlag : 0);
+    if (no_room.isEmpty())
+        return true;
+    // A print run says why in its own message; a preview says nothing of its own.
+    if (info.preview())
+        qvx_qt_errorMessage(no_room);
+    else
+        info.setFailure(no_room);
+    return false;
+}
+
 bool QVX_T_Print::preparePrint(QVX_QT_PrintInfo* info) {
     if (!info)
         return false;
     switch (info->todo()) {
         case QVX_QT_PrintInfo::Prepare: {
-            const int lines = linesPerPage(true);
-            const QString no_room = no_room_message(lines, d->flags);
-            if (!no_room.isEmpty()) {
-                // A print run says why in its own message; a preview says nothing of its own.
-                if (info->preview())
-                    qvx_qt_errorMessage(no_room);
-                else
-                    info->setFailure(no_room);
+            if (!hasRoomForALine(*info, (d->flags & HeaderLineFlag) != 0))
                 return false;
-            }
-            buildPageTable(lines);
+            buildPageTable(linesPerPage(true));
             if (QVX_QT_Printer* printer = info->printer())
                 printer->setFromTo(1, std::max(1, static_cast<int>(d->page_starts.size())));
             if (d->current && d->list)

@@ -280,18 +280,25 @@ TEST_F(TextPrint, RefusesAFontSoLargeThatNoLineFitsBelowTheHeader) {
     EXPECT_FALSE(QFileInfo::exists(pdf));
 }
 
-// Margins that take the whole height of the sheet leave room for no line: the run says so and prints nothing,
-// where it printed 66 lines a page below the paper's edge.
+// Margins that take the whole height or width of the sheet leave room for no line: the run says so and prints
+// nothing, where it printed 66 lines a page below the paper's edge, or 80 columns beyond its right edge.
 TEST_F(TextPrint, RefusesMarginsThatLeaveNoRoomForALine) {
-    for (const double margin : {150.0, 148.5, 400.0}) {
-        SCOPED_TRACE(margin);
+    const struct {
+        double left, right, top, bottom;
+        int lines, columns;
+    } cases[] = {{10, 10, 150, 150, 0, 89},   {10, 10, 148.5, 148.5, 0, 89}, {10, 10, 400, 400, 0, 89},
+                 {105, 105, 10, 10, 60, 0},  {10, 200, 10, 10, 60, 0},      {300, 10, 10, 10, 60, 0},
+                 {209.9, 0.2, 10, 10, 60, 0}, {150, 150, 150, 150, 0, 0}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(testing::Message() << each.left << ", " << each.right << ", " << each.top << ", " << each.bottom);
         MessageReader messages;
         const QString pdf = path("margins.pdf");
         const ViewerStandIn viewer;
-        print_numbered(pdf, 5, [margin](QVX_T_Print& engine) {
-            engine.setFlags(0);
-            engine.setMarginsInMM(10, 10, margin, margin);
-            EXPECT_EQ(engine.linesPerPage(true), 0);
+        print_numbered(pdf, 5, [&each](QVX_T_Print& engine) {
+            engine.setFlags(0x20);
+            engine.setMarginsInMM(each.left, each.right, each.top, each.bottom);
+            EXPECT_EQ(engine.linesPerPage(true), each.lines);
+            EXPECT_EQ(engine.columnsPerPage(true), each.columns);
         });
         EXPECT_TRUE(says_no_line_fits(messages.texts));
         EXPECT_FALSE(QFileInfo::exists(pdf));

@@ -62,6 +62,7 @@
 #include "qvx/qt/slider.h"
 #include "qvx/qt/status_label.h"
 #include "qvx/report/format.h"
+#include "qvx/t/defaults_file.h"
 #include "qvx/t/environment.h"
 #include "qvx/t/page_layout.h"
 #include "report_files.h"
@@ -281,6 +282,39 @@ TEST_F(PrintText, PrintedPagesHoldTheLinesOfTheTextExportInItsOrder) {
     const QStringList lines = exportedLines();
     ASSERT_TRUE(lines.contains(QStringLiteral("beta line 90")));
     expectInOrder(lines, printed);
+}
+
+// Margins in the defaults file that take the whole width or height of the paper leave the text pages no room for a
+// line: the print says so and writes nothing, where it printed the first character of each line beyond the
+// paper's right edge, or a line a page below its foot.
+TEST_F(PrintText, APrintWhoseMarginsLeaveNoRoomForALineSaysSoAndWritesNothing) {
+    const QTemporaryDir project;
+    GetQuorvex()->setProjectFolder(project.path());
+    for (const char* margins : {"LeftMargin=150\nRightMargin=150\n", "LeftMargin=20\nRightMargin=190\n",
+                                "TopMargin=150\nBottomMargin=150\n"}) {
+        SCOPED_TRACE(margins);
+        QFile defaults(QDir(project.path()).filePath(QStringLiteral("quorvex.def")));
+        ASSERT_TRUE(defaults.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        defaults.write(QByteArray("[PageLayout]\n") + margins);
+        defaults.close();
+        CloseQuorvexDef();
+        textWindow->slotReloadPageLayout();
+        QStringList messages;
+        {
+            const auto answer = qvx::testing::ModalAnswer::each([&messages](QWidget* shown) {
+                if (auto* box = qobject_cast<QMessageBox*>(shown)) {
+                    messages << box->text();
+                    box->accept();
+                }
+            });
+            QVX_QT_PreviewWidget::startPrint(textWindow);
+        }
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_THAT(messages[0].toStdString(), ::testing::HasSubstr("No line fits on a page"));
+        EXPECT_FALSE(QFileInfo::exists(file));
+    }
+    CloseQuorvexDef();
+    GetQuorvex()->setProjectFolder(QString());
 }
 
 // A report whose first page number is 0 or below prints all its pages, the range given as the print dialog

@@ -115,8 +115,8 @@ class QVX_T_Print {
     double lineHeightMM() const;
     double columnWidth() const;
     double columnWidthMM() const;
-    /// Lines (columns) of a page, of its useable area with `useArea`; 66 (80) without font metrics. Lines of a
-    /// useable area are 0 where the margins take the whole sheet's height. At most 9999 either way.
+    /// Lines (columns) of a page, of its useable area with `useArea`; 66 (80) without font metrics. Lines (columns)
+    /// of a useable area are 0 where the margins take the whole sheet's height (width). At most 9999 either way.
     int linesPerPage(bool useArea) const;
     int columnsPerPage(bool useArea) const;
     double useableLeft() const;
@@ -155,6 +155,10 @@ class QVX_T_Print {
 
     /// The print run's steps: prepare paginates, finish empties the page table; false for other steps.
     bool preparePrint(QVX_QT_PrintInfo* info);
+    /// Whether a line of text fits on a page of the useable area, below the header line's rows with `withHeader`.
+    /// Where none fits, as where the margins take the whole sheet, the run of `info` is told why, or a preview
+    /// shows it, and the answer is false.
+    bool hasRoomForALine(QVX_QT_PrintInfo& info, bool withHeader) const;
     /// Paints the pages of one sheet; false when the step is not the run's, or in preview.
     bool paint(QVX_QT_Painter& painter, QVX_QT_PrintInfo* info);
     /// The number of pages, -1 before pagination.
