@@ -14,7 +14,7 @@ constexpr int alternate_edit_picture = 2124;
 }  // namespace
 
 QVX_QT_TableWidgetButton::QVX_QT_TableWidgetButton(QWidget* parent, QTableWidgetItem* item, ButtonModus mode)
-    : QVX_QT_ToolButton(parent, "edit..."), item_(item), mode_(mode) {
+    : QVX_QT_ToolButton(parent, "edit..."), item_(item), item_mark_(qvx::qt::mark_item(item)), mode_(mode) {
     init();
 }
 
@@ -47,16 +47,16 @@ QVX_QT_TableWidgetButton::ButtonModus QVX_QT_TableWidgetButton::getButtonMode() 
 }
 
 int QVX_QT_TableWidgetButton::getRow() const {
-    const std::optional<qvx::qt::TableCell> cell = qvx::qt::cell_of_item(*this, item_);
+    const std::optional<qvx::qt::TableCell> cell = qvx::qt::cell_of_item(*this, item_, item_mark_);
     return cell ? cell->row : no_cell;
 }
 
 int QVX_QT_TableWidgetButton::getCol() const {
-    const std::optional<qvx::qt::TableCell> cell = qvx::qt::cell_of_item(*this, item_);
+    const std::optional<qvx::qt::TableCell> cell = qvx::qt::cell_of_item(*this, item_, item_mark_);
     return cell ? cell->column : no_cell;
 }
 
 void QVX_QT_TableWidgetButton::slotClicked() {
-    if (const std::optional<qvx::qt::TableCell> cell = qvx::qt::cell_of_item(*this, item_))
+    if (const std::optional<qvx::qt::TableCell> cell = qvx::qt::cell_of_item(*this, item_, item_mark_))
         emit buttonClicked(cell->row, cell->column);
 }

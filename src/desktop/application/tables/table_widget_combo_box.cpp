@@ -5,7 +5,7 @@
 
 QVX_QT_TableWidgetComboBox::QVX_QT_TableWidgetComboBox(QWidget* parent, QTableWidgetItem* item,
                                                        const QList<ComboList>& entries, int currentId)
-    : QVX_QT4_ComboBox(parent, "tablecombobox"), item_(item) {
+    : QVX_QT4_ComboBox(parent, "tablecombobox"), item_(item), item_mark_(qvx::qt::mark_item(item)) {
     addItems(entries);
     setCurrentId(currentId);
     setFocusPolicy(Qt::NoFocus);
@@ -13,6 +13,6 @@ QVX_QT_TableWidgetComboBox::QVX_QT_TableWidgetComboBox(QWidget* parent, QTableWi
 }
 
 void QVX_QT_TableWidgetComboBox::slot_comboChanged(int /*id*/) {
-    if (const std::optional<qvx::qt::TableCell> cell = qvx::qt::cell_of_item(*this, item_))
+    if (const std::optional<qvx::qt::TableCell> cell = qvx::qt::cell_of_item(*this, item_, item_mark_))
         emit signal_comboIdChanged(cell->row, cell->column, getCurrentId());
 }

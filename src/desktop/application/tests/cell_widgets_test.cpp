@@ -101,6 +101,41 @@ TEST(TableWidgetButton, TellsNothingOnceItsItemHasGone) {
     }
 }
 
+// Once its item has gone, a cell widget tells nothing for a new item that the table holds at the freed item's
+// address, in another cell or in its own: a click on the button in one row told of a cell in another row. Nor does
+// marking the item tell the table of a change.
+TEST(TableWidgetButton, TellsNothingForANewItemMadeWhereItsItemWas) {
+    for (const auto& [row, column] : {std::pair{0, 2}, std::pair{1, 1}}) {
+        SCOPED_TRACE(::testing::Message() << row << ", " << column);
+        QVX_QT_TableWidget table(3, 3, nullptr, "t");
+        auto* item = new QTableWidgetItem("list");
+        table.setItem(1, 1, item);
+        QSignalSpy changed(&table, &QTableWidget::itemChanged);
+        auto* button = new QVX_QT_TableWidgetButton(&table, item, QVX_QT_TableWidgetButton::TextModus);
+        table.setCellWidget(1, 1, button);
+        auto* combo = new QVX_QT_TableWidgetComboBox(&table, item, {{"A", 1}, {"B", 2}}, 1);
+        table.setCellWidget(1, 2, combo);
+        EXPECT_EQ(changed.count(), 0);
+        table.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+        delete table.takeItem(1, 1);
+        // The allocator hands the freed memory to the next item of its size; the test needs it to.
+        auto* fresh = new QTableWidgetItem("fresh");
+        if (fresh != item) {
+            delete fresh;
+            GTEST_SKIP() << "the new item was made elsewhere";
+        }
+        table.setItem(row, column, fresh);
+        QSignalSpy clicked(button, &QVX_QT_TableWidgetButton::buttonClicked);
+        QSignalSpy chosen(combo, &QVX_QT_TableWidgetComboBox::signal_comboIdChanged);
+        QTest::mouseClick(button, Qt::LeftButton);
+        combo->setCurrentIndex(1);
+        EXPECT_EQ(clicked.count(), 0);
+        EXPECT_EQ(chosen.count(), 0);
+        EXPECT_EQ(button->getRow(), -99999);
+    }
+}
+
 TEST(TableView, TakesItsName) {
     EXPECT_EQ(QVX_QT_TableView(nullptr, "results").objectName(), "results");
 }

@@ -36,5 +36,7 @@ class QVX_QT_TableWidgetButton : public QVX_QT_ToolButton {
 
   private:
     QTableWidgetItem* item_;
+    // What tells the item apart from another one made later at its address.
+    quint64 item_mark_;
     ButtonModus mode_;
 };

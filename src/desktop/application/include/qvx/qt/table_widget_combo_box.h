@@ -23,4 +23,6 @@ class QVX_QT_TableWidgetComboBox : public QVX_QT4_ComboBox {
 
   private:
     QTableWidgetItem* item_;
+    // What tells the item apart from another one made later at its address.
+    quint64 item_mark_;
 };
