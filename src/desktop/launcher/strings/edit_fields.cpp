@@ -135,7 +135,8 @@ QString displayValue(const Description& description, const QString& value) {
     bool number = false;
     const double x = value.trimmed().toDouble(&number);
     if (!number || !isNumberFormat(description.format)) return value;
-    return QString::asprintf(description.format.toLatin1().constData(), x);
+    // The format's own text is read back as UTF-8.
+    return QString::asprintf(description.format.toUtf8().constData(), x);
 }
 
 QString valueFor(const Description& description, const QString& value, int mode) {

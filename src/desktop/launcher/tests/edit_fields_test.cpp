@@ -71,6 +71,17 @@ TEST(EditFields, ApplyAFormatToNumbersOnly) {
         << "a format that is not one number conversion is not applied";
 }
 
+// The text around the number keeps every letter, where "m²" read "m" and a replacement character, and "€" "?".
+TEST(EditFields, KeepTheLettersOfAFormatsText) {
+    for (const QString& unit : {QString::fromUtf8("m²"), QString::fromUtf8("Träger"), QString::fromUtf8("€"),
+                               QString::fromUtf8("σ≤1"), QString::fromUtf8("😀")}) {
+        SCOPED_TRACE(unit.toStdString());
+        const QString tag = QStringLiteral("<EDIT:T,FORMAT=%.2f") + unit + QStringLiteral(">");
+        EXPECT_EQ(qvx_t_formatEditTags(tag + QStringLiteral("0.3</EDIT>")),
+                  tag + QStringLiteral("0.30") + unit + QStringLiteral("</EDIT>"));
+    }
+}
+
 TEST(EditFields, ReplaceTheValueAndFindTheFields) {
     QString edited = line;
     EXPECT_TRUE(qvx_t_replaceEditValue(edited, edited.indexOf(QLatin1String("0.30")), QStringLiteral("0.35")));
