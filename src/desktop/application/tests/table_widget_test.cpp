@@ -358,8 +358,8 @@ TEST(TableWidget, SearchesWithKeysOnlyTheCellsItShows) {
     table.setFocus();
     auto* dialog = table.findChild<QVX_QT_SearchDialog*>("TableSearchDialog");
     dialog->setSearchText("beam");
-    for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier),
-                                                   Qt::KeyboardModifiers()}) {
+    for (const Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier), Qt::KeyboardModifiers()}) {
         QTest::keyClick(&table, Qt::Key_F3, modifiers);
         EXPECT_EQ(table.currentRow(), 0);
         EXPECT_EQ(table.currentColumn(), 0);

@@ -141,14 +141,18 @@ const std::vector<LayoutKey>& layout_keys() {
                    [](Layout& layout, double value) { layout.setPaperSize(value, layout.getPaperHeight()); }),
         length_key("PaperHeight", &Layout::getPaperHeight,
                    [](Layout& layout, double value) { layout.setPaperSize(layout.getPaperWidth(), value); }),
-        length_key("LeftInnerMargin", &Layout::getLeftInnerMargin,
-                   [](Layout& layout, double value) { set_inner_margin(layout, 0, value); }, inner_margin_range),
-        length_key("RightInnerMargin", &Layout::getRightInnerMargin,
-                   [](Layout& layout, double value) { set_inner_margin(layout, 1, value); }, inner_margin_range),
-        length_key("TopInnerMargin", &Layout::getTopInnerMargin,
-                   [](Layout& layout, double value) { set_inner_margin(layout, 2, value); }, inner_margin_range),
-        length_key("BottomInnerMargin", &Layout::getBottomInnerMargin,
-                   [](Layout& layout, double value) { set_inner_margin(layout, 3, value); }, inner_margin_range),
+        length_key(
+            "LeftInnerMargin", &Layout::getLeftInnerMargin,
+            [](Layout& layout, double value) { set_inner_margin(layout, 0, value); }, inner_margin_range),
+        length_key(
+            "RightInnerMargin", &Layout::getRightInnerMargin,
+            [](Layout& layout, double value) { set_inner_margin(layout, 1, value); }, inner_margin_range),
+        length_key(
+            "TopInnerMargin", &Layout::getTopInnerMargin,
+            [](Layout& layout, double value) { set_inner_margin(layout, 2, value); }, inner_margin_range),
+        length_key(
+            "BottomInnerMargin", &Layout::getBottomInnerMargin,
+            [](Layout& layout, double value) { set_inner_margin(layout, 3, value); }, inner_margin_range),
         int_key("UseInnerMargins", &Layout::getUseInnerMargins, &Layout::setUseInnerMargins),
         {"KopfZeilen", [](const Layout& layout) { return QString::number(layout.getAdditionalHeaders()); },
          [](Layout& layout, const QString& text) {

@@ -74,7 +74,7 @@ TEST(EditFields, ApplyAFormatToNumbersOnly) {
 // The text around the number keeps every letter, where "m²" read "m" and a replacement character, and "€" "?".
 TEST(EditFields, KeepTheLettersOfAFormatsText) {
     for (const QString& unit : {QString::fromUtf8("m²"), QString::fromUtf8("Träger"), QString::fromUtf8("€"),
-                               QString::fromUtf8("σ≤1"), QString::fromUtf8("😀")}) {
+                                QString::fromUtf8("σ≤1"), QString::fromUtf8("😀")}) {
         SCOPED_TRACE(unit.toStdString());
         const QString tag = QStringLiteral("<EDIT:T,FORMAT=%.2f") + unit + QStringLiteral(">");
         EXPECT_EQ(qvx_t_formatEditTags(tag + QStringLiteral("0.3</EDIT>")),

@@ -287,7 +287,7 @@ TEST_F(TextPrint, RefusesMarginsThatLeaveNoRoomForALine) {
         double left, right, top, bottom;
         int lines, columns;
     } cases[] = {{10, 10, 150, 150, 0, 89},   {10, 10, 148.5, 148.5, 0, 89}, {10, 10, 400, 400, 0, 89},
-                 {105, 105, 10, 10, 60, 0},  {10, 200, 10, 10, 60, 0},      {300, 10, 10, 10, 60, 0},
+                 {105, 105, 10, 10, 60, 0},   {10, 200, 10, 10, 60, 0},      {300, 10, 10, 10, 60, 0},
                  {209.9, 0.2, 10, 10, 60, 0}, {150, 150, 150, 150, 0, 0}};
     for (const auto& each : cases) {
         SCOPED_TRACE(testing::Message() << each.left << ", " << each.right << ", " << each.top << ", " << each.bottom);
