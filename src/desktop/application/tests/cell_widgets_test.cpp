@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
+#include <new>
 
 namespace {
 
@@ -118,13 +119,10 @@ TEST(TableWidgetButton, TellsNothingForANewItemMadeWhereItsItemWas) {
         EXPECT_EQ(changed.count(), 0);
         table.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
-        delete table.takeItem(1, 1);
-        // The allocator hands the freed memory to the next item of its size; the test needs it to.
-        auto* fresh = new QTableWidgetItem("fresh");
-        if (fresh != item) {
-            delete fresh;
-            GTEST_SKIP() << "the new item was made elsewhere";
-        }
+        // The item goes, and a new one is made in its memory, as the allocator does with the next item of its size.
+        QTableWidgetItem* taken = table.takeItem(1, 1);
+        taken->~QTableWidgetItem();
+        auto* fresh = new (taken) QTableWidgetItem("fresh");
         table.setItem(row, column, fresh);
         QSignalSpy clicked(button, &QVX_QT_TableWidgetButton::buttonClicked);
         QSignalSpy chosen(combo, &QVX_QT_TableWidgetComboBox::signal_comboIdChanged);
