@@ -289,19 +289,22 @@ TEST_F(TextPrint, RefusesMarginsThatLeaveNoRoomForALine) {
     } cases[] = {{10, 10, 150, 150, 0, 89},   {10, 10, 148.5, 148.5, 0, 89}, {10, 10, 400, 400, 0, 89},
                  {105, 105, 10, 10, 60, 0},   {10, 200, 10, 10, 60, 0},      {300, 10, 10, 10, 60, 0},
                  {209.9, 0.2, 10, 10, 60, 0}, {150, 150, 150, 150, 0, 0}};
-    for (const auto& each : cases) {
-        SCOPED_TRACE(testing::Message() << each.left << ", " << each.right << ", " << each.top << ", " << each.bottom);
-        MessageReader messages;
-        const QString pdf = path("margins.pdf");
-        const ViewerStandIn viewer;
-        print_numbered(pdf, 5, [&each](QVX_T_Print& engine) {
-            engine.setFlags(0x20);
-            engine.setMarginsInMM(each.left, each.right, each.top, each.bottom);
-            EXPECT_EQ(engine.linesPerPage(true), each.lines);
-            EXPECT_EQ(engine.columnsPerPage(true), each.columns);
-        });
-        EXPECT_TRUE(says_no_line_fits(messages.texts));
-        EXPECT_FALSE(QFileInfo::exists(pdf));
+    for (const int flags : {0, 0x20}) {
+        for (const auto& each : cases) {
+            SCOPED_TRACE(testing::Message() << "flags " << flags << ": " << each.left << ", " << each.right << ", "
+                                            << each.top << ", " << each.bottom);
+            MessageReader messages;
+            const QString pdf = path("margins.pdf");
+            const ViewerStandIn viewer;
+            print_numbered(pdf, 5, [&each, flags](QVX_T_Print& engine) {
+                engine.setFlags(flags);
+                engine.setMarginsInMM(each.left, each.right, each.top, each.bottom);
+                EXPECT_EQ(engine.linesPerPage(true), each.lines);
+                EXPECT_EQ(engine.columnsPerPage(true), each.columns);
+            });
+            EXPECT_TRUE(says_no_line_fits(messages.texts));
+            EXPECT_FALSE(QFileInfo::exists(pdf));
+        }
     }
 }
 
