@@ -327,6 +327,46 @@ bool box_without_extent(const Line& line) {
     return !(half.x >= 0 && half.y >= 0 && half.z >= 0);
 }
 
+// How far the weight that a matrix's last row gives may stray from its own M(4,4) over the line, as a share of it,
+// for the matrix to count as affine: a last row made by rounding, as in the inverse or product of affine matrices,
+// then moves no point by more than a few of its last digits.
+constexpr double rounding_of_weight = 1e-12;
+
+// The largest magnitude of each coordinate over the line: over its box, and over every segment, none of whose points
+// lies farther from its start than its length, so that a box not yet taken cannot hide the line.
+Vec3 farthest_reach(const Line& line) {
+    Vec3 reach;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (!box_without_extent(line)) {
+            reach[axis] = std::abs(line.cbox.centre[axis]) + line.cbox.half_extents[axis];
+        }
+        for (const LineSegment& segment : line.geo) {
+            reach[axis] = std::max(reach[axis], std::abs(segment.p0[axis]) + std::abs(segment.du));
+        }
+    }
+    return reach;
+}
+
+// The matrix with its last row's rounding left out where the weight that row gives stays within that share of
+// M(4,4) over a line of segments, so that its arcs and transitions go through it as through the affine matrix it
+// is; the matrix as it is otherwise. A NURBS line goes through any matrix by its control points.
+Transform without_rounded_projection(const Line& line, const Transform& matrix) {
+    if (!is_projective(matrix) || is_nurbs_type(line.type)) {
+        return matrix;
+    }
+    const Vec3 reach = farthest_reach(line);
+    double spread = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        spread += std::abs(matrix[static_cast<std::size_t>(12 + axis)]) * reach[axis];
+    }
+    if (!(spread <= rounding_of_weight * std::abs(matrix[15]))) {
+        return matrix;
+    }
+    Transform affine = matrix;
+    std::fill_n(affine.begin() + 12, 3, 0.0);
+    return affine;
+}
+
 // Whether the weight of a projective matrix vanishes or changes sign within the line's box: the plane where it
 // vanishes goes to infinity, so the part of the line beyond it would be the image only through infinity. A box
 // without extent gives no answer: false.
@@ -387,13 +427,17 @@ bool move_keeping_finite(Line& line, const std::function<void(Line&)>& move) {
     return false;
 }
 
-bool QDB_GEO_GLN_TRANS(Line& line, const Transform& matrix) {
+bool QDB_GEO_GLN_TRANS(Line& line, const Transform& given) {
     // A referring line has no geometry of its own to move: mapping its box alone would part it from its curve.
     if (line.ref) {
         return true;
     }
     // An infinite weight would take every segment point to the origin, which is finite and no line either.
-    if (!all_finite(matrix) || meets_vanishing_plane(line, matrix)) {
+    if (!all_finite(given)) {
+        return false;
+    }
+    const Transform matrix = without_rounded_projection(line, given);
+    if (meets_vanishing_plane(line, matrix)) {
         return false;
     }
     // An affine matrix scales the segments' lengths with their points, and refuses a curved segment it would bend

@@ -693,6 +693,26 @@ TEST_F(Curves3d, MovesAndReversesTheItem) {
     EXPECT_NEAR(station, 0.5, 1e-9);
 }
 
+TEST_F(Curves3d, TakesAnArcBackIntoTheFrameItWasPlacedFrom) {
+    // The inverse of a placement carries rounding in its last row, and the arc was left where it was, as if that
+    // row bent it into a conic. The quarter circle of radius 3 about the origin comes back onto itself.
+    const Xform placement = Xform::translation(1000, 2000, 30) *
+                            Xform::rotation(0.3, Point3d(0, 0, 0), Vector3d(0.3, -0.2, 1)) * Xform::scaling(2.0);
+    const Xform back = placement.inverse();
+    ASSERT_NE(std::abs(back(3, 0)) + std::abs(back(3, 1)) + std::abs(back(3, 2)), 0.0);
+    auto arc = Arc3d::create({3, 0, 0}, {0, 3, 0}, {0, 0, 0}, {0, 0, 1});
+    ASSERT_TRUE(arc);
+    arc->transform(placement);
+    arc->transform(back);
+    const double r = 3 / std::sqrt(2.0);
+    expect_point(arc->startPoint(), {3, 0, 0});
+    expect_point(arc->endPoint(), {0, 3, 0});
+    Point3d middle;
+    Vector3d tangent;
+    ASSERT_TRUE(arc->eval((arc->domain().start() + arc->domain().end()) / 2, middle, tangent));
+    expect_point(middle, {r, r, 0});
+}
+
 TEST_F(Curves3d, AnswersNoCrossingWithAPlaneBeyondTheirEnds) {
     // The plane x = 4e31 lies beyond the ends of each curve, whose chords the search then has no reason to try:
     // it was answered as a crossing at the start, 1.34e154 off. A plane parallel to the straight, 1e31 above

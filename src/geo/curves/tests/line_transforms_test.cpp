@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -570,6 +572,43 @@ TEST(Transform, RefusesToSqueezeAnArcOrATransitionOutOfItsKind) {
             const Vec3 was = evaluated_at(*before, station).point;
             const Vec3 image = c.taken ? QDB_GEO_TRANS_3DPOINT(c.matrix, was).point : was;
             testing::expect_near(evaluated_at(*line, station).point, image, 1e-9);
+        }
+    }
+}
+
+TEST(Transform, TakesArcsThroughAMatrixThatIsAffineButForItsRounding) {
+    // A matrix made by inverting or multiplying affine ones may carry rounding in its last row. Its weight then
+    // differs from its own M(4,4) by far less than a point's rounding over the line, and the arc it would refuse as
+    // bent into a conic is scaled as by the affine matrix: each station gives the image of its point.
+    const double pi = std::numbers::pi;
+    const Mat3 block = scaled_turn(2, 0.7);
+    const Vec3 shift{5, -2, 1};
+    struct Row {
+        const char* name;
+        std::array<double, 4> last_row;
+    };
+    const Row rows[] = {
+        {"1e-15 along x", {1e-15, 0, 0, 1}},
+        {"rounding in every entry", {-3e-17, 2e-16, 1e-16, 1}},
+        {"rounding beside a weight of 2", {1e-15, -1e-15, 0, 2}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Transform matrix = affine_matrix(block, shift);
+        std::copy(row.last_row.begin(), row.last_row.end(), matrix.begin() + 12);
+        const double weight = row.last_row[3];
+        // A straight into a quarter circle of radius 4 about the origin, stations 0 to 10 + 2 pi.
+        const LineHandle line = testing_lines::line_of(
+            1, {testing_lines::straight({4, -10, 0}, {4, 0, 0}, 0, 10), testing_lines::arc(4, 0, pi / 2, 10)});
+        QDB_GEO_GLN_UPDATEBBOX(*line);
+        ASSERT_TRUE(QDB_GEO_GLN_TRANS(*line, matrix));
+        for (int i = 0; i <= 16; ++i) {
+            const double station = (10 + 2 * pi) * i / 16;
+            const double angle = (station - 10) / 4;
+            const Vec3 before = station <= 10 ? Vec3{4, station - 10, 0} : Vec3{4 * std::cos(angle), 4 * std::sin(angle), 0};
+            const LinePoint is = evaluated_at(*line, station);
+            testing::expect_near(is.point, (block * before + shift) / weight, 1e-9);
+            EXPECT_NEAR(is.length, 2 * station / weight, 1e-9);
         }
     }
 }

@@ -36,7 +36,9 @@ namespace qvx::geo {
 /// scales unequally (it would be an ellipse), an alignment's curved element under a block that does not scale
 /// every direction alike, or an arc or transition under a projective matrix, which makes a conic of it. False for
 /// such a line alone. A matrix whose weight is negative over the whole box is taken as its opposite, which takes every
-/// point to the same image, so that tangents and weights keep their sign.
+/// point to the same image, so that tangents and weights keep their sign. A matrix whose last row holds only
+/// rounding (the weight it gives strays from M(4,4) by at most 1e-12 of it over the line's box) is taken as the
+/// affine matrix it is, without those entries.
 bool QDB_GEO_GLN_TRANS(Line& line, const Transform& matrix);
 
 /// Runs `move` on the line, and puts back its segments, control points, type and box where the move leaves a
