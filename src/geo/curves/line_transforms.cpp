@@ -141,16 +141,29 @@ void turn_carried_references(Line& line, const Mat3& m) {
     for_each_control_point(line, [&](double* values) { store3(m * load3(values + 3), values + 3); });
 }
 
+// The derivative of the image of a curve that passes `point` with the derivative `tangent`: the block's image of it
+// under an affine matrix, and (A t - P' (r . t)) / w under a projective one, P' being the point's image, w its
+// weight and r the first three entries of the last row, so that a straight's tangents run along its image.
+Vec3 tangent_image(const Transform& matrix, const Vec3& point, const Vec3& tangent) {
+    const Vec3 mapped = QDB_GEO_TRANS_3DVECTOR(matrix, tangent);
+    if (!is_projective(matrix)) {
+        return mapped;
+    }
+    const TransformedPoint image = QDB_GEO_TRANS_3DPOINT(matrix, point);
+    const double rise = matrix[12] * tangent.x + matrix[13] * tangent.y + matrix[14] * tangent.z;
+    return (mapped - image.point * rise) / image.weight;
+}
+
 void map_through(Line& line, const Transform& matrix) {
     // The weights come first: they are the only step that needs memory.
     if (line.type == line_type::nurbs && is_projective(matrix) && !line.cpt.empty()) {
         QDB_GEO_GLN_MAKERATIONAL(line);
     }
     for (LineSegment& segment : line.geo) {
+        segment.t0 = tangent_image(matrix, segment.p0, segment.t0);
+        segment.t1 = tangent_image(matrix, segment.p1, segment.t1);
         segment.p0 = QDB_GEO_TRANS_3DPOINT(matrix, segment.p0).point;
         segment.p1 = QDB_GEO_TRANS_3DPOINT(matrix, segment.p1).point;
-        segment.t0 = QDB_GEO_TRANS_3DVECTOR(matrix, segment.t0);
-        segment.t1 = QDB_GEO_TRANS_3DVECTOR(matrix, segment.t1);
     }
     if (line.type == line_type::nurbs) {
         for_each_control_point(
@@ -219,6 +232,15 @@ std::optional<std::array<Vec3, 2>> arc_plane(const LineSegment& segment, const V
     return std::array<Vec3, 2>{*along, cross(*normal, *along)};
 }
 
+bool is_cubic_segment(const LineSegment& segment) {
+    return segment.type >= 3 && segment.type <= 7;
+}
+
+// A segment of no length is a point, whatever its kind: its points carry it through any matrix.
+bool is_point_segment(const LineSegment& segment) {
+    return segment.s1 == segment.s0 || segment.du == 0;
+}
+
 // The factor by which `m` scales the curve of `segment`, so that its lengths, radius and curvatures go with its
 // points; 1 for a segment whose points alone carry it through any block (a cubic, a straight of an alignment),
 // and nothing for a curved one whose image is no curve of its kind, as an arc squeezed into an ellipse. `whole` is
@@ -228,10 +250,7 @@ std::optional<double> segment_stretch(const LineSegment& segment, const Mat3& m,
     if (whole) {
         return whole;
     }
-    const bool cubic = segment.type >= 3 && segment.type <= 7;
-    // A segment of no length is a point, whatever its kind: its points carry it.
-    const bool point = segment.s1 == segment.s0 || segment.du == 0;
-    if (cubic || point || (segment.type == 2 && segment.radius == 0)) {
+    if (is_cubic_segment(segment) || is_point_segment(segment) || (segment.type == 2 && segment.radius == 0)) {
         return 1.0;
     }
     if (segment.type == 2) {
@@ -264,12 +283,32 @@ std::optional<std::vector<double>> segment_stretches(const Line& line, const Mat
     return stretches;
 }
 
-// Whether a line of segments holds an arc or a transition, which a projective matrix takes to no curve of its kind:
-// a straight stays a straight, and a cubic is carried by its ends and tangents.
+// Whether a line of segments holds an arc, a transition or a cubic, which a projective matrix takes to no curve of
+// its kind (a conic, or a rational cubic): only a straight stays one, and a point.
 bool holds_curved_segment(const Line& line) {
     return !is_nurbs_type(line.type) && std::ranges::any_of(line.geo, [](const LineSegment& segment) {
-               return is_arc_segment(segment) || is_transition_segment(segment);
-           });
+        const bool curved = is_cubic_segment(segment) || is_arc_segment(segment) || is_transition_segment(segment);
+        return curved && !is_point_segment(segment);
+    });
+}
+
+// The factor by which a projective matrix scales each straight of a line of segments: its image's length over its
+// own, 1 for a point. A NURBS line keeps its segments: its control points carry it.
+std::vector<double> projected_stretches(const Line& line, const Transform& matrix) {
+    std::vector<double> stretches(line.geo.size(), 1.0);
+    if (is_nurbs_type(line.type)) {
+        return stretches;
+    }
+    for (std::size_t i = 0; i < line.geo.size(); ++i) {
+        const LineSegment& segment = line.geo[i];
+        const double chord = length_in_range(segment.p1 - segment.p0);
+        if (chord > 0 && !is_point_segment(segment)) {
+            const Vec3 image =
+                QDB_GEO_TRANS_3DPOINT(matrix, segment.p1).point - QDB_GEO_TRANS_3DPOINT(matrix, segment.p0).point;
+            stretches[i] = length_in_range(image) / chord;
+        }
+    }
+    return stretches;
 }
 
 // Scales the lengths of a segment by `factor`: its length, radius, curvatures and, for an alignment element,
@@ -441,16 +480,18 @@ bool QDB_GEO_GLN_TRANS(Line& line, const Transform& given) {
         return false;
     }
     // An affine matrix scales the segments' lengths with their points, and refuses a curved segment it would bend
-    // out of its kind. A projective one bends every arc and transition so (an arc of radius 5 kept its radius while
-    // its image was 0.2 across, and ended 5.7 off its end): it carries only straights and cubics, by their ends
-    // and tangents.
+    // out of its kind. A projective one bends every arc, transition and cubic so (an arc of radius 5 kept its radius
+    // while its image was 0.2 across, and ended 5.7 off its end): it carries only straights, by their ends, with
+    // their lengths and tangents those of their images.
     const bool projective = is_projective(matrix);
     if (projective && holds_curved_segment(line)) {
         return false;
     }
     const Transform oriented = projective ? with_positive_weight(line, matrix) : with_unit_weight(matrix);
-    std::vector<double> stretches(line.geo.size(), 1.0);
-    if (!projective) {
+    std::vector<double> stretches;
+    if (projective) {
+        stretches = projected_stretches(line, oriented);
+    } else {
         std::optional<std::vector<double>> found = segment_stretches(line, linear_part(oriented));
         if (!found) {
             return false;

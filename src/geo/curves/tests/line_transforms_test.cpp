@@ -19,6 +19,7 @@
 #include "qvx/geo/evaluation/line_coordinate_systems.h"
 #include "qvx/geo/evaluation/line_definition.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
+#include "qvx/geo/numeric/vector_algebra.h"
 
 namespace qvx::geo {
 namespace {
@@ -518,6 +519,76 @@ TEST(Transform, ScalesArcLinesWithTheirPointsAtTheSameStations) {
     }
 }
 
+// A cubic Hermite segment (kind 3) from `p0` to `p1` over the stations 0 to `span`, with the derivatives `t0` and `t1`
+// by the station.
+LineSegment cubic_segment(const Vec3& p0, const Vec3& p1, const Vec3& t0, const Vec3& t1, double span = 10) {
+    LineSegment segment;
+    segment.type = 3;
+    segment.s1 = span;
+    segment.p0 = p0;
+    segment.p1 = p1;
+    segment.t0 = t0;
+    segment.t1 = t1;
+    segment.du = span;
+    return segment;
+}
+
+TEST(Transform, CarriesStraightsThroughAProjectiveMatrixAlongTheirImages) {
+    // From (0, 3) to (10, 3) under the weight 1 + 0.05 x a straight ran to (20/3, 2) but kept the length 10 and
+    // the tangent (1, 0), 8.5 degrees off its image. The image of a straight is the straight between the images of
+    // its ends: its points lie on it, its tangents run along it, and the length at its end is the image's.
+    struct Case {
+        const char* name;
+        Vec3 from;
+        Vec3 to;
+        Transform matrix;
+    };
+    const Case cases[] = {
+        {"weight 1 + 0.05 x", {0, 3, 0}, {10, 3, 0}, with_last_row(0.05, 0, 0, 1)},
+        {"weight -(30 + 0.1 x), taken as its opposite", {0, 0, 0}, {10, 0, 0}, with_last_row(-0.1, 0, 0, -30)},
+        {"weight 1 + 0.01 y beside a scaling by 2",
+         {0, 0, 0},
+         {10, 0, 0},
+         {2, 0, 0, 1, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0.01, 0, 1}},
+        {"rising, sheared, weight 1 + 0.02 (x + z)",
+         {1, 2, 0},
+         {4, 6, 5},
+         {1, 0.5, 0, 0, 0, 1, 0, 2, 0, 0, 1, 0, 0.02, 0, 0.02, 1}},
+    };
+    for (const Case& c : cases) {
+        const Transform& m = c.matrix;
+        auto image = [&m](const Vec3& p) {
+            const double w = m[12] * p.x + m[13] * p.y + m[14] * p.z + m[15];
+            return Vec3{m[0] * p.x + m[1] * p.y + m[2] * p.z + m[3], m[4] * p.x + m[5] * p.y + m[6] * p.z + m[7],
+                        m[8] * p.x + m[9] * p.y + m[10] * p.z + m[11]} /
+                   w;
+        };
+        const Vec3 start = image(c.from);
+        const Vec3 end = image(c.to);
+        const Vec3 along = (end - start) / length(end - start);
+        for (const int kind : {1, 2}) {
+            if (kind == 2 && c.from.z != c.to.z) {
+                continue;
+            }
+            SCOPED_TRACE(::testing::Message() << c.name << ", kind " << kind);
+            const double span = length(c.to - c.from);
+            const LineHandle line =
+                testing_lines::line_of(kind, {testing_lines::straight(c.from, c.to, 0, span, kind)});
+            QDB_GEO_GLN_UPDATEBBOX(*line);
+            ASSERT_TRUE(QDB_GEO_GLN_TRANS(*line, m));
+            for (int i = 0; i <= 4; ++i) {
+                const LinePoint is = evaluated_at(*line, span * i / 4);
+                EXPECT_NEAR(length(cross(is.point - start, along)), 0, 1e-9 * span);
+                EXPECT_NEAR(length(cross(at_unit_length(is.tangent), along)), 0, 1e-9);
+                EXPECT_GT(dot(is.tangent, along), 0);
+            }
+            testing::expect_near(evaluated_at(*line, 0).point, start, 1e-9 * span);
+            testing::expect_near(evaluated_at(*line, span).point, end, 1e-9 * span);
+            EXPECT_NEAR(evaluated_at(*line, span).length, length(end - start), 1e-9 * span);
+        }
+    }
+}
+
 TEST(Transform, RefusesToSqueezeAnArcOrATransitionOutOfItsKind) {
     // An arc whose plane the block scales unequally would be an ellipse, and a transition no transition; a
     // projective matrix makes conics of both. The line is left as it was. An arc whose plane is scaled alike, or a
@@ -560,6 +631,19 @@ TEST(Transform, RefusesToSqueezeAnArcOrATransitionOutOfItsKind) {
          {testing_lines::clothoid(40, 100, testing_lines::offset_clothoid_point(100, 0))},
          projective,
          false},
+        {"cubic under a projective matrix",
+         {cubic_segment({0, 0, 0}, {10, 0, 0}, {1, 1, 0}, {1, -1, 0})},
+         projective,
+         false},
+        {"cubic under a weight of 1 + 0.05 x",
+         {cubic_segment({0, 0, 0}, {10, 0, 0}, {1, 1, 0}, {1, -1, 0})},
+         with_last_row(0.05, 0, 0, 1),
+         false},
+        {"cubic of no length under a projective matrix",
+         {testing_lines::straight({4, -10, 0}, {4, 0, 0}, -10, 0),
+          cubic_segment({4, 0, 0}, {4, 0, 0}, {0, 1, 0}, {0, 1, 0}, 0)},
+         projective,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -605,7 +689,8 @@ TEST(Transform, TakesArcsThroughAMatrixThatIsAffineButForItsRounding) {
         for (int i = 0; i <= 16; ++i) {
             const double station = (10 + 2 * pi) * i / 16;
             const double angle = (station - 10) / 4;
-            const Vec3 before = station <= 10 ? Vec3{4, station - 10, 0} : Vec3{4 * std::cos(angle), 4 * std::sin(angle), 0};
+            const Vec3 before =
+                station <= 10 ? Vec3{4, station - 10, 0} : Vec3{4 * std::cos(angle), 4 * std::sin(angle), 0};
             const LinePoint is = evaluated_at(*line, station);
             testing::expect_near(is.point, (block * before + shift) / weight, 1e-9);
             EXPECT_NEAR(is.length, 2 * station / weight, 1e-9);

@@ -13,7 +13,9 @@ namespace qvx::geo {
 
 /// Maps the line through `matrix` (row by row; a point is the column (x, y, z, 1)):
 /// - segment points with the perspective division (a weight below 1e-8 in magnitude counts as 1), segment
-///   tangents through the 3 x 3 block, not normalised;
+///   tangents as the derivatives of the image at their points, not normalised: through the 3 x 3 block for an
+///   affine matrix, (A t - P' (r . t)) / w for a projective one (P' the point's image, w its weight, r the last
+///   row's first three entries);
 /// - control points of type 5 as points; the homogeneous control points of types 6 and 7 (rows 1 to 3 and the
 ///   weight) multiplied by the whole matrix, so only a projective matrix changes their weights. A projective
 ///   matrix (M(4,1), M(4,2) or M(4,3) not 0) makes a type-5 line of type 6 first, with weights 1;
@@ -34,7 +36,8 @@ namespace qvx::geo {
 /// largest double, or a projective one whose weight vanishes or changes sign within the line's box, which would
 /// carry part of the line through infinity; and a line of segments holding an arc whose plane an affine block
 /// scales unequally (it would be an ellipse), an alignment's curved element under a block that does not scale
-/// every direction alike, or an arc or transition under a projective matrix, which makes a conic of it. False for
+/// every direction alike, or an arc, transition or cubic of any length under a projective matrix, which makes a
+/// conic or a rational cubic of it; a straight's length under a projective matrix becomes its image's. False for
 /// such a line alone. A matrix whose weight is negative over the whole box is taken as its opposite, which takes every
 /// point to the same image, so that tangents and weights keep their sign. A matrix whose last row holds only
 /// rounding (the weight it gives strays from M(4,4) by at most 1e-12 of it over the line's box) is taken as the
