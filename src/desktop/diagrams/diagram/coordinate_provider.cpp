@@ -60,9 +60,10 @@ float LogarithmicCoordinateProvider::map(float value) const
     // Held strictly inside the range: a value that the tolerance lets pass may be 0 or below, which has no
     // logarithm.
     const float v = std::clamp(value, std::min(valueMin, valueMax), std::max(valueMin, valueMax));
-    const float lo = std::log10(valueMin);
-    const float t = (std::log10(v) - lo) / (std::log10(valueMax) - lo);
-    return deviceMin + t * (deviceMax - deviceMin);
+    // In double: the logarithms of the ends of a narrow range of large values are one float.
+    const double lo = std::log10(double(valueMin));
+    const double t = (std::log10(double(v)) - lo) / (std::log10(double(valueMax)) - lo);
+    return static_cast<float>(deviceMin + t * (double(deviceMax) - deviceMin));
 }
 
 float ExponentialCoordinateProvider::map(float value) const

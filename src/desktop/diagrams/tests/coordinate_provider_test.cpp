@@ -81,6 +81,25 @@ TEST(LogarithmicCoordinateProvider, MapsValuesAtOrBelowZeroToTheLowEnd) {
     EXPECT_NEAR(m.map(1e-4f), 60, 1e-3);
 }
 
+TEST(LogarithmicCoordinateProvider, MapsNarrowRangesOfLargeValuesAcrossThePlot) {
+    // The logarithms of both ends are one float here; the expected places are those of the exact logarithms.
+    struct Row {
+        float valueMin, valueMax, value, expected;
+    };
+    const Row rows[] = {
+        {1000, 1000.0001f, 1000, 10},
+        {1000, 1000.0001f, 1000.0001f, 110},
+        {1e6f, 1e6f + 0.125f, 1e6f + 0.0625f, 60},
+        {1e6f + 0.125f, 1e6f, 1e6f + 0.0625f, 60},
+        {1e30f, 1.0000001e30f, 1.0000001e30f, 110},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.valueMin << ".." << row.valueMax << " at " << row.value);
+        const LogarithmicCoordinateProvider m(10, 110, row.valueMin, row.valueMax);
+        EXPECT_NEAR(m.map(row.value), row.expected, 1e-3);
+    }
+}
+
 TEST(CoordinateProvider, MirrorsInvertedCoordinates) {
     CoordinateProvider p = provider({0, 0}, {10, 100});
     p.setInverted(true, false);
