@@ -29,9 +29,12 @@ inline int pixels_of_mm(std::int32_t millimetres, float mm_per_pixel) {
     return whole_units(static_cast<float>(millimetres) / mm_per_pixel);
 }
 
-/// A colour component in thousandths as 0 to 1.
+/// A colour component in thousandths as 0 to 1. The thousandths stand for every value that rounds to them, and
+/// the top of that range is taken, so that the devices' truncation to a byte gives back a byte written as
+/// byte / 255 (at the nearer end, 125 of the 256 bytes read one lower).
 inline float component_of(std::int32_t thousandths) {
-    return static_cast<float>(thousandths) / 1000;
+    constexpr double half_thousandth = 0.5;
+    return static_cast<float>((thousandths + half_thousandth) / 1000);
 }
 
 template <class Device>

@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "qvx/g/gks_dc.h"
+#include "qvx/g/gks_draw.h"
 #include "qvx/g/gks_painter.h"
+#include "qvx/q/gks.h"
 #include "qvx/q/gks_items.h"
 #include "qvx/qt/painter.h"
 
@@ -18,6 +20,11 @@ namespace {
 bool interpret(QVX_G_GksPainter& device, Item item) {
     auto head = qvx::q::gks::head_of(item);
     return device.InterpreteItem(head.data(), item.values.data(), item.points.data());
+}
+
+bool interpret(CGksDC& device, Item item) {
+    auto head = qvx::q::gks::head_of(item);
+    return device.InterpreteItem(head.data(), item.values.data(), item.points.data()) != 0;
 }
 
 TEST(GksPainterItems, KeepLineAndMarkerTypesInRange) {
@@ -47,6 +54,37 @@ TEST(GksPainterItems, TakeColourWordsAndRepresentations) {
     EXPECT_EQ(qAlpha(device.GetColor(21)), 127);
     EXPECT_TRUE(interpret(device, {33, 0, {0x3205}, {}}));
     EXPECT_EQ(device.GetTextColor(), 5);
+}
+
+TEST(GksPainterItems, ShowEveryByteOfAColourSetThroughTheDrawerAsItself) {
+    // The drawer hands the layer byte / 255, which travels in thousandths; 254 read back as 253 before.
+    std::vector<Item> items;
+    auto& layer = qvx::q::gks::layer();
+    const int sink = layer.attach([&items](const Item& item) { items.push_back(item); });
+    {
+        CQvxGksDraw drawer;
+        for (int byte = 0; byte < 256; ++byte) {
+            drawer.setFillareaColor(byte, 255 - byte, (byte * 7) % 256, byte);
+        }
+    }
+    layer.detach(sink);
+    QVX_G_GksPainter painter;
+    CGksDC context;
+    int byte = 0;
+    for (const Item& item : items) {
+        if (item.code != 56) {
+            continue;
+        }
+        SCOPED_TRACE(byte);
+        const int green = 255 - byte;
+        const int blue = (byte * 7) % 256;
+        ASSERT_TRUE(interpret(painter, item));
+        EXPECT_EQ(painter.GetColor(15), qRgba(byte, green, blue, byte));
+        ASSERT_TRUE(interpret(context, item));
+        EXPECT_EQ(context.GetColor(15), static_cast<unsigned long>(byte | green << 8 | blue << 16));
+        ++byte;
+    }
+    EXPECT_EQ(byte, 256);
 }
 
 TEST(GksPainterItems, AcceptWhatChangesNothingAndRefuseUnknownCodes) {
