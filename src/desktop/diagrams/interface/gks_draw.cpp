@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QVector>
 #include <cmath>
 #include <cstring>
 
@@ -137,8 +138,9 @@ void CQvxGksDraw::setTextDirection(QVX_Point3d direction) {
 void CQvxGksDraw::getTextExtents(const char* text, float& width, float& height) {
     float char_height = 0;
     gks_inq_char_height(&char_height);
-    const QString characters = QString::fromUtf8(text ? text : "");
-    const bool number = !characters.isEmpty() && (characters[0] == QLatin1Char('-') || characters[0].isNumber());
+    // By code point, so that a digit beyond 16 bits counts as one.
+    const QVector<uint> characters = QString::fromUtf8(text ? text : "").toUcs4();
+    const bool number = !characters.isEmpty() && (characters[0] == '-' || QChar::isNumber(characters[0]));
     const auto bytes = static_cast<float>(text ? std::strlen(text) : 0);
     height = char_height;
     width = bytes * char_height * (number ? number_width_share : text_width_share);

@@ -50,7 +50,9 @@ TEST_F(GksDraw, EstimatesTextExtentsFromTheCharacterHeight) {
         const char* text;
         float width;
     };
-    for (const Case& c : {Case{"-12", 3}, Case{"abc", 4.8f}, Case{"7", 1}, Case{"", 0}}) {
+    // Widths by bytes: an Arabic-Indic three and a mathematical bold zero (four bytes, beyond 16 bits) are numbers.
+    for (const Case& c : {Case{"-12", 3}, Case{"abc", 4.8f}, Case{"7", 1}, Case{"", 0}, Case{"\u0663x", 3},
+                          Case{"\U0001D7CE", 4}, Case{"\U0001D400", 6.4f}}) {
         SCOPED_TRACE(c.text);
         float width = -1;
         float height = -1;
