@@ -27,12 +27,15 @@ inline float length(const QVX_Point3d& a) {
     return std::isinf(size) ? static_cast<float>(length_in_double(a)) : size;
 }
 
-/// `a` of unit length; the zero vector when `a` is not longer than shortest_normalisable. A vector longer than
-/// the largest float has a direction all the same.
+/// `a` of unit length; the zero vector when `a` is not longer than shortest_normalisable or is no finite vector.
+/// A vector longer than the largest float has a direction all the same.
 inline QVX_Point3d normalised(const QVX_Point3d& a) {
     const float size = length(a);
     if (std::isinf(size)) {
         const double whole = length_in_double(a);
+        if (std::isinf(whole)) {
+            return {};
+        }
         return {static_cast<float>(a.x / whole), static_cast<float>(a.y / whole), static_cast<float>(a.z / whole)};
     }
     if (!(size > shortest_normalisable)) {
@@ -41,14 +44,15 @@ inline QVX_Point3d normalised(const QVX_Point3d& a) {
     return {a.x / size, a.y / size, a.z / size};
 }
 
-/// The unit vector along a × b; the zero vector where a × b is not longer than shortest_normalisable. The product
-/// is taken in double, so that long vectors, whose product lies beyond the floats, still give its direction.
+/// The unit vector along a × b; the zero vector where a × b is not longer than shortest_normalisable or a or b is
+/// no finite vector. The product is taken in double, so that long vectors, whose product lies beyond the floats,
+/// still give its direction.
 inline QVX_Point3d unit_cross(const QVX_Point3d& a, const QVX_Point3d& b) {
     const double x = double{a.y} * b.z - double{a.z} * b.y;
     const double y = double{a.z} * b.x - double{a.x} * b.z;
     const double z = double{a.x} * b.y - double{a.y} * b.x;
     const double size = std::sqrt(x * x + y * y + z * z);
-    if (!(size > shortest_normalisable)) {
+    if (!(size > shortest_normalisable) || std::isinf(size)) {
         return {};
     }
     return {static_cast<float>(x / size), static_cast<float>(y / size), static_cast<float>(z / size)};

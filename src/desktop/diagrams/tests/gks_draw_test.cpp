@@ -41,6 +41,12 @@ TEST_F(GksDraw, TurnsTheWritingDirectionIntoTheUpVector) {
     drawer.setTextDirection({0, -1, 0});
     EXPECT_FLOAT_EQ(attributes().char_up[0], 1);
     EXPECT_NEAR(attributes().char_up[1], 0, 1e-7);
+    // A direction that is no finite vector has none, as one of no length.
+    const float inf = INFINITY;
+    for (const QVX_Point3d direction : {QVX_Point3d{inf, 0, 0}, QVX_Point3d{-inf, inf, 0}, QVX_Point3d{1, NAN, 0}}) {
+        drawer.setTextDirection(direction);
+        EXPECT_EQ(attributes().char_up, (std::array<float, 2>{0, 0})) << direction.x << " " << direction.y;
+    }
 }
 
 TEST_F(GksDraw, EstimatesTextExtentsFromTheCharacterHeight) {
