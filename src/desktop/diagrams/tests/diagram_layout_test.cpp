@@ -268,6 +268,22 @@ TEST(DiagramLayout, DrawsTheFinitePointsOfGraphsWithValuesThatAreNoNumbersOrBeyo
     }
 }
 
+TEST(DiagramLayout, DrawsALogarithmicGraphOverANarrowRangeOfLargeValuesFromBottomToTop) {
+    for (const float low : {1000.0f, 1e6f}) {
+        SCOPED_TRACE(low);
+        const float high = std::nextafter(std::nextafter(low, INFINITY), INFINITY);
+        QVX_G_Diagram diagram(300, 200, {});
+        diagram.getYAxis()->setScaleMode(QVX_G_Axis::Logarithmic);
+        diagram.addGraph(line({{0, low, 0}, {1, high, 0}}));
+        RecordingDraw drawer;
+        ASSERT_TRUE(diagram.initLayout(&drawer));
+        diagram.draw(&drawer);
+        EXPECT_TRUE(allFinite(drawer));
+        EXPECT_EQ(diagram.mapToDevice(0, low).y, diagram.mapToDevice(QVX_G_Diagram::YAxisStart).y);
+        EXPECT_GT(diagram.mapToDevice(1, high).y, diagram.mapToDevice(0, low).y + 100);
+    }
+}
+
 TEST(DiagramLayout, RefusesAnAxisRangeThatIsNoNumberOrHasNoEnd) {
     QVX_G_Diagram diagram(300, 200, {});
     diagram.addGraph(line({{0, 0, 0}, {1, 1, 0}}));
