@@ -241,13 +241,15 @@ TEST_F(SteelListHost, NamesABarWhoseVariantsDoNotAddUpToThePiecesADifferenceLeav
         "message: Position %1: the difference list leaves it 4 bars, which the pieces left of its variants do not add "
         "up to; the BVBS file has no record of it.");
     const QString sixBars = QString(message).replace("4 bars", "6 bars");
+    // A line of no pieces takes none off: a bar whose variants did not add up to it is named as its list gives it.
+    const QString listed8 = QStringLiteral(
+        "message: Position 6: the list gives it 8 bars, which the pieces of its "
+        "variants do not add up to; the BVBS file has no record of it.");
     EXPECT_EQ(output.split('\n').filter("add up to").join('\n').toStdString(),
-              (message.arg("1") + '\n' + sixBars.arg("3") + '\n' + message.arg("5")).toStdString());
+              (message.arg("1") + '\n' + sixBars.arg("3") + '\n' + message.arg("5") + '\n' + listed8).toStdString());
     const QList<QByteArray> lines = bendingRecords("rest.abs");
-    // A line of no pieces leaves a bar whose variants did not add up to it as the list gave it.
-    ASSERT_EQ(lines.size(), 7) << lines.join('\n').toStdString();
-    const char* const sent[] = {"@p2.1@l3100@n2@", "@p2.2@l3200@n2@", "@p4.1@l3100@n3@",
-                                "@p4.2@l3200@n3@", "@p6.1@l3100@n2@", "@p6.2@l3200@n2@"};
+    ASSERT_EQ(lines.size(), 5) << lines.join('\n').toStdString();
+    const char* const sent[] = {"@p2.1@l3100@n2@", "@p2.2@l3200@n2@", "@p4.1@l3100@n3@", "@p4.2@l3200@n3@"};
     for (std::size_t at = 0; at < std::size(sent); ++at)
         EXPECT_TRUE(lines[qsizetype(at)].contains(sent[at])) << lines[qsizetype(at)].toStdString();
     QFile printed(folder.filePath("rest.lst"));
@@ -257,6 +259,33 @@ TEST_F(SteelListHost, NamesABarWhoseVariantsDoNotAddUpToThePiecesADifferenceLeav
     EXPECT_EQ(rows.join('\n').simplified().toStdString(),
               "1 4 12 3.00 12.00 2 4 12 3.00 12.00 3 6 12 3.00 18.00 4 6 12 3.00 18.00 5 4 12 3.00 12.00 "
               "6 8 12 3.00 24.00");
+}
+
+// A bar counted in pieces whose variants hold more or fewer pieces than the bar would send a bending machine
+// another number of bars than the list prints: 6 bars in variants of 4 and 4 printed 6 and sent 8. Such a bar is
+// named and has no record; one whose variants add up is sent, also in a member of several and after repeated lines.
+TEST_F(SteelListHost, NamesABarWhoseVariantsDoNotAddUpToItsPieces) {
+    const QString variants = QStringLiteral("BGFM A3 - - 0.5 2 0.5\nVAX 2\nVAXL %1 3.1 2.1\nVAXL %2 3.2 2.2\n");
+    const auto bar = [&variants](const char* mark, int count, int first, int second) {
+        return QStringLiteral("P %1 %2 12 3\n").arg(QLatin1String(mark)).arg(count) + variants.arg(first).arg(second);
+    };
+    const QString path =
+        list("own.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO BVBS JA\n" + bar("1", 6, 4, 4) + bar("2", 8, 2, 2) +
+                            bar("3", 8, 4, 4) + bar("4", 4, 4, 0) + bar("5", 3, 2, 1) + bar("5", 3, 2, 1) +
+                            "MEMB 2 Wand\n" + bar("6", 8, 4, 4) + bar("7", 8, 2, 2));
+    const QString output = run("-kolt:26 " + catalogue, {path});
+    const QString message = QStringLiteral(
+        "message: Position %1: the list gives it %2 bars, which the pieces of its "
+        "variants do not add up to; the BVBS file has no record of it.");
+    EXPECT_EQ(
+        output.split('\n').filter("add up to").join('\n').toStdString(),
+        QStringList({message.arg("1", "6"), message.arg("2", "8"), message.arg("7", "8")}).join('\n').toStdString());
+    const QList<QByteArray> lines = bendingRecords("own.abs");
+    const char* const sent[] = {"@p3.1@l3100@n4@", "@p3.2@l3200@n4@", "@p4.1@l3100@n4@", "@p5.1@l3100@n4@",
+                                "@p5.2@l3200@n2@", "@p6.1@l3100@n4@", "@p6.2@l3200@n4@"};
+    ASSERT_EQ(lines.size(), qsizetype(std::size(sent)) + 1) << lines.join('\n').toStdString();
+    for (std::size_t at = 0; at < std::size(sent); ++at)
+        EXPECT_TRUE(lines[qsizetype(at)].contains(sent[at])) << lines[qsizetype(at)].toStdString();
 }
 
 // A mount part's quantity prints to three decimals, and its halves were rounded as they lie in binary: 1.0005 printed

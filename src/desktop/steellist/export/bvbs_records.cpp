@@ -35,6 +35,8 @@ using quorvex::bvbs::RecordText;
 // Mandrels of bars: 4 d below 20 mm, 7 d from there; a mesh without diameter takes this one.
 constexpr float thickBar = 20.0f;
 constexpr int meshMandrelWithoutDiameter = 48;
+/// The length mode "LFM" of a bar: its length gives running metres, and its count is no count of pieces.
+constexpr int runningMetres = 2;
 
 QString recordKind(const SM_POS& position, const BIEGEFORM* shape) {
     if (position.kind == meshKind)
@@ -203,16 +205,18 @@ bool bendsLegsOfAnotherLength(const BvbsPosition& input) {
            input.shape->shapeNumber != 41;
 }
 
-/// Whether the pieces left of the variants of `input` add up to what a difference list left the bar, as the list
-/// prints it: to the millimetre of the metres of a bar in running metres, to the piece of a bar counted in pieces.
-/// Every other bar is sent as its variants give it.
+/// Whether the pieces of the variants of `input` add up to the bar as the list prints it: to the piece of a bar
+/// counted in pieces, whether or not a difference list took pieces off, and to the millimetre of the metres that a
+/// difference list left a bar in running metres. A bar in running metres that no difference list touched is sent as
+/// its variants give it.
 bool variantsGiveTheRest(const BvbsPosition& input) {
     const SM_POS& position = input.position;
-    if (!position.restMetres && !position.piecesTakenOff)
+    const bool countedInPieces = position.lengthMode != runningMetres;
+    if (!position.restMetres && !countedInPieces)
         return true;
     const auto first = input.variants.begin() + position.firstVariant;
     const auto last = first + position.variantCount;
-    if (!position.restMetres) {
+    if (countedInPieces) {
         const long long pieces =
             std::accumulate(first, last, 0LL, [](long long sum, const VARL& row) { return sum + row.count; });
         return pieces == position.count;

@@ -68,11 +68,38 @@ const ShapeCase radiusCases[] = {
     {"12", {1.0f, 0.8f, 0.0f}, "----"},
 };
 
+/// `body` with the count of each bar line that variants follow set to the pieces of its variants.
+QString countedAsItsVariants(const QString& body) {
+    QStringList lines = body.split(u'\n');
+    qsizetype bar = -1;
+    int pieces = 0;
+    const auto setCount = [&lines, &bar, &pieces] {
+        if (bar < 0 || pieces == 0)
+            return;
+        QStringList words = lines[bar].split(u' ');
+        if (words.size() > 2)
+            words[2] = QString::number(pieces);
+        lines[bar] = words.join(u' ');
+    };
+    for (qsizetype at = 0; at < lines.size(); ++at) {
+        if (lines[at].startsWith(QLatin1String("P ")) || lines[at].startsWith(QLatin1String("M "))) {
+            setCount();
+            bar = lines[at].startsWith(u'P') ? at : -1;
+            pieces = 0;
+        } else if (lines[at].startsWith(QLatin1String("VAXL ")) || lines[at].startsWith(QLatin1String("VAXA "))) {
+            pieces += lines[at].section(u' ', 1, 1).toInt();
+        }
+    }
+    setCount();
+    return lines.join(u'\n');
+}
+
 class BvbsFile : public PluginTest {
   protected:
-    /// Opens and closes `body` as "shapes.klt"; the bytes of the ".abs" file beside it.
+    /// Opens and closes `body` as "shapes.klt"; the bytes of the ".abs" file beside it. Each bar with variants is
+    /// given the pieces its variants hold, as a bar whose variants do not add up to it is sent with no record.
     QByteArray recordsOf(const QString& body) {
-        const QString path = list("shapes.klt", head + body);
+        const QString path = list("shapes.klt", head + countedAsItsVariants(body));
         EXPECT_TRUE(plugin->openFile(path)) << dialogs.messages.join("|").toStdString();
         EXPECT_TRUE(plugin->closeFile(path));
         return fileBytes(folder.filePath("shapes.abs"));

@@ -345,6 +345,7 @@ TEST(BvbsRecords, RefuseARecordOfANegativeLengthCountDiameterOrWeight) {
              VARL row;
              row.count = -2, row.length = 1.5f, row.values[0] = 1.5f;
              f.variants = {row};
+             f.position.count = row.count;
              f.position.firstVariant = 0;
              f.position.variantCount = 1;
          },
@@ -382,6 +383,7 @@ TEST(BvbsRecords, WriteOneRecordPerVariantWithItsOwnDimensions) {
         fixture.variants.push_back(row);
     }
     fixture.variants.insert(fixture.variants.begin(), VARL{});  // a row of another position
+    fixture.position.count = 1 + 2 + 3;
     fixture.position.firstVariant = 1;
     fixture.position.variantCount = 3;
     const std::vector<QByteArray> records = fixture.records();
