@@ -451,6 +451,28 @@ TEST_F(SteelListHost, NamesAPositionWhoseMarkIsCutAtANul) {
               "a 4 12 3.00 12.00 d 2 12 3.00 6.00 s 7 T1 0.500 3.500 e 4 m Anker S235");
 }
 
+// A grade, mesh type or segment name ends at a NUL as a mark does, so that grades "B500B" NUL "x" and "B500B" NUL "y"
+// read as one without a word. Each word cut there is named with its line, in the list and in its difference list.
+TEST_F(SteelListHost, NamesAGradeMeshTypeOrSegmentNameCutAtANul) {
+    const auto withNul = [](const char* before, const char* after) {
+        return QString::fromLatin1(before) + QChar(0) + QString::fromLatin1(after);
+    };
+    list("alt.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 1 12 3 '' " + withNul("B500B", "q") + "\n");
+    const QString path =
+        list("nul.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nSEG " + withNul("Wand", "Achse") + "\nP 1 2 12 3 '' " +
+                            withNul("B500B", "x") + "\nP 2 2 12 3 '' " + withNul("B500B", "") + "\nM m 2 " +
+                            withNul("Q188A", "y") + " 2.30 5.00 " + withNul("B500A", "z") + "\nDIFF alt\n");
+    const QString output = run("-kolt:26 " + catalogue, {path});
+    const QString message = QStringLiteral(
+        "message: Line %1: its word \"%2\" goes on past a NUL character, which ends "
+        "it; it is read as \"%2\", and what follows the NUL is left out.");
+    EXPECT_EQ(output.split('\n').filter("NUL").join('\n').toStdString(),
+              QStringList({message.arg("3", "Wand"), message.arg("4", "B500B"), message.arg("6", "Q188A"),
+                           message.arg("6", "B500A"), message.arg("3", "B500B")})
+                  .join('\n')
+                  .toStdString());
+}
+
 // The drawing of the bending list writes its texts in the Windows code page, which the marks "A" with a combining
 // acute and "Å" with the angstrom sign were written past as "A?1" and "?7", where the bending file sends "Á1" and "Å7".
 // They are written as the letters they compose to.

@@ -296,6 +296,7 @@ void DifferenceReader::bar(QString& fields) {
     kolt::requireUsable(bar_);
     if (markCut)
         nameMarkCutAtNul(bar_.mark, current_.number);
+    kolt::nameBarFieldsCutAtNul(fields, current_.number);
     connectors_.clear();
     variants_.clear();
     varying_.clear();
@@ -315,6 +316,7 @@ void DifferenceReader::mesh(QString& fields) {
     kolt::requireUsable(mesh_);
     if (markCut)
         nameMarkCutAtNul(mesh_.mark, current_.number);
+    kolt::nameMeshFieldsCutAtNul(fields, current_.number);
     last_ = Kind::mesh;
     const auto& meshes = doc_.m_MeshPositions;
     matchedMesh_ = meshes_.first(meshKey(mesh_), [&](std::size_t at) {

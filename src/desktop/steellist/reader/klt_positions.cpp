@@ -181,6 +181,7 @@ bool KltReader::bar(QString& fields) {
     kolt::requireUsable(position);
     if (markCut)
         kolt::fields::nameMarkCutAtNul(position.mark, lines_->lineNumber());
+    kolt::nameBarFieldsCutAtNul(fields, lines_->lineNumber());
     kolt::requireListedCount(position.count);
     widen(doc_.m_Minimums.barMark, position.mark);
     barLineCount_ = position.count;
@@ -227,6 +228,7 @@ bool KltReader::mesh(QString& fields) {
     kolt::requireUsable(position);
     if (markCut)
         kolt::fields::nameMarkCutAtNul(position.mark, lines_->lineNumber());
+    kolt::nameMeshFieldsCutAtNul(fields, lines_->lineNumber());
     kolt::requireListedCount(position.count);
     widen(doc_.m_Minimums.meshMark, position.mark);
     widen(doc_.m_Minimums.meshType, position.typeText);

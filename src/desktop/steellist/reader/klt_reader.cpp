@@ -243,6 +243,7 @@ bool KltReader::member(QString& fields) {
 }
 
 bool KltReader::segment(QString& fields) {
+    kolt::fields::nameWordCutAtNul(fields, 0, lines_->lineNumber());
     const QString name = token(fields);
     const QString multiplier = token(fields);
     doc_.m_SegmentName = name;

@@ -21,6 +21,11 @@ constexpr int appendixLimit = 20;
 constexpr int handleLimit = 16;
 const QString oldFormatVersion = QStringLiteral("18.2-1");
 
+// Where the words that a NUL may cut stand among the tokens of a line, the mark first.
+constexpr int barGradeToken = 5;
+constexpr int meshTypeToken = 2;
+constexpr int meshGradeToken = 5;
+
 int lengthMode(const QString& field) {
     const QString upper = field.toUpper();
     if (upper == QLatin1String("MIT")) return 1;
@@ -52,6 +57,15 @@ BarLine parseBarLine(QString fields, const QString& defaultGrade, int multiplier
     line.extra2 = token(fields);
     line.extra3 = token(fields);
     return line;
+}
+
+void nameBarFieldsCutAtNul(const QString& fields, int lineNumber) {
+    nameWordCutAtNul(fields, barGradeToken, lineNumber);
+}
+
+void nameMeshFieldsCutAtNul(const QString& fields, int lineNumber) {
+    nameWordCutAtNul(fields, meshTypeToken, lineNumber);
+    nameWordCutAtNul(fields, meshGradeToken, lineNumber);
 }
 
 SM_POS parseMeshLine(QString fields, const QString& defaultGrade, int multiplier, const QString& version) {

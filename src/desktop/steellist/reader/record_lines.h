@@ -26,6 +26,11 @@ BarLine parseBarLine(QString fields, const QString& defaultGrade, int multiplier
 /// note. Lists of `version` 18.2-1 or older without an edge kind mark it in the type name ("-B", "-BT").
 SM_POS parseMeshLine(QString fields, const QString& defaultGrade, int multiplier, const QString& version);
 
+/// Names the grade of the bar line `fields` of line `lineNumber`, and the type and grade of the mesh line, where a
+/// NUL that characters follow cuts it: they are read up to the NUL.
+void nameBarFieldsCutAtNul(const QString& fields, int lineNumber);
+void nameMeshFieldsCutAtNul(const QString& fields, int lineNumber);
+
 /// A spacer line's fields: name, count, type and weight per piece.
 ABSTANDHALTER parseSpacerLine(QString fields);
 

@@ -92,9 +92,18 @@ QString getNextToken(QString& line) {
 }
 
 bool nextTokenCutAtNul(QString line) {
-    const QString token = wholeToken(line);
+    return tokenCutAtNul(line, 0).has_value();
+}
+
+std::optional<QString> tokenCutAtNul(QString line, int index) {
+    for (int skipped = 0; skipped < index; ++skipped)
+        wholeToken(line);
+    QString token = wholeToken(line);
     const int zero = token.indexOf(QChar(0));
-    return zero >= 0 && zero + 1 < token.size();
+    if (zero < 0 || zero + 1 == token.size())
+        return std::nullopt;
+    token.truncate(zero);
+    return token;
 }
 
 float ParseLengthOrMultiple(QString& text) {

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace kolt {
 
@@ -16,6 +17,10 @@ QString getNextToken(QString& line);
 /// Whether getNextToken() would cut the next token of `line` at a NUL that characters follow in it: a token ends
 /// at its first NUL, so that "a" NUL "b" and "a" NUL "c" both read as "a".
 bool nextTokenCutAtNul(QString line);
+
+/// The token at `index` (from 0) of `line` as getNextToken() reads it, where it cuts that token at a NUL that
+/// characters follow in it; none for a token read whole.
+std::optional<QString> tokenCutAtNul(QString line, int index);
 
 /// A length, or a multiple marked with "D": the text becomes upper case; its first "D" becomes a blank and
 /// negates the value. The value is the decimal number at the start of the text (0 when none), so "12D" and
