@@ -286,6 +286,13 @@ TEST_F(SteelListHost, NamesABarWhoseVariantsDoNotAddUpToItsPieces) {
     ASSERT_EQ(lines.size(), qsizetype(std::size(sent)) + 1) << lines.join('\n').toStdString();
     for (std::size_t at = 0; at < std::size(sent); ++at)
         EXPECT_TRUE(lines[qsizetype(at)].contains(sent[at])) << lines[qsizetype(at)].toStdString();
+    // The bending list shows the variants of each bar named, and marks them as not sent.
+    QFile drawing(folder.filePath("own.dxf"));
+    ASSERT_TRUE(drawing.open(QIODevice::ReadOnly));
+    QStringList texts = QString::fromLatin1(drawing.readAll()).split('\n');
+    for (QString& text : texts)
+        text = text.trimmed();
+    EXPECT_EQ(texts.count("No BVBS record of these variants"), 3);
 }
 
 // A mount part's quantity prints to three decimals, and its halves were rounded as they lie in binary: 1.0005 printed

@@ -16,6 +16,7 @@
 #include "print/text_cells.h"
 #include "qvx/report/c_api.h"
 #include "qvx/t/user_dialogs.h"
+#include "reader/numbers.h"
 #include "reader/tokens.h"
 #include "settings/string_table.h"
 
@@ -237,8 +238,11 @@ void CKoltDoc::printRowTables(const SM_POS& position, int index) {
     const bool bars = state.listKind == BendingListKind::bars;
     if (m_Geometry.fit.freeFormPointCount > 0 && (!bars || m_CurrentShape.shapeNumber != 32))
         PrintCoordinateTable(int(m_Geometry.table.points.size()), m_CurrentShape, position);
-    if (bars && position.variantCount > 0)
+    if (bars && position.variantCount > 0) {
         PrintVariableLengthTable(index);
+        if (!kolt::variantsAddUp(position, m_Variants))
+            PrintVariantsNotSentLine();
+    }
     if (position.remarkCount > 0)
         PrintPositionComments(index, state.listKind);
     constexpr int closedStirrup = 16, closingAngle = 6;

@@ -8,6 +8,7 @@
 #include "export/dxf_context.h"
 #include "print/page_geometry.h"
 #include "reader/value_limits.h"
+#include "settings/string_table.h"
 
 namespace {
 
@@ -164,6 +165,15 @@ void CKoltDoc::PrintVariableLengthTable(int index) {
     }
     page.g_CurrentY = lowest - H / 3 - H;
     leaveLineGap(pageTop, page.g_CurrentY);
+}
+
+void CKoltDoc::PrintVariantsNotSentLine() {
+    constexpr int variantsNotSentText = 222;
+    PageGeometry& page = koltPage();
+    const int H = page.g_CharHeight;
+    SetTextSize(2);
+    drawCell(1, m_BendingList.x(m_BendingList.pictureBefore) + H / 2, koltString(variantsNotSentText));
+    page.g_CurrentY -= 4 * H / 3;
 }
 
 void CKoltDoc::repeatPositionMark(const SM_POS& position) {

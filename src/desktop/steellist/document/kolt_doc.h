@@ -514,6 +514,8 @@ class CKoltDoc : public CDocument, public SteelListContents {
     void PrintCoordinateTableHead(int x0, int& y);
     void PrintVariableLengthTable(int index);
     void PrintVariableLengthHead(int x0, int blocks, int blockStep);
+    /// The line under the variable-length table of a bar whose variants the bending file sends none of.
+    void PrintVariantsNotSentLine();
     /// The lines of the note under a bent mesh's picture that says about which axis it bends, broken between
     /// words to fit the picture column.
     QStringList meshBendingNoteLines(const SM_POS& position) const;

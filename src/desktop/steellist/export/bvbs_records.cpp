@@ -35,8 +35,6 @@ using quorvex::bvbs::RecordText;
 // Mandrels of bars: 4 d below 20 mm, 7 d from there; a mesh without diameter takes this one.
 constexpr float thickBar = 20.0f;
 constexpr int meshMandrelWithoutDiameter = 48;
-/// The length mode "LFM" of a bar: its length gives running metres, and its count is no count of pieces.
-constexpr int runningMetres = 2;
 
 QString recordKind(const SM_POS& position, const BIEGEFORM* shape) {
     if (position.kind == meshKind)
@@ -203,29 +201,6 @@ enum class Unbendable {
 bool bendsLegsOfAnotherLength(const BvbsPosition& input) {
     return input.position.restInOneBar && input.shape != nullptr && input.shape->shapeNumber != 39 &&
            input.shape->shapeNumber != 41;
-}
-
-/// Whether the pieces of the variants of `input` add up to the bar as the list prints it: to the piece of a bar
-/// counted in pieces, whether or not a difference list took pieces off, and to the millimetre of the metres that a
-/// difference list left a bar in running metres. A bar in running metres that no difference list touched is sent as
-/// its variants give it.
-bool variantsGiveTheRest(const BvbsPosition& input) {
-    const SM_POS& position = input.position;
-    const bool countedInPieces = position.lengthMode != runningMetres;
-    if (!position.restMetres && !countedInPieces)
-        return true;
-    const auto first = input.variants.begin() + position.firstVariant;
-    const auto last = first + position.variantCount;
-    if (countedInPieces) {
-        const long long pieces =
-            std::accumulate(first, last, 0LL, [](long long sum, const VARL& row) { return sum + row.count; });
-        return pieces == position.count;
-    }
-    const double metres = std::accumulate(first, last, 0.0, [](double sum, const VARL& row) {
-        return sum + row.count * quorvex::bvbs::written_decimal(row.length);
-    });
-    constexpr double halfMillimetre = 0.0005;
-    return std::abs(metres - *position.restMetres) < halfMillimetre;
 }
 
 /// Whether the straight ending at point `k` is a chord of the arc "67" or of the ring of the round stirrup "E3", which
@@ -689,7 +664,7 @@ BvbsRecordSet BvbsRecords(const BvbsPosition& input, const BvbsListTexts& texts)
     const auto first = static_cast<std::size_t>(position.firstVariant);
     if (position.firstVariant < 0 || first + static_cast<std::size_t>(position.variantCount) > input.variants.size())
         throw std::invalid_argument("variable-length rows outside the table");
-    if (!variantsGiveTheRest(input)) {
+    if (!variantsAddUp(position, input.variants)) {
         records.variantsNotTheRest = true;
         return records;
     }

@@ -81,8 +81,8 @@ struct BvbsRecordSet {
     /// A difference list left the bar in running metres one bar of all that remains, which its shape's legs do not
     /// bend: it has no record.
     bool restInOneBar = false;
-    /// A difference list took metres off the bar in running metres, or pieces off the bar counted in pieces, and the
-    /// pieces left of its variants do not add up to what remains: none of its variants has a record.
+    /// The pieces of the variants of a bar counted in pieces do not add up to its count, or those a difference list
+    /// left a bar in running metres do not add up to the metres that remain: none of its variants has a record.
     bool variantsNotTheRest = false;
 };
 

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <string>
 
 #include "qvx/qt/wide_string.h"
@@ -200,6 +201,25 @@ double writtenDecimal(float value) {
 
 double writtenLength(const SM_POS& position) {
     return position.restMetres.value_or(writtenDecimal(position.length));
+}
+
+bool variantsAddUp(const SM_POS& position, const std::vector<VARL>& variants) {
+    // The length mode "LFM": the bar's length gives running metres, and its count is no count of pieces.
+    constexpr int runningMetres = 2;
+    const bool countedInPieces = position.lengthMode != runningMetres;
+    if (position.variantCount <= 0 || (!position.restMetres && !countedInPieces))
+        return true;
+    const auto first = variants.begin() + position.firstVariant;
+    const auto last = first + position.variantCount;
+    if (countedInPieces) {
+        const long long pieces =
+            std::accumulate(first, last, 0LL, [](long long sum, const VARL& row) { return sum + row.count; });
+        return pieces == position.count;
+    }
+    const double metres = std::accumulate(
+        first, last, 0.0, [](double sum, const VARL& row) { return sum + row.count * writtenDecimal(row.length); });
+    constexpr double halfMillimetre = 0.0005;
+    return std::abs(metres - *position.restMetres) < halfMillimetre;
 }
 
 double storedWeight(double pieces, float perUnit, double units) {

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <string_view>
+#include <vector>
 
 #include "reader/records.h"
 
@@ -42,6 +43,12 @@ double writtenDecimal(float value);
 
 /// The length of `position` as written: the metres a difference list left it, else its list's decimal.
 double writtenLength(const SM_POS& position);
+
+/// Whether the pieces of the variants of the bar `position`, rows of the table `variants`, add up to the bar as the
+/// list prints it: to the piece of a bar counted in pieces, and to the millimetre of the metres that a difference
+/// list left a bar in running metres. A bar in running metres that no difference list touched, and a bar without
+/// variants, add up as they stand. The bending file sends no variant of a bar whose variants do not add up.
+bool variantsAddUp(const SM_POS& position, const std::vector<VARL>& variants);
 
 /// The weight in kilograms of `pieces` pieces of `units` metres (or square metres) each, at the single-precision
 /// `perUnit` kg a unit taken as written, to the grams the list stores with halves rounded up: one bar of 1.01 m at
