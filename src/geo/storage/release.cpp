@@ -163,6 +163,36 @@ void drop_thickness_fits(int slot, std::optional<std::int32_t> number) {
     }
 }
 
+/// The numbers of the lines an area is built on: a rotation's generating line, a sweep's profile and path, a
+/// Coons patch's four sides. None for NURBS areas and planes.
+std::vector<std::int32_t> lines_built_on(const Area& area) {
+    const auto& d = area.definition;
+    if (area.type == AreaType::rotation) {
+        return {d[0]};
+    }
+    if (area.type == AreaType::sweep) {
+        return {d[0], d[1]};
+    }
+    if (is_coons(area.type)) {
+        return {d[1], d[2], d[3], d[4]};
+    }
+    return {};
+}
+
+/// Drops the parameter grids of the slot's areas built on line `number`, or on any line where it is absent:
+/// the grid holds points of the lines as they were, which a line made again under the number no longer gives.
+void drop_grids_built_on(Slot& slot, std::optional<std::int32_t> number) {
+    const auto built_on_it = [&](const Area& area) {
+        const std::vector<std::int32_t> lines = lines_built_on(area);
+        return number ? std::ranges::find(lines, *number) != lines.end() : !lines.empty();
+    };
+    for (ItemTable<Area>* table : {&slot.areas, &slot.large_areas}) {
+        for (const std::int32_t each : table->numbers_where(built_on_it)) {
+            table->find_raw(each)->grid = {};
+        }
+    }
+}
+
 }  // namespace
 
 void QDB_GEO_FREE_GPT(int slot, std::optional<std::int32_t>, std::optional<std::int32_t> number) {
@@ -178,6 +208,7 @@ void QDB_GEO_FREE_GLN(int slot, std::optional<std::int32_t> kind, std::optional<
     }
     // The subdivision map points at lines.
     found->subdivision.reset();
+    drop_grids_built_on(*found, number);
     release_family(*found, kind, number, line_kind::structural, found->lines, line_kind::axis, found->axes, line_trace,
                    geometry_store().counts.lines);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "area_search_fixture.h"
+#include "qvx/geo/storage/release.h"
 
 namespace qvx::geo {
 namespace {
@@ -248,6 +249,34 @@ TEST_F(ParameterGrids, HandOutGridsInSinglePrecision) {
     }
     nu = nv = 2;
     EXPECT_EQ(QDB_GEO_GET_GAR_PGRID1(std::array{99}, 0, {room, 8, 2}, nu, nv), eval_code::failed);
+}
+
+TEST_F(ParameterGrids, FollowTheLineTheirAreaIsBuiltOn) {
+    // The grid of a cylinder made while its generating line lay 5 from the axis was handed out again, and the
+    // searches started from it, after that line was released and made again under its number 50 from the axis.
+    const std::shared_ptr<Area> area = cylinder(1, 20);
+    const auto radii = [&] {
+        int nu = 0;
+        int nv = 0;
+        EXPECT_EQ(QDB_GEO_GET_GAR_PGRID8(area.get(), grid_option::lookup_grid, {}, nu, nv), 0);
+        std::vector<std::array<double, 3>> room(static_cast<std::size_t>(nu * nv));
+        EXPECT_EQ(QDB_GEO_GET_GAR_PGRID8(area.get(), grid_option::lookup_grid, {room, nu, nv}, nu, nv), 0);
+        std::vector<double> found;
+        for (const auto& point : room) {
+            found.push_back(std::hypot(point[1], point[2]));
+        }
+        return found;
+    };
+    for (const double r : radii()) {
+        EXPECT_NEAR(r, 5, 1e-9);
+    }
+    QDB_GEO_FREE_GLN(0, line_kind::structural, 20);
+    add_straight(20, {0, 50, 0}, {10, 50, 0});
+    const std::vector<double> remade = radii();
+    ASSERT_FALSE(remade.empty());
+    for (const double r : remade) {
+        EXPECT_NEAR(r, 50, 1e-9);
+    }
 }
 
 }  // namespace
