@@ -63,8 +63,8 @@ int nearest_count(double length, double step, int fallback) {
 }
 
 int useable_count(double length, double sheet, double step, int fallback) {
-    // Margins that take the whole sheet leave room for none, where the sheet itself holds one.
-    if (length <= 0 && sheet > 0 && nearest_count(sheet, step, 0) > 0)
+    // Margins that take the whole sheet leave room for none, where there are metrics to count by.
+    if (length <= 0 && sheet > 0 && step > 0 && std::isfinite(step))
         return 0;
     return nearest_count(length, step, fallback);
 }

@@ -308,6 +308,27 @@ TEST_F(TextPrint, RefusesMarginsThatLeaveNoRoomForALine) {
     }
 }
 
+// A sheet of no width or height, as a custom paper size of 0 mm gives it, or one smaller than the margins, holds no
+// line: the run says so and writes nothing, where it printed blank pages of the PDF's own size, or 66 lines a page
+// off a sheet of 1 mm, and answered success.
+TEST_F(TextPrint, RefusesASheetOfNoSize) {
+    for (const QSizeF paper : {QSizeF(0, 0), QSizeF(0, 297), QSizeF(210, 0), QSizeF(1, 1)}) {
+        SCOPED_TRACE(testing::Message() << paper.width() << " x " << paper.height());
+        MessageReader messages;
+        const QString pdf = path("no_size.pdf");
+        const ViewerStandIn viewer;
+        print_numbered(
+            pdf, 5, [](QVX_T_Print&) {},
+            [paper](QVX_QT_Printer& chosen) {
+                ASSERT_TRUE(chosen.setPageSize(QPageSize(paper, QPageSize::Millimeter)));
+            });
+        EXPECT_TRUE(says_no_line_fits(messages.texts));
+        EXPECT_TRUE(viewer.opened.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+    }
+    application_printer().setPageSize(QPageSize(QPageSize::A4));
+}
+
 // A line spacing that is no positive number keeps the last one, and an area or spacing that would count beyond
 // any sheet counts at most 9999 lines and columns, where the count was cast from NaN or 1e308 to INT_MIN.
 TEST_F(TextPrint, CountsLinesAndColumnsWithinAnySheetWhateverTheMetrics) {

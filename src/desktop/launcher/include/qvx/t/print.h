@@ -156,8 +156,8 @@ class QVX_T_Print {
     /// The print run's steps: prepare paginates, finish empties the page table; false for other steps.
     bool preparePrint(QVX_QT_PrintInfo* info);
     /// Whether a line of text fits on a page of the useable area, below the header line's rows with `withHeader`.
-    /// Where none fits, as where the margins take the whole sheet, the run of `info` is told why, or a preview
-    /// shows it, and the answer is false.
+    /// Where none fits, as where the margins take the whole sheet or the printer's sheet has no size, the run of
+    /// `info` is told why, or a preview shows it, and the answer is false.
     bool hasRoomForALine(QVX_QT_PrintInfo& info, bool withHeader) const;
     /// Paints the pages of one sheet; false when the step is not the run's, or in preview.
     bool paint(QVX_QT_Painter& painter, QVX_QT_PrintInfo* info);
