@@ -151,6 +151,32 @@ class PrintToPdf : public ::testing::Test {
     QString file = folder.filePath(QStringLiteral("pictures.pdf"));
     ViewerCatcher viewer;
 
+    /// The messages of a print of `printed` whose page layout is read from a defaults file holding `pageLayout`;
+    /// the defaults file is gone afterwards.
+    QStringList messagesOfAPrintWithPageLayout(PgrView& printed, const QByteArray& pageLayout) {
+        const QTemporaryDir project;
+        GetQuorvex()->setProjectFolder(project.path());
+        QFile defaults(QDir(project.path()).filePath(QStringLiteral("quorvex.def")));
+        EXPECT_TRUE(defaults.open(QIODevice::WriteOnly));
+        defaults.write("[PageLayout]\n" + pageLayout);
+        defaults.close();
+        CloseQuorvexDef();
+        printed.slotReloadPageLayout();
+        QStringList messages;
+        {
+            const auto answer = qvx::testing::ModalAnswer::each([&messages](QWidget* shown) {
+                if (auto* box = qobject_cast<QMessageBox*>(shown)) {
+                    messages << box->text();
+                    box->accept();
+                }
+            });
+            QVX_QT_PreviewWidget::startPrint(&printed);
+        }
+        CloseQuorvexDef();
+        GetQuorvex()->setProjectFolder(QString());
+        return messages;
+    }
+
     /// How many of `runs` PDF prints to `name` wrote over `input`.
     int printsWrittenOver(const QString& input, const QString& name, int runs) {
         return timesWrittenOver(input, runs, [&] {
@@ -179,6 +205,25 @@ TEST_F(PrintToPdf, ALandscapePicturePrintsOnItsOwnPaperAmongPortraitPages) {
     EXPECT_EQ(viewer.opened, QStringList{file});
     EXPECT_EQ(printer().pageLayout().pageSize().id(), QPageSize::A4) << "the printer is set back after the page";
     EXPECT_EQ(printer().pageLayout().orientation(), QPageLayout::Portrait);
+}
+
+// Margins that take the whole width or height of the paper leave a picture page no room for its picture: the print
+// says so and writes nothing, where it printed the pictures squeezed to nothing or off the paper.
+TEST_F(PrintToPdf, APicturePrintWhoseMarginsLeaveNoRoomSaysSoAndWritesNothing) {
+    ASSERT_TRUE(window);
+    window->slotToggleTree(PgrView::graphicPage);
+    printer().setFromTo(1, 3);
+    window->initPrinter();
+    for (const char* margins : {"LeftMargin=150\nRightMargin=150\n", "LeftMargin=20\nRightMargin=190\n",
+                                "TopMargin=150\nBottomMargin=150\n"}) {
+        SCOPED_TRACE(margins);
+        const QStringList messages = messagesOfAPrintWithPageLayout(*window, margins);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_THAT(messages[0].toStdString(), ::testing::HasSubstr("No line fits on a page"));
+        EXPECT_FALSE(QFileInfo::exists(file));
+    }
+    EXPECT_EQ(messagesOfAPrintWithPageLayout(*window, "LeftMargin=20\nRightMargin=20\n"), QStringList());
+    EXPECT_EQ(pageSizes(file).size(), 3) << "margins that leave room print every picture";
 }
 
 /// Draws a picture of `width` × 20 mm with the caption `caption`.
@@ -288,33 +333,14 @@ TEST_F(PrintText, PrintedPagesHoldTheLinesOfTheTextExportInItsOrder) {
 // line: the print says so and writes nothing, where it printed the first character of each line beyond the
 // paper's right edge, or a line a page below its foot.
 TEST_F(PrintText, APrintWhoseMarginsLeaveNoRoomForALineSaysSoAndWritesNothing) {
-    const QTemporaryDir project;
-    GetQuorvex()->setProjectFolder(project.path());
     for (const char* margins : {"LeftMargin=150\nRightMargin=150\n", "LeftMargin=20\nRightMargin=190\n",
                                 "TopMargin=150\nBottomMargin=150\n"}) {
         SCOPED_TRACE(margins);
-        QFile defaults(QDir(project.path()).filePath(QStringLiteral("quorvex.def")));
-        ASSERT_TRUE(defaults.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        defaults.write(QByteArray("[PageLayout]\n") + margins);
-        defaults.close();
-        CloseQuorvexDef();
-        textWindow->slotReloadPageLayout();
-        QStringList messages;
-        {
-            const auto answer = qvx::testing::ModalAnswer::each([&messages](QWidget* shown) {
-                if (auto* box = qobject_cast<QMessageBox*>(shown)) {
-                    messages << box->text();
-                    box->accept();
-                }
-            });
-            QVX_QT_PreviewWidget::startPrint(textWindow);
-        }
+        const QStringList messages = messagesOfAPrintWithPageLayout(*textWindow, margins);
         ASSERT_EQ(messages.size(), 1);
         EXPECT_THAT(messages[0].toStdString(), ::testing::HasSubstr("No line fits on a page"));
         EXPECT_FALSE(QFileInfo::exists(file));
     }
-    CloseQuorvexDef();
-    GetQuorvex()->setProjectFolder(QString());
 }
 
 // A report whose first page number is 0 or below prints all its pages, the range given as the print dialog

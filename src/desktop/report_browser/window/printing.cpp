@@ -268,8 +268,9 @@ bool PgrView::preparePrint(QVX_QT_PrintInfo* info) {
         return false;
     switch (static_cast<int>(info->todo())) {
         case QVX_QT_PrintInfo::Prepare:
-            // The text pages print on the lines and columns of the useable area; margins may leave room for none.
-            if (view == dynamic_cast<BaseView*>(currentTextView_) && !print_->hasRoomForALine(*info, false))
+            // Text pages print on the lines and columns of the useable area, and a picture page's picture below the
+            // page head on that area; margins may leave room for neither.
+            if (!print_->hasRoomForALine(*info, false))
                 return false;
             if (QPrinter* printer = info->printer())
                 printer->setFromTo(printedNumber(*print_, 1), printedNumber(*print_, view->pageCount()));
