@@ -100,6 +100,48 @@ double touch_bound(const AxisFrame& frame, const Vec3& point, double tolerance) 
     return std::max(tolerance, touch_angle * length(point - frame.point));
 }
 
+/// The share of the domain on either side of a station between the axis's points whose chord checks the tangent
+/// there: far beyond the rounding of the points, and well inside the differences the axis's derivatives are taken
+/// by.
+constexpr double check_chord_share = 1e-7;
+
+/// The direction of the chord between the points of the axis just before and just after `station`, if they are
+/// apart.
+std::optional<Vec3> chord_direction(const LineView& line, Options options, double station) {
+    const double low = line.given->smin;
+    const double high = line.given->smax;
+    const double step = check_chord_share * (high - low);
+    const auto before = axis_frame(line, options, std::max(low, station - step));
+    const auto after = axis_frame(line, options, std::min(high, station + step));
+    if (!before || !after) {
+        return std::nullopt;
+    }
+    const Vec3 chord = after->point - before->point;
+    const double chord_length = length(chord);
+    return chord_length > 0 ? std::optional(chord / chord_length) : std::nullopt;
+}
+
+/// Whether the tangent of the axis at `station` passes through `point` within `touch_bound`. Beside a NURBS line
+/// also along the chord through the axis's points just before and after the station: beside a cusp, or a knot where
+/// the axis turns back at once, the differences the axis's derivatives are taken by reach past the turn and give a
+/// tangent in any direction, which the chord does not follow. (A transition's points come from an integration
+/// whose small errors turn such short chords, and its derivatives are its own.)
+bool touches_at(const LineView& line, Options options, const Vec3& point, double station, double tolerance) {
+    const auto frame = axis_frame(line, options, station);
+    if (!frame) {
+        return false;
+    }
+    const double bound = touch_bound(*frame, point, tolerance);
+    if (touching_miss(*frame, point) > bound) {
+        return false;
+    }
+    if (!is_nurbs_type(line.geometry->type)) {
+        return true;
+    }
+    const auto chord = chord_direction(line, options, station);
+    return chord && touching_miss(AxisFrame{frame->point, *chord, frame->binormal}, point) <= bound;
+}
+
 /// The station between `low` and `high` where the signed offset (`signed_touch`) changes sign, by halving.
 std::optional<double> touching_between(const LineView& line, Options options, const Vec3& point, const Vec3& reference,
                                        double low, double high) {
@@ -206,10 +248,7 @@ std::vector<double> touching_stations(const LineView& line, Options options, con
             add_touching_stations(line, options, point, start, end, stations);
         }
     }
-    std::erase_if(stations, [&](double station) {
-        const auto frame = axis_frame(line, options, station);
-        return !frame || touching_miss(*frame, point) > touch_bound(*frame, point, tolerance);
-    });
+    std::erase_if(stations, [&](double station) { return !touches_at(line, options, point, station, tolerance); });
     return stations;
 }
 
@@ -221,8 +260,7 @@ bool settled_off_tangent(const LineView& line, Options options, const Vec3& poin
     if (!follows_offset_axis(line) || (!follows_varying_offset(line) && !follows_axis_with_cusps(line))) {
         return false;
     }
-    const auto frame = axis_frame(line, options, station);
-    if (frame && touching_miss(*frame, point) <= touch_bound(*frame, point, QDB_GEOX_GET_DLTOL())) {
+    if (touches_at(line, options, point, station, QDB_GEOX_GET_DLTOL())) {
         return false;
     }
     return follows_axis_with_cusps(line);

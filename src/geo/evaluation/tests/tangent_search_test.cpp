@@ -8,8 +8,10 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 #include "line_fixtures.h"
+#include "qvx/geo/curves/nurbs_lines.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/evaluation/module_state.h"
 #include "qvx/geo/numeric/tolerances.h"
@@ -288,6 +290,93 @@ TEST_F(TangentSearch, TouchesBesideWhereAVaryingOffsetComesUpToTheRadiusAndTurns
                 EXPECT_LT(miss, 1e-6 * std::fabs(along) + 0.01) << station;
             }
         }
+    }
+}
+
+/// A NURBS line in the plane of `degree` through `points` (x, y, z and, where `weighted`, the weight), its
+/// stations its parameters, with secondary axis 1 at `dy` to its left.
+struct NurbsAxis {
+    int degree;
+    bool weighted;
+    std::vector<double> points;
+    std::vector<double> knots;
+    double dy;
+};
+
+/// A point and the stations of the axis whose tangent passes through it.
+struct Touching {
+    Vec3 point;
+    std::vector<double> stations;
+};
+
+struct NurbsTouchingRow {
+    NurbsAxis axis;
+    std::vector<Touching> touchings;
+};
+
+LineHandle nurbs_axis_of(const NurbsAxis& given) {
+    LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, axis_number);
+    const int type = given.weighted ? line_type::rational_nurbs : line_type::nurbs;
+    EXPECT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, nurbs_setup::keep_parameters | type, given.degree,
+                                     PointList{given.points, given.weighted ? 4 : 3}, given.knots),
+              GeoStatus::ok);
+    line->tnorm = Vec3{0, 0, 1};
+    SecondaryAxis secondary;
+    secondary.id = 1;
+    secondary.dy = given.dy;
+    QDB_GEO_GLN_ADD_SECONDARY_AXIS(*line, secondary);
+    return line;
+}
+
+/// Expects each point of `row` answered 0 at one of the stations whose tangent passes through it.
+void expect_touchings(const NurbsTouchingRow& row) {
+    const LineHandle line = nurbs_axis_of(row.axis);
+    for (const Touching& touching : row.touchings) {
+        SCOPED_TRACE(testing::Message() << touching.point.x << " " << touching.point.y);
+        double station = 0;
+        EXPECT_EQ(QDB_GEO_GAXTAN8(view_line(line.get(), 1), Options(), touching.point, station), 0);
+        const double nearest = *std::ranges::min_element(
+            touching.stations, {}, [&](double candidate) { return std::fabs(candidate - station); });
+        EXPECT_NEAR(station, nearest, 1e-8);
+    }
+}
+
+TEST_F(TangentSearch, AnswersSuccessBesideANurbsLineOnlyWhereTheTangentPassesThePoint) {
+    // Secondary axes beside NURBS lines in the plane that turn back: a rational quadratic whose curvature leaps at a
+    // knot from 0.009 to -15, so that its axis 0.103 to the right turns back there at once; a quadratic with two
+    // knots 8e-4 apart; a quartic with its axis 0.006 to the right. Where the run settled beside the turn the search
+    // looked further, and took stations just past it, where the axis's tangent taken by differences points anywhere,
+    // as touching: answered 0 with the tangent up to 0.55 from the point. The stations: roots of the point's offset
+    // from the tangent of the exact offset curve, in mpmath at 40 digits.
+    // clang-format off
+    const std::vector<NurbsTouchingRow> rows{
+    {{2, true, {3.362095296076605, 8.065235814148897, 0.0, 0.5320199981773823, 1.266066711746725,
+     0.3963888790382586, 0.0, 1.6862045531501841, 4.928812799268693, 3.905706949513287, 0.0, 0.5671540184647526,
+     7.189643043945168, 4.066484559675763, 0.0, 1.6607609257543763, 2.8679892832140776, 1.1300198711086362, 0.0,
+     0.9656347674923056},
+      {0.0, 0.0, 0.8314329990429467, 0.8340084638551161, 1.0, 1.0}, -0.10291149534991789},
+     {{{4.715972479907143, 4.321586061464785, 0.0}, {0.866794287671351}}, {{4.7642606387817565,
+      3.5564954689232144, 0.0}, {0.749054416395006}}, {{5.142498146941545, 4.669733005079769, 0.0},
+      {0.874752004339144}}}},
+    {{2, false, {8.410139067319582, 8.960342015847534, 0.0, 6.170474976754249, 1.4051145395806441, 0.0,
+     6.149095136281872, 3.583901323567227, 0.0, 7.165307748829482, 9.047246199845379, 0.0, 3.910095568296117,
+     3.428373708107999, 0.0},
+      {0.0, 0.0, 0.3167230581224992, 0.31750759481572705, 1.0, 1.0}, -0.11683754650762397},
+     {{{6.493786957638314, 4.45860349876166, 0.0}, {0.473374290937318}}}},
+    {{4, false, {3.0036538266911728, 5.556929208587381, 0.0, 4.6920692460054845, 1.6312155731541411, 0.0,
+     0.774778508454893, 7.0476486442891275, 0.0, 6.7057649961420065, 4.3527420470242255, 0.0, 9.771835133808752,
+     3.5446843317140733, 0.0, 1.0696254439345354, 3.685414951890472, 0.0, 0.7619708592154228, 8.682432303998162,
+     0.0, 7.050751821680608, 6.207172755848763, 0.0, 3.789650606130884, 6.629265820506058, 0.0, 3.3309521395459143,
+     1.6915911642670567, 0.0, 0.9128106786411916, 6.199959340047833, 0.0, 3.0456944805743746, 1.5559227734560244,
+     0.0},
+      {0.0, 0.0, 0.0, 0.0, 0.16399442966153543, 0.16737051398460565, 0.1735514857072032, 0.1737643047481193,
+       0.7247388756378775, 0.7667231570038775, 0.8390560491034017, 1.0, 1.0, 1.0, 1.0}, -0.006041253259048527},
+     {{{9.129682931356449, 3.701176971152946, 0.0}, {0.0364234103501342, 0.681143250365701}}}},
+    };
+    // clang-format on
+    for (const NurbsTouchingRow& row : rows) {
+        SCOPED_TRACE(row.axis.dy);
+        expect_touchings(row);
     }
 }
 
