@@ -239,7 +239,9 @@ std::vector<double> touching_stations(const LineView& line, Options options, con
         if (!(from < to)) {
             continue;
         }
-        std::vector<double> ends = offset_cusps(line, segment);
+        // Beside a NURBS segment the axis may turn back anywhere between the segment's ends, which tell nothing of it.
+        std::vector<double> ends =
+            is_nurbs_type(segment.type) ? sampled_offset_turns(line, segment) : offset_cusps(line, segment);
         std::erase_if(ends, [&](double cusp) { return cusp <= from || cusp >= to; });
         ends.insert(ends.begin(), from);
         ends.push_back(to);
