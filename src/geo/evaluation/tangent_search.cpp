@@ -254,20 +254,6 @@ std::vector<double> touching_stations(const LineView& line, Options options, con
     return stations;
 }
 
-/// Whether the run on a secondary axis that creeps about a cusp ended at `station` with the point off the tangent
-/// there. The objective scales with the axis's pace and so vanishes at a cusp, where a run settles and would answer
-/// success with the tangent far from the point.
-bool settled_off_tangent(const LineView& line, Options options, const Vec3& point, double station) {
-    // Where the offset varies its cusps are found from samples of the whole line, so the run's end is looked at first.
-    if (!follows_offset_axis(line) || (!follows_varying_offset(line) && !follows_axis_with_cusps(line))) {
-        return false;
-    }
-    if (touches_at(line, options, point, station, QDB_GEOX_GET_DLTOL())) {
-        return false;
-    }
-    return follows_axis_with_cusps(line);
-}
-
 /// The touching station nearest `start`, if the axis has one.
 std::optional<double> touching_nearest(const LineView& line, Options options, const Vec3& point, double start) {
     const std::vector<double> stations = touching_stations(line, options, point, QDB_GEOX_GET_DLTOL());
@@ -316,14 +302,15 @@ int QDB_GEO_GAXTAN8(const LineView& line, Options options, const Vec3& point, do
     SolverResult solved =
         QDB_GEOX_SOLVE<1>(objective, options.word(), x, {line.given->smin, line.given->smax}, QDB_GEOX_GET_DLTOL());
     station = x[0];
-    if (!is_failure(solved.status) && settled_off_tangent(line, options, projected, station)) {
+    // The run settles wherever the offset from the tangent stops falling: at a nearest approach of the tangent that
+    // misses the point, on a straight, and about a cusp of a secondary axis, where the objective vanishes with the
+    // axis's pace. None of these is a touching.
+    if (!is_failure(solved.status) && !touches_at(line, options, projected, station, QDB_GEOX_GET_DLTOL())) {
         if (const auto touching = touching_nearest(line, options, projected, start)) {
             station = *touching;
             solved.status = eval_code::done;
             solved.objective = 0;
         } else {
-            // No tangent passes through the point: the run's stop beside the cusp is no touching, whatever the
-            // vanishing objective says there.
             solved.status |= solver_status::flat;
         }
     }

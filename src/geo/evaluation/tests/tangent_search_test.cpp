@@ -79,7 +79,11 @@ TEST_F(TangentSearch, RefusesAStartOrPointThatIsNotFinite) {
 TEST_F(TangentSearch, LeavesAStraightAtTheMiddleOfItsNearestPiece) {
     const LineHandle line = axis({straight({0, 0, 0}, {10, 0, 0}, 0, 10), straight({10, 0, 0}, {10, 10, 0}, 10, 20)});
     double station = -1;
-    EXPECT_EQ(QDB_GEO_GAXTAN8(view_line(line.get()), Options(), {20, 1, 0}, station), 0);
+    // A point off the straight's own line is passed by no tangent, and the run's stop is answered with the flat bit.
+    EXPECT_EQ(QDB_GEO_GAXTAN8(view_line(line.get()), Options(), {20, 1, 0}, station), solver_status::flat);
+    EXPECT_EQ(station, 5);
+    station = -1;
+    EXPECT_EQ(QDB_GEO_GAXTAN8(view_line(line.get()), Options(), {20, 0, 0}, station), 0);
     EXPECT_EQ(station, 5);
 }
 
@@ -294,7 +298,7 @@ TEST_F(TangentSearch, TouchesBesideWhereAVaryingOffsetComesUpToTheRadiusAndTurns
 }
 
 /// A NURBS line in the plane of `degree` through `points` (x, y, z and, where `weighted`, the weight), its
-/// stations its parameters, with secondary axis 1 at `dy` to its left.
+/// stations its parameters, with secondary axis 1 at `dy` to its left, or searched on its main axis where `dy` is 0.
 struct NurbsAxis {
     int degree;
     bool weighted;
@@ -321,10 +325,12 @@ LineHandle nurbs_axis_of(const NurbsAxis& given) {
                                      PointList{given.points, given.weighted ? 4 : 3}, given.knots),
               GeoStatus::ok);
     line->tnorm = Vec3{0, 0, 1};
-    SecondaryAxis secondary;
-    secondary.id = 1;
-    secondary.dy = given.dy;
-    QDB_GEO_GLN_ADD_SECONDARY_AXIS(*line, secondary);
+    if (given.dy != 0) {
+        SecondaryAxis secondary;
+        secondary.id = 1;
+        secondary.dy = given.dy;
+        QDB_GEO_GLN_ADD_SECONDARY_AXIS(*line, secondary);
+    }
     return line;
 }
 
@@ -334,7 +340,8 @@ void expect_touchings(const NurbsTouchingRow& row) {
     for (const Touching& touching : row.touchings) {
         SCOPED_TRACE(testing::Message() << touching.point.x << " " << touching.point.y);
         double station = 0;
-        EXPECT_EQ(QDB_GEO_GAXTAN8(view_line(line.get(), 1), Options(), touching.point, station), 0);
+        const LineView view = view_line(line.get(), row.axis.dy != 0 ? 1 : 0);
+        EXPECT_EQ(QDB_GEO_GAXTAN8(view, Options(), touching.point, station), 0);
         const double nearest = *std::ranges::min_element(
             touching.stations, {}, [&](double candidate) { return std::fabs(candidate - station); });
         EXPECT_NEAR(station, nearest, 1e-8);
@@ -408,6 +415,46 @@ TEST_F(TangentSearch, FindsTheTouchingBesideANurbsLineWhereItsAxisTurnsBackBetwe
      6.745857317708551, 0.0, 2.0306012904701887, 0.6867535728944485, 0.0},
       {0.0, 0.0, 0.0, 0.38147070998990107, 0.3818506310661808, 1.0, 1.0, 1.0}, -0.9263686961969201},
      {{{7.976491147434368, 7.747923678323014, 0.0}, {0.343949419568613}}}},
+    };
+    // clang-format on
+    for (const NurbsTouchingRow& row : rows) {
+        SCOPED_TRACE(row.axis.dy);
+        expect_touchings(row);
+    }
+}
+
+TEST_F(TangentSearch, AnswersSuccessOnlyWhereTheTangentPassesThePointWhereTheRunSettlesAtANearestApproach) {
+    // A run settles where the offset of the point from the tangent stops falling, which may be a nearest approach that
+    // misses the point: on the main axis of a rational quadratic, and on axes 4.4e-4 and 0.018 to the left of a
+    // rational quartic and cubic, which never turn back. Answered 0 with the tangent 0.03, 0.31 and 3.56 from the
+    // point, where each point has a tangent through it elsewhere on the line. The stations: roots as above, in mpmath.
+    // clang-format off
+    const std::vector<NurbsTouchingRow> rows{
+    {{2, true, {9.527808798677198, 1.6882154879257905, 0.0, 2.289020385851877, 1.7198896248026896,
+     8.242437930825483, 0.0, 1.0678913675197201, 8.583876722416065, 7.145173803655829, 0.0, 0.1899934418552921,
+     2.136959988570349, 9.99548452851674, 0.0, 4.927051468679966, 0.029682454249032597, 1.9569815414490077, 0.0,
+     5.357818570677167, 3.341003026492284, 5.818246557167132, 0.0, 11.095982797168535, 5.745649824738743,
+     2.6985635057147164, 0.0, 8.666694433722368, 8.510044340534273, 4.541686913713287, 0.0, 0.781447836387092,
+     4.930564050082386, 6.990555130489824, 0.0, 0.08021707497318081},
+      {0.0, 0.0, 0.2818679204159163, 0.378572089538513, 0.4159707612011897, 0.6383778441011926,
+       0.7953084202813425, 0.8664807744243895, 1.0, 1.0}, 0.0},
+     {{{2.220662147928433, 9.925736882405506, 0.0}, {0.231966690008798}}}},
+    {{4, true, {6.518076378002319, 4.88817565503339, 0.0, 1.6743636690789292, 6.437264560880437,
+     1.3852339361526478, 0.0, 0.11994863410797359, 4.109197866418553, 3.1520967217855125, 0.0, 0.1093109313852914,
+     6.751080963285197, 6.78606857587679, 0.0, 9.562695710582206, 2.266509101266853, 3.0039886772233104, 0.0,
+     0.11316880729793594, 8.78607330813849, 5.599157782364409, 0.0, 0.35638971715273465, 5.054191581709241,
+     1.9429122453550995, 0.0, 0.6088957965252341, 7.462249272209231, 5.935428256075843, 0.0, 5.089804620569063,
+     2.9939029074680032, 1.6041088230074019, 0.0, 2.2825296526713506, 6.270460525793402, 8.77191037329277, 0.0,
+     0.051707568402322976},
+      {0.0, 0.0, 0.0, 0.0, 0.17554269226180835, 0.17565501804485695, 0.3061404824011048, 0.39292590453471354,
+       0.7016538457357803, 1.0, 1.0, 1.0, 1.0}, 0.0004373338924445399},
+     {{{6.540919441246989, 6.484532313844226, 0.0}, {0.25462504732348}}}},
+    {{3, true, {3.179508267267208, 5.706181607228107, 0.0, 0.07776219049944534, 6.024765954628894,
+     1.3423266754257313, 0.0, 0.20963633843193447, 9.16582790546842, 5.2137755021081675, 0.0, 12.4081530359725,
+     9.268298702571032, 4.449204305756332, 0.0, 0.10401338687345357, 2.9237993815625885, 9.837652618850049, 0.0,
+     1.148124006612122, 1.982382969459393, 5.430131822758012, 0.0, 0.053187023527038725},
+      {0.0, 0.0, 0.0, 0.2914431442025132, 0.9151331196407944, 1.0, 1.0, 1.0}, 0.01837940016124915},
+     {{{12.771774707082539, 7.0701708593776145, 0.0}, {0.0898915999957734}}}},
     };
     // clang-format on
     for (const NurbsTouchingRow& row : rows) {

@@ -34,11 +34,12 @@ class QDB_GEO_GAXTAN_SOLVER : public QDB_GEOX_SOLVER<1> {
 /// suppression. `station` receives the best station visited even when an evaluation failed. Answers the
 /// solver's result (bits 1 flat, 2 held at a bound at some time; 128 or more a failed evaluation); 128 with
 /// `station` unchanged for a missing line, a negative type, a line without segments, or a point or given start
-/// that is not finite. On a secondary axis that may turn back at a cusp (offset times curvature reaching 1, where the
-/// objective vanishes), a run ending with the point off the tangent is replaced by the station nearest the run's
-/// start where the tangent passes through the point within the length tolerance (or a millionth of the point's
-/// distance, where that is more), answered 0, if there is one; where there is none the run's station stands with bit
-/// 1 (flat) added to its answer, since the tangent there misses the point.
+/// that is not finite. A run ending with the point off the tangent (at a nearest approach that misses it, on a
+/// straight, or beside a cusp of a secondary axis, where the objective vanishes) is replaced by the station nearest
+/// the run's start where the tangent passes through the point within the length tolerance (or a millionth of the
+/// point's distance, where that is more), answered 0, if there is one; where there is none the run's station stands
+/// with bit 1 (flat) added to its answer, since the tangent there misses the point. So an answer without bit 1 below
+/// 128 is a station whose tangent passes through the point.
 /// Traces with switch 2.
 int QDB_GEO_GAXTAN8(const LineView& line, Options options, const Vec3& point, double& station);
 
