@@ -128,11 +128,12 @@ Vec3 control_point(const NurbsGeometry& geometry, int column) {
 
 /// Whether the curve of `geometry` breaks at an inside knot. A knot repeated more times than the degree ends the
 /// spans before it at one control point and starts those after it at a later one, so that the curve jumps there
-/// from one to the other, unless they are one point.
+/// from one to the other, unless they are one point: apart by less than the shortest curve the set-up takes, which
+/// is the rounding of one point written twice.
 bool breaks_at_a_knot(const NurbsGeometry& geometry) {
     const std::vector<double>& knots = geometry.knots;
     const int p = geometry.degree;
-    const auto first = static_cast<std::size_t>(p - 1);           // the domain's start
+    const auto first = static_cast<std::size_t>(p - 1);              // the domain's start
     const auto last = static_cast<std::size_t>(geometry.count - 1);  // its end
     for (std::size_t start = first + 1; start < last;) {
         std::size_t end = start;
@@ -142,7 +143,8 @@ bool breaks_at_a_knot(const NurbsGeometry& geometry) {
         const auto repeats = static_cast<int>(end - start + 1);
         if (repeats > p && knots[start] > knots[first] && knots[start] < knots[last]) {
             const auto before = static_cast<int>(start);
-            if (!(control_point(geometry, before) == control_point(geometry, before + repeats - p))) {
+            const Vec3 jump = control_point(geometry, before + repeats - p) - control_point(geometry, before);
+            if (!(length(jump) < shortest_curve)) {
                 return true;
             }
         }

@@ -83,6 +83,11 @@ TEST(CurveBadInput, RefusesKnotsWeightsAndPointsNoCurveIsMadeOf) {
         {"a knot repeated as often as the degree", points, 3, {0, 0, 0.4, 3.0, 3.0, 4.7, 6.2, 10, 10}, 2, 0},
         {"a knot repeated past the degree between one point twice", with(with(with(points, 12, 3), 13, 4), 14, 0), 3,
          {0, 0, 0.4, 3.0, 3.0, 3.0, 6.2, 10, 10}, 2, 0},
+        // The same point written twice through a conversion that rounded it: 1e-12 apart.
+        {"a knot repeated past the degree between one point rounded twice",
+         with(with(with(points, 12, 3 + 1e-12), 13, 4), 14, 0), 3, {0, 0, 0.4, 3.0, 3.0, 3.0, 6.2, 10, 10}, 2, 0},
+        {"a knot repeated past the degree between points 1e-6 apart",
+         with(with(with(points, 12, 3 + 1e-6), 13, 4), 14, 0), 3, {0, 0, 0.4, 3.0, 3.0, 3.0, 6.2, 10, 10}, 2, failed},
         {"a NaN knot", points, 3, with(knots, 3, nan), 2, failed},
         {"an infinite knot", points, 3, with(knots, 8, inf), 2, failed},
         {"a NaN point", with(points, 4, nan), 3, knots, 2, failed},
