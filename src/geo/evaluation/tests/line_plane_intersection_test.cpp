@@ -1070,15 +1070,6 @@ TEST_F(LinePlaneIntersection, FindsTheCrossingOfASecondaryAxisThatRunsBackBeside
     }
 }
 
-/// `line` with secondary axis 1 at `dy` to the left, its plan normal the z axis.
-void add_offset_axis(Line& line, double dy) {
-    line.tnorm = Vec3{0, 0, 1};
-    SecondaryAxis secondary;
-    secondary.id = 1;
-    secondary.dy = dy;
-    QDB_GEO_GLN_ADD_SECONDARY_AXIS(line, secondary);
-}
-
 /// Expects secondary axis 1 of `line` answered on the plane of `row` within the length tolerance, at one of the
 /// row's crossings to within `reach`: beside a cusp the offset barely changes with the station.
 void expect_axis_crossing(const Line& line, const NurbsCrossingRow& row, double reach = 1e-9) {

@@ -50,6 +50,15 @@ inline LineHandle axis(std::vector<LineSegment> segments, int type = line_type::
     return testing_lines::line_of(type, std::move(segments), axis_number);
 }
 
+/// `line` with secondary axis 1 at `dy` to the left, its plan normal the z axis.
+inline void add_offset_axis(Line& line, double dy) {
+    line.tnorm = Vec3{0, 0, 1};
+    SecondaryAxis secondary;
+    secondary.id = 1;
+    secondary.dy = dy;
+    QDB_GEO_GLN_ADD_SECONDARY_AXIS(line, secondary);
+}
+
 /// The test axis of one transition from curvature `k0` at the origin along x to `k1` at `length`
 /// (`testing_lines::transition`), with secondary axis 1 at the constant `offset` to its left.
 inline LineHandle transition_with_offset_axis(double k0, double k1, double length, double offset) {

@@ -324,12 +324,8 @@ LineHandle nurbs_axis_of(const NurbsAxis& given) {
     EXPECT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, nurbs_setup::keep_parameters | type, given.degree,
                                      PointList{given.points, given.weighted ? 4 : 3}, given.knots),
               GeoStatus::ok);
-    line->tnorm = Vec3{0, 0, 1};
     if (given.dy != 0) {
-        SecondaryAxis secondary;
-        secondary.id = 1;
-        secondary.dy = given.dy;
-        QDB_GEO_GLN_ADD_SECONDARY_AXIS(*line, secondary);
+        add_offset_axis(*line, given.dy);
     }
     return line;
 }
