@@ -392,6 +392,19 @@ void log_across_a_full_file_that_cannot_be_opened() {
     qvx::log::stop();
 }
 
+// The size of `file` once it holds a whole record more than its first `before` bytes. A file system shows a long
+// record's write growing the file page by page, so a grown size alone may end within the record.
+std::uintmax_t whole_records_size(const std::filesystem::path& file, std::uintmax_t before) {
+    for (;;) {
+        std::ifstream in(file, std::ios::binary | std::ios::ate);
+        const std::streamoff size = in.tellg();
+        char last = 0;
+        if (size > 0 && static_cast<std::uintmax_t>(size) > before && in.seekg(size - 1).get(last) && last == '\n')
+            return static_cast<std::uintmax_t>(size);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 constexpr std::size_t rotating_record_size = 100'000;  // the 21st of them passes the size at which a file rotates
 
 // Fills the first numbered file nearly to the size at which it rotates, then ends it within a line, as another run
@@ -400,12 +413,12 @@ void rotate_after_another_runs_cut_line() {
     qvx::log::enable_log_rotation();
     const std::string text(rotating_record_size, 'x');
     std::uintmax_t size = 0;
+    const std::filesystem::path first = std::filesystem::path(std::getenv("TEMP")) / "qvx.log.child_x64_0000.log";
     for (int record = 0; record < 20; ++record) {
         QVX_LOG(0) << text;
-        size = log_file_size([size](std::uintmax_t bytes) { return bytes > size; }, "qvx.log.child_x64_0000.log");
+        size = whole_records_size(first, size);
     }
-    std::ofstream(std::filesystem::path(std::getenv("TEMP")) / "qvx.log.child_x64_0000.log", std::ios::app)
-        << "cut";
+    std::ofstream(first, std::ios::app) << "cut";
     QVX_LOG(0) << "next " << text;
     qvx::log::stop();
 }
