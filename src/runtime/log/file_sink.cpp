@@ -140,11 +140,14 @@ std::filesystem::path file_to_write(const std::filesystem::path& wanted) {
 
 }  // namespace
 
+// The record lock is held from the look at the file's end until the record has gone out, so that no other run's
+// record comes in between: two runs finding the same cut line would otherwise both end it, and leave an empty line.
 // A file that is not open yet, or that failed to take the last record whole, is opened first: it is looked at then,
 // once what the failed stream still held has gone out. The line end that ends another run's cut line waits in the
 // stream's buffer and goes out in the record's write; where the record moves on to the next numbered file, it goes
 // into the file whose line it ends.
 void LineStartingFileBackend::consume(const boost::log::record_view& record, const string_type& line) {
+    const LogFileEnd::Turn turn(end_);
     const bool ends_a_cut_line = open_stream_ != nullptr && open_stream_->good() && end_.stays_within_a_line();
     if (ends_a_cut_line)
         *open_stream_ << '\n';

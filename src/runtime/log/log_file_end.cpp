@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -14,6 +16,26 @@ namespace {
 constexpr int record_under_way_looks = 20;
 constexpr auto record_under_way_pause = std::chrono::milliseconds(5);
 
+// How long a record waits for another run's turn at the file to end. A run holds the lock only while it looks at the
+// file's end and writes one record: one holding it longer has been stopped. Records are then written without the
+// lock, each trying for it once, until it is free again; a killed run's lock goes with it.
+constexpr auto record_lock_patience = std::chrono::seconds(2);
+constexpr auto first_lock_pause = std::chrono::microseconds(20);
+constexpr auto longest_lock_pause = std::chrono::milliseconds(1);
+
+// The record lock: an open-file-description lock on the whole file, which every run of the log takes alike.
+bool try_record_lock(int descriptor, short type) {
+    struct flock range {};
+    range.l_type = type;
+    range.l_whence = SEEK_SET;
+    return ::fcntl(descriptor, F_OFD_SETLK, &range) == 0;
+}
+
+// Whether a refused lock is held by another: other refusals (a file system without such locks) are not waited for.
+bool held_by_another() {
+    return errno == EAGAIN || errno == EACCES;
+}
+
 }  // namespace
 
 LogFileEnd::~LogFileEnd() {
@@ -22,11 +44,16 @@ LogFileEnd::~LogFileEnd() {
 }
 
 void LogFileEnd::look_at(const std::filesystem::path& file) {
+    // Closed first: a second description of the same file in this process would wait for the lock of the first.
     if (descriptor_ >= 0)
         ::close(descriptor_);
     expected_size_.reset();
-    // A pipe is opened without waiting for a writer, only to be told apart.
-    descriptor_ = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // A pipe is opened without waiting for a writer, only to be told apart. A file this run may only read is
+    // looked at without the lock.
+    descriptor_ = ::open(file.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    writable_ = descriptor_ >= 0;
+    if (!writable_)
+        descriptor_ = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat status {};
     if (descriptor_ >= 0 && (::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode))) {
         ::close(descriptor_);
@@ -34,6 +61,45 @@ void LogFileEnd::look_at(const std::filesystem::path& file) {
     }
     device_ = status.st_dev;
     inode_ = status.st_ino;
+    if (in_turn_)
+        lock();
+}
+
+void LogFileEnd::lock() {
+    if (descriptor_ < 0 || !writable_)
+        return;
+    if (try_record_lock(descriptor_, F_WRLCK)) {
+        patient_ = true;
+        return;
+    }
+    if (!patient_ || !held_by_another())
+        return;
+    const auto deadline = std::chrono::steady_clock::now() + record_lock_patience;
+    std::chrono::microseconds pause = first_lock_pause;
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(pause);
+        if (try_record_lock(descriptor_, F_WRLCK))
+            return;
+        if (!held_by_another())
+            return;
+        pause = std::min<std::chrono::microseconds>(pause * 2, longest_lock_pause);
+    }
+    patient_ = false;
+}
+
+void LogFileEnd::unlock() {
+    if (descriptor_ >= 0 && writable_)
+        try_record_lock(descriptor_, F_UNLCK);
+}
+
+LogFileEnd::Turn::Turn(LogFileEnd& end) : end_(end) {
+    end_.in_turn_ = true;
+    end_.lock();
+}
+
+LogFileEnd::Turn::~Turn() {
+    end_.unlock();
+    end_.in_turn_ = false;
 }
 
 std::optional<LogFileEnd::End> LogFileEnd::end_where_expected() const {

@@ -33,7 +33,25 @@ class LogFileEnd {
     /// the file to end there.
     void wrote(std::size_t bytes);
 
+    /// Holds the file's record lock while it lives: the look at the file's end and the record's write are then
+    /// taken together, and no other run writes in between. The file opened by `look_at` meanwhile is locked in
+    /// place of the one before. A pipe, device or file that cannot be opened for writing here is written
+    /// without the lock.
+    class Turn {
+      public:
+        explicit Turn(LogFileEnd& end);
+        Turn(const Turn&) = delete;
+        Turn& operator=(const Turn&) = delete;
+        ~Turn();
+
+      private:
+        LogFileEnd& end_;
+    };
+
   private:
+    /// Takes the lock on the file looked at, waiting a bounded time for another run's turn to end.
+    void lock();
+    void unlock();
     struct End {
         off_t size;
         bool within_a_line;
@@ -53,7 +71,10 @@ class LogFileEnd {
     };
 
     int descriptor_ = -1;
-    dev_t device_ = 0;  // the file looked at
+    bool writable_ = false;  // whether the descriptor may take the record lock
+    bool in_turn_ = false;   // while a Turn lives
+    bool patient_ = true;    // false after a wait for the lock ran out, until the lock is free again
+    dev_t device_ = 0;       // the file looked at
     ino_t inode_ = 0;
     std::optional<off_t> expected_size_;  // where the file ended at the last look, with what was written since
     std::optional<Cut> standing_cut_;     // the last cut found standing, kept while the file is opened again

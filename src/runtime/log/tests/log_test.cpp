@@ -418,6 +418,96 @@ TEST_F(LogTest, ARunStartingBesideAnotherRunsCutRecordStartsItsFirstRecordOnALin
     EXPECT_THAT(first_runs_lines.back(), IsRecord(4, 0, "after"));
 }
 
+// Plays a run of the log in the middle of its turn at `file`: it holds the file open, as a live run does, and its
+// record lock, taken as every run takes it.
+class AnotherRunsTurn {
+  public:
+    explicit AnotherRunsTurn(const fs::path& file) : descriptor_(::open(file.c_str(), O_RDWR | O_APPEND | O_CLOEXEC)) {
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        locked_ = descriptor_ >= 0 && ::flock(descriptor_, LOCK_SH) == 0 && ::fcntl(descriptor_, F_OFD_SETLK, &whole) == 0;
+    }
+    AnotherRunsTurn(const AnotherRunsTurn&) = delete;
+    AnotherRunsTurn& operator=(const AnotherRunsTurn&) = delete;
+    ~AnotherRunsTurn() { end(); }
+
+    bool locked() const { return locked_; }
+    void write(const std::string& text) const {
+        EXPECT_EQ(::write(descriptor_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
+    void end() {
+        if (descriptor_ >= 0)
+            ::close(descriptor_);
+        descriptor_ = -1;
+    }
+
+  private:
+    int descriptor_;
+    bool locked_ = false;
+};
+
+// The lines of `text` that are not records of the "threads" runs.
+std::vector<std::string> other_lines(const std::string& text, int& thread_records) {
+    const boost::regex layout(R"( *\d+ \| [^|]+ \| 0x[0-9a-f]+ \| 0 \| \d:\d+)");
+    std::vector<std::string> others;
+    thread_records = 0;
+    for (const auto& line : lines_of(text)) {
+        if (boost::regex_match(line, layout))
+            ++thread_records;
+        else
+            others.push_back(line);
+    }
+    return others;
+}
+
+// Another run found the file ending within a line and is about to end that line with its record: a run starting
+// meanwhile waits for that turn, rather than end the line too and leave an empty one.
+TEST_F(LogTest, ARunWaitsForAnotherRunsTurnAtTheFileAndEndsNoCutLineTwice) {
+    const fs::path log_file = temp_folder() / child_log_name;
+    std::ofstream(log_file, std::ios::binary) << "      1 | first\n      2 | cut sh";
+    const auto size_before = fs::file_size(log_file);
+    AnotherRunsTurn other(log_file);
+    ASSERT_TRUE(other.locked());
+    const fs::path error_file = folder_ / "stderr.txt";
+    auto child = qvx::os::Process::start({child_program.string(), error_file.string(), "threads"},
+                                         {.environment = {{"TEMP", temp_folder().string()}}});
+    {
+        const qvx::testing::Waiting waiting("the run to open the log file");
+        while (!has_open(child.id(), log_file))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // A run that did not wait would write at once; this one may wait, but not for good.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (fs::file_size(log_file) == size_before && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    other.write("\n      3 | after\n");
+    other.end();
+    EXPECT_EQ(child.wait(), 0);
+    int thread_records = 0;
+    EXPECT_THAT(other_lines(log_text(), thread_records), ElementsAre("      1 | first", "      2 | cut sh", "      3 | after"));
+    EXPECT_EQ(thread_records, 1000);
+}
+
+// A run stopped in the middle of its turn keeps the record lock: the others wait for it a while, once, and then log
+// without it.
+TEST_F(LogTest, ARunStoppedInItsTurnAtTheFileHoldsUpTheOthersOnlyOnce) {
+    const fs::path log_file = temp_folder() / child_log_name;
+    std::ofstream(log_file, std::ios::binary) << "      1 | first\n";
+    AnotherRunsTurn stopped(log_file);
+    ASSERT_TRUE(stopped.locked());
+    const fs::path error_file = folder_ / "stderr.txt";
+    auto child = qvx::os::Process::start({child_program.string(), error_file.string(), "threads"},
+                                         {.environment = {{"TEMP", temp_folder().string()}}});
+    {
+        const qvx::testing::Waiting waiting("the run to log beside a stopped one");
+        EXPECT_EQ(child.wait(), 0);
+    }
+    int thread_records = 0;
+    EXPECT_THAT(other_lines(log_text(), thread_records), ElementsAre("      1 | first"));
+    EXPECT_EQ(thread_records, 1000);
+}
+
 // A run that has the log file open sits idle while another run's record is cut, by a full file system, and that run
 // is then killed or stopped: the idle run's next record, and every one after it, starts a line of its own.
 TEST_F(LogTest, ARunIdleBesideAnotherRunsCutRecordStartsItsNextRecordOnALineOfItsOwn) {
