@@ -14,6 +14,7 @@
 #include <chrono>
 #include <exception>
 #include <ios>
+#include <streambuf>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -138,14 +139,23 @@ std::filesystem::path file_to_write(const std::filesystem::path& wanted) {
     }
 }
 
+// Empties what `buffer` still holds to write, without writing it.
+void drop_what_is_held(std::streambuf& buffer) {
+    struct Access : std::streambuf {
+        static void empty(std::streambuf& held) {
+            (held.*&Access::setp)((held.*&Access::pbase)(), (held.*&Access::epptr)());
+        }
+    };
+    Access::empty(buffer);
+}
+
 }  // namespace
 
 // The record lock is held from the look at the file's end until the record has gone out, so that no other run's
 // record comes in between: two runs finding the same cut line would otherwise both end it, and leave an empty line.
-// A file that is not open yet, or that failed to take the last record whole, is opened first: it is looked at then,
-// once what the failed stream still held has gone out. The line end that ends another run's cut line waits in the
-// stream's buffer and goes out in the record's write; where the record moves on to the next numbered file, it goes
-// into the file whose line it ends.
+// A file that is not open yet, or that failed to take the last record whole, is opened first, and looked at then. The
+// line end that ends another run's cut line waits in the stream's buffer and goes out in the record's write; where
+// the record moves on to the next numbered file, it goes into the file whose line it ends.
 void LineStartingFileBackend::consume(const boost::log::record_view& record, const string_type& line) {
     const LogFileEnd::Turn turn(end_);
     const bool ends_a_cut_line = open_stream_ != nullptr && open_stream_->good() && end_.stays_within_a_line();
@@ -153,6 +163,10 @@ void LineStartingFileBackend::consume(const boost::log::record_view& record, con
         *open_stream_ << '\n';
     open_next_numbered_file_where_due(line.size());
     text_file_backend::consume(record, line);
+    // A record the file refused is lost, as a full file system refuses it, rather than go out with a later one: the
+    // line end before it was chosen by the file's end as it stood now, and another run may end that line meanwhile.
+    if (open_stream_ != nullptr && !open_stream_->good())
+        drop_what_is_held(*open_stream_->rdbuf());
     end_.wrote(line.size() + (ends_a_cut_line ? 1 : 0));
 }
 
