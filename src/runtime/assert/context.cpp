@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "qvx/assert/smart_assert.h"
+#include "qvx/text/controls.h"
 #include "utf8.h"
 
 namespace qvx::smartassert {
@@ -21,6 +22,12 @@ std::wstring_view level_word(AssertionLevel level) {
             return L"FATAL LEVEL ";
     }
     return L"";
+}
+
+// A text of the report kept on its line whatever it holds: a value read from a file may hold a line break, or a
+// command to the terminal that shows the report.
+std::wstring on_its_line(std::wstring_view text) {
+    return widen(qvx::text::with_controls_escaped(detail::to_utf8(text)));
 }
 
 }  // namespace
@@ -50,14 +57,15 @@ void SmartAssertContext::toStream(std::wostream& out) const {
     if (SmartAssert::is_ignored(*this))
         out << L" (ignored)";
     out << L'\n' << std::wstring(frame_width, L'-') << L'\n';
-    out << L"Expression : " << expression_ << L'\n';
+    out << L"Expression : " << on_its_line(expression_) << L'\n';
     if (!file_name_.empty())
         // Plain digits whatever the stream's locale: a grouped "12,345" is no line to go to.
-        out << L"File       : " << widen(file_name_) << L" @ " << std::to_wstring(file_line_) << L'\n';
+        out << L"File       : " << widen(qvx::text::with_controls_escaped(file_name_)) << L" @ "
+            << std::to_wstring(file_line_) << L'\n';
     for (const auto& message : messages_)
-        out << message << L'\n';
+        out << on_its_line(message) << L'\n';
     for (const auto& [name, value] : value_pairs_)
-        out << L"     " << name << L" = '" << value << L"'\n";
+        out << L"     " << on_its_line(name) << L" = '" << on_its_line(value) << L"'\n";
     out << double_rule << L'\n';
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "attribute_names.h"
+#include "qvx/text/controls.h"
 #include "qvx/text/utf8.h"
 
 namespace qvx::log::detail {
@@ -57,22 +58,6 @@ void write_severity(const boost::log::record_view& record, boost::log::formattin
         out << std::to_string(static_cast<std::int32_t>(*severity));
 }
 
-// The escape of a character that has one of its own, else nullptr.
-const char* named_escape(unsigned byte) {
-    switch (byte) {
-        case '\\':
-            return "\\\\";
-        case '\n':
-            return "\\n";
-        case '\r':
-            return "\\r";
-        case '\t':
-            return "\\t";
-        default:
-            return nullptr;
-    }
-}
-
 // Records of other loggers of the process may carry narrow messages; those are taken as UTF-8, their other bytes
 // written as escapes. The message
 // stays on the record's line whatever it holds (a file name sent by a client, say).
@@ -88,36 +73,15 @@ void write_message(const boost::log::record_view& record, boost::log::formatting
 }  // namespace
 
 std::string with_controls_escaped(std::string_view text) {
-    std::string escaped;
-    escaped.reserve(text.size());
-    const auto byte_at = [text](std::size_t at) {
-        return at < text.size() ? static_cast<unsigned char>(text[at]) : 0u;
-    };
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const unsigned byte = byte_at(at);
-        char code[8];
-        if (const char* named = named_escape(byte)) {
-            escaped += named;
-        } else if (byte < 0x20 || byte == 0x7f) {
-            std::snprintf(code, sizeof code, "\\x%02x", byte);
-            escaped += code;
-        } else if (byte == 0xc2 && byte_at(at + 1) >= 0x80 && byte_at(at + 1) <= 0x9f) {  // U+0080 to U+009F
-            std::snprintf(code, sizeof code, "\\u%04x", byte_at(at + 1));
-            escaped += code;
-            at += 1;
-        } else if (byte == 0xe2 && byte_at(at + 1) == 0x80 && (byte_at(at + 2) == 0xa8 || byte_at(at + 2) == 0xa9)) {
-            std::snprintf(code, sizeof code, "\\u20%02x", byte_at(at + 2) - 0x80);  // U+2028, U+2029
-            escaped += code;
-            at += 2;
-        } else if (const std::size_t length = byte < 0x80 ? 1 : qvx::text::utf8_length(text.substr(at)); length == 0) {
-            std::snprintf(code, sizeof code, "\\x%02x", byte);  // a byte of another encoding
-            escaped += code;
-        } else {
-            escaped += text.substr(at, length);
-            at += length - 1;
-        }
+    // A backslash is doubled first, so that one a message holds is told from those of the escapes.
+    std::string doubled;
+    doubled.reserve(text.size());
+    for (const char character : text) {
+        doubled += character;
+        if (character == '\\')
+            doubled += character;
     }
-    return escaped;
+    return qvx::text::with_controls_escaped(doubled);
 }
 
 std::string utf8_of(std::wstring_view wide) {

@@ -1,7 +1,8 @@
 // Raises the assertions that the tests compare with their expected reports. Its standard error goes into
 // the file named by its first argument; "after" is written there once every assertion has returned.
 // With "reader-gone" as its second argument, its standard error has lost its reader and only "after" is written;
-// with "refused-once", standard error refuses part of one report and takes what follows.
+// with "refused-once", standard error refuses part of one report and takes what follows; with "controls", the
+// assertion's texts hold control characters.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -47,15 +48,31 @@ int refuse_a_report_then_take_the_next(int file) {
     return 0;
 }
 
+// Texts as a damaged file or a hostile client could hand them over: a terminal's commands to clear the screen
+// and set the window title, line breaks and the other line ends.
+void raise_one_with_control_characters() {
+    auto check = makeSmartAssert("name != \"\x1b[2J\"");
+    check.setFileContext("/src/a\nb.cpp", 7);
+    check.printValue("/tmp/a\x1b[2J\nb.qdb", "path").printValue("C:\\data\\x.qdb", "w\rx");
+    check.context().addValuePair(L"next", L"a\u0085b\u2028c\u2029d");
+    check.debug("cannot open \x1b]0;title\x07 file\tnow\x7f");
+}
+
 int main(int argc, char** argv) {
     const std::string_view mode = argc == 3 ? argv[2] : "";
-    if (argc != 2 && (argc != 3 || (mode != "reader-gone" && mode != "refused-once")))
+    if (argc != 2 && (argc != 3 || (mode != "reader-gone" && mode != "refused-once" && mode != "controls")))
         return 2;
     const int error_file = open(argv[1], O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (error_file < 0)
         return 2;
     if (mode == "refused-once")
         return refuse_a_report_then_take_the_next(error_file);
+    if (mode == "controls") {
+        if (dup2(error_file, STDERR_FILENO) < 0)
+            return 2;
+        raise_one_with_control_characters();
+        return 0;
+    }
     if (argc == 3 ? !lose_the_reader_of_standard_error(error_file) : dup2(error_file, STDERR_FILENO) < 0)
         return 2;
     close(error_file);

@@ -41,6 +41,23 @@ TEST(AssertionReport, GoesToStandardErrorAsUtf8AndTheProgramContinues) {
     EXPECT_EQ(read_file(error_file), expected);
 }
 
+// A file name or value from outside never sends the terminal that shows the report a command, nor starts a line
+// of its own; a backslash in it stays as it is.
+TEST(AssertionReport, WritesControlCharactersInItsTextsAsEscapes) {
+    const fs::path error_file = fs::path(std::getenv("TEMP")) / "assert-controls.txt";
+    ASSERT_EQ(qvx::os::run({QVX_ASSERT_CHILD, error_file.string(), "controls"}), 0);
+
+    const std::string expected = equals_rule + "\n" + "DEBUG LEVEL ASSERTION FAILED:\n" + dashes_rule + "\n" +
+                                 "Expression : name != \"\\x1b[2J\"\n"
+                                 "File       : /src/a\\nb.cpp @ 7\n"
+                                 "Debug      : cannot open \\x1b]0;title\\x07 file\\tnow\\x7f\n"
+                                 "     next = 'a\\u0085b\\u2028c\\u2029d'\n"
+                                 "     path = '/tmp/a\\x1b[2J\\nb.qdb'\n"
+                                 "     w\\rx = 'C:\\data\\x.qdb'\n" +
+                                 equals_rule + "\n";
+    EXPECT_EQ(read_file(error_file), expected);
+}
+
 // A program's standard error may be a pipe into another program that has ended: a report there is lost, and the
 // program goes on all the same.
 TEST(AssertionReport, IntoAStandardErrorWhoseReaderHasGoneIsLostAndTheProgramContinues) {

@@ -61,7 +61,9 @@ class SmartAssertContext {
 
     /// Writes the report: a frame of 79 "=", the level and "ASSERTION FAILED:" (with " (ignored)" when the
     /// ignore rules cover it), 79 "-", the expression, the file and line when a file is set, the messages,
-    /// the named values and 79 "=" again, each line ending in "\n".
+    /// the named values and 79 "=" again, each line ending in "\n". Control characters in the texts are written
+    /// as escapes ("\n", "\x1b", "\u0085"; see qvx::text::with_controls_escaped), so that each stays on its line
+    /// and none reaches a terminal as a command; backslashes stay as they are.
     void toStream(std::wostream& out) const;
     /// The same report as UTF-8.
     void toStream(std::ostream& out) const;
