@@ -1,7 +1,10 @@
 #include "library_dependencies.h"
 
+#include <dlfcn.h>
 #include <elf.h>
 #include <link.h>
+#include <sys/auxv.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -141,20 +144,82 @@ std::optional<DynamicNames> dynamic_names(const std::filesystem::path& library) 
     return names;
 }
 
-// The folders of a search list ("a:b", also split at ";" as the loader does), "$ORIGIN" replaced by `origin`. An empty
-// entry is the working folder; one naming another of the loader's variables is left to it.
+// "lib/x86_64-linux-gnu" and the like: the system folder the C library was loaded from, below "/" and "/usr". The
+// loader was built to read "$LIB" as this folder.
+std::optional<std::string> system_library_folder() {
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<const void*>(&::getpid), &info) == 0 || info.dli_fname == nullptr)
+        return std::nullopt;
+    std::string folder = std::filesystem::path(info.dli_fname).lexically_normal().parent_path().string();
+    if (!folder.starts_with('/'))
+        return std::nullopt;
+    folder.erase(0, 1);
+    if (folder.starts_with("usr/"))
+        folder.erase(0, 4);
+    return folder;
+}
+
+// What the loader puts for its variable `name` in a search folder: "$ORIGIN" is `origin`, "$PLATFORM" the machine's
+// kind as the kernel tells it the program, "$LIB" the system's folder for libraries of this kind.
+std::optional<std::string> variable_value(std::string_view name, const std::filesystem::path& origin) {
+    if (name == "ORIGIN")
+        return origin.string();
+    if (name == "PLATFORM") {
+        const auto* platform = reinterpret_cast<const char*>(::getauxval(AT_PLATFORM));
+        return platform != nullptr ? std::optional<std::string>(platform) : std::nullopt;
+    }
+    if (name == "LIB") {
+        static const std::optional<std::string> folder = system_library_folder();
+        return folder;
+    }
+    return std::nullopt;
+}
+
+// `folder` with the loader's variables replaced, as the loader reads them: "$NAME" only where a "/" or the end
+// follows, "${NAME}" anywhere; a "$" that starts none of them stays as it is. Nothing where a variable has no value,
+// as the loader then drops the folder.
+std::optional<std::string> with_variables_replaced(std::string_view folder, const std::filesystem::path& origin) {
+    std::string replaced;
+    for (std::size_t at = 0; at < folder.size(); ++at) {
+        if (folder[at] != '$') {
+            replaced += folder[at];
+            continue;
+        }
+        const std::string_view rest = folder.substr(at + 1);
+        std::string_view name;
+        std::size_t length = 0;
+        for (const std::string_view known : {"ORIGIN", "PLATFORM", "LIB"}) {
+            const bool braced = rest.size() > known.size() + 1 && rest.front() == '{' &&
+                                rest.substr(1, known.size()) == known && rest[known.size() + 1] == '}';
+            const bool bare = rest.starts_with(known) && (rest.size() == known.size() || rest[known.size()] == '/');
+            if (braced || bare) {
+                name = known;
+                length = known.size() + (braced ? 2 : 0);
+                break;
+            }
+        }
+        if (name.empty()) {
+            replaced += '$';
+            continue;
+        }
+        const auto value = variable_value(name, origin);
+        if (!value)
+            return std::nullopt;
+        replaced += *value;
+        at += length;
+    }
+    return replaced;
+}
+
+// The folders of a search list ("a:b", also split at ";" as the loader does), its variables replaced. An empty
+// entry is the working folder.
 void add_folders(std::vector<std::filesystem::path>& folders, const std::string& list,
                  const std::filesystem::path& origin) {
     std::size_t start = 0;
     while (start <= list.size()) {
         const std::size_t end = std::min(list.find_first_of(":;", start), list.size());
-        std::string folder = list.substr(start, end - start);
-        for (const std::string_view variable : {"${ORIGIN}", "$ORIGIN"}) {
-            for (std::size_t at = folder.find(variable); at != std::string::npos; at = folder.find(variable))
-                folder.replace(at, variable.size(), origin.string());
-        }
-        if (folder.find('$') == std::string::npos)
-            folders.emplace_back(folder.empty() ? "." : folder);
+        if (const auto folder = with_variables_replaced(std::string_view(list).substr(start, end - start), origin))
+            folders.emplace_back(folder->empty() ? "." : *folder);
         start = end + 1;
     }
 }
@@ -194,9 +259,8 @@ bool is_loaded(const std::string& name) {
     const auto holds = [](dl_phdr_info* object, std::size_t, void* wanted) {
         const std::string& asked = *static_cast<const std::string*>(wanted);
         const std::string_view file = object->dlpi_name != nullptr ? object->dlpi_name : "";
-        const bool by_file = asked.find('/') != std::string::npos
-                                 ? file == asked
-                                 : std::filesystem::path(file).filename() == asked;
+        const bool by_file =
+            asked.find('/') != std::string::npos ? file == asked : std::filesystem::path(file).filename() == asked;
         return by_file || loaded_soname(*object) == asked ? 1 : 0;
     };
     return ::dl_iterate_phdr(holds, const_cast<std::string*>(&name)) != 0;

@@ -4,10 +4,12 @@
 #include <elf.h>
 #include <gmock/gmock.h>
 #include <sys/stat.h>
+#include <sys/utsname.h>
 #include <test_child.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstddef>
 #include <cstring>
 #include <fstream>
@@ -191,6 +193,50 @@ TEST(LibraryLayout, TakesTheOriginInLibraryPathAsTheProgramsFolder) {
     }
     std::filesystem::remove_all(program_side);
     EXPECT_EQ(code, 0);
+}
+
+// "$PLATFORM" and "$LIB" in a search folder are the machine's kind and the system's folder for its libraries, and
+// "$ORIGIN" is a variable only where a "/" or the end follows it, as the loader reads them: the check looks where the
+// loader, meeting a library cut short there, ends the program.
+TEST(LibraryLayout, ReadsTheLoadersVariablesInLibraryPathAsTheLoaderDoes) {
+    if (const auto arguments = qvx::testing::child_arguments()) {
+        const std::filesystem::path needing = arguments->at(0);
+        if (arguments->at(1) == "load")
+            _exit(::dlopen(needing.c_str(), RTLD_NOW) != nullptr ? 0 : 1);
+        const std::string name = std::filesystem::path(QVX_NEEDED_LIBRARY).filename().string();
+        _exit(library_layout_fault(needing) == "it needs " + name + ", which is cut short" ? 0 : 1);
+    }
+    ::utsname machine{};
+    ASSERT_EQ(::uname(&machine), 0);
+    Dl_info c_library{};
+    ASSERT_NE(::dladdr(reinterpret_cast<const void*>(&::getpid), &c_library), 0);
+    // "/usr/lib/x86_64-linux-gnu/libc.so.6" and the like: where this system keeps its libraries.
+    std::string system_folder = std::filesystem::path(c_library.dli_fname).parent_path().relative_path().string();
+    if (system_folder.starts_with("usr/"))
+        system_folder.erase(0, 4);
+    const struct {
+        std::string entry;
+        std::string holding_the_cut_copy;
+    } cases[] = {
+        {"$PLATFORM", machine.machine}, {"${PLATFORM}/x", std::string(machine.machine) + "/x"},
+        {"$LIB", system_folder},        {"${LIB}x", system_folder + "x"},
+        {"$ORIGINAL", "$ORIGINAL"},
+    };
+    const std::string name = std::filesystem::path(QVX_NEEDED_LIBRARY).filename().string();
+    std::ifstream whole_needed(QVX_NEEDED_LIBRARY, std::ios::binary);
+    const std::string image{std::istreambuf_iterator<char>(whole_needed), std::istreambuf_iterator<char>()};
+    for (const auto& [entry, holding] : cases) {
+        SCOPED_TRACE(entry);
+        const auto folder = fresh_folder();
+        const std::filesystem::path needing = folder / std::filesystem::path(QVX_NEEDING_LIBRARY).filename();
+        std::filesystem::copy_file(QVX_NEEDING_LIBRARY, needing);
+        std::filesystem::create_directories(folder / holding);
+        written(folder / holding / name, image.substr(0, image.size() / 2));
+        const testing::ScopedVariable library_path("LD_LIBRARY_PATH", (folder.string() + "/" + entry).c_str());
+        EXPECT_TRUE(qvx::testing::ended_by(qvx::testing::start_child({needing.string(), "load"}), SIGBUS,
+                                           "the loader meeting the copy cut short"));
+        EXPECT_EQ(qvx::testing::exit_code_of(qvx::testing::start_child({needing.string(), "check"}), "the check"), 0);
+    }
 }
 
 // Whether a library is loaded already is answered from what the process holds: the loader, asked, would search its
