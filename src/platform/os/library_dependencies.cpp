@@ -4,6 +4,7 @@
 #include <elf.h>
 #include <link.h>
 #include <sys/auxv.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -251,19 +252,36 @@ std::string_view loaded_soname(const dl_phdr_info& object) {
     return {};
 }
 
-// Whether the process holds a library that the loader would take for `name` without looking for a file: one it
-// loaded by that name (found in a folder by the bare name, or by that very path), or whose SONAME it is. The loader
-// itself is not asked: for a name it holds none of, it would search its folders and open what it meets there, and a
-// pipe under the name would hold it waiting for a writer.
+// Whether the process holds a library that the loader would take for `name` without looking for a file: one loaded
+// by that very path, or whose SONAME it is. A library of the same file name loaded by its path is not among them: the
+// loader looks for the bare name in its folders all the same (see is_loaded_file()). The loader itself is not asked:
+// for a name it holds none of, it would search its folders and open what it meets there, and a pipe under the name
+// would hold it waiting for a writer.
 bool is_loaded(const std::string& name) {
     const auto holds = [](dl_phdr_info* object, std::size_t, void* wanted) {
         const std::string& asked = *static_cast<const std::string*>(wanted);
-        const std::string_view file = object->dlpi_name != nullptr ? object->dlpi_name : "";
-        const bool by_file =
-            asked.find('/') != std::string::npos ? file == asked : std::filesystem::path(file).filename() == asked;
-        return by_file || loaded_soname(*object) == asked ? 1 : 0;
+        const bool by_path =
+            asked.find('/') != std::string::npos && object->dlpi_name != nullptr && asked == object->dlpi_name;
+        return by_path || loaded_soname(*object) == asked ? 1 : 0;
     };
     return ::dl_iterate_phdr(holds, const_cast<std::string*>(&name)) != 0;
+}
+
+// Whether `file` is a library the process holds, under whatever name: the loader, having found it in its search,
+// takes the one it holds.
+bool is_loaded_file(const std::filesystem::path& file) {
+    struct stat found {};
+    if (::stat(file.c_str(), &found) != 0)
+        return false;
+    const auto same = [](dl_phdr_info* object, std::size_t, void* wanted) {
+        const auto& sought = *static_cast<const struct stat*>(wanted);
+        struct stat held {};
+        return object->dlpi_name != nullptr && object->dlpi_name[0] != '\0' && ::stat(object->dlpi_name, &held) == 0 &&
+                       held.st_dev == sought.st_dev && held.st_ino == sought.st_ino
+                   ? 1
+                   : 0;
+    };
+    return ::dl_iterate_phdr(same, &found) != 0;
 }
 
 // Whether the loader, meeting `file` in its search, would take it rather than look on: it passes over folders and
@@ -312,13 +330,18 @@ std::optional<std::filesystem::path> choice_in(const std::vector<std::filesystem
                                                const std::string& name) {
     if (name.empty() || is_loaded(name))
         return std::nullopt;
-    if (name.find('/') != std::string::npos)
-        return std::filesystem::path(name);
-    for (const std::filesystem::path& folder : folders) {
-        if (loader_takes(folder / name))
-            return folder / name;
+    std::optional<std::filesystem::path> file;
+    if (name.find('/') != std::string::npos) {
+        file = std::filesystem::path(name);
+    } else {
+        const auto found = std::ranges::find_if(
+            folders, [&name](const std::filesystem::path& folder) { return loader_takes(folder / name); });
+        if (found != folders.end())
+            file = *found / name;
     }
-    return std::nullopt;
+    if (file && is_loaded_file(*file))
+        return std::nullopt;
+    return file;
 }
 
 }  // namespace

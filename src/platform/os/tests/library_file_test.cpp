@@ -239,6 +239,40 @@ TEST(LibraryLayout, ReadsTheLoadersVariablesInLibraryPathAsTheLoaderDoes) {
     }
 }
 
+// A library without a SONAME that the process loaded by its path is no library of that bare name to the loader: it
+// looks for the name in its folders all the same and maps what it finds there, unless that is the very file it holds.
+TEST(LibraryLayout, LooksForANeededLibraryWhoseFileNameOnlyALibraryLoadedByItsPathBears) {
+    if (const auto arguments = qvx::testing::child_arguments()) {
+        const std::filesystem::path needing = arguments->at(0);
+        if (::dlopen(QVX_UNNAMED_NEEDED_LIBRARY, RTLD_NOW) == nullptr)
+            _exit(2);
+        if (arguments->at(1) == "load")
+            _exit(::dlopen(needing.c_str(), RTLD_NOW) != nullptr ? 0 : 1);
+        const std::optional<std::string> expected =
+            arguments->at(2) == "nothing" ? std::nullopt : std::optional<std::string>(arguments->at(2));
+        _exit(library_layout_fault(needing) == expected ? 0 : 1);
+    }
+    const std::string name = std::filesystem::path(QVX_NEEDED_LIBRARY).filename().string();
+    const auto folder = fresh_folder();
+    const std::filesystem::path needing = folder / std::filesystem::path(QVX_NEEDING_LIBRARY).filename();
+    std::filesystem::copy_file(QVX_NEEDING_LIBRARY, needing);
+    std::ifstream whole_needed(QVX_NEEDED_LIBRARY, std::ios::binary);
+    const std::string image{std::istreambuf_iterator<char>(whole_needed), std::istreambuf_iterator<char>()};
+
+    written(folder / name, image.substr(0, image.size() / 2));
+    EXPECT_TRUE(qvx::testing::ended_by(qvx::testing::start_child({needing.string(), "load"}), SIGBUS,
+                                       "the loader meeting the copy cut short"));
+    const std::string told = "it needs " + name + ", which is cut short";
+    EXPECT_EQ(qvx::testing::exit_code_of(qvx::testing::start_child({needing.string(), "check", told}), "the check"), 0);
+
+    // Beside the needing library, the very file loaded: taken as it is.
+    std::filesystem::remove(folder / name);
+    std::filesystem::create_symlink(QVX_UNNAMED_NEEDED_LIBRARY, folder / name);
+    EXPECT_EQ(qvx::testing::exit_code_of(qvx::testing::start_child({needing.string(), "load"}), "the loader"), 0);
+    EXPECT_EQ(
+        qvx::testing::exit_code_of(qvx::testing::start_child({needing.string(), "check", "nothing"}), "the check"), 0);
+}
+
 // Whether a library is loaded already is answered from what the process holds: the loader, asked, would search its
 // folders and open a pipe it meets there under the name, and wait for a writer.
 TEST(LibraryLayout, TellsOfAPipeInLibraryPathWithoutWaitingForAWriter) {
