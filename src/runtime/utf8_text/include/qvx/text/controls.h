@@ -15,13 +15,13 @@ namespace qvx::text {
 /// U+2028 and U+2029, and "\xHH" for each byte that starts no UTF-8 character. Everything else, a backslash among
 /// it, stays as it is.
 inline std::string with_controls_escaped(std::string_view text) {
-    constexpr char hex_digits[] = "0123456789abcdef";
     std::string escaped;
     escaped.reserve(text.size());
     const auto byte_at = [text](std::size_t at) {
         return at < text.size() ? static_cast<unsigned char>(text[at]) : 0u;
     };
-    const auto add_code = [&escaped, &hex_digits](const char* prefix, unsigned code, int digits) {
+    const auto add_code = [&escaped](const char* prefix, unsigned code, int digits) {
+        constexpr char hex_digits[] = "0123456789abcdef";
         escaped += prefix;
         for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
             escaped += hex_digits[(code >> shift) & 0xfu];
