@@ -46,7 +46,8 @@ MultiEditRadioButtonGroup* MultiEditRadioButtonGroup::create(const QString& labe
     if (!parent) {
         QVX_EDITORS_ASSERT("parent", kControlsSource, __LINE__);
     }
-    auto* group = new MultiEditRadioButtonGroup(label, values, equalFn, lessFn, parent, layouter, withGroupBox, exclusive);
+    auto* group =
+        new MultiEditRadioButtonGroup(label, values, equalFn, lessFn, parent, layouter, withGroupBox, exclusive);
     for (const auto& [button, value] : group->buttonValues()) {
         group->onButtonCreated(button);
     }
@@ -90,6 +91,11 @@ void MultiEditRadioButtonGroup::readValue(const boost::any& value) {
     if (m_firstRead) {
         setValue(value);
         m_firstRead = false;
+        // A value without a button leaves another one checked, which the objects do not hold.
+        if (!hasButtonFor(value)) {
+            forceVaries();
+            emit valueChanged();
+        }
         return;
     }
     if (!m_dataVaries && !(equalFn() && equalFn()(value, getValue()))) {

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
 #include <tuple>
 #include <utility>
@@ -245,6 +246,31 @@ TEST(MultiEditRadioButtonGroup, VariesWithoutACheckedButtonAndStaysExclusive) {
         checked += button->isChecked();
     }
     EXPECT_EQ(checked, 1);
+}
+
+// Objects holding a value the group has no button for are shown with no button checked and no current value,
+// never as agreeing on the button that was checked before.
+TEST(MultiEditRadioButtonGroup, AValueWithoutAButtonShowsNoCommonValue) {
+    QWidget parent;
+    const NamedValueList values = {{"a", 1}, {"b", 2}};
+    auto* group =
+        MultiEditRadioButtonGroup::create("letters", values, &int_equal, &int_less, &parent, nullptr, true, true);
+    testing::AssertionRecorder recorder;
+    const std::vector<int> passes[] = {{4}, {4, 1}, {4, 4}, {1, 4}};
+    for (const auto& pass : passes) {
+        SCOPED_TRACE(pass.size() == 1 ? "one object" : std::to_string(pass[0]) + ", " + std::to_string(pass[1]));
+        group->reset();
+        for (const int held : pass) {
+            group->readValue(held);
+        }
+        EXPECT_TRUE(group->getCurrentValue().empty());
+        for (QRadioButton* button : group->findChildren<QRadioButton*>()) {
+            EXPECT_FALSE(button->isChecked()) << button->text().toStdString();
+        }
+    }
+    group->reset();
+    group->readValue(2);
+    EXPECT_EQ(boost::any_cast<int>(group->getCurrentValue()), 2);
 }
 
 TEST(MultiEditRadioButtonGroup, WithoutPairsHoldsNoValue) {

@@ -67,6 +67,8 @@ class SimpleRadioButtonGroup : public QWidget {
     AnyEqualFn equalFn() const { return m_equalFn; }
     /// The button of the value; null, after the assertion reported at `line` (or `nullLine` for a null button).
     QRadioButton* buttonOf(const boost::any& value, int line, int nullLine) const;
+    /// Whether the value has a button, by the creator's ordering; nothing is reported.
+    bool hasButtonFor(const boost::any& value) const { return m_value2button.count(value) > 0; }
     const std::map<QRadioButton*, boost::any>& buttonValues() const { return m_button2value; }
 
   private:
