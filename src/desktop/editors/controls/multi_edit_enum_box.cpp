@@ -33,6 +33,12 @@ void MultiEditEnumBox::reset() {
 }
 
 void MultiEditEnumBox::readValue(const boost::any& value) {
+    // A fixed box keeps its earlier choice for a value it has no entry for, which the objects do not hold;
+    // without entries it answers no value anyway.
+    if (m_firstRead && !combo().isEditable() && !values().empty() && indexOfValue(value) < 0) {
+        forceVaries();
+        return;
+    }
     read_into(*this, m_firstRead, m_dataVaries, value,
               [&](const boost::any& v) { return anyEq(v, const_cast<MultiEditEnumBox*>(this)->getSelectedValue()); });
 }

@@ -33,6 +33,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "controls/edit_popups.h"
@@ -736,6 +737,35 @@ TEST(MultiEditLineEditWithButton, AReadOnlyFieldKeepsItsValueAgainstItsButtons) 
         EXPECT_EQ(field_of(field)->text(), QStringLiteral("1.000"));
         EXPECT_DOUBLE_EQ(boost::any_cast<double>(field->getCurrentValue()), 1.0);
         EXPECT_EQ(changes.count(), 0);
+    }
+}
+
+// Objects holding a value that a control of a fixed list has no entry for are shown with no common value,
+// never as agreeing on the entry that was shown before.
+TEST(MultiEditControls, AValueWithoutAnEntryShowsNoCommonValue) {
+    const std::vector<std::vector<double>> passes = {{7.0}, {7.0, 2.0}, {7.0, 7.0}, {2.0, 7.0}};
+    for (const PassRow& row : pass_rows()) {
+        if (row.name != std::string("enum box") && row.name != std::string("radio group")) {
+            continue;
+        }
+        SCOPED_TRACE(row.name);
+        QWidget parent;
+        const Control made = row.make(&parent);
+        MultiEditControlBase& control = *made.control;
+        testing::AssertionRecorder recorder;
+        for (const auto& pass : passes) {
+            SCOPED_TRACE(pass.size() == 1 ? "one object" : std::to_string(pass[0]) + ", " + std::to_string(pass[1]));
+            control.setValue(2.0);
+            control.reset();
+            for (const double held : pass) {
+                control.readValue(held);
+            }
+            EXPECT_TRUE(control.getCurrentValue().empty());
+            row.expect_varies_display(made.widget);
+        }
+        control.reset();
+        control.readValue(2.0);
+        EXPECT_TRUE(same_value(control.getCurrentValue(), 2.0));
     }
 }
 

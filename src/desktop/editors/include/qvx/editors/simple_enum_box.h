@@ -76,6 +76,8 @@ class SimpleEnumBox : public QWidget {
     bool anyEq(const boost::any& a, const boost::any& b) const;
     bool anyEqAvailable() const { return m_eq != nullptr; }
     const NamedValueList& values() const { return m_values; }
+    /// The first entry equal to the value; -1 for none.
+    int indexOfValue(const boost::any& value) const;
 
   protected slots:
     virtual void onItemActivated(const QString& text);
@@ -87,7 +89,6 @@ class SimpleEnumBox : public QWidget {
     /// Called after `selectByValue` and `selectByName` chose an entry.
     virtual void onSelected();
 
-    int indexOfValue(const boost::any& value) const;
     int indexOfName(const QString& name) const;
     /// The entry that a typed text names: the one of that name, else the first whose name differs only in letter
     /// case where the box completes regardless of case, as it then takes such a text on Return.
