@@ -152,12 +152,15 @@ void QtInspectorWidget::update_from_selection() {
     }
 }
 
+// A row shown again only as the parent of a nested one holds no value: it shows none and takes no edit.
 void QtInspectorWidget::hide_rows() {
     for (auto& [property, item] : m_property_items) {
         item->setHidden(true);
         for (const int role : kValueRoles) {
             item->setData(kValueColumn, role, QVariant());
         }
+        item->setText(kValueColumn, QString());
+        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     }
     for (auto& [category, item] : m_category_items) {
         item->setHidden(true);
@@ -200,8 +203,8 @@ void QtInspectorWidget::show_record(const InspectedProperty& record, const std::
         item->setText(kValueColumn, kVaries);
         return;
     }
-    // Without a validator the text is cleared, so that no earlier "*VARIES*" stays; booleans are drawn by the
-    // value delegate.
+    // Without a validator, or where its creator made none, the cell stays as `hide_rows` left it: empty, with no
+    // earlier "*VARIES*" or value. Booleans are drawn by the value delegate.
     const auto text =
         detail::validator_text(*m_validator_factory, property.meta, record.value, 0, {kSource, kValidatorLine});
     if (text) {

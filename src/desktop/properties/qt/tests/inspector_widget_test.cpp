@@ -418,6 +418,33 @@ TEST(InspectorWidget, ShowsOnlyTheRowsThatTheSelectionAndTheFilterAllow) {
     EXPECT_TRUE(inspector.row("Geometry")->isHidden());
 }
 
+// A row shown only as the parent of a nested row holds no value of the objects selected now, and shows none
+// of those selected before.
+TEST(InspectorWidget, AParentRowWithoutAValueShowsNoneOfAnEarlierSelection) {
+    Inspector inspector;
+    Application& app = inspector.app;
+    const auto reads_length = app.properties->at(1)->get_value;
+    app.properties->at(1)->get_value = [reads_length](const ObjectKey& key, boost::any& value) {
+        return Application::id(key) != 2 && reads_length(key, value);
+    };
+    app.select({1});
+    EXPECT_EQ(inspector.row("Length")->text(1), "5");
+    for (const auto& selected : {std::vector<int>{2}, std::vector<int>{1, 2}}) {
+        SCOPED_TRACE(selected.size());
+        app.selection->selected_keys.clear();
+        for (const int id : selected) {
+            app.selection->selected_keys.insert(ObjectKey(id));
+        }
+        app.selection->selection_changed();
+        EXPECT_FALSE(inspector.row("Nested")->isHidden());
+        EXPECT_FALSE(inspector.row("Length")->isHidden());
+        EXPECT_EQ(inspector.row("Length")->text(1), "");
+        EXPECT_FALSE(inspector.row("Length")->data(1, ValueRole).isValid());
+        EXPECT_FALSE(inspector.row("Length")->flags().testFlag(Qt::ItemIsEditable));
+        app.select({1});
+    }
+}
+
 TEST(InspectorWidget, ARowReadOnlyForOneSelectionIsEditableForTheNext) {
     Inspector inspector;
     inspector.app.properties->at(2)->is_read_only = [](const ObjectKey& key) { return Application::id(key) == 2; };
