@@ -256,6 +256,20 @@ TEST(ComboItemDelegate, AnEditorShowingDifferingValuesWritesNothing) {
     EXPECT_EQ(table.model.index(2, 0).data().toString(), QStringLiteral("Two"));
 }
 
+// A cell holding a value that none of the choices has keeps it when its editor closes untouched.
+TEST(ComboItemDelegate, AnUntouchedEditorKeepsAValueWithoutAChoice) {
+    ChoiceTable table;
+    table.model.setData(table.model.index(1, 0), qvx::qt::edit_data(boost::any(7)), qvx::qt::EditRole);
+    table.model.setData(table.model.index(1, 0), QStringLiteral("7"));
+    MultiEditEnumBox* editor = table.open(1);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->getCurrentValue().empty());
+    QTest::keyClick(editor->findChild<QComboBox*>(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(table.value(1), 7);
+    EXPECT_EQ(table.model.index(1, 0).data().toString(), QStringLiteral("7"));
+}
+
 TEST(ComboItemDelegate, AnEditorGoneBeforeTheNextTurnIsLeftAlone) {
     ChoiceTable table;
     MultiEditEnumBox* editor = table.open(0);
