@@ -183,8 +183,10 @@ void QtInspectorWidget::show_record(const InspectedProperty& record, const std::
         return;
     }
     QTreeWidgetItem* item = found->second;
-    item->setHidden(false);
-    item->parent()->setHidden(false);
+    // A hidden item hides everything below it: a nested row shows each row above it up to its category header.
+    for (QTreeWidgetItem* shown = item; shown; shown = shown->parent()) {
+        shown->setHidden(false);
+    }
     const Qt::ItemFlags editable = Qt::ItemIsEditable | Qt::ItemIsEnabled;
     item->setFlags(record.read_only ? item->flags() & ~editable : item->flags() | editable);
 

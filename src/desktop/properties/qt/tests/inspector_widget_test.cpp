@@ -408,10 +408,11 @@ TEST(InspectorWidget, ShowsOnlyTheRowsThatTheSelectionAndTheFilterAllow) {
     inspector.widget.setPropertyFilterFunction([](const std::string& name) { return name != "length"; });
     EXPECT_FALSE(inspector.row("Length")->isHidden());
     inspector.widget.update_from_selection();
-    // The nested row still shows its parent row, not the category header above it.
+    // The nested row still shows the rows above it, up to its category header, so that it can be seen.
     EXPECT_FALSE(inspector.row("Length")->isHidden());
     EXPECT_FALSE(inspector.row("Nested")->isHidden());
-    EXPECT_TRUE(inspector.row("Geometry")->isHidden());
+    EXPECT_FALSE(inspector.row("Geometry")->isHidden());
+    EXPECT_FALSE(inspector.tree->visualItemRect(inspector.row("Nested")).isEmpty());
     inspector.app.properties->at(4)->get_value = [](const ObjectKey&, boost::any&) { return false; };
     inspector.widget.update_from_selection();
     EXPECT_TRUE(inspector.row("Length")->isHidden());
