@@ -101,13 +101,20 @@ void QtInspectorWidget::setPropertyFilterFunction(std::function<bool(const std::
 }
 
 void QtInspectorWidget::create_property_items() {
+    // Every level is read first: one of another type refuses the rebuild before the rows go.
+    std::vector<int> levels;
+    levels.reserve(m_properties->size());
+    for (const auto& property : *m_properties) {
+        levels.push_back(meta_value<int>(property->meta, meta_key::nesting_level).value_or(0));
+    }
     // A value being typed belongs to a row about to go; clearing the tree would write it as the editor closes.
     m_tree->discard_open_editor();
     m_tree->setUpdatesEnabled(false);
     m_tree->clear();
     m_property_items.clear();
     m_category_items.clear();
-    for (const auto& property : *m_properties) {
+    for (std::size_t i = 0; i < m_properties->size(); ++i) {
+        const auto& property = (*m_properties)[i];
         auto [header, added] = m_category_items.try_emplace(property->category, nullptr);
         if (added) {
             header->second = new QTreeWidgetItem(QStringList(QString::fromStdString(property->category)), 0);
@@ -116,8 +123,7 @@ void QtInspectorWidget::create_property_items() {
         }
         auto* item = new QTreeWidgetItem(QStringList(QString::fromStdString(property->display_name)));
         m_property_items[property.get()] = item;
-        const int level = meta_value<int>(property->meta, meta_key::nesting_level).value_or(0);
-        find_nesting_parent(header->second, level)->addChild(item);
+        find_nesting_parent(header->second, levels[i])->addChild(item);
     }
     m_tree->expandAll();
     update_column_widths();

@@ -446,6 +446,23 @@ TEST(InspectorWidget, AParentRowWithoutAValueShowsNoneOfAnEarlierSelection) {
     }
 }
 
+// A nesting level of another type refuses the rebuild and leaves the rows as they were, still painted.
+TEST(InspectorWidget, ARebuildRefusedForANestingLevelOfAnotherTypeLeavesTheRowsAsTheyWere) {
+    Inspector inspector;
+    inspector.app.properties->at(4)->meta.put("nesting_level", boost::any(std::string("1")));
+    EXPECT_THROW(inspector.widget.create_property_items(), boost::bad_any_cast);
+    EXPECT_TRUE(inspector.tree->updatesEnabled());
+    inspector.app.select({1});
+    ASSERT_NE(inspector.row("Nested"), nullptr);
+    EXPECT_EQ(inspector.row("Nested")->parent(), inspector.row("Length"));
+    EXPECT_EQ(inspector.row("Length")->text(1), "5");
+    inspector.app.properties->at(4)->meta.put("nesting_level", boost::any(1));
+    inspector.widget.create_property_items();
+    inspector.app.select({1});
+    EXPECT_EQ(inspector.row("Nested")->parent(), inspector.row("Length"));
+    EXPECT_EQ(inspector.row("Length")->text(1), "5");
+}
+
 TEST(InspectorWidget, ARowReadOnlyForOneSelectionIsEditableForTheNext) {
     Inspector inspector;
     inspector.app.properties->at(2)->is_read_only = [](const ObjectKey& key) { return Application::id(key) == 2; };
