@@ -68,8 +68,7 @@ FolderImages process_folder(const Renderer& renderer, const fs::path& folder) {
         if (!entry.is_regular_file() || entry.path().extension() != ".json")
             continue;
         const auto stem = entry.path().stem().string();
-        BarFile file{entry.path(), app::read_json_file<Rebar>(entry.path()), stem + "-v1.png",
-                     stem + ".png"};
+        BarFile file{entry.path(), app::read_json_file<Rebar>(entry.path()), stem + "-v1.png", stem + ".png"};
         const auto bytes =
             qvx::model::cad::create_pixmap(file.bar, renderer.code_folder, renderer.image_options, renderer.formats);
         const fs::path image = folder / file.image_name;
@@ -145,6 +144,11 @@ void write_report(const fs::path& root, std::vector<FolderImages>& folders) {
 
 void render_images(const ProgramOptions& options) {
     const Renderer renderer = make_renderer();
+    // Without its shape scripts the renderer draws nothing for any bar: a run would end as a success with a
+    // report of pictures that were never made.
+    const fs::path shapes = fs::path(renderer.code_folder) / "shapes";
+    if (!fs::is_directory(shapes))
+        throw std::runtime_error("The shape scripts are missing: " + shapes.string() + " is no folder.");
     const fs::path root = fs::u8path(options.directory);
     if (!fs::is_directory(root))
         throw std::runtime_error("Folder does not exist: " + root.string());

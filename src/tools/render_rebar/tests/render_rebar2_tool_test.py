@@ -7,6 +7,7 @@ import json
 import math
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -211,6 +212,23 @@ def check_failures(folder):
         result.stderr
 
 
+def check_missing_shape_scripts(folder):
+    """A tool installed without its shape scripts fails the action "images", naming the missing folder, where it
+    would end as a success with no pictures and a report of missing ones."""
+    lone = os.path.join(folder, "lone")
+    os.makedirs(lone)
+    copy = os.path.join(lone, os.path.basename(TOOL))
+    shutil.copy2(TOOL, copy)
+    environment = dict(os.environ, LD_LIBRARY_PATH=os.environ["QVX_RUN_DIR"])
+    out = os.path.join(folder, "unscripted")
+    result = subprocess.run([copy, "generate,images", "-d", out], capture_output=True, text=True,
+                            encoding="latin-1", env=environment, timeout=120)
+    shapes = os.path.join(lone, "data", "cad", "schedule", "codes", "iso", "shapes")
+    assert result.returncode == 1 and "The shape scripts are missing: " + shapes in result.stderr, result.stderr
+    assert "Nothing to draw" not in result.stderr, result.stderr
+    assert not os.path.exists(os.path.join(out, "rebar-report.html"))
+
+
 def main():
     with tempfile.TemporaryDirectory() as folder:
         check_usage()
@@ -220,6 +238,7 @@ def main():
         check_undrawable_bars_and_escaping(os.path.join(folder, "escaping"), os.path.join(folder, "out"))
         check_outputs_written_again_keep_their_access(folder)
         check_failures(folder)
+        check_missing_shape_scripts(folder)
     print("render_rebar2_tool: all checks passed")
 
 
