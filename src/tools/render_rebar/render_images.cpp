@@ -113,7 +113,8 @@ void write_report_cell(std::ostream& out, const fs::path& root, const FolderImag
     if (bar.end_hook.has_value())
         write_hook(out, *bar.end_hook, " at end ");
     const auto relative = (fs::path(".") / (folder.folder / file.image_name).lexically_relative(root)).string();
-    out << "<img width=" << image_width << " src=\"" << qvx::html::escaped(relative) << "\"><br/></td>\n";
+    out << "<img width=" << image_width << " src=\"" << qvx::html::escaped(qvx::html::url_path(relative))
+        << "\"><br/></td>\n";
 }
 
 void write_report(const fs::path& root, std::vector<FolderImages>& folders) {

@@ -3,6 +3,7 @@
 are decoded with Pillow. (The action "get" is tested through the real server in render_rebar2_tool_get_test.)"""
 
 import decimal
+import html as html_text
 import json
 import math
 import os
@@ -11,6 +12,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import urllib.parse
 
 from PIL import Image
 
@@ -140,6 +142,14 @@ def check_undrawable_bars_and_escaping(folder, samples):
         json.dump(drawable, out)
     with open(os.path.join(tree, "<x>.png"), "wb") as out:
         out.write(b"an earlier picture")
+    # Names that a URL reads otherwise: a fragment, a query, an escape, a blank and UTF-8 in a page without a
+    # character set.
+    del drawable["start_hook"], drawable["end_hook"]
+    umlaut = os.path.join(tree, "B\u00fcgel")
+    os.makedirs(umlaut)
+    for name in (os.path.join(tree, "pos #1?.json"), os.path.join(umlaut, "50%.json")):
+        with open(name, "w") as out:
+            json.dump(drawable, out)
     result = run("images", "-d", folder)
     assert result.returncode == 0, result.stderr
     assert "Nothing to draw" in result.stderr and "<x>.json" in result.stderr, result.stderr
@@ -161,6 +171,12 @@ def check_undrawable_bars_and_escaping(folder, samples):
         # Computed with more precision than a double holds: the leading digits and the length are exact.
         assert len(listed) == len(exact) and listed[:18] == exact[:18], (listed, exact)
     assert 'src="./a&amp;b/y&#39;q.png"' in html, html
+    sources = [html_text.unescape(source) for source in re.findall('src="([^"]*)"', html)]
+    assert len(sources) == 6 and "./a&b/pos%20%231%3F.png" in sources and "./a&b/B%C3%BCgel/50%25.png" in sources
+    for source in sources:
+        assert all(33 <= ord(c) < 127 for c in source) and "#" not in source and "?" not in source, source
+        picture = os.path.join(folder, urllib.parse.unquote(source))
+        assert os.path.isfile(picture) or picture.endswith("<x>.png"), source  # a bar with nothing to draw
     assert "<zz>" not in html and "<1>" not in html and "a&b" not in html
 
 
