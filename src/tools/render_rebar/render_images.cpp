@@ -2,10 +2,9 @@
 #include <qvx/log/record.h>
 #include <qvx/model/cad/create_pixmap.h>
 #include <qvx/tools/model_server_launcher.h>
+#include <qvx/units/decimal_text.h>
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -84,11 +83,10 @@ FolderImages process_folder(const Renderer& renderer, const fs::path& folder) {
     return images;
 }
 
-// Two decimals, with "." whatever the process's locale.
+// Two decimals, with "." whatever the process's locale, rounded half away from zero as the value was written:
+// 0.725 shows as 0.73, though its double lies a hair below.
 std::string fixed2(double value) {
-    std::array<char, 400> text{};  // the widest double in fixed notation fits
-    const auto written = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, 2);
-    return std::string(text.data(), written.ptr);
+    return qvx::units::fixed_decimal_text(value, 2);
 }
 
 void write_hook(std::ostream& out, const Hook& hook, const char* where) {

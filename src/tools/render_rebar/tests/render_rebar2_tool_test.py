@@ -180,6 +180,19 @@ def check_undrawable_bars_and_escaping(folder, samples):
     assert "<zz>" not in html and "<1>" not in html and "a&b" not in html
 
 
+def check_values_shown_as_written(folder):
+    """Parameters show rounded half away from zero as written, though their doubles lie a hair below the half."""
+    os.makedirs(folder)
+    bar = {"parameters_rounded": {"a": [0.725], "b": [1.005], "c": [2.675], "d": [0.125], "r": [0.0149]}}
+    with open(os.path.join(folder, "rounded.json"), "w") as out:
+        json.dump(bar, out)
+    result = run("images", "-d", folder)
+    assert result.returncode == 0, result.stderr
+    with open(os.path.join(folder, "rebar-report.html"), "rb") as report:
+        html = report.read().decode("latin-1")
+    assert "(rounded.json) A=0.73 B=1.01 C=2.68 D=0.13 R=0.01<img" in html, html
+
+
 def check_outputs_written_again_keep_their_access(folder):
     """Bars, pictures and the report written over those of an earlier run keep the access their owner gave them,
     whatever the umask: a private file stays private, a group's stays writable by the group."""
@@ -252,6 +265,7 @@ def main():
         check_generate_and_images(folder)
         check_files_do_not_follow_the_locale(folder, os.path.join(folder, "out"))
         check_undrawable_bars_and_escaping(os.path.join(folder, "escaping"), os.path.join(folder, "out"))
+        check_values_shown_as_written(os.path.join(folder, "as_written"))
         check_outputs_written_again_keep_their_access(folder)
         check_failures(folder)
         check_missing_shape_scripts(folder)
