@@ -1,3 +1,5 @@
+#include <quorvex/bvbs_format/as_written.h>
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -78,8 +80,13 @@ std::string sample_file_name(const Rebar& bar) {
 
 std::string whole_degrees(double radians) {
     constexpr double full_turn = 6.283185307179586;
-    // Adding 0 turns the -0 of a small negative angle into 0.
-    const double degrees = std::trunc(radians * 360.0 / full_turn) + 0.0;
+    // The product of a whole-degree angle in radians lies up to a unit in its last place on either side of its
+    // degrees (60° is 59.99999999999999): it is truncated as the decimal it stands for. Beyond 2^52 every
+    // double is whole and is kept as it is. Adding 0 turns the -0 of a small negative angle into 0.
+    constexpr double whole_beyond = 0x1p52;
+    const double product = radians * 360.0 / full_turn;
+    const double written = std::fabs(product) < whole_beyond ? quorvex::bvbs::as_written(product) : product;
+    const double degrees = std::trunc(written) + 0.0;
     std::array<char, 400> text{};  // the widest double, and its degrees, in fixed notation fit
     if (std::isfinite(degrees) || !std::isfinite(radians)) {
         const auto written =

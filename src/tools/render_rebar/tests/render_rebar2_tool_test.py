@@ -181,16 +181,25 @@ def check_undrawable_bars_and_escaping(folder, samples):
 
 
 def check_values_shown_as_written(folder):
-    """Parameters show rounded half away from zero as written, though their doubles lie a hair below the half."""
+    """Parameters show rounded half away from zero as written, and whole-degree hook angles given in radians
+    show their degrees, though their doubles lie a hair below the half or the whole degree."""
     os.makedirs(folder)
     bar = {"parameters_rounded": {"a": [0.725], "b": [1.005], "c": [2.675], "d": [0.125], "r": [0.0149]}}
     with open(os.path.join(folder, "rounded.json"), "w") as out:
         json.dump(bar, out)
+    degrees = [(60, -120), (11, 88), (165, -138), (30, -15)]
+    for start, end in degrees:
+        hooks = {"start_hook": [{"type": "1", "length": 0.1, "angle": math.radians(start)}],
+                 "end_hook": [{"type": "1", "length": 0.1, "angle": end * math.pi / 180}]}
+        with open(os.path.join(folder, "hooks%d.json" % start), "w") as out:
+            json.dump(hooks, out)
     result = run("images", "-d", folder)
     assert result.returncode == 0, result.stderr
     with open(os.path.join(folder, "rebar-report.html"), "rb") as report:
         html = report.read().decode("latin-1")
     assert "(rounded.json) A=0.73 B=1.01 C=2.68 D=0.13 R=0.01<img" in html, html
+    for start, end in degrees:
+        assert "<br/> hook 1 at start %d\xb0 hook 1 at end %d\xb0<img" % (start, end) in html, (start, end, html)
 
 
 def check_outputs_written_again_keep_their_access(folder):
