@@ -136,16 +136,43 @@ DistanceScan scan_for_distance(const LineView& line, Options options, const Vec3
     return scan;
 }
 
-/// Whether the run on a secondary axis that turns back at a cusp ended at `station` off the distance. The objective's
-/// slope scales with the axis's pace and vanishes at a cusp, where a run settles though the distance is reached
-/// elsewhere.
+/// The step, as a share of the domain, by which the run's end is moved either way to see whether the distance still
+/// comes nearer there.
+constexpr double settling_step = 1e-4;
+
+/// Whether a station a little either way of `station` inside the domain lies nearer the distance than `off`.
+bool nearer_beside(const LineView& line, Options options, const Vec3& point, double distance, double station,
+                   double off) {
+    const double low = line.given->smin;
+    const double high = line.given->smax;
+    const double step = std::fabs(high - low) * settling_step;
+    for (const double beside : {station - step, station + step}) {
+        if (!(beside >= std::min(low, high) && beside <= std::max(low, high))) {
+            continue;
+        }
+        const std::optional<double> excess = beyond_distance(line, options, point, distance, beside);
+        if (excess && std::fabs(*excess) < off) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Whether the run ended at `station` off the distance where the distance is still to be had nearer. The
+/// objective's slope vanishes where the point's distance along the line turns (at its foot, where a start clamped
+/// to an end lands, and at the farthest point, which a distance just reached touches), so a run settles there
+/// slowly or at once though the distance is reached elsewhere. On a secondary axis it also scales with the axis's
+/// pace and vanishes at a cusp.
 bool settled_off_distance(const LineView& line, Options options, const Vec3& point, double distance, double station) {
-    // Where the offset varies its cusps are found from samples of the whole line, so the run's end is looked at first.
-    if (!follows_offset_axis(line) || (!follows_varying_offset(line) && !follows_axis_with_cusps(line))) {
+    const std::optional<double> excess = beyond_distance(line, options, point, distance, station);
+    if (excess && std::fabs(*excess) <= QDB_GEOX_GET_DLTOL()) {
         return false;
     }
-    const std::optional<double> excess = beyond_distance(line, options, point, distance, station);
-    return (!excess || std::fabs(*excess) > QDB_GEOX_GET_DLTOL()) && follows_axis_with_cusps(line);
+    if (excess && nearer_beside(line, options, point, distance, station, std::fabs(*excess))) {
+        return true;
+    }
+    // Where the offset varies its cusps are found from samples of the whole line, so the cheaper tests come first.
+    return follows_offset_axis(line) && follows_axis_with_cusps(line);
 }
 
 }  // namespace
@@ -192,8 +219,7 @@ int QDB_GEO_GAXDIST8(const LineView& line, Options options, const Vec3& point, d
             solved.status = eval_code::done;
             solved.objective = 0;
         } else if (scan.nearest && scan.nearest->second * scan.nearest->second < solved.objective) {
-            // Never reached: the station where the distance comes closest, as on any line, not the run's stop at the
-            // cusp.
+            // Never reached: the station where the distance comes closest, not where the run stopped.
             station = scan.nearest->first;
             solved.objective = scan.nearest->second * scan.nearest->second;
         }

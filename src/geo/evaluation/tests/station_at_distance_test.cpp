@@ -30,9 +30,10 @@ TEST_F(StationAtDistance, FindsWhereACircleCutsAStraight) {
         double station;
         int code;
     };
-    // From 2 the first step overshoots and is cut at 0, from where the solve still reaches 4; from -2 the
-    // start is clamped to 0, where the gradient vanishes.
-    for (const Case& c : {Case{5, 4, 0}, Case{2, 4, 2}, Case{-2, 0, 0}}) {
+    // From 2 the first step overshoots and is cut at 0, from where the solve still reaches 4. From -2 the start
+    // is clamped to 0, the point's foot, where the slope vanishes: that run stopped there at distance 3 and
+    // answered success.
+    for (const Case& c : {Case{5, 4, 0}, Case{2, 4, 2}, Case{-2, 4, 0}}) {
         SCOPED_TRACE(c.start);
         double station = c.start;
         EXPECT_EQ(QDB_GEO_GAXDIST8(view_line(line.get()), Options(), {0, 3, 0}, 5, station), c.code);
@@ -46,6 +47,18 @@ TEST_F(StationAtDistance, ConvergesOnAFullCircle) {
     double station = 20;
     EXPECT_EQ(QDB_GEO_GAXDIST8(view_line(circle.get()), Options(), {10, 0, 0}, 12.85, station), 0);
     EXPECT_NEAR(station, 20 * std::asin(12.85 / 20), 1e-7);
+}
+
+TEST_F(StationAtDistance, ReachesADistanceTheLineOnlyTouches) {
+    // A full circle of radius 10 lies at most 20 from its point at station 0, at the opposite point, station 10 pi.
+    // The slope vanishes there, and the run crept to about 31.31, 2.7e-4 short of the distance, answered success.
+    const LineHandle circle = axis(arcs(10, 0, 2 * pi, 4));
+    for (const double start : {20.0, 45.0}) {
+        SCOPED_TRACE(start);
+        double station = start;
+        EXPECT_EQ(QDB_GEO_GAXDIST8(view_line(circle.get()), Options(), {10, 0, 0}, 20, station), 0);
+        EXPECT_NEAR(station, 10 * pi, 1e-6);
+    }
 }
 
 TEST_F(StationAtDistance, StopsClosestWhereTheDistanceIsNeverReached) {
