@@ -158,17 +158,20 @@ bool nearer_beside(const LineView& line, Options options, const Vec3& point, dou
     return false;
 }
 
-/// Whether the run ended at `station` off the distance where the distance is still to be had nearer. The
+/// Whether the run, answering `status`, ended at `station` off the distance where the distance is still to be had
+/// nearer. A run that answered success is looked at on any line; one cut at a bound or flat has said so. The
 /// objective's slope vanishes where the point's distance along the line turns (at its foot, where a start clamped
 /// to an end lands, and at the farthest point, which a distance just reached touches), so a run settles there
 /// slowly or at once though the distance is reached elsewhere. On a secondary axis it also scales with the axis's
 /// pace and vanishes at a cusp.
-bool settled_off_distance(const LineView& line, Options options, const Vec3& point, double distance, double station) {
+bool settled_off_distance(const LineView& line, Options options, const Vec3& point, double distance, double station,
+                          int status) {
     const std::optional<double> excess = beyond_distance(line, options, point, distance, station);
     if (excess && std::fabs(*excess) <= QDB_GEOX_GET_DLTOL()) {
         return false;
     }
-    if (excess && nearer_beside(line, options, point, distance, station, std::fabs(*excess))) {
+    if (status == eval_code::done && excess &&
+        nearer_beside(line, options, point, distance, station, std::fabs(*excess))) {
         return true;
     }
     // Where the offset varies its cusps are found from samples of the whole line, so the cheaper tests come first.
@@ -212,7 +215,7 @@ int QDB_GEO_GAXDIST8(const LineView& line, Options options, const Vec3& point, d
         return solved.status <= eval_code::failed ? eval_code::failed : solved.status;
     }
     station = x[0];
-    if (settled_off_distance(line, options, point, distance, station)) {
+    if (settled_off_distance(line, options, point, distance, station, solved.status)) {
         const DistanceScan scan = scan_for_distance(line, options, point, distance);
         if (!scan.reached.empty()) {
             station = *std::ranges::min_element(scan.reached, {}, [&](double s) { return std::fabs(s - start); });
