@@ -66,7 +66,13 @@ QString tickValueText(float value, int decimals)
 {
     // The smallest float is 2^-149, whose decimal expansion ends at its 149th decimal; every float's ends there.
     constexpr int float_decimals = 149;
-    return QString::number(value, 'f', std::min(decimals, float_decimals));
+    QString text = QString::number(value, 'f', std::min(decimals, float_decimals));
+    // A value that rounds to zero, such as -0.001 with two decimals, reads "0.00", not "-0.00".
+    const bool zero_text = text.startsWith(QLatin1Char('-')) &&
+                           std::all_of(text.cbegin() + 1, text.cend(), [](QChar c) { return c == '0' || c == '.'; });
+    if (zero_text)
+        text.remove(0, 1);
+    return text;
 }
 
 TickText::TickText(const QSharedPointer<Tick>& tick, int side) : tick_(tick), side_(side) {}

@@ -31,7 +31,7 @@ class Text : public DiagramComponent {
 };
 
 /// `value` in fixed notation with `decimals` decimals. A float's exact value has at most 149 of them, so more
-/// are shown as that many rather than as zeros without end.
+/// are shown as that many rather than as zeros without end. A value that rounds to zero has no minus sign.
 QString tickValueText(float value, int decimals);
 
 /// Makes the text of a tick value.

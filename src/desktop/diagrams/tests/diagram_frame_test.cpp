@@ -113,6 +113,27 @@ TEST(TickText, ShowsTheValueBesideTheTick) {
     EXPECT_EQ(drawer.calls("Text")[0].text, "v=2.5");
 }
 
+TEST(TickText, ShowsAValueThatRoundsToZeroWithoutAMinus) {
+    const auto axis = QSharedPointer<Axis>::create(plotArea(), 0, -1, 1);
+    struct Row {
+        float value;
+        int precision;
+        const char* shown;
+    };
+    for (const Row row : {Row{-0.001f, 2, "0.00"}, Row{-0.3f, 0, "0"}, Row{-0.0f, 1, "0.0"}, Row{-0.006f, 2, "-0.01"},
+                          Row{-10.0f, 0, "-10"}}) {
+        SCOPED_TRACE(row.shown);
+        const auto tick = QSharedPointer<Tick>::create(axis, row.value, true, 2);
+        TickText text(tick, 2);
+        text.setPrecision(row.precision);
+        RecordingDraw drawer;
+        text.draw(&drawer);
+        const auto texts = drawer.calls("Text");
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].text, row.shown);
+    }
+}
+
 TEST(TickText, DrawsNothingOnceItsTickIsGone) {
     const auto axis = QSharedPointer<Axis>::create(plotArea(), 0, 0, 10);
     auto tick = QSharedPointer<Tick>::create(axis, 1, true, 1);
