@@ -181,7 +181,8 @@ void QVX_G_GksPainter::SetPolylineWidth_mm(float millimetres) {
         painter_scale = static_cast<double>(s.painter->viewport().height()) / s.painter->window().height();
     }
     const auto width = static_cast<float>(millimetres * s.used.width / s.picture_size.width() * painter_scale);
-    s.line_width = width < 1 ? 0 : width;
+    // Below one pixel, and a width that is no number, draw the thinnest line.
+    s.line_width = width >= 1 ? width : 0;
 }
 
 void QVX_G_GksPainter::SetCharacterHeight(float height) {

@@ -161,6 +161,20 @@ TEST(GksPainter, TakesWidthsAndPointsThatAreNoNumberOrTooLarge) {
     EXPECT_TRUE(on.device.Fillarea(damaged, 4));
 }
 
+TEST(GksPainter, DrawsTheThinnestLineForAMillimetreWidthThatIsNoNumber) {
+    ImageDevice on;
+    int head[6] = {73, 0, 0, 4, 0, 0};
+    int millimetres[4] = {0, 100, 0, 100};
+    ASSERT_TRUE(on.device.InterpreteItem(head, millimetres, nullptr));
+    on.device.SetPolylineWidth_mm(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(on.device.GetPolylineWidth(), 0);
+    tagKoord2D line[2] = {{0.1f, 0.5f}, {0.9f, 0.5f}};
+    EXPECT_TRUE(on.device.Polyline(line, 2));
+    const QRect drawn = inked(on.finished());
+    EXPECT_GE(drawn.width(), 75);
+    EXPECT_LE(drawn.height(), 2);
+}
+
 TEST(GksPainter, DrawsDashedLinesThatReachFarBeyondTheDevice) {
     ImageDevice on;
     int head[6] = {73, 0, 0, 4, 0, 0};

@@ -71,7 +71,7 @@ class QVX_G_GksPainter : public QVX_G_GksAttributes {
     /// 0.7, 1.0, 1.4, 2.0, 2.8 and 4.0 mm on the picture. Without a picture size or below 0.5 the thinnest line.
     void SetPolylineWidth(float width);
     /// A width in millimetres of the picture (item 73 gives its size), scaled to the used viewport; below one
-    /// pixel, or without a picture width, the thinnest line.
+    /// pixel, for a width that is no number, or without a picture width, the thinnest line.
     void SetPolylineWidth_mm(float millimetres);
     /// World units along the window's height; a negative height becomes 0.02.
     void SetCharacterHeight(float height);
