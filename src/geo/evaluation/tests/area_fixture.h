@@ -38,7 +38,8 @@ class AreaTest : public testing::Test {
         area->parameters.assign(count, 0.0);
         std::copy(domain.begin(), domain.end(), area->parameters.begin() + 1);
         area->axes = {Vec3{1, 0, 0}, Vec3{0, 1, 0}, Vec3{0, 0, 1}};
-        slot().enter(slot().areas, area, record_kind::structural_area, number, octree_cube(*area));
+        EXPECT_TRUE(slot().enter(slot().areas, area, record_kind::structural_area, number, octree_cube(*area)))
+            << "area " << number << " is taken";
         return area;
     }
 
@@ -59,7 +60,8 @@ class AreaTest : public testing::Test {
     static LineHandle add_line(int number, const std::function<void(Line&)>& make) {
         LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::structural, number);
         make(*line);
-        slot().enter(slot().lines, line, line_kind::structural, number, octree_cube(*line));
+        EXPECT_TRUE(slot().enter(slot().lines, line, line_kind::structural, number, octree_cube(*line)))
+            << "line " << number << " is taken";
         return line;
     }
 

@@ -297,8 +297,9 @@ TEST_F(AreaFoot, FindsTheFootAtThePointANurbsEdgeIsDrawnInto) {
     // A NURBS quarter cone whose edge v = 0 is drawn into its apex, where the evaluator gives a derivative along
     // u from beside the edge. A point whose nearest place is the apex was refused with 128: the offset along
     // that stand-in said the place was no foot, though u moves nothing there.
+    int number = 0;
     for (const Vec3& apex : {Vec3{}, Vec3{1e6, -2e6, 5e5}}) {
-        const auto area = nurbs_quarter_cone(1, 5, apex);
+        const auto area = nurbs_quarter_cone(++number, 5, apex);
         for (const Vec3& offset : {Vec3{-1e-3, -1e-3, 0}, Vec3{-1, -2, -0.5}, Vec3{0.3, -2, -1}}) {
             SCOPED_TRACE(testing::Message() << apex.x << " " << offset.x << " " << offset.y);
             double u = 0;

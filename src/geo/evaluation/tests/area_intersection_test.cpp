@@ -168,9 +168,10 @@ TEST_F(AreaIntersection, MeasuresInSpaceHowFarTheCurveLeavesAnEdge) {
         {0.7, 3, 10, {0.7, 2.6838, 0}, 3.3313},
     };
     const auto wall = dipping_wall(1);
+    int number = 2;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.edge << " over " << c.width << " in [0, " << c.u_end << "]");
-        auto floor = add_area(2, AreaType::rational_nurbs, {0, c.u_end, 0, 1}, 9);
+        auto floor = add_area(number++, AreaType::rational_nurbs, {0, c.u_end, 0, 1}, 9);
         floor->definition = {2, 2, 1, 1, 0};
         floor->u_knots = {0, c.u_end};
         floor->v_knots = {0, 1};
@@ -245,9 +246,10 @@ TEST_F(AreaIntersection, KeepsTheCurveOnAnAreaWhoseParameterSpeedChangesAtAKnot)
     // in z at r = 500. At r = 100000 a step the integrator took at its floor across the knot left the points
     // 0.26 apart, and the whole curve was marched 0.058 off the plane.
     int number = 2000001;
+    int area_number = 1;
     for (const double r : {500.0, 100000.0}) {
         SCOPED_TRACE(r);
-        const auto cylinder = quarter_cylinder(1, r, 2 * r);
+        const auto cylinder = quarter_cylinder(area_number++, r, 2 * r);
         cylinder->definition = {3, 3, 2, 1, 0};
         cylinder->v_knots = {0, 1e-3, 1};
         const ControlNet spans = cylinder->control_points;
@@ -261,7 +263,7 @@ TEST_F(AreaIntersection, KeepsTheCurveOnAnAreaWhoseParameterSpeedChangesAtAKnot)
         }
         cylinder->parameters[0] = pi * r * r;
         const double q = 1 / std::sqrt(5.0);
-        const auto cut = plane(2, {-2 * r, 2 * r, -2 * r, 2 * r}, {0, 0, r}, {q, 0, 2 * q}, {0, 1, 0}, {-2 * q, 0, q});
+        const auto cut = plane(area_number++, {-2 * r, 2 * r, -2 * r, 2 * r}, {0, 0, r}, {q, 0, 2 * q}, {0, 1, 0}, {-2 * q, 0, q});
         cut->parameters[0] = 16 * r * r;
         ASSERT_EQ(QDB_GEO_GARSCT8(cylinder.get(), cut.get(), std::array<int, 3>{0, 3, number}), 0);
         const LineHandle line = QDB_GEO_GET_GLN(0, 3, number++);
@@ -393,9 +395,10 @@ TEST_F(AreaIntersection, RefusesASeedWhereTheAreasTouch) {
     // The seeds the search finds lie a little off the line where the plane touches the cylinder: the call
     // answered 128, as if a line had failed, where the areas touch.
     const auto half = long_cylinder(3, 21, 0, 20, 0, pi);
+    int number = 4;
     for (const double z : {5.0, 5.0 - 1e-6}) {
         SCOPED_TRACE(z);
-        const auto touching = plane(4, {-10, 30, -10, 10}, {0, 0, z});
+        const auto touching = plane(number++, {-10, 30, -10, 10}, {0, 0, z});
         EXPECT_EQ(QDB_GEO_GARSCT8(half.get(), touching.get(), no_number), 160);
     }
     EXPECT_EQ(slot().axes.find_raw(2000001), nullptr);
@@ -461,9 +464,10 @@ TEST_F(AreaIntersection, RefusesAPlaneWhoseFrameIsNotFinite) {
         {"first axis", {}, {inf, 0, 0}, {0, 0, 1}},
         {"normal", {}, {1, 0, 0}, {0, 0, nan}},
     };
+    int number = 10;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto floor = plane(1, {0, 10, 0, 10}, c.origin, c.e1, {0, 1, 0}, c.e3);
+        const auto floor = plane(number++, {0, 10, 0, 10}, c.origin, c.e1, {0, 1, 0}, c.e3);
         expect_refused(*floor, *wall);
     }
 }
@@ -472,9 +476,10 @@ TEST_F(AreaIntersection, RefusesAnAreaWhoseRectangleRunsBackwards) {
     // A floor whose v range ran backwards was cut by a wall and answered 0, its crossing clipped to the
     // reversed rectangle; curved areas failed only through their evaluation.
     const auto wall = plane(2, {0, 10, -1, 1}, {5, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 0});
+    int number = 10;
     for (const auto& domain : {std::array<double, 4>{0, 10, 10, 0}, std::array<double, 4>{10, 0, 0, 10}}) {
         SCOPED_TRACE(testing::PrintToString(domain));
-        const auto floor = plane(1, domain);
+        const auto floor = plane(number++, domain);
         expect_refused(*floor, *wall);
     }
 }

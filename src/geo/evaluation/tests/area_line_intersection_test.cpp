@@ -115,7 +115,7 @@ TEST_F(AreaLineIntersection, MeetsAPlaneEveryTimeAnArcCrossesIt) {
             on_arc(sweep) / length(on_arc(sweep) - on_arc(0)) - on_arc(0) / length(on_arc(sweep) - on_arc(0));
         const Vec3 beside = cross({0, 0, 1}, along);
         const Vec3 normal = beside * std::cos(c.tilt) + Vec3{0, 0, std::sin(c.tilt)};
-        const auto area = plane(1, {-500, 500, -500, 500}, on_arc(c.angle), along, cross(normal, along), normal);
+        const auto area = plane(number, {-500, 500, -500, 500}, on_arc(c.angle), along, cross(normal, along), normal);
         int result = -1;
         const std::vector<AreaLineRow> rows = meet(area.get(), number, 1e-6, result);
         ASSERT_EQ(rows.size(), 2u);
@@ -199,15 +199,17 @@ TEST_F(AreaLineIntersection, MeetsAPlaneWhereTheBulgeOfASecondaryAxisCrossesIt) 
         double rising;
         double falling;
     };
+    int line_number = 11;
+    int area_number = 1;
     for (const bool along_y : {true, false}) {
-        const LineHandle line = add_straight(11, {0, 0, 0}, {100, 0, 0});
+        const LineHandle line = add_straight(line_number++, {0, 0, 0}, {100, 0, 0});
         testing_lines::offset_secondary_axis_by(*line, testing_lines::bulge_offset(), along_y);
         for (const Case& c :
              {Case{2, 31.485629017, 78.104328873}, Case{5, 40, 74.641016151}, Case{8, 48.514370983, 69.589957890}}) {
             SCOPED_TRACE(testing::Message() << (along_y ? "along y at " : "along z at ") << c.level);
             const Vec3 across = along_y ? Vec3{0, 1, 0} : Vec3{0, 0, 1};
             const Vec3 in_plane = along_y ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
-            const auto area = plane(1, {-200, 200, -200, 200}, c.level * across, {1, 0, 0}, in_plane,
+            const auto area = plane(area_number++, {-200, 200, -200, 200}, c.level * across, {1, 0, 0}, in_plane,
                                     along_y ? Vec3{0, -1, 0} : across);
             std::vector<AreaLineRow> rows(8);
             int count = -1;
@@ -241,6 +243,7 @@ TEST_F(AreaLineIntersection, MeetsAPlaneWhereASecondaryAxisAtAConstantOffsetCros
     const LineHandle straight_line = add_straight(11, {0, 0, 0}, {100, 0, 0});
     const LineHandle arc_line =
         add_arc(12, {0, -80, 0}, {80 * std::cos(arc_end), 80 * std::sin(arc_end), 0}, {0, 0, 0}, {0, 0, 1});
+    int area_number = 1;
     for (const Case& c : {Case{straight_line, {5, 2, 0}, {30, 0, 0}, {1, 0, 0}, 30},
                           Case{straight_line, {5, 2, 0}, {40, 5, 2}, {0.6, 0, 0.8}, 40},
                           Case{arc_line, {1000, 0, 0}, {-460, 0, 0}, {1, 0, 0}, 80 * std::numbers::pi / 6}}) {
@@ -252,7 +255,7 @@ TEST_F(AreaLineIntersection, MeetsAPlaneWhereASecondaryAxisAtAConstantOffsetCros
         c.line->sec = {beside};
         const Vec3 across = cross({0, 1, 0}, c.normal);
         const Vec3 e1 = across / length(across);
-        const auto area = plane(1, {-5000, 5000, -5000, 5000}, c.origin, e1, cross(c.normal, e1), c.normal);
+        const auto area = plane(area_number++, {-5000, 5000, -5000, 5000}, c.origin, e1, cross(c.normal, e1), c.normal);
         std::vector<AreaLineRow> rows(8);
         int count = -1;
         QDB_GEO_GARGLN8(area.get(), view_line(c.line.get(), 1), Options(), rows, count, 1e-6);

@@ -105,10 +105,12 @@ TEST_F(LineProjection, FollowsTheBulgingOffsetOfASecondaryAxisAndTheEdgeItCrosse
         {"parabola over the edge", {variable_segment(0, 0, 0), variable_segment(30, 0, 0.8, -0.02),
                                     variable_segment(70, 0, 0)}, parabola, 5, {37.752551286, 62.247448714}},
     };
+    int number = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto area = plane(1, {-10, 110, -10, c.edge});
-        const LineHandle given = add_straight(11, {0, 0, 1}, {100, 0, 1});
+        ++number;
+        const auto area = plane(number, {-10, 110, -10, c.edge});
+        const LineHandle given = add_straight(10 + number, {0, 0, 1}, {100, 0, 1});
         testing_lines::offset_secondary_axis_by(*given, c.offset);
         ASSERT_EQ(QDB_GEO_GARPRO8(area.get(), view_line(given.get(), 1), Options(), target), 0);
         const LineHandle line = stored();
