@@ -116,7 +116,7 @@ TEST_F(NodeFrames, EvaluateAReferencedAreaAndKeepThePosition) {
     area->parameters[2] = 10;
     area->parameters[4] = 10;
     area->axes = {Vec3{1, 0, 0}, Vec3{0, 1, 0}, Vec3{0, 0, 1}};
-    slot.enter(slot.areas, area, record_kind::structural_area, 7, octree_cube(*area));
+    ASSERT_TRUE(slot.enter(slot.areas, area, record_kind::structural_area, 7, octree_cube(*area)));
     NodeFrame record = node_at(2, 3, 4);
     EXPECT_EQ(QVX_FLIB_GSET_TGNODE(record, 1, reference(7, area_kind)), 0);
     EXPECT_EQ(position(record), (std::array<float, 3>{2, 3, 4}));

@@ -33,8 +33,9 @@ class AreaDrawing : public QueryTest {
         area->parameters.assign(16, 0.0);
         std::copy(domain.begin(), domain.end(), area->parameters.begin() + 1);
         area->axes = {Vec3{1, 0, 0}, Vec3{0, 1, 0}, Vec3{0, 0, 1}};
-        slot().enter(kind == record_kind::large_area ? slot().large_areas : slot().areas, area, kind, number,
-                     octree_cube(*area));
+        EXPECT_TRUE(slot().enter(kind == record_kind::large_area ? slot().large_areas : slot().areas, area, kind,
+                                 number, octree_cube(*area)))
+            << "area " << number << " is taken";
         return area;
     }
 

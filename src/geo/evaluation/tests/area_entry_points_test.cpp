@@ -280,7 +280,7 @@ TEST_F(AreaEntryPoints, ReadAStructuralAreasRecordByItsLayout) {
         const int stored = c.kind == 5 ? axis_number_base + number : number;
         auto area = std::make_shared<Area>(0, c.kind, stored);
         auto& table = c.kind == 5 ? slot().large_areas : slot().areas;
-        slot().enter(table, area, c.kind, stored, octree_cube(*area));
+        EXPECT_TRUE(slot().enter(table, area, c.kind, stored, octree_cube(*area))) << stored;
         q::databases().work().replace({c.kind, stored}, std::vector<q::Record>{c.record});
         StructuralAreaValues values;
         ASSERT_EQ(QDB_GEO_SAR_PROPERTIES1(std::array{0, c.kind, stored}, values), 0);

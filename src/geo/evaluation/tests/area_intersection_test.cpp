@@ -263,7 +263,8 @@ TEST_F(AreaIntersection, KeepsTheCurveOnAnAreaWhoseParameterSpeedChangesAtAKnot)
         }
         cylinder->parameters[0] = pi * r * r;
         const double q = 1 / std::sqrt(5.0);
-        const auto cut = plane(area_number++, {-2 * r, 2 * r, -2 * r, 2 * r}, {0, 0, r}, {q, 0, 2 * q}, {0, 1, 0}, {-2 * q, 0, q});
+        const auto cut =
+            plane(area_number++, {-2 * r, 2 * r, -2 * r, 2 * r}, {0, 0, r}, {q, 0, 2 * q}, {0, 1, 0}, {-2 * q, 0, q});
         cut->parameters[0] = 16 * r * r;
         ASSERT_EQ(QDB_GEO_GARSCT8(cylinder.get(), cut.get(), std::array<int, 3>{0, 3, number}), 0);
         const LineHandle line = QDB_GEO_GET_GLN(0, 3, number++);
@@ -523,7 +524,7 @@ TEST_F(AreaIntersection, ReadsTheNewLineBackInPlaceOfAKeptOne) {
     // A line kept under the number that is given, but not stored.
     LineHandle stale = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, 2500000);
     QDB_GEO_GLN_SETUPARC(*stale, arc_setup::straight, {0, 0, 0}, {1, 1, 1}, {});
-    slot().enter(slot().axes, stale, line_kind::axis, 2500000, octree_cube(*stale));
+    ASSERT_TRUE(slot().enter(slot().axes, stale, line_kind::axis, 2500000, octree_cube(*stale)));
     LineHandle line;
     ASSERT_EQ(QDB_GEO_GARSCT9(floor.get(), wall.get(), {}, line, 2500000), 0);
     EXPECT_NE(line, stale);

@@ -31,7 +31,8 @@ class AxisFrames : public testing::Test {
     /// Enters `line` into slot 0's axes, where secondary axes find their replacing lines.
     static void keep(const LineHandle& line) {
         Slot& slot = *QDB_GEO_DATA_GET_QDB(0);
-        slot.enter(slot.axes, line, line_kind::axis, line->nr, octree_cube(*line));
+        EXPECT_TRUE(slot.enter(slot.axes, line, line_kind::axis, line->nr, octree_cube(*line)))
+            << "axis " << line->nr << " is taken";
     }
 
     q::testkit::FreshProcess process_;

@@ -39,7 +39,8 @@ class LineCoordinateSystems : public AreaTest {
         auto point = std::make_shared<Point>(0, 30, number);
         point->coordinates = at;
         point->directions[0] = direction;
-        slot().enter(slot().points, point, 30, number, octree_cube(*point));
+        EXPECT_TRUE(slot().enter(slot().points, point, 30, number, octree_cube(*point)))
+            << "point " << number << " is taken";
     }
 };
 

@@ -35,7 +35,7 @@ class LineMembers : public testing::Test {
         lifted.dz = 0.5;
         line_->sec = {lifted};
         Slot& slot = *QDB_GEO_DATA_GET_QDB(0);
-        slot.enter(slot.axes, line_, line_kind::axis, axis_number, octree_cube(*line_));
+        EXPECT_TRUE(slot.enter(slot.axes, line_, line_kind::axis, axis_number, octree_cube(*line_)));
     }
     ~LineMembers() override { geometry_store().reset(); }
 
@@ -140,9 +140,9 @@ TEST_F(LineMembers, GiveNoSinglePrecisionPointBeyondTheLargestFloat) {
     constexpr int far_number = axis_number + 2;
     Slot& slot = *QDB_GEO_DATA_GET_QDB(0);
     const LineHandle inclined = line_of(line_type::straight, {straight({0, 0, 0}, {1, 1, 1}, 0, 1)}, inclined_number);
-    slot.enter(slot.axes, inclined, line_kind::axis, inclined_number, octree_cube(*inclined));
+    ASSERT_TRUE(slot.enter(slot.axes, inclined, line_kind::axis, inclined_number, octree_cube(*inclined)));
     const LineHandle far = line_of(line_type::straight, {straight({0, 0, 0}, {1e39, 0, 0}, 0, 1)}, far_number);
-    slot.enter(slot.axes, far, line_kind::axis, far_number, octree_cube(*far));
+    ASSERT_TRUE(slot.enter(slot.axes, far, line_kind::axis, far_number, octree_cube(*far)));
 
     const std::array inclined_descriptor{0, line_kind::axis, inclined_number};
     LinePointf moved;
@@ -172,7 +172,7 @@ TEST_F(LineMembers, GiveNoDerivativeOrFrameThatIsNotFiniteOfADamagedSegment) {
     Slot& slot = *QDB_GEO_DATA_GET_QDB(0);
     const auto enter = [&](int number, LineSegment segment, int type) {
         const LineHandle line = line_of(type, {segment}, number);
-        slot.enter(slot.axes, line, line_kind::axis, number, octree_cube(*line));
+        EXPECT_TRUE(slot.enter(slot.axes, line, line_kind::axis, number, octree_cube(*line))) << number;
         return std::array{0, line_kind::axis, number};
     };
     LineSegment stretched = arc(5, 0, std::numbers::pi / 2, 0);

@@ -264,7 +264,7 @@ TEST_F(QueryMembers, AnswerANurbsQueryWithoutTouchingTheArrays) {
     nurbs->cpt = {0, 0, 0, 1, 0, 0};
     nurbs->knot = {0, 1};
     Slot& slot = *QDB_GEO_DATA_GET_QDB(0);
-    slot.enter(slot.axes, nurbs, line_kind::axis, 1000002, octree_cube(*nurbs));
+    ASSERT_TRUE(slot.enter(slot.axes, nurbs, line_kind::axis, 1000002, octree_cube(*nurbs)));
     const int descriptor[] = {1000002};
     const int length = 1;
     const int options = 0;
