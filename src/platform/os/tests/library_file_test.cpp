@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -32,6 +33,15 @@ std::string own_image() {
 std::filesystem::path written(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
     return file;
+}
+
+// Starts a child that loads `needing` through the system loader, to watch the loader end it with SIGBUS at a library
+// cut short. In the sanitizer build the child's own handler would catch that SIGBUS, report it and exit instead.
+pid_t start_loading_child(const std::filesystem::path& needing) {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    const std::string own = options != nullptr ? std::string(options) + ":handle_sigbus=0" : "handle_sigbus=0";
+    const testing::ScopedVariable sanitizer("ASAN_OPTIONS", own.c_str());
+    return qvx::testing::start_child({needing.string(), "load"});
 }
 
 TEST(LibraryLayout, FindsNothingWrongWithAWholeLibraryOrOneTheLoaderRefusesItself) {
@@ -233,8 +243,8 @@ TEST(LibraryLayout, ReadsTheLoadersVariablesInLibraryPathAsTheLoaderDoes) {
         std::filesystem::create_directories(folder / holding);
         written(folder / holding / name, image.substr(0, image.size() / 2));
         const testing::ScopedVariable library_path("LD_LIBRARY_PATH", (folder.string() + "/" + entry).c_str());
-        EXPECT_TRUE(qvx::testing::ended_by(qvx::testing::start_child({needing.string(), "load"}), SIGBUS,
-                                           "the loader meeting the copy cut short"));
+        EXPECT_TRUE(
+            qvx::testing::ended_by(start_loading_child(needing), SIGBUS, "the loader meeting the copy cut short"));
         EXPECT_EQ(qvx::testing::exit_code_of(qvx::testing::start_child({needing.string(), "check"}), "the check"), 0);
     }
 }
@@ -260,8 +270,7 @@ TEST(LibraryLayout, LooksForANeededLibraryWhoseFileNameOnlyALibraryLoadedByItsPa
     const std::string image{std::istreambuf_iterator<char>(whole_needed), std::istreambuf_iterator<char>()};
 
     written(folder / name, image.substr(0, image.size() / 2));
-    EXPECT_TRUE(qvx::testing::ended_by(qvx::testing::start_child({needing.string(), "load"}), SIGBUS,
-                                       "the loader meeting the copy cut short"));
+    EXPECT_TRUE(qvx::testing::ended_by(start_loading_child(needing), SIGBUS, "the loader meeting the copy cut short"));
     const std::string told = "it needs " + name + ", which is cut short";
     EXPECT_EQ(qvx::testing::exit_code_of(qvx::testing::start_child({needing.string(), "check", told}), "the check"), 0);
 
