@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -53,20 +54,25 @@ TEST(VariableStore, ForgetsTheNamesThatMatchAPattern) {
 }
 
 /// Seconds taken to read every element of the variable `name` at `position` through the exported calls, as an
-/// editor reads a list; the elements read are counted into `read`.
+/// editor reads a list, the fastest of three reads, so that a busy machine does not decide the ratios; the elements
+/// read are counted into `read`.
 double seconds_to_read_list(int position, const char* name, int& read) {
-    int count = 0;
-    char found[17] = {};
-    const auto start = std::chrono::steady_clock::now();
-    qvx_var_enum(position, &count, found, 17, nullptr, 0, nullptr);
-    EXPECT_STREQ(found, name);
-    read = 0;
-    for (int index = 0; index <= count; ++index) {
-        double value = 0;
-        read += qvx_var_getListItem(position, index, name, static_cast<int>(std::strlen(name)) + 1, &value) == 0 &&
-                value == index;
+    auto fastest = std::chrono::steady_clock::duration::max();
+    for (int run = 0; run < 3; ++run) {
+        int count = 0;
+        char found[17] = {};
+        const auto start = std::chrono::steady_clock::now();
+        qvx_var_enum(position, &count, found, 17, nullptr, 0, nullptr);
+        EXPECT_STREQ(found, name);
+        read = 0;
+        for (int index = 0; index <= count; ++index) {
+            double value = 0;
+            read += qvx_var_getListItem(position, index, name, static_cast<int>(std::strlen(name)) + 1, &value) == 0 &&
+                    value == index;
+        }
+        fastest = std::min(fastest, std::chrono::steady_clock::now() - start);
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration<double>(fastest).count();
 }
 
 void store_list(int scope, const char* name, int size) {

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPolygonF>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -169,7 +170,8 @@ TEST(QPainterRenderer, StrokesTheOutlineOfTouchingHolesAsOfOneHole) {
     EXPECT_EQ(picture.at(40, 40), QColor(Qt::blue));
 }
 
-/// A 400 x 400 blue square with `rows` rows of 40 round holes of radius 2, 10 pixels apart, painted; the seconds taken.
+/// A 400 x 400 blue square with `rows` rows of 40 round holes of radius 2, 10 pixels apart, painted; the seconds the
+/// fastest of three paints took.
 double paint_square_with_holes(Picture& picture, int rows) {
     Group group;
     group.patterns.push_back(Pattern{RGBA{0, 0, 1, 1}});
@@ -184,9 +186,14 @@ double paint_square_with_holes(Picture& picture, int rows) {
         }
     }
     group.paths.push_back(square);
-    const auto start = std::chrono::steady_clock::now();
-    picture.paint(group);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // The fastest of three paints, so that a busy machine does not decide the ratio.
+    auto fastest = std::chrono::steady_clock::duration::max();
+    for (int run = 0; run < 3; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        picture.paint(group);
+        fastest = std::min(fastest, std::chrono::steady_clock::now() - start);
+    }
+    return std::chrono::duration<double>(fastest).count();
 }
 
 // Each hole costs about as much as the first: ten times the holes take about ten times as long, where cutting them
