@@ -3,11 +3,20 @@
 #include <qvx/log/log.h>
 #include <qvx/model/cad/painting_application.h>
 
+#include <iostream>
+
 #include "benchmarks.h"
 
 int main() {
     const qvx::model::cad::PaintingApplication application;
-    qvx::benchmark::run(qvx::tools::render_configuration(), qvx::tools::render_benchmarks());
+    try {
+        qvx::benchmark::run(qvx::tools::render_configuration(), qvx::tools::render_benchmarks());
+    } catch (const std::exception& error) {
+        // The runner's own failures, such as a report it cannot write: the rows it printed stay, and the run fails.
+        std::cerr << error.what() << "\n";
+        qvx::log::stop();
+        return 1;
+    }
     qvx::log::stop();
     return 0;
 }

@@ -16,12 +16,12 @@ CONTROL_SERVICE = os.path.join(os.environ["XDG_RUNTIME_DIR"], "quorvex", "Softwa
                                "quorvex.model.ModelServer")
 
 
-def run_program(name, folder, program_folder=RUN_DIR, timeout=200):
+def run_program(name, folder, program_folder=RUN_DIR, timeout=200, exit_code=0):
     environment = dict(os.environ, LD_LIBRARY_PATH=RUN_DIR)
     result = subprocess.run([os.path.join(program_folder, name + "_26_x64")], cwd=folder, capture_output=True,
                             text=True, timeout=timeout, env=environment)
-    assert result.returncode == 0, result.stderr
-    return result.stdout
+    assert result.returncode == exit_code, (result.returncode, result.stderr)
+    return result
 
 
 def report(folder, name, benchmarks):
@@ -44,7 +44,7 @@ def check_render_program_without_its_codes(folder):
     program_folder = os.path.join(folder, "program")
     os.mkdir(program_folder)
     shutil.copy(os.path.join(RUN_DIR, "benchmark_rebar_render_direct_26_x64"), program_folder)
-    printed = run_program("benchmark_rebar_render_direct", folder, program_folder)
+    printed = run_program("benchmark_rebar_render_direct", folder, program_folder).stdout
     shapes = os.path.join(program_folder, "data", "cad", "schedule", "codes", "iso", "shapes")
     with open(os.path.join(folder, "benchmark_rebar_render_direct.html")) as file:
         html = file.read()
@@ -57,7 +57,7 @@ def check_render_program_without_its_codes(folder):
 
 
 def check_cad_program(folder):
-    printed = run_program("benchmark_quorvex.model.cad", folder)
+    printed = run_program("benchmark_quorvex.model.cad", folder).stdout
     assert "add_rebar 1000x: mean " in printed, printed
     html = report(folder, "benchmark.html",
                   ["add_rebar     1x", "add_rebar   10x", "add_rebar  100x", "add_rebar 1000x", "add_rebar 10x 100x"])
@@ -74,7 +74,7 @@ def check_cad_program_with_a_vanishing_server(folder):
     shutil.copy(os.path.join(RUN_DIR, "benchmark_quorvex.model.cad_26_x64"), program_folder)
     # The stand-in announces the control service and the project manager, and ends half a second later.
     shutil.copy(VANISHING_SERVER, os.path.join(program_folder, "quorvex.model.server_26_x64"))
-    printed = run_program("benchmark_quorvex.model.cad", folder, program_folder, timeout=60)
+    printed = run_program("benchmark_quorvex.model.cad", folder, program_folder, timeout=60).stdout
     project = os.path.join(program_folder, "benchmark.db")
     reason = f'The benchmark project {project} cannot be opened: No service is announced as ' \
              '"quorvex.model.cad.ProjectManager".'
@@ -84,9 +84,24 @@ def check_cad_program_with_a_vanishing_server(folder):
         assert file.read().count('class="failed"') == 5
 
 
+def check_programs_where_the_report_is_a_folder(folder):
+    """A report that cannot be written fails the run with a message, and the rows printed before stay."""
+    for name, report_name, row in [("benchmark_rebar_render_direct", "benchmark_rebar_render_direct.html",
+                                    "create_pixmap 300  10x: mean "),
+                                   ("benchmark_quorvex.model.cad", "benchmark.html", "add_rebar 10x 100x: mean ")]:
+        run_folder = os.path.join(folder, name)
+        report_path = os.path.join(run_folder, report_name)
+        os.makedirs(report_path)
+        result = run_program(name, run_folder, exit_code=1)
+        assert f"Could not replace {report_path}: Is a directory" in result.stderr, result.stderr
+        assert row in result.stdout, result.stdout
+        assert os.listdir(report_path) == [], name
+
+
 # Each program is checked by a test of its own, so that the two run side by side.
 CHECKS = {"render": check_render_program, "render_without_codes": check_render_program_without_its_codes,
-          "cad": check_cad_program, "cad_with_vanishing_server": check_cad_program_with_a_vanishing_server}
+          "cad": check_cad_program, "cad_with_vanishing_server": check_cad_program_with_a_vanishing_server,
+          "report_is_a_folder": check_programs_where_the_report_is_a_folder}
 
 
 def main():
