@@ -103,6 +103,7 @@ void NanoVGWidget::paintGL() {
     const QScreen* shown_on = screen();
     m_impl->viewport.pixel_ratio =
         shown_on != nullptr ? static_cast<float>(shown_on->logicalDotsPerInchX() / reference_dpi) : 1.0f;
+    m_impl->framebuffer_scale = static_cast<float>(devicePixelRatioF());
     set_gl_functions(functions);
     m_impl->draw_frame();
     set_gl_functions(nullptr);

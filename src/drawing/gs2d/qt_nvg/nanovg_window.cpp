@@ -102,9 +102,12 @@ void NanoVGWindow::render_now() {
 }
 
 void NanoVGWindow::render() {
-    m_impl->viewport.pixel_ratio = static_cast<float>(devicePixelRatio());
-    m_impl->viewport.width = static_cast<float>(size().width());
-    m_impl->viewport.height = static_cast<float>(size().height());
+    // The surface is the framebuffer, in device pixels, so that a logical pixel is a device-independent one.
+    const auto ratio = static_cast<float>(devicePixelRatio());
+    m_impl->viewport.pixel_ratio = ratio;
+    m_impl->viewport.width = static_cast<float>(size().width()) * ratio;
+    m_impl->viewport.height = static_cast<float>(size().height()) * ratio;
+    m_impl->input_scale = ratio;
     m_impl->draw_frame();
 }
 

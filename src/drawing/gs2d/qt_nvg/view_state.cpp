@@ -92,9 +92,10 @@ Impl::Impl() = default;
 Impl::~Impl() = default;
 
 void Impl::install_operators() {
-    operators.push_back(std::make_shared<PanOperator>([this](Vector movement) { pan(movement); }));
-    operators.push_back(
-        std::make_shared<ZoomOperator>([this](float x, float y, float steps) { zoom_about(x, y, steps); }));
+    operators.push_back(std::make_shared<PanOperator>(
+        [this](Vector movement) { pan({movement.x * input_scale, movement.y * input_scale}); }));
+    operators.push_back(std::make_shared<ZoomOperator>(
+        [this](float x, float y, float steps) { zoom_about(x * input_scale, y * input_scale, steps); }));
 }
 
 bool Impl::forward_event(QEvent* event) {
@@ -176,12 +177,14 @@ void Impl::draw_frame() {
         set_gl_functions(functions.get());
     }
     gl::glClearColor(clear_color[0], clear_color[1], clear_color[2], clear_color[3]);
-    gl::glViewport(0, 0, static_cast<int>(viewport.width), static_cast<int>(viewport.height));
+    gl::glViewport(0, 0, static_cast<int>(viewport.width * framebuffer_scale),
+                   static_cast<int>(viewport.height * framebuffer_scale));
     gl::glClear(clear_all_buffers);
     gl::glDisable(depth_test);
     if (m_vg != nullptr && renderer) {
         const float ratio = viewport.pixel_ratio;
-        nvgBeginFrame(m_vg, std::trunc(viewport.width / ratio), std::trunc(viewport.height / ratio), ratio);
+        nvgBeginFrame(m_vg, std::trunc(viewport.width / ratio), std::trunc(viewport.height / ratio),
+                      ratio * framebuffer_scale);
         nvgSave(m_vg);
         try {
             render_one_frame(renderer.get());

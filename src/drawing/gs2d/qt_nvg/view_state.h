@@ -37,6 +37,12 @@ class Impl : public CommonRendererImpl {
     /// The font's bytes, which NanoVG draws from while its context lives.
     std::string font_data;
     std::vector<std::shared_ptr<Operator>> operators;
+    /// Surface pixels per pixel of an input event's position: the window's surface is its framebuffer in device
+    /// pixels, while Qt gives pointer positions in device-independent pixels.
+    float input_scale = 1;
+    /// Framebuffer pixels per surface pixel: the widget's surface is in device-independent pixels, while its
+    /// framebuffer on a screen of several device pixels a pixel is larger.
+    float framebuffer_scale = 1;
 
     /// Installs the pan and the zoom operators, which change this view and then call on_change.
     void install_operators();

@@ -455,5 +455,62 @@ TEST(NanoVGWindow, DrawsWhatWasAddedBeforeItsFirstFrameAndZoomsAboutThePointer) 
     window.hide();
 }
 
+// Run under a scale factor of two (see CMakeLists.txt): the view fills its window, and the pointer acts on the
+// point beneath it, as at one device pixel a pixel.
+bool shows_the_rectangle(const QColor& colour) {
+    return std::abs(colour.redF() - 0.9) < 0.03 && std::abs(colour.greenF() - 0.2) < 0.03;
+}
+
+Point scene_point_under_pointer(const detail::Impl& view, QPointF at) {
+    return apply(inverse(view.view_transform()), {static_cast<float>(at.x()), static_cast<float>(at.y())});
+}
+
+TEST(HighDensityScreen, TheWindowFillsItselfAndPansAndZoomsUnderThePointer) {
+    experimental::NanoVGWindow window;
+    window.resize(300, 200);
+    window.add(sample_group());
+    window.zoom_extents();
+    window.show();
+    ASSERT_TRUE(qvx::testing::exposed(&window));
+    ASSERT_EQ(window.devicePixelRatio(), 2);
+    EXPECT_TRUE(qvx::testing::wait_for("the window's first frame", [&] {
+        return window.view().m_vg != nullptr && !window.view().zoom_extents_pending;
+    }));
+    const QImage shot = window.screen()->grabWindow(window.winId()).toImage();
+    ASSERT_EQ(shot.size(), QSize(600, 400));
+    EXPECT_EQ(shot.pixelColor(10, 390), background);
+    EXPECT_TRUE(shows_the_rectangle(shot.pixelColor(400, 120)));  // (200, 60)
+
+    const QPointF at(50, 50);
+    const Point before = scene_point_under_pointer(window.view(), at);
+    send_wheel(window, at, 120);
+    const Point zoomed = scene_point_under_pointer(window.view(), at);
+    EXPECT_NEAR(zoomed.x, before.x, 1e-3);
+    EXPECT_NEAR(zoomed.y, before.y, 1e-3);
+
+    const QPointF from(100, 100);
+    const QPointF to(130, 90);
+    const Point grabbed = scene_point_under_pointer(window.view(), from);
+    QMouseEvent press(QEvent::MouseButtonPress, from, Qt::MiddleButton, Qt::MiddleButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &press);
+    QMouseEvent move(QEvent::MouseMove, to, Qt::NoButton, Qt::MiddleButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &move);
+    const Point dropped = scene_point_under_pointer(window.view(), to);
+    EXPECT_NEAR(dropped.x, grabbed.x, 1e-3);
+    EXPECT_NEAR(dropped.y, grabbed.y, 1e-3);
+    window.hide();
+}
+
+TEST(HighDensityScreen, TheWidgetFillsItsFramebuffer) {
+    ShownWidget shown;
+    ASSERT_EQ(shown.widget.devicePixelRatio(), 2);
+    shown.widget.add(sample_group());
+    shown.widget.zoom_extents();
+    const QImage drawn = shown.widget.grabFramebuffer();
+    ASSERT_EQ(drawn.size(), QSize(800, 600));
+    EXPECT_EQ(drawn.pixelColor(10, 590), background);
+    EXPECT_TRUE(shows_the_rectangle(drawn.pixelColor(600, 120)));  // (300, 60)
+}
+
 }  // namespace
 }  // namespace qvx::gs::vg
