@@ -81,14 +81,18 @@ void NanoVGWindow::render_now() {
     if (!isExposed()) {
         return;
     }
-    const bool first_time = m_impl->context == nullptr;
-    if (first_time) {
+    if (m_impl->context == nullptr) {
         m_impl->context = new QOpenGLContext(this);
         m_impl->context->setFormat(multisampled(requestedFormat()));
-        m_impl->context->create();
+        if (!m_impl->context->create()) {
+            QVX_LOG(3) << "NanoVGWindow: no OpenGL context can be made, so nothing is drawn";
+        }
     }
-    m_impl->context->makeCurrent(this);
-    if (first_time) {
+    // Without a current context there is nothing to draw with, and no further frame is asked for.
+    if (!m_impl->context->isValid() || !m_impl->context->makeCurrent(this)) {
+        return;
+    }
+    if (!m_impl->functions) {
         m_impl->functions = std::make_unique<QOpenGLFunctions>();
         m_impl->functions->initializeOpenGLFunctions();
         set_gl_functions(m_impl->functions.get());

@@ -512,5 +512,17 @@ TEST(HighDensityScreen, TheWidgetFillsItsFramebuffer) {
     EXPECT_TRUE(shows_the_rectangle(drawn.pixelColor(600, 120)));  // (300, 60)
 }
 
+// Run without any OpenGL integration (see CMakeLists.txt).
+TEST(WithoutOpenGL, TheWindowDrawsNothingAndGoesOn) {
+    experimental::NanoVGWindow window;
+    window.resize(300, 200);
+    window.add(sample_group());
+    window.show();
+    ASSERT_TRUE(qvx::testing::exposed(&window));
+    QTest::qWait(200);
+    EXPECT_EQ(window.view().m_vg, nullptr);
+    window.hide();
+}
+
 }  // namespace
 }  // namespace qvx::gs::vg
