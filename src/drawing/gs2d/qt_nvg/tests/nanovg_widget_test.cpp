@@ -428,16 +428,30 @@ TEST(NanoVGWidget, CleansUpOnceWhenDestroyed) {
     EXPECT_EQ(count("NanoVGWidget::cleanup done"), 1u);
 }
 
-TEST(NanoVGWindow, DrawsWhatWasAddedBeforeItsFirstFrameAndZoomsAboutThePointer) {
+/// A shown window of 300 x 200 that was given the sample group and asked to zoom to its extents before it was
+/// shown.
+struct ShownWindow {
     experimental::NanoVGWindow window;
-    window.resize(300, 200);
-    window.add(sample_group());
-    window.zoom_extents();
-    window.show();
-    ASSERT_TRUE(qvx::testing::exposed(&window));
-    EXPECT_TRUE(qvx::testing::wait_for("the window's first frame", [&] {
-        return window.view().m_vg != nullptr && !window.view().zoom_extents_pending;
-    }));
+    ShownWindow() {
+        window.resize(300, 200);
+        window.add(sample_group());
+        window.zoom_extents();
+        window.show();
+        EXPECT_TRUE(qvx::testing::exposed(&window));
+    }
+    ~ShownWindow() { window.hide(); }
+
+    bool drew_first_frame() {
+        return qvx::testing::wait_for("the window's first frame", [&] {
+            return window.view().m_vg != nullptr && !window.view().zoom_extents_pending;
+        });
+    }
+};
+
+TEST(NanoVGWindow, DrawsWhatWasAddedBeforeItsFirstFrameAndZoomsAboutThePointer) {
+    ShownWindow shown;
+    experimental::NanoVGWindow& window = shown.window;
+    EXPECT_TRUE(shown.drew_first_frame());
     ASSERT_NE(window.view().m_vg, nullptr);
     EXPECT_FALSE(window.view().zoom_extents_pending);
     const QImage shot = window.screen()->grabWindow(window.winId()).toImage();
@@ -452,11 +466,8 @@ TEST(NanoVGWindow, DrawsWhatWasAddedBeforeItsFirstFrameAndZoomsAboutThePointer) 
     const Point after = scene_point_at(window.view(), 50, 50);
     EXPECT_NEAR(after.x, before.x, 1e-3);
     EXPECT_NEAR(after.y, before.y, 1e-3);
-    window.hide();
 }
 
-// Run under a scale factor of two (see CMakeLists.txt): the view fills its window, and the pointer acts on the
-// point beneath it, as at one device pixel a pixel.
 bool shows_the_rectangle(const QColor& colour) {
     return std::abs(colour.redF() - 0.9) < 0.03 && std::abs(colour.greenF() - 0.2) < 0.03;
 }
@@ -465,17 +476,13 @@ Point scene_point_under_pointer(const detail::Impl& view, QPointF at) {
     return apply(inverse(view.view_transform()), {static_cast<float>(at.x()), static_cast<float>(at.y())});
 }
 
+// The two HighDensityScreen cases run under a scale factor of two (see CMakeLists.txt): the view fills its window,
+// and the pointer acts on the point beneath it, as at one device pixel a pixel.
 TEST(HighDensityScreen, TheWindowFillsItselfAndPansAndZoomsUnderThePointer) {
-    experimental::NanoVGWindow window;
-    window.resize(300, 200);
-    window.add(sample_group());
-    window.zoom_extents();
-    window.show();
-    ASSERT_TRUE(qvx::testing::exposed(&window));
+    ShownWindow shown;
+    experimental::NanoVGWindow& window = shown.window;
     ASSERT_EQ(window.devicePixelRatio(), 2);
-    EXPECT_TRUE(qvx::testing::wait_for("the window's first frame", [&] {
-        return window.view().m_vg != nullptr && !window.view().zoom_extents_pending;
-    }));
+    EXPECT_TRUE(shown.drew_first_frame());
     const QImage shot = window.screen()->grabWindow(window.winId()).toImage();
     ASSERT_EQ(shot.size(), QSize(600, 400));
     EXPECT_EQ(shot.pixelColor(10, 390), background);
@@ -498,7 +505,6 @@ TEST(HighDensityScreen, TheWindowFillsItselfAndPansAndZoomsUnderThePointer) {
     const Point dropped = scene_point_under_pointer(window.view(), to);
     EXPECT_NEAR(dropped.x, grabbed.x, 1e-3);
     EXPECT_NEAR(dropped.y, grabbed.y, 1e-3);
-    window.hide();
 }
 
 TEST(HighDensityScreen, TheWidgetFillsItsFramebuffer) {
@@ -514,14 +520,9 @@ TEST(HighDensityScreen, TheWidgetFillsItsFramebuffer) {
 
 // Run without any OpenGL integration (see CMakeLists.txt).
 TEST(WithoutOpenGL, TheWindowDrawsNothingAndGoesOn) {
-    experimental::NanoVGWindow window;
-    window.resize(300, 200);
-    window.add(sample_group());
-    window.show();
-    ASSERT_TRUE(qvx::testing::exposed(&window));
+    ShownWindow shown;
     QTest::qWait(200);
-    EXPECT_EQ(window.view().m_vg, nullptr);
-    window.hide();
+    EXPECT_EQ(shown.window.view().m_vg, nullptr);
 }
 
 }  // namespace
