@@ -4,6 +4,7 @@ test does not make, and reads the documents back from outside: the newest revisi
 them, a sheet without revisions, no table for an absent kind of part, an oversize fabric piece that fails
 the request and keeps the earlier output, and a template of its own for the details of some table kinds."""
 
+import io
 import os
 import sqlite3
 import subprocess
@@ -12,6 +13,8 @@ import tempfile
 import unittest
 
 import docx
+import numpy
+import PIL.Image
 
 PROGRAM = sys.argv.pop(1)
 SHIPPED_TEMPLATE = os.path.join(os.environ.get("QVX_RUN_DIR", ""), "data/cad/schedule/templates/schedule.docx")
@@ -127,6 +130,27 @@ class ShippedTemplate(unittest.TestCase):
         self.assertEqual((every[-1][3], every[-1][5]), (str(bars), "%.3f" % weight))
         (bars_table,) = tables_titled(shipped, "Bending schedule")
         self.assertIn("B", [row[1] for row in bars_table])
+
+    def test_fabrics_of_a_shape_show_its_picture_and_others_none(self):
+        template = os.path.join(self.folder.name, "shaped-fabrics-template.docx")
+        document = docx.Document()
+        add_record_table(document, ["@quorvex", "table: fabric_schedule", "sort_by: member"], ["Fabric", "Picture"],
+                         ["{mark}", "{image}"])
+        document.save(template)
+        filled = self.fill("shaped_fabrics", template)
+        (table,) = filled.tables
+        embed = "{http://schemas.openxmlformats.org/officeDocument/2006/relationships}embed"
+        pictures = {row.cells[0].text: [blip.get(embed) for blip in row.cells[1]._tc.xpath(".//a:blip")]
+                    for row in table.rows[1:]}
+        # Sorted by member, then mark; F6's shape code leaves the code folder and F1 has none.
+        self.assertEqual(list(pictures), ["F1", "F6", "F5", "F7"])
+        self.assertEqual((pictures["F1"], pictures["F6"]), ([], []))
+        self.assertEqual(len(pictures["F5"]), 1)
+        self.assertEqual(pictures["F5"], pictures["F7"])
+        part = filled.part.related_parts[pictures["F5"][0]]
+        ink = numpy.array(PIL.Image.open(io.BytesIO(part.blob)).convert("RGBA"))[:, :, 3] > 128
+        # Shape 11 of legs A = 0.6 and B = 0.3: the longest row of ink is twice the longest column.
+        self.assertAlmostEqual(ink.sum(axis=1).max() / ink.sum(axis=0).max(), 2.0, delta=0.1)
 
     def test_records_show_the_uid_and_name_their_revision_is_stored_under(self):
         # The sample's revisions are made without a uid, which then lives only in the revision's row.

@@ -359,6 +359,23 @@ constexpr Variant variants[] = {
      }},
     {"spacer_beyond_weight", [](ProjectComm::SyncClient& project, const Sample& sample,
                                 CreateSchedule&) { add_spacer_of(project, sample, 1e308); }},
+    // Fabric rows "F5" and "F7" of shape 11 in member "Wall W1", and "F6" in "Wall W0" of a shape code that
+    // leaves the code folder.
+    {"shaped_fabrics",
+     [](ProjectComm::SyncClient& project, const Sample& sample, CreateSchedule&) {
+         Fabric bent = fabric_row(sample, "F7", 2, 1, sample_fabric_type(project));
+         bent.member = "Wall W1";
+         bent.shape_code = std::string("11");
+         bent.parameters_exact.a = 0.6;
+         bent.parameters_exact.b = 0.3;
+         Fabric hooked = bent;
+         hooked.mark = "F6";
+         hooked.member = "Wall W0";
+         hooked.shape_code = std::string("../../../../../x");
+         Fabric again = bent;
+         again.mark = "F5";
+         project.add_fabric(quorvex::Batch<Fabric>{{bent, hooked, again}});
+     }},
     // More fabric pieces than any cutting plan is made for.
     {"many_fabrics",
      [](ProjectComm::SyncClient& project, const Sample& sample, CreateSchedule&) {
