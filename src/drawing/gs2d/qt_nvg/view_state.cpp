@@ -92,8 +92,9 @@ Impl::Impl() = default;
 Impl::~Impl() = default;
 
 void Impl::install_operators() {
-    operators.push_back(std::make_shared<PanOperator>(
-        [this](Vector movement) { pan({movement.x * input_scale, movement.y * input_scale}); }));
+    operators.push_back(std::make_shared<PanOperator>([this](Vector movement) {
+        pan({movement.x * input_scale, movement.y * input_scale});
+    }));
     operators.push_back(std::make_shared<ZoomOperator>(
         [this](float x, float y, float steps) { zoom_about(x * input_scale, y * input_scale, steps); }));
 }
