@@ -11,6 +11,7 @@
 #include <boost/uuid/string_generator.hpp>
 #include <boost/uuid/uuid_io.hpp>
 #include <chrono>
+#include <stdexcept>
 
 #include "cells.h"
 #include "project_service.h"
@@ -33,9 +34,14 @@ bond::uuid bond_uuid(const boost::uuids::uuid& made) {
     return id;
 }
 
-// Throws std::runtime_error for a text that is no identifier.
+// Throws std::runtime_error for a text that is no identifier in the table's own spelling: another spelling
+// (capitals, braces, no hyphens) names no flow that get_flow and put_flow find, as they look for that one.
 bond::uuid parse_uuid(const std::string& text) {
-    return bond_uuid(boost::uuids::string_generator()(text));
+    const bond::uuid id = bond_uuid(boost::uuids::string_generator()(text));
+    if (uuid_text(id) != text) {
+        throw std::runtime_error("the flow id \"" + text + "\" is not written as the flow table writes its ids");
+    }
+    return id;
 }
 
 // Version 4, from a generator seeded from the system's random source.

@@ -93,6 +93,23 @@ TEST_F(SideRecords, AFlowThatIsNotStoredReadsEmpty) {
     EXPECT_TRUE(read.graph.nodes.empty());
 }
 
+// Another program may have stored an id in a spelling that names no flow for get_flow or put_flow, which look
+// a flow up by the table's own spelling: such an id is not listed as one they could read.
+TEST_F(SideRecords, AFlowIdStoredInAnotherSpellingIsNotListed) {
+    for (const char* stored : {"ABABABAB-ABAB-ABAB-ABAB-ABABABABABAB", "{abababab-abab-abab-abab-abababababab}",
+                               "abababababababababababababababab", "abababab-abab-abab-abab-abababababab "}) {
+        SCOPED_TRACE(stored);
+        sqlite3_output(file, std::string("delete from flow; insert into flow (id, display_name, raw) values ('") +
+                                 stored + "', 'other', x'00')");
+        EXPECT_THROW(project.list_flows({}), std::runtime_error);
+    }
+    sqlite3_output(file, "update flow set id = 'abababab-abab-abab-abab-abababababab'");
+    const auto listed = project.list_flows({}).flows;
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(*listed[0].id, some_uuid(0xab));
+    EXPECT_EQ(project.get_flow({some_uuid(0xab)}).flow.meta.id, some_uuid(0xab));
+}
+
 TEST_F(SideRecords, AccessInformationIsStoredWholeOrNotAtAll) {
     AddAccessInfosRequest request;
     request.access_infos = {{1, 2, 0, 3, "bridge", 25}};
