@@ -4,6 +4,7 @@
 #include <qvx/geo/classes/xform.h>
 #include <qvx/log/log.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -31,6 +32,10 @@ Vector3d difference(const geometry::Point3d& to, const geometry::Point3d& from) 
 
 double distance(const geometry::Point3d& a, const geometry::Point3d& b) {
     return difference(a, b).length();
+}
+
+bool finite(const geometry::Point3d& point) {
+    return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
 }
 
 std::vector<geometry::Point3d> without_repeats(const std::vector<geometry::Point3d>& points) {
@@ -143,6 +148,10 @@ const CrossSectionGeometry* member_section(const StructuralLine& line,
 }  // namespace
 
 void simplify_section_outline(CrossSectionGeometry& section) {
+    if (!std::ranges::all_of(section.boundary.points, finite)) {
+        section.boundary.points.clear();
+        return;
+    }
     std::vector<geometry::Point3d> points = without_repeats(section.boundary.points);
     bool dropped = true;
     while (dropped && points.size() > 2) {

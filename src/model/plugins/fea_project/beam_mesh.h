@@ -25,6 +25,8 @@ inline constexpr double outline_angle_tolerance = 1e-6;
 /// Drops from the outline of `section` the points that add nothing to its shape: a point within
 /// `outline_point_tolerance` of the one before it, closing points within that distance of the first, and
 /// a point on the straight line between its neighbours (taken cyclically). Corners stay, in their order.
+/// An outline with a coordinate that is not finite has no shape and is emptied, so that lines of that section
+/// are passed over as lines of an outline of too few points.
 void simplify_section_outline(CrossSectionGeometry& section);
 
 /// The outline of `section` placed across the line at `origin`, whose tangent there is `tangent`: the

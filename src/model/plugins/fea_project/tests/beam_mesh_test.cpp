@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -103,6 +104,8 @@ TEST(BeamMesh, PlacesTheSectionAcrossTheTangentOnUnitAxes) {
 }
 
 TEST(BeamMesh, SimplifiesOutlinesToTheirCorners) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
     using Points = std::vector<std::pair<double, double>>;
     const struct {
         const char* name;
@@ -124,6 +127,10 @@ TEST(BeamMesh, SimplifiesOutlinesToTheirCorners) {
         {"an L of six corners",
          {{0, 0, 0}, {0, 2, 0}, {0, 2, 1}, {0, 1, 1}, {0, 1, 2}, {0, 0, 2}},
          {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}},
+        // An outline with a point at no place has no shape, rather than the shape of its other points.
+        {"a square with a corner that is not a number", {{0, 0, 0}, {0, 1, 0}, {0, 1, nan}, {0, 0, 1}}, {}},
+        {"a square with an infinite corner", {{0, 0, 0}, {0, 1, 0}, {0, inf, 1}, {0, 0, 1}}, {}},
+        {"a first point that is not a number", {{nan, 0, 0}, {0, 1, 0}, {0, 1, 1}, {0, 0, 1}}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
