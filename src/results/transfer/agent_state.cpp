@@ -81,6 +81,18 @@ bool FeaAgent::attach_qdb(const std::string& path) {
     return read_offsets();
 }
 
+void FeaAgent::take_up_project() {
+    // The log entry, the placeholder and the entity ids name rows of the project before, which this one may
+    // hold for rows of its own; its numbers need offsets of its own.
+    log_entry_id = 0;
+    nil_entity_made = false;
+    nil_entity_id = 0;
+    reset_tables();
+    if (qdb) {
+        read_offsets();
+    }
+}
+
 bool FeaAgent::clear() {
     if (!opened) {
         return false;

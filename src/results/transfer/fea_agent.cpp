@@ -55,6 +55,7 @@ bool FeaAgent::open_project(const std::string& path) {
         if (!logged.error.has_value() && logged.count > 0) {
             joined = true;
         }
+        take_up_project();
         return opened;
     });
 }

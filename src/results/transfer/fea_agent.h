@@ -117,6 +117,9 @@ struct FeaAgent : IFeaAgent {
     double line_parameter(int qdb_index, int beam, double station);
     /// Empties every table and cache (the group answers of group_area too).
     void reset_tables();
+    /// Starts the copies afresh on the project just opened: no log entry, placeholder entity or tables of the
+    /// project before, and the attached QDB's number offsets read from this one.
+    void take_up_project();
 
     // Steps of the structure, load case and result copies.
 

@@ -136,6 +136,29 @@ TEST_F(AgentTest, OffsetsKeepNewNumbersAboveTheProjectsOwn) {
     EXPECT_EQ(sqlite3_output(file, "select count(*) from node"), "0\n");
 }
 
+// Another project opened while the QDB stays attached is written with numbers, a log entry and tables of its
+// own: the load cases of the run must not go under an import run of the project opened before, which the
+// other project may hold for an earlier import of its own.
+TEST_F(AgentTest, AnotherProjectOpenedWithTheQdbAttachedGetsItsOwnLogEntryAndOffsets) {
+    add(*qdb, 12, 1, Words(40, 0));
+    sqlite3_output(file, "insert into node (number) values (12)");
+    ASSERT_TRUE(attach(qdb));
+    ASSERT_TRUE(agent.copy_loadcase_infos({}, 0));
+    ASSERT_EQ(agent.log_entry_id, 1);
+    ASSERT_EQ(agent.node_offset, 20);
+
+    const std::filesystem::path other = folder / "other.quorvex_db";
+    fea_store_test::open_identifier(other.string());
+    sqlite3_output(other, "insert into db_log (id, impact, source) values (1, 'System', 'earlier.qdb')");
+    ASSERT_TRUE(agent.open_project(other.string()));
+    EXPECT_EQ(std::tie(agent.lc_offset, agent.node_offset, agent.beam_offset, agent.quad_offset),
+              std::tuple(0, 0, 0, 0));
+    ASSERT_TRUE(agent.copy_loadcase_infos({}, 0));
+    EXPECT_EQ(sqlite3_output(other, "select id, source from db_log order by id"),
+              "1|earlier.qdb\n2|" + agent.qdb_path + "\n");
+    EXPECT_EQ(sqlite3_output(other, "select id, src from loadcase_info"), "1|2\n");
+}
+
 TEST_F(AgentTest, OffsetsThatCannotBeReadStopTheCopiesUntilTheProjectIsEmptied) {
     sqlite3_output(file, "drop table quad");
     testing::internal::CaptureStderr();
