@@ -68,6 +68,7 @@ void Project_Service_Impl::update_material(Material request, quorvex::GenericRep
     qvx::store::bind_columns(update, columns, MaterialRow{request, raw.span()});
     update.bind(static_cast<int>(columns.size()) + 1, request.id);
     update.run();
+    qvx::store::require_update_stored(database(), "material", request.id);
     transaction.commit();
 }
 

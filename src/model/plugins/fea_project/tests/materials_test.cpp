@@ -218,11 +218,16 @@ TEST_F(Materials, NoUpdateOrDeleteIsAnsweredDoneWhereATriggerKeptItOut) {
     quorvex::dataflow::Flow flow;
     flow.meta.display_name = "first";
     const bond::uuid flow_id = *project.put_flow({flow}).id;
+    Material material = concrete();
+    material.id = project.create_material(material).id.value();
     sqlite3_output(file, "insert into node (number) values (1);"
+                         "create trigger material_kept before update on material begin select raise(ignore); end;"
                          "create trigger view_kept before update on view begin select raise(ignore); end;"
                          "create trigger section_kept before update on cross_section begin select raise(ignore); end;"
                          "create trigger flow_kept before update on flow begin select raise(ignore); end;"
                          "create trigger node_kept before delete on node begin select raise(ignore); end");
+    material.name = "C50/60";
+    EXPECT_THROW(project.update_material(material), std::runtime_error);
     view.id = made.id.value();
     view.name = "back";
     EXPECT_THROW(project.update_view(view), std::runtime_error);
@@ -237,12 +242,14 @@ TEST_F(Materials, NoUpdateOrDeleteIsAnsweredDoneWhereATriggerKeptItOut) {
     clear.reset_schema = false;
     clear.clear_finite_elements = true;
     EXPECT_THROW(project.clear(clear), std::runtime_error);
+    EXPECT_TRUE(fea_store_test::server_logged("update_material failed: the row 1 of material was not stored"));
     EXPECT_TRUE(fea_store_test::server_logged("update_view failed: the row 1 of view was not stored"));
     EXPECT_TRUE(fea_store_test::server_logged("failed: the row 3 of cross_section was not stored"));
     EXPECT_TRUE(fea_store_test::server_logged("clear failed: rows of node were not removed"));
     EXPECT_EQ(sqlite3_output(file, "select name from view; select count(*), max(name) from cross_section;"
-                                   "select count(*), max(display_name) from flow; select count(*) from node"),
-              "front\n1|HEB 200\n1|first\n1\n");
+                                   "select count(*), max(display_name) from flow; select count(*) from node;"
+                                   "select name from material"),
+              "front\n1|HEB 200\n1|first\n1\nC30/37\n");
 }
 
 // SQLite stores a NaN as NULL: a section's property read back is the value it was created with, as a material's
