@@ -2,6 +2,7 @@
 // (`src`, a `db_log` row) and to its design case (`dc`); results refer to load cases by their `id`.
 
 #include <qvx/log/log.h>
+#include <qvx/store/records.h>
 #include <qvx/store/statement.h>
 #include <qvx/store/transaction.h>
 
@@ -50,6 +51,7 @@ void Project_Service_Impl::add_loadcases(AddLoadcasesRequest request, quorvex::G
         insert.bind(4, request.src);
         insert.bind(5, design_case);
         insert.run();
+        qvx::store::require_one_row_written(database(), "loadcase_info");
     }
     transaction.commit();
 }

@@ -148,12 +148,14 @@ void Project_Service_Impl::add_access_infos(AddAccessInfosRequest request, quorv
         insert_info.bind(5, info.prg);
         insert_info.bind(6, info.relvers);
         insert_info.run();
+        qvx::store::require_one_row_written(database(), "access_info");
     }
     Statement insert_title(database(), "insert into access_title (info_id, head) values (?, ?)");
     for (const AccessTitle& title : request.access_titles) {
         insert_title.bind(1, title.info_id);
         insert_title.bind(2, title.head);
         insert_title.run();
+        qvx::store::require_one_row_written(database(), "access_title");
     }
     qvx::store::execute(database(),
                         "CREATE VIEW IF NOT EXISTS access_infos_demo AS SELECT prg,nerr,nwarn,access_title.head FROM "
@@ -181,6 +183,7 @@ void Project_Service_Impl::add_db_log(AddDBLog request, quorvex::GenericReply&) 
     insert.bind(10, request.source);
     insert.bind(11, request.remark);
     insert.run();
+    qvx::store::require_one_row_written(database(), "db_log");
     transaction.commit();
 }
 

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "qvx/store/records.h"
 #include "qvx/store/row_columns.h"
 #include "qvx/store/statement.h"
 
@@ -30,7 +31,8 @@ class RowInserter {
         shapes_.push_back(prepare(every_column()));
     }
 
-    /// Inserts one row. Throws DatabaseError when SQLite refuses it.
+    /// Inserts one row. Throws DatabaseError when SQLite refuses it, and std::runtime_error "the row of T was not
+    /// stored" where a trigger or conflict clause of another program's layout dropped it without an error.
     void insert(const Row& row) {
         Shape& shape = shape_for(columns_held(row));
         int index = 1;
@@ -38,6 +40,7 @@ class RowInserter {
             column->bind(shape.statement, index++, row);
         }
         shape.statement.run();
+        require_one_row_written(database_, table_);
     }
 
   private:
