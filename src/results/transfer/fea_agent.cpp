@@ -49,13 +49,18 @@ bool FeaAgent::open_project(const std::string& path) {
         }
         project = std::make_unique<fea::ProjectComm::SyncClient>(response.id, qvx::rpc3::named_service_wait);
         opened = true;
+        const bool another_project = response.id != project_identifier;
+        project_identifier = response.id;
         fea::CountRequest count;
         count.table = "db_log";
         const fea::CountReply logged = project->count(count);
         if (!logged.error.has_value() && logged.count > 0) {
             joined = true;
         }
-        take_up_project();
+        // The same project opened again goes on with the run it holds.
+        if (another_project) {
+            take_up_project();
+        }
         return opened;
     });
 }

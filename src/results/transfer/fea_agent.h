@@ -117,8 +117,8 @@ struct FeaAgent : IFeaAgent {
     double line_parameter(int qdb_index, int beam, double station);
     /// Empties every table and cache (the group answers of group_area too).
     void reset_tables();
-    /// Starts the copies afresh on the project just opened: no log entry, placeholder entity or tables of the
-    /// project before, and the attached QDB's number offsets read from this one.
+    /// Starts the copies afresh on the project just opened, where it is another than the one before: no log
+    /// entry, placeholder entity or tables of that one, and the attached QDB's number offsets read from this one.
     void take_up_project();
 
     // Steps of the structure, load case and result copies.
@@ -150,6 +150,8 @@ struct FeaAgent : IFeaAgent {
     // The state, in the order the operations set it up.
     std::unique_ptr<fea::ProjectManagerComm::SyncClient> manager;
     std::unique_ptr<fea::ProjectComm::SyncClient> project;
+    /// The identifier of the project service opened last, kept after a failed open.
+    std::string project_identifier;
     bool opened = false;
     /// The open project already held db_log rows when it was opened.
     bool joined = false;

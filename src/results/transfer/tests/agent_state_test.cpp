@@ -146,6 +146,10 @@ TEST_F(AgentTest, AnotherProjectOpenedWithTheQdbAttachedGetsItsOwnLogEntryAndOff
     ASSERT_TRUE(agent.copy_loadcase_infos({}, 0));
     ASSERT_EQ(agent.log_entry_id, 1);
     ASSERT_EQ(agent.node_offset, 20);
+    // The same project opened again goes on with its run, so that results still meet their load cases.
+    ASSERT_TRUE(agent.open_project(file.string()));
+    EXPECT_EQ(agent.log_entry_id, 1);
+    EXPECT_EQ(agent.node_offset, 20);
 
     const std::filesystem::path other = folder / "other.quorvex_db";
     fea_store_test::open_identifier(other.string());
