@@ -34,7 +34,7 @@ double distance(const geometry::Point3d& a, const geometry::Point3d& b) {
     return difference(a, b).length();
 }
 
-bool finite(const geometry::Point3d& point) {
+bool finite_point(const geometry::Point3d& point) {
     return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
 }
 
@@ -148,7 +148,7 @@ const CrossSectionGeometry* member_section(const StructuralLine& line,
 }  // namespace
 
 void simplify_section_outline(CrossSectionGeometry& section) {
-    if (!std::ranges::all_of(section.boundary.points, finite)) {
+    if (!std::ranges::all_of(section.boundary.points, finite_point)) {
         section.boundary.points.clear();
         return;
     }
