@@ -72,7 +72,8 @@ bool QVX_QT_Application::isFirstInstance(int timeout) {
             return true;
         }
         const QString own_base_name = QFileInfo(applicationFilePath()).baseName();
-        if (findAndactivateWindow(own_base_name, qvx_qt_fullPath(file)) == 0) {
+        // "x\\a.dat" names the file of that name where there is one, not the "a.dat" of a folder "x".
+        if (findAndactivateWindow(own_base_name, qvx_qt_fullPath(file, qvx_qt_backslashOf(file))) == 0) {
             return true;
         }
         activateWindow();

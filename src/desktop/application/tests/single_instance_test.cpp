@@ -434,6 +434,31 @@ TEST(SingleInstance, HandsADocumentToTheWindowThatShowsIt) {
     EXPECT_EQ(no_document.next_line(), "listening");
 }
 
+// A start naming an existing file "x\a.dat" names that file, not the "a.dat" of a folder "x" beside it that another
+// instance shows.
+TEST(SingleInstance, OpensADocumentNamedWithABackslashWhereItsNamesakeInAFolderIsShown) {
+    qvx::desktop_test::PrivateXServer server;
+    qvx::desktop_test::FakeWindowManager window_manager;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QVX_HOST_PER_DOCUMENT", "1");
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.insert("DISPLAY", QString::fromStdString(server.display()));
+    const fs::path folder = qvx::testing::fresh_folder("single_instance_backslash");
+    qvx::testing::make_backslash_twins(folder, "a.dat");
+
+    Host first({"Beam Tool", "x/a.dat"}, QString::fromStdString(folder.string()), environment);
+    const QString window_line = first.next_line();
+    ASSERT_TRUE(window_line.startsWith("window:")) << window_line.toStdString();
+    ASSERT_EQ(first.next_line(), "listening");
+    window_manager.add_existing_client(window_line.mid(7).toUInt());
+    window_manager.requests(std::chrono::milliseconds(100));
+
+    Host as_written({"Beam Tool", "x\\a.dat"}, QString::fromStdString(folder.string()), environment);
+    EXPECT_TRUE(as_written.next_line().startsWith("window:")) << "x\\a.dat is not x/a.dat";
+    EXPECT_EQ(as_written.next_line(), "listening");
+    EXPECT_TRUE(window_manager.requests(std::chrono::milliseconds(300)).activated.empty());
+}
+
 // With no runtime folder of its own and a home below which nothing can be made, a program cannot have its private
 // folder: it names the folder it could not make and ends with a failure, not an abort.
 TEST(SingleInstance, EndsWithAMessageWhereNoPrivateFolderCanBeMade) {
