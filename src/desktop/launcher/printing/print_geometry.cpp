@@ -63,8 +63,9 @@ int nearest_count(double length, double step, int fallback) {
 }
 
 int useable_count(double length, double sheet, double step, int fallback) {
-    // Margins that take the whole sheet leave room for none, where there are metrics to count by.
-    if (length <= 0 && sheet > 0 && step > 0 && std::isfinite(step))
+    // Margins that take the whole sheet leave room for none, where there are metrics to count by; so does a margin
+    // that is no number, which leaves no length either.
+    if (!(length > 0) && sheet > 0 && step > 0 && std::isfinite(step))
         return 0;
     return nearest_count(length, step, fallback);
 }

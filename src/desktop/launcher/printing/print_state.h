@@ -73,7 +73,7 @@ constexpr int most_per_page = 9999;
 int nearest_count(double length, double step, int fallback);
 
 /// Lines or columns of a `length` of the useable area of a `sheet` as nearest_count counts them, and 0 where the
-/// margins leave no length of a sheet there is, with a `step` to count by.
+/// margins leave no length (or one that is no number) of a sheet there is, with a `step` to count by.
 int useable_count(double length, double sheet, double step, int fallback);
 
 }  // namespace qvx_t_print

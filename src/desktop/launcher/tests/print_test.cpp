@@ -281,14 +281,19 @@ TEST_F(TextPrint, RefusesAFontSoLargeThatNoLineFitsBelowTheHeader) {
 }
 
 // Margins that take the whole height or width of the sheet leave room for no line: the run says so and prints
-// nothing, where it printed 66 lines a page below the paper's edge, or 80 columns beyond its right edge.
+// nothing, where it printed 66 lines a page below the paper's edge, or 80 columns beyond its right edge. A margin
+// that is no number leaves no room either, where it printed 66 lines or 80 columns at no place.
 TEST_F(TextPrint, RefusesMarginsThatLeaveNoRoomForALine) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
     const struct {
         double left, right, top, bottom;
         int lines, columns;
     } cases[] = {{10, 10, 150, 150, 0, 89},   {10, 10, 148.5, 148.5, 0, 89}, {10, 10, 400, 400, 0, 89},
                  {105, 105, 10, 10, 60, 0},   {10, 200, 10, 10, 60, 0},      {300, 10, 10, 10, 60, 0},
-                 {209.9, 0.2, 10, 10, 60, 0}, {150, 150, 150, 150, 0, 0}};
+                 {209.9, 0.2, 10, 10, 60, 0}, {150, 150, 150, 150, 0, 0}, {10, 10, nan, 10, 0, 89},
+                 {10, 10, 10, nan, 0, 89},    {nan, 10, 10, 10, 60, 0},      {10, inf, 10, 10, 60, 0},
+                 {10, 10, -inf, inf, 0, 89}};
     for (const int flags : {0, 0x20}) {
         for (const auto& each : cases) {
             SCOPED_TRACE(testing::Message() << "flags " << flags << ": " << each.left << ", " << each.right << ", "
