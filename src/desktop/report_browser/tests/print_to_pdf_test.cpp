@@ -207,6 +207,31 @@ TEST_F(PrintToPdf, ALandscapePicturePrintsOnItsOwnPaperAmongPortraitPages) {
     EXPECT_EQ(printer().pageLayout().orientation(), QPageLayout::Portrait);
 }
 
+// A landscape picture prints on a turned sheet, whose height margins may take whole although the printer's upright
+// sheet has room: the print says so and writes nothing, where it drew the page head below the picture's frame and
+// the picture across it.
+TEST_F(PrintToPdf, APicturePrintSaysSoWhereTheMarginsLeaveNoRoomOnAPicturesTurnedSheet) {
+    ASSERT_TRUE(window);
+    window->slotToggleTree(PgrView::graphicPage);
+    JvxView& view = *window->currentGraphicView();
+    ASSERT_EQ(view.pageCount(), 3);
+    RpqNode& second = *view.nthPicture(2);
+    second.pageWidth = 297;
+    second.pageHeight = 210;
+    printer().setFromTo(1, 3);
+    window->initPrinter();
+    for (const char* margins : {"TopMargin=120\nBottomMargin=120\n", "TopMargin=20\nBottomMargin=200\n"}) {
+        SCOPED_TRACE(margins);
+        const QStringList messages = messagesOfAPrintWithPageLayout(*window, margins);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_THAT(messages[0].toStdString(), ::testing::HasSubstr("No line fits on a page"));
+        EXPECT_FALSE(QFileInfo::exists(file));
+    }
+    EXPECT_EQ(messagesOfAPrintWithPageLayout(*window, "TopMargin=60\nBottomMargin=60\n"), QStringList());
+    EXPECT_EQ(pageSizes(file), (QStringList{"595 x 842", "842 x 595", "595 x 842"}));
+    EXPECT_EQ(printer().pageLayout().orientation(), QPageLayout::Portrait) << "the printer is set back after the check";
+}
+
 // Margins that take the whole width or height of the paper leave a picture page no room for its picture: the print
 // says so and writes nothing, where it printed the pictures squeezed to nothing or off the paper.
 TEST_F(PrintToPdf, APicturePrintWhoseMarginsLeaveNoRoomSaysSoAndWritesNothing) {

@@ -119,6 +119,21 @@ bool JvxView::printPage(QVX_QT_Painter& painter, int page, QVX_QT_PrintInfo* inf
     return true;
 }
 
+bool JvxView::hasRoomForPicture(int page, QVX_QT_PrintInfo& info) {
+    RpqNode* picture = nthPicture(page);
+    auto* layout = dynamic_cast<PrintLayout*>(print_);
+    if (!picture || !layout || picture->is(RpqFlag::noFrame)) return true;
+    const int current = info.curPage();
+    info.setCurPage(printedNumber(*print_, page));
+    preparePrinter(&info);
+    addHeadingLines(picture);
+    refreshUsableArea(*layout);
+    const bool room = print_->hasRoomForALine(info, false);
+    restorePrinter(&info);
+    info.setCurPage(current);
+    return room;
+}
+
 bool JvxView::preparePrinter(QVX_QT_PrintInfo* info) {
     savedPaperSize_ = -1;
     savedOrientation_ = -1;

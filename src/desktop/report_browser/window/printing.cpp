@@ -256,6 +256,19 @@ void takeSheetFromItsLastPage(SheetRequest& request) {
     request.currentPage = static_cast<int>(std::min<std::int64_t>(highest, request.to));
 }
 
+// Whether the margins leave room on the sheet of every page: a picture page prints on the paper and in the
+// orientation of its picture, below a page head of its own headings. Where one has none, the run of `info` is told
+// why, or a preview shows it.
+bool everySheetHasRoom(BaseView& view, QVX_T_Print& print, QVX_QT_PrintInfo& info) {
+    if (!print.hasRoomForALine(info, false))
+        return false;
+    auto* pictures = dynamic_cast<JvxView*>(&view);
+    for (int page = 1; pictures && page <= pictures->pageCount(); ++page)
+        if (!pictures->hasRoomForPicture(page, info))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 BaseView* PgrView::printedView() const {
@@ -270,7 +283,7 @@ bool PgrView::preparePrint(QVX_QT_PrintInfo* info) {
         case QVX_QT_PrintInfo::Prepare:
             // Text pages print on the lines and columns of the useable area, and a picture page's picture below the
             // page head on that area; margins may leave room for neither.
-            if (!print_->hasRoomForALine(*info, false))
+            if (!everySheetHasRoom(*view, *print_, *info))
                 return false;
             if (QPrinter* printer = info->printer())
                 printer->setFromTo(printedNumber(*print_, 1), printedNumber(*print_, view->pageCount()));

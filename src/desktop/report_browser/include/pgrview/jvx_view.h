@@ -42,6 +42,10 @@ class JvxView : public BaseView {
     void updateStatus() override;
     bool preparePrinter(QVX_QT_PrintInfo* info) override;
     bool printPage(QVX_QT_Painter& painter, int page, QVX_QT_PrintInfo* info) override;
+    /// Whether the margins and the page head leave room for the picture of page `page` on the paper and in the
+    /// orientation it prints on; where not, the run of `info` is told why, or a preview shows it. A picture without
+    /// frame, which takes the whole paper, always has room.
+    bool hasRoomForPicture(int page, QVX_QT_PrintInfo& info);
 
     /// The picture numbered `number`; null outside the numbering.
     RpqNode* nthPicture(int number) const;
