@@ -428,6 +428,10 @@ bool PgrDoc::writesOverReport(const QString& path) {
 }
 
 void PgrDoc::slotPrinterChanged() {
+    forgetTurnsToFit();
+}
+
+void PgrDoc::forgetTurnsToFit() {
     if (!model_) return;
     for (RpqNode* module : model_->moduleList())
         for (RpqNode* entry = module->firstEntry(); entry; entry = entry->nextEntry())

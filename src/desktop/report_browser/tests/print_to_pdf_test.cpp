@@ -232,6 +232,25 @@ TEST_F(PrintToPdf, APicturePrintSaysSoWhereTheMarginsLeaveNoRoomOnAPicturesTurne
     EXPECT_EQ(printer().pageLayout().orientation(), QPageLayout::Portrait) << "the printer is set back after the check";
 }
 
+// A picture turned to fit the narrow area of one page layout is fitted afresh to the next: the same layout prints
+// the same pages before and after, where the pictures stayed turned and printed across instead.
+TEST_F(PrintToPdf, APictureTurnedToFitOnePageLayoutIsFittedAfreshToTheNext) {
+    ASSERT_TRUE(window);
+    window->slotToggleTree(PgrView::graphicPage);
+    printer().setFromTo(1, 3);
+    window->initPrinter();
+    ASSERT_EQ(messagesOfAPrintWithPageLayout(*window, "TopMargin=20\n"), QStringList());
+    const QStringList before = pageSizes(file);
+    ASSERT_EQ(before.size(), 3);
+    for (const char* narrow : {"LeftMargin=150\nRightMargin=150\n", "LeftMargin=60\nRightMargin=60\n"}) {
+        SCOPED_TRACE(narrow);
+        messagesOfAPrintWithPageLayout(*window, narrow);
+        QFile::remove(file);
+        ASSERT_EQ(messagesOfAPrintWithPageLayout(*window, "TopMargin=20\n"), QStringList());
+        EXPECT_EQ(pageSizes(file), before);
+    }
+}
+
 // Margins that take the whole width or height of the paper leave a picture page no room for its picture: the print
 // says so and writes nothing, where it printed the pictures squeezed to nothing or off the paper.
 TEST_F(PrintToPdf, APicturePrintWhoseMarginsLeaveNoRoomSaysSoAndWritesNothing) {

@@ -246,6 +246,9 @@ void PgrView::slotFontChanged() {
 
 void PgrView::slotPageLayoutDataChanged() {
     applyPageLayout(*print_, getPageLayout());
+    // A picture turned to fit the area of the layout before would stay turned on every later print.
+    if (document_)
+        document_->forgetTurnsToFit();
     BaseView* shown = shownPage() == textPage ? static_cast<BaseView*>(currentTextView_) : currentGraphicView_;
     BaseView* hidden = shownPage() == textPage ? static_cast<BaseView*>(currentGraphicView_) : currentTextView_;
     if (hidden)
@@ -266,6 +269,8 @@ void PgrView::slotOptionsChanged() {
         return;
     reloadLayout(*print_);
     takePrintLayout();
+    if (document_)
+        document_->forgetTurnsToFit();
     relayoutTextViews();
     currentGraphicView_->relayout();
 }

@@ -48,6 +48,9 @@ class PgrDoc : public QVX_QT_Document {
     void checkHidden();
     void emitAllSignals() override;
     void clearAllCachedPages();
+    /// Lets every picture be fitted afresh to the paper and page layout now in use: none stays turned to fit an
+    /// earlier one.
+    void forgetTurnsToFit();
     /// Has every other text view follow a line or page-break edit made in `edited`.
     void pagesEdited(TextPageView* edited, RpqNode* from, RpqNode* to) { emit signalPagesEdited(edited, from, to); }
     /// Sets the settings list aside and activates every entry, so that a text export covers the whole report.
