@@ -403,14 +403,20 @@ TEST(SingleInstance, ANewStartListensAfterTheFirstWasKilled) {
     EXPECT_EQ(next.next_line(), "received:x.dat -cwd:" + QDir::currentPath());
 }
 
-// One instance per document, on a desktop whose window manager the test plays.
-TEST(SingleInstance, HandsADocumentToTheWindowThatShowsIt) {
-    qvx::desktop_test::PrivateXServer server;
-    qvx::desktop_test::FakeWindowManager window_manager;
+// The environment of hosts that run one instance per document on the display of `server`.
+QProcessEnvironment per_document_hosts_on(const qvx::desktop_test::PrivateXServer& server) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QVX_HOST_PER_DOCUMENT", "1");
     environment.insert("QT_QPA_PLATFORM", "xcb");
     environment.insert("DISPLAY", QString::fromStdString(server.display()));
+    return environment;
+}
+
+// One instance per document, on a desktop whose window manager the test plays.
+TEST(SingleInstance, HandsADocumentToTheWindowThatShowsIt) {
+    qvx::desktop_test::PrivateXServer server;
+    qvx::desktop_test::FakeWindowManager window_manager;
+    const QProcessEnvironment environment = per_document_hosts_on(server);
     const QString folder = QString::fromStdString(fs::temp_directory_path().string());
     std::ofstream((fs::temp_directory_path() / "a.dat").string()) << "a\n";
     std::ofstream((fs::temp_directory_path() / "a.dat2").string()) << "a2\n";
@@ -439,10 +445,7 @@ TEST(SingleInstance, HandsADocumentToTheWindowThatShowsIt) {
 TEST(SingleInstance, OpensADocumentNamedWithABackslashWhereItsNamesakeInAFolderIsShown) {
     qvx::desktop_test::PrivateXServer server;
     qvx::desktop_test::FakeWindowManager window_manager;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QVX_HOST_PER_DOCUMENT", "1");
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    environment.insert("DISPLAY", QString::fromStdString(server.display()));
+    const QProcessEnvironment environment = per_document_hosts_on(server);
     const fs::path folder = qvx::testing::fresh_folder("single_instance_backslash");
     qvx::testing::make_backslash_twins(folder, "a.dat");
 
