@@ -50,4 +50,20 @@ TEST(PdfWidget, PagesThroughTheDocumentItOpens) {
     EXPECT_TRUE(reaches_page(shown, 4));
 }
 
+// A program may keep the interface after the window holding the viewer has closed: its calls then do nothing, the
+// document it asks to open is reported as not opened, and its widget is gone.
+TEST(PdfWidget, CallsAfterTheParentWentReachNoViewer) {
+    auto parent = std::make_unique<QWidget>();
+    std::unique_ptr<PdfWidgetInterface> viewer(newPdfWidgetInterface(parent.get(), "manual"));
+    parent.reset();
+    EXPECT_EQ(viewer->widget, nullptr);
+    EXPECT_FALSE(viewer->openDocument(QStringLiteral("/no/such/manual.pdf")));
+    viewer->closeDocument();
+    viewer->firstPage();
+    viewer->lastPage();
+    viewer->nextPage();
+    viewer->previousPage();
+    viewer->gotoDestination(QStringLiteral("chapter_4"));
+}
+
 }  // namespace

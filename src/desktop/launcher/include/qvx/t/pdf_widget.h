@@ -8,12 +8,13 @@ class QWidget;
 /// The viewer behind a small interface; the program places `widget` into its layout.
 class PdfWidgetInterface {
   public:
-    /// The viewer widget, a child of the parent given to newPdfWidgetInterface.
+    /// The viewer widget, a child of the parent given to newPdfWidgetInterface; null once the parent has
+    /// deleted it, after which every call does nothing.
     QWidget* widget = nullptr;
 
     /// Deleting the interface leaves the widget to its parent.
     virtual ~PdfWidgetInterface() = default;
-    /// Opens the file; true, as the viewer reports its own failures.
+    /// Opens the file; true, as the viewer reports its own failures, unless the viewer is gone.
     virtual bool openDocument(const QString& path) = 0;
     virtual void closeDocument() = 0;
     virtual void firstPage() = 0;
