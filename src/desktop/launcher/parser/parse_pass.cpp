@@ -81,6 +81,10 @@ bool first_word_has_more(const QString& text) {
 // Percent steps of the status text.
 constexpr int status_interval = 100;
 
+// Lines that the inclusions of one parse may add. Files and blocks that include others twice double the input at
+// each level, so that a hundred lines would stand for more lines than memory holds; a real input stays far below.
+constexpr int largest_included_lines = 1'000'000;
+
 // Releases the annotations of the first line of a partial parse, in the source view as those of the later lines
 // are: the file it included goes with them and is read afresh (released in the expanded view, its lines would
 // stay linked into the list), and its error, which the pass finds again if it is still there.
@@ -164,8 +168,10 @@ class QVX_T_Parser::Pass {
     void makeOwner(QVX_T_Zeile* line, std::uint32_t kind);
     void defineParameter(QVX_T_Zeile* line, const QString& name, std::optional<QString> value);
     void recordBlock(QVX_T_Zeile* line, QVX_T_Zeile* end);
+    // Inserts the lines of an inclusion after its line; false, with the error recorded, where they would make the
+    // input too long.
     bool insertList(QVX_T_Zeile* line, std::unique_ptr<QVX_T_Liste> read, InclusionRecord::Source source,
-                    std::uint32_t kind, const QString& name);
+                    std::uint32_t kind, const QString& name, const QString& given);
     void revertEndAfterInsertion();
     bool isOpenInclusion(const QString& name) const;
     QString includedFile(const QString& text, const QString& given) const;
@@ -192,6 +198,7 @@ class QVX_T_Parser::Pass {
     QVX_T_Zeile* last_end_ = nullptr;
     bool modified_ = false;
     int total_ = 0;
+    int included_lines_ = 0;
     int visited_ = 0;
     QString main_folder_;
     std::vector<OpenInclusion> open_;
@@ -419,10 +426,10 @@ QVX_T_Parser::Pass::Next QVX_T_Parser::Pass::include(QVX_T_Zeile* line, const QS
     }
     if (apply ? read_applied_ : QFileInfo::exists(name)) {
         auto read = std::make_unique<QVX_T_Liste>(name);
-        if (read->ReadTxtFile(nullptr, 8) == QVX_T_ReadDone) {
-            insertList(line, std::move(read), InclusionRecord::File, apply ? Apply : Inclusion, absolute);
-            return Next::Line;
-        }
+        if (read->ReadTxtFile(nullptr, 8) == QVX_T_ReadDone)
+            return insertList(line, std::move(read), InclusionRecord::File, apply ? Apply : Inclusion, absolute, given)
+                       ? Next::Line
+                       : Next::Stop;
     }
     if (apply) {
         line->record = std::make_unique<InclusionRecord>(nullptr, InclusionRecord::File);
@@ -437,7 +444,14 @@ QVX_T_Parser::Pass::Next QVX_T_Parser::Pass::include(QVX_T_Zeile* line, const QS
 }
 
 bool QVX_T_Parser::Pass::insertList(QVX_T_Zeile* line, std::unique_ptr<QVX_T_Liste> read,
-                                    InclusionRecord::Source source, std::uint32_t kind, const QString& name) {
+                                    InclusionRecord::Source source, std::uint32_t kind, const QString& name,
+                                    const QString& given) {
+    if (read->GetCount() > largest_included_lines - included_lines_) {
+        d_.error_detail = given;
+        stop(QVX_T_InputTooLong, line);
+        return false;
+    }
+    included_lines_ += read->GetCount();
     auto record = std::make_unique<InclusionRecord>(std::move(read), source);
     QVX_T_Liste& included = *record->list;
     open_.push_back({name, line->GetNext()});
@@ -482,8 +496,8 @@ QVX_T_Parser::Pass::Next QVX_T_Parser::Pass::includeBlock(QVX_T_Zeile* line, QVX
     auto copy = std::make_unique<QVX_T_Liste>();
     for (QVX_T_Zeile* body = block->definition->GetNext(); body && body != block->end; body = body->GetNext())
         copy->Append(copy->GetLast(), body->text());
-    insertList(line, std::move(copy), InclusionRecord::FromBlock, Inclusion, open_name);
-    return Next::Line;
+    return insertList(line, std::move(copy), InclusionRecord::FromBlock, Inclusion, open_name, name) ? Next::Line
+                                                                                                    : Next::Stop;
 }
 
 QVX_T_Parser::Pass::Next QVX_T_Parser::Pass::visitDirective(QVX_T_Zeile* line, const QString& text) {

@@ -183,6 +183,25 @@ TEST_F(ParsedInput, EndsValuesThatGrowBeyondAnyLine) {
     EXPECT_TRUE(errorLineText().startsWith(QLatin1String("#DEFINE D"))) << errorLineText().left(40).toStdString();
 }
 
+// Each block includes the one before twice: a few dozen lines would stand for more lines than memory holds.
+TEST_F(ParsedInput, EndsInclusionsThatGrowBeyondAnyInput) {
+    QByteArray input = "#DEFINE B0\nx\n#ENDDEF\n";
+    for (int level = 1; level <= 20; ++level) {
+        const QByteArray before = "#INCLUDE B" + QByteArray::number(level - 1) + "\n";
+        input += "#DEFINE B" + QByteArray::number(level) + "\n" + before + before + "#ENDDEF\n";
+    }
+    input += "+PROG P\n#INCLUDE B20\nEND\n";
+    EXPECT_EQ(parseText(input), QVX_T_InputTooLong);
+    EXPECT_TRUE(errorLineText().startsWith(QLatin1String("#INCLUDE B"))) << errorLineText().toStdString();
+    EXPECT_TRUE(parser_.getErrorMessage().contains(QLatin1String("too long"))) << parser_.getErrorMessage().toStdString();
+    EXPECT_LE(parser_.getLineCount(), 1'000'000 + 200);
+
+    // Eighteen levels add 3 * 2^18 - 2 lines to the 86 of the input, within the bound, and are expanded whole.
+    input.replace("#INCLUDE B20\n", "#INCLUDE B18\n");
+    EXPECT_EQ(parseText(input), 0);
+    EXPECT_EQ(parser_.getLineCount(), 786'430 + 86);
+}
+
 TEST_F(ParsedInput, KeepsOnlyTheActiveBranch) {
     const struct {
         const char* input;
