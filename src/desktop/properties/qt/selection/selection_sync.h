@@ -66,6 +66,8 @@ class SelectionSync {
     Places places_;
     ViewChanges view_changes_;
     bool announcing_ = false;
+    // The keys the view told the manager while it announces them; a listener may change them meanwhile.
+    std::set<ObjectKey> told_keys_;
     boost::signals2::scoped_connection manager_connection_;
     QMetaObject::Connection view_connection_;
 };

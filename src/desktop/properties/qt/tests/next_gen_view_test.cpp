@@ -102,6 +102,24 @@ TEST(NextGenTableView, SharesItsSelectionWithTheManagerByRows) {
     EXPECT_EQ(shown.shared->selection->selected_keys, keys({2}));
 }
 
+// A listener that answers a click by selecting one more object, telling the manager again, sees it selected.
+TEST(NextGenTableView, ShowsWhatAListenerAddsToTheSelectionThatAClickMade) {
+    ShownTable shown({1, 2, 3});
+    auto& selection = *shown.shared->selection;
+    bool extending = false;
+    selection.selection_changed.connect([&] {
+        if (extending || selection.selected_keys != keys({2}))
+            return;
+        extending = true;
+        selection.selected_keys.insert(ObjectKey(3));
+        selection.selection_changed();
+        extending = false;
+    });
+    shown.click(1, 0);
+    EXPECT_EQ(selection.selected_keys, keys({2, 3}));
+    EXPECT_EQ(selected_rows(shown.table()), (std::set<int>{1, 2}));
+}
+
 TEST(NextGenTableView, FollowsTheManagerWhenTheFirstColumnIsFilteredOut) {
     ShownTable shown({1, 2, 3});
     shown.view->setColumnFilterFunction([](const std::string& name) { return name != "number"; });

@@ -136,6 +136,25 @@ TEST(QtTableView, ShowsTheManagersSelectionAsWholeRowsWithoutWritingBack) {
     EXPECT_EQ(table.announcements, 2);
 }
 
+// A program that answers a selection by selecting more (the other objects of a group, say) tells the manager again
+// while the table's change is being told: the table shows what the manager then holds.
+TEST(QtTableView, ShowsWhatAListenerAddsToTheSelectionThatACellClickMade) {
+    Table table;
+    bool extending = false;
+    table.selection->selection_changed.connect([&] {
+        if (extending || table.selection->selected_keys != table.keys({2})) {
+            return;
+        }
+        extending = true;
+        table.selection->selected_keys.insert(ObjectKey(4));
+        table.selection->selection_changed();
+        extending = false;
+    });
+    table.click(1, 1);
+    EXPECT_EQ(table.selection->selected_keys, table.keys({2, 4}));
+    EXPECT_EQ(table.selected_cells(), (std::set<std::pair<int, int>>{{1, 1}, {3, 0}, {3, 1}}));
+}
+
 TEST(QtTableView, SortsByTextAndMapsSelectionsThroughTheSort) {
     Table table;
     EXPECT_EQ(table.column_texts(0), (std::vector<QString>{"5", "12", "7", "30"}));
