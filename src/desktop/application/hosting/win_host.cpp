@@ -4,19 +4,33 @@
 #include <QGuiApplication>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "platform/native_windows.h"
+
+namespace {
+
+// Every host of the program: a window has one parent, so a window that one host takes leaves the host that had it.
+std::vector<QWinHost*>& all_hosts() {
+    static std::vector<QWinHost*> hosts;
+    return hosts;
+}
+
+}  // namespace
 
 QWinHost::QWinHost(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    all_hosts().push_back(this);
 }
 
 QWinHost::~QWinHost() {
     host(0);
+    all_hosts().erase(std::find(all_hosts().begin(), all_hosts().end(), this));
 }
 
 void QWinHost::setWindow(WId window) {
@@ -52,6 +66,13 @@ void QWinHost::host(WId window) {
     let_go(std::exchange(hosted_, window), std::exchange(owns_window_, false));
     if (window == 0) {
         return;
+    }
+    // The host that had the window lets it go first, without destroying one it made: it is in use here now.
+    for (QWinHost* other : all_hosts()) {
+        if (other != this && other->hosted_ == window) {
+            other->owns_window_ = false;
+            other->host(0);
+        }
     }
     // The container keeps the native window's size, focus and visibility with this widget's.
     container_ = QWidget::createWindowContainer(QWindow::fromWinId(window), this);

@@ -973,5 +973,38 @@ TEST(NativeHosting, AWinHostDestroysTheWindowItMadeAndNoOther) {
     EXPECT_TRUE(other.exists(given)) << "a window given to the host is not its own";
 }
 
+// A program that moves another program's window from one host to another leaves it shown in the second, where
+// it still takes clicks, when the first host goes.
+TEST(NativeHosting, AWindowTakenByASecondHostStaysThereWhenTheFirstGoes) {
+    qvx::testing::OtherProgram other;
+    ASSERT_TRUE(other.connected());
+    const xcb_window_t given = other.show_window(0, {0, 0, 50, 50});
+    QWidget top;
+    top.setGeometry(100, 100, 400, 200);
+    auto first = std::make_unique<QWinHost>(&top);
+    first->setGeometry(0, 0, 200, 200);
+    auto* second = new QWinHost(&top);
+    second->setGeometry(200, 0, 200, 200);
+    top.show();
+    ASSERT_TRUE(qvx::testing::exposed(&top));
+    first->setWindow(given);
+    second->setWindow(given);
+    EXPECT_EQ(first->window(), 0u);
+    QTest::qWait(50);
+    first.reset();
+    QTest::qWait(50);
+    EXPECT_EQ(second->window(), given);
+    EXPECT_EQ(other.click(second->mapToGlobal(second->rect().center())), std::vector<xcb_window_t>{given});
+
+    // A window the first host made is no longer its to destroy.
+    auto maker = std::make_unique<MakingHost>(other);
+    maker->resize(100, 100);
+    maker->show();
+    ASSERT_TRUE(qvx::testing::exposed(maker.get()));
+    second->setWindow(maker->made);
+    maker.reset();
+    EXPECT_TRUE(other.exists(second->window()));
+}
+
 }  // namespace
 

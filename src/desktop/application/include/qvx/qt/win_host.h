@@ -13,7 +13,8 @@ class QWinHost : public QWidget {
 
     /// Hosts the native window `window`, which the host never destroys: when the host goes or hosts another,
     /// the window is hidden and handed back to the screen. A window that no longer exists is not taken. A
-    /// window that `createWindow` made is destroyed when another is hosted.
+    /// window that `createWindow` made is destroyed when another is hosted. A window that another host shows
+    /// leaves that host, which forgets it (and no longer destroys it if it made it).
     void setWindow(WId window);
     /// The hosted window; 0 when there is none. One destroyed behind the host's back is forgotten when the
     /// host is polished or given another.
