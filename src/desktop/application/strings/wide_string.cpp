@@ -116,6 +116,15 @@ NumberText number_text(const Unit* text) {
     return number;
 }
 
+// Behind what the conversion read, counted from the first character behind the blanks; the start of a text of
+// blanks only.
+const Unit* end_of_number(const Unit* text, const NumberText& number, const char* converted_end) {
+    if (number.start == nullptr || *number.start == 0) {
+        return text;
+    }
+    return number.start + (converted_end - number.characters);
+}
+
 long clamped_to_32_bits(long value) {
     return std::clamp<long>(value, INT32_MIN, INT32_MAX);
 }
@@ -354,7 +363,7 @@ double qvx_qt_strtod(const Unit* text, const Unit** end) {
     char* number_end = nullptr;
     const double value = strtod_l(number.characters, &number_end, classic);
     if (end != nullptr) {
-        *end = number.characters[0] == '\0' ? text : number.start + (number_end - number.characters);
+        *end = end_of_number(text, number, number_end);
     }
     return value;
 }
@@ -364,7 +373,7 @@ long qvx_qt_strtol(const Unit* text, const Unit** end) {
     char* number_end = nullptr;
     const long value = std::strtol(number.characters, &number_end, 10);
     if (end != nullptr) {
-        *end = number.characters[0] == '\0' ? text : number.start + (number_end - number.characters);
+        *end = end_of_number(text, number, number_end);
     }
     return clamped_to_32_bits(value);
 }

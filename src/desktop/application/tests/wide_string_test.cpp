@@ -126,6 +126,12 @@ TEST(WideString, ReadsNumbersBehindBlanks) {
     const qvx_qt_wchar* word = u16("  x1");
     EXPECT_EQ(qvx_qt_strtol(word, &end), 0);
     EXPECT_EQ(end, word + 2);
+    // No number either where the first character behind the blanks is none of the 8-bit ones read.
+    const qvx_qt_wchar* umlaut = u16(" \u00e45");
+    EXPECT_EQ(qvx_qt_strtod(umlaut, &end), 0.0);
+    EXPECT_EQ(end, umlaut + 1);
+    EXPECT_EQ(qvx_qt_strtol(umlaut, &end), 0);
+    EXPECT_EQ(end, umlaut + 1);
 
     struct Case {
         const char* text;
