@@ -295,6 +295,47 @@ TEST_F(SteelListHost, NamesABarWhoseVariantsDoNotAddUpToItsPieces) {
     EXPECT_EQ(texts.count("No BVBS record of these variants"), 3);
 }
 
+// A bar in running metres prints its count times its length, and its variants went to the bending machine as they
+// stood: 6 x 3 m in variants of 3 x 3.10 m and 3 x 3.20 m printed 18.00 m and sent 18.9 m. Such a bar is named and
+// has no record, whether its variants hold more metres or fewer; one whose variants add up is sent, whatever its count.
+TEST_F(SteelListHost, NamesARunningLengthWhoseVariantsDoNotAddUpToItsMetres) {
+    const QString variants = QStringLiteral("BGFM A3 - - 0.5 2 0.5\nVAX 2\nVAXL %1 3.1 2.1\nVAXL %2 3.2 2.2\n");
+    const auto bar = [&variants](const char* mark, int count, const char* length, int first, int second) {
+        return QStringLiteral("P %1 %2 12 %3 LFM\n").arg(QLatin1String(mark)).arg(count).arg(QLatin1String(length)) +
+               variants.arg(first).arg(second);
+    };
+    const QString path = list("own.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO BVBS JA\n" + bar("1", 6, "3", 3, 3) +
+                                             bar("2", 1, "18.9", 3, 3) + bar("3", 6, "3.15", 3, 3) +
+                                             bar("4", 2, "9", 3, 2) + bar("5", 3, "6.3", 3, 3) +
+                                             bar("6", 2, "4.7", 2, 1));
+    const QString output = run("-kolt:26 " + catalogue, {path});
+    const QString message = QStringLiteral(
+        "message: Position %1: the list gives it running metres that the pieces of its variants do not add up to; "
+        "the BVBS file has no record of it.");
+    EXPECT_EQ(output.split('\n').filter("add up to").join('\n').toStdString(),
+              QStringList({message.arg("1"), message.arg("4")}).join('\n').toStdString());
+    const QList<QByteArray> lines = bendingRecords("own.abs");
+    const char* const sent[] = {"@p2.1@l3100@n3@", "@p2.2@l3200@n3@", "@p3.1@l3100@n3@", "@p3.2@l3200@n3@",
+                                "@p5.1@l3100@n3@", "@p5.2@l3200@n3@", "@p6.1@l3100@n2@", "@p6.2@l3200@n1@"};
+    ASSERT_EQ(lines.size(), qsizetype(std::size(sent)) + 1) << lines.join('\n').toStdString();
+    for (std::size_t at = 0; at < std::size(sent); ++at)
+        EXPECT_TRUE(lines[qsizetype(at)].contains(sent[at])) << lines[qsizetype(at)].toStdString();
+    QFile printed(folder.filePath("own.lst"));
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    QStringList rows = QString::fromUtf8(printed.readAll()).split('\n').filter(QRegularExpression("^\\d +(\\d+|lfm) +12 "));
+    rows.removeDuplicates();
+    EXPECT_EQ(rows.join('\n').simplified().toStdString(),
+              "1 6 12 3.00 18.00 2 lfm 12 18.90 18.90 3 6 12 3.15 18.90 4 2 12 9.00 18.00 5 3 12 6.30 18.90 "
+              "6 2 12 4.70 9.40");
+    // The bending list marks the variants of each bar named as not sent.
+    QFile drawing(folder.filePath("own.dxf"));
+    ASSERT_TRUE(drawing.open(QIODevice::ReadOnly));
+    QStringList texts = QString::fromLatin1(drawing.readAll()).split('\n');
+    for (QString& text : texts)
+        text = text.trimmed();
+    EXPECT_EQ(texts.count("No BVBS record of these variants"), 2);
+}
+
 // A mount part's quantity prints to three decimals, and its halves were rounded as they lie in binary: 1.0005 printed
 // as 1.000 where 2.0015 printed as 2.002, and 1001.0005 less 1000 as 1.000. Halves are rounded up as they were
 // written, also where a difference list leaves them.

@@ -17,7 +17,6 @@ namespace {
 
 constexpr int headLayer = 18;
 constexpr int runningMetreText = 11;
-constexpr int runningMetres = 2;
 constexpr int roundBend = 5, helix = 30, roundHelix = 31, roundStirrup = 33, noShape = 39;
 /// The closed stirrup "31" and its angle g.
 constexpr int closedStirrup = 16, closingAngle = 6;
@@ -186,7 +185,7 @@ void CKoltDoc::printRowCells(const SM_POS& position) {
     SetTextSize(mesh ? 4 : 3);
     cell(BendingColumn::mark, 1, H / 4, position.mark);
     SetTextSize(2);
-    const bool runningMetre = !mesh && position.lengthMode == runningMetres && position.count == 1;
+    const bool runningMetre = !mesh && position.lengthMode == kolt::runningMetres && position.count == 1;
     cell(BendingColumn::count, 3, H / 4,
          runningMetre ? listText(m_aLanguageTexts, runningMetreText) : QString::number(position.count));
     const STAB_TYP* barType = !mesh && position.typeIndex >= 0 && position.typeIndex < int(m_BarTypes.size())

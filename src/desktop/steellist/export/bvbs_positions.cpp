@@ -32,6 +32,7 @@ constexpr int restInOneBarText = 304;
 constexpr int variantsNotTheRestText = 315;
 constexpr int variantsNotTheCountText = 328;
 constexpr int variantsNotTheListedCountText = 333;
+constexpr int variantsNotTheListedMetresText = 223;
 constexpr int unbendableVariantText = 273;
 constexpr int unbendablePositionText = 276;
 constexpr int variantNotAsDrawnText = 277;
@@ -103,12 +104,13 @@ void CKoltDoc::WriteBvbsRecord(const SM_POS& position, const kolt::BendingGeomet
     if (records.restInOneBar)
         qvx_t_userDialogs().message(koltString(restInOneBarText).arg(position.mark), QVX_T_UserDialogs::Ok);
     if (records.variantsNotTheRest) {
+        const bool inRunningMetres = position.lengthMode == kolt::runningMetres;
         const int number = position.restMetres       ? variantsNotTheRestText
+                           : inRunningMetres         ? variantsNotTheListedMetresText
                            : position.piecesTakenOff ? variantsNotTheCountText
                                                      : variantsNotTheListedCountText;
-        const QString text = position.restMetres
-                                 ? koltString(number).arg(position.mark)
-                                 : koltString(number).arg(position.mark, QString::number(position.count));
+        const QString text = inRunningMetres ? koltString(number).arg(position.mark)
+                                             : koltString(number).arg(position.mark, QString::number(position.count));
         qvx_t_userDialogs().message(text, QVX_T_UserDialogs::Ok);
     }
     if (records.noLegToBend)

@@ -27,8 +27,6 @@ using namespace kolt::fields;
 constexpr int differenceTitleText = 10;
 /// Lengths, widths, segment values and point coordinates within this many metres count as equal.
 constexpr double tolerance = 0.01;
-/// The length mode of bars given in running metres ("LFM"), which match at any length.
-constexpr int runningMetres = 2;
 
 /// The values are stored as floats, in which 4.99 and 5.00 lie a little more than 0.01 apart: the tolerance takes the
 /// few roundings that floats of their size hold, so that values written a centimetre apart match however they store.
@@ -303,7 +301,7 @@ void DifferenceReader::bar(QString& fields) {
     last_ = Kind::bar;
     const auto& bars = doc_.m_BarPositions;
     matchedBar_ = bars_.first(barKey(bar_), [&](std::size_t at) {
-        return bar_.lengthMode == runningMetres || near(bars[at].length, bar_.length);
+        return bar_.lengthMode == kolt::runningMetres || near(bars[at].length, bar_.length);
     });
     if (matchedBar_) bar_.typeIndex = bars[*matchedBar_].typeIndex;
 }
@@ -442,7 +440,7 @@ void DifferenceReader::subtractBar(std::size_t at) {
         doc_.m_Variants[static_cast<std::size_t>(known.firstVariant) + i].count = (*counts)[i];
     lowerConnectors(known);
     bool gone = false;
-    if (known.lengthMode == runningMetres) {
+    if (known.lengthMode == kolt::runningMetres) {
         // In the decimals the lengths were written in, and kept so: their floats, taken off line by line, would add
         // up their roundings, and 7 m less 20 times 0.35 m would leave 1.25e-6 m; past 16 km a float of the rest is
         // up to a millimetre off.
@@ -538,7 +536,7 @@ std::optional<std::vector<int>> DifferenceReader::remainingVariantCounts(const S
 }
 
 bool DifferenceReader::variantsFitTheRest(const SM_POS& known, const std::vector<int>& left) const {
-    if (known.lengthMode == runningMetres || known.variantCount <= 0) return true;
+    if (known.lengthMode == kolt::runningMetres || known.variantCount <= 0) return true;
     const int rest = kolt::mergedCount(known.count, -bar_.count, known.mark);
     if (rest < 1) return true;
     long long before = 0;

@@ -204,10 +204,8 @@ double writtenLength(const SM_POS& position) {
 }
 
 bool variantsAddUp(const SM_POS& position, const std::vector<VARL>& variants) {
-    // The length mode "LFM": the bar's length gives running metres, and its count is no count of pieces.
-    constexpr int runningMetres = 2;
     const bool countedInPieces = position.lengthMode != runningMetres;
-    if (position.variantCount <= 0 || (!position.restMetres && !countedInPieces))
+    if (position.variantCount <= 0)
         return true;
     const auto first = variants.begin() + position.firstVariant;
     const auto last = first + position.variantCount;
@@ -218,8 +216,10 @@ bool variantsAddUp(const SM_POS& position, const std::vector<VARL>& variants) {
     }
     const double metres = std::accumulate(
         first, last, 0.0, [](double sum, const VARL& row) { return sum + row.count * writtenDecimal(row.length); });
+    // The list prints the bar's count times its length, as a difference list takes metres off it.
+    const double listed = position.restMetres.value_or(position.count * writtenDecimal(position.length));
     constexpr double halfMillimetre = 0.0005;
-    return std::abs(metres - *position.restMetres) < halfMillimetre;
+    return std::abs(metres - listed) < halfMillimetre;
 }
 
 double storedWeight(double pieces, float perUnit, double units) {

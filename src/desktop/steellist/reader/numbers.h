@@ -45,9 +45,9 @@ double writtenDecimal(float value);
 double writtenLength(const SM_POS& position);
 
 /// Whether the pieces of the variants of the bar `position`, rows of the table `variants`, add up to the bar as the
-/// list prints it: to the piece of a bar counted in pieces, and to the millimetre of the metres that a difference
-/// list left a bar in running metres. A bar in running metres that no difference list touched, and a bar without
-/// variants, add up as they stand. The bending file sends no variant of a bar whose variants do not add up.
+/// list prints it: to the piece of a bar counted in pieces, and to the half millimetre of the metres of a bar in
+/// running metres, which are those a difference list left it, else its count times its length. A bar without
+/// variants adds up as it stands. The bending file sends no variant of a bar whose variants do not add up.
 bool variantsAddUp(const SM_POS& position, const std::vector<VARL>& variants);
 
 /// The weight in kilograms of `pieces` pieces of `units` metres (or square metres) each, at the single-precision

@@ -15,6 +15,10 @@ constexpr int none = -1;
 /// The number of segment values of a bending shape and of a variant.
 constexpr int segmentCount = 20;
 
+/// The length mode "LFM" of a bar: its count times its length gives running metres, and its count is no count of
+/// pieces.
+constexpr int runningMetres = 2;
+
 }  // namespace kolt
 
 /// A connecting element as a position's list prints it: the element's index and the pieces of the lines that
