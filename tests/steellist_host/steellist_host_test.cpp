@@ -521,6 +521,35 @@ TEST_F(SteelListHost, NamesAGradeMeshTypeOrSegmentNameCutAtANul) {
                   .toStdString());
 }
 
+// A spacer's type, a mount part's texts, a connecting element's texts and a mesh's note went on past a NUL without a
+// word: the spacers of types T NUL x and T NUL y were listed as one of type T, and so were the mount parts, in the list
+// and in its difference list.
+TEST_F(SteelListHost, NamesEveryTextOfASpacerMountPartConnectorOrMeshCutAtANul) {
+    const auto withNul = [](const char* before, const char* after) {
+        return QString::fromLatin1(before) + QChar(0) + QString::fromLatin1(after);
+    };
+    list("alt.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nA S1 1 " + withNul("T", "q") + " 0.5\nEBT E1 1 St " +
+                        withNul("Anker", "q") + " Stahl\nP 1 1 12 3\nVERB A G " + withNul("G20", "q") + " S1\n");
+    const QString path = list(
+        "nul.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nA S1 2 " + withNul("T", "x") + " 0.5\nA S1 3 " +
+                       withNul("T", "y") + " 0.5\nEBT E1 2 " + withNul("St", "k") + " Anker " + withNul("Stahl", "v") +
+                       " " + withNul("Z", "w") + "\nP 1 2 12 3\nVERB A " + withNul("G", "M") + " " +
+                       withNul("G20", "x") + " " + withNul("S1", "y") + " " + withNul("4711", "z") +
+                       "\nM m 2 Q188A 2.30 5.00 B500A 0 0 " + withNul("Rand", "x") + "\nDIFF alt\n");
+    const QString output = run("-kolt:26 " + catalogue, {path});
+    const QString message = QStringLiteral(
+        "message: Line %1: its word \"%2\" goes on past a NUL character, which ends "
+        "it; it is read as \"%2\", and what follows the NUL is left out.");
+    EXPECT_EQ(output.split('\n').filter("NUL").join('\n').toStdString(),
+              QStringList({message.arg("3", "T"), message.arg("4", "T"), message.arg("5", "St"),
+                           message.arg("5", "Stahl"), message.arg("5", "Z"), message.arg("7", "G"),
+                           message.arg("7", "G20"), message.arg("7", "S1"), message.arg("7", "4711"),
+                           message.arg("8", "Rand"), message.arg("3", "T"), message.arg("4", "Anker"),
+                           message.arg("6", "G20")})
+                  .join('\n')
+                  .toStdString());
+}
+
 // The drawing of the bending list writes its texts in the Windows code page, which the marks "A" with a combining
 // acute and "Å" with the angstrom sign were written past as "A?1" and "?7", where the bending file sends "Á1" and "Å7".
 // They are written as the letters they compose to.

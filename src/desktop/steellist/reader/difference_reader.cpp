@@ -336,6 +336,7 @@ void DifferenceReader::variant(bool named, QString& fields) {
 
 void DifferenceReader::connector(QString& fields) {
     if (last_ != Kind::bar || !matchedBar_) return;
+    kolt::nameConnectorFieldsCutAtNul(fields, current_.number);
     VERB_ELEM element = kolt::parseConnectorLine(fields, bar_.count);
     doc_.KeyConnectingElement(element, bar_);
     connectors_.push_back(element);
@@ -389,6 +390,7 @@ void DifferenceReader::spacer(QString& fields) {
     kolt::requireUsable(spacer);
     if (markCut)
         nameMarkCutAtNul(spacer.name, current_.number);
+    kolt::nameSpacerFieldsCutAtNul(fields, current_.number);
     const std::optional<std::size_t> at = spacers_.first(spacerKey(spacer), [](std::size_t) { return true; });
     if (!at) return;
     ABSTANDHALTER& equal = doc_.m_Spacers[*at];
@@ -402,6 +404,7 @@ void DifferenceReader::mountPart(QString& fields) {
     kolt::requireUsable(part);
     if (markCut)
         nameMarkCutAtNul(part.position, current_.number);
+    kolt::nameMountPartFieldsCutAtNul(fields, current_.number);
     const auto key = doc_.m_SegmentName.isEmpty() ? mountPartKey(part) : segmentPartKey(part);
     const std::optional<std::size_t> at = mountParts_.first(key, [](std::size_t) { return true; });
     if (!at) return;

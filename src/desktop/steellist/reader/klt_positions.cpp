@@ -263,6 +263,7 @@ bool KltReader::spacer(QString& fields) {
     kolt::requireUsable(spacer);
     if (markCut)
         kolt::fields::nameMarkCutAtNul(spacer.name, lines_->lineNumber());
+    kolt::nameSpacerFieldsCutAtNul(fields, lines_->lineNumber());
     kolt::requireListedCount(spacer.count);
     widen(doc_.m_Minimums.spacerMark, spacer.name);
     widen(doc_.m_Minimums.spacerType, spacer.type);
@@ -294,6 +295,7 @@ bool KltReader::mountPart(QString& fields) {
     kolt::requireUsable(part);
     if (markCut)
         kolt::fields::nameMarkCutAtNul(part.position, lines_->lineNumber());
+    kolt::nameMountPartFieldsCutAtNul(fields, lines_->lineNumber());
     kolt::requireListedQuantity(part.quantity);
     widen(doc_.m_Minimums.mountPartMark, part.position);
     widen(doc_.m_Minimums.mountPartTerm, part.description);
@@ -337,6 +339,7 @@ bool KltReader::remark(QString& fields) {
 bool KltReader::connector(QString& fields) {
     SM_POS* position = lastPosition_ == Kind::bar ? currentPosition(Kind::bar) : nullptr;
     if (position == nullptr) return true;
+    kolt::nameConnectorFieldsCutAtNul(fields, lines_->lineNumber());
     const VERB_ELEM element = kolt::parseConnectorLine(fields, barLineCount_);
     widen(doc_.m_Minimums.connectionText, element.description);
     if (!position->gradeText.endsWith(connectorMark)) position->gradeText += connectorMark;

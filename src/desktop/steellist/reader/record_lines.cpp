@@ -1,6 +1,7 @@
 #include "reader/record_lines.h"
 
 #include <algorithm>
+#include <span>
 
 #include "plugin/kolt_globals.h"
 #include "print/text_cells.h"
@@ -21,10 +22,17 @@ constexpr int appendixLimit = 20;
 constexpr int handleLimit = 16;
 const QString oldFormatVersion = QStringLiteral("18.2-1");
 
-// Where the words that a NUL may cut stand among the tokens of a line, the mark first.
-constexpr int barGradeToken = 5;
-constexpr int meshTypeToken = 2;
-constexpr int meshGradeToken = 5;
+// Where the texts that a NUL may cut stand among the tokens of a line, the mark first; the mark is named apart.
+constexpr int barTexts[] = {5};                   // grade
+constexpr int meshTexts[] = {2, 5, 8};            // type, grade, note
+constexpr int spacerTexts[] = {2};                // type
+constexpr int mountPartTexts[] = {2, 3, 4, 5, 6, 7};  // unit, description, material, appendix, handle, property
+constexpr int connectorTexts[] = {0, 1, 2, 3, 4};     // end, kind, description, material, order number
+
+void nameTextsCutAtNul(const QString& fields, std::span<const int> texts, int lineNumber) {
+    for (const int index : texts)
+        nameWordCutAtNul(fields, index, lineNumber);
+}
 
 int lengthMode(const QString& field) {
     const QString upper = field.toUpper();
@@ -60,12 +68,23 @@ BarLine parseBarLine(QString fields, const QString& defaultGrade, int multiplier
 }
 
 void nameBarFieldsCutAtNul(const QString& fields, int lineNumber) {
-    nameWordCutAtNul(fields, barGradeToken, lineNumber);
+    nameTextsCutAtNul(fields, barTexts, lineNumber);
 }
 
 void nameMeshFieldsCutAtNul(const QString& fields, int lineNumber) {
-    nameWordCutAtNul(fields, meshTypeToken, lineNumber);
-    nameWordCutAtNul(fields, meshGradeToken, lineNumber);
+    nameTextsCutAtNul(fields, meshTexts, lineNumber);
+}
+
+void nameSpacerFieldsCutAtNul(const QString& fields, int lineNumber) {
+    nameTextsCutAtNul(fields, spacerTexts, lineNumber);
+}
+
+void nameMountPartFieldsCutAtNul(const QString& fields, int lineNumber) {
+    nameTextsCutAtNul(fields, mountPartTexts, lineNumber);
+}
+
+void nameConnectorFieldsCutAtNul(const QString& fields, int lineNumber) {
+    nameTextsCutAtNul(fields, connectorTexts, lineNumber);
 }
 
 SM_POS parseMeshLine(QString fields, const QString& defaultGrade, int multiplier, const QString& version) {
