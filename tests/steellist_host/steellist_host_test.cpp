@@ -11,8 +11,15 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstring>
+#include <initializer_list>
+#include <string>
 
 namespace {
+
+/// The text `before`, a NUL and `after`.
+QString withNul(const char* before, const char* after) {
+    return QString::fromLatin1(before) + QChar(0) + QString::fromLatin1(after);
+}
 
 class SteelListHost : public ::testing::Test {
   protected:
@@ -51,6 +58,36 @@ class SteelListHost : public ::testing::Test {
         QFile records(folder.filePath(name));
         EXPECT_TRUE(records.open(QIODevice::ReadOnly)) << name.toStdString();
         return records.readAll().split('\n');
+    }
+
+    /// Expects the bending file `name` to hold one record for each of `sent`, in order, each holding its text.
+    void expectRecords(const QString& name, std::initializer_list<const char*> sent) {
+        const QList<QByteArray> lines = bendingRecords(name);
+        ASSERT_EQ(lines.size(), qsizetype(sent.size()) + 1) << lines.join('\n').toStdString();
+        qsizetype at = 0;
+        for (const char* record : sent) {
+            EXPECT_TRUE(lines[at].contains(record)) << lines[at].toStdString();
+            ++at;
+        }
+    }
+
+    /// The rows of the printed list `name` that `pattern` finds, each once, as one line with single blanks.
+    std::string printedRows(const QString& name, const QString& pattern) {
+        QFile printed(folder.filePath(name));
+        EXPECT_TRUE(printed.open(QIODevice::ReadOnly)) << name.toStdString();
+        QStringList rows = QString::fromUtf8(printed.readAll()).split('\n').filter(QRegularExpression(pattern));
+        rows.removeDuplicates();
+        return rows.join('\n').simplified().toStdString();
+    }
+
+    /// How many texts of the drawing `name` read `text`.
+    qsizetype drawnTexts(const QString& name, const QString& text) {
+        QFile drawing(folder.filePath(name));
+        EXPECT_TRUE(drawing.open(QIODevice::ReadOnly)) << name.toStdString();
+        QStringList texts = QString::fromLatin1(drawing.readAll()).split('\n');
+        for (QString& each : texts)
+            each = each.trimmed();
+        return texts.count(text);
     }
 
     const QString catalogue = QStringLiteral("/sup=" QVX_RUN_DIR "/data/steellist");
@@ -201,16 +238,8 @@ TEST_F(SteelListHost, NamesARunningLengthWhoseVariantsDoNotAddUpToWhatADifferenc
     EXPECT_EQ(output.split('\n').filter("add up to").join('\n').toStdString(),
               (message.arg("1") + '\n' + message.arg("3")).toStdString());
     // 18.9 m less 2 x 3.15 m, 2 x 3.1 m and 2 x 3.2 m; 18.9 m less 3 x 3.1 m, 3 x 3.2 m.
-    const QList<QByteArray> lines = bendingRecords("rest.abs");
-    ASSERT_EQ(lines.size(), 4) << lines.join('\n').toStdString();
-    EXPECT_TRUE(lines[0].contains("@p2.1@l3100@n2@")) << lines[0].toStdString();
-    EXPECT_TRUE(lines[1].contains("@p2.2@l3200@n2@")) << lines[1].toStdString();
-    EXPECT_TRUE(lines[2].contains("@p4.2@l3200@n3@")) << lines[2].toStdString();
-    QFile printed(folder.filePath("rest.lst"));
-    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
-    QStringList rows = QString::fromUtf8(printed.readAll()).split('\n').filter(QRegularExpression("^\\d +lfm "));
-    rows.removeDuplicates();
-    EXPECT_EQ(rows.join('\n').simplified().toStdString(),
+    expectRecords("rest.abs", {"@p2.1@l3100@n2@", "@p2.2@l3200@n2@", "@p4.2@l3200@n3@"});
+    EXPECT_EQ(printedRows("rest.lst", "^\\d +lfm "),
               "1 lfm 12 12.00 12.00 2 lfm 12 12.60 12.60 3 lfm 12 12.60 12.60 4 lfm 12 9.60 9.60");
 }
 
@@ -247,16 +276,8 @@ TEST_F(SteelListHost, NamesABarWhoseVariantsDoNotAddUpToThePiecesADifferenceLeav
         "variants do not add up to; the BVBS file has no record of it.");
     EXPECT_EQ(output.split('\n').filter("add up to").join('\n').toStdString(),
               (message.arg("1") + '\n' + sixBars.arg("3") + '\n' + message.arg("5") + '\n' + listed8).toStdString());
-    const QList<QByteArray> lines = bendingRecords("rest.abs");
-    ASSERT_EQ(lines.size(), 5) << lines.join('\n').toStdString();
-    const char* const sent[] = {"@p2.1@l3100@n2@", "@p2.2@l3200@n2@", "@p4.1@l3100@n3@", "@p4.2@l3200@n3@"};
-    for (std::size_t at = 0; at < std::size(sent); ++at)
-        EXPECT_TRUE(lines[qsizetype(at)].contains(sent[at])) << lines[qsizetype(at)].toStdString();
-    QFile printed(folder.filePath("rest.lst"));
-    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
-    QStringList rows = QString::fromUtf8(printed.readAll()).split('\n').filter(QRegularExpression("^\\d +\\d+ +12 "));
-    rows.removeDuplicates();
-    EXPECT_EQ(rows.join('\n').simplified().toStdString(),
+    expectRecords("rest.abs", {"@p2.1@l3100@n2@", "@p2.2@l3200@n2@", "@p4.1@l3100@n3@", "@p4.2@l3200@n3@"});
+    EXPECT_EQ(printedRows("rest.lst", "^\\d +\\d+ +12 "),
               "1 4 12 3.00 12.00 2 4 12 3.00 12.00 3 6 12 3.00 18.00 4 6 12 3.00 18.00 5 4 12 3.00 12.00 "
               "6 8 12 3.00 24.00");
 }
@@ -280,19 +301,10 @@ TEST_F(SteelListHost, NamesABarWhoseVariantsDoNotAddUpToItsPieces) {
     EXPECT_EQ(
         output.split('\n').filter("add up to").join('\n').toStdString(),
         QStringList({message.arg("1", "6"), message.arg("2", "8"), message.arg("7", "8")}).join('\n').toStdString());
-    const QList<QByteArray> lines = bendingRecords("own.abs");
-    const char* const sent[] = {"@p3.1@l3100@n4@", "@p3.2@l3200@n4@", "@p4.1@l3100@n4@", "@p5.1@l3100@n4@",
-                                "@p5.2@l3200@n2@", "@p6.1@l3100@n4@", "@p6.2@l3200@n4@"};
-    ASSERT_EQ(lines.size(), qsizetype(std::size(sent)) + 1) << lines.join('\n').toStdString();
-    for (std::size_t at = 0; at < std::size(sent); ++at)
-        EXPECT_TRUE(lines[qsizetype(at)].contains(sent[at])) << lines[qsizetype(at)].toStdString();
+    expectRecords("own.abs", {"@p3.1@l3100@n4@", "@p3.2@l3200@n4@", "@p4.1@l3100@n4@", "@p5.1@l3100@n4@",
+                                "@p5.2@l3200@n2@", "@p6.1@l3100@n4@", "@p6.2@l3200@n4@"});
     // The bending list shows the variants of each bar named, and marks them as not sent.
-    QFile drawing(folder.filePath("own.dxf"));
-    ASSERT_TRUE(drawing.open(QIODevice::ReadOnly));
-    QStringList texts = QString::fromLatin1(drawing.readAll()).split('\n');
-    for (QString& text : texts)
-        text = text.trimmed();
-    EXPECT_EQ(texts.count("No BVBS record of these variants"), 3);
+    EXPECT_EQ(drawnTexts("own.dxf", "No BVBS record of these variants"), 3);
 }
 
 // A bar in running metres prints its count times its length, and its variants went to the bending machine as they
@@ -314,26 +326,13 @@ TEST_F(SteelListHost, NamesARunningLengthWhoseVariantsDoNotAddUpToItsMetres) {
         "the BVBS file has no record of it.");
     EXPECT_EQ(output.split('\n').filter("add up to").join('\n').toStdString(),
               QStringList({message.arg("1"), message.arg("4")}).join('\n').toStdString());
-    const QList<QByteArray> lines = bendingRecords("own.abs");
-    const char* const sent[] = {"@p2.1@l3100@n3@", "@p2.2@l3200@n3@", "@p3.1@l3100@n3@", "@p3.2@l3200@n3@",
-                                "@p5.1@l3100@n3@", "@p5.2@l3200@n3@", "@p6.1@l3100@n2@", "@p6.2@l3200@n1@"};
-    ASSERT_EQ(lines.size(), qsizetype(std::size(sent)) + 1) << lines.join('\n').toStdString();
-    for (std::size_t at = 0; at < std::size(sent); ++at)
-        EXPECT_TRUE(lines[qsizetype(at)].contains(sent[at])) << lines[qsizetype(at)].toStdString();
-    QFile printed(folder.filePath("own.lst"));
-    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
-    QStringList rows = QString::fromUtf8(printed.readAll()).split('\n').filter(QRegularExpression("^\\d +(\\d+|lfm) +12 "));
-    rows.removeDuplicates();
-    EXPECT_EQ(rows.join('\n').simplified().toStdString(),
+    expectRecords("own.abs", {"@p2.1@l3100@n3@", "@p2.2@l3200@n3@", "@p3.1@l3100@n3@", "@p3.2@l3200@n3@",
+                                "@p5.1@l3100@n3@", "@p5.2@l3200@n3@", "@p6.1@l3100@n2@", "@p6.2@l3200@n1@"});
+    EXPECT_EQ(printedRows("own.lst", "^\\d +(\\d+|lfm) +12 "),
               "1 6 12 3.00 18.00 2 lfm 12 18.90 18.90 3 6 12 3.15 18.90 4 2 12 9.00 18.00 5 3 12 6.30 18.90 "
               "6 2 12 4.70 9.40");
     // The bending list marks the variants of each bar named as not sent.
-    QFile drawing(folder.filePath("own.dxf"));
-    ASSERT_TRUE(drawing.open(QIODevice::ReadOnly));
-    QStringList texts = QString::fromLatin1(drawing.readAll()).split('\n');
-    for (QString& text : texts)
-        text = text.trimmed();
-    EXPECT_EQ(texts.count("No BVBS record of these variants"), 2);
+    EXPECT_EQ(drawnTexts("own.dxf", "No BVBS record of these variants"), 2);
 }
 
 // A mount part's quantity prints to three decimals, and its halves were rounded as they lie in binary: 1.0005 printed
@@ -350,11 +349,7 @@ TEST_F(SteelListHost, PrintsAMountPartsQuantityWithItsHalvesRoundedUpAsWritten) 
                               "EBT W 2.0015 m Anker S235\nEBT X 10.0005 m Anker S235\n"
                               "EBT Y 1.4005 m Anker S235\nDIFF alt\n");
     run("-kolt:26 " + catalogue, {path});
-    QFile printed(folder.filePath("parts.lst"));
-    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
-    QStringList rows = QString::fromUtf8(printed.readAll()).split('\n').filter(QRegularExpression("^[U-Y] +\\d"));
-    rows.removeDuplicates();
-    EXPECT_EQ(rows.join('\n').simplified().toStdString(),
+    EXPECT_EQ(printedRows("parts.lst", "^[U-Y] +\\d"),
               "U 1.001 m Anker S235 V 1.001 m Anker S235 W 2.002 m Anker S235 X 1.001 m Anker S235 "
               "Y 0.001 m Anker S235");
 }
@@ -387,19 +382,11 @@ TEST_F(SteelListHost, SendsAndPrintsARunningLengthThatADifferenceLeavesToTheMill
         file.write(text);
     }
     run("-kolt:26 " + catalogue, {path});
-    const QList<QByteArray> lines = bendingRecords("rest.abs");
-    ASSERT_EQ(lines.size(), 7);
     // 13 x 711.9865 m less 10 x 885.3903 m is 401.9215 m, a hair below in binary beside the products it comes from.
-    const char* const sent[] = {"@p1@l19999997@n1@e17759.997@", "@p2@l16999999@n1@e15095.999@",
-                                "@p3@l19998981@n1@e17759.095@", "@p4@l19999997@n1@e17759.997@",
-                                "@p5@l1001@n1@e0.888@",         "@p6@l401922@n1@e356.906@"};
-    for (std::size_t at = 0; at < std::size(sent); ++at)
-        EXPECT_TRUE(lines[qsizetype(at)].contains(sent[at])) << lines[qsizetype(at)].toStdString();
-    QFile printed(folder.filePath("rest.lst"));
-    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
-    QStringList rows = QString::fromUtf8(printed.readAll()).split('\n').filter(QRegularExpression("^\\d +lfm "));
-    rows.removeDuplicates();
-    EXPECT_EQ(rows.join('\n').simplified().toStdString(),
+    expectRecords("rest.abs", {"@p1@l19999997@n1@e17759.997@", "@p2@l16999999@n1@e15095.999@",
+                               "@p3@l19998981@n1@e17759.095@", "@p4@l19999997@n1@e17759.997@",
+                               "@p5@l1001@n1@e0.888@", "@p6@l401922@n1@e356.906@"});
+    EXPECT_EQ(printedRows("rest.lst", "^\\d +lfm "),
               "1 lfm 12 19999.997 19999.997 2 lfm 12 16999.999 16999.999 3 lfm 12 19998.981 19998.981 "
               "4 lfm 12 19999.997 19999.997 5 lfm 12 1.001 1.001 6 lfm 12 401.922 401.922");
 }
@@ -472,9 +459,6 @@ TEST_F(SteelListHost, NamesEachTextTheBendingFileSendsOtherwise) {
 // position of 5 bars without a word; spacers and mount parts merged so too. Each position whose mark is cut there is
 // named with its line, in the list and in its difference list; a NUL that ends the mark leaves nothing out.
 TEST_F(SteelListHost, NamesAPositionWhoseMarkIsCutAtANul) {
-    const auto withNul = [](const char* before, const char* after) {
-        return QString::fromLatin1(before) + QChar(0) + QString::fromLatin1(after);
-    };
     list("alt.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP " + withNul("a", "z") + " 1 12 3\nEBT " + withNul("e", "z") +
                         " 1 m Anker S235\n");
     const QString path =
@@ -491,20 +475,13 @@ TEST_F(SteelListHost, NamesAPositionWhoseMarkIsCutAtANul) {
                            message.arg("s", "8"), message.arg("e", "9"), message.arg("a", "3"), message.arg("e", "4")})
                   .join('\n')
                   .toStdString());
-    QFile printed(folder.filePath("nul.lst"));
-    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
-    QStringList rows = QString::fromUtf8(printed.readAll()).split('\n').filter(QRegularExpression("^[ades] +\\d"));
-    rows.removeDuplicates();
-    EXPECT_EQ(rows.join('\n').simplified().toStdString(),
+    EXPECT_EQ(printedRows("nul.lst", "^[ades] +\\d"),
               "a 4 12 3.00 12.00 d 2 12 3.00 6.00 s 7 T1 0.500 3.500 e 4 m Anker S235");
 }
 
 // A grade, mesh type or segment name ends at a NUL as a mark does, so that grades "B500B" NUL "x" and "B500B" NUL "y"
 // read as one without a word. Each word cut there is named with its line, in the list and in its difference list.
 TEST_F(SteelListHost, NamesAGradeMeshTypeOrSegmentNameCutAtANul) {
-    const auto withNul = [](const char* before, const char* after) {
-        return QString::fromLatin1(before) + QChar(0) + QString::fromLatin1(after);
-    };
     list("alt.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 1 12 3 '' " + withNul("B500B", "q") + "\n");
     const QString path =
         list("nul.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nSEG " + withNul("Wand", "Achse") + "\nP 1 2 12 3 '' " +
@@ -525,9 +502,6 @@ TEST_F(SteelListHost, NamesAGradeMeshTypeOrSegmentNameCutAtANul) {
 // word: the spacers of types T NUL x and T NUL y were listed as one of type T, and so were the mount parts, in the list
 // and in its difference list.
 TEST_F(SteelListHost, NamesEveryTextOfASpacerMountPartConnectorOrMeshCutAtANul) {
-    const auto withNul = [](const char* before, const char* after) {
-        return QString::fromLatin1(before) + QChar(0) + QString::fromLatin1(after);
-    };
     list("alt.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nA S1 1 " + withNul("T", "q") + " 0.5\nEBT E1 1 St " +
                         withNul("Anker", "q") + " Stahl\nP 1 1 12 3\nVERB A G " + withNul("G20", "q") + " S1\n");
     const QString path = list(
