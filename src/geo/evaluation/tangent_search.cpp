@@ -206,22 +206,28 @@ void add_touching_stations(const LineView& line, Options options, const Vec3& po
         }
     }
     // Of the nearest approaches only the closest is refined: on a short piece beside a cusp, where the axis hardly
-    // moves, rounding alone makes many.
+    // moves, rounding alone makes many. A piece's first and last samples count too, with their one neighbour: a point
+    // on the axis next to a piece's end is touched between them.
     const auto offset = [&](std::size_t k) { return signed_touch(samples[k].second, point, reference); };
+    const std::size_t last = samples.size() - 1;
+    const auto same_way = [&](std::size_t a, std::size_t b) {
+        return dot(samples[a].second.tangent, samples[b].second.tangent) > 0;
+    };
+    const auto beside_and_farther = [&](std::size_t k, std::size_t other) {
+        return same_way(k, other) && (offset(other) < 0) == (offset(k) < 0) &&
+               std::fabs(offset(k)) <= std::fabs(offset(other));
+    };
     std::optional<std::size_t> closest;
-    for (std::size_t k = 1; k + 1 < samples.size(); ++k) {
-        const bool same_way = dot(samples[k - 1].second.tangent, samples[k].second.tangent) > 0 &&
-                              dot(samples[k].second.tangent, samples[k + 1].second.tangent) > 0;
-        const bool same_side = (offset(k - 1) < 0) == (offset(k) < 0) && (offset(k) < 0) == (offset(k + 1) < 0);
-        const bool nearest =
-            std::fabs(offset(k)) <= std::fabs(offset(k - 1)) && std::fabs(offset(k)) <= std::fabs(offset(k + 1));
-        if (same_way && same_side && nearest && (!closest || std::fabs(offset(k)) < std::fabs(offset(*closest)))) {
+    for (std::size_t k = 0; k <= last && last > 0; ++k) {
+        const bool nearest = (k == 0 || beside_and_farther(k, k - 1)) && (k == last || beside_and_farther(k, k + 1));
+        if (nearest && (!closest || std::fabs(offset(k)) < std::fabs(offset(*closest)))) {
             closest = k;
         }
     }
     if (closest) {
-        if (const auto station = nearest_touch_between(line, options, point, reference, samples[*closest - 1].first,
-                                                       samples[*closest + 1].first)) {
+        const double low = samples[*closest == 0 ? 0 : *closest - 1].first;
+        const double high = samples[std::min(*closest + 1, last)].first;
+        if (const auto station = nearest_touch_between(line, options, point, reference, low, high)) {
             stations.push_back(*station);
         }
     }
@@ -261,6 +267,42 @@ std::optional<double> touching_nearest(const LineView& line, Options options, co
         return std::nullopt;
     }
     return *std::ranges::min_element(stations, {}, [&](double s) { return std::fabs(s - start); });
+}
+
+/// How far beyond the point's distance from the run's end its own station on the axis is sought: the arc to a point
+/// on the axis is hardly longer than the chord.
+constexpr double own_station_reach = 1.5;
+
+/// The point's own station on the axis near `station`, where the point lies on the axis there within the length
+/// tolerance: its tangent passes the point, and a run beside it settles well short of it, since the offset from the
+/// tangent falls there only with the square of the distance along. Sought only where the point's distance from the
+/// axis's point at `station` is small enough for that offset, at the axis's curvature there, to lie within twice the
+/// tolerance plus the offset found.
+std::optional<double> own_station_near(const LineView& line, Options options, const Vec3& point, double station,
+                                       double tolerance) {
+    const search::Derivatives at = search::derivatives_along_axis(line, options, station);
+    const double pace = length(at.first);
+    if (is_failure(at.code) || !(pace > 0)) {
+        return std::nullopt;
+    }
+    const double apart = length(point - at.point);
+    const double curvature = length(cross(at.first, at.second)) / (pace * pace * pace);
+    const double miss = length(cross(at.first / pace, point - at.point));
+    if (!(curvature * apart * apart / 2 <= 2 * (miss + tolerance))) {
+        return std::nullopt;
+    }
+    const auto distance_at = [&](double s) -> std::optional<double> {
+        const auto frame = axis_frame(line, options, s);
+        return frame ? std::optional(length(point - frame->point)) : std::nullopt;
+    };
+    const double reach = own_station_reach * apart;
+    const auto foot = search::least_between(distance_at, std::max(line.given->smin, station - reach),
+                                            std::min(line.given->smax, station + reach), touch_sections);
+    if (!foot) {
+        return std::nullopt;
+    }
+    const auto off = distance_at(*foot);
+    return off && *off <= tolerance ? foot : std::nullopt;
 }
 
 }  // namespace
@@ -305,7 +347,15 @@ int QDB_GEO_GAXTAN8(const LineView& line, Options options, const Vec3& point, do
     // The run settles wherever the offset from the tangent stops falling: at a nearest approach of the tangent that
     // misses the point, on a straight, and about a cusp of a secondary axis, where the objective vanishes with the
     // axis's pace. None of these is a touching.
-    if (!is_failure(solved.status) && !touches_at(line, options, projected, station, QDB_GEOX_GET_DLTOL())) {
+    // A point on the axis is touched at its own station, which the run only creeps towards.
+    const auto own = is_failure(solved.status)
+                         ? std::nullopt
+                         : own_station_near(line, options, projected, station, QDB_GEOX_GET_DLTOL());
+    if (own) {
+        station = *own;
+        solved.status = eval_code::done;
+        solved.objective = 0;
+    } else if (!is_failure(solved.status) && !touches_at(line, options, projected, station, QDB_GEOX_GET_DLTOL())) {
         if (const auto touching = touching_nearest(line, options, projected, start)) {
             station = *touching;
             solved.status = eval_code::done;

@@ -87,6 +87,35 @@ TEST_F(TangentSearch, LeavesAStraightAtTheMiddleOfItsNearestPiece) {
     EXPECT_EQ(station, 5);
 }
 
+TEST_F(TangentSearch, TouchesAPointOnTheAxisAtItsOwnStation) {
+    // A point on a circle of radius 10 is passed only by its own tangent. The offset from the tangent falls there with
+    // the square of the distance along, so runs settled up to 0.09 short: answered 0 off its station where the tangent
+    // there still came within the tolerance, else as passing no tangent at all (bit 1) where the point lay beside a
+    // piece's end or a joint, whose nearest approach was not looked at.
+    struct Case {
+        int pieces;
+        double angle;
+    };
+    const Case cases[] = {{1, 0.05}, {1, 1.2}, {1, 4.708}, {2, 2.379}, {2, 4.708}, {4, 4.708}, {4, 1.2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pieces << " pieces, at " << c.angle);
+        const LineHandle line = axis(arcs(10, 0, 1.5 * pi, c.pieces));
+        for (const double start : {0.0, 10 * c.angle + 0.5}) {
+            double station = start;
+            const Options options(start > 0 ? Options::start_value_mode : 0);
+            EXPECT_EQ(QDB_GEO_GAXTAN8(view_line(line.get()), options, on_circle(10, c.angle), station), 0);
+            EXPECT_NEAR(station, 10 * c.angle, 1e-8);
+        }
+    }
+    // Its centre and the points inside it are passed by none.
+    const LineHandle line = axis(arcs(10, 0, 1.5 * pi, 3));
+    for (const Vec3& inside : {Vec3{0, 0, 0}, Vec3{3, 2, 0}, Vec3{0, 9.99, 0}}) {
+        double station = 0;
+        EXPECT_EQ(QDB_GEO_GAXTAN8(view_line(line.get()), Options(), inside, station) & solver_status::flat,
+                  solver_status::flat);
+    }
+}
+
 TEST_F(TangentSearch, TracesTheStationAndTheMiss) {
     q::settings().set_options(trace_option_group, debug_bit::searches);
     QDB_GEO_INITIALIZE(0);

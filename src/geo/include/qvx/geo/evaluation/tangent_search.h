@@ -38,8 +38,9 @@ class QDB_GEO_GAXTAN_SOLVER : public QDB_GEOX_SOLVER<1> {
 /// straight, or beside a cusp of a secondary axis, where the objective vanishes) is replaced by the station nearest
 /// the run's start where the tangent passes through the point within the length tolerance (or a millionth of the
 /// point's distance, where that is more), answered 0, if there is one; where there is none the run's station stands
-/// with bit 1 (flat) added to its answer, since the tangent there misses the point. So an answer without bit 1 below
-/// 128 is a station whose tangent passes through the point.
+/// with bit 1 (flat) added to its answer, since the tangent there misses the point. A point lying on the axis (within
+/// the length tolerance) near the run's end is answered 0 at its own station. So an answer without bit 1 below 128 is
+/// a station whose tangent passes through the point.
 /// Traces with switch 2.
 int QDB_GEO_GAXTAN8(const LineView& line, Options options, const Vec3& point, double& station);
 
