@@ -55,20 +55,26 @@ std::optional<double> distance_between(const LineView& line, Options options, co
 /// Golden sections of a bracket about the station where the excess comes nearest zero.
 constexpr int distance_sections = 40;
 
-/// The station between `low` and `high` where the excess (`beyond_distance`) comes nearest zero without changing
-/// sign, by golden sections, with that excess; none where the axis cannot be evaluated.
+/// The station between `low` and `high` where the excess (`beyond_distance`), of the sign `beyond` at the samples,
+/// comes nearest zero, by golden sections towards its extreme, with how far off it stays there; none where the axis
+/// cannot be evaluated. Where the extreme passes zero, the distance is reached twice between two samples, and the
+/// crossing towards `low` is taken, off by 0.
 std::optional<std::pair<double, double>> nearest_between(const LineView& line, Options options, const Vec3& point,
-                                                         double distance, double low, double high) {
-    const auto off_at = [&](double station) -> std::optional<double> {
+                                                         double distance, double low, double high, bool beyond) {
+    const auto towards_zero = [&](double station) -> std::optional<double> {
         const std::optional<double> excess = beyond_distance(line, options, point, distance, station);
-        return excess ? std::optional(std::fabs(*excess)) : std::nullopt;
+        return excess ? std::optional(beyond ? *excess : -*excess) : std::nullopt;
     };
-    const std::optional<double> station = search::least_between(off_at, low, high, distance_sections);
-    const std::optional<double> off = station ? off_at(*station) : std::nullopt;
-    if (!off) {
+    const std::optional<double> station = search::least_between(towards_zero, low, high, distance_sections);
+    const std::optional<double> left = station ? towards_zero(*station) : std::nullopt;
+    if (!left) {
         return std::nullopt;
     }
-    return std::pair{*station, *off};
+    if (*left > 0) {
+        return std::pair{*station, *left};
+    }
+    const std::optional<double> crossing = distance_between(line, options, point, distance, low, *station, beyond);
+    return crossing ? std::optional(std::pair{*crossing, 0.0}) : std::nullopt;
 }
 
 /// What the samples of the axis `line` follows tell of the distance: every station where it is reached, and where
@@ -91,39 +97,44 @@ DistanceScan scan_for_distance(const LineView& line, Options options, const Vec3
         double off;
         double low;
         double high;
+        bool beyond;
     };
-    std::optional<Least> least;
+    // The samples of every segment in one run, a joint taken once: the distance changes smoothly across the joints,
+    // so a distance touched just beyond one lies between the samples on either side.
+    std::vector<std::pair<double, double>> samples;
     for (const LineSegment& segment : line.geometry->geo) {
         const double from = std::max(segment.s0, line.given->smin);
         const double to = std::min(segment.s1, line.given->smax);
         if (!(from < to)) {
             continue;
         }
-        std::vector<std::pair<double, double>> samples;
         for (int k = 0; k <= distance_samples; ++k) {
             const double station = from + (to - from) * k / distance_samples;
+            if (!samples.empty() && station <= samples.back().first) {
+                continue;
+            }
             if (const std::optional<double> excess = beyond_distance(line, options, point, distance, station)) {
                 samples.emplace_back(station, *excess);
             }
         }
-        for (std::size_t k = 0; k < samples.size(); ++k) {
-            const auto& [station, excess] = samples[k];
-            if (k > 0 && (excess > 0) != (samples[k - 1].second > 0)) {
-                const auto& [before, excess_before] = samples[k - 1];
-                if (const auto found =
-                        distance_between(line, options, point, distance, before, station, excess_before > 0)) {
-                    scan.reached.push_back(*found);
-                }
+    }
+    std::optional<Least> least;
+    for (std::size_t k = 0; k < samples.size(); ++k) {
+        const auto& [station, excess] = samples[k];
+        if (k > 0 && (excess > 0) != (samples[k - 1].second > 0)) {
+            const auto& [before, excess_before] = samples[k - 1];
+            if (const auto found = distance_between(line, options, point, distance, before, station, excess_before > 0)) {
+                scan.reached.push_back(*found);
             }
-            if (!least || std::fabs(excess) < least->off) {
-                least = Least{station, std::fabs(excess), samples[k == 0 ? k : k - 1].first,
-                              samples[k + 1 == samples.size() ? k : k + 1].first};
-            }
+        }
+        if (!least || std::fabs(excess) < least->off) {
+            least = Least{station, std::fabs(excess), samples[k == 0 ? k : k - 1].first,
+                          samples[k + 1 == samples.size() ? k : k + 1].first, excess > 0};
         }
     }
     if (scan.reached.empty() && least) {
         scan.nearest = least->low < least->high
-                           ? nearest_between(line, options, point, distance, least->low, least->high)
+                           ? nearest_between(line, options, point, distance, least->low, least->high, least->beyond)
                            : std::nullopt;
         // At an end of the domain the sample itself may lie nearer than the sections come.
         if (!scan.nearest || least->off < scan.nearest->second) {
@@ -136,33 +147,11 @@ DistanceScan scan_for_distance(const LineView& line, Options options, const Vec3
     return scan;
 }
 
-/// The step, as a share of the domain, by which the run's end is moved either way to see whether the distance still
-/// comes nearer there.
-constexpr double settling_step = 1e-4;
-
-/// Whether a station a little either way of `station` inside the domain lies nearer the distance than `off`.
-bool nearer_beside(const LineView& line, Options options, const Vec3& point, double distance, double station,
-                   double off) {
-    const double low = line.given->smin;
-    const double high = line.given->smax;
-    const double step = std::fabs(high - low) * settling_step;
-    for (const double beside : {station - step, station + step}) {
-        if (!(beside >= std::min(low, high) && beside <= std::max(low, high))) {
-            continue;
-        }
-        const std::optional<double> excess = beyond_distance(line, options, point, distance, beside);
-        if (excess && std::fabs(*excess) < off) {
-            return true;
-        }
-    }
-    return false;
-}
-
-/// Whether the run, answering `status`, ended at `station` off the distance where the distance is still to be had
-/// nearer. A run that answered success is looked at on any line; one cut at a bound or flat has said so. The
-/// objective's slope vanishes where the point's distance along the line turns (at its foot, where a start clamped
-/// to an end lands, and at the farthest point, which a distance just reached touches), so a run settles there
-/// slowly or at once though the distance is reached elsewhere. On a secondary axis it also scales with the axis's
+/// Whether the run, answering `status`, ended at `station` off the distance where the distance may be had elsewhere.
+/// A run that answered success off the distance is looked at on any line; one cut at a bound or flat has said so. The
+/// objective's slope vanishes where the point's distance along the line turns (at a foot of the point, where a start
+/// clamped to an end lands, and at a farthest point, which a distance just reached touches), so a run settles there,
+/// slowly or at once, though the distance is reached elsewhere. On a secondary axis it also scales with the axis's
 /// pace and vanishes at a cusp.
 bool settled_off_distance(const LineView& line, Options options, const Vec3& point, double distance, double station,
                           int status) {
@@ -170,8 +159,7 @@ bool settled_off_distance(const LineView& line, Options options, const Vec3& poi
     if (excess && std::fabs(*excess) <= QDB_GEOX_GET_DLTOL()) {
         return false;
     }
-    if (status == eval_code::done && excess &&
-        nearer_beside(line, options, point, distance, station, std::fabs(*excess))) {
+    if (status == eval_code::done) {
         return true;
     }
     // Where the offset varies its cusps are found from samples of the whole line, so the cheaper tests come first.

@@ -11,6 +11,7 @@
 
 #include "qvx/geo/evaluation/line_evaluation.h"
 #include "line_fixtures.h"
+#include "qvx/geo/curves/nurbs_lines.h"
 #include "qvx/geo/evaluation/module_state.h"
 #include "qvx/q/settings.h"
 #include "search_fixture.h"
@@ -58,6 +59,40 @@ TEST_F(StationAtDistance, ReachesADistanceTheLineOnlyTouches) {
         double station = start;
         EXPECT_EQ(QDB_GEO_GAXDIST8(view_line(circle.get()), Options(), {10, 0, 0}, 20, station), 0);
         EXPECT_NEAR(station, 10 * pi, 1e-6);
+    }
+}
+
+TEST_F(StationAtDistance, LooksBeyondARunThatSettlesWhereTheDistanceAlongTheLineTurns) {
+    // The farthest point of a circle of radius 10 from (5.11707, 2.33815) lies 0.1 past a joint: the run crept to the
+    // joint and the samples looked for the touching only on its near side, answered 0 at 1.7e-4 short of the distance.
+    const Vec3 point{5.11707, 2.33815, 0};
+    const LineHandle circle = axis(arcs(10, 0, 1.7 * pi, 3));
+    for (const double start : {40.0, 20.0}) {
+        SCOPED_TRACE(start);
+        double station = start;
+        EXPECT_EQ(QDB_GEO_GAXDIST8(view_line(circle.get()), Options(), point, length(point) + 10, station), 0);
+        EXPECT_NEAR(station, 10 * (pi + std::atan2(point.y, point.x)), 1e-6);
+    }
+    // A cubic NURBS line on which the points' distance has a nearest approach that is not the nearest: a run settled
+    // there and answered 0 up to 1.9 off a distance reached elsewhere.
+    const std::vector<double> points{0, 0, 0, 3, 5, 0, 6, -4, 0, 10, 2, 0, 12, 8, 0, 5, 9, 0};
+    const std::vector<double> knots{0, 0, 0, 0, 0.3, 0.6, 1, 1, 1, 1};
+    LineHandle cubic = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, axis_number);
+    ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*cubic, nurbs_setup::keep_parameters | line_type::nurbs, 3, PointList{points, 3},
+                                     knots),
+              GeoStatus::ok);
+    struct Case {
+        Vec3 point;
+        double distance;
+        double start;
+    };
+    for (const Case& c : {Case{{5.31497, 2.82628, 0}, 2.21379, 0.332903}, Case{{5.21428, 4.53279, 0}, 2.98486, 0.5}}) {
+        SCOPED_TRACE(c.start);
+        double station = c.start;
+        EXPECT_EQ(QDB_GEO_GAXDIST8(view_line(cubic.get()), Options(), c.point, c.distance, station), 0);
+        LinePoint at;
+        ASSERT_EQ(QDB_GEO_GAXIS8(view_line(cubic.get()), Options(), station, LineRequest{}, at), 0);
+        EXPECT_NEAR(length(at.point - c.point), c.distance, 1e-6);
     }
 }
 

@@ -31,9 +31,10 @@ class QDB_GEO_GAXDIST_SOLVER : public QDB_GEOX_SOLVER<1> {
 /// One solver run from `station` for the station at `distance` from `point`, bounded by the given item's
 /// domain unless a station-handling bit is set; the suppressed coordinate acts through the evaluation.
 /// A distance the line never reaches is no failure: the station then comes closest inside the bounds.
-/// On a secondary axis that may turn back at a cusp (offset times curvature reaching 1, where the run's slope
-/// vanishes), a run ending off the distance by more than the length tolerance is replaced by the station nearest the
-/// caller's where the distance is reached, answered 0, if sampling finds one. Answers the solver's bits (1 flat, 2 held
+/// A run answering success off the distance by more than the length tolerance (settled where the distance along the
+/// line turns), and on a secondary axis that may turn back at a cusp (offset times curvature reaching 1, where the
+/// run's slope vanishes) any run ending so, is replaced by the station nearest the caller's where the distance is
+/// reached, answered 0, if sampling finds one. Answers the solver's bits (1 flat, 2 held
 /// at a bound at some time); 128 or more with `station` unchanged for a missing line, a negative type, a start, point
 /// or distance that is not finite, or a failed evaluation. Traces with switch 2.
 int QDB_GEO_GAXDIST8(const LineView& line, Options options, const Vec3& point, double distance, double& station);
