@@ -156,8 +156,17 @@ class March {
         // Goes on along the other branch of a corner ahead of the last state; false where there is none.
         int corners = 0;
         const auto turn_at_corner = [&]() {
+            // Behind the seed the curve runs on along its tangent there, marched or not.
+            std::vector<Vec3> came_along{seed_point.first};
+            if (length(seed_point.second) > 0) {
+                const Vec3 behind = -sign * seed_point.second / length(seed_point.second);
+                came_along.insert(came_along.begin(), seed_point.first + 2 * corner_steps * step_ * behind);
+            }
+            for (const auto& point : marched) {
+                came_along.push_back(point.first);
+            }
             const std::optional<Corner> corner =
-                corners < most_corners ? corner_beyond(states.back(), sign * last_tangent) : std::nullopt;
+                corners < most_corners ? corner_beyond(states.back(), sign * last_tangent, came_along) : std::nullopt;
             if (!corner) {
                 return false;
             }
@@ -449,7 +458,8 @@ class March {
     // The corner is where the two branches meet. Points at shrinking distances from it on both branches keep
     // the cubic through them from rounding the corner off both areas. None where no branch leaves, where both
     // normals vanish there, or where a point does not settle onto both areas.
-    std::optional<Corner> corner_beyond(const State& last, const Vec3& heading) const {
+    std::optional<Corner> corner_beyond(const State& last, const Vec3& heading,
+                                        const std::vector<Vec3>& came_along) const {
         int code1 = 0;
         int code2 = 0;
         const AreaPoint a1 = evaluated(area1_, marched_options, last[0], last[1], code1);
@@ -475,7 +485,8 @@ class March {
         const double largest = corner_steps * step_;
         for (double reach = corner_reach * tolerance_;; reach *= corner_spacing) {
             const double ring = std::min(reach, largest);
-            if (std::optional<Corner> corner = corner_on_ring(round, flat, centre, normal, e1, along, ring)) {
+            if (std::optional<Corner> corner =
+                    corner_on_ring(round, flat, centre, normal, e1, along, ring, came_along)) {
                 return corner;
             }
             if (!(reach < largest)) {
@@ -487,7 +498,8 @@ class March {
     // The corner of `corner_beyond` sought on the ring of radius `reach` about `centre` in the plane of the
     // unit vectors `e1` (the way on) and `normal` x `e1`.
     std::optional<Corner> corner_on_ring(const Area& round, const Area& flat, const Vec3& centre, const Vec3& normal,
-                                         const Vec3& e1, const Vec3& along, double reach) const {
+                                         const Vec3& e1, const Vec3& along, double reach,
+                                         const std::vector<Vec3>& came_along) const {
         const Vec3 e2 = cross(normal, e1);
         const auto ring = [&](double angle) { return centre + reach * (std::cos(angle) * e1 + std::sin(angle) * e2); };
         // The offset from the round area of the flat one's point nearest to the ring's point at `angle`.
@@ -508,9 +520,8 @@ class March {
             }
             return dot(point - foot.point, foot.normal / length(foot.normal));
         };
-        // The branches crossing the ring, but for the way the curve came (straight behind, where the ring holds
-        // it at all: about a corner at the centre it may lie on the ring's place); of the others the one that
-        // goes on most nearly ahead is taken.
+        // The branches crossing the ring, but for the way the curve came (`is_way_back`); of the others the one
+        // that goes on most nearly ahead is taken.
         std::optional<Corner> taken;
         const double turn = 2 * std::numbers::pi / corner_samples;
         std::optional<double> before = offset(-turn);
@@ -519,13 +530,46 @@ class March {
             if (before && now && (*before < 0) != (*now < 0)) {
                 std::optional<Corner> corner =
                     branch_between((k - 1) * turn, k * turn, offset, ring, centre, along, reach);
-                if (corner && corner->ahead > -came_back && (!taken || corner->ahead > taken->ahead)) {
+                if (corner && !is_way_back(*corner, centre, reach, came_along) &&
+                    (!taken || corner->ahead > taken->ahead)) {
                     taken = std::move(corner);
                 }
             }
             before = now;
         }
         return taken;
+    }
+
+    // Whether the branch of `corner` is the way the curve came, `came_along`: straight behind, and on the points
+    // marched where they reach the ring of radius `reach` about `centre` (about a corner at the centre the way back
+    // may lie on the ring's place). A branch leaving at a sharp angle from the way back, as the other generator of
+    // a slender cone or of a plane through its apex at a slant does, lies straight behind too, but off the points
+    // marched.
+    bool is_way_back(const Corner& corner, const Vec3& centre, double reach,
+                     const std::vector<Vec3>& came_along) const {
+        if (corner.ahead > -came_back) {
+            return false;
+        }
+        const bool reaches_ring =
+            std::ranges::any_of(came_along, [&](const Vec3& point) { return length(point - centre) >= reach; });
+        if (!reaches_ring) {
+            return true;
+        }
+        const Vec3 crossing = curve_point(corner.out_of.back()).first;
+        for (std::size_t k = 1; k < came_along.size(); ++k) {
+            if (distance_to_segment(crossing, came_along[k - 1], came_along[k]) <= way_back_share * reach) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The distance of `point` from the segment from `a` to `b`.
+    static double distance_to_segment(const Vec3& point, const Vec3& a, const Vec3& b) {
+        const Vec3 span = b - a;
+        const double squared = dot(span, span);
+        const double share = squared > 0 ? std::clamp(dot(point - a, span) / squared, 0.0, 1.0) : 0.0;
+        return length(point - (a + share * span));
     }
 
     // The corner of `corner_beyond` whose branch crosses the ring between the angles `low` and `high`, where
@@ -763,6 +807,8 @@ class March {
     static constexpr int corner_bisections = 30;
     /// The way the curve came crosses a corner's ring at least this near (a cosine) to straight behind.
     static constexpr double came_back = 0.9;
+    /// A branch crossing a corner's ring within this share of its radius of the points marched is the way back.
+    static constexpr double way_back_share = 0.02;
     /// The points by a corner lie this much nearer to it each, down to this share of the length tolerance.
     static constexpr double corner_spacing = 4;
     static constexpr double nearest_corner_share = 0.1;

@@ -852,6 +852,50 @@ TEST_F(AreaIntersectionExports, TurnsACurveAtAConesApexOrAnswersItsContactAsTouc
     }
 }
 
+TEST_F(AreaIntersectionExports, TurnsAtAConesApexOntoAGeneratorAtASharpAngle) {
+    // Planes through the apex of a cone of height 5 that meet it in two generators less than some 26 degrees apart: a
+    // slender cone's plane along its axis, and planes at a slant to the axis. The other generator, straight behind
+    // the way the curve came to the apex, was taken for that way: answered 0 with one generator, rim to apex. The
+    // plane at the angle gamma from the axis meets the cone of half angle alpha in the generators at the angles
+    // phi = +-acos(-cot(gamma) cot(alpha)) about the axis from the normal's side: the line is both, 2 generators long.
+    const auto unit = [](const Vec3& v) { return v / length(v); };
+    const Vec3 apex{3, -2, 7};
+    const Vec3 axis = unit({0.5, -0.2, 0.7});
+    const Vec3 towards = unit(cross({1, 0.1, 0}, axis));
+    const Vec3 side = cross(axis, towards);
+    const double h = 5;
+    struct Case {
+        double slope;  // radius over height
+        double gamma;  // degrees
+    };
+    int n = 1;
+    for (const Case& c : {Case{0.2, 90}, Case{0.25, 80}, Case{1, 45.5}, Case{2.5, 25}}) {
+        SCOPED_TRACE(testing::Message() << c.slope << " at " << c.gamma);
+        const double generator = std::hypot(h, c.slope * h);
+        const double lt = 1e-4 * std::sqrt(std::numbers::pi * c.slope * h * generator);
+        const double gamma = c.gamma * std::numbers::pi / 180;
+        const Vec3 across = std::cos(0.3) * towards + std::sin(0.3) * side;
+        const Vec3 normal = unit(std::cos(gamma) * axis + std::sin(gamma) * across);
+        add_straight(50 + n, apex, apex + h * axis + c.slope * h * towards);
+        turned(n, 50 + n, generator, apex, axis, towards, std::numbers::pi * c.slope * h * generator);
+        const Vec3 e1 = unit(cross(normal, {0.3, 1, 0.2}));
+        plane(n + 1, {-30, 30, -30, 30}, apex, e1, cross(normal, e1), normal);
+        const auto [code, line] = meet(n, n + 1, 2000400 + n);
+        n += 2;
+        ASSERT_EQ(code, 0);
+        ASSERT_TRUE(line);
+        double greatest = 0;
+        for (const Vec3& p : samples_of(*line, 2000)) {
+            const Vec3 q = p - apex;
+            const double along = dot(q, axis);
+            const double off_cone = std::fabs(length(q - along * axis) - c.slope * along) / std::hypot(1.0, c.slope);
+            greatest = std::max({greatest, off_cone, std::fabs(dot(q, normal))});
+        }
+        EXPECT_LT(greatest, 0.2 * lt);
+        EXPECT_NEAR(line->smax - line->smin, 2 * generator, 10 * lt);
+    }
+}
+
 TEST_F(AreaIntersectionExports, ClosesACurveWithItsCornerAtAConesApex) {
     // A cone of height 5 and radius 3 met by a cylinder and by a sphere whose surfaces pass through its apex,
     // both of radius 1 about a centre 1 beside it: each cuts it in a closed curve with a corner at the apex,
