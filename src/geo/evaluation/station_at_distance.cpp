@@ -123,7 +123,8 @@ DistanceScan scan_for_distance(const LineView& line, Options options, const Vec3
         const auto& [station, excess] = samples[k];
         if (k > 0 && (excess > 0) != (samples[k - 1].second > 0)) {
             const auto& [before, excess_before] = samples[k - 1];
-            if (const auto found = distance_between(line, options, point, distance, before, station, excess_before > 0)) {
+            if (const auto found =
+                    distance_between(line, options, point, distance, before, station, excess_before > 0)) {
                 scan.reached.push_back(*found);
             }
         }
