@@ -44,6 +44,7 @@ bool Databases::close(int index) {
     if (current_ == index) {
         current_ = work_index;
     }
+    tell_closed(index);
     return true;
 }
 
@@ -69,6 +70,27 @@ void Databases::reset() {
     slots_[work_index] = Database::create_in_memory();
     current_ = work_index;
     blocked_ = false;
+    for (int index = work_index; index < slot_count; ++index) {
+        tell_closed(index);
+    }
+}
+
+int Databases::tell_closes(std::function<void(int index)> listener) {
+    const int number = next_listener_++;
+    close_listeners_.emplace(number, std::move(listener));
+    return number;
+}
+
+void Databases::stop_telling_closes(int number) {
+    close_listeners_.erase(number);
+}
+
+void Databases::tell_closed(int index) const {
+    // A listener may stop listening while it is told.
+    const auto listeners = close_listeners_;
+    for (const auto& entry : listeners) {
+        entry.second(index);
+    }
 }
 
 Databases& databases() {

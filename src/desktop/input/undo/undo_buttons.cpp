@@ -35,6 +35,7 @@ void enable(QVX_QT_ToolButton* button, bool on) {
 QVX_H_UndoRedo::QVX_H_UndoRedo() {
     connect(this, &QVX_H_UndoRedoStack::undoFinished, this, &QVX_H_UndoRedo::undoRedoFinished);
     connect(this, &QVX_H_UndoRedoStack::redoFinished, this, &QVX_H_UndoRedo::undoRedoFinished);
+    connect(this, &QVX_H_UndoRedoStack::commandsDropped, this, &QVX_H_UndoRedo::undoRedoFinished);
 }
 
 QVX_H_UndoRedo::~QVX_H_UndoRedo() = default;
@@ -103,11 +104,13 @@ void QVX_H_UndoRedo::setEnabled() {
 }
 
 void QVX_H_UndoRedo::slotDropDownUndo() {
+    dropOutlived();
     if (undo_button_ != nullptr)
         undo_button_->showDropDownList(undoTexts(drop_down_groups));
 }
 
 void QVX_H_UndoRedo::slotDropDownRedo() {
+    dropOutlived();
     if (redo_button_ != nullptr)
         redo_button_->showDropDownList(redoTexts(drop_down_groups));
 }
@@ -132,19 +135,30 @@ QVX_QT_ToolButton* QVX_H_UndoRedoMultiplexer::makeButton(QToolBar* bar, bool und
 }
 
 void QVX_H_UndoRedoMultiplexer::attach(QVX_H_UndoRedoStack* stack) {
-    disconnect(stack_ended_);
+    disconnectStack();
     stack_ = stack;
-    if (stack != nullptr)
-        stack_ended_ = connect(stack, &QObject::destroyed, this, [this] { setEnabled(); });
+    if (stack != nullptr) {
+        const auto follow = [this] { setEnabled(); };
+        stack_connections_ = {connect(stack, &QObject::destroyed, this, follow),
+                              connect(stack, &QVX_H_UndoRedoStack::undoFinished, this, follow),
+                              connect(stack, &QVX_H_UndoRedoStack::redoFinished, this, follow),
+                              connect(stack, &QVX_H_UndoRedoStack::commandsDropped, this, follow)};
+    }
     setEnabled();
 }
 
 void QVX_H_UndoRedoMultiplexer::detach(QVX_H_UndoRedoStack* stack) {
     if (stack != stack_)
         return;
-    disconnect(stack_ended_);
+    disconnectStack();
     stack_ = nullptr;
     setEnabled();
+}
+
+void QVX_H_UndoRedoMultiplexer::disconnectStack() {
+    for (const QMetaObject::Connection& connection : stack_connections_)
+        disconnect(connection);
+    stack_connections_.clear();
 }
 
 void QVX_H_UndoRedoMultiplexer::push(QVX_H_UndoRedoCommand* command) {
@@ -207,6 +221,7 @@ void QVX_H_UndoRedoMultiplexer::slotDropDownUndo() {
     if (stack_ == nullptr)
         return;
     drop_down_undo_ = true;
+    stack_->dropOutlived();
     undo_button_->showDropDownList(stack_->undoTexts(drop_down_groups));
 }
 
@@ -214,6 +229,7 @@ void QVX_H_UndoRedoMultiplexer::slotDropDownRedo() {
     if (stack_ == nullptr)
         return;
     drop_down_undo_ = false;
+    stack_->dropOutlived();
     redo_button_->showDropDownList(stack_->redoTexts(drop_down_groups));
 }
 

@@ -133,6 +133,10 @@ void QVX_H_UndoRedoCmdQdb::redo() {
         restoreRecords(data, *data.after);
 }
 
+bool QVX_H_UndoRedoCmdQdb::outlived() const {
+    return guardedDatabase(record()) == nullptr;
+}
+
 bool QVX_H_UndoRedoCmdQdb::join(QVX_H_UndoRedoCommand* previous) {
     const auto* other = dynamic_cast<QVX_H_UndoRedoCmdQdb*>(previous);
     if (other == nullptr)

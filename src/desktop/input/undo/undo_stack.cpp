@@ -1,6 +1,19 @@
 // The undo command base and the stack that groups commands into undo steps.
 
+#include <qvx/q/databases.h>
+
+#include <algorithm>
+#include <ranges>
+
 #include "qvx/h/undo_redo.h"
+
+namespace {
+
+bool commandOutlived(const std::unique_ptr<QVX_H_UndoRedoCommand>& command) {
+    return command->outlived();
+}
+
+}  // namespace
 
 QVX_H_UndoRedoCommand::QVX_H_UndoRedoCommand() : data_(std::make_shared<QVX_H_UndoRedoCommandData>()) {}
 
@@ -10,6 +23,10 @@ QVX_H_UndoRedoCommand::QVX_H_UndoRedoCommand(std::shared_ptr<QVX_H_UndoRedoComma
 QVX_H_UndoRedoCommand::~QVX_H_UndoRedoCommand() = default;
 
 bool QVX_H_UndoRedoCommand::join(QVX_H_UndoRedoCommand*) {
+    return false;
+}
+
+bool QVX_H_UndoRedoCommand::outlived() const {
     return false;
 }
 
@@ -34,12 +51,19 @@ void QVX_H_UndoRedoCommand::setFirst() {
     data_->first = true;
 }
 
-QVX_H_UndoRedoStack::QVX_H_UndoRedoStack() = default;
+// Commands are deleted only after the close has returned, not while the core library is closing a database.
+QVX_H_UndoRedoStack::QVX_H_UndoRedoStack()
+    : close_listener_(qvx::q::databases().tell_closes([this](int) {
+          QMetaObject::invokeMethod(this, [this] { dropOutlived(); }, Qt::QueuedConnection);
+      })) {}
 
-QVX_H_UndoRedoStack::~QVX_H_UndoRedoStack() = default;
+QVX_H_UndoRedoStack::~QVX_H_UndoRedoStack() {
+    qvx::q::databases().stop_telling_closes(close_listener_);
+}
 
 void QVX_H_UndoRedoStack::push(QVX_H_UndoRedoCommand* command) {
     std::unique_ptr<QVX_H_UndoRedoCommand> owned(command);
+    dropOutlived();
     if (!group_closed_ && !undo_list_.empty() && owned->join(undo_list_.back().get()))
         return;
     if (group_closed_)
@@ -72,12 +96,50 @@ void QVX_H_UndoRedoStack::clear() {
     redo_list_.clear();
 }
 
+// Within each group of `commands` (oldest first), the first command left takes the mark of a group's first.
+template <typename OldestFirst>
+void QVX_H_UndoRedoStack::passFirstMarks(OldestFirst&& commands) {
+    bool pass = false;
+    for (auto& command : commands) {
+        if (command->outlived()) {
+            pass = pass || command->isFirst();
+            continue;
+        }
+        if (pass)
+            command->setFirst();
+        pass = false;
+    }
+}
+
+bool QVX_H_UndoRedoStack::openGroupOutlived() const {
+    const auto first = std::find_if(undo_list_.rbegin(), undo_list_.rend(),
+                                    [](const auto& command) { return command->isFirst(); });
+    return std::all_of(undo_list_.rbegin(), first == undo_list_.rend() ? first : std::next(first), commandOutlived);
+}
+
+void QVX_H_UndoRedoStack::dropOutlived() {
+    if (std::ranges::none_of(undo_list_, commandOutlived) && std::ranges::none_of(redo_list_, commandOutlived))
+        return;
+    // An open group that loses every command is closed, as `endCmd` would close it: the next push opens a group
+    // of its own, and `removeLastCmd` does not reach the group before.
+    if (!group_closed_ && openGroupOutlived()) {
+        group_closed_ = true;
+        redo_list_.clear();
+    }
+    // The undone commands lie newest first within each group.
+    passFirstMarks(undo_list_);
+    passFirstMarks(redo_list_ | std::views::reverse);
+    std::erase_if(undo_list_, commandOutlived);
+    std::erase_if(redo_list_, commandOutlived);
+    emit commandsDropped();
+}
+
 bool QVX_H_UndoRedoStack::canUndo() const {
-    return !undo_list_.empty();
+    return !std::ranges::all_of(undo_list_, commandOutlived);
 }
 
 bool QVX_H_UndoRedoStack::canRedo() const {
-    return !redo_list_.empty();
+    return !std::ranges::all_of(redo_list_, commandOutlived);
 }
 
 QStringList QVX_H_UndoRedoStack::groupTexts(const Commands& commands, bool undo_side, int count) {
@@ -99,6 +161,7 @@ QStringList QVX_H_UndoRedoStack::redoTexts(int count) const {
 
 // A group is undone from its newest command to its first, and redone in the order it was first executed.
 void QVX_H_UndoRedoStack::undoStep() {
+    dropOutlived();
     while (!undo_list_.empty()) {
         std::unique_ptr<QVX_H_UndoRedoCommand> command = std::move(undo_list_.back());
         undo_list_.pop_back();
@@ -111,6 +174,7 @@ void QVX_H_UndoRedoStack::undoStep() {
 }
 
 void QVX_H_UndoRedoStack::redoStep() {
+    dropOutlived();
     do {
         if (redo_list_.empty())
             return;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "temporary_folder.h"
 
 namespace qvx::q {
@@ -40,6 +43,31 @@ TEST(Databases, KeepOneCurrentIndexAndTheWorkDatabase) {
     EXPECT_TRUE(table.work().contains({1, 1}));
     EXPECT_EQ(table.find(-1), nullptr);
     EXPECT_EQ(table.find(Databases::slot_count), nullptr);
+}
+
+TEST(Databases, TellTheirListenersOfEachCloseOnceTheDatabaseIsGone) {
+    test::TemporaryFolder folder;
+    Databases table;
+    std::vector<int> told;
+    const int listener = table.tell_closes([&](int index) {
+        EXPECT_EQ(table.find(index) != nullptr, index == Databases::work_index) << index;
+        told.push_back(index);
+    });
+    const int first = std::get<int>(table.open(folder.path() / "a.qdb", Access::read_write));
+    const int second = std::get<int>(table.open(folder.path() / "b.qdb", Access::read_write));
+    EXPECT_FALSE(table.close(0));
+    EXPECT_FALSE(table.close(7));
+    EXPECT_TRUE(table.close(second));
+    EXPECT_EQ(told, std::vector<int>({second}));
+    told.clear();
+    table.reset();
+    EXPECT_EQ(told.size(), std::size_t{Databases::slot_count}) << "a reset closes every database";
+    EXPECT_NE(std::find(told.begin(), told.end(), first), told.end());
+    told.clear();
+    table.stop_telling_closes(listener);
+    std::get<int>(table.open(folder.path() / "a.qdb", Access::read_write));
+    EXPECT_TRUE(table.close(first));
+    EXPECT_TRUE(told.empty());
 }
 
 }  // namespace

@@ -3,7 +3,14 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
 
+#include <qvx/qt/tool_bar.h>
+#include <qvx/qt/tool_button.h>
+
+#include <QApplication>
 #include <QDomDocument>
+#include <QMainWindow>
+#include <QTest>
+#include <array>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -16,6 +23,8 @@
 #include "../library/qstring_printing.h"
 #include "../qdb/qdb_fixture.h"
 #include "qvx/h/project_file.h"
+#include "qvx/h/undo_redo.h"
+#include "qvx/q/c_api.h"
 #include "qvx/q/testkit/faults.h"
 
 namespace {
@@ -286,6 +295,133 @@ TEST_F(UndoCommands, PutNoRecordsIntoAnotherDatabaseOpenedUnderTheGuardedIndex) 
     EXPECT_EQ(get(index, 5, 2), Records({{8}})) << "after the redo";
     QVX_H_UndoRedoCmdQdb onTheSecond(index, 5, 1, 2);
     EXPECT_FALSE(onTheSecond.join(&command));
+}
+
+// Once the database of a command is closed, its undo and redo can act no more: the buttons offer only what a click
+// still changes, and a step with commands on the closed file and on another acts on the other as one step.
+TEST_F(UndoCommands, OfferOnlyStepsWhoseDatabaseIsStillOpen) {
+    QMainWindow window;
+    auto* bar = new QVX_QT_ToolBar(&window, "undo_bar");
+    window.addToolBar(bar);
+    QVX_H_UndoRedo buttons;
+    buttons.addButton(bar, true, true);
+    buttons.addButton(bar, false, true);
+    QVX_QT_ToolBar shared_bar(&window, "shared");
+    QVX_H_UndoRedoMultiplexer multiplexer(&shared_bar);
+    multiplexer.attach(&buttons);
+    const auto shared = shared_bar.findChildren<QVX_QT_ToolButton*>();
+    ASSERT_EQ(shared.size(), 2);
+    auto* undo_button = window.findChild<QVX_QT_ToolButton*>("zpd_undo");
+    auto* redo_button = window.findChild<QVX_QT_ToolButton*>("zpd_redo");
+    window.show();
+    ASSERT_TRUE(qvx::testing::exposed(&window));
+    const auto enabled = [&] {
+        QApplication::processEvents();
+        return std::array{undo_button->isEnabled(), redo_button->isEnabled(), shared[0]->isEnabled(),
+                          shared[1]->isEnabled()};
+    };
+    const auto click = [](QVX_QT_ToolButton* button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5)); };
+    const std::array none{false, false, false, false};
+    const std::array undo_only{true, false, true, false};
+    const std::array redo_only{false, true, false, true};
+
+    QVX_H_QDBDoc abutment;
+    ASSERT_TRUE(abutment.newQDBase(path("abutment.qdb")));
+    const int other = abutment.index();
+    // A step on the pier alone, then one whose first command changes the abutment and whose second the pier.
+    put(qdb, 5, 1, {{1}});
+    buttons.push(new QVX_H_UndoRedoCmdQdb(qdb, 5, 1));
+    put(qdb, 5, 1, {{2}});
+    buttons.endCmd();
+    put(other, 6, 1, {{10}});
+    buttons.push(new QVX_H_UndoRedoCmdQdb(other, 6, 1));
+    put(other, 6, 1, {{20}});
+    buttons.push(new QVX_H_UndoRedoCmdQdb(qdb, 5, 1));
+    put(qdb, 5, 1, {{3}});
+    buttons.endCmd();
+    buttons.undoRedoFinished();
+    multiplexer.setEnabled();
+    EXPECT_EQ(enabled(), undo_only);
+
+    ASSERT_TRUE(abutment.close());
+    EXPECT_EQ(enabled(), undo_only) << "the pier's commands stay";
+    click(undo_button);
+    EXPECT_EQ(get(qdb, 5, 1), Records({{2}})) << "the second step, less its closed file";
+    EXPECT_EQ(enabled(), (std::array{true, true, true, true}));
+    click(shared[0]);
+    EXPECT_EQ(get(qdb, 5, 1), Records({{1}})) << "the first step, by the shared button";
+    EXPECT_EQ(enabled(), redo_only);
+    click(redo_button);
+    EXPECT_EQ(get(qdb, 5, 1), Records({{2}}));
+
+    QVX_H_QDBDoc next;
+    ASSERT_TRUE(next.newQDBase(path("next.qdb")));
+    ASSERT_EQ(next.index(), other) << "a file opened under the closed one's index";
+    put(other, 6, 1, {{7}});
+    click(redo_button);
+    EXPECT_EQ(get(qdb, 5, 1), Records({{3}}));
+    EXPECT_EQ(get(other, 6, 1), Records({{7}})) << "the other file is left alone";
+    EXPECT_EQ(enabled(), undo_only);
+    EXPECT_EQ(buttons.undoTexts(9).size(), 2);
+
+    // Closing the pier leaves nothing a click could do.
+    ASSERT_TRUE(next.close());
+    ASSERT_EQ(qvx_qdb_close(qdb), 0) << "closed through the core library's own call";
+    EXPECT_EQ(enabled(), none);
+    EXPECT_TRUE(buttons.undoTexts(9).isEmpty());
+    multiplexer.detach(&buttons);
+}
+
+// A group still open whose every command outlived its database is closed: commands pushed after form a step of
+// their own, and removing the open group does not reach the step before.
+TEST_F(UndoCommands, CloseAnOpenStepWhoseDatabaseWasClosed) {
+    QVX_H_QDBDoc abutment;
+    ASSERT_TRUE(abutment.newQDBase(path("abutment.qdb")));
+    put(qdb, 5, 1, {{1}});
+    stack.push(new QVX_H_UndoRedoCmdQdb(qdb, 5, 1));
+    put(qdb, 5, 1, {{2}});
+    stack.endCmd();
+    stack.push(new QVX_H_UndoRedoCmdQdb(abutment.index(), 6, 1));
+    ASSERT_TRUE(abutment.close());
+    QApplication::processEvents();
+    stack.removeLastCmd();
+    EXPECT_TRUE(stack.canUndo()) << "the step before stays";
+    put(qdb, 7, 1, {{70}});
+    stack.push(new QVX_H_UndoRedoCmdQdb(qdb, 7, 1));
+    put(qdb, 7, 1, {{71}});
+    stack.endCmd();
+    stack.undo();
+    EXPECT_EQ(get(qdb, 7, 1), Records({{70}}));
+    EXPECT_EQ(get(qdb, 5, 1), Records({{2}})) << "a step of its own";
+    stack.undo();
+    EXPECT_EQ(get(qdb, 5, 1), Records({{1}}));
+}
+
+// The first command of an undone step may be the one dropped: the step stays one step, redone whole.
+TEST_F(UndoCommands, RedoAStepWhoseFirstCommandWasDroppedAsOneStep) {
+    QVX_H_QDBDoc abutment;
+    ASSERT_TRUE(abutment.newQDBase(path("abutment.qdb")));
+    put(qdb, 5, 1, {{1}});
+    stack.push(new QVX_H_UndoRedoCmdQdb(qdb, 5, 1));
+    put(qdb, 5, 1, {{2}});
+    stack.endCmd();
+    stack.push(new QVX_H_UndoRedoCmdQdb(abutment.index(), 6, 1));
+    stack.push(new QVX_H_UndoRedoCmdQdb(qdb, 5, 2));
+    stack.push(new QVX_H_UndoRedoCmdQdb(qdb, 5, 3));
+    put(qdb, 5, 2, {{20}});
+    put(qdb, 5, 3, {{30}});
+    stack.endCmd();
+    stack.undo();
+    stack.undo();
+    ASSERT_EQ(recordsOf(5), (std::map<int, Records>{{1, {{1}}}}));
+    ASSERT_TRUE(abutment.close());
+    QApplication::processEvents();
+    EXPECT_EQ(stack.redoTexts(9).size(), 2);
+    stack.redo();
+    EXPECT_EQ(recordsOf(5), (std::map<int, Records>{{1, {{2}}}}));
+    stack.redo();
+    EXPECT_EQ(recordsOf(5), (std::map<int, Records>{{1, {{2}}}, {2, {{20}}}, {3, {{30}}}}));
+    EXPECT_FALSE(stack.canRedo());
 }
 
 // Putting a range back looks at each of its keys once: undoing a change that moved every record of a large range

@@ -142,6 +142,9 @@ class QVX_H_UndoRedoCmdQdb : public QVX_H_UndoRedoCmd {
     void redo() override;
     /// Covers a following command of the same database and range.
     bool join(QVX_H_UndoRedoCommand* previous) override;
+    /// Once its database is closed, or where none was open at construction: a file opened under the index since
+    /// is another.
+    bool outlived() const override;
 
     int indexFrom() const;
     int kwhFrom() const;

@@ -36,6 +36,9 @@ class QVX_H_UndoRedoCommand {
     /// Whether this command, pushed right after `previous` into the same group, is covered by it, so that the
     /// stack drops it. This class never joins.
     virtual bool join(QVX_H_UndoRedoCommand* previous);
+    /// Whether undoing and redoing can never change anything again, as for a change of a database that has been
+    /// closed since: the stack then deletes the command. False in this class.
+    virtual bool outlived() const;
 
     /// The texts offered for undoing and redoing; a null redo text takes the undo text.
     void setText(const QString& undo_text, const QString& redo_text = QString());
@@ -74,6 +77,11 @@ class QVX_H_UndoRedoStack : public QObject {
     void removeLastCmd();
     /// Deletes every command.
     void clear();
+    /// Deletes the commands that have outlived what they change; a group that loses all its commands is gone,
+    /// and one that loses its first is opened by its next. Then `commandsDropped` when any were deleted. The
+    /// stack does this itself at every step and soon after each database closes.
+    void dropOutlived();
+    /// Whether a step would act: a command that has outlived what it changes is not counted.
     bool canUndo() const;
     bool canRedo() const;
     /// The texts of the newest groups, newest first, at most `count`: their first commands' undo texts, or
@@ -95,16 +103,22 @@ class QVX_H_UndoRedoStack : public QObject {
   signals:
     void undoFinished();
     void redoFinished();
+    /// Commands that had outlived what they change were deleted.
+    void commandsDropped();
 
   private:
     using Commands = std::vector<std::unique_ptr<QVX_H_UndoRedoCommand>>;
     void undoStep();
     void redoStep();
     static QStringList groupTexts(const Commands& commands, bool undo_side, int count);
+    template <typename OldestFirst>
+    static void passFirstMarks(OldestFirst&& commands);
+    bool openGroupOutlived() const;
 
     Commands undo_list_;
     Commands redo_list_;
     bool group_closed_ = true;
+    int close_listener_ = 0;
 };
 
 /// A stack with its own undo and redo tool buttons, enabled while there is something to undo (redo).
@@ -161,7 +175,8 @@ class QVX_H_UndoRedoMultiplexer : public QObject {
     void clear();
     void removeLastCmd();
     void endCmd();
-    /// Each button enabled while the attached stack can undo (redo); both disabled without a stack.
+    /// Each button enabled while the attached stack can undo (redo); both disabled without a stack. The
+    /// buttons follow the stack's steps and the commands it drops by themselves.
     void setEnabled();
     void setEnabled(bool on);
 
@@ -176,10 +191,12 @@ class QVX_H_UndoRedoMultiplexer : public QObject {
 
   private:
     QVX_QT_ToolButton* makeButton(QToolBar* bar, bool undo);
+    void disconnectStack();
 
     /// Null once the attached stack ends, as a document's stack does with its window.
     QPointer<QVX_H_UndoRedoStack> stack_;
-    QMetaObject::Connection stack_ended_;
+    /// The attached stack's end, its steps and its dropped commands move the buttons.
+    std::vector<QMetaObject::Connection> stack_connections_;
     bool drop_down_undo_ = true;
     // The buttons belong to their tool bar, which may end first.
     QPointer<QVX_QT_ToolButton> undo_button_;

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <variant>
 
@@ -41,6 +43,12 @@ class Databases {
     /// Closes every file and empties the work database: the state of a process that has just started.
     void reset();
 
+    /// Calls `listener` with the index of every database closed from now on, once it is closed (`reset` closes
+    /// them all); answers the number that `stop_telling_closes` takes. A listener must not open or close
+    /// databases itself.
+    int tell_closes(std::function<void(int index)> listener);
+    void stop_telling_closes(int number);
+
     /// Whether the database system is blocked for writing back copies: never, unless a test says so.
     bool blocked() const { return blocked_; }
     void set_blocked(bool blocked) { blocked_ = blocked; }
@@ -49,6 +57,10 @@ class Databases {
     std::array<std::unique_ptr<Database>, slot_count> slots_;
     int current_ = work_index;
     bool blocked_ = false;
+    std::map<int, std::function<void(int)>> close_listeners_;
+    int next_listener_ = 1;
+
+    void tell_closed(int index) const;
 };
 
 /// The process's own table, used by the exported functions.
