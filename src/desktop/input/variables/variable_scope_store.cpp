@@ -485,12 +485,15 @@ bool VariableScopeStore::saveScope(const ScopeRecord& scope, int number, const S
     if (scope.name == functionsName() && contents.variables.empty() && contents.lists.empty())
         return true;
 
-    // The general scope is kept without a name; one another program gave it stays as it wrote it.
+    // The general scope is kept without a name; one another program gave it stays as it wrote it. The scopes read
+    // into this one keep its name, renamed or not, so that they are read as one again.
     const bool general = scope.name == generalName() && number == scope_number::general;
     const QByteArray scopeText = scope.name.toUtf8();
-    if (!general &&
-        !written(
-            qvx_var_putScopeName(loadIndex_, number, scopeText.constData(), static_cast<int>(scopeText.size()) + 1)))
+    const auto nameWritten = [&](int named) {
+        return written(
+            qvx_var_putScopeName(loadIndex_, named, scopeText.constData(), static_cast<int>(scopeText.size()) + 1));
+    };
+    if (!general && !(nameWritten(number) && std::ranges::all_of(scope.mergedNumbers, nameWritten)))
         return false;
     for (const VariableRecord* variable : contents.variables) {
         if (!written(qvx_var_putValue(

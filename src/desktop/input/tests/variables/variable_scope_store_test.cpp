@@ -777,6 +777,52 @@ TEST_F(VariablesFile, OfScopesOfOneNameStayUnderTheirOwnNumbers) {
     EXPECT_STREQ(name, "General");
 }
 
+// Renaming scopes read as one renames each of them: the file is read with them as one again, under the new name.
+TEST_F(VariablesFile, OfScopesOfOneNameAreRenamedTogether) {
+    const int index = open();
+    for (const int scope : {1, 3, 7})
+        qvx_var_putScopeName(index, scope, "Loads", 6);
+    qvx_var_putValue(index, 1, "A1", "", 1, 0);
+    qvx_var_putValue(index, 3, "B3", "", 3, 0);
+    qvx_var_putValue(index, 7, "C7", "", 7, 0);
+    const double elements[] = {7, 8};
+    qvx_var_putList(index, 7, "L7", "", elements, 0, 1, 0);
+    {
+        auto store = VariableScopeStore::multiScope(index);
+        ASSERT_TRUE(store.load());
+        ASSERT_EQ(store.scopes().size(), 2U);
+        ASSERT_EQ(store.scopes()[1].mergedNumbers, (std::vector<int>{3, 7}));
+        // As the editor renames a scope: the tab and what it holds.
+        store.scopes()[1].name = "Lasten";
+        for (VariableRecord& variable : store.variables())
+            variable.scopeName = variable.scopeName == "Loads" ? "Lasten" : variable.scopeName;
+        for (ListVariableRecord& list : store.lists())
+            list.scopeName = list.scopeName == "Loads" ? "Lasten" : list.scopeName;
+        std::erase_if(store.variables(), [](const VariableRecord& variable) { return variable.name == "B3"; });
+        ASSERT_TRUE(store.save());
+    }
+    for (const int scope : {1, 3, 7}) {
+        char name[33] = {};
+        qvx_var_scopeName(scope, name, sizeof name);
+        EXPECT_STREQ(name, "Lasten") << scope;
+    }
+    auto again = VariableScopeStore::multiScope(index);
+    ASSERT_TRUE(again.load());
+    std::vector<std::pair<QString, int>> read;
+    for (const ScopeRecord& scope : again.scopes())
+        read.emplace_back(scope.name, scope.number);
+    EXPECT_EQ(read, (std::vector<std::pair<QString, int>>{{"General", 0}, {"Lasten", 1}}));
+    const std::pair<const char*, int> expected[] = {{"A1", 1}, {"C7", 7}, {"L7", 7}};
+    for (const auto& [name, scope] : expected) {
+        double value = 0;
+        int unit = 0;
+        EXPECT_EQ(qvx_var_getValue(scope, name, 0, &value, &unit), 0) << name;
+    }
+    double value = 0;
+    int unit = 0;
+    EXPECT_NE(qvx_var_getValue(3, "B3", 0, &value, &unit), 0);
+}
+
 // Scopes of one name are read as one and saved under the first number: a variable of the same name in two of them,
 // plain or a list, would be saved once, over the other. The editor says so and saves nothing.
 TEST_F(VariablesFile, OfScopesOfOneNameWithAVariableOfTheSameNameAreNotSavedAsOne) {
