@@ -5,8 +5,11 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 
 #include "qvx/q/c_api.h"
+#include "qvx/q/databases.h"
 
 namespace {
 
@@ -35,6 +38,12 @@ constexpr ErrorText error_texts[] = {
     {-47, QT_TRANSLATE_NOOP("QVX_H_QDBDoc", "Wrong QDBase version")},
     {-48, QT_TRANSLATE_NOOP("QVX_H_QDBDoc", "File is not a QDBase file")},
 };
+
+// The identity of the database open under `index`; none where no database is open there.
+std::optional<std::uint64_t> identityAt(int index) {
+    const qvx::q::Database* database = index > 0 ? qvx::q::databases().find(index) : nullptr;
+    return database != nullptr ? std::optional(database->identity()) : std::nullopt;
+}
 
 const bool pointer_type_registered = [] {
     qRegisterMetaType<QVX_H_QDBDoc*>();
@@ -79,6 +88,7 @@ bool QVX_H_QDBDoc::checkQDB(const QString& file_name, bool create) {
     }
     if (answer > 0) {
         index_ = answer;
+        identity_ = identityAt(answer);
         attached_ = false;
         last_error_ = 0;
         return true;
@@ -90,11 +100,12 @@ bool QVX_H_QDBDoc::checkQDB(const QString& file_name, bool create) {
 
 bool QVX_H_QDBDoc::close() {
     bool closed = true;
-    if (index_ > 0 && !attached_) {
+    if (index() > 0 && !attached_) {
         emit signalQDBClosing();
         closed = qvx_qdb_close(index_) == 0;
     }
     index_ = 0;
+    identity_.reset();
     attached_ = false;
     return closed;
 }
@@ -102,18 +113,22 @@ bool QVX_H_QDBDoc::close() {
 void QVX_H_QDBDoc::attach(int index) {
     close();
     index_ = index;
+    identity_ = identityAt(index);
     attached_ = true;
     emit signalQDBAttached();
 }
 
 void QVX_H_QDBDoc::detach() {
     index_ = 0;
+    identity_.reset();
     attached_ = false;
     emit signalQDBDetaching();
 }
 
+// Once the database is closed behind the document's back, its index may hold another file, which is not this
+// document's to write, flush or close.
 int QVX_H_QDBDoc::index() const {
-    return index_;
+    return identity_ && identityAt(index_) != identity_ ? 0 : index_;
 }
 
 int QVX_H_QDBDoc::getLastError() const {
@@ -121,13 +136,13 @@ int QVX_H_QDBDoc::getLastError() const {
 }
 
 QString QVX_H_QDBDoc::getFileName() const {
-    if (index_ < 1)
+    if (index() < 1)
         return {};
     return QString::fromUtf8(qvx_qdb_getname(index_));
 }
 
 QString QVX_H_QDBDoc::getProjectName() const {
-    if (index_ <= 0)
+    if (index() <= 0)
         return {};
     return QFileInfo(getFileName()).completeBaseName();
 }
@@ -143,7 +158,7 @@ QString QVX_H_QDBDoc::getQDB_Error(int code) {
 }
 
 void QVX_H_QDBDoc::slotFlush() {
-    if (index_ <= 0)
+    if (index() <= 0)
         return;
     // A commit that failed has been reported; listeners take the signal for writes that are in the file.
     if (qvx_qdb_flush(index_) == 0)

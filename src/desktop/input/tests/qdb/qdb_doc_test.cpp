@@ -122,6 +122,44 @@ TEST(QdbDocument, NeverClosesAnAttachedDatabase) {
     qvx_qdb_close(index);
 }
 
+// Another caller may close a document's database and open another file, which takes its index: the document, owning
+// or attached, then holds nothing and neither flushes nor closes that file.
+TEST(QdbDocument, LetsGoOfADatabaseClosedBehindItsBack) {
+    qvx::q::testkit::FreshProcess process;
+    QTemporaryDir folder;
+    for (const bool owning : {true, false}) {
+        SCOPED_TRACE(owning ? "owning" : "attached");
+        QVX_H_QDBDoc next;
+        {
+            QVX_H_QDBDoc document;
+            int index = 0;
+            if (owning) {
+                ASSERT_TRUE(document.newQDBase(folder.filePath("first.qdb")));
+                index = document.index();
+            } else {
+                index = qvx_qdb_init(folder.filePath("first.qdb").toUtf8().constData(), 99);
+                document.attach(index);
+            }
+            ASSERT_EQ(qvx_qdb_close(index), 0);
+            ASSERT_TRUE(next.newQDBase(folder.filePath("next.qdb")));
+            ASSERT_EQ(next.index(), index);
+            QSignalSpy flushed(&document, &QVX_H_QDBDoc::signalQDBFlushed);
+            QSignalSpy closing(&document, &QVX_H_QDBDoc::signalQDBClosing);
+            EXPECT_EQ(document.index(), 0);
+            EXPECT_TRUE(document.getFileName().isNull());
+            document.slotFlush();
+            EXPECT_EQ(flushed.count(), 0);
+            EXPECT_TRUE(document.close());
+            EXPECT_EQ(closing.count(), 0);
+            ASSERT_TRUE(document.open(folder.filePath("first.qdb")));
+            EXPECT_NE(document.index(), index) << "opened again under a free index";
+        }
+        EXPECT_EQ(qvx_qdb_status(next.index()), 2) << "the next file is still open";
+        EXPECT_EQ(QFileInfo(next.getFileName()).fileName(), "next.qdb");
+        ASSERT_TRUE(next.close());
+    }
+}
+
 TEST(QdbDocument, FlushesOnlyAHeldDatabase) {
     qvx::q::testkit::FreshProcess process;
     QTemporaryDir folder;

@@ -542,6 +542,30 @@ TEST_F(Shadow, LeavesAnotherFileOpenedUnderItsQdbsIndexAlone) {
     EXPECT_EQ(get(index, 5, 4), Records({{14}}));
 }
 
+// The shadow's own file may be closed by another caller too, and another file opened under its index: the shadow
+// then holds nothing to write back or to flag, and leaves both files alone.
+TEST_F(Shadow, WritesNoOtherFileOpenedUnderItsOwnIndexBack) {
+    ASSERT_TRUE(shadow.qdb2shadow(5, false));
+    const int shadow_index = shadow.index();
+    ASSERT_EQ(qvx_qdb_close(shadow_index), 0);
+    QVX_H_QDBDoc other;
+    ASSERT_TRUE(other.newQDBase(path("other.qdb")));
+    ASSERT_EQ(other.index(), shadow_index);
+    put(shadow_index, 5, 1, {{99}});
+    put(shadow_index, 5, 7, {{77}});
+    EXPECT_FALSE(shadow.save());
+    EXPECT_FALSE(shadow.abgleich());
+    shadow.setModified(true);
+    EXPECT_FALSE(shadow.isModified());
+    EXPECT_EQ(get(qdb, 5, 1), Records({{1}, {1, 1}}));
+    EXPECT_TRUE(get(qdb, 5, 7).empty());
+    EXPECT_TRUE(get(shadow_index, -999, -999).empty()) << "no flag in the other file";
+    shadow.close();
+    EXPECT_EQ(qvx_qdb_status(shadow_index), 2) << "the other file stays open";
+    EXPECT_EQ(shadow.open(qdb), 1) << "the shadow file, opened again";
+    EXPECT_TRUE(shadow.qdb2shadow(5, false));
+}
+
 TEST_F(Shadow, KeepsItsFlagsApart) {
     shadow.setModified(true);
     shadow.setActive(true, 4);

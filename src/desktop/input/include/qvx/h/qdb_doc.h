@@ -4,6 +4,8 @@
 
 #include <QObject>
 #include <QString>
+#include <cstdint>
+#include <optional>
 
 /// Empty (index 0), owning a database it opened, or attached to one that somebody else owns and closes.
 class QVX_H_QDBDoc : public QObject {
@@ -27,7 +29,8 @@ class QVX_H_QDBDoc : public QObject {
     /// Forgets the database without closing it; emits `signalQDBDetaching` once the index is 0.
     void detach();
 
-    /// The core library's index of the database; 0 when none.
+    /// The core library's index of the database; 0 when none, and once the database held was closed by another
+    /// caller (a file opened under its index since is not this document's, and this document never closes it).
     int index() const;
     /// The negative answer of the last failed open, or 0.
     int getLastError() const;
@@ -55,6 +58,9 @@ class QVX_H_QDBDoc : public QObject {
 
   private:
     int index_ = 0;
+    /// The identity of the database held (`qvx::q::Database::identity`); none for an attach to an index where
+    /// nothing was open, which then follows whatever opens there.
+    std::optional<std::uint64_t> identity_;
     int last_error_ = 0;
     bool attached_ = false;
 };
