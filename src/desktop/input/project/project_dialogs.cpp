@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <unordered_map>
 
 #include "project_data.h"
@@ -160,9 +161,10 @@ struct QVX_H_ProjectDialogPage::Record {
     std::weak_ptr<QVX_H_ProjectFileData> file;
     QDomElement element;
     std::vector<Entry> entries;  // as found by the last refresh
-    /// The places in `entries` of the live entries of each name, ascending: a dialog reads and writes every value of
-    /// a page, and a search through the list for each took the square of the page's entries.
-    std::unordered_map<QString, std::vector<std::size_t>> places_of_name;
+    /// The places in `entries` of the live entries of each name: a dialog reads and writes every value of a page,
+    /// and a search through the list for each took the square of the page's entries. A set, so that deleting the
+    /// entries of one name one by one does not move the places left each time.
+    std::unordered_map<QString, std::set<std::size_t>> places_of_name;
     bool stale = true;
     std::uint64_t changes_seen = 0;  // the file's entry changes when `entries` was last current
 
@@ -190,7 +192,7 @@ struct QVX_H_ProjectDialogPage::Record {
     void append(QDomElement entry) {
         const QString name = entry.attribute(tag::name);
         const QString text = elementText(entry);
-        places_of_name[name].push_back(entries.size());
+        places_of_name[name].insert(places_of_name[name].end(), entries.size());
         // Copies made here, not shared with the document, so that the names and texts of a list lie together.
         entries.push_back(
             {std::move(entry), QString(name.constData(), name.size()), QString(text.constData(), text.size())});
@@ -203,7 +205,7 @@ struct QVX_H_ProjectDialogPage::Record {
         const bool held_entries = !entry.element.elementsByTagName(tag::entry).isEmpty();
         entry.element.parentNode().removeChild(entry.element);
         const auto named = places_of_name.find(entry.name);
-        std::erase(named->second, place);
+        named->second.erase(place);
         if (named->second.empty())
             places_of_name.erase(named);
         entry = Entry{{}, {}, {}, true};
@@ -223,7 +225,7 @@ struct QVX_H_ProjectDialogPage::Record {
         const auto named = places_of_name.find(name);
         if (named == places_of_name.end())
             return std::nullopt;
-        const auto place = std::ranges::lower_bound(named->second, start);
+        const auto place = named->second.lower_bound(start);
         return place == named->second.end() ? std::nullopt : std::optional(*place);
     }
 };

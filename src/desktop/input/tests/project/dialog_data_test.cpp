@@ -246,6 +246,36 @@ TEST(DialogData, ReadsAndDeletesEntriesInAnyOrderInTimeThatGrowsWithThem) {
     }
 }
 
+// A page may hold many entries of one name, as rows of a table: deleting them one by one moved the places of all
+// that were left each time, so that deleting 64,000 of 128,000 took seven times as long as where each had a name of
+// its own.
+TEST(DialogData, DeletesTheEntriesOfOneNameOneByOneAsFastAsEntriesOfTheirOwnNames) {
+    constexpr int entries = 128'000;
+    const auto timed = [](bool one_name) {
+        Fixture fixture;
+        QVX_H_ProjectDialogPage page = fixture.task.getDialog("Main").getDialogPage("Table");
+        const auto name = [&](int i) { return one_name ? QStringLiteral("row") : QStringLiteral("row%1").arg(i); };
+        for (int i = 0; i < entries; ++i)
+            page.addEntry(name(i), QString::number(i));
+        page.addEntry("other", "last");
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < entries / 2; ++i)
+            page.deleteEntry(name(i));
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::vector<QString> left;
+        page.getEntrysLike("", left);
+        std::vector<QString> expected;
+        for (int i = entries / 2; i < entries; ++i)
+            expected.push_back(QString::number(i));
+        expected.push_back("last");
+        EXPECT_TRUE(left == expected) << "the first of the name went first";
+        return seconds;
+    };
+    const double ratio = qvx::h::testing::medianTimeRatio([&] { return timed(true); }, [&] { return timed(false); }, 3);
+    std::cout << "deleting entries of one name against entries of their own names: " << ratio << "\n";
+    EXPECT_LT(ratio, 4);
+}
+
 // Another program may nest entries inside an entry: deleting the outer one takes the inner ones with it.
 TEST(DialogData, DeletesTheEntriesAnotherProgramNestedInADeletedOne) {
     QTemporaryDir folder;
