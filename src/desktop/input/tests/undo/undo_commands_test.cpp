@@ -97,6 +97,14 @@ class UndoCommands : public QdbFixture {
             all[low] = get(qdb, kwh, low);
         return all;
     }
+    /// Changes the records of one key from `before` to `after` as one step of `on`.
+    static void changeInOneStep(QVX_H_UndoRedoStack& on, int index, qvx::q::Key key, const Records& before,
+                                const Records& after) {
+        put(index, key.high, key.low, before);
+        on.push(new QVX_H_UndoRedoCmdQdb(index, key.high, key.low));
+        put(index, key.high, key.low, after);
+        on.endCmd();
+    }
     template <typename Command>
     Command* made(Command* command) {
         command->setPluginParameter(&parameter);
@@ -329,10 +337,7 @@ TEST_F(UndoCommands, OfferOnlyStepsWhoseDatabaseIsStillOpen) {
     ASSERT_TRUE(abutment.newQDBase(path("abutment.qdb")));
     const int other = abutment.index();
     // A step on the pier alone, then one whose first command changes the abutment and whose second the pier.
-    put(qdb, 5, 1, {{1}});
-    buttons.push(new QVX_H_UndoRedoCmdQdb(qdb, 5, 1));
-    put(qdb, 5, 1, {{2}});
-    buttons.endCmd();
+    changeInOneStep(buttons, qdb, {5, 1}, {{1}}, {{2}});
     put(other, 6, 1, {{10}});
     buttons.push(new QVX_H_UndoRedoCmdQdb(other, 6, 1));
     put(other, 6, 1, {{20}});
@@ -377,19 +382,13 @@ TEST_F(UndoCommands, OfferOnlyStepsWhoseDatabaseIsStillOpen) {
 TEST_F(UndoCommands, CloseAnOpenStepWhoseDatabaseWasClosed) {
     QVX_H_QDBDoc abutment;
     ASSERT_TRUE(abutment.newQDBase(path("abutment.qdb")));
-    put(qdb, 5, 1, {{1}});
-    stack.push(new QVX_H_UndoRedoCmdQdb(qdb, 5, 1));
-    put(qdb, 5, 1, {{2}});
-    stack.endCmd();
+    changeInOneStep(stack, qdb, {5, 1}, {{1}}, {{2}});
     stack.push(new QVX_H_UndoRedoCmdQdb(abutment.index(), 6, 1));
     ASSERT_TRUE(abutment.close());
     QApplication::processEvents();
     stack.removeLastCmd();
     EXPECT_TRUE(stack.canUndo()) << "the step before stays";
-    put(qdb, 7, 1, {{70}});
-    stack.push(new QVX_H_UndoRedoCmdQdb(qdb, 7, 1));
-    put(qdb, 7, 1, {{71}});
-    stack.endCmd();
+    changeInOneStep(stack, qdb, {7, 1}, {{70}}, {{71}});
     stack.undo();
     EXPECT_EQ(get(qdb, 7, 1), Records({{70}}));
     EXPECT_EQ(get(qdb, 5, 1), Records({{2}})) << "a step of its own";
@@ -401,10 +400,7 @@ TEST_F(UndoCommands, CloseAnOpenStepWhoseDatabaseWasClosed) {
 TEST_F(UndoCommands, RedoAStepWhoseFirstCommandWasDroppedAsOneStep) {
     QVX_H_QDBDoc abutment;
     ASSERT_TRUE(abutment.newQDBase(path("abutment.qdb")));
-    put(qdb, 5, 1, {{1}});
-    stack.push(new QVX_H_UndoRedoCmdQdb(qdb, 5, 1));
-    put(qdb, 5, 1, {{2}});
-    stack.endCmd();
+    changeInOneStep(stack, qdb, {5, 1}, {{1}}, {{2}});
     stack.push(new QVX_H_UndoRedoCmdQdb(abutment.index(), 6, 1));
     stack.push(new QVX_H_UndoRedoCmdQdb(qdb, 5, 2));
     stack.push(new QVX_H_UndoRedoCmdQdb(qdb, 5, 3));
