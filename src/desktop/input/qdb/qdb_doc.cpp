@@ -3,7 +3,6 @@
 #include "qvx/h/qdb_doc.h"
 
 #include <QFileInfo>
-
 #include <algorithm>
 #include <cstdint>
 #include <optional>

@@ -54,7 +54,8 @@ void QVX_H_UndoRedoCommand::setFirst() {
 // Commands are deleted only after the close has returned, not while the core library is closing a database.
 QVX_H_UndoRedoStack::QVX_H_UndoRedoStack()
     : close_listener_(qvx::q::databases().tell_closes([this](int) {
-          QMetaObject::invokeMethod(this, [this] { dropOutlived(); }, Qt::QueuedConnection);
+          QMetaObject::invokeMethod(
+              this, [this] { dropOutlived(); }, Qt::QueuedConnection);
       })) {}
 
 QVX_H_UndoRedoStack::~QVX_H_UndoRedoStack() {
@@ -112,8 +113,8 @@ void QVX_H_UndoRedoStack::passFirstMarks(OldestFirst&& commands) {
 }
 
 bool QVX_H_UndoRedoStack::openGroupOutlived() const {
-    const auto first = std::find_if(undo_list_.rbegin(), undo_list_.rend(),
-                                    [](const auto& command) { return command->isFirst(); });
+    const auto first =
+        std::find_if(undo_list_.rbegin(), undo_list_.rend(), [](const auto& command) { return command->isFirst(); });
     return std::all_of(undo_list_.rbegin(), first == undo_list_.rend() ? first : std::next(first), commandOutlived);
 }
 

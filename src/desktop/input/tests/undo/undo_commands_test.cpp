@@ -2,19 +2,18 @@
 
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
-
 #include <qvx/qt/tool_bar.h>
 #include <qvx/qt/tool_button.h>
 
 #include <QApplication>
 #include <QDomDocument>
-#include <QMainWindow>
-#include <QTest>
-#include <array>
 #include <QFile>
+#include <QMainWindow>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextStream>
+#include <array>
 #include <chrono>
 #include <map>
 #include <optional>
