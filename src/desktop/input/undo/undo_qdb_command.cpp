@@ -133,8 +133,9 @@ void QVX_H_UndoRedoCmdQdb::redo() {
         restoreRecords(data, *data.after);
 }
 
+// Records not taken at construction are never taken later: such a command can put nothing back.
 bool QVX_H_UndoRedoCmdQdb::outlived() const {
-    return guardedDatabase(record()) == nullptr;
+    return !record().before || guardedDatabase(record()) == nullptr;
 }
 
 bool QVX_H_UndoRedoCmdQdb::join(QVX_H_UndoRedoCommand* previous) {

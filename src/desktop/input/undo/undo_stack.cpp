@@ -143,21 +143,31 @@ bool QVX_H_UndoRedoStack::canRedo() const {
     return !std::ranges::all_of(redo_list_, commandOutlived);
 }
 
-QStringList QVX_H_UndoRedoStack::groupTexts(const Commands& commands, bool undo_side, int count) {
+// A group is named by the oldest of its commands that can still act, as it is once the others are dropped; a group
+// of none has no name.
+template <typename OldestFirst>
+QStringList QVX_H_UndoRedoStack::groupTexts(OldestFirst&& commands, bool undo_side) {
     QStringList texts;
-    for (auto command = commands.rbegin(); command != commands.rend() && texts.size() < count; ++command) {
-        if ((*command)->isFirst())
-            texts << (undo_side ? (*command)->textUndo() : (*command)->textRedo());
+    bool named = true;
+    for (const auto& command : commands) {
+        named = named && !command->isFirst();
+        if (!named && !command->outlived()) {
+            texts << (undo_side ? command->textUndo() : command->textRedo());
+            named = true;
+        }
     }
     return texts;
 }
 
 QStringList QVX_H_UndoRedoStack::undoTexts(int count) const {
-    return groupTexts(undo_list_, true, count);
+    QStringList oldest_first = groupTexts(undo_list_, true);
+    std::reverse(oldest_first.begin(), oldest_first.end());
+    return oldest_first.mid(0, std::max(count, 0));
 }
 
 QStringList QVX_H_UndoRedoStack::redoTexts(int count) const {
-    return groupTexts(redo_list_, false, count);
+    // The undone commands lie newest first within each group, the group undone last at the end.
+    return groupTexts(redo_list_ | std::views::reverse, false).mid(0, std::max(count, 0));
 }
 
 // A group is undone from its newest command to its first, and redone in the order it was first executed.

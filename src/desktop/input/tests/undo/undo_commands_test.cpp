@@ -376,6 +376,34 @@ TEST_F(UndoCommands, OfferOnlyStepsWhoseDatabaseIsStillOpen) {
     multiplexer.detach(&buttons);
 }
 
+// A change whose records could not be read when it was made can never be undone: it offers no step, and a step
+// that holds it besides other changes undoes those.
+TEST_F(UndoCommands, OfferNoStepForAChangeWhoseRecordsCouldNotBeTaken) {
+    put(qdb, 5, 1, {{1}});
+    {
+        const qvx::q::testkit::InjectedFaults faults(database(qdb), qvx::q::testkit::FaultPlan{0, -1, 1});
+        stack.push(new QVX_H_UndoRedoCmdQdb(qdb, 5, 1));
+        ASSERT_EQ(faults.failures(), 1);
+    }
+    put(qdb, 5, 1, {{2}});
+    stack.endCmd();
+    EXPECT_FALSE(stack.canUndo());
+    EXPECT_TRUE(stack.undoTexts(9).isEmpty());
+    {
+        const qvx::q::testkit::InjectedFaults faults(database(qdb), qvx::q::testkit::FaultPlan{0, -1, 1});
+        stack.push(new QVX_H_UndoRedoCmdQdb(qdb, 5, 1));
+    }
+    stack.push(new QVX_H_UndoRedoCmdQdb(qdb, 6, 1));
+    put(qdb, 5, 1, {{3}});
+    put(qdb, 6, 1, {{60}});
+    stack.endCmd();
+    ASSERT_TRUE(stack.canUndo());
+    stack.undo();
+    EXPECT_EQ(get(qdb, 5, 1), Records({{3}}));
+    EXPECT_TRUE(get(qdb, 6, 1).empty());
+    EXPECT_FALSE(stack.canUndo());
+}
+
 // A group still open whose every command outlived its database is closed: commands pushed after form a step of
 // their own, and removing the open group does not reach the step before.
 TEST_F(UndoCommands, CloseAnOpenStepWhoseDatabaseWasClosed) {

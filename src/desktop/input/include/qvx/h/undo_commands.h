@@ -142,8 +142,8 @@ class QVX_H_UndoRedoCmdQdb : public QVX_H_UndoRedoCmd {
     void redo() override;
     /// Covers a following command of the same database and range.
     bool join(QVX_H_UndoRedoCommand* previous) override;
-    /// Once its database is closed, or where none was open at construction: a file opened under the index since
-    /// is another.
+    /// Once its database is closed, or where none was open at construction (a file opened under the index since
+    /// is another), and where the records could not be taken at construction.
     bool outlived() const override;
 
     int indexFrom() const;

@@ -85,7 +85,7 @@ class QVX_H_UndoRedoStack : public QObject {
     bool canUndo() const;
     bool canRedo() const;
     /// The texts of the newest groups, newest first, at most `count`: their first commands' undo texts, or
-    /// their redo texts for the undone groups.
+    /// their redo texts for the undone groups. A command that has outlived what it changes is passed over.
     QStringList undoTexts(int count) const;
     QStringList redoTexts(int count) const;
 
@@ -110,7 +110,8 @@ class QVX_H_UndoRedoStack : public QObject {
     using Commands = std::vector<std::unique_ptr<QVX_H_UndoRedoCommand>>;
     void undoStep();
     void redoStep();
-    static QStringList groupTexts(const Commands& commands, bool undo_side, int count);
+    template <typename OldestFirst>
+    static QStringList groupTexts(OldestFirst&& commands, bool undo_side);
     template <typename OldestFirst>
     static void passFirstMarks(OldestFirst&& commands);
     bool openGroupOutlived() const;
