@@ -14,6 +14,7 @@
 #include <optional>
 #include <string_view>
 
+#include "loader_subfolders.h"
 #include "qvx/os/paths.h"
 
 namespace qvx::os::detail {
@@ -326,6 +327,19 @@ std::vector<std::filesystem::path> search_folders(const std::filesystem::path& l
     return folders;
 }
 
+// The first file named `name` that the loader would take in `folders`, each searched after its subfolders.
+std::optional<std::filesystem::path> first_taken(const std::vector<std::filesystem::path>& folders,
+                                                 const std::string& name) {
+    for (const std::filesystem::path& folder : folders) {
+        for (const std::string& subfolder : loader_subfolders()) {
+            const std::filesystem::path file = subfolder.empty() ? folder / name : folder / subfolder / name;
+            if (loader_takes(file))
+                return file;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<std::filesystem::path> choice_in(const std::vector<std::filesystem::path>& folders,
                                                const std::string& name) {
     if (name.empty() || is_loaded(name))
@@ -334,10 +348,7 @@ std::optional<std::filesystem::path> choice_in(const std::vector<std::filesystem
     if (name.find('/') != std::string::npos) {
         file = std::filesystem::path(name);
     } else {
-        const auto found = std::ranges::find_if(
-            folders, [&name](const std::filesystem::path& folder) { return loader_takes(folder / name); });
-        if (found != folders.end())
-            file = *found / name;
+        file = first_taken(folders, name);
     }
     if (file && is_loaded_file(*file))
         return std::nullopt;

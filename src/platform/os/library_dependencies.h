@@ -18,7 +18,7 @@ struct NeededLibrary {
 /// the library itself or the environment names: the library's RPATH (where it has no RUNPATH), LD_LIBRARY_PATH (as
 /// the process started with it) and its RUNPATH, in that order, "$ORIGIN" standing for the folder of the name the
 /// library goes by (in LD_LIBRARY_PATH for the program's folder), "$PLATFORM" and "$LIB" for what the loader puts
-/// there. A name with a "/" is the file it names. Left out are libraries the process has loaded already, which the
+/// there, each folder searched after its loader_subfolders(). A name with a "/" is the file it names. Left out are libraries the process has loaded already, which the
 /// loader takes as they are, and names found in none of those folders, which the loader looks for in the system's own.
 /// Empty for a file that is no 64-bit ELF library or whose dynamic section lies outside it.
 std::vector<NeededLibrary> local_dependencies(const std::filesystem::path& library);

@@ -35,15 +35,6 @@ std::filesystem::path written(const std::filesystem::path& file, const std::stri
     return file;
 }
 
-// Starts a child that loads `needing` through the system loader, to watch the loader end it with SIGBUS at a library
-// cut short. In the sanitizer build the child's own handler would catch that SIGBUS, report it and exit instead.
-pid_t start_loading_child(const std::filesystem::path& needing) {
-    const char* options = std::getenv("ASAN_OPTIONS");
-    const std::string own = options != nullptr ? std::string(options) + ":handle_sigbus=0" : "handle_sigbus=0";
-    const testing::ScopedVariable sanitizer("ASAN_OPTIONS", own.c_str());
-    return qvx::testing::start_child({needing.string(), "load"});
-}
-
 TEST(LibraryLayout, FindsNothingWrongWithAWholeLibraryOrOneTheLoaderRefusesItself) {
     const auto folder = fresh_folder();
     const std::string image = own_image();
@@ -105,6 +96,16 @@ std::size_t mapped_end(const std::string& image) {
             end = std::max<std::size_t>(end, segment.p_offset + segment.p_filesz);
     }
     return std::max<std::size_t>(end, header.e_phoff + std::size_t{header.e_phnum} * sizeof(Elf64_Phdr));
+}
+
+// Whether the loader, loading `needing` in a child, ends it with SIGBUS; the sanitizer's own handler of the signal is
+// kept out of the child's way, as it would report it and exit.
+bool loader_ends_with_bus_error(const std::filesystem::path& needing) {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    const std::string kept = options != nullptr && *options != '\0' ? std::string(options) + ":" : std::string();
+    const testing::ScopedVariable sanitizer("ASAN_OPTIONS", (kept + "handle_sigbus=0").c_str());
+    return qvx::testing::ended_by(qvx::testing::start_child({needing.string(), "load"}), SIGBUS,
+                                  "the loader meeting the copy cut short");
 }
 
 // The loader maps the libraries a library needs as it maps the library, so one cut short beside it ends the program
@@ -243,8 +244,7 @@ TEST(LibraryLayout, ReadsTheLoadersVariablesInLibraryPathAsTheLoaderDoes) {
         std::filesystem::create_directories(folder / holding);
         written(folder / holding / name, image.substr(0, image.size() / 2));
         const testing::ScopedVariable library_path("LD_LIBRARY_PATH", (folder.string() + "/" + entry).c_str());
-        EXPECT_TRUE(
-            qvx::testing::ended_by(start_loading_child(needing), SIGBUS, "the loader meeting the copy cut short"));
+        EXPECT_TRUE(loader_ends_with_bus_error(needing));
         EXPECT_EQ(qvx::testing::exit_code_of(qvx::testing::start_child({needing.string(), "check"}), "the check"), 0);
     }
 }
@@ -270,7 +270,7 @@ TEST(LibraryLayout, LooksForANeededLibraryWhoseFileNameOnlyALibraryLoadedByItsPa
     const std::string image{std::istreambuf_iterator<char>(whole_needed), std::istreambuf_iterator<char>()};
 
     written(folder / name, image.substr(0, image.size() / 2));
-    EXPECT_TRUE(qvx::testing::ended_by(start_loading_child(needing), SIGBUS, "the loader meeting the copy cut short"));
+    EXPECT_TRUE(loader_ends_with_bus_error(needing));
     const std::string told = "it needs " + name + ", which is cut short";
     EXPECT_EQ(qvx::testing::exit_code_of(qvx::testing::start_child({needing.string(), "check", told}), "the check"), 0);
 
@@ -306,6 +306,54 @@ TEST(LibraryLayout, TellsOfAPipeInLibraryPathWithoutWaitingForAWriter) {
     const testing::ScopedVariable library_path("LD_LIBRARY_PATH", (folder / "path").c_str());
     const pid_t child = qvx::testing::start_child({needing.string(), name});
     EXPECT_EQ(qvx::testing::exit_code_of(child, "the check of a pipe in LD_LIBRARY_PATH"), 0);
+}
+
+// The loader looks for a library in subfolders of each search folder before the folder itself: the level folders of
+// "glibc-hwcaps" this processor meets and the older ones its version still reads. A copy cut short in one of them is
+// told of exactly where the loader, meeting it, ends the program; a copy in a subfolder it passes over is not.
+TEST(LibraryLayout, TellsOfACopyCutShortInTheSubfoldersTheLoaderSearchesFirst) {
+    if (const auto arguments = qvx::testing::child_arguments()) {
+        const std::filesystem::path needing = arguments->at(0);
+        if (arguments->at(1) == "load")
+            _exit(::dlopen(needing.c_str(), RTLD_NOW) != nullptr ? 0 : 1);
+        const std::string name = std::filesystem::path(QVX_NEEDED_LIBRARY).filename().string();
+        const std::optional<std::string> told = library_layout_fault(needing);
+        if (arguments->at(2) == "told")
+            _exit(told == "it needs " + name + ", which is cut short" ? 0 : 1);
+        _exit(told == std::nullopt ? 0 : 1);
+    }
+    const std::string name = std::filesystem::path(QVX_NEEDED_LIBRARY).filename().string();
+    std::ifstream whole_needed(QVX_NEEDED_LIBRARY, std::ios::binary);
+    const std::string image{std::istreambuf_iterator<char>(whole_needed), std::istreambuf_iterator<char>()};
+    const char* const subfolders[] = {"glibc-hwcaps/x86-64-v2",
+                                      "glibc-hwcaps/x86-64-v3",
+                                      "glibc-hwcaps/x86-64-v9",
+                                      "tls",
+                                      "x86_64",
+                                      "tls/x86_64",
+                                      "x86_64/x86_64",
+                                      "i686",
+                                      "avx512_1",
+                                      "sse2"};
+    int searched = 0;
+    for (const bool in_library_path : {true, false}) {
+        for (const char* subfolder : subfolders) {
+            SCOPED_TRACE(std::string(subfolder) + (in_library_path ? " of LD_LIBRARY_PATH" : " beside the library"));
+            const auto folder = fresh_folder();
+            const std::filesystem::path needing = folder / std::filesystem::path(QVX_NEEDING_LIBRARY).filename();
+            std::filesystem::copy_file(QVX_NEEDING_LIBRARY, needing);
+            const std::filesystem::path search = in_library_path ? folder / "path" : folder;
+            std::filesystem::create_directories(search / subfolder);
+            written(search / subfolder / name, image.substr(0, image.size() / 2));
+            written(search / name, image);
+            const testing::ScopedVariable library_path("LD_LIBRARY_PATH", (folder / "path").c_str());
+            const bool ends = loader_ends_with_bus_error(needing);
+            searched += ends ? 1 : 0;
+            const pid_t check = qvx::testing::start_child({needing.string(), "check", ends ? "told" : "nothing"});
+            EXPECT_EQ(qvx::testing::exit_code_of(check, "the check"), 0) << (ends ? "searched" : "passed over");
+        }
+    }
+    EXPECT_GT(searched, 0) << "the loader searched none of the subfolders";
 }
 
 }  // namespace
