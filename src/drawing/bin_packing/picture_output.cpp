@@ -110,9 +110,11 @@ bool save_png(const QImage& image, const QString& path) {
 
 void draw(const double& width, const double& height, std::vector<RectsOutput> result) {
     const double scale = picture_long_side / (height > width ? height : width);
-    // A sheet without a positive, finite size, or one too small to be scaled up, has no picture: a negative one
-    // would be drawn mirrored off the picture over an earlier picture of the same name.
-    if (!(std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0 && std::isfinite(scale))) {
+    // A sheet without a positive, finite size, one too small to be scaled up, or one too thin for a pixel across has
+    // no picture: a negative one would be drawn mirrored off the picture over an earlier picture of the same name.
+    const bool drawable = std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0 &&
+                          std::isfinite(scale) && width * scale >= 1 && height * scale >= 1;
+    if (!drawable) {
         QVX_LOG(2) << "No packing pictures of a sheet of " << width << " x " << height;
         return;
     }

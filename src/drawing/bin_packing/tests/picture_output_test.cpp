@@ -88,6 +88,7 @@ TEST(Draw, CutsLongNamesPromptlyBetweenWholeCharacters) {
     EXPECT_TRUE(cut.endsWith(QString::fromUtf8("\xF0\x9F\x98\x80.png")));
 }
 
+// Also a sheet so thin beside its length that its picture would be less than a pixel across.
 TEST(Draw, DrawsNothingOverAnEarlierPictureForASheetWithoutSize) {
     const QString earlier = QDir(QDir::tempPath()).filePath("refMatte_0_ID_a.png");
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -95,7 +96,8 @@ TEST(Draw, DrawsNothingOverAnEarlierPictureForASheetWithoutSize) {
     const struct {
         double width;
         double height;
-    } sheets[] = {{-2, -2}, {-2.3, -6}, {0, 0}, {nan, 2}, {2, inf}, {1e-320, 1e-320}};
+    } sheets[] = {{-2, -2},  {-2.3, -6},       {0, 0},       {0, 5},          {-5, 3},       {nan, 2},   {2, inf},
+                  {-inf, 4}, {1e-320, 1e-320}, {1000, 1e-6}, {1e308, 1e-308}, {4.9e-324, 1}, {3000, 2.9}};
     for (const auto& sheet : sheets) {
         SCOPED_TRACE(::testing::Message() << sheet.width << " x " << sheet.height);
         remove_pictures();

@@ -17,8 +17,8 @@ namespace qvx::bin_packing {
 /// piece names become "_" and the name is cut to fit a file name; a picture that cannot be saved is logged. No link
 /// at the name is followed, and another user's entry there stays untouched: the picture then goes to a new owner-only
 /// file beside it ("refMatte_3_ID_12_38-1a2B3c.png"), which is logged.
-/// A sheet is a run of consecutive entries with the same sheet number. A sheet without a positive, finite size
-/// gets no pictures, which is logged. Needs a Qt application.
+/// A sheet is a run of consecutive entries with the same sheet number. A sheet without a positive, finite size, or
+/// one too thin beside its length for a pixel across, gets no pictures, which is logged. Needs a Qt application.
 void draw(const double& width, const double& height, std::vector<quorvex::model::bin_packing::RectsOutput> result);
 
 /// A dialog that shows packing results in the NanoVG viewer. Copies share the dialog, which goes with the
