@@ -139,15 +139,28 @@ void write_report(const fs::path& root, std::vector<FolderImages>& folders) {
     write_file(root / "rebar-report.html", out.str());
 }
 
+// Without its shape scripts the renderer draws nothing for any bar: a run would end as a success with a report of
+// pictures that were never made. A folder that cannot be listed or holds no script is as good as none.
+void require_shape_scripts(const fs::path& shapes) {
+    if (!fs::is_directory(shapes))
+        throw std::runtime_error("The shape scripts are missing: " + shapes.string() + " is no folder.");
+    std::error_code error;
+    fs::directory_iterator entries(shapes, error);
+    if (error)
+        throw std::runtime_error("The shape scripts cannot be read: " + shapes.string() + ": " + error.message());
+    const bool any = std::any_of(fs::begin(entries), fs::end(entries), [](const fs::directory_entry& entry) {
+        std::error_code ignored;
+        return entry.path().extension() == ".lua" && entry.is_regular_file(ignored);
+    });
+    if (!any)
+        throw std::runtime_error("The shape scripts are missing: " + shapes.string() + " holds none.");
+}
+
 }  // namespace
 
 void render_images(const ProgramOptions& options) {
     const Renderer renderer = make_renderer();
-    // Without its shape scripts the renderer draws nothing for any bar: a run would end as a success with a
-    // report of pictures that were never made.
-    const fs::path shapes = fs::path(renderer.code_folder) / "shapes";
-    if (!fs::is_directory(shapes))
-        throw std::runtime_error("The shape scripts are missing: " + shapes.string() + " is no folder.");
+    require_shape_scripts(fs::path(renderer.code_folder) / "shapes");
     const fs::path root = fs::u8path(options.directory);
     if (!fs::is_directory(root))
         throw std::runtime_error("Folder does not exist: " + root.string());

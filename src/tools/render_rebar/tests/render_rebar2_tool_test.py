@@ -265,6 +265,23 @@ def check_missing_shape_scripts(folder):
     assert result.returncode == 1 and "The shape scripts are missing: " + shapes in result.stderr, result.stderr
     assert "Nothing to draw" not in result.stderr, result.stderr
     assert not os.path.exists(os.path.join(out, "rebar-report.html"))
+    # A folder of shape scripts holding none, or none that are files, or that this user cannot list, is as good as
+    # none: every bar would have nothing to draw.
+    os.makedirs(os.path.join(shapes, "13.lua"))
+    with open(os.path.join(shapes, "README"), "w") as note:
+        note.write("scripts go here")
+    cases = [("", "The shape scripts are missing: " + shapes + " holds none.")]
+    if os.geteuid() != 0:
+        cases.append(("000", "The shape scripts cannot be read: " + shapes + ": Permission denied"))
+    for mode, told in cases:
+        if mode:
+            os.chmod(shapes, 0)
+        result = subprocess.run([copy, "images", "-d", out], capture_output=True, text=True, encoding="latin-1",
+                                env=environment, timeout=120)
+        os.chmod(shapes, 0o755)
+        assert result.returncode == 1 and told in result.stderr, (mode, result.stderr)
+        assert "Nothing to draw" not in result.stderr, result.stderr
+        assert not os.path.exists(os.path.join(out, "rebar-report.html"))
 
 
 def main():
