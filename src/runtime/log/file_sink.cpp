@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "own_entry.h"
+#include "qvx/os/broken_pipe.h"
 #include "qvx/os/paths.h"
 #include "qvx/os/shared_folder_file.h"
 #include "record_layout.h"
@@ -37,6 +38,17 @@ constexpr std::uintmax_t rotation_size = 2'062'336;
 // The whole file name is kept: "quorvex.model.server_26_x64" logs to "quorvex.model.server_26_x64.log".
 std::string default_file_name() {
     return qvx::os::executable_path().filename().string() + ".log";
+}
+
+// Whether `file` is a regular file or nothing at all, a link followed.
+bool is_regular_or_missing(const std::filesystem::path& file) {
+    struct stat status {};
+    return ::stat(file.c_str(), &status) != 0 || S_ISREG(status.st_mode);
+}
+
+bool is_pipe(const std::filesystem::path& file) {
+    struct stat status {};
+    return ::stat(file.c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
 }
 
 // How long a run waits for its shared lock on the log file while another holds the file alone. Another run holds it
@@ -57,6 +69,9 @@ void hold_shared_lock(int descriptor) {
 // to the file's end in one write, so the records of two runs follow one another whole. The lock's descriptor stays
 // open for the life of the process, as the log file does.
 void empty_unless_another_run_writes(const std::filesystem::path& file) {
+    // Nothing is opened of a pipe: a writer closed again would tell its reader that the log has ended.
+    if (!is_regular_or_missing(file))
+        return;
     const int descriptor = ::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
         return;
@@ -84,7 +99,9 @@ boost::shared_ptr<LineStartingFileBackend> plain_backend(const std::filesystem::
         keywords::file_name = file.string(), keywords::open_mode = std::ios_base::out | std::ios_base::app,
         keywords::auto_flush = true, keywords::enable_final_rotation = true,
         keywords::auto_newline_mode = sinks::auto_newline_mode::insert_if_missing);
-    if (holds_placeholder_sign(file))
+    if (is_pipe(file))
+        backend->write_to_pipe(file);
+    else if (holds_placeholder_sign(file))
         backend->write_to(file);
     return backend;
 }
@@ -98,7 +115,9 @@ boost::shared_ptr<LineStartingFileBackend> rotating_chosen_backend(const std::fi
         keywords::time_based_rotation = sinks::file::rotation_at_time_point(0, 0, 0), keywords::auto_flush = true,
         keywords::enable_final_rotation = true,
         keywords::auto_newline_mode = sinks::auto_newline_mode::insert_if_missing);
-    if (holds_placeholder_sign(chosen))
+    if (is_pipe(chosen))
+        backend->write_to_pipe(chosen);
+    else if (holds_placeholder_sign(chosen))
         backend->write_to(chosen);
     return backend;
 }
@@ -157,6 +176,11 @@ void drop_what_is_held(std::streambuf& buffer) {
 // line end that ends another run's cut line waits in the stream's buffer and goes out in the record's write; where
 // the record moves on to the next numbered file, it goes into the file whose line it ends.
 void LineStartingFileBackend::consume(const boost::log::record_view& record, const string_type& line) {
+    std::optional<qvx::os::BrokenPipeHeldOff> held_off;
+    if (pipe_) {
+        held_off.emplace();
+        reach_the_pipes_reader();
+    }
     const LogFileEnd::Turn turn(end_);
     const bool ends_a_cut_line = open_stream_ != nullptr && open_stream_->good() && end_.stays_within_a_line();
     if (ends_a_cut_line)
@@ -172,6 +196,23 @@ void LineStartingFileBackend::consume(const boost::log::record_view& record, con
 
 void LineStartingFileBackend::write_to(const std::filesystem::path& file) {
     set_file_name_pattern(chosen_file_.open(file));
+}
+
+void LineStartingFileBackend::write_to_pipe(const std::filesystem::path& pipe) {
+    pipe_ = pipe;
+    reach_the_pipes_reader();
+}
+
+// The pipe is opened here, without waiting: the library would wait for a reader, at its first record and again after
+// a write the pipe refused, and hold up every record after it.
+void LineStartingFileBackend::reach_the_pipes_reader() {
+    if (pipe_has_reader_ && (open_stream_ == nullptr || open_stream_->good()))
+        return;
+    const std::filesystem::path name = chosen_file_.open(*pipe_);
+    pipe_has_reader_ = name != nowhere;
+    set_file_name_pattern(name);
+    if (open_stream_ != nullptr)
+        rotate_file();
 }
 
 void LineStartingFileBackend::rotate_through(std::unique_ptr<NumberedLogFiles> files, std::uintmax_t size) {

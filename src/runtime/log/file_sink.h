@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "file_by_descriptor.h"
 #include "log_file_end.h"
@@ -32,6 +33,10 @@ class LineStartingFileBackend : public boost::log::sinks::text_file_backend {
     /// Writes to `file`, whose name the library would read as a pattern, as it stands.
     void write_to(const std::filesystem::path& file);
 
+    /// Writes to the named pipe `pipe` without ever waiting for a reader: while it has none, records are lost, and
+    /// each record looks for one again. A reader that goes away costs the record being written, not the program.
+    void write_to_pipe(const std::filesystem::path& pipe);
+
     /// Writes to the numbered files that `files` makes, in place of the library's own counter, and moves on to the
     /// next one where a record would take the file to `size` bytes or more, and at midnight.
     void rotate_through(std::unique_ptr<NumberedLogFiles> files, std::uintmax_t size);
@@ -40,10 +45,14 @@ class LineStartingFileBackend : public boost::log::sinks::text_file_backend {
     void look_at_each_file_opened();
     /// Opens the next numbered file where none is open yet, or where the current one is due to be left.
     void open_next_numbered_file_where_due(std::size_t record_size);
+    /// Opens the pipe again where it had no reader or the last write into it failed.
+    void reach_the_pipes_reader();
 
     LogFileEnd end_;
     stream_type* open_stream_ = nullptr;  // the backend's stream, while it holds a file open
     FileByDescriptor chosen_file_;
+    std::optional<std::filesystem::path> pipe_;  // where the log is a named pipe
+    bool pipe_has_reader_ = false;
 
     struct OwnRotation {
         std::unique_ptr<NumberedLogFiles> files;

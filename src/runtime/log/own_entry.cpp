@@ -15,9 +15,12 @@ enum class Entry {
     other,                      // no file that could be opened without following a link
 };
 
-// Makes `file` where its name is free, without following a link, and tells what then stands there. A pipe is opened
-// without waiting for a reader, only to be told apart.
+// Makes `file` where its name is free, without following a link, and tells what then stands there.
 Entry entry_at(const std::filesystem::path& file) {
+    // Nothing but a regular file is opened: a pipe's reader would take a writer closed again for the log's end.
+    struct stat standing {};
+    if (::lstat(file.c_str(), &standing) == 0 && !S_ISREG(standing.st_mode))
+        return Entry::other;
     const int descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (descriptor < 0)
         return Entry::other;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <boost/regex.hpp>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -426,7 +427,8 @@ class AnotherRunsTurn {
         struct flock whole {};
         whole.l_type = F_WRLCK;
         whole.l_whence = SEEK_SET;
-        locked_ = descriptor_ >= 0 && ::flock(descriptor_, LOCK_SH) == 0 && ::fcntl(descriptor_, F_OFD_SETLK, &whole) == 0;
+        locked_ =
+            descriptor_ >= 0 && ::flock(descriptor_, LOCK_SH) == 0 && ::fcntl(descriptor_, F_OFD_SETLK, &whole) == 0;
     }
     AnotherRunsTurn(const AnotherRunsTurn&) = delete;
     AnotherRunsTurn& operator=(const AnotherRunsTurn&) = delete;
@@ -485,7 +487,8 @@ TEST_F(LogTest, ARunWaitsForAnotherRunsTurnAtTheFileAndEndsNoCutLineTwice) {
     other.end();
     EXPECT_EQ(child.wait(), 0);
     int thread_records = 0;
-    EXPECT_THAT(other_lines(log_text(), thread_records), ElementsAre("      1 | first", "      2 | cut sh", "      3 | after"));
+    EXPECT_THAT(other_lines(log_text(), thread_records),
+                ElementsAre("      1 | first", "      2 | cut sh", "      3 | after"));
     EXPECT_EQ(thread_records, 1000);
 }
 
@@ -506,6 +509,53 @@ TEST_F(LogTest, ARunStoppedInItsTurnAtTheFileHoldsUpTheOthersOnlyOnce) {
     int thread_records = 0;
     EXPECT_THAT(other_lines(log_text(), thread_records), ElementsAre("      1 | first"));
     EXPECT_EQ(thread_records, 1000);
+}
+
+// A named pipe of this user's under the log's name is written without waiting for a reader: a run whose pipe has none,
+// or whose reader goes away, loses those records and ends as usual, and a reader that reads to the log's end gets
+// every record whole.
+TEST_F(LogTest, ANamedPipeUnderTheLogsNameNeitherHoldsUpNorEndsTheRun) {
+    const fs::path pipe = temp_folder() / child_log_name;
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    enum class Reader { none, leaving, to_the_end };
+    for (const Reader reader : {Reader::none, Reader::leaving, Reader::to_the_end}) {
+        SCOPED_TRACE(static_cast<int>(reader));
+        std::string read;
+        std::thread reading;
+        if (reader != Reader::none) {
+            // The reader is there before the run starts; the end of the log is the first end after its records.
+            const int descriptor = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+            ASSERT_GE(descriptor, 0);
+            reading = std::thread([descriptor, reader, &read] {
+                char buffer[4096];
+                for (;;) {
+                    const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
+                    if (got > 0)
+                        read.append(buffer, static_cast<std::size_t>(got));
+                    else if (got == 0 && !read.empty())
+                        break;
+                    else
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    if (reader == Reader::leaving && read.size() > 10'000)
+                        break;
+                }
+                ::close(descriptor);
+            });
+        }
+        auto child = qvx::os::Process::start({child_program.string(), (folder_ / "stderr.txt").string(), "threads"},
+                                             {.environment = {{"TEMP", temp_folder().string()}}});
+        {
+            const qvx::testing::Waiting waiting("the run logging into a named pipe");
+            EXPECT_EQ(child.wait(), 0);
+        }
+        if (reading.joinable())
+            reading.join();
+        if (reader == Reader::to_the_end) {
+            int thread_records = 0;
+            EXPECT_THAT(other_lines(read, thread_records), ElementsAre());
+            EXPECT_EQ(thread_records, 1000);
+        }
+    }
 }
 
 // A run that has the log file open sits idle while another run's record is cut, by a full file system, and that run
