@@ -9,6 +9,7 @@
 
 #include "core_sinks.h"
 #include "qvx/log/log.h"
+#include "qvx/os/broken_pipe.h"
 #include "qvx/os/debugger.h"
 #include "record_layout.h"
 
@@ -25,10 +26,12 @@ class DebuggerBackend : public sinks::basic_formatted_sink_backend<char, sinks::
 
 // Writes each formatted record to the program's `std::clog` in one write. A console that refuses a record (a
 // non-blocking standard error that is full) would leave the stream failed, and every later record and line of the
-// program's own lost: the stream keeps the state it had.
+// program's own lost: the stream keeps the state it had. A console whose reader has gone (a pipe into a program that
+// ended) loses the record, and the program goes on.
 class ConsoleBackend : public sinks::basic_formatted_sink_backend<char, sinks::synchronized_feeding> {
   public:
     void consume(const boost::log::record_view&, const std::string& text) {
+        const qvx::os::BrokenPipeHeldOff held_off;
         const std::ios_base::iostate state = std::clog.rdstate();
         std::clog << text << std::flush;
         std::clog.clear(state);

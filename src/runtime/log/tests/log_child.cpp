@@ -448,6 +448,14 @@ void log_into_a_full_file_timed(bool after_a_cut) {
     std::printf("%.6f\n", taken.count());
 }
 
+// Many records to the console alone, and a line of the program's own once they are all out.
+void log_much_to_the_console() {
+    qvx::log::enable_console_output(severity_level(0));
+    for (int record = 0; record < 20'000; ++record)
+        QVX_LOG(0) << "console " << record;
+    qvx::log::stop();
+}
+
 const std::map<std::string, std::function<void()>> scenarios = {
     {"levels", log_at_levels},
     {"two-consoles", log_to_two_consoles},
@@ -469,6 +477,7 @@ const std::map<std::string, std::function<void()>> scenarios = {
     {"stop-after-3-s-of-4-never-pausing-with-64-kib",
      [] { stop_while_threads_never_pause(4, std::chrono::milliseconds(3000), std::string(64 * 1024, 'x')); }},
     {"console-and-file", log_to_console_and_file},
+    {"much-to-the-console", log_much_to_the_console},
     {"console-refusing-one-record", log_to_a_console_that_refuses_one_record},
     {"debuggers", log_for_debuggers},
     {"without-stop", log_without_stop},

@@ -524,7 +524,7 @@ TEST_F(LogTest, ANamedPipeUnderTheLogsNameNeitherHoldsUpNorEndsTheRun) {
         std::thread reading;
         if (reader != Reader::none) {
             // The reader is there before the run starts; the end of the log is the first end after its records.
-            const int descriptor = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+            const int descriptor = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
             ASSERT_GE(descriptor, 0);
             reading = std::thread([descriptor, reader, &read] {
                 char buffer[4096];
@@ -556,6 +556,32 @@ TEST_F(LogTest, ANamedPipeUnderTheLogsNameNeitherHoldsUpNorEndsTheRun) {
             EXPECT_EQ(thread_records, 1000);
         }
     }
+}
+
+// A console that is a pipe into a program that ended, as a run's standard error piped into "head" is, loses the
+// records written after, and the program goes on to its end.
+TEST_F(LogTest, AConsoleWhoseReaderHasGoneLosesTheRecordsAndTheProgramGoesOn) {
+    const fs::path pipe = folder_ / "console";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    auto child = qvx::os::Process::start({child_program.string(), pipe.string(), "much-to-the-console"},
+                                         {.environment = {{"TEMP", temp_folder().string()}}});
+    std::string read;
+    char buffer[4096];
+    while (read.size() < 1000) {
+        const ssize_t got = ::read(reader, buffer, sizeof buffer);
+        if (got > 0)
+            read.append(buffer, static_cast<std::size_t>(got));
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ::close(reader);
+    {
+        const qvx::testing::Waiting waiting("the run whose console reader has gone");
+        EXPECT_EQ(child.wait(), 0);
+    }
+    EXPECT_THAT(lines_of(log_text()), SizeIs(20'000)) << "the log file takes every record";
 }
 
 // A run that has the log file open sits idle while another run's record is cut, by a full file system, and that run
