@@ -6,7 +6,14 @@
 #include <initializer_list>
 
 #if defined(__x86_64__)
+// The C library's header spells the type C's way, which clang does not take in C++.
+#if defined(__clang__)
+#define _Bool bool
+#endif
 #include <sys/platform/x86.h>
+#if defined(__clang__)
+#undef _Bool
+#endif
 #endif
 
 namespace qvx::os::detail {
