@@ -30,6 +30,13 @@ std::optional<unsigned long> number_of(std::string_view name, std::string_view s
     return std::stoul(std::string(digits));
 }
 
+// Whether a regular file stands at `file`, a link followed. A numbered file is a file: a pipe or device of this
+// user's at its name is passed over like an entry that cannot be opened, as the numbering passes over it too.
+bool is_regular_file_at(const std::filesystem::path& file) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(file, error);
+}
+
 }  // namespace
 
 bool holds_placeholder_sign(const std::filesystem::path& name) {
@@ -82,7 +89,7 @@ std::optional<std::filesystem::path> NumberedLogFiles::open_next() {
         char number[16];
         std::snprintf(number, sizeof number, "_%04u", next_++);
         file = folder_ / (stem_ + number + std::string(numbered_suffix));
-    } while (!is_this_users_to_write(file));
+    } while (!is_this_users_to_write(file) || !is_regular_file_at(file));
     std::filesystem::path name = file_.open(file);
     if (name == nowhere)
         return std::nullopt;

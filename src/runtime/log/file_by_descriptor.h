@@ -38,7 +38,8 @@ class NumberedLogFiles {
     NumberedLogFiles(std::filesystem::path folder, std::string stem);
 
     /// Opens the next numbered file; gives the name to hand to the library, or nothing where it cannot be opened.
-    /// Each try takes a number, as the library's counter does: an entry that cannot be opened is passed over. Another
+    /// Each try takes a number, as the library's counter does: an entry that cannot be opened, or that is no regular
+    /// file (a pipe or device of this user's), is passed over. Another
     /// user's entry at a number (a link planted ahead of the log in a shared folder) is left as it is, and the file
     /// takes the next number.
     std::optional<std::filesystem::path> open_next();

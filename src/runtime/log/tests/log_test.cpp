@@ -278,6 +278,21 @@ TEST_F(LogTest, ANumberedFileThatCannotBeOpenedIsPassedOverAlsoWhereTheProgramsN
     }
 }
 
+// A named pipe of this user's at a numbered name is no numbered file: it is passed over, also while a reader waits at
+// it, whose going away would otherwise end the run.
+TEST_F(LogTest, ANamedPipeAtANumberedNameIsPassedOver) {
+    const fs::path pipe = temp_folder() / "qvx.log.child_x64_0000.log";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    run("rotation-thrice");
+    char buffer[64];
+    EXPECT_LE(::read(reader, buffer, sizeof buffer), 0) << "nothing went into the pipe";
+    ::close(reader);
+    EXPECT_THAT(lines_of(read_file(temp_folder() / "qvx.log.child_x64_0001.log")),
+                ElementsAre(IsRecord(1, 0, "first"), IsRecord(2, 0, "second"), IsRecord(3, 0, "third")));
+}
+
 TEST_F(LogTest, RecordsOfManyThreadsAreAllWrittenWithUniqueNumbers) {
     run("threads");
     const auto lines = lines_of(log_text());
