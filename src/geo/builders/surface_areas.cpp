@@ -158,7 +158,9 @@ void second_pass(RawSurface& raw, const q::Record& record) {
     }
     double* column = raw.net.data() + net_rows * ((point.i - 1) + raw.u.control_points * (point.j - 1));
     const double t = point.fifth > smallest_t ? point.fifth : 0.0;
-    const bool weighted = raw.header.area_type == surface_area::kind_rational && std::abs(point.weight) >= least_weight;
+    // As the store reads it back; a weight that is no number is kept, and the build refuses it.
+    const bool weighted =
+        raw.header.area_type == surface_area::kind_rational && !(std::abs(point.weight) < least_weight);
     const double weight = weighted ? point.weight : 1.0;
     const std::array<double, net_rows> values{point.x, point.y, point.z, weight, t};
     std::copy(values.begin(), values.end(), column);
@@ -337,9 +339,9 @@ bool rescale(SurfaceDirection& direction, double new_length) {
     return true;
 }
 
-/// Knots that never decrease and whose ends differ; a vector given short or out of order is neither.
+/// Finite knots that never decrease and whose ends differ; a vector given short or out of order is neither.
 bool usable_knots(const SurfaceDirection& direction) {
-    return std::is_sorted(direction.knots.begin(), direction.knots.end()) &&
+    return all_finite(direction.knots) && std::is_sorted(direction.knots.begin(), direction.knots.end()) &&
            direction.knots.front() < direction.knots.back();
 }
 

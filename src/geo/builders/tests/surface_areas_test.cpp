@@ -320,6 +320,34 @@ TEST_F(SurfaceAreas, RefusesKnotsGivenShortOrOutOfOrder) {
     }
 }
 
+TEST_F(SurfaceAreas, RefusesKnotsAndWeightsThatAreNoNumber) {
+    // Twenty points along u, degree 3: 22 stored knots, 16 inside. A NaN away from the middle, which the frame
+    // is evaluated at, compares as neither smaller nor larger than its neighbours, so it passed the order check
+    // and was written with answer 0 into a surface that cannot be evaluated anywhere; a NaN weight was written
+    // as 1.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const std::size_t at : {3u, 18u}) {
+        SCOPED_TRACE(at);
+        std::vector<q::Record> records = plane_net(7, 20, 2);
+        std::vector<double> given{0, 0, 0};
+        for (int inside = 1; inside <= 16; ++inside) {
+            given.push_back(inside / 17.0);
+        }
+        given.insert(given.end(), {1, 1, 1});
+        given[at] = nan;
+        records.push_back(u_knots_record(3, given));
+        put(records);
+        EXPECT_EQ(QDB_GEO_GARS(0, 5, area_number), surface_area::failed);
+        EXPECT_EQ(stored(), records);
+    }
+    std::vector<q::Record> records = plane_net(8, 3, 3);
+    records[4] = point_record(8, 2, 2, 1, 1, 0, nan);
+    records.push_back(point_record(8, 1, 1, 0, 0, 0, 2));
+    put(records);
+    EXPECT_EQ(QDB_GEO_GARS(0, 5, area_number), surface_area::failed);
+    EXPECT_EQ(stored(), records);
+}
+
 TEST_F(SurfaceAreas, RefusesANetOfNoNumberOrOfNoExtentAndKeepsItsRecords) {
     // A corner that is NaN or infinite, or a net so large that its lengths overflow, was built into a header
     // and knots of NaN with answer 0, and a net of one point into knots that all lie at 0; each consumed the

@@ -75,9 +75,9 @@ inline constexpr long long largest_raw_net = 1 << 22;
 /// only when the surface is written.
 ///
 /// Answers 0; `surface_area::failed` for another key kind, raw records that `GARS_READ_RAW` refuses, a knot
-/// vector whose ends coincide, a middle point that cannot be evaluated, a header whose box, t range, origin or
-/// parameter ranges lie beyond the largest float, or a write that fails (the raw records then stay); the
-/// interpolation's result when it fails (128 or more).
+/// vector whose ends coincide, a knot or weight that is no number, a middle point that cannot be evaluated, a
+/// header whose box, t range, origin or parameter ranges lie beyond the largest float, or a write that fails
+/// (the raw records then stay); the interpolation's result when it fails (128 or more).
 int QDB_GEO_GARS(int slot, int key_kind, int number);
 
 }  // namespace qvx::geo
