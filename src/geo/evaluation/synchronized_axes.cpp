@@ -13,6 +13,7 @@
 #include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/evaluation/line_plane_intersection.h"
 #include "qvx/geo/evaluation/perpendicular_foot.h"
+#include "qvx/geo/numeric/tolerances.h"
 #include "qvx/geo/numeric/vector.h"
 
 namespace qvx::geo {
@@ -48,9 +49,8 @@ bool cuts_span_a_line(const std::vector<double>& points) {
 }
 
 /// The samples over the primary's domain; empty where the primary or the reference has no point at a sample,
-/// as a line never set up or cleared has none, and where the cut points all coincide, as on a reference of
-/// no length or one that no normal plane cuts. A cut that fails is not looked at: it keeps the station it
-/// started from, and the reference's point there is the sample.
+/// as a line never set up or cleared has none, where a normal plane does not meet the reference within the
+/// length tolerance, and where the cut points all coincide, as on a reference of no length.
 std::optional<Samples> sample(const LineView& primary, const LineView& reference, double start, double length,
                               int count) {
     Samples samples;
@@ -73,6 +73,11 @@ std::optional<Samples> sample(const LineView& primary, const LineView& reference
         }
         double distance = 0;
         QDB_GEO_GAXPLANE8(reference, cut_options, on_primary.point, on_primary.frame.column(0), sigma, &distance);
+        // A plane that the reference does not reach, even on its extension, gives no point of the secondary: the
+        // station kept from the cut before lies off this plane, and the fit through it would pass for the axis.
+        if (!(distance <= QDB_GEOX_GET_DLTOL())) {
+            return std::nullopt;
+        }
         LinePoint cut;
         if (is_failure(QDB_GEO_GAXIS8(reference, extended, sigma, {}, cut))) {
             return std::nullopt;

@@ -63,8 +63,7 @@ TEST_F(SynchronizedAxes, RefuseADomainOfMoreSamplesThanAPolygonHolds) {
 
 TEST_F(SynchronizedAxes, FollowsAParallelReferenceAtThePrimaryStations) {
     const LineHandle primary = line_of(line_type::straight, {straight({0, 0, 0}, {100, 0, 0}, 0, 100)});
-    const LineHandle reference =
-        line_of(line_type::straight, {straight({20, 5, 0}, {60, 5, 0}, 0, 40)}, 1000002);
+    const LineHandle reference = line_of(line_type::straight, {straight({20, 5, 0}, {60, 5, 0}, 0, 40)}, 1000002);
     ASSERT_EQ(QDB_GEO_GAX_CREATE_SYNCHRONIZED(*primary, *reference, secondary.get()), 0);
     EXPECT_DOUBLE_EQ(secondary->smin, 0);
     EXPECT_DOUBLE_EQ(secondary->smax, 100);
@@ -84,6 +83,24 @@ TEST_F(SynchronizedAxes, KeepsTheAngleOnConcentricArcs) {
         const Vec3 point = secondary_at(station);
         EXPECT_NEAR(std::hypot(point.x, point.y), 105, 1e-3);
         EXPECT_NEAR(std::atan2(point.y, point.x), station / 100, 1e-3);
+    }
+}
+
+TEST_F(SynchronizedAxes, RefusesAPrimaryWhoseNormalPlaneMissesTheReference) {
+    // The normal plane of an arc of radius 100 about the origin at angle a holds the ray at a, which meets the
+    // straight y = 50 at x = 50 / tan a. Starting at angle 0 the first plane is y = 0, parallel to the
+    // straight: the cut kept its start station, and a secondary through (100, 50, 0) there, 50 off its own
+    // plane, was answered as made. From angle 0.6 on every plane meets it.
+    const LineHandle reference = line_of(line_type::straight, {straight({0, 50, 0}, {100, 50, 0}, 0, 100)}, 1000002);
+    const LineHandle from_zero = line_of(line_type::arcs, {arc(100, 0, 1, 0)});
+    EXPECT_EQ(QDB_GEO_GAX_CREATE_SYNCHRONIZED(*from_zero, *reference, secondary.get()), -1);
+    EXPECT_TRUE(secondary->geo.empty());
+
+    const LineHandle from_later = line_of(line_type::arcs, {arc(100, 0.6, 1.5, 0)}, 1000003);
+    ASSERT_EQ(QDB_GEO_GAX_CREATE_SYNCHRONIZED(*from_later, *reference, secondary.get()), 0);
+    for (const double station : {0.0, 20.0, 45.5, 90.0}) {
+        SCOPED_TRACE(station);
+        expect_near(secondary_at(station), {50 / std::tan(0.6 + station / 100), 50, 0}, 1e-4);
     }
 }
 
