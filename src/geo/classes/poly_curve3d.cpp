@@ -82,6 +82,27 @@ bool takes_move(const Curve3d& piece, const Transform& matrix) {
     return !curve || takes_move(*curve, matrix);
 }
 
+/// A copy of `piece` of its own: its duplicate, or for a class that is not duplicated (a secondary axis) its
+/// trim over its whole domain, a curve through the same points at the same stations. Dropping such a piece
+/// would move every later piece of the copy onto other stations.
+std::unique_ptr<Curve3d> copy_of(const Curve3d& piece) {
+    if (std::unique_ptr<Curve3d> copy{piece.duplicate()}) {
+        return copy;
+    }
+    return piece.trim(piece.domain());
+}
+
+/// The parts of `piece` before and after its parameter `t`; for a class that is not split (a secondary axis)
+/// its trims on either side.
+std::pair<std::unique_ptr<Curve3d>, std::unique_ptr<Curve3d>> split_of(const Curve3d& piece, double t) {
+    auto halves = piece.split(t);
+    if (!halves.first && !halves.second) {
+        const Interval domain = piece.domain();
+        halves = {piece.trim(Interval(domain.start(), t)), piece.trim(Interval(t, domain.end()))};
+    }
+    return halves;
+}
+
 }  // namespace
 
 struct PolyCurve3d::Impl {
@@ -156,7 +177,7 @@ PolyCurve3d::PolyCurve3d(const PolyCurve3d& other) : Curve3d(other), m_impl(std:
         m_impl->stations.push_back(other.m_impl->stations.front());
     }
     for (const auto& piece : other.m_impl->curves) {
-        push_back(piece->duplicate());
+        push_back(copy_of(*piece.curve));
     }
 }
 
@@ -472,7 +493,7 @@ std::unique_ptr<Curve3d> PolyCurve3d::trim(Interval range) const {
         const Interval piece(a, b);
         const Curve3d& c = *m_impl->curves[i].curve;
         if (!piece.contains(range.start(), -joint_margin) && !piece.contains(range.end(), -joint_margin)) {
-            result->push_back(c.duplicate());
+            result->push_back(copy_of(c));
         } else {
             result->push_back(c.trim(Interval(pieceParameter(i, range.start()), pieceParameter(i, range.end()))));
         }
@@ -492,13 +513,13 @@ std::pair<std::unique_ptr<Curve3d>, std::unique_ptr<Curve3d>> PolyCurve3d::split
         const auto [a, b] = pieceStations(i);
         const Curve3d& c = *m_impl->curves[i].curve;
         if (station > a + joint_margin && station < b - joint_margin) {
-            auto [before, after] = c.split(pieceParameter(i, station));
+            auto [before, after] = split_of(c, pieceParameter(i, station));
             first->push_back(std::move(before));
             second->push_back(std::move(after));
         } else if (station > a + joint_margin) {
-            first->push_back(c.duplicate());
+            first->push_back(copy_of(c));
         } else {
-            second->push_back(c.duplicate());
+            second->push_back(copy_of(c));
         }
     }
     return {std::move(first), std::move(second)};

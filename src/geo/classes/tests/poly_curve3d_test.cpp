@@ -89,8 +89,8 @@ class PolyCurves : public testing::Test {
         geometry_store().reset();
         chain = PolyCurve3d::create(5.0);
         chain->push_back(Line3d::create({0, 0, 0}, {10, 0, 0}));
-        chain->push_back(std::unique_ptr<Curve3d>(
-            Arc3d::create({10, 0, 0}, {10 + r, r, 0}, {10, r, 0}, {0, 0, 1}).release()));
+        chain->push_back(
+            std::unique_ptr<Curve3d>(Arc3d::create({10, 0, 0}, {10 + r, r, 0}, {10, r, 0}, {0, 0, 1}).release()));
     }
     ~PolyCurves() override {
         chain.reset();
@@ -509,15 +509,39 @@ TEST_F(PolyCurves, RestartsAtZeroAfterClearing) {
     EXPECT_DOUBLE_EQ(chain->sParameter(1), 0);
 }
 
-TEST_F(PolyCurves, DuplicatesKeepTheirStationsInStepWithoutSecondaries) {
-    const auto primary = Line3d::create({0, 0, 0}, {2, 0, 0});
-    chain->push_front(SecondaryCurve3d::create(*primary, 'A', 0, 1, "", ""));
+TEST_F(PolyCurves, CopiesTrimsAndSplitsKeepASecondaryPieceAtItsStations) {
+    // A secondary of length 4 along y = 3 at the front, stations 1 to 5: copies, trims and splits left it out,
+    // so that the straight and the arc behind it came 4 stations early, and the copy ran from (0, 3, 0)
+    // straight to (0, 0, 0) at station 1. Each now gives the chain's points at the chain's stations.
+    const auto primary = Line3d::create({-4, 0, 0}, {0, 0, 0});
+    chain->push_front(SecondaryCurve3d::create(*primary, 'A', 3, 0, "", ""));
     ASSERT_EQ(chain->size(), 3);
+    const auto expect_as_chain = [&](const Curve3d& part, double from) {
+        const Interval domain = part.domain();
+        for (int k = 0; k <= 40; ++k) {
+            const double t = domain.start() + domain.length() * k / 40;
+            SCOPED_TRACE(from + t - domain.start());
+            Point3d by_part;
+            Point3d by_chain;
+            Vector3d tangent;
+            ASSERT_TRUE(part.eval(t, by_part, tangent));
+            ASSERT_TRUE(chain->eval(from + t - domain.start(), by_chain, tangent));
+            expect_point(by_part, by_chain, 1e-6);
+        }
+    };
     const std::unique_ptr<PolyCurve3d> copy(chain->duplicate());
-    ASSERT_EQ(copy->size(), 2);
-    EXPECT_DOUBLE_EQ(copy->sParameter(0), 3);
-    EXPECT_DOUBLE_EQ(copy->sParameter(1), 13);
-    EXPECT_NE(copy->at(0), chain->at(1));
+    ASSERT_EQ(copy->size(), 3);
+    EXPECT_DOUBLE_EQ(copy->sParameter(1), 5);
+    EXPECT_NE(copy->at(1), chain->at(1));
+    expect_as_chain(*copy, 1);
+    expect_as_chain(*chain->trim(Interval(2, 18)), 2);
+    for (const double station : {3.0, 8.0}) {
+        SCOPED_TRACE(station);
+        const auto [first, second] = chain->split(station);
+        EXPECT_DOUBLE_EQ(first->domain().length(), station - 1);
+        expect_as_chain(*first, 1);
+        expect_as_chain(*second, station);
+    }
 }
 
 TEST_F(PolyCurves, ConvertsChainsOfLineItemsIntoOneNurbsCurve) {

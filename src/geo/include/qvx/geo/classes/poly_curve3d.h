@@ -57,8 +57,9 @@ class PolyCurve3d : public Curve3d {
     Interval domain(int i) const;
 
     Type objectType() const override { return POLYCURVE3D; }
-    /// A chain of the pieces' duplicates; a piece that is not duplicated is left out, the stations of the
-    /// others following on.
+    /// A chain of the pieces' duplicates; a piece that is not duplicated (a secondary axis) is copied as its trim
+    /// over its whole domain, so that every piece keeps its stations. Trims and splits copy pieces alike, and
+    /// cut a piece that is not split into its trims on either side.
     PolyCurve3d* duplicate() const override;
     /// From the first to the last station; (start, start) without pieces, (0, 0) after `clear`.
     Interval domain() const override;
