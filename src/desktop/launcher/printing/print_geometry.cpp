@@ -52,6 +52,12 @@ EdgeOffsets page_against_paper(QVX_QT_Printer* printer) {
             page.bottom() - paper.bottom()};
 }
 
+// A printer's sheet of no width or height, as a custom paper of 0 mm gives it, holds no line; without a printer the
+// counts are those of a page without metrics.
+bool sheet_of_no_size(QVX_QT_Printer* printer) {
+    return printer && (!(printer->width() > 0) || !(printer->height() > 0));
+}
+
 }  // namespace
 
 namespace qvx_t_print {
@@ -444,6 +450,8 @@ double QVX_T_Print::columnWidthMM() const {
 }
 
 int QVX_T_Print::linesPerPage(bool useArea) const {
+    if (useArea && sheet_of_no_size(d->printer))
+        return 0;
     if (d->fixed_lines > 0)
         return d->fixed_lines;
     double height = deviceHeight();
@@ -457,6 +465,8 @@ int QVX_T_Print::linesPerPage(bool useArea) const {
 }
 
 int QVX_T_Print::columnsPerPage(bool useArea) const {
+    if (useArea && sheet_of_no_size(d->printer))
+        return 0;
     if (d->fixed_columns > 0)
         return d->fixed_columns;
     double width = deviceWidth();

@@ -122,11 +122,8 @@ int page_of(const std::vector<QVX_T_Zeile*>& starts, QVX_T_Liste& list, QVX_T_Ze
 }  // namespace
 
 bool QVX_T_Print::hasRoomForALine(QVX_QT_PrintInfo& info, bool withHeader) const {
-    // A printer's sheet of no size, as a custom paper of 0 mm gives it, holds nothing; the counts of lines and
-    // columns fall back to those of a page without metrics there.
-    const bool no_sheet = d->printer && (deviceWidth() <= 0 || deviceHeight() <= 0);
-    const QString no_room = no_room_message(no_sheet ? 0 : linesPerPage(true), no_sheet ? 0 : columnsPerPage(true),
-                                            withHeader ? HeaderLineFlag : 0);
+    const QString no_room =
+        no_room_message(linesPerPage(true), columnsPerPage(true), withHeader ? HeaderLineFlag : 0);
     if (no_room.isEmpty())
         return true;
     // A print run says why in its own message; a preview says nothing of its own.

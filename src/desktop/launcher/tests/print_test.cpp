@@ -315,7 +315,8 @@ TEST_F(TextPrint, RefusesMarginsThatLeaveNoRoomForALine) {
 
 // A sheet of no width or height, as a custom paper size of 0 mm gives it, or one smaller than the margins, holds no
 // line: the run says so and writes nothing, where it printed blank pages of the PDF's own size, or 66 lines a page
-// off a sheet of 1 mm, and answered success.
+// off a sheet of 1 mm, and answered success. Its useable area counts no line and no column (on a sheet of no size
+// whatever is fixed), where a sheet of no size counted 66 lines and 80 columns.
 TEST_F(TextPrint, RefusesASheetOfNoSize) {
     for (const QSizeF paper : {QSizeF(0, 0), QSizeF(0, 297), QSizeF(210, 0), QSizeF(1, 1)}) {
         SCOPED_TRACE(testing::Message() << paper.width() << " x " << paper.height());
@@ -330,6 +331,17 @@ TEST_F(TextPrint, RefusesASheetOfNoSize) {
         EXPECT_TRUE(says_no_line_fits(messages.texts));
         EXPECT_TRUE(viewer.opened.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(pdf));
+
+        auto printer = pdf_printer(path("no_size_counts.pdf"));
+        ASSERT_TRUE(printer->setPageSize(QPageSize(paper, QPageSize::Millimeter)));
+        const bool of_no_size = paper.width() == 0 || paper.height() == 0;
+        for (const int fixed : of_no_size ? std::vector<int>{0, 40} : std::vector<int>{0}) {
+            QVX_T_Print engine(printer.get());
+            engine.setLinesPerPage(fixed);
+            engine.setColumnsPerPage(fixed);
+            EXPECT_EQ(engine.linesPerPage(true), 0) << fixed << " fixed";
+            EXPECT_EQ(engine.columnsPerPage(true), 0) << fixed << " fixed";
+        }
     }
     application_printer().setPageSize(QPageSize(QPageSize::A4));
 }
