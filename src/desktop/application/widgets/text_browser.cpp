@@ -1,9 +1,9 @@
 #include <qvx/qt/text_browser.h>
+#include <qvx/qt/utf8_text.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTextCodec>
-#include <algorithm>
 #include <optional>
 
 #include "platform/private_file.h"
@@ -27,23 +27,6 @@ QString local_file(const QUrl& name, const QStringList& paths) {
     return file;
 }
 
-QTextCodec* utf8() {
-    return QTextCodec::codecForName("UTF-8");
-}
-
-// The bytes at the end of `bytes` that begin a UTF-8 character and end before it does, where all before them is
-// whole UTF-8 and holds a character beyond ASCII, as a log still being written may be cut; 0 for whole UTF-8; none
-// for bytes that are no UTF-8. An ASCII text with one high byte at its end is Latin-1 as likely as UTF-8.
-std::optional<int> utf8_cut_at_end(const QByteArray& bytes) {
-    QTextCodec::ConverterState state;
-    utf8()->toUnicode(bytes.constData(), static_cast<int>(bytes.size()), &state);
-    if (state.invalidChars != 0)
-        return std::nullopt;
-    const int cut = state.remainingChars;
-    const bool beyond_ascii = std::any_of(bytes.begin(), bytes.end() - cut, [](char byte) { return static_cast<unsigned char>(byte) > 127; });
-    return cut == 0 || beyond_ascii ? std::optional<int>(cut) : std::nullopt;
-}
-
 // Latin-1 as pages mean it: its bytes 0x80 to 0x9F are control characters that no page shows, and pages that name
 // Latin-1, or name nothing and are written in it, hold there the quotes, dashes and euro sign of windows-1252,
 // which is Latin-1 in every other byte.
@@ -57,10 +40,8 @@ QTextCodec* as_pages_mean_it(QTextCodec* codec) {
 QString qvx_qt_pageText(const QByteArray& bytes, QTextCodec* otherwise) {
     if (QTextCodec* named = QTextCodec::codecForHtml(bytes, nullptr))
         return as_pages_mean_it(named)->toUnicode(bytes);
-    if (const std::optional<int> cut = utf8_cut_at_end(bytes)) {
-        const QString text = utf8()->toUnicode(bytes.chopped(*cut));
-        return *cut == 0 ? text : text + QChar(QChar::ReplacementCharacter);
-    }
+    if (const std::optional<QVX_QT_Utf8Text> utf8 = qvx_qt_utf8Text(bytes))
+        return utf8->cut == 0 ? utf8->text : utf8->text + QChar(QChar::ReplacementCharacter);
     QTextCodec* codec = otherwise != nullptr ? otherwise : QTextCodec::codecForName("ISO-8859-1");
     return as_pages_mean_it(codec)->toUnicode(bytes);
 }

@@ -7,6 +7,7 @@
 #include <qvx/qt/error_messages.h>
 #include <qvx/qt/plain_file.h>
 #include <qvx/qt/save_file.h>
+#include <qvx/qt/utf8_text.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -96,8 +97,13 @@ std::optional<DecodedFile> decode_file(const QByteArray& bytes) {
     }
     if (bytes.startsWith(utf16_be_mark)) return decode_utf16("UTF-16BE", utf16_be_flags);
     if (bytes.startsWith(utf16_le_mark)) return decode_utf16("UTF-16LE", utf16_le_flags);
+    // Without a mark the bytes are told apart as log and help pages are; a list cut inside its last UTF-8 character
+    // is cut as one with a mark is, and not read as windows-1252.
     if (has_byte_above_127(bytes)) {
-        if (const auto text = decode_strictly(QTextCodec::codecForName("UTF-8"), bytes)) return DecodedFile{*text, utf8_flags};
+        if (const auto utf8 = qvx_qt_utf8Text(bytes)) {
+            if (utf8->cut != 0) return std::nullopt;
+            return DecodedFile{utf8->text, utf8_flags};
+        }
     }
     return DecodedFile{ansi_codec()->toUnicode(bytes), 0};
 }

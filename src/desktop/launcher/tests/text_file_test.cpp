@@ -14,6 +14,7 @@
 #include <atomic>
 #include <filesystem>
 #include <thread>
+#include <utility>
 
 #include "qvx/q/testkit/file_size_limit.h"
 
@@ -202,13 +203,25 @@ TEST_F(TextFile, ReportsMissingUnreadableAndCutFiles) {
         EXPECT_TRUE(list.IsEmpty());
     }
 
+    // UTF-8 without a mark is cut as UTF-8 is, where it was read as windows-1252 ("TrÃ¤ger" and the cut bytes).
     for (const QByteArray& cut : {QByteArray("\xFF\xFE" "a\0b", 5), QByteArray("\xEF\xBB\xBF" "a\xC3", 5),
-                                  QByteArray("\xFF\xFE\0\0" "a\0\0", 7), QByteArray("\0\0\xFE\xFF\0\x11\0\0", 8)}) {
+                                  QByteArray("\xFF\xFE\0\0" "a\0\0", 7), QByteArray("\0\0\xFE\xFF\0\x11\0\0", 8),
+                                  QByteArray("Tr\xC3\xA4ger\n\xC3"), QByteArray("5 \xE2\x82\xAC\r\n6 \xE2\x82"),
+                                  QByteArray("\xC3\x98 \xF0\x9F\xA7")}) {
+        SCOPED_TRACE(cut.toHex(' ').toStdString());
         write_bytes(path("cut.dat"), cut);
         QVX_T_Liste list(path("cut.dat"));
         EXPECT_EQ(list.ReadTxtFile(nullptr, 8), 253);
         EXPECT_TRUE(list.IsEmpty());
         EXPECT_EQ(read_bytes(path("cut.dat")), cut);
+    }
+    // ASCII with one high byte at its end is windows-1252 as likely as cut UTF-8, and so is a cut after Latin-1.
+    for (const auto& [bytes, text] : {std::pair{QByteArray("Preis 5 \x80"), "Preis 5 €"},
+                                      std::pair{QByteArray("B\xE4r \xC3"), "Bär Ã"}}) {
+        write_bytes(path("ansi.dat"), bytes);
+        QVX_T_Liste list(path("ansi.dat"));
+        ASSERT_EQ(list.ReadTxtFile(nullptr, 8), 1);
+        EXPECT_EQ(list.GetFirst()->text(), QString::fromUtf8(text));
     }
 }
 
