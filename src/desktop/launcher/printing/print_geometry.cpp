@@ -69,9 +69,10 @@ int nearest_count(double length, double step, int fallback) {
 }
 
 int useable_count(double length, double sheet, double step, int fallback) {
-    // Margins that take the whole sheet leave room for none, where there are metrics to count by; so does a margin
-    // that is no number, which leaves no length either.
-    if (!(length > 0) && sheet > 0 && step > 0 && std::isfinite(step))
+    // On a sheet there is, margins that take it whole leave room for none, and so does a margin that is no number.
+    // A line or column that measures nothing, no number or without end (a font of almost no points or of infinite
+    // ones, a spacing that overflows) fits none either: it would print nothing a page.
+    if (sheet > 0 && (!(length > 0) || !(step > 0) || !std::isfinite(step)))
         return 0;
     return nearest_count(length, step, fallback);
 }

@@ -72,8 +72,8 @@ constexpr int most_per_page = 9999;
 /// is not above 0 or is no finite number.
 int nearest_count(double length, double step, int fallback);
 
-/// Lines or columns of a `length` of the useable area of a `sheet` as nearest_count counts them, and 0 where the
-/// margins leave no length (or one that is no number) of a sheet there is, with a `step` to count by.
+/// Lines or columns of a `length` of the useable area of a `sheet` as nearest_count counts them; 0 on a sheet there
+/// is where the margins leave no length (or one that is no number), or the `step` is no finite positive number.
 int useable_count(double length, double sheet, double step, int fallback);
 
 }  // namespace qvx_t_print

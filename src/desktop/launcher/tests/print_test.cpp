@@ -374,6 +374,37 @@ TEST_F(TextPrint, CountsLinesAndColumnsWithinAnySheetWhateverTheMetrics) {
     EXPECT_EQ(vast.columnsPerPage(true), 9999);
 }
 
+// A printer font whose lines or characters measure nothing or no finite size on the printer, as a defaults file's
+// font of infinite or almost no points gives, or a spacing that makes a line's height overflow, prints no line: the
+// run says so and writes nothing, where it counted 66 lines or 80 columns a page and printed blank pages as success.
+TEST_F(TextPrint, RefusesAFontOrSpacingThatLeavesLinesWithoutASize) {
+    const struct {
+        const char* font;  // as a defaults file holds it; empty for the built-in font
+        double spacing;
+    } cases[] = {{"Courier New,inf,-1,5,50,0,0,0,0,0", 1.12},
+                 {"Courier New,1e30,-1,5,50,0,0,0,0,0", 1.12},
+                 {"Courier New,0.0001,-1,5,50,0,0,0,0,0", 1.12},
+                 {"", 1e308}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(testing::Message() << "font \"" << each.font << "\", spacing " << each.spacing);
+        MessageReader messages;
+        const QString pdf = path("unmeasured.pdf");
+        const ViewerStandIn viewer;
+        print_numbered(pdf, 5, [&each](QVX_T_Print& engine) {
+            QFont font = engine.fixedFont();
+            if (*each.font) {
+                ASSERT_TRUE(font.fromString(QString::fromLatin1(each.font)));
+            }
+            engine.setFixedFont(font);
+            engine.setLineSpacingFak(each.spacing);
+            engine.setPrinter(&application_printer());
+            EXPECT_EQ(engine.linesPerPage(true), 0);
+        });
+        EXPECT_TRUE(says_no_line_fits(messages.texts));
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+    }
+}
+
 // A preview, whose framework says nothing when a view cannot prepare, shows why itself.
 TEST_F(TextPrint, APreviewWithoutRoomForALineSaysWhy) {
     const std::pair<int, const char*> cases[] = {
