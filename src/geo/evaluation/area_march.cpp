@@ -250,15 +250,20 @@ class March {
             const std::pair<Vec3, Vec3> point = curve_point(x);
             const Vec3 last_point = marched.empty() ? seed_point.first : marched.back().first;
             const double chord = length(point.first - last_point);
-            const bool leapt = chord > step + tolerance_;
-            if (leapt || (chord < shortest_chord_share * step && step > shortest_share * step_)) {
-                // A chord longer than the curve it spans: the rates were taken where a normal is noise. One
-                // far shorter: the step went round a curve small beside the areas, and its tangent may have
-                // come back to where it was, unseen by the bow's test.
-                if (step > shortest_share * step_) {
+            const bool leapt = chord > step + tolerance_ || !on_both(x);
+            // Beside a point where the parameters race, steps down to the length tolerance follow a curve that
+            // passes it nearer than the march's shortest step.
+            const double shortest = leapt ? std::min(shortest_share * step_, tolerance_) : shortest_share * step_;
+            if (leapt || (chord < shortest_chord_share * step && step > shortest)) {
+                // A chord longer than the curve it spans, or a step that ends where both areas' points lie apart
+                // however they are settled: the rates were taken where a normal is noise, or the parameters
+                // raced past a point where it vanishes (beside the pole into which a NURBS edge is drawn) and
+                // ended across it. One far shorter: the step went round a curve small beside the areas, and its
+                // tangent may have come back to where it was, unseen by the bow's test.
+                if (step > shortest) {
                     x = before;
                     control = control_before;
-                    step = std::max(shortest_share * step_, step / 4);
+                    step = std::max(shortest, step / 4);
                     derivative_.start(sense);
                     continue;
                 }
@@ -768,6 +773,15 @@ class March {
         back_onto_areas(crossing, k);
         marched.push_back(curve_point(crossing));
         return crossing;
+    }
+
+    /// Whether both areas' points at `x` lie within the length tolerance of each other.
+    bool on_both(const State& x) const {
+        int code1 = 0;
+        int code2 = 0;
+        const Vec3 p1 = evaluated(area1_, marched_options, x[0], x[1], code1).point;
+        const Vec3 p2 = evaluated(area2_, marched_options, x[2], x[3], code2).point;
+        return !is_failure(code1) && !is_failure(code2) && length(p1 - p2) <= tolerance_;
     }
 
     // Moves `x` back onto both areas, with parameter `held` kept where it is, where its points lie apart. The

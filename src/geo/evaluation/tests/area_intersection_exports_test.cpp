@@ -73,6 +73,34 @@ class AreaIntersectionExports : public AreaMeetingTest {
         area->parameters[0] = 2 * std::numbers::pi * r * height;
         return area;
     }
+
+    /// The octant x, y, z >= 0 of the ellipsoid (x^2 + y^2) / r^2 + z^2 / c^2 = 1 about `centre`, as a rational
+    /// biquadratic NURBS area over [0, 1] x [0, 1]: the quarter circle about z along u, the quarter meridian
+    /// from the pole (its v = 0 edge drawn into it) to the equator along v.
+    static std::shared_ptr<Area> nurbs_octant(int number, double r, double c, const Vec3& centre) {
+        auto area = add_area(number, AreaType::rational_nurbs, {0, 1, 0, 1}, 9);
+        area->definition = {3, 3, 2, 2, 0};
+        area->u_knots = {0, 0, 1, 1};
+        area->v_knots = {0, 0, 1, 1};
+        area->control_points = ControlNet(4, 3, 3);
+        const double w = std::sqrt(0.5);
+        const double weights[] = {1, w, 1};
+        const std::array<double, 2> turn[] = {{1, 0}, {1, 1}, {0, 1}};
+        const std::array<double, 2> meridian[] = {{0, c}, {r, c}, {r, 0}};  // distance from the axis, height
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                const Vec3 point =
+                    centre + Vec3{meridian[j][0] * turn[i][0], meridian[j][0] * turn[i][1], meridian[j][1]};
+                const double weight = weights[i] * weights[j];
+                for (int axis = 0; axis < 3; ++axis) {
+                    area->control_points.at(axis, i, j) = weight * point[axis];
+                }
+                area->control_points.at(3, i, j) = weight;
+            }
+        }
+        area->parameters[0] = std::numbers::pi * r * r / 2;
+        return area;
+    }
 };
 
 TEST_F(AreaIntersectionExports, MeetProjectAndCutThroughTheCFace) {
@@ -1019,6 +1047,68 @@ TEST_F(AreaIntersectionExports, FollowsACurveThroughTheAxisPointOfAHornTorus) {
         }
         EXPECT_LT(greatest, 2e-5);
         EXPECT_NEAR(line->smax - line->smin, 2 * std::numbers::pi * a, 1e-3 * 2 * std::numbers::pi * a);
+    }
+}
+
+TEST_F(AreaIntersectionExports, FollowsACurveBesideThePoleOfANurbsEllipsoidToTheEdgeItLeavesBy) {
+    // Octants of ellipsoids of radius 5000 drawn as NURBS areas whose edge is drawn into the pole, cut by
+    // vertical planes five length tolerances beside the pole. Each curve runs from the equator up past the
+    // pole and leaves by the octant's side y = 0 there. A long step past the pole ended on the other side of
+    // it, where the parameters race, and the line was ended on the pole's edge: answered 0, its end halfway
+    // between the pole and the plane, 2.5 length tolerances off the plane, and up to 23 long.
+    const auto unit = [](const Vec3& v) { return v / length(v); };
+    const double r = 5000;
+    const double beside = 5e-3;
+    const double lt = 1e-3;  // the call's length tolerance at this size
+    struct Case {
+        double flattening;  // the polar radius over r
+        double turn;        // the plane's direction from the x axis
+        Vec3 centre;
+    };
+    const Case cases[] = {
+        {1, std::numbers::pi / 4, {}},
+        {1, 0.3, {}},
+        {0.5, 0.3, {}},
+        {0.5, 1.2, {}},
+        {2, std::numbers::pi / 4, {}},
+        {2, 1.2, {}},
+        {1, 1.2, 1e6 * unit({1, 1, 1})},
+    };
+    int n = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        const double height = c.flattening * r;
+        nurbs_octant(n, r, height, c.centre);
+        const Vec3 along{std::cos(c.turn), std::sin(c.turn), 0};
+        const Vec3 normal{std::sin(c.turn), -std::cos(c.turn), 0};
+        plane(n + 1, {-3 * r, 3 * r, -3 * r, 3 * r}, c.centre + beside * normal, {0, 0, 1}, cross(normal, {0, 0, 1}),
+              normal);
+        const auto [code, line] = meet(n, n + 1, 2000400 + n);
+        n += 2;
+        ASSERT_EQ(code, 0);
+        ASSERT_TRUE(line);
+        double greatest = 0;
+        for (const Vec3& at : samples_of(*line, 4000)) {
+            const Vec3 p = at - c.centre;
+            const double f = (p.x * p.x + p.y * p.y) / (r * r) + p.z * p.z / (height * height) - 1;
+            const Vec3 gradient{2 * p.x / (r * r), 2 * p.y / (r * r), 2 * p.z / (height * height)};
+            greatest = std::max({greatest, std::fabs(f) / length(gradient), std::fabs(dot(p, normal) - beside)});
+        }
+        EXPECT_LT(greatest, 0.2 * lt);
+        // The curve in the plane: beside . normal + s along + z up, with (beside^2 + s^2) / r^2 + z^2 / c^2 = 1,
+        // from the equator to y = 0, where s = beside cot(turn).
+        const double across = std::sqrt(r * r - beside * beside);
+        const double top = std::acos(beside / std::tan(c.turn) / across);
+        double curve = 0;
+        Vec3 last{};
+        for (int k = 0; k <= 200000; ++k) {
+            const double angle = top * k / 200000;
+            const Vec3 p =
+                beside * normal + across * std::cos(angle) * along + Vec3{0, 0, height * across / r * std::sin(angle)};
+            curve += k > 0 ? length(p - last) : 0;
+            last = p;
+        }
+        EXPECT_NEAR(line->smax - line->smin, curve, lt);
     }
 }
 
