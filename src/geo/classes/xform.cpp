@@ -294,6 +294,18 @@ Xform::Inversion Xform::invertedRows() const {
         std::swap(result[undone], result[swapped_column[undone]]);
     }
     inversion.result = result;
+    // A matrix holding a value that is not finite, or whose inverse overflows, has no inverse to use: its
+    // result is NaN or infinite where elimination passed such a value on, or the limit of a matrix that has
+    // none (an infinite element inverted as 0).
+    const auto finite = [](const Rows& rows) {
+        return std::ranges::all_of(rows, [](const auto& row) {
+            return std::ranges::all_of(row, [](double element) { return std::isfinite(element); });
+        });
+    };
+    if (!finite(m_t) || !finite(result)) {
+        inversion.rank = 0;
+        inversion.smallest_pivot = 0;
+    }
     return inversion;
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <random>
 
@@ -162,6 +163,36 @@ TEST(Xform, InvertsFramesAndReportsSingularMatrices) {
     EXPECT_EQ(pivot, 0);
     const double rank_two[4][4] = {{1, 2, 0, 0}, {2, 4, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
     EXPECT_FALSE(Xform(rank_two).invert());
+}
+
+TEST(Xform, RefusesToInvertAMatrixHoldingAValueThatIsNotFiniteOrWhoseInverseOverflows) {
+    // A NaN anywhere was inverted as of full rank, answering true with NaN elements; an infinite element on the
+    // diagonal answered true with 0 in its place, and a pivot of 1e-309 true with an infinite inverse.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        int row;
+        int column;
+        double value;
+    };
+    const Case cases[] = {{0, 0, nan}, {1, 3, nan}, {2, 1, nan}, {0, 0, inf}, {3, 3, -inf}, {1, 1, 1e-309}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.row << " " << c.column << " " << c.value);
+        double rows[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+        rows[c.row][c.column] = c.value;
+        Xform matrix(rows);
+        double pivot = 1;
+        EXPECT_FALSE(matrix.invert(&pivot));
+        EXPECT_EQ(pivot, 0);
+        pivot = 1;
+        Xform(rows).inverse(&pivot);
+        EXPECT_EQ(pivot, 0);
+    }
+    // A large finite matrix keeps its inverse.
+    const double large[4][4] = {{1e300, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    Xform matrix(large);
+    EXPECT_TRUE(matrix.invert());
+    EXPECT_DOUBLE_EQ(matrix(0, 0), 1e-300);
 }
 
 TEST(Xform, IsTheIdentityWithinItsTolerance) {

@@ -84,9 +84,10 @@ class Xform {
     Xform& operator*=(const Xform& other);
 
     /// The inverse by Gauss-Jordan elimination with full pivoting. A singular matrix gives a partial result;
-    /// `minPivot`, when given, receives the smallest pivot magnitude met, 0 for a singular matrix.
+    /// `minPivot`, when given, receives the smallest pivot magnitude met, 0 for a singular matrix and for one
+    /// holding a value that is not finite or whose inverse overflows.
     Xform inverse(double* minPivot = nullptr) const;
-    /// Replaces the matrix by `inverse` (also when singular); true only for full rank.
+    /// Replaces the matrix by `inverse` (also when singular); true only for full rank and a finite inverse.
     bool invert(double* minPivot = nullptr);
     /// True when the diagonal is within `tolerance` of 1 and every other element within it of 0.
     bool isIdentity(double tolerance = 1e-10) const;
