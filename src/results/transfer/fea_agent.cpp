@@ -54,9 +54,8 @@ bool FeaAgent::open_project(const std::string& path) {
         fea::CountRequest count;
         count.table = "db_log";
         const fea::CountReply logged = project->count(count);
-        if (!logged.error.has_value() && logged.count > 0) {
-            joined = true;
-        }
+        // Joined is the project's own: one opened after a joined project holds no run of that one.
+        joined = !logged.error.has_value() && logged.count > 0;
         // The same project opened again goes on with the run it holds.
         if (another_project) {
             take_up_project();

@@ -386,6 +386,35 @@ TEST_F(Transfer, PositionsRunOnAlongAnEntityOfSeveralLinesAndRestartInEachLoadca
               "1|1\n2|1\n3|2\n4|2\n");
 }
 
+// Whether a project is joined is the project's own: an empty one opened after one that held import runs is
+// not, so along an entity of a guid of its own the positions start again on each of its lines.
+TEST_F(Transfer, AnEmptyProjectOpenedAfterOneWithImportRunsIsNotJoined) {
+    start(single_beam(), "with-a-run");
+    ASSERT_TRUE(agent.copy_loadcase_infos({}, 0));
+    // Opened again, it holds the run just made.
+    ASSERT_TRUE(agent.open_project(project_file.string()));
+
+    const auto folder = fresh_folder("empty-after-a-run");
+    project_file = folder / "empty.quorvex_db";
+    two_lines_of_one_member().write(folder / "member.qdb");
+    ASSERT_TRUE(agent.open_project(project_file.string()));
+    ASSERT_TRUE(agent.attach_qdb((folder / "member.qdb").string()));
+    // One entity of the member's guid, so that its guid is its own and not shared by numbered entities.
+    fea::Entity member;
+    member.type = 1;
+    member.no = 1;
+    member.guid = "MEMBER";
+    fea::CREATE create;
+    create.entities.push_back(member);
+    agent.project->add_object(create);
+    ASSERT_TRUE(agent.copy_finite_elements());
+    ASSERT_TRUE(agent.copy_loadcase_infos({}, 0));
+    ASSERT_TRUE(agent.copy_beam_results({}));
+    EXPECT_EQ(sql("SELECT count(*) FROM db_log"), "1\n");
+    EXPECT_EQ(sql("SELECT element, entity_id, round(s, 6) FROM beam_result WHERE lc = 1 ORDER BY id"),
+              "1|1|0.0\n1|1|1.0\n2|1|1.0\n2|1|2.0\n3|1|0.0\n3|1|1.0\n4|1|1.0\n4|1|2.0\n");
+}
+
 // A beam whose node lies at no finite point cannot be placed on its line: its results keep their station along
 // the beam, as those of a beam on no line do, instead of all lying at the line's start.
 TEST_F(Transfer, AResultOnABeamWithANodeAtNoFinitePointKeepsItsStation) {
