@@ -127,8 +127,12 @@ void Project_Service_Impl::get_flow(quorvex::dataflow::GetFlow request, quorvex:
 }
 
 void Project_Service_Impl::list_flows(quorvex::dataflow::ListFlows, quorvex::dataflow::ListFlowsResult& result) {
-    Statement select(database(), "select id, display_name from flow");
+    Statement select(database(), "select id, display_name, typeof(id) = 'text' from flow");
     while (select.step()) {
+        // An id stored as a blob reads as its text here but is never equal to the text get_flow looks for.
+        if (select.integer(2) != 1) {
+            throw std::runtime_error("the flow id \"" + select.text(0) + "\" is not stored as a text");
+        }
         quorvex::dataflow::FlowMetaInfo& meta = result.flows.emplace_back();
         meta.id = parse_uuid(select.text(0));
         meta.display_name = select.text(1);

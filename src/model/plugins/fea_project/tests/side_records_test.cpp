@@ -96,11 +96,20 @@ TEST_F(SideRecords, AFlowThatIsNotStoredReadsEmpty) {
 // Another program may have stored an id in a spelling that names no flow for get_flow or put_flow, which look
 // a flow up by the table's own spelling: such an id is not listed as one they could read.
 TEST_F(SideRecords, AFlowIdStoredInAnotherSpellingIsNotListed) {
-    for (const char* stored : {"ABABABAB-ABAB-ABAB-ABAB-ABABABABABAB", "{abababab-abab-abab-abab-abababababab}",
-                               "abababababababababababababababab", "abababab-abab-abab-abab-abababababab "}) {
+    // Each stored id as an SQL value: a blob or a text with a NUL in it may read as the table's own spelling.
+    const char* const stored_ids[] = {
+        "'ABABABAB-ABAB-ABAB-ABAB-ABABABABABAB'",
+        "'{abababab-abab-abab-abab-abababababab}'",
+        "'abababababababababababababababab'",
+        "'abababab-abab-abab-abab-abababababab '",
+        "'abababab-abab-abab-abab-ABABABABABAB'",
+        "'abababab-abab-abab-abab-abababababab' || char(0)",
+        "cast('abababab-abab-abab-abab-abababababab' as blob)",
+    };
+    for (const char* stored : stored_ids) {
         SCOPED_TRACE(stored);
-        sqlite3_output(file, std::string("delete from flow; insert into flow (id, display_name, raw) values ('") +
-                                 stored + "', 'other', x'00')");
+        sqlite3_output(file, std::string("delete from flow; insert into flow (id, display_name, raw) values (") +
+                                 stored + ", 'other', x'00')");
         EXPECT_THROW(project.list_flows({}), std::runtime_error);
     }
     sqlite3_output(file, "update flow set id = 'abababab-abab-abab-abab-abababababab'");
