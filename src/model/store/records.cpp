@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace qvx::store {
 
@@ -96,6 +97,38 @@ void require_one_row_written(sqlite3* database, const std::string& table) {
     if (changed_rows(database) != 1) {
         throw std::runtime_error("the row of " + table + " was not stored");
     }
+}
+
+InsertedRowCheck::InsertedRowCheck(sqlite3* database, std::string table)
+    : database_(database), table_(std::move(table)) {
+    // Only a trigger on the table can take its new row out again; without one the look would only cost time.
+    Statement triggers(database_, "select 1 from sqlite_master where type = 'trigger' and lower(tbl_name) = lower(?)");
+    triggers.bind(1, table_);
+    if (!triggers.step()) {
+        return;
+    }
+    try {
+        row_.emplace(database_, "select 1 from " + table_ + " where rowid = last_insert_rowid()");
+    } catch (const DatabaseError&) {
+        row_.reset();
+    }
+}
+
+void InsertedRowCheck::require_stored() {
+    require_one_row_written(database_, table_);
+    if (!row_) {
+        return;
+    }
+    // The row number of the insert stays the connection's last one after the triggers it set off.
+    const bool kept = row_->step();
+    row_->reset();
+    if (!kept) {
+        throw std::runtime_error("the row of " + table_ + " was not stored");
+    }
+}
+
+void require_row_inserted(sqlite3* database, const std::string& table) {
+    InsertedRowCheck(database, table).require_stored();
 }
 
 std::int32_t updated_id(sqlite3* database, const std::string& table, std::int32_t id) {

@@ -129,7 +129,7 @@ void Project_Service_Impl::upsert_cross_section_geometry(PutObject<CrossSectionG
         insert.bind(1, request.id);
         insert.bind_blob(2, raw.span());
         insert.run();
-        qvx::store::require_one_row_written(database(), "cross_section");
+        qvx::store::require_row_inserted(database(), "cross_section");
     }
     transaction.commit();
 }

@@ -44,6 +44,7 @@ void Project_Service_Impl::add_loadcases(AddLoadcasesRequest request, quorvex::G
     qvx::store::Transaction transaction(database());
     qvx::store::Statement insert(database(),
                                  "insert into loadcase_info (id, title, lcnum, src, dc) values (?, ?, ?, ?, ?)");
+    qvx::store::InsertedRowCheck stored(database(), "loadcase_info");
     for (const LoadcaseInfo& info : request.loadcase_infos) {
         insert.bind(1, info.lc);
         insert.bind(2, info.title);
@@ -51,7 +52,7 @@ void Project_Service_Impl::add_loadcases(AddLoadcasesRequest request, quorvex::G
         insert.bind(4, request.src);
         insert.bind(5, design_case);
         insert.run();
-        qvx::store::require_one_row_written(database(), "loadcase_info");
+        stored.require_stored();
     }
     transaction.commit();
 }

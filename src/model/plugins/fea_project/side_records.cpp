@@ -57,7 +57,7 @@ void insert_flow(sqlite3* database, const std::string& service, const std::strin
     insert.bind(2, name);
     insert.bind_blob(3, raw.span());
     insert.run();
-    qvx::store::require_one_row_written(database, "flow");
+    qvx::store::require_row_inserted(database, "flow");
 }
 
 // Replaces the flow stored under `id`, or adds it under that id when none is.
@@ -144,6 +144,7 @@ void Project_Service_Impl::add_access_infos(AddAccessInfosRequest request, quorv
     qvx::store::Transaction transaction(database());
     Statement insert_info(database(),
                           "insert into access_info (id, vers, nerr, nwarn, prg, relvers) values (?, ?, ?, ?, ?, ?)");
+    qvx::store::InsertedRowCheck info_stored(database(), "access_info");
     for (const AccessInfo& info : request.access_infos) {
         insert_info.bind(1, info.acce);
         insert_info.bind(2, info.vers);
@@ -152,14 +153,15 @@ void Project_Service_Impl::add_access_infos(AddAccessInfosRequest request, quorv
         insert_info.bind(5, info.prg);
         insert_info.bind(6, info.relvers);
         insert_info.run();
-        qvx::store::require_one_row_written(database(), "access_info");
+        info_stored.require_stored();
     }
     Statement insert_title(database(), "insert into access_title (info_id, head) values (?, ?)");
+    qvx::store::InsertedRowCheck title_stored(database(), "access_title");
     for (const AccessTitle& title : request.access_titles) {
         insert_title.bind(1, title.info_id);
         insert_title.bind(2, title.head);
         insert_title.run();
-        qvx::store::require_one_row_written(database(), "access_title");
+        title_stored.require_stored();
     }
     qvx::store::execute(database(),
                         "CREATE VIEW IF NOT EXISTS access_infos_demo AS SELECT prg,nerr,nwarn,access_title.head FROM "
@@ -187,7 +189,7 @@ void Project_Service_Impl::add_db_log(AddDBLog request, quorvex::GenericReply&) 
     insert.bind(10, request.source);
     insert.bind(11, request.remark);
     insert.run();
-    qvx::store::require_one_row_written(database(), "db_log");
+    qvx::store::require_row_inserted(database(), "db_log");
     transaction.commit();
 }
 

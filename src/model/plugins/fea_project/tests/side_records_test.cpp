@@ -119,33 +119,46 @@ TEST_F(SideRecords, AFlowIdStoredInAnotherSpellingIsNotListed) {
     EXPECT_EQ(project.get_flow({some_uuid(0xab)}).flow.meta.id, some_uuid(0xab));
 }
 
-// A trigger that another program put on a table may keep an insert out without an error: no call is answered as
-// done then, and none of its rows stay.
+// A trigger that another program put on a table may keep an insert out without an error, or take the row out
+// again once it is written: no call is answered as done then, and none of its rows stay.
 TEST_F(SideRecords, NoInsertIsAnsweredDoneWhereATriggerKeptItOut) {
     sqlite3_output(file, "insert into db_log (id, impact) values (1, 'System')");
-    for (const char* table : {"access_title", "db_log", "loadcase_info", "node"}) {
-        sqlite3_output(file, std::string("create trigger ") + table + "_kept before insert on " + table +
-                                 " begin select raise(ignore); end");
+    // Each trigger's timing and body, with T for its table.
+    const std::pair<std::string, std::string> triggers[] = {
+        {"before", "select raise(ignore)"},
+        {"after", "delete from T where rowid = new.rowid"},
+    };
+    for (const auto& [timing, body] : triggers) {
+        SCOPED_TRACE(timing);
+        for (const std::string table : {"access_title", "db_log", "loadcase_info", "node"}) {
+            std::string action = body;
+            if (const auto at = action.find('T'); at != std::string::npos) {
+                action.replace(at, 1, table);
+            }
+            sqlite3_output(file, "drop trigger if exists " + table + "_kept; create trigger " + table + "_kept " +
+                                     timing + " insert on " + table + " begin " + action + "; end");
+        }
+        AddAccessInfosRequest access;
+        access.access_infos = {{1, 2, 0, 3, "bridge", 25}};
+        access.access_titles = {{1, "first run"}};
+        EXPECT_THROW(project.add_access_infos(access), std::runtime_error);
+        AddDBLog run;
+        run.impact = "System";
+        EXPECT_THROW(project.add_db_log(run), std::runtime_error);
+        AddLoadcasesRequest loadcases;
+        loadcases.src = 1;
+        loadcases.loadcase_infos.emplace_back().lc = 3;
+        EXPECT_THROW(project.add_loadcases(loadcases), std::runtime_error);
+        AddFiniteElements elements;
+        elements.nodes.emplace_back().number = 1;
+        elements.beams.emplace_back() = {.number = 1, .node0 = 1, .node1 = 1};
+        EXPECT_THROW(project.add_finite_elements(elements), std::runtime_error);
+        EXPECT_EQ(sqlite3_output(file,
+                                 "select count(*) from access_info; select count(*) from access_title;"
+                                 "select count(*) from loadcase_info; select count(*) from node;"
+                                 "select count(*) from beam; select count(*) from db_log"),
+                  "0\n0\n0\n0\n0\n1\n");
     }
-    AddAccessInfosRequest access;
-    access.access_infos = {{1, 2, 0, 3, "bridge", 25}};
-    access.access_titles = {{1, "first run"}};
-    EXPECT_THROW(project.add_access_infos(access), std::runtime_error);
-    AddDBLog run;
-    run.impact = "System";
-    EXPECT_THROW(project.add_db_log(run), std::runtime_error);
-    AddLoadcasesRequest loadcases;
-    loadcases.src = 1;
-    loadcases.loadcase_infos.emplace_back().lc = 3;
-    EXPECT_THROW(project.add_loadcases(loadcases), std::runtime_error);
-    AddFiniteElements elements;
-    elements.nodes.emplace_back().number = 1;
-    elements.beams.emplace_back() = {.number = 1, .node0 = 1, .node1 = 1};
-    EXPECT_THROW(project.add_finite_elements(elements), std::runtime_error);
-    EXPECT_EQ(sqlite3_output(file, "select count(*) from access_info; select count(*) from access_title;"
-                                   "select count(*) from loadcase_info; select count(*) from node;"
-                                   "select count(*) from beam; select count(*) from db_log"),
-              "0\n0\n0\n0\n0\n1\n");
 }
 
 TEST_F(SideRecords, AccessInformationIsStoredWholeOrNotAtAll) {

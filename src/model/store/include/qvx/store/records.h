@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -164,6 +165,26 @@ std::int32_t inserted_id(sqlite3* database, Statement& select, const std::string
 /// one row (of `table`, which the message names): a trigger of another program's layout may keep a write out without
 /// an error.
 void require_one_row_written(sqlite3* database, const std::string& table);
+
+/// Checks that inserts into one table stored their rows, with its query prepared once.
+class InsertedRowCheck {
+  public:
+    InsertedRowCheck(sqlite3* database, std::string table);
+
+    /// Throws require_one_row_written()'s error where the insert this connection ran last wrote no row of the table,
+    /// or where its row is gone after it: a trigger or conflict clause of another program's layout may keep a row
+    /// out without an error, before it is written or after. In a table without row numbers (made WITHOUT ROWID by
+    /// another program) only the row written is checked.
+    void require_stored();
+
+  private:
+    sqlite3* database_;
+    std::string table_;
+    std::optional<Statement> row_;  // none for a table without triggers or without row numbers
+};
+
+/// InsertedRowCheck::require_stored() for one insert into `table`.
+void require_row_inserted(sqlite3* database, const std::string& table);
 
 /// `id`, where the statement this connection ran last wrote exactly one row of `table` (the row `id`, updated) and a
 /// row `id` is there after it. Throws require_one_row_written()'s error where the statement wrote none (a trigger of

@@ -27,12 +27,17 @@ class RowInserter {
     /// Prepares the insert into `table` of every column. Throws DatabaseError for a table or column that
     /// is not there.
     RowInserter(sqlite3* database, std::string_view table, std::span<const Column<Row>> columns)
-        : database_(database), table_(table), columns_(columns), optional_(optional_columns(database, table)) {
+        : database_(database),
+          table_(table),
+          columns_(columns),
+          optional_(optional_columns(database, table)),
+          stored_(database, table_) {
         shapes_.push_back(prepare(every_column()));
     }
 
     /// Inserts one row. Throws DatabaseError when SQLite refuses it, and std::runtime_error "the row of T was not
-    /// stored" where a trigger or conflict clause of another program's layout dropped it without an error.
+    /// stored" where a trigger or conflict clause of another program's layout dropped it without an error, before it
+    /// was written or after.
     void insert(const Row& row) {
         Shape& shape = shape_for(columns_held(row));
         int index = 1;
@@ -40,7 +45,7 @@ class RowInserter {
             column->bind(shape.statement, index++, row);
         }
         shape.statement.run();
-        require_one_row_written(database_, table_);
+        stored_.require_stored();
     }
 
   private:
@@ -125,6 +130,7 @@ class RowInserter {
     std::string table_;
     std::span<const Column<Row>> columns_;
     std::vector<std::size_t> optional_;
+    InsertedRowCheck stored_;
     std::vector<Shape> shapes_;  // the first binds every column
     std::size_t last_ = 0;       // the shape used last
 };
