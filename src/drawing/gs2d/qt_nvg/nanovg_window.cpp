@@ -107,10 +107,12 @@ void NanoVGWindow::render_now() {
 
 void NanoVGWindow::render() {
     // The surface is the framebuffer, in device pixels, so that a logical pixel is a device-independent one.
+    // Its size is rounded to whole device pixels, as Qt rounds the window's.
     const auto ratio = static_cast<float>(devicePixelRatio());
+    const QSize framebuffer = size() * devicePixelRatio();
     m_impl->viewport.pixel_ratio = ratio;
-    m_impl->viewport.width = static_cast<float>(size().width()) * ratio;
-    m_impl->viewport.height = static_cast<float>(size().height()) * ratio;
+    m_impl->viewport.width = static_cast<float>(framebuffer.width());
+    m_impl->viewport.height = static_cast<float>(framebuffer.height());
     m_impl->input_scale = ratio;
     m_impl->draw_frame();
 }

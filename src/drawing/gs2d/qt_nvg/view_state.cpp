@@ -178,8 +178,9 @@ void Impl::draw_frame() {
         set_gl_functions(functions.get());
     }
     gl::glClearColor(clear_color[0], clear_color[1], clear_color[2], clear_color[3]);
-    gl::glViewport(0, 0, static_cast<int>(viewport.width * framebuffer_scale),
-                   static_cast<int>(viewport.height * framebuffer_scale));
+    // Qt rounds a framebuffer of a fractional number of device pixels to the nearest whole one.
+    gl::glViewport(0, 0, static_cast<int>(std::lround(viewport.width * framebuffer_scale)),
+                   static_cast<int>(std::lround(viewport.height * framebuffer_scale)));
     gl::glClear(clear_all_buffers);
     gl::glDisable(depth_test);
     if (m_vg != nullptr && renderer) {

@@ -518,6 +518,45 @@ TEST(HighDensityScreen, TheWidgetFillsItsFramebuffer) {
     EXPECT_TRUE(shows_the_rectangle(drawn.pixelColor(600, 120)));  // (300, 60)
 }
 
+// Zooms a view by twenty wheel steps about `at`, so that the sample's rectangle fills it.
+template <typename Target>
+void zoom_into_the_rectangle(Target& target, QPointF at) {
+    for (int step = 0; step < 20; ++step) {
+        send_wheel(target, at, 120);
+    }
+}
+
+// Run under a scale factor of 1.25 (see CMakeLists.txt), at sizes whose device pixels are no whole number: the
+// framebuffer has the rounded size, and the view reaches its last column.
+TEST(FractionalDensityScreen, TheWindowAndTheWidgetDrawToTheirLastDevicePixel) {
+    {
+        ShownWindow shown;
+        experimental::NanoVGWindow& window = shown.window;
+        ASSERT_EQ(window.devicePixelRatio(), 1.25);
+        EXPECT_TRUE(shown.drew_first_frame());
+        window.resize(211, 332);  // 263.75 x 415 device pixels
+        ASSERT_TRUE(qvx::testing::wait_for("the resized frame", [&] { return window.view().viewport.height == 415; }));
+        zoom_into_the_rectangle(window, {105, 166});
+        QImage shot;
+        EXPECT_TRUE(qvx::testing::wait_for("the zoomed frame", [&] {
+            shot = window.screen()->grabWindow(window.winId()).toImage();
+            return shows_the_rectangle(shot.pixelColor(250, 400));
+        }));
+        ASSERT_EQ(shot.size(), QSize(264, 415));
+        EXPECT_TRUE(shows_the_rectangle(shot.pixelColor(263, 300))) << shot.pixelColor(263, 300).name().toStdString();
+    }
+    ShownWidget shown;
+    shown.widget.resize(258, 192);  // 322.5 x 240 device pixels
+    shown.widget.add(sample_group());
+    shown.widget.zoom_extents();
+    shown.widget.grabFramebuffer();
+    zoom_into_the_rectangle(shown.widget, {129, 96});
+    const QImage drawn = shown.widget.grabFramebuffer();
+    ASSERT_EQ(drawn.size(), QSize(323, 240));
+    EXPECT_TRUE(shows_the_rectangle(drawn.pixelColor(300, 200)));
+    EXPECT_TRUE(shows_the_rectangle(drawn.pixelColor(322, 200))) << drawn.pixelColor(322, 200).name().toStdString();
+}
+
 // Run without any OpenGL integration (see CMakeLists.txt).
 TEST(WithoutOpenGL, TheWindowDrawsNothingAndGoesOn) {
     ShownWindow shown;
