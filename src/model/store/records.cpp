@@ -30,11 +30,13 @@ std::int32_t held_id(std::int64_t id, const std::string& row) {
 template <typename Key>
 void require_update_of_key_stored(sqlite3* database, const std::string& table, Key key, const std::string& key_column,
                                   const std::string& shown) {
-    if (changed_rows(database) != 0)
-        return;
-    Statement select(database, "select 1 from " + table + " where " + key_column + " = ?");
+    const std::int64_t written = changed_rows(database);
+    // A key that several rows hold, as a section's number, is written in each of them; a row whose key the update
+    // changed no longer holds it.
+    Statement select(database, "select count(*) from " + table + " where " + key_column + " = ?");
     select.bind(1, key);
-    if (select.step()) {
+    select.step();
+    if (select.integer(0) > written) {
         throw std::runtime_error("the row " + shown + " of " + table + " was not stored");
     }
 }

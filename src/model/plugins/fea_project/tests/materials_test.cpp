@@ -252,6 +252,22 @@ TEST_F(Materials, NoUpdateOrDeleteIsAnsweredDoneWhereATriggerKeptItOut) {
               "front\n1|HEB 200\n1|first\n1\nC30/37\n");
 }
 
+// Every section of a number takes the outline: one that a trigger kept out of the update fails the call, and the
+// outline goes into none of them.
+TEST_F(Materials, AnOutlineKeptOutOfOneSectionOfItsNumberIsAnsweredNotStored) {
+    project.create_cross_section({section(3, "HEB 200")});
+    const std::int32_t kept = project.create_cross_section({section(3, "HEB 300")}).id;
+    const std::string raw_before = sqlite3_output(file, "select hex(raw) from cross_section order by id");
+    sqlite3_output(file, "create trigger one_kept before update on cross_section when old.id = " +
+                             std::to_string(kept) + " begin select raise(ignore); end");
+    PutObject<CrossSectionGeometry> outline;
+    outline.id = 3;
+    outline.obj.number = 3;
+    outline.obj.boundary.points = {{0, 0, 0}, {0, 1, 0}, {0, 1, 1}};
+    EXPECT_THROW(project.upsert_cross_section_geometry(outline), std::runtime_error);
+    EXPECT_EQ(sqlite3_output(file, "select hex(raw) from cross_section order by id"), raw_before);
+}
+
 // SQLite stores a NaN as NULL: a section's property read back is the value it was created with, as a material's
 // is, the infinities and NaN included.
 TEST_F(Materials, ASectionReadsBackTheNumbersItWasCreatedWith) {

@@ -112,8 +112,8 @@ void list_records(sqlite3* database, const std::string& table, std::vector<Recor
 std::int64_t remove_rows(sqlite3* database, const std::string& table, const std::string& condition,
                          const std::function<void(Statement&)>& bind = {});
 
-/// Throws std::runtime_error "the row <key> of T was not stored" where the update this connection ran last wrote no
-/// row although `table` has a row whose `key_column` holds `key`: a trigger of another program's layout kept it out.
+/// Throws std::runtime_error "the row <key> of T was not stored" where the update this connection ran last did not
+/// write every row of `table` whose `key_column` holds `key`: a trigger of another program's layout kept one out.
 /// An update of a key that has no row is no error.
 void require_update_stored(sqlite3* database, const std::string& table, std::int64_t key,
                            const std::string& key_column = "id");
