@@ -116,6 +116,37 @@ TEST_F(TangentSearch, TouchesAPointOnTheAxisAtItsOwnStation) {
     }
 }
 
+TEST_F(TangentSearch, TouchesAPointOnANurbsLineAtItsOwnStationWhateverItsPace) {
+    // The stations of a NURBS line are its parameters, here 0 to 1 over a curve 0.3 to 0.03 long: its own station was
+    // sought only as far from the run's end as the point lies in space, taken as stations, and the point on the line
+    // was answered as passed by no tangent (bit 1).
+    const std::vector<double> knots{0, 0, 0, 0, 0.3, 0.3005, 0.6, 1, 1, 1, 1};
+    for (const double size : {0.01, 0.001}) {
+        SCOPED_TRACE(size);
+        std::vector<double> points{0, 0, 0, 1, 3, 5, 0, 0.7, 6, -4, 0, 1.5, 10, 2, 0, 1, 10.01, 2.02, 0, 1,
+                                   12, 8, 0, 1, 5, 9, 0, 0.6};
+        for (std::size_t k = 0; k < points.size(); k += 4) {
+            for (std::size_t axis = 0; axis < 3; ++axis) {
+                points[k + axis] *= size * points[k + 3];
+            }
+        }
+        LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, axis_number);
+        ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, nurbs_setup::keep_parameters | line_type::rational_nurbs, 3,
+                                         PointList{points, 4}, knots),
+                  GeoStatus::ok);
+        for (const double own : {0.0, 0.003, 0.012, 0.2, 0.5, 0.9}) {
+            SCOPED_TRACE(own);
+            LinePoint on;
+            ASSERT_EQ(QDB_GEO_GAXIS8(view_line(line.get()), Options(), own, LineRequest{}, on), 0);
+            double station = 0;
+            EXPECT_EQ(QDB_GEO_GAXTAN8(view_line(line.get()), Options(), on.point, station), 0);
+            LinePoint at;
+            ASSERT_EQ(QDB_GEO_GAXIS8(view_line(line.get()), Options(), station, LineRequest{.tangent = true}, at), 0);
+            EXPECT_LE(length(cross(at.tangent / length(at.tangent), on.point - at.point)), QDB_GEOX_GET_DLTOL());
+        }
+    }
+}
+
 TEST_F(TangentSearch, TracesTheStationAndTheMiss) {
     q::settings().set_options(trace_option_group, debug_bit::searches);
     QDB_GEO_INITIALIZE(0);
