@@ -366,10 +366,61 @@ bool box_without_extent(const Line& line) {
     return !(half.x >= 0 && half.y >= 0 && half.z >= 0);
 }
 
-// How far the weight that a matrix's last row gives may stray from its own M(4,4) over the line, as a share of it,
-// for the matrix to count as affine: a last row made by rounding, as in the inverse or product of affine matrices,
-// then moves no point by more than a few of its last digits.
+// How far the weight that a matrix's last row gives may stray from its own M(4,4) over the line, as a share of it
+// and for each unit of the condition of the matrix's affine part, for the matrix to count as affine: a last row made
+// by rounding, as in the inverse or product of affine matrices, carries rounding that grows with that condition (an
+// inverse of a placement scaled by 0.01 and moved by 10 has 7e-13 there), and moves no point by more than the
+// rounding of the matrix's other rows does.
 constexpr double rounding_of_weight = 1e-12;
+
+// The largest condition counted so: a last row that changes the weight by more than a millionth over the line is
+// taken as meant, however poorly conditioned the rest of the matrix is.
+constexpr double largest_counted_condition = 1e6;
+
+// The largest row sum of magnitudes of a 4 x 4 matrix given row by row.
+template <class Entry>
+double largest_row_sum(Entry entry) {
+    double largest = 0;
+    for (int row = 0; row < 4; ++row) {
+        double sum = 0;
+        for (int column = 0; column < 4; ++column) {
+            sum += std::abs(entry(row, column));
+        }
+        largest = std::max(largest, sum);
+    }
+    return largest;
+}
+
+// The condition of a matrix's affine part (its last row taken as (0, 0, 0, M(4,4))) in the largest row sum norm: the
+// product of the norms of that part and of its inverse [B^-1, -B^-1 u / w; 0, 1 / w]. Nothing where the part has no
+// inverse.
+std::optional<double> affine_condition(const Transform& matrix) {
+    const Mat3 block = linear_part(matrix);
+    const Vec3 a = block.column(0);
+    const Vec3 b = block.column(1);
+    const Vec3 c = block.column(2);
+    const double determinant = dot(a, cross(b, c));
+    const double weight = matrix[15];
+    if (!(std::abs(determinant) > 0) || weight == 0) {
+        return std::nullopt;
+    }
+    // The rows of the block's inverse are the cross products of its columns over the determinant.
+    const std::array<Vec3, 3> inverse_rows = {cross(b, c) / determinant, cross(c, a) / determinant,
+                                              cross(a, b) / determinant};
+    const Vec3 shift{matrix[3], matrix[7], matrix[11]};
+    const double norm = largest_row_sum([&](int row, int column) {
+        return row == 3 ? (column == 3 ? weight : 0.0) : matrix[static_cast<std::size_t>(4 * row + column)];
+    });
+    const double inverse_norm = largest_row_sum([&](int row, int column) {
+        if (row == 3) {
+            return column == 3 ? 1 / weight : 0.0;
+        }
+        const Vec3& inverse_row = inverse_rows[static_cast<std::size_t>(row)];
+        return column == 3 ? -dot(inverse_row, shift) / weight : inverse_row[column];
+    });
+    const double condition = norm * inverse_norm;
+    return std::isfinite(condition) ? std::optional(condition) : std::nullopt;
+}
 
 // The largest magnitude of each coordinate over the line: over its box, and over every segment, none of whose points
 // lies farther from its start than its length, so that a box not yet taken cannot hide the line.
@@ -387,8 +438,8 @@ Vec3 farthest_reach(const Line& line) {
 }
 
 // The matrix with its last row's rounding left out where the weight that row gives stays within that share of
-// M(4,4) over a line of segments, so that its arcs and transitions go through it as through the affine matrix it
-// is; the matrix as it is otherwise. A NURBS line goes through any matrix by its control points.
+// M(4,4), times the condition, over a line of segments, so that its arcs and transitions go through it as through
+// the affine matrix it is; the matrix as it is otherwise. A NURBS line goes through any matrix by its control points.
 Transform without_rounded_projection(const Line& line, const Transform& matrix) {
     if (!is_projective(matrix) || is_nurbs_type(line.type)) {
         return matrix;
@@ -398,7 +449,8 @@ Transform without_rounded_projection(const Line& line, const Transform& matrix) 
     for (int axis = 0; axis < 3; ++axis) {
         spread += std::abs(matrix[static_cast<std::size_t>(12 + axis)]) * reach[axis];
     }
-    if (!(spread <= rounding_of_weight * std::abs(matrix[15]))) {
+    const double condition = std::min(affine_condition(matrix).value_or(1.0), largest_counted_condition);
+    if (!(spread <= rounding_of_weight * condition * std::abs(matrix[15]))) {
         return matrix;
     }
     Transform affine = matrix;

@@ -698,6 +698,44 @@ TEST(Transform, TakesArcsThroughAMatrixThatIsAffineButForItsRounding) {
     }
 }
 
+TEST(Transform, TakesAnArcBackThroughTheRoundedInverseOfAPoorlyConditionedPlacement) {
+    // A placement scaled by 0.0102 and moved by about 10, and its inverse as a singular value decomposition made it,
+    // with 6e-13 in its last row: that row was taken as bending the arc into a conic, since its weight strays from 1 by
+    // 6e-12 over the placed line, though the rounding of such an inverse grows with its condition (about 1e4).
+    const Transform placement = {-0.001454133191755614, -0.00914972275907051, 0.004314217642952878, -7.548286491790506,
+                                 -0.003510021739718569, 0.004544143965143907, 0.008454283339747572, -7.979847878031219,
+                                 0.009487341451920121,  0.00027880608705239826, 0.0037890662594476845, -4.902834084102288,
+                                 0, 0, 0, 1};
+    const Transform back = {-13.922557256840914,     -33.606604210023384,   90.83628331190646,    72.08818572860463,
+                            -87.603762653672,        43.50777830857719,     2.6694210217817176,   -300.9851174847711,
+                            41.3063552176887,        80.94529753569748,     36.27830809874732,    1135.5898893517233,
+                            -1.2295026108333218e-13, -2.692707168350239e-13, 6.301417720955271e-13, 1.0000000000000122};
+    constexpr double pi = std::numbers::pi;
+    const auto quarter = [] {
+        const LineHandle line = testing_lines::line_of(
+            1, {testing_lines::straight({4, -10, 0}, {4, 0, 0}, 0, 10), testing_lines::arc(4, 0, pi / 2, 10)});
+        QDB_GEO_GLN_UPDATEBBOX(*line);
+        return line;
+    };
+    const LineHandle line = quarter();
+    const LineHandle original = quarter();
+    ASSERT_TRUE(QDB_GEO_GLN_TRANS(*line, placement));
+    ASSERT_TRUE(QDB_GEO_GLN_TRANS(*line, back));
+    for (int i = 0; i <= 16; ++i) {
+        const double station = (10 + 2 * pi) * i / 16;
+        testing::expect_near(evaluated_at(*line, station).point, evaluated_at(*original, station).point, 1e-8);
+        EXPECT_NEAR(evaluated_at(*line, station).length, station, 1e-8);
+    }
+    // A last row that changes the weight by a millionth over the line is meant, however the rest is conditioned.
+    Transform bending = back;
+    std::copy_n(std::array{1e-7, 0.0, 0.0}.begin(), 3, bending.begin() + 12);
+    const LineHandle placed = quarter();
+    ASSERT_TRUE(QDB_GEO_GLN_TRANS(*placed, placement));
+    const Vec3 end = evaluated_at(*placed, 10 + 2 * pi).point;
+    EXPECT_FALSE(QDB_GEO_GLN_TRANS(*placed, bending));
+    testing::expect_near(evaluated_at(*placed, 10 + 2 * pi).point, end, 0);
+}
+
 TEST(PointTransform, ShiftsAndTurnsSegmentsAboutAnAxis) {
     const LineHandle line = testing::new_line();
     ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*line, arc_setup::straight, {0, 0, 0}, {1, 0, 0}, {}), GeoStatus::ok);

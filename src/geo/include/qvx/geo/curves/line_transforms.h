@@ -40,8 +40,9 @@ namespace qvx::geo {
 /// conic or a rational cubic of it; a straight's length under a projective matrix becomes its image's. False for
 /// such a line alone. A matrix whose weight is negative over the whole box is taken as its opposite, which takes every
 /// point to the same image, so that tangents and weights keep their sign. A matrix whose last row holds only
-/// rounding (the weight it gives strays from M(4,4) by at most 1e-12 of it over the line's box) is taken as the
-/// affine matrix it is, without those entries.
+/// rounding (the weight it gives strays from M(4,4) by at most 1e-12 of it over the line's box, times the condition
+/// of the matrix's affine part in the largest row sum norm, counted up to 1e6) is taken as the affine matrix it is,
+/// without those entries.
 bool QDB_GEO_GLN_TRANS(Line& line, const Transform& matrix);
 
 /// Runs `move` on the line, and puts back its segments, control points, type and box where the move leaves a
