@@ -185,6 +185,7 @@ void QDB_GEO_GAR_INIT_PGRID2(const Area& area) {
             grid.points.push_back(sample.point);
         }
     }
+    grid.lines = grid_support::stamps_of(area);
     area.grid = std::move(grid);
     if (tracing(debug_bit::release_trace)) {
         print_grid(area, area.grid);

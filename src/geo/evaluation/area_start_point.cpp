@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "parameter_grid_support.h"
 #include "qvx/geo/evaluation/area_evaluation.h"
 #include "qvx/geo/evaluation/parameter_grid.h"
 #include "qvx/geo/numeric/distances.h"
@@ -364,6 +365,7 @@ std::array<double, 2> parameters_of(const ParameterGrid& grid, const Nearest& ne
 
 std::array<double, 2> QDB_GEO_GAR_STARTPOINT(const Area& area, const ParameterRange& range, const Vec3& point) {
     const std::array<double, 2> centre{(range.u_low + range.u_high) / 2, (range.v_low + range.v_high) / 2};
+    grid_support::drop_grid_of_changed_lines(area);
     if (area.grid.u.empty()) {
         QDB_GEO_GAR_INIT_PGRID(area);
     }

@@ -135,6 +135,7 @@ void QDB_GEO_GAR_INIT_PGRID(const Area& area) {
             grid.points.push_back(*point);
         }
     }
+    grid.lines = grid_support::stamps_of(area);
     area.grid = std::move(grid);
 }
 
@@ -170,6 +171,7 @@ int even_net(const Area& area, const GridPoints<double>& result, int& nu, int& n
 
 int lookup_grid(const Area& area, const GridPoints<double>& result, int& nu, int& nv) {
     const Area& end = last_area(area);
+    grid_support::drop_grid_of_changed_lines(end);
     if (end.grid.u.empty()) {
         QDB_GEO_GAR_INIT_PGRID(end);
     }

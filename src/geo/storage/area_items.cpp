@@ -84,6 +84,20 @@ std::shared_ptr<Area> QDB_GEO_GET_GAR_ITEM(std::span<const int> key) {
     return QDB_GEO_GET_GAR(named->slot, named->kind, named->nr);
 }
 
+std::vector<std::int32_t> lines_built_on(const Area& area) {
+    const auto& d = area.definition;
+    if (area.type == AreaType::rotation) {
+        return {d[0]};
+    }
+    if (area.type == AreaType::sweep) {
+        return {d[0], d[1]};
+    }
+    if (is_coons(area.type)) {
+        return {d[1], d[2], d[3], d[4]};
+    }
+    return {};
+}
+
 void QDB_GEO_GAR_CLEAR(Area& area) {
     area.parameters = {};
     area.list = {};

@@ -163,22 +163,6 @@ void drop_thickness_fits(int slot, std::optional<std::int32_t> number) {
     }
 }
 
-/// The numbers of the lines an area is built on: a rotation's generating line, a sweep's profile and path, a
-/// Coons patch's four sides. None for NURBS areas and planes.
-std::vector<std::int32_t> lines_built_on(const Area& area) {
-    const auto& d = area.definition;
-    if (area.type == AreaType::rotation) {
-        return {d[0]};
-    }
-    if (area.type == AreaType::sweep) {
-        return {d[0], d[1]};
-    }
-    if (is_coons(area.type)) {
-        return {d[1], d[2], d[3], d[4]};
-    }
-    return {};
-}
-
 /// Drops the parameter grids of the slot's areas built on line `number`, or on any line where it is absent:
 /// the grid holds points of the lines as they were, which a line made again under the number no longer gives.
 void drop_grids_built_on(Slot& slot, std::optional<std::int32_t> number) {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "area_search_fixture.h"
+#include "qvx/geo/curves/line_transforms.h"
+#include "qvx/geo/storage/line_reading.h"
 #include "qvx/geo/storage/release.h"
 
 namespace qvx::geo {
@@ -276,6 +278,41 @@ TEST_F(ParameterGrids, FollowTheLineTheirAreaIsBuiltOn) {
     ASSERT_FALSE(remade.empty());
     for (const double r : remade) {
         EXPECT_NEAR(r, 50, 1e-9);
+    }
+}
+
+TEST_F(ParameterGrids, FollowTheLineTheirAreaIsBuiltOnWhenItIsChangedInPlace) {
+    // The kept line item is the one its caller moves: the grid of the cylinder taken while its generating line ran
+    // from x = 0 to 10 was handed out, and searches started from it, after the line was moved 20 along x in place.
+    struct Change {
+        const char* name;
+        std::function<void(Line&)> apply;
+    };
+    const Change changes[] = {
+        {"through a matrix", [](Line& line) { ASSERT_TRUE(QDB_GEO_GLN_TRANS(line, QDB_GEO_CREATE_TRANSLATION({20, 0, 0}))); }},
+        {"by a shift along its chord", [](Line& line) { QDB_GEO_GLN_SHIFT(line, {20, 0, 0}, {20, 0, 0}); }},
+    };
+    int number = 1;
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        const std::shared_ptr<Area> area = cylinder(number, 20 + number);
+        ++number;
+        EXPECT_NEAR(QDB_GEO_GAR_STARTPOINT(*area, {0, 10, 0, 2 * std::numbers::pi}, {5, 5, 0})[0], 5, 1e-9);
+        const LineHandle line = QDB_GEO_GET_GLN(0, line_kind::structural, area->definition[0]);
+        ASSERT_NE(line, nullptr);
+        change.apply(*line);
+        // The point 5 along the moved line lies at u = 5, where the old grid's nearest point was its end, u = 10.
+        EXPECT_NEAR(QDB_GEO_GAR_STARTPOINT(*area, {0, 10, 0, 2 * std::numbers::pi}, {25, 5, 0})[0], 5, 1e-9);
+        int nu = 0;
+        int nv = 0;
+        ASSERT_EQ(QDB_GEO_GET_GAR_PGRID8(area.get(), grid_option::lookup_grid, {}, nu, nv), 0);
+        std::vector<std::array<double, 3>> room(static_cast<std::size_t>(nu * nv));
+        ASSERT_EQ(QDB_GEO_GET_GAR_PGRID8(area.get(), grid_option::lookup_grid, {room, nu, nv}, nu, nv), 0);
+        for (const auto& point : room) {
+            EXPECT_GE(point[0], 20 - 1e-9);
+            EXPECT_LE(point[0], 30 + 1e-9);
+            EXPECT_NEAR(std::hypot(point[1], point[2]), 5, 1e-9);
+        }
     }
 }
 

@@ -70,6 +70,18 @@ struct ControlNet {
 /// The boxes of a parameter grid's cells, which the start point search of the evaluation layer makes.
 struct ParameterGridCells;
 
+struct Line;
+
+/// What a cache of an area took from one of the lines the area is built on: the items the line was read through
+/// (the one named, and the end of its reference chain) and a digest of what its evaluation depends on, so that a
+/// line released, made again or changed in place since can be told.
+struct LineStamp {
+    std::int32_t number = 0;
+    std::weak_ptr<const Line> given;
+    std::weak_ptr<const Line> geometry;
+    std::uint64_t digest = 0;
+};
+
 /// The parameter grid the evaluation layer builds on an area for fast point lookup: the grid values of
 /// each parameter and the surface point at each pair, `u` fastest.
 struct ParameterGrid {
@@ -78,6 +90,8 @@ struct ParameterGrid {
     std::vector<Vec3> points;  ///< `GPTS`: point (i, j) at i + u.size() * j
     /// The cells' boxes, made by the first start point search; whoever changes the grid resets them.
     std::shared_ptr<const ParameterGridCells> cells;
+    /// The lines its points were taken from, as they were then.
+    std::vector<LineStamp> lines;
 };
 
 /// An area of a slot (`CGEO_GAR`).
@@ -117,6 +131,10 @@ struct Area : ItemIdentity {
 inline OctCube octree_cube(const Area& area) {
     return octree_cube(area.box);
 }
+
+/// The numbers of the lines an area is built on: a rotation's generating line, a sweep's profile and path, a
+/// Coons patch's four sides. None for NURBS areas and planes.
+std::vector<std::int32_t> lines_built_on(const Area& area);
 
 /// `QDB_GEO_GAR_CLEAR`: releases the area's lists, arrays and grid; its other fields stay.
 void QDB_GEO_GAR_CLEAR(Area& area);
