@@ -491,7 +491,7 @@ class March {
         for (double reach = corner_reach * tolerance_;; reach *= corner_spacing) {
             const double ring = std::min(reach, largest);
             if (std::optional<Corner> corner =
-                    corner_on_ring(round, flat, centre, normal, e1, along, ring, came_along)) {
+                    corner_on_ring(round, flat, last, centre, normal, e1, along, ring, came_along)) {
                 return corner;
             }
             if (!(reach < largest)) {
@@ -502,8 +502,8 @@ class March {
 
     // The corner of `corner_beyond` sought on the ring of radius `reach` about `centre` in the plane of the
     // unit vectors `e1` (the way on) and `normal` x `e1`.
-    std::optional<Corner> corner_on_ring(const Area& round, const Area& flat, const Vec3& centre, const Vec3& normal,
-                                         const Vec3& e1, const Vec3& along, double reach,
+    std::optional<Corner> corner_on_ring(const Area& round, const Area& flat, const State& last, const Vec3& centre,
+                                         const Vec3& normal, const Vec3& e1, const Vec3& along, double reach,
                                          const std::vector<Vec3>& came_along) const {
         const Vec3 e2 = cross(normal, e1);
         const auto ring = [&](double angle) { return centre + reach * (std::cos(angle) * e1 + std::sin(angle) * e2); };
@@ -534,7 +534,7 @@ class March {
             const std::optional<double> now = offset(k * turn);
             if (before && now && (*before < 0) != (*now < 0)) {
                 std::optional<Corner> corner =
-                    branch_between((k - 1) * turn, k * turn, offset, ring, centre, along, reach);
+                    branch_between((k - 1) * turn, k * turn, offset, ring, last, centre, along, reach);
                 if (corner && !is_way_back(*corner, centre, reach, came_along) &&
                     (!taken || corner->ahead > taken->ahead)) {
                     taken = std::move(corner);
@@ -581,7 +581,8 @@ class March {
     // `offset` changes its sign; none where that crossing is the way the curve came or does not settle.
     template <typename Offset, typename Ring>
     std::optional<Corner> branch_between(double low, double high, const Offset& offset, const Ring& ring,
-                                         const Vec3& centre, const Vec3& along, double reach) const {
+                                         const State& last, const Vec3& centre, const Vec3& along,
+                                         double reach) const {
         const bool low_below = *offset(low) < 0;
         for (int k = 0; k < corner_bisections; ++k) {
             const double middle = (low + high) / 2;
@@ -614,7 +615,11 @@ class March {
         // Where the line the curve came along and the branch's tangent line pass nearest.
         const Vec3 leaving = corner.sense * tangent / length(tangent);
         const Vec3 apex = nearest_between(centre, along, point, leaving);
-        const std::optional<State> at_apex = settled_near(apex);
+        // A corner estimated within the tolerance of the last state is that state: the round area has no normal
+        // there, and the feet of a point so close to its collapsed point may not settle, as between a plane and
+        // a cone whose generators meet at 20 to 40 degrees.
+        const std::optional<State> at_apex =
+            length(apex - centre) <= tolerance_ ? std::optional<State>(last) : settled_near(apex);
         if (!at_apex) {
             return std::nullopt;
         }
