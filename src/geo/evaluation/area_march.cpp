@@ -528,13 +528,13 @@ class March {
         // The branches crossing the ring, but for the way the curve came (`is_way_back`); of the others the one
         // that goes on most nearly ahead is taken.
         std::optional<Corner> taken;
-        const double turn = 2 * std::numbers::pi / corner_samples;
-        std::optional<double> before = offset(-turn);
-        for (int k = 0; k < corner_samples; ++k) {
-            const std::optional<double> now = offset(k * turn);
+        const std::vector<double> angles = ring_angles();
+        std::optional<double> before = offset(angles.front());
+        for (std::size_t k = 1; k < angles.size(); ++k) {
+            const std::optional<double> now = offset(angles[k]);
             if (before && now && (*before < 0) != (*now < 0)) {
                 std::optional<Corner> corner =
-                    branch_between((k - 1) * turn, k * turn, offset, ring, last, centre, along, reach);
+                    branch_between(angles[k - 1], angles[k], offset, ring, last, centre, along, reach);
                 if (corner && !is_way_back(*corner, centre, reach, came_along) &&
                     (!taken || corner->ahead > taken->ahead)) {
                     taken = std::move(corner);
@@ -543,6 +543,24 @@ class March {
             before = now;
         }
         return taken;
+    }
+
+    // The angles a corner's ring is sampled at, from one step before the way on (angle 0) round to it: evenly, and
+    // `behind_subdivisions` times as finely within the way back's cone, where the other branch of a slender cone, or
+    // of a plane nearly touching a cone, leaves a few degrees from the way the curve came, and both crossings would
+    // fall between two samples.
+    static std::vector<double> ring_angles() {
+        const double turn = 2 * std::numbers::pi / corner_samples;
+        std::vector<double> angles{-turn};
+        for (int k = 0; k < corner_samples; ++k) {
+            const double low = (k - 1) * turn;
+            const bool behind = std::cos(low + turn / 2) < -came_back;
+            const int parts = behind ? behind_subdivisions : 1;
+            for (int part = 1; part <= parts; ++part) {
+                angles.push_back(low + turn * part / parts);
+            }
+        }
+        return angles;
     }
 
     // Whether the branch of `corner` is the way the curve came, `came_along`: straight behind, and on the points
@@ -823,6 +841,8 @@ class March {
     static constexpr double corner_reach = 100;
     static constexpr double corner_steps = 8;
     static constexpr int corner_samples = 64;
+    /// Each of those steps within the way back's cone is split into this many.
+    static constexpr int behind_subdivisions = 16;
     static constexpr int corner_bisections = 30;
     /// The way the curve came crosses a corner's ring at least this near (a cosine) to straight behind.
     static constexpr double came_back = 0.9;
