@@ -269,9 +269,9 @@ std::optional<double> touching_nearest(const LineView& line, Options options, co
     return *std::ranges::min_element(stations, {}, [&](double s) { return std::fabs(s - start); });
 }
 
-/// How far beyond the point's distance from the run's end its own station on the axis is sought, as a share of the
-/// stations that distance takes at the axis's pace there: the arc to a point on the axis is hardly longer than the
-/// chord.
+/// How far beyond the point's distance from the run's end its own station on the axis is sought, as a share of that
+/// distance, or of the stations it takes at the axis's pace there where they run slower: the arc to a point on the
+/// axis is hardly longer than the chord.
 constexpr double own_station_reach = 1.5;
 
 /// The point's own station on the axis near `station`, where the point lies on the axis there within the length
@@ -296,8 +296,9 @@ std::optional<double> own_station_near(const LineView& line, Options options, co
         const auto frame = axis_frame(line, options, s);
         return frame ? std::optional(length(point - frame->point)) : std::nullopt;
     };
-    // The stations run at the axis's pace, which on a NURBS line or a scaled one is no unit of length.
-    const double reach = own_station_reach * apart / pace;
+    // The stations run at the axis's pace, which on a NURBS line or a scaled one is no unit of length: where they run
+    // slower than the length, the reach in stations is the larger.
+    const double reach = own_station_reach * apart / std::min(pace, 1.0);
     const auto foot = search::least_between(distance_at, std::max(line.given->smin, station - reach),
                                             std::min(line.given->smax, station + reach), touch_sections);
     if (!foot) {
