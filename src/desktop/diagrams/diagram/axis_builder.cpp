@@ -112,7 +112,7 @@ std::pair<float, float> AxisBuilder::rangeOf(const QVX_G_AxisImp& axis, bool own
 float AxisBuilder::crossingValue() const
 {
     const auto [otherMin, otherMax] = rangeOf(otherAxis_, false);
-    if (nearlyEqual(otherMin, otherMax))
+    if (singleValue(otherMin, otherMax))
         return otherMin;
     if (!nearlyEqual(otherMax, 0) && otherMax < 0)
         return otherMax;
@@ -210,7 +210,7 @@ std::vector<TickValue> AxisBuilder::computeTickValues(const QSharedPointer<Axis>
     if (isNegligible(length))
         return {};
 
-    const bool no_range = nearlyEqual(range, 0);
+    const bool no_range = singleValue(min, max);
     const double low = decimalOf(min);
     const double high = decimalOf(max);
     // Steps made from the range, as the count of ticks makes them, then land on the ends' decimals too.

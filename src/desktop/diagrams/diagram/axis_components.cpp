@@ -52,7 +52,7 @@ std::pair<Point, Point> Axis::endPoints() const
 {
     Point a = pointAt(startValue_);
     Point b = pointAt(endValue_);
-    if (nearlyEqual(startValue_, endValue_)) {
+    if (singleValue(startValue_, endValue_)) {
         const ValueBox box = provider()->deviceBox();
         if (orientation() == 0) {
             a = {box.minX, a.y};

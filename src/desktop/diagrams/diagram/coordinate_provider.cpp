@@ -10,7 +10,7 @@ namespace {
 /// `value` held inside the value range of `m`; values within the tolerance of a bound stay as they are.
 float clamped(const PartialValueCoordinateProviderBase& m, float value)
 {
-    if (nearlyEqual(m.valueMin, m.valueMax))
+    if (singleValue(m.valueMin, m.valueMax))
         return nearlyEqual(value, m.valueMin) ? value : m.valueMin;
     const float lo = std::min(m.valueMin, m.valueMax);
     const float hi = std::max(m.valueMin, m.valueMax);
@@ -40,7 +40,7 @@ float LinearCoordinateProvider::map(float value) const
     // In double: the width of a range near the float limits is beyond them.
     const double w = double(valueMax) - valueMin;
     const float d = deviceMax - deviceMin;
-    if (isZero(static_cast<float>(w))) {
+    if (singleValue(valueMin, valueMax)) {
         if (isZero(value))
             return deviceMin + d / 2;
         return value > 0 ? deviceMax : deviceMin;
@@ -77,7 +77,7 @@ namespace {
 /// The mapping of one coordinate from the device range [d0, d1] and the values v0, v1.
 QSharedPointer<PartialValueCoordinateProviderBase> mappingFor(float d0, float d1, float v0, float v1, int scale)
 {
-    if (nearlyEqual(v0, v1)) {
+    if (singleValue(v0, v1)) {
         const float v = v0;
         const float lo = isZero(v) ? v : std::min(0.0f, v);
         const float hi = isZero(v) ? v : std::max(0.0f, v);

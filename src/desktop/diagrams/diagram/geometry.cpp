@@ -9,6 +9,12 @@ namespace qvx::diagram {
 
 bool nearlyEqual(float a, float b) { return std::fabs(a - b) < tolerance; }
 
+bool singleValue(float a, float b)
+{
+    // In double: the width of a range near the float limits is beyond them.
+    return std::fabs(double(a) - b) <= tolerance * std::max(std::fabs(double(a)), std::fabs(double(b)));
+}
+
 bool atLeast(float a, float b) { return nearlyEqual(a, b) || a > b; }
 
 bool isPositive(double v) { return v > 0 && !(std::fabs(v) < tolerance); }

@@ -22,6 +22,9 @@ inline constexpr float unset_bound = std::numeric_limits<float>::max();
 
 /// True when `a` and `b` differ by less than `tolerance`.
 bool nearlyEqual(float a, float b);
+/// Whether the value range from `a` to `b` is a single value: its ends differ by no more than the tolerance
+/// relative to their size. Values of 1e-10 to 1e-8 are a range, though every two of them are nearly equal.
+bool singleValue(float a, float b);
 /// a ≥ b, also when the two are equal within the tolerance.
 bool atLeast(float a, float b);
 /// Greater than 0 and not within the tolerance of it.

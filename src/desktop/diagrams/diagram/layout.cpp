@@ -142,7 +142,7 @@ bool DiagramLayout::build(QSharedPointer<Diagram>& tree, QSharedPointer<Coordina
     ValuePoint m;
     ValuePoint M;
     valueRange(m, M);
-    if (nearlyEqual(m.x, M.x) && nearlyEqual(m.y, M.y))
+    if (singleValue(m.x, M.x) && singleValue(m.y, M.y))
         return false;
     // A range set to a value that is no number, or without end, has nothing to map onto the device.
     const auto bounded = [](const QVX_G_AxisImp& axis) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "diagram/coordinate_provider.h"
@@ -45,6 +46,31 @@ TEST(CoordinateProvider, StretchesAValueRangeOfOneValueFromZero) {
     EXPECT_EQ(zeros.map({0, 0}).x, 60);
     EXPECT_EQ(zeros.map({5, -5}).x, 60);
     EXPECT_EQ(zeros.map({0, 0}).y, 120);
+}
+
+// One value is told from a range relative to the values' size: a rounding apart is one value also for large values,
+// and small values far apart for their size are a range, though their difference is below the tolerance.
+TEST(CoordinateProvider, TellsOneValueFromARangeByTheValuesSize) {
+    for (const float v : {2e-3f, 3e6f, -2e30f}) {
+        SCOPED_TRACE(v);
+        const float next = std::nextafter(v, 0.0f);
+        const CoordinateProvider one = provider({v, 0}, {next, 1});
+        EXPECT_EQ(std::min(one.x->valueMin, one.x->valueMax), std::min(v, 0.0f)) << "stretched from zero";
+        EXPECT_EQ(std::max(one.x->valueMin, one.x->valueMax), std::max(v, 0.0f));
+    }
+    struct Row {
+        float valueMin, valueMax, value, expected;
+    };
+    const Row rows[] = {
+        {1e-10f, 1e-8f, 1e-10f, 10}, {1e-10f, 1e-8f, 1e-8f, 110}, {1e-10f, 1e-8f, 5.05e-9f, 60},
+        {-1e-9f, 1e-9f, 0, 60},      {1e-8f, -1e-8f, 5e-9f, 35},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.valueMin << ".." << row.valueMax << " at " << row.value);
+        const CoordinateProvider range = provider({row.valueMin, 0}, {row.valueMax, 1});
+        EXPECT_NEAR(range.map({row.value, 0}).x, row.expected, 1e-3);
+        EXPECT_NEAR(LinearCoordinateProvider(10, 110, row.valueMin, row.valueMax).map(row.value), row.expected, 1e-3);
+    }
 }
 
 TEST(CoordinateProvider, ChoosesTheMappingByScaleType) {

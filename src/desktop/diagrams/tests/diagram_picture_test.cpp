@@ -180,6 +180,48 @@ TEST(DiagramPicture, ShowsTheFinitePointsOfGraphsWithValuesThatAreNoNumbersOrBey
     }
 }
 
+// Values that all lie closer together than the diagrams' tolerance, but far apart for their own size, are a range
+// of their own on every scale: the graph spans the plot rather than lying on the axis as one value.
+TEST(DiagramPicture, SpreadsGraphsOfValuesSmallerThanTheToleranceOverThePlot) {
+    struct Row {
+        const char* name;
+        QVX_G_Axis::ScaleMode scale;
+        std::vector<QVX_Point3d> points;
+    };
+    const Row rows[] = {
+        {"diagram_small_linear", QVX_G_Axis::Linear, {{0, 1e-10f, 0}, {1, 6e-9f, 0}, {2, 1e-8f, 0}}},
+        {"diagram_small_logarithmic", QVX_G_Axis::Logarithmic, {{0, 1e-10f, 0}, {1, 1e-9f, 0}, {2, 1e-8f, 0}}},
+        {"diagram_small_square", QVX_G_Axis::Square, {{0, 1e-10f, 0}, {1, 6e-9f, 0}, {2, 1e-8f, 0}}},
+        {"diagram_small_both", QVX_G_Axis::Linear, {{1e-9f, -2e-8f, 0}, {2e-9f, 3e-8f, 0}, {4e-9f, -1e-8f, 0}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QVX_G_Diagram diagram(width, height, {});
+        diagram.setMargin(5, 5, 5, 5);
+        diagram.getYAxis()->setScaleMode(row.scale);
+        QVX_G_SplineGraph graph(row.points, 4);
+        graph.setColor(2);  // red
+        diagram.addGraph(graph);
+        const QImage image = replayed(layerItemsOf(diagram));
+        EXPECT_TRUE(image.save(picturePath(row.name) + QStringLiteral(".png")));
+        float lowest = std::numeric_limits<float>::max();
+        float highest = std::numeric_limits<float>::lowest();
+        float left = lowest;
+        float right = highest;
+        for (const QVX_Point3d& point : row.points) {
+            const QVX_Point3d device = diagram.mapToDevice(point.x, point.y);
+            SCOPED_TRACE(testing::Message() << point.x << ", " << point.y << " at " << device.x << ", " << device.y);
+            EXPECT_TRUE(redNear(image, device));
+            lowest = std::min(lowest, float(device.y));
+            highest = std::max(highest, float(device.y));
+            left = std::min(left, float(device.x));
+            right = std::max(right, float(device.x));
+        }
+        EXPECT_GT(highest - lowest, height / 2) << "the values span the plot's height";
+        EXPECT_GT(right - left, width / 2) << "and its width";
+    }
+}
+
 TEST(DiagramPicture, GoesThroughTheQtDrawer) {
     QVX_G_Diagram diagram = sampleDiagram();
     QImage image(width * scale, height * scale, QImage::Format_ARGB32);
