@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <ranges>
+#include <utility>
 
 #include "qvx/h/undo_redo.h"
 
@@ -54,6 +55,7 @@ void QVX_H_UndoRedoCommand::setFirst() {
 // Commands are deleted only after the close has returned, not while the core library is closing a database.
 QVX_H_UndoRedoStack::QVX_H_UndoRedoStack()
     : close_listener_(qvx::q::databases().tell_closes([this](int) {
+          outlived_possible_ = true;
           QMetaObject::invokeMethod(
               this, [this] { dropOutlived(); }, Qt::QueuedConnection);
       })) {}
@@ -69,6 +71,7 @@ void QVX_H_UndoRedoStack::push(QVX_H_UndoRedoCommand* command) {
         return;
     if (group_closed_)
         owned->setFirst();
+    outlived_possible_ = outlived_possible_ || owned->outlived();
     undo_list_.push_back(std::move(owned));
     group_closed_ = false;
 }
@@ -119,6 +122,8 @@ bool QVX_H_UndoRedoStack::openGroupOutlived() const {
 }
 
 void QVX_H_UndoRedoStack::dropOutlived() {
+    if (!std::exchange(outlived_possible_, false))
+        return;
     if (std::ranges::none_of(undo_list_, commandOutlived) && std::ranges::none_of(redo_list_, commandOutlived))
         return;
     // An open group that loses every command is closed, as `endCmd` would close it: the next push opens a group

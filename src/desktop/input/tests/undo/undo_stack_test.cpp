@@ -11,10 +11,12 @@
 #include <QMenu>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 #include "qvx/h/undo_redo.h"
+#include "qvx/q/databases.h"
 
 namespace {
 
@@ -30,8 +32,14 @@ class Logged : public QVX_H_UndoRedoCommand {
     void undo() override { *log_ << "undo " + name_; }
     void redo() override { *log_ << "redo " + name_; }
     bool join(QVX_H_UndoRedoCommand*) override { return joins_; }
+    bool outlived() const override {
+        ++looks;
+        return false;
+    }
 
     static inline int alive = 0;
+    /// How often a stack asked a command whether it outlived what it changes.
+    static inline int looks = 0;
 
   private:
     std::shared_ptr<QStringList> log_;
@@ -117,6 +125,33 @@ TEST_F(UndoStack, SignalsOnceAfterSeveralSteps) {
     stack.oneRedo();
     EXPECT_EQ(undone.count(), 1);
     EXPECT_EQ(redone.count(), 1);
+    stack.clear();
+}
+
+// Each command is asked once at its push whether it outlived what it changes, and all of them again only once a
+// database has closed: asking all at every push took time in the square of the commands (32,000 pushes of database
+// changes 2.9 s where 8,000 took 0.19 s).
+TEST_F(UndoStack, AsksItsCommandsWhetherTheyOutlivedOnlyAfterADatabaseCloses) {
+    constexpr int commands = 4000;
+    Logged::looks = 0;
+    for (int number = 0; number < commands; ++number) {
+        push(QString::number(number));
+        if (number % 4 == 3)
+            stack.endCmd();
+    }
+    stack.undo();
+    stack.redo();
+    EXPECT_LE(Logged::looks, 2 * commands) << "pushes and steps";
+
+    QTemporaryDir folder;
+    auto& table = qvx::q::databases();
+    const auto opened = table.open(folder.filePath("closed.qdb").toStdString(), qvx::q::Access::read_write);
+    ASSERT_TRUE(std::holds_alternative<int>(opened));
+    ASSERT_TRUE(table.close(std::get<int>(opened)));
+    Logged::looks = 0;
+    stack.undo();
+    EXPECT_GE(Logged::looks, commands) << "every command asked again after the close";
+    EXPECT_EQ(takeLog().size(), 4 + 4 + 4) << "the steps undone, redone and undone";
     stack.clear();
 }
 

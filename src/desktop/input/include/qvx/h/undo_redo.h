@@ -37,7 +37,8 @@ class QVX_H_UndoRedoCommand {
     /// stack drops it. This class never joins.
     virtual bool join(QVX_H_UndoRedoCommand* previous);
     /// Whether undoing and redoing can never change anything again, as for a change of a database that has been
-    /// closed since: the stack then deletes the command. False in this class.
+    /// closed since: the stack then deletes the command. The answer may change only when a database closes, after
+    /// which the stack asks every command again. False in this class.
     virtual bool outlived() const;
 
     /// The texts offered for undoing and redoing; a null redo text takes the undo text.
@@ -79,7 +80,8 @@ class QVX_H_UndoRedoStack : public QObject {
     void clear();
     /// Deletes the commands that have outlived what they change; a group that loses all its commands is gone,
     /// and one that loses its first is opened by its next. Then `commandsDropped` when any were deleted. The
-    /// stack does this itself at every step and soon after each database closes.
+    /// stack does this itself at every step and soon after each database closes; it looks through its commands
+    /// only where a database closed, or a command pushed had outlived what it changes, since it last looked.
     void dropOutlived();
     /// Whether a step would act: a command that has outlived what it changes is not counted.
     bool canUndo() const;
@@ -120,6 +122,9 @@ class QVX_H_UndoRedoStack : public QObject {
     Commands redo_list_;
     bool group_closed_ = true;
     int close_listener_ = 0;
+    /// Whether a command may have outlived what it changes since the commands were last looked through: a look
+    /// at every push would take time in the square of the commands.
+    bool outlived_possible_ = false;
 };
 
 /// A stack with its own undo and redo tool buttons, enabled while there is something to undo (redo).
