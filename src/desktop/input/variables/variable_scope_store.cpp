@@ -451,7 +451,7 @@ bool VariableScopeStore::saveScopes() {
     // scopes.
     const std::map<QString, ScopeContents> contents = contentsByScope();
     const ScopeContents none;
-    for (const ScopeRecord& scope : scopes_) {
+    for (const ScopeRecord& scope : scopesToSave()) {
         if (sectionMode_) {
             const std::optional<int> sectionNumber = sectionScope(kwl_);
             if (!sectionNumber)
@@ -466,6 +466,25 @@ bool VariableScopeStore::saveScopes() {
             return false;
     }
     return true;
+}
+
+// Saved one by one, scopes of one name would each write every variable of that name under their own number.
+std::vector<ScopeRecord> VariableScopeStore::scopesToSave() const {
+    std::vector<ScopeRecord> joined;
+    std::map<QString, std::size_t> byName;
+    for (const ScopeRecord& scope : scopes_) {
+        const auto [seen, first] = byName.try_emplace(scope.name, joined.size());
+        if (scope.deleted || first || joined[seen->second].deleted) {
+            joined.push_back(scope);
+            if (!scope.deleted)
+                seen->second = joined.size() - 1;
+            continue;
+        }
+        std::vector<int>& merged = joined[seen->second].mergedNumbers;
+        merged.push_back(scope.number);
+        merged.insert(merged.end(), scope.mergedNumbers.begin(), scope.mergedNumbers.end());
+    }
+    return joined;
 }
 
 bool VariableScopeStore::saveScope(const ScopeRecord& scope, int number, const ScopeContents& contents) {

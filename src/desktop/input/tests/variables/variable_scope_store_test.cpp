@@ -823,6 +823,52 @@ TEST_F(VariablesFile, OfScopesOfOneNameAreRenamedTogether) {
     EXPECT_NE(qvx_var_getValue(3, "B3", 0, &value, &unit), 0);
 }
 
+// A scope renamed to the name of another is one scope with it, as the next load reads them: each variable stays
+// under the number it was read from, and the names of both scopes are the new one. Saving them apart wrote every
+// variable of the name under both, and the file could not be read again.
+TEST_F(VariablesFile, OfAScopeRenamedToAnothersNameAreSavedAsOne) {
+    const int index = open();
+    for (const int scope : {1, 3})
+        qvx_var_putScopeName(index, scope, "Loads", 6);
+    qvx_var_putScopeName(index, 5, "Wind", 5);
+    qvx_var_putValue(index, 1, "A1", "", 1, 0);
+    qvx_var_putValue(index, 3, "B3", "", 3, 0);
+    qvx_var_putValue(index, 5, "W5", "", 5, 0);
+    const double elements[] = {5, 6};
+    qvx_var_putList(index, 5, "L5", "", elements, 0, 1, 0);
+    const auto renamed = [&](const QString& from, const QString& to) {
+        auto store = VariableScopeStore::multiScope(index);
+        EXPECT_TRUE(store.load()) << qPrintable(store.readFailureText());
+        for (ScopeRecord& scope : store.scopes())
+            scope.name = scope.name == from ? to : scope.name;
+        for (VariableRecord& variable : store.variables())
+            variable.scopeName = variable.scopeName == from ? to : variable.scopeName;
+        for (ListVariableRecord& list : store.lists())
+            list.scopeName = list.scopeName == from ? to : list.scopeName;
+        store.variables().push_back({to, QString(), "N", 9, 0, std::nullopt, std::nullopt});
+        EXPECT_TRUE(store.save());
+    };
+    renamed("Loads", "Wind");
+    auto again = VariableScopeStore::multiScope(index);
+    ASSERT_TRUE(again.load()) << qPrintable(again.readFailureText());
+    ASSERT_EQ(again.scopes().size(), 2U);
+    EXPECT_EQ(again.scopes()[1].name, "Wind");
+    const std::pair<const char*, int> expected[] = {{"A1", 1}, {"B3", 3}, {"W5", 5}, {"N", 1}};
+    for (const auto& [name, scope] : expected) {
+        for (const int number : {1, 3, 5}) {
+            double value = 0;
+            int unit = 0;
+            EXPECT_EQ(qvx_var_getValue(number, name, 0, &value, &unit) == 0, number == scope) << name << " in " << number;
+        }
+    }
+    EXPECT_EQ(again.lists().size(), 1U);
+    for (const int number : {1, 3, 5}) {
+        char name[33] = {};
+        qvx_var_scopeName(number, name, sizeof name);
+        EXPECT_STREQ(name, "Wind") << number;
+    }
+}
+
 // Scopes of one name are read as one and saved under the first number: a variable of the same name in two of them,
 // plain or a list, would be saved once, over the other. The editor says so and saves nothing.
 TEST_F(VariablesFile, OfScopesOfOneNameWithAVariableOfTheSameNameAreNotSavedAsOne) {

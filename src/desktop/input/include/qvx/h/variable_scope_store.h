@@ -204,6 +204,9 @@ class VariableScopeStore {
     /// Writes everything, or takes back what it wrote when a write fails.
     bool saveWhole();
     bool saveScopes();
+    /// The scopes as they are saved: those of one name are one, as the next load reads them, where a caller renamed
+    /// one to another's name; a deleted scope stays apart.
+    std::vector<ScopeRecord> scopesToSave() const;
     bool saveScope(const ScopeRecord& scope, int number, const ScopeContents& contents);
     /// The number a record of `scope`, saved under `number`, read from the scope `scopeRead`, is written under.
     int numberToWrite(const ScopeRecord& scope, int number, std::optional<int> scopeRead) const;
