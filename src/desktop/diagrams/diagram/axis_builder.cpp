@@ -239,6 +239,10 @@ std::vector<TickValue> AxisBuilder::computeTickValues(const QSharedPointer<Axis>
             const float value = std::clamp(std::fabs(v) <= zero_slack ? 0.0f : static_cast<float>(v), g, max);
             if (result.empty() || result.back().value != value)
                 result.push_back({value, true});
+            // Every step past the end would only repeat its tick: a step finer than the end's slack, which is a
+            // tolerance at the least, would walk on for slack / step rounds.
+            if (v >= high)
+                break;
         }
     }
     for (const TickValue& appended : axis_.appendedTicks)

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
+#include "../../input/tests/library/growth_timing.h"
 #include "diagram/axis_builder.h"
 #include "qvx/g/testkit/recording_draw.h"
 
@@ -210,6 +212,26 @@ TEST(TickValues, KeepTheirEndsAndTheirTicksBesideZeroAtAnyCountAndSize) {
                         std::max(rounding, 1e-5 * row.decimalStep))
                 << index;
     }
+}
+
+// A range finer than the tolerance is walked through, not on past its end: the end's slack, a tolerance at the
+// least, held the walk on for slack / step rounds that only repeated the last tick (for values of some 1e-17, as a
+// graph of roundings shows, minutes of them).
+TEST(TickValues, WalkARangeFinerThanTheToleranceOnlyToItsEnd) {
+    const auto seconds = [](float scale) {
+        AxisFixture f(-1 * scale, 2 * scale);
+        std::vector<float> ticks;
+        const auto start = std::chrono::steady_clock::now();
+        for (int round = 0; round < 20; ++round)
+            ticks = f.ticks(QVX_G_Axis::ValueStep, QVX_G_Axis::MultipleOfStep, 0.1f * scale);
+        const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(ticks.size(), 31U) << scale;
+        EXPECT_EQ(ticks.front(), -1 * scale);
+        EXPECT_EQ(ticks.back(), 2 * scale);
+        return taken.count();
+    };
+    const double ratio = qvx::h::testing::medianTimeRatio([&] { return seconds(1e-12f); }, [&] { return seconds(1); }, 5);
+    EXPECT_LT(ratio, 20) << "ticks of 1e-12 against ticks of 1";
 }
 
 TEST(TickValues, MergeAppendedValuesAndKeepEqualOnes) {
