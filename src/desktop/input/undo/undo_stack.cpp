@@ -3,7 +3,6 @@
 #include <qvx/q/databases.h>
 
 #include <algorithm>
-#include <ranges>
 #include <utility>
 
 #include "qvx/h/undo_redo.h"
@@ -100,11 +99,12 @@ void QVX_H_UndoRedoStack::clear() {
     redo_list_.clear();
 }
 
-// Within each group of `commands` (oldest first), the first command left takes the mark of a group's first.
+// Within each group of the commands from `oldest` to `end`, the first command left takes the mark of a group's first.
 template <typename OldestFirst>
-void QVX_H_UndoRedoStack::passFirstMarks(OldestFirst&& commands) {
+void QVX_H_UndoRedoStack::passFirstMarks(OldestFirst oldest, OldestFirst end) {
     bool pass = false;
-    for (auto& command : commands) {
+    for (; oldest != end; ++oldest) {
+        const auto& command = *oldest;
         if (command->outlived()) {
             pass = pass || command->isFirst();
             continue;
@@ -133,8 +133,8 @@ void QVX_H_UndoRedoStack::dropOutlived() {
         redo_list_.clear();
     }
     // The undone commands lie newest first within each group.
-    passFirstMarks(undo_list_);
-    passFirstMarks(redo_list_ | std::views::reverse);
+    passFirstMarks(undo_list_.begin(), undo_list_.end());
+    passFirstMarks(redo_list_.rbegin(), redo_list_.rend());
     std::erase_if(undo_list_, commandOutlived);
     std::erase_if(redo_list_, commandOutlived);
     emit commandsDropped();
@@ -151,10 +151,11 @@ bool QVX_H_UndoRedoStack::canRedo() const {
 // A group is named by the oldest of its commands that can still act, as it is once the others are dropped; a group
 // of none has no name.
 template <typename OldestFirst>
-QStringList QVX_H_UndoRedoStack::groupTexts(OldestFirst&& commands, bool undo_side) {
+QStringList QVX_H_UndoRedoStack::groupTexts(OldestFirst oldest, OldestFirst end, bool undo_side) {
     QStringList texts;
     bool named = true;
-    for (const auto& command : commands) {
+    for (; oldest != end; ++oldest) {
+        const auto& command = *oldest;
         named = named && !command->isFirst();
         if (!named && !command->outlived()) {
             texts << (undo_side ? command->textUndo() : command->textRedo());
@@ -165,14 +166,15 @@ QStringList QVX_H_UndoRedoStack::groupTexts(OldestFirst&& commands, bool undo_si
 }
 
 QStringList QVX_H_UndoRedoStack::undoTexts(int count) const {
-    QStringList oldest_first = groupTexts(undo_list_, true);
+    QStringList oldest_first = groupTexts(undo_list_.begin(), undo_list_.end(), true);
     std::reverse(oldest_first.begin(), oldest_first.end());
     return oldest_first.mid(0, std::max(count, 0));
 }
 
 QStringList QVX_H_UndoRedoStack::redoTexts(int count) const {
-    // The undone commands lie newest first within each group, the group undone last at the end.
-    return groupTexts(redo_list_ | std::views::reverse, false).mid(0, std::max(count, 0));
+    // The undone commands lie newest first within each group, the group undone last at the end. Not
+    // std::views::reverse: clang 14 cannot instantiate its view over GCC 12's library.
+    return groupTexts(redo_list_.rbegin(), redo_list_.rend(), false).mid(0, std::max(count, 0));
 }
 
 // A group is undone from its newest command to its first, and redone in the order it was first executed.

@@ -113,9 +113,9 @@ class QVX_H_UndoRedoStack : public QObject {
     void undoStep();
     void redoStep();
     template <typename OldestFirst>
-    static QStringList groupTexts(OldestFirst&& commands, bool undo_side);
+    static QStringList groupTexts(OldestFirst oldest, OldestFirst end, bool undo_side);
     template <typename OldestFirst>
-    static void passFirstMarks(OldestFirst&& commands);
+    static void passFirstMarks(OldestFirst oldest, OldestFirst end);
     bool openGroupOutlived() const;
 
     Commands undo_list_;
