@@ -858,7 +858,8 @@ TEST_F(VariablesFile, OfAScopeRenamedToAnothersNameAreSavedAsOne) {
         for (const int number : {1, 3, 5}) {
             double value = 0;
             int unit = 0;
-            EXPECT_EQ(qvx_var_getValue(number, name, 0, &value, &unit) == 0, number == scope) << name << " in " << number;
+            EXPECT_EQ(qvx_var_getValue(number, name, 0, &value, &unit) == 0, number == scope)
+                << name << " in " << number;
         }
     }
     EXPECT_EQ(again.lists().size(), 1U);
