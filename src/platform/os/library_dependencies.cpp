@@ -3,7 +3,6 @@
 #include <dlfcn.h>
 #include <elf.h>
 #include <link.h>
-#include <sys/auxv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -162,14 +161,12 @@ std::optional<std::string> system_library_folder() {
 }
 
 // What the loader puts for its variable `name` in a search folder: "$ORIGIN" is `origin`, "$PLATFORM" the machine's
-// kind as the kernel tells it the program, "$LIB" the system's folder for libraries of this kind.
+// kind as the loader takes it, "$LIB" the system's folder for libraries of this kind.
 std::optional<std::string> variable_value(std::string_view name, const std::filesystem::path& origin) {
     if (name == "ORIGIN")
         return origin.string();
-    if (name == "PLATFORM") {
-        const auto* platform = reinterpret_cast<const char*>(::getauxval(AT_PLATFORM));
-        return platform != nullptr ? std::optional<std::string>(platform) : std::nullopt;
-    }
+    if (name == "PLATFORM")
+        return loader_platform();
     if (name == "LIB") {
         static const std::optional<std::string> folder = system_library_folder();
         return folder;
@@ -298,18 +295,6 @@ bool loader_takes(const std::filesystem::path& file) {
     return header && is_elf64_library_header(*header);
 }
 
-// LD_LIBRARY_PATH as the process started with it: the loader reads it once, at the start, and a later change of the
-// environment changes nothing of its search.
-std::string startup_library_path() {
-    constexpr std::string_view key = "LD_LIBRARY_PATH=";
-    std::ifstream environment("/proc/self/environ", std::ios::binary);
-    for (std::string entry; std::getline(environment, entry, '\0');) {
-        if (entry.starts_with(key))
-            return entry.substr(key.size());
-    }
-    return {};
-}
-
 // The folders in which the loader looks for the libraries that `library` needs or asks for, in its order.
 // Without `names` (a library that could not be read) only LD_LIBRARY_PATH is searched.
 std::vector<std::filesystem::path> search_folders(const std::filesystem::path& library, const DynamicNames* names) {
@@ -320,8 +305,8 @@ std::vector<std::filesystem::path> search_folders(const std::filesystem::path& l
     if (names && names->rpath && !names->runpath)
         add_folders(folders, names->at(*names->rpath), origin);
     // There "$ORIGIN" is the program's folder, whichever library asks.
-    if (const std::string environment = startup_library_path(); !environment.empty())
-        add_folders(folders, environment, qvx::os::executable_path().parent_path());
+    if (const auto environment = startup_variable("LD_LIBRARY_PATH"); environment && !environment->empty())
+        add_folders(folders, *environment, qvx::os::executable_path().parent_path());
     if (names && names->runpath)
         add_folders(folders, names->at(*names->runpath), origin);
     return folders;

@@ -11,11 +11,17 @@
 #include <algorithm>
 #include <csignal>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <sstream>
+#include <string_view>
+#include <utility>
 
+#include "../loader_subfolders.h"
 #include "child_helpers.h"
 #include "qvx/os/paths.h"
 
@@ -23,6 +29,32 @@ namespace qvx::os {
 namespace {
 
 using testing::fresh_folder;
+
+// The process's environment for one test made of this one's without the loader's variables and `entries` after it,
+// each as it stands, a name given twice twice.
+class ScopedEnvironment {
+  public:
+    explicit ScopedEnvironment(const std::vector<std::string>& entries) : old_(environ) {
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string_view text(*entry);
+            if (!text.starts_with("LD_") && !text.starts_with("GLIBC_TUNABLES="))
+                entries_.emplace_back(text);
+        }
+        entries_.insert(entries_.end(), entries.begin(), entries.end());
+        for (std::string& entry : entries_)
+            pointers_.push_back(entry.data());
+        pointers_.push_back(nullptr);
+        environ = pointers_.data();
+    }
+    ~ScopedEnvironment() { environ = old_; }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+  private:
+    char** old_;
+    std::vector<std::string> entries_;
+    std::vector<char*> pointers_;
+};
 
 // This test program: a 64-bit ELF file laid out as any library is.
 std::string own_image() {
@@ -354,6 +386,130 @@ TEST(LibraryLayout, TellsOfACopyCutShortInTheSubfoldersTheLoaderSearchesFirst) {
         }
     }
     EXPECT_GT(searched, 0) << "the loader searched none of the subfolders";
+}
+
+// The loader tells the subfolders it searches in each folder of LD_LIBRARY_PATH; the list the check searches is the
+// same, in the same order, whichever mask of capability names the process started with.
+TEST(LibraryLayout, SearchesTheSubfoldersTheLoaderOfThisProcessTells) {
+    if (const auto arguments = qvx::testing::child_arguments()) {
+        const std::string folder = arguments->at(0);
+        std::istringstream told(testing::file_text(folder + "/loader." + std::to_string(::getpid())));
+        for (std::string line; std::getline(told, line);) {
+            const auto start = line.find("search path=" + folder + "/");
+            if (start == std::string::npos)
+                continue;
+            std::vector<std::string> searched;
+            std::istringstream path(line.substr(start + 12, line.find_first_of(" \t", start + 12) - start - 12));
+            for (std::string entry; std::getline(path, entry, ':');) {
+                entry = entry.size() > folder.size() ? entry.substr(folder.size() + 1) : "";
+                if (std::ranges::find(searched, entry) == searched.end())
+                    searched.push_back(entry);
+            }
+            std::string list;
+            for (const std::string& subfolder : detail::loader_subfolders())
+                list += subfolder + ":";
+            std::string loader;
+            for (const std::string& subfolder : searched)
+                loader += subfolder + ":";
+            std::fprintf(stderr, "the check searches %s\nthe loader searches %s\n", list.c_str(), loader.c_str());
+            _exit(searched == detail::loader_subfolders() ? 0 : 1);
+        }
+        _exit(2);
+    }
+    const std::vector<std::string> starts[] = {
+        {},
+        {"LD_HWCAP_MASK=0"},
+        {"LD_HWCAP_MASK=0x2"},
+        {"LD_HWCAP_MASK=6", "GLIBC_TUNABLES=glibc.malloc.check=0:glibc.cpu.hwcap_mask=0"},
+        {"GLIBC_TUNABLES=glibc.cpu.hwcap_mask=0:glibc.cpu.hwcap_mask=2", "LD_HWCAP_MASK=0"},
+        {"GLIBC_TUNABLES=glibc.cpu.hwcap_mask=0", "GLIBC_TUNABLES=glibc.cpu.hwcap_mask=2"},
+        {"GLIBC_TUNABLES=glibc.cpu.hwcap_mask=2", "LD_HWCAP_MASK=6", "GLIBC_TUNABLES=glibc.malloc.check=0:glibc.cpu.hwcap_mask=0"},
+        {"LD_HWCAP_MASK=0", "LD_HWCAP_MASK=6"},
+        {"LD_HWCAP_MASK=6", "LD_HWCAP_MASK=0"},
+    };
+    for (const std::vector<std::string>& start : starts) {
+        const auto folder = fresh_folder();
+        std::vector<std::string> entries = start;
+        entries.push_back("LD_LIBRARY_PATH=" + folder.string());
+        entries.emplace_back("LD_DEBUG=libs");
+        entries.push_back("LD_DEBUG_OUTPUT=" + (folder / "loader").string());
+        std::string trace;
+        for (const std::string& entry : entries)
+            trace += entry + " ";
+        SCOPED_TRACE(trace);
+        const ScopedEnvironment environment(entries);
+        const pid_t child = qvx::testing::start_child({folder.string()});
+        EXPECT_EQ(qvx::testing::exit_code_of(child, "the comparison with the loader's search"), 0);
+    }
+}
+
+// Given twice at the start, LD_LIBRARY_PATH is read by the loader as its last entry says.
+TEST(LibraryLayout, ReadsLibraryPathGivenTwiceAsTheLoaderDoes) {
+    const std::string name = std::filesystem::path(QVX_NEEDED_LIBRARY).filename().string();
+    if (const auto arguments = qvx::testing::child_arguments())
+        _exit(library_layout_fault(arguments->at(0)) == "it needs " + name + ", which is cut short" ? 0 : 1);
+    const auto folder = fresh_folder();
+    const std::filesystem::path needing = folder / std::filesystem::path(QVX_NEEDING_LIBRARY).filename();
+    std::filesystem::copy_file(QVX_NEEDING_LIBRARY, needing);
+    std::filesystem::create_directory(folder / "path");
+    std::ifstream whole_needed(QVX_NEEDED_LIBRARY, std::ios::binary);
+    const std::string image{std::istreambuf_iterator<char>(whole_needed), std::istreambuf_iterator<char>()};
+    written(folder / "path" / name, image.substr(0, image.size() / 2));
+    const ScopedEnvironment environment({"LD_LIBRARY_PATH=" + (folder / "elsewhere").string(),
+                                         "LD_LIBRARY_PATH=" + (folder / "path").string()});
+    const pid_t child = qvx::testing::start_child({needing.string()});
+    EXPECT_EQ(qvx::testing::exit_code_of(child, "the check"), 0);
+}
+
+// On other processors the loader names further subfolders: on the named maker's, a model ("haswell", "xeon_phi"),
+// which it also puts for "$PLATFORM", and the capability "avx512_1", each only as the mask leaves it.
+TEST(LibraryLayout, NamesTheSubfoldersOfOtherProcessorsAsTheLoaderDoes) {
+    const std::set<std::string> v3{"CMPXCHG16B", "LAHF64_SAHF64", "POPCNT", "SSE3", "SSE4_1", "SSE4_2", "SSSE3",
+                                   "AVX", "AVX2", "BMI1", "BMI2", "F16C", "FMA", "LZCNT", "MOVBE", "OSXSAVE"};
+    std::set<std::string> v4 = v3;
+    v4.insert({"AVX512F", "AVX512BW", "AVX512CD", "AVX512DQ", "AVX512VL"});
+    std::set<std::string> many_core = v3;
+    many_core.insert({"AVX512F", "AVX512CD", "AVX512ER", "AVX512PF"});
+    std::set<std::string> many_core_without_prefetch = many_core;
+    many_core_without_prefetch.erase("AVX512PF");
+    const std::set<std::string> v2{"CMPXCHG16B", "LAHF64_SAHF64", "POPCNT", "SSE3", "SSE4_1", "SSE4_2", "SSSE3"};
+    const std::string h3 = "glibc-hwcaps/x86-64-v3", h2 = "glibc-hwcaps/x86-64-v2", h4 = "glibc-hwcaps/x86-64-v4";
+    struct Case {
+        const char* what;
+        detail::LoaderProcessor processor;
+        std::optional<std::string> platform;
+        std::vector<std::string> subfolders;
+    };
+    const Case cases[] = {
+        {"named maker, AVX2 generation", {true, v3, "x86_64"}, "haswell",
+         {h3, h2, "tls/haswell/x86_64", "tls/haswell", "tls/x86_64", "tls", "haswell/x86_64", "haswell", "x86_64",
+          ""}},
+        {"named maker, AVX-512", {true, v4, "x86_64"}, "haswell",
+         {h4, h3, h2, "tls/haswell/avx512_1/x86_64", "tls/haswell/avx512_1", "tls/haswell/x86_64", "tls/haswell",
+          "tls/avx512_1/x86_64", "tls/avx512_1", "tls/x86_64", "tls", "haswell/avx512_1/x86_64", "haswell/avx512_1",
+          "haswell/x86_64", "haswell", "avx512_1/x86_64", "avx512_1", "x86_64", ""}},
+        {"named maker, AVX-512 masked to x86_64", {true, v4, "x86_64", 0b010}, "haswell",
+         {h4, h3, h2, "tls/haswell/x86_64", "tls/haswell", "tls/x86_64", "tls", "haswell/x86_64", "haswell", "x86_64",
+          ""}},
+        {"named maker, many cores", {true, many_core, "x86_64"}, "xeon_phi",
+         {h3, h2, "tls/xeon_phi/x86_64", "tls/xeon_phi", "tls/x86_64", "tls", "xeon_phi/x86_64", "xeon_phi",
+          "x86_64", ""}},
+        {"named maker, many cores without prefetch", {true, many_core_without_prefetch, "x86_64"}, "haswell",
+         {h3, h2, "tls/haswell/x86_64", "tls/haswell", "tls/x86_64", "tls", "haswell/x86_64", "haswell", "x86_64",
+          ""}},
+        {"named maker, older", {true, v2, "x86_64"}, "x86_64",
+         {h2, "tls/x86_64/x86_64", "tls/x86_64", "tls", "x86_64/x86_64", "x86_64", ""}},
+        {"another maker, AVX-512", {false, v4, "x86_64"}, "x86_64",
+         {h4, h3, h2, "tls/x86_64/x86_64", "tls/x86_64", "tls", "x86_64/x86_64", "x86_64", ""}},
+        {"another maker, masked", {false, v4, "x86_64", 0}, "x86_64", {h4, h3, h2, "tls/x86_64", "tls", "x86_64", ""}},
+        {"no kernel word, nothing met", {false, {}, std::nullopt}, std::nullopt,
+         {"tls/x86_64", "tls", "x86_64", ""}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        EXPECT_EQ(detail::loader_platform(test.processor), test.platform);
+        EXPECT_EQ(detail::loader_subfolders(test.processor), test.subfolders);
+    }
 }
 
 }  // namespace
