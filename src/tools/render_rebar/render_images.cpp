@@ -84,9 +84,13 @@ FolderImages process_folder(const Renderer& renderer, const fs::path& folder) {
 }
 
 // Two decimals, with "." whatever the process's locale, rounded half away from zero as the value was written:
-// 0.725 shows as 0.73, though its double lies a hair below.
+// 0.725 shows as 0.73, though its double lies a hair below. A value that rounds to zero shows as "0.00" whatever its
+// sign, as the hook angles show "0".
 std::string fixed2(double value) {
-    return qvx::units::fixed_decimal_text(value, 2);
+    std::string text = qvx::units::fixed_decimal_text(value, 2);
+    if (text.starts_with('-') && text.find_first_not_of("-0.") == std::string::npos)
+        text.erase(0, 1);
+    return text;
 }
 
 void write_hook(std::ostream& out, const Hook& hook, const char* where) {
