@@ -1,6 +1,7 @@
 #include <qvx/html/escape.h>
 #include <qvx/log/record.h>
 #include <qvx/model/cad/create_pixmap.h>
+#include <qvx/model/cad/picture_support.h>
 #include <qvx/tools/model_server_launcher.h>
 #include <qvx/units/decimal_text.h>
 
@@ -61,6 +62,18 @@ Renderer make_renderer() {
     return renderer;
 }
 
+// The shape script a bar's picture was looked for in, as a bar with nothing to draw tells it.
+std::string shape_script_told(const Renderer& renderer, const Rebar& bar) {
+    const std::string code = bar.shape_code.has_value() ? *bar.shape_code : std::string();
+    const auto script = qvx::model::cad::script_path(renderer.code_folder, "shapes", code);
+    if (!script)
+        return "no shape script can be named for the shape code \"" + code + "\"";
+    std::ostringstream told;
+    std::error_code error;
+    told << (fs::is_regular_file(*script, error) ? "shape script " : "no shape script ") << *script;
+    return told.str();
+}
+
 FolderImages process_folder(const Renderer& renderer, const fs::path& folder) {
     FolderImages images{folder, {}};
     for (const auto& entry : fs::directory_iterator(folder)) {
@@ -72,7 +85,8 @@ FolderImages process_folder(const Renderer& renderer, const fs::path& folder) {
             qvx::model::cad::create_pixmap(file.bar, renderer.code_folder, renderer.image_options, renderer.formats);
         const fs::path image = folder / file.image_name;
         if (bytes.empty()) {
-            QVX_LOG(2) << "Nothing to draw for " << entry.path() << "; no picture.";
+            QVX_LOG(2) << "Nothing to draw for " << entry.path() << " (" << shape_script_told(renderer, file.bar)
+                       << "); no picture.";
             std::error_code ignored;
             fs::remove(image, ignored);
         } else {

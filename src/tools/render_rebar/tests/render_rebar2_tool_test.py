@@ -153,6 +153,9 @@ def check_undrawable_bars_and_escaping(folder, samples):
     result = run("images", "-d", folder)
     assert result.returncode == 0, result.stderr
     assert "Nothing to draw" in result.stderr and "<x>.json" in result.stderr, result.stderr
+    # The script looked for is named, so that a missing one can be told from one that drew nothing.
+    shapes = os.path.join(os.path.dirname(TOOL), "data", "cad", "schedule", "codes", "iso", "shapes")
+    assert 'no shape script "%s"' % os.path.join(shapes, "<zz>.lua") in result.stderr, result.stderr
     assert not os.path.exists(os.path.join(tree, "<x>.png"))
     assert os.path.getsize(os.path.join(tree, "y'q.png")) > 100
     with open(os.path.join(folder, "rebar-report.html"), "rb") as report:
