@@ -14,6 +14,7 @@
 #include <chrono>
 #include <exception>
 #include <ios>
+#include <limits>
 #include <streambuf>
 #include <string>
 #include <system_error>
@@ -198,8 +199,12 @@ void LineStartingFileBackend::write_to(const std::filesystem::path& file) {
     set_file_name_pattern(chosen_file_.open(file));
 }
 
+// A pipe is never rotated: the library would open it again by its name, waiting for a reader, and a pipe holds no
+// size to keep small.
 void LineStartingFileBackend::write_to_pipe(const std::filesystem::path& pipe) {
     pipe_ = pipe;
+    set_rotation_size(std::numeric_limits<std::uintmax_t>::max());
+    set_time_based_rotation(time_based_rotation_predicate());
     reach_the_pipes_reader();
 }
 

@@ -35,6 +35,7 @@ class LineStartingFileBackend : public boost::log::sinks::text_file_backend {
 
     /// Writes to the named pipe `pipe` without ever waiting for a reader: while it has none, records are lost, and
     /// each record looks for one again. A reader that goes away costs the record being written, not the program.
+    /// The pipe is not rotated, by size or by time.
     void write_to_pipe(const std::filesystem::path& pipe);
 
     /// Writes to the numbered files that `files` makes, in place of the library's own counter, and moves on to the

@@ -107,6 +107,22 @@ void log_past_the_rotation_size() {
     qvx::log::stop();
 }
 
+// Logs 20 records of 100 KB to the rotating name QVX_LOG_CHILD_NAME, then waits until the file named by
+// QVX_LOG_CHILD_GO exists and logs 10 more, the first of which would pass the rotation size.
+void rotate_when_told() {
+    qvx::log::set_log_filename(std::getenv("QVX_LOG_CHILD_NAME"));
+    qvx::log::enable_log_rotation();
+    const std::string text(100'000, 'r');
+    for (int record = 0; record < 20; ++record)
+        QVX_LOG(0) << record << text;
+    const std::filesystem::path go = std::getenv("QVX_LOG_CHILD_GO");
+    while (!std::filesystem::exists(go))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int record = 20; record < 30; ++record)
+        QVX_LOG(0) << record << text;
+    qvx::log::stop();
+}
+
 constexpr int thread_count = 4;
 constexpr int records_per_thread = 250;
 
@@ -467,6 +483,7 @@ const std::map<std::string, std::function<void()>> scenarios = {
     {"rotation", log_with_rotation},
     {"rotation-thrice", log_thrice_with_rotation},
     {"rotation-past-the-size", log_past_the_rotation_size},
+    {"rotation-when-told", rotate_when_told},
     {"threads", [] { log_from_threads(); }},
     {"threads-with-4-kib", [] { log_from_threads(std::string(4096, 'x')); }},
     {"threads-when-told", log_from_threads_when_told},

@@ -573,6 +573,36 @@ TEST_F(LogTest, ANamedPipeUnderTheLogsNameNeitherHoldsUpNorEndsTheRun) {
     }
 }
 
+// A named pipe at a rotating log's chosen name is never rotated: a reader that goes away just before the record that
+// would pass the rotation size does not leave the run waiting for a new one.
+TEST_F(LogTest, ANamedPipeAtARotatingNameIsNotRotatedAfterItsReaderWent) {
+    const fs::path pipe = temp_folder() / "pipe.log";
+    const fs::path go = folder_ / "go";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    auto child = qvx::os::Process::start(
+        {child_program.string(), (folder_ / "stderr.txt").string(), "rotation-when-told"},
+        {.environment = {{"TEMP", temp_folder().string()}, {"QVX_LOG_CHILD_NAME", "pipe.log"},
+                         {"QVX_LOG_CHILD_GO", go.string()}}});
+    std::string read;
+    {
+        const qvx::testing::Waiting waiting("the first 20 records in the pipe");
+        char buffer[65536];
+        while (std::ranges::count(read, '\n') < 20) {
+            const ssize_t got = ::read(reader, buffer, sizeof buffer);
+            if (got > 0)
+                read.append(buffer, static_cast<std::size_t>(got));
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    ::close(reader);
+    std::ofstream{go};
+    const qvx::testing::Waiting waiting("the run whose pipe's reader went before the rotation size");
+    EXPECT_EQ(child.wait(), 0);
+}
+
 // A console that is a pipe into a program that ended, as a run's standard error piped into "head" is, loses the
 // records written after, and the program goes on to its end.
 TEST_F(LogTest, AConsoleWhoseReaderHasGoneLosesTheRecordsAndTheProgramGoesOn) {
