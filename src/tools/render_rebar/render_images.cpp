@@ -1,15 +1,20 @@
+#include <fcntl.h>
 #include <qvx/html/escape.h>
 #include <qvx/log/record.h>
 #include <qvx/model/cad/create_pixmap.h>
 #include <qvx/model/cad/picture_support.h>
 #include <qvx/tools/model_server_launcher.h>
 #include <qvx/units/decimal_text.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <tuple>
 #include <vector>
 
@@ -157,21 +162,41 @@ void write_report(const fs::path& root, std::vector<FolderImages>& folders) {
     write_file(root / "rebar-report.html", out.str());
 }
 
+// Why the shape script `script` cannot be opened for reading; nothing where it can.
+std::optional<std::string> why_unreadable(const fs::path& script) {
+    const int descriptor = ::open(script.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::error_code(errno, std::generic_category()).message();
+    ::close(descriptor);
+    return std::nullopt;
+}
+
 // Without its shape scripts the renderer draws nothing for any bar: a run would end as a success with a report of
-// pictures that were never made. A folder that cannot be listed or holds no script is as good as none.
+// pictures that were never made. A folder that cannot be looked at or listed, holds no script, or only scripts that
+// cannot be read, is as good as none.
 void require_shape_scripts(const fs::path& shapes) {
-    if (!fs::is_directory(shapes))
-        throw std::runtime_error("The shape scripts are missing: " + shapes.string() + " is no folder.");
     std::error_code error;
-    fs::directory_iterator entries(shapes, error);
+    const fs::file_status status = fs::status(shapes, error);
+    if (status.type() == fs::file_type::none)
+        throw std::runtime_error("The shape scripts cannot be read: " + shapes.string() + ": " + error.message());
+    if (!fs::is_directory(status))
+        throw std::runtime_error("The shape scripts are missing: " + shapes.string() + " is no folder.");
+    std::optional<std::string> refused;  // the first script that cannot be read, and why
+    for (fs::directory_iterator entry(shapes, error), end; !error && entry != end; entry.increment(error)) {
+        std::error_code ignored;
+        if (entry->path().extension() != ".lua" || !entry->is_regular_file(ignored))
+            continue;
+        const auto why = why_unreadable(entry->path());
+        if (!why)
+            return;
+        if (!refused)
+            refused = entry->path().string() + ": " + *why;
+    }
     if (error)
         throw std::runtime_error("The shape scripts cannot be read: " + shapes.string() + ": " + error.message());
-    const bool any = std::any_of(fs::begin(entries), fs::end(entries), [](const fs::directory_entry& entry) {
-        std::error_code ignored;
-        return entry.path().extension() == ".lua" && entry.is_regular_file(ignored);
-    });
-    if (!any)
-        throw std::runtime_error("The shape scripts are missing: " + shapes.string() + " holds none.");
+    if (refused)
+        throw std::runtime_error("The shape scripts cannot be read: " + *refused);
+    throw std::runtime_error("The shape scripts are missing: " + shapes.string() + " holds none.");
 }
 
 }  // namespace

@@ -278,16 +278,25 @@ def check_missing_shape_scripts(folder):
     os.makedirs(os.path.join(shapes, "13.lua"))
     with open(os.path.join(shapes, "README"), "w") as note:
         note.write("scripts go here")
-    cases = [("", "The shape scripts are missing: " + shapes + " holds none.")]
+    # Scripts that this user cannot read are as good as none too, and so is a folder that cannot be looked at.
+    script = os.path.join(shapes, "11.lua")
+    iso = os.path.dirname(shapes)
+    cases = [("", None, "The shape scripts are missing: " + shapes + " holds none.")]
     if os.geteuid() != 0:
-        cases.append(("000", "The shape scripts cannot be read: " + shapes + ": Permission denied"))
-    for mode, told in cases:
-        if mode:
-            os.chmod(shapes, 0)
+        cases += [(shapes, 0, "The shape scripts cannot be read: " + shapes + ": Permission denied"),
+                  (script, 0o644, "The shape scripts cannot be read: " + script + ": Permission denied"),
+                  (iso, 0, "The shape scripts cannot be read: " + shapes + ": Permission denied")]
+    for name, mode, told in cases:
+        if name:
+            if mode:
+                with open(name, "w") as unreadable:
+                    unreadable.write("-- a script")
+            os.chmod(name, 0)
         result = subprocess.run([copy, "images", "-d", out], capture_output=True, text=True, encoding="latin-1",
                                 env=environment, timeout=120)
-        os.chmod(shapes, 0o755)
-        assert result.returncode == 1 and told in result.stderr, (mode, result.stderr)
+        if name:
+            os.chmod(name, mode or 0o755)
+        assert result.returncode == 1 and told in result.stderr, (name, result.stderr)
         assert "Nothing to draw" not in result.stderr, result.stderr
         assert not os.path.exists(os.path.join(out, "rebar-report.html"))
 
