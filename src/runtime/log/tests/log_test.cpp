@@ -20,6 +20,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iomanip>
 #include <map>
 #include <optional>
@@ -53,6 +54,20 @@ std::string read_file(const fs::path& file) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// What the pipe end `reader`, opened without blocking, gives until what it gave has `enough`.
+std::string read_until(int reader, const std::function<bool(const std::string&)>& enough) {
+    std::string read;
+    char buffer[65536];
+    while (!enough(read)) {
+        const ssize_t got = ::read(reader, buffer, sizeof buffer);
+        if (got > 0)
+            read.append(buffer, static_cast<std::size_t>(got));
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return read;
 }
 
 // Splits at "\n"; the text must end in one.
@@ -585,17 +600,9 @@ TEST_F(LogTest, ANamedPipeAtARotatingNameIsNotRotatedAfterItsReaderWent) {
         {child_program.string(), (folder_ / "stderr.txt").string(), "rotation-when-told"},
         {.environment = {{"TEMP", temp_folder().string()}, {"QVX_LOG_CHILD_NAME", "pipe.log"},
                          {"QVX_LOG_CHILD_GO", go.string()}}});
-    std::string read;
     {
         const qvx::testing::Waiting waiting("the first 20 records in the pipe");
-        char buffer[65536];
-        while (std::ranges::count(read, '\n') < 20) {
-            const ssize_t got = ::read(reader, buffer, sizeof buffer);
-            if (got > 0)
-                read.append(buffer, static_cast<std::size_t>(got));
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        read_until(reader, [](const std::string& read) { return std::ranges::count(read, '\n') >= 20; });
     }
     ::close(reader);
     std::ofstream{go};
@@ -612,15 +619,7 @@ TEST_F(LogTest, AConsoleWhoseReaderHasGoneLosesTheRecordsAndTheProgramGoesOn) {
     ASSERT_GE(reader, 0);
     auto child = qvx::os::Process::start({child_program.string(), pipe.string(), "much-to-the-console"},
                                          {.environment = {{"TEMP", temp_folder().string()}}});
-    std::string read;
-    char buffer[4096];
-    while (read.size() < 1000) {
-        const ssize_t got = ::read(reader, buffer, sizeof buffer);
-        if (got > 0)
-            read.append(buffer, static_cast<std::size_t>(got));
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    read_until(reader, [](const std::string& read) { return read.size() >= 1000; });
     ::close(reader);
     {
         const qvx::testing::Waiting waiting("the run whose console reader has gone");
