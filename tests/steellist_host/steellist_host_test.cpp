@@ -335,6 +335,44 @@ TEST_F(SteelListHost, NamesARunningLengthWhoseVariantsDoNotAddUpToItsMetres) {
     EXPECT_EQ(drawnTexts("own.dxf", "No BVBS record of these variants"), 2);
 }
 
+// A bar of an average length ("MIT") prints its count times that length, and its variants went to the bending machine
+// whatever their metres: 4 bars of 3 m on average in variants of 2 x 3.10 m and 2 x 3.20 m printed 12.00 m and were
+// sent as 12.6 m. Their metres must add up to the half millimetre; a bar of a length of its own keeps its variants'.
+TEST_F(SteelListHost, NamesAnAverageLengthWhoseVariantsDoNotAddUpToItsMetres) {
+    const QString variants = QStringLiteral("BGFM A3 - - 0.5 2 0.5\nVAX 2\nVAXL %1 3.1 2.1\nVAXL %2 3.2 2.2\n");
+    const auto bar = [&variants](const char* mark, int count, const char* length, const char* mode, int first,
+                                 int second) {
+        return QStringLiteral("P %1 %2 12 %3 %4\n")
+                   .arg(QLatin1String(mark))
+                   .arg(count)
+                   .arg(QLatin1String(length), QLatin1String(mode)) +
+               variants.arg(first).arg(second);
+    };
+    // 6 x 3.13324 m lies 0.56 mm under the variants' 18.8 m and 6 x 3.13342 m 0.52 mm over; 3.13326 and 3.13341 lie
+    // within the half millimetre.
+    const QString path = list("mean.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO BVBS JA\n" +
+                                              bar("1", 4, "3", "MIT", 2, 2) + bar("2", 4, "3.15", "MIT", 2, 2) +
+                                              bar("3", 6, "3.13324", "MIT", 4, 2) +
+                                              bar("4", 6, "3.13326", "mit", 4, 2) +
+                                              bar("5", 6, "3.13341", "MIT", 4, 2) +
+                                              bar("6", 6, "3.13342", "MIT", 4, 2) + bar("7", 4, "3", "", 2, 2) +
+                                              bar("8", 5, "3.15", "MIT", 2, 2));
+    const QString output = run("-kolt:26 " + catalogue, {path});
+    const QString metres = QStringLiteral(
+        "message: Position %1: the list gives it %2 bars of an average length, whose metres the pieces of its "
+        "variants do not add up to; the BVBS file has no record of it.");
+    const QString pieces = QStringLiteral(
+        "message: Position 8: the list gives it 5 bars, which the pieces of its variants do not add up to; the BVBS "
+        "file has no record of it.");
+    EXPECT_EQ(output.split('\n').filter("add up to").join('\n').toStdString(),
+              QStringList({metres.arg("1", "4"), metres.arg("3", "6"), metres.arg("6", "6"), pieces})
+                  .join('\n')
+                  .toStdString());
+    expectRecords("mean.abs", {"@p2.1@l3100@n2@", "@p2.2@l3200@n2@", "@p4.1@l3100@n4@", "@p4.2@l3200@n2@",
+                               "@p5.1@l3100@n4@", "@p5.2@l3200@n2@", "@p7.1@l3100@n2@", "@p7.2@l3200@n2@"});
+    EXPECT_EQ(drawnTexts("mean.dxf", "No BVBS record of these variants"), 4);
+}
+
 // A mount part's quantity prints to three decimals, and its halves were rounded as they lie in binary: 1.0005 printed
 // as 1.000 where 2.0015 printed as 2.002, and 1001.0005 less 1000 as 1.000. Halves are rounded up as they were
 // written, also where a difference list leaves them.

@@ -9,6 +9,7 @@
 #include "export/bvbs_record_source.h"
 #include "export/bvbs_records.h"
 #include "qvx/t/user_dialogs.h"
+#include "reader/numbers.h"
 #include "settings/string_table.h"
 
 kolt::BendingGeometry CKoltDoc::PositionGeometry(const SM_POS& position, const kolt::PictureFrame& frame) const {
@@ -33,6 +34,7 @@ constexpr int variantsNotTheRestText = 315;
 constexpr int variantsNotTheCountText = 328;
 constexpr int variantsNotTheListedCountText = 333;
 constexpr int variantsNotTheListedMetresText = 223;
+constexpr int variantsNotTheAverageText = 214;
 constexpr int unbendableVariantText = 273;
 constexpr int unbendablePositionText = 276;
 constexpr int variantNotAsDrawnText = 277;
@@ -105,8 +107,10 @@ void CKoltDoc::WriteBvbsRecord(const SM_POS& position, const kolt::BendingGeomet
         qvx_t_userDialogs().message(koltString(restInOneBarText).arg(position.mark), QVX_T_UserDialogs::Ok);
     if (records.variantsNotTheRest) {
         const bool inRunningMetres = position.lengthMode == kolt::runningMetres;
+        const bool otherMetres = kolt::variantsFit(input.position, input.variants) == kolt::VariantsFit::otherMetres;
         const int number = position.restMetres       ? variantsNotTheRestText
                            : inRunningMetres         ? variantsNotTheListedMetresText
+                           : otherMetres             ? variantsNotTheAverageText
                            : position.piecesTakenOff ? variantsNotTheCountText
                                                      : variantsNotTheListedCountText;
         const QString text = inRunningMetres ? koltString(number).arg(position.mark)

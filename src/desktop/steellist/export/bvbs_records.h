@@ -81,8 +81,7 @@ struct BvbsRecordSet {
     /// A difference list left the bar in running metres one bar of all that remains, which its shape's legs do not
     /// bend: it has no record.
     bool restInOneBar = false;
-    /// The pieces of the variants of a bar counted in pieces do not add up to its count, or those a difference list
-    /// left a bar in running metres do not add up to the metres that remain: none of its variants has a record.
+    /// The variants of the bar do not add up to it as its list prints it (`variantsFit`): none of them has a record.
     bool variantsNotTheRest = false;
 };
 

@@ -203,23 +203,30 @@ double writtenLength(const SM_POS& position) {
     return position.restMetres.value_or(writtenDecimal(position.length));
 }
 
-bool variantsAddUp(const SM_POS& position, const std::vector<VARL>& variants) {
-    const bool countedInPieces = position.lengthMode != runningMetres;
+VariantsFit variantsFit(const SM_POS& position, const std::vector<VARL>& variants) {
     if (position.variantCount <= 0)
-        return true;
+        return VariantsFit::addUp;
     const auto first = variants.begin() + position.firstVariant;
     const auto last = first + position.variantCount;
+    const bool countedInPieces = position.lengthMode != runningMetres;
     if (countedInPieces) {
         const long long pieces =
             std::accumulate(first, last, 0LL, [](long long sum, const VARL& row) { return sum + row.count; });
-        return pieces == position.count;
+        if (pieces != position.count)
+            return VariantsFit::otherPieces;
+        if (position.lengthMode != averageLength)
+            return VariantsFit::addUp;
     }
     const double metres = std::accumulate(
         first, last, 0.0, [](double sum, const VARL& row) { return sum + row.count * writtenDecimal(row.length); });
     // The list prints the bar's count times its length, as a difference list takes metres off it.
     const double listed = position.restMetres.value_or(position.count * writtenDecimal(position.length));
     constexpr double halfMillimetre = 0.0005;
-    return std::abs(metres - listed) < halfMillimetre;
+    return std::abs(metres - listed) < halfMillimetre ? VariantsFit::addUp : VariantsFit::otherMetres;
+}
+
+bool variantsAddUp(const SM_POS& position, const std::vector<VARL>& variants) {
+    return variantsFit(position, variants) == VariantsFit::addUp;
 }
 
 double storedWeight(double pieces, float perUnit, double units) {

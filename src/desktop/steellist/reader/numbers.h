@@ -44,10 +44,21 @@ double writtenDecimal(float value);
 /// The length of `position` as written: the metres a difference list left it, else its list's decimal.
 double writtenLength(const SM_POS& position);
 
-/// Whether the pieces of the variants of the bar `position`, rows of the table `variants`, add up to the bar as the
-/// list prints it: to the piece of a bar counted in pieces, and to the half millimetre of the metres of a bar in
-/// running metres, which are those a difference list left it, else its count times its length. A bar without
-/// variants adds up as it stands. The bending file sends no variant of a bar whose variants do not add up.
+/// How the variants of a bar add up to the bar as its list prints it.
+enum class VariantsFit {
+    addUp,        ///< they do, or the bar has none
+    otherPieces,  ///< the pieces of the variants of a bar counted in pieces are not its count
+    otherMetres,  ///< their metres are not those the bar's list gives
+};
+
+/// How the variants of the bar `position`, rows of the table `variants`, add up to the bar as the list prints it: a
+/// bar counted in pieces to the piece, and to the half millimetre of its count times its length where that length is
+/// their average ("MIT"); a bar in running metres to the half millimetre of its metres, which are those a difference
+/// list left it, else its count times its length.
+VariantsFit variantsFit(const SM_POS& position, const std::vector<VARL>& variants);
+
+/// Whether the variants of `position` add up to it (`variantsFit`). The bending file sends no variant of a bar whose
+/// variants do not add up.
 bool variantsAddUp(const SM_POS& position, const std::vector<VARL>& variants);
 
 /// The weight in kilograms of `pieces` pieces of `units` metres (or square metres) each, at the single-precision

@@ -19,6 +19,10 @@ constexpr int segmentCount = 20;
 /// pieces.
 constexpr int runningMetres = 2;
 
+/// The length mode "MIT" of a bar: its length is the average of its pieces', so that its count times its length gives
+/// the metres its variants add up to.
+constexpr int averageLength = 1;
+
 }  // namespace kolt
 
 /// A connecting element as a position's list prints it: the element's index and the pieces of the lines that
