@@ -600,6 +600,27 @@ TEST_F(SteelListHost, DrawsTheControlCharactersOfATextAsBlanks) {
         EXPECT_FALSE(bytes.contains(control)) << int(control);
 }
 
+// The text lists beside the list wrote the control characters of the project, plan, component, mark and grade as they
+// stood, where the bending file and the drawing write blanks: a NUL, a form feed, a SUB or an ESC went into the
+// printed list as text. They are written as blanks there too.
+TEST_F(SteelListHost, WritesTheControlCharactersOfATextAsBlanksInTheTextLists) {
+    const QString path = list("texts.klt", QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nPROJ Pa%1b\nPLNR Q%2r\n"
+                                                          "BAUT Cc%3d\nBST G%4H\nP 1%5x 2 12 3\nBGFM A1 - - 3\n")
+                                               .arg(withNul("j", "k"), QStringLiteral("\u0001s\u000Bt"),
+                                                    QStringLiteral("\u000Ce"), QStringLiteral("\u001A"),
+                                                    QStringLiteral("\u001By")));
+    run("-kolt:26 " + catalogue, {path});
+    QFile printed(folder.filePath("texts.lst"));
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(printed.readAll());
+    for (const char* shown : {"Paj kb", "Q s tr", "Cc ed", "Stahlsorte: G H"})
+        EXPECT_TRUE(text.contains(shown)) << shown << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression("^1 yx +2 +12 ", QRegularExpression::MultilineOption)))
+        << text.toStdString();
+    for (const QChar control : {QChar(0), QChar(1), QChar(0x0B), QChar(0x0C), QChar(0x1A), QChar(0x1B)})
+        EXPECT_FALSE(text.contains(control)) << control.unicode();
+}
+
 // The drawing's blocks are inserted on the layer "EinfügeLayer/InsertLayer" of the module's settings, which was
 // never taken: its key was looked for as Latin-1 letters, and every insertion stood on layer "0". A layer named with
 // characters that no drawing's name holds is written with "_" in their place, as the other layers are.

@@ -23,6 +23,7 @@
 #include "qvx/qt/file_names.h"
 #include "qvx/qt/save_file.h"
 #include "reader/record_fields.h"
+#include "reader/tokens.h"
 
 namespace {
 
@@ -189,7 +190,8 @@ void CKoltDoc::WriteTextLines(const QString& file, int enabled, const std::vecto
         return;
     }
     const QByteArray content = joinedLines(lines, [convert](const QString& line) {
-        return (convert == 1 ? withDiameterCodes(line) : line).toUtf8();
+        const QString shown = kolt::controlsAsBlanks(line);
+        return (convert == 1 ? withDiameterCodes(shown) : shown).toUtf8();
     });
     if (const auto failure = qvx_qt_saveWhole(file, utf8Mark + content))
         reportFailure(file, *failure);
@@ -207,7 +209,8 @@ void CKoltDoc::WriteTempTextLines(const QString& file, int enabled, const std::v
         return;
     }
     const QByteArray content =
-        utf8Mark + joinedLines(lines, [](const QString& line) { return withDiameterCodes(line).toUtf8(); });
+        utf8Mark +
+        joinedLines(lines, [](const QString& line) { return withDiameterCodes(kolt::controlsAsBlanks(line)).toUtf8(); });
     const std::filesystem::path target = QFile::encodeName(file).toStdString();
     try {
         const std::filesystem::path written = qvx::os::replace_own_or_write_beside(

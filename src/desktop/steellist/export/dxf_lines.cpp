@@ -3,21 +3,15 @@
 #include "export/dxf_lines.h"
 
 #include <QTextCodec>
-#include <algorithm>
 
 #include "reader/numbers.h"
+#include "reader/tokens.h"
 
 namespace {
 
 QTextCodec* narrowCodec() {
     static QTextCodec* const codec = QTextCodec::codecForName("windows-1252");
     return codec;
-}
-
-/// A control character: one of C0, DEL or C1. Written as it stands, a line break would be read as the next group
-/// code, and a SUB ends a DOS text file.
-bool isControl(QChar character) {
-    return character.category() == QChar::Other_Control;
 }
 
 }  // namespace
@@ -28,7 +22,7 @@ QByteArray dxfNarrowText(const QString& text) {
 }
 
 bool dxfNarrowHolds(QChar character) {
-    return !isControl(character) && narrowCodec()->canEncode(character);
+    return !kolt::isControlCharacter(character) && narrowCodec()->canEncode(character);
 }
 
 void DxfLines::writeCode(int code) {
@@ -38,9 +32,7 @@ void DxfLines::writeCode(int code) {
 void DxfLines::DxfWriteGroup(int code, const QString& text) {
     writeCode(code);
     // A value is one line of the file, its control characters blanks, as the bending file sends them.
-    QString line = text;
-    std::replace_if(line.begin(), line.end(), isControl, QLatin1Char(' '));
-    lines_.push_back(dxfNarrowText(line));
+    lines_.push_back(dxfNarrowText(kolt::controlsAsBlanks(text)));
 }
 
 void DxfLines::DxfWriteGroupDouble(int code, double value) {

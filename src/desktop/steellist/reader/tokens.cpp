@@ -1,5 +1,6 @@
 #include "reader/tokens.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "reader/numbers.h"
@@ -117,6 +118,15 @@ float ParseLengthOrMultiple(QString& text) {
 QString firstCharacter(const QString& text) {
     const bool twoHalves = text.size() > 1 && text.front().isHighSurrogate() && text.at(1).isLowSurrogate();
     return text.left(twoHalves ? 2 : 1);
+}
+
+bool isControlCharacter(QChar character) {
+    return character.category() == QChar::Other_Control;
+}
+
+QString controlsAsBlanks(QString text) {
+    std::replace_if(text.begin(), text.end(), isControlCharacter, blank);
+    return text;
 }
 
 void replaceDiameterCode(QString& text) {

@@ -30,6 +30,13 @@ float ParseLengthOrMultiple(QString& text);
 /// The first character of `text`, both halves of one beyond the basic plane; empty for an empty text.
 QString firstCharacter(const QString& text);
 
+/// Whether `character` is a control character: one of C0, DEL or C1. The files the list writes hold none as it
+/// stands: a line break would start another line or DXF group, a NUL ends a text for many readers, a SUB a DOS file.
+bool isControlCharacter(QChar character);
+
+/// `text` with each control character a blank, as the bending file, the drawing and the text lists write it.
+QString controlsAsBlanks(QString text);
+
 /// Replaces the drawing codes "%%c" and "%%C" by the diameter sign "Ø".
 void replaceDiameterCode(QString& text);
 
