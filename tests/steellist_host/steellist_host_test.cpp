@@ -371,6 +371,15 @@ TEST_F(SteelListHost, NamesAnAverageLengthWhoseVariantsDoNotAddUpToItsMetres) {
     expectRecords("mean.abs", {"@p2.1@l3100@n2@", "@p2.2@l3200@n2@", "@p4.1@l3100@n4@", "@p4.2@l3200@n2@",
                                "@p5.1@l3100@n4@", "@p5.2@l3200@n2@", "@p7.1@l3100@n2@", "@p7.2@l3200@n2@"});
     EXPECT_EQ(drawnTexts("mean.dxf", "No BVBS record of these variants"), 4);
+    // A difference list that takes pieces off such a bar leaves it the same average: 6 x 3.2 m in 2 x 3.0 m and
+    // 4 x 3.3 m less 4 in 1 and 3 leave 2 x 3.2 m printed, where the variants left are 6.3 m.
+    list("alt.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 4 12 3.2 MIT\nBGFM A3 - - 0.5 2 0.5\nVAX 2\n"
+                    "VAXL 1 3.0 2.1\nVAXL 3 3.3 2.1\n");
+    const QString rest = list("rest.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO BVBS JA\nP 1 6 12 3.2 MIT\n"
+                                          "BGFM A3 - - 0.5 2 0.5\nVAX 2\nVAXL 2 3.0 2.1\nVAXL 4 3.3 2.1\nDIFF alt\n");
+    EXPECT_EQ(run("-kolt:26 " + catalogue, {rest}).split('\n').filter("add up to").join('\n').toStdString(),
+              metres.arg("1", "2").toStdString());
+    EXPECT_FALSE(QFile::exists(folder.filePath("rest.abs")));
 }
 
 // A mount part's quantity prints to three decimals, and its halves were rounded as they lie in binary: 1.0005 printed
