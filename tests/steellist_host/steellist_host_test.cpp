@@ -609,20 +609,21 @@ TEST_F(SteelListHost, DrawsTheControlCharactersOfATextAsBlanks) {
         EXPECT_FALSE(bytes.contains(control)) << int(control);
 }
 
-// The text lists beside the list wrote the control characters of the project, plan, component, mark and grade as they
-// stood, where the bending file and the drawing write blanks: a NUL, a form feed, a SUB or an ESC went into the
-// printed list as text. They are written as blanks there too.
-TEST_F(SteelListHost, WritesTheControlCharactersOfATextAsBlanksInTheTextLists) {
+// The printed list, and the text lists copied from it, held the control characters of the project, plan, component,
+// mark and grade as they stood, where the bending file and the drawing write blanks: a form feed, a SUB or an ESC went
+// into the text list, and a remark's text ended at a NUL. They are printed as blanks there too.
+TEST_F(SteelListHost, PrintsTheControlCharactersOfATextAsBlanks) {
     const QString path = list("texts.klt", QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nPROJ Pa%1b\nPLNR Q%2r\n"
-                                                          "BAUT Cc%3d\nBST G%4H\nP 1%5x 2 12 3\nBGFM A1 - - 3\n")
+                                                          "BAUT Cc%3d\nBST G%4H\nP 1%5x 2 12 3\nBGFM A1 - - 3\n"
+                                                          "BEM %6\n")
                                                .arg(withNul("j", "k"), QStringLiteral("\u0001s\u000Bt"),
                                                     QStringLiteral("\u000Ce"), QStringLiteral("\u001A"),
-                                                    QStringLiteral("\u001By")));
+                                                    QStringLiteral("\u001By"), withNul("Re", "mark one")));
     run("-kolt:26 " + catalogue, {path});
     QFile printed(folder.filePath("texts.lst"));
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(printed.readAll());
-    for (const char* shown : {"Paj kb", "Q s tr", "Cc ed", "Stahlsorte: G H"})
+    for (const char* shown : {"Paj kb", "Q s tr", "Cc ed", "Stahlsorte: G H", "Re mark one"})
         EXPECT_TRUE(text.contains(shown)) << shown << "\n" << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression("^1 yx +2 +12 ", QRegularExpression::MultilineOption)))
         << text.toStdString();

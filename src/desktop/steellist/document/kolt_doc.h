@@ -126,8 +126,8 @@ class CKoltDoc : public CDocument, public SteelListContents {
 
     // Files beside the steel list.
 
-    /// Writes `lines` as UTF-8 with a byte-order mark, each ended by a line feed and its control characters
-    /// blanks; later empty lines are skipped, and `convert` writes the diameter signs as "%c". With `enabled` 0 or no lines the file is
+    /// Writes `lines` as UTF-8 with a byte-order mark, each ended by a line feed; later empty lines are
+    /// skipped, and `convert` writes the diameter signs as "%c". With `enabled` 0 or no lines the file is
     /// deleted instead. A file that cannot be written is reported and not left behind; one that is the steel list
     /// itself, as a link beside it or the list's own name can be, is reported and kept: the list is never written
     /// over nor deleted. A named pipe, socket or folder under the file's name is neither written nor deleted.

@@ -23,7 +23,6 @@
 #include "qvx/qt/file_names.h"
 #include "qvx/qt/save_file.h"
 #include "reader/record_fields.h"
-#include "reader/tokens.h"
 
 namespace {
 
@@ -190,8 +189,7 @@ void CKoltDoc::WriteTextLines(const QString& file, int enabled, const std::vecto
         return;
     }
     const QByteArray content = joinedLines(lines, [convert](const QString& line) {
-        const QString shown = kolt::controlsAsBlanks(line);
-        return (convert == 1 ? withDiameterCodes(shown) : shown).toUtf8();
+        return (convert == 1 ? withDiameterCodes(line) : line).toUtf8();
     });
     if (const auto failure = qvx_qt_saveWhole(file, utf8Mark + content))
         reportFailure(file, *failure);
@@ -209,8 +207,7 @@ void CKoltDoc::WriteTempTextLines(const QString& file, int enabled, const std::v
         return;
     }
     const QByteArray content =
-        utf8Mark +
-        joinedLines(lines, [](const QString& line) { return withDiameterCodes(kolt::controlsAsBlanks(line)).toUtf8(); });
+        utf8Mark + joinedLines(lines, [](const QString& line) { return withDiameterCodes(line).toUtf8(); });
     const std::filesystem::path target = QFile::encodeName(file).toStdString();
     try {
         const std::filesystem::path written = qvx::os::replace_own_or_write_beside(

@@ -9,8 +9,10 @@
 #include "print/core_settings.h"
 #include "qvx/project/record_fields.h"
 #include "qvx/q/c_api.h"
+#include "qvx/q/program.h"
 #include "qvx/report/c_api.h"
 #include "qvx/t/markup.h"
+#include "reader/tokens.h"
 
 namespace kolt {
 
@@ -59,8 +61,9 @@ void endInCount(LineReach& line) {
 }  // namespace
 
 void prtText(int column, const QString& text, int symbol, int attributes) {
-    lineWidths().body.put(column, text);
-    qvx_prt_text(column, text.toUtf8().constData(), symbol, 0, attributes);
+    const QString shown = controlsAsBlanks(text);
+    lineWidths().body.put(column, shown);
+    qvx_prt_text(column, shown.toUtf8().constData(), symbol, 0, attributes);
 }
 
 void prtField(const QString& text, int width) {
@@ -75,9 +78,14 @@ int fieldWidth(const QString& format) {
     return width;
 }
 
+void prtSetHeadText(int key, const QString& text) {
+    qvx::q::set_program_text(key, controlsAsBlanks(text).toStdString());
+}
+
 void prtUeberText(int column, const QString& text, int symbol, int attributes) {
-    lineWidths().heading.put(column, text);
-    qvx_prt_ueber_text(column, text.toUtf8().constData(), symbol, 0, attributes);
+    const QString shown = controlsAsBlanks(text);
+    lineWidths().heading.put(column, shown);
+    qvx_prt_ueber_text(column, shown.toUtf8().constData(), symbol, 0, attributes);
 }
 
 void prtTempClear() {
@@ -85,7 +93,7 @@ void prtTempClear() {
 }
 
 void prtTempText(int column, const QString& text, int symbol, int attributes) {
-    qvx_prt_temp_text(column, text.toUtf8().constData(), symbol, 0, attributes);
+    qvx_prt_temp_text(column, controlsAsBlanks(text).toUtf8().constData(), symbol, 0, attributes);
 }
 
 QString prtTempGetLine(int size) {

@@ -8,6 +8,9 @@ namespace kolt {
 /// The attribute that makes a printed line a title.
 inline constexpr int titleAttribute = 32;
 
+/// The texts below are printed with their control characters blanks (`controlsAsBlanks`): a NUL would end the text
+/// there, and the text lists copied from the printed lines would hold the others as they stand.
+
 /// Appends `text` to the body line from `column` (0: where it is); `symbol` 1 makes "D" the diameter sign.
 void prtText(int column, const QString& text, int symbol = 0, int attributes = 0);
 /// Appends `text`, a value formatted into a field `width` characters wide, to the body line; a value that fills its
@@ -15,6 +18,8 @@ void prtText(int column, const QString& text, int symbol = 0, int attributes = 0
 void prtField(const QString& text, int width);
 /// The width of the field that a printf format such as "%12.3f" gives; 0 for "%-8i" and formats without one.
 int fieldWidth(const QString& format);
+/// Sets program text `key`, a line of the running head that the page prints atop each page, to `text`.
+void prtSetHeadText(int key, const QString& text);
 /// Appends `text` to the heading line being built.
 void prtUeberText(int column, const QString& text, int symbol = 0, int attributes = 0);
 /// Empties the temporary line.

@@ -9,7 +9,6 @@
 #include "print/page_geometry.h"
 #include "print/print_calls.h"
 #include "qvx/q/c_api.h"
-#include "qvx/q/program.h"
 #include "qvx/report/c_api.h"
 #include "qvx/t/user_dialogs.h"
 
@@ -44,7 +43,7 @@ void CKoltDoc::printRunningHead() {
     if (lines.isEmpty())
         lines << QString();
     for (int at = 0; at < lines.size(); ++at) {
-        qvx::q::set_program_text(firstRunningHeadText + at, lines[at].toStdString());
+        kolt::prtSetHeadText(firstRunningHeadText + at, lines[at]);
         kolt::countWholeLine(lines[at]);
     }
     qvx_q_set_param(runningHeadSetting, int(lines.size()));

@@ -9,7 +9,6 @@
 #include "print/text_cells.h"
 #include "qvx/project/record_fields.h"
 #include "qvx/q/c_api.h"
-#include "qvx/q/program.h"
 #include "reader/numbers.h"
 #include "reader/shell_sort.h"
 #include "settings/text_groups.h"
@@ -29,10 +28,6 @@ enum Group { bars, meshes, spacers, groupCount };
 
 Group groupOf(int kind) {
     return kind == 300 ? meshes : kind == 350 ? spacers : bars;
-}
-
-void prtSetText(int key, const QString& text) {
-    qvx::q::set_program_text(key, text.toUtf8().toStdString());
 }
 
 void printLine(const QString& text) {
@@ -178,8 +173,8 @@ void CKoltDoc::PrintProjectTotal() {
                             QStringLiteral("  ") + qvx::project::cut(m_ProjectTexts[0], runningHeadLimit);
     const QString client = listText(m_aLanguageTexts, clientLabel) + QStringLiteral(": ") +
                            qvx::project::cut(m_OwnerTexts[0], runningHeadLimit);
-    prtSetText(firstRunningHeadText, project);
-    prtSetText(firstRunningHeadText + 1, client);
+    prtSetHeadText(firstRunningHeadText, project);
+    prtSetHeadText(firstRunningHeadText + 1, client);
     countWholeLine(project);
     countWholeLine(client);
     qvx_q_set_param(runningHeadSetting, 2);
