@@ -545,18 +545,26 @@ TEST_F(SteelListHost, NamesAGradeMeshTypeOrSegmentNameCutAtANul) {
                   .toStdString());
 }
 
-// A spacer's type, a mount part's texts, a connecting element's texts and a mesh's note went on past a NUL without a
-// word: the spacers of types T NUL x and T NUL y were listed as one of type T, and so were the mount parts, in the list
-// and in its difference list.
-TEST_F(SteelListHost, NamesEveryTextOfASpacerMountPartConnectorOrMeshCutAtANul) {
+// A spacer's type, a mount part's texts, a connecting element's texts, a mesh's note and a variant's name went on past a
+// NUL without a word: the spacers of types T NUL x and T NUL y were listed as one of type T, and so were the mount parts,
+// in the list and in its difference list.
+TEST_F(SteelListHost, NamesEveryTextOfASpacerMountPartConnectorMeshOrVariantCutAtANul) {
+    // Bar 2 of two named variants "Lo" NUL `first` and "Lo" NUL `second` of `count` bars each.
+    const auto variants = [](int count, const char* first, const char* second) {
+        return QStringLiteral("P 2 %1 12 3\nBGFM A3 - - 0.5 2 0.5\nVAX 2\n").arg(2 * count) +
+               QStringLiteral("VAXA %1 %2 3.0 2.0\nVAXA %1 %3 3.0 2.0\n")
+                   .arg(QString::number(count), withNul("Lo", first), withNul("Lo", second));
+    };
     list("alt.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nA S1 1 " + withNul("T", "q") + " 0.5\nEBT E1 1 St " +
-                        withNul("Anker", "q") + " Stahl\nP 1 1 12 3\nVERB A G " + withNul("G20", "q") + " S1\n");
+                        withNul("Anker", "q") + " Stahl\nP 1 1 12 3\nVERB A G " + withNul("G20", "q") + " S1\n" +
+                        variants(1, "q", "r"));
     const QString path = list(
         "nul.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nA S1 2 " + withNul("T", "x") + " 0.5\nA S1 3 " +
                        withNul("T", "y") + " 0.5\nEBT E1 2 " + withNul("St", "k") + " Anker " + withNul("Stahl", "v") +
                        " " + withNul("Z", "w") + "\nP 1 2 12 3\nVERB A " + withNul("G", "M") + " " +
                        withNul("G20", "x") + " " + withNul("S1", "y") + " " + withNul("4711", "z") +
-                       "\nM m 2 Q188A 2.30 5.00 B500A 0 0 " + withNul("Rand", "x") + "\nDIFF alt\n");
+                       "\nM m 2 Q188A 2.30 5.00 B500A 0 0 " + withNul("Rand", "x") + "\n" +
+                       variants(2, "ng", "wer") + "DIFF alt\n");
     const QString output = run("-kolt:26 " + catalogue, {path});
     const QString message = QStringLiteral(
         "message: Line %1: its word \"%2\" goes on past a NUL character, which ends "
@@ -565,8 +573,9 @@ TEST_F(SteelListHost, NamesEveryTextOfASpacerMountPartConnectorOrMeshCutAtANul) 
               QStringList({message.arg("3", "T"), message.arg("4", "T"), message.arg("5", "St"),
                            message.arg("5", "Stahl"), message.arg("5", "Z"), message.arg("7", "G"),
                            message.arg("7", "G20"), message.arg("7", "S1"), message.arg("7", "4711"),
-                           message.arg("8", "Rand"), message.arg("3", "T"), message.arg("4", "Anker"),
-                           message.arg("6", "G20")})
+                           message.arg("8", "Rand"), message.arg("12", "Lo"), message.arg("13", "Lo"),
+                           message.arg("3", "T"), message.arg("4", "Anker"), message.arg("6", "G20"),
+                           message.arg("10", "Lo"), message.arg("11", "Lo")})
                   .join('\n')
                   .toStdString());
 }

@@ -325,6 +325,7 @@ void DifferenceReader::mesh(QString& fields) {
 void DifferenceReader::varying(QString& fields) { doc_.ReadVaryingDimensions(fields, doc_.m_CurrentShape, varying_); }
 
 void DifferenceReader::variant(bool named, QString& fields) {
+    if (named) kolt::nameVariantFieldsCutAtNul(fields, current_.number);
     doc_.ReadVariableLengthLine(named, fields, doc_.m_CurrentShape, varying_, variant_);
     kolt::requireUsable(variant_);
     variants_.push_back(variant_);

@@ -475,11 +475,13 @@ bool KltReader::namedVariant(QString& fields) { return readVariant(true, fields)
 bool KltReader::readVariant(bool named, QString& fields) {
     SM_POS* position = lastPosition_ == Kind::bar ? currentPosition(Kind::bar) : nullptr;
     if (position != nullptr && merged(Kind::bar)) {
+        if (named) kolt::nameVariantFieldsCutAtNul(fields, lines_->lineNumber());
         addRepeatedVariant(named, fields, *position);
         return true;
     }
     BIEGEFORM* stored = storedShape();
     if (merged(Kind::bar) || position == nullptr || stored == nullptr) return true;
+    if (named) kolt::nameVariantFieldsCutAtNul(fields, lines_->lineNumber());
     doc_.ReadVariableLengthLine(named, fields, *stored, varying_, variant_);
     kolt::requireUsable(variant_);
     kolt::requireListedCount(variant_.count);

@@ -28,6 +28,7 @@ constexpr int meshTexts[] = {2, 5, 8};            // type, grade, note
 constexpr int spacerTexts[] = {2};                // type
 constexpr int mountPartTexts[] = {2, 3, 4, 5, 6, 7};  // unit, description, material, appendix, handle, property
 constexpr int connectorTexts[] = {0, 1, 2, 3, 4};     // end, kind, description, material, order number
+constexpr int variantTexts[] = {1};                   // a named variant's name, after its count
 
 void nameTextsCutAtNul(const QString& fields, std::span<const int> texts, int lineNumber) {
     for (const int index : texts)
@@ -85,6 +86,10 @@ void nameMountPartFieldsCutAtNul(const QString& fields, int lineNumber) {
 
 void nameConnectorFieldsCutAtNul(const QString& fields, int lineNumber) {
     nameTextsCutAtNul(fields, connectorTexts, lineNumber);
+}
+
+void nameVariantFieldsCutAtNul(const QString& fields, int lineNumber) {
+    nameTextsCutAtNul(fields, variantTexts, lineNumber);
 }
 
 SM_POS parseMeshLine(QString fields, const QString& defaultGrade, int multiplier, const QString& version) {
