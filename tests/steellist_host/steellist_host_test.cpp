@@ -545,10 +545,10 @@ TEST_F(SteelListHost, NamesAGradeMeshTypeOrSegmentNameCutAtANul) {
                   .toStdString());
 }
 
-// A spacer's type, a mount part's texts, a connecting element's texts, a mesh's note and a variant's name went on past a
-// NUL without a word: the spacers of types T NUL x and T NUL y were listed as one of type T, and so were the mount parts,
-// in the list and in its difference list.
-TEST_F(SteelListHost, NamesEveryTextOfASpacerMountPartConnectorMeshOrVariantCutAtANul) {
+// A spacer's type, a mount part's texts, a connecting element's texts, a mesh's note, a variant's name and a shape's code
+// went on past a NUL without a word: the spacers of types T NUL x and T NUL y were listed as one of type T, and so were
+// the mount parts, in the list and in its difference list, and a shape A1 NUL x was bent as A1.
+TEST_F(SteelListHost, NamesEveryTextOfAPositionLineCutAtANul) {
     // Bar 2 of two named variants "Lo" NUL `first` and "Lo" NUL `second` of `count` bars each.
     const auto variants = [](int count, const char* first, const char* second) {
         return QStringLiteral("P 2 %1 12 3\nBGFM A3 - - 0.5 2 0.5\nVAX 2\n").arg(2 * count) +
@@ -557,14 +557,14 @@ TEST_F(SteelListHost, NamesEveryTextOfASpacerMountPartConnectorMeshOrVariantCutA
     };
     list("alt.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nA S1 1 " + withNul("T", "q") + " 0.5\nEBT E1 1 St " +
                         withNul("Anker", "q") + " Stahl\nP 1 1 12 3\nVERB A G " + withNul("G20", "q") + " S1\n" +
-                        variants(1, "q", "r"));
+                        variants(1, "q", "r") + "P 3 1 12 3\nBGFM " + withNul("A1", "q") + " - - 3\n");
     const QString path = list(
         "nul.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nA S1 2 " + withNul("T", "x") + " 0.5\nA S1 3 " +
                        withNul("T", "y") + " 0.5\nEBT E1 2 " + withNul("St", "k") + " Anker " + withNul("Stahl", "v") +
                        " " + withNul("Z", "w") + "\nP 1 2 12 3\nVERB A " + withNul("G", "M") + " " +
                        withNul("G20", "x") + " " + withNul("S1", "y") + " " + withNul("4711", "z") +
                        "\nM m 2 Q188A 2.30 5.00 B500A 0 0 " + withNul("Rand", "x") + "\n" +
-                       variants(2, "ng", "wer") + "DIFF alt\n");
+                       variants(2, "ng", "wer") + "P 3 2 12 3\nBGFM " + withNul("A1", "x") + " - - 3\nDIFF alt\n");
     const QString output = run("-kolt:26 " + catalogue, {path});
     const QString message = QStringLiteral(
         "message: Line %1: its word \"%2\" goes on past a NUL character, which ends "
@@ -574,8 +574,9 @@ TEST_F(SteelListHost, NamesEveryTextOfASpacerMountPartConnectorMeshOrVariantCutA
                            message.arg("5", "Stahl"), message.arg("5", "Z"), message.arg("7", "G"),
                            message.arg("7", "G20"), message.arg("7", "S1"), message.arg("7", "4711"),
                            message.arg("8", "Rand"), message.arg("12", "Lo"), message.arg("13", "Lo"),
-                           message.arg("3", "T"), message.arg("4", "Anker"), message.arg("6", "G20"),
-                           message.arg("10", "Lo"), message.arg("11", "Lo")})
+                           message.arg("15", "A1"), message.arg("3", "T"), message.arg("4", "Anker"),
+                           message.arg("6", "G20"), message.arg("10", "Lo"), message.arg("11", "Lo"),
+                           message.arg("13", "A1")})
                   .join('\n')
                   .toStdString());
 }

@@ -353,6 +353,7 @@ void DifferenceReader::shape(QString& fields) {
     if (last_ == Kind::none || !matched) return;
     const auto& table = last_ == Kind::bar ? doc_.m_BarPositions : doc_.m_MeshPositions;
     const float length = table[*matched].length;
+    kolt::nameShapeFieldsCutAtNul(fields, current_.number);
     doc_.ReadShapeLine(fields, doc_.m_CurrentShape, variant_, pendingLegs_);
     kolt::requireUsable(doc_.m_CurrentShape);
     for (const float leg : pendingLegs_)

@@ -398,6 +398,7 @@ bool KltReader::shape(QString& fields) {
     const Kind kind = lastPosition_ == Kind::bar ? Kind::bar : Kind::mesh;
     SM_POS* position = currentPosition(kind);
     if (merged(kind) || position == nullptr) return true;
+    kolt::nameShapeFieldsCutAtNul(fields, lines_->lineNumber());
     doc_.ReadShapeLine(fields, doc_.m_CurrentShape, variant_, pendingLegs_);
     kolt::requireUsable(doc_.m_CurrentShape);
     for (const float leg : pendingLegs_)

@@ -29,6 +29,7 @@ constexpr int spacerTexts[] = {2};                // type
 constexpr int mountPartTexts[] = {2, 3, 4, 5, 6, 7};  // unit, description, material, appendix, handle, property
 constexpr int connectorTexts[] = {0, 1, 2, 3, 4};     // end, kind, description, material, order number
 constexpr int variantTexts[] = {1};                   // a named variant's name, after its count
+constexpr int shapeTexts[] = {0};                     // the shape's code
 
 void nameTextsCutAtNul(const QString& fields, std::span<const int> texts, int lineNumber) {
     for (const int index : texts)
@@ -90,6 +91,10 @@ void nameConnectorFieldsCutAtNul(const QString& fields, int lineNumber) {
 
 void nameVariantFieldsCutAtNul(const QString& fields, int lineNumber) {
     nameTextsCutAtNul(fields, variantTexts, lineNumber);
+}
+
+void nameShapeFieldsCutAtNul(const QString& fields, int lineNumber) {
+    nameTextsCutAtNul(fields, shapeTexts, lineNumber);
 }
 
 SM_POS parseMeshLine(QString fields, const QString& defaultGrade, int multiplier, const QString& version) {
