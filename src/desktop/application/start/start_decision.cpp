@@ -5,6 +5,7 @@
 #include <qvx/qt/file_names.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 #include <QWidget>
@@ -40,10 +41,15 @@ bool reads_alike(const QVX_QT_CommandLine& sent) {
 
 WId QVX_QT_Application::findWindow(const QString& programBaseName, const QString& filePath) {
     const pid_t own = ::getpid();
+    // A window may show the file under another name: through a link, a second hard link or another spelling of its
+    // path. Its title names it in full, each "\\" a character, as a program of this system shows what it opened.
+    const auto is_the_file = [&filePath](const QString& shown) {
+        return QDir::isAbsolutePath(shown) && qvx_qt_isSameFile(shown, filePath, qvx_qt_as_written);
+    };
     const auto found = qvx::qt::platform::find_top_level_window([&](const qvx::qt::platform::TopLevelWindow& window) {
         return window.process != own &&
                qvx::qt::start::shows_document(window.title, qvx::qt::platform::process_base_name(window.process),
-                                              programBaseName, filePath);
+                                              programBaseName, filePath, is_the_file);
     });
     return found ? static_cast<WId>(found->id) : 0;
 }

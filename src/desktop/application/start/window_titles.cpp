@@ -1,5 +1,7 @@
 #include "start/window_titles.h"
 
+#include <algorithm>
+
 namespace qvx::qt::start {
 namespace {
 
@@ -17,19 +19,32 @@ QString document_part(QString title) {
     return title;
 }
 
-// The path must end where the title's document part ends, or before "]" or " *" (a changed document).
+// Whether a path may end at `position` of the title's document part `text`: where the part ends, or before "]" or
+// " *" (a changed document).
+bool path_may_end_at(const QString& text, int position) {
+    const QStringView rest = QStringView(text).mid(position);
+    return rest.isEmpty() || rest.startsWith(']') || rest.startsWith(QLatin1String(" *"));
+}
+
 bool begins_with_whole_path(const QString& text, const QString& path) {
-    if (!text.startsWith(path)) {
-        return false;
-    }
-    const QString rest = text.mid(path.size());
-    return rest.isEmpty() || rest.startsWith(']') || rest.startsWith(" *");
+    return text.startsWith(path) && path_may_end_at(text, path.size());
 }
 
 }  // namespace
 
+QStringList shown_paths(const QString& title) {
+    const QString part = document_part(title);
+    QStringList paths;
+    for (int end = part.size(); end > 0; --end) {
+        if (path_may_end_at(part, end)) {
+            paths << part.left(end);
+        }
+    }
+    return paths;
+}
+
 bool shows_document(const QString& title, const QString& process_base_name, const QString& program_base_name,
-                    const QString& file_path) {
+                    const QString& file_path, const std::function<bool(const QString& shown)>& is_the_file) {
     const bool same_program = process_base_name.compare(program_base_name, Qt::CaseInsensitive) == 0;
     if (program_base_name.compare("RHINO", Qt::CaseInsensitive) == 0) {
         return !title.isEmpty() && title.startsWith(file_path) && same_program;
@@ -37,10 +52,17 @@ bool shows_document(const QString& title, const QString& process_base_name, cons
     if (program_base_name.compare("excel", Qt::CaseInsensitive) == 0) {
         return !title.isEmpty() && process_base_name.compare("EXCEL", Qt::CaseInsensitive) == 0;
     }
-    if (file_path.isEmpty() || title.isEmpty()) {
+    if (file_path.isEmpty() || title.isEmpty() || !same_program) {
         return false;
     }
-    return same_program && begins_with_whole_path(document_part(title), file_path);
+    if (begins_with_whole_path(document_part(title), file_path)) {
+        return true;
+    }
+    if (!is_the_file) {
+        return false;
+    }
+    const QStringList shown = shown_paths(title);
+    return std::any_of(shown.begin(), shown.end(), is_the_file);
 }
 
 }  // namespace qvx::qt::start

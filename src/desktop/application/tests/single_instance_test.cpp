@@ -462,6 +462,43 @@ TEST(SingleInstance, OpensADocumentNamedWithABackslashWhereItsNamesakeInAFolderI
     EXPECT_TRUE(window_manager.requests(std::chrono::milliseconds(300)).activated.empty());
 }
 
+// A later start naming the shown file through a link to it or to its folder, a second hard link or another spelling
+// of its path hands over to the window that shows it, where it opened a second window of the file; a copy of the
+// file is a document of its own.
+TEST(SingleInstance, HandsADocumentNamedThroughALinkToTheWindowThatShowsIt) {
+    qvx::desktop_test::PrivateXServer server;
+    qvx::desktop_test::FakeWindowManager window_manager;
+    const QProcessEnvironment environment = per_document_hosts_on(server);
+    const fs::path folder = qvx::testing::fresh_folder("single_instance_links");
+    fs::create_directory(folder / "x");
+    std::ofstream((folder / "x" / "a.dat").string()) << "a\n";
+    fs::create_symlink("x/a.dat", folder / "alink.dat");
+    fs::create_directory_symlink("x", folder / "lnk");
+    fs::create_hard_link(folder / "x" / "a.dat", folder / "hard.dat");
+    fs::copy_file(folder / "x" / "a.dat", folder / "copy.dat");
+    const QString in_folder = QString::fromStdString(folder.string());
+
+    Host first({"Beam Tool", "alink.dat"}, in_folder, environment);
+    const QString window_line = first.next_line();
+    ASSERT_TRUE(window_line.startsWith("window:")) << window_line.toStdString();
+    ASSERT_EQ(first.next_line(), "listening");
+    const std::uint32_t window = window_line.mid(7).toUInt();
+    window_manager.add_existing_client(window);
+    window_manager.requests(std::chrono::milliseconds(100));
+
+    for (const QString& name : {QString("x/a.dat"), QString("lnk/a.dat"), QString("hard.dat"),
+                                QString::fromStdString((folder / "lnk" / ".." / "x" / "a.dat").string())}) {
+        SCOPED_TRACE(name.toStdString());
+        Host again({"Beam Tool", name}, in_folder, environment);
+        EXPECT_EQ(again.next_line(), "handed over");
+        EXPECT_EQ(window_manager.requests(std::chrono::milliseconds(300)).activated, std::vector<std::uint32_t>{window});
+    }
+    Host copy({"Beam Tool", "copy.dat"}, in_folder, environment);
+    EXPECT_TRUE(copy.next_line().startsWith("window:")) << "copy.dat is a file of its own";
+    EXPECT_EQ(copy.next_line(), "listening");
+    EXPECT_TRUE(window_manager.requests(std::chrono::milliseconds(300)).activated.empty());
+}
+
 // With no runtime folder of its own and a home below which nothing can be made, a program cannot have its private
 // folder: it names the folder it could not make and ends with a failure, not an abort.
 TEST(SingleInstance, EndsWithAMessageWhereNoPrivateFolderCanBeMade) {

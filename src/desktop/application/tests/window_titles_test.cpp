@@ -32,5 +32,17 @@ TEST(WindowTitles, FindTheWindowThatShowsTheWholeFileName) {
     }
 }
 
+// A window shows the file that one of its title's paths names, under any name: the title's paths are asked, each
+// that may end where the title's document part does, before "]" or before " *".
+TEST(WindowTitles, AskWhetherAPathOfTheTitleIsTheFile) {
+    EXPECT_EQ(shown_paths("Editor - [/w/a]b.dat] *"), QStringList({"/w/a]b.dat] *", "/w/a]b.dat]", "/w/a]b.dat", "/w/a"}));
+    EXPECT_EQ(shown_paths("Editor - /w/a.dat"), QStringList{"/w/a.dat"});
+    const auto is_link_target = [](const QString& shown) { return shown == "/w/a]b.dat"; };
+    EXPECT_TRUE(shows_document("Editor - [/w/a]b.dat] *", "editor", "Editor", "/w/link.dat", is_link_target));
+    EXPECT_FALSE(shows_document("Viewer - [/w/a]b.dat]", "viewer", "Editor", "/w/link.dat", is_link_target));
+    EXPECT_FALSE(shows_document("Editor - [/w/other.dat]", "editor", "Editor", "/w/link.dat", is_link_target));
+    EXPECT_FALSE(shows_document("Editor - [/w/a]b.dat]", "editor", "Editor", "", is_link_target));
+}
+
 }  // namespace
 }  // namespace qvx::qt::start
