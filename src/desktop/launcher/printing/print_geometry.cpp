@@ -18,6 +18,7 @@ using namespace qvx_t_print;
 namespace {
 
 constexpr double mm_per_inch = 25.4;
+constexpr double points_per_inch = 72;
 constexpr int builtin_logo = 0;
 constexpr int builtin_logo_size = 256;
 
@@ -56,6 +57,17 @@ EdgeOffsets page_against_paper(QVX_QT_Printer* printer) {
 // counts are those of a page without metrics.
 bool sheet_of_no_size(QVX_QT_Printer* printer) {
     return printer && (!(printer->width() > 0) || !(printer->height() > 0));
+}
+
+// The size `font` asks for on `device`, in the device's pixels.
+double asked_pixels(const QFont& font, const QPaintDevice& device) {
+    return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * device.logicalDpiY() / points_per_inch;
+}
+
+// Whether the font engine measured a stand-in for `font`: one larger than it draws (beyond 65535 pixels on the
+// device) is measured as small boxes and drawn as nothing. A face's lines are at least about as high as its size.
+bool measures_a_stand_in(const QFont& font, const QFontMetricsF& metrics, const QPaintDevice& device) {
+    return metrics.height() < asked_pixels(font, device) / 2;
 }
 
 }  // namespace
@@ -101,8 +113,10 @@ void QVX_T_Print::setPrinter(QVX_QT_Printer* printer) {
         return;
     printer->setFullPage(true);
     const QFontMetricsF metrics(d->font, printer);
-    d->character_width = metrics.horizontalAdvance(QLatin1Char('8'));
-    d->device_line_height = metrics.lineSpacing() * d->spacing;
+    // A font the printer cannot draw at its size has lines and characters that measure nothing there.
+    const bool stand_in = measures_a_stand_in(d->font, metrics, *printer);
+    d->character_width = stand_in ? 0 : metrics.horizontalAdvance(QLatin1Char('8'));
+    d->device_line_height = stand_in ? 0 : metrics.lineSpacing() * d->spacing;
     updateInnerMargins();
 }
 

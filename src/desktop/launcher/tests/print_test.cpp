@@ -377,6 +377,8 @@ TEST_F(TextPrint, CountsLinesAndColumnsWithinAnySheetWhateverTheMetrics) {
 // A printer font whose lines or characters measure nothing or no finite size on the printer, as a defaults file's
 // font of infinite or almost no points gives, or a spacing that makes a line's height overflow, prints no line: the
 // run says so and writes nothing, where it counted 66 lines or 80 columns a page and printed blank pages as success.
+// So does one larger than the font engine draws (in pixels or points), which it measured as small boxes: 316 lines a
+// page of nothing.
 TEST_F(TextPrint, RefusesAFontOrSpacingThatLeavesLinesWithoutASize) {
     const struct {
         const char* font;  // as a defaults file holds it; empty for the built-in font
@@ -384,7 +386,10 @@ TEST_F(TextPrint, RefusesAFontOrSpacingThatLeavesLinesWithoutASize) {
     } cases[] = {{"Courier New,inf,-1,5,50,0,0,0,0,0", 1.12},
                  {"Courier New,1e30,-1,5,50,0,0,0,0,0", 1.12},
                  {"Courier New,0.0001,-1,5,50,0,0,0,0,0", 1.12},
-                 {"", 1e308}};
+                 {"", 1e308},
+                 {"Courier New,-1,100000,5,50,0,0,0,0,0", 1.12},
+                 {"Courier New,-1,2147483647,5,50,0,0,0,0,0", 1.12},
+                 {"Courier New,5000,-1,5,50,0,0,0,0,0", 1.12}};
     for (const auto& each : cases) {
         SCOPED_TRACE(testing::Message() << "font \"" << each.font << "\", spacing " << each.spacing);
         MessageReader messages;

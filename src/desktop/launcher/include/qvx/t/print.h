@@ -117,8 +117,9 @@ class QVX_T_Print {
     double columnWidthMM() const;
     /// Lines (columns) of a page, of its useable area with `useArea`; 66 (80) without font metrics. Lines (columns)
     /// of a useable area are 0 where the margins take the whole sheet's height (width), a margin is no number, or the
-    /// printer font's line (character) measures nothing or no finite size on the printer, and on a printer's sheet
-    /// of no width or height, whatever lines or columns are fixed. At most 9999 either way.
+    /// printer font's line (character) measures nothing or no finite size on the printer, or the font is larger than
+    /// the printer's font engine draws, and on a printer's sheet of no width or height, whatever lines or columns are
+    /// fixed. At most 9999 either way.
     int linesPerPage(bool useArea) const;
     int columnsPerPage(bool useArea) const;
     double useableLeft() const;
