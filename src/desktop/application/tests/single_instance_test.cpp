@@ -412,6 +412,20 @@ QProcessEnvironment per_document_hosts_on(const qvx::desktop_test::PrivateXServe
     return environment;
 }
 
+// The window that the first host of a desktop shows its document in, once the window manager took it as a client;
+// 0 where the host showed none.
+std::uint32_t window_shown_by(Host& first, qvx::desktop_test::FakeWindowManager& window_manager) {
+    const QString window_line = first.next_line();
+    if (!window_line.startsWith("window:") || first.next_line() != "listening") {
+        ADD_FAILURE() << "the first host shows no document: " << window_line.toStdString();
+        return 0;
+    }
+    const std::uint32_t window = window_line.mid(7).toUInt();
+    window_manager.add_existing_client(window);
+    window_manager.requests(std::chrono::milliseconds(100));
+    return window;
+}
+
 // One instance per document, on a desktop whose window manager the test plays.
 TEST(SingleInstance, HandsADocumentToTheWindowThatShowsIt) {
     qvx::desktop_test::PrivateXServer server;
@@ -422,12 +436,8 @@ TEST(SingleInstance, HandsADocumentToTheWindowThatShowsIt) {
     std::ofstream((fs::temp_directory_path() / "a.dat2").string()) << "a2\n";
 
     Host first({"Beam Tool", "a.dat"}, folder, environment);
-    const QString window_line = first.next_line();
-    ASSERT_TRUE(window_line.startsWith("window:")) << window_line.toStdString();
-    ASSERT_EQ(first.next_line(), "listening");
-    const std::uint32_t window = window_line.mid(7).toUInt();
-    window_manager.add_existing_client(window);
-    window_manager.requests(std::chrono::milliseconds(100));
+    const std::uint32_t window = window_shown_by(first, window_manager);
+    ASSERT_NE(window, 0u);
 
     Host again({"Beam Tool", folder + "/a.dat"}, QString(), environment);
     EXPECT_EQ(again.next_line(), "handed over");
@@ -450,11 +460,7 @@ TEST(SingleInstance, OpensADocumentNamedWithABackslashWhereItsNamesakeInAFolderI
     qvx::testing::make_backslash_twins(folder, "a.dat");
 
     Host first({"Beam Tool", "x/a.dat"}, QString::fromStdString(folder.string()), environment);
-    const QString window_line = first.next_line();
-    ASSERT_TRUE(window_line.startsWith("window:")) << window_line.toStdString();
-    ASSERT_EQ(first.next_line(), "listening");
-    window_manager.add_existing_client(window_line.mid(7).toUInt());
-    window_manager.requests(std::chrono::milliseconds(100));
+    ASSERT_NE(window_shown_by(first, window_manager), 0u);
 
     Host as_written({"Beam Tool", "x\\a.dat"}, QString::fromStdString(folder.string()), environment);
     EXPECT_TRUE(as_written.next_line().startsWith("window:")) << "x\\a.dat is not x/a.dat";
@@ -479,12 +485,8 @@ TEST(SingleInstance, HandsADocumentNamedThroughALinkToTheWindowThatShowsIt) {
     const QString in_folder = QString::fromStdString(folder.string());
 
     Host first({"Beam Tool", "alink.dat"}, in_folder, environment);
-    const QString window_line = first.next_line();
-    ASSERT_TRUE(window_line.startsWith("window:")) << window_line.toStdString();
-    ASSERT_EQ(first.next_line(), "listening");
-    const std::uint32_t window = window_line.mid(7).toUInt();
-    window_manager.add_existing_client(window);
-    window_manager.requests(std::chrono::milliseconds(100));
+    const std::uint32_t window = window_shown_by(first, window_manager);
+    ASSERT_NE(window, 0u);
 
     for (const QString& name : {QString("x/a.dat"), QString("lnk/a.dat"), QString("hard.dat"),
                                 QString::fromStdString((folder / "lnk" / ".." / "x" / "a.dat").string())}) {
