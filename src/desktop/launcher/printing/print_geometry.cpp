@@ -19,6 +19,8 @@ namespace {
 
 constexpr double mm_per_inch = 25.4;
 constexpr double points_per_inch = 72;
+// Qt's font engines draw no glyph of a font larger than this, in the pixels of the device drawn on.
+constexpr double largest_drawn_pixels = 65535;
 constexpr int builtin_logo = 0;
 constexpr int builtin_logo_size = 256;
 
@@ -64,10 +66,12 @@ double asked_pixels(const QFont& font, const QPaintDevice& device) {
     return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * device.logicalDpiY() / points_per_inch;
 }
 
-// Whether the font engine measured a stand-in for `font`: one larger than it draws (beyond 65535 pixels on the
-// device) is measured as small boxes and drawn as nothing. A face's lines are at least about as high as its size.
+// Whether the font engine measured a stand-in for `font`: of a font larger than it draws on the device it measures
+// small boxes, and draws nothing. A face's lines are at least about as high as its size; one of a bitmap font, drawn
+// at a size of its own, may be lower, and is printed so.
 bool measures_a_stand_in(const QFont& font, const QFontMetricsF& metrics, const QPaintDevice& device) {
-    return metrics.height() < asked_pixels(font, device) / 2;
+    const double asked = asked_pixels(font, device);
+    return asked > largest_drawn_pixels && metrics.height() < asked / 2;
 }
 
 }  // namespace
