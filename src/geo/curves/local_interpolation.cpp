@@ -98,9 +98,10 @@ std::optional<std::vector<Vec3>> point_tangents(int flags, const PointColumns& p
     return tangents;
 }
 
-// The Bezier arcs of the spans as a cubic with double interior knots, its control points with a row of ones.
+// The Bezier arcs of the spans as a cubic with double interior knots, its control points with a row of ones;
+// with `bounded` each handle stays within its span's chord.
 NurbsGeometry bezier_spans(const PointColumns& points, const std::vector<double>& u, const std::vector<Vec3>& t,
-                           int n) {
+                           int n, bool bounded) {
     NurbsGeometry geometry;
     geometry.degree = 3;
     geometry.rows = 4;
@@ -113,9 +114,12 @@ NurbsGeometry bezier_spans(const PointColumns& points, const std::vector<double>
     add(point_of(points, 0));
     for (int k = 0; k + 1 < n; ++k) {
         const std::size_t i = static_cast<std::size_t>(k);
-        const double third = (u[i + 1] - u[i]) / 3;
-        add(point_of(points, k) + t[i] * third);
-        add(point_of(points, k + 1) - t[i + 1] * third);
+        const double step = u[i + 1] - u[i];
+        const double chord = length(point_of(points, k + 1) - point_of(points, k));
+        const Vec3 start = bounded ? curves::within_chord(t[i], step, chord) : t[i];
+        const Vec3 end = bounded ? curves::within_chord(t[i + 1], step, chord) : t[i + 1];
+        add(point_of(points, k) + start * (step / 3));
+        add(point_of(points, k + 1) - end * (step / 3));
         geometry.knots.insert(geometry.knots.end(), {u[i + 1], u[i + 1]});
     }
     add(point_of(points, n - 1));
@@ -155,7 +159,8 @@ GeoStatus QDB_GEO_GLN_LOCALINTER(Line& line, int flags, PointColumns points, std
     if (!t) {
         return GeoStatus::failed;
     }
-    NurbsGeometry geometry = bezier_spans(points, u, *t, n);
+    // Tangents taken as given keep their handles, however far they reach.
+    NurbsGeometry geometry = bezier_spans(points, u, *t, n, (flags & line_interpolation::tangents_as_given) == 0);
     curves::ArcLengthDivision division = curves::divide_by_arc_length(geometry.view(target.tnorm));
     if (division.status != GeoStatus::ok) {
         return GeoStatus::failed;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "qvx/geo/numeric/vector_algebra.h"
+
 namespace qvx::geo::curves {
 
 double distance(const PointList& points, int a, int b, int rows) {
@@ -39,6 +41,12 @@ bool parameters_follow_points(const PointList& points, std::span<const double> u
 Vec3 parabola_tangent(const Vec3& previous, const Vec3& middle, const Vec3& next, double before, double after) {
     const double a = before / (before + after);
     return (1 - a) * (middle - previous) / before + a * (next - middle) / after;
+}
+
+Vec3 within_chord(const Vec3& tangent, double step, double chord) {
+    const double handle = length(tangent) * std::abs(step) / 3;
+    const double reach = 2 * chord / 3;
+    return handle > reach ? tangent * (reach / handle) : tangent;
 }
 
 }  // namespace qvx::geo::curves

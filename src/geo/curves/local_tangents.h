@@ -1,7 +1,8 @@
 #pragma once
 
 // What the interpolations share: distances over all rows of a point list, centripetal parameters, the check
-// that given parameters run with their points, and the tangent of the parabola through three points.
+// that given parameters run with their points, the tangent of the parabola through three points and the
+// bound on a span's handles.
 
 #include <span>
 #include <vector>
@@ -40,5 +41,12 @@ inline bool parameters_follow_points(const PointColumns& points, std::span<const
 /// The derivative at `middle` of the parabola through three points, `before` and `after` the parameter steps
 /// to the middle point and from it.
 Vec3 parabola_tangent(const Vec3& previous, const Vec3& middle, const Vec3& next, double before, double after);
+
+/// `tangent` at an end of a cubic span over the parameter step `step` whose chord is `chord` long, shortened
+/// where need be so that its handle (a third of the step along it) reaches no farther than two thirds of the
+/// chord. A tangent at a joint takes the mean speed of its two spans; where one span is far shorter than the
+/// other that speed would reach its handle past its own end, and the span would run past its end point and
+/// back. The parabola's tangent over centripetal parameters stays within the bound.
+Vec3 within_chord(const Vec3& tangent, double step, double chord);
 
 }  // namespace qvx::geo::curves

@@ -237,6 +237,19 @@ std::optional<std::vector<LineSegment>> spans_and_corners(const Stations& s, con
     return segments;
 }
 
+// Keeps the handles of every cubic span within its chord, where the tangents' speeds are the interpolation's own.
+void bound_handles(std::vector<LineSegment>& segments) {
+    for (LineSegment& span : segments) {
+        if (span.type != cubic_span) {
+            continue;
+        }
+        const double step = span.s1 - span.s0;
+        const double chord = length(span.p1 - span.p0);
+        span.t0 = curves::within_chord(span.t0, step, chord);
+        span.t1 = curves::within_chord(span.t1, step, chord);
+    }
+}
+
 // True when the corner pieces on each chord stay apart: the piece after a point and the piece before the next
 // reach no further together along the chord than it is long. A straight piece reaching past the next point, and
 // pieces reaching over each other, leave the span between them running back, so the line folds over itself.
@@ -294,11 +307,15 @@ GeoStatus QDB_GEO_GLN_LOCALINTER2(Line& line, int flags, const PointList& points
     }
     s.u = parameters && !parameters->empty() ? std::vector<double>(parameters->begin(), parameters->begin() + n)
                                              : curves::centripetal_parameters(points, n);
+    const bool rescale_given = (flags & line_interpolation::rescale_given_tangents) != 0;
     if (!curves::parameters_follow_points(points, s.u, n) ||
-        !complete_tangents(s, (flags & line_interpolation::rescale_given_tangents) != 0)) {
+        !complete_tangents(s, rescale_given)) {
         return GeoStatus::failed;
     }
     auto segments = spans_and_corners(s, corners);
+    if (segments && rescale_given) {
+        bound_handles(*segments);
+    }
     // Points of extreme size can overflow a span's length or station, and such a line cannot be evaluated.
     if (!segments || !std::ranges::all_of(*segments, [](const LineSegment& segment) { return is_finite(segment); }) ||
         !corner_pieces_apart(s, *segments)) {

@@ -12,6 +12,7 @@
 
 #include "curve_fixtures.h"
 #include "qvx/geo/curves/line_interpolation.h"
+#include "qvx/geo/evaluation/line_evaluation.h"
 
 namespace qvx::geo {
 namespace {
@@ -321,6 +322,57 @@ TEST(LocalInterpolation, MapsTheDomainOntoTheArcLength) {
     ASSERT_EQ(local(*line, 0, points, nullptr), 0);
     EXPECT_EQ(line->smin, 0);
     EXPECT_NEAR(line->smax, line->geo.back().u0 + line->geo.back().du, 1e-12);
+}
+
+TEST(LocalInterpolation, KeepsAShortSpanBesideALongOneFromRunningPastItsEnd) {
+    // Points along the x axis with given tangents of any length, as the intersection of areas hands over its
+    // marched points: steps of 26.35 down to a seed, then steps halving away from it. The mean chord speed at
+    // the seed reached the short span's handle past its end, so the curve ran past the point and back, 0.09
+    // too long, and its stations were no lengths along it. The cubic segments rescaling given tangents did the
+    // same. Each curve must run along the axis without turning back, the local cubic as long as its points
+    // lie apart.
+    const struct {
+        const char* form;
+        std::vector<double> chords;
+    } cases[] = {
+        {"long steps to a seed, halving after it", {26.35, 26.35, 26.35, 0.185, 0.37, 0.74, 1.48, 2.96}},
+        {"one very short step between long ones", {10, 10, 1e-3, 10, 10}},
+        {"a long step after short ones", {0.01, 0.01, 0.01, 5, 0.01}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        std::vector<double> points = {0, 0, 0};
+        std::vector<double> tangents = {0, 0, 0};
+        double end = 0;
+        for (std::size_t k = 0; k < c.chords.size(); ++k) {
+            end += c.chords[k];
+            points.insert(points.end(), {end, 0, 0});
+            tangents.insert(tangents.end(), {2e4 * static_cast<double>(k + 1), 0, 0});
+        }
+        const LineHandle cubic = testing::new_line();
+        ASSERT_EQ(local(*cubic, 0, points, &tangents), 0);
+        EXPECT_NEAR(cubic->smax, end, 1e-9 * end);
+        // The segments keep given end tangents as they are: these take the speed of their chord.
+        tangents.front() = std::sqrt(c.chords.front());
+        tangents[tangents.size() - 3] = std::sqrt(c.chords.back());
+        const LineHandle segmented = testing::new_line();
+        ASSERT_EQ(to_int(QDB_GEO_GLN_LOCALINTER2(*segmented, line_interpolation::rescale_given_tangents,
+                                                 PointList{points, 3}, PointList{tangents, 3})),
+                  0);
+        for (const Line* line : {cubic.get(), segmented.get()}) {
+            double last = 0;
+            int backwards = 0;
+            for (int k = 0; k <= 20000; ++k) {
+                LinePoint at;
+                ASSERT_EQ(QDB_GEO_GAXIS8(view_line(line), Options(0), line->smin + (line->smax - line->smin) * k / 20000,
+                                         LineRequest{}, at),
+                          0);
+                backwards += at.point.x < last - 1e-12 * end ? 1 : 0;
+                last = at.point.x;
+            }
+            EXPECT_EQ(backwards, 0) << line->type;
+        }
+    }
 }
 
 TEST(GivenParameters, FarLongerOrShorterThanTheCurveStillGiveStationsOfItsArcLength) {

@@ -1021,6 +1021,38 @@ TEST_F(AreaIntersectionExports, AnswersAPlaneOnTheApexOfANurbsConeAsTouching) {
     EXPECT_NEAR(line->smax - line->smin, 5 * std::sqrt(2.0), 1e-4);
 }
 
+TEST_F(AreaIntersectionExports, LaysTheGeneratorOfANurbsConeWithoutRunningBack) {
+    // Vertical planes through the apex of NURBS quarter cones cut them along a generator. At radius 5000 the
+    // marched points lay on it, but the line laid through them ran past a point beside the seed and back: 0.05
+    // to 0.09 too long, and 13 or 14 of 100,000 samples moved back towards the rim.
+    const auto unit = [](const Vec3& v) { return v / length(v); };
+    int n = 1;
+    for (const double r : {5000.0, 5.0}) {
+        for (const double w : {0.3, std::numbers::pi / 4, 1.2}) {
+            SCOPED_TRACE(testing::Message() << r << " " << w);
+            const Vec3 apex = 1e3 * unit({1, 2, 3});
+            nurbs_quarter_cone(n, r, apex);
+            const Vec3 normal{-std::sin(w), std::cos(w), 0};
+            plane(n + 1, {-2 * r, 2 * r, -2 * r, 2 * r}, apex, {0, 0, 1}, cross(normal, {0, 0, 1}), normal);
+            const auto [code, line] = meet(n, n + 1, 2000400 + n);
+            n += 2;
+            ASSERT_EQ(code, 0);
+            ASSERT_TRUE(line);
+            const double generator = r * std::sqrt(2.0);
+            EXPECT_NEAR(line->smax - line->smin, generator, 1e-9 * generator);
+            const double sense = length(point_of(*line, line->smin) - apex) < 1e-6 * r ? 1 : -1;
+            double last = sense > 0 ? 0 : generator;
+            int back = 0;
+            for (const Vec3& p : samples_of(*line, 100000)) {
+                const double from_apex = length(p - apex);
+                back += sense * (from_apex - last) < -1e-12 * generator ? 1 : 0;
+                last = from_apex;
+            }
+            EXPECT_EQ(back, 0);
+        }
+    }
+}
+
 TEST_F(AreaIntersectionExports, FollowsACurveThroughTheAxisPointOfAHornTorus) {
     // The half of a horn torus (a half circle of radius 5 from a point of its axis, turned about it), where the
     // normal vanishes at that point, cut by planes 5e-6 beside the axis at two angles: one was answered 0 with
