@@ -330,7 +330,8 @@ bool Xform::isIdentity(double tolerance) const {
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 4; ++column) {
             const double expected = row == column ? 1 : 0;
-            if (std::abs(m_t[row][column] - expected) > tolerance) {
+            // Written so that an element or a tolerance of no number fails the test.
+            if (!(std::abs(m_t[row][column] - expected) <= tolerance)) {
                 return false;
             }
         }

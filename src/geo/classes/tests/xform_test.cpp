@@ -9,6 +9,7 @@
 #include <limits>
 #include <numbers>
 #include <random>
+#include <tuple>
 
 namespace qvx::geo {
 namespace {
@@ -201,6 +202,20 @@ TEST(Xform, IsTheIdentityWithinItsTolerance) {
     EXPECT_TRUE(Xform(rows).isIdentity());
     rows[2][1] = 1e-9;
     EXPECT_FALSE(Xform(rows).isIdentity());
+    // A value that is no number differs from every element: a matrix holding one, or any matrix against a
+    // tolerance of no number, was answered as the identity.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const auto& [row, column, value] : {std::tuple{0, 0, nan}, std::tuple{2, 1, nan}, std::tuple{3, 3, nan},
+                                             std::tuple{1, 1, inf}, std::tuple{0, 3, -inf}}) {
+        SCOPED_TRACE(testing::Message() << row << " " << column << " " << value);
+        double odd[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+        odd[row][column] = value;
+        EXPECT_FALSE(Xform(odd).isIdentity());
+        EXPECT_EQ(Xform(odd).isIdentity(inf), !std::isnan(value));
+    }
+    EXPECT_FALSE(Xform::identity().isIdentity(nan));
+    EXPECT_TRUE(Xform::identity().isIdentity(inf));
     const Xform frame = Xform::frame(Point3d(1, 2, 3), Vector3d(0, 1, 0), Vector3d(-1, 0, 0), Vector3d(0, 0, 1));
     expect_point(frame.origin(), 1, 2, 3);
     EXPECT_EQ(frame.y_axis().x(), -1);
