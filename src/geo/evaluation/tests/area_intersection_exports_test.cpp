@@ -1057,7 +1057,9 @@ TEST_F(AreaIntersectionExports, FollowsACurveThroughTheAxisPointOfAHornTorus) {
     // The half of a horn torus (a half circle of radius 5 from a point of its axis, turned about it), where the
     // normal vanishes at that point, cut by planes 5e-6 beside the axis at two angles: one was answered 0 with
     // a line 1.9e17 long, the other with one 0.17 long, 2.9e-4 off both areas. Each cuts it in two half circles
-    // joined near the axis point, about 2 pi 5 long.
+    // joined near the axis point, about 2 pi 5 long. A step turning back beside the axis point was later taken
+    // round a corner onto the other half circle, a bow 4.7e-3 off both areas that 400 samples passed between,
+    // so the line is sampled densely.
     const auto unit = [](const Vec3& v) { return v / length(v); };
     const Vec3 axis = unit({0.2, 0.3, 0.9});
     const Vec3 towards = unit(cross({1, 0, 0}, axis));
@@ -1077,7 +1079,7 @@ TEST_F(AreaIntersectionExports, FollowsACurveThroughTheAxisPointOfAHornTorus) {
         ASSERT_EQ(code, 0);
         ASSERT_TRUE(line);
         double greatest = 0;
-        for (const Vec3& p : samples_of(*line, 400)) {
+        for (const Vec3& p : samples_of(*line, 20000)) {
             const double along = dot(p, axis);
             const double across = length(p - along * axis);
             greatest = std::max({greatest, std::fabs(std::hypot(across - a, along) - a), std::fabs(dot(p, normal) - offset)});
