@@ -64,7 +64,10 @@ int qvx_unittests(const QStringList& arguments) {
     QVX_QT_Util_UnitTest checks;
     const QStringList test_arguments{"UNITTEST", "-o", report.isEmpty() ? QStringLiteral("-") : report};
     const int failures = QTest::qExec(&checks, test_arguments);
-    if (report.isEmpty() || !copy_report(report, target))
+    // A run whose report is lost fails: whoever started it cannot see what passed.
+    if (report.isEmpty() || !copy_report(report, target)) {
         qWarning("The self test's report could not be written to %s", qPrintable(target));
+        return 1;
+    }
     return failures == 0 ? 0 : 1;
 }

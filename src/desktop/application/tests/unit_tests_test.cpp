@@ -64,9 +64,22 @@ TEST(SelfTest, NeverWritesThroughALinkPlantedInPlaceOfTheReport) {
     file.write("[General]\n");
     file.close();
     ASSERT_TRUE(QFile::link(victim, shared.filePath(log_name)));
-    EXPECT_EQ(qvx_unittests({"logpath:" + shared.path()}), 0);
+    EXPECT_EQ(qvx_unittests({"logpath:" + shared.path()}), 1) << "the report is not written";
     EXPECT_EQ(read(victim), "[General]\n");
     EXPECT_TRUE(QFileInfo(shared.filePath(log_name)).isSymLink());
+}
+
+// A report that cannot go where it was asked fails the run, however the checks went.
+TEST(SelfTest, FailsWhereItsReportCannotBeWritten) {
+    const QTemporaryDir folder;
+    QFile plain(folder.filePath("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    ASSERT_TRUE(QDir(folder.path()).mkdir(log_name));
+    for (const QString& target : {folder.filePath("missing"), folder.filePath("plain"), folder.path()}) {
+        SCOPED_TRACE(target.toStdString());
+        EXPECT_EQ(qvx_unittests({"logpath:" + target}), 1);
+    }
 }
 
 QStringList warnings_seen;
@@ -90,9 +103,10 @@ TEST(SelfTest, TellsOfAReportThatAFullDiskCut) {
         cut.rlim_cur = room;
         ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &cut), 0);
         const QtMessageHandler previous = qInstallMessageHandler(note_warning);
-        qvx_unittests({"logpath:" + folder.path()});
+        const int result = qvx_unittests({"logpath:" + folder.path()});
         qInstallMessageHandler(previous);
         ::setrlimit(RLIMIT_FSIZE, &before);
+        EXPECT_EQ(result, 1);
         EXPECT_TRUE(warnings_seen.filter("The self test's report could not be written").size() == 1)
             << warnings_seen.join('|').toStdString();
     }
@@ -118,9 +132,10 @@ TEST(SelfTest, TellsOfAReportCutWithinItsClosingLine) {
         cut.rlim_cur = whole - short_by;
         ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &cut), 0);
         const QtMessageHandler previous = qInstallMessageHandler(note_warning);
-        qvx_unittests({"logpath:" + folder.path()});
+        const int result = qvx_unittests({"logpath:" + folder.path()});
         qInstallMessageHandler(previous);
         ::setrlimit(RLIMIT_FSIZE, &before);
+        EXPECT_EQ(result, 1);
         EXPECT_EQ(warnings_seen.filter("The self test's report could not be written").size(), 1)
             << warnings_seen.join('|').toStdString();
     }

@@ -8,7 +8,8 @@
 /// argument that holds "logpath:" (in any letter case; the word is taken out and the rest is the folder),
 /// else in the temporary folder. The report file is created owner-only, and a symbolic link or a pipe in its
 /// place is never written through: the report is then not written. A report that cannot be written whole
-/// (a link in its place, a full disk) is told of as a warning. 0 when every check passed, else 1.
+/// (a link in its place, a full disk) is told of as a warning and fails the run. 0 when every check passed and
+/// the report was written, else 1.
 int qvx_unittests(const QStringList& arguments);
 
 /// Whether a report of the test framework is whole. The framework does not tell a report that it could not write
