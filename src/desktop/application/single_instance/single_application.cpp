@@ -49,8 +49,13 @@ QtSingleApplication::QtSingleApplication(int& argc, char** argv, bool gui_enable
 
 QtSingleApplication::~QtSingleApplication() {
     // The published window goes with this instance.
+    withdraw_published_window();
+}
+
+void QtSingleApplication::withdraw_published_window() {
     if (published_window_) {
         QFile::remove(private_path(window_file_name(id())));
+        published_window_ = false;
     }
 }
 
@@ -93,8 +98,12 @@ bool QtSingleApplication::sendMessage(const QString& message, int timeout) {
 }
 
 void QtSingleApplication::setActivationWindow(QWidget* window, bool activateOnMessage) {
+    disconnect(withdraw_on_destruction_);
     activation_window_ = window;
     if (window != nullptr) {
+        // A later start must not be sent to a window that is gone, nor to another that took its number.
+        withdraw_on_destruction_ =
+            connect(window, &QObject::destroyed, this, &QtSingleApplication::withdraw_published_window);
         const QByteArray text = QByteArray::number(static_cast<qulonglong>(window->winId()), 16);
         try {
             qvx::os::replace_file_contents(private_path(window_file_name(id())).toStdString(),

@@ -1,7 +1,8 @@
 // A small desktop program for the tests, one instance per program: the first start listens and opens the
 // file that each later start names; a later start hands its command line to it and ends. The message
 // "slow" keeps the first instance busy for 3 seconds. With QVX_TEST_HOST_WINDOW set, the first instance
-// publishes a minimised window and tells after each message whether it is still minimised.
+// publishes a minimised window and tells after each message whether it is still minimised; the message
+// "close" deletes that window, and the program goes on without it.
 //   single_instance_host <program name> [arguments...]
 
 #include <qvx/qt/application.h>
@@ -66,21 +67,29 @@ int main(int argc, char** argv) {
         document->show();
         say("window:" + QString::number(document->winId()));
     }
-    QWidget window;
+    auto window = std::make_unique<QWidget>();
     if (qEnvironmentVariableIsSet("QVX_TEST_HOST_WINDOW")) {
-        window.showMinimized();
-        application.setActivationWindow(&window);
-        say("published:" + QString::number(window.winId(), 16));
+        window->showMinimized();
+        application.setActivationWindow(window.get());
+        say("published:" + QString::number(window->winId(), 16));
     }
     QObject::connect(&application, &QtSingleApplication::messageReceived, [&window](const QString& message) {
         say("received:" + message);
         if (message == "slow") {
             QThread::sleep(3);
         }
+        if (message == "close") {
+            QApplication::setQuitOnLastWindowClosed(false);
+            window.reset();
+            say("closed");
+            return;
+        }
         open_file_of(message);
         if (qEnvironmentVariableIsSet("QVX_TEST_HOST_WINDOW")) {
             // The window is activated once every slot of the message has run.
-            QTimer::singleShot(0, [&window] { say(QString("minimised:") + (window.isMinimized() ? "yes" : "no")); });
+            QTimer::singleShot(0, [&window] {
+                say(!window ? QString("no window") : QString("minimised:") + (window->isMinimized() ? "yes" : "no"));
+            });
         }
     });
     say("listening");

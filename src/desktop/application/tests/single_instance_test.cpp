@@ -348,6 +348,34 @@ TEST(SingleInstance, PublishesTheFirstInstancesWindowAndActivatesItOnAMessage) {
     EXPECT_FALSE(fs::exists(published)) << "a later start never activates the window of a killed instance";
 }
 
+// A program may delete its activation window and go on: later starts are then handed over as before, and nothing
+// tries to bring the deleted window to the front.
+TEST(SingleInstance, HandsOverToAFirstInstanceThatDeletedItsActivationWindow) {
+    QProcessEnvironment with_window = QProcessEnvironment::systemEnvironment();
+    with_window.insert("QVX_TEST_HOST_WINDOW", "1");
+    Host first({"Beam Tool"}, QString(), with_window);
+    ASSERT_TRUE(first.next_line().startsWith("published:"));
+    ASSERT_EQ(first.next_line(), "listening");
+    const fs::path published = qvx::os::private_folder() / ("quorvex_" QVX_RELEASE_SERIES_TEXT "_hwnd_Beam_Tool");
+
+    const std::string socket = socket_path_starting("qtsingleapp-BeamTo" QVX_RELEASE_SERIES_TEXT "-b939-");
+    ASSERT_FALSE(socket.empty());
+    EXPECT_EQ(python_client(socket, "struct.pack('>I', 5) + b'close'"), "b'ack'");
+    EXPECT_EQ(first.next_line(), "received:close");
+    EXPECT_EQ(first.next_line(), "closed");
+    EXPECT_FALSE(fs::exists(published)) << "the deleted window is withdrawn";
+
+    for (const char* document : {"x.dat", "y.dat"}) {
+        SCOPED_TRACE(document);
+        Host later({"Beam Tool", document});
+        EXPECT_EQ(later.next_line(), "handed over");
+        EXPECT_EQ(later.exit_code(), 0);
+        EXPECT_TRUE(first.next_line().startsWith(QString("received:") + document));
+        EXPECT_TRUE(first.next_line().startsWith("missing:"));
+        EXPECT_EQ(first.next_line(), "no window");
+    }
+}
+
 TEST(SingleInstance, RunsOnItsOwnWhenTheFirstDoesNotAnswer) {
     Host first({"Beam Tool"});
     ASSERT_EQ(first.next_line(), "listening");

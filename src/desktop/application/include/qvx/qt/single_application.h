@@ -7,6 +7,7 @@
 // the UTF-8 text behind a 32-bit big-endian length; the receiver answers "ack". See docs/desktop.md.
 
 #include <QApplication>
+#include <QPointer>
 #include <QStringList>
 
 class QtLocalPeer;
@@ -36,8 +37,9 @@ class QtSingleApplication : public QApplication {
     QString id() const;
 
     /// Publishes `window` as the one a later process brings to the front, and activates it on every
-    /// message when asked.
+    /// message when asked. A window deleted later is withdrawn: it is no activation window from then on.
     void setActivationWindow(QWidget* window, bool activateOnMessage = true);
+    /// The activation window; null once it was deleted.
     QWidget* activationWindow() const;
 
   public slots:
@@ -52,8 +54,10 @@ class QtSingleApplication : public QApplication {
 
   private:
     void set_up(const QString& appId);
+    void withdraw_published_window();
 
     QtLocalPeer* peer_ = nullptr;
-    QWidget* activation_window_ = nullptr;
+    QPointer<QWidget> activation_window_;
+    QMetaObject::Connection withdraw_on_destruction_;
     bool published_window_ = false;
 };
