@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <algorithm>
 #include <utility>
 
@@ -116,6 +117,26 @@ TEST(Translations, LooksInTheLanguageFoldersAndNeverInTheCurrentFolder) {
     }
     qputenv("PATH", path);
     QDir::setCurrent(previous);
+}
+
+int installed_catalogues() {
+    return QCoreApplication::instance()->findChildren<QTranslator*>(QString(), Qt::FindDirectChildrenOnly).size();
+}
+
+// A library loaded after the program installed its catalogues installs its own from the folders the program gave,
+// as those registered before did.
+TEST(Translations, InstallsTheCatalogueOfALaterLibraryFromTheFoldersGiven) {
+    const QString folder = temporary("late");
+    QDir().mkpath(folder + "/languages/de");
+    QFile::copy(german_catalogue, folder + "/languages/de/late_library.qm");
+    QVX_QT_ApplicationInterface::setGeneralLanguage(0);
+    const QByteArray folders = run_folder.toUtf8() + ";" + folder.toUtf8();
+    QVX_QT_ApplicationInterface::installAllTranslators(nullptr, folders.constData());
+    const int before = installed_catalogues();
+    const QVX_QT_InitTranslator late_library("late_library.so");
+    EXPECT_EQ(installed_catalogues(), before + 1);
+    const QVX_QT_InitTranslator missing_library("no_such_library.so");
+    EXPECT_EQ(installed_catalogues(), before + 1);
 }
 
 const QString some_library = run_folder + "/libqvx_os_" QVX_RELEASE_SERIES_TEXT "_x64.so";

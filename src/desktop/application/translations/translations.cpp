@@ -21,6 +21,8 @@ constexpr int longest_name = 255;
 
 int translator_language = -1;
 QString language_code;
+// The folders given to installAllTranslators, where a library loaded later looks for its catalogue too.
+QByteArray translator_folders;
 
 std::vector<QByteArray>& registered_catalogues() {
     static std::vector<QByteArray> catalogues;
@@ -150,7 +152,8 @@ QVX_QT_InitTranslator::QVX_QT_InitTranslator(const char* name) {
         return;
     }
     const QByteArray code = language_code.toUtf8();
-    if (translator_language >= 0 && qvx_installTranslator(translator_language, code.constData(), base.constData())) {
+    if (translator_language >= 0 && qvx_installTranslator(translator_language, code.constData(), base.constData(),
+                                                          translator_folders.constData())) {
         return;
     }
     registered_catalogues().push_back(base);
@@ -174,6 +177,7 @@ void QVX_QT_ApplicationInterface::installAllTranslators(const char* mainCatalogu
     const QString code = qvx::qt::country_code_of_language(language);
     language_code = code.toLower();
     translator_language = language;
+    translator_folders = QByteArray(folders);
     const QByteArray code_text = code.toUtf8();
     const char* const code_or_null = code_text.constData();
 
