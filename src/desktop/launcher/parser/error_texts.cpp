@@ -41,6 +41,7 @@ constexpr ErrorText error_texts[] = {
      "Der Jobzähler kann nicht in der Einstellungsdatei gespeichert werden"},
     {23, "The included files and blocks make the input too long (more than 1,000,000 lines added)",
      "Die eingefügten Dateien und Blöcke machen die Eingabe zu lang (mehr als 1.000.000 Zeilen eingefügt)"},
+    {24, "The module file cannot be written", "Die Moduldatei kann nicht geschrieben werden"},
 };
 
 bool german_application() {
@@ -58,7 +59,7 @@ QString QVX_T_Parser::getErrorMessage() const {
         found = std::begin(error_texts);
     QString text = QString::fromUtf8(german_application() ? found->german : found->english);
     if (code == QVX_T_IncludeMissing || code == QVX_T_RecursiveInclude || code == QVX_T_JobCounterLocked ||
-        code == QVX_T_JobCounterNotStored || code == QVX_T_InputTooLong)
+        code == QVX_T_JobCounterNotStored || code == QVX_T_InputTooLong || code == QVX_T_ModuleNotWritten)
         text += QStringLiteral(" <%1>").arg(d->error_detail);
     if (code == QVX_T_MissingEnd) {
         QVX_T_String program;

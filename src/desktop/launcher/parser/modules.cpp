@@ -158,6 +158,8 @@ int QVX_T_Parser::parseAllModuls(QVX_T_Zeile* start, QStatusBar* bar, QProgressB
             output->ClearList();
             if (!written) {
                 --begun;
+                d->error_detail = name;
+                setError(QVX_T_ModuleNotWritten, module);
                 break;
             }
         }

@@ -121,11 +121,30 @@ TEST_F(Modules, ReportBlocksWithoutActiveProgramOrEnd) {
     EXPECT_EQ(lines_of(path("input.#002")), (QStringList{"+PROG TWO", "Y", "END"}));
 }
 
-TEST_F(Modules, AModuleThatCannotBeWrittenStopsTheRunUncounted) {
+// The run stops at a module file that cannot be written, with an error that names it; the modules written before
+// stay. The second block has no END, whose warning gives way to the error.
+TEST_F(Modules, AModuleThatCannotBeWrittenStopsTheRunUncountedWithItsError) {
     qputenv("PSJOBINFO", "0");
-    parseInput();
-    ASSERT_TRUE(QDir(folder_.path()).mkdir(QStringLiteral("input.#001")));
-    EXPECT_EQ(parser_.parseAllModuls(nullptr), 0);
+    write_file(path("input.dat"), "+PROG A\nX\nEND\n+PROG B\nY\n+PROG C\nZ\nEND\n");
+    const struct {
+        const char* taken;
+        int written;
+        const char* program;
+    } cases[] = {{"input.#001", 0, "+PROG A"}, {"input.#002", 1, "+PROG B"}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.taken);
+        QDir(folder_.path()).rmdir(QStringLiteral("input.#001"));
+        parseInput();
+        ASSERT_TRUE(QDir(folder_.path()).mkdir(QString::fromLatin1(each.taken)));
+        EXPECT_EQ(parser_.parseAllModuls(nullptr), each.written);
+        EXPECT_EQ(parser_.getErrorCode(), QVX_T_ModuleNotWritten);
+        EXPECT_FALSE(parser_.isWarning());
+        EXPECT_EQ(parser_.getErrorMessage(), "The module file cannot be written <" + path(each.taken) + ">");
+        ASSERT_NE(parser_.getErrorLine(), nullptr);
+        EXPECT_EQ(parser_.getErrorLine()->text(), QString::fromLatin1(each.program));
+        EXPECT_FALSE(QFile::exists(path("input.#003")));
+    }
+    EXPECT_EQ(lines_of(path("input.#001")), (QStringList{"+PROG A", "X", "END"}));
 }
 
 TEST_F(Modules, ReportAMissingIncludeInsideABlockWithItsName) {

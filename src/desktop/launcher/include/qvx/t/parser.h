@@ -44,6 +44,7 @@ enum QVX_T_ParserError : int {
     QVX_T_JobCounterLocked = 21,     ///< the job counter's lock file was held by another program or unusable
     QVX_T_JobCounterNotStored = 22,  ///< the job counter could not be written back to the settings file
     QVX_T_InputTooLong = 23,         ///< the inclusions would add more lines than an input can hold
+    QVX_T_ModuleNotWritten = 24,     ///< a module file could not be written
 };
 
 class QVX_T_Parser {
