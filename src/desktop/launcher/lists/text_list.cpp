@@ -65,6 +65,25 @@ void QVX_T_Liste::deleteLines() {
     count_ = 0;
 }
 
+std::unique_ptr<QVX_T_Liste> QVX_T_Liste::Copy() const {
+    auto copy = std::make_unique<QVX_T_Liste>(file_name_);
+    copy->read_file_ = read_file_;
+    copy->encoding_ = encoding_;
+    copy->first_tab_ = first_tab_;
+    copy->further_tab_ = further_tab_;
+    copy->file_time_ = file_time_;
+    copy->line_end_ = line_end_;
+    copy->ends_with_line_end_ = ends_with_line_end_;
+    QVX_T_Zeile* line = first_;
+    for (int remaining = count_; line && remaining > 0; --remaining, line = line->next_) {
+        QVX_T_Zeile* added = copy->Append(copy->last_, line->text_);
+        added->line_end_ = line->line_end_;
+        added->read_text_ = line->read_text_;
+    }
+    copy->modified_ = modified_;
+    return copy;
+}
+
 void QVX_T_Liste::ClearList() {
     if (count_ > 0) modified_ = true;
     deleteLines();

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <map>
 #include <vector>
 
 #include "parser_state.h"
@@ -174,6 +175,8 @@ class QVX_T_Parser::Pass {
                     std::uint32_t kind, const QString& name, const QString& given);
     void revertEndAfterInsertion();
     bool isOpenInclusion(const QString& name) const;
+    // The lines of the file `name` as read, read once a pass; null where it cannot be read.
+    std::unique_ptr<QVX_T_Liste> readIncludedFile(const QString& name);
     QString includedFile(const QString& text, const QString& given) const;
     void removeBranch(QVX_T_Zeile* holder, QVX_T_Zeile* anchor, QVX_T_Zeile* from, QVX_T_Zeile* to);
     void skipRange(QVX_T_Zeile* from, QVX_T_Zeile* to);
@@ -202,6 +205,9 @@ class QVX_T_Parser::Pass {
     int visited_ = 0;
     QString main_folder_;
     std::vector<OpenInclusion> open_;
+    // The files read so far by the name they were read under, as read: files that include others more than once
+    // would otherwise be read again at each inclusion, as many times as the lines they add.
+    std::map<QString, std::unique_ptr<QVX_T_Liste>> read_files_;
     // The END of the block as the list showed it last; found once a block, again after the list changed.
     QVX_T_Zeile* block_end_ = nullptr;
     bool block_end_known_ = false;
@@ -425,8 +431,7 @@ QVX_T_Parser::Pass::Next QVX_T_Parser::Pass::include(QVX_T_Zeile* line, const QS
         return stop(QVX_T_RecursiveInclude, line);
     }
     if (apply ? read_applied_ : QFileInfo::exists(name)) {
-        auto read = std::make_unique<QVX_T_Liste>(name);
-        if (read->ReadTxtFile(nullptr, 8) == QVX_T_ReadDone)
+        if (auto read = readIncludedFile(name))
             return insertList(line, std::move(read), InclusionRecord::File, apply ? Apply : Inclusion, absolute, given)
                        ? Next::Line
                        : Next::Stop;
@@ -441,6 +446,17 @@ QVX_T_Parser::Pass::Next QVX_T_Parser::Pass::include(QVX_T_Zeile* line, const QS
         return stop(QVX_T_IncludeMissing, line);
     makeOwner(line, MissingInclude);
     return Next::Line;
+}
+
+std::unique_ptr<QVX_T_Liste> QVX_T_Parser::Pass::readIncludedFile(const QString& name) {
+    auto known = read_files_.find(name);
+    if (known == read_files_.end()) {
+        auto read = std::make_unique<QVX_T_Liste>(name);
+        if (read->ReadTxtFile(nullptr, 8) != QVX_T_ReadDone)
+            return nullptr;
+        known = read_files_.emplace(name, std::move(read)).first;
+    }
+    return known->second->Copy();
 }
 
 bool QVX_T_Parser::Pass::insertList(QVX_T_Zeile* line, std::unique_ptr<QVX_T_Liste> read,

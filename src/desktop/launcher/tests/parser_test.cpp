@@ -202,6 +202,35 @@ TEST_F(ParsedInput, EndsInclusionsThatGrowBeyondAnyInput) {
     EXPECT_EQ(parser_.getLineCount(), 786'430 + 86);
 }
 
+// Files that each include the one before twice are read once each: expanding them costs a few times what expanding
+// blocks of the same form costs (each inclusion still looks the file up), where reading each inclusion afresh took
+// thirty times as long.
+TEST_F(ParsedInput, ReadsEachIncludedFileOncePerParse) {
+    constexpr int levels = 13;
+    write_file(path("f0.inc"), "x\n");
+    QByteArray blocks = "#DEFINE B0\nx\n#ENDDEF\n";
+    for (int level = 1; level <= levels; ++level) {
+        const QByteArray before = QByteArray::number(level - 1);
+        write_file(path(("f" + QByteArray::number(level) + ".inc").constData()),
+                   "#INCLUDE f" + before + ".inc\n#INCLUDE f" + before + ".inc\n");
+        blocks += "#DEFINE B" + QByteArray::number(level) + "\n#INCLUDE B" + before + "\n#INCLUDE B" + before +
+                  "\n#ENDDEF\n";
+    }
+    const QByteArray top = QByteArray::number(levels);
+    const auto parse_time = [this](const QByteArray& input, int lines) {
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(parseText(input), 0);
+        const qint64 taken = clock.nsecsElapsed();
+        EXPECT_EQ(parser_.getLineCount(), lines);
+        return taken;
+    };
+    // Both add 3 * 2^13 - 2 lines.
+    const qint64 by_blocks = parse_time(blocks + "+PROG P\n#INCLUDE B" + top + "\nEND\n", 24'574 + 4 * levels + 6);
+    const qint64 by_files = parse_time("+PROG P\n#INCLUDE f" + top + ".inc\nEND\n", 24'574 + 3);
+    EXPECT_LT(by_files, 10 * by_blocks) << by_files / 1e6 << " ms by files, " << by_blocks / 1e6 << " ms by blocks";
+}
+
 TEST_F(ParsedInput, KeepsOnlyTheActiveBranch) {
     const struct {
         const char* input;

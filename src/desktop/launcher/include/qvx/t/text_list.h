@@ -164,6 +164,10 @@ class QVX_T_Liste {
     int WriteTxtFile(QProgressBar* progress, const QString& target = QString(),
                      const std::function<bool(const QString& reached)>& refused = {});
 
+    /// A new list with copies of the lines (their texts as read and line ends, not what a parser attached), the file
+    /// name, the encoding, the file time, the tab settings and the modified flag of this one.
+    std::unique_ptr<QVX_T_Liste> Copy() const;
+
     /// Empties the list, deleting the lines unless the destroy mode is 0.
     void ClearList();
 
