@@ -35,10 +35,14 @@ SelectionSync::SelectionSync(QAbstractItemView& view, std::shared_ptr<SelectionM
       places_(places),
       view_changes_(view_changes) {
     // The manager's echo of a change the view made itself needs no work: the view shows it already. A listener
-    // that changes the keys and tells the manager again while the view's change is announced is shown.
+    // that changes the keys and tells the manager again while the view's change is announced is shown, and so is
+    // a later one that turns them back to what the view told.
     manager_connection_ = manager_->selection_changed.connect([this] {
-        if (!announcing_ || manager_->selected_keys != told_keys_) {
+        if (!announcing_ || manager_->selected_keys != shown_keys_) {
             manager_to_view();
+            if (announcing_) {
+                shown_keys_ = manager_->selected_keys;
+            }
         }
     });
     view_connection_ = QObject::connect(
@@ -88,18 +92,18 @@ void SelectionSync::view_to_manager(const QItemSelection& selected, const QItemS
     }
     // A listener that fails, reading a property say, must not end the click or key that changed the selection.
     announcing_ = true;
-    told_keys_ = manager_->selected_keys;
+    shown_keys_ = manager_->selected_keys;
     try {
         manager_->selection_changed();
     } catch (const std::exception& error) {
         qt::Toolbar::showExceptionSoon(view_.window(), error);
     } catch (...) {
         announcing_ = false;
-        told_keys_.clear();
+        shown_keys_.clear();
         throw;
     }
     announcing_ = false;
-    told_keys_.clear();
+    shown_keys_.clear();
 }
 
 // A deselected object stays while a cell of its row is still selected.

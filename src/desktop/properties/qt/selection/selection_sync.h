@@ -66,8 +66,9 @@ class SelectionSync {
     Places places_;
     ViewChanges view_changes_;
     bool announcing_ = false;
-    // The keys the view told the manager while it announces them; a listener may change them meanwhile.
-    std::set<ObjectKey> told_keys_;
+    // While the view's change is announced, the keys it shows: those it told the manager, then those of the last
+    // change a listener told.
+    std::set<ObjectKey> shown_keys_;
     boost::signals2::scoped_connection manager_connection_;
     QMetaObject::Connection view_connection_;
 };

@@ -120,6 +120,30 @@ TEST(NextGenTableView, ShowsWhatAListenerAddsToTheSelectionThatAClickMade) {
     EXPECT_EQ(selected_rows(shown.table()), (std::set<int>{1, 2}));
 }
 
+// Two listeners answer a click: the first adds an object and tells, the second takes it back and tells. The table
+// shows what the manager holds at the end, the clicked row alone.
+TEST(NextGenTableView, ShowsTheSelectionThatListenersTookBackWhileAClickWasAnnounced) {
+    ShownTable shown({1, 2, 3});
+    auto& selection = *shown.shared->selection;
+    bool grouped = false;
+    selection.selection_changed.connect([&] {
+        if (!grouped && selection.selected_keys == keys({2})) {
+            grouped = true;
+            selection.selected_keys.insert(ObjectKey(3));
+            selection.selection_changed();
+        }
+    });
+    selection.selection_changed.connect([&] {
+        if (selection.selected_keys == keys({2, 3})) {
+            selection.selected_keys.erase(ObjectKey(3));
+            selection.selection_changed();
+        }
+    });
+    shown.click(1, 0);
+    EXPECT_EQ(selection.selected_keys, keys({2}));
+    EXPECT_EQ(selected_rows(shown.table()), (std::set<int>{1}));
+}
+
 TEST(NextGenTableView, FollowsTheManagerWhenTheFirstColumnIsFilteredOut) {
     ShownTable shown({1, 2, 3});
     shown.view->setColumnFilterFunction([](const std::string& name) { return name != "number"; });

@@ -136,6 +136,29 @@ TEST(QtTableView, ShowsTheManagersSelectionAsWholeRowsWithoutWritingBack) {
     EXPECT_EQ(table.announcements, 2);
 }
 
+// One listener answers a click by selecting the rest of a group and telling; another, which may not offer that
+// group, takes it back and tells again. The table shows the clicked cell alone, as the manager holds it.
+TEST(QtTableView, ShowsTheSelectionThatListenersTookBackWhileACellClickWasAnnounced) {
+    Table table;
+    bool grouped = false;
+    table.selection->selection_changed.connect([&] {
+        if (!grouped && table.selection->selected_keys == table.keys({2})) {
+            grouped = true;
+            table.selection->selected_keys.insert(ObjectKey(4));
+            table.selection->selection_changed();
+        }
+    });
+    table.selection->selection_changed.connect([&] {
+        if (table.selection->selected_keys == table.keys({2, 4})) {
+            table.selection->selected_keys.erase(ObjectKey(4));
+            table.selection->selection_changed();
+        }
+    });
+    table.click(1, 1);
+    EXPECT_EQ(table.selection->selected_keys, table.keys({2}));
+    EXPECT_EQ(table.selected_cells(), (std::set<std::pair<int, int>>{{1, 1}}));
+}
+
 // A program that answers a selection by selecting more (the other objects of a group, say) tells the manager again
 // while the table's change is being told: the table shows what the manager then holds.
 TEST(QtTableView, ShowsWhatAListenerAddsToTheSelectionThatACellClickMade) {
