@@ -213,8 +213,8 @@ TEST_F(ParsedInput, ReadsEachIncludedFileOncePerParse) {
         const QByteArray before = QByteArray::number(level - 1);
         write_file(path(("f" + QByteArray::number(level) + ".inc").constData()),
                    "#INCLUDE f" + before + ".inc\n#INCLUDE f" + before + ".inc\n");
-        blocks += "#DEFINE B" + QByteArray::number(level) + "\n#INCLUDE B" + before + "\n#INCLUDE B" + before +
-                  "\n#ENDDEF\n";
+        blocks +=
+            "#DEFINE B" + QByteArray::number(level) + "\n#INCLUDE B" + before + "\n#INCLUDE B" + before + "\n#ENDDEF\n";
     }
     const QByteArray top = QByteArray::number(levels);
     const auto parse_time = [this](const QByteArray& input, int lines) {

@@ -4,10 +4,10 @@
 // Each library registers its catalogue from its static initialisation with a static QVX_QT_InitTranslator;
 // the program then calls QVX_QT_ApplicationInterface::installAllTranslators once, which fixes the UI language
 // and installs Qt's own catalogue, the program's and every registered one. A library loaded later installs
-// its catalogue at once, from the same folders. Catalogues are looked for, for German, as "<name>.qm", "de/<name>.qm" and
-// "languages/de/<name>.qm" in the program's folder, the folders given, those of "PATH", the "translation"
-// folders of the program environment and Qt's own translations folder. Relative names are taken from the
-// program's folder, never from the current one.
+// its catalogue at once, from the same folders. Catalogues are looked for, for German, as "<name>.qm", "de/<name>.qm"
+// and "languages/de/<name>.qm" in the program's folder, the folders given, those of "PATH", the "translation" folders
+// of the program environment and Qt's own translations folder. Relative names are taken from the program's folder,
+// never from the current one.
 
 #include <QString>
 
