@@ -19,6 +19,7 @@
 #include "qvx/q/database.h"
 #include "qvx/q/database_variables.h"
 #include "qvx/q/databases.h"
+#include "qvx/q/text.h"
 #include "qvx/q/variables.h"
 #include "qvx/qt/variable_names.h"
 #include "qvx/units/c_face.h"
@@ -425,7 +426,9 @@ bool VariableScopeStore::save() {
     if (sectionMode_ && sectionNumber && databaseIndex_ != 0 && q::attached_database() == q::Databases::work_index)
         before.emplace(q::attached_variables(), *sectionNumber);
     // A copy that lacks what could not be read would remove that from the database.
-    const bool saved = !readFailed_ && saveWhole();
+    if (!readFailed_)
+        unheldName_ = nameSavedTwice();
+    const bool saved = !readFailed_ && !unheldName_ && saveWhole();
     if (!saved && before)
         before->restore();
     qvx_qdb_free_ex(databaseIndex_, kwh_, kwl_);
@@ -485,6 +488,21 @@ std::vector<ScopeRecord> VariableScopeStore::scopesToSave() const {
         merged.insert(merged.end(), scope.mergedNumbers.begin(), scope.mergedNumbers.end());
     }
     return joined;
+}
+
+// As the next load tells them apart: by the scope's name as the file keeps it and the variable's clean name.
+std::optional<VariableScopeStore::UnheldName> VariableScopeStore::nameSavedTwice() const {
+    std::set<std::pair<std::string, QString>> names;
+    const auto twice = [&names](const QString& scope, const QString& name) {
+        return !names.emplace(std::string(q::trim_blanks(scope.toStdString())), cleanName(name)).second;
+    };
+    for (const VariableRecord& variable : variables_)
+        if (twice(variable.scopeName, variable.name))
+            return UnheldName{variable.scopeName, variable.name, name_twice};
+    for (const ListVariableRecord& list : lists_)
+        if (twice(list.scopeName, list.name))
+            return UnheldName{list.scopeName, list.name, name_twice};
+    return std::nullopt;
 }
 
 bool VariableScopeStore::saveScope(const ScopeRecord& scope, int number, const ScopeContents& contents) {

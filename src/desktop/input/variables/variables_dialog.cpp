@@ -153,8 +153,10 @@ VariablesDialog::VariablesDialog(QWidget* parent, int database)
 
 void VariablesDialog::accept() {
     if (!store_.save()) {
-        QVX_QT_MessageBox::warning(this, "Quorvex: Error",
-                                   readFailed() ? readFailureText() : qvx::h::unsavedVariablesText(), QMessageBox::Ok);
+        QVX_QT_MessageBox::warning(
+            this, "Quorvex: Error",
+            readFailed() || store_.saveRefusedForName() ? readFailureText() : qvx::h::unsavedVariablesText(),
+            QMessageBox::Ok);
         return;
     }
     QDialog::accept();

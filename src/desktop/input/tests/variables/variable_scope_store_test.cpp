@@ -870,6 +870,62 @@ TEST_F(VariablesFile, OfAScopeRenamedToAnothersNameAreSavedAsOne) {
     }
 }
 
+// A scope renamed to another's name, or named as the file keeps another's (trailing blanks are not kept), is read
+// with it as one: a variable of the same name in capitals in both, plain or a list, would make the file unreadable.
+// The save refuses and writes nothing.
+TEST_F(VariablesFile, OfScopesReadAsOneAfterTheSaveWithAVariableOfTheSameNameAreNotSaved) {
+    struct Case {
+        const char* renamedTo;
+        bool asList;
+    };
+    const int index = open();
+    for (const Case& given : {Case{"Wind", false}, Case{"Wind", true}, Case{"Wind  ", false}}) {
+        SCOPED_TRACE(given.renamedTo);
+        SCOPED_TRACE(given.asList);
+        qvx_var_putScopeName(index, 1, "Loads", 6);
+        qvx_var_putScopeName(index, 5, "Wind", 5);
+        qvx_var_putValue(index, 1, "X", "", 1, 0);
+        const double list[] = {7, 8};
+        if (given.asList)
+            qvx_var_putList(index, 5, "x", "", list, 0, 1, 0);
+        else
+            qvx_var_putValue(index, 5, "x", "", 5, 0);
+        auto store = VariableScopeStore::multiScope(index);
+        ASSERT_TRUE(store.load()) << qPrintable(store.readFailureText());
+        for (ScopeRecord& scope : store.scopes())
+            scope.name = scope.name == "Loads" ? given.renamedTo : scope.name;
+        for (VariableRecord& variable : store.variables())
+            variable.scopeName = variable.scopeName == "Loads" ? given.renamedTo : variable.scopeName;
+        EXPECT_FALSE(store.save());
+        EXPECT_TRUE(store.saveRefusedForName());
+        EXPECT_THAT(store.readFailureText().toStdString(),
+                    testing::HasSubstr("Another variable of a scope of this name has the same name in capitals."));
+
+        auto again = VariableScopeStore::multiScope(index);
+        EXPECT_TRUE(again.load()) << qPrintable(again.readFailureText());
+        char name[33] = {};
+        qvx_var_scopeName(1, name, sizeof name);
+        EXPECT_STREQ(name, "Loads");
+        double value = 0;
+        int unit = 0;
+        EXPECT_EQ(qvx_var_getValue(1, "X", 0, &value, &unit), 0);
+        EXPECT_EQ(value, 1);
+        EXPECT_EQ(qvx_var_getValue(5, "X", 0, &value, &unit), 0);
+        EXPECT_EQ(value, given.asList ? 7 : 5);
+
+        // Renamed apart again, the same store saves.
+        for (ScopeRecord& scope : store.scopes())
+            scope.name = scope.name == given.renamedTo && scope.number == 1 ? "Lasten" : scope.name;
+        for (VariableRecord& variable : store.variables())
+            variable.scopeName = variable.scopeRead == 1 ? "Lasten" : variable.scopeName;
+        EXPECT_TRUE(store.save());
+        EXPECT_FALSE(store.saveRefusedForName());
+        EXPECT_TRUE(again.load()) << qPrintable(again.readFailureText());
+        for (const int scope : {1, 5})
+            qvx_var_deleteScope(index, scope, "*");
+    }
+}
+
 // Scopes of one name are read as one and saved under the first number: a variable of the same name in two of them,
 // plain or a list, would be saved once, over the other. The editor says so and saves nothing.
 TEST_F(VariablesFile, OfScopesOfOneNameWithAVariableOfTheSameNameAreNotSavedAsOne) {

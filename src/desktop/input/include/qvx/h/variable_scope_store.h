@@ -108,14 +108,19 @@ class VariableScopeStore {
     /// writes nothing, so that what it lacks is not removed from the database.
     bool load();
     /// Writes every scope back: a deleted scope loses its variables, and a list with an index outside 0 to
-    /// 99999 is not written. Nothing is written after a load that failed. False after such a load and when the
-    /// database could not be written (another program holds the file locked, or it is damaged or full): the
-    /// save stops there and takes back what it wrote, and a later one writes the store whole.
+    /// 99999 is not written. Nothing is written after a load that failed, nor where two variables or lists of
+    /// scopes the next load reads as one (of one name, also after a rename, or of names differing only in
+    /// trailing blanks, which the file does not keep) have names that are the same in capitals: the file could not
+    /// be read again. False then, and when the database could not be written (another program holds the file
+    /// locked, or it is damaged or full): the save stops there and takes back what it wrote, and a later one
+    /// writes the store whole.
     bool save();
     /// Whether the last load failed to read the variables.
     bool readFailed() const { return readFailed_; }
-    /// What to tell the user of the last load that failed: the variable whose name the store cannot hold as it is
-    /// stored, and why; otherwise that the variables could not be read.
+    /// Whether the last save wrote nothing because two variables would be read as one.
+    bool saveRefusedForName() const { return !readFailed_ && unheldName_.has_value(); }
+    /// What to tell the user of the last load that failed, or of a save refused for a name: the variable whose
+    /// name the store cannot hold as it is stored, and why; otherwise that the variables could not be read.
     QString readFailureText() const;
 
     std::vector<VariableRecord>& variables() { return variables_; }
@@ -181,6 +186,12 @@ class VariableScopeStore {
 
     /// The index in `scopes_` of each scope name read so far.
     using ScopesRead = std::map<QString, std::size_t>;
+    /// A variable whose name the store cannot hold as it is stored, and why (a text to translate).
+    struct UnheldName {
+        QString scope;
+        QString name;
+        const char* reason = nullptr;
+    };
     /// The variables and lists of one scope name, in the order of the records.
     struct ScopeContents {
         std::vector<const VariableRecord*> variables;
@@ -207,6 +218,8 @@ class VariableScopeStore {
     /// The scopes as they are saved: those of one name are one, as the next load reads them, where a caller renamed
     /// one to another's name; a deleted scope stays apart.
     std::vector<ScopeRecord> scopesToSave() const;
+    /// The first variable or list whose name another of a scope the next load reads as one has in capitals.
+    std::optional<UnheldName> nameSavedTwice() const;
     bool saveScope(const ScopeRecord& scope, int number, const ScopeContents& contents);
     /// The number a record of `scope`, saved under `number`, read from the scope `scopeRead`, is written under.
     int numberToWrite(const ScopeRecord& scope, int number, std::optional<int> scopeRead) const;
@@ -230,12 +243,6 @@ class VariableScopeStore {
     std::set<int> passedOver_;
     /// The scope and clean name of every variable read, to tell two that would be saved as one.
     std::set<std::pair<QString, QString>> namesRead_;
-    /// A variable whose name the store cannot hold as it is stored, and why (a text to translate).
-    struct UnheldName {
-        QString scope;
-        QString name;
-        const char* reason = nullptr;
-    };
     std::optional<UnheldName> unheldName_;
 };
 
