@@ -114,9 +114,13 @@ float AxisBuilder::crossingValue() const
     const auto [otherMin, otherMax] = rangeOf(otherAxis_, false);
     if (singleValue(otherMin, otherMax))
         return otherMin;
-    if (!nearlyEqual(otherMax, 0) && otherMax < 0)
+    // An end within the tolerance of 0 is taken as 0, but not where that is far for the range's width: the axis
+    // would cross a range of 1e-20 to 3e-20 at 0, outside the plot.
+    const double width = double(otherMax) - otherMin;
+    const auto atZero = [width](float end) { return nearlyEqual(end, 0) && std::fabs(end) <= tolerance * width; };
+    if (!atZero(otherMax) && otherMax < 0)
         return otherMax;
-    if (nearlyEqual(otherMin, 0) || otherMin < 0)
+    if (atZero(otherMin) || otherMin < 0)
         return 0;
     return otherMin;
 }

@@ -272,7 +272,9 @@ TEST(AxisBuilder, CrossesTheOtherAxisAtZeroOrItsNearerEnd) {
     struct Row {
         float otherMin, otherMax, crossing;
     };
-    for (const Row row : {Row{2, 9, 2}, Row{-9, -2, -2}, Row{-3, 5, 0}, Row{4, 4, 4}}) {
+    // A range narrower than the tolerance does not hold 0 for being within the tolerance of it.
+    for (const Row row : {Row{2, 9, 2}, Row{-9, -2, -2}, Row{-3, 5, 0}, Row{4, 4, 4}, Row{-5, -1e-9f, 0},
+                          Row{-3e-20f, -1e-20f, -1e-20f}, Row{1e-20f, 3e-20f, 1e-20f}, Row{0, 3e-20f, 0}}) {
         SCOPED_TRACE(row.otherMin);
         AxisFixture f(0, 10);
         f.other.setValueRange(row.otherMin, row.otherMax);

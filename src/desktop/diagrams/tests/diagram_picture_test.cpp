@@ -222,6 +222,38 @@ TEST(DiagramPicture, SpreadsGraphsOfValuesSmallerThanTheToleranceOverThePlot) {
     }
 }
 
+// The x axis of values all above or all below 0, however narrow their range, lies at the end nearest 0, within
+// the plot: a range of 1e-20 to 3e-20 is not taken to hold 0 for being within the tolerance of it.
+TEST(DiagramPicture, CrossesANarrowRangeBesideZeroAtItsEnd) {
+    const std::vector<QVX_Point3d> rows[] = {
+        {{0, -3e-20f, 0}, {1, -2e-20f, 0}, {2, -1e-20f, 0}},
+        {{0, 1e-20f, 0}, {1, 2e-20f, 0}, {2, 3e-20f, 0}},
+    };
+    for (const std::vector<QVX_Point3d>& points : rows) {
+        SCOPED_TRACE(points.front().y);
+        QVX_G_Diagram diagram(width, height, {});
+        diagram.setMargin(5, 5, 5, 5);
+        QVX_G_SplineGraph graph(points, 4);
+        diagram.addGraph(graph);
+        const QImage image = replayed(layerItemsOf(diagram));
+        // The axis line is the image row with the most dark pixels.
+        int axisRow = 0;
+        int mostDark = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            int dark = 0;
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+            if (dark > mostDark) {
+                mostDark = dark;
+                axisRow = y;
+            }
+        }
+        const float nearestZero = points.front().y < 0 ? points.back().y : points.front().y;
+        const int expected = image.height() - 1 - int(std::lround(diagram.mapToDevice(0, nearestZero).y * scale));
+        EXPECT_NEAR(axisRow, expected, 4);
+    }
+}
+
 TEST(DiagramPicture, GoesThroughTheQtDrawer) {
     QVX_G_Diagram diagram = sampleDiagram();
     QImage image(width * scale, height * scale, QImage::Format_ARGB32);
