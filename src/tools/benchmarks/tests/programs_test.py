@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs one of the two shipped benchmark programs, "render" or "cad" as the argument says, from a folder of its own:
 it writes its report there, finds what it needs beside its own file, and leaves no model server running. The second
-argument is a stand-in for the model server that announces itself and ends without serving."""
+argument is a stand-in for the model server that announces itself and ends without serving, the third one whose
+project fails the call that QVX_FAILING_CALL names."""
 
 import os
 import shutil
@@ -12,12 +13,13 @@ import tempfile
 RUN_DIR = os.environ["QVX_RUN_DIR"]
 # A stand-in for the model server that announces itself and ends without serving.
 VANISHING_SERVER = sys.argv[2]
+FAILING_SERVER = sys.argv[3]
 CONTROL_SERVICE = os.path.join(os.environ["XDG_RUNTIME_DIR"], "quorvex", "Software", "Quorvex", "RPC3", "Registry",
                                "quorvex.model.ModelServer")
 
 
-def run_program(name, folder, program_folder=RUN_DIR, timeout=200, exit_code=0):
-    environment = dict(os.environ, LD_LIBRARY_PATH=RUN_DIR)
+def run_program(name, folder, program_folder=RUN_DIR, timeout=200, exit_code=0, **settings):
+    environment = dict(os.environ, LD_LIBRARY_PATH=RUN_DIR, **settings)
     result = subprocess.run([os.path.join(program_folder, name + "_26_x64")], cwd=folder, capture_output=True,
                             text=True, timeout=timeout, env=environment)
     assert result.returncode == exit_code, (result.returncode, result.stderr)
@@ -84,6 +86,26 @@ def check_cad_program_with_a_vanishing_server(folder):
         assert file.read().count('class="failed"') == 5
 
 
+def check_cad_program_with_failing_calls(folder):
+    """A call of the project that the server fails, in the set-up of a row or in its timed part, fails each row
+    naming the project and the server's reason, as a project that cannot be opened does."""
+    program_folder = os.path.join(folder, "program")
+    os.mkdir(program_folder)
+    shutil.copy(os.path.join(RUN_DIR, "benchmark_quorvex.model.cad_26_x64"), program_folder)
+    shutil.copy(FAILING_SERVER, os.path.join(program_folder, "quorvex.model.server_26_x64"))
+    project = os.path.join(program_folder, "benchmark.db")
+    for call in ["clear", "create_sheet", "create_material", "add_rebar"]:
+        printed = run_program("benchmark_quorvex.model.cad", folder, program_folder, timeout=60,
+                              QVX_FAILING_CALL=call).stdout
+        reason = f"The benchmark project {project} cannot be filled: Service quorvex.model.cad.Project:0: {call} " \
+                 "failed: attempt to write a readonly database"
+        for name in ["add_rebar     1x", "add_rebar   10x", "add_rebar  100x", "add_rebar 1000x",
+                     "add_rebar 10x 100x"]:
+            assert f"{name}: failed: {reason}\n" in printed, (call, printed)
+        with open(os.path.join(folder, "benchmark.html")) as file:
+            assert file.read().count('class="failed"') == 5, call
+
+
 def check_programs_where_the_report_is_a_folder(folder):
     """A report that cannot be written fails the run with a message, and the rows printed before stay."""
     for name, report_name, row in [("benchmark_rebar_render_direct", "benchmark_rebar_render_direct.html",
@@ -101,6 +123,7 @@ def check_programs_where_the_report_is_a_folder(folder):
 # Each program is checked by a test of its own, so that the two run side by side.
 CHECKS = {"render": check_render_program, "render_without_codes": check_render_program_without_its_codes,
           "cad": check_cad_program, "cad_with_vanishing_server": check_cad_program_with_a_vanishing_server,
+          "cad_with_failing_calls": check_cad_program_with_failing_calls,
           "report_is_a_folder": check_programs_where_the_report_is_a_folder}
 
 
