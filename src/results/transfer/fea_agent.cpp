@@ -56,12 +56,23 @@ bool FeaAgent::open_project(const std::string& path) {
         const fea::CountReply logged = project->count(count);
         // Joined is the project's own: one opened after a joined project holds no run of that one.
         joined = !logged.error.has_value() && logged.count > 0;
-        // The same project opened again goes on with the run it holds.
-        if (another_project) {
+        // The same project opened again goes on with the run it holds, unless another program emptied it since.
+        if (another_project || !holds_own_log_entry()) {
             take_up_project();
         }
         return opened;
     });
+}
+
+bool FeaAgent::holds_own_log_entry() {
+    if (log_entry_id == 0) {
+        return true;
+    }
+    fea::CountRequest count;
+    count.table = "db_log";
+    count.where_clause = "id = " + std::to_string(log_entry_id);
+    const fea::CountReply found = project->count(count);
+    return !found.error.has_value() && found.count > 0;
 }
 
 void FeaAgent::set_verbose(std::ostream* stream) {

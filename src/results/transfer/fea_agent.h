@@ -120,6 +120,8 @@ struct FeaAgent : IFeaAgent {
     /// Starts the copies afresh on the project just opened, where it is another than the one before: no log
     /// entry, placeholder entity or tables of that one, and the attached QDB's number offsets read from this one.
     void take_up_project();
+    /// Whether the open project still holds the db_log row this agent wrote; true where it wrote none.
+    bool holds_own_log_entry();
 
     // Steps of the structure, load case and result copies.
 

@@ -415,6 +415,24 @@ TEST_F(Transfer, AnEmptyProjectOpenedAfterOneWithImportRunsIsNotJoined) {
               "1|1|0.0\n1|1|1.0\n2|1|1.0\n2|1|2.0\n3|1|0.0\n3|1|1.0\n4|1|1.0\n4|1|2.0\n");
 }
 
+// Another program emptied the project between two openings by this agent: its run is gone with it, so the
+// copies start afresh on the project, with a log entry of their own for the load cases to name.
+TEST_F(Transfer, TheSameProjectOpenedAgainAfterAnotherProgramEmptiedItTakesANewRun) {
+    start(two_lines_of_one_member(), "emptied-between");
+    copy_all();
+    {
+        FeaAgent other;
+        ASSERT_TRUE(other.open_project(project_file.string()));
+        ASSERT_TRUE(other.clear());
+    }
+    ASSERT_TRUE(agent.open_project(project_file.string()));
+    copy_all();
+    EXPECT_EQ(sql("SELECT id, lc_min, node_min, beam_min FROM db_log"), "1|0|0|0\n");
+    EXPECT_EQ(sql("SELECT id, src FROM loadcase_info"), "1|1\n2|1\n");
+    EXPECT_EQ(sql("SELECT lc, element, entity_id, round(s, 6) FROM beam_result WHERE x = 1 ORDER BY id"),
+              "1|1|1|1.0\n1|2|1|2.0\n1|3|2|3.0\n1|4|2|4.0\n2|1|1|1.0\n2|2|1|2.0\n2|3|2|3.0\n2|4|2|4.0\n");
+}
+
 // A beam whose node lies at no finite point cannot be placed on its line: its results keep their station along
 // the beam, as those of a beam on no line do, instead of all lying at the line's start.
 TEST_F(Transfer, AResultOnABeamWithANodeAtNoFinitePointKeepsItsStation) {
