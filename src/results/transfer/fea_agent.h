@@ -107,6 +107,9 @@ struct FeaAgent : IFeaAgent {
     bool load_node_table();
     bool load_beam_tables();
     bool load_entity_ids();
+    /// Whether the loaded identity tables hold the entity of the element of `number` (0 for none) and `guid`:
+    /// an element of a joined project that is there already.
+    bool is_known_entity(int number, const std::string& guid) const;
     bool load_gln_entities();
     /// The beam and identity tables that the reinforcement results need, loaded when missing.
     bool prepare_entity_tables();

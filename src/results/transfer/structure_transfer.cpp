@@ -136,6 +136,13 @@ void FeaAgent::forget_entities() {
     entity_tables_loaded = false;
 }
 
+bool FeaAgent::is_known_entity(int number, const std::string& guid) const {
+    // A guid that one entity holds is known by (0, guid); one that several hold, by the number of each.
+    const std::string normalized = normalize_guid(guid);
+    return entity_guid_to_id.contains(std::pair(0, normalized)) ||
+           (number > 0 && entity_guid_to_id.contains(std::pair(number, normalized)));
+}
+
 bool FeaAgent::copy_elements() {
     if (!ready_for_numbered_copies()) {
         return false;
@@ -149,8 +156,7 @@ bool FeaAgent::copy_elements() {
         }
         fea::CREATE request;
         for (const StructuralElement& element : elements) {
-            // In a joined project an element whose guid is known is there already.
-            if (joined && element.guid && entity_guid_to_id.contains(std::pair(0, normalize_guid(*element.guid)))) {
+            if (joined && element.guid && is_known_entity(element.number, *element.guid)) {
                 continue;
             }
             request.entities.push_back(entity_of(element));

@@ -433,6 +433,26 @@ TEST_F(Transfer, TheSameProjectOpenedAgainAfterAnotherProgramEmptiedItTakesANewR
               "1|1|1|1.0\n1|2|1|2.0\n1|3|2|3.0\n1|4|2|4.0\n2|1|1|1.0\n2|2|1|2.0\n2|3|2|3.0\n2|4|2|4.0\n");
 }
 
+// Joined again after another project, the QDB whose two lines share a guid adds neither of them a second time,
+// and its results go onto the same two entities.
+TEST_F(Transfer, LinesSharingAGuidAreNotAddedAgainWhereTheProjectIsJoinedAgain) {
+    start(two_lines_of_one_member(), "shared-guid-again");
+    copy_all();
+    const auto joined_file = project_file;
+    ASSERT_TRUE(agent.open_project((project_file.parent_path() / "empty.quorvex_db").string()));
+    ASSERT_TRUE(agent.open_project(joined_file.string()));
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(agent.copy_elements());
+    ASSERT_TRUE(agent.copy_finite_elements());
+    ASSERT_TRUE(agent.copy_loadcase_infos({}, 0));
+    EXPECT_TRUE(agent.copy_beam_results({}));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(sql("SELECT id, number, guid FROM entity"), "1|1|MEMBER\n2|2|MEMBER\n");
+    // The second run's beams 11 to 14 on the same lines: along the member from 0 to 4, as the first run's.
+    EXPECT_EQ(sql("SELECT lc, element, entity_id, round(s, 6) FROM beam_result WHERE lc = 11 AND x = 1 ORDER BY id"),
+              "11|11|1|1.0\n11|12|1|2.0\n11|13|2|3.0\n11|14|2|4.0\n");
+}
+
 // A beam whose node lies at no finite point cannot be placed on its line: its results keep their station along
 // the beam, as those of a beam on no line do, instead of all lying at the line's start.
 TEST_F(Transfer, AResultOnABeamWithANodeAtNoFinitePointKeepsItsStation) {
