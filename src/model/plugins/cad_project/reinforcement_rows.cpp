@@ -170,10 +170,12 @@ void add_rows(sqlite3* database, std::string_view table, std::span<const Column<
               const std::vector<Record>& records) {
     qvx::store::Transaction transaction(database);
     Statement insert(database, row_insert_text<Record>(table, columns));
+    qvx::store::InsertedRowCheck stored(database, std::string(table));
     qvx::store::RawRecords raw;
     for (const Record& record : records) {
         bind_row(insert, columns, Row{record, raw.of(record)});
         insert.run();
+        stored.require_stored();
     }
     transaction.commit();
 }
@@ -182,17 +184,21 @@ void add_rows(sqlite3* database, std::string_view table, std::span<const Column<
 class RebarInserts {
   public:
     explicit RebarInserts(sqlite3* database)
-        : insert_(database, row_insert_text<Rebar, RebarRow>("rebar", rebar_columns)), treatments_(database) {}
+        : insert_(database, row_insert_text<Rebar, RebarRow>("rebar", rebar_columns)),
+          stored_(database, "rebar"),
+          treatments_(database) {}
 
     void add(const Rebar& rebar, std::span<const std::uint8_t> raw) {
         const RebarRow row{rebar, raw, treatments_.id_of(rebar.end_treatment_start),
                            treatments_.id_of(rebar.end_treatment_end)};
         bind_row<RebarRow>(insert_, rebar_columns, row);
         insert_.run();
+        stored_.require_stored();
     }
 
   private:
     Statement insert_;
+    qvx::store::InsertedRowCheck stored_;
     EndTreatmentRows treatments_;
 };
 

@@ -218,6 +218,49 @@ TEST_F(ProjectService, AnswersHonestUpdatesDeletesAndClearsAsDone) {
     EXPECT_EQ(project.get_project(GetProject{}).properties["name"].value_string.value(), "Bridge");
 }
 
+// A trigger that another program put on a table of bars may keep a new row out, before it is written or by taking
+// it out again: the batch is answered as not stored, and none of it stays.
+TEST_F(ProjectService, RefusesToAnswerABatchAsStoredWhereATriggerKeptARowOut) {
+    const std::pair<std::string, std::string> triggers[] = {
+        {"before", "select raise(ignore)"},
+        {"after", "delete from T where rowid = new.rowid"},
+    };
+    for (const auto& [timing, body] : triggers) {
+        SCOPED_TRACE(timing);
+        const std::string name = timing + ".db";
+        auto project = cad_store_test::open_project(file(name));
+        const auto revision = cad_store_test::make_revision(project);
+        const auto sql_of_project = [&](const std::string& query) { return sqlite3_output(folder / name, query); };
+        for (const std::string table : {"rebar", "fabric", "barspacer"}) {
+            std::string action = body;
+            if (const auto at = action.find('T'); at != std::string::npos) {
+                action.replace(at, 1, table);
+            }
+            sql_of_project("create trigger " + table + "_kept " + timing + " insert on " + table + " when new.mark = "
+                           "'kept' begin " + action + "; end");
+        }
+        Fabric fabric;
+        fabric.rev_id = revision.revision_id;
+        fabric.mark = "kept";
+        BarSpacer spacer;
+        spacer.rev_id = revision.revision_id;
+        spacer.mark = "kept";
+        expect_failure(
+            [&] {
+                project.add_rebar(Batch<Rebar>{{cad_store_test::sample_rebar(revision, "R1"),
+                                                cad_store_test::sample_rebar(revision, "kept")}});
+            },
+            "add_rebar failed: the row of rebar was not stored");
+        expect_failure([&] { project.add_fabric(Batch<Fabric>{{fabric}}); },
+                       "add_fabric failed: the row of fabric was not stored");
+        expect_failure([&] { project.add_barspacer(Batch<BarSpacer>{{spacer}}); },
+                       "add_barspacer failed: the row of barspacer was not stored");
+        EXPECT_EQ(sql_of_project("select count(*) from rebar; select count(*) from fabric;"
+                                 "select count(*) from barspacer"),
+                  "0\n0\n0\n");
+    }
+}
+
 // Triggers that another program put on the tables may keep an update or a delete out, or put a deleted row back,
 // without an error: none is answered as done, and the rows stay as they were. An update of an id without a row is
 // still no error.
