@@ -163,7 +163,7 @@ void update_project(sqlite3* database, const ProjectData& project) {
         Statement insert(database, "insert into project (raw) values (?)");
         insert.bind_blob(1, raw.span());
         insert.run();
-        qvx::store::require_one_row_written(database, "project");
+        qvx::store::require_row_inserted(database, "project");
     }
     transaction.commit();
 }

@@ -218,8 +218,16 @@ TEST_F(ProjectService, AnswersHonestUpdatesDeletesAndClearsAsDone) {
     EXPECT_EQ(project.get_project(GetProject{}).properties["name"].value_string.value(), "Bridge");
 }
 
-// A trigger that another program put on a table of bars may keep a new row out, before it is written or by taking
-// it out again: the batch is answered as not stored, and none of it stays.
+// A trigger's body with its table put for T.
+std::string on_table(std::string body, const std::string& table) {
+    if (const auto at = body.find('T'); at != std::string::npos) {
+        body.replace(at, 1, table);
+    }
+    return body;
+}
+
+// A trigger that another program put on a table of bars, or on the project's own, may keep a new row out, before
+// it is written or by taking it out again: the call is answered as not stored, and none of it stays.
 TEST_F(ProjectService, RefusesToAnswerABatchAsStoredWhereATriggerKeptARowOut) {
     const std::pair<std::string, std::string> triggers[] = {
         {"before", "select raise(ignore)"},
@@ -232,12 +240,8 @@ TEST_F(ProjectService, RefusesToAnswerABatchAsStoredWhereATriggerKeptARowOut) {
         const auto revision = cad_store_test::make_revision(project);
         const auto sql_of_project = [&](const std::string& query) { return sqlite3_output(folder / name, query); };
         for (const std::string table : {"rebar", "fabric", "barspacer"}) {
-            std::string action = body;
-            if (const auto at = action.find('T'); at != std::string::npos) {
-                action.replace(at, 1, table);
-            }
             sql_of_project("create trigger " + table + "_kept " + timing + " insert on " + table + " when new.mark = "
-                           "'kept' begin " + action + "; end");
+                           "'kept' begin " + on_table(body, table) + "; end");
         }
         Fabric fabric;
         fabric.rev_id = revision.revision_id;
@@ -255,9 +259,14 @@ TEST_F(ProjectService, RefusesToAnswerABatchAsStoredWhereATriggerKeptARowOut) {
                        "add_fabric failed: the row of fabric was not stored");
         expect_failure([&] { project.add_barspacer(Batch<BarSpacer>{{spacer}}); },
                        "add_barspacer failed: the row of barspacer was not stored");
+        sql_of_project("create trigger project_kept " + timing + " insert on project begin " +
+                       on_table(body, "project") + "; end");
+        UpdateProject update;
+        update.item.properties["name"].value_string = "Bridge";
+        expect_failure([&] { project.update_project(update); }, "update_project failed: the row of project was not stored");
         EXPECT_EQ(sql_of_project("select count(*) from rebar; select count(*) from fabric;"
-                                 "select count(*) from barspacer"),
-                  "0\n0\n0\n");
+                                 "select count(*) from barspacer; select count(*) from project"),
+                  "0\n0\n0\n0\n");
     }
 }
 
