@@ -1,5 +1,6 @@
 #include "record_insert.h"
 
+#include <qvx/store/records.h>
 #include <qvx/store/schema.h>
 #include <qvx/store/statement.h>
 #include <qvx/store/transaction.h>
@@ -160,6 +161,7 @@ void insert_records(sqlite3* database, const bond::SchemaDef& schema, const std:
     qvx::store::Transaction transaction(database);
     if (!records.empty()) {
         qvx::store::Statement insert(database, insert_statement(root.metadata.name, defaults));
+        qvx::store::InsertedRowCheck stored(database, root.metadata.name);
         for (const bond::blob& record : records) {
             const auto bytes = quorvex::model::db::bare_record(record.span());
             RowCells cells = defaults;
@@ -169,6 +171,7 @@ void insert_records(sqlite3* database, const bond::SchemaDef& schema, const std:
             BindRecordValues(cells, raw != nullptr).bind(quorvex::model::db::read_whole_record(bytes, schema));
             bind_cells(insert, cells);
             insert.run();
+            stored.require_stored();
         }
     }
     transaction.commit();

@@ -155,6 +155,22 @@ TEST_F(Records, AFailingBatchStoresNothing) {
     }
 }
 
+// Another program's trigger may keep a row out without an error, before it is written or by taking it out again:
+// the batch fails and stores none of its records.
+TEST_F(Records, ABatchWithARowATriggerKeptOutFailsAndStoresNothing) {
+    const auto schema = table<Item>();
+    insert_records(database.handle(), schema, {bare(item("kept", 0))});
+    for (const char* trigger : {"before insert on Item when new.name = 'b' begin select raise(ignore); end",
+                                "after insert on Item when new.name = 'b' begin delete from Item where rowid = "
+                                "new.rowid; end"}) {
+        SCOPED_TRACE(trigger);
+        database.run(std::string("drop trigger if exists kept_out; create trigger kept_out ") + trigger);
+        EXPECT_THROW(insert_records(database.handle(), schema, {bare(item("a", 0)), bare(item("b", 1))}),
+                     std::runtime_error);
+        EXPECT_EQ(database.lines("select name from Item"), "kept\n");
+    }
+}
+
 TEST_F(Records, MarshalledWithVersionTwoAreRefused) {
     const auto schema = table<Item>();
     auto bytes = bytes_of(marshalled(item("a", 0)));
