@@ -240,8 +240,8 @@ TEST_F(ProjectService, RefusesToAnswerABatchAsStoredWhereATriggerKeptARowOut) {
         const auto revision = cad_store_test::make_revision(project);
         const auto sql_of_project = [&](const std::string& query) { return sqlite3_output(folder / name, query); };
         for (const std::string table : {"rebar", "fabric", "barspacer"}) {
-            sql_of_project("create trigger " + table + "_kept " + timing + " insert on " + table + " when new.mark = "
-                           "'kept' begin " + on_table(body, table) + "; end");
+            sql_of_project("create trigger " + table + "_kept " + timing + " insert on " + table +
+                           " when new.mark = 'kept' begin " + on_table(body, table) + "; end");
         }
         Fabric fabric;
         fabric.rev_id = revision.revision_id;
@@ -251,8 +251,8 @@ TEST_F(ProjectService, RefusesToAnswerABatchAsStoredWhereATriggerKeptARowOut) {
         spacer.mark = "kept";
         expect_failure(
             [&] {
-                project.add_rebar(Batch<Rebar>{{cad_store_test::sample_rebar(revision, "R1"),
-                                                cad_store_test::sample_rebar(revision, "kept")}});
+                project.add_rebar(Batch<Rebar>{
+                    {cad_store_test::sample_rebar(revision, "R1"), cad_store_test::sample_rebar(revision, "kept")}});
             },
             "add_rebar failed: the row of rebar was not stored");
         expect_failure([&] { project.add_fabric(Batch<Fabric>{{fabric}}); },
@@ -263,7 +263,8 @@ TEST_F(ProjectService, RefusesToAnswerABatchAsStoredWhereATriggerKeptARowOut) {
                        on_table(body, "project") + "; end");
         UpdateProject update;
         update.item.properties["name"].value_string = "Bridge";
-        expect_failure([&] { project.update_project(update); }, "update_project failed: the row of project was not stored");
+        expect_failure([&] { project.update_project(update); },
+                       "update_project failed: the row of project was not stored");
         EXPECT_EQ(sql_of_project("select count(*) from rebar; select count(*) from fabric;"
                                  "select count(*) from barspacer; select count(*) from project"),
                   "0\n0\n0\n0\n");
