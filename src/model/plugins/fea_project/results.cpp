@@ -217,10 +217,11 @@ void Project_Service_Impl::get_object_result(GetEntityResultRequest request, For
     if (guid.empty()) {
         return;
     }
+    // An entity is listed by its guid as text, also where another program stored it as a blob or a number.
     Statement select(database(),
                      "SELECT  number, beam_result.s, beam_result.n, beam_result.vy, beam_result.vz, beam_result.mt, "
                      "beam_result.my, beam_result.mz, beam_result.mb   FROM entity INNER JOIN beam_result ON entity.id "
-                     "= beam_result.entity_id WHERE guid = ? and lc = ?");
+                     "= beam_result.entity_id WHERE CAST(guid AS TEXT) = ? and lc = ?");
     select.bind(1, guid);
     select.bind(2, request.loadcase);
     std::vector<ForcesResult> forces;

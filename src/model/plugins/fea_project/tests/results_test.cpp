@@ -83,6 +83,20 @@ TEST_F(Results, ReadsTheSectionForcesOfABeamInOneLoadcase) {
     EXPECT_EQ(project.get_object_result({"guid:128: ", 1}).guid, "");
 }
 
+// Another program may have stored an entity's guid as a blob: it is listed as its text, and its results are
+// found under that text.
+TEST_F(Results, AnEntityWhoseGuidIsStoredAsABlobIsFoundUnderTheGuidItIsListedBy) {
+    add_beam(1, 1, 1);
+    sqlite3_output(file, "update entity set guid = cast(guid as blob) where id = 1");
+    const auto listed = project.get_objects_id({}).entities;
+    ASSERT_FALSE(listed.empty());
+    EXPECT_EQ(listed[0].guid, "beam-1");
+    const ForcesResultReply reply = project.get_object_result({listed[0].guid, 1});
+    ASSERT_EQ(reply.forces.size(), 11u);
+    EXPECT_DOUBLE_EQ(reply.forces[5].bending_moment_y, 25);
+    EXPECT_EQ(project.get_objects_results({""}).entities_forces_result.at(0).guid, "beam-1");
+}
+
 TEST_F(Results, GroupsTheForcesByEntityAndLoadcase) {
     add_beam(2, 2, 1);
     add_beam(1, 1, 1);
