@@ -275,9 +275,14 @@ void test_chord_steps(int slot) {
             for (int k = 0; k < most_steps; ++k) {
                 float next = s + step;
                 const int status = QDB_GEO_GAXDIST1(descriptor, Options{0}, p, std::abs(step), next);
+                // Where no station a step on is left, the search answers the one a step back: the end is reached.
+                const bool turned_back = status == 0 && (next - s) * step <= 0;
+                if (turned_back) {
+                    next = step > 0 ? facts->end : facts->start;
+                }
                 const Vec3f q = point_at(descriptor, next);
                 const float d = distance(p, q);
-                if (status != 0) {
+                if (status != 0 || turned_back) {
                     Out()("ENDPOINT REACHED: %13.5f", next).vec(q)(" %13.5f", d).write();
                     break;
                 }

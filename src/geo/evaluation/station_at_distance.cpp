@@ -148,8 +148,15 @@ DistanceScan scan_for_distance(const LineView& line, Options options, const Vec3
     return scan;
 }
 
+/// Whether the solve answering `status` cut its station's step at a bound.
+bool held_at_bound(int status) {
+    return (status & solver_status::cut_at_bound(0)) != 0;
+}
+
 /// Whether the run, answering `status`, ended at `station` off the distance where the distance may be had elsewhere.
-/// A run that answered success off the distance is looked at on any line; one cut at a bound or flat has said so. The
+/// A run that answered success or was held at a bound off the distance is looked at on any line (a run from an end
+/// that the objective pushes outwards stays there though the distance is reached inside); one that ended flat has
+/// said so. The
 /// objective's slope vanishes where the point's distance along the line turns (at a foot of the point, where a start
 /// clamped to an end lands, and at a farthest point, which a distance just reached touches), so a run settles there,
 /// slowly or at once, though the distance is reached elsewhere. On a secondary axis it also scales with the axis's
@@ -160,7 +167,7 @@ bool settled_off_distance(const LineView& line, Options options, const Vec3& poi
     if (excess && std::fabs(*excess) <= QDB_GEOX_GET_DLTOL()) {
         return false;
     }
-    if (status == eval_code::done) {
+    if (status == eval_code::done || held_at_bound(status)) {
         return true;
     }
     // Where the offset varies its cusps are found from samples of the whole line, so the cheaper tests come first.
@@ -210,7 +217,8 @@ int QDB_GEO_GAXDIST8(const LineView& line, Options options, const Vec3& point, d
             station = *std::ranges::min_element(scan.reached, {}, [&](double s) { return std::fabs(s - start); });
             solved.status = eval_code::done;
             solved.objective = 0;
-        } else if (scan.nearest && scan.nearest->second * scan.nearest->second < solved.objective) {
+        } else if (!held_at_bound(solved.status) && scan.nearest &&
+                   scan.nearest->second * scan.nearest->second < solved.objective) {
             // Never reached: the station where the distance comes closest, not where the run stopped.
             station = scan.nearest->first;
             solved.objective = scan.nearest->second * scan.nearest->second;

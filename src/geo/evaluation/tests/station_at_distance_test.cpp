@@ -104,6 +104,24 @@ TEST_F(StationAtDistance, StopsClosestWhereTheDistanceIsNeverReached) {
     EXPECT_NEAR(station, 10, 1e-7);
 }
 
+TEST_F(StationAtDistance, ReachesADistanceInsideTheLineFromARunHeldAtItsEnd) {
+    // Three quarters of a circle of radius 10 about the origin, seen from (15, 0, 0): the distance at angle t is
+    // sqrt(325 - 300 cos t), 18.03 at the end, falling beyond it. A distance of 10 is reached only at t = acos(0.75);
+    // a run from the end or from t = 4 went out of the line, was held at its end and answered bit 2 there.
+    const LineHandle line = axis(arcs(10, 0, 1.5 * pi, 2));
+    const Vec3 point{15, 0, 0};
+    for (const double start : {15 * pi, 40.0}) {
+        SCOPED_TRACE(start);
+        double station = start;
+        EXPECT_EQ(QDB_GEO_GAXDIST8(view_line(line.get()), Options(), point, 10, station), 0);
+        EXPECT_NEAR(station, 10 * std::acos(0.75), 1e-6);
+    }
+    // Nearer than the circle ever comes (5 at t = 0) the run still says it was held at the end.
+    double station = 15 * pi;
+    EXPECT_EQ(QDB_GEO_GAXDIST8(view_line(line.get()), Options(), point, 3, station) & 2, 2);
+    EXPECT_NEAR(station, 15 * pi, 1e-9);
+}
+
 TEST_F(StationAtDistance, ReachesTheDistanceOnASecondaryAxisWhoseOffsetBulges) {
     // A straight along x over 100 whose secondary axis 1 is offset along y by a cubic bulge rising to 10 at 60 and
     // back to 0 at 80; stations at the distance from scipy's brentq. The search took the main axis's derivatives,
