@@ -156,10 +156,9 @@ bool held_at_bound(int status) {
 /// Whether the run, answering `status`, ended at `station` off the distance where the distance may be had elsewhere.
 /// A run that answered success or was held at a bound off the distance is looked at on any line (a run from an end
 /// that the objective pushes outwards stays there though the distance is reached inside); one that ended flat has
-/// said so. The
-/// objective's slope vanishes where the point's distance along the line turns (at a foot of the point, where a start
-/// clamped to an end lands, and at a farthest point, which a distance just reached touches), so a run settles there,
-/// slowly or at once, though the distance is reached elsewhere. On a secondary axis it also scales with the axis's
+/// said so. The objective's slope vanishes where the point's distance along the line turns (at a foot of the point,
+/// where a start clamped to an end lands, and at a farthest point, which a distance just reached touches), so a run
+/// settles there, slowly or at once, though the distance is reached elsewhere. On a secondary axis it also scales with the axis's
 /// pace and vanishes at a cusp.
 bool settled_off_distance(const LineView& line, Options options, const Vec3& point, double distance, double station,
                           int status) {
