@@ -246,14 +246,17 @@ std::vector<double> touching_stations(const LineView& line, Options options, con
             continue;
         }
         // Beside a NURBS segment the axis may turn back anywhere between the segment's ends, which tell nothing of it.
-        std::vector<double> ends =
+        std::vector<double> cusps =
             is_nurbs_type(segment.type) ? sampled_offset_turns(line, segment) : offset_cusps(line, segment);
-        std::erase_if(ends, [&](double cusp) { return cusp <= from || cusp >= to; });
-        ends.insert(ends.begin(), from);
+        std::erase_if(cusps, [&](double cusp) { return cusp <= from || cusp >= to; });
+        std::vector<double> ends{from};
+        ends.insert(ends.end(), cusps.begin(), cusps.end());
         ends.push_back(to);
+        // Only a cusp is kept clear of: a piece reaches the segment's own ends, where a point on the axis may lie.
         for (std::size_t k = 1; k < ends.size(); ++k) {
-            const auto [start, end] = search::clear_of_cusps(ends, segment, ends[k - 1], ends[k]);
-            add_touching_stations(line, options, point, start, end, stations);
+            const auto [start, end] = search::clear_of_cusps(cusps, segment, ends[k - 1], ends[k]);
+            add_touching_stations(line, options, point, start, search::own_end_station(line, segment, start, end),
+                                  stations);
         }
     }
     std::erase_if(stations, [&](double station) { return !touches_at(line, options, point, station, tolerance); });
