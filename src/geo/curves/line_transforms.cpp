@@ -17,6 +17,7 @@
 #include "qvx/geo/curves/nurbs_conversion.h"
 #include "qvx/geo/curves/nurbs_lines.h"
 #include "qvx/geo/evaluation/arc_pieces.h"
+#include "qvx/geo/numeric/tolerances.h"
 #include "qvx/geo/numeric/transition_curves.h"
 #include "qvx/geo/numeric/vector_algebra.h"
 
@@ -437,6 +438,27 @@ Vec3 farthest_reach(const Line& line) {
     return reach;
 }
 
+// The share of the length tolerance by which leaving a last row out may move a point of the line where the row is
+// taken as rounding for the matrix's condition: a row far beyond the rounding of a line's far-off coordinates (a
+// placement moved by a million is conditioned as poorly as 1e12) would move its points by more than the tolerance.
+constexpr double share_of_tolerance_moved = 1e-3;
+
+// How far, at most, leaving out the last row of `matrix`, whose weight strays by `spread` over a line of the given
+// largest coordinates (`farthest_reach`), moves a point of the line's image: that share of the image's reach.
+double largest_rounding_move(const Transform& matrix, const Vec3& reach, double spread) {
+    const double weight = std::abs(matrix[15]);
+    double image_reach = 0;
+    for (int row = 0; row < 3; ++row) {
+        double sum = std::abs(matrix[static_cast<std::size_t>(4 * row + 3)]);
+        for (int axis = 0; axis < 3; ++axis) {
+            sum += std::abs(matrix[static_cast<std::size_t>(4 * row + axis)]) * reach[axis];
+        }
+        image_reach = std::max(image_reach, sum);
+    }
+    return spread < weight ? spread / (weight - spread) * image_reach / weight
+                           : std::numeric_limits<double>::infinity();
+}
+
 // The matrix with its last row's rounding left out where the weight that row gives stays within that share of
 // M(4,4), times the condition, over a line of segments, so that its arcs and transitions go through it as through
 // the affine matrix it is; the matrix as it is otherwise. A NURBS line goes through any matrix by its control points.
@@ -449,9 +471,13 @@ Transform without_rounded_projection(const Line& line, const Transform& matrix) 
     for (int axis = 0; axis < 3; ++axis) {
         spread += std::abs(matrix[static_cast<std::size_t>(12 + axis)]) * reach[axis];
     }
-    const double condition = std::min(affine_condition(matrix).value_or(1.0), largest_counted_condition);
-    if (!(spread <= rounding_of_weight * condition * std::abs(matrix[15]))) {
-        return matrix;
+    const double weight = std::abs(matrix[15]);
+    if (!(spread <= rounding_of_weight * weight)) {
+        const double condition = std::min(affine_condition(matrix).value_or(1.0), largest_counted_condition);
+        if (!(spread <= rounding_of_weight * condition * weight) ||
+            !(largest_rounding_move(matrix, reach, spread) <= share_of_tolerance_moved * QDB_GEOX_GET_DLTOL())) {
+            return matrix;
+        }
     }
     Transform affine = matrix;
     std::fill_n(affine.begin() + 12, 3, 0.0);

@@ -736,6 +736,37 @@ TEST(Transform, TakesAnArcBackThroughTheRoundedInverseOfAPoorlyConditionedPlacem
     testing::expect_near(evaluated_at(*placed, 10 + 2 * pi).point, end, 0);
 }
 
+TEST(Transform, RefusesAnArcFarOutUnderALastRowBeyondItsRounding) {
+    // An arc of radius 7 about (1e6, 2e6), turned by 0.7 about (1, 2, 3): a placement moved by millions counts as
+    // conditioned like 1e12, and a last row of 1e-14 (a thousandth of a millionth over the line, some 50 times what
+    // rounding leaves there) was left out as rounding: the arc was taken, 0.012 off the points the matrix gives.
+    const double c = std::cos(0.7);
+    const double s = std::sin(0.7);
+    const Vec3 u = Vec3{1, 2, 3} / std::sqrt(14.0);
+    Transform turn{};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            const double cross_term = i == j ? 0 : ((j - i + 3) % 3 == 1 ? -1 : 1) * u[3 - i - j];
+            turn[static_cast<std::size_t>(4 * i + j)] = (1 - c) * u[i] * u[j] + (i == j ? c : s * cross_term);
+        }
+    }
+    turn[3] = -1e6;
+    turn[7] = -2e6;
+    turn[11] = 5;
+    turn[12] = 1e-14;
+    turn[15] = 1;
+    const LineHandle line = testing_lines::line_of(1, {testing_lines::arc(7, 0, 5.3, 0)});
+    Transform outwards{};
+    outwards[0] = outwards[5] = outwards[10] = outwards[15] = 1;
+    outwards[3] = 1e6;
+    outwards[7] = 2e6;
+    ASSERT_TRUE(QDB_GEO_GLN_TRANS(*line, outwards));
+    QDB_GEO_GLN_UPDATEBBOX(*line);
+    const Vec3 end = evaluated_at(*line, 5.3 * 7).point;
+    EXPECT_FALSE(QDB_GEO_GLN_TRANS(*line, turn));
+    testing::expect_near(evaluated_at(*line, 5.3 * 7).point, end, 0);
+}
+
 TEST(PointTransform, ShiftsAndTurnsSegmentsAboutAnAxis) {
     const LineHandle line = testing::new_line();
     ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*line, arc_setup::straight, {0, 0, 0}, {1, 0, 0}, {}), GeoStatus::ok);
