@@ -388,8 +388,12 @@ class March {
         int code2 = 0;
         const AreaPoint a1 = evaluated(area1_, marched_options, x[0], x[1], code1);
         const AreaPoint a2 = evaluated(area2_, marched_options, x[2], x[3], code2);
-        return !is_failure(code1) && !is_failure(code2) && (normal_vanishes(area1_, a1) || normal_vanishes(area2_, a2));
+        return !is_failure(code1) && !is_failure(code2) &&
+               (normal_vanishes(area1_, a1) || normal_vanishes(area2_, a2) || repaired(code1) || repaired(code2));
     }
+
+    /// Whether the evaluator took a derivative that vanished from beside the place: a NURBS edge drawn into a point.
+    static bool repaired(int code) { return (code & (area_code::repaired_du | area_code::repaired_dv)) != 0; }
 
     // The curve beyond `from`, heading along `heading` past a point where a normal vanishes: the feet of a point
     // ahead on both areas, settled onto both, and the march's sense there along n2 x n1. The point lies
@@ -469,8 +473,8 @@ class March {
         int code2 = 0;
         const AreaPoint a1 = evaluated(area1_, marched_options, last[0], last[1], code1);
         const AreaPoint a2 = evaluated(area2_, marched_options, last[2], last[3], code2);
-        const bool first_vanishes = normal_vanishes(area1_, a1, racing_element);
-        const bool second_vanishes = normal_vanishes(area2_, a2, racing_element);
+        const bool first_vanishes = normal_vanishes(area1_, a1, racing_element) || repaired(code1);
+        const bool second_vanishes = normal_vanishes(area2_, a2, racing_element) || repaired(code2);
         if (is_failure(code1) || is_failure(code2) || first_vanishes == second_vanishes || !(length(heading) > 0)) {
             return std::nullopt;
         }

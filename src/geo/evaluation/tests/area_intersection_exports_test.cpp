@@ -1053,6 +1053,39 @@ TEST_F(AreaIntersectionExports, LaysTheGeneratorOfANurbsConeWithoutRunningBack) 
     }
 }
 
+TEST_F(AreaIntersectionExports, TurnsAtTheApexOfANurbsConeOntoTheOtherGenerator) {
+    // A plane through the apex of the NURBS quarter cone x^2 + y^2 = z^2 and two of its generators, at azimuths
+    // inside the quarter: the march ended at the apex, where the evaluator takes the vanishing derivative from
+    // beside the edge drawn into it, and the curve was answered with one generator, half its length.
+    const auto unit = [](const Vec3& v) { return v / length(v); };
+    const auto generator = [](double degrees) {
+        const double azimuth = degrees * std::numbers::pi / 180;
+        return Vec3{std::cos(azimuth), std::sin(azimuth), 1};
+    };
+    const double r = 5;
+    const double tolerance = 1e-4 * std::sqrt(std::numbers::pi * r * r * std::sqrt(2.0) / 4);
+    int n = 1;
+    for (const Vec3& apex : {Vec3{}, Vec3{15, -10, 35}}) {
+        for (const auto& [first, second] : {std::pair{10.0, 80.0}, std::pair{40.0, 50.0}, std::pair{5.0, 20.0}}) {
+            SCOPED_TRACE(testing::Message() << apex.z << ": " << first << " and " << second);
+            const Vec3 normal = unit(cross(generator(first), generator(second)));
+            nurbs_quarter_cone(n, r, apex);
+            const Vec3 e1 = unit(cross(normal, {1, 0.3, 0}));
+            plane(n + 1, {-3 * r, 3 * r, -3 * r, 3 * r}, apex, e1, cross(normal, e1), normal);
+            const auto [code, line] = meet(n, n + 1, 2000500 + n);
+            n += 2;
+            ASSERT_EQ(code, 0);
+            ASSERT_TRUE(line);
+            for (const Vec3& p : samples_of(*line, 400)) {
+                const Vec3 q = p - apex;
+                EXPECT_NEAR(std::hypot(q.x, q.y), q.z, tolerance);
+                EXPECT_NEAR(dot(q, normal), 0, tolerance);
+            }
+            EXPECT_NEAR(line->smax - line->smin, 2 * std::sqrt(2.0) * r, 10 * tolerance);
+        }
+    }
+}
+
 TEST_F(AreaIntersectionExports, FollowsACurveThroughTheAxisPointOfAHornTorus) {
     // The half of a horn torus (a half circle of radius 5 from a point of its axis, turned about it), where the
     // normal vanishes at that point, cut by planes 5e-6 beside the axis at two angles: one was answered 0 with
