@@ -153,20 +153,20 @@ bool held_at_bound(int status) {
     return (status & solver_status::cut_at_bound(0)) != 0;
 }
 
-/// Whether the run, answering `status`, ended at `station` off the distance where the distance may be had elsewhere.
-/// A run that answered success or was held at a bound off the distance is looked at on any line (a run from an end
-/// that the objective pushes outwards stays there though the distance is reached inside); one that ended flat has
-/// said so. The objective's slope vanishes where the point's distance along the line turns (at a foot of the point,
-/// where a start clamped to an end lands, and at a farthest point, which a distance just reached touches), so a run
-/// settles there, slowly or at once, though the distance is reached elsewhere. On a secondary axis it also scales with the axis's
-/// pace and vanishes at a cusp.
+/// Whether the run, answering `status`, ended at `station` off the distance where the distance may be had elsewhere. A
+/// run that answered success, was held at a bound or ended flat off the distance is looked at on any line (a run from
+/// an end that the objective pushes outwards stays there though the distance is reached inside, and one that creeps
+/// towards a distance the line only touches ends flat short of it). The objective's slope vanishes where the point's
+/// distance along the line turns (at a foot of the point, where a start clamped to an end lands, and at a farthest
+/// point, which a distance just reached touches), so a run settles there, slowly or at once, though the distance is
+/// reached elsewhere. On a secondary axis it also scales with the axis's pace and vanishes at a cusp.
 bool settled_off_distance(const LineView& line, Options options, const Vec3& point, double distance, double station,
                           int status) {
     const std::optional<double> excess = beyond_distance(line, options, point, distance, station);
     if (excess && std::fabs(*excess) <= QDB_GEOX_GET_DLTOL()) {
         return false;
     }
-    if (status == eval_code::done || held_at_bound(status)) {
+    if (status == eval_code::done || held_at_bound(status) || (status & solver_status::flat) != 0) {
         return true;
     }
     // Where the offset varies its cusps are found from samples of the whole line, so the cheaper tests come first.

@@ -122,6 +122,27 @@ TEST_F(StationAtDistance, ReachesADistanceInsideTheLineFromARunHeldAtItsEnd) {
     EXPECT_NEAR(station, 15 * pi, 1e-9);
 }
 
+TEST_F(StationAtDistance, ReachesADistanceTheLineOnlyTouchesFromARunThatEndedFlat) {
+    // A circle of radius 10 over 1.8 pi seen from (2 cos 2, 2 sin 2, 0): the distance 8 is reached only at its
+    // nearest point, station 20, and 12 only at its farthest, station 20 + 10 pi.
+    const LineHandle line = axis(arcs(10, 0, 1.8 * pi, 1));
+    const Vec3 point{2 * std::cos(2.0), 2 * std::sin(2.0), 0};
+    int found = 0;
+    for (const double distance : {8.0, 12.0}) {
+        for (int k = 0; k <= 36; ++k) {
+            double station = 18 * pi * k / 36;
+            SCOPED_TRACE(testing::Message() << distance << " from " << station);
+            const int code = QDB_GEO_GAXDIST8(view_line(line.get()), Options(), point, distance, station);
+            EXPECT_EQ(code, 0);
+            // Within the length tolerance of a touching, some 0.09 along the line.
+            EXPECT_NEAR(length(on_circle(10, station / 10) - point), distance, 1e-4);
+            EXPECT_NEAR(station, distance < 10 ? 20 : 20 + 10 * pi, 0.1);
+            found += code == 0 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(found, 74);
+}
+
 TEST_F(StationAtDistance, ReachesTheDistanceOnASecondaryAxisWhoseOffsetBulges) {
     // A straight along x over 100 whose secondary axis 1 is offset along y by a cubic bulge rising to 10 at 60 and
     // back to 0 at 80; stations at the distance from scipy's brentq. The search took the main axis's derivatives,
