@@ -850,8 +850,9 @@ class March {
     static constexpr int corner_bisections = 30;
     /// The way the curve came crosses a corner's ring at least this near (a cosine) to straight behind.
     static constexpr double came_back = 0.9;
-    /// A branch crossing a corner's ring within this share of its radius of the points marched is the way back.
-    static constexpr double way_back_share = 0.02;
+    /// A branch crossing a corner's ring within this share of its radius of the points marched is the way back: a
+    /// fiftieth took the other generator of a plane nearly touching a slender cone, a degree from the way back, for it.
+    static constexpr double way_back_share = 0.005;
     /// The points by a corner lie this much nearer to it each, down to this share of the length tolerance.
     static constexpr double corner_spacing = 4;
     static constexpr double nearest_corner_share = 0.1;

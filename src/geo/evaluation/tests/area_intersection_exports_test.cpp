@@ -900,9 +900,10 @@ TEST_F(AreaIntersectionExports, TurnsAtAConesApexOntoAGeneratorAtASharpAngle) {
     // Generators 23 degrees apart (slope 0.5 at 66 degrees), and 7.5 apart on a plane within half a degree of touching
     // a slender cone, were left at one: the corner estimated at the apex, where the cone has no normal, did not settle
     // onto both areas. Generators 4.6 degrees apart (slope 0.1 at 84.79 degrees) both crossed the ring about the apex
-    // between two of its samples.
+    // between two of its samples. Generators 0.84 degrees apart (slope 0.05 at 87.168 degrees) crossed the ring within
+    // a fiftieth of its radius of each other, which counted as the way back.
     for (const Case& c : {Case{0.2, 90}, Case{0.25, 80}, Case{1, 45.5}, Case{2.5, 25}, Case{0.5, 66}, Case{0.25, 76.46},
-                          Case{0.1, 84.79}}) {
+                          Case{0.1, 84.79}, Case{0.05, 87.168}}) {
         SCOPED_TRACE(testing::Message() << c.slope << " at " << c.gamma);
         const double generator = std::hypot(h, c.slope * h);
         const double lt = 1e-4 * std::sqrt(std::numbers::pi * c.slope * h * generator);
