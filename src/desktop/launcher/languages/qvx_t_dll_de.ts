@@ -19,6 +19,10 @@
         <source>The file is too large to be read (more than %1 MB).</source>
         <translation>Die Datei ist zu groß zum Lesen (mehr als %1 MB).</translation>
     </message>
+    <message>
+        <source>The file was read as Windows-1252, as not all its bytes are UTF-8. Windows-1252 cannot hold %1 in line %2; written as UTF-8, the file's other lines would change their bytes. The file was not written.</source>
+        <translation>Die Datei wurde als Windows-1252 gelesen, da nicht alle ihre Bytes UTF-8 sind. Windows-1252 kann %1 in Zeile %2 nicht aufnehmen; als UTF-8 geschrieben, änderten sich die Bytes der übrigen Zeilen der Datei. Die Datei wurde nicht geschrieben.</translation>
+    </message>
 </context>
 <context>
     <name>QVX_T_DefaultsFile</name>

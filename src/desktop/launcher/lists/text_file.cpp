@@ -8,6 +8,7 @@
 #include <qvx/qt/plain_file.h>
 #include <qvx/qt/save_file.h>
 #include <qvx/qt/utf8_text.h>
+#include <qvx/text/utf8.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -73,7 +74,16 @@ bool has_byte_above_127(const QByteArray& bytes) {
 struct DecodedFile {
     QString text;
     int encoding = 0;
+    bool ansi_beside_utf8 = false;  ///< windows-1252 of bytes that hold UTF-8 characters beyond ASCII too
 };
+
+bool holds_a_utf8_character_beyond_ascii(const QByteArray& bytes) {
+    const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (static_cast<unsigned char>(text[at]) > 127 && qvx::text::utf8_length(text.substr(at)) > 1) return true;
+    }
+    return false;
+}
 
 // The text of a file and its encoding flags; nothing for a file cut inside a character.
 std::optional<DecodedFile> decode_file(const QByteArray& bytes) {
@@ -105,7 +115,25 @@ std::optional<DecodedFile> decode_file(const QByteArray& bytes) {
             return DecodedFile{utf8->text, utf8_flags};
         }
     }
-    return DecodedFile{ansi_codec()->toUnicode(bytes), 0};
+    return DecodedFile{ansi_codec()->toUnicode(bytes), 0, holds_a_utf8_character_beyond_ascii(bytes)};
+}
+
+bool writes_ansi(int encoding) {
+    constexpr int unicode_writes = QVX_T_WriteUtf8 | QVX_T_WriteUtf16BigEndian | QVX_T_WriteUtf16LittleEndian |
+                                   QVX_T_WriteUtf32BigEndian | QVX_T_WriteUtf32LittleEndian;
+    return (encoding & unicode_writes) == 0;
+}
+
+// The first character of `line` that windows-1252 cannot hold, as "\"Ω\" (U+03A9)", or nothing.
+std::optional<QString> character_beyond_ansi(const QString& line) {
+    if (ansi_codec()->canEncode(line)) return std::nullopt;
+    for (const uint code : line.toUcs4()) {
+        const QString character = QString::fromUcs4(&code, 1);
+        if (!ansi_codec()->canEncode(character))
+            return QStringLiteral("\"%1\" (U+%2)")
+                .arg(character, QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+    }
+    return std::nullopt;
 }
 
 QString expand_tabs(const QString& line, int width) {
@@ -207,6 +235,7 @@ int QVX_T_Liste::ReadTxtFile(QFile& file, QProgressBar* progress, int tabWidth) 
     }
     if (progress) progress->setValue(static_cast<int>(lines.size()));
     encoding_ = decoded->encoding;
+    ansi_beside_utf8_ = decoded->ansi_beside_utf8;
     modified_ = false;
     ResetFileTime();
     return QVX_T_ReadDone;
@@ -220,10 +249,28 @@ int QVX_T_Liste::WriteTxtFile(QProgressBar* progress, const QString& target,
     QString text;
     int written = 0;
     if (progress) progress->setRange(0, count_);
+    // A list that must keep windows-1252 refuses the first character that encoding cannot hold.
+    const bool keeps_ansi = ansi_beside_utf8_ && writes_ansi(encoding_);
+    std::optional<QString> beyond_ansi;
+    int beyond_ansi_line = 0;
     for (const QVX_T_Zeile* line = first_; line && written < count_; line = line->next_, ++written) {
-        text += line->read_text_.isEmpty() ? line->text_ : line->read_text_;
+        const QString& stored = line->read_text_.isEmpty() ? line->text_ : line->read_text_;
+        if (keeps_ansi && !beyond_ansi) {
+            beyond_ansi = character_beyond_ansi(stored);
+            if (beyond_ansi) beyond_ansi_line = written + 1;
+        }
+        text += stored;
         if (written + 1 < count_ || ends_with_line_end_) text += line->line_end_.isEmpty() ? line_end_ : line->line_end_;
         if (progress && written % 1000 == 0) progress->setValue(written);
+    }
+    if (beyond_ansi) {
+        qvx_qt_errorMessage(name + QLatin1Char('\n') +
+                            tr("The file was read as Windows-1252, as not all its bytes are UTF-8. Windows-1252 cannot "
+                               "hold %1 in line %2; written as UTF-8, the file's other lines would change their "
+                               "bytes. The file was not written.")
+                                .arg(*beyond_ansi)
+                                .arg(beyond_ansi_line));
+        return 0;
     }
     const QByteArray bytes = encode(text, encoding_);
     const std::optional<QString> failure =

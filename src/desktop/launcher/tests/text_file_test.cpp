@@ -185,6 +185,46 @@ TEST_F(TextFile, KeepsACharacterThatWindows1252CannotHold) {
     EXPECT_EQ(reread.GetFirst()->text(), QString::fromUtf8("Ω and €"));
 }
 
+// A list without a mark that is UTF-8 but for a byte that is none is read as windows-1252; written as UTF-8 for a
+// character windows-1252 cannot hold, its other lines would change their bytes ("Träger" written as "TrÃ¤ger"). Such
+// a character is refused, said where, and nothing is written; a list of windows-1252 alone is still written as UTF-8.
+TEST_F(TextFile, RefusesACharacterThatAListOfUtf8WithADamagedByteCannotHoldAndKeepsItsBytes) {
+    const struct {
+        QByteArray bytes;
+        bool beside_utf8;
+    } cases[] = {{QByteArray("Tr\xC3\xA4ger\nbad \x96 dash\nS\xC3\xBC" "d\n"), true},
+                 {QByteArray("\x81\r\n5 \xE2\x82\xAC\r\n\xF0\x9F\xA7\xB1\r\n"), true},
+                 {QByteArray("B\xE4r\nS\xFC" "d\n"), false}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.bytes.toHex(' ').toStdString());
+        write_bytes(path("list.dat"), each.bytes);
+        QVX_T_Liste list(path("list.dat"));
+        ASSERT_EQ(list.ReadTxtFile(nullptr, 8), 1);
+        ASSERT_EQ(list.GetEncoding(), 0) << "read as windows-1252";
+        list.Append(list.GetLast(), QString::fromUtf8("\xE2\x82\xAC 5"));
+        ASSERT_EQ(list.WriteTxtFile(nullptr), 1) << "a character windows-1252 holds";
+        const QByteArray line_end = each.bytes.contains("\r\n") ? "\r\n" : "\n";
+        EXPECT_EQ(read_bytes(path("list.dat")), each.bytes + "\x80 5" + line_end) << "its lines' bytes kept";
+        list.Append(list.GetLast(), QString::fromUtf8("\xCE\xA9 = 5"));
+        const QByteArray before = read_bytes(path("list.dat"));
+        ::testing::internal::CaptureStdout();
+        const int written = list.WriteTxtFile(nullptr);
+        const std::string message = ::testing::internal::GetCapturedStdout();
+        if (each.beside_utf8) {
+            EXPECT_EQ(written, 0);
+            EXPECT_EQ(read_bytes(path("list.dat")), before);
+            EXPECT_TRUE(list.IsModified());
+            EXPECT_NE(message.find("(U+03A9) in line " + std::to_string(list.GetCount())), std::string::npos) << message;
+        } else {
+            EXPECT_EQ(written, 1);
+            QVX_T_Liste reread(path("list.dat"));
+            ASSERT_EQ(reread.ReadTxtFile(nullptr, 8), 1);
+            EXPECT_EQ(reread.GetFirst()->text(), QString::fromUtf8("B\xC3\xA4r"));
+            EXPECT_EQ(reread.GetLast()->text(), QString::fromUtf8("\xCE\xA9 = 5"));
+        }
+    }
+}
+
 TEST_F(TextFile, ReportsMissingUnreadableAndCutFiles) {
     QVX_T_Liste missing(path("missing.dat"));
     missing.Append(QStringLiteral("old"));

@@ -157,7 +157,9 @@ class QVX_T_Liste {
     /// turn the write into another file), and
     /// replaces the file only once all is written. 1 when written (the list is then unmodified), -1 for an
     /// empty list (nothing written), 0 when the file could not be written (reported). A character that
-    /// Windows-1252 cannot hold makes an "ANSI" list be written as UTF-8 rather than lose it. Given `refused`, the
+    /// Windows-1252 cannot hold makes an "ANSI" list be written as UTF-8 rather than lose it, unless the list was read
+    /// as windows-1252 for bytes that are UTF-8 but for some that are none: the character is then refused (0,
+    /// reported with its line), as its other lines would change their bytes. Given `refused`, the
     /// file that the name's links lead to is asked about once they are followed, and a link put under the name
     /// after that is replaced itself (qvx_qt_saveWholeUnlessRefused); where it answers true, nothing is written and
     /// the answer is 0, with the message left to it.
@@ -226,6 +228,9 @@ class QVX_T_Liste {
     /// The file `file_name_` reached as it was last read, its links followed; empty until then.
     QString read_file_;
     int encoding_ = 0;
+    // Read as windows-1252 for bytes that are UTF-8 but for some that are none: written as UTF-8, its other lines
+    // would change their bytes.
+    bool ansi_beside_utf8_ = false;
     bool modified_ = false;
     bool destroys_lines_ = true;
     int first_tab_ = 0;
