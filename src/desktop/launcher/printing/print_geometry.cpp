@@ -93,6 +93,17 @@ int useable_count(double length, double sheet, double step, int fallback) {
     return nearest_count(length, step, fallback);
 }
 
+int lines_ending_on_sheet(double top, double sheet, double step) {
+    if (!(step > 0) || !std::isfinite(step))
+        return most_per_page;
+    // A line that ends on the edge, but for rounding, is on the sheet.
+    constexpr double rounding = 1e-9;
+    const double lines = std::floor((sheet - top) / step + rounding);
+    if (!(lines > 0))  // also a top that is no number
+        return 0;
+    return static_cast<int>(std::min(lines, static_cast<double>(most_per_page)));
+}
+
 }  // namespace qvx_t_print
 
 QVX_T_Print::QVX_T_Print() : d(std::make_unique<State>()) {
@@ -475,10 +486,13 @@ int QVX_T_Print::linesPerPage(bool useArea) const {
         return d->fixed_lines;
     double height = deviceHeight();
     if (useArea) {
-        height = d->useable_area.isValid() && paperHeightMM() > 0
-                     ? d->useable_area.height() * deviceHeight() / paperHeightMM()
-                     : deviceHeight() - (d->top * dotsY() + d->bottom * dotsY() - 2 * d->inner_y);
-        return useable_count(height, deviceHeight(), d->device_line_height, 66);
+        const bool area = d->useable_area.isValid() && paperHeightMM() > 0;
+        height = area ? d->useable_area.height() * deviceHeight() / paperHeightMM()
+                      : deviceHeight() - (d->top * dotsY() + d->bottom * dotsY() - 2 * d->inner_y);
+        // The nearest count may take a last line that ends below the area; never one below the paper's edge.
+        const double top = area ? d->useable_area.top() * deviceHeight() / paperHeightMM() : d->top * dotsY();
+        return std::min(useable_count(height, deviceHeight(), d->device_line_height, 66),
+                        lines_ending_on_sheet(top, deviceHeight(), d->device_line_height));
     }
     return nearest_count(height, d->device_line_height, 66);
 }

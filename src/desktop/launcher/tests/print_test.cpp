@@ -19,6 +19,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QMessageBox>
 #include <QProcess>
@@ -280,6 +281,44 @@ TEST_F(TextPrint, RefusesAFontSoLargeThatNoLineFitsBelowTheHeader) {
     EXPECT_FALSE(QFileInfo::exists(pdf));
 }
 
+// A page holds only lines that end on the sheet. A line taller than the sheet below the top margin printed off its
+// foot, as a line of 0.7 of the area counted as one; without margins, 2.6 lines a sheet counted three, the third
+// below the paper's edge. Pages of such lines are refused, and the others print every line on the sheet.
+TEST_F(TextPrint, CountsOnlyLinesThatEndOnTheSheet) {
+    const struct {
+        int pixels;     // the printer font's size on the printer
+        double margin;  // every margin, in mm
+        int lines;      // of a page, 0 for none
+    } cases[] = {{16000, 10, 0}, {16000, 0, 0}, {4254, 0, 2}, {4254, 10, 2}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(testing::Message() << each.pixels << " px, margins " << each.margin << " mm");
+        MessageReader messages;
+        const QString pdf = path("tall.pdf");
+        const ViewerStandIn viewer;
+        int counted = -1;
+        print_numbered(pdf, 5, [&each, &counted](QVX_T_Print& engine) {
+            QFont font = engine.fixedFont();
+            font.setPixelSize(each.pixels);
+            engine.setFixedFont(font);
+            engine.setFlags(0);
+            engine.setMarginsInMM(each.margin, each.margin, each.margin, each.margin);
+            engine.setPrinter(&application_printer());
+            counted = engine.linesPerPage(true);
+        });
+        EXPECT_EQ(counted, each.lines);
+        if (each.lines == 0) {
+            EXPECT_TRUE(says_no_line_fits(messages.texts));
+            EXPECT_FALSE(QFileInfo::exists(pdf));
+        } else {
+            EXPECT_EQ(messages.texts, QStringList());
+            EXPECT_EQ(pdf_pages(pdf), (5 + each.lines - 1) / each.lines);
+            // Lines of so large a font show only their first characters.
+            const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+            EXPECT_EQ(text.count(QStringLiteral("L0")), 5) << text.toStdString();
+        }
+    }
+}
+
 // Margins that take the whole height or width of the sheet leave room for no line: the run says so and prints
 // nothing, where it printed 66 lines a page below the paper's edge, or 80 columns beyond its right edge. A margin
 // that is no number leaves no room either, where it printed 66 lines or 80 columns at no place.
@@ -347,7 +386,8 @@ TEST_F(TextPrint, RefusesASheetOfNoSize) {
 }
 
 // A line spacing that is no positive number keeps the last one, and an area or spacing that would count beyond
-// any sheet counts at most 9999 lines and columns, where the count was cast from NaN or 1e308 to INT_MIN.
+// any sheet counts at most 9999 lines and columns, where the count was cast from NaN or 1e308 to INT_MIN; an area
+// beyond the sheet's foot counts the lines that end on the sheet.
 TEST_F(TextPrint, CountsLinesAndColumnsWithinAnySheetWhateverTheMetrics) {
     auto printer = pdf_printer(path("metrics.pdf"));
     QVX_T_Print reference(printer.get());
@@ -370,7 +410,8 @@ TEST_F(TextPrint, CountsLinesAndColumnsWithinAnySheetWhateverTheMetrics) {
     EXPECT_GT(dense.lineHeightMM(), 0);
     QVX_T_Print vast(printer.get());
     vast.setUseableArea(QRectF(10, 10, 1e308, 1e308));
-    EXPECT_EQ(vast.linesPerPage(true), 9999);
+    const double line = QFontMetricsF(vast.fixedFont(), printer.get()).lineSpacing() * vast.lineSpacingFak();
+    EXPECT_EQ(vast.linesPerPage(true), static_cast<int>(printer->height() * (297.0 - 10.0) / 297.0 / line));
     EXPECT_EQ(vast.columnsPerPage(true), 9999);
 }
 
