@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "loader_subfolders.h"
+#include "startup_environment.h"
 #include "qvx/os/paths.h"
 
 namespace qvx::os::detail {

@@ -1,26 +1,10 @@
 #include "loader_subfolders.h"
 
-#include <sys/auxv.h>
-
 #include <algorithm>
 #include <array>
-#include <cstdlib>
-#include <fstream>
 #include <initializer_list>
 #include <string_view>
 #include <utility>
-
-#if defined(__x86_64__)
-#include <cpuid.h>
-// The C library's header spells the type C's way, which clang does not take in C++.
-#if defined(__clang__)
-#define _Bool bool
-#endif
-#include <sys/platform/x86.h>
-#if defined(__clang__)
-#undef _Bool
-#endif
-#endif
 
 namespace qvx::os::detail {
 namespace {
@@ -106,111 +90,7 @@ std::vector<std::string> legacy_folders(const LoaderProcessor& processor) {
     return folders;
 }
 
-std::optional<std::string> kernel_platform() {
-    const auto* platform = reinterpret_cast<const char*>(::getauxval(AT_PLATFORM));
-    if (platform == nullptr || *platform == '\0')
-        return std::nullopt;
-    return std::string(platform);
-}
-
-#if defined(__x86_64__)
-
-// The tunables the process started with, one a piece, of every GLIBC_TUNABLES in its order: the loader, reading the
-// variable, cuts its text at each ":", so that its later pieces stand as entries of their own
-// ("glibc.cpu.hwcap_mask=2"). An entry of a variable whose name starts with "glibc." right after it is taken for one.
-std::vector<std::string> startup_tunables() {
-    std::vector<std::string> tunables;
-    bool within = false;
-    for (std::string& entry : startup_environment()) {
-        if (entry.starts_with("GLIBC_TUNABLES=")) {
-            within = true;
-            entry.erase(0, entry.find('=') + 1);
-        } else if (!within || !entry.starts_with("glibc.")) {
-            within = false;
-            continue;
-        }
-        for (std::string_view rest = entry; !rest.empty();) {
-            const std::string_view tunable = rest.substr(0, rest.find(':'));
-            tunables.emplace_back(tunable);
-            rest.remove_prefix(std::min(rest.size(), tunable.size() + 1));
-        }
-    }
-    return tunables;
-}
-
-constexpr std::string_view mask_variable = "LD_HWCAP_MASK=";
-
-// The mask of capability names the loader took at the start: "glibc.cpu.hwcap_mask" in GLIBC_TUNABLES (the last
-// one given), else the first LD_HWCAP_MASK, else the loader's own.
-std::uint64_t startup_capability_mask() {
-    constexpr std::string_view key = "glibc.cpu.hwcap_mask=";
-    std::optional<std::string> given;
-    for (const std::string& tunable : startup_tunables()) {
-        if (tunable.starts_with(key))
-            given = tunable.substr(key.size());
-    }
-    const std::vector<std::string> environment = startup_environment();
-    const auto first = std::ranges::find_if(
-        environment, [](const std::string& entry) { return entry.starts_with(mask_variable); });
-    if (!given && first != environment.end())
-        given = first->substr(mask_variable.size());
-    return given ? std::strtoull(given->c_str(), nullptr, 0) : LoaderProcessor{}.capability_mask;
-}
-
-bool made_by_named_maker() {
-    unsigned int highest = 0;
-    std::array<unsigned int, 3> vendor{};
-    if (__get_cpuid(0, &highest, &vendor[0], &vendor[2], &vendor[1]) == 0)
-        return false;
-    return std::string_view(reinterpret_cast<const char*>(vendor.data()), sizeof vendor) == "GenuineIntel";
-}
-
-// The features the loader's choices read, as the C library finds them active in this process.
-std::set<std::string> active_features() {
-#define QVX_FEATURE(name) std::pair<const char*, bool>{#name, CPU_FEATURE_ACTIVE(name)}
-    const std::pair<const char*, bool> features[] = {
-        QVX_FEATURE(CMPXCHG16B), QVX_FEATURE(LAHF64_SAHF64), QVX_FEATURE(POPCNT),   QVX_FEATURE(SSE3),
-        QVX_FEATURE(SSE4_1),     QVX_FEATURE(SSE4_2),        QVX_FEATURE(SSSE3),    QVX_FEATURE(AVX),
-        QVX_FEATURE(AVX2),       QVX_FEATURE(BMI1),          QVX_FEATURE(BMI2),     QVX_FEATURE(F16C),
-        QVX_FEATURE(FMA),        QVX_FEATURE(LZCNT),         QVX_FEATURE(MOVBE),    QVX_FEATURE(OSXSAVE),
-        QVX_FEATURE(AVX512F),    QVX_FEATURE(AVX512BW),      QVX_FEATURE(AVX512CD), QVX_FEATURE(AVX512DQ),
-        QVX_FEATURE(AVX512VL),   QVX_FEATURE(AVX512ER),      QVX_FEATURE(AVX512PF)};
-#undef QVX_FEATURE
-    std::set<std::string> active;
-    for (const auto& feature : features) {
-        if (feature.second)
-            active.emplace(feature.first);
-    }
-    return active;
-}
-
-const LoaderProcessor& this_processor() {
-    static const LoaderProcessor processor{made_by_named_maker(), active_features(), kernel_platform(),
-                                           startup_capability_mask()};
-    return processor;
-}
-
-#endif
-
 }  // namespace
-
-std::vector<std::string> startup_environment() {
-    std::vector<std::string> entries;
-    std::ifstream environment("/proc/self/environ", std::ios::binary);
-    for (std::string entry; std::getline(environment, entry, '\0');)
-        entries.push_back(std::move(entry));
-    return entries;
-}
-
-std::optional<std::string> startup_variable(std::string_view name) {
-    const std::string key = std::string(name) + "=";
-    std::optional<std::string> value;
-    for (const std::string& entry : startup_environment()) {
-        if (entry.starts_with(key))
-            value = entry.substr(key.size());
-    }
-    return value;
-}
 
 std::optional<std::string> loader_platform(const LoaderProcessor& processor) {
     if (auto model = named_model(processor).platform)
@@ -235,12 +115,6 @@ const std::vector<std::string>& loader_subfolders() {
     return folders;
 }
 
-std::optional<std::string> loader_platform() {
-#if defined(__x86_64__)
-    return loader_platform(this_processor());
-#else
-    return kernel_platform();
-#endif
-}
+std::optional<std::string> loader_platform() { return loader_platform(this_processor()); }
 
 }  // namespace qvx::os::detail

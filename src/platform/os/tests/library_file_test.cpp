@@ -426,6 +426,20 @@ TEST(LibraryLayout, SearchesTheSubfoldersTheLoaderOfThisProcessTells) {
         {"GLIBC_TUNABLES=glibc.cpu.hwcap_mask=2", "LD_HWCAP_MASK=6", "GLIBC_TUNABLES=glibc.malloc.check=0:glibc.cpu.hwcap_mask=0"},
         {"LD_HWCAP_MASK=0", "LD_HWCAP_MASK=6"},
         {"LD_HWCAP_MASK=6", "LD_HWCAP_MASK=0"},
+        {"LD_HWCAP_MASK=2", "LD_HWCAP_MASK=0", "LD_HWCAP_MASK=0"},
+        {"GLIBC_TUNABLES=glibc.cpu.hwcap_mask=0", "GLIBC_TUNABLES=glibc.cpu.hwcap_mask=2", "GLIBC_TUNABLES=x=1"},
+        {"GLIBC_TUNABLES=glibc.malloc.check=0:other=2:glibc.cpu.hwcap_mask=0"},
+        {"GLIBC_TUNABLES=glibc.malloc.check=0::glibc.cpu.hwcap_mask=0"},
+        {"GLIBC_TUNABLES=glibc.cpu.hwcap_mask:=0:glibc.cpu.hwcap_mask=0=2"},
+        {"GLIBC_TUNABLES=", "LD_HWCAP_MASK="},
+        {"GLIBC_TUNABLES=glibc.cpu.hwcap_mask=2", "glibc.cpu.hwcap_mask=0"},
+        {"GLIBC_TUNABLES=glibc.cpu.hwcap_mask=\r2", "LD_HWCAP_MASK=6"},
+        {"LD_HWCAP_MASK=\t 0x2f"},
+        {"LD_HWCAP_MASK=-1"},
+        {"LD_HWCAP_MASK=18446744073709551605"},
+        {"LD_HWCAP_MASK=18446744073709551609"},
+        {"GLIBC_TUNABLES=glibc.cpu.hwcap_mask=0xfffffffffffffffd"},
+        {"LD_HWCAP_MASK=-0x4"},
     };
     for (const std::vector<std::string>& start : starts) {
         const auto folder = fresh_folder();
