@@ -211,13 +211,17 @@ std::optional<std::string> with_variables_replaced(std::string_view folder, cons
     return replaced;
 }
 
-// The folders of a search list ("a:b", also split at ";" as the loader does), its variables replaced. An empty
-// entry is the working folder.
-void add_folders(std::vector<std::filesystem::path>& folders, const std::string& list,
+// What separates the folders of a search list: the loader splits LD_LIBRARY_PATH at ";" as well, but takes a ";" in
+// a library's own list as part of a folder's name.
+constexpr std::string_view library_path_separators = ":;";
+constexpr std::string_view own_list_separators = ":";
+
+// The folders of a search list ("a:b"), its variables replaced. An empty entry is the working folder.
+void add_folders(std::vector<std::filesystem::path>& folders, const std::string& list, std::string_view separators,
                  const std::filesystem::path& origin) {
     std::size_t start = 0;
     while (start <= list.size()) {
-        const std::size_t end = std::min(list.find_first_of(":;", start), list.size());
+        const std::size_t end = std::min(list.find_first_of(separators, start), list.size());
         if (const auto folder = with_variables_replaced(std::string_view(list).substr(start, end - start), origin))
             folders.emplace_back(folder->empty() ? "." : *folder);
         start = end + 1;
@@ -304,12 +308,12 @@ std::vector<std::filesystem::path> search_folders(const std::filesystem::path& l
     const std::filesystem::path origin = std::filesystem::absolute(library, error).parent_path();
     std::vector<std::filesystem::path> folders;
     if (names && names->rpath && !names->runpath)
-        add_folders(folders, names->at(*names->rpath), origin);
+        add_folders(folders, names->at(*names->rpath), own_list_separators, origin);
     // There "$ORIGIN" is the program's folder, whichever library asks.
     if (const auto environment = startup_variable("LD_LIBRARY_PATH"); environment && !environment->empty())
-        add_folders(folders, *environment, qvx::os::executable_path().parent_path());
+        add_folders(folders, *environment, library_path_separators, qvx::os::executable_path().parent_path());
     if (names && names->runpath)
-        add_folders(folders, names->at(*names->runpath), origin);
+        add_folders(folders, names->at(*names->runpath), own_list_separators, origin);
     return folders;
 }
 

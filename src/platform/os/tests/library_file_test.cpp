@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <test_child.h>
+#include <test_files.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -473,6 +474,36 @@ TEST(LibraryLayout, ReadsLibraryPathGivenTwiceAsTheLoaderDoes) {
                                          "LD_LIBRARY_PATH=" + (folder / "path").string()});
     const pid_t child = qvx::testing::start_child({needing.string()});
     EXPECT_EQ(qvx::testing::exit_code_of(child, "the check"), 0);
+}
+
+// The loader splits LD_LIBRARY_PATH at ";" as well as at ":", but takes a ";" in a library's own search list as part of
+// a folder's name: for a library whose list is "a;b" it searches the folder "a;b", not "a".
+TEST(LibraryLayout, TakesASemicolonInALibrarysOwnSearchListAsPartOfAFolderName) {
+    if (const auto arguments = qvx::testing::child_arguments())
+        _exit(::dlopen(arguments->at(0).c_str(), RTLD_NOW) != nullptr ? 0 : 1);
+    const auto folder = fresh_folder();
+    const qvx::testing::WorkingFolder working(folder);
+    std::ifstream whole_needing(QVX_NEEDING_LIBRARY, std::ios::binary);
+    std::string needing_image{std::istreambuf_iterator<char>(whole_needing), std::istreambuf_iterator<char>()};
+    // The needing library's list "$ORIGIN" becomes the folder "a;b" of the working folder, in the same bytes.
+    const std::size_t list = needing_image.find(std::string("$ORIGIN\0", 8));
+    ASSERT_NE(list, std::string::npos);
+    needing_image.replace(list, 8, std::string("a;b\0\0\0\0\0", 8));
+    const std::filesystem::path needing = written(folder / "needing.so", needing_image);
+    const std::string name = std::filesystem::path(QVX_NEEDED_LIBRARY).filename().string();
+    std::ifstream whole_needed(QVX_NEEDED_LIBRARY, std::ios::binary);
+    const std::string image{std::istreambuf_iterator<char>(whole_needed), std::istreambuf_iterator<char>()};
+    std::filesystem::create_directory(folder / "a");
+    std::filesystem::create_directory(folder / "a;b");
+    for (const bool cut_in_named_folder : {false, true}) {
+        SCOPED_TRACE(cut_in_named_folder ? "cut short in a;b" : "cut short in a");
+        written(folder / "a" / name, cut_in_named_folder ? image : image.substr(0, image.size() / 2));
+        written(folder / "a;b" / name, cut_in_named_folder ? image.substr(0, image.size() / 2) : image);
+        const bool ends = loader_ends_with_bus_error(needing);
+        EXPECT_EQ(ends, cut_in_named_folder);
+        EXPECT_EQ(library_layout_fault(needing), ends ? std::optional("it needs " + name + ", which is cut short")
+                                                      : std::nullopt);
+    }
 }
 
 // On other processors the loader names further subfolders: on the named maker's, a model ("haswell", "xeon_phi"),
