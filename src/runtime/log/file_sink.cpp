@@ -111,15 +111,13 @@ boost::shared_ptr<LineStartingFileBackend> plain_backend(const std::filesystem::
 // where it is.
 boost::shared_ptr<LineStartingFileBackend> rotating_chosen_backend(const std::filesystem::path& chosen) {
     auto backend = boost::make_shared<LineStartingFileBackend>(
-        keywords::file_name = chosen.string(), keywords::open_mode = std::ios_base::out | std::ios_base::app,
-        keywords::rotation_size = rotation_size,
-        keywords::time_based_rotation = sinks::file::rotation_at_time_point(0, 0, 0), keywords::auto_flush = true,
-        keywords::enable_final_rotation = true,
+        keywords::file_name = nowhere, keywords::open_mode = std::ios_base::out | std::ios_base::app,
+        keywords::auto_flush = true, keywords::enable_final_rotation = true,
         keywords::auto_newline_mode = sinks::auto_newline_mode::insert_if_missing);
     if (is_pipe(chosen))
         backend->write_to_pipe(chosen);
-    else if (holds_placeholder_sign(chosen))
-        backend->write_to(chosen);
+    else
+        backend->rotate_in_place(chosen, rotation_size);
     return backend;
 }
 
@@ -186,7 +184,9 @@ void LineStartingFileBackend::consume(const boost::log::record_view& record, con
     const bool ends_a_cut_line = open_stream_ != nullptr && open_stream_->good() && end_.stays_within_a_line();
     if (ends_a_cut_line)
         *open_stream_ << '\n';
-    open_next_numbered_file_where_due(line.size());
+    open_next_file_where_due(line.size());
+    if (pipe_ && !held_off)
+        held_off.emplace();  // a pipe that took the place of a rotating log's file
     text_file_backend::consume(record, line);
     // A record the file refused is lost, as a full file system refuses it, rather than go out with a later one: the
     // line end before it was chosen by the file's end as it stood now, and another run may end that line meanwhile.
@@ -226,8 +226,15 @@ void LineStartingFileBackend::rotate_through(std::unique_ptr<NumberedLogFiles> f
     own_rotation_->size = size;
 }
 
+// The library would open the chosen name again itself, waiting at a pipe put there meanwhile until a reader came.
+void LineStartingFileBackend::rotate_in_place(const std::filesystem::path& chosen, std::uintmax_t size) {
+    own_rotation_ = std::make_unique<OwnRotation>();
+    own_rotation_->chosen = chosen;
+    own_rotation_->size = size;
+}
+
 // The same rule as the library's own rotation: the record that would take the file to the size goes to the next.
-void LineStartingFileBackend::open_next_numbered_file_where_due(std::size_t record_size) {
+void LineStartingFileBackend::open_next_file_where_due(std::size_t record_size) {
     if (!own_rotation_)
         return;
     OwnRotation& rotation = *own_rotation_;
@@ -241,9 +248,26 @@ void LineStartingFileBackend::open_next_numbered_file_where_due(std::size_t reco
     if (open)
         rotate_file();  // what the stream still holds goes into the file it belongs to
     // Where the file cannot be opened, this record is lost, and the next one tries again.
-    const auto name = rotation.files->open_next();
+    const auto name = open_next_file();
+    if (pipe_)
+        return;
     set_file_name_pattern(name ? *name : std::filesystem::path(nowhere));
     rotation.started = name.has_value();
+}
+
+std::optional<std::filesystem::path> LineStartingFileBackend::open_next_file() {
+    if (own_rotation_->files)
+        return own_rotation_->files->open_next();
+    const std::filesystem::path chosen = *own_rotation_->chosen;
+    if (is_pipe(chosen)) {
+        own_rotation_.reset();
+        write_to_pipe(chosen);
+        return std::nullopt;
+    }
+    const std::filesystem::path name = chosen_file_.open(chosen);
+    if (name == nowhere)
+        return std::nullopt;
+    return name;
 }
 
 void LineStartingFileBackend::look_at_each_file_opened() {

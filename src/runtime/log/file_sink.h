@@ -42,10 +42,17 @@ class LineStartingFileBackend : public boost::log::sinks::text_file_backend {
     /// next one where a record would take the file to `size` bytes or more, and at midnight.
     void rotate_through(std::unique_ptr<NumberedLogFiles> files, std::uintmax_t size);
 
+    /// Writes to `chosen`, opened again by its name where a record would take it to `size` bytes or more, and at
+    /// midnight, without ever waiting there: where a named pipe has taken the file's place by then, the log writes to
+    /// it as write_to_pipe() does.
+    void rotate_in_place(const std::filesystem::path& chosen, std::uintmax_t size);
+
   private:
     void look_at_each_file_opened();
-    /// Opens the next numbered file where none is open yet, or where the current one is due to be left.
-    void open_next_numbered_file_where_due(std::size_t record_size);
+    /// Opens the next file where none is open yet, or where the current one is due to be left.
+    void open_next_file_where_due(std::size_t record_size);
+    /// The next numbered file, or the chosen name again; nothing where it cannot be opened or has become a pipe.
+    std::optional<std::filesystem::path> open_next_file();
     /// Opens the pipe again where it had no reader or the last write into it failed.
     void reach_the_pipes_reader();
 
@@ -56,12 +63,13 @@ class LineStartingFileBackend : public boost::log::sinks::text_file_backend {
     bool pipe_has_reader_ = false;
 
     struct OwnRotation {
-        std::unique_ptr<NumberedLogFiles> files;
+        std::unique_ptr<NumberedLogFiles> files;  // where the files are numbered
+        std::optional<std::filesystem::path> chosen;  // else the one name opened again
         std::uintmax_t size;
         boost::log::sinks::file::rotation_at_time_point at_midnight{0, 0, 0};
         bool started = false;
     };
-    std::unique_ptr<OwnRotation> own_rotation_;  // where the files are numbered here
+    std::unique_ptr<OwnRotation> own_rotation_;  // where the files are rotated here
 };
 
 using file_sink_type = boost::log::sinks::asynchronous_sink<LineStartingFileBackend, RecordQueue>;

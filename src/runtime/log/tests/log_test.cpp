@@ -610,6 +610,39 @@ TEST_F(LogTest, ANamedPipeAtARotatingNameIsNotRotatedAfterItsReaderWent) {
     EXPECT_EQ(child.wait(), 0);
 }
 
+// A named pipe put in the place of a rotating log's file is met where the log opens its name again, at the rotation
+// size: the run does not wait there for a reader. Without one the records are lost; with one they reach it.
+TEST_F(LogTest, APipeInThePlaceOfARotatingLogsFileIsWrittenWithoutWaitingForAReader) {
+    for (const bool read : {false, true}) {
+        SCOPED_TRACE(read ? "a pipe with a reader" : "a pipe without a reader");
+        const fs::path file = temp_folder() / (read ? "read.log" : "unread.log");
+        const fs::path go = folder_ / (read ? "go-read" : "go-unread");
+        auto child = qvx::os::Process::start(
+            {child_program.string(), (folder_ / "stderr.txt").string(), "rotation-when-told"},
+            {.environment = {{"TEMP", temp_folder().string()}, {"QVX_LOG_CHILD_NAME", file.filename().string()},
+                             {"QVX_LOG_CHILD_GO", go.string()}}});
+        {
+            const qvx::testing::Waiting waiting("the first 20 records in the log file");
+            while (std::ranges::count(read_file(file), '\n') < 20)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        fs::remove(file);
+        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        const int reader = read ? ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+        std::ofstream{go};
+        if (read) {
+            const qvx::testing::Waiting waiting("the records after the rotation size in the pipe");
+            const std::string after = read_until(reader, [](const std::string& got) {
+                return std::ranges::count(got, '\n') >= 10;
+            });
+            EXPECT_THAT(after, testing::HasSubstr(" | 29rrr"));
+            ::close(reader);
+        }
+        const qvx::testing::Waiting waiting("the run whose log file became a pipe");
+        EXPECT_EQ(child.wait(), 0);
+    }
+}
+
 // A console that is a pipe into a program that ended, as a run's standard error piped into "head" is, loses the
 // records written after, and the program goes on to its end.
 TEST_F(LogTest, AConsoleWhoseReaderHasGoneLosesTheRecordsAndTheProgramGoesOn) {
