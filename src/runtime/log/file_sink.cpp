@@ -104,6 +104,8 @@ boost::shared_ptr<LineStartingFileBackend> plain_backend(const std::filesystem::
         backend->write_to_pipe(file);
     else if (holds_placeholder_sign(file))
         backend->write_to(file);
+    else
+        backend->open_by_name(file);
     return backend;
 }
 
@@ -175,6 +177,9 @@ void drop_what_is_held(std::streambuf& buffer) {
 // line end that ends another run's cut line waits in the stream's buffer and goes out in the record's write; where
 // the record moves on to the next numbered file, it goes into the file whose line it ends.
 void LineStartingFileBackend::consume(const boost::log::record_view& record, const string_type& line) {
+    const bool opens_by_name = !pipe_ && named_ && (open_stream_ == nullptr || !open_stream_->good());
+    if (opens_by_name && is_pipe(*named_))
+        write_to_pipe(*named_);
     std::optional<qvx::os::BrokenPipeHeldOff> held_off;
     if (pipe_) {
         held_off.emplace();
@@ -198,6 +203,8 @@ void LineStartingFileBackend::consume(const boost::log::record_view& record, con
 void LineStartingFileBackend::write_to(const std::filesystem::path& file) {
     set_file_name_pattern(chosen_file_.open(file));
 }
+
+void LineStartingFileBackend::open_by_name(const std::filesystem::path& file) { named_ = file; }
 
 // A pipe is never rotated: the library would open it again by its name, waiting for a reader, and a pipe holds no
 // size to keep small.

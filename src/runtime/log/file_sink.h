@@ -38,6 +38,10 @@ class LineStartingFileBackend : public boost::log::sinks::text_file_backend {
     /// The pipe is not rotated, by size or by time.
     void write_to_pipe(const std::filesystem::path& pipe);
 
+    /// Lets the library open `file` by its name, at the first record and again after a write that failed; where a
+    /// named pipe stands there by then, the log writes to it as write_to_pipe() does, rather than wait for a reader.
+    void open_by_name(const std::filesystem::path& file);
+
     /// Writes to the numbered files that `files` makes, in place of the library's own counter, and moves on to the
     /// next one where a record would take the file to `size` bytes or more, and at midnight.
     void rotate_through(std::unique_ptr<NumberedLogFiles> files, std::uintmax_t size);
@@ -60,6 +64,7 @@ class LineStartingFileBackend : public boost::log::sinks::text_file_backend {
     stream_type* open_stream_ = nullptr;  // the backend's stream, while it holds a file open
     FileByDescriptor chosen_file_;
     std::optional<std::filesystem::path> pipe_;  // where the log is a named pipe
+    std::optional<std::filesystem::path> named_;  // where the library opens the file by its name
     bool pipe_has_reader_ = false;
 
     struct OwnRotation {

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -120,6 +121,23 @@ void rotate_when_told() {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     for (int record = 20; record < 30; ++record)
         QVX_LOG(0) << record << text;
+    qvx::log::stop();
+}
+
+// Logs into "pipe-after-full.log" in TEMP, this user's link to the full device, which refuses the record; then puts a
+// named pipe without a reader in its place and logs twice more, the log opening its name again.
+void log_into_a_pipe_after_a_full_device() {
+    const std::filesystem::path file = std::filesystem::path(std::getenv("TEMP")) / "pipe-after-full.log";
+    std::filesystem::create_symlink("/dev/full", file);
+    qvx::log::set_log_filename(file.filename().string());
+    QVX_LOG(0) << "refused";
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::filesystem::remove(file);
+    ::mkfifo(file.c_str(), 0600);
+    for (const char* text : {"lost", "lost too"}) {
+        QVX_LOG(0) << text;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     qvx::log::stop();
 }
 
@@ -484,6 +502,7 @@ const std::map<std::string, std::function<void()>> scenarios = {
     {"rotation-thrice", log_thrice_with_rotation},
     {"rotation-past-the-size", log_past_the_rotation_size},
     {"rotation-when-told", rotate_when_told},
+    {"pipe-after-a-full-device", log_into_a_pipe_after_a_full_device},
     {"threads", [] { log_from_threads(); }},
     {"threads-with-4-kib", [] { log_from_threads(std::string(4096, 'x')); }},
     {"threads-when-told", log_from_threads_when_told},

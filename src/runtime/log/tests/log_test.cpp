@@ -643,6 +643,16 @@ TEST_F(LogTest, APipeInThePlaceOfARotatingLogsFileIsWrittenWithoutWaitingForARea
     }
 }
 
+// The same for a plain log, which opens its name again after a write that failed.
+TEST_F(LogTest, APipeInThePlaceOfALogFileThatRefusedARecordIsWrittenWithoutWaitingForAReader) {
+    auto child = qvx::os::Process::start(
+        {child_program.string(), (folder_ / "stderr.txt").string(), "pipe-after-a-full-device"},
+        {.environment = {{"TEMP", temp_folder().string()}}});
+    const qvx::testing::Waiting waiting("the run whose log file became a pipe after a refused record");
+    EXPECT_EQ(child.wait(), 0);
+    EXPECT_TRUE(fs::is_fifo(temp_folder() / "pipe-after-full.log"));
+}
+
 // A console that is a pipe into a program that ended, as a run's standard error piped into "head" is, loses the
 // records written after, and the program goes on to its end.
 TEST_F(LogTest, AConsoleWhoseReaderHasGoneLosesTheRecordsAndTheProgramGoesOn) {
