@@ -8,143 +8,16 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
-#include <fstream>
 #include <optional>
 #include <string_view>
 
+#include "elf_dynamic_names.h"
 #include "loader_subfolders.h"
 #include "startup_environment.h"
 #include "qvx/os/paths.h"
 
 namespace qvx::os::detail {
 namespace {
-
-// Bounds on what is read of a file that may be damaged: a dynamic section and a string table are far smaller.
-constexpr std::uint64_t most_dynamic_entries = 1 << 16;
-constexpr std::uint64_t largest_string_table = 1 << 24;
-
-class ElfFile {
-  public:
-    explicit ElfFile(const std::filesystem::path& path) : file_(path, std::ios::binary) {
-        std::error_code error;
-        size_ = std::filesystem::file_size(path, error);
-        if (error)
-            size_ = 0;
-    }
-
-    /// The bytes at `offset` as a `T`, where the file holds them.
-    template <typename T>
-    std::optional<T> read(std::uint64_t offset) {
-        T value{};
-        if (!read_bytes(offset, sizeof value, reinterpret_cast<char*>(&value)))
-            return std::nullopt;
-        return value;
-    }
-
-    std::optional<std::string> read_text(std::uint64_t offset, std::uint64_t length) {
-        if (length > largest_string_table)
-            return std::nullopt;
-        std::string text(length, '\0');
-        if (!read_bytes(offset, length, text.data()))
-            return std::nullopt;
-        return text;
-    }
-
-  private:
-    bool read_bytes(std::uint64_t offset, std::uint64_t length, char* into) {
-        if (offset > size_ || size_ - offset < length)
-            return false;
-        file_.clear();
-        file_.seekg(static_cast<std::streamoff>(offset));
-        return static_cast<bool>(file_.read(into, static_cast<std::streamsize>(length)));
-    }
-
-    std::ifstream file_;
-    std::uint64_t size_ = 0;
-};
-
-bool is_elf64_library_header(const Elf64_Ehdr& header) {
-    return std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0 && header.e_ident[EI_CLASS] == ELFCLASS64 &&
-           header.e_ident[EI_DATA] == ELFDATA2LSB && header.e_phentsize == sizeof(Elf64_Phdr);
-}
-
-// What the dynamic section names: the needed libraries and the search folders, as offsets into its string table.
-struct DynamicNames {
-    std::vector<std::uint64_t> needed;
-    std::optional<std::uint64_t> rpath;
-    std::optional<std::uint64_t> runpath;
-    std::string strings;
-
-    std::string at(std::uint64_t offset) const {
-        if (offset >= strings.size())
-            return {};
-        const std::size_t end = strings.find('\0', offset);
-        return strings.substr(offset, end == std::string::npos ? std::string::npos : end - offset);
-    }
-};
-
-// The file offset of the address `address` in the segments that `segments` load.
-std::optional<std::uint64_t> file_offset_of(const std::vector<Elf64_Phdr>& segments, std::uint64_t address) {
-    for (const Elf64_Phdr& segment : segments) {
-        if (segment.p_type == PT_LOAD && address >= segment.p_vaddr && address - segment.p_vaddr < segment.p_filesz)
-            return segment.p_offset + (address - segment.p_vaddr);
-    }
-    return std::nullopt;
-}
-
-std::optional<DynamicNames> dynamic_names(const std::filesystem::path& library) {
-    ElfFile file(library);
-    const auto header = file.read<Elf64_Ehdr>(0);
-    if (!header || !is_elf64_library_header(*header))
-        return std::nullopt;
-    std::vector<Elf64_Phdr> segments;
-    for (std::uint64_t at = 0; at < header->e_phnum; ++at) {
-        const auto segment = file.read<Elf64_Phdr>(header->e_phoff + at * sizeof(Elf64_Phdr));
-        if (!segment)
-            return std::nullopt;
-        segments.push_back(*segment);
-    }
-    DynamicNames names;
-    std::optional<std::uint64_t> strings_at;
-    std::uint64_t strings_size = 0;
-    for (const Elf64_Phdr& segment : segments) {
-        if (segment.p_type != PT_DYNAMIC)
-            continue;
-        const std::uint64_t entries = std::min(segment.p_filesz / sizeof(Elf64_Dyn), most_dynamic_entries);
-        for (std::uint64_t at = 0; at < entries; ++at) {
-            const auto entry = file.read<Elf64_Dyn>(segment.p_offset + at * sizeof(Elf64_Dyn));
-            if (!entry || entry->d_tag == DT_NULL)
-                break;
-            switch (entry->d_tag) {
-                case DT_NEEDED:
-                    names.needed.push_back(entry->d_un.d_val);
-                    break;
-                case DT_RPATH:
-                    names.rpath = entry->d_un.d_val;
-                    break;
-                case DT_RUNPATH:
-                    names.runpath = entry->d_un.d_val;
-                    break;
-                case DT_STRTAB:
-                    strings_at = file_offset_of(segments, entry->d_un.d_ptr);
-                    break;
-                case DT_STRSZ:
-                    strings_size = entry->d_un.d_val;
-                    break;
-                default:
-                    break;
-            }
-        }
-    }
-    if (!strings_at)
-        return std::nullopt;
-    auto strings = file.read_text(*strings_at, strings_size);
-    if (!strings)
-        return std::nullopt;
-    names.strings = std::move(*strings);
-    return names;
-}
 
 // "lib/x86_64-linux-gnu" and the like: the system folder the C library was loaded from, below "/" and "/usr". The
 // loader was built to read "$LIB" as this folder.

@@ -5,13 +5,13 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <fstream>
 #include <limits>
 #include <set>
 #include <string_view>
 #include <utility>
 
+#include "elf_dynamic_names.h"
 #include "library_dependencies.h"
 
 namespace qvx::os {
@@ -64,9 +64,7 @@ std::optional<std::string> own_layout_fault(const std::filesystem::path& path, R
         return "it is no regular file";
     std::ifstream file(path, std::ios::binary);
     Elf64_Ehdr header{};
-    if (!file.read(reinterpret_cast<char*>(&header), sizeof header) ||
-        std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64 ||
-        header.e_ident[EI_DATA] != ELFDATA2LSB || header.e_phentsize != sizeof(Elf64_Phdr))
+    if (!file.read(reinterpret_cast<char*>(&header), sizeof header) || !detail::is_elf64_library_header(header))
         return std::nullopt;
     FileReach reach;
     reach.add(header.e_phoff, std::uint64_t{header.e_phnum} * header.e_phentsize);
