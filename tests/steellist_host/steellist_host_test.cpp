@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -480,7 +481,7 @@ TEST_F(SteelListHost, NamesEachTextTheBendingFileSendsOtherwise) {
         "machine as \"%1\".");
     const QStringList expected{
         "message: Position a@b: its mark" + tail.arg("a b"),
-        QString::fromUtf8("message: Position c\u0001d\u0085e: its mark") + tail.arg("c d e"),
+        "message: Position c d e: its mark" + tail.arg("c d e"),
         QString::fromUtf8("message: The project text \"Brücke Ω-Straße\"") +
             tail.arg(QString::fromUtf8("Brücke ?-Straße")),
         QString::fromUtf8("message: The plan number \"Plan@Ω7\"") + tail.arg("Plan ?7"),
@@ -639,6 +640,38 @@ TEST_F(SteelListHost, PrintsTheControlCharactersOfATextAsBlanks) {
         << text.toStdString();
     for (const QChar control : {QChar(0), QChar(1), QChar(0x0B), QChar(0x0C), QChar(0x1A), QChar(0x1B)})
         EXPECT_FALSE(text.contains(control)) << control.unicode();
+}
+
+// A message named the list's texts with their control characters as they stood, where the printed list shows them as
+// blanks: a mark 1 FF 2 was named "1" FF "2", and the line of a refused list went into the message with its ESC. Each
+// text a message names shows its controls as blanks, as the printed list shows that text.
+TEST_F(SteelListHost, NamesTheTextsOfAMessageWithTheirControlCharactersAsBlanks) {
+    const QString sent = list("sent.klt", QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO BVBS JA\n"
+                                                         "P 1\u000C2 2 12 3 MIT\nBGFM A3 - - 0.5 2 0.5\n"
+                                                         "VAX 2\nVAXL 1 3.0 2.1\nVAXL 1 3.1 2.1\n"
+                                                         "P %1 2 12 3 '' B\u001B500\nBGFM A1 - - 3\nP 5\u0085 9 12 3\n"
+                                                         "BGFM A3 - - 0.5 2 0.5\nVAX 2\nVAXA 3 %2 3.0 2.1\n")
+                                              .arg(withNul("3\u007F", "x"), withNul("L\u0001o", "ng")));
+    const QString refused = list("refused.klt", QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\n"
+                                                               "P 9\u0001 2 12 3\u001Bx\n"));
+    const QStringList messages = run("-kolt:26 " + catalogue, {sent, refused}).split('\n').filter("message: ");
+    EXPECT_EQ(
+        messages.join('\n').toStdString(),
+        QStringList({"message: Position 3 : its mark in line 9 goes on past a NUL character, which ends it; the "
+                     "position is read as 3 , and what follows the NUL is left out.",
+                     "message: Line 14: its word \"L o\" goes on past a NUL character, which ends it; it is read "
+                     "as \"L o\", and what follows the NUL is left out.",
+                     "message: Position 1 2: the list gives it 2 bars of an average length, whose metres the "
+                     "pieces of its variants do not add up to; the BVBS file has no record of it.",
+                     "message: Position 5 : the list gives it 9 bars, which the pieces of its variants do not add "
+                     "up to; the BVBS file has no record of it.",
+                     "message: Position 3 : its mark holds characters that a BVBS record cannot hold; it is sent "
+                     "to the bending machine as \"3 \".",
+                     "message: The grade \"B 500\" holds characters that a BVBS record cannot hold; it is sent to "
+                     "the bending machine as \"B 500\".",
+                     "message: Unusable value (number 3 x) in line 3 of the steel list: P 9  2 12 3 x"})
+            .join('\n')
+            .toStdString());
 }
 
 // The drawing's blocks are inserted on the layer "EinfügeLayer/InsertLayer" of the module's settings, which was

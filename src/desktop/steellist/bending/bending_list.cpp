@@ -170,7 +170,7 @@ void CKoltDoc::printBendingPosition(int index) {
     m_CurrentShape = m_Geometry.shape;
     // The drawing of the lists draws them again; the user was told when the report was made.
     if (!m_Geometry.bendable && koltDxf().g_DxfMode != 1)
-        qvx_t_userDialogs().message(koltString(unbendableShapeText).arg(position.mark, m_CurrentShape.code),
+        qvx_t_userDialogs().message(koltMessage(unbendableShapeText, position.mark, m_CurrentShape.code),
                                     QVX_T_UserDialogs::Ok);
     if (!mesh || m_CurrentShape.shapeNumber != flatMesh) {
         prepareConnectionSymbols();

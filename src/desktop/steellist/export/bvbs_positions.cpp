@@ -56,7 +56,7 @@ constexpr int legInsideBendText = 299;
 void nameTextSentOtherwise(int text, const QString& value) {
     const QString sent = kolt::sentText(value);
     if (sent != value.normalized(QString::NormalizationForm_C))
-        qvx_t_userDialogs().message(koltString(text).arg(value, sent), QVX_T_UserDialogs::Ok);
+        qvx_t_userDialogs().message(koltMessage(text, value, sent), QVX_T_UserDialogs::Ok);
 }
 
 }  // namespace
@@ -96,15 +96,15 @@ void CKoltDoc::WriteBvbsRecord(const SM_POS& position, const kolt::BendingGeomet
     for (QByteArray& line : records.lines)
         m_aBvbsLines.push_back(std::move(line));
     if (records.unbendable)
-        qvx_t_userDialogs().message(koltString(unbendablePositionText).arg(position.mark), QVX_T_UserDialogs::Ok);
+        qvx_t_userDialogs().message(koltMessage(unbendablePositionText, position.mark), QVX_T_UserDialogs::Ok);
     if (records.shortLegAfterArc)
-        qvx_t_userDialogs().message(koltString(shortLegAfterArcText).arg(position.mark), QVX_T_UserDialogs::Ok);
+        qvx_t_userDialogs().message(koltMessage(shortLegAfterArcText, position.mark), QVX_T_UserDialogs::Ok);
     if (records.shortArcChords)
-        qvx_t_userDialogs().message(koltString(shortArcChordsText).arg(position.mark), QVX_T_UserDialogs::Ok);
+        qvx_t_userDialogs().message(koltMessage(shortArcChordsText, position.mark), QVX_T_UserDialogs::Ok);
     if (records.beyondFields)
-        qvx_t_userDialogs().message(koltString(beyondFieldsText).arg(position.mark), QVX_T_UserDialogs::Ok);
+        qvx_t_userDialogs().message(koltMessage(beyondFieldsText, position.mark), QVX_T_UserDialogs::Ok);
     if (records.restInOneBar)
-        qvx_t_userDialogs().message(koltString(restInOneBarText).arg(position.mark), QVX_T_UserDialogs::Ok);
+        qvx_t_userDialogs().message(koltMessage(restInOneBarText, position.mark), QVX_T_UserDialogs::Ok);
     if (records.variantsNotTheRest) {
         const bool inRunningMetres = position.lengthMode == kolt::runningMetres;
         const bool otherMetres = kolt::variantsFit(input.position, input.variants) == kolt::VariantsFit::otherMetres;
@@ -113,18 +113,18 @@ void CKoltDoc::WriteBvbsRecord(const SM_POS& position, const kolt::BendingGeomet
                            : otherMetres             ? variantsNotTheAverageText
                            : position.piecesTakenOff ? variantsNotTheCountText
                                                      : variantsNotTheListedCountText;
-        const QString text = inRunningMetres ? koltString(number).arg(position.mark)
-                                             : koltString(number).arg(position.mark, QString::number(position.count));
+        const QString text = inRunningMetres ? koltMessage(number, position.mark)
+                                             : koltMessage(number, position.mark, QString::number(position.count));
         qvx_t_userDialogs().message(text, QVX_T_UserDialogs::Ok);
     }
     if (records.noLegToBend)
-        qvx_t_userDialogs().message(koltString(noLegToBendText).arg(position.mark), QVX_T_UserDialogs::Ok);
+        qvx_t_userDialogs().message(koltMessage(noLegToBendText, position.mark), QVX_T_UserDialogs::Ok);
     if (records.notDrawn)
-        qvx_t_userDialogs().message(koltString(notDrawnText).arg(position.mark, input.shape->code.trimmed()),
+        qvx_t_userDialogs().message(koltMessage(notDrawnText, position.mark, input.shape->code.trimmed()),
                                     QVX_T_UserDialogs::Ok);
     for (const int variant : records.legsInsideBend) {
         const QString record = variant == 0 ? position.mark : QStringLiteral("%1.%2").arg(position.mark).arg(variant);
-        qvx_t_userDialogs().message(koltString(legInsideBendText).arg(record), QVX_T_UserDialogs::Ok);
+        qvx_t_userDialogs().message(koltMessage(legInsideBendText, record), QVX_T_UserDialogs::Ok);
     }
     const std::pair<const std::vector<int>&, int> namedVariants[] = {
         {records.unbendableVariants, unbendableVariantText},
@@ -134,7 +134,7 @@ void CKoltDoc::WriteBvbsRecord(const SM_POS& position, const kolt::BendingGeomet
     };
     for (const auto& [variants, text] : namedVariants) {
         for (const int variant : variants)
-            qvx_t_userDialogs().message(koltString(text).arg(position.mark, QString::number(variant)),
+            qvx_t_userDialogs().message(koltMessage(text, position.mark, QString::number(variant)),
                                         QVX_T_UserDialogs::Ok);
     }
 }
@@ -167,5 +167,5 @@ void CKoltDoc::nameUnsentPositions() {
     if (marks.isEmpty())
         return;
     const int text = marks.size() == 1 ? unsentPositionText : unsentPositionsText;
-    qvx_t_userDialogs().message(koltString(text).arg(marks.join(QStringLiteral(", "))), QVX_T_UserDialogs::Ok);
+    qvx_t_userDialogs().message(koltMessage(text, marks.join(QStringLiteral(", "))), QVX_T_UserDialogs::Ok);
 }

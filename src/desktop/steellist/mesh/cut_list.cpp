@@ -121,9 +121,9 @@ void CKoltDoc::createMattenSkizze() {
     for (std::size_t t = 0; t < m_MeshTypes.size(); ++t)
         m_MeshTypes[t].m_AnzahlMatten = cutting.standardMeshes[t];
     for (const QString& mark : cutting.tooSmall)
-        qvx_t_userDialogs().message(koltString(meshTooSmallText).arg(mark), QVX_T_UserDialogs::Ok);
+        qvx_t_userDialogs().message(koltMessage(meshTooSmallText, mark), QVX_T_UserDialogs::Ok);
     for (const QString& type : cutting.tooMany)
-        qvx_t_userDialogs().message(koltString(tooManyPiecesText).arg(type, QString::number(kolt::mostPiecesToCut)),
+        qvx_t_userDialogs().message(koltMessage(tooManyPiecesText, type, QString::number(kolt::mostPiecesToCut)),
                                     QVX_T_UserDialogs::Ok);
 }
 

@@ -40,7 +40,7 @@ void requireReadableSettings(const QString& file) {
     const QFileInfo info(file);
     if (info.exists() && !(info.isFile() && info.isReadable() &&
                            static_cast<std::uintmax_t>(info.size()) <= qvx::q::largest_profile_bytes))
-        throw std::runtime_error(koltString(unreadableSettingsText).arg(file).toStdString());
+        throw std::runtime_error(koltMessage(unreadableSettingsText, file).toStdString());
 }
 
 /// The value of `key` in `profile`, cut to the characters a read gives; none where the key is missing.
@@ -86,7 +86,7 @@ KoltIniSession::~KoltIniSession() {
         });
         store.clear();
         for (const QString& folder : lockedFolders)
-            qvx_t_userDialogs().message(koltString(unwritableSettingsFolderText).arg(folder), QVX_T_UserDialogs::Ok);
+            qvx_t_userDialogs().message(koltMessage(unwritableSettingsFolderText, folder), QVX_T_UserDialogs::Ok);
         for (const auto& [file, reason] : unwritten)
             showFileProblem(file, reason);
     }

@@ -60,7 +60,7 @@ QStringList databaseFilesIn(const QString& folder) {
 QString askNewDatabasePath(const QString& folder, const QString& fileName) {
     QVX_T_ChoiceRequest request;
     request.title = koltString(databasePlaceText);
-    request.label = koltString(databaseFolderText).arg(fileName);
+    request.label = koltMessage(databaseFolderText, fileName);
     // A folder named in another case than it is written (a batch keeps its database name in lower case) is
     // offered as it stands on the disk, where the database can be made.
     QString start = lookUpFolder(folder);

@@ -46,7 +46,7 @@ bool usableStored(const Check& check, const QString& plan) {
         return true;
     } catch (const kolt::UnusableValue& unusable) {
         // One arg() for both, so that a "%1" in the plan's name is not filled in.
-        qvx_t_userDialogs().message(koltString(unusableStoredValue).arg(QString::fromStdString(unusable.what()), plan),
+        qvx_t_userDialogs().message(koltMessage(unusableStoredValue, QString::fromStdString(unusable.what()), plan),
                                     QVX_T_UserDialogs::Ok);
         return false;
     }
@@ -102,7 +102,7 @@ std::vector<VERB_ELEM> mergedConnectors(std::vector<VERB_ELEM> elements) {
         if (!beyondATotal.contains(element.key))
             return false;
         qvx_t_userDialogs().message(
-            koltString(connectorsBeyondATotal).arg(element.description, QString::number(kolt::mostTotalPieces)),
+            koltMessage(connectorsBeyondATotal, element.description, QString::number(kolt::mostTotalPieces)),
             QVX_T_UserDialogs::Ok);
         return true;
     });
@@ -177,7 +177,7 @@ void CKoltDoc::BuildProjectTotal(const QString& databasePath) {
     }
     // Plans read before any database record of the summary file have no database to be missing from.
     if ((!readable || m_TotalReadFailed) && !databasePath.isEmpty())
-        qvx_t_userDialogs().message(koltString(databaseUnreadable).arg(databasePath), QVX_T_UserDialogs::Ok);
+        qvx_t_userDialogs().message(koltMessage(databaseUnreadable, databasePath), QVX_T_UserDialogs::Ok);
     finishProjectTotalRun(std::move(runParts), std::move(runConnectors));
 }
 
@@ -313,13 +313,13 @@ void CKoltDoc::nameMissingPlans(const QString& database) const {
     if (missing.size() == 1) {
         const PLANV& plan = *missing.front();
         qvx_t_userDialogs().message(
-            koltString(planNotHeld).arg(database, plan.steelListName, plan.drawingName, label(plan)),
+            koltMessage(planNotHeld, database, plan.steelListName, plan.drawingName, label(plan)),
             QVX_T_UserDialogs::Ok);
     } else if (!missing.empty()) {
         QStringList labels;
         for (const PLANV* plan : missing)
             labels << label(*plan);
-        qvx_t_userDialogs().message(koltString(plansNotHeld).arg(database, labels.join(QStringLiteral(", "))),
+        qvx_t_userDialogs().message(koltMessage(plansNotHeld, database, labels.join(QStringLiteral(", "))),
                                     QVX_T_UserDialogs::Ok);
     }
 }
@@ -371,7 +371,7 @@ void CKoltDoc::addBarRows(CProjectDbLink& link, int steelList, int copies, const
     // steel is missing there, since its grade's weight cannot be split by diameter.
     if (gradeWeights && !barTypeWeights) {
         if (koltDiameterSummary().show > 0)
-            qvx_t_userDialogs().message(koltString(noWeightsByDiameter).arg(list), QVX_T_UserDialogs::Ok);
+            qvx_t_userDialogs().message(koltMessage(noWeightsByDiameter, list), QVX_T_UserDialogs::Ok);
         return;
     }
     m_SumDimRows.push_back(diameters);

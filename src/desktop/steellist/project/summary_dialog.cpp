@@ -255,7 +255,7 @@ void CSummendatei::openPlanDatabase(const QString& path) {
     QStringList drawings;
     // A file that is no project database, a damaged one or one another program holds answers no drawing list.
     if (!link.IsOpen() || !link.database().getDwgNames(drawings)) {
-        showMessage(koltString(databaseUnreadable).arg(path));
+        showMessage(koltMessage(databaseUnreadable, path));
         return;
     }
     QVX_CProjectDB& database = link.database();
@@ -271,7 +271,7 @@ void CSummendatei::openPlanDatabase(const QString& path) {
                            (database.getDrawingData(database.getPlanId(drawingId, handles.first()), drawing) &&
                             database.getKOLTNames(drawingId, lists)));
         if (!read) {
-            showMessage(koltString(databaseUnreadable).arg(path));
+            showMessage(koltMessage(databaseUnreadable, path));
             return;
         }
         // A drawing without plans has no record to read its plan number from.

@@ -426,8 +426,7 @@ bool KltReader::point(QString& fields) {
     BIEGEFORM* stored = storedShape();
     if (merged(kind) || position == nullptr || stored == nullptr) return true;
     if (legsAtShape_ > legLimit) {
-        qvx_t_userDialogs().message(koltString(tooManyLegs).replace(QLatin1String("%s"), position->mark),
-                                    QVX_T_UserDialogs::Ok);
+        qvx_t_userDialogs().message(koltMessage(tooManyLegs, position->mark), QVX_T_UserDialogs::Ok);
         return false;
     }
     XABSCHN point;

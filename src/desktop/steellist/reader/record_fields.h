@@ -49,14 +49,14 @@ inline constexpr int wordCutAtNul = 220;
 /// that two marks that differ only behind it are seen to become one position.
 inline void nameMarkCutAtNul(const QString& mark, int lineNumber) {
     // One arg() for both, so that a "%2" in the mark is not filled in with the line number.
-    qvx_t_userDialogs().message(koltString(markCutAtNul).arg(mark, QString::number(lineNumber)), QVX_T_UserDialogs::Ok);
+    qvx_t_userDialogs().message(koltMessage(markCutAtNul, mark, QString::number(lineNumber)), QVX_T_UserDialogs::Ok);
 }
 
 /// Names the token at `index` of the fields `fields` of line `lineNumber` where it goes on past a NUL that cuts it,
 /// as a grade, mesh type or segment name that differs from another only behind it would be read as the same.
 inline void nameWordCutAtNul(const QString& fields, int index, int lineNumber) {
     if (const std::optional<QString> word = tokenCutAtNul(fields, index))
-        qvx_t_userDialogs().message(koltString(wordCutAtNul).arg(QString::number(lineNumber), *word),
+        qvx_t_userDialogs().message(koltMessage(wordCutAtNul, QString::number(lineNumber), *word),
                                     QVX_T_UserDialogs::Ok);
 }
 

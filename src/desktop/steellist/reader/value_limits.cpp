@@ -36,7 +36,7 @@ constexpr int refusedLineTexts[] = {250, 251, 269};
 /// Refuses `value`, named by the module's text `number` with "%1" in it.
 template <typename Value>
 [[noreturn]] void refuse(int number, Value value) {
-    refuse(koltString(number).arg(value));
+    refuse(koltMessage(number, QStringLiteral("%1").arg(value)));
 }
 
 void requireSizes(std::initializer_list<double> values) {
@@ -245,34 +245,34 @@ bool sameVariant(const VARL& a, const VARL& b) {
 }
 
 void refuseRepeatedVariants(const QString& mark) {
-    refuse(koltString(mergedVariantsText).arg(mark));
+    refuse(koltMessage(mergedVariantsText, mark));
 }
 
 int mergedCount(int count, int added, const QString& mark) {
     const long long sum = static_cast<long long>(count) + added;
     if (sum > mostPieces || sum < -mostPieces)
-        refuse(koltString(mergedCountText).arg(sum).arg(mark));
+        refuse(koltMessage(mergedCountText, QString::number(sum), mark));
     return static_cast<int>(sum);
 }
 
 double mergedQuantity(double quantity, double added, const QString& mark) {
     const double sum = quantity + added;
     if (!(std::fabs(sum) <= mostPieces))
-        refuse(koltString(mergedCountText).arg(sum).arg(mark));
+        refuse(koltMessage(mergedCountText, QString::number(sum), mark));
     return sum;
 }
 
 double mergedRunningMetres(double metres, double added, const QString& mark) {
     const double sum = metres + added;
     if (!(std::fabs(sum) <= double(mostPieces) * largestSize))
-        refuse(koltString(mergedLengthText).arg(sum, 0, 'f', 2).arg(mark));
+        refuse(koltMessage(mergedLengthText, QString::number(sum, 'f', 2), mark));
     return sum;
 }
 
 void showUnusableValue(const UnusableValue& unusable, RefusedList list, int lineNumber, const QString& line) {
     // One arg() for all, so that a "%1" in a mark the value quotes is not filled in with the line number.
-    qvx_t_userDialogs().message(koltString(refusedLineTexts[static_cast<int>(list)])
-                                    .arg(QString::fromStdString(unusable.what()), QString::number(lineNumber), line),
+    qvx_t_userDialogs().message(koltMessage(refusedLineTexts[static_cast<int>(list)],
+                                            QString::fromStdString(unusable.what()), QString::number(lineNumber), line),
                                 QVX_T_UserDialogs::Ok);
 }
 

@@ -26,9 +26,8 @@ void refuseOption(const QString& section, const QString& key, const QString& tex
     // One arg() for all, so that a "%1" in the value or the file's path is quoted, not filled in. A key padded to its
     // field, as the bending lists' factors are, is named without the blanks.
     qvx_t_userDialogs().message(
-        koltString(optionOutOfRangeText)
-            .arg(key.trimmed(), file, text, QString::number(range.least, 'g', 10), QString::number(range.most, 'g', 10),
-                 fallback.isEmpty() ? QStringLiteral("\"\"") : fallback),
+        koltMessage(optionOutOfRangeText, key.trimmed(), file, text, QString::number(range.least, 'g', 10),
+                    QString::number(range.most, 'g', 10), fallback.isEmpty() ? QStringLiteral("\"\"") : fallback),
         QVX_T_UserDialogs::Ok);
     fillIniString(section, key, fallback, file);
 }
@@ -36,10 +35,9 @@ void refuseOption(const QString& section, const QString& key, const QString& tex
 /// Says that the option holds `text`, which is no number it can take, and writes `fallback` in its place.
 void refuseText(const QString& section, const QString& key, const QString& text, const QString& fallback,
                 const QString& file) {
-    qvx_t_userDialogs().message(
-        koltString(optionNoNumberText)
-            .arg(key.trimmed(), file, text, fallback.isEmpty() ? QStringLiteral("\"\"") : fallback),
-        QVX_T_UserDialogs::Ok);
+    qvx_t_userDialogs().message(koltMessage(optionNoNumberText, key.trimmed(), file, text,
+                                            fallback.isEmpty() ? QStringLiteral("\"\"") : fallback),
+                                QVX_T_UserDialogs::Ok);
     fillIniString(section, key, fallback, file);
 }
 

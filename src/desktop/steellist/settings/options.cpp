@@ -83,7 +83,7 @@ QString headOrder(const QString& file) {
     if (order.size() <= longestHeadOrder)
         return order;
     qvx_t_userDialogs().message(
-        koltString(headOrderTooLongText).arg(key, file, QString::number(longestHeadOrder), fallback),
+        koltMessage(headOrderTooLongText, key, file, QString::number(longestHeadOrder), fallback),
         QVX_T_UserDialogs::Ok);
     fillIniString(section, key, fallback, file);
     return fallback;

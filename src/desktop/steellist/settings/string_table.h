@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 
+#include "reader/tokens.h"
+
 class KoltStringTable {
   public:
     /// The table of a catalogue file, or null when the file is missing or is no file (a folder, pipe or device).
@@ -52,3 +54,11 @@ std::shared_ptr<const KoltStringTable> currentStringTable();
 void setCurrentStringTable(std::shared_ptr<const KoltStringTable> table);
 /// A string of the current table.
 QString koltString(int number);
+
+/// String `number` of the current table with its "%1", "%2", ... filled in by `named` in one arg(), so that a "%2" in a
+/// named text is quoted, not filled in. A message's own line breaks are control characters, so the rule of the printed
+/// list goes on the texts it names: their control characters are blanks, as the list prints them.
+template <typename... Named>
+QString koltMessage(int number, const Named&... named) {
+    return koltString(number).arg(kolt::controlsAsBlanks(named)...);
+}

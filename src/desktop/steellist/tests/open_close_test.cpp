@@ -724,7 +724,8 @@ TEST_F(OpeningSteelLists, RefusesADamagedListAtTheLineOfItsUnusableValue) {
         // number before it: "1,000" as one, "2,5" as two.
         {"P 1 1,000 12 3.0\n", "3: P 1 1,000 12 3.0", "count 1,000"},
         {"A S1 2,5 DS25 0.0125\n", "3: A S1 2,5 DS25", "count 2,5"},
-        {"M M1 2 X1 2.30 6.00 '' 4.5\nLILR 0 12 150 8 8 2 2 25 25\nLIQU 2,00 6 7 1 1 60 60\n", "5: LIQU 2,00", "number 2,00"},
+        {"M M1 2 X1 2.30 6.00 '' 4.5\nLILR 0 12 150 8 8 2 2 25 25\nLIQU 2,00 6 7 1 1 60 60\n", "5: LIQU 2,00",
+         "number 2,00"},
         {"MEMB 2/3 Wand\nP 1 2 12 3.0\n", "3: MEMB 2/3 Wand", "member multiplier 2/3"},
         // A decimal comma or a unit behind a length, width, diameter, weight, leg, coordinate or quantity: "6,25" m
         // was cut, drawn and sent to the machine as 6 m.
@@ -744,7 +745,8 @@ TEST_F(OpeningSteelLists, RefusesADamagedListAtTheLineOfItsUnusableValue) {
         // Nor may a field go on past its number after a blank or tab ("'6 25'" was 6 m), nor be hexadecimal ("0x10"
         // was a 16 m bar); counts neither ("'2 5'" was two pieces).
         {"P 1 2 12 '6 25'\n", "3: P 1 2 12 '6 25'", "number 6 25"},
-        {"P 1 2 12\t6.25\n", "3: P 1 2 12\t6.25", "number 12\t6.25"},
+        // A message names a text with its tab as a blank, as the printed list shows it.
+        {"P 1 2 12\t6.25\n", "3: P 1 2 12 6.25", "number 12 6.25"},
         {"M M5 2 Q9X 1.20 2.40 '' \"3.02 kg\"\n", "3: M M5 2 Q9X", "number 3.02 kg"},
         {"P 8 2 12 2\nBGFM X1 - -\nBGKO 0 0 0\nBGKO 0x10 0 0\n", "6: BGKO 0x10", "number 0x10"},
         {"EBT E1 0X1p3 Stk Anker Stahl\n", "3: EBT E1 0X1p3", "number 0X1p3"},
@@ -759,8 +761,8 @@ TEST_F(OpeningSteelLists, RefusesADamagedListAtTheLineOfItsUnusableValue) {
         {"M M1 2 X1 2.30 6.00 '' 4.5\nLILR 0 12 1.5e2 8 8 2 2 25 25\n", "4: LILR 0 12 1.5e2", "number 1.5e2"},
         {"M M1 2 X1 2.30 6.00 '' 4.5\nLILR 0 12 150 8 8 2.5 2 25 25\n", "4: LILR 0 12 150 8 8 2.5", "number 2.5"},
         // One in the transverse line is named at that line, not at the longitudinal one before it.
-        {"M M1 2 X1 2.30 6.00 '' 4.5\nLILR 0 12 150 8 8 2 2 25 25\nLIQU 200 6 7 1 1 nan 60\n", "5: LIQU 200 6 7 1 1 nan",
-         "number nan"},
+        {"M M1 2 X1 2.30 6.00 '' 4.5\nLILR 0 12 150 8 8 2 2 25 25\nLIQU 200 6 7 1 1 nan 60\n",
+         "5: LIQU 200 6 7 1 1 nan", "number nan"},
         {"M M1 2 X1 2.30 6.00 '' 4.5\nLILR 0 12 150 8 8 2 2 25 25\nLIQU 200 6 7 1 1 60 2000000000\n", "5: LIQU",
          "number 2e+06"},
         {"PDAT proj -3\nP 1 2 12 3.0\n", "3: PDAT proj -3", "plan copies -3"},
