@@ -11,6 +11,7 @@
 #include "print/print_calls.h"
 #include "qvx/q/gks_c_api.h"
 #include "qvx/report/c_api.h"
+#include "reader/tokens.h"
 #include "settings/module_settings.h"
 
 namespace {
@@ -48,7 +49,7 @@ class ReportPictureOutput final : public PictureOutput {
     }
     void text(QPointF at, const QString& text) override {
         const QVX_Point3d position{float(at.x()), float(at.y()), 0};
-        gks_text(&position, text.toUtf8().constData());
+        gks_text(&position, kolt::controlsAsBlanks(text).toUtf8().constData());
     }
     void nameText(const QString& text) override {
         qvx_prt_temp_clear();

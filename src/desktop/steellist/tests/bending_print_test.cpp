@@ -1170,6 +1170,31 @@ TEST_F(PrintedBendingList, ALongMarkStandsApartFromTheCellsBesideItInEveryLayout
     }
 }
 
+// The pictures of a report drew the control characters of a mark as they stood, where the printed rows and the drawing
+// show them as blanks: a mesh M FF 1 was printed as "M 1" in the rows and the drawing and as "M1" in its picture, the
+// form feed dropped. The pictures show them as blanks too.
+TEST_F(PrintedBendingList, APictureShowsTheControlCharactersOfItsTextsAsBlanks) {
+    ASSERT_TRUE(open(QStringLiteral("controls.klt"),
+                     "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO BGFM JA\n"
+                     "P 1\x1By 4 12 3.00\nBGFM A3 - - 0.5 2.0 0.5\n"
+                     "M M\x0C"
+                     "1 2 Q188A 2.30 6.00\nBGFM A3 - - 0.5 2.0 0.5\nENDE\n"))
+        << dialogs.messages.join('|').toStdString();
+    const QStringList texts = textsOf(bendingPages(print()));
+    const auto printedApart = [&texts](const char* first, const char* second) {
+        for (qsizetype at = 0; at + 1 < texts.size(); ++at)
+            if (texts[at] == QLatin1String(first) && texts[at + 1] == QLatin1String(second))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(printedApart("1", "y") && printedApart("M", "1")) << texts.join(' ').toStdString();
+    EXPECT_FALSE(texts.contains("M1"));
+    for (const QString& text : texts)
+        EXPECT_FALSE(std::any_of(text.begin(), text.end(), [](QChar c) {
+            return c.category() == QChar::Other_Control;
+        })) << text.toStdString();
+}
+
 // A list mesh named by a type of 71 characters, far longer than a catalogue's names: in each norm the type goes on
 // over lines of its cell, each inside the column, so that the table is not pushed wider than a page and printed
 // turned on a page of its own, leaving the page before it with nothing but its head.
