@@ -582,6 +582,49 @@ TEST_F(SteelListHost, NamesEveryTextOfAPositionLineCutAtANul) {
                   .toStdString());
 }
 
+// A number ends at a NUL as a text does, and was read up to it without a word: a length 3 NUL .5 was a bar of 3 m, a
+// count 2 NUL 0 two bars. Every word of a position's lines that a NUL cuts is named with its line, in the list and in
+// its difference list.
+TEST_F(SteelListHost, NamesEveryNumberOfAPositionLineCutAtANul) {
+    list("alt.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 4 1 12 " + withNul("3", ".5") + "\n");
+    const QStringList lines{
+        "PROG KOLT",
+        "KLT-FILE-FORMAT 33.1-1",
+        "P 4 2 12 " + withNul("3", ".5"),
+        "BGFM A1 - - " + withNul("3", ".5"),
+        "P 5 " + withNul("2", "0") + " 12 3",
+        "BGFM A1 - - 3",
+        "P 7 2 12 3",
+        "BGFM A3 - - 0.5 2 0.5",
+        "VAX " + withNul("2", "3"),
+        "VAXL 1 " + withNul("3", ".5") + " 2.1",
+        "VAXL 1 3.0 2.1",
+        "P 6 1 12 3",
+        "BGFM X1 - -",
+        "BGKO 0 0 0",
+        "BGKO " + withNul("1", "5") + " 0 0",
+        "M M1 2 Q188A 2.30 " + withNul("5", ".5"),
+        "A S1 " + withNul("3", "0") + " T1 0.5",
+        "EBT E1 " + withNul("5", ".5") + " m Anker S235",
+        "M M2 2 X1 2.30 6.00 '' 4.5",
+        "LILR 0 12 150 " + withNul("8", ".5") + " 8 2 2 25 25",
+        "LIQU 200 6 " + withNul("7", "0") + " 1 1 60 60",
+        "DIFF alt",
+    };
+    const QString output = run("-kolt:26 " + catalogue, {list("nul.klt", lines.join('\n') + '\n')});
+    const QString message = QStringLiteral(
+        "message: Line %1: its word \"%2\" goes on past a NUL character, which ends "
+        "it; it is read as \"%2\", and what follows the NUL is left out.");
+    // Each line and the word it is read as, the difference list's last.
+    const std::pair<const char*, const char*> named[] = {{"3", "3"},  {"4", "3"},  {"5", "2"},  {"9", "2"},
+                                                         {"10", "3"}, {"15", "1"}, {"16", "5"}, {"17", "3"},
+                                                         {"18", "5"}, {"20", "8"}, {"21", "7"}, {"3", "3"}};
+    QStringList expected;
+    for (const auto& [line, word] : named)
+        expected << message.arg(QLatin1String(line), QLatin1String(word));
+    EXPECT_EQ(output.split('\n').filter("NUL").join('\n').toStdString(), expected.join('\n').toStdString());
+}
+
 // The drawing of the bending list writes its texts in the Windows code page, which the marks "A" with a combining
 // acute and "Å" with the angstrom sign were written past as "A?1" and "?7", where the bending file sends "Á1" and "Å7".
 // They are written as the letters they compose to.

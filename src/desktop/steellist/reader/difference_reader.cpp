@@ -294,7 +294,7 @@ void DifferenceReader::bar(QString& fields) {
     kolt::requireUsable(bar_);
     if (markCut)
         nameMarkCutAtNul(bar_.mark, current_.number);
-    kolt::nameBarFieldsCutAtNul(fields, current_.number);
+    kolt::nameWordsAfterTheMarkCutAtNul(fields, current_.number);
     connectors_.clear();
     variants_.clear();
     varying_.clear();
@@ -314,7 +314,7 @@ void DifferenceReader::mesh(QString& fields) {
     kolt::requireUsable(mesh_);
     if (markCut)
         nameMarkCutAtNul(mesh_.mark, current_.number);
-    kolt::nameMeshFieldsCutAtNul(fields, current_.number);
+    kolt::nameWordsAfterTheMarkCutAtNul(fields, current_.number);
     last_ = Kind::mesh;
     const auto& meshes = doc_.m_MeshPositions;
     matchedMesh_ = meshes_.first(meshKey(mesh_), [&](std::size_t at) {
@@ -322,10 +322,13 @@ void DifferenceReader::mesh(QString& fields) {
     });
 }
 
-void DifferenceReader::varying(QString& fields) { doc_.ReadVaryingDimensions(fields, doc_.m_CurrentShape, varying_); }
+void DifferenceReader::varying(QString& fields) {
+    kolt::nameDetailWordsCutAtNul(fields, current_.number);
+    doc_.ReadVaryingDimensions(fields, doc_.m_CurrentShape, varying_);
+}
 
 void DifferenceReader::variant(bool named, QString& fields) {
-    if (named) kolt::nameVariantFieldsCutAtNul(fields, current_.number);
+    kolt::nameDetailWordsCutAtNul(fields, current_.number);
     doc_.ReadVariableLengthLine(named, fields, doc_.m_CurrentShape, varying_, variant_);
     kolt::requireUsable(variant_);
     variants_.push_back(variant_);
@@ -337,7 +340,7 @@ void DifferenceReader::variant(bool named, QString& fields) {
 
 void DifferenceReader::connector(QString& fields) {
     if (last_ != Kind::bar || !matchedBar_) return;
-    kolt::nameConnectorFieldsCutAtNul(fields, current_.number);
+    kolt::nameDetailWordsCutAtNul(fields, current_.number);
     VERB_ELEM element = kolt::parseConnectorLine(fields, bar_.count);
     doc_.KeyConnectingElement(element, bar_);
     connectors_.push_back(element);
@@ -353,7 +356,7 @@ void DifferenceReader::shape(QString& fields) {
     if (last_ == Kind::none || !matched) return;
     const auto& table = last_ == Kind::bar ? doc_.m_BarPositions : doc_.m_MeshPositions;
     const float length = table[*matched].length;
-    kolt::nameShapeFieldsCutAtNul(fields, current_.number);
+    kolt::nameDetailWordsCutAtNul(fields, current_.number);
     doc_.ReadShapeLine(fields, doc_.m_CurrentShape, variant_, pendingLegs_);
     kolt::requireUsable(doc_.m_CurrentShape);
     for (const float leg : pendingLegs_)
@@ -363,6 +366,7 @@ void DifferenceReader::shape(QString& fields) {
 }
 
 void DifferenceReader::point(QString& fields) {
+    kolt::nameDetailWordsCutAtNul(fields, current_.number);
     XABSCHN point;
     doc_.ReadLegLine(fields, point, doc_.m_CurrentShape.shapeNumber);
     point.laenge = legsTaken_ < pendingLegs_.size() ? pendingLegs_[legsTaken_++] : 0.0f;
@@ -375,6 +379,7 @@ void DifferenceReader::point(QString& fields) {
 }
 
 void DifferenceReader::angles(QString& fields) {
+    kolt::nameDetailWordsCutAtNul(fields, current_.number);
     doc_.ReadShapeAngles(fields, doc_.m_CurrentShape.angle1, doc_.m_CurrentShape.angle2);
     kolt::requireUsable(doc_.m_CurrentShape);
 }
@@ -392,7 +397,7 @@ void DifferenceReader::spacer(QString& fields) {
     kolt::requireUsable(spacer);
     if (markCut)
         nameMarkCutAtNul(spacer.name, current_.number);
-    kolt::nameSpacerFieldsCutAtNul(fields, current_.number);
+    kolt::nameWordsAfterTheMarkCutAtNul(fields, current_.number);
     const std::optional<std::size_t> at = spacers_.first(spacerKey(spacer), [](std::size_t) { return true; });
     if (!at) return;
     ABSTANDHALTER& equal = doc_.m_Spacers[*at];
@@ -406,7 +411,7 @@ void DifferenceReader::mountPart(QString& fields) {
     kolt::requireUsable(part);
     if (markCut)
         nameMarkCutAtNul(part.position, current_.number);
-    kolt::nameMountPartFieldsCutAtNul(fields, current_.number);
+    kolt::nameWordsAfterTheMarkCutAtNul(fields, current_.number);
     const auto key = doc_.m_SegmentName.isEmpty() ? mountPartKey(part) : segmentPartKey(part);
     const std::optional<std::size_t> at = mountParts_.first(key, [](std::size_t) { return true; });
     if (!at) return;

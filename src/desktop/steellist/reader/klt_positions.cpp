@@ -181,7 +181,7 @@ bool KltReader::bar(QString& fields) {
     kolt::requireUsable(position);
     if (markCut)
         kolt::fields::nameMarkCutAtNul(position.mark, lines_->lineNumber());
-    kolt::nameBarFieldsCutAtNul(fields, lines_->lineNumber());
+    kolt::nameWordsAfterTheMarkCutAtNul(fields, lines_->lineNumber());
     kolt::requireListedCount(position.count);
     widen(doc_.m_Minimums.barMark, position.mark);
     barLineCount_ = position.count;
@@ -228,7 +228,7 @@ bool KltReader::mesh(QString& fields) {
     kolt::requireUsable(position);
     if (markCut)
         kolt::fields::nameMarkCutAtNul(position.mark, lines_->lineNumber());
-    kolt::nameMeshFieldsCutAtNul(fields, lines_->lineNumber());
+    kolt::nameWordsAfterTheMarkCutAtNul(fields, lines_->lineNumber());
     kolt::requireListedCount(position.count);
     widen(doc_.m_Minimums.meshMark, position.mark);
     widen(doc_.m_Minimums.meshType, position.typeText);
@@ -263,7 +263,7 @@ bool KltReader::spacer(QString& fields) {
     kolt::requireUsable(spacer);
     if (markCut)
         kolt::fields::nameMarkCutAtNul(spacer.name, lines_->lineNumber());
-    kolt::nameSpacerFieldsCutAtNul(fields, lines_->lineNumber());
+    kolt::nameWordsAfterTheMarkCutAtNul(fields, lines_->lineNumber());
     kolt::requireListedCount(spacer.count);
     widen(doc_.m_Minimums.spacerMark, spacer.name);
     widen(doc_.m_Minimums.spacerType, spacer.type);
@@ -295,7 +295,7 @@ bool KltReader::mountPart(QString& fields) {
     kolt::requireUsable(part);
     if (markCut)
         kolt::fields::nameMarkCutAtNul(part.position, lines_->lineNumber());
-    kolt::nameMountPartFieldsCutAtNul(fields, lines_->lineNumber());
+    kolt::nameWordsAfterTheMarkCutAtNul(fields, lines_->lineNumber());
     kolt::requireListedQuantity(part.quantity);
     widen(doc_.m_Minimums.mountPartMark, part.position);
     widen(doc_.m_Minimums.mountPartTerm, part.description);
@@ -339,7 +339,7 @@ bool KltReader::remark(QString& fields) {
 bool KltReader::connector(QString& fields) {
     SM_POS* position = lastPosition_ == Kind::bar ? currentPosition(Kind::bar) : nullptr;
     if (position == nullptr) return true;
-    kolt::nameConnectorFieldsCutAtNul(fields, lines_->lineNumber());
+    kolt::nameDetailWordsCutAtNul(fields, lines_->lineNumber());
     const VERB_ELEM element = kolt::parseConnectorLine(fields, barLineCount_);
     widen(doc_.m_Minimums.connectionText, element.description);
     if (!position->gradeText.endsWith(connectorMark)) position->gradeText += connectorMark;
@@ -366,6 +366,7 @@ bool KltReader::tailText(QString& fields) {
 bool KltReader::listMesh(QString& fields) {
     if (!listMeshAllowed_ || currentMeshType_ == kolt::none) return true;
     listMeshAllowed_ = false;
+    kolt::nameDetailWordsCutAtNul(fields, lines_->lineNumber());
     DOZE layout;
     layout.ak = decimal(fields);
     layout.lk = decimal(fields);
@@ -377,6 +378,7 @@ bool KltReader::listMesh(QString& fields) {
             lines_->putBackPhysicalLine();
         } else {
             // A value of the transverse line is named at its own line, where the user looks for it.
+            kolt::nameDetailWordsCutAtNul(transverse, lines_->physicalLineNumber());
             try {
                 readLayoutDirection(transverse, transverseLayout, layout);
             } catch (const kolt::UnusableValue& unusable) {
@@ -398,7 +400,7 @@ bool KltReader::shape(QString& fields) {
     const Kind kind = lastPosition_ == Kind::bar ? Kind::bar : Kind::mesh;
     SM_POS* position = currentPosition(kind);
     if (merged(kind) || position == nullptr) return true;
-    kolt::nameShapeFieldsCutAtNul(fields, lines_->lineNumber());
+    kolt::nameDetailWordsCutAtNul(fields, lines_->lineNumber());
     doc_.ReadShapeLine(fields, doc_.m_CurrentShape, variant_, pendingLegs_);
     kolt::requireUsable(doc_.m_CurrentShape);
     for (const float leg : pendingLegs_)
@@ -429,6 +431,7 @@ bool KltReader::point(QString& fields) {
         qvx_t_userDialogs().message(koltMessage(tooManyLegs, position->mark), QVX_T_UserDialogs::Ok);
         return false;
     }
+    kolt::nameDetailWordsCutAtNul(fields, lines_->lineNumber());
     XABSCHN point;
     doc_.ReadLegLine(fields, point, doc_.m_CurrentShape.shapeNumber);
     point.laenge = legsTaken_ < pendingLegs_.size() ? pendingLegs_[legsTaken_++] : 0.0f;
@@ -448,6 +451,7 @@ bool KltReader::point(QString& fields) {
 bool KltReader::angles(QString& fields) {
     BIEGEFORM* stored = storedShape();
     if (merged(lastPosition_) || stored == nullptr) return true;
+    kolt::nameDetailWordsCutAtNul(fields, lines_->lineNumber());
     doc_.ReadShapeAngles(fields, stored->angle1, stored->angle2);
     kolt::requireUsable(*stored);
     return true;
@@ -464,6 +468,7 @@ bool KltReader::varying(QString& fields) {
     }
     BIEGEFORM* stored = storedShape();
     if (merged(lastPosition_) || stored == nullptr) return true;
+    kolt::nameDetailWordsCutAtNul(fields, lines_->lineNumber());
     doc_.ReadVaryingDimensions(fields, *stored, varying_);
     return true;
 }
@@ -475,13 +480,13 @@ bool KltReader::namedVariant(QString& fields) { return readVariant(true, fields)
 bool KltReader::readVariant(bool named, QString& fields) {
     SM_POS* position = lastPosition_ == Kind::bar ? currentPosition(Kind::bar) : nullptr;
     if (position != nullptr && merged(Kind::bar)) {
-        if (named) kolt::nameVariantFieldsCutAtNul(fields, lines_->lineNumber());
+        kolt::nameDetailWordsCutAtNul(fields, lines_->lineNumber());
         addRepeatedVariant(named, fields, *position);
         return true;
     }
     BIEGEFORM* stored = storedShape();
     if (merged(Kind::bar) || position == nullptr || stored == nullptr) return true;
-    if (named) kolt::nameVariantFieldsCutAtNul(fields, lines_->lineNumber());
+    kolt::nameDetailWordsCutAtNul(fields, lines_->lineNumber());
     doc_.ReadVariableLengthLine(named, fields, *stored, varying_, variant_);
     kolt::requireUsable(variant_);
     kolt::requireListedCount(variant_.count);

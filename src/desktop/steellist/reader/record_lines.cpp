@@ -1,7 +1,6 @@
 #include "reader/record_lines.h"
 
 #include <algorithm>
-#include <span>
 
 #include "plugin/kolt_globals.h"
 #include "print/text_cells.h"
@@ -22,18 +21,18 @@ constexpr int appendixLimit = 20;
 constexpr int handleLimit = 16;
 const QString oldFormatVersion = QStringLiteral("18.2-1");
 
-// Where the texts that a NUL may cut stand among the tokens of a line, the mark first; the mark is named apart.
-constexpr int barTexts[] = {5};                   // grade
-constexpr int meshTexts[] = {2, 5, 8};            // type, grade, note
-constexpr int spacerTexts[] = {2};                // type
-constexpr int mountPartTexts[] = {2, 3, 4, 5, 6, 7};  // unit, description, material, appendix, handle, property
-constexpr int connectorTexts[] = {0, 1, 2, 3, 4};     // end, kind, description, material, order number
-constexpr int variantTexts[] = {1};                   // a named variant's name, after its count
-constexpr int shapeTexts[] = {0};                     // the shape's code
+// Where the words of a line that a NUL may cut start: a mark comes first and is named apart.
+constexpr int afterTheMark = 1;
+constexpr int fromTheFirst = 0;
 
-void nameTextsCutAtNul(const QString& fields, std::span<const int> texts, int lineNumber) {
-    for (const int index : texts)
-        nameWordCutAtNul(fields, index, lineNumber);
+/// Names each token of `fields`, from the one at `first` on, that goes on past a NUL which cuts it.
+void nameTokensCutAtNul(const QString& fields, int first, int lineNumber) {
+    QString rest = fields;
+    for (int index = 0; !rest.trimmed().isEmpty(); ++index) {
+        if (index >= first)
+            nameWordCutAtNul(rest, 0, lineNumber);
+        getNextToken(rest);
+    }
 }
 
 int lengthMode(const QString& field) {
@@ -51,6 +50,14 @@ int letterCode(const QString& letter, const char* letters, int first) {
 
 }  // namespace
 
+void nameWordsAfterTheMarkCutAtNul(const QString& fields, int lineNumber) {
+    nameTokensCutAtNul(fields, afterTheMark, lineNumber);
+}
+
+void nameDetailWordsCutAtNul(const QString& fields, int lineNumber) {
+    nameTokensCutAtNul(fields, fromTheFirst, lineNumber);
+}
+
 BarLine parseBarLine(QString fields, const QString& defaultGrade, int multiplier) {
     BarLine line;
     SM_POS& bar = line.position;
@@ -67,34 +74,6 @@ BarLine parseBarLine(QString fields, const QString& defaultGrade, int multiplier
     line.extra2 = token(fields);
     line.extra3 = token(fields);
     return line;
-}
-
-void nameBarFieldsCutAtNul(const QString& fields, int lineNumber) {
-    nameTextsCutAtNul(fields, barTexts, lineNumber);
-}
-
-void nameMeshFieldsCutAtNul(const QString& fields, int lineNumber) {
-    nameTextsCutAtNul(fields, meshTexts, lineNumber);
-}
-
-void nameSpacerFieldsCutAtNul(const QString& fields, int lineNumber) {
-    nameTextsCutAtNul(fields, spacerTexts, lineNumber);
-}
-
-void nameMountPartFieldsCutAtNul(const QString& fields, int lineNumber) {
-    nameTextsCutAtNul(fields, mountPartTexts, lineNumber);
-}
-
-void nameConnectorFieldsCutAtNul(const QString& fields, int lineNumber) {
-    nameTextsCutAtNul(fields, connectorTexts, lineNumber);
-}
-
-void nameVariantFieldsCutAtNul(const QString& fields, int lineNumber) {
-    nameTextsCutAtNul(fields, variantTexts, lineNumber);
-}
-
-void nameShapeFieldsCutAtNul(const QString& fields, int lineNumber) {
-    nameTextsCutAtNul(fields, shapeTexts, lineNumber);
 }
 
 SM_POS parseMeshLine(QString fields, const QString& defaultGrade, int multiplier, const QString& version) {

@@ -26,17 +26,13 @@ BarLine parseBarLine(QString fields, const QString& defaultGrade, int multiplier
 /// note. Lists of `version` 18.2-1 or older without an edge kind mark it in the type name ("-B", "-BT").
 SM_POS parseMeshLine(QString fields, const QString& defaultGrade, int multiplier, const QString& version);
 
-/// Names each text but the mark of the line `fields` of line `lineNumber` (a bar's grade; a mesh's type, grade and
-/// note; a spacer's type; a mount part's and a connecting element's texts; a named variant's name; a shape's code)
-/// where a NUL that characters follow cuts it: they are read up to the NUL, so that texts differing only behind it
-/// would be taken for one, and a shape "A1" NUL "x" bent as "A1".
-void nameBarFieldsCutAtNul(const QString& fields, int lineNumber);
-void nameMeshFieldsCutAtNul(const QString& fields, int lineNumber);
-void nameSpacerFieldsCutAtNul(const QString& fields, int lineNumber);
-void nameMountPartFieldsCutAtNul(const QString& fields, int lineNumber);
-void nameConnectorFieldsCutAtNul(const QString& fields, int lineNumber);
-void nameVariantFieldsCutAtNul(const QString& fields, int lineNumber);
-void nameShapeFieldsCutAtNul(const QString& fields, int lineNumber);
+/// Names each word but the mark of a bar, mesh, spacer or mount-part line `fields` of line `lineNumber` where a NUL
+/// that characters follow cuts it: they are read up to the NUL, so that texts differing only behind it would be taken
+/// for one, and a length "3" NUL ".5" read as 3 m.
+void nameWordsAfterTheMarkCutAtNul(const QString& fields, int lineNumber);
+/// Names each word of a line that goes on a position (a connecting element, the varying values, a variant, a shape, a
+/// free form's point or angles) as `nameWordsAfterTheMarkCutAtNul` does: a shape "A1" NUL "x" was bent as "A1".
+void nameDetailWordsCutAtNul(const QString& fields, int lineNumber);
 
 /// A spacer line's fields: name, count, type and weight per piece.
 ABSTANDHALTER parseSpacerLine(QString fields);
