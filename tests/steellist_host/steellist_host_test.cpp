@@ -625,6 +625,35 @@ TEST_F(SteelListHost, NamesEveryNumberOfAPositionLineCutAtANul) {
     EXPECT_EQ(output.split('\n').filter("NUL").join('\n').toStdString(), expected.join('\n').toStdString());
 }
 
+// The words of a list's other lines ended at a NUL without a word too: a difference list "alt" NUL "x" subtracted
+// alt.klt, a member "Wa" NUL "nd" was member "Wa". Each is named with its line, in the list and in its difference list.
+TEST_F(SteelListHost, NamesEveryWordOfAListsLinesCutAtANul) {
+    list("alt.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nMEMB 2 " + withNul("We", "nd") + "\n");
+    const QStringList lines{
+        "PROG KOLT",
+        "KLT-FILE-FORMAT " + withNul("33.1-1", "x"),
+        "HANG " + withNul("1.5707963", "9"),
+        "MEMB 2 " + withNul("Wa", "nd"),
+        "SEG " + withNul("Tr", "ep") + " 2",
+        "N4S " + withNul("ISO", "x"),
+        "DIMENSION " + withNul("Ma", "ss"),
+        "SEIT " + withNul("SP", "RA") + " 0",
+        "P 1 2 12 3",
+        "DIFF " + withNul("alt", "x"),
+    };
+    const QString output = run("-kolt:26 " + catalogue, {list("nul.klt", lines.join('\n') + '\n')});
+    const QString message = QStringLiteral(
+        "message: Line %1: its word \"%2\" goes on past a NUL character, which ends "
+        "it; it is read as \"%2\", and what follows the NUL is left out.");
+    const std::pair<const char*, const char*> named[] = {{"2", "33.1-1"}, {"3", "1.5707963"}, {"4", "Wa"},
+                                                         {"5", "Tr"},     {"6", "ISO"},       {"7", "Ma"},
+                                                         {"8", "SP"},     {"10", "alt"},      {"3", "We"}};
+    QStringList expected;
+    for (const auto& [line, word] : named)
+        expected << message.arg(QLatin1String(line), QLatin1String(word));
+    EXPECT_EQ(output.split('\n').filter("NUL").join('\n').toStdString(), expected.join('\n').toStdString());
+}
+
 // The drawing of the bending list writes its texts in the Windows code page, which the marks "A" with a combining
 // acute and "Å" with the angstrom sign were written past as "A?1" and "?7", where the bending file sends "Á1" and "Å7".
 // They are written as the letters they compose to.

@@ -275,6 +275,7 @@ int DifferenceReader::multiplier() const {
 }
 
 void DifferenceReader::member(QString& fields) {
+    kolt::nameWordsCutAtNul(fields, current_.number);
     currentMember_ = memberNames_.take(fields, doc_.m_Members);
 }
 
@@ -323,12 +324,12 @@ void DifferenceReader::mesh(QString& fields) {
 }
 
 void DifferenceReader::varying(QString& fields) {
-    kolt::nameDetailWordsCutAtNul(fields, current_.number);
+    kolt::nameWordsCutAtNul(fields, current_.number);
     doc_.ReadVaryingDimensions(fields, doc_.m_CurrentShape, varying_);
 }
 
 void DifferenceReader::variant(bool named, QString& fields) {
-    kolt::nameDetailWordsCutAtNul(fields, current_.number);
+    kolt::nameWordsCutAtNul(fields, current_.number);
     doc_.ReadVariableLengthLine(named, fields, doc_.m_CurrentShape, varying_, variant_);
     kolt::requireUsable(variant_);
     variants_.push_back(variant_);
@@ -340,7 +341,7 @@ void DifferenceReader::variant(bool named, QString& fields) {
 
 void DifferenceReader::connector(QString& fields) {
     if (last_ != Kind::bar || !matchedBar_) return;
-    kolt::nameDetailWordsCutAtNul(fields, current_.number);
+    kolt::nameWordsCutAtNul(fields, current_.number);
     VERB_ELEM element = kolt::parseConnectorLine(fields, bar_.count);
     doc_.KeyConnectingElement(element, bar_);
     connectors_.push_back(element);
@@ -356,7 +357,7 @@ void DifferenceReader::shape(QString& fields) {
     if (last_ == Kind::none || !matched) return;
     const auto& table = last_ == Kind::bar ? doc_.m_BarPositions : doc_.m_MeshPositions;
     const float length = table[*matched].length;
-    kolt::nameDetailWordsCutAtNul(fields, current_.number);
+    kolt::nameWordsCutAtNul(fields, current_.number);
     doc_.ReadShapeLine(fields, doc_.m_CurrentShape, variant_, pendingLegs_);
     kolt::requireUsable(doc_.m_CurrentShape);
     for (const float leg : pendingLegs_)
@@ -366,7 +367,7 @@ void DifferenceReader::shape(QString& fields) {
 }
 
 void DifferenceReader::point(QString& fields) {
-    kolt::nameDetailWordsCutAtNul(fields, current_.number);
+    kolt::nameWordsCutAtNul(fields, current_.number);
     XABSCHN point;
     doc_.ReadLegLine(fields, point, doc_.m_CurrentShape.shapeNumber);
     point.laenge = legsTaken_ < pendingLegs_.size() ? pendingLegs_[legsTaken_++] : 0.0f;
@@ -379,7 +380,7 @@ void DifferenceReader::point(QString& fields) {
 }
 
 void DifferenceReader::angles(QString& fields) {
-    kolt::nameDetailWordsCutAtNul(fields, current_.number);
+    kolt::nameWordsCutAtNul(fields, current_.number);
     doc_.ReadShapeAngles(fields, doc_.m_CurrentShape.angle1, doc_.m_CurrentShape.angle2);
     kolt::requireUsable(doc_.m_CurrentShape);
 }

@@ -339,7 +339,7 @@ bool KltReader::remark(QString& fields) {
 bool KltReader::connector(QString& fields) {
     SM_POS* position = lastPosition_ == Kind::bar ? currentPosition(Kind::bar) : nullptr;
     if (position == nullptr) return true;
-    kolt::nameDetailWordsCutAtNul(fields, lines_->lineNumber());
+    kolt::nameWordsCutAtNul(fields, lines_->lineNumber());
     const VERB_ELEM element = kolt::parseConnectorLine(fields, barLineCount_);
     widen(doc_.m_Minimums.connectionText, element.description);
     if (!position->gradeText.endsWith(connectorMark)) position->gradeText += connectorMark;
@@ -366,7 +366,7 @@ bool KltReader::tailText(QString& fields) {
 bool KltReader::listMesh(QString& fields) {
     if (!listMeshAllowed_ || currentMeshType_ == kolt::none) return true;
     listMeshAllowed_ = false;
-    kolt::nameDetailWordsCutAtNul(fields, lines_->lineNumber());
+    kolt::nameWordsCutAtNul(fields, lines_->lineNumber());
     DOZE layout;
     layout.ak = decimal(fields);
     layout.lk = decimal(fields);
@@ -378,7 +378,7 @@ bool KltReader::listMesh(QString& fields) {
             lines_->putBackPhysicalLine();
         } else {
             // A value of the transverse line is named at its own line, where the user looks for it.
-            kolt::nameDetailWordsCutAtNul(transverse, lines_->physicalLineNumber());
+            kolt::nameWordsCutAtNul(transverse, lines_->physicalLineNumber());
             try {
                 readLayoutDirection(transverse, transverseLayout, layout);
             } catch (const kolt::UnusableValue& unusable) {
@@ -400,7 +400,7 @@ bool KltReader::shape(QString& fields) {
     const Kind kind = lastPosition_ == Kind::bar ? Kind::bar : Kind::mesh;
     SM_POS* position = currentPosition(kind);
     if (merged(kind) || position == nullptr) return true;
-    kolt::nameDetailWordsCutAtNul(fields, lines_->lineNumber());
+    kolt::nameWordsCutAtNul(fields, lines_->lineNumber());
     doc_.ReadShapeLine(fields, doc_.m_CurrentShape, variant_, pendingLegs_);
     kolt::requireUsable(doc_.m_CurrentShape);
     for (const float leg : pendingLegs_)
@@ -431,7 +431,7 @@ bool KltReader::point(QString& fields) {
         qvx_t_userDialogs().message(koltMessage(tooManyLegs, position->mark), QVX_T_UserDialogs::Ok);
         return false;
     }
-    kolt::nameDetailWordsCutAtNul(fields, lines_->lineNumber());
+    kolt::nameWordsCutAtNul(fields, lines_->lineNumber());
     XABSCHN point;
     doc_.ReadLegLine(fields, point, doc_.m_CurrentShape.shapeNumber);
     point.laenge = legsTaken_ < pendingLegs_.size() ? pendingLegs_[legsTaken_++] : 0.0f;
@@ -451,7 +451,7 @@ bool KltReader::point(QString& fields) {
 bool KltReader::angles(QString& fields) {
     BIEGEFORM* stored = storedShape();
     if (merged(lastPosition_) || stored == nullptr) return true;
-    kolt::nameDetailWordsCutAtNul(fields, lines_->lineNumber());
+    kolt::nameWordsCutAtNul(fields, lines_->lineNumber());
     doc_.ReadShapeAngles(fields, stored->angle1, stored->angle2);
     kolt::requireUsable(*stored);
     return true;
@@ -468,7 +468,7 @@ bool KltReader::varying(QString& fields) {
     }
     BIEGEFORM* stored = storedShape();
     if (merged(lastPosition_) || stored == nullptr) return true;
-    kolt::nameDetailWordsCutAtNul(fields, lines_->lineNumber());
+    kolt::nameWordsCutAtNul(fields, lines_->lineNumber());
     doc_.ReadVaryingDimensions(fields, *stored, varying_);
     return true;
 }
@@ -480,13 +480,13 @@ bool KltReader::namedVariant(QString& fields) { return readVariant(true, fields)
 bool KltReader::readVariant(bool named, QString& fields) {
     SM_POS* position = lastPosition_ == Kind::bar ? currentPosition(Kind::bar) : nullptr;
     if (position != nullptr && merged(Kind::bar)) {
-        kolt::nameDetailWordsCutAtNul(fields, lines_->lineNumber());
+        kolt::nameWordsCutAtNul(fields, lines_->lineNumber());
         addRepeatedVariant(named, fields, *position);
         return true;
     }
     BIEGEFORM* stored = storedShape();
     if (merged(Kind::bar) || position == nullptr || stored == nullptr) return true;
-    kolt::nameDetailWordsCutAtNul(fields, lines_->lineNumber());
+    kolt::nameWordsCutAtNul(fields, lines_->lineNumber());
     doc_.ReadVariableLengthLine(named, fields, *stored, varying_, variant_);
     kolt::requireUsable(variant_);
     kolt::requireListedCount(variant_.count);

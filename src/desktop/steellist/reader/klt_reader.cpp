@@ -173,6 +173,7 @@ bool KltReader::head(QString& fields) {
 }
 
 bool KltReader::language(QString& fields) {
+    kolt::nameWordsCutAtNul(fields, lines_->lineNumber());
     // A page line of another item is passed over whatever it holds.
     if (token(fields).toUpper() != QLatin1String("SPRA")) return true;
     const int slot = kolt::wholeOf(token(fields));  // a missing slot reads as 0, as every missing number does
@@ -228,22 +229,25 @@ bool KltReader::meshGrade(QString& fields) {
 }
 
 bool KltReader::difference(QString& fields) {
+    kolt::nameWordsCutAtNul(fields, lines_->lineNumber());
     doc_.m_DifferenceFile = token(fields);
     return true;
 }
 
 bool KltReader::dimension(QString& fields) {
+    kolt::nameWordsCutAtNul(fields, lines_->lineNumber());
     doc_.m_DimensionTexts.append(token(fields));
     return true;
 }
 
 bool KltReader::member(QString& fields) {
+    kolt::nameWordsCutAtNul(fields, lines_->lineNumber());
     currentMember_ = memberNames_.take(fields, doc_.m_Members);
     return true;
 }
 
 bool KltReader::segment(QString& fields) {
-    kolt::fields::nameWordCutAtNul(fields, 0, lines_->lineNumber());
+    kolt::nameWordsCutAtNul(fields, lines_->lineNumber());
     const QString name = token(fields);
     const QString multiplier = token(fields);
     doc_.m_SegmentName = name;
@@ -258,6 +262,7 @@ bool KltReader::segment(QString& fields) {
 }
 
 bool KltReader::norm(QString& fields) {
+    kolt::nameWordsCutAtNul(fields, lines_->lineNumber());
     if (doc_.ApplyNorm(token(fields))) normSet_ = true;
     return true;
 }
@@ -281,6 +286,7 @@ bool CKoltDoc::ApplyNorm(const QString& name) {
 }
 
 bool KltReader::hookAngle(QString& fields) {
+    kolt::nameWordsCutAtNul(fields, lines_->lineNumber());
     const float angle = decimal(fields);
     kolt::requireAngle(angle);
     doc_.m_HookAngle = angle - halfPi;
@@ -309,6 +315,7 @@ bool KltReader::echo(QString& fields) {
 }
 
 bool KltReader::version(QString& fields) {
+    kolt::nameWordsCutAtNul(fields, lines_->lineNumber());
     const QString version = token(fields);
     globals().fileFormatVersion = version;
     // Compared character by character, so that 9.0-1 counts as new.

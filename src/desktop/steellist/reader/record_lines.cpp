@@ -54,7 +54,7 @@ void nameWordsAfterTheMarkCutAtNul(const QString& fields, int lineNumber) {
     nameTokensCutAtNul(fields, afterTheMark, lineNumber);
 }
 
-void nameDetailWordsCutAtNul(const QString& fields, int lineNumber) {
+void nameWordsCutAtNul(const QString& fields, int lineNumber) {
     nameTokensCutAtNul(fields, fromTheFirst, lineNumber);
 }
 

@@ -30,9 +30,11 @@ SM_POS parseMeshLine(QString fields, const QString& defaultGrade, int multiplier
 /// that characters follow cuts it: they are read up to the NUL, so that texts differing only behind it would be taken
 /// for one, and a length "3" NUL ".5" read as 3 m.
 void nameWordsAfterTheMarkCutAtNul(const QString& fields, int lineNumber);
-/// Names each word of a line that goes on a position (a connecting element, the varying values, a variant, a shape, a
-/// free form's point or angles) as `nameWordsAfterTheMarkCutAtNul` does: a shape "A1" NUL "x" was bent as "A1".
-void nameDetailWordsCutAtNul(const QString& fields, int lineNumber);
+/// Names each word of a line of words without a mark (a position's connecting element, varying values, variant, shape,
+/// a free form's point or angles; a member, segment, norm, hook angle, difference list or version) as
+/// `nameWordsAfterTheMarkCutAtNul` does: a shape "A1" NUL "x" was bent as "A1", a difference list "alt" NUL "x" read
+/// as "alt".
+void nameWordsCutAtNul(const QString& fields, int lineNumber);
 
 /// A spacer line's fields: name, count, type and weight per piece.
 ABSTANDHALTER parseSpacerLine(QString fields);
