@@ -29,13 +29,22 @@ QWinHost::QWinHost(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, fla
 }
 
 QWinHost::~QWinHost() {
-    host(0);
+    host(0, nullptr);
+    // A window this host made and another shows is that host's to destroy from now on, as this one would have.
+    for (QWinHost* other : all_hosts()) {
+        if (other->maker_ == this) {
+            other->maker_ = other;
+        }
+    }
     all_hosts().erase(std::find(all_hosts().begin(), all_hosts().end(), this));
 }
 
 void QWinHost::setWindow(WId window) {
+    if (window != 0 && window == hosted_) {
+        return;
+    }
     // A window destroyed behind the host's back is forgotten.
-    host(window != 0 && qvx::qt::platform::native_window_exists(window) ? window : 0);
+    host(window != 0 && qvx::qt::platform::native_window_exists(window) ? window : 0, nullptr);
 }
 
 WId QWinHost::window() const {
@@ -53,7 +62,9 @@ bool QWinHost::event(QEvent* event) {
     if (event->type() == QEvent::Polish && hosted_ == 0) {
         if (const WId created = createWindow(winId())) {
             setWindow(created);
-            owns_window_ = hosted_ == created;
+            if (hosted_ == created) {
+                maker_ = this;
+            }
         }
     }
     if (container_ != nullptr && (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked)) {
@@ -62,16 +73,17 @@ bool QWinHost::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-void QWinHost::host(WId window) {
-    let_go(std::exchange(hosted_, window), std::exchange(owns_window_, false));
+void QWinHost::host(WId window, QWinHost* maker) {
+    let_go(std::exchange(hosted_, window), std::exchange(maker_, maker));
     if (window == 0) {
         return;
     }
-    // The host that had the window lets it go first, without destroying one it made: it is in use here now.
+    // The host that had the window lets it go first, without destroying or taking back one it made: it is in use
+    // here now, and keeps its maker.
     for (QWinHost* other : all_hosts()) {
         if (other != this && other->hosted_ == window) {
-            other->owns_window_ = false;
-            other->host(0);
+            maker_ = std::exchange(other->maker_, nullptr);
+            other->host(0, nullptr);
         }
     }
     // The container keeps the native window's size, focus and visibility with this widget's.
@@ -80,7 +92,8 @@ void QWinHost::host(WId window) {
     layout()->addWidget(container_);
 }
 
-void QWinHost::let_go(WId window, bool owned) {
+void QWinHost::let_go(WId window, QWinHost* maker) {
+    const bool owned = maker == this;
     // The container's own native window holds the hosted one, which would be destroyed with it.
     if (window != 0 && !owned) {
         QGuiApplication::sync();
@@ -88,8 +101,26 @@ void QWinHost::let_go(WId window, bool owned) {
     }
     delete container_;
     container_ = nullptr;
-    if (window != 0 && owned) {
+    if (window == 0) {
+        return;
+    }
+    if (owned) {
         QGuiApplication::sync();
+        qvx::qt::platform::destroy_native_window(window);
+    } else if (maker != nullptr) {
+        give_back(window, *maker);
+    }
+}
+
+void QWinHost::give_back(WId window, QWinHost& maker) {
+    if (!qvx::qt::platform::native_window_exists(window)) {
+        return;
+    }
+    // A window another host made goes back to it where it shows nothing; one that has moved on to another
+    // window would have destroyed this one then, so it is destroyed now rather than left hidden.
+    if (maker.hosted_ == 0) {
+        maker.host(window, &maker);
+    } else {
         qvx::qt::platform::destroy_native_window(window);
     }
 }

@@ -1006,5 +1006,49 @@ TEST(NativeHosting, AWindowTakenByASecondHostStaysThereWhenTheFirstGoes) {
     EXPECT_TRUE(other.exists(second->window()));
 }
 
+// A window that one host made and another took is never left hidden with no host to destroy it: when the second
+// lets it go, it goes back to its maker where that shows nothing, and is destroyed where it shows another window or
+// went first.
+TEST(NativeHosting, AWindowAHostMadeGoesBackToItOrIsDestroyedWhenTheHostThatTookItLetsItGo) {
+    qvx::testing::OtherProgram other;
+    ASSERT_TRUE(other.connected());
+    enum class Maker { ShowsNothing, ShowsAnother, WentFirst };
+    for (const Maker maker_then : {Maker::ShowsNothing, Maker::ShowsAnother, Maker::WentFirst}) {
+        SCOPED_TRACE(static_cast<int>(maker_then));
+        QWidget top;
+        top.setGeometry(100, 100, 400, 200);
+        auto maker = std::make_unique<MakingHost>(other);
+        maker->setParent(&top);
+        maker->setGeometry(0, 0, 200, 200);
+        auto taker = std::make_unique<QWinHost>(&top);
+        taker->setGeometry(200, 0, 200, 200);
+        top.show();
+        ASSERT_TRUE(qvx::testing::exposed(&top));
+        const auto made = static_cast<xcb_window_t>(maker->made);
+        ASSERT_NE(made, 0u);
+        maker->setWindow(made);
+        ASSERT_TRUE(other.exists(made)) << "given again to the host that shows it";
+        ASSERT_EQ(maker->window(), made);
+        taker->setWindow(made);
+        ASSERT_EQ(maker->window(), 0u);
+        const xcb_window_t given = other.show_window(0, {0, 0, 50, 50});
+        if (maker_then == Maker::ShowsAnother) {
+            maker->setWindow(given);
+        } else if (maker_then == Maker::WentFirst) {
+            maker.reset();
+            EXPECT_TRUE(other.exists(made)) << "shown by the host that took it";
+        }
+        taker.reset();
+        QTest::qWait(50);
+        if (maker_then == Maker::ShowsNothing) {
+            EXPECT_EQ(maker->window(), made);
+            EXPECT_EQ(other.click(maker->mapToGlobal(maker->rect().center())), std::vector<xcb_window_t>{made});
+            maker.reset();
+        }
+        EXPECT_FALSE(other.exists(made));
+        EXPECT_TRUE(other.exists(given)) << "a window given to a host is not its own";
+    }
+}
+
 }  // namespace
 
