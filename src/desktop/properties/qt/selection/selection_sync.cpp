@@ -5,6 +5,7 @@
 
 #include <QSignalBlocker>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace qvx::properties::detail {
@@ -34,15 +35,12 @@ SelectionSync::SelectionSync(QAbstractItemView& view, std::shared_ptr<SelectionM
       mapping_(std::move(mapping)),
       places_(places),
       view_changes_(view_changes) {
-    // The manager's echo of a change the view made itself needs no work: the view shows it already. A listener
-    // that changes the keys and tells the manager again while the view's change is announced is shown, and so is
-    // a later one that turns them back to what the view told.
+    // The manager's echo of a change the view made itself needs no work: the view shows it already. What a listener
+    // tells while the view's change is announced is compared with what the view shows then, which the listeners may
+    // have changed too (rebuilding the rows, say), and shown where it differs.
     manager_connection_ = manager_->selection_changed.connect([this] {
-        if (!announcing_ || manager_->selected_keys != shown_keys_) {
+        if (!announcing_ || manager_->selected_keys != view_keys()) {
             manager_to_view();
-            if (announcing_) {
-                shown_keys_ = manager_->selected_keys;
-            }
         }
     });
     view_connection_ = QObject::connect(
@@ -91,19 +89,16 @@ void SelectionSync::view_to_manager(const QItemSelection& selected, const QItemS
         update_manager(selected, deselected);
     }
     // A listener that fails, reading a property say, must not end the click or key that changed the selection.
-    announcing_ = true;
-    shown_keys_ = manager_->selected_keys;
+    const bool outer = !std::exchange(announcing_, true);
     try {
         manager_->selection_changed();
     } catch (const std::exception& error) {
         qt::Toolbar::showExceptionSoon(view_.window(), error);
     } catch (...) {
-        announcing_ = false;
-        shown_keys_.clear();
+        announcing_ = !outer;
         throw;
     }
-    announcing_ = false;
-    shown_keys_.clear();
+    announcing_ = !outer;
 }
 
 // A deselected object stays while a cell of its row is still selected.

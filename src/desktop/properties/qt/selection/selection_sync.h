@@ -66,9 +66,6 @@ class SelectionSync {
     Places places_;
     ViewChanges view_changes_;
     bool announcing_ = false;
-    // While the view's change is announced, the keys it shows: those it told the manager, then those of the last
-    // change a listener told.
-    std::set<ObjectKey> shown_keys_;
     boost::signals2::scoped_connection manager_connection_;
     QMetaObject::Connection view_connection_;
 };

@@ -159,6 +159,37 @@ TEST(QtTableView, ShowsTheSelectionThatListenersTookBackWhileACellClickWasAnnoun
     EXPECT_EQ(table.selected_cells(), (std::set<std::pair<int, int>>{{1, 1}}));
 }
 
+// A program whose model rebuilds its rows when the selection changes: the view's selection is gone with them, and
+// a listener that tells the manager's keys again then has them shown once more, as outside a click.
+TEST(QtTableView, ShowsTheSelectionToldAgainAfterAListenerRebuiltTheRowsWhileACellClickWasAnnounced) {
+    struct RebuiltRows : ObjectRows {
+        using ObjectRows::ObjectRows;
+        void rebuild() {
+            beginResetModel();
+            endResetModel();
+        }
+    };
+    Table table;
+    auto rebuilt = std::make_shared<RebuiltRows>(table.data_signals, table.validators,
+                                                 std::map<int, int>{{1, 5}, {2, 12}, {3, 7}, {4, 30}});
+    rebuilt->setProperty(0, int_property("Length", rebuilt->length));
+    table.view = std::make_unique<QtTableView>(rebuilt, table.selection, table.editors, nullptr);
+    table.view->resize(400, 260);
+    table.view->show();
+    ASSERT_TRUE(qvx::testing::exposed(table.view.get()));
+    bool rebuilding = false;
+    table.selection->selection_changed.connect([&] {
+        if (!rebuilding) {
+            rebuilding = true;
+            rebuilt->rebuild();
+            table.selection->selection_changed();
+        }
+    });
+    table.click(1, 0);
+    EXPECT_EQ(table.selection->selected_keys, table.keys({2}));
+    EXPECT_EQ(table.selected_cells(), (std::set<std::pair<int, int>>{{1, 0}}));
+}
+
 // A program that answers a selection by selecting more (the other objects of a group, say) tells the manager again
 // while the table's change is being told: the table shows what the manager then holds.
 TEST(QtTableView, ShowsWhatAListenerAddsToTheSelectionThatACellClickMade) {
