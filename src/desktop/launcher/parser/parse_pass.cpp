@@ -205,8 +205,9 @@ class QVX_T_Parser::Pass {
     int visited_ = 0;
     QString main_folder_;
     std::vector<OpenInclusion> open_;
-    // The files read so far by the name they were read under, as read: files that include others more than once
-    // would otherwise be read again at each inclusion, as many times as the lines they add.
+    // The files read so far by the name they were read under, as read, null for one that could not be read: files
+    // that include others more than once would otherwise be read again at each inclusion, as many times as the lines
+    // they add.
     std::map<QString, std::unique_ptr<QVX_T_Liste>> read_files_;
     // The END of the block as the list showed it last; found once a block, again after the list changed.
     QVX_T_Zeile* block_end_ = nullptr;
@@ -451,12 +452,13 @@ QVX_T_Parser::Pass::Next QVX_T_Parser::Pass::include(QVX_T_Zeile* line, const QS
 std::unique_ptr<QVX_T_Liste> QVX_T_Parser::Pass::readIncludedFile(const QString& name) {
     auto known = read_files_.find(name);
     if (known == read_files_.end()) {
+        // A file that cannot be read is kept as none, so that it is told of once, not at each of its inclusions.
         auto read = std::make_unique<QVX_T_Liste>(name);
         if (read->ReadTxtFile(nullptr, 8) != QVX_T_ReadDone)
-            return nullptr;
+            read.reset();
         known = read_files_.emplace(name, std::move(read)).first;
     }
-    return known->second->Copy();
+    return known->second ? known->second->Copy() : nullptr;
 }
 
 bool QVX_T_Parser::Pass::insertList(QVX_T_Zeile* line, std::unique_ptr<QVX_T_Liste> read,

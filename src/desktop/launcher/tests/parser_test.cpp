@@ -231,6 +231,20 @@ TEST_F(ParsedInput, ReadsEachIncludedFileOncePerParse) {
     EXPECT_LT(by_files, 10 * by_blocks) << by_files / 1e6 << " ms by files, " << by_blocks / 1e6 << " ms by blocks";
 }
 
+// A file that cannot be read is tried once a parse too: it is told of once, not at each of its inclusions, and each
+// inclusion of it inside a program stays a missing one.
+TEST_F(ParsedInput, TriesAnUnreadableIncludedFileOncePerParse) {
+    ASSERT_TRUE(QDir(folder_.path()).mkdir(QStringLiteral("unreadable.inc")));
+    write_file(path("twice.inc"), "#INCLUDE unreadable.inc\nx\n#INCLUDE unreadable.inc\n");
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(parseText("+PROG P\n#INCLUDE twice.inc\n#INCLUDE twice.inc\n#INCLUDE twice.inc\nEND\n"), 0);
+    const QString told = QString::fromLocal8Bit(::testing::internal::GetCapturedStdout().c_str());
+    EXPECT_EQ(told.count(path("unreadable.inc")), 1) << told.toStdString();
+    EXPECT_EQ(parser_.getLineCount(), 5 + 3 * 3);
+    EXPECT_EQ(parser_.parseAllModuls(nullptr), 1);
+    EXPECT_EQ(parser_.getErrorCode(), QVX_T_IncludeMissing);
+}
+
 TEST_F(ParsedInput, KeepsOnlyTheActiveBranch) {
     const struct {
         const char* input;
