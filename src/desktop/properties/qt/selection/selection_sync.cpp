@@ -35,14 +35,21 @@ SelectionSync::SelectionSync(QAbstractItemView& view, std::shared_ptr<SelectionM
       mapping_(std::move(mapping)),
       places_(places),
       view_changes_(view_changes) {
-    // The manager's echo of a change the view made itself needs no work: the view shows it already. What a listener
-    // tells while the view's change is announced is compared with what the view shows then, which the listeners may
-    // have changed too (rebuilding the rows, say), and shown where it differs.
+    // The manager's echo of a change the view made itself needs no work: the view shows it already. A listener
+    // that changes the keys and tells the manager again while the view's change is announced is shown, and so is
+    // a later one that turns them back to what the view told.
     manager_connection_ = manager_->selection_changed.connect([this] {
-        if (!announcing_ || manager_->selected_keys != view_keys()) {
+        if (!announcing_ || manager_->selected_keys != shown_keys_) {
             manager_to_view();
+            if (announcing_) {
+                shown_keys_ = manager_->selected_keys;
+            }
         }
     });
+    // Rows rebuilt while the change is announced (by a listener, say) take the view's selection with them, unseen
+    // by its signals: the view shows none then.
+    reset_connection_ =
+        QObject::connect(view_.model(), &QAbstractItemModel::modelReset, &view_, [this] { shown_keys_.clear(); });
     view_connection_ = QObject::connect(
         view_.selectionModel(), &QItemSelectionModel::selectionChanged, &view_,
         [this](const QItemSelection& selected, const QItemSelection& deselected) {
@@ -58,6 +65,7 @@ SelectionSync::SelectionSync(QAbstractItemView& view, std::shared_ptr<SelectionM
 
 SelectionSync::~SelectionSync() {
     QObject::disconnect(view_connection_);
+    QObject::disconnect(reset_connection_);
 }
 
 boost::optional<ObjectKey> SelectionSync::key_of(const QModelIndex& view_index) const {
@@ -89,16 +97,25 @@ void SelectionSync::view_to_manager(const QItemSelection& selected, const QItemS
         update_manager(selected, deselected);
     }
     // A listener that fails, reading a property say, must not end the click or key that changed the selection.
-    const bool outer = !std::exchange(announcing_, true);
+    // A listener may change the view's selection from code meanwhile, which is announced within this one.
+    const bool outermost = !std::exchange(announcing_, true);
+    shown_keys_ = manager_->selected_keys;
     try {
         manager_->selection_changed();
     } catch (const std::exception& error) {
         qt::Toolbar::showExceptionSoon(view_.window(), error);
     } catch (...) {
-        announcing_ = !outer;
+        end_announcement(outermost);
         throw;
     }
-    announcing_ = !outer;
+    end_announcement(outermost);
+}
+
+void SelectionSync::end_announcement(bool outermost) {
+    if (outermost) {
+        announcing_ = false;
+        shown_keys_.clear();
+    }
 }
 
 // A deselected object stays while a cell of its row is still selected.

@@ -59,6 +59,7 @@ class SelectionSync {
     void update_manager(const QItemSelection& selected, const QItemSelection& deselected);
     /// The whole view rows of the objects of `keys` that `others` lacks, consecutive rows in one range.
     QItemSelection rows_missing_from(const std::set<ObjectKey>& keys, const std::set<ObjectKey>& others) const;
+    void end_announcement(bool outermost);
 
     QAbstractItemView& view_;
     std::shared_ptr<SelectionManager<ObjectKey>> manager_;
@@ -66,8 +67,12 @@ class SelectionSync {
     Places places_;
     ViewChanges view_changes_;
     bool announcing_ = false;
+    // While the view's change is announced, the keys it shows: those it told the manager, then those of the last
+    // change a listener told; none once the rows were rebuilt.
+    std::set<ObjectKey> shown_keys_;
     boost::signals2::scoped_connection manager_connection_;
     QMetaObject::Connection view_connection_;
+    QMetaObject::Connection reset_connection_;
 };
 
 }  // namespace qvx::properties::detail
