@@ -62,6 +62,8 @@ std::optional<Samples> sample(const LineView& primary, const LineView& reference
     QDB_GEO_GAXIS8(primary, Options{}, start, {}, at_start);
     double sigma = 0;
     QDB_GEO_GAXLOT8(reference, Options{}, at_start.point, sigma);
+    // The way the reference crosses the planes, against the primary's tangent; the first sample sets it.
+    double previous_heading = 0;
 
     for (int i = 0; i <= count; ++i) {
         const double fraction = static_cast<float>(i) / static_cast<float>(count);
@@ -72,16 +74,25 @@ std::optional<Samples> sample(const LineView& primary, const LineView& reference
             return std::nullopt;
         }
         double distance = 0;
-        QDB_GEO_GAXPLANE8(reference, cut_options, on_primary.point, on_primary.frame.column(0), sigma, &distance);
+        const int crossing =
+            QDB_GEO_GAXPLANE8(reference, cut_options, on_primary.point, on_primary.frame.column(0), sigma, &distance);
         // A plane that the reference does not reach, even on its extension, gives no point of the secondary: the
         // station kept from the cut before lies off this plane, and the fit through it would pass for the axis.
-        if (!(distance <= QDB_GEOX_GET_DLTOL())) {
+        // So does a cut that failed, which leaves that station and the distance as they were.
+        if (is_failure(crossing) || !(distance <= QDB_GEOX_GET_DLTOL())) {
             return std::nullopt;
         }
         LinePoint cut;
-        if (is_failure(QDB_GEO_GAXIS8(reference, extended, sigma, {}, cut))) {
+        if (is_failure(QDB_GEO_GAXIS8(reference, extended, sigma, {.tangent = true}, cut))) {
             return std::nullopt;
         }
+        // Between two samples whose planes meet the reference heading to opposite sides, some plane runs along
+        // it: there the cut runs off to infinity, and the fit between the samples lies far off its planes.
+        const double heading = dot(on_primary.frame.column(0), cut.tangent);
+        if (i > 0 && !(heading * previous_heading > 0)) {
+            return std::nullopt;
+        }
+        previous_heading = heading;
         samples.points.insert(samples.points.end(), {cut.point.x, cut.point.y, cut.point.z});
     }
     if (!cuts_span_a_line(samples.points)) {

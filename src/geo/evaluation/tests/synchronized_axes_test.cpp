@@ -104,6 +104,28 @@ TEST_F(SynchronizedAxes, RefusesAPrimaryWhoseNormalPlaneMissesTheReference) {
     }
 }
 
+TEST_F(SynchronizedAxes, RefusesAPrimaryWhoseNormalPlanesTurnPastTheReferenceBetweenSamples) {
+    // Every sample's plane meets the reference, but between two of them a plane runs along it and the cut runs
+    // off to infinity: on an arc of radius 100 against y = 50 the cut x = 50 / tan a jumps from -5e4 to 5e4
+    // about a = 0, and the fit between those samples lay 83 off its planes. The clothoid's direction s² / 8000
+    // passes 0.6, across the reference through (150, 0) heading at 0.6 + pi / 2, at station 69.3.
+    const LineHandle reference = line_of(line_type::straight, {straight({0, 50, 0}, {100, 50, 0}, 0, 100)}, 1000002);
+    for (const double to : {0.502, 0.6, 1.0}) {
+        SCOPED_TRACE(to);
+        const LineHandle across = line_of(line_type::arcs, {arc(100, -0.5, to, 0)}, 1000003);
+        EXPECT_EQ(QDB_GEO_GAX_CREATE_SYNCHRONIZED(*across, *reference, secondary.get()), -1);
+        EXPECT_TRUE(secondary->geo.empty());
+    }
+    const LineHandle clothoid =
+        line_of(2, {testing_lines::clothoid(40, 100, testing_lines::offset_clothoid_point(100, 0))}, 1000004);
+    const Vec3 heading{-std::sin(0.6), std::cos(0.6), 0};
+    const LineHandle turned =
+        line_of(line_type::straight,
+                {straight(Vec3{150, 0, 0} - heading * 200.0, Vec3{150, 0, 0} + heading * 200.0, 0, 400)}, 1000005);
+    EXPECT_EQ(QDB_GEO_GAX_CREATE_SYNCHRONIZED(*clothoid, *turned, secondary.get()), -1);
+    EXPECT_TRUE(secondary->geo.empty());
+}
+
 TEST_F(SynchronizedAxes, FitsShortPrimariesAndFailsWithoutASecondary) {
     const LineHandle primary = line_of(line_type::straight, {straight({0, 0, 0}, {1, 0, 0}, 0, 1)});
     const LineHandle reference = line_of(line_type::straight, {straight({0, 2, 0}, {1, 2, 0}, 0, 1)}, 1000002);

@@ -23,9 +23,10 @@ inline constexpr int too_many_samples = -1;
 /// starting from the station of the one before (the first from the foot of the primary's start point on the
 /// reference). Answers 0, or -1 for a null secondary, no memory, a domain of no length or of too many samples,
 /// a primary or reference without a point at a sample (never set up, or cleared), a normal plane whose cut
-/// does not reach the reference within the length tolerance (one parallel to it there), cut points each
-/// closer than 1e-6 to the one before (a reference of no length) or a spline that cannot be fitted (the
-/// secondary is then left as it was).
+/// fails or does not reach the reference within the length tolerance (one parallel to it there), neighbouring
+/// samples whose planes the reference crosses heading to opposite sides (a plane between them runs along it),
+/// cut points each closer than 1e-6 to the one before (a reference of no length) or a spline that cannot be
+/// fitted (the secondary is then left as it was).
 /// A secondary that followed another line no longer follows it once fitted; the line it followed is left as it
 /// was.
 int QDB_GEO_GAX_CREATE_SYNCHRONIZED(const Line& primary, const Line& reference, Line* secondary);
