@@ -91,17 +91,20 @@ std::optional<std::vector<Vec3>> point_tangents(int flags, const PointColumns& p
             return std::nullopt;
         }
         const Vec3 chord = end == 0 ? P(1) - P(0) : P(end) - P(inner);
-        tangent = length(tangent) > no_tangent
-                      ? with_speed(tangent, length(chord) / d, false)
-                      : end_tangent(chord / d, tangents[static_cast<std::size_t>(inner)], n, natural);
+        // The end span is laid with its inner tangent within its chord; a parabola or a natural end through the
+        // longer one would start off backwards and run before its end point.
+        const Vec3& inner_tangent = tangents[static_cast<std::size_t>(inner)];
+        const Vec3 neighbour = as_given ? inner_tangent : curves::within_chord(inner_tangent, d, length(chord));
+        tangent = length(tangent) > no_tangent ? with_speed(tangent, length(chord) / d, false)
+                                               : end_tangent(chord / d, neighbour, n, natural);
     }
     return tangents;
 }
 
 // The Bezier arcs of the spans as a cubic with double interior knots, its control points with a row of ones;
 // with `bounded` each handle stays within its span's chord.
-NurbsGeometry bezier_spans(const PointColumns& points, const std::vector<double>& u, const std::vector<Vec3>& t,
-                           int n, bool bounded) {
+NurbsGeometry bezier_spans(const PointColumns& points, const std::vector<double>& u, const std::vector<Vec3>& t, int n,
+                           bool bounded) {
     NurbsGeometry geometry;
     geometry.degree = 3;
     geometry.rows = 4;

@@ -66,7 +66,11 @@ bool complete_tangents(Stations& s, bool rescale_given) {
             return false;
         }
         const Vec3 chord = end == 0 ? s.points[1] - s.points[0] : s.points[end] - s.points[inner];
-        s.tangents[end] = 1.5 * (chord / d) - 0.5 * s.tangents[inner];
+        // Where the handles are bounded, the end span is laid with its inner tangent within its chord; a natural
+        // end through the longer one would start off backwards and run before its end point.
+        const Vec3 neighbour =
+            rescale_given ? curves::within_chord(s.tangents[inner], d, length(chord)) : s.tangents[inner];
+        s.tangents[end] = 1.5 * (chord / d) - 0.5 * neighbour;
     }
     return true;
 }
@@ -296,8 +300,8 @@ GeoStatus QDB_GEO_GLN_LOCALINTER2(Line& line, int flags, const PointList& points
         corners.reset();
     }
     // Every row of the points takes part in their distances; of the tangents and corners only x, y and z are read.
-    if (n < 2 || !leading_rows_finite(points, points.rows, n) || !xyz_finite(tangents, n) || (corners && !xyz_finite(*corners, n)) ||
-        !used_values_finite(parameters, n)) {
+    if (n < 2 || !leading_rows_finite(points, points.rows, n) || !xyz_finite(tangents, n) ||
+        (corners && !xyz_finite(*corners, n)) || !used_values_finite(parameters, n)) {
         return GeoStatus::failed;
     }
     Stations s;
@@ -308,8 +312,7 @@ GeoStatus QDB_GEO_GLN_LOCALINTER2(Line& line, int flags, const PointList& points
     s.u = parameters && !parameters->empty() ? std::vector<double>(parameters->begin(), parameters->begin() + n)
                                              : curves::centripetal_parameters(points, n);
     const bool rescale_given = (flags & line_interpolation::rescale_given_tangents) != 0;
-    if (!curves::parameters_follow_points(points, s.u, n) ||
-        !complete_tangents(s, rescale_given)) {
+    if (!curves::parameters_follow_points(points, s.u, n) || !complete_tangents(s, rescale_given)) {
         return GeoStatus::failed;
     }
     auto segments = spans_and_corners(s, corners);

@@ -364,13 +364,57 @@ TEST(LocalInterpolation, KeepsAShortSpanBesideALongOneFromRunningPastItsEnd) {
             int backwards = 0;
             for (int k = 0; k <= 20000; ++k) {
                 LinePoint at;
-                ASSERT_EQ(QDB_GEO_GAXIS8(view_line(line), Options(0), line->smin + (line->smax - line->smin) * k / 20000,
-                                         LineRequest{}, at),
+                ASSERT_EQ(QDB_GEO_GAXIS8(view_line(line), Options(0),
+                                         line->smin + (line->smax - line->smin) * k / 20000, LineRequest{}, at),
                           0);
                 backwards += at.point.x < last - 1e-12 * end ? 1 : 0;
                 last = at.point.x;
             }
             EXPECT_EQ(backwards, 0) << line->type;
+        }
+    }
+}
+
+TEST(LocalInterpolation, KeepsAnEndSpanWithoutTangentFromRunningBeforeItsEnd) {
+    // Points along the x axis with given interior tangents and none at the ends. The end tangent of the
+    // parabola, or of a natural end, was taken against the inner tangent at the mean speed of a short end span
+    // and its long neighbour: it pointed backwards, and the curve ran before its first point or past its last,
+    // 0.038 before 0 where the first step was 0.185 and the next 26.35. Every curve must stay between its ends
+    // without turning back.
+    const std::vector<std::vector<double>> patterns = {
+        {0.185, 26.35, 26.35}, {1e-3, 1, 1, 1}, {1, 1, 1e-3}, {1e-3, 1, 1e-3}, {1, 1e3, 1e6, 1}};
+    for (const auto& chords : patterns) {
+        std::vector<double> points = {0, 0, 0};
+        std::vector<double> tangents = {0, 0, 0};
+        double end = 0;
+        for (std::size_t k = 0; k < chords.size(); ++k) {
+            end += chords[k];
+            points.insert(points.end(), {end, 0, 0});
+            tangents.insert(tangents.end(), {k + 1 < chords.size() ? 1.0 : 0.0, 0, 0});
+        }
+        std::vector<LineHandle> lines;
+        for (const int ends : {0, line_interpolation::natural_ends}) {
+            std::vector<double> kept = points;
+            std::vector<double> given = tangents;
+            lines.push_back(testing::new_line());
+            ASSERT_EQ(local(*lines.back(), ends, kept, &given), 0);
+        }
+        lines.push_back(testing::new_line());
+        ASSERT_EQ(to_int(QDB_GEO_GLN_LOCALINTER2(*lines.back(), line_interpolation::rescale_given_tangents,
+                                                 PointList{points, 3}, PointList{tangents, 3})),
+                  0);
+        for (const LineHandle& line : lines) {
+            SCOPED_TRACE(::testing::Message() << chords.front() << " ... " << chords.back() << ", type " << line->type);
+            double last = 0;
+            for (int k = 0; k <= 20000; ++k) {
+                LinePoint at;
+                ASSERT_EQ(QDB_GEO_GAXIS8(view_line(line.get()), Options(0),
+                                         line->smin + (line->smax - line->smin) * k / 20000, LineRequest{}, at),
+                          0);
+                ASSERT_GE(at.point.x, last - 1e-12 * end) << k;
+                ASSERT_LE(at.point.x, end * (1 + 1e-12)) << k;
+                last = at.point.x;
+            }
         }
     }
 }
@@ -686,8 +730,8 @@ TEST(SegmentInterpolation, BuildsCornerPiecesEndingRightOverTheNextPoint) {
             for (const double share : {1.0, 1.01}) {
                 SCOPED_TRACE(share);
                 const double reach = share * 10 / std::cos(angle);
-                const std::vector<double> corners = {0, 0, 0, 1e12, 0, after ? reach : 0, 1e12, after ? 0 : reach, 0,
-                                                     0, 0, 0};
+                const std::vector<double> corners = {0, 0, 0, 1e12, 0, after ? reach : 0, 1e12, after ? 0 : reach,
+                                                     0, 0, 0, 0};
                 const LineHandle line = testing::new_line();
                 EXPECT_EQ(segments(*line, points, tangents, corners), share > 1 ? 128 : 0);
             }
