@@ -102,31 +102,40 @@ std::optional<std::vector<Vec3>> point_tangents(int flags, const PointColumns& p
 }
 
 // The Bezier arcs of the spans as a cubic with double interior knots, its control points with a row of ones;
-// with `bounded` each handle stays within its span's chord.
+// with `bounded` each handle stays within its span's chord. A double knot leaves the point between its two
+// handles where they divide in the ratio of the parameter steps, which is the point itself only while both
+// spans leave it at the same speed: where the bound shortened one side, the point is held as a control point
+// of its own under a triple knot.
 NurbsGeometry bezier_spans(const PointColumns& points, const std::vector<double>& u, const std::vector<Vec3>& t, int n,
                            bool bounded) {
     NurbsGeometry geometry;
     geometry.degree = 3;
     geometry.rows = 4;
-    geometry.count = 2 * n;
-    geometry.control_points.reserve(8 * static_cast<std::size_t>(n));
+    geometry.control_points.reserve(12 * static_cast<std::size_t>(n));
     auto add = [&](const Vec3& point) {
         geometry.control_points.insert(geometry.control_points.end(), {point.x, point.y, point.z, 1.0});
     };
     geometry.knots = {u[0], u[0], u[0]};
     add(point_of(points, 0));
+    Vec3 arriving;
     for (int k = 0; k + 1 < n; ++k) {
         const std::size_t i = static_cast<std::size_t>(k);
         const double step = u[i + 1] - u[i];
         const double chord = length(point_of(points, k + 1) - point_of(points, k));
         const Vec3 start = bounded ? curves::within_chord(t[i], step, chord) : t[i];
         const Vec3 end = bounded ? curves::within_chord(t[i + 1], step, chord) : t[i + 1];
+        if (k > 0 && !(start == arriving)) {
+            add(point_of(points, k));
+            geometry.knots.push_back(u[i]);
+        }
         add(point_of(points, k) + start * (step / 3));
         add(point_of(points, k + 1) - end * (step / 3));
         geometry.knots.insert(geometry.knots.end(), {u[i + 1], u[i + 1]});
+        arriving = end;
     }
     add(point_of(points, n - 1));
     geometry.knots.push_back(u[static_cast<std::size_t>(n - 1)]);
+    geometry.count = static_cast<int>(geometry.control_points.size() / 4);
     return geometry;
 }
 

@@ -13,6 +13,7 @@
 #include "curve_fixtures.h"
 #include "qvx/geo/curves/line_interpolation.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
+#include "qvx/geo/evaluation/perpendicular_foot.h"
 
 namespace qvx::geo {
 namespace {
@@ -415,6 +416,42 @@ TEST(LocalInterpolation, KeepsAnEndSpanWithoutTangentFromRunningBeforeItsEnd) {
                 ASSERT_LE(at.point.x, end * (1 + 1e-12)) << k;
                 last = at.point.x;
             }
+        }
+    }
+}
+
+TEST(LocalInterpolation, PassesThroughAPointWhereTheChordBoundShortensOneSideOnly) {
+    // A zigzag whose steps of 1 meet one of 1000 at (2, -0.5), with tangents given along the bisectors. The
+    // bound shortens the handle on the short side of that point only, and the double knot there put the curve
+    // through the point dividing its handles in the ratio of the parameter steps: (7.17, -0.499), 5.2 off
+    // the point. Both local interpolations must pass through every point, as near as the foot on it settles.
+    const std::vector<Vec3> zigzag = {{0, 0, 0},           {1, -0.5, 0},          {1.000001, 5e-7, 0},
+                                      {2.000001, -0.5, 0}, {1002.000001, 500, 0}, {1003.000001, -0.5, 0}};
+    std::vector<double> points;
+    std::vector<double> tangents;
+    for (std::size_t k = 0; k < zigzag.size(); ++k) {
+        const Vec3 before = k > 0 ? zigzag[k] - zigzag[k - 1] : zigzag[1] - zigzag[0];
+        const Vec3 after = k + 1 < zigzag.size() ? zigzag[k + 1] - zigzag[k] : before;
+        const Vec3 bisector = before / length(before) + after / length(after);
+        points.insert(points.end(), {zigzag[k].x, zigzag[k].y, zigzag[k].z});
+        tangents.insert(tangents.end(), {bisector.x, bisector.y, bisector.z});
+    }
+    const LineHandle cubic = testing::new_line();
+    std::vector<double> kept = points;
+    std::vector<double> given = tangents;
+    ASSERT_EQ(local(*cubic, 0, kept, &given), 0);
+    const LineHandle segmented = testing::new_line();
+    ASSERT_EQ(to_int(QDB_GEO_GLN_LOCALINTER2(*segmented, line_interpolation::rescale_given_tangents,
+                                             PointList{points, 3}, PointList{tangents, 3})),
+              0);
+    for (const Line* line : {cubic.get(), segmented.get()}) {
+        for (const Vec3& point : zigzag) {
+            SCOPED_TRACE(::testing::Message() << "type " << line->type << " at " << point.x << " " << point.y);
+            double station = 0;
+            ASSERT_LT(QDB_GEO_GAXLOT8(view_line(line), Options(0), point, station), 128);
+            LinePoint at;
+            ASSERT_EQ(QDB_GEO_GAXIS8(view_line(line), Options(0), station, LineRequest{}, at), 0);
+            EXPECT_LT(length(at.point - point), 1e-4);
         }
     }
 }

@@ -45,7 +45,9 @@ GeoStatus QDB_GEO_GLN_SPLINEINTER(Line& line, int flags, int mode, const PointLi
                                   std::optional<std::span<const double>> parameters = std::nullopt);
 
 /// Rebuilds the line as a C1 polynomial cubic (type 5, a fourth row of ones, double interior knots): between
-/// neighbouring points the cubic Bezier arc of their tangents over their parameter interval.
+/// neighbouring points the cubic Bezier arc of their tangents over their parameter interval. Unless the
+/// tangents are taken as given, no handle reaches past two thirds of its span's chord; a point where that
+/// shortens one side only is a triple knot, the point its control point, and the curve only tangent there.
 /// - Points closer than 1e-4 times the length tolerance to the last kept one are dropped, in `points` (all
 ///   rows, the kept points moved to the front; the columns behind keep what they held) and in `tangents` when
 ///   it supplies them; that stays so also when the call fails.
