@@ -1,6 +1,7 @@
 #include "qvx/geo/classes/points_and_vectors.h"
 
 #include <cmath>
+#include <limits>
 
 #include "qvx/geo/numeric/vector_algebra.h"
 
@@ -331,8 +332,12 @@ double angleBetween(const Vector2d& a, const Vector2d& b) {
 }
 
 // atan2(|a x b|, a . b), of a and b scaled so that neither product overflows nor vanishes. A zero vector has no
-// direction and stands at 0, also one of negative zeros, whose dot product may be -0.
+// direction and stands at 0, also one of negative zeros, whose dot product may be -0. A vector holding a value
+// that is no finite number has no angle to any, a zero vector included, so that no predicate on it holds.
 double angleBetween(const Vector3d& a, const Vector3d& b) {
+    if (!is_finite(a.toVec3()) || !is_finite(b.toVec3())) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
     if (a.toVec3() == Vec3{} || b.toVec3() == Vec3{}) {
         return 0;
     }

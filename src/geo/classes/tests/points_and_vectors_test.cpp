@@ -74,6 +74,23 @@ TEST(Vectors, AZeroVectorOfNegativeZerosStandsAtNoAngle) {
     }
 }
 
+TEST(Vectors, HoldingAValueOfNoNumberAreParallelToNone) {
+    // A zero vector stood at no angle from any other, so a vector of NaN or infinite coordinates was answered
+    // as parallel to it.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const Vector3d& odd :
+         {Vector3d(nan, 0, 0), Vector3d(0, nan, 1), Vector3d(INFINITY, 0, 0), Vector3d(0, -INFINITY, 0)}) {
+        SCOPED_TRACE(testing::Message() << odd.x() << " " << odd.y() << " " << odd.z());
+        for (const Vector3d& other : {Vector3d(), Vector3d(1, 0, 0), odd}) {
+            EXPECT_TRUE(std::isnan(angleBetween(odd, other)));
+            EXPECT_TRUE(std::isnan(angleBetween(other, odd)));
+            EXPECT_FALSE(other.isParallelTo(odd, 4));
+            EXPECT_FALSE(odd.isParallelTo(other, 4));
+            EXPECT_FALSE(odd.isAntiParallelTo(other, 4));
+        }
+    }
+}
+
 TEST(Vectors, GiveTheScalarCrossProductTwiceIn2D) {
     const Vector2d c = Vector2d(1, 2).crossProduct(Vector2d(3, 4));
     EXPECT_EQ(c.x(), -2);

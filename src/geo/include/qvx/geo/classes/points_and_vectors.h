@@ -285,7 +285,8 @@ Vector3d crossProduct(const Vector3d& a, const Vector3d& b);
 /// (`atanXY`), brought into range by one full turn. Opposite vectors give +pi from (1, 0) to (-1, 0) and -pi
 /// the other way round.
 double angleBetween(const Vector2d& a, const Vector2d& b);
-/// The unsigned angle between `a` and `b`, atan2(|a x b|, a . b), in [0, pi].
+/// The unsigned angle between `a` and `b`, atan2(|a x b|, a . b), in [0, pi]; 0 where either is a zero vector,
+/// NaN where either holds a value that is not finite.
 double angleBetween(const Vector3d& a, const Vector3d& b);
 
 }  // namespace qvx::geo
