@@ -10,8 +10,6 @@ namespace qvx::geo {
 namespace {
 
 constexpr double snap_to_unit = 0.9999999999;
-// Below this fraction of the pivot an entry of the pivot column counts as eliminated already.
-constexpr double negligible_entry = 1e-10;
 
 }  // namespace
 
@@ -279,7 +277,10 @@ Xform::Inversion Xform::invertedRows() const {
         }
         for (int row = 0; row < 4; ++row) {
             const double factor = matrix[row][step];
-            if (row == step || std::abs(factor) <= negligible_entry * magnitude) {
+            // Every other entry of the pivot column goes, however small beside the pivot: an entry of 1 beside
+            // a pivot of 1e10 (a translation that far, or a turn about a centre that far) is no rounding, and
+            // leaving it gave an inverse that took points elsewhere.
+            if (row == step || factor == 0) {
                 continue;
             }
             for (int column = 0; column < 4; ++column) {

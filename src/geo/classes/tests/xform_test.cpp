@@ -166,6 +166,41 @@ TEST(Xform, InvertsFramesAndReportsSingularMatrices) {
     EXPECT_FALSE(Xform(rank_two).invert());
 }
 
+TEST(Xform, InvertsMatricesWhoseLargestElementFarExceedsTheOthers) {
+    // Entries of the pivot column below 1e-10 of the pivot were left as they stood: a translation of 1e10 was
+    // refused as singular, a turn of 0.3 about a centre 1e10 away was inverted as done with an inverse that
+    // took the point (1, 2, 3) back to (1.047, 2.309, 3), and a shear of 1e15 was refused. Each inverse must
+    // take points back where they came from, within the rounding of the largest element times the point.
+    const struct {
+        const char* form;
+        double size;
+        Xform xform;
+    } cases[] = {
+        {"translation", 1e10, Xform::translation(1e10, 3, 0)},
+        {"translation", 1e11, Xform::translation(0, -1e11, 7)},
+        {"turn about a far centre", 1e10, Xform::rotation(0.3, Point3d(1e10, 0, 0), Vector3d(0, 0, 1))},
+        {"turn about a far centre", 1e12, Xform::rotation(-1.1, Point3d(0, 5e11, 1e12), Vector3d(1, 1, 0))},
+        {"scaling about a far centre", 1e11, Xform::scaling(Point3d(1e11, 0, 0), Vector3d(2, 0.5, 3))},
+        {"shear", 1e15,
+         [] {
+             double rows[4][4] = {{1, 0, 0, 0}, {0, 1, 1e15, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+             return Xform(rows);
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.form << " " << c.size);
+        Xform inverted = c.xform;
+        double pivot = 0;
+        ASSERT_TRUE(inverted.invert(&pivot));
+        EXPECT_GT(pivot, 0);
+        for (const Point3d& point : {Point3d(1, 2, 3), Point3d(-40, 0.5, 1e3)}) {
+            const Point3d back = inverted * (c.xform * point);
+            const double rounding = std::numeric_limits<double>::epsilon() * c.size * point.distanceTo(Point3d());
+            EXPECT_LT(back.distanceTo(point), 4 * rounding);
+        }
+    }
+}
+
 TEST(Xform, RefusesToInvertAMatrixHoldingAValueThatIsNotFiniteOrWhoseInverseOverflows) {
     // A NaN anywhere was inverted as of full rank, answering true with NaN elements; an infinite element on the
     // diagonal answered true with 0 in its place, and a pivot of 1e-309 true with an infinite inverse.
