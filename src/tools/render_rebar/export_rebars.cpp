@@ -1,9 +1,9 @@
-#include <bond/comm/error.h>
 #include <qvx/tools/model_server_launcher.h>
+#include <qvx/tools/server_step.h>
 
-#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "actions.h"
@@ -26,13 +26,23 @@ std::string open_project(const fs::path& file) {
     return manager.open(request).id;
 }
 
+// Runs `call` of the server for the export of `file`. The store answers most of its failures, such as a file that
+// is no project, without a text, and the transport's own ("Request failed: connection closed") says nothing of
+// the project: each names the file and the reason.
+template <class Call>
+auto read_project(const fs::path& file, Call&& call) {
+    return qvx::tools::run_step("Could not export " + file.string(), std::forward<Call>(call));
+}
+
 void write_revisions(const fs::path& file, const fs::path& folder) {
-    cad::ProjectComm::SyncClient project(open_project(file), qvx::rpc3::named_service_wait);
-    for (const auto& revision : project.list_revisions(cad::ListRevisions{}).data) {
+    auto project = read_project(
+        file, [&] { return cad::ProjectComm::SyncClient(open_project(file), qvx::rpc3::named_service_wait); });
+    const auto revisions = read_project(file, [&] { return project.list_revisions(cad::ListRevisions{}).data; });
+    for (const auto& revision : revisions) {
         cad::RevisionRef reference;
         reference.id = revision.id;
         reference.uid = revision.uid;
-        const auto rebars = project.get_all_rebars_for_revision(reference).rebars;
+        const auto rebars = read_project(file, [&] { return project.get_all_rebars_for_revision(reference).rebars; });
         const fs::path revision_folder = folder / ("rev-" + std::to_string(revision.id));
         create_folder(revision_folder);
         for (std::size_t n = 0; n < rebars.size(); ++n) {
@@ -43,28 +53,12 @@ void write_revisions(const fs::path& file, const fs::path& folder) {
     }
 }
 
-// Whether `failure` is the transport's own, as where the connection ended during a call ("Request failed: connection
-// closed"): its text says nothing of the project that was being read.
-bool is_transport_failure(const std::runtime_error& failure) {
-    const auto* reply = dynamic_cast<const bond::comm::CommException*>(&failure);
-    return reply != nullptr && reply->code() == static_cast<std::int32_t>(bond::comm::ErrorCode::TRANSPORT_ERROR);
-}
-
 void export_project(const fs::path& file, const fs::path& folder) {
     std::error_code error;
     if (!fs::exists(file, error))
         throw std::runtime_error("File does not exist: " + file.string());
     create_folder(folder);
-    try {
-        write_revisions(file, folder);
-    } catch (const std::runtime_error& failure) {
-        if (is_transport_failure(failure))
-            throw std::runtime_error("Could not export " + file.string() + ": " + failure.what());
-        // The store answers most of its failures, such as a file that is no project, without a text.
-        if (*failure.what() != '\0')
-            throw;
-        throw std::runtime_error("The CAD project store could not read " + file.string() + ".");
-    }
+    write_revisions(file, folder);
 }
 
 // The regular ".rdb" files of the folder itself, in the order they are listed.

@@ -199,4 +199,33 @@ TEST(RenderRebarGet, NamesTheProjectFileWhoseExportTheServerEndedDuring) {
     EXPECT_TRUE(no_server_runs());
 }
 
+// The store answers a project it cannot read without a text, its reason being in the server's log: the export
+// names the file and that reason, whichever call of the export failed.
+TEST(RenderRebarGet, NamesTheProjectFileAndTheServersReasonWhereTheStoreCannotReadIt) {
+    const auto folder = fresh_folder("render_rebar_get_unreadable");
+    const fs::path notes = folder / "notes.rdb";
+    std::ofstream(notes) << "not a project";
+    const fs::path without_bars = folder / "without_bars.rdb";
+    fill_project(without_bars);
+    ASSERT_EQ(qvx::os::run({"sqlite3", without_bars.string(), "DROP TABLE rebar"}), 0);
+    const struct {
+        fs::path project;
+        std::string reason;
+    } cases[] = {
+        {notes, "Service quorvex.model.cad.ProjectManager: open failed: Could not open database: " + notes.string() +
+                    " is no SQLite database"},
+        {without_bars, ": get_all_rebars_for_revision failed: no such table: rebar"},
+    };
+    for (const auto& unreadable : cases) {
+        SCOPED_TRACE(unreadable.project);
+        EXPECT_EQ(qvx::os::run({tool, "get", "-d", (folder / "out").string(), "--rdb", unreadable.project.string()}),
+                  1);
+        const std::string log = tool_log();
+        const std::size_t named = log.rfind("Could not export " + unreadable.project.string() + ": ");
+        ASSERT_NE(named, std::string::npos) << log;
+        EXPECT_NE(log.find(unreadable.reason, named), std::string::npos) << log;
+        EXPECT_TRUE(no_server_runs());
+    }
+}
+
 }  // namespace

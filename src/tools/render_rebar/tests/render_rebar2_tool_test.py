@@ -254,7 +254,8 @@ def check_failures(folder):
     with open(notes, "w") as out:
         out.write("not a project")
     result = run("get", "-d", os.path.join(folder, "g"), "--rdb", notes)
-    assert result.returncode == 1 and "The CAD project store could not read " + notes + "." in result.stderr, \
+    assert result.returncode == 1 and "Could not export " + notes + ": Service quorvex.model.cad.ProjectManager: " \
+        "open failed: Could not open database: " + os.path.abspath(notes) + " is no SQLite database" in result.stderr, \
         result.stderr
 
 
