@@ -164,6 +164,16 @@ ForcesResult forces_of(const Statement& select, int first) {
     return forces;
 }
 
+// The guid to look an entity's results up by, as the entities are listed: its stored guid read as text, also where
+// another program stored it as a blob or a number. That is `requested` where an entity is listed by exactly that
+// (another program may have stored a guid with trailing blanks or the marker), else its normalised form, which
+// this store writes.
+std::string listed_guid(sqlite3* database, const std::string& requested) {
+    Statement select(database, "SELECT 1 FROM entity WHERE CAST(guid AS TEXT) = ? LIMIT 1");
+    select.bind(1, requested);
+    return !requested.empty() && select.step() ? requested : quorvex::model::normalize_guid(requested);
+}
+
 // Appends the groups of one entity and one load case each, in the rows' order, as far as the rows read;
 // a failure drops the group being read and throws. The load case of every row is read as a whole number, so a
 // row stored under a fraction or a text fails rather than joining the group before it.
@@ -213,11 +223,10 @@ void Project_Service_Impl::add_result_request(std::span<const std::uint8_t> requ
 }
 
 void Project_Service_Impl::get_object_result(GetEntityResultRequest request, ForcesResultReply& result) {
-    const std::string guid = quorvex::model::normalize_guid(request.guid);
+    const std::string guid = listed_guid(database(), request.guid);
     if (guid.empty()) {
         return;
     }
-    // An entity is listed by its guid as text, also where another program stored it as a blob or a number.
     Statement select(database(),
                      "SELECT  number, beam_result.s, beam_result.n, beam_result.vy, beam_result.vz, beam_result.mt, "
                      "beam_result.my, beam_result.mz, beam_result.mb   FROM entity INNER JOIN beam_result ON entity.id "

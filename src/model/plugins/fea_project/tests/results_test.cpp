@@ -97,6 +97,24 @@ TEST_F(Results, AnEntityWhoseGuidIsStoredAsABlobIsFoundUnderTheGuidItIsListedBy)
     EXPECT_EQ(project.get_objects_results({""}).entities_forces_result.at(0).guid, "beam-1");
 }
 
+// Another program may have stored a guid that this store would have normalised, with trailing blanks or the
+// marker: the entity is found under the guid it is listed by, while the normalised guid still finds the others.
+TEST_F(Results, AnEntityWhoseGuidIsStoredUnnormalisedIsFoundUnderTheGuidItIsListedBy) {
+    add_beam(1, 1, 1);
+    add_beam(1, 2, 2);
+    for (const std::string stored : {"beam-1  ", "guid:128:beam-1"}) {
+        SCOPED_TRACE(stored);
+        sqlite3_output(file, "update entity set guid = '" + stored + "' where id = 1");
+        const auto listed = project.get_objects_id({}).entities;
+        ASSERT_EQ(listed.at(0).guid, stored);
+        const ForcesResultReply reply = project.get_object_result({listed[0].guid, 1});
+        EXPECT_EQ(reply.guid, stored);
+        ASSERT_EQ(reply.forces.size(), 11u);
+        EXPECT_DOUBLE_EQ(reply.forces[5].bending_moment_y, 25);
+        EXPECT_DOUBLE_EQ(project.get_object_result({"guid:128:beam-2  ", 1}).forces.at(5).bending_moment_y, 50);
+    }
+}
+
 TEST_F(Results, GroupsTheForcesByEntityAndLoadcase) {
     add_beam(2, 2, 1);
     add_beam(1, 1, 1);
