@@ -216,9 +216,9 @@ int QDB_GEO_GAXDIST8(const LineView& line, Options options, const Vec3& point, d
             station = *std::ranges::min_element(scan.reached, {}, [&](double s) { return std::fabs(s - start); });
             solved.status = eval_code::done;
             solved.objective = 0;
-        } else if (!held_at_bound(solved.status) && scan.nearest &&
-                   scan.nearest->second * scan.nearest->second < solved.objective) {
-            // Never reached: the station where the distance comes closest, not where the run stopped.
+        } else if (scan.nearest && scan.nearest->second * scan.nearest->second < solved.objective) {
+            // Never reached: the station where the distance comes closest, not where the run stopped or was held,
+            // with the run's answer.
             station = scan.nearest->first;
             solved.objective = scan.nearest->second * scan.nearest->second;
         }

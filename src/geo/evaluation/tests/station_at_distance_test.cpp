@@ -119,7 +119,23 @@ TEST_F(StationAtDistance, ReachesADistanceInsideTheLineFromARunHeldAtItsEnd) {
     // Nearer than the circle ever comes (5 at t = 0) the run still says it was held at the end.
     double station = 15 * pi;
     EXPECT_EQ(QDB_GEO_GAXDIST8(view_line(line.get()), Options(), point, 3, station) & 2, 2);
-    EXPECT_NEAR(station, 15 * pi, 1e-9);
+    EXPECT_NEAR(station, 0, 1e-6);
+}
+
+TEST_F(StationAtDistance, StopsClosestWhereTheDistanceIsNeverReachedFromARunHeldAtAnEnd) {
+    // A straight from (0, 0) to (10, 0) and on to (0, 5), seen from (0, 1): the distance grows to sqrt(101) at the
+    // joint and falls to 4 at the end. Runs from the second straight that were held at its end stayed there, 6.1
+    // off a distance the joint comes within 0.1 of, where the distance never reached was answered where it comes
+    // farthest off.
+    const double second = std::sqrt(125.0);
+    const LineHandle line =
+        axis({straight({0, 0, 0}, {10, 0, 0}, 0, 10), straight({10, 0, 0}, {0, 5, 0}, 10, 10 + second)});
+    for (const double start : {10 + second, 10 + 0.8 * second, 30.0}) {
+        SCOPED_TRACE(start);
+        double station = start;
+        EXPECT_LT(QDB_GEO_GAXDIST8(view_line(line.get()), Options(), {0, 1, 0}, std::sqrt(101.0) + 0.1, station), 128);
+        EXPECT_NEAR(station, 10, 1e-4);
+    }
 }
 
 TEST_F(StationAtDistance, ReachesADistanceTheLineOnlyTouchesFromARunThatEndedFlat) {
