@@ -423,37 +423,69 @@ std::optional<double> affine_condition(const Transform& matrix) {
     return std::isfinite(condition) ? std::optional(condition) : std::nullopt;
 }
 
-// The largest magnitude of each coordinate over the line: over its box, and over every segment, none of whose points
-// lies farther from its start than its length, so that a box not yet taken cannot hide the line.
-Vec3 farthest_reach(const Line& line) {
+// A box holding the whole line: its box, and every segment, none of whose points lies farther from its start than
+// its length, so that a box not yet taken cannot hide the line. A line with neither gives the box of the origin.
+struct ReachBox {
+    Vec3 low;
+    Vec3 high;
+};
+
+ReachBox reach_box(const Line& line) {
+    constexpr double none = std::numeric_limits<double>::infinity();
+    ReachBox box{{none, none, none}, {-none, -none, -none}};
+    const auto take = [&box](const Vec3& centre, const Vec3& half) {
+        for (int axis = 0; axis < 3; ++axis) {
+            box.low[axis] = std::min(box.low[axis], centre[axis] - half[axis]);
+            box.high[axis] = std::max(box.high[axis], centre[axis] + half[axis]);
+        }
+    };
+    if (!box_without_extent(line)) {
+        take(line.cbox.centre, line.cbox.half_extents);
+    }
+    for (const LineSegment& segment : line.geo) {
+        const double reach = std::abs(segment.du);
+        take(segment.p0, {reach, reach, reach});
+    }
+    if (!(box.low.x <= box.high.x)) {
+        return {};
+    }
+    return box;
+}
+
+// The largest magnitude of each coordinate over the line's `reach_box`.
+Vec3 farthest_reach(const ReachBox& box) {
     Vec3 reach;
     for (int axis = 0; axis < 3; ++axis) {
-        if (!box_without_extent(line)) {
-            reach[axis] = std::abs(line.cbox.centre[axis]) + line.cbox.half_extents[axis];
-        }
-        for (const LineSegment& segment : line.geo) {
-            reach[axis] = std::max(reach[axis], std::abs(segment.p0[axis]) + std::abs(segment.du));
-        }
+        reach[axis] = std::max(std::abs(box.low[axis]), std::abs(box.high[axis]));
     }
     return reach;
 }
 
 // The share of the length tolerance by which leaving a last row out may move a point of the line where the row is
-// taken as rounding for the matrix's condition: a row far beyond the rounding of a line's far-off coordinates (a
-// placement moved by a million is conditioned as poorly as 1e12) would move its points by more than the tolerance.
+// taken as rounding: a row far beyond the rounding of a line's far-off coordinates (a placement moved by a million
+// is conditioned as poorly as 1e12), or a share of the weight within 1e-12 under an image billions out, would move
+// its points by more than the tolerance.
 constexpr double share_of_tolerance_moved = 1e-3;
 
-// How far, at most, leaving out the last row of `matrix`, whose weight strays by `spread` over a line of the given
-// largest coordinates (`farthest_reach`), moves a point of the line's image: that share of the image's reach.
-double largest_rounding_move(const Transform& matrix, const Vec3& reach, double spread) {
+// How far, at most, leaving out the last row of `matrix`, whose weight strays by `spread` over the line's
+// `reach_box`, moves a point of the line's image: that share of the farthest the affine part takes a point of the
+// box from the origin, which is at one of its corners.
+double largest_rounding_move(const Transform& matrix, const ReachBox& box, double spread) {
     const double weight = std::abs(matrix[15]);
     double image_reach = 0;
-    for (int row = 0; row < 3; ++row) {
-        double sum = std::abs(matrix[static_cast<std::size_t>(4 * row + 3)]);
+    for (int corner = 0; corner < 8; ++corner) {
+        Vec3 point;
         for (int axis = 0; axis < 3; ++axis) {
-            sum += std::abs(matrix[static_cast<std::size_t>(4 * row + axis)]) * reach[axis];
+            point[axis] = (corner >> axis) & 1 ? box.high[axis] : box.low[axis];
         }
-        image_reach = std::max(image_reach, sum);
+        Vec3 image;
+        for (int row = 0; row < 3; ++row) {
+            image[row] = matrix[static_cast<std::size_t>(4 * row + 3)];
+            for (int axis = 0; axis < 3; ++axis) {
+                image[row] += matrix[static_cast<std::size_t>(4 * row + axis)] * point[axis];
+            }
+        }
+        image_reach = std::max(image_reach, length(image));
     }
     return spread < weight ? spread / (weight - spread) * image_reach / weight
                            : std::numeric_limits<double>::infinity();
@@ -466,18 +498,19 @@ Transform without_rounded_projection(const Line& line, const Transform& matrix) 
     if (!is_projective(matrix) || is_nurbs_type(line.type)) {
         return matrix;
     }
-    const Vec3 reach = farthest_reach(line);
+    const ReachBox box = reach_box(line);
+    const Vec3 reach = farthest_reach(box);
     double spread = 0;
     for (int axis = 0; axis < 3; ++axis) {
         spread += std::abs(matrix[static_cast<std::size_t>(12 + axis)]) * reach[axis];
     }
     const double weight = std::abs(matrix[15]);
-    if (!(spread <= rounding_of_weight * weight)) {
-        const double condition = std::min(affine_condition(matrix).value_or(1.0), largest_counted_condition);
-        if (!(spread <= rounding_of_weight * condition * weight) ||
-            !(largest_rounding_move(matrix, reach, spread) <= share_of_tolerance_moved * QDB_GEOX_GET_DLTOL())) {
-            return matrix;
-        }
+    const auto condition = [&] { return std::min(affine_condition(matrix).value_or(1.0), largest_counted_condition); };
+    const bool within_rounding =
+        spread <= rounding_of_weight * weight || spread <= rounding_of_weight * condition() * weight;
+    if (!within_rounding ||
+        !(largest_rounding_move(matrix, box, spread) <= share_of_tolerance_moved * QDB_GEOX_GET_DLTOL())) {
+        return matrix;
     }
     Transform affine = matrix;
     std::fill_n(affine.begin() + 12, 3, 0.0);

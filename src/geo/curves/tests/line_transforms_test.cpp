@@ -736,6 +736,42 @@ TEST(Transform, TakesAnArcBackThroughTheRoundedInverseOfAPoorlyConditionedPlacem
     testing::expect_near(evaluated_at(*placed, 10 + 2 * pi).point, end, 0);
 }
 
+TEST(Transform, TakesAnArcUnderALastRowOfRoundingOnlyWhereLeavingItOutKeepsTheImage) {
+    // An arc of radius 7 about (1e9, 2e9), mirrored in x: a last row of 1e-22 changes the weight by 2e-13 over it,
+    // within the rounding share of 1e-12, but under an image as far out as the arc that moves its points by 4.5e-4,
+    // 4.5 length tolerances: the arc was taken that far off the points the matrix gives. Where the image comes back
+    // to the origin, or the row is 0, leaving it out moves nothing that counts.
+    struct Case {
+        double last_row;
+        bool back_home;
+        bool taken;
+    };
+    for (const Case& c : {Case{1e-22, false, false}, Case{-1e-22, false, false}, Case{1e-22, true, true},
+                          Case{0, false, true}}) {
+        SCOPED_TRACE(::testing::Message() << c.last_row << (c.back_home ? " home" : " far"));
+        const LineHandle line = testing_lines::line_of(1, {testing_lines::arc(7, 0, 5.3, 0)});
+        Transform outwards{};
+        outwards[0] = outwards[5] = outwards[10] = outwards[15] = 1;
+        outwards[3] = 1e9;
+        outwards[7] = 2e9;
+        ASSERT_TRUE(QDB_GEO_GLN_TRANS(*line, outwards));
+        QDB_GEO_GLN_UPDATEBBOX(*line);
+        Transform mirror{};
+        mirror[0] = -1;
+        mirror[5] = mirror[10] = mirror[15] = 1;
+        mirror[3] = c.back_home ? 1e9 : 0;
+        mirror[7] = c.back_home ? -2e9 : 0;
+        mirror[12] = c.last_row;
+        const Vec3 end = evaluated_at(*line, 5.3 * 7).point;
+        ASSERT_EQ(QDB_GEO_GLN_TRANS(*line, mirror), c.taken);
+        // The matrix's image of the end, in closed form: the line unchanged where the arc is refused.
+        const Vec3 far_end{1e9 + 7 * std::cos(5.3), 2e9 + 7 * std::sin(5.3), 0};
+        const double weight = 1 + c.last_row * far_end.x;
+        const Vec3 image = c.taken ? Vec3{(mirror[3] - far_end.x) / weight, (mirror[7] + far_end.y) / weight, 0} : end;
+        testing::expect_near(evaluated_at(*line, 5.3 * 7).point, image, c.taken ? 1e-6 : 0);
+    }
+}
+
 TEST(Transform, RefusesAnArcFarOutUnderALastRowBeyondItsRounding) {
     // An arc of radius 7 about (1e6, 2e6), turned by 0.7 about (1, 2, 3): a placement moved by millions counts as
     // conditioned like 1e12, and a last row of 1e-14 (a thousandth of a millionth over the line, some 50 times what
