@@ -275,19 +275,24 @@ void test_chord_steps(int slot) {
             for (int k = 0; k < most_steps; ++k) {
                 float next = s + step;
                 const int status = QDB_GEO_GAXDIST1(descriptor, Options{0}, p, std::abs(step), next);
-                // Where no station a step on is left, the search answers the one a step back: the end is reached.
-                const bool turned_back = status == 0 && (next - s) * step <= 0;
-                if (turned_back) {
+                const float tolerance = facts->length * 1e-4F;
+                // A search held at a bound on the way may still answer the station a step on; where none is left, it
+                // answers one held at the end or a step back: the end is reached.
+                const bool advanced = !is_failure(status) && (next - s) * step > 0;
+                const bool stepped =
+                    advanced &&
+                    (status == 0 || std::abs(distance(p, point_at(descriptor, next)) - std::abs(step)) <= tolerance);
+                if (!stepped && !is_failure(status)) {
                     next = step > 0 ? facts->end : facts->start;
                 }
                 const Vec3f q = point_at(descriptor, next);
                 const float d = distance(p, q);
-                if (status != 0 || turned_back) {
+                if (!stepped) {
                     Out()("ENDPOINT REACHED: %13.5f", next).vec(q)(" %13.5f", d).write();
                     break;
                 }
                 Out()("INTERMEDIATE POINT: %13.5f", next).vec(q)(" %13.5f", d).write();
-                if (std::abs(d - std::abs(step)) > facts->length * 1e-4F) {
+                if (std::abs(d - std::abs(step)) > tolerance) {
                     Out()("ERROR: WRONG SEGMENT LENGTH: %13.5f .NE. %13.5f", step, d).write();
                 }
                 s = next;

@@ -10,14 +10,18 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "qvx/geo/builders/area_builder.h"
 #include "qvx/geo/builders/area_definition.h"
 #include "qvx/geo/builders/axis_builders.h"
+#include "qvx/geo/curves/nurbs_lines.h"
 #include "qvx/geo/evaluation/module_state.h"
 #include "qvx/geo/numeric/vector.h"
+#include "qvx/geo/storage/line_item.h"
+#include "qvx/geo/storage/line_writing.h"
 #include "qvx/q/databases.h"
 #include "qvx/q/printer.h"
 #include "qvx/q/settings.h"
@@ -101,6 +105,35 @@ TEST_F(SelfTests, StepByChordLengthToTheEnds) {
     EXPECT_EQ(count_of(lines, "ERROR"), 0);
     // From the middle of the straight, five steps of 1 each way reach its ends.
     EXPECT_GE(count_of(lines, "INTERMEDIATE POINT"), 8);
+}
+
+TEST_F(SelfTests, StepByChordLengthAlongANurbsAxisToItsEnds) {
+    // A cubic NURBS axis over stations 0 to 27.36: the first step on from the middle was held at the end on the way
+    // and still answered the station a step on, at 21.53; its nonzero answer was printed as the end reached there.
+    // On the straight the last step, from 9 to its end at 10, answered so too, and the end was said to be at 9.
+    const std::vector<double> points{
+        9.1582745675400261,  -6.4084620945435269, 0, -7.1456851038493898, -8.3298380473812621, 0,
+        0.94470248302837234, -3.7958151318459841, 0, -4.3456055146763131, 8.4198708616679134,  0,
+        -1.3331567334984751, -1.6248554190652253, 0, 9.7244628957146411,  5.8713999851905889,  0};
+    const std::vector<double> knots{0, 0, 0, 0, 0.3, 0.6, 1, 1, 1, 1};
+    const LineHandle nurbs = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, 1000005);
+    ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*nurbs, line_type::nurbs, 3, PointList{points, 3}, knots), GeoStatus::ok);
+    ASSERT_EQ(QDB_GEO_WRITE_GLN(*nurbs), GeoStatus::ok);
+    const auto lines = run(21);
+    EXPECT_EQ(count_of(lines, "STEPLENGTH="), 6);
+    EXPECT_EQ(count_of(lines, "ERROR"), 0);
+    // Every end reached is the start or the end of its axis: 0, 10, 0 to pi 5 and 0 to the NURBS axis's end.
+    std::vector<double> ends;
+    for (const std::string& line : lines) {
+        if (line.starts_with("ENDPOINT REACHED:")) {
+            ends.push_back(std::stod(line.substr(17, 14)));
+        }
+    }
+    ASSERT_EQ(ends.size(), 6u);
+    const std::array<double, 6> expected{10, 0, 5 * std::numbers::pi, 0, nurbs->smax, nurbs->smin};
+    for (std::size_t k = 0; k < ends.size(); ++k) {
+        EXPECT_NEAR(ends[k], expected[k], 1e-3) << k;
+    }
 }
 
 TEST_F(SelfTests, GiveNoRadiusOnAStraight) {
