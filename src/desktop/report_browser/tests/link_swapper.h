@@ -15,20 +15,27 @@
 namespace pgrview_test {
 
 /// Another program that puts a link to `target` under `name` and takes it away again every `pause` microseconds,
-/// for as long as it lives; without a pause, as fast as it can.
+/// for as long as it lives; without a pause, as fast as it can. The first link is there once it is made, however late
+/// its thread starts, and none is left once it ends.
 class LinkSwapper {
   public:
     LinkSwapper(const QString& target, const QString& name, useconds_t pause = 100)
-        : swapper_([this, target = QFile::encodeName(target), link = QFile::encodeName(name), pause] {
-              while (!stop_) {
-                  ::symlink(target.constData(), link.constData());
-                  if (pause > 0)
-                      ::usleep(pause);
-                  ::unlink(link.constData());
-                  if (pause > 0)
-                      ::usleep(pause);
-              }
-          }) {}
+        : target_(QFile::encodeName(target)), link_(QFile::encodeName(name)) {
+        ::symlink(target_.constData(), link_.constData());
+        swapper_ = std::thread([this, pause] {
+            // Ends with the link taken away.
+            for (;;) {
+                if (pause > 0)
+                    ::usleep(pause);
+                ::unlink(link_.constData());
+                if (stop_)
+                    break;
+                if (pause > 0)
+                    ::usleep(pause);
+                ::symlink(target_.constData(), link_.constData());
+            }
+        });
+    }
     ~LinkSwapper() {
         stop_ = true;
         swapper_.join();
@@ -37,28 +44,30 @@ class LinkSwapper {
     LinkSwapper& operator=(const LinkSwapper&) = delete;
 
   private:
+    const QByteArray target_;
+    const QByteArray link_;
     std::atomic<bool> stop_{false};
     std::thread swapper_;
 };
 
 /// Another program that has `name` be a link to `first` and then a link to `second`, in turn every 100
-/// microseconds, for as long as it lives: the name is a link all the while.
+/// microseconds, for as long as it lives: the name is a link all the while, from the moment it is made, however late
+/// its thread starts.
 class LinkTargetSwapper {
   public:
     LinkTargetSwapper(const QString& first, const QString& second, const QString& name)
-        : swapper_([this, targets = std::array{QFile::encodeName(first), QFile::encodeName(second)},
-                    name = QFile::encodeName(name)] {
-              constexpr useconds_t pause = 100;
-              const QByteArray made = name + ".made";
-              while (!stop_) {
-                  for (const QByteArray& target : targets) {
-                      ::unlink(made.constData());
-                      ::symlink(target.constData(), made.constData());
-                      ::rename(made.constData(), name.constData());
-                      ::usleep(pause);
-                  }
-              }
-          }) {}
+        : targets_{QFile::encodeName(first), QFile::encodeName(second)}, name_(QFile::encodeName(name)) {
+        link(targets_.front());
+        swapper_ = std::thread([this] {
+            constexpr useconds_t pause = 100;
+            while (!stop_) {
+                for (const QByteArray& target : targets_) {
+                    link(target);
+                    ::usleep(pause);
+                }
+            }
+        });
+    }
     ~LinkTargetSwapper() {
         stop_ = true;
         swapper_.join();
@@ -67,29 +76,43 @@ class LinkTargetSwapper {
     LinkTargetSwapper& operator=(const LinkTargetSwapper&) = delete;
 
   private:
+    /// Puts a link to `target` in the name's place at once, so that the name never leads to nothing.
+    void link(const QByteArray& target) const {
+        const QByteArray made = name_ + ".made";
+        ::unlink(made.constData());
+        ::symlink(target.constData(), made.constData());
+        ::rename(made.constData(), name_.constData());
+    }
+
+    const std::array<QByteArray, 2> targets_;
+    const QByteArray name_;
     std::atomic<bool> stop_{false};
     std::thread swapper_;
 };
 
 /// Another program that has `name` be a folder of its own and then a link to `folder`, in turn every 100
-/// microseconds, for as long as it lives.
+/// microseconds, for as long as it lives. The folder of its own is there once it is made, however late its thread
+/// starts.
 class FolderSwapper {
   public:
     FolderSwapper(const QString& folder, const QString& name)
-        : swapper_([this, folder = QFile::encodeName(folder), name = QFile::encodeName(name)] {
-              constexpr useconds_t pause = 100;
-              const QByteArray own = name + ".folder";
-              const QByteArray link = name + ".link";
-              ::mkdir(own.constData(), 0755);
-              ::symlink(folder.constData(), link.constData());
-              while (!stop_) {
-                  for (const QByteArray& turn : {own, link}) {
-                      ::rename(turn.constData(), name.constData());
-                      ::usleep(pause);
-                      ::rename(name.constData(), turn.constData());
-                  }
-              }
-          }) {}
+        : name_(QFile::encodeName(name)), own_(name_ + ".folder"), link_(name_ + ".link") {
+        ::mkdir(own_.constData(), 0755);
+        ::symlink(QFile::encodeName(folder).constData(), link_.constData());
+        ::rename(own_.constData(), name_.constData());
+        swapper_ = std::thread([this] {
+            constexpr useconds_t pause = 100;
+            // The folder of its own stands under the name already as the first turn begins.
+            for (bool first = true; !stop_; first = false) {
+                for (const QByteArray* turn : {&own_, &link_}) {
+                    if (!first || turn != &own_)
+                        ::rename(turn->constData(), name_.constData());
+                    ::usleep(pause);
+                    ::rename(name_.constData(), turn->constData());
+                }
+            }
+        });
+    }
     ~FolderSwapper() {
         stop_ = true;
         swapper_.join();
@@ -98,6 +121,9 @@ class FolderSwapper {
     FolderSwapper& operator=(const FolderSwapper&) = delete;
 
   private:
+    const QByteArray name_;
+    const QByteArray own_;
+    const QByteArray link_;
     std::atomic<bool> stop_{false};
     std::thread swapper_;
 };
