@@ -279,10 +279,14 @@ bool qvx_qt_openWithDesktop(const QString& file, const QString& kind) {
     }
     // The desktop's working folder need not be ours, and its programs may take a ".." for the folder above the name
     // before it: the file is named as the system reaches it.
-    const bool opened = QDesktopServices::openUrl(QUrl::fromLocalFile(qvx_qt_systemsFile(QDir().absoluteFilePath(stored.filePath()))));
+    return qvx_qt_openReachedWithDesktop(qvx_qt_systemsFile(QDir().absoluteFilePath(stored.filePath())), file, kind);
+}
+
+bool qvx_qt_openReachedWithDesktop(const QString& reached, const QString& named, const QString& kind) {
+    const bool opened = QDesktopServices::openUrl(QUrl::fromLocalFile(reached));
     if (!opened) {
         qvx_qt_errorMessage(QApplication::activeWindow(),
-                            file + "\n\n" + QObject::tr("No program to show %1 files could be started.").arg(kind),
+                            named + "\n\n" + QObject::tr("No program to show %1 files could be started.").arg(kind),
                             true);
     }
     return opened;

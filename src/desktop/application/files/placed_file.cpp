@@ -1,19 +1,18 @@
 #include <qvx/qt/placed_file.h>
+#include <qvx/qt/save_file.h>
 #include <sys/stat.h>
 
 #include <QFile>
-#include <utility>
 
 namespace {
 
-/// Whether `name` leads to `placed`: the entry of that name itself, or where its links lead when `through_links`.
-bool leadsTo(const QVX_QT_PlacedFile& placed, const QString& name, bool through_links) {
+/// Whether the entry `name` itself, not followed where it is a link, is `placed`.
+bool is(const QVX_QT_PlacedFile& placed, const QString& name) {
     if (name.isEmpty())
         return false;
     struct stat found {};
-    const QByteArray encoded = QFile::encodeName(name);
-    const int looked = through_links ? ::stat(encoded.constData(), &found) : ::lstat(encoded.constData(), &found);
-    return looked == 0 && found.st_dev == placed.device && found.st_ino == placed.inode;
+    return ::lstat(QFile::encodeName(name).constData(), &found) == 0 && found.st_dev == placed.device &&
+           found.st_ino == placed.inode;
 }
 
 }  // namespace
@@ -26,8 +25,10 @@ std::optional<QVX_QT_PlacedFile> QVX_QT_PlacedFile::of(int descriptor, const QSt
 }
 
 QString qvx_qt_nameOfPlacedFile(const QVX_QT_PlacedFile& placed, const QString& named) {
-    for (const auto& [name, through_links] : {std::pair{named, false}, {placed.path, false}, {named, true}}) {
-        if (leadsTo(placed, name, through_links))
+    // Each name is taken without links before it is looked at, so the name checked is the name handed on: a link
+    // followed once more afterwards could have been turned elsewhere by then.
+    for (const QString& name : {qvx_qt_systemsFile(named), placed.path}) {
+        if (is(placed, name))
             return name;
     }
     return QString();

@@ -590,7 +590,7 @@ class PrintRun {
     // `heading`. What went down a pipe or into a device is the reading program's to show, and is not asked for here.
     void show(const QVX_QT_PlacedFile& placed, const QString& file, const QString& kind, const QString& heading) {
         if (const QString shown = qvx_qt_nameOfPlacedFile(placed, file); !shown.isEmpty()) {
-            qvx_qt_openWithDesktop(shown, kind);
+            qvx_qt_openReachedWithDesktop(shown, file, kind);
             return;
         }
         qvx_qt_errorMessage(&view_, heading + Texts::tr("File \"%1\" does not exist.").arg(file));

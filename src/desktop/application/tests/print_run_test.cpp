@@ -349,6 +349,60 @@ TEST_F(PrintRun, ShowsTheRtfFileTheViewPutInPlaceWhateverAnotherProgramPutsUnder
     }
 }
 
+// The file shown is handed to the viewer by the name without links that was checked to be it: the output file's own
+// name was handed on, and its links followed again as the viewer was asked, so that a folder link that another program
+// turned in between had another folder's file shown. The name steps through many "." so that each look at it takes
+// long enough for the link to turn between two of them.
+TEST_F(PrintRun, ShowsTheRtfFileTheViewPutInPlaceWhateverAnotherProgramTurnsALinkOnTheWayTo) {
+    printer().setCopyCount(1);
+    printer().setPagesPerPage(1);
+    QDir folder(folder_.path());
+    ASSERT_TRUE(folder.mkdir("shared") && folder.mkdir("other"));
+    const QString document = QFileInfo(folder_.filePath("shared")).canonicalFilePath() + "/pages.rtf";
+    writeFile(folder_.filePath("other/pages.rtf"), "kept text");
+    QString slow = folder_.path();
+    for (int step = 0; step < 800; ++step)
+        slow += "/.";
+    slow += "/via/pages.rtf";
+    // Another program turns the folder link "via" between the folder written into and another one, all the while.
+    const QByteArray via = QFile::encodeName(folder_.filePath("via"));
+    const QByteArray made = via + ".made";
+    const auto turn = [&](const char* to) {
+        ::unlink(made.constData());
+        ::symlink(to, made.constData());
+        ::rename(made.constData(), via.constData());
+    };
+    turn("shared");
+    std::atomic<bool> stop{false};
+    std::thread turner([&] {
+        while (!stop) {
+            for (const char* to : {"other", "shared"}) {
+                turn(to);
+                ::usleep(100);
+            }
+        }
+    });
+    qvx::testing::LinkCatcher viewer;
+    QDesktopServices::setUrlHandler("file", &viewer, "open");
+    const MessageCatcher messages;
+    constexpr int runs = 100;
+    for (int run = 0; run < runs; ++run) {
+        printer().setOutputFileName(slow);
+        RtfWritingView view(1);
+        view.finish_answer = true;
+        view.placed_into = document;
+        QVX_QT_PreviewWidget::startPrint(&view);
+    }
+    stop = true;
+    turner.join();
+    QDesktopServices::unsetUrlHandler("file");
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
+    QStringList opened;
+    for (const QUrl& url : viewer.opened)
+        opened << url.toLocalFile();
+    EXPECT_EQ(opened.count(document), runs) << "of " << opened.size() << " shown: " << opened.join('|').toStdString();
+}
+
 TEST_F(PrintRun, AnAbortedRunTellsTheViewAndLeavesAnRtfFileOfTheViewAlone) {
     const QString rtf = folder_.filePath("kept.rtf");
     writeFile(rtf, "earlier document");

@@ -47,3 +47,7 @@ bool qvx_qt_executeAcrobat(const QString& file, int showCommand = 0);
 /// the file's name that no program to show files of `kind` ("PDF", "RTF") could be started. A file that is not there,
 /// or is a folder, is named with qvx_qt_errorNotExist, and nothing is opened. True when the desktop took the file.
 bool qvx_qt_openWithDesktop(const QString& file, const QString& kind);
+/// Hands `reached`, a whole name without links that the caller has just found to be the file to show, to the
+/// desktop's default application as it stands, following nothing again; when no program can be started, says so
+/// under the name `named` as qvx_qt_openWithDesktop does. True when the desktop took the file.
+bool qvx_qt_openReachedWithDesktop(const QString& reached, const QString& named, const QString& kind);

@@ -16,6 +16,7 @@ struct QVX_QT_PlacedFile {
     static std::optional<QVX_QT_PlacedFile> of(int descriptor, const QString& path);
 };
 
-/// The name to show `placed` by: `named` where that is the file itself, else the name it was put in place under,
-/// else `named` through its links. Empty where another program has put something else under each of them since.
+/// The name without links to show `placed` by: the file that `named` reaches, its links followed now, where that is
+/// the file itself, else the name it was put in place under. Empty where another program has put something else under
+/// both of them since. Hand it on as it is: following `named` again could reach another file.
 QString qvx_qt_nameOfPlacedFile(const QVX_QT_PlacedFile& placed, const QString& named);
