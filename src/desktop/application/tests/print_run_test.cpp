@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -349,10 +350,55 @@ TEST_F(PrintRun, ShowsTheRtfFileTheViewPutInPlaceWhateverAnotherProgramPutsUnder
     }
 }
 
+// Another program that has the folder link `link` lead to `first` and then to `second`, in turn every 100
+// microseconds, for as long as it lives; it leads to `first` once it is made.
+class FolderLinkTurner {
+  public:
+    FolderLinkTurner(const QString& link, const QString& first, const QString& second)
+        : link_(QFile::encodeName(link)), targets_{QFile::encodeName(first), QFile::encodeName(second)} {
+        turn(targets_.front());
+        turner_ = std::thread([this] {
+            while (!stop_) {
+                for (const QByteArray& target : targets_) {
+                    turn(target);
+                    ::usleep(100);
+                }
+            }
+        });
+    }
+    ~FolderLinkTurner() {
+        stop_ = true;
+        turner_.join();
+    }
+    FolderLinkTurner(const FolderLinkTurner&) = delete;
+    FolderLinkTurner& operator=(const FolderLinkTurner&) = delete;
+
+  private:
+    void turn(const QByteArray& target) const {
+        const QByteArray made = link_ + ".made";
+        ::unlink(made.constData());
+        ::symlink(target.constData(), made.constData());
+        ::rename(made.constData(), link_.constData());
+    }
+
+    const QByteArray link_;
+    const std::array<QByteArray, 2> targets_;
+    std::atomic<bool> stop_{false};
+    std::thread turner_;
+};
+
+// `name` in `folder` reached through a folder link "via" and many "." steps, so that each look at it takes long
+// enough for the link to turn between two of them.
+QString slowlyReached(const QTemporaryDir& folder, const QString& name) {
+    QString slow = folder.path();
+    for (int step = 0; step < 800; ++step)
+        slow += "/.";
+    return slow + "/via/" + name;
+}
+
 // The file shown is handed to the viewer by the name without links that was checked to be it: the output file's own
 // name was handed on, and its links followed again as the viewer was asked, so that a folder link that another program
-// turned in between had another folder's file shown. The name steps through many "." so that each look at it takes
-// long enough for the link to turn between two of them.
+// turned in between had another folder's file shown.
 TEST_F(PrintRun, ShowsTheRtfFileTheViewPutInPlaceWhateverAnotherProgramTurnsALinkOnTheWayTo) {
     printer().setCopyCount(1);
     printer().setPagesPerPage(1);
@@ -360,47 +406,53 @@ TEST_F(PrintRun, ShowsTheRtfFileTheViewPutInPlaceWhateverAnotherProgramTurnsALin
     ASSERT_TRUE(folder.mkdir("shared") && folder.mkdir("other"));
     const QString document = QFileInfo(folder_.filePath("shared")).canonicalFilePath() + "/pages.rtf";
     writeFile(folder_.filePath("other/pages.rtf"), "kept text");
-    QString slow = folder_.path();
-    for (int step = 0; step < 800; ++step)
-        slow += "/.";
-    slow += "/via/pages.rtf";
-    // Another program turns the folder link "via" between the folder written into and another one, all the while.
-    const QByteArray via = QFile::encodeName(folder_.filePath("via"));
-    const QByteArray made = via + ".made";
-    const auto turn = [&](const char* to) {
-        ::unlink(made.constData());
-        ::symlink(to, made.constData());
-        ::rename(made.constData(), via.constData());
-    };
-    turn("shared");
-    std::atomic<bool> stop{false};
-    std::thread turner([&] {
-        while (!stop) {
-            for (const char* to : {"other", "shared"}) {
-                turn(to);
-                ::usleep(100);
-            }
-        }
-    });
+    const FolderLinkTurner turner(folder_.filePath("via"), "shared", "other");
     qvx::testing::LinkCatcher viewer;
     QDesktopServices::setUrlHandler("file", &viewer, "open");
     const MessageCatcher messages;
     constexpr int runs = 100;
     for (int run = 0; run < runs; ++run) {
-        printer().setOutputFileName(slow);
+        printer().setOutputFileName(slowlyReached(folder_, "pages.rtf"));
         RtfWritingView view(1);
         view.finish_answer = true;
         view.placed_into = document;
         QVX_QT_PreviewWidget::startPrint(&view);
     }
-    stop = true;
-    turner.join();
     QDesktopServices::unsetUrlHandler("file");
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
     QStringList opened;
     for (const QUrl& url : viewer.opened)
         opened << url.toLocalFile();
     EXPECT_EQ(opened.count(document), runs) << "of " << opened.size() << " shown: " << opened.join('|').toStdString();
+}
+
+// The same for a PDF file, which the print writes into whichever folder the link leads to as it begins: the file
+// shown is the one just written there, never the other folder's.
+TEST_F(PrintRun, ShowsThePdfFileItWroteWhateverAnotherProgramTurnsALinkOnTheWayTo) {
+    printer().setCopyCount(1);
+    printer().setPagesPerPage(1);
+    QDir folder(folder_.path());
+    ASSERT_TRUE(folder.mkdir("shared") && folder.mkdir("other"));
+    const FolderLinkTurner turner(folder_.filePath("via"), "shared", "other");
+    qvx::testing::LinkCatcher viewer;
+    QDesktopServices::setUrlHandler("file", &viewer, "open");
+    const MessageCatcher messages;
+    constexpr int runs = 60;
+    int notJustWritten = 0;
+    for (int run = 0; run < runs; ++run) {
+        for (const char* each : {"shared/pages.pdf", "other/pages.pdf"})
+            writeFile(folder_.filePath(each), "kept text");
+        printer().setOutputFileName(slowlyReached(folder_, "pages.pdf"));
+        NumberedView view(1);
+        view.finish_answer = true;
+        viewer.opened.clear();
+        QVX_QT_PreviewWidget::startPrint(&view);
+        if (viewer.opened.size() != 1 || !contentsOf(viewer.opened.front().toLocalFile()).startsWith("%PDF"))
+            ++notJustWritten;
+    }
+    QDesktopServices::unsetUrlHandler("file");
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
+    EXPECT_EQ(notJustWritten, 0) << "of " << runs << " prints";
 }
 
 TEST_F(PrintRun, AnAbortedRunTellsTheViewAndLeavesAnRtfFileOfTheViewAlone) {
