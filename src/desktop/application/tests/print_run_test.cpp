@@ -455,6 +455,24 @@ TEST_F(PrintRun, ShowsThePdfFileItWroteWhateverAnotherProgramTurnsALinkOnTheWayT
     EXPECT_EQ(notJustWritten, 0) << "of " << runs << " prints";
 }
 
+// A "\" in the name of a printed file is a character of that name, and the file is shown by it.
+TEST_F(PrintRun, ShowsAPrintedFileWhoseNameHoldsABackslashByThatName) {
+    printer().setCopyCount(1);
+    const QString pdf = folder_.filePath("x\\pages.pdf");
+    printer().setOutputFileName(pdf);
+    NumberedView view(1);
+    view.finish_answer = true;
+    qvx::testing::LinkCatcher viewer;
+    QDesktopServices::setUrlHandler("file", &viewer, "open");
+    const MessageCatcher messages;
+    QVX_QT_PreviewWidget::startPrint(&view);
+    QDesktopServices::unsetUrlHandler("file");
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
+    ASSERT_EQ(viewer.opened.size(), 1);
+    EXPECT_EQ(viewer.opened.front().toLocalFile(), QFileInfo(pdf).canonicalFilePath());
+    EXPECT_TRUE(contentsOf(pdf).startsWith("%PDF"));
+}
+
 TEST_F(PrintRun, AnAbortedRunTellsTheViewAndLeavesAnRtfFileOfTheViewAlone) {
     const QString rtf = folder_.filePath("kept.rtf");
     writeFile(rtf, "earlier document");
