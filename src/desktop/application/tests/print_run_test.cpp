@@ -273,6 +273,27 @@ QByteArray contentsOf(const QString& name) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+/// What one print of `view` had the desktop show, by file name, and the messages it showed on the way.
+struct Shown {
+    QStringList files;
+    QStringList messages;
+};
+
+Shown printedAndShown(QVX_QT_View& view) {
+    qvx::testing::LinkCatcher viewer;
+    QDesktopServices::setUrlHandler("file", &viewer, "open");
+    Shown shown;
+    {
+        const MessageCatcher messages;
+        QVX_QT_PreviewWidget::startPrint(&view);
+        shown.messages = messages.texts;
+    }
+    QDesktopServices::unsetUrlHandler("file");
+    for (const QUrl& url : viewer.opened)
+        shown.files << url.toLocalFile();
+    return shown;
+}
+
 // A view that writes its RTF file itself, puts it in place at Finish and tells the run which file that is; then
 // another program may put a link under the output file's name.
 struct RtfWritingView : NumberedView {
@@ -336,17 +357,9 @@ TEST_F(PrintRun, ShowsTheRtfFileTheViewPutInPlaceWhateverAnotherProgramPutsUnder
         view.name = rtf;
         view.placed_into = placed ? document : QString();
         view.link_at_finish = "kept.rtf";
-        qvx::testing::LinkCatcher viewer;
-        QDesktopServices::setUrlHandler("file", &viewer, "open");
-        const MessageCatcher messages;
-        QVX_QT_PreviewWidget::startPrint(&view);
-        QDesktopServices::unsetUrlHandler("file");
-        EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
-        QStringList opened;
-        for (const QUrl& url : viewer.opened) {
-            opened << url.toLocalFile();
-        }
-        EXPECT_EQ(opened, placed ? QStringList{QFileInfo(document).canonicalFilePath()} : QStringList());
+        const Shown shown = printedAndShown(view);
+        EXPECT_TRUE(shown.messages.isEmpty()) << shown.messages.join('|').toStdString();
+        EXPECT_EQ(shown.files, placed ? QStringList{QFileInfo(document).canonicalFilePath()} : QStringList());
     }
 }
 
@@ -407,23 +420,20 @@ TEST_F(PrintRun, ShowsTheRtfFileTheViewPutInPlaceWhateverAnotherProgramTurnsALin
     const QString document = QFileInfo(folder_.filePath("shared")).canonicalFilePath() + "/pages.rtf";
     writeFile(folder_.filePath("other/pages.rtf"), "kept text");
     const FolderLinkTurner turner(folder_.filePath("via"), "shared", "other");
-    qvx::testing::LinkCatcher viewer;
-    QDesktopServices::setUrlHandler("file", &viewer, "open");
-    const MessageCatcher messages;
     constexpr int runs = 100;
+    Shown all;
     for (int run = 0; run < runs; ++run) {
         printer().setOutputFileName(slowlyReached(folder_, "pages.rtf"));
         RtfWritingView view(1);
         view.finish_answer = true;
         view.placed_into = document;
-        QVX_QT_PreviewWidget::startPrint(&view);
+        const Shown shown = printedAndShown(view);
+        all.files << shown.files;
+        all.messages << shown.messages;
     }
-    QDesktopServices::unsetUrlHandler("file");
-    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
-    QStringList opened;
-    for (const QUrl& url : viewer.opened)
-        opened << url.toLocalFile();
-    EXPECT_EQ(opened.count(document), runs) << "of " << opened.size() << " shown: " << opened.join('|').toStdString();
+    EXPECT_TRUE(all.messages.isEmpty()) << all.messages.join('|').toStdString();
+    EXPECT_EQ(all.files.count(document), runs)
+        << "of " << all.files.size() << " shown: " << all.files.join('|').toStdString();
 }
 
 // The same for a PDF file, which the print writes into whichever folder the link leads to as it begins: the file
@@ -434,24 +444,20 @@ TEST_F(PrintRun, ShowsThePdfFileItWroteWhateverAnotherProgramTurnsALinkOnTheWayT
     QDir folder(folder_.path());
     ASSERT_TRUE(folder.mkdir("shared") && folder.mkdir("other"));
     const FolderLinkTurner turner(folder_.filePath("via"), "shared", "other");
-    qvx::testing::LinkCatcher viewer;
-    QDesktopServices::setUrlHandler("file", &viewer, "open");
-    const MessageCatcher messages;
     constexpr int runs = 60;
     int notJustWritten = 0;
     for (int run = 0; run < runs; ++run) {
+        SCOPED_TRACE(run);
         for (const char* each : {"shared/pages.pdf", "other/pages.pdf"})
             writeFile(folder_.filePath(each), "kept text");
         printer().setOutputFileName(slowlyReached(folder_, "pages.pdf"));
         NumberedView view(1);
         view.finish_answer = true;
-        viewer.opened.clear();
-        QVX_QT_PreviewWidget::startPrint(&view);
-        if (viewer.opened.size() != 1 || !contentsOf(viewer.opened.front().toLocalFile()).startsWith("%PDF"))
+        const Shown shown = printedAndShown(view);
+        EXPECT_TRUE(shown.messages.isEmpty()) << shown.messages.join('|').toStdString();
+        if (shown.files.size() != 1 || !contentsOf(shown.files.front()).startsWith("%PDF"))
             ++notJustWritten;
     }
-    QDesktopServices::unsetUrlHandler("file");
-    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
     EXPECT_EQ(notJustWritten, 0) << "of " << runs << " prints";
 }
 
@@ -462,14 +468,9 @@ TEST_F(PrintRun, ShowsAPrintedFileWhoseNameHoldsABackslashByThatName) {
     printer().setOutputFileName(pdf);
     NumberedView view(1);
     view.finish_answer = true;
-    qvx::testing::LinkCatcher viewer;
-    QDesktopServices::setUrlHandler("file", &viewer, "open");
-    const MessageCatcher messages;
-    QVX_QT_PreviewWidget::startPrint(&view);
-    QDesktopServices::unsetUrlHandler("file");
-    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
-    ASSERT_EQ(viewer.opened.size(), 1);
-    EXPECT_EQ(viewer.opened.front().toLocalFile(), QFileInfo(pdf).canonicalFilePath());
+    const Shown shown = printedAndShown(view);
+    EXPECT_TRUE(shown.messages.isEmpty()) << shown.messages.join('|').toStdString();
+    EXPECT_EQ(shown.files, QStringList{QFileInfo(pdf).canonicalFilePath()});
     EXPECT_TRUE(contentsOf(pdf).startsWith("%PDF"));
 }
 
