@@ -3,10 +3,13 @@
 #include <qvx/qt/application.h>
 #include <qvx/qt/command_line.h>
 #include <qvx/qt/file_names.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QStringList>
 #include <QWidget>
 
@@ -37,7 +40,24 @@ bool reads_alike(const QVX_QT_CommandLine& sent) {
     return received.getCurrentDir() == sent.getCurrentDir() && file_names(received) == file_names(sent);
 }
 
+std::optional<qvx::qt::platform::FileIdentity> file_identity_of(const QString& path) {
+    struct stat status{};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0) {
+        return std::nullopt;
+    }
+    return qvx::qt::platform::FileIdentity{static_cast<std::uint64_t>(status.st_dev),
+                                           static_cast<std::uint64_t>(status.st_ino)};
+}
+
 }  // namespace
+
+void QVX_QT_Application::setShownFile(QWidget* window, const QString& path) {
+    // Only a window of the display server has an id there; elsewhere the id might name another program's window.
+    if (window != nullptr && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        qvx::qt::platform::record_shown_file(static_cast<std::uintptr_t>(window->window()->winId()),
+                                             file_identity_of(path), QFileInfo(path).canonicalFilePath());
+    }
+}
 
 WId QVX_QT_Application::findWindow(const QString& programBaseName, const QString& filePath) {
     const pid_t own = ::getpid();
@@ -46,10 +66,22 @@ WId QVX_QT_Application::findWindow(const QString& programBaseName, const QString
     const auto is_the_file = [&filePath](const QString& shown) {
         return QDir::isAbsolutePath(shown) && qvx_qt_isSameFile(shown, filePath, qvx_qt_as_written);
     };
+    // A window that recorded the file it read is judged by that file: the names in its title may lead elsewhere by
+    // now. Where a file was put in its place since (saved by renaming a new one over it), the same path without
+    // links still names it. A start of a name that leads nowhere keeps the title's rule.
+    const std::optional<qvx::qt::platform::FileIdentity> named = file_identity_of(filePath);
+    const QString named_path = named ? QFileInfo(filePath).canonicalFilePath() : QString();
     const auto found = qvx::qt::platform::find_top_level_window([&](const qvx::qt::platform::TopLevelWindow& window) {
-        return window.process != own &&
-               qvx::qt::start::shows_document(window.title, qvx::qt::platform::process_base_name(window.process),
-                                              programBaseName, filePath, is_the_file);
+        if (window.process == own) {
+            return false;
+        }
+        const QString process = qvx::qt::platform::process_base_name(window.process);
+        if (window.shown_file && named) {
+            const bool same_file =
+                *window.shown_file == *named || (!window.shown_path.isEmpty() && window.shown_path == named_path);
+            return same_file && process.compare(programBaseName, Qt::CaseInsensitive) == 0;
+        }
+        return qvx::qt::start::shows_document(window.title, process, programBaseName, filePath, is_the_file);
     });
     return found ? static_cast<WId>(found->id) : 0;
 }

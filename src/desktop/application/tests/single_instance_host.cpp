@@ -63,7 +63,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<QWidget> document;
     if (per_document && count > 1) {
         document = std::make_unique<QWidget>();
-        document->setWindowTitle("Host - [" + QFileInfo(QString::fromLocal8Bit(arguments[1])).absoluteFilePath() + "]");
+        const QString path = QFileInfo(QString::fromLocal8Bit(arguments[1])).absoluteFilePath();
+        document->setWindowTitle("Host - [" + path + "]");
+        QVX_QT_Application::setShownFile(document.get(), path);
         document->show();
         say("window:" + QString::number(document->winId()));
     }

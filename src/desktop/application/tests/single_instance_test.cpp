@@ -529,6 +529,47 @@ TEST(SingleInstance, HandsADocumentNamedThroughALinkToTheWindowThatShowsIt) {
     EXPECT_TRUE(window_manager.requests(std::chrono::milliseconds(300)).activated.empty());
 }
 
+// A window opened through a link keeps the file it read: once the link leads to another file, a start of that file
+// opens a window of its own, where it was handed to the first window and never opened, and a start of the first
+// window's file still goes to it, where it opened a second window; the link's name then goes to the window of the
+// file it leads to now, and a file put in the place of the first one is still that window's.
+TEST(SingleInstance, JudgesAWindowOpenedThroughALinkByTheFileItRead) {
+    qvx::desktop_test::PrivateXServer server;
+    qvx::desktop_test::FakeWindowManager window_manager;
+    const QProcessEnvironment environment = per_document_hosts_on(server);
+    const fs::path folder = qvx::testing::fresh_folder("single_instance_turned_link");
+    fs::create_directory(folder / "x");
+    fs::create_directory(folder / "y");
+    std::ofstream((folder / "x" / "a.dat").string()) << "a\n";
+    std::ofstream((folder / "y" / "b.dat").string()) << "b\n";
+    fs::create_symlink("x/a.dat", folder / "alink.dat");
+    const QString in_folder = QString::fromStdString(folder.string());
+
+    const auto hands_to = [&](const QString& name, std::uint32_t window) {
+        SCOPED_TRACE(name.toStdString());
+        Host again({"Beam Tool", name}, in_folder, environment);
+        EXPECT_EQ(again.next_line(), "handed over");
+        EXPECT_EQ(window_manager.requests(std::chrono::milliseconds(300)).activated, std::vector<std::uint32_t>{window});
+    };
+
+    Host first({"Beam Tool", "alink.dat"}, in_folder, environment);
+    const std::uint32_t first_window = window_shown_by(first, window_manager);
+    ASSERT_NE(first_window, 0u);
+    fs::remove(folder / "alink.dat");
+    fs::create_symlink("y/b.dat", folder / "alink.dat");
+
+    Host second({"Beam Tool", "y/b.dat"}, in_folder, environment);
+    const std::uint32_t second_window = window_shown_by(second, window_manager);
+    ASSERT_NE(second_window, 0u) << "y/b.dat is not the file the first window shows";
+    hands_to("x/a.dat", first_window);
+    hands_to("alink.dat", second_window);
+    hands_to(QString::fromStdString((folder / "y" / "b.dat").string()), second_window);
+    // A file saved by renaming a new one over it is still the document its window shows.
+    std::ofstream((folder / "x" / "a.new").string()) << "a again\n";
+    fs::rename(folder / "x" / "a.new", folder / "x" / "a.dat");
+    hands_to("x/a.dat", first_window);
+}
+
 // With no runtime folder of its own and a home below which nothing can be made, a program cannot have its private
 // folder: it names the folder it could not make and ends with a failure, not an abort.
 TEST(SingleInstance, EndsWithAMessageWhereNoPrivateFolderCanBeMade) {

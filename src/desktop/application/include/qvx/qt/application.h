@@ -36,11 +36,18 @@ class QVX_QT_Application : public QtSingleApplication,
     /// document (0x200) a start whose file another instance of the program shows brings that one to the
     /// front and ends. The switch "-nosingle" always runs on its own.
     bool isFirstInstance(int timeout = 5000);
-    /// The top-level window of another process of the program `programBaseName` that shows `filePath`; 0 when
-    /// there is none (always without a window manager).
+    /// The top-level window of another process of the program `programBaseName` that shows `filePath`: the file
+    /// it recorded (see setShownFile) where it did and `filePath` leads to a file, else the path in its title; 0
+    /// when there is none (always without a window manager).
     static WId findWindow(const QString& programBaseName, const QString& filePath);
     /// findWindow, and the window found brought to the front.
     static WId findAndactivateWindow(const QString& programBaseName, const QString& filePath);
+    /// Records on the top-level window of `window` the file that `path` leads to now (its device and inode, and its
+    /// path without links), to be called where the window reads its document. findWindow then judges that window by
+    /// the file alone: a later start naming it under any name, or a file renamed into its place, is handed to it;
+    /// one naming another file that the window's path has come to lead to since is not. Without a file at `path` the
+    /// record is withdrawn and the title decides again.
+    static void setShownFile(QWidget* window, const QString& path);
 
     bool notify(QObject* receiver, QEvent* event) override;
     /// A hook for derived applications; answers false.
