@@ -69,6 +69,7 @@ std::unique_ptr<QVX_T_Liste> QVX_T_Liste::Copy() const {
     auto copy = std::make_unique<QVX_T_Liste>(file_name_);
     copy->read_file_ = read_file_;
     copy->encoding_ = encoding_;
+    copy->ansi_beside_utf8_ = ansi_beside_utf8_;
     copy->first_tab_ = first_tab_;
     copy->further_tab_ = further_tab_;
     copy->file_time_ = file_time_;

@@ -244,6 +244,36 @@ TEST_F(Modules, FindTheListThatHoldsALineAndWriteItBack) {
     EXPECT_EQ(lines_of(path("part.inc")), (QStringList{"Q1", "P2"}));
 }
 
+// An included file of UTF-8 with a byte that is none keeps windows-1252 as its list does: a character that encoding
+// cannot hold, typed into one of its lines, is refused at the write, where the include was written as UTF-8 and its
+// other lines changed their bytes; one it holds is written with every other byte kept.
+TEST_F(Modules, KeepTheBytesOfAnIncludedFileOfUtf8WithADamagedByte) {
+    const QByteArray damaged("Tr\xC3\xA4ger \x81\nP1\n");
+    write_file(path("part.inc"), damaged);
+    parseInput();
+    parser_.setParsingEnabled(true);
+    QVX_T_Zeile* included = list_->GetFirst();
+    while (included->text() != QLatin1String("P1"))
+        included = included->GetNext();
+    parser_.setParsingEnabled(false);
+    ASSERT_EQ(parser_.getTL(included)->getFileName(), path("part.inc"));
+    const auto bytes_of_part = [this] {
+        QFile file(path("part.inc"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    };
+
+    parser_.resetStr(included, QString::fromUtf8("\xCE\xA9 = 5"));
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(parser_.writeModifiedFiles(), 0);
+    const std::string message = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(message.find("(U+03A9) in line 2"), std::string::npos) << message;
+    EXPECT_EQ(bytes_of_part(), damaged);
+
+    parser_.resetStr(included, QString::fromUtf8("\xE2\x82\xAC 5"));
+    EXPECT_EQ(parser_.writeModifiedFiles(), 1);
+    EXPECT_EQ(bytes_of_part(), QByteArray("Tr\xC3\xA4ger \x81\n\x80 5\n"));
+}
+
 TEST_F(Modules, RewriteAParameterKeepingItsComment) {
     write_file(path("input.dat"), "#DEFINE L=5      ! length\n#UNDEF M\nN = 2\n");
     QVX_T_Liste list(path("input.dat"));

@@ -167,7 +167,8 @@ class QVX_T_Liste {
                      const std::function<bool(const QString& reached)>& refused = {});
 
     /// A new list with copies of the lines (their texts as read and line ends, not what a parser attached), the file
-    /// name, the encoding, the file time, the tab settings and the modified flag of this one.
+    /// name, the encoding (with what WriteTxtFile refuses for it), the file time, the tab settings and the modified
+    /// flag of this one.
     std::unique_ptr<QVX_T_Liste> Copy() const;
 
     /// Empties the list, deleting the lines unless the destroy mode is 0.
