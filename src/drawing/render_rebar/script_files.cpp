@@ -1,13 +1,18 @@
 #include "script_files.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <unordered_map>
 
+#include "qvx/model/cad/create_pixmap.h"
 #include "qvx/os/read_file.h"
 
 namespace qvx::model::cad {
@@ -73,6 +78,17 @@ std::shared_ptr<const ScriptFile> read_script(const std::filesystem::path& file)
     // A text read while another file took the name is not taken for that version's next time.
     kept[file.native()] = {script, long_after_last_change(*version) && version_of(file) == version};
     return script;
+}
+
+std::optional<std::string> shape_script_unreadable(const std::filesystem::path& script) {
+    if (::access(script.c_str(), R_OK) != 0) {
+        return std::strerror(errno);
+    }
+    struct stat status {};
+    if (::stat(script.c_str(), &status) == 0 && static_cast<std::uintmax_t>(status.st_size) > largest_script_bytes) {
+        return "larger than the " + std::to_string(largest_script_bytes) + " bytes it may take";
+    }
+    return std::nullopt;
 }
 
 }  // namespace qvx::model::cad

@@ -67,7 +67,8 @@ Renderer make_renderer() {
     return renderer;
 }
 
-// The shape script a bar's picture was looked for in, as a bar with nothing to draw tells it.
+// The shape script a bar's picture was looked for in, as a bar with nothing to draw tells it, with the reason where
+// it stands but cannot be read.
 std::string shape_script_told(const Renderer& renderer, const Rebar& bar) {
     const std::string code = bar.shape_code.has_value() ? *bar.shape_code : std::string();
     const auto script = qvx::model::cad::script_path(renderer.code_folder, "shapes", code);
@@ -75,7 +76,13 @@ std::string shape_script_told(const Renderer& renderer, const Rebar& bar) {
         return "no shape script can be named for the shape code \"" + code + "\"";
     std::ostringstream told;
     std::error_code error;
-    told << (fs::is_regular_file(*script, error) ? "shape script " : "no shape script ") << *script;
+    if (!fs::is_regular_file(*script, error)) {
+        told << "no shape script " << *script;
+    } else if (const auto reason = qvx::model::cad::shape_script_unreadable(*script)) {
+        told << "shape script " << *script << " cannot be read: " << *reason;
+    } else {
+        told << "shape script " << *script;
+    }
     return told.str();
 }
 

@@ -300,6 +300,24 @@ def check_missing_shape_scripts(folder):
         assert result.returncode == 1 and told in result.stderr, (name, result.stderr)
         assert "Nothing to draw" not in result.stderr, result.stderr
         assert not os.path.exists(os.path.join(out, "rebar-report.html"))
+    # A script that stands there but cannot be read leaves its bars with nothing to draw, and their line says why.
+    shutil.copy2(os.path.join(os.path.dirname(TOOL), "data", "cad", "schedule", "codes", "iso", "shapes", "12.lua"),
+                 shapes)
+    with open(script, "w") as oversized:
+        oversized.write("-" * (16 * 2 ** 20 + 1))
+    unreadable = {script: "larger than the 16777216 bytes it may take"}
+    if os.geteuid() != 0:
+        locked = os.path.join(shapes, "26.lua")
+        with open(locked, "w") as out_of_reach:
+            out_of_reach.write("-- a script")
+        os.chmod(locked, 0)
+        unreadable[locked] = "Permission denied"
+    result = subprocess.run([copy, "generate,images", "-d", os.path.join(folder, "unreadable")], capture_output=True,
+                            text=True, encoding="latin-1", env=environment, timeout=120)
+    assert result.returncode == 0, result.stderr
+    for name, reason in unreadable.items():
+        assert '(shape script "%s" cannot be read: %s); no picture.' % (name, reason) in result.stderr, result.stderr
+    assert '(shape script "%s")' % os.path.join(shapes, "12.lua") not in result.stderr, result.stderr
 
 
 def main():

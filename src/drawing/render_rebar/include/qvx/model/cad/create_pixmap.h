@@ -4,6 +4,8 @@
 // is exactly "jpg" or "jpeg", else PNG on a transparent background. They may be called from several
 // threads at once; without a display they paint on Qt's offscreen platform.
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,10 @@ namespace qvx::model::cad {
 std::string create_pixmap(const ::quorvex::model::cad::Rebar& bar, const std::string& code_folder,
                           const ::quorvex::model::cad::CreateImageOptions& options,
                           const ::qvx::units::FormatOptionsCollection& formats);
+
+/// Why the shape script `script`, which stands as a regular file, cannot be read to draw a picture
+/// ("Permission denied", "larger than the 16777216 bytes it may take"); nothing where it can.
+std::optional<std::string> shape_script_unreadable(const std::filesystem::path& script);
 
 /// A 400 x 400 picture of the sheet with the placed pieces, each labelled with its name in its lower corner.
 /// Reads `dpi`, `image_format` and `show_coordinate_system` of the options. Empty when the sheet or a piece
