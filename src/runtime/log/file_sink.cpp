@@ -246,8 +246,10 @@ void LineStartingFileBackend::open_next_file_where_due(std::size_t record_size) 
         return;
     OwnRotation& rotation = *own_rotation_;
     const bool open = open_stream_ != nullptr;
+    // Asked at every record, the first included: the predicate counts the days from the first time it is asked.
+    const bool past_midnight = rotation.at_midnight();
     const bool due =
-        !rotation.started || rotation.at_midnight() ||
+        !rotation.started || past_midnight ||
         (open && static_cast<std::uintmax_t>(std::max<std::streamoff>(open_stream_->tellp(), 0)) + record_size >=
                      rotation.size);
     if (!due)

@@ -47,6 +47,7 @@ using ::testing::SizeIs;
 using ::testing::StartsWith;
 
 const fs::path child_program = QVX_LOG_CHILD;
+const fs::path child_at_midnight_program = QVX_LOG_CHILD_AT_MIDNIGHT;
 const std::string child_log_name = "qvx.log.child_x64.log";
 
 std::string read_file(const fs::path& file) {
@@ -612,6 +613,41 @@ TEST_F(LogTest, ANamedPipeAtARotatingNameIsNotRotatedAfterItsReaderWent) {
 
 // A named pipe put in the place of a rotating log's file is met where the log opens its name again, at the rotation
 // size: the run does not wait there for a reader. Without one the records are lost; with one they reach it.
+// The run logs once before midnight by its own clock, then, once told, twice after it: a rotating log of a chosen name
+// opens that name again at midnight, the first midnight of the run included, and never waits there for a reader.
+TEST_F(LogTest, ARotatingLogOfAChosenNameIsOpenedAgainAtTheFirstMidnightWithoutWaitingAtAPipe) {
+    for (const bool pipe : {false, true}) {
+        SCOPED_TRACE(pipe ? "a pipe without a reader in its place" : "a new file in its place");
+        const fs::path file = temp_folder() / (pipe ? "midnight-pipe.log" : "midnight.log");
+        const fs::path go = folder_ / (pipe ? "go-pipe" : "go-file");
+        auto child = qvx::os::Process::start(
+            {child_at_midnight_program.string(), file.filename().string(), go.string()},
+            {.environment = {{"TEMP", temp_folder().string()}, {"TZ", "UTC"}}});
+        {
+            const qvx::testing::Waiting waiting("the record before midnight");
+            while (read_file(file).find("before midnight") == std::string::npos)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        const fs::path before = file.string() + ".before";
+        fs::rename(file, before);
+        if (pipe)
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        else
+            std::ofstream{file};
+        std::ofstream{go};
+        {
+            const qvx::testing::Waiting waiting("the run past midnight");
+            EXPECT_EQ(child.wait(), 0);
+        }
+        EXPECT_THAT(read_file(before), testing::Not(testing::HasSubstr("after midnight")));
+        if (!pipe) {
+            const std::string after = read_file(file);
+            EXPECT_THAT(after, testing::HasSubstr(" | after midnight\n"));
+            EXPECT_THAT(after, testing::HasSubstr(" | after midnight again\n"));
+        }
+    }
+}
+
 TEST_F(LogTest, APipeInThePlaceOfARotatingLogsFileIsWrittenWithoutWaitingForAReader) {
     for (const bool read : {false, true}) {
         SCOPED_TRACE(read ? "a pipe with a reader" : "a pipe without a reader");
