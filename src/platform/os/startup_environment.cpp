@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace qvx::os::detail {
 namespace {
@@ -20,7 +21,18 @@ std::vector<std::string> current_environment() {
 
 [[gnu::constructor]] void take_startup_environment() { startup_environment(); }
 
-// The "name=value" pieces of a GLIBC_TUNABLES text; a piece without "=" names no value and is passed over.
+// The values of the variable `name` in the start environment, each entry where it stands.
+std::vector<std::string> startup_values(std::string_view name) {
+    const std::string key = std::string(name) + "=";
+    std::vector<std::string> values;
+    for (const std::string& entry : startup_environment()) {
+        if (entry.starts_with(key))
+            values.push_back(entry.substr(key.size()));
+    }
+    return values;
+}
+
+// The pieces of a GLIBC_TUNABLES text ("name=value:name=value"), as they stand between the ":".
 std::vector<std::string_view> tunable_pieces(std::string_view text) {
     std::vector<std::string_view> pieces;
     while (!text.empty()) {
@@ -31,27 +43,17 @@ std::vector<std::string_view> tunable_pieces(std::string_view text) {
     return pieces;
 }
 
+// A piece that names the tunable without "=" gives it no value and is passed over.
 std::optional<std::string> last_tunable_value(std::string_view tunable) {
     const std::string key = std::string(tunable) + "=";
     std::optional<std::string> value;
-    for (const std::string& entry : startup_environment()) {
-        if (!entry.starts_with("GLIBC_TUNABLES="))
-            continue;
-        for (const std::string_view piece : tunable_pieces(std::string_view(entry).substr(entry.find('=') + 1))) {
+    for (const std::string& tunables : startup_values("GLIBC_TUNABLES")) {
+        for (const std::string_view piece : tunable_pieces(tunables)) {
             if (piece.starts_with(key))
                 value = std::string(piece.substr(key.size()));
         }
     }
     return value;
-}
-
-std::optional<std::string> first_variable(std::string_view name) {
-    const std::string key = std::string(name) + "=";
-    const auto& entries = startup_environment();
-    const auto first = std::ranges::find_if(entries, [&key](const std::string& entry) { return entry.starts_with(key); });
-    if (first == entries.end())
-        return std::nullopt;
-    return first->substr(key.size());
 }
 
 // The value of `digit` in `base`, nothing where it is none of that base's digits.
@@ -76,19 +78,19 @@ const std::vector<std::string>& startup_environment() {
 }
 
 std::optional<std::string> startup_variable(std::string_view name) {
-    const std::string key = std::string(name) + "=";
-    std::optional<std::string> value;
-    for (const std::string& entry : startup_environment()) {
-        if (entry.starts_with(key))
-            value = entry.substr(key.size());
-    }
-    return value;
+    auto values = startup_values(name);
+    if (values.empty())
+        return std::nullopt;
+    return std::move(values.back());
 }
 
 std::optional<std::string> startup_tunable(std::string_view tunable, std::string_view alias) {
     if (auto value = last_tunable_value(tunable))
         return value;
-    return first_variable(alias);
+    auto values = startup_values(alias);
+    if (values.empty())
+        return std::nullopt;
+    return std::move(values.front());
 }
 
 std::uint64_t loader_number(std::string_view text) {
@@ -111,7 +113,8 @@ std::uint64_t loader_number(std::string_view text) {
         const auto value = digit_value(digit, base);
         if (!value)
             break;
-        // The loader stops short of the top of the range, a digit early.
+        // The loader's own test of the range, stricter than the exact one by up to a digit: a number that comes
+        // that close to the top counts as all bits.
         if (number >= (all_bits - *value) / base)
             return all_bits;
         number = number * base + *value;
