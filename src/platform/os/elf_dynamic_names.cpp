@@ -20,6 +20,55 @@ std::optional<std::uint64_t> file_offset_of(const std::vector<Elf64_Phdr>& segme
     return std::nullopt;
 }
 
+// The program headers that `header` tells of, where the file holds them all.
+std::optional<std::vector<Elf64_Phdr>> program_headers(ElfFile& file, const Elf64_Ehdr& header) {
+    std::vector<Elf64_Phdr> segments;
+    for (std::uint64_t at = 0; at < header.e_phnum; ++at) {
+        const auto segment = file.read<Elf64_Phdr>(header.e_phoff + at * sizeof(Elf64_Phdr));
+        if (!segment)
+            return std::nullopt;
+        segments.push_back(*segment);
+    }
+    return segments;
+}
+
+// Where the dynamic string table stands in the file and how long it is, as the dynamic entries tell.
+struct StringTable {
+    std::optional<std::uint64_t> offset;
+    std::uint64_t size = 0;
+};
+
+// Takes the dynamic entries of `segment` into `names` and `strings`, up to the first DT_NULL or the end of what the
+// file holds.
+void read_dynamic_entries(ElfFile& file, const std::vector<Elf64_Phdr>& segments, const Elf64_Phdr& segment,
+                          DynamicNames& names, StringTable& strings) {
+    const std::uint64_t entries = std::min(segment.p_filesz / sizeof(Elf64_Dyn), most_dynamic_entries);
+    for (std::uint64_t at = 0; at < entries; ++at) {
+        const auto entry = file.read<Elf64_Dyn>(segment.p_offset + at * sizeof(Elf64_Dyn));
+        if (!entry || entry->d_tag == DT_NULL)
+            return;
+        switch (entry->d_tag) {
+            case DT_NEEDED:
+                names.needed.push_back(entry->d_un.d_val);
+                break;
+            case DT_RPATH:
+                names.rpath = entry->d_un.d_val;
+                break;
+            case DT_RUNPATH:
+                names.runpath = entry->d_un.d_val;
+                break;
+            case DT_STRTAB:
+                strings.offset = file_offset_of(segments, entry->d_un.d_ptr);
+                break;
+            case DT_STRSZ:
+                strings.size = entry->d_un.d_val;
+                break;
+            default:
+                break;
+        }
+    }
+}
+
 }  // namespace
 
 ElfFile::ElfFile(const std::filesystem::path& path) : file_(path, std::ios::binary) {
@@ -63,48 +112,18 @@ std::optional<DynamicNames> dynamic_names(const std::filesystem::path& library) 
     const auto header = file.read<Elf64_Ehdr>(0);
     if (!header || !is_elf64_library_header(*header))
         return std::nullopt;
-    std::vector<Elf64_Phdr> segments;
-    for (std::uint64_t at = 0; at < header->e_phnum; ++at) {
-        const auto segment = file.read<Elf64_Phdr>(header->e_phoff + at * sizeof(Elf64_Phdr));
-        if (!segment)
-            return std::nullopt;
-        segments.push_back(*segment);
-    }
-    DynamicNames names;
-    std::optional<std::uint64_t> strings_at;
-    std::uint64_t strings_size = 0;
-    for (const Elf64_Phdr& segment : segments) {
-        if (segment.p_type != PT_DYNAMIC)
-            continue;
-        const std::uint64_t entries = std::min(segment.p_filesz / sizeof(Elf64_Dyn), most_dynamic_entries);
-        for (std::uint64_t at = 0; at < entries; ++at) {
-            const auto entry = file.read<Elf64_Dyn>(segment.p_offset + at * sizeof(Elf64_Dyn));
-            if (!entry || entry->d_tag == DT_NULL)
-                break;
-            switch (entry->d_tag) {
-                case DT_NEEDED:
-                    names.needed.push_back(entry->d_un.d_val);
-                    break;
-                case DT_RPATH:
-                    names.rpath = entry->d_un.d_val;
-                    break;
-                case DT_RUNPATH:
-                    names.runpath = entry->d_un.d_val;
-                    break;
-                case DT_STRTAB:
-                    strings_at = file_offset_of(segments, entry->d_un.d_ptr);
-                    break;
-                case DT_STRSZ:
-                    strings_size = entry->d_un.d_val;
-                    break;
-                default:
-                    break;
-            }
-        }
-    }
-    if (!strings_at)
+    const auto segments = program_headers(file, *header);
+    if (!segments)
         return std::nullopt;
-    auto strings = file.read_text(*strings_at, strings_size);
+    DynamicNames names;
+    StringTable table;
+    for (const Elf64_Phdr& segment : *segments) {
+        if (segment.p_type == PT_DYNAMIC)
+            read_dynamic_entries(file, *segments, segment, names, table);
+    }
+    if (!table.offset)
+        return std::nullopt;
+    auto strings = file.read_text(*table.offset, table.size);
     if (!strings)
         return std::nullopt;
     names.strings = std::move(*strings);
