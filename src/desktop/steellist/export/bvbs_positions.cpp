@@ -47,6 +47,8 @@ constexpr int unsentPositionText = 285;
 constexpr int noLegToBendText = 286;
 constexpr int notDrawnText = 298;
 constexpr int legInsideBendText = 299;
+constexpr int noLengthText = 146;
+constexpr int variantOfNoLengthText = 147;
 
 /// Tells the user, with text `text`, that a record field sends `value` otherwise than it reads: characters outside
 /// Latin-1 as "?", so that the marks "Ω1" and "Ψ1" both reach the machine as "?1", and an "@" as a blank. Each mark is
@@ -103,6 +105,8 @@ void CKoltDoc::WriteBvbsRecord(const SM_POS& position, const kolt::BendingGeomet
         qvx_t_userDialogs().message(koltMessage(shortArcChordsText, position.mark), QVX_T_UserDialogs::Ok);
     if (records.beyondFields)
         qvx_t_userDialogs().message(koltMessage(beyondFieldsText, position.mark), QVX_T_UserDialogs::Ok);
+    if (records.noLength)
+        qvx_t_userDialogs().message(koltMessage(noLengthText, position.mark), QVX_T_UserDialogs::Ok);
     if (records.restInOneBar)
         qvx_t_userDialogs().message(koltMessage(restInOneBarText, position.mark), QVX_T_UserDialogs::Ok);
     if (records.variantsNotTheRest) {
@@ -131,6 +135,7 @@ void CKoltDoc::WriteBvbsRecord(const SM_POS& position, const kolt::BendingGeomet
         {records.variantsNotAsDrawn, variantNotAsDrawnText},
         {records.variantsNotDrawnWith, variantNotDrawnWithText},
         {records.variantsWithShortChords, variantShortChordsText},
+        {records.variantsOfNoLength, variantOfNoLengthText},
     };
     for (const auto& [variants, text] : namedVariants) {
         for (const int variant : variants)

@@ -92,6 +92,13 @@ int lengthMillimetres(const RecordSource& source) {
     return bvbsMillimetres(source.length());
 }
 
+/// The length that the record's "l" field sends, in millimetres.
+int headerLengthMillimetres(const RecordSource& source) {
+    // A flat mesh's length stands nowhere else in its record; every other length must agree with its legs.
+    const bool flatMesh = source.input.position.kind == meshKind && source.input.shape == nullptr;
+    return flatMesh ? typedMillimetres(source.length()) : lengthMillimetres(source);
+}
+
 void writeHeader(RecordText& record, const RecordSource& source, const BvbsListTexts& texts) {
     const SM_POS& position = source.input.position;
     record.begin_block('H');
@@ -102,9 +109,7 @@ void writeHeader(RecordText& record, const RecordSource& source, const BvbsListT
         record.text_field('p', latin1Text(position.mark + QStringLiteral(".%1").arg(source.number)).toStdString());
     else
         optionalText(record, 'p', position.mark);
-    // A flat mesh's length stands nowhere else in its record; every other length must agree with its legs.
-    const bool flatMesh = position.kind == meshKind && source.input.shape == nullptr;
-    record.amount_field('l', flatMesh ? typedMillimetres(source.length()) : lengthMillimetres(source));
+    record.amount_field('l', headerLengthMillimetres(source));
     record.amount_field('n', source.count());
     record.weight_field('e', roundedHalfUp(recordWeight(source), 3), 3);
     if (position.kind != meshKind) {
@@ -193,6 +198,7 @@ enum class Unbendable {
     notDrawn,        ///< a shape that has no picture, which has no legs to send
     legInsideBend,   ///< a leg beside an arc shorter than the arc's radius
     beyondFields,    ///< a length or leg longer than a field holds
+    noLength,        ///< a length of 0 mm, which leaves nothing to cut
 };
 
 /// Whether `input` is the one bar of running metres that a difference list left, whose shape bends legs of the length
@@ -563,6 +569,9 @@ std::variant<QByteArray, Unbendable> recordLine(const RecordSource& source, cons
     const BvbsPosition& input = source.input;
     RecordText record(recordKind(input.position, input.shape).toStdString());
     try {
+        // A bar of no length is none, though its shape may give legs of metres: it went as "l0@e0.000".
+        if (headerLengthMillimetres(source) == 0)
+            return Unbendable::noLength;
         // The length a difference list leaves a bar in running metres overflows its field as a spiral's legs do.
         writeHeader(record, source, texts);
         if (input.shape != nullptr) {
@@ -657,6 +666,8 @@ BvbsRecordSet BvbsRecords(const BvbsPosition& input, const BvbsListTexts& texts)
             records.legsInsideBend.push_back(0);
         else if (std::get<Unbendable>(line) == Unbendable::beyondFields)
             records.beyondFields = true;
+        else if (std::get<Unbendable>(line) == Unbendable::noLength)
+            records.noLength = true;
         else
             records.unbendable = true;
         return records;
@@ -697,6 +708,8 @@ BvbsRecordSet BvbsRecords(const BvbsPosition& input, const BvbsListTexts& texts)
             records.legsInsideBend.push_back(i);
         else if (std::get<Unbendable>(line) == Unbendable::beyondFields)
             records.beyondFields = true;
+        else if (std::get<Unbendable>(line) == Unbendable::noLength)
+            records.variantsOfNoLength.push_back(i);
         else
             records.unbendableVariants.push_back(i);
     }

@@ -75,6 +75,11 @@ struct BvbsRecordSet {
     /// The records, 0 for the single one of a position without variants and else the variants from 1, whose bend on
     /// a radius or half circle is larger than a leg beside it: the leg would end inside the arc, so they have no record.
     std::vector<int> legsInsideBend;
+    /// Whether the position has no record because the list gives it a length of 0 mm, which leaves a machine nothing
+    /// to cut, whatever legs its shape gives.
+    bool noLength = false;
+    /// The variants, from 1, that have no record because they give a length of 0 mm.
+    std::vector<int> variantsOfNoLength;
     /// Whether the position, or a variant of it, has no record because its length or a leg is longer than a field
     /// holds, as the running metres a difference list leaves, or an arc of many turns on a small radius, may be.
     bool beyondFields = false;

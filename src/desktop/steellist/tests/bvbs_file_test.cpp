@@ -338,6 +338,45 @@ TEST_F(BvbsFile, SendsNoVariantWithALegOfNegativeLength) {
     }
 }
 
+// A bar or a variant of no length leaves a machine nothing to cut, whatever legs its shape gives: it went to the
+// machine as "l0@n1@e0.000" with legs of metres. It is named and has no record; the position's other variants and
+// the bar beside it keep theirs.
+TEST_F(BvbsFile, NamesABarOrVariantOfNoLengthAndSendsNoRecordOfIt) {
+    const struct {
+        const char* position;
+        const char* message;
+        const char* kept;
+    } cases[] = {
+        {"P 8 2 12 0\nBGFM A3 - - 0.5 1.0 0.5\n", "Position 8: the list gives it a length of 0", nullptr},
+        {"P 8 2 12 0.0004\nBGFM A1 - - 3.0\n", "Position 8: the list gives it a length of 0", nullptr},
+        {"P 8 2 12 2\nBGFM A3 - - 0.5 1.0 0.5\nVAX 2\nVAXL 1 0 2.1\nVAXL 1 2.0 1.0\n",
+         "Position 8: its variant 1 gives a length of 0", "@p8.2@l2000@n1@"},
+        {"P 8 2 12 2\nBGFM A3 - - 0.5 1.0 0.5\nVAX 2\nVAXL 1 2.0 1.0\nVAXL 1 0.0004 1.0\n",
+         "Position 8: its variant 2 gives a length of 0", "@p8.1@l2000@n1@"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        dialogs.messages.clear();
+        const QByteArray file =
+            recordsOf(QString::fromLatin1(c.position) + QStringLiteral("P 9 2 12 2\n%1\n").arg(uShape.shape));
+        EXPECT_FALSE(file.contains("@l0@")) << file.toStdString();
+        EXPECT_TRUE(file.contains(QByteArray("@p9@l2000@n2@e1.776@d12@gBST 500 SA@s48@v@") + uShape.geometry))
+            << file.toStdString();
+        if (c.kept != nullptr)
+            EXPECT_TRUE(file.contains(c.kept)) << file.toStdString();
+        else
+            EXPECT_FALSE(file.contains("@p8")) << file.toStdString();
+        const QStringList named = dialogs.messages.filter(QStringLiteral("Position 8"));
+        ASSERT_EQ(named.size(), 1) << dialogs.messages.join("|").toStdString();
+        EXPECT_TRUE(named[0].startsWith(QLatin1String(c.message))) << named[0].toStdString();
+        EXPECT_TRUE(named[0].endsWith(QLatin1String("which no machine can cut; the BVBS file has no record of "
+                                                    "the variant.")) ||
+                    named[0].endsWith(QLatin1String("which no machine can cut; the BVBS file has no record of it.")))
+            << named[0].toStdString();
+        EXPECT_EQ(readBack(), c.kept != nullptr ? "2 records, 0 shapes rebuilt" : "1 records, 0 shapes rebuilt");
+    }
+}
+
 // A position's variants are bent as its picture is, and the picture is drawn from the first variant's values: where
 // these give a leg below zero, the other variants were sent bent as another bar, without a word: five legs that the
 // shape line bends 90, 90, 90 and 90 degrees went as "l400@w-90@l600@w-90@l1500@w90@l600@w90@l400@w0@", a bend on a
