@@ -746,6 +746,24 @@ TEST_F(SteelListHost, NamesTheTextsOfAMessageWithTheirControlCharactersAsBlanks)
             .toStdString());
 }
 
+// The messages that put a list's text or a path behind their own words showed its control characters as they stood:
+// a difference list "gone" SOH ".klt" and a mesh type Q ESC "999". They show as blanks, as in every other message.
+TEST_F(SteelListHost, NamesTheTextsAndPathsBehindAMessageWithTheirControlCharactersAsBlanks) {
+    const QString differing = list("differing.klt", QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\n"
+                                                                   "DIFF gone\u0001.klt\nP 1 2 12 3\nBGFM A1 - - 3\n"));
+    const QString mesh =
+        list("mesh.klt", QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nM M1 2 Q\u001B999 2.30 5.00\n"));
+    const QStringList messages = run("-kolt:26 " + catalogue, {differing, mesh}).split('\n').filter("message: ");
+    EXPECT_TRUE(messages.contains("message: File not found: " + folder.filePath("gone .klt")))
+        << messages.join('\n').toStdString();
+    EXPECT_TRUE(messages.contains("message: mesh type not found or weight of mesh not positive:Q 999"))
+        << messages.join('\n').toStdString();
+    for (const QString& message : messages) {
+        for (const QChar control : {QChar(0x01), QChar(0x1B)})
+            EXPECT_FALSE(message.contains(control)) << message.toStdString();
+    }
+}
+
 // The drawing's blocks are inserted on the layer "EinfügeLayer/InsertLayer" of the module's settings, which was
 // never taken: its key was looked for as Latin-1 letters, and every insertion stood on layer "0". A layer named with
 // characters that no drawing's name holds is written with "_" in their place, as the other layers are.

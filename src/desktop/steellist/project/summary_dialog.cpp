@@ -402,7 +402,7 @@ bool CSummendatei::ReadSummaryFile(const QString& path) {
     const std::optional<std::vector<kolt::SummaryRecord>> records = kolt::readSummaryRecords(path);
     // What the dialog shows stays where the file is no summary: emptied, it would be written on OK.
     if (!records) {
-        showMessage(koltString(errorText) + " " + koltString(openingText) + ": " + path);
+        showMessage(koltString(errorText) + " " + koltString(openingText) + ": " + kolt::controlsAsBlanks(path));
         return false;
     }
     summaryTree_->clear();
@@ -449,8 +449,8 @@ void CSummendatei::OnOK() {
     summaryPath_->setText(m_strPath);
     // What the file held never reached the dialog, so writing it would lose it.
     if (unreadable_) {
-        showMessage(koltString(problemsText) + ": " + m_strPath + ", " + koltString(errorText) + ": " +
-                    unreadableKept);
+        showMessage(koltString(problemsText) + ": " + kolt::controlsAsBlanks(m_strPath) + ", " +
+                    koltString(errorText) + ": " + unreadableKept);
         return;
     }
     kolt::SummaryContent content{title_->text(), number_->text(), client_->text(), {}};
@@ -468,7 +468,8 @@ void CSummendatei::OnOK() {
     }
     const QString failure = kolt::writeSummaryFile(writtenFile_.isEmpty() ? m_strPath : writtenFile_, content);
     if (!failure.isEmpty()) {
-        showMessage(koltString(problemsText) + ": " + m_strPath + ", " + koltString(errorText) + ": " + failure);
+        showMessage(koltString(problemsText) + ": " + kolt::controlsAsBlanks(m_strPath) + ", " + koltString(errorText) +
+                    ": " + kolt::controlsAsBlanks(failure));
         return;
     }
     accept();

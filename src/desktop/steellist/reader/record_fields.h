@@ -31,9 +31,10 @@ inline QString withoutTrailingBlanks(QString text) {
     return text;
 }
 
-/// Shows string `number` of the module's texts with `tail` behind it.
+/// Shows string `number` of the module's texts with `tail` behind it. The tail names a list's texts and paths, so its
+/// control characters are blanks, as they are in every message that names a text (`koltMessage`).
 inline void showMessage(int number, const QString& tail = QString()) {
-    qvx_t_userDialogs().message(koltString(number) + tail, QVX_T_UserDialogs::Ok);
+    qvx_t_userDialogs().message(koltString(number) + controlsAsBlanks(tail), QVX_T_UserDialogs::Ok);
 }
 
 /// Text limits of the records.
