@@ -654,6 +654,23 @@ TEST_F(SteelListHost, NamesEveryWordOfAListsLinesCutAtANul) {
     EXPECT_EQ(output.split('\n').filter("NUL").join('\n').toStdString(), expected.join('\n').toStdString());
 }
 
+// The program and echo lines were read up to a NUL without a word, and an echo's value not at all: "ECHO BVBS JA" NUL
+// "x" wrote no bending file. Their words are named as every other line's are, and read up to the NUL.
+TEST_F(SteelListHost, NamesTheWordsOfTheProgramAndEchoLinesCutAtANul) {
+    const QString path = list("echo.klt", "PROG " + withNul("KOLT", "x") + "\nKLT-FILE-FORMAT 33.1-1\nECHO BVBS " +
+                                              withNul("JA", "x") + "\nECHO " + withNul("BG", "FM") +
+                                              " NEIN\nP 1 2 12 3\nBGFM A1 - - 3\n");
+    const QString output = run("-kolt:26 " + catalogue, {path});
+    const QString message = QStringLiteral(
+        "message: Line %1: its word \"%2\" goes on past a NUL character, which ends "
+        "it; it is read as \"%2\", and what follows the NUL is left out.");
+    EXPECT_EQ(output.split('\n').filter("NUL").join('\n').toStdString(),
+              QStringList({message.arg("1", "KOLT"), message.arg("3", "JA"), message.arg("4", "BG")})
+                  .join('\n')
+                  .toStdString());
+    expectRecords("echo.abs", {"@p1@l3000@n2@"});
+}
+
 // The drawing of the bending list writes its texts in the Windows code page, which the marks "A" with a combining
 // acute and "Å" with the angstrom sign were written past as "A?1" and "?7", where the bending file sends "Á1" and "Å7".
 // They are written as the letters they compose to.

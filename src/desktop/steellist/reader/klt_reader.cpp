@@ -154,6 +154,7 @@ bool KltReader::readLine(const QString& line) {
 }
 
 bool KltReader::program(QString& fields) {
+    kolt::nameWordsCutAtNul(fields, lines_->lineNumber());
     if (token(fields).toUpper() != QLatin1String("KOLT")) {
         refuseAsNoSteelList();
         return false;
@@ -294,8 +295,10 @@ bool KltReader::hookAngle(QString& fields) {
 }
 
 bool KltReader::echo(QString& fields) {
+    kolt::nameWordsCutAtNul(fields, lines_->lineNumber());
     const QString item = token(fields).toUpper();
-    const QString value = withoutTrailingBlanks(fields).toUpper();
+    // The value is the rest of the line, which ends at a NUL as each word does.
+    const QString value = withoutTrailingBlanks(fields.section(QChar(0), 0, 0)).toUpper();
     const bool yes = value == QLatin1String("JA");
     const bool no = value == QLatin1String("NEIN");
     if (item == QLatin1String("BVBS") && yes) {
