@@ -398,12 +398,14 @@ void QVX_CKoltTab::errorOut(ErrorMessage message, const QString& file, const QSt
     QString text = QStringLiteral("Failed");
     if (message >= MeshFormat && message <= MissingEntry) {
         text = koltString(firstString + message);
-        // Each "%s" is looked for after the text put in before, which may hold one itself.
+        // Each "%s" is looked for after the text put in before, which may hold one itself. A path's control
+        // characters are blanks, as in every message that names a text.
         int from = 0;
-        for (const QString& value : {file, name}) {
+        for (const QString& named : {file, name}) {
             const int at = text.indexOf(QLatin1String("%s"), from);
             if (at < 0)
                 break;
+            const QString value = kolt::controlsAsBlanks(named);
             text.replace(at, 2, value);
             from = at + static_cast<int>(value.size());
         }

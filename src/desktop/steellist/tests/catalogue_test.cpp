@@ -288,13 +288,20 @@ TEST_F(Catalogue, SaysWhenItHasNoVersion) {
     EXPECT_TRUE(other.m_BarTypes.empty());
 }
 
+// A folder's "%s" is no place for the section's name, and its control characters show as blanks.
 TEST_F(Catalogue, NamesTheFileAndTheEntryInItsMessages) {
-    QDir(folder.path()).mkdir("50%s");
-    const QString norm = write("50%s/NORM.INI", catalogue("Version=1\n[REINFORCEMENT]\n"));
-    QVX_CKoltTab::setIniFileNames(norm, QString());
-    QVX_CKoltTab::instance();
-    ASSERT_FALSE(dialogs.messages.isEmpty());
-    EXPECT_EQ(dialogs.messages.front(), "In file '" + norm + "' the section 'BarTypes' is missing.");
+    for (const QString& name : {QStringLiteral("50%s"), QStringLiteral("a\u0001b\u001Bc")}) {
+        SCOPED_TRACE(name.toStdString());
+        dialogs.messages.clear();
+        QDir(folder.path()).mkdir(name);
+        const QString norm = write(name + "/NORM.INI", catalogue("Version=1\n[REINFORCEMENT]\n"));
+        QVX_CKoltTab::setIniFileNames(norm, QString());
+        QVX_CKoltTab::instance();
+        ASSERT_FALSE(dialogs.messages.isEmpty());
+        EXPECT_EQ(dialogs.messages.front(),
+                  "In file '" + kolt::controlsAsBlanks(norm) + "' the section 'BarTypes' is missing.");
+        EXPECT_FALSE(dialogs.messages.front().contains(QChar(0x01)));
+    }
 }
 
 TEST_F(Catalogue, ChoosesTheNormAndItsFallback) {
