@@ -60,7 +60,7 @@ bool CKoltDoc::LoadCatalogueTables() {
     const QVX_CKoltTab& catalogue = *QVX_CKoltTab::instance();
     // The lists then weigh every bar at almost nothing, so the user learns why.
     if (catalogue.getVersion() < 0)
-        qvx_t_userDialogs().message(koltString(catalogueWithoutVersion) + ": " + QVX_CKoltTab::iniName(),
+        qvx_t_userDialogs().message(koltString(catalogueWithoutVersion) + ": " + kolt::controlsAsBlanks(QVX_CKoltTab::iniName()),
                                     QVX_T_UserDialogs::Ok);
     LoadMeshTypes(catalogue);
     LoadBarTypes(catalogue);

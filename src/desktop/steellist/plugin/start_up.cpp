@@ -257,7 +257,7 @@ QString settingsHome() {
         return QString::fromStdString(qvx::os::settings_folder().string());
     } catch (const std::exception& error) {
         qvx_t_userDialogs().message(koltString(settingsFolderText) + QStringLiteral(": ") +
-                                        QString::fromLocal8Bit(error.what()),
+                                        kolt::controlsAsBlanks(QString::fromLocal8Bit(error.what())),
                                     QVX_T_UserDialogs::Ok);
         const QString temporary = koltTempFolder();
         return temporary.isEmpty() ? runSettingsFolder() : temporary;
@@ -288,7 +288,7 @@ QString localDataFolder(const QString& releaseText) {
     // would outlive the run.
     if (!QDir().mkpath(folder))
         qvx_t_userDialogs().message(
-            koltString(settingsFolderText) + QStringLiteral(": ") + folder,
+            koltString(settingsFolderText) + QStringLiteral(": ") + kolt::controlsAsBlanks(folder),
             QVX_T_UserDialogs::Ok);
     trace(QStringLiteral("Local AppData: "), folder);
     return folder + QLatin1Char('/');

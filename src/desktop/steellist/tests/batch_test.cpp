@@ -195,6 +195,11 @@ TEST_F(BatchRuns, APatternOfOtherFilesOrOfNothingOpensNothing) {
     const QString none = folder.filePath("*.none");
     EXPECT_FALSE(processCommandLine(none, none));
     EXPECT_EQ(dialogs.messages, QStringList{"Path : \"" + none + "\" not found"});
+    // A pattern's control characters are named as blanks.
+    dialogs.messages.clear();
+    const QString controls = folder.filePath("*\u0001\u001B.none");
+    EXPECT_FALSE(processCommandLine(controls, controls));
+    EXPECT_EQ(dialogs.messages, QStringList{"Path : \"" + folder.filePath("*  .none") + "\" not found"});
     EXPECT_EQ(files(), QStringList({"a.klt", "notes.txt"}));
 }
 

@@ -281,10 +281,15 @@ TEST_F(Catalogue, IsReadAgainWhenAnotherProjectNamesOtherFiles) {
 
 TEST_F(Catalogue, SaysWhenItHasNoVersion) {
     CKoltDoc other;
-    QVX_CKoltTab::setIniFileNames(write("NOVERSION.INI", catalogue("[REINFORCEMENT]\nBarTypes=9\n")), QString());
+    QDir(folder.path()).mkdir("a\u0001b");
+    const QString path = write("a\u0001b/NOVERSION.INI", catalogue("[REINFORCEMENT]\nBarTypes=9\n"));
+    QVX_CKoltTab::setIniFileNames(path, QString());
     EXPECT_TRUE(other.LoadCatalogueTables());
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].startsWith("The catalogue names no version")) << dialogs.messages[0].toStdString();
+    // Its path's control characters show as blanks.
+    EXPECT_TRUE(dialogs.messages[0].endsWith(": " + kolt::controlsAsBlanks(path))) << dialogs.messages[0].toStdString();
+    EXPECT_FALSE(dialogs.messages[0].contains(QChar(0x01)));
     EXPECT_TRUE(other.m_BarTypes.empty());
 }
 
