@@ -657,9 +657,9 @@ TEST_F(SteelListHost, NamesEveryWordOfAListsLinesCutAtANul) {
 // The program and echo lines were read up to a NUL without a word, and an echo's value not at all: "ECHO BVBS JA" NUL
 // "x" wrote no bending file. Their words are named as every other line's are, and read up to the NUL.
 TEST_F(SteelListHost, NamesTheWordsOfTheProgramAndEchoLinesCutAtANul) {
-    const QString path = list("echo.klt", "PROG " + withNul("KOLT", "x") + "\nKLT-FILE-FORMAT 33.1-1\nECHO BVBS " +
-                                              withNul("JA", "x") + "\nECHO " + withNul("BG", "FM") +
-                                              " NEIN\nP 1 2 12 3\nBGFM A1 - - 3\n");
+    const QString path =
+        list("echo.klt", "PROG " + withNul("KOLT", "x") + "\nKLT-FILE-FORMAT 33.1-1\nECHO BVBS " + withNul("JA", "x") +
+                             "\nECHO " + withNul("BG", "FM") + " NEIN\nP 1 2 12 3\nBGFM A1 - - 3\n");
     const QString output = run("-kolt:26 " + catalogue, {path});
     const QString message = QStringLiteral(
         "message: Line %1: its word \"%2\" goes on past a NUL character, which ends "

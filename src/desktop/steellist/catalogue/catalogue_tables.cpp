@@ -60,8 +60,9 @@ bool CKoltDoc::LoadCatalogueTables() {
     const QVX_CKoltTab& catalogue = *QVX_CKoltTab::instance();
     // The lists then weigh every bar at almost nothing, so the user learns why.
     if (catalogue.getVersion() < 0)
-        qvx_t_userDialogs().message(koltString(catalogueWithoutVersion) + ": " + kolt::controlsAsBlanks(QVX_CKoltTab::iniName()),
-                                    QVX_T_UserDialogs::Ok);
+        qvx_t_userDialogs().message(
+            koltString(catalogueWithoutVersion) + ": " + kolt::controlsAsBlanks(QVX_CKoltTab::iniName()),
+            QVX_T_UserDialogs::Ok);
     LoadMeshTypes(catalogue);
     LoadBarTypes(catalogue);
     LoadSpacerTypes(catalogue);

@@ -449,8 +449,8 @@ void CSummendatei::OnOK() {
     summaryPath_->setText(m_strPath);
     // What the file held never reached the dialog, so writing it would lose it.
     if (unreadable_) {
-        showMessage(koltString(problemsText) + ": " + kolt::controlsAsBlanks(m_strPath) + ", " +
-                    koltString(errorText) + ": " + unreadableKept);
+        showMessage(koltString(problemsText) + ": " + kolt::controlsAsBlanks(m_strPath) + ", " + koltString(errorText) +
+                    ": " + unreadableKept);
         return;
     }
     kolt::SummaryContent content{title_->text(), number_->text(), client_->text(), {}};

@@ -102,7 +102,8 @@ bool CBatch::OnInitDialog() {
     }
     if (!findMatches()) {
         qvx_t_userDialogs().message(
-            koltString(pathText) + " : \"" + kolt::controlsAsBlanks(m_strFile) + "\" " + koltString(notFoundText), QVX_T_UserDialogs::Ok);
+            koltString(pathText) + " : \"" + kolt::controlsAsBlanks(m_strFile) + "\" " + koltString(notFoundText),
+            QVX_T_UserDialogs::Ok);
         done(Rejected);
         return true;
     }

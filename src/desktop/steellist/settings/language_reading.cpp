@@ -57,7 +57,8 @@ void CKoltDoc::ReadLanguageIni() {
     // A run without a language file was told so as its language was chosen. Its lists, a project total too, are laid
     // out from the default widths, and no file is made of them.
     if (!m_strLanguageFile.isEmpty() && !iniFileExists(m_strLanguageFile))
-        qvx_t_userDialogs().message(koltString(234) + QStringLiteral(": ") + kolt::controlsAsBlanks(m_strLanguageFile), QVX_T_UserDialogs::Ok);
+        qvx_t_userDialogs().message(koltString(234) + QStringLiteral(": ") + kolt::controlsAsBlanks(m_strLanguageFile),
+                                    QVX_T_UserDialogs::Ok);
     if (!iniFileExists(m_strLanguageFile)) {
         buildColumnRecords(QString());
         return;
