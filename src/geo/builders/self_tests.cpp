@@ -257,6 +257,38 @@ void test_splines(int slot) {
     }
 }
 
+/// Samples of the line ahead of a station where no step was found, for the first one farther than a step.
+constexpr int samples_ahead = 100;
+
+/// The station a chord of `step` on from `s` (point `p`), asked of the search from `start`; none where its answer
+/// fails, does not lie on in the step's direction or, held at a bound, misses the chord by more than `tolerance`.
+std::optional<float> step_from(std::span<const int> descriptor, const Vec3f& p, float s, float step, float start,
+                               float tolerance) {
+    float next = start;
+    const int status = QDB_GEO_GAXDIST1(descriptor, Options{0}, p, std::abs(step), next);
+    const bool advanced = !is_failure(status) && (next - s) * step > 0;
+    const bool stepped =
+        advanced && (status == 0 || std::abs(distance(p, point_at(descriptor, next)) - std::abs(step)) <= tolerance);
+    return stepped ? std::optional(next) : std::nullopt;
+}
+
+/// The station a chord of `step` on from `s` (point `p`) towards `end`, or none where the line ends within a step. The
+/// search answers the station at the distance nearest its start, which on a line coming back about `p` may lie
+/// behind: then it is asked again from the first sample ahead that lies farther than a step.
+std::optional<float> next_step(std::span<const int> descriptor, const Vec3f& p, float s, float step, float end,
+                               float tolerance) {
+    if (const std::optional<float> next = step_from(descriptor, p, s, step, s + step, tolerance)) {
+        return next;
+    }
+    for (int k = 1; k <= samples_ahead; ++k) {
+        const float station = s + (end - s) * static_cast<float>(k) / samples_ahead;
+        if (distance(p, point_at(descriptor, station)) > std::abs(step) + tolerance) {
+            return step_from(descriptor, p, s, step, station, tolerance);
+        }
+    }
+    return std::nullopt;
+}
+
 /// Steps of a tenth of the length by chord distance, forward and back from the middle.
 void test_chord_steps(int slot) {
     constexpr int most_steps = 100;
@@ -267,35 +299,26 @@ void test_chord_steps(int slot) {
             line("ERROR: IN QDB_GEO_TEST_GAXDIST");
             return;
         }
+        const float tolerance = facts->length * 1e-4F;
         for (const float step : {facts->length / 10, -facts->length / 10}) {
+            const float end = step > 0 ? facts->end : facts->start;
             float s = (facts->start + facts->end) / 2;
             Vec3f p = point_at(descriptor, s);
             Out()("TEST: QDB_GEO_GAXDIST: STEPLENGTH=%13.5f", step).write();
             Out()("STARTPOINT OF SEGMENTS: %13.5f", s).vec(p).write();
             for (int k = 0; k < most_steps; ++k) {
-                float next = s + step;
-                const int status = QDB_GEO_GAXDIST1(descriptor, Options{0}, p, std::abs(step), next);
-                const float tolerance = facts->length * 1e-4F;
-                // A search held at a bound on the way may still answer the station a step on; where none is left, it
-                // answers one held at the end or a step back: the end is reached.
-                const bool advanced = !is_failure(status) && (next - s) * step > 0;
-                const bool stepped =
-                    advanced &&
-                    (status == 0 || std::abs(distance(p, point_at(descriptor, next)) - std::abs(step)) <= tolerance);
-                if (!stepped && !is_failure(status)) {
-                    next = step > 0 ? facts->end : facts->start;
-                }
-                const Vec3f q = point_at(descriptor, next);
+                const std::optional<float> next = next_step(descriptor, p, s, step, end, tolerance);
+                const Vec3f q = point_at(descriptor, next.value_or(end));
                 const float d = distance(p, q);
-                if (!stepped) {
-                    Out()("ENDPOINT REACHED: %13.5f", next).vec(q)(" %13.5f", d).write();
+                if (!next) {
+                    Out()("ENDPOINT REACHED: %13.5f", end).vec(q)(" %13.5f", d).write();
                     break;
                 }
-                Out()("INTERMEDIATE POINT: %13.5f", next).vec(q)(" %13.5f", d).write();
+                Out()("INTERMEDIATE POINT: %13.5f", *next).vec(q)(" %13.5f", d).write();
                 if (std::abs(d - std::abs(step)) > tolerance) {
                     Out()("ERROR: WRONG SEGMENT LENGTH: %13.5f .NE. %13.5f", step, d).write();
                 }
-                s = next;
+                s = *next;
                 p = q;
             }
         }

@@ -136,6 +136,52 @@ TEST_F(SelfTests, StepByChordLengthAlongANurbsAxisToItsEnds) {
     }
 }
 
+TEST_F(SelfTests, StepByChordLengthPastAPartOfTheLineThatComesBackWithinAStep) {
+    // Two cubic NURBS axes that wind back within a step of a point on them: the search from a step on answered the
+    // station at the distance behind, nearest its start, and the end was said to be reached though the line went on
+    // to 4.8 and 5.3 from the last point, more than a step. Each chord, taken from the printed points, is a step, and
+    // the end is reached only within a step of the last point.
+    const std::vector<double> knots{0, 0, 0, 0, 0.3, 0.6, 1, 1, 1, 1};
+    const std::vector<std::vector<double>> lines_of_points{
+        {-2.5353528799167524, 3.5953706522530577, 0, -7.5581126758254253, -8.1469761727588779, 0,
+         2.6590691604621135, -4.3823951638943797, 0, -4.5719303455646401, 7.8043637226990086, 0,
+         -5.9298239390243239, -4.1777947989404254, 0, 0.94459985334131247, 4.3258128457574792, 0},
+        {-9.2070780819806561, -8.0880329456972131, 0, 5.9778993844140658, -1.9522302342307505, 0,
+         3.6490390968363542, 0.038469812569843498, 0, -2.0564437689053534, 5.7163338563424482, 0,
+         9.0267228016885994, -4.8409079135632993, 0, 0.39763361424263799, 7.3620709719830231, 0}};
+    for (const std::vector<double>& points : lines_of_points) {
+        const LineHandle nurbs = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, 1000005);
+        ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*nurbs, line_type::nurbs, 3, PointList{points, 3}, knots), GeoStatus::ok);
+        ASSERT_EQ(QDB_GEO_WRITE_GLN(*nurbs), GeoStatus::ok);
+        const double tolerance = 1e-4 * (nurbs->smax - nurbs->smin) + 1e-4;
+        double step = 0;
+        std::array<double, 3> last{};
+        std::vector<double> ends;
+        for (const std::string& line : run(21)) {
+            SCOPED_TRACE(line);
+            std::array<double, 4> read{};
+            const std::size_t colon = line.find(':');
+            if (line.starts_with("TEST:")) {
+                step = std::stod(line.substr(line.find('=') + 1));
+                continue;
+            }
+            ASSERT_NE(colon, std::string::npos);
+            std::sscanf(line.c_str() + colon + 1, "%lf %lf %lf %lf", &read[0], &read[1], &read[2], &read[3]);
+            const double chord = std::hypot(read[1] - last[0], read[2] - last[1], read[3] - last[2]);
+            if (line.starts_with("INTERMEDIATE POINT:")) {
+                EXPECT_NEAR(chord, std::abs(step), tolerance);
+            } else if (line.starts_with("ENDPOINT REACHED:")) {
+                EXPECT_LE(chord, std::abs(step) + tolerance);
+                ends.push_back(read[0]);
+            }
+            last = {read[1], read[2], read[3]};
+        }
+        ASSERT_EQ(ends.size(), 6u);
+        EXPECT_NEAR(ends[4], nurbs->smax, 1e-3);
+        EXPECT_NEAR(ends[5], nurbs->smin, 1e-3);
+    }
+}
+
 TEST_F(SelfTests, GiveNoRadiusOnAStraight) {
     const auto lines = run(33);
     ASSERT_EQ(lines.size(), 1u + 2 * 31);
