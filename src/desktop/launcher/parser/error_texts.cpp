@@ -8,6 +8,8 @@
 
 #include "parser_state.h"
 
+using namespace qvx_t_parser;
+
 namespace {
 
 struct ErrorText {
@@ -44,6 +46,15 @@ constexpr ErrorText error_texts[] = {
     {24, "The module file cannot be written", "Die Moduldatei kann nicht geschrieben werden"},
 };
 
+// Error 4 where the file to include exists, by what it is.
+constexpr ErrorText unread_include_texts[] = {
+    {UnreadIncludeRecord::Folder, "The file to include is a folder", "Die einzufügende Datei ist ein Ordner"},
+    {UnreadIncludeRecord::NoRegularFile, "The file to include is no regular file",
+     "Die einzufügende Datei ist keine reguläre Datei"},
+    {UnreadIncludeRecord::Unreadable, "The file to include cannot be read",
+     "Die einzufügende Datei kann nicht gelesen werden"},
+};
+
 bool german_application() {
     return qobject_cast<QVX_QT_Application*>(QCoreApplication::instance()) &&
            QVX_QT_ApplicationInterface::getGeneralLanguage() != QVX_QT_LanguageEnglish;
@@ -57,6 +68,8 @@ QString QVX_T_Parser::getErrorMessage() const {
                                      [&](const ErrorText& each) { return each.code == code; });
     if (found == std::end(error_texts))
         found = std::begin(error_texts);
+    if (const auto* unread = code == QVX_T_IncludeMissing ? record_of<UnreadIncludeRecord>(d->error_line) : nullptr)
+        found = &unread_include_texts[unread->what];
     QString text = QString::fromUtf8(german_application() ? found->german : found->english);
     if (code == QVX_T_IncludeMissing || code == QVX_T_RecursiveInclude || code == QVX_T_JobCounterLocked ||
         code == QVX_T_JobCounterNotStored || code == QVX_T_InputTooLong || code == QVX_T_ModuleNotWritten)

@@ -175,6 +175,7 @@ class QVX_T_Parser::Pass {
                     std::uint32_t kind, const QString& name, const QString& given);
     void revertEndAfterInsertion();
     bool isOpenInclusion(const QString& name) const;
+    void noteUnreadInclude(QVX_T_Zeile* line, const QString& name);
     // The lines of the file `name` as read, read once a pass; null where it cannot be read.
     std::unique_ptr<QVX_T_Liste> readIncludedFile(const QString& name);
     QString includedFile(const QString& text, const QString& given) const;
@@ -442,11 +443,24 @@ QVX_T_Parser::Pass::Next QVX_T_Parser::Pass::include(QVX_T_Zeile* line, const QS
         makeOwner(line, Apply);
         return Next::Line;
     }
+    noteUnreadInclude(line, name);
     d_.error_detail = given;
     if (!in_program_)
         return stop(QVX_T_IncludeMissing, line);
     makeOwner(line, MissingInclude);
     return Next::Line;
+}
+
+// Keeps on an inclusion line whose file exists but was not read what it is, so that its error does not say that it
+// does not exist.
+void QVX_T_Parser::Pass::noteUnreadInclude(QVX_T_Zeile* line, const QString& name) {
+    const QFileInfo found(name);
+    if (!found.exists())
+        return;
+    const auto what = found.isDir()     ? UnreadIncludeRecord::Folder
+                      : !found.isFile() ? UnreadIncludeRecord::NoRegularFile
+                                        : UnreadIncludeRecord::Unreadable;
+    line->record = std::make_unique<UnreadIncludeRecord>(what);
 }
 
 std::unique_ptr<QVX_T_Liste> QVX_T_Parser::Pass::readIncludedFile(const QString& name) {
@@ -515,7 +529,7 @@ QVX_T_Parser::Pass::Next QVX_T_Parser::Pass::includeBlock(QVX_T_Zeile* line, QVX
     for (QVX_T_Zeile* body = block->definition->GetNext(); body && body != block->end; body = body->GetNext())
         copy->Append(copy->GetLast(), body->text());
     return insertList(line, std::move(copy), InclusionRecord::FromBlock, Inclusion, open_name, name) ? Next::Line
-                                                                                                    : Next::Stop;
+                                                                                                     : Next::Stop;
 }
 
 QVX_T_Parser::Pass::Next QVX_T_Parser::Pass::visitDirective(QVX_T_Zeile* line, const QString& text) {

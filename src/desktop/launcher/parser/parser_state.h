@@ -43,6 +43,13 @@ struct InclusionRecord : QVX_T_LineRecord {
     bool inserted = false;
 };
 
+/// An inclusion line naming a file that exists but was not read: what it is, for the error that tells of it.
+struct UnreadIncludeRecord : QVX_T_LineRecord {
+    enum What { Folder, NoRegularFile, Unreadable };
+    explicit UnreadIncludeRecord(What found) : what(found) {}
+    What what;
+};
+
 /// A parameter definition; no value for an #UNDEF.
 struct DefinitionRecord : QVX_T_LineRecord {
     QString name;

@@ -2,6 +2,7 @@
 #include <qvx/t/parser.h>
 #include <qvx/t/string.h>
 #include <qvx/t/text_list.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -193,7 +194,8 @@ TEST_F(ParsedInput, EndsInclusionsThatGrowBeyondAnyInput) {
     input += "+PROG P\n#INCLUDE B20\nEND\n";
     EXPECT_EQ(parseText(input), QVX_T_InputTooLong);
     EXPECT_TRUE(errorLineText().startsWith(QLatin1String("#INCLUDE B"))) << errorLineText().toStdString();
-    EXPECT_TRUE(parser_.getErrorMessage().contains(QLatin1String("too long"))) << parser_.getErrorMessage().toStdString();
+    EXPECT_TRUE(parser_.getErrorMessage().contains(QLatin1String("too long")))
+        << parser_.getErrorMessage().toStdString();
     EXPECT_LE(parser_.getLineCount(), 1'000'000 + 200);
 
     // Eighteen levels add 3 * 2^18 - 2 lines to the 86 of the input, within the bound, and are expanded whole.
@@ -243,6 +245,31 @@ TEST_F(ParsedInput, TriesAnUnreadableIncludedFileOncePerParse) {
     EXPECT_EQ(parser_.getLineCount(), 5 + 3 * 3);
     EXPECT_EQ(parser_.parseAllModuls(nullptr), 1);
     EXPECT_EQ(parser_.getErrorCode(), QVX_T_IncludeMissing);
+}
+
+// An included name that exists but is no file to read is told as what it is, at the parse outside a program and at
+// the generation inside one; one that is not there stays a missing file.
+TEST_F(ParsedInput, TellsWhatAnIncludedNameIsThatExistsButCannotBeRead) {
+    ASSERT_TRUE(QDir(folder_.path()).mkdir(QStringLiteral("folder.inc")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.inc")).constData(), 0600), 0);
+    const struct {
+        const char* name;
+        const char* told;
+    } cases[] = {
+        {"folder.inc", "The file to include is a folder <folder.inc>"},
+        {"pipe.inc", "The file to include is no regular file <pipe.inc>"},
+        {"gone.inc", "The file to include does not exist <gone.inc>"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const QByteArray include = QByteArray("#INCLUDE ") + each.name + "\n";
+        EXPECT_EQ(parseText(include + "+PROG P\nEND\n"), QVX_T_IncludeMissing);
+        EXPECT_EQ(parser_.getErrorMessage().toStdString(), each.told);
+        EXPECT_EQ(parseText("+PROG P\n" + include + "END\n"), 0);
+        EXPECT_EQ(parser_.parseAllModuls(nullptr), 1);
+        EXPECT_EQ(parser_.getErrorCode(), QVX_T_IncludeMissing);
+        EXPECT_EQ(parser_.getErrorMessage().toStdString(), each.told);
+    }
 }
 
 TEST_F(ParsedInput, KeepsOnlyTheActiveBranch) {
