@@ -49,7 +49,7 @@ SelectionSync::SelectionSync(QAbstractItemView& view, std::shared_ptr<SelectionM
     // Rows rebuilt while the change is announced (by a listener, say) take the view's selection with them, unseen
     // by its signals: the view shows none then.
     reset_connection_ =
-        QObject::connect(view_.model(), &QAbstractItemModel::modelReset, &view_, [this] { shown_keys_.clear(); });
+        QObject::connect(view_.model(), &QAbstractItemModel::modelReset, &view_, [this] { shown_keys_.emplace(); });
     view_connection_ = QObject::connect(
         view_.selectionModel(), &QItemSelectionModel::selectionChanged, &view_,
         [this](const QItemSelection& selected, const QItemSelection& deselected) {
@@ -91,6 +91,10 @@ std::set<ObjectKey> SelectionSync::view_keys() const {
 }
 
 void SelectionSync::view_to_manager(const QItemSelection& selected, const QItemSelection& deselected) {
+    // An update keeps the keys a listener changed within the announcement without telling yet: the view does not
+    // show them, so what it shows is then unknown.
+    const bool view_showed_keys =
+        view_changes_ == ViewChanges::Rebuild || !announcing_ || manager_->selected_keys == shown_keys_;
     if (view_changes_ == ViewChanges::Rebuild) {
         manager_->selected_keys = view_keys();
     } else {
@@ -99,7 +103,7 @@ void SelectionSync::view_to_manager(const QItemSelection& selected, const QItemS
     // A listener that fails, reading a property say, must not end the click or key that changed the selection.
     // A listener may change the view's selection from code meanwhile, which is announced within this one.
     const bool outermost = !std::exchange(announcing_, true);
-    shown_keys_ = manager_->selected_keys;
+    shown_keys_ = view_showed_keys ? std::make_optional(manager_->selected_keys) : std::nullopt;
     try {
         manager_->selection_changed();
     } catch (const std::exception& error) {
@@ -114,7 +118,7 @@ void SelectionSync::view_to_manager(const QItemSelection& selected, const QItemS
 void SelectionSync::end_announcement(bool outermost) {
     if (outermost) {
         announcing_ = false;
-        shown_keys_.clear();
+        shown_keys_.emplace();
     }
 }
 

@@ -144,6 +144,25 @@ TEST(NextGenTableView, ShowsTheSelectionThatListenersTookBackWhileAClickWasAnnou
     EXPECT_EQ(selected_rows(shown.table()), (std::set<int>{1}));
 }
 
+// A listener that answers a click by adding another object and removing the clicked one, then tells, has the object
+// it added shown, as the manager holds it.
+TEST(NextGenTableView, ShowsWhatAListenerAddedBeforeRemovingTheClickedObjectWhileAClickWasAnnounced) {
+    ShownTable shown({1, 2, 3, 4});
+    auto& selection = *shown.shared->selection;
+    bool answered = false;
+    selection.selection_changed.connect([&] {
+        if (answered || selection.selected_keys != keys({2}))
+            return;
+        answered = true;
+        selection.selected_keys.insert(ObjectKey(3));
+        shown.remove({ObjectKey(2)});
+        selection.selection_changed();
+    });
+    shown.click(1, 0);
+    EXPECT_EQ(selection.selected_keys, keys({3}));
+    EXPECT_EQ(selected_rows(shown.table()), (std::set<int>{1}));
+}
+
 TEST(NextGenTableView, FollowsTheManagerWhenTheFirstColumnIsFilteredOut) {
     ShownTable shown({1, 2, 3});
     shown.view->setColumnFilterFunction([](const std::string& name) { return name != "number"; });
