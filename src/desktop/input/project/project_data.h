@@ -35,6 +35,9 @@ struct QVX_H_ProjectFileData {
     /// Counts the changes of dialog pages' entries (added, removed or given a new value), so that a page handle
     /// knows when another handle changed the entries it keeps a list of.
     std::uint64_t entry_changes = 0;
+    /// Counts the dialog pages added, renamed or removed, so that a dialog handle knows when another handle changed
+    /// the pages it keeps a name index of.
+    std::uint64_t page_changes = 0;
     // The live objects by id. The maps do not own them: an expired entry is no object.
     std::map<int, std::weak_ptr<QVX_H_ProjectTaskData>> task_registry;
     std::map<int, std::weak_ptr<QVX_H_ProjectTaskGroupData>> group_registry;

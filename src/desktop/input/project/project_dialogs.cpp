@@ -78,10 +78,93 @@ void QVX_H_ProjectTask::deleteDialog(const QString& name) {
 struct QVX_H_ProjectDialog::Record {
     std::weak_ptr<QVX_H_ProjectFileData> file;
     QDomElement element;
+    /// The pages of each name, in document order: a program that reads or writes one page at a time looked for
+    /// each through the whole dialog, entries included. Made again where another handle changed the pages.
+    std::unordered_map<QString, std::vector<QDomElement>> pages_of_name;
+    bool stale = true;
+    std::uint64_t changes_seen = 0;  // the file's page changes when `pages_of_name` was last current
+
+    /// The file's count of page changes; 0 for a dialog of no live file.
+    std::uint64_t fileChanges() const {
+        const auto live = file.lock();
+        return live ? live->page_changes : 0;
+    }
+
+    /// Whether `page` is still one of this dialog's pages and named `name`: a page that another program nested in
+    /// an entry goes with the entry, which counts no page change.
+    bool holds(const QDomElement& page, const QString& name) const {
+        if (page.attribute(tag::name) != name)
+            return false;
+        for (QDomNode node = page.parentNode(); !node.isNull(); node = node.parentNode())
+            if (node == element)
+                return true;
+        return false;
+    }
+
+    /// The first page of that name, or a null element.
+    QDomElement first(const QString& name) {
+        if (stale || changes_seen != fileChanges())
+            refresh();
+        if (const QDomElement page = indexed(name); page.isNull() || holds(page, name))
+            return page;
+        refresh();
+        return indexed(name);
+    }
+
+    /// The first page of that name as the index has it.
+    QDomElement indexed(const QString& name) const {
+        const auto named = pages_of_name.find(name);
+        return named == pages_of_name.end() ? QDomElement() : named->second.front();
+    }
+
+    void refresh() {
+        pages_of_name.clear();
+        for (QDomElement& page : namedDescendants(element, tag::page, [](const QString&) { return true; }))
+            pages_of_name[page.attribute(tag::name)].push_back(std::move(page));
+        stale = false;
+        changes_seen = fileChanges();
+    }
+
+    /// Counts a change of the pages that this handle made; `shown` tells whether `pages_of_name` shows it.
+    void countChange(bool shown) {
+        const bool wasCurrent = !stale && changes_seen == fileChanges();
+        if (const auto live = file.lock())
+            changes_seen = ++live->page_changes;
+        stale = !(shown && wasCurrent);
+    }
+
+    /// A page appended to the dialog, the last in document order.
+    QDomElement added(QDomElement page) {
+        if (page.isNull())
+            return page;
+        const bool wasCurrent = !stale && changes_seen == fileChanges();
+        if (wasCurrent)
+            pages_of_name[page.attribute(tag::name)].push_back(page);
+        countChange(wasCurrent);
+        return page;
+    }
+
+    /// Takes the first page of that name out of the document and of the index.
+    void removeFirst(const QString& name) {
+        QDomElement page = first(name);
+        if (page.isNull())
+            return;
+        // Pages inside the removed one go with it.
+        const bool heldPages = !page.elementsByTagName(tag::page).isEmpty();
+        page.parentNode().removeChild(page);
+        std::vector<QDomElement>& named = pages_of_name[name];
+        named.erase(named.begin());
+        if (named.empty())
+            pages_of_name.erase(name);
+        countChange(!heldPages);
+    }
 };
 
 QVX_H_ProjectDialog::QVX_H_ProjectDialog(std::weak_ptr<QVX_H_ProjectFileData> file, QDomElement element)
-    : record_(std::make_shared<Record>(Record{std::move(file), std::move(element)})) {}
+    : record_(std::make_shared<Record>()) {
+    record_->file = std::move(file);
+    record_->element = std::move(element);
+}
 
 QString QVX_H_ProjectDialog::getName() const {
     return getAttribut(tag::name);
@@ -103,16 +186,17 @@ void QVX_H_ProjectDialog::setAttribut(const QString& name, const QString& value)
 QVX_H_ProjectDialogPage QVX_H_ProjectDialog::getDialogPage(const QString& name) const {
     if (!record_)
         return {};
-    QDomElement page = firstNamed(record_->element, tag::page, name);
+    QDomElement page = record_->first(name);
     if (page.isNull())
-        page = appendNamed(record_->element, tag::page, name, record_->file);
+        page = record_->added(appendNamed(record_->element, tag::page, name, record_->file));
     return QVX_H_ProjectDialogPage(record_->file, page);
 }
 
 QVX_H_ProjectDialogPage QVX_H_ProjectDialog::addDialogPage(const QString& name) const {
     if (!record_)
         return {};
-    return QVX_H_ProjectDialogPage(record_->file, appendNamed(record_->element, tag::page, name, record_->file));
+    return QVX_H_ProjectDialogPage(record_->file,
+                                   record_->added(appendNamed(record_->element, tag::page, name, record_->file)));
 }
 
 void QVX_H_ProjectDialog::getDialogPagesLike(const QString& prefix, std::vector<QVX_H_ProjectDialogPage>& pages) const {
@@ -127,8 +211,7 @@ void QVX_H_ProjectDialog::getDialogPagesLike(const QString& prefix, std::vector<
 void QVX_H_ProjectDialog::deletePage(const QString& name) {
     if (!record_)
         return;
-    if (QDomElement page = firstNamed(record_->element, tag::page, name); !page.isNull())
-        page.parentNode().removeChild(page);
+    record_->removeFirst(name);
 }
 
 void QVX_H_ProjectDialog::deletePages() {
@@ -140,8 +223,10 @@ void QVX_H_ProjectDialog::deletePagesLike(const QString& prefix) {
 }
 
 void QVX_H_ProjectDialog::deletePagesWhere(const std::function<bool(const QString& name)>& doomed) {
-    if (record_)
-        removeElements(namedDescendants(record_->element, tag::page, doomed));
+    if (!record_)
+        return;
+    removeElements(namedDescendants(record_->element, tag::page, doomed));
+    record_->countChange(false);
 }
 
 // Pages.
@@ -245,8 +330,12 @@ QString QVX_H_ProjectDialogPage::getAttribut(const QString& name) const {
 }
 
 void QVX_H_ProjectDialogPage::setAttribut(const QString& name, const QString& value) {
-    if (record_ && !record_->element.isNull())
-        record_->element.setAttribute(name, value);
+    if (!record_ || record_->element.isNull())
+        return;
+    record_->element.setAttribute(name, value);
+    // A new name moves the page in the dialogs' name indexes.
+    if (const auto live = record_->file.lock(); live && name == tag::name)
+        ++live->page_changes;
 }
 
 QString QVX_H_ProjectDialogPage::getEntry(const QString& name, const QString& default_value) const {

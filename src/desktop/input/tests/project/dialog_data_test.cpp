@@ -304,6 +304,93 @@ TEST(DialogData, DeletesTheEntriesAnotherProgramNestedInADeletedOne) {
     EXPECT_EQ(left, std::vector<QString>{"3"});
 }
 
+// A program that reads or writes one page at a time looked for each page through the whole dialog, entries
+// included: 16,000 pages read by name took 15 s.
+TEST(DialogData, FindsPagesByNameInTimeThatGrowsWithThem) {
+    const auto timed = [](int pages) {
+        Fixture fixture;
+        QVX_H_ProjectDialog dialog = fixture.task.getDialog("Main");
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < pages; ++i)
+            dialog.getDialogPage(QString::number(i)).setEntry("value", QString::number(i));
+        for (int i = pages - 1; i >= 0; --i)
+            EXPECT_EQ(dialog.getDialogPage(QString::number(i)).getEntry("value", ""), QString::number(i));
+        for (int i = 0; i < pages; i += 2)
+            dialog.deletePage(QString::number(i));
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::vector<QVX_H_ProjectDialogPage> left;
+        dialog.getDialogPagesLike("", left);
+        EXPECT_EQ(left.size(), std::size_t(pages / 2));
+        return seconds;
+    };
+    const double ratio = qvx::h::testing::medianTimeRatio([&] { return timed(4000); }, [&] { return timed(500); }, 3);
+    std::cout << "4,000 against 500 pages read and written by name: " << ratio << "\n";
+    EXPECT_LT(ratio, 24);
+}
+
+// Every handle of a dialog finds the first page of a name as the document holds it, whatever another handle of
+// the dialog or of a page added, renamed or deleted since its last look.
+TEST(DialogData, FindsTheFirstPageOfANameAfterAddsRenamesAndDeletesThroughOtherHandles) {
+    Fixture fixture;
+    QVX_H_ProjectDialog reader = fixture.task.getDialog("Main");
+    QVX_H_ProjectDialog writer = fixture.task.getDialog("Main");
+    const auto mark = [](QVX_H_ProjectDialogPage page, const char* id) { page.setAttribut("id", id); };
+    const auto idOf = [&reader](const char* name) { return reader.getDialogPage(name).getAttribut("id"); };
+    mark(writer.getDialogPage("a"), "1");
+    mark(writer.addDialogPage("b"), "2");
+    EXPECT_EQ(idOf("a"), "1");
+    EXPECT_EQ(idOf("b"), "2");
+
+    mark(writer.addDialogPage("a"), "3");
+    writer.getDialogPage("b").setAttribut("name", "a");
+    EXPECT_EQ(idOf("a"), "1") << "the first of three named so";
+    EXPECT_EQ(idOf("b"), "") << "renamed away, so made anew";
+    writer.deletePage("a");
+    EXPECT_EQ(idOf("a"), "2") << "the renamed one comes first now";
+    writer.deletePagesLike("a");
+    EXPECT_EQ(idOf("a"), "");
+    reader.getDialogPage("a").setAttribut("name", "c");
+    mark(writer.getDialogPage("c"), "4");
+    EXPECT_EQ(idOf("c"), "4");
+    writer.deletePages();
+    EXPECT_EQ(idOf("c"), "");
+
+    std::vector<QVX_H_ProjectDialogPage> pages;
+    reader.getDialogPagesLike("", pages);
+    std::vector<QString> names;
+    for (const QVX_H_ProjectDialogPage& page : pages)
+        names.push_back(page.getName());
+    EXPECT_EQ(names, std::vector<QString>{"c"}) << "made by the last look";
+
+    fixture.task.deleteDialog("Main");
+    QVX_H_ProjectDialog again = fixture.task.getDialog("Main");
+    EXPECT_EQ(again.getDialogPage("a").getAttribut("id"), "");
+}
+
+// A page another program put inside an entry goes with the entry.
+TEST(DialogData, ForgetsAPageNestedInADeletedEntry) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("nested-page.quorvex");
+    {
+        Fixture fixture;
+        QVX_H_ProjectDialogPage page = fixture.task.getDialog("Main").getDialogPage("General");
+        page.addEntry("outer", "1");
+        ASSERT_TRUE(fixture.project.saveAs(path));
+    }
+    QByteArray bytes = fileBytes(path);
+    ASSERT_TRUE(bytes.contains(">1</entry>"));
+    writeBytes(path, bytes.replace(">1</entry>", ">1<page name=\"inner\" id=\"7\"/></entry>"));
+    QVX_H_ProjectFile project(path, "Project Test", "1");
+    std::vector<QVX_H_ProjectTaskGroup> groups;
+    project.getGroups(groups);
+    std::vector<QVX_H_ProjectTask> tasks;
+    groups.at(0).getTasks(tasks);
+    QVX_H_ProjectDialog dialog = tasks.at(0).getDialog("Main");
+    EXPECT_EQ(dialog.getDialogPage("inner").getAttribut("id"), "7");
+    dialog.getDialogPage("General").deleteEntry("outer");
+    EXPECT_EQ(dialog.getDialogPage("inner").getAttribut("id"), "");
+}
+
 TEST(DialogData, AnswersUnassignedForNullHandles) {
     QVX_H_ProjectDialog dialog;
     QVX_H_ProjectDialogPage page;
