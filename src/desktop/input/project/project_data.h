@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "qvx/h/project_dialog.h"
 #include "qvx/h/tasks.h"
 
 struct QVX_H_ProjectTaskData;
@@ -38,6 +39,9 @@ struct QVX_H_ProjectFileData {
     /// Counts the dialog pages added, renamed or removed, so that a dialog handle knows when another handle changed
     /// the pages it keeps a name index of.
     std::uint64_t page_changes = 0;
+    /// Counts the dialogs renamed or removed, so that a task knows when a dialog it handed out may no longer be the
+    /// first of its name.
+    std::uint64_t dialog_changes = 0;
     // The live objects by id. The maps do not own them: an expired entry is no object.
     std::map<int, std::weak_ptr<QVX_H_ProjectTaskData>> task_registry;
     std::map<int, std::weak_ptr<QVX_H_ProjectTaskGroupData>> group_registry;
@@ -77,6 +81,14 @@ struct QVX_H_ProjectTaskData {
     QDomElement element;
     int id = 0;
     QVX_H_Task internal_id = 0;
+    /// A dialog handed out, with the file's dialog changes then.
+    struct HandedDialog {
+        QVX_H_ProjectDialog dialog;
+        std::uint64_t dialog_changes = 0;
+    };
+    /// The dialogs handed out by name, so that every handle of one shares its index of page names: a program that
+    /// asks for the dialog at each page it reads or writes otherwise looked through the whole task each time.
+    std::map<QString, HandedDialog> dialogs_handed;
 
     std::shared_ptr<QVX_H_ProjectFileData> liveFile() const { return file.lock(); }
     /// The object for a task element of `group`: the live one of its id, else a new one, registered; a group

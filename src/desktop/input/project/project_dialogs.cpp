@@ -37,6 +37,14 @@ QDomElement firstNamed(const QDomElement& parent, const QString& tag, const QStr
     return found.empty() ? QDomElement() : found.front();
 }
 
+/// Whether `node` lies inside `ancestor`.
+bool isWithin(const QDomNode& node, const QDomElement& ancestor) {
+    for (QDomNode parent = node.parentNode(); !parent.isNull(); parent = parent.parentNode())
+        if (parent == ancestor)
+            return true;
+    return false;
+}
+
 void removeElements(const std::vector<QDomElement>& elements) {
     for (auto element = elements.rbegin(); element != elements.rend(); ++element)
         element->parentNode().removeChild(*element);
@@ -54,24 +62,6 @@ QDomElement appendNamed(QDomElement parent, const QString& tag, const QString& n
 }
 
 }  // namespace
-
-// Tasks' dialogs.
-
-QVX_H_ProjectDialog QVX_H_ProjectTask::getDialog(const QString& name) const {
-    if (!d)
-        return {};
-    QDomElement dialog = firstNamed(d->element, tag::dlgdata, name);
-    if (dialog.isNull())
-        dialog = appendNamed(d->element, tag::dlgdata, name, d->file);
-    return QVX_H_ProjectDialog(d->file, dialog);
-}
-
-void QVX_H_ProjectTask::deleteDialog(const QString& name) {
-    if (!d)
-        return;
-    if (QDomElement dialog = firstNamed(d->element, tag::dlgdata, name); !dialog.isNull())
-        dialog.parentNode().removeChild(dialog);
-}
 
 // Dialogs.
 
@@ -93,12 +83,7 @@ struct QVX_H_ProjectDialog::Record {
     /// Whether `page` is still one of this dialog's pages and named `name`: a page that another program nested in
     /// an entry goes with the entry, which counts no page change.
     bool holds(const QDomElement& page, const QString& name) const {
-        if (page.attribute(tag::name) != name)
-            return false;
-        for (QDomNode node = page.parentNode(); !node.isNull(); node = node.parentNode())
-            if (node == element)
-                return true;
-        return false;
+        return page.attribute(tag::name) == name && isWithin(page, element);
     }
 
     /// The first page of that name, or a null element.
@@ -166,6 +151,40 @@ QVX_H_ProjectDialog::QVX_H_ProjectDialog(std::weak_ptr<QVX_H_ProjectFileData> fi
     record_->element = std::move(element);
 }
 
+// Tasks' dialogs.
+
+QVX_H_ProjectDialog QVX_H_ProjectTask::getDialog(const QString& name) const {
+    if (!d)
+        return {};
+    const auto live = d->liveFile();
+    const std::uint64_t changes = live ? live->dialog_changes : 0;
+    // One handed out is still the first of its name while no dialog was renamed or removed, unless it went with
+    // an entry that another program had put it in.
+    if (const auto handed = d->dialogs_handed.find(name); handed != d->dialogs_handed.end()) {
+        const QDomElement& element = handed->second.dialog.record_->element;
+        if (handed->second.dialog_changes == changes && element.attribute(tag::name) == name &&
+            isWithin(element, d->element))
+            return handed->second.dialog;
+    }
+    QDomElement dialog = firstNamed(d->element, tag::dlgdata, name);
+    if (dialog.isNull())
+        dialog = appendNamed(d->element, tag::dlgdata, name, d->file);
+    QVX_H_ProjectDialog made(d->file, dialog);
+    if (!dialog.isNull())
+        d->dialogs_handed[name] = {made, changes};
+    return made;
+}
+
+void QVX_H_ProjectTask::deleteDialog(const QString& name) {
+    if (!d)
+        return;
+    if (QDomElement dialog = firstNamed(d->element, tag::dlgdata, name); !dialog.isNull()) {
+        dialog.parentNode().removeChild(dialog);
+        if (const auto live = d->liveFile())
+            ++live->dialog_changes;
+    }
+}
+
 QString QVX_H_ProjectDialog::getName() const {
     return getAttribut(tag::name);
 }
@@ -179,8 +198,12 @@ QString QVX_H_ProjectDialog::getAttribut(const QString& name) const {
 }
 
 void QVX_H_ProjectDialog::setAttribut(const QString& name, const QString& value) {
-    if (record_ && !record_->element.isNull())
-        record_->element.setAttribute(name, value);
+    if (!record_ || record_->element.isNull())
+        return;
+    record_->element.setAttribute(name, value);
+    // A new name may make another dialog the first of the old one, or this the first of the new one.
+    if (const auto live = record_->file.lock(); live && name == tag::name)
+        ++live->dialog_changes;
 }
 
 QVX_H_ProjectDialogPage QVX_H_ProjectDialog::getDialogPage(const QString& name) const {

@@ -313,10 +313,12 @@ TEST(DialogData, FindsPagesByNameInTimeThatGrowsWithThem) {
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < pages; ++i)
             dialog.getDialogPage(QString::number(i)).setEntry("value", QString::number(i));
+        // As a program that asks the task for the dialog at each page.
         for (int i = pages - 1; i >= 0; --i)
-            EXPECT_EQ(dialog.getDialogPage(QString::number(i)).getEntry("value", ""), QString::number(i));
+            EXPECT_EQ(fixture.task.getDialog("Main").getDialogPage(QString::number(i)).getEntry("value", ""),
+                      QString::number(i));
         for (int i = 0; i < pages; i += 2)
-            dialog.deletePage(QString::number(i));
+            fixture.task.getDialog("Main").deletePage(QString::number(i));
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::vector<QVX_H_ProjectDialogPage> left;
         dialog.getDialogPagesLike("", left);
@@ -362,13 +364,21 @@ TEST(DialogData, FindsTheFirstPageOfANameAfterAddsRenamesAndDeletesThroughOtherH
         names.push_back(page.getName());
     EXPECT_EQ(names, std::vector<QString>{"c"}) << "made by the last look";
 
-    fixture.task.deleteDialog("Main");
-    QVX_H_ProjectDialog again = fixture.task.getDialog("Main");
-    EXPECT_EQ(again.getDialogPage("a").getAttribut("id"), "");
+    mark(reader.getDialogPage("d"), "5");
+    fixture.task.getDialog("Main").setName("Old");
+    EXPECT_EQ(fixture.task.getDialog("Main").getDialogPage("d").getAttribut("id"), "") << "a new dialog";
+    EXPECT_EQ(fixture.task.getDialog("Old").getDialogPage("d").getAttribut("id"), "5");
+    fixture.task.getDialog("Main").setName("Old");
+    EXPECT_EQ(fixture.task.getDialog("Old").getDialogPage("d").getAttribut("id"), "5") << "the first of two";
+    fixture.task.deleteDialog("Old");
+    EXPECT_EQ(fixture.task.getDialog("Old").getDialogPage("d").getAttribut("id"), "") << "the second, without it";
+    fixture.task.deleteDialog("Old");
+    fixture.task.deleteDialog("Old");
+    EXPECT_EQ(fixture.task.getDialog("Old").getDialogPage("d").getAttribut("id"), "");
 }
 
-// A page another program put inside an entry goes with the entry.
-TEST(DialogData, ForgetsAPageNestedInADeletedEntry) {
+// A page or dialog another program put inside an entry goes with the entry.
+TEST(DialogData, ForgetsAPageOrDialogNestedInADeletedEntry) {
     QTemporaryDir folder;
     const QString path = folder.filePath("nested-page.quorvex");
     {
@@ -379,7 +389,8 @@ TEST(DialogData, ForgetsAPageNestedInADeletedEntry) {
     }
     QByteArray bytes = fileBytes(path);
     ASSERT_TRUE(bytes.contains(">1</entry>"));
-    writeBytes(path, bytes.replace(">1</entry>", ">1<page name=\"inner\" id=\"7\"/></entry>"));
+    writeBytes(path,
+               bytes.replace(">1</entry>", ">1<page name=\"inner\" id=\"7\"/><dlgdata name=\"Inner\" id=\"9\"/></entry>"));
     QVX_H_ProjectFile project(path, "Project Test", "1");
     std::vector<QVX_H_ProjectTaskGroup> groups;
     project.getGroups(groups);
@@ -387,8 +398,10 @@ TEST(DialogData, ForgetsAPageNestedInADeletedEntry) {
     groups.at(0).getTasks(tasks);
     QVX_H_ProjectDialog dialog = tasks.at(0).getDialog("Main");
     EXPECT_EQ(dialog.getDialogPage("inner").getAttribut("id"), "7");
+    EXPECT_EQ(tasks.at(0).getDialog("Inner").getAttribut("id"), "9");
     dialog.getDialogPage("General").deleteEntry("outer");
     EXPECT_EQ(dialog.getDialogPage("inner").getAttribut("id"), "");
+    EXPECT_EQ(tasks.at(0).getDialog("Inner").getAttribut("id"), "");
 }
 
 TEST(DialogData, AnswersUnassignedForNullHandles) {
