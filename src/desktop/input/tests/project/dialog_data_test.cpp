@@ -389,8 +389,8 @@ TEST(DialogData, ForgetsAPageOrDialogNestedInADeletedEntry) {
     }
     QByteArray bytes = fileBytes(path);
     ASSERT_TRUE(bytes.contains(">1</entry>"));
-    writeBytes(path,
-               bytes.replace(">1</entry>", ">1<page name=\"inner\" id=\"7\"/><dlgdata name=\"Inner\" id=\"9\"/></entry>"));
+    writeBytes(path, bytes.replace(">1</entry>",
+                                   ">1<page name=\"inner\" id=\"7\"/><dlgdata name=\"Inner\" id=\"9\"/></entry>"));
     QVX_H_ProjectFile project(path, "Project Test", "1");
     std::vector<QVX_H_ProjectTaskGroup> groups;
     project.getGroups(groups);
