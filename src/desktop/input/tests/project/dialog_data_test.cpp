@@ -276,8 +276,8 @@ TEST(DialogData, DeletesTheEntriesOfOneNameOneByOneAsFastAsEntriesOfTheirOwnName
     EXPECT_LT(ratio, 4);
 }
 
-// Another program may nest entries inside an entry: deleting the outer one takes the inner ones with it.
-TEST(DialogData, DeletesTheEntriesAnotherProgramNestedInADeletedOne) {
+// Another program may nest entries, pages or dialogs inside an entry: deleting the outer one takes them with it.
+TEST(DialogData, ForgetsWhatAnotherProgramNestedInADeletedEntry) {
     QTemporaryDir folder;
     const QString path = folder.filePath("nested.quorvex");
     {
@@ -289,16 +289,23 @@ TEST(DialogData, DeletesTheEntriesAnotherProgramNestedInADeletedOne) {
     }
     QByteArray bytes = fileBytes(path);
     ASSERT_TRUE(bytes.contains(">1</entry>"));
-    writeBytes(path, bytes.replace(">1</entry>", ">1<entry name=\"inner\">2</entry></entry>"));
+    writeBytes(path, bytes.replace(">1</entry>",
+                                   ">1<entry name=\"inner\">2</entry><page name=\"inner\" id=\"7\"/>"
+                                   "<dlgdata name=\"Inner\" id=\"9\"/></entry>"));
     QVX_H_ProjectFile project(path, "Project Test", "1");
     std::vector<QVX_H_ProjectTaskGroup> groups;
     project.getGroups(groups);
     std::vector<QVX_H_ProjectTask> tasks;
     groups.at(0).getTasks(tasks);
-    QVX_H_ProjectDialogPage page = tasks.at(0).getDialog("Main").getDialogPage("General");
+    QVX_H_ProjectDialog dialog = tasks.at(0).getDialog("Main");
+    QVX_H_ProjectDialogPage page = dialog.getDialogPage("General");
     EXPECT_EQ(page.getEntry("inner", "gone"), "2");
+    EXPECT_EQ(dialog.getDialogPage("inner").getAttribut("id"), "7");
+    EXPECT_EQ(tasks.at(0).getDialog("Inner").getAttribut("id"), "9");
     page.deleteEntry("outer");
     EXPECT_EQ(page.getEntry("inner", "gone"), "gone");
+    EXPECT_EQ(dialog.getDialogPage("inner").getAttribut("id"), "");
+    EXPECT_EQ(tasks.at(0).getDialog("Inner").getAttribut("id"), "");
     std::vector<QString> left;
     page.getEntrysLike("", left);
     EXPECT_EQ(left, std::vector<QString>{"3"});
@@ -375,33 +382,6 @@ TEST(DialogData, FindsTheFirstPageOfANameAfterAddsRenamesAndDeletesThroughOtherH
     fixture.task.deleteDialog("Old");
     fixture.task.deleteDialog("Old");
     EXPECT_EQ(fixture.task.getDialog("Old").getDialogPage("d").getAttribut("id"), "");
-}
-
-// A page or dialog another program put inside an entry goes with the entry.
-TEST(DialogData, ForgetsAPageOrDialogNestedInADeletedEntry) {
-    QTemporaryDir folder;
-    const QString path = folder.filePath("nested-page.quorvex");
-    {
-        Fixture fixture;
-        QVX_H_ProjectDialogPage page = fixture.task.getDialog("Main").getDialogPage("General");
-        page.addEntry("outer", "1");
-        ASSERT_TRUE(fixture.project.saveAs(path));
-    }
-    QByteArray bytes = fileBytes(path);
-    ASSERT_TRUE(bytes.contains(">1</entry>"));
-    writeBytes(path, bytes.replace(">1</entry>",
-                                   ">1<page name=\"inner\" id=\"7\"/><dlgdata name=\"Inner\" id=\"9\"/></entry>"));
-    QVX_H_ProjectFile project(path, "Project Test", "1");
-    std::vector<QVX_H_ProjectTaskGroup> groups;
-    project.getGroups(groups);
-    std::vector<QVX_H_ProjectTask> tasks;
-    groups.at(0).getTasks(tasks);
-    QVX_H_ProjectDialog dialog = tasks.at(0).getDialog("Main");
-    EXPECT_EQ(dialog.getDialogPage("inner").getAttribut("id"), "7");
-    EXPECT_EQ(tasks.at(0).getDialog("Inner").getAttribut("id"), "9");
-    dialog.getDialogPage("General").deleteEntry("outer");
-    EXPECT_EQ(dialog.getDialogPage("inner").getAttribut("id"), "");
-    EXPECT_EQ(tasks.at(0).getDialog("Inner").getAttribut("id"), "");
 }
 
 TEST(DialogData, AnswersUnassignedForNullHandles) {
