@@ -126,8 +126,10 @@ Vector2d& Vector2d::normalize() {
     }
     return *this;
 }
+// Only a vector of no length has the zero vector as its unit vector; one whose length is no number keeps the
+// NaN, as `normalize` does, rather than passing for a direction parallel to every other.
 Vector2d Vector2d::normal() const {
-    return length() > zero_length ? unit_of(*this) : Vector2d{};
+    return length() <= zero_length ? Vector2d{} : unit_of(*this);
 }
 Vector2d& Vector2d::reverse() {
     return *this = reversed();

@@ -91,6 +91,24 @@ TEST(Vectors, HoldingAValueOfNoNumberAreParallelToNone) {
     }
 }
 
+TEST(Vectors, KeepAValueOfNoNumberInTheirUnitVector) {
+    // A plane vector whose length is no number was given the zero vector as its unit vector, a direction
+    // that stands at no angle from any and is parallel to all, while normalising it and the unit vector of
+    // a space vector kept the NaN.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const Vector2d& odd : {Vector2d(nan, 0), Vector2d(0, nan), Vector2d(INFINITY, nan), Vector2d(nan, nan)}) {
+        SCOPED_TRACE(testing::Message() << odd.x() << " " << odd.y());
+        const Vector2d unit = odd.normal();
+        EXPECT_TRUE(std::isnan(unit.length()));
+        EXPECT_FALSE(unit.isParallel(Vector2d(1, 0)));
+        EXPECT_FALSE(unit.isAntiParallel(Vector2d(-1, 0)));
+        Vector2d normalised = odd;
+        normalised.normalize();
+        EXPECT_TRUE(std::isnan(normalised.length()));
+    }
+    EXPECT_TRUE(std::isnan(Vector3d(nan, 0, 0).normal().length()));
+}
+
 TEST(Vectors, GiveTheScalarCrossProductTwiceIn2D) {
     const Vector2d c = Vector2d(1, 2).crossProduct(Vector2d(3, 4));
     EXPECT_EQ(c.x(), -2);

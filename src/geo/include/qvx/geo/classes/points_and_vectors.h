@@ -119,7 +119,7 @@ class Vector2d {
     double length() const;
     /// Scales the vector to unit length; a vector of length at most 1e-10 stays as it is.
     Vector2d& normalize();
-    /// The unit vector, or (0, 0) for a vector of length at most 1e-10.
+    /// The unit vector, or (0, 0) for a vector of length at most 1e-10; NaN for one whose length is NaN.
     Vector2d normal() const;
     Vector2d& reverse();
     Vector2d reversed() const;
