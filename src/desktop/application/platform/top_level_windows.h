@@ -10,10 +10,12 @@
 
 namespace qvx::qt::platform {
 
-/// A file by what it is, whatever names lead to it.
+/// A file by what it is, whatever names lead to it. Its birth time, in nanoseconds (0 where the file system keeps
+/// none), tells it from a later file given the inode number of a deleted one.
 struct FileIdentity {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
+    std::uint64_t born = 0;
 
     bool operator==(const FileIdentity&) const = default;
 };

@@ -33,9 +33,9 @@ pid_t process_of(xcb_ewmh_connection_t& ewmh, xcb_window_t window) {
                : 0;
 }
 
-// The device and inode of a window's shown file, each as two 32-bit halves, low first.
+// The device, inode and birth time of a window's shown file, each as two 32-bit halves, low first.
 constexpr char shown_file_property[] = "_QVX_SHOWN_FILE";
-constexpr int shown_file_values = 4;
+constexpr int shown_file_values = 6;
 
 // The shown file's path without links, as UTF-8.
 constexpr char shown_path_property[] = "_QVX_SHOWN_PATH";
@@ -60,7 +60,8 @@ std::optional<FileIdentity> shown_file_of(xcb_connection_t* connection, xcb_atom
         xcb_get_property_value_length(reply) == shown_file_values * 4) {
         std::array<std::uint32_t, shown_file_values> values{};
         std::memcpy(values.data(), xcb_get_property_value(reply), sizeof values);
-        file = FileIdentity{values[0] | (std::uint64_t{values[1]} << 32), values[2] | (std::uint64_t{values[3]} << 32)};
+        file = FileIdentity{values[0] | (std::uint64_t{values[1]} << 32), values[2] | (std::uint64_t{values[3]} << 32),
+                            values[4] | (std::uint64_t{values[5]} << 32)};
     }
     std::free(reply);
     return file;
@@ -101,7 +102,8 @@ void record_shown_file(std::uintptr_t native, const std::optional<FileIdentity>&
         if (file_atom != XCB_ATOM_NONE && file) {
             const std::array<std::uint32_t, shown_file_values> values{
                 static_cast<std::uint32_t>(file->device), static_cast<std::uint32_t>(file->device >> 32),
-                static_cast<std::uint32_t>(file->inode), static_cast<std::uint32_t>(file->inode >> 32)};
+                static_cast<std::uint32_t>(file->inode),  static_cast<std::uint32_t>(file->inode >> 32),
+                static_cast<std::uint32_t>(file->born),   static_cast<std::uint32_t>(file->born >> 32)};
             xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, file_atom, XCB_ATOM_CARDINAL, 32,
                                 shown_file_values, values.data());
         } else if (file_atom != XCB_ATOM_NONE) {

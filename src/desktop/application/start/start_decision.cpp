@@ -1,9 +1,11 @@
 // Whether a start of a desktop program goes on running, or hands over to an instance that runs already.
 
+#include <fcntl.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/command_line.h>
 #include <qvx/qt/file_names.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -41,12 +43,16 @@ bool reads_alike(const QVX_QT_CommandLine& sent) {
 }
 
 std::optional<qvx::qt::platform::FileIdentity> file_identity_of(const QString& path) {
-    struct stat status{};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0) {
+    struct statx status {};
+    if (path.isEmpty() ||
+        ::statx(AT_FDCWD, QFile::encodeName(path).constData(), 0, STATX_INO | STATX_BTIME, &status) != 0) {
         return std::nullopt;
     }
-    return qvx::qt::platform::FileIdentity{static_cast<std::uint64_t>(status.st_dev),
-                                           static_cast<std::uint64_t>(status.st_ino)};
+    const std::uint64_t born =
+        (status.stx_mask & STATX_BTIME) != 0
+            ? static_cast<std::uint64_t>(status.stx_btime.tv_sec) * 1'000'000'000u + status.stx_btime.tv_nsec
+            : 0;
+    return qvx::qt::platform::FileIdentity{makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino, born};
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <qvx/os/paths.h>
 #include <qvx/qt/single_application.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/locked_file.h"
@@ -521,7 +524,8 @@ TEST(SingleInstance, HandsADocumentNamedThroughALinkToTheWindowThatShowsIt) {
         SCOPED_TRACE(name.toStdString());
         Host again({"Beam Tool", name}, in_folder, environment);
         EXPECT_EQ(again.next_line(), "handed over");
-        EXPECT_EQ(window_manager.requests(std::chrono::milliseconds(300)).activated, std::vector<std::uint32_t>{window});
+        EXPECT_EQ(window_manager.requests(std::chrono::milliseconds(300)).activated,
+                  std::vector<std::uint32_t>{window});
     }
     Host copy({"Beam Tool", "copy.dat"}, in_folder, environment);
     EXPECT_TRUE(copy.next_line().startsWith("window:")) << "copy.dat is a file of its own";
@@ -549,7 +553,8 @@ TEST(SingleInstance, JudgesAWindowOpenedThroughALinkByTheFileItRead) {
         SCOPED_TRACE(name.toStdString());
         Host again({"Beam Tool", name}, in_folder, environment);
         EXPECT_EQ(again.next_line(), "handed over");
-        EXPECT_EQ(window_manager.requests(std::chrono::milliseconds(300)).activated, std::vector<std::uint32_t>{window});
+        EXPECT_EQ(window_manager.requests(std::chrono::milliseconds(300)).activated,
+                  std::vector<std::uint32_t>{window});
     };
 
     Host first({"Beam Tool", "alink.dat"}, in_folder, environment);
@@ -568,6 +573,42 @@ TEST(SingleInstance, JudgesAWindowOpenedThroughALinkByTheFileItRead) {
     std::ofstream((folder / "x" / "a.new").string()) << "a again\n";
     fs::rename(folder / "x" / "a.new", folder / "x" / "a.dat");
     hands_to("x/a.dat", first_window);
+}
+
+// A file made after the shown one was deleted may be given its inode number: a start of it is not the window's
+// document, and opens a window of its own, where it was handed to that window and never opened.
+TEST(SingleInstance, OpensANewFileGivenTheInodeOfADeletedShownOne) {
+    qvx::desktop_test::PrivateXServer server;
+    qvx::desktop_test::FakeWindowManager window_manager;
+    const QProcessEnvironment environment = per_document_hosts_on(server);
+    const fs::path folder = qvx::testing::fresh_folder("single_instance_inode_reused");
+    fs::create_directory(folder / "x");
+    fs::create_directory(folder / "y");
+    std::ofstream((folder / "x" / "a.dat").string()) << "a\n";
+    const QString in_folder = QString::fromStdString(folder.string());
+
+    Host first({"Beam Tool", "x/a.dat"}, in_folder, environment);
+    const std::uint32_t first_window = window_shown_by(first, window_manager);
+    ASSERT_NE(first_window, 0u);
+    struct stat shown {};
+    ASSERT_EQ(::stat((folder / "x" / "a.dat").c_str(), &shown), 0);
+    fs::remove(folder / "x" / "a.dat");
+    // The file system hands a freed inode out again soon, where it does so at all.
+    std::optional<fs::path> reused;
+    for (int attempt = 0; attempt < 50 && !reused; ++attempt) {
+        const fs::path made = folder / "y" / ("c" + std::to_string(attempt) + ".dat");
+        std::ofstream(made.string()) << "c\n";
+        struct stat status {};
+        ASSERT_EQ(::stat(made.c_str(), &status), 0);
+        if (status.st_ino == shown.st_ino && status.st_dev == shown.st_dev) {
+            reused = made;
+        }
+    }
+    if (!reused) {
+        GTEST_SKIP() << "this file system gave no new file the inode of the deleted one";
+    }
+    Host second({"Beam Tool", QString::fromStdString(reused->string())}, in_folder, environment);
+    EXPECT_NE(window_shown_by(second, window_manager), 0u) << "a new file is not the deleted one the window shows";
 }
 
 // With no runtime folder of its own and a home below which nothing can be made, a program cannot have its private

@@ -42,11 +42,11 @@ class QVX_QT_Application : public QtSingleApplication,
     static WId findWindow(const QString& programBaseName, const QString& filePath);
     /// findWindow, and the window found brought to the front.
     static WId findAndactivateWindow(const QString& programBaseName, const QString& filePath);
-    /// Records on the top-level window of `window` the file that `path` leads to now (its device and inode, and its
-    /// path without links), to be called where the window reads its document. findWindow then judges that window by
-    /// the file alone: a later start naming it under any name, or a file renamed into its place, is handed to it;
-    /// one naming another file that the window's path has come to lead to since is not. Without a file at `path` the
-    /// record is withdrawn and the title decides again.
+    /// Records on the top-level window of `window` the file that `path` leads to now (its device, inode and birth
+    /// time, and its path without links), to be called where the window reads its document. findWindow then judges
+    /// that window by the file alone: a later start naming it under any name, or a file renamed into its place, is
+    /// handed to it; one naming another file that the window's path has come to lead to since is not. Without a file at
+    /// `path` the record is withdrawn and the title decides again.
     static void setShownFile(QWidget* window, const QString& path);
 
     bool notify(QObject* receiver, QEvent* event) override;
