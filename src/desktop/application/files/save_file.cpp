@@ -63,8 +63,10 @@ bool leadsToAFolderName(const std::vector<Link>& links) {
 /// there, the name at the end of its links in the folder they lead to. Empty where that folder cannot be found.
 std::filesystem::path systemsFile(const std::filesystem::path& name, const std::vector<Link>& links) {
     const std::filesystem::path reached = links.empty() ? name : links.back().reached;
+    // A name without a folder before it is in the working folder.
+    const std::filesystem::path spelled = reached.parent_path().empty() ? "." : reached.parent_path();
     std::error_code failed;
-    const std::filesystem::path folder = std::filesystem::canonical(reached.parent_path(), failed);
+    const std::filesystem::path folder = std::filesystem::canonical(spelled, failed);
     return failed ? std::filesystem::path() : folder / reached.filename();
 }
 

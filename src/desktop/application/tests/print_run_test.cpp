@@ -474,6 +474,28 @@ TEST_F(PrintRun, ShowsAPrintedFileWhoseNameHoldsABackslashByThatName) {
     EXPECT_TRUE(contentsOf(pdf).startsWith("%PDF"));
 }
 
+// A name without a folder before it names a file of the working folder, as "./" before it does, also where it is
+// a link to another such name: the file was taken to be nowhere, and the print did not begin.
+TEST_F(PrintRun, PrintsIntoAndShowsAFileNamedWithoutItsFolder) {
+    printer().setCopyCount(1);
+    const QString folder = QFileInfo(folder_.path()).canonicalFilePath();
+    ASSERT_TRUE(QFile::link("linked.pdf", folder_.filePath("link.pdf")));
+    const QString working = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder));
+    for (const auto& [named, written] : {std::pair{"pages.pdf", "pages.pdf"}, {"./dotted.pdf", "dotted.pdf"},
+                                         {"link.pdf", "linked.pdf"}}) {
+        SCOPED_TRACE(named);
+        printer().setOutputFileName(named);
+        NumberedView view(1);
+        view.finish_answer = true;
+        const Shown shown = printedAndShown(view);
+        EXPECT_TRUE(shown.messages.isEmpty()) << shown.messages.join('|').toStdString();
+        EXPECT_EQ(shown.files, QStringList{folder + "/" + written});
+        EXPECT_TRUE(contentsOf(folder + "/" + written).startsWith("%PDF"));
+    }
+    QDir::setCurrent(working);
+}
+
 TEST_F(PrintRun, AnAbortedRunTellsTheViewAndLeavesAnRtfFileOfTheViewAlone) {
     const QString rtf = folder_.filePath("kept.rtf");
     writeFile(rtf, "earlier document");
