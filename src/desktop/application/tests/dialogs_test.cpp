@@ -416,6 +416,13 @@ TEST(FileNameCheck, TellsWhatIsWrongWithAName) {
     EXPECT_FALSE(QFileInfo::exists(folder + "/to be made.dat")) << "the probe is removed";
     QFile::remove(folder + "/link.dat");
 
+    // A name without its folder is one of the working folder, which takes new files.
+    const QString working = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder));
+    EXPECT_EQ(qvx_qt_fileNameOk("new.dat", QVX_QT_FileNameMustBeCreatable), 0);
+    EXPECT_FALSE(QFile::exists(folder + "/new.dat")) << "the probe is removed";
+    QDir::setCurrent(working);
+
     QString shown;
     const auto read_and_escape = [&shown](QMessageBox& box) {
         shown = box.windowTitle() + "|" + box.text();
