@@ -781,6 +781,40 @@ TEST_F(SteelListHost, NamesTheTextsAndPathsBehindAMessageWithTheirControlCharact
     }
 }
 
+// The language notices named the language and the language file of the module INI with their control characters as
+// they stood: a language "fr" SOH "en" ESC "ch" and a file "my" SOH "lang.ini". They show as blanks.
+TEST_F(SteelListHost, NamesTheLanguageAndLanguageFileOfItsSettingsWithTheirControlCharactersAsBlanks) {
+    const QString path = list("a.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 4 12 6.25\n");
+    run("-kolt:26 " + catalogue, {path});
+    const QString settings = folder.filePath("config/Quorvex/2026/Brenvik_26_x64/");
+    QFile ini(settings + "KOLT.INI");
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray written = ini.readAll();
+    ini.close();
+    const struct {
+        const char* file;
+        QString told;
+    } cases[] = {
+        {"my\x01lang.ini", "message: File not found: " + settings + "my lang.ini"},
+        {"", "message: fr en ch steht nicht in der Sprachtabelle, Texte werden aus " + settings + "Kolt.001 gelesen"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        QByteArray changed = written;
+        changed
+            .replace("currentLanguage=deutsch",
+                     "currentLanguage=fr\x01"
+                     "en\x1b"
+                     "ch")
+            .replace("currentLanguageFile=kolt.000", QByteArray("currentLanguageFile=") + c.file);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(changed);
+        ini.close();
+        const QStringList messages = run("-kolt:26 " + catalogue, {path}).split('\n').filter("message: ");
+        EXPECT_EQ(messages.join('\n').toStdString(), c.told.toStdString());
+    }
+}
+
 // The drawing's blocks are inserted on the layer "EinfügeLayer/InsertLayer" of the module's settings, which was
 // never taken: its key was looked for as Latin-1 letters, and every insertion stood on layer "0". A layer named with
 // characters that no drawing's name holds is written with "_" in their place, as the other layers are.

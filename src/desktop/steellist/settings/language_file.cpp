@@ -96,7 +96,7 @@ void CKoltDoc::ReadTextSection(const QString& section, std::vector<QString>& tex
             continue;
         }
         const QString message = section + QStringLiteral(": Text: ") + key + QStringLiteral(" in ") +
-                                m_strLanguageFile + QStringLiteral(" nicht vorhanden");
+                                kolt::controlsAsBlanks(m_strLanguageFile) + QStringLiteral(" nicht vorhanden");
         if (qvx_t_userDialogs().message(message, QVX_T_UserDialogs::OkCancel) == QVX_T_UserDialogs::Cancelled) {
             // Cancel asks the program to close, once the reading is done.
             if (QWidget* window = QVX_QT_Application::mainWindow())

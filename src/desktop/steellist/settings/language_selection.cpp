@@ -116,9 +116,10 @@ QString ownLanguageNotice(const QString& language, const QString& chosen, const 
         if (table->string(koltLanguageNameString) != language)
             return libraryOfAnotherLanguageNotice(library, language, fallback);
     } else if (!fileName(chosen).isEmpty() && !iniFileExists(chosen)) {
-        return koltString(kolt::fields::fileNotFound) + QStringLiteral(": ") + chosen;
+        return koltString(kolt::fields::fileNotFound) + QStringLiteral(": ") + kolt::controlsAsBlanks(chosen);
     }
-    return QStringLiteral("%1 steht nicht in der Sprachtabelle, Texte werden aus %2 gelesen").arg(language, own);
+    return QStringLiteral("%1 steht nicht in der Sprachtabelle, Texte werden aus %2 gelesen")
+        .arg(kolt::controlsAsBlanks(language), kolt::controlsAsBlanks(own));
 }
 
 }  // namespace

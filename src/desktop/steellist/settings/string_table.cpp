@@ -67,17 +67,21 @@ QString koltLibraryPath(int slot) {
     return QString::fromStdString(folder.string()) + QStringLiteral("/kolt.") + language + QStringLiteral(".txt");
 }
 
+// The notices name paths and the languages a module INI lists, whose control characters show as blanks, as in every
+// message that names a text.
+
 QString libraryMissingNotice(const QString& library, const QString& fallback) {
-    return QStringLiteral("%1 nicht gefunden, Sprachdatei wird ersatzweise aus %2 erzeugt").arg(library, fallback);
+    return QStringLiteral("%1 nicht gefunden, Sprachdatei wird ersatzweise aus %2 erzeugt")
+        .arg(kolt::controlsAsBlanks(library), kolt::controlsAsBlanks(fallback));
 }
 
 QString noLanguageTableNotice(const QString& library) {
-    return QStringLiteral("%1 nicht gefunden, die Liste wird ohne Texte gedruckt").arg(library);
+    return QStringLiteral("%1 nicht gefunden, die Liste wird ohne Texte gedruckt").arg(kolt::controlsAsBlanks(library));
 }
 
 QString libraryOfAnotherLanguageNotice(const QString& library, const QString& language, const QString& fallback) {
     return QStringLiteral("%1 gehört nicht zu %2, Sprachdatei wird ersatzweise aus %3 erzeugt")
-        .arg(library, language, fallback);
+        .arg(kolt::controlsAsBlanks(library), kolt::controlsAsBlanks(language), kolt::controlsAsBlanks(fallback));
 }
 
 std::shared_ptr<const KoltStringTable> moduleStringTable() {
