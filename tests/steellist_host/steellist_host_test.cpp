@@ -671,6 +671,25 @@ TEST_F(SteelListHost, NamesTheWordsOfTheProgramAndEchoLinesCutAtANul) {
     expectRecords("echo.abs", {"@p1@l3000@n2@"});
 }
 
+// The key of a line was read up to a NUL without a word: "ECHO" NUL "X" wrote the bending file and "P" NUL "Q" read a
+// bar, in the list and in its difference list, whose program line was read so too. They are named as every word is.
+TEST_F(SteelListHost, NamesTheKeysOfAListsLinesCutAtANul) {
+    list("alt.klt", "PROG KOLT" + withNul("", "x") + "\nKLT-FILE-FORMAT 33.1-1\n" + withNul("P", "Q") +
+                        " 1 1 12 3\nBGFM A1 - - 3\n");
+    const QString path = list("keys.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\n" + withNul("ECHO", "X") + " BVBS JA\n" +
+                                              withNul("P", "Q") + " 1 2 12 3\nBGFM A1 - - 3\nDIFF alt\n");
+    const QString output = run("-kolt:26 " + catalogue, {path});
+    const QString message = QStringLiteral(
+        "message: Line %1: its word \"%2\" goes on past a NUL character, which ends "
+        "it; it is read as \"%2\", and what follows the NUL is left out.");
+    EXPECT_EQ(
+        output.split('\n').filter("NUL").join('\n').toStdString(),
+        QStringList({message.arg("3", "ECHO"), message.arg("4", "P"), message.arg("1", "KOLT"), message.arg("3", "P")})
+            .join('\n')
+            .toStdString());
+    expectRecords("keys.abs", {"@p1@l3000@n1@"});
+}
+
 // The drawing of the bending list writes its texts in the Windows code page, which the marks "A" with a combining
 // acute and "Å" with the angstrom sign were written past as "A?1" and "?7", where the bending file sends "Á1" and "Å7".
 // They are written as the letters they compose to.

@@ -254,6 +254,7 @@ void DifferenceReader::readLine(const QString& line) {
     if (!programSeen_) {
         QString fields = line.toUpper();
         if (token(fields) != QLatin1String("PROG")) return;
+        kolt::nameWordsCutAtNul(line, current_.number);
         programSeen_ = token(fields) == QLatin1String("KOLT");
         otherProgram_ = !programSeen_;
         return;
@@ -266,6 +267,8 @@ void DifferenceReader::readLine(const QString& line) {
     QString fields = line;
     const auto found = byKey.find(token(fields).toUpper());
     if (found == byKey.end() || (found->second->needsShapes && !doc_.m_ShapesPresent)) return;
+    // A key that goes on past a NUL is read up to it, as every other word is.
+    kolt::fields::nameWordCutAtNul(line, 0, current_.number);
     (this->*found->second->handler)(fields);
 }
 

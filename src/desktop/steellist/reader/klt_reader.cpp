@@ -143,14 +143,27 @@ bool KltReader::read(kolt::LineReader lines) {
 bool KltReader::readLine(const QString& line) {
     QString fields = programSeen_ ? line : line.toUpper();
     const QString key = token(fields).toUpper();
-    if (!programSeen_) return key == QLatin1String("PROG") ? program(fields) : true;
+    if (!programSeen_) {
+        if (key != QLatin1String("PROG"))
+            return true;
+        nameKeyCutAtNul(line);
+        return program(fields);
+    }
     static const std::unordered_map<QString, Handler> handlers = [] {
         std::unordered_map<QString, Handler> byKey;
         for (const Record& record : records) byKey.emplace(QString::fromLatin1(record.key), record.handler);
         return byKey;
     }();
     const auto handler = handlers.find(key);
-    return handler == handlers.end() || (this->*handler->second)(fields);
+    if (handler == handlers.end())
+        return true;
+    nameKeyCutAtNul(line);
+    return (this->*handler->second)(fields);
+}
+
+void KltReader::nameKeyCutAtNul(const QString& line) const {
+    // "P" NUL "Q" is read as a bar line, as "ECHO" NUL "X" as an echo line, so the user is told what was read.
+    kolt::fields::nameWordCutAtNul(line, 0, lines_->lineNumber());
 }
 
 bool KltReader::program(QString& fields) {

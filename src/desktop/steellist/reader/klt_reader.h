@@ -36,6 +36,8 @@ class KltReader {
     static const Record records[];
 
     bool readLine(const QString& line);
+    /// Names the key of `line`, the current line, where it goes on past a NUL that cuts it.
+    void nameKeyCutAtNul(const QString& line) const;
     bool finish();
     void refuseAsNoSteelList();
 
