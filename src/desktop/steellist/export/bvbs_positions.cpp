@@ -49,6 +49,7 @@ constexpr int notDrawnText = 298;
 constexpr int legInsideBendText = 299;
 constexpr int noLengthText = 146;
 constexpr int variantOfNoLengthText = 147;
+constexpr int noWidthText = 148;
 
 /// Tells the user, with text `text`, that a record field sends `value` otherwise than it reads: characters outside
 /// Latin-1 as "?", so that the marks "Ω1" and "Ψ1" both reach the machine as "?1", and an "@" as a blank. Each mark is
@@ -107,6 +108,8 @@ void CKoltDoc::WriteBvbsRecord(const SM_POS& position, const kolt::BendingGeomet
         qvx_t_userDialogs().message(koltMessage(beyondFieldsText, position.mark), QVX_T_UserDialogs::Ok);
     if (records.noLength)
         qvx_t_userDialogs().message(koltMessage(noLengthText, position.mark), QVX_T_UserDialogs::Ok);
+    if (records.noWidth)
+        qvx_t_userDialogs().message(koltMessage(noWidthText, position.mark), QVX_T_UserDialogs::Ok);
     if (records.restInOneBar)
         qvx_t_userDialogs().message(koltMessage(restInOneBarText, position.mark), QVX_T_UserDialogs::Ok);
     if (records.variantsNotTheRest) {

@@ -644,6 +644,12 @@ BvbsRecordSet BvbsRecords(const BvbsPosition& input, const BvbsListTexts& texts)
     BvbsRecordSet records;
     if (position.variantCount < 0)
         return records;
+    // A mesh of no width is none, whatever its length: it went as "b0" with a weight of nothing.
+    const bool sendsPieces = position.variantCount > 0 || position.count != 0;
+    if (sendsPieces && position.kind == meshKind && typedMillimetres(position.width) == 0) {
+        records.noWidth = true;
+        return records;
+    }
     // A record of no pieces leaves a bending machine nothing to bend: a bar or a variant that a difference list has
     // taken down to none, or that its list gives none, is sent with no record.
     if (position.variantCount == 0) {

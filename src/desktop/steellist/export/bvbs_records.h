@@ -78,6 +78,9 @@ struct BvbsRecordSet {
     /// Whether the position has no record because the list gives it a length of 0 mm, which leaves a machine nothing
     /// to cut, whatever legs its shape gives.
     bool noLength = false;
+    /// Whether the mesh position has no record because the list gives it a width of 0 mm, which leaves a machine
+    /// nothing to cut, whatever its length.
+    bool noWidth = false;
     /// The variants, from 1, that have no record because they give a length of 0 mm.
     std::vector<int> variantsOfNoLength;
     /// Whether the position, or a variant of it, has no record because its length or a leg is longer than a field

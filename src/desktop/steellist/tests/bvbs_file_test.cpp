@@ -377,6 +377,23 @@ TEST_F(BvbsFile, NamesABarOrVariantOfNoLengthAndSendsNoRecordOfIt) {
     }
 }
 
+// A mesh of no width leaves a machine nothing to cut, flat or bent, whatever its length: it went as "b0" with a weight
+// of nothing. It is named and has no record; the mesh beside it keeps its own.
+TEST_F(BvbsFile, NamesAMeshOfNoWidthAndSendsNoRecordOfIt) {
+    for (const char* mesh :
+         {"M M1 2 Q188A 0 5.00\n", "M M1 2 Q188A 0.0004 5.00\n", "M M1 2 Q188A 0 5.00\nBGFM A3 - - 0.5 1.0 0.5\n"}) {
+        SCOPED_TRACE(mesh);
+        dialogs.messages.clear();
+        const QByteArray file = recordsOf(QString::fromLatin1(mesh) + QStringLiteral("M M2 1 Q188A 2.30 4.50\n"));
+        EXPECT_FALSE(file.contains("@pM1@")) << file.toStdString();
+        EXPECT_TRUE(file.contains("@pM2@l4500@n1@")) << file.toStdString();
+        EXPECT_EQ(dialogs.messages.filter(QStringLiteral("Position M")),
+                  QStringList{"Position M1: the list gives it a width of 0, which no machine can cut; the BVBS file "
+                              "has no record of it."});
+        EXPECT_EQ(readBack(), "1 records, 0 shapes rebuilt");
+    }
+}
+
 // A position's variants are bent as its picture is, and the picture is drawn from the first variant's values: where
 // these give a leg below zero, the other variants were sent bent as another bar, without a word: five legs that the
 // shape line bends 90, 90, 90 and 90 degrees went as "l400@w-90@l600@w-90@l1500@w90@l600@w90@l400@w0@", a bend on a
