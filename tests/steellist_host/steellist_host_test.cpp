@@ -834,6 +834,27 @@ TEST_F(SteelListHost, NamesTheLanguageAndLanguageFileOfItsSettingsWithTheirContr
     }
 }
 
+// The traces of the test mode named the paths behind their words with their control characters as they stood: a
+// project database "p" SOH "j.mdb" given on the command line. They show as blanks.
+TEST_F(SteelListHost, TracesPathsWithTheirControlCharactersAsBlanks) {
+    const QString path = list("a.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 4 12 6.25\n");
+    run("-kolt:26 " + catalogue, {path});
+    QFile ini(folder.filePath("config/Quorvex/2026/Brenvik_26_x64/KOLT.INI"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadWrite));
+    const QByteArray written = ini.readAll();
+    ASSERT_TRUE(written.contains("Test=0"));
+    ini.resize(0);
+    ini.write(QByteArray(written).replace("Test=0", "Test=1"));
+    ini.close();
+    const QStringList messages = run("-kolt:26 " + catalogue + " /mdb=" + folder.filePath("p\u0001j.mdb"), {path})
+                                     .split('\n')
+                                     .filter("message: ");
+    EXPECT_TRUE(messages.contains("message: MDB-Path:" + folder.filePath("p j.mdb")))
+        << messages.join('\n').toStdString();
+    for (const QString& message : messages)
+        EXPECT_FALSE(message.contains(QChar(0x01))) << message.toStdString();
+}
+
 // The drawing's blocks are inserted on the layer "EinfügeLayer/InsertLayer" of the module's settings, which was
 // never taken: its key was looked for as Latin-1 letters, and every insertion stood on layer "0". A layer named with
 // characters that no drawing's name holds is written with "_" in their place, as the other layers are.

@@ -5,6 +5,7 @@
 #include "plugin/ini_access.h"
 #include "plugin/kolt_module_plugin.h"
 #include "qvx/t/user_dialogs.h"
+#include "reader/tokens.h"
 
 namespace {
 
@@ -39,8 +40,9 @@ void adoptIniTestMode() {
 }
 
 void koltTrace(const QString& text) {
+    // A trace names paths and texts behind its words, whose control characters show as blanks, as in every message.
     if (testMode == 1)
-        qvx_t_userDialogs().message(text, QVX_T_UserDialogs::Ok);
+        qvx_t_userDialogs().message(kolt::controlsAsBlanks(text), QVX_T_UserDialogs::Ok);
 }
 
 QString underscoresToBlanks(QString text) {

@@ -44,7 +44,7 @@ int koltTestMode();
 void setKoltTestMode(int mode);
 /// While the test mode is still 0, takes it from the module INI's "Test" key.
 void adoptIniTestMode();
-/// Shows `text` with an OK button in test mode; nothing otherwise.
+/// Shows `text`, its control characters as blanks, with an OK button in test mode; nothing otherwise.
 void koltTrace(const QString& text);
 
 /// The text with every "_" replaced by a blank.
