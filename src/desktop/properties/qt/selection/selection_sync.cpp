@@ -50,6 +50,12 @@ SelectionSync::SelectionSync(QAbstractItemView& view, std::shared_ptr<SelectionM
     // by its signals: the view shows none then.
     reset_connection_ =
         QObject::connect(view_.model(), &QAbstractItemModel::modelReset, &view_, [this] { shown_keys_.emplace(); });
+    // A row added meanwhile may be one of an object the manager holds already, which the view does not show yet.
+    insert_connection_ = QObject::connect(view_.model(), &QAbstractItemModel::rowsInserted, &view_, [this] {
+        if (announcing_) {
+            shown_keys_.reset();
+        }
+    });
     view_connection_ = QObject::connect(
         view_.selectionModel(), &QItemSelectionModel::selectionChanged, &view_,
         [this](const QItemSelection& selected, const QItemSelection& deselected) {
@@ -66,6 +72,7 @@ SelectionSync::SelectionSync(QAbstractItemView& view, std::shared_ptr<SelectionM
 SelectionSync::~SelectionSync() {
     QObject::disconnect(view_connection_);
     QObject::disconnect(reset_connection_);
+    QObject::disconnect(insert_connection_);
 }
 
 boost::optional<ObjectKey> SelectionSync::key_of(const QModelIndex& view_index) const {

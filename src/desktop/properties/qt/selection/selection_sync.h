@@ -69,11 +69,12 @@ class SelectionSync {
     bool announcing_ = false;
     // While the view's change is announced, the keys it shows: those it told the manager, then those of the last
     // change a listener told; none once the rows were rebuilt. Unknown where a change of the view's within the
-    // announcement was added to keys a listener had changed without telling yet.
+    // announcement was added to keys a listener had changed without telling yet, or where rows were added.
     std::optional<std::set<ObjectKey>> shown_keys_;
     boost::signals2::scoped_connection manager_connection_;
     QMetaObject::Connection view_connection_;
     QMetaObject::Connection reset_connection_;
+    QMetaObject::Connection insert_connection_;
 };
 
 }  // namespace qvx::properties::detail

@@ -163,6 +163,25 @@ TEST(NextGenTableView, ShowsWhatAListenerAddedBeforeRemovingTheClickedObjectWhil
     EXPECT_EQ(selected_rows(shown.table()), (std::set<int>{1}));
 }
 
+// A listener that answers a click by selecting an object it has yet to add, then adds it and tells again, has it
+// shown, as a program that does so outside a click has.
+TEST(NextGenTableView, ShowsAnObjectAListenerSelectedBeforeAddingItWhileAClickWasAnnounced) {
+    ShownTable shown({1, 2, 3});
+    auto& selection = *shown.shared->selection;
+    bool answered = false;
+    selection.selection_changed.connect([&] {
+        if (std::exchange(answered, true))
+            return;
+        selection.selected_keys.insert(ObjectKey(4));
+        selection.selection_changed();
+        shown.add({40});
+        selection.selection_changed();
+    });
+    shown.click(1, 0);
+    EXPECT_EQ(selection.selected_keys, keys({2, 4}));
+    EXPECT_EQ(selected_rows(shown.table()), (std::set<int>{1, 3}));
+}
+
 TEST(NextGenTableView, FollowsTheManagerWhenTheFirstColumnIsFilteredOut) {
     ShownTable shown({1, 2, 3});
     shown.view->setColumnFilterFunction([](const std::string& name) { return name != "number"; });

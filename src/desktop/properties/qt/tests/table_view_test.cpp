@@ -209,6 +209,25 @@ TEST(QtTableView, ShowsWhatAListenerAddsToTheSelectionThatACellClickMade) {
     EXPECT_EQ(table.selected_cells(), (std::set<std::pair<int, int>>{{1, 1}, {3, 0}, {3, 1}}));
 }
 
+// A listener that answers a cell click by selecting an object it has yet to add, then adds its row and tells
+// again, has the new row shown selected, as a program that does so outside a click has.
+TEST(QtTableView, ShowsAnObjectAListenerSelectedBeforeAddingItWhileACellClickWasAnnounced) {
+    Table table;
+    bool answered = false;
+    table.selection->selection_changed.connect([&] {
+        if (std::exchange(answered, true)) {
+            return;
+        }
+        table.selection->selected_keys.insert(ObjectKey(5));
+        table.selection->selection_changed();
+        table.model->add(5, 9);
+        table.selection->selection_changed();
+    });
+    table.click(1, 1);
+    EXPECT_EQ(table.selection->selected_keys, table.keys({2, 5}));
+    EXPECT_EQ(table.selected_cells(), (std::set<std::pair<int, int>>{{1, 1}, {4, 0}, {4, 1}}));
+}
+
 TEST(QtTableView, SortsByTextAndMapsSelectionsThroughTheSort) {
     Table table;
     EXPECT_EQ(table.column_texts(0), (std::vector<QString>{"5", "12", "7", "30"}));
