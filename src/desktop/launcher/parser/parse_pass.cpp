@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -452,14 +453,17 @@ QVX_T_Parser::Pass::Next QVX_T_Parser::Pass::include(QVX_T_Zeile* line, const QS
 }
 
 // Keeps on an inclusion line whose file exists but was not read what it is, so that its error does not say that it
-// does not exist.
+// does not exist. A name the system cannot look at (a link that never ends, a folder on the way this user may not
+// search) may well be there, and is told as unreadable.
 void QVX_T_Parser::Pass::noteUnreadInclude(QVX_T_Zeile* line, const QString& name) {
-    const QFileInfo found(name);
-    if (!found.exists())
+    std::error_code failed;
+    const auto type = std::filesystem::status(QFile::encodeName(name).toStdString(), failed).type();
+    if (type == std::filesystem::file_type::not_found)
         return;
-    const auto what = found.isDir()     ? UnreadIncludeRecord::Folder
-                      : !found.isFile() ? UnreadIncludeRecord::NoRegularFile
-                                        : UnreadIncludeRecord::Unreadable;
+    const auto what = failed                                          ? UnreadIncludeRecord::Unreadable
+                      : type == std::filesystem::file_type::directory ? UnreadIncludeRecord::Folder
+                      : type != std::filesystem::file_type::regular   ? UnreadIncludeRecord::NoRegularFile
+                                                                      : UnreadIncludeRecord::Unreadable;
     line->record = std::make_unique<UnreadIncludeRecord>(what);
 }
 

@@ -248,16 +248,19 @@ TEST_F(ParsedInput, TriesAnUnreadableIncludedFileOncePerParse) {
 }
 
 // An included name that exists but is no file to read is told as what it is, at the parse outside a program and at
-// the generation inside one; one that is not there stays a missing file.
+// the generation inside one, a link that the system cannot follow to its end as unreadable; one that is not there
+// stays a missing file.
 TEST_F(ParsedInput, TellsWhatAnIncludedNameIsThatExistsButCannotBeRead) {
     ASSERT_TRUE(QDir(folder_.path()).mkdir(QStringLiteral("folder.inc")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.inc")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(path("loop.inc"), path("loop.inc")));
     const struct {
         const char* name;
         const char* told;
     } cases[] = {
         {"folder.inc", "The file to include is a folder <folder.inc>"},
         {"pipe.inc", "The file to include is no regular file <pipe.inc>"},
+        {"loop.inc", "The file to include cannot be read <loop.inc>"},
         {"gone.inc", "The file to include does not exist <gone.inc>"},
     };
     for (const auto& each : cases) {
