@@ -1,6 +1,7 @@
-// Logs into a rotating log of the chosen name in its first argument, with a clock of its own that stands a second
-// before midnight (UTC) at the start and moves past midnight once the file in its second argument is there. The
-// clock takes the place of the system's for the whole process, the logging library included.
+// Logs into a rotating log of the chosen name in its first argument (the numbered files of the program where it is
+// empty), with a clock of its own that stands a second before midnight (UTC) at the start and moves past midnight
+// once the file in its second argument is there. The clock takes the place of the system's for the whole process,
+// the logging library included.
 
 #include <dlfcn.h>
 #include <sys/time.h>
@@ -61,7 +62,8 @@ int main(int argc, char** argv) {
     if (argc != 3)
         return 2;
     shift = shift_to_a_second_before_midnight();
-    qvx::log::set_log_filename(argv[1]);
+    if (argv[1][0] != '\0')
+        qvx::log::set_log_filename(argv[1]);
     qvx::log::enable_log_rotation();
     QVX_LOG(0) << "before midnight";
     const std::filesystem::path go = argv[2];

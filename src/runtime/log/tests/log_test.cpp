@@ -611,8 +611,6 @@ TEST_F(LogTest, ANamedPipeAtARotatingNameIsNotRotatedAfterItsReaderWent) {
     EXPECT_EQ(child.wait(), 0);
 }
 
-// A named pipe put in the place of a rotating log's file is met where the log opens its name again, at the rotation
-// size: the run does not wait there for a reader. Without one the records are lost; with one they reach it.
 // The run logs once before midnight by its own clock, then, once told, twice after it: a rotating log of a chosen name
 // opens that name again at midnight, the first midnight of the run included, and never waits there for a reader.
 TEST_F(LogTest, ARotatingLogOfAChosenNameIsOpenedAgainAtTheFirstMidnightWithoutWaitingAtAPipe) {
@@ -648,6 +646,31 @@ TEST_F(LogTest, ARotatingLogOfAChosenNameIsOpenedAgainAtTheFirstMidnightWithoutW
     }
 }
 
+// The run logs once before midnight by its own clock, then, once told, twice after it: the numbered files move on to
+// the next number at midnight, the first midnight of the run included.
+TEST_F(LogTest, NumberedLogFilesMoveOnAtTheFirstMidnightOfARun) {
+    const std::string program = child_at_midnight_program.filename().string();
+    const fs::path go = folder_ / "go-numbered";
+    auto child = qvx::os::Process::start({child_at_midnight_program.string(), "", go.string()},
+                                         {.environment = {{"TEMP", temp_folder().string()}, {"TZ", "UTC"}}});
+    {
+        const qvx::testing::Waiting waiting("the record before midnight");
+        while (read_file(temp_folder() / (program + "_0000.log")).find("before midnight") == std::string::npos)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::ofstream{go};
+    {
+        const qvx::testing::Waiting waiting("the run past midnight");
+        EXPECT_EQ(child.wait(), 0);
+    }
+    EXPECT_THAT(read_file(temp_folder() / (program + "_0000.log")), testing::Not(testing::HasSubstr("after midnight")));
+    const std::string next = read_file(temp_folder() / (program + "_0001.log"));
+    EXPECT_THAT(next, testing::HasSubstr(" | after midnight\n"));
+    EXPECT_THAT(next, testing::HasSubstr(" | after midnight again\n"));
+}
+
+// A named pipe put in the place of a rotating log's file is met where the log opens its name again, at the rotation
+// size: the run does not wait there for a reader. Without one the records are lost; with one they reach it.
 TEST_F(LogTest, APipeInThePlaceOfARotatingLogsFileIsWrittenWithoutWaitingForAReader) {
     for (const bool read : {false, true}) {
         SCOPED_TRACE(read ? "a pipe with a reader" : "a pipe without a reader");
