@@ -5,7 +5,6 @@
 #include <QDomElement>
 #include <QDomText>
 #include <QString>
-
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -33,15 +32,11 @@ struct QVX_H_ProjectFileData {
     QDomDocument document;
     QDomElement info, accesses, qdbase, groups;
     QDomText current_access_date;
-    /// Counts the changes of dialog pages' entries (added, removed or given a new value), so that a page handle
-    /// knows when another handle changed the entries it keeps a list of.
+    /// Count the changes of dialog pages' entries (added, removed or given a new value) and of dialogs' pages (added,
+    /// renamed or removed) made through handles whose elements lie in this file's document, so that a handle knows
+    /// when another one changed what it keeps a list of.
     std::uint64_t entry_changes = 0;
-    /// Counts the dialog pages added, renamed or removed, so that a dialog handle knows when another handle changed
-    /// the pages it keeps a name index of.
     std::uint64_t page_changes = 0;
-    /// Counts the dialogs renamed or removed, so that a task knows when a dialog it handed out may no longer be the
-    /// first of its name.
-    std::uint64_t dialog_changes = 0;
     // The live objects by id. The maps do not own them: an expired entry is no object.
     std::map<int, std::weak_ptr<QVX_H_ProjectTaskData>> task_registry;
     std::map<int, std::weak_ptr<QVX_H_ProjectTaskGroupData>> group_registry;
@@ -81,7 +76,7 @@ struct QVX_H_ProjectTaskData {
     QDomElement element;
     int id = 0;
     QVX_H_Task internal_id = 0;
-    /// A dialog handed out, with the file's dialog changes then.
+    /// A dialog handed out, with the count of dialog changes then.
     struct HandedDialog {
         QVX_H_ProjectDialog dialog;
         std::uint64_t dialog_changes = 0;
@@ -142,6 +137,8 @@ void setOpenAttribute(QDomElement element, bool open);
 bool acceptedText(const QString& text);
 /// Whether `node` lies in its document's tree.
 bool inDocument(const QDomNode& node);
+/// Whether `node` lies in the tree of `document`.
+bool inDocumentOf(const QDomNode& node, const QDomDocument& document);
 QString now();
 /// The user name of the environment, else "unknown user".
 QString userName();

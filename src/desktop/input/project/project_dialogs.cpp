@@ -19,6 +19,76 @@ namespace {
 /// they wrote them, so the next one is found at once.
 int last_entry_position = 0;
 
+/// Counts the dialogs renamed or removed through any handle, so that a task knows when a dialog it handed out may
+/// no longer be the first of its name. One count for the process, as renames are few.
+std::uint64_t dialog_changes = 0;
+
+/// A count of the changes of one kind, entries or pages, that handles compare to learn whether the list they keep
+/// still shows the document. The changes through a handle whose element lies in its file's document are counted in
+/// the file, so that one file's changes leave the lists of another's handles standing; the changes through the
+/// others are counted once for the process, and those handles keep no list. An element leaves its file's document
+/// with its task deleted, replaced or moved into another file: the handles made before and after a move belong to
+/// two files and see one another's changes through the count of the process.
+struct ChangeCount {
+    std::uint64_t QVX_H_ProjectFileData::*in_file;
+    std::uint64_t outside = 0;
+};
+ChangeCount entry_changes{&QVX_H_ProjectFileData::entry_changes};
+ChangeCount page_changes{&QVX_H_ProjectFileData::page_changes};
+
+/// The counts a handle saw when it made its list.
+struct CountsSeen {
+    std::uint64_t in_file = 0;
+    std::uint64_t outside = 0;
+    bool operator==(const CountsSeen&) const = default;
+};
+
+/// The counts for a handle of `file` on `element`; none where the element lies outside the document of the file,
+/// or the file is closed, so that the handle keeps no list.
+std::optional<CountsSeen> countsFor(const ChangeCount& count, const std::weak_ptr<QVX_H_ProjectFileData>& file,
+                                    const QDomNode& element) {
+    const auto live = file.lock();
+    if (!live || !inDocumentOf(element, live->document))
+        return std::nullopt;
+    return CountsSeen{(*live).*count.in_file, count.outside};
+}
+
+/// Counts a change made through a handle of `file` on `element`.
+void countChange(ChangeCount& count, const std::weak_ptr<QVX_H_ProjectFileData>& file, const QDomNode& element) {
+    if (const auto live = file.lock(); live && inDocumentOf(element, live->document))
+        ++((*live).*count.in_file);
+    else
+        ++count.outside;
+}
+
+/// What a handle knows of its list: whether it still shows the document, and how to keep that true.
+class ListState {
+  public:
+    explicit ListState(ChangeCount& count) : count_(count) {}
+
+    /// Whether no change was counted since the list was made, and the handle may keep one.
+    bool current(const std::weak_ptr<QVX_H_ProjectFileData>& file, const QDomNode& element) const {
+        return seen_ && seen_ == countsFor(count_, file, element);
+    }
+    /// The list was made just now.
+    void made(const std::weak_ptr<QVX_H_ProjectFileData>& file, const QDomNode& element) {
+        seen_ = countsFor(count_, file, element);
+    }
+    /// Counts a change that the handle made; `shown` tells whether its list shows it.
+    void changed(const std::weak_ptr<QVX_H_ProjectFileData>& file, const QDomNode& element, bool shown) {
+        const bool was_current = current(file, element);
+        countChange(count_, file, element);
+        if (shown && was_current)
+            made(file, element);
+        else
+            seen_.reset();
+    }
+
+  private:
+    ChangeCount& count_;
+    std::optional<CountsSeen> seen_;  // none while the list is to be made again
+};
+
 /// The descendants of `parent` named `tag` whose "name" attribute satisfies `wanted`, in document order.
 template <typename Wanted>
 std::vector<QDomElement> namedDescendants(const QDomElement& parent, const QString& tag, Wanted&& wanted) {
@@ -71,14 +141,9 @@ struct QVX_H_ProjectDialog::Record {
     /// The pages of each name, in document order: a program that reads or writes one page at a time looked for
     /// each through the whole dialog, entries included. Made again where another handle changed the pages.
     std::unordered_map<QString, std::vector<QDomElement>> pages_of_name;
-    bool stale = true;
-    std::uint64_t changes_seen = 0;  // the file's page changes when `pages_of_name` was last current
+    ListState state{page_changes};
 
-    /// The file's count of page changes; 0 for a dialog of no live file.
-    std::uint64_t fileChanges() const {
-        const auto live = file.lock();
-        return live ? live->page_changes : 0;
-    }
+    bool current() const { return state.current(file, element); }
 
     /// Whether `page` is still one of this dialog's pages and named `name`: a page that another program nested in
     /// an entry goes with the entry, which counts no page change.
@@ -88,7 +153,7 @@ struct QVX_H_ProjectDialog::Record {
 
     /// The first page of that name, or a null element.
     QDomElement first(const QString& name) {
-        if (stale || changes_seen != fileChanges())
+        if (!current())
             refresh();
         if (const QDomElement page = indexed(name); page.isNull() || holds(page, name))
             return page;
@@ -106,23 +171,17 @@ struct QVX_H_ProjectDialog::Record {
         pages_of_name.clear();
         for (QDomElement& page : namedDescendants(element, tag::page, [](const QString&) { return true; }))
             pages_of_name[page.attribute(tag::name)].push_back(std::move(page));
-        stale = false;
-        changes_seen = fileChanges();
+        state.made(file, element);
     }
 
     /// Counts a change of the pages that this handle made; `shown` tells whether `pages_of_name` shows it.
-    void countChange(bool shown) {
-        const bool wasCurrent = !stale && changes_seen == fileChanges();
-        if (const auto live = file.lock())
-            changes_seen = ++live->page_changes;
-        stale = !(shown && wasCurrent);
-    }
+    void countChange(bool shown) { state.changed(file, element, shown); }
 
     /// A page appended to the dialog, the last in document order.
     QDomElement added(QDomElement page) {
         if (page.isNull())
             return page;
-        const bool wasCurrent = !stale && changes_seen == fileChanges();
+        const bool wasCurrent = current();
         if (wasCurrent)
             pages_of_name[page.attribute(tag::name)].push_back(page);
         countChange(wasCurrent);
@@ -156,14 +215,12 @@ QVX_H_ProjectDialog::QVX_H_ProjectDialog(std::weak_ptr<QVX_H_ProjectFileData> fi
 QVX_H_ProjectDialog QVX_H_ProjectTask::getDialog(const QString& name) const {
     if (!d)
         return {};
-    const auto live = d->liveFile();
-    const std::uint64_t changes = live ? live->dialog_changes : 0;
     // One handed out is still the first of its name while no dialog was renamed or removed, unless it went with
-    // an entry that another program had put it in.
+    // an entry that another program had put it in, or the task was deleted or moved into another file since.
     if (const auto handed = d->dialogs_handed.find(name); handed != d->dialogs_handed.end()) {
-        const QDomElement& element = handed->second.dialog.record_->element;
-        if (handed->second.dialog_changes == changes && element.attribute(tag::name) == name &&
-            isWithin(element, d->element))
+        const QVX_H_ProjectDialog::Record& record = *handed->second.dialog.record_;
+        if (handed->second.dialog_changes == dialog_changes && record.element.attribute(tag::name) == name &&
+            isWithin(record.element, d->element) && record.file.lock() == d->liveFile())
             return handed->second.dialog;
     }
     QDomElement dialog = firstNamed(d->element, tag::dlgdata, name);
@@ -171,7 +228,7 @@ QVX_H_ProjectDialog QVX_H_ProjectTask::getDialog(const QString& name) const {
         dialog = appendNamed(d->element, tag::dlgdata, name, d->file);
     QVX_H_ProjectDialog made(d->file, dialog);
     if (!dialog.isNull())
-        d->dialogs_handed[name] = {made, changes};
+        d->dialogs_handed[name] = {made, dialog_changes};
     return made;
 }
 
@@ -180,8 +237,7 @@ void QVX_H_ProjectTask::deleteDialog(const QString& name) {
         return;
     if (QDomElement dialog = firstNamed(d->element, tag::dlgdata, name); !dialog.isNull()) {
         dialog.parentNode().removeChild(dialog);
-        if (const auto live = d->liveFile())
-            ++live->dialog_changes;
+        ++dialog_changes;
     }
 }
 
@@ -202,8 +258,8 @@ void QVX_H_ProjectDialog::setAttribut(const QString& name, const QString& value)
         return;
     record_->element.setAttribute(name, value);
     // A new name may make another dialog the first of the old one, or this the first of the new one.
-    if (const auto live = record_->file.lock(); live && name == tag::name)
-        ++live->dialog_changes;
+    if (name == tag::name)
+        ++dialog_changes;
 }
 
 QVX_H_ProjectDialogPage QVX_H_ProjectDialog::getDialogPage(const QString& name) const {
@@ -226,8 +282,8 @@ void QVX_H_ProjectDialog::getDialogPagesLike(const QString& prefix, std::vector<
     pages.clear();
     if (!record_)
         return;
-    for (const QDomElement& page : namedDescendants(record_->element, tag::page,
-                                                    [&](const QString& name) { return name.startsWith(prefix); }))
+    for (const QDomElement& page :
+         namedDescendants(record_->element, tag::page, [&](const QString& name) { return name.startsWith(prefix); }))
         pages.emplace_back(record_->file, page);
 }
 
@@ -258,7 +314,7 @@ struct QVX_H_ProjectDialogPage::Record {
     /// An entry element with its name and its text as stored. A read compares names and takes a value that lie
     /// side by side in memory instead of reaching into the elements of the whole page, whose nodes a large
     /// document spreads over many megabytes. Every change of a page's entries goes through a handle, which
-    /// counts it in the file, so that the lists of the other handles are made again.
+    /// counts it, so that the lists of the other handles are made again.
     struct Entry {
         QDomElement element;
         QString name;
@@ -273,17 +329,10 @@ struct QVX_H_ProjectDialogPage::Record {
     /// and a search through the list for each took the square of the page's entries. A set, so that deleting the
     /// entries of one name one by one does not move the places left each time.
     std::unordered_map<QString, std::set<std::size_t>> places_of_name;
-    bool stale = true;
-    std::uint64_t changes_seen = 0;  // the file's entry changes when `entries` was last current
+    ListState state{entry_changes};
 
-    /// The file's count of entry changes; 0 for a page of no live file.
-    std::uint64_t fileChanges() const {
-        const auto live = file.lock();
-        return live ? live->entry_changes : 0;
-    }
-
-    /// Whether `entries` still shows the page: no handle changed an entry of the file since it was made.
-    bool current() const { return !stale && changes_seen == fileChanges(); }
+    /// Whether `entries` still shows the page: no handle changed an entry since it was made.
+    bool current() const { return state.current(file, element); }
 
     const std::vector<Entry>& currentEntries() {
         if (!current()) {
@@ -291,8 +340,7 @@ struct QVX_H_ProjectDialogPage::Record {
             places_of_name.clear();
             for (QDomElement& entry : namedDescendants(element, tag::entry, [](const QString&) { return true; }))
                 append(std::move(entry));
-            stale = false;
-            changes_seen = fileChanges();
+            state.made(file, element);
         }
         return entries;
     }
@@ -321,11 +369,7 @@ struct QVX_H_ProjectDialogPage::Record {
     }
 
     /// Counts a change of the page's entries that this handle made; `shown` tells whether `entries` shows it.
-    void countChange(bool shown) {
-        if (const auto live = file.lock())
-            changes_seen = ++live->entry_changes;
-        stale = !shown;
-    }
+    void countChange(bool shown) { state.changed(file, element, shown); }
 
     /// The first entry of that name from `start` on, by its place in the list.
     std::optional<std::size_t> find(const QString& name, std::size_t start) {
@@ -357,8 +401,8 @@ void QVX_H_ProjectDialogPage::setAttribut(const QString& name, const QString& va
         return;
     record_->element.setAttribute(name, value);
     // A new name moves the page in the dialogs' name indexes.
-    if (const auto live = record_->file.lock(); live && name == tag::name)
-        ++live->page_changes;
+    if (name == tag::name)
+        countChange(page_changes, record_->file, record_->element);
 }
 
 QString QVX_H_ProjectDialogPage::getEntry(const QString& name, const QString& default_value) const {

@@ -24,6 +24,14 @@ QDomText firstTextNode(const QDomElement& element) {
     return {};
 }
 
+/// The document node at the top of the tree that holds `node`; null where the tree has none, as a removed one.
+QDomNode treeDocument(const QDomNode& node) {
+    QDomNode up = node;
+    while (!up.isNull() && !up.isDocument())
+        up = up.parentNode();
+    return up;
+}
+
 }  // namespace
 
 QString elementText(const QDomElement& element) {
@@ -79,10 +87,12 @@ bool acceptedText(const QString& text) {
 }
 
 bool inDocument(const QDomNode& node) {
-    QDomNode up = node;
-    while (!up.isNull() && !up.isDocument())
-        up = up.parentNode();
-    return !up.isNull();
+    return !treeDocument(node).isNull();
+}
+
+bool inDocumentOf(const QDomNode& node, const QDomDocument& document) {
+    const QDomNode tree = treeDocument(node);
+    return !tree.isNull() && tree == document;
 }
 
 QString now() {

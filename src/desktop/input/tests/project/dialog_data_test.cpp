@@ -1,6 +1,7 @@
 #include <chrono>
 #include <functional>
 #include <iostream>
+#include <memory>
 
 #include "../library/growth_timing.h"
 #include "project_fixture.h"
@@ -382,6 +383,64 @@ TEST(DialogData, FindsTheFirstPageOfANameAfterAddsRenamesAndDeletesThroughOtherH
     fixture.task.deleteDialog("Old");
     fixture.task.deleteDialog("Old");
     EXPECT_EQ(fixture.task.getDialog("Old").getDialogPage("d").getAttribut("id"), "");
+}
+
+// A task moved into another project file takes its dialogs along. The dialog the task handed out before kept the
+// first file: once that was closed the pages and values written were lost, and a handle kept from before the move
+// made a second page of a name and read values written since as they were.
+TEST(DialogData, KeepsTheDialogsOfATaskMovedIntoAnotherFile) {
+    QTemporaryDir folder;
+    auto first = std::make_unique<QVX_H_ProjectFile>("Project Test", "1");
+    QVX_H_ProjectFile second("Project Test", "1");
+    QVX_H_ProjectTask task = first->newGroup("G", 0, 0).newTask("T", "x::y", 0, 0);
+    QVX_H_ProjectDialog before = task.getDialog("Main");
+    QVX_H_ProjectDialogPage kept = before.getDialogPage("one");
+    kept.setEntry("v", "1");
+    second.newGroup("H", 0, 0).moveTask(task, 0, 0);
+    first.reset();
+
+    task.getDialog("Main").getDialogPage("two").setEntry("v", "2");
+    task.getDialog("Main").getDialogPage("one").setEntry("v", "3");
+    EXPECT_EQ(task.getDialog("Main").getDialogPage("two").getEntry("v", "none"), "2");
+    EXPECT_EQ(kept.getEntry("v", ""), "3") << "a page handle from before the move";
+    std::vector<QVX_H_ProjectDialogPage> pages;
+    before.getDialogPage("two");
+    before.getDialogPagesLike("", pages);
+    EXPECT_EQ(pages.size(), 2u) << "no second page \"two\"";
+
+    const QString path = folder.filePath("moved.quorvex");
+    ASSERT_TRUE(second.saveAs(path));
+    EXPECT_EQ(pythonReads(path, "[(p.get('name'), e.text) for p in r.iter('page') for e in p.iter('entry')]"),
+              "[('one', '3'), ('two', '2')]");
+
+    second.deleteTask(task);
+    task.getDialog("Main").getDialogPage("three");
+    task.getDialog("Main").getDialogPagesLike("", pages);
+    EXPECT_EQ(pages.size(), 2u) << "a deleted task belongs to no file and makes no page";
+    task.getDialog("Main").getDialogPage("one").setEntry("v", "4");
+    EXPECT_EQ(kept.getEntry("v", ""), "4") << "a value of a deleted task";
+}
+
+// Each file counts the changes of its own pages, so that copying a page value by value into another file leaves
+// the list of the page read from standing.
+TEST(DialogData, CopiesAPageIntoAnotherFileInTimeThatGrowsWithIt) {
+    const auto timed = [](int entries) {
+        Fixture from;
+        Fixture into;
+        QVX_H_ProjectDialogPage source = from.task.getDialog("Main").getDialogPage("General");
+        for (int i = 0; i < entries; ++i)
+            source.addEntry(QString::number(i), QString::number(i));
+        QVX_H_ProjectDialogPage target = into.task.getDialog("Main").getDialogPage("General");
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < entries; ++i)
+            target.setEntry(QString::number(i), source.getEntry(QString::number(i), ""));
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(target.getEntry(QString::number(entries - 1), ""), QString::number(entries - 1));
+        return seconds;
+    };
+    const double ratio = qvx::h::testing::medianTimeRatio([&] { return timed(8000); }, [&] { return timed(1000); }, 3);
+    std::cout << "8,000 against 1,000 entries copied into another file: " << ratio << "\n";
+    EXPECT_LT(ratio, 24);
 }
 
 TEST(DialogData, AnswersUnassignedForNullHandles) {
