@@ -68,14 +68,12 @@ std::string_view without_cut_character(std::string_view text) {
 }
 
 struct LoggedFailure {
-    std::string message;
-    // Whether the log ends within the message, in a line the server is still writing.
+    // The last failure that was found, written whole.
+    std::optional<std::string> message;
+    // Whether the log ends within a failure's message, in a line the server is still writing.
     bool still_written = false;
 };
 
-// The message of the last error record past `from` bytes of the log saying that a request failed. A last line
-// that the server is still writing is left for the next look unless `take_unfinished_line`: then it is read as
-// far as it goes.
 // Whether the server's log may be read: not where another user's entry stands under its name in a shared folder
 // (the server then logs beside it, and their file would tell their text as the server's), nor a pipe, which
 // would hold the launcher until somebody writes into it.
@@ -84,45 +82,54 @@ bool is_readable_log(const std::filesystem::path& log) {
     return !qvx::os::is_another_users_entry(log) && std::filesystem::is_regular_file(log, error);
 }
 
-std::optional<LoggedFailure> logged_failure(std::uintmax_t from, bool take_unfinished_line) {
+// The message of the last error record past `from` bytes of the log saying that a request failed and holding
+// `mention`. A last line that the server is still writing is left for the next look unless
+// `take_unfinished_line`: then it is read as far as it goes.
+LoggedFailure logged_failure(std::uintmax_t from, bool take_unfinished_line, std::string_view mention) {
+    LoggedFailure found;
     if (!is_readable_log(qvx::log::model_server_log()))
-        return std::nullopt;
+        return found;
     std::ifstream log(qvx::log::model_server_log(), std::ios::binary);
     if (!log)
-        return std::nullopt;
+        return found;
     // A log begun anew since is read whole.
     if (from <= server_log_size())
         log.seekg(static_cast<std::streamoff>(from));
-    std::optional<LoggedFailure> found;
-    bool in_failure = false;
+    // The failure whose message is being read; its lines may go on in the lines that follow.
+    std::optional<std::string> reading;
+    const auto take_read_failure = [&] {
+        if (reading && reading->find(mention) != std::string::npos)
+            found.message = std::move(reading);
+        reading.reset();
+    };
     for (std::string line; std::getline(log, line);) {
         if (log.eof() && !take_unfinished_line) {
             // A record's first line waits for the next look, and the failure's message may go on in it.
-            if (found && in_failure)
-                found->still_written = true;
-            break;
+            found.still_written = reading.has_value();
+            return found;
         }
         if (log.eof())
             line.resize(without_cut_character(line).size());
         if (const std::optional<Record> record = record_of(line)) {
-            in_failure = record->level == error_level && record->message.find(request_failed) != std::string_view::npos;
-            if (in_failure)
-                found = LoggedFailure{std::string(record->message)};
-        } else if (in_failure) {
-            found->message += "\n" + line;
+            take_read_failure();
+            if (record->level == error_level && record->message.find(request_failed) != std::string_view::npos)
+                reading = std::string(record->message);
+        } else if (reading) {
+            *reading += "\n" + line;
         }
     }
+    take_read_failure();
     return found;
 }
 
 // The failure logged past `from`, once its message is written whole; at the deadline as far as it is written.
-std::optional<std::string> wait_for_logged_failure(std::uintmax_t from) {
+std::optional<std::string> wait_for_logged_failure(std::uintmax_t from, std::string_view mention) {
     const auto deadline = std::chrono::steady_clock::now() + record_delay;
     for (;;) {
         const bool late = std::chrono::steady_clock::now() >= deadline;
-        const std::optional<LoggedFailure> found = logged_failure(from, late);
-        if (found && !found->still_written)
-            return found->message;
+        LoggedFailure found = logged_failure(from, late, mention);
+        if (found.message && !found.still_written)
+            return std::move(found.message);
         if (late)
             return std::nullopt;
         std::this_thread::sleep_for(poll_interval);
@@ -137,10 +144,15 @@ std::uintmax_t server_log_size() {
     return error ? 0 : size;
 }
 
-void throw_step_failure(const std::string& failure, const std::exception& error, std::uintmax_t log_start) {
+std::string logged_by(const std::string& service_id) {
+    return "Service " + service_id + ": ";
+}
+
+void throw_step_failure(const std::string& failure, const std::exception& error, std::uintmax_t log_start,
+                        std::string_view mention) {
     if (*error.what() != '\0')
         throw std::runtime_error(failure + ": " + error.what());
-    const std::optional<std::string> logged = wait_for_logged_failure(log_start);
+    const std::optional<std::string> logged = wait_for_logged_failure(log_start, mention);
     throw std::runtime_error(failure + ": " + logged.value_or(qvx::log::model_server_gave_no_reason()));
 }
 

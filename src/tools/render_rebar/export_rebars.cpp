@@ -17,7 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace quorvex::model;
 
-// The server was seen serving projects a moment ago, so one that has ended since is reported, not awaited.
+// The server was seen serving projects a moment ago, so one that has ended since is reported, not awaited. Gives
+// the id of the project's service.
 std::string open_project(const fs::path& file) {
     cad::ProjectManagerComm::SyncClient manager(cad::ProjectManagerComm::Metadata::GlobalInstanceID,
                                                 qvx::rpc3::named_service_wait);
@@ -28,21 +29,28 @@ std::string open_project(const fs::path& file) {
 
 // Runs `call` of the server for the export of `file`. The store answers most of its failures, such as a file that
 // is no project, without a text, and the transport's own ("Request failed: connection closed") says nothing of
-// the project: each names the file and the reason.
+// the project: each names the file and the reason. Other programs may use the same server at once, so the
+// reason the server logged is taken only where it holds `mention`.
 template <class Call>
-auto read_project(const fs::path& file, Call&& call) {
-    return qvx::tools::run_step("Could not export " + file.string(), std::forward<Call>(call));
+auto read_project(const fs::path& file, Call&& call, const std::string& mention) {
+    return qvx::tools::run_step("Could not export " + file.string(), std::forward<Call>(call), mention);
 }
 
 void write_revisions(const fs::path& file, const fs::path& folder) {
+    // The store names the file it was asked to open in each of its reasons.
+    const std::string id = read_project(
+        file, [&] { return open_project(file); }, fs::absolute(file).string());
+    const std::string served = qvx::tools::logged_by(id);
     auto project = read_project(
-        file, [&] { return cad::ProjectComm::SyncClient(open_project(file), qvx::rpc3::named_service_wait); });
-    const auto revisions = read_project(file, [&] { return project.list_revisions(cad::ListRevisions{}).data; });
+        file, [&] { return cad::ProjectComm::SyncClient(id, qvx::rpc3::named_service_wait); }, served);
+    const auto revisions = read_project(
+        file, [&] { return project.list_revisions(cad::ListRevisions{}).data; }, served);
     for (const auto& revision : revisions) {
         cad::RevisionRef reference;
         reference.id = revision.id;
         reference.uid = revision.uid;
-        const auto rebars = read_project(file, [&] { return project.get_all_rebars_for_revision(reference).rebars; });
+        const auto rebars = read_project(
+            file, [&] { return project.get_all_rebars_for_revision(reference).rebars; }, served);
         const fs::path revision_folder = folder / ("rev-" + std::to_string(revision.id));
         create_folder(revision_folder);
         for (std::size_t n = 0; n < rebars.size(); ++n) {

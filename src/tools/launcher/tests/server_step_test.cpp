@@ -168,6 +168,43 @@ TEST_F(ServerStep, TakesNoReasonFromAnotherUsersEntryUnderTheLogsName) {
     }
 }
 
+// Several programs may use one server at once, and each of their failures is logged there: a step that says what
+// its record must mention takes the reason of its own request, not the last one logged.
+TEST_F(ServerStep, TakesTheReasonOfItsOwnRequestWhereOtherClientsFailedBesideIt) {
+    const std::string ours = "Service quorvex.model.cad.Project:1: list_revisions failed: no such table: revision";
+    const struct {
+        std::vector<std::string> logged;
+        std::string reason;
+    } cases[] = {
+        {{record(1, 3, ours), record(2, 3, "Service quorvex.model.cad.Project:10: list_revisions failed: theirs")},
+         ours},
+        {{record(1, 3, "Service quorvex.model.cad.Project:0: list_revisions failed: theirs"), record(2, 3, ours),
+          "and more of ours", record(3, 3, "Service quorvex.model.cad.Project:11: list_revisions failed: theirs")},
+         ours + "\nand more of ours"},
+        {{record(1, 3, "Service quorvex.model.cad.Project:0: list_revisions failed: theirs")},
+         "the model server gave no reason; its log " + server_log().string() + " holds it"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.reason);
+        std::filesystem::remove(server_log());
+        std::string message;
+        try {
+            qvx::tools::run_step(
+                "Could not export a.rdb",
+                [&] {
+                    for (const std::string& line : test.logged) {
+                        log_line(line);
+                    }
+                    throw std::runtime_error("");
+                },
+                qvx::tools::logged_by("quorvex.model.cad.Project:1"));
+        } catch (const std::runtime_error& error) {
+            message = error.what();
+        }
+        EXPECT_EQ(message, "Could not export a.rdb: " + test.reason);
+    }
+}
+
 TEST_F(ServerStep, ReportsTheTextOfAnAnswerThatHasOne) {
     try {
         qvx::tools::run_step("Could not read the project's sheets",

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 namespace qvx::tools {
@@ -20,18 +21,24 @@ std::uintmax_t server_log_size();
 /// <why>"), waited for up to 2 s since records reach the file a moment after the answer. Where none appears it is
 /// "the model server gave no reason; its log <file> holds it", or, where another user's entry holds that name
 /// (the server then logs into a new file beside it), "the model server gave no reason; its log is a file beside
-/// <file>, which is another user's".
-[[noreturn]] void throw_step_failure(const std::string& failure, const std::exception& error, std::uintmax_t log_start);
+/// <file>, which is another user's". Other programs may use the same server at once and their failures are
+/// logged there too: where `mention` is not empty, only a record whose message holds it is taken.
+[[noreturn]] void throw_step_failure(const std::string& failure, const std::exception& error, std::uintmax_t log_start,
+                                     std::string_view mention = {});
+
+/// What every record the server logs for a request to the service `service_id` begins with ("Service <id>: "), to
+/// be given as the `mention` of a step that calls that service alone.
+std::string logged_by(const std::string& service_id);
 
 /// Runs `step` and returns what it returns; an exception out of it is thrown again by throw_step_failure, so
 /// that the message says what could not be done ("Could not write the BVBS file /out/bars.bvbs") and why.
 template <class Step>
-std::invoke_result_t<Step&> run_step(const std::string& failure, Step&& step) {
+std::invoke_result_t<Step&> run_step(const std::string& failure, Step&& step, std::string_view mention = {}) {
     const std::uintmax_t log_start = server_log_size();
     try {
         return step();
     } catch (const std::exception& error) {
-        throw_step_failure(failure, error, log_start);
+        throw_step_failure(failure, error, log_start, mention);
     }
 }
 
