@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -81,11 +81,20 @@ std::shared_ptr<const ScriptFile> read_script(const std::filesystem::path& file)
 }
 
 std::optional<std::string> shape_script_unreadable(const std::filesystem::path& script) {
+    struct stat status {};
+    if (::stat(script.c_str(), &status) != 0) {
+        return errno == ENOENT || errno == ENOTDIR ? std::nullopt : std::optional<std::string>(std::strerror(errno));
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return std::strerror(EISDIR);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return "not a regular file";
+    }
     if (::access(script.c_str(), R_OK) != 0) {
         return std::strerror(errno);
     }
-    struct stat status {};
-    if (::stat(script.c_str(), &status) == 0 && static_cast<std::uintmax_t>(status.st_size) > largest_script_bytes) {
+    if (static_cast<std::uintmax_t>(status.st_size) > largest_script_bytes) {
         return "larger than the " + std::to_string(largest_script_bytes) + " bytes it may take";
     }
     return std::nullopt;

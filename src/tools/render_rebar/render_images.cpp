@@ -76,10 +76,10 @@ std::string shape_script_told(const Renderer& renderer, const Rebar& bar) {
         return "no shape script can be named for the shape code \"" + code + "\"";
     std::ostringstream told;
     std::error_code error;
-    if (!fs::is_regular_file(*script, error)) {
-        told << "no shape script " << *script;
-    } else if (const auto reason = qvx::model::cad::shape_script_unreadable(*script)) {
+    if (const auto reason = qvx::model::cad::shape_script_unreadable(*script)) {
         told << "shape script " << *script << " cannot be read: " << *reason;
+    } else if (!fs::is_regular_file(*script, error)) {
+        told << "no shape script " << *script;
     } else {
         told << "shape script " << *script;
     }

@@ -306,6 +306,11 @@ def check_missing_shape_scripts(folder):
     with open(script, "w") as oversized:
         oversized.write("-" * (16 * 2 ** 20 + 1))
     unreadable = {script: "larger than the 16777216 bytes it may take"}
+    # A folder or a pipe under a script's name stands there too, and is no script.
+    pipe = os.path.join(shapes, "31.lua")
+    os.mkfifo(pipe)
+    unreadable[os.path.join(shapes, "13.lua")] = "Is a directory"
+    unreadable[pipe] = "not a regular file"
     if os.geteuid() != 0:
         locked = os.path.join(shapes, "26.lua")
         with open(locked, "w") as out_of_reach:

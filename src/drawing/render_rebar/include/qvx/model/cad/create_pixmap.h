@@ -27,8 +27,9 @@ std::string create_pixmap(const ::quorvex::model::cad::Rebar& bar, const std::st
                           const ::quorvex::model::cad::CreateImageOptions& options,
                           const ::qvx::units::FormatOptionsCollection& formats);
 
-/// Why the shape script `script`, which stands as a regular file, cannot be read to draw a picture
-/// ("Permission denied", "larger than the 16777216 bytes it may take"); nothing where it can.
+/// Why the shape script `script` cannot be read to draw a picture where something stands at its name
+/// ("Permission denied", "Is a directory", "not a regular file", "larger than the 16777216 bytes it may take");
+/// nothing where it can, or where nothing stands there.
 std::optional<std::string> shape_script_unreadable(const std::filesystem::path& script);
 
 /// A 400 x 400 picture of the sheet with the placed pieces, each labelled with its name in its lower corner.
