@@ -5,6 +5,9 @@
 
 #include <cmath>
 #include <iostream>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "fea_agent.h"
 #include "qdb_records.h"
@@ -64,22 +67,28 @@ bool FeaAgent::load_entity_ids() {
     entity_tables_result = run_reporting_failure([&] {
         const fea::ALL_ENTITIES_ID all = project->get_objects_id(fea::GET_ALL_ENTITIES_ID{});
         bool result = !all.error.has_value();
+        // Guids are compared as the QDB's are looked up: this store writes them normalised, but another program
+        // may have stored one with the marker or trailing blanks.
+        std::vector<std::string> guids;
         std::map<std::string, int> occurrences;
         for (const fea::Entity_ID& entity : all.entities) {
-            if (!entity.guid.empty()) {
-                ++occurrences[entity.guid];
+            guids.push_back(normalize_guid(entity.guid));
+            if (!guids.back().empty()) {
+                ++occurrences[guids.back()];
             }
         }
-        for (const fea::Entity_ID& entity : all.entities) {
-            if (entity.guid.empty()) {
+        for (std::size_t index = 0; index < all.entities.size(); ++index) {
+            const fea::Entity_ID& entity = all.entities[index];
+            const std::string& guid = guids[index];
+            if (guid.empty()) {
                 continue;
             }
-            const int key_number = occurrences[entity.guid] > 1 ? entity.no : 0;
-            if (!entity_guid_to_id.emplace(std::pair(key_number, entity.guid), entity.id).second) {
+            const int key_number = occurrences[guid] > 1 ? entity.no : 0;
+            if (!entity_guid_to_id.emplace(std::pair(key_number, guid), entity.id).second) {
                 std::cerr << "WARNING: insert into entity_guid_to_id failed !\n";
                 result = false;
             } else if (result && entity.type == line_entity_type) {
-                result = line_entity_guids.emplace(entity.id, std::pair(entity.guid, key_number)).second;
+                result = line_entity_guids.emplace(entity.id, std::pair(guid, key_number)).second;
             }
         }
         return result;

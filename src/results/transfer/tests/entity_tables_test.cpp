@@ -63,6 +63,36 @@ TEST_F(AgentTest, LinesFindTheirEntitiesByGuidAndBySharedGuidsNumber) {
     EXPECT_EQ(agent.beam_entity_id(9), 0) << "no such beam";
 }
 
+// Another program may have stored an entity's guid with the marker or trailing blanks, which this store would
+// have taken off: its lines still find it by the guid the QDB gives them, and two such spellings of one guid are
+// one shared guid.
+TEST_F(AgentTest, LinesFindEntitiesWhoseGuidsAnotherProgramStoredUnnormalised) {
+    quorvex::model::fea::CREATE create;
+    create.entities = {line_entity(7, "PADDED"), line_entity(8, "MARKED"), line_entity(3, "TWICE"),
+                       line_entity(5, "TWICE")};
+    agent.project->add_object(create);
+    sqlite3_output(file, "update entity set guid = 'PADDED  ' where guid = 'PADDED'");
+    sqlite3_output(file, "update entity set guid = 'guid:128:MARKED' where guid = 'MARKED'");
+    sqlite3_output(file, "update entity set guid = 'TWICE ' where number = 5");
+    const auto stored = agent.project->get_objects_id({}).entities;
+    ASSERT_EQ(stored.size(), 4u);
+
+    add_guid(*qdb, 7, "PADDED");
+    add_guid(*qdb, 8, "guid:128:MARKED ");
+    add_guid(*qdb, 5, "TWICE");
+    add_beam(*qdb, 1, 1, 2, 7);
+    add_beam(*qdb, 2, 2, 3, 8);
+    add_beam(*qdb, 3, 3, 4, 5);
+    ASSERT_TRUE(attach(qdb));
+
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(agent.prepare_entity_tables());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(agent.beam_entity_id(1), stored[0].id);
+    EXPECT_EQ(agent.beam_entity_id(2), stored[1].id);
+    EXPECT_EQ(agent.beam_entity_id(3), stored[3].id) << "line 5 is the shared guid numbered 5";
+}
+
 TEST_F(AgentTest, DuplicateBeamsAndNodesAreReported) {
     add_beam(*qdb, 1, 1, 2, 5);
     add_beam(*qdb, 1, 1, 2, 5);
