@@ -65,12 +65,17 @@ QString last_change(const QString& file) {
     return QFileInfo::exists(file) ? GetFileDateStr(file) + QStringLiteral("   ") + GetFileTimeStr(file) : QString();
 }
 
+// A file whose read-only attribute is set, or that this user may not write, as another user's file.
+bool is_read_only(const QString& file) {
+    return qvx_t_isReadOnly(file) || (QFileInfo::exists(file) && !QFileInfo(file).isWritable());
+}
+
 void show_state(QTreeWidgetItem* item, const QString& file) {
     const bool exists = QFileInfo::exists(file);
     item->setText(ChangeColumn, last_change(file));
-    item->setText(StatusColumn, !exists                  ? Texts::tr("not exist")
-                                : qvx_t_isReadOnly(file) ? Texts::tr("Read only")
-                                                         : QString());
+    item->setText(StatusColumn, !exists              ? Texts::tr("not exist")
+                                : is_read_only(file) ? Texts::tr("Read only")
+                                                     : QString());
     item->setIcon(StatusColumn, qvx_qt_icon(exists ? existing_icon : missing_icon, icon_size));
 }
 
@@ -181,7 +186,7 @@ void QuorvexDefWidget::contextMenuRequested(const QPoint& position) {
     if (!item) return;
     const QString file = fileOf(item);
     const bool exists = QFileInfo::exists(file);
-    const bool read_only = qvx_t_isReadOnly(file);
+    const bool read_only = is_read_only(file);
     bool any_exists = false;
     for (int index = 0; index < tree_->topLevelItemCount(); ++index)
         any_exists = any_exists || QFileInfo::exists(fileOf(tree_->topLevelItem(index)));

@@ -10,6 +10,8 @@
 #include <qvx/t/string.h>
 #include <qvx/t/texts.h>
 #include <screenshots.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -213,6 +215,48 @@ TEST_F(SaveDialog, OffersOnlyWritingForAReadOnlyFile) {
     EXPECT_TRUE(enabled["Edit File"]);
     EXPECT_TRUE(writable());
     EXPECT_EQ(tree->topLevelItem(0)->text(3), "");
+}
+
+// Runs as `user` for the life of the object, where the process is root's; the saved user lets it come back.
+class AnotherUser {
+  public:
+    explicit AnotherUser(uid_t user) : taken_(::setresuid(user, user, 0) == 0) {}
+    ~AnotherUser() {
+        if (taken_)
+            (void)!::setresuid(0, 0, 0);
+    }
+    bool taken() const { return taken_; }
+
+  private:
+    bool taken_;
+};
+
+// A file of another user that this one may read but not write, as a colleague's in a shared project folder: its
+// write permission is the owner's, not the user's, and settings saved into it would be lost.
+TEST_F(SaveDialog, ShowsAFileTheUserMayNotWriteAsReadOnly) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs to become another user";
+    constexpr uid_t nobody = 65534;
+    // A folder that the other user may enter: the test's own temporary folder is its owner's alone.
+    const QTemporaryDir shared(QStringLiteral("/tmp/qvx-shared-XXXXXX"));
+    const QString file = shared.filePath("quorvex.def");
+    {
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+        written.write("[S]\nK=1\n");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+    ASSERT_TRUE(OpenQuorvexDef(shared.path()));
+    const AnotherUser colleague(nobody);
+    ASSERT_TRUE(colleague.taken());
+    ASSERT_FALSE(QFileInfo(file).isWritable());
+    QuorvexDefWidget widget(QVX_T_CheckNone, nullptr, nullptr);
+    show(widget);
+    EXPECT_EQ(widget.tree()->topLevelItem(0)->text(3), "Read only");
+    const auto enabled = choose_from_menu(widget.tree(), 0, QString());
+    EXPECT_FALSE(enabled["Set Read Only"]);
+    EXPECT_FALSE(enabled["Delete File"]);
 }
 
 TEST_F(SaveDialog, DeletesAFileAndKeepsItsEntryForANewWrite) {
