@@ -150,15 +150,22 @@ void QuorvexDefWidget::addItems(int mode) {
 }
 
 void QuorvexDefWidget::slotReadWrite() {
-    QTreeWidgetItem* item = tree_->currentItem();
-    if (!item) return;
-    if (qvx_t_setFileAttributes(fileOf(item).utf16(), QVX_T_ReadOnlyAttribute)) item->setText(StatusColumn, tr("Read only"));
+    changeState(QVX_T_ReadOnlyAttribute);
 }
 
 void QuorvexDefWidget::slotReadOnly() {
+    changeState(0);
+}
+
+// Only a file's owner may change its state: another user is told so, and the row shows the state the file is in.
+void QuorvexDefWidget::changeState(unsigned int attributes) {
     QTreeWidgetItem* item = tree_->currentItem();
     if (!item) return;
-    if (qvx_t_setFileAttributes(fileOf(item).utf16(), 0)) item->setText(StatusColumn, QString());
+    const QString file = fileOf(item);
+    if (!qvx_t_setFileAttributes(file.utf16(), attributes))
+        qvx_qt_errorMessage(
+            this, file + QStringLiteral("\n\n") + tr("Access error: The state of the file is not changed."), true);
+    show_state(item, file);
 }
 
 void QuorvexDefWidget::slotEditFile() {

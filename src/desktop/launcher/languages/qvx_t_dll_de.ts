@@ -170,6 +170,10 @@
         <source>Access error: File is not deleted.</source>
         <translation>Zugriffsfehler: Die Datei wurde nicht gelöscht.</translation>
     </message>
+    <message>
+        <source>Access error: The state of the file is not changed.</source>
+        <translation>Zugriffsfehler: Der Zustand der Datei wurde nicht geändert.</translation>
+    </message>
 </context>
 <context>
     <name>SaveToQuorvexDefDialog</name>

@@ -259,6 +259,35 @@ TEST_F(SaveDialog, ShowsAFileTheUserMayNotWriteAsReadOnly) {
     EXPECT_FALSE(enabled["Delete File"]);
 }
 
+// Only its owner may change a file's write permission: for another user's file the change is refused, said so, and
+// the row keeps the state the file is in.
+TEST_F(SaveDialog, SaysSoWhenAFilesStateCannotBeChanged) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs to become another user";
+    constexpr uid_t nobody = 65534;
+    const QTemporaryDir shared(QStringLiteral("/tmp/qvx-shared-XXXXXX"));
+    const QString file = shared.filePath("quorvex.def");
+    {
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+        written.write("[S]\nK=1\n");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+    ASSERT_TRUE(OpenQuorvexDef(shared.path()));
+    const AnotherUser colleague(nobody);
+    ASSERT_TRUE(colleague.taken());
+    QuorvexDefWidget widget(QVX_T_CheckNone, nullptr, nullptr);
+    show(widget);
+    ::testing::internal::CaptureStdout();
+    choose_from_menu(widget.tree(), 0, "Set Read Write");
+    const std::string said = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("Access error: The state of the file is not changed."), std::string::npos) << said;
+    EXPECT_NE(said.find(file.toStdString()), std::string::npos) << said;
+    EXPECT_EQ(widget.tree()->topLevelItem(0)->text(3), "Read only");
+    EXPECT_EQ(QFile::permissions(file) & QFileDevice::WriteOwner, 0);
+}
+
 TEST_F(SaveDialog, DeletesAFileAndKeepsItsEntryForANewWrite) {
     cache_files({1, 2});
     QuorvexDefWidget widget(QVX_T_CheckExistingFiles, nullptr, nullptr);

@@ -41,6 +41,7 @@ class QuorvexDefWidget : public QWidget {
 
   private:
     void addItems(int mode);
+    void changeState(unsigned int attributes);
 
     QVX_QT_TreeWidget* tree_;
 };
