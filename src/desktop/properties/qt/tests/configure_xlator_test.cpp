@@ -64,9 +64,11 @@ TEST_F(ConfigureXlator, TakesTheLanguageFromTheStoredNumber) {
         const char* machine;
         const char* language;  // "kept" when the earlier language stays
     };
+    // Blanks alone are no language: the machine's is taken, as for the program's own texts.
     const Case cases[] = {
-        {"0", "", "de"},  {"1", "", "en"},   {"9", "", "kept"},  {"x", "", "kept"}, {"", "2", "fr"},
-        {"", "", "kept"}, {" 7 cn", "", "cn"}, {"-1", "", "eu"}, {"17", "0", "kr"}, {"99999999999", "", "kept"},
+        {"0", "", "de"},   {"1", "", "en"},     {"9", "", "kept"}, {"x", "", "kept"}, {"", "2", "fr"},
+        {"", "", "kept"},  {" 7 cn", "", "cn"}, {"-1", "", "eu"},  {"17", "0", "kr"}, {"99999999999", "", "kept"},
+        {"  ", "3", "es"}, {"\t", "", "kept"},
     };
     make_languages();
     for (const auto& c : cases) {

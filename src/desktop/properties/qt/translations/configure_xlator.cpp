@@ -15,14 +15,15 @@
 namespace qvx::properties::detail {
 namespace {
 
-// The interface language as the general settings store it: the user's text, else the machine's.
+// The interface language as the general settings store it: the user's text, else the machine's. A text of blanks
+// alone names no language, as for the application's own catalogues, which then follow the machine's.
 std::string stored_language() {
     const auto read = [](QSettings::Scope scope) {
         QVX_QT_Settings settings(scope, "General");
         return settings.getStringCommonKey("/Language", QString(), "/Konfiguration");
     };
     QString text = read(QSettings::UserScope);
-    if (text.isEmpty()) {
+    if (text.trimmed().isEmpty()) {
         text = read(QSettings::SystemScope);
     }
     return text.toStdString();
