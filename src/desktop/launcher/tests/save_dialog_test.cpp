@@ -231,26 +231,40 @@ class AnotherUser {
     bool taken_;
 };
 
-// A file of another user that this one may read but not write, as a colleague's in a shared project folder: its
-// write permission is the owner's, not the user's, and settings saved into it would be lost.
-TEST_F(SaveDialog, ShowsAFileTheUserMayNotWriteAsReadOnly) {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs to become another user";
-    constexpr uid_t nobody = 65534;
-    // A folder that the other user may enter: the test's own temporary folder is its owner's alone.
-    const QTemporaryDir shared(QStringLiteral("/tmp/qvx-shared-XXXXXX"));
-    const QString file = shared.filePath("quorvex.def");
-    {
-        QFile written(file);
-        ASSERT_TRUE(written.open(QIODevice::WriteOnly));
-        written.write("[S]\nK=1\n");
+// A colleague's defaults file in a shared project folder, which this user, another one, may read but not write: its
+// write permission is the owner's, not the user's.
+class ColleaguesFile : public SaveDialog {
+  protected:
+    static constexpr uid_t nobody = 65534;
+
+    void SetUp() override {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "needs to become another user";
+        SaveDialog::SetUp();
     }
-    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 0755), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
-    ASSERT_TRUE(OpenQuorvexDef(shared.path()));
-    const AnotherUser colleague(nobody);
-    ASSERT_TRUE(colleague.taken());
-    ASSERT_FALSE(QFileInfo(file).isWritable());
+    // The file, of permissions `mode`, made by root in a folder any user may enter (the test's own temporary folder
+    // is its owner's alone); it is the cache.
+    void cache_file(mode_t mode) {
+        {
+            QFile written(file());
+            ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+            written.write("[S]\nK=1\n");
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(shared_.path()).constData(), 0755), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(file()).constData(), mode), 0);
+        ASSERT_TRUE(OpenQuorvexDef(shared_.path()));
+    }
+    QString file() const { return shared_.filePath("quorvex.def"); }
+
+    const QTemporaryDir shared_{QStringLiteral("/tmp/qvx-shared-XXXXXX")};
+};
+
+// Settings saved into the file would be lost.
+TEST_F(ColleaguesFile, ShowsAsReadOnly) {
+    cache_file(0644);
+    const AnotherUser user(nobody);
+    ASSERT_TRUE(user.taken());
+    ASSERT_FALSE(QFileInfo(file()).isWritable());
     QuorvexDefWidget widget(QVX_T_CheckNone, nullptr, nullptr);
     show(widget);
     EXPECT_EQ(widget.tree()->topLevelItem(0)->text(3), "Read only");
@@ -259,33 +273,21 @@ TEST_F(SaveDialog, ShowsAFileTheUserMayNotWriteAsReadOnly) {
     EXPECT_FALSE(enabled["Delete File"]);
 }
 
-// Only its owner may change a file's write permission: for another user's file the change is refused, said so, and
-// the row keeps the state the file is in.
-TEST_F(SaveDialog, SaysSoWhenAFilesStateCannotBeChanged) {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs to become another user";
-    constexpr uid_t nobody = 65534;
-    const QTemporaryDir shared(QStringLiteral("/tmp/qvx-shared-XXXXXX"));
-    const QString file = shared.filePath("quorvex.def");
-    {
-        QFile written(file);
-        ASSERT_TRUE(written.open(QIODevice::WriteOnly));
-        written.write("[S]\nK=1\n");
-    }
-    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 0755), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0444), 0);
-    ASSERT_TRUE(OpenQuorvexDef(shared.path()));
-    const AnotherUser colleague(nobody);
-    ASSERT_TRUE(colleague.taken());
+// Only its owner may change a file's write permission: the change is refused, said so, and the row keeps the state
+// the file is in.
+TEST_F(ColleaguesFile, SaysSoWhenItsStateCannotBeChanged) {
+    cache_file(0444);
+    const AnotherUser user(nobody);
+    ASSERT_TRUE(user.taken());
     QuorvexDefWidget widget(QVX_T_CheckNone, nullptr, nullptr);
     show(widget);
     ::testing::internal::CaptureStdout();
     choose_from_menu(widget.tree(), 0, "Set Read Write");
     const std::string said = ::testing::internal::GetCapturedStdout();
     EXPECT_NE(said.find("Access error: The state of the file is not changed."), std::string::npos) << said;
-    EXPECT_NE(said.find(file.toStdString()), std::string::npos) << said;
+    EXPECT_NE(said.find(file().toStdString()), std::string::npos) << said;
     EXPECT_EQ(widget.tree()->topLevelItem(0)->text(3), "Read only");
-    EXPECT_EQ(QFile::permissions(file) & QFileDevice::WriteOwner, 0);
+    EXPECT_EQ(QFile::permissions(file()) & QFileDevice::WriteOwner, 0);
 }
 
 TEST_F(SaveDialog, DeletesAFileAndKeepsItsEntryForANewWrite) {
