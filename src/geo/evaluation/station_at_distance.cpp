@@ -148,6 +148,51 @@ DistanceScan scan_for_distance(const LineView& line, Options options, const Vec3
     return scan;
 }
 
+/// Newton steps on the excess that polish a run's end: more than any run it takes needs near a crossing.
+constexpr int polishing_steps = 20;
+
+/// The crossing of the distance about `station`, where the excess is within the length tolerance and changes at
+/// `slope` per station: placed by halving between stations a few tolerances off on either side, none where the
+/// excess keeps its sign there, as it does where the line only touches the distance.
+std::optional<double> crossing_about(const LineView& line, Options options, const Vec3& point, double distance,
+                                     double station, double slope) {
+    const double reach = 4 * QDB_GEOX_GET_DLTOL() / std::fabs(slope);
+    const double low = std::max(station - reach, line.given->smin);
+    const double high = std::min(station + reach, line.given->smax);
+    const std::optional<double> below = beyond_distance(line, options, point, distance, low);
+    const std::optional<double> above = beyond_distance(line, options, point, distance, high);
+    if (!below || !above || (*below > 0) == (*above > 0)) {
+        return std::nullopt;
+    }
+    return distance_between(line, options, point, distance, low, high, *below > 0);
+}
+
+/// The crossing of the distance near `station`, inside the given item's domain, by Newton steps on the excess; none
+/// where they leave the domain or do not come within the length tolerance, or the line only touches the distance
+/// there. A run may stop short of the distance by more than that tolerance where the line is fast, as it is beside
+/// a short knot span, while the samples of the scan lie too far apart to see the crossing it stopped at.
+std::optional<double> polished(const LineView& line, Options options, const Vec3& point, double distance,
+                               double station) {
+    for (int k = 0; k < polishing_steps; ++k) {
+        const search::Derivatives at = search::derivatives_along_axis(line, options, station);
+        if (is_failure(at.code)) {
+            return std::nullopt;
+        }
+        const Vec3 r = at.point - point;
+        const double h = length(r);
+        const double slope = h > 0 ? dot(r, at.first) / h : 0;
+        if (std::fabs(h - distance) <= QDB_GEOX_GET_DLTOL()) {
+            return slope != 0 ? crossing_about(line, options, point, distance, station, slope) : std::nullopt;
+        }
+        const double next = station - (h - distance) / slope;
+        if (!std::isfinite(next) || next < line.given->smin || next > line.given->smax) {
+            return std::nullopt;
+        }
+        station = next;
+    }
+    return std::nullopt;
+}
+
 /// Whether the solve answering `status` cut its station's step at a bound.
 bool held_at_bound(int status) {
     return (status & solver_status::cut_at_bound(0)) != 0;
@@ -211,7 +256,10 @@ int QDB_GEO_GAXDIST8(const LineView& line, Options options, const Vec3& point, d
     }
     station = x[0];
     if (settled_off_distance(line, options, point, distance, station, solved.status)) {
-        const DistanceScan scan = scan_for_distance(line, options, point, distance);
+        DistanceScan scan = scan_for_distance(line, options, point, distance);
+        if (const std::optional<double> near_run = polished(line, options, point, distance, station)) {
+            scan.reached.push_back(*near_run);
+        }
         if (!scan.reached.empty()) {
             station = *std::ranges::min_element(scan.reached, {}, [&](double s) { return std::fabs(s - start); });
             solved.status = eval_code::done;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 #include "qvx/geo/evaluation/line_evaluation.h"
 #include "line_fixtures.h"
@@ -93,6 +94,34 @@ TEST_F(StationAtDistance, LooksBeyondARunThatSettlesWhereTheDistanceAlongTheLine
         LinePoint at;
         ASSERT_EQ(QDB_GEO_GAXIS8(view_line(cubic.get()), Options(), station, LineRequest{}, at), 0);
         EXPECT_NEAR(length(at.point - c.point), c.distance, 1e-6);
+    }
+}
+
+TEST_F(StationAtDistance, ReachesTheDistanceBesideAShortKnotSpanOfALongLine) {
+    // A cubic NURBS axis 473 km long whose first knot span is short, so that the line runs about 160 times its mean
+    // pace there and passes a point at stations 181.02 and 945.86 (the roots by SciPy). The run from 184 stopped
+    // 4.6 short of the distance, and the samples of the scan, 1,479 apart, saw neither crossing: the search answered
+    // 47,675, where the line comes back to the distance far away.
+    const std::vector<double> points{-5752.699177703935, -92612.698608704,    87280.73262732234,   -12950.623156417294,
+                                     3469.4463563318222, -63826.39946601611,  39919.31270896538,   726.3718263569707,
+                                     -68278.92599179914, -16013.135776134053, -86108.10542088472,  59130.0101734328,
+                                     -22408.19123210933, 29026.756072112097,  -29669.095927104187, -38434.2274931136,
+                                     -94733.61660140265, 33307.894924144515,  10169.735869704155,  -44529.59640034923,
+                                     99667.25233408631};
+    const std::vector<double> knots{0, 0, 0, 0.005916856674772264, 0.03346114724134708, 0.5286413962058302, 1, 1, 1};
+    LineHandle cubic = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, 1000005);
+    ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*cubic, line_type::nurbs, 3, PointList{points, 3}, knots), GeoStatus::ok);
+    ASSERT_NEAR(cubic->smax, 473262.148, 1e-3);
+    const Vec3 point{-8130, -49831.4, 19861.2};
+    struct Case {
+        double start;
+        double station;
+    };
+    for (const Case& c : {Case{184, 181.02443862}, Case{300, 181.02443862}, Case{900, 945.85891181}}) {
+        SCOPED_TRACE(c.start);
+        double station = c.start;
+        EXPECT_EQ(QDB_GEO_GAXDIST8(view_line(cubic.get()), Options(), point, 47326, station), 0);
+        EXPECT_NEAR(station, c.station, 1e-6);
     }
 }
 
