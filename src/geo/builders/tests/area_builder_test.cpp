@@ -292,6 +292,33 @@ TEST_F(AreaBuilder, MakesADiscOfALineFromTheAxisOutwards) {
     EXPECT_NEAR(area.x_min, -3, 1e-5);
 }
 
+TEST_F(AreaBuilder, MakesADiscAboutAnObliqueAxis) {
+    // A line from the axis outwards at right angles to it, 1.8696 long: in single precision the sine between the
+    // two came out a unit of the last place above 1, the cone's cosine was no number and the disc was refused
+    // (128). Every point lies in the plane through the start normal to the axis, as far from the start as the
+    // polar coordinates say.
+    const Vec3 start{-2.4088523298145526, -1.925686264552986, 1.1478403869514036};
+    const Vec3 end{-0.590754510212548, -2.0723966515481007, 1.5580583536739687};
+    const Vec3f axis{-0.2125147f, -0.5507294f, 0.7449084f};
+    put_straight(start, end);
+    tagQDB_AREA area = rotation(axis, 0, 2 * pi);
+    store3(Vec3f{-2.3418966f, -1.7521712f, 0.9131465f}, area.origin);
+    ASSERT_EQ(build(area), area_build::done);
+    EXPECT_NEAR(area.cone_angle, pi / 2, 1e-3);
+    EXPECT_NEAR(area.u_end, length(end - start), 1e-5);
+
+    const std::shared_ptr<Area> item = QDB_GEO_GET_GAR_ITEM(std::array<int, 3>{0, area_key.high, area_key.low});
+    ASSERT_TRUE(item);
+    const Vec3 unit_axis = convert<double>(axis) / length(convert<double>(axis));
+    for (const auto& [u, v] : {std::pair{1.0, 0.0}, std::pair{-0.5, 1.2}, std::pair{0.3, -1.5}}) {
+        SCOPED_TRACE(::testing::Message() << u << " " << v);
+        AreaPoint point;
+        ASSERT_EQ(QDB_GEO_GAREA8(item.get(), Options(0), u, v, AreaRequest{}, point), 0);
+        EXPECT_NEAR(dot(point.point - start, unit_axis), 0, 1e-5);
+        EXPECT_NEAR(length(point.point - start), std::hypot(u, v), 1e-5);
+    }
+}
+
 TEST_F(AreaBuilder, TakesTheChordOrTheAxisCodeForAMissingAxis) {
     // A line on the z axis' parallel: the chord is the axis, and the origin's foot makes radius 2.
     put_straight({2, 0, 0}, {2, 0, 5});

@@ -64,6 +64,24 @@ TEST(VectorAngle, IsAccurateForNearlyParallelVectors) {
     EXPECT_EQ(QDB_GEOX_DCOSVEC({0, 0, 0}, {-3, 3, 0}), 0.0);
 }
 
+TEST(VectorAngle, GivesSinesAndCosinesNoLargerThanOne) {
+    // Between vectors at right angles, or parallel, rounding put the single-precision sine or cosine a unit of the
+    // last place beyond 1, and the square root of 1 less its square was no number. Oblique vectors of a turning
+    // sequence, each with its normal and itself, cover many roundings.
+    int beyond = 0;
+    for (int k = 1; k <= 2000; ++k) {
+        const float t = 0.001f * static_cast<float>(k);
+        const Vec3f a{std::cos(3 * t), std::sin(5 * t), std::cos(7 * t) + 0.3f};
+        const Vec3f normal = cross(a, Vec3f{std::sin(11 * t), 1, std::cos(2 * t)});
+        const Vec3f scaled = a * (1.7f + t);
+        beyond += QDB_GEOX_RSINVEC(a, normal) > 1 ? 1 : 0;
+        beyond += std::fabs(QDB_GEOX_RCOSVEC(a, scaled)) > 1 ? 1 : 0;
+        beyond += QDB_GEOX_DSINVEC(convert<double>(a), convert<double>(normal)) > 1 ? 1 : 0;
+        beyond += std::fabs(QDB_GEOX_DCOSVEC(convert<double>(a), convert<double>(scaled))) > 1 ? 1 : 0;
+    }
+    EXPECT_EQ(beyond, 0);
+}
+
 TEST(VectorAngle, HoldsForVectorsOfAnyLength) {
     // Lengths whose squares overflowed gave a null vector and an angle of 0, and two vectors of 1e-200
     // multiplied to nothing. Between X and (1, 1, 0) the angle is pi / 4 however long either is.

@@ -214,16 +214,20 @@ Real vector_angle(const Vector3<Real>& a, const Vector3<Real>& b) {
     return std::atan2(detail::unsquared_length(cross(unit_a, unit_b)), dot(unit_a, unit_b));
 }
 
-/// The sine of the angle between a and b (never negative), down to the smallest; 0 with a zero vector.
+/// The sine of the angle between a and b, 0 to 1, down to the smallest; 0 with a zero vector.
+/// Rounding of the unit vectors may put it a unit of the last place above 1, which is taken as 1, so that
+/// 1 less its square is never negative.
 template <class Real>
 Real vector_sine(const Vector3<Real>& a, const Vector3<Real>& b) {
-    return detail::unsquared_length(cross(detail::normalised_for_angle(a), detail::normalised_for_angle(b)));
+    const Real sine = detail::unsquared_length(cross(detail::normalised_for_angle(a), detail::normalised_for_angle(b)));
+    return sine > 1 ? Real{1} : sine;
 }
 
-/// The cosine of the angle between a and b; 0 with a zero vector.
+/// The cosine of the angle between a and b, -1 to 1 (rounding beyond it taken back); 0 with a zero vector.
 template <class Real>
 Real vector_cosine(const Vector3<Real>& a, const Vector3<Real>& b) {
-    return dot(detail::normalised_for_angle(a), detail::normalised_for_angle(b));
+    const Real cosine = dot(detail::normalised_for_angle(a), detail::normalised_for_angle(b));
+    return cosine > 1 ? Real{1} : cosine < -1 ? Real{-1} : cosine;
 }
 
 /// a + b in radians folded once into (-pi, pi]: 2 pi is taken off above pi and added below -pi, once only
