@@ -82,6 +82,20 @@ TEST(VectorAngle, GivesSinesAndCosinesNoLargerThanOne) {
     EXPECT_EQ(beyond, 0);
 }
 
+TEST(VectorAngle, GivesNoSineBetweenAVectorHoldingANaNAndAny) {
+    // The sine of (NaN, 0, 0) and (0, 1, 0) was 0: the length of their cross product (0, NaN, NaN) came out 0, so
+    // that such a vector passed for parallel to every other.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const Vec3& odd : {Vec3{nan, 0, 0}, Vec3{0, nan, 0}, Vec3{1, 0, nan}}) {
+        SCOPED_TRACE(testing::Message() << odd.x << " " << odd.y << " " << odd.z);
+        for (const Vec3& other : {Vec3{0, 1, 0}, Vec3{1, 0, 0}, Vec3{0, 0, 0}}) {
+            EXPECT_TRUE(std::isnan(QDB_GEOX_DSINVEC(odd, other)));
+            EXPECT_TRUE(std::isnan(QDB_GEOX_DSINVEC(other, odd)));
+            EXPECT_TRUE(std::isnan(QDB_GEOX_RSINVEC(convert<float>(odd), convert<float>(other))));
+        }
+    }
+}
+
 TEST(VectorAngle, HoldsForVectorsOfAnyLength) {
     // Lengths whose squares overflowed gave a null vector and an angle of 0, and two vectors of 1e-200
     // multiplied to nothing. Between X and (1, 1, 0) the angle is pi / 4 however long either is.

@@ -185,8 +185,13 @@ Vector3<Real> unit_vector(const Vector3<Real>& v) {
 namespace detail {
 // The length of `v` without forming its squared length, which vanishes for the cross product of two vectors
 // at a very small angle.
+// The three-value std::hypot of the standard library used here answers 0 for (0, NaN, NaN), so a NaN is passed on
+// before it.
 template <class Real>
 Real unsquared_length(const Vector3<Real>& v) {
+    if (std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z)) {
+        return std::numeric_limits<Real>::quiet_NaN();
+    }
     return std::hypot(v.x, v.y, v.z);
 }
 
@@ -214,7 +219,7 @@ Real vector_angle(const Vector3<Real>& a, const Vector3<Real>& b) {
     return std::atan2(detail::unsquared_length(cross(unit_a, unit_b)), dot(unit_a, unit_b));
 }
 
-/// The sine of the angle between a and b, 0 to 1, down to the smallest; 0 with a zero vector.
+/// The sine of the angle between a and b, 0 to 1, down to the smallest; 0 with a zero vector, NaN with a NaN.
 /// Rounding of the unit vectors may put it a unit of the last place above 1, which is taken as 1, so that
 /// 1 less its square is never negative.
 template <class Real>
