@@ -179,19 +179,32 @@ std::optional<Node> line_node(const Area& area, const LineView& line, double sta
     return node;
 }
 
+/// Whether the foot of `point` on the plane `area`, not held to the rectangle, lies beyond it, with the foot held
+/// to it in (`u`, `v`). A plane's feet move with the point without bound, so the crossing is placed where they
+/// pass the edge itself, where the held feet count as outside only a tolerance beyond it.
+bool beyond_plane_rectangle(const Area& area, Options options, const Vec3& point, double& u, double& v) {
+    const Options unheld((options.word() & ~3) | Options::unclamped);
+    const int code = QDB_GEO_GARLOT8(&area, unheld, point, u, v, nullptr);
+    const std::vector<double>& p = area.parameters;
+    const bool beyond = !is_failure(code) && (u < p[1] || u > p[2] || v < p[3] || v > p[4]);
+    u = std::clamp(u, p[1], p[2]);
+    v = std::clamp(v, p[3], p[4]);
+    return beyond;
+}
+
 /// Where the projection of the line crosses the rectangle's edge between `inside` and `outside`, two points
 /// of the line at their own stations: the foot, held on the edge, at the station where the feet leave the
-/// rectangle, found by halving the stations between the two. On a curved area this is not the edge point
-/// nearest to the line, which the search from the edge finds: a line above a cylinder is nearest to its edge
-/// before its feet reach it. None on a plane, where the two agree, and where either point is no point of the
-/// line at its station.
+/// rectangle, found by halving the stations between the two. This is not the edge point nearest to the line,
+/// which the search from the edge finds, where the area is curved or the line's height above it changes: a line
+/// above a cylinder, or one falling towards a plane, is nearest to its edge before its feet reach it. None where
+/// either point is no point of the line at its station.
 std::optional<Crossing> crossing_of_feet(const Area& area, const LineView& line, Options options,
                                          const std::optional<std::array<double, 2>>& offset, const Node& inside,
                                          const Node& outside) {
     const auto on_line = [&](const Node& node) {
         return node.at_station && node.station >= line.given->smin && node.station <= line.given->smax;
     };
-    if (area.type == AreaType::plane || !on_line(inside) || !on_line(outside)) {
+    if (!on_line(inside) || !on_line(outside)) {
         return std::nullopt;
     }
     const double accuracy = border_accuracy * std::max(1.0, line.given->smax - line.given->smin);
@@ -206,7 +219,9 @@ std::optional<Crossing> crossing_of_feet(const Area& area, const LineView& line,
         double u = 0;
         double v = 0;
         int held = 0;
-        if (outside_of(area, options, node->point, u, v, held)) {
+        const bool out = area.type == AreaType::plane ? beyond_plane_rectangle(area, options, node->point, u, v)
+                                                      : outside_of(area, options, node->point, u, v, held);
+        if (out) {
             crossing = {u, v, station, 0};
         } else {
             in = station;
@@ -227,8 +242,8 @@ bool at_place_of(const Area& area, const Crossing& crossing, const Node& node) {
 
 /// Where the line between two points outside the rectangle, `from` and `to` (their feet held on edges of the
 /// kinds `from_kind` and `to_kind`), runs through it: its crossings into and out of it, the line between
-/// them projecting inside. The run is looked for between the edge points nearest to the line and, on a curved
-/// area, where those need not bound it, at the middle of the two; its ends are where the feet cross the edge.
+/// them projecting inside. The run is looked for between the edge points nearest to the line and, where those
+/// need not bound it, at the middle of the two; its ends are where the feet cross the edge.
 /// None when it passes by.
 std::optional<std::array<Crossing, 2>> passage(const Area& area, const LineView& line, Options options,
                                                const std::optional<std::array<double, 2>>& offset,
@@ -256,9 +271,6 @@ std::optional<std::array<Crossing, 2>> passage(const Area& area, const LineView&
             return std::array<Crossing, 2>{crossing_of_feet(area, line, options, offset, *middle, from).value_or(entry),
                                            crossing_of_feet(area, line, options, offset, *middle, to).value_or(exit)};
         }
-    }
-    if (area.type == AreaType::plane) {
-        return std::nullopt;
     }
     const std::optional<Node> middle = inside_at((between[0] + between[1]) / 2);
     if (!middle) {

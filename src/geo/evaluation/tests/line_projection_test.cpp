@@ -76,6 +76,25 @@ TEST_F(LineProjection, FollowsTheEdgeWhereTheLineLeavesTheArea) {
     expect_near(point_of(*line, line->smax), {6, 4, 0}, 1e-9);
 }
 
+TEST_F(LineProjection, CrossesTheEdgeWhereTheFeetOfARisingLineDo) {
+    // A straight rising from height 1 to 4 whose plan leaves the rectangle over x = 10 at y = 3, where the new line
+    // ends. The edge point nearest to the line in space, (10, 2.82), was taken as the crossing, so that the new line
+    // ran off the plan to end there, up to 0.66 beside it.
+    const auto area = plane(1, {0, 10, 0, 5});
+    add_straight(11, {2, 1, 1}, {14, 4, 4});
+    ASSERT_EQ(project(*area, 11), 0);
+    const LineHandle line = stored();
+    ASSERT_TRUE(line);
+    for (const Vec3& on_plan : {Vec3{6, 2, 0}, Vec3{9, 2.75, 0}}) {
+        SCOPED_TRACE(testing::Message() << on_plan.x << " " << on_plan.y);
+        double station = 0;
+        double distance = 1;
+        QDB_GEO_GAXLOT8(view_line(line.get()), Options(), on_plan, station, &distance);
+        EXPECT_LT(distance, 1e-4);
+    }
+    expect_near(point_of(*line, line->smax), {10, 3, 0}, 1e-6);
+}
+
 TEST_F(LineProjection, FollowsTheBulgingOffsetOfASecondaryAxisAndTheEdgeItCrosses) {
     // A straight along x over 100, 1 above the plane z = 0, whose secondary axis 1 bulges along y: the cubic
     // 0.01875 d² - 0.0003125 d³ from 20 (10 at 60, back to 0 at 80) or the parabola 0.8 d - 0.02 d² from 30 (8 at
