@@ -361,6 +361,13 @@ struct Refinement {
     double chord;     ///< the most the new line may stray from the projection between two points
     double shortest;  ///< station steps below this are not halved
 
+    /// Whether the foot of `node` lies on the rectangle's edge, where the new line follows the edge between points
+    /// outside it and turns round its corners with them.
+    bool on_edge(const Node& node) const {
+        const std::vector<double>& p = area.parameters;
+        return node.u == p[1] || node.u == p[2] || node.v == p[3] || node.v == p[4];
+    }
+
     Vec3 on_area(const Node& node) const {
         AreaPoint at;
         QDB_GEO_GAREA8(&area, extended, node.u, node.v, {}, at);
@@ -407,7 +414,8 @@ struct Refinement {
     }
 
     /// Adds between `a` and `b` the points of the line, at halved stations, where the projection strays from
-    /// the chord between theirs by more than `chord`, as long as it stays inside the rectangle.
+    /// the chord between theirs by more than `chord`, as long as it stays inside the rectangle, or, between two
+    /// points on its edge, follows the edge outside it (round a corner).
     void add_between(const Node& a, const Node& b, std::vector<Node>& refined) const {
         if (!(a.at_station && b.at_station && a.station >= line.given->smin && b.station <= line.given->smax &&
               b.station - a.station > shortest)) {
@@ -423,7 +431,8 @@ struct Refinement {
             offset_node(area, middle, *offset);
         }
         int held = 0;
-        if (outside_of(area, options, middle.point, middle.u, middle.v, held) ||
+        const bool middle_outside = outside_of(area, options, middle.point, middle.u, middle.v, held);
+        if ((middle_outside && !(on_edge(a) && on_edge(b))) ||
             !(length(on_area(middle) - (on_area(a) + on_area(b)) / 2.0) > chord)) {
             return;
         }
@@ -431,26 +440,54 @@ struct Refinement {
         refined.push_back(middle);
         add_between(middle, b, refined);
     }
+
+    /// The points `add_between` adds along `run`, with the run's own points between its ends.
+    void add_along(const std::vector<Node>& run, std::vector<Node>& refined) const {
+        for (std::size_t next = 1; next < run.size(); ++next) {
+            add_between(run[next - 1], run[next], refined);
+            if (next + 1 < run.size()) {
+                refined.push_back(run[next]);
+            }
+        }
+    }
 };
 
 /// The projection with the points of the line added where it curves between the polyline's: the polyline
 /// follows the line, and a straight above a curved area has a curved projection.
-void refine(const Refinement& refinement, std::vector<Node>& nodes) {
+void refine_once(const Refinement& refinement, std::vector<Node>& nodes) {
     std::vector<Node> refined;
     refined.reserve(nodes.size());
     for (std::size_t index = 0; index < nodes.size(); ++index) {
         if (index > 0) {
-            const std::vector<Node> run = refinement.toward_turns(nodes[index - 1], nodes[index]);
-            for (std::size_t next = 1; next < run.size(); ++next) {
-                refinement.add_between(run[next - 1], run[next], refined);
-                if (next + 1 < run.size()) {
-                    refined.push_back(run[next]);
-                }
-            }
+            refinement.add_along(refinement.toward_turns(nodes[index - 1], nodes[index]), refined);
         }
         refined.push_back(nodes[index]);
     }
     nodes = std::move(refined);
+}
+
+/// Marks as turns the points of the line whose feet the refinement found held at a corner of the rectangle, where
+/// the new line turns from one edge onto the other; whether there was one.
+bool mark_corners(const Area& area, std::vector<Node>& nodes) {
+    const std::vector<double>& p = area.parameters;
+    bool marked = false;
+    for (Node& node : nodes) {
+        const bool corner = (node.u == p[1] || node.u == p[2]) && (node.v == p[3] || node.v == p[4]);
+        if (corner && node.at_station && !node.turns) {
+            node.turns = true;
+            marked = true;
+        }
+    }
+    return marked;
+}
+
+/// The projection with the points of the line added where it curves between the polyline's, and again toward the
+/// corners that it found the new line turning round.
+void refine(const Refinement& refinement, std::vector<Node>& nodes) {
+    refine_once(refinement, nodes);
+    if (mark_corners(refinement.area, nodes)) {
+        refine_once(refinement, nodes);
+    }
 }
 
 /// The area points of the projection, points closer than the length tolerance to the last kept one dropped,

@@ -1298,7 +1298,9 @@ TEST_F(AreaIntersectionExports, ProjectsAStraightAcrossTwoOppositeEdgesWithBothC
         EXPECT_LT(distance, 1e-6) << crossing.x;
     }
 
-    // A straight that passes by the corner (0, 5) outside: no crossing, the new line joins the held feet.
+    // A straight that passes by the corner (0, 5) outside: no crossing, the new line follows the edges round the
+    // corner from the held foot of one end to that of the other. It joined them by their chord through (1, 4.5),
+    // where nothing of the straight projects.
     add_straight(number, {-2, 4, 1}, {2, 8, 1});
     const int by_corner[] = {0, 31, number};
     ASSERT_EQ(QDB_GEO_2_mp_QDB_GEO_GARPRO1(floor_key, &three, by_corner, &three, &options, target, nullptr, nullptr),
@@ -1306,8 +1308,18 @@ TEST_F(AreaIntersectionExports, ProjectsAStraightAcrossTwoOppositeEdgesWithBothC
     const LineHandle line = QDB_GEO_GET_GLN(0, 3, target[2], 0);
     ASSERT_TRUE(line);
     expect_near(point_of(*line, line->smin), {0, 4, 0}, 1e-9);
-    expect_near(point_of(*line, (line->smin + line->smax) / 2), {1, 4.5, 0}, 1e-9);
     expect_near(point_of(*line, line->smax), {2, 5, 0}, 1e-9);
+    for (int k = 0; k <= 40; ++k) {
+        const Vec3 on = point_of(*line, line->smin + (line->smax - line->smin) * k / 40);
+        SCOPED_TRACE(testing::Message() << on.x << " " << on.y);
+        EXPECT_LT(std::min(std::fabs(on.x), std::fabs(on.y - 5)), 0.02);  // on the two edges
+        EXPECT_GT(on.x, -1e-3);
+        EXPECT_LT(on.y, 5 + 1e-3);
+    }
+    double station = 0;
+    double distance = 1;
+    QDB_GEO_GAXLOT8(view_line(line.get()), Options(), {0, 5, 0}, station, &distance);
+    EXPECT_LT(distance, 0.02);
 }
 
 TEST_F(AreaIntersectionExports, LaysAStraightAboveACylinderOntoItsArc) {
