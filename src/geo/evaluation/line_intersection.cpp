@@ -367,7 +367,9 @@ class PieceSearch {
                                     const Meeting* known) {
         // The boxes first: most pairs of two long lines lie apart, while the chords' lines of two pieces in a
         // plane meet somewhere unless they are parallel.
-        if (!boxes_overlap(one, two, setting_.tolerance)) {
+        if (!boxes_overlap(one, two, setting_.tolerance) ||
+            intersection::beside_band(one.chord, two.chord, setting_.tolerance) ||
+            intersection::beside_band(two.chord, one.chord, setting_.tolerance)) {
             return std::nullopt;
         }
         const LineClosestPoints closest =

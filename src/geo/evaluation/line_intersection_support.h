@@ -138,6 +138,35 @@ inline double bulge_of(const Chord& chord, double shortest, double short_bulge) 
     return std::max(across(chord.start_handle), across(chord.end_handle));
 }
 
+/// Whether the curve of `one` lies wholly on one side of the band about the chord line of `other`, farther from it
+/// than `tolerance`, so that the two cannot meet: the curve of `other` lies within its bulge of its chord line, and
+/// that of `one`, whose tangent turns by at most the angle t of its control polygon, within l tan(t) / 2 of its
+/// chord of length l, which its ends and inner control points must clear by l tan(t). The side is the one the
+/// middle of `one`'s chord lies on. In a plane the chords' lines meet unless parallel, so this is the test that
+/// keeps runs to the pieces that come near each other.
+inline bool beside_band(const Chord& one, const Chord& other, double tolerance) {
+    const Vec3 along = other.end - other.start;
+    const double size = length(along);
+    if (!(size > 0)) {
+        return false;
+    }
+    const Vec3 unit = along / size;
+    const auto across = [&](const Vec3& point) {
+        const Vec3 off = point - other.start;
+        return off - dot(off, unit) * unit;
+    };
+    const Vec3 middle = across((one.start + one.end) * 0.5);
+    const double middle_off = length(middle);
+    if (!(middle_off > 0)) {
+        return false;
+    }
+    const Vec3 side = middle / middle_off;
+    const Vec3 hull[] = {one.start, one.start + one.start_handle, one.end - one.end_handle, one.end};
+    const double slack = length(one.end - one.start) * std::tan(std::min(turning_bound(one), 1.0));
+    return std::all_of(std::begin(hull), std::end(hull),
+                       [&](const Vec3& point) { return dot(across(point), side) > other.bulge + slack + tolerance; });
+}
+
 /// The end points of `segment` on the line's secondary axis when one is followed, else as stored.
 inline Vec3 on_axis(const LineView& line, double station, const Vec3& point, const Vec3& tangent) {
     if (line.secondary <= 0) {
@@ -339,16 +368,73 @@ inline std::optional<std::vector<Chord>> varying_offset_chords(const LineView& l
     return chords;
 }
 
+/// The most a piece of a NURBS segment, or of a secondary axis beside one, turns between its ends: over a piece that
+/// turns less than this the curve keeps within the band its chord and end tangents give, and a run from its chord
+/// reaches the meeting nearest its start.
+inline constexpr double most_piece_turning = 0.25;
+/// The samples a NURBS segment is first taken at, and how often a part of it is halved at most where its
+/// tangent turns more than `most_piece_turning` between two of them, as it does sharply about a cusp.
+inline constexpr int turning_samples = 16;
+inline constexpr int most_turning_halvings = 16;
+/// Parts of a NURBS segment whose chord is shorter than this share of the segment's stations are not cut
+/// further: about a cusp the axis turns back within a stretch of no length.
+inline constexpr double shortest_turning_part = 1e-3;
+
+/// Adds the stations inside (`a`, `b`) of `line` that cut it into parts turning by at most `most_piece_turning`,
+/// from the tangents evaluated at its ends; false when an evaluation fails.
+inline bool add_turning_cuts(const LineView& line, const OnLine& a, const OnLine& b, double shortest, int level,
+                             std::vector<double>& stations) {
+    if (level >= most_turning_halvings || length(b.at.point - a.at.point) <= shortest ||
+        vector_angle(a.at.tangent, b.at.tangent) <= most_piece_turning) {
+        return true;
+    }
+    const OnLine middle{(a.station + b.station) / 2, evaluated_at(line, (a.station + b.station) / 2)};
+    if (is_failure(middle.at.code)) {
+        return false;
+    }
+    stations.push_back(middle.station);
+    return add_turning_cuts(line, a, middle, shortest, level + 1, stations) &&
+           add_turning_cuts(line, middle, b, shortest, level + 1, stations);
+}
+
+/// The stations from `from` to `to` that cut a NURBS segment of `line`, or the secondary axis it follows beside one,
+/// into parts turning by at most `most_piece_turning`: the line may bend tightly anywhere between its knots, and an
+/// axis beside it turns back at a cusp where the curvature reaches one over the offset, neither of which the
+/// segment's ends and stored tangents show. None when an evaluation fails.
+inline std::optional<std::vector<double>> turning_stations(const LineView& line, double from, double to) {
+    const double shortest = shortest_turning_part * (to - from);
+    std::vector<double> stations;
+    std::optional<OnLine> before;
+    for (int k = 0; k <= turning_samples; ++k) {
+        const double station = k == turning_samples ? to : from + (to - from) * k / turning_samples;
+        const OnLine at{station, evaluated_at(line, station)};
+        if (is_failure(at.at.code) || (before && !add_turning_cuts(line, *before, at, shortest, 0, stations))) {
+            return std::nullopt;
+        }
+        stations.push_back(station);
+        before = at;
+    }
+    std::sort(stations.begin(), stations.end());
+    return stations;
+}
+
 /// The chords of `segment` between `from` and `to`: its own chord, or for an arc of more than half a turn the
 /// chords of its pieces of at most a quarter turn, since the chord and end tangents of such an arc no longer
 /// hold it (its own chord when an evaluation fails). A secondary axis whose offset varies is also cut where the
-/// offset's variable segments start (`varying_offset_chords`).
+/// offset's variable segments start (`varying_offset_chords`), and a NURBS segment where it turns
+/// (`turning_stations`).
 inline std::vector<Chord> chords_of(const LineView& line, const LineSegment& segment, double from, double to,
                                     double shortest, double short_bulge) {
     std::vector<double> stations = arc_piece_stations(segment, from, to, most_meeting_pieces);
     if (follows_varying_offset(line)) {
         if (auto pieces = varying_offset_chords(line, stations, shortest, short_bulge)) {
             return *pieces;
+        }
+    } else if (is_nurbs_type(segment.type)) {
+        if (const auto turning = turning_stations(line, from, to)) {
+            if (auto pieces = evaluated_chords(line, *turning, shortest, short_bulge)) {
+                return *pieces;
+            }
         }
     } else if (std::vector<double> cusps = offset_cusps(line, segment);
                follows_offset_axis(line) &&

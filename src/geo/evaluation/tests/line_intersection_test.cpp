@@ -1751,6 +1751,103 @@ TEST_F(LineIntersection, FindsEveryCrossingOfAStraightWithANurbsLineInTheMergedF
     }
 }
 
+TEST_F(LineIntersection, BothFormsFindEveryCrossingOfANurbsLineOrASecondaryAxisBesideItWhereItBendsTightly) {
+    // NURBS lines (x, y and the weight 1; z 0) and straights 80 long across them: a quadratic whose secondary axis 1,
+    // 2 to its left, turns back at cusps where the line bends tightly between its knots, and a cubic whose first
+    // span, 0.0002 of its knots, bends tightly. Both forms took each segment as one chord with its stored end
+    // tangents and left out one or two crossings of each straight. The crossings, as distances along each
+    // straight: scipy's B-spline of the control points, offset along its normal, bracketed among 400,000 samples
+    // and placed by brentq.
+    struct Across {
+        Vec3 start;
+        Vec3 direction;
+        std::vector<double> crossings;
+    };
+    struct Case {
+        int degree;
+        std::vector<double> points;
+        std::vector<double> knots;
+        double offset;  ///< of secondary axis 1, which is met; the line itself where 0
+        std::vector<Across> straights;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {2,
+         {9.9535078654303675, -1.3400349488269985, 0, 1, -8.6209425812816942, -6.6995826642188199, 0, 1,
+          0.84518630926164739, 7.4059024040069232, 0, 1, -4.8590605496790094, -2.0124138601110246, 0, 1,
+          1.3793559340776813, 3.0138103415829054, 0, 1, 4.4654708216508396, -3.5049166925150699, 0, 1,
+          -2.5872403559633907, 7.472056554974543, 0, 1, 8.1216804977741148, -1.652006570508048, 0, 1,
+          9.9309952902170799, -6.4964851094960867, 0, 1, 6.4658291056207737, 8.1784721264660263, 0, 1,
+          1.2932648079119105, 3.8384407494905037, 0, 1, -8.798044397430834, 6.8527211969960149, 0, 1},
+         {0, 0, 0.15993466453560062, 0.17008193252871184, 0.52912479078856711, 0.57842235616945348,
+          0.58123182879572854, 0.6079161689298781, 0.62812816854979725, 0.68316319481882715, 0.84730111341226788, 1,
+          1},
+         2,
+         {{{15.062903858154144, -44.732334284994721, 0}, {-0.249305254195197, 0.96842495332920253, 0},
+           {40.856780512, 41.439255610, 49.590057640, 49.965271782, 51.989935557, 52.130391057, 55.641394204}},
+          {{-27.857579015166095, -23.943241255096869, 0}, {0.67085748723361871, 0.74158629425212208, 0},
+           {35.217731395, 36.891060400, 44.252223147}},
+          {{34.420484097008902, -7.0353439735350722, 0}, {-0.99468299702604557, 0.10298415134030932, 0},
+           {27.119711536, 27.236672110, 27.659891004, 28.437304969, 32.378094564, 38.145872804}},
+          {{-38.694125796882382, -18.108029733013979, 0}, {0.8232283441323438, 0.56771039572753934, 0},
+           {39.169062117, 45.243739246, 48.101392815}},
+          {{31.403386922961172, -20.386783851236661, 0}, {-0.87386397760809842, 0.48617049338575946, 0},
+           {31.164621248, 32.096743575, 32.841137110, 41.195977536}},
+          {{40.504610957703534, -17.646772983472346, 0}, {-0.82615906440663101, 0.56343695325986565, 0},
+           {46.190548181, 47.550468873}}}},
+        {3,
+         {-6.7722704005989138, -2.4174169854233298, 0, 1, 4.0516063574687795, 4.1213225486559359, 0, 1,
+          1.5215886899081248, -1.1973070453104757, 0, 1, 9.2074292366899328, 2.2877259169772159, 0, 1,
+          3.2238264336194682, -8.7725103063313412, 0, 1, -0.53887633523048351, 3.0740875899397153, 0, 1,
+          6.7593564934147921, -3.1392214828205143, 0, 1, -6.3549995833866557, -0.34977969777140316, 0, 1},
+         {0, 0, 0, 0.00022414735887742729, 0.35129400080945078, 0.59883667515552697, 0.94861618221145505, 1, 1, 1},
+         0,
+         {{{41.166419148045932, -24.911876933100871, 0}, {-0.84190686943763637, 0.53962285273486954, 0},
+           {41.445544630, 43.007016218, 44.432510969, 49.086854076}},
+          {{15.127806566564576, -36.559507417635238, 0}, {-0.50458488934208234, 0.86336208478693255, 0},
+           {40.551834999, 41.850460567}},
+          {{-1.113036491751898, -42.549607141078546, 0}, {-0.10301228843403952, 0.99468008345979375, 0},
+           {41.205903155, 42.235927733}},
+          {{2.2332714768051058, -37.540770337791074, 0}, {-0.20831251272182924, 0.97806231756648188, 0},
+           {36.745582558, 37.873827249}},
+          {{45.811138779375796, -4.2011239294951661, 0}, {-0.99629503717774615, 0.086001156358466876, 0},
+           {39.330294993, 48.773110987}},
+          {{32.654943280166862, -10.41577375850715, 0}, {-0.97047119233326895, 0.24121704925490528, 0},
+           {27.943052478, 31.494155347, 38.449701582}}}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.degree);
+        geometry_store().reset();
+        const LineHandle curve = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, axis_number);
+        ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*curve, line_type::rational_nurbs, c.degree, PointList{c.points, 4}, c.knots),
+                  GeoStatus::ok);
+        if (c.offset != 0) {
+            add_offset_axis(*curve, c.offset);
+        }
+        const LineView met = view_line(curve.get(), c.offset != 0 ? 1 : 0);
+        for (const Across& straight : c.straights) {
+            SCOPED_TRACE(straight.crossings.front());
+            const LineHandle across = straight_through(straight.start, straight.direction, 0, 80);
+            for (const bool merged_form : {false, true}) {
+                SCOPED_TRACE(merged_form ? "merged" : "pieces");
+                std::vector<IntersectionRow> rows(16);
+                int count = -1;
+                const int code = merged_form ? QDB_GEO_GAXSCTX(met, view_line(across.get()), Options(), rows, count)
+                                             : QDB_GEO_GAXSCT8(met, view_line(across.get()), Options(), rows, count);
+                ASSERT_LT(code, 128);
+                SCOPED_TRACE(listed({rows.begin(), rows.begin() + std::max(count, 0)}));
+                for (const double crossing : straight.crossings) {
+                    EXPECT_TRUE(
+                        std::any_of(rows.begin(), rows.begin() + std::max(count, 0),
+                                    [&](const IntersectionRow& row) { return std::fabs(row.s2 - crossing) < 1e-4; }))
+                        << crossing;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(LineIntersection, RefusesNumbersThatAreNotFiniteWhereTheyHideTheMeetings) {
     // The merged form answered a NaN tolerance or range end with no meeting, or with the rows of the whole
     // line; a start of NaN or infinity found a meeting from nowhere, or at the end of the line.
