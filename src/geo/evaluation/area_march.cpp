@@ -274,6 +274,13 @@ class March {
                     control = control_before;
                     continue;
                 }
+                // A curve that grazed on beyond an edge, within the tolerance, up to here ends where it crossed
+                // the edge: beside a pole a plane running nearly along the edge stays that close to it for many
+                // tolerances.
+                if (const std::optional<Exit> grazed = outside_edge(before); grazed && !marched.empty()) {
+                    end_on_bound(*grazed, states, crossed_at.value_or(0), marched);
+                    break;
+                }
                 leapt_ = true;
                 break;
             }
@@ -735,6 +742,18 @@ class March {
             return high ? x[parameter] > bound : x[parameter] < bound;
         }
     };
+
+    /// The first parameter of `x` that lies beyond its range at an edge that is no seam, however little.
+    std::optional<Exit> outside_edge(const State& x) const {
+        for (std::size_t k = 0; k < x.size(); ++k) {
+            const double low = bounds_[2 * k];
+            const double high = bounds_[2 * k + 1];
+            if ((x[k] < low || x[k] > high) && !seams_[k]) {
+                return Exit{k, x[k] < low ? low : high};
+            }
+        }
+        return std::nullopt;
+    }
 
     /// The first parameter of `x` that lies beyond its range by more than the tolerance, measured in space.
     std::optional<Exit> exit_of(const State& x) const {

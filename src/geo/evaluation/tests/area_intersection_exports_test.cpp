@@ -1185,6 +1185,60 @@ TEST_F(AreaIntersectionExports, FollowsACurveBesideThePoleOfANurbsEllipsoidToThe
     }
 }
 
+TEST_F(AreaIntersectionExports, EndsACurveThatGrazesBeyondAnEdgeBesideThePoleOfASmallNurbsEllipsoidWhereItCrossedIt) {
+    // Octants of ellipsoids of radius 0.05 drawn as NURBS areas whose edge is drawn into the pole, cut by vertical
+    // planes within two length tolerances of the pole. Each curve runs from the equator up to the octant's side
+    // y = 0 beside the pole, then grazes on beyond that side, within the tolerance, towards the pole, where even
+    // the shortest step leapt: the march failed, and the seed at the pole, which the plane passes within the
+    // tolerance, answered the areas as touching (160), or the call failed (128).
+    const double r = 0.05;
+    const double lt = 1e-4;  // the call's length tolerance at this size
+    struct Case {
+        double flattening;  // the polar radius over r
+        double turn;        // the plane's direction from the x axis
+        double beside;      // the plane's distance from the pole, in length tolerances
+    };
+    const Case cases[] = {
+        {0.5, 0.3, 0.5},
+        {0.5, std::numbers::pi / 4, 0.2},
+        {1, std::numbers::pi / 4, 0.5},
+        {1, 0.3, 2},
+        {1, 1.2, 0.5},
+        {2, 0.3, 1},
+        {2, 1.2, 0.5},
+    };
+    int n = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        const double height = c.flattening * r;
+        const double beside = c.beside * lt;
+        nurbs_octant(n, r, height, {});
+        const Vec3 along{std::cos(c.turn), std::sin(c.turn), 0};
+        const Vec3 normal{std::sin(c.turn), -std::cos(c.turn), 0};
+        plane(n + 1, {-3 * r, 3 * r, -3 * r, 3 * r}, beside * normal, {0, 0, 1}, cross(normal, {0, 0, 1}), normal);
+        const auto [code, line] = meet(n, n + 1, 2000400 + n);
+        n += 2;
+        ASSERT_EQ(code, 0);
+        ASSERT_TRUE(line);
+        // The curve in the plane: beside . normal + s along + z up, with (beside^2 + s^2) / r^2 + z^2 / c^2 = 1,
+        // from the equator to y = 0, where s = beside cot(turn).
+        const double across = std::sqrt(r * r - beside * beside);
+        const double top = std::acos(beside / std::tan(c.turn) / across);
+        double curve = 0;
+        Vec3 last{};
+        for (int k = 0; k <= 200000; ++k) {
+            const double angle = top * k / 200000;
+            const Vec3 p =
+                beside * normal + across * std::cos(angle) * along + Vec3{0, 0, height * across / r * std::sin(angle)};
+            curve += k > 0 ? length(p - last) : 0;
+            last = p;
+        }
+        EXPECT_NEAR(line->smax - line->smin, curve, lt);
+        const Vec3 ends[] = {point_of(*line, line->smin), point_of(*line, line->smax)};
+        EXPECT_LT(std::min(length(ends[0] - last), length(ends[1] - last)), lt);
+    }
+}
+
 TEST_F(AreaIntersectionExports, AnswersARectangleInsideALargeSphereAsApart) {
     // A rectangle 3000 across inside a sphere of radius 5000, its edge 0.005 to 0.5 beside the centre: the
     // feet of its edge's places on the sphere were refused there, and the call answered 128 where the areas
