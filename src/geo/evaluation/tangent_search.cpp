@@ -230,6 +230,9 @@ void add_touching_stations(const LineView& line, Options options, const Vec3& po
         if (const auto station = nearest_touch_between(line, options, point, reference, low, high)) {
             stations.push_back(*station);
         }
+        // The sample itself too: a point at a piece's end or a knot lies there exactly, where the sections end only
+        // as near as their share of the bracket, which on a line 1e11 long is farther than the length tolerance.
+        stations.push_back(samples[*closest].first);
     }
 }
 

@@ -148,37 +148,43 @@ TEST_F(TangentSearch, TouchesAPointOnANurbsLineAtItsOwnStationWhateverItsPace) {
 }
 
 TEST_F(TangentSearch, TouchesAPointAtTheEndOrAKnotOfALargeNurbsLineFromAfar) {
-    // A rational NURBS line with coordinates of some 1e7 over stations 0 to 1, its weights 0.01 to 100 (the control
-    // points given weighted). From a run ending far off, the touchings were sought only 1.5e-7 stations clear of each
-    // knot span's ends, some 14 in length there, and a point lying on the line at its start or at a knot was
-    // answered as passed by no tangent (bit 1).
+    // A rational NURBS line with coordinates of some 1e7, or of some 1e11, over stations 0 to 1, its weights 0.01
+    // to 100 (the control points given weighted). From a run ending far off, the touchings were sought only 1.5e-7
+    // stations clear of each knot span's ends, some 14 in length there, and a point lying on the line at its start or
+    // at a knot was answered as passed by no tangent (bit 1). On the longer line the nearest approach of the tangent
+    // was placed only as near as the sections' share of their bracket, 3.9e-4 off the point where it lies at a knot
+    // or the line's end, and so answered from four of six starts.
     const std::vector<double> knots{0, 0, 0, 0, 0.3, 0.3005, 0.6, 1, 1, 1, 1};
     const std::vector<double> xyz{0, 0, 0, 3, 5, 0, 6, -4, 0, 10, 2, 0, 10.01, 2.02, 0, 12, 8, 0, 5, 9, 0};
     const std::vector<double> weights{0.01, 1, 1, 100, 100, 1, 0.01};
-    std::vector<double> points;
-    for (std::size_t k = 0; k < weights.size(); ++k) {
-        for (std::size_t axis = 0; axis < 3; ++axis) {
-            points.push_back(xyz[3 * k + axis] * 1e6);
+    for (const double scale : {1e6, 1e10}) {
+        std::vector<double> points;
+        for (std::size_t k = 0; k < weights.size(); ++k) {
+            for (std::size_t axis = 0; axis < 3; ++axis) {
+                points.push_back(xyz[3 * k + axis] * scale);
+            }
+            points.push_back(weights[k]);
         }
-        points.push_back(weights[k]);
-    }
-    LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, axis_number);
-    ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, nurbs_setup::keep_parameters | line_type::rational_nurbs, 3,
-                                     PointList{points, 4}, knots),
-              GeoStatus::ok);
-    for (const double own : {0.0, 0.6}) {
-        LinePoint on;
-        ASSERT_EQ(QDB_GEO_GAXIS8(view_line(line.get()), Options(), own, LineRequest{}, on), 0);
-        for (const double start : {0.1, 0.5}) {
-            SCOPED_TRACE(testing::Message() << own << " from " << start);
-            double station = start;
-            EXPECT_EQ(QDB_GEO_GAXTAN8(view_line(line.get()), Options(Options::start_value_mode), on.point, station), 0);
-            LinePoint at;
-            ASSERT_EQ(QDB_GEO_GAXIS8(view_line(line.get()), Options(), station, LineRequest{.tangent = true}, at), 0);
-            // The tangent of a line this long is no finer than a millionth of the point's distance.
-            EXPECT_LE(length(cross(at.tangent / length(at.tangent), on.point - at.point)),
-                      std::max(QDB_GEOX_GET_DLTOL(), 1e-6 * length(on.point - at.point)))
-                << station;
+        LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, axis_number);
+        ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, nurbs_setup::keep_parameters | line_type::rational_nurbs, 3,
+                                         PointList{points, 4}, knots),
+                  GeoStatus::ok);
+        for (const double own : {0.0, 0.6, 1.0}) {
+            LinePoint on;
+            ASSERT_EQ(QDB_GEO_GAXIS8(view_line(line.get()), Options(), own, LineRequest{}, on), 0);
+            for (const double start : {0.05, 0.1, 0.3, 0.5, 0.7, 0.9}) {
+                SCOPED_TRACE(testing::Message() << scale << ": " << own << " from " << start);
+                double station = start;
+                EXPECT_EQ(QDB_GEO_GAXTAN8(view_line(line.get()), Options(Options::start_value_mode), on.point, station),
+                          0);
+                LinePoint at;
+                ASSERT_EQ(QDB_GEO_GAXIS8(view_line(line.get()), Options(), station, LineRequest{.tangent = true}, at),
+                          0);
+                // The tangent of a line this long is no finer than a millionth of the point's distance.
+                EXPECT_LE(length(cross(at.tangent / length(at.tangent), on.point - at.point)),
+                          std::max(QDB_GEOX_GET_DLTOL(), 1e-6 * length(on.point - at.point)))
+                    << station;
+            }
         }
     }
 }
