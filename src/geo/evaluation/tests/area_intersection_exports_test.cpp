@@ -74,6 +74,29 @@ class AreaIntersectionExports : public AreaMeetingTest {
         return area;
     }
 
+    /// Where the vertical plane through `beside` times its normal (sin(turn), -cos(turn), 0) cuts the octant of
+    /// `nurbs_octant` about the origin: beside . normal + s along + z up, with (beside^2 + s^2) / r^2 + z^2 / c^2 = 1,
+    /// from the equator to y = 0, where s = beside cot(turn). Its length, summed over 200,000 chords, and its end.
+    struct OctantCut {
+        double length = 0;
+        Vec3 end;
+    };
+    static OctantCut octant_cut(double r, double c, double beside, double turn) {
+        const Vec3 along{std::cos(turn), std::sin(turn), 0};
+        const Vec3 normal{std::sin(turn), -std::cos(turn), 0};
+        const double across = std::sqrt(r * r - beside * beside);
+        const double top = std::acos(beside / std::tan(turn) / across);
+        OctantCut cut;
+        for (int k = 0; k <= 200000; ++k) {
+            const double angle = top * k / 200000;
+            const Vec3 p =
+                beside * normal + across * std::cos(angle) * along + Vec3{0, 0, c * across / r * std::sin(angle)};
+            cut.length += k > 0 ? length(p - cut.end) : 0;
+            cut.end = p;
+        }
+        return cut;
+    }
+
     /// The octant x, y, z >= 0 of the ellipsoid (x^2 + y^2) / r^2 + z^2 / c^2 = 1 about `centre`, as a rational
     /// biquadratic NURBS area over [0, 1] x [0, 1]: the quarter circle about z along u, the quarter meridian
     /// from the pole (its v = 0 edge drawn into it) to the equator along v.
@@ -1152,7 +1175,6 @@ TEST_F(AreaIntersectionExports, FollowsACurveBesideThePoleOfANurbsEllipsoidToThe
         SCOPED_TRACE(&c - cases);
         const double height = c.flattening * r;
         nurbs_octant(n, r, height, c.centre);
-        const Vec3 along{std::cos(c.turn), std::sin(c.turn), 0};
         const Vec3 normal{std::sin(c.turn), -std::cos(c.turn), 0};
         plane(n + 1, {-3 * r, 3 * r, -3 * r, 3 * r}, c.centre + beside * normal, {0, 0, 1}, cross(normal, {0, 0, 1}),
               normal);
@@ -1168,20 +1190,8 @@ TEST_F(AreaIntersectionExports, FollowsACurveBesideThePoleOfANurbsEllipsoidToThe
             greatest = std::max({greatest, std::fabs(f) / length(gradient), std::fabs(dot(p, normal) - beside)});
         }
         EXPECT_LT(greatest, 0.2 * lt);
-        // The curve in the plane: beside . normal + s along + z up, with (beside^2 + s^2) / r^2 + z^2 / c^2 = 1,
-        // from the equator to y = 0, where s = beside cot(turn).
-        const double across = std::sqrt(r * r - beside * beside);
-        const double top = std::acos(beside / std::tan(c.turn) / across);
-        double curve = 0;
-        Vec3 last{};
-        for (int k = 0; k <= 200000; ++k) {
-            const double angle = top * k / 200000;
-            const Vec3 p =
-                beside * normal + across * std::cos(angle) * along + Vec3{0, 0, height * across / r * std::sin(angle)};
-            curve += k > 0 ? length(p - last) : 0;
-            last = p;
-        }
-        EXPECT_NEAR(line->smax - line->smin, curve, lt);
+        const OctantCut curve = octant_cut(r, height, beside, c.turn);
+        EXPECT_NEAR(line->smax - line->smin, curve.length, lt);
     }
 }
 
@@ -1213,29 +1223,16 @@ TEST_F(AreaIntersectionExports, EndsACurveThatGrazesBeyondAnEdgeBesideThePoleOfA
         const double height = c.flattening * r;
         const double beside = c.beside * lt;
         nurbs_octant(n, r, height, {});
-        const Vec3 along{std::cos(c.turn), std::sin(c.turn), 0};
         const Vec3 normal{std::sin(c.turn), -std::cos(c.turn), 0};
         plane(n + 1, {-3 * r, 3 * r, -3 * r, 3 * r}, beside * normal, {0, 0, 1}, cross(normal, {0, 0, 1}), normal);
         const auto [code, line] = meet(n, n + 1, 2000400 + n);
         n += 2;
         ASSERT_EQ(code, 0);
         ASSERT_TRUE(line);
-        // The curve in the plane: beside . normal + s along + z up, with (beside^2 + s^2) / r^2 + z^2 / c^2 = 1,
-        // from the equator to y = 0, where s = beside cot(turn).
-        const double across = std::sqrt(r * r - beside * beside);
-        const double top = std::acos(beside / std::tan(c.turn) / across);
-        double curve = 0;
-        Vec3 last{};
-        for (int k = 0; k <= 200000; ++k) {
-            const double angle = top * k / 200000;
-            const Vec3 p =
-                beside * normal + across * std::cos(angle) * along + Vec3{0, 0, height * across / r * std::sin(angle)};
-            curve += k > 0 ? length(p - last) : 0;
-            last = p;
-        }
-        EXPECT_NEAR(line->smax - line->smin, curve, lt);
+        const OctantCut curve = octant_cut(r, height, beside, c.turn);
+        EXPECT_NEAR(line->smax - line->smin, curve.length, lt);
         const Vec3 ends[] = {point_of(*line, line->smin), point_of(*line, line->smax)};
-        EXPECT_LT(std::min(length(ends[0] - last), length(ends[1] - last)), lt);
+        EXPECT_LT(std::min(length(ends[0] - curve.end), length(ends[1] - curve.end)), lt);
     }
 }
 
