@@ -690,6 +690,23 @@ TEST_F(SteelListHost, NamesTheKeysOfAListsLinesCutAtANul) {
     expectRecords("keys.abs", {"@p1@l3000@n1@"});
 }
 
+// A line whose key a NUL cuts to nothing, or to a key no line has, was left out without a word: "\0P 1 2 12 3" lost
+// bar 1 in a list and in its difference list. Such a key is named as every other key is, and the line still left out.
+TEST_F(SteelListHost, NamesTheKeysThatANulCutsToNoKeyOfALine) {
+    list("alt.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\n" + withNul("", "P") + " 1 1 12 3\n" + withNul("X", "M") +
+                        " M1 2 Q188A 2.30 4.50\n");
+    const QString path = list("cut.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO BVBS JA\n" + withNul("", "P") +
+                                             " 1 2 12 3\n" + withNul("ZZ", "P") + " 3 2 12 3\nP 2 2 12 3\nDIFF alt\n");
+    const QString output = run("-kolt:26 " + catalogue, {path});
+    const QString message = QStringLiteral(
+        "message: Line %1: its word \"%2\" goes on past a NUL character, which ends "
+        "it; it is read as \"%2\", and what follows the NUL is left out.");
+    EXPECT_EQ(output.split('\n').filter("NUL").join('\n').toStdString(),
+              QStringList({message.arg("4", ""), message.arg("5", "ZZ"), message.arg("3", ""), message.arg("4", "X")})
+                  .join('\n')
+                  .toStdString());
+}
+
 // The drawing of the bending list writes its texts in the Windows code page, which the marks "A" with a combining
 // acute and "Å" with the angstrom sign were written past as "A?1" and "?7", where the bending file sends "Á1" and "Å7".
 // They are written as the letters they compose to.

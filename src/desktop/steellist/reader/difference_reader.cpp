@@ -264,11 +264,13 @@ void DifferenceReader::readLine(const QString& line) {
         for (const Record& record : records) table.emplace(QString::fromLatin1(record.key), &record);
         return table;
     }();
+    // A key that goes on past a NUL is read up to it, as every other word is; one cut to no key of a line leaves
+    // the line out.
+    kolt::fields::nameWordCutAtNul(line, 0, current_.number);
     QString fields = line;
     const auto found = byKey.find(token(fields).toUpper());
-    if (found == byKey.end() || (found->second->needsShapes && !doc_.m_ShapesPresent)) return;
-    // A key that goes on past a NUL is read up to it, as every other word is.
-    kolt::fields::nameWordCutAtNul(line, 0, current_.number);
+    if (found == byKey.end() || (found->second->needsShapes && !doc_.m_ShapesPresent))
+        return;
     (this->*found->second->handler)(fields);
 }
 

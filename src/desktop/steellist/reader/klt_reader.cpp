@@ -154,11 +154,10 @@ bool KltReader::readLine(const QString& line) {
         for (const Record& record : records) byKey.emplace(QString::fromLatin1(record.key), record.handler);
         return byKey;
     }();
-    const auto handler = handlers.find(key);
-    if (handler == handlers.end())
-        return true;
+    // Also a key that no line has: NUL "P" is left out as a line of no key, where a bar was written.
     nameKeyCutAtNul(line);
-    return (this->*handler->second)(fields);
+    const auto handler = handlers.find(key);
+    return handler == handlers.end() || (this->*handler->second)(fields);
 }
 
 void KltReader::nameKeyCutAtNul(const QString& line) const {
