@@ -707,6 +707,22 @@ TEST_F(SteelListHost, NamesTheKeysThatANulCutsToNoKeyOfALine) {
                   .toStdString());
 }
 
+// The words of the lines that link a list to its project were cut at a NUL without a word: "DWG pl" NUL "an" stored
+// the drawing "pl" in the project database, and "PDAT proj" NUL "x" wrote into "proj.mdb". They are named once each.
+TEST_F(SteelListHost, NamesTheWordsOfTheProjectLinesCutAtANul) {
+    const QString path =
+        list("link.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nPDAT " + withNul("proj", "x") + " 3\nPLNR M-1\nDWG " +
+                             withNul("pl", "an") + "\nACPROJECTNAME " + withNul("/a", "b") + ";/c\nP 1 2 12 3\n");
+    const QString output = run("-kolt:26 " + catalogue, {path});
+    const QString message = QStringLiteral(
+        "message: Line %1: its word \"%2\" goes on past a NUL character, which ends "
+        "it; it is read as \"%2\", and what follows the NUL is left out.");
+    EXPECT_EQ(output.split('\n').filter("NUL").join('\n').toStdString(),
+              QStringList({message.arg("3", "proj"), message.arg("5", "pl"), message.arg("6", "/a")})
+                  .join('\n')
+                  .toStdString());
+}
+
 // The drawing of the bending list writes its texts in the Windows code page, which the marks "A" with a combining
 // acute and "Å" with the angstrom sign were written past as "A?1" and "?7", where the bending file sends "Á1" and "Å7".
 // They are written as the letters they compose to.

@@ -9,6 +9,7 @@
 #include "reader/line_reader.h"
 #include "reader/numbers.h"
 #include "reader/record_fields.h"
+#include "reader/record_lines.h"
 #include "reader/tokens.h"
 #include "reader/value_limits.h"
 
@@ -57,6 +58,11 @@ QString reachedFolder(const QString& folder) {
     return reached.isEmpty() || reached.endsWith(QLatin1Char('/')) ? reached : reached + QLatin1Char('/');
 }
 
+/// Whether `key` starts a line that only the project link reads; the steel list's reader leaves it to this one.
+bool isProjectLinkLine(const QString& key) {
+    return key == QLatin1String("DWG") || key == QLatin1String("ACPROJECTNAME") || key == QLatin1String("PDAT");
+}
+
 }  // namespace
 
 // The name is kept where it still leads to the folder read: a project database is looked for above it, not above
@@ -95,6 +101,9 @@ bool CKoltDoc::ReadProjectLink(const QString& path) {
             continue;
         QString fields = programSeen ? *line : line->toUpper();
         const QString key = kolt::getNextToken(fields).toUpper();
+        // Their words are read up to a NUL, as those of every other line are, and named where it cuts one.
+        if (programSeen && isProjectLinkLine(key))
+            kolt::nameWordsCutAtNul(fields, lines->lineNumber());
         if (!programSeen) {
             if (key != QLatin1String("PROG"))
                 continue;
