@@ -37,6 +37,13 @@ struct QVX_H_ProjectFileData {
     /// when another one changed what it keeps a list of.
     std::uint64_t entry_changes = 0;
     std::uint64_t page_changes = 0;
+    /// Counts a task or group brought into the document from another file's, or from none. The changes made to
+    /// its pages while it lay elsewhere were counted there, so the handles that listed them while it lay here
+    /// before must make their lists again.
+    void countArrival() {
+        ++entry_changes;
+        ++page_changes;
+    }
     // The live objects by id. The maps do not own them: an expired entry is no object.
     std::map<int, std::weak_ptr<QVX_H_ProjectTaskData>> task_registry;
     std::map<int, std::weak_ptr<QVX_H_ProjectTaskGroupData>> group_registry;

@@ -136,6 +136,7 @@ bool QVX_H_ProjectFile::newGroup(QVX_H_ProjectTaskGroup& group, int after_id, in
         return false;
     GroupData& data = *group.d;
     const bool fresh = data.element.isNull();
+    const bool arriving = !fresh && !inDocumentOf(data.element, d->document);
     if (fresh)
         data.element = d->document.createElement(tag::group);
     else if (data.element.parentNode() == d->groups)
@@ -161,6 +162,8 @@ bool QVX_H_ProjectFile::newGroup(QVX_H_ProjectTaskGroup& group, int after_id, in
         data.tasks = d->document.createElement(tag::tasks);
         data.element.appendChild(data.tasks);
     }
+    if (arriving)
+        d->countArrival();
     return true;
 }
 
@@ -185,8 +188,11 @@ bool QVX_H_ProjectFile::insertTask(const QVX_H_ProjectTask& task, int after_id, 
     const auto [reference, after] = referenceTask(d.get(), after_id, before_id);
     if (!reference)
         return false;
+    const bool arriving = !inDocumentOf(task.d->element, d->document);
     placeBeside(task.d, *reference, after);
     task.d->attach(d, task.d);
+    if (arriving)
+        d->countArrival();
     return true;
 }
 
@@ -211,8 +217,7 @@ bool QVX_H_ProjectFile::hasTask(QVX_H_Task kind) {
 
 // The group handle.
 
-QVX_H_ProjectTaskGroup::QVX_H_ProjectTaskGroup(std::shared_ptr<QVX_H_ProjectTaskGroupData> data)
-    : d(std::move(data)) {}
+QVX_H_ProjectTaskGroup::QVX_H_ProjectTaskGroup(std::shared_ptr<QVX_H_ProjectTaskGroupData> data) : d(std::move(data)) {}
 
 int QVX_H_ProjectTaskGroup::id() const {
     return d ? d->id : 0;
@@ -326,15 +331,18 @@ void QVX_H_ProjectTaskGroup::moveTask(const QVX_H_ProjectTask& task, int after_i
     if (!d || !task.d)
         return;
     const auto file = d->liveFile();
+    const bool arriving = file && !inDocumentOf(task.d->element, file->document);
     if (const auto [reference, after] = referenceTask(file.get(), after_id, before_id); reference) {
         placeBeside(task.d, *reference, after);
         if (!task.d->liveFile())
             task.d->attach(file, task.d);
-        return;
+    } else {
+        d->tasksElement().appendChild(task.d->element);
+        task.d->attach(file, task.d);
+        task.d->group = d;
     }
-    d->tasksElement().appendChild(task.d->element);
-    task.d->attach(file, task.d);
-    task.d->group = d;
+    if (arriving)
+        file->countArrival();
 }
 
 void QVX_H_ProjectTaskGroup::deleteTask(QVX_H_ProjectTask& task) {

@@ -421,6 +421,50 @@ TEST(DialogData, KeepsTheDialogsOfATaskMovedIntoAnotherFile) {
     EXPECT_EQ(kept.getEntry("v", ""), "4") << "a value of a deleted task";
 }
 
+// A task or group that goes into another file and comes back brings the changes made to its pages while it was
+// away: the handles that listed its pages and entries before it left made their lists again, where they showed
+// an entry added away as missing and made a second page of a name added away.
+TEST(DialogData, KeepsTheListsOfATaskOrGroupMovedIntoAnotherFileAndBack) {
+    QVX_H_ProjectFile home("Project Test", "1");
+    QVX_H_ProjectFile away("Project Test", "1");
+    QVX_H_ProjectTaskGroup group = home.newGroup("G", 0, 0);
+    QVX_H_ProjectTask task = group.newTask("T", "x::y", 0, 0);
+    QVX_H_ProjectDialog dialog = task.getDialog("Main");
+    QVX_H_ProjectDialogPage page = dialog.getDialogPage("one");
+    page.setEntry("v", "1");
+    std::vector<QVX_H_ProjectDialogPage> pages;
+    const std::pair<const char*, std::function<void()>> moves[] = {
+        {"task",
+         [&] {
+             away.newGroup("H", 0, 0).moveTask(task, 0, 0);
+             task.getDialog("Main").getDialogPage("one").addEntry("w", "away");
+             task.getDialog("Main").getDialogPage("two");
+             group.moveTask(task, 0, 0);
+         }},
+        {"group",
+         [&] {
+             home.deleteGroup(group);
+             away.newGroup(group, 0, 0);
+             task.getDialog("Main").getDialogPage("one").addEntry("w", "away");
+             task.getDialog("Main").getDialogPage("two");
+             away.deleteGroup(group);
+             home.newGroup(group, 0, 0);
+         }},
+    };
+    for (const auto& [name, move] : moves) {
+        SCOPED_TRACE(name);
+        page.getEntry("w", "");
+        dialog.getDialogPagesLike("", pages);
+        move();
+        EXPECT_EQ(page.getEntry("w", "missing"), "away");
+        page.deleteEntry("w");
+        dialog.getDialogPage("two");
+        dialog.getDialogPagesLike("", pages);
+        EXPECT_EQ(pages.size(), 2u) << "no second page \"two\"";
+        dialog.deletePage("two");
+    }
+}
+
 // Each file counts the changes of its own pages, so that copying a page value by value into another file leaves
 // the list of the page read from standing.
 TEST(DialogData, CopiesAPageIntoAnotherFileInTimeThatGrowsWithIt) {
