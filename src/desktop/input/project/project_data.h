@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "project_messages.h"
 #include "qvx/h/project_dialog.h"
 #include "qvx/h/tasks.h"
 
@@ -140,8 +141,6 @@ int intAttribute(const QDomElement& element, const QString& name);
 /// The "open" attribute: true when missing or empty, else whether it begins with "1".
 bool openAttribute(const QDomElement& element);
 void setOpenAttribute(QDomElement element, bool open);
-/// Whether a project file can hold `text`; when it cannot, says that the text is not taken.
-bool acceptedText(const QString& text);
 /// Whether `node` lies in its document's tree.
 bool inDocument(const QDomNode& node);
 /// Whether `node` lies in the tree of `document`.

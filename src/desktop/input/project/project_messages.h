@@ -8,3 +8,10 @@ void showProjectError(const QString& text);
 
 /// A text of the project file's messages, translated in their context.
 QString translated(const char* text);
+
+namespace qvx::h::project {
+
+/// Whether a project file can hold `text`; when it cannot, says that the text is not taken.
+bool acceptedText(const QString& text);
+
+}  // namespace qvx::h::project

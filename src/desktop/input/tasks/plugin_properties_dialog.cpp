@@ -14,6 +14,7 @@
 #include <QFrame>
 #include <QPushButton>
 
+#include "../project/project_messages.h"
 #include "qvx/h/plugin.h"
 #include "qvx/h/project_file.h"
 #include "qvx/h/project_task.h"
@@ -118,6 +119,14 @@ PluginPropDlg::PluginPropDlg(QVX_H_Plugin* plugin, QVX_H_PluginParameter* parame
 }
 
 PluginPropDlg::~PluginPropDlg() = default;
+
+void PluginPropDlg::accept() {
+    if (qvx::h::project::acceptedText(name_->text())) {
+        QVX_QT_Dialog::accept();
+        return;
+    }
+    name_->setFocus();
+}
 
 void PluginPropDlg::addStateRow(int row) {
     auto* grid = static_cast<QGridLayout*>(layout());

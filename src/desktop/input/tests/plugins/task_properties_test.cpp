@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 #include <modal_answer.h>
+#include <qvx/qt/button_row.h>
 #include <qvx/qt/line_edit.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <functional>
 #include <memory>
 
@@ -69,6 +74,43 @@ TEST_F(TaskProperties, ACancelledDialogKeepsTheName) {
     });
     EXPECT_EQ(answer, QVX_H_Plugin::Rejected);
     EXPECT_EQ(task_.getName(), "Model");
+}
+
+// A name a project file cannot hold, pasted or typed, is refused while the dialog is open: the message says so,
+// the text stays to be mended and the dialog waits for it. It closed as accepted before, the name then refused
+// and the text gone.
+TEST_F(TaskProperties, RefusesANameAProjectFileCannotHoldWhileTheDialogIsOpen) {
+    QStringList messages;
+    bool stayed_open = false;
+    QString kept;
+    const int answer = callProperties([&](PluginPropDlg& dialog) {
+        QVX_QT_LineEdit& edit = *dialog.nameEdit();
+        edit.setFocus();
+        QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(&edit, "A");
+        QApplication::clipboard()->setText(
+            QString::fromUtf8("\x01"
+                              "B\xEF\xBF\xBE"));
+        QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClicks(&edit, "C");
+        {
+            const qvx::testing::ModalAnswer box(qvx::testing::keeping_message_texts(messages));
+            QTest::keyClick(&edit, Qt::Key_Return);
+        }
+        stayed_open = dialog.isVisible();
+        kept = edit.text();
+        QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(&edit, "Deck");
+        QTest::mouseClick(dialog.findChild<QVX_QT_Ok*>()->cmdOk(), Qt::LeftButton);
+    });
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.front().contains("cannot hold")) << messages.front().toStdString();
+    EXPECT_TRUE(stayed_open);
+    EXPECT_EQ(kept, QString::fromUtf8("A\x01"
+                                      "B\xEF\xBF\xBE"
+                                      "C"));
+    EXPECT_EQ(answer, QVX_H_Plugin::Accepted);
+    EXPECT_EQ(task_.getName(), "Deck");
 }
 
 TEST_F(TaskProperties, NoTaskOpensNoDialog) {

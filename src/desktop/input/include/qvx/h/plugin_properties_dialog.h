@@ -27,6 +27,9 @@ class PluginPropDlg : public QVX_QT_Dialog {
 
     /// The task name as edited.
     QVX_QT_LineEdit* nameEdit() const { return name_; }
+    /// Closes the dialog as accepted, unless the name holds a character a project file cannot hold: that is said,
+    /// and the dialog stays open with the name as typed.
+    void accept() override;
 
   private:
     void addStateRow(int row);
