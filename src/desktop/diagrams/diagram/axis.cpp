@@ -7,13 +7,11 @@ using qvx::diagram::atLeast;
 using qvx::diagram::keepFinite;
 using qvx::diagram::nearlyEqual;
 
-namespace {
-
-/// The text of a tick value: fixed notation with the axis's decimals, 2 without an axis.
-void formatTickValue(float value, QString& text, QVX_G_Axis* axis)
-{
+void qvx::diagram::defaultTickText(float value, QString& text, QVX_G_Axis* axis) {
     text = qvx::diagram::draw::tickValueText(value, axis ? axis->getDimensionPrecision() : 2);
 }
+
+namespace {
 
 bool isPaletteIndex(int index) { return index >= 1 && index <= 14; }
 
@@ -49,7 +47,9 @@ void applyTransformation(QVX_Trans& stored, const QVX_Trans& t, bool compose)
     }
 }
 
-QVX_G_Axis::QVX_G_Axis() : m_pImp(new QVX_G_AxisImp(this)) { m_pImp->value2TickText = &formatTickValue; }
+QVX_G_Axis::QVX_G_Axis() : m_pImp(new QVX_G_AxisImp(this)) {
+    m_pImp->value2TickText = &qvx::diagram::defaultTickText;
+}
 
 QVX_G_Axis::QVX_G_Axis(const QVX_G_Axis& other) : m_pImp(new QVX_G_AxisImp(*other.m_pImp))
 {

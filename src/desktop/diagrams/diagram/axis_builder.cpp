@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
+#include <optional>
 
 namespace qvx::diagram::draw {
 
@@ -23,6 +25,8 @@ constexpr double overlap_line_reach = 9999999;
 constexpr float dimension_text_clearance = 3.0f;
 /// Ticks closer than this many text heights are thinned.
 constexpr float tick_spacing_in_heights = 1.5f;
+/// The room, in text heights, a tick text keeps from the one before; a text that would come nearer is left out.
+constexpr float text_clearance_in_heights = 1.5f;
 
 bool atMost(float a, float b) { return atLeast(b, a); }
 
@@ -51,6 +55,13 @@ double decimalOf(float value)
 bool isNegligible(double v) { return std::fabs(v) < tolerance; }
 
 float gap(const Point& a, const Point& b) { return static_cast<float>((b - a).length()); }
+
+/// Whether `next` comes nearer to `last` than `clearance` in both directions.
+bool crowds(const ValueBox& last, const ValueBox& next, float clearance) {
+    const ValueBox grown{last.minX - clearance, last.minY - clearance, last.maxX + clearance, last.maxY + clearance};
+    ValueBox overlap;
+    return projectionOverlap(grown, next, overlap) == (OverlapInX | OverlapInY);
+}
 
 }  // namespace
 
@@ -277,7 +288,8 @@ DrawStyle AxisBuilder::textSegmentStyle(int side, int mode, const QSharedPointer
 TickTextCallback AxisBuilder::tickTextCallback() const
 {
     const QVX_G_Axis::Value2TickText callback = axis_.value2TickText;
-    if (!callback)
+    // The texts of the default callback are written here, in the form that tells the ticks apart.
+    if (!callback || callback == &defaultTickText)
         return {};
     QVX_G_Axis* owner = axis_.owner;
     const std::weak_ptr<const bool> alive = axis_.alive;
@@ -322,21 +334,55 @@ void AxisBuilder::addTicks(int side, float distance, ValueBox& tickBox, const QS
 
     auto segment = QSharedPointer<Segment>::create(QStringLiteral("Ticks"));
     axis->addChild(segment);
-    segment->setStyle(textSegmentStyle(side, mode == QVX_G_Axis::AutoDirection ? 0 : mode, axis));
-    const TickTextCallback callback = tickTextCallback();
-    for (const auto& tick : kept) {
-        if (tick->withText()) {
-            auto text = QSharedPointer<TickText>::create(tick, side);
-            text->setPrecision(axis_.dimensionPrecision);
-            text->setDistance(distance);
-            if (callback)
-                text->setTextCallback(callback);
-            tick->addChild(text);
-        }
+    const DrawStyle style = textSegmentStyle(side, mode == QVX_G_Axis::AutoDirection ? 0 : mode, axis);
+    segment->setStyle(style);
+    addTickTexts(kept, side, distance, style);
+    for (const auto& tick : kept)
         segment->addChild(tick);
-    }
     for (const auto& tick : kept)
         tickBox = unite(tickBox, tick->boundingBox(target_));
+}
+
+void AxisBuilder::addTickTexts(const std::vector<QSharedPointer<Tick>>& ticks, int side, float distance,
+                               const DrawStyle& style) const {
+    // Along the axis, also where appended values stand in the order they were given.
+    std::vector<QSharedPointer<Tick>> labelled;
+    std::copy_if(ticks.begin(), ticks.end(), std::back_inserter(labelled), [](const auto& t) { return t->withText(); });
+    std::stable_sort(labelled.begin(), labelled.end(),
+                     [](const auto& a, const auto& b) { return a->value() < b->value(); });
+    std::vector<float> values;
+    for (const auto& tick : labelled)
+        values.push_back(tick->value());
+    const TickNumberForm form = tickNumberForm(values, axis_.dimensionPrecision);
+    const TickTextCallback callback = tickTextCallback();
+    const float clearance = text_clearance_in_heights * axis_.textHeight;
+    std::optional<ValueBox> last;
+    std::vector<QSharedPointer<TickText>> shown;
+    std::vector<float> shown_values;
+    for (const auto& tick : labelled) {
+        auto text = QSharedPointer<TickText>::create(tick, side);
+        text->setNumberForm(form);
+        text->setDistance(distance);
+        if (callback)
+            text->setTextCallback(callback);
+        text->inheritStyle(style);
+        ValueBox box;
+        {
+            const StyleScope scope(target_, style);
+            box = text->boundingBox(target_);
+        }
+        // Texts that would run into one another are thinned, as ticks that stand too close are.
+        if (last && crowds(*last, box, clearance))
+            continue;
+        tick->addChild(text);
+        last = box;
+        shown.push_back(text);
+        shown_values.push_back(tick->value());
+    }
+    // The texts left may need fewer decimals; written shorter they stand further apart still.
+    const TickNumberForm shown_form = tickNumberForm(shown_values, axis_.dimensionPrecision);
+    for (const auto& text : shown)
+        text->setNumberForm(shown_form);
 }
 
 void AxisBuilder::addDimensionText(int side, float distance, const ValueBox& tickBox,

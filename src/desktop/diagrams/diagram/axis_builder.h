@@ -46,6 +46,10 @@ class AxisBuilder {
     bool isAppended(float value) const;
     DrawStyle textSegmentStyle(int side, int mode, const QSharedPointer<Axis>& axis) const;
     TickTextCallback tickTextCallback() const;
+    /// Gives the ticks with text their texts, in a form that tells them apart, leaving out each text that would
+    /// run into the one before.
+    void addTickTexts(const std::vector<QSharedPointer<Tick>>& ticks, int side, float distance,
+                      const DrawStyle& style) const;
 
     const QVX_G_AxisImp& axis_;
     const QVX_G_AxisImp& otherAxis_;

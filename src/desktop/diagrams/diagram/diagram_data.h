@@ -10,6 +10,12 @@
 #include "diagram/curve_data.h"
 #include "qvx/g/diagram.h"
 
+namespace qvx::diagram {
+/// The tick-text callback of a new axis: fixed notation with the axis's decimals, 2 without an axis. The layout
+/// writes the texts of an axis that keeps it itself, with more decimals where those do not tell its ticks apart.
+void defaultTickText(float value, QString& text, QVX_G_Axis* axis);
+}  // namespace qvx::diagram
+
 /// A tick value and whether it gets a text.
 struct TickValue {
     float value;

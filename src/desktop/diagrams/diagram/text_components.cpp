@@ -62,19 +62,6 @@ ValueBox Text::componentBox(CQvxBaseDraw* target)
             x + part(dir.x(), r.after) + part(nrm.x(), r.below), y + part(dir.y(), r.after) + part(nrm.y(), r.above)};
 }
 
-QString tickValueText(float value, int decimals)
-{
-    // The smallest float is 2^-149, whose decimal expansion ends at its 149th decimal; every float's ends there.
-    constexpr int float_decimals = 149;
-    QString text = QString::number(value, 'f', std::min(decimals, float_decimals));
-    // A value that rounds to zero, such as -0.001 with two decimals, reads "0.00", not "-0.00".
-    const bool zero_text = text.startsWith(QLatin1Char('-')) &&
-                           std::all_of(text.cbegin() + 1, text.cend(), [](QChar c) { return c == '0' || c == '.'; });
-    if (zero_text)
-        text.remove(0, 1);
-    return text;
-}
-
 TickText::TickText(const QSharedPointer<Tick>& tick, int side) : tick_(tick), side_(side) {}
 
 bool TickText::prepare(Text& text) const
@@ -88,7 +75,7 @@ bool TickText::prepare(Text& text) const
     if (textCallback_)
         textCallback_(tick->value(), content);
     else
-        content = tickValueText(tick->value(), precision_);
+        content = tickValueText(tick->value(), form_);
     text.setText(content);
     float d = distance_;
     if (distance_ < 0)

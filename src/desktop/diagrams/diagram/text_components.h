@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "diagram/axis_components.h"
+#include "diagram/tick_numbers.h"
 
 namespace qvx::diagram::draw {
 
@@ -30,18 +31,16 @@ class Text : public DiagramComponent {
     Point position_;
 };
 
-/// `value` in fixed notation with `decimals` decimals. A float's exact value has at most 149 of them, so more
-/// are shown as that many rather than as zeros without end. A value that rounds to zero has no minus sign.
-QString tickValueText(float value, int decimals);
-
 /// Makes the text of a tick value.
 using TickTextCallback = std::function<void(float value, QString& text)>;
 
 class TickText : public DiagramComponent {
   public:
     TickText(const QSharedPointer<Tick>& tick, int side);
-    /// Decimals of the number text.
-    void setPrecision(int precision) { precision_ = precision; }
+    /// Decimals of the number text, in fixed notation.
+    void setPrecision(int precision) { form_ = {precision, false}; }
+    /// How the number text is written.
+    void setNumberForm(const TickNumberForm& form) { form_ = form; }
     /// From the tick's base point; a negative distance is that multiple of the text height beyond the tick.
     void setDistance(float distance) { distance_ = distance; }
     /// Makes the text in place of the number formatting.
@@ -55,7 +54,7 @@ class TickText : public DiagramComponent {
     bool prepare(Text& text) const;
 
     QWeakPointer<Tick> tick_;
-    int precision_ = 2;
+    TickNumberForm form_;
     float distance_ = 0;
     int side_;
     TickTextCallback textCallback_;

@@ -408,6 +408,76 @@ TEST(AxisBuilder, TickTextsShowAtMostTheDecimalsAFloatHas) {
     }
 }
 
+/// The tick texts drawn by `axis`.
+std::vector<std::string> tickTextsOf(const QSharedPointer<Axis>& axis) {
+    RecordingDraw drawer;
+    axis->children()[0]->draw(&drawer);
+    std::vector<std::string> texts;
+    for (const DrawCall& call : drawer.calls("Text"))
+        texts.push_back(call.text);
+    return texts;
+}
+
+// Tick texts take as many decimals as neighbouring ticks need to read differently and as far apart as they are (to
+// the floats' own spacing), never fewer than the axis's decimals, and a power of ten where the digits written out
+// would be longer than every digit a float has.
+TEST(AxisBuilder, TickTextsTellNeighbouringTicksApart) {
+    struct Row {
+        float min, max, step;
+        int decimals;
+        std::vector<std::string> texts;
+    };
+    const Row rows[] = {
+        {1.0001f, 1.0009f, 0.0002f, 2, {"1.0002", "1.0004", "1.0006", "1.0008"}},
+        {0.001f, 0.002f, 0.00025f, 2, {"0.00100", "0.00125", "0.00150", "0.00175", "0.00200"}},
+        {3.0e38f, 3.2e38f, 0.05e38f, 2, {"3.00e38", "3.05e38", "3.10e38", "3.15e38", "3.20e38"}},
+        {1e-30f, 5e-30f, 1e-30f, 2, {"1.00e-30", "2.00e-30", "3.00e-30", "4.00e-30", "5.00e-30"}},
+        {0, 1e9f, 2.5e8f, 2, {"0.00", "2.50e8", "5.00e8", "7.50e8", "1.00e9"}},
+        {0, 1e8f, 2.5e7f, 2, {"0.00", "25000000.00", "50000000.00", "75000000.00", "100000000.00"}},
+        {0, 1, 0.25f, 0, {"0.00", "0.25", "0.50", "0.75", "1.00"}},
+        {123456, 123456.3f, 0.1f, 2, {"123456.00", "123456.10", "123456.20", "123456.30"}},  // 123456.1015625 …
+        {1, 1.00000024f, 1.1920929e-7f, 2, {"1.0000000", "1.0000001", "1.0000002"}},         // a float apart
+        {0, 10, 5, 2, {"0.00", "5.00", "10.00"}},
+        {0, 10, 5, 0, {"0", "5", "10"}},
+        {-0.3f, 0.3f, 0.3f, 1, {"-0.3", "0.0", "0.3"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.min << " to " << row.max << " by " << row.step);
+        AxisFixture f(row.min, row.max, 10000);  // long enough for every text to show
+        f.axis.setTickStepMode(QVX_G_Axis::ValueStep);
+        f.axis.setTickStep(row.step);
+        f.axis.setDimensionPrecision(row.decimals);
+        EXPECT_EQ(tickTextsOf(f.builder().buildAxis()), row.texts);
+    }
+}
+
+// A tick text that would run into the one before is left out, its tick kept: texts 12 units wide on ticks 12.5
+// apart (x) and 10 wide on ticks 10 apart (y, after the ticks themselves are thinned) show every second one.
+TEST(AxisBuilder, ThinsTickTextsThatWouldRunIntoOneAnother) {
+    AxisFixture x(1.0001f, 1.0009f, 100);
+    x.axis.setTickStepMode(QVX_G_Axis::ValueStep);
+    x.axis.setTickStep(0.0001f);
+    const auto xAxis = x.builder().buildAxis();
+    EXPECT_EQ(builtTicks(xAxis).size(), 9u);
+    EXPECT_EQ(tickTextsOf(xAxis), (std::vector<std::string>{"1.0001", "1.0003", "1.0005", "1.0007", "1.0009"}));
+
+    AxisFixture y(0, 10, 100);  // the y axis runs from -1 to 1 over 100 units
+    y.axis.setTickStepMode(QVX_G_Axis::ValueStep);
+    y.axis.setTickStep(0.1f);
+    const auto yAxis = y.builder(1).buildAxis();
+    EXPECT_EQ(builtTicks(yAxis).size(), 11u);
+    EXPECT_EQ(tickTextsOf(yAxis), (std::vector<std::string>{"-1.00", "-0.60", "-0.20", "0.20", "0.60", "1.00"}));
+
+    // Ticks given in their own order are thinned along the axis: 0.1 stands beside 0, not beside 10.
+    AxisFixture given(0, 10, 100);
+    given.axis.setTickStepMode(QVX_G_Axis::AppendedOnly);
+    for (const float value : {0.0f, 10.0f, 0.1f})
+        given.axis.appendTickValue(value, true, true);
+    const auto givenAxis = given.builder().buildAxis();
+    EXPECT_EQ(builtTicks(givenAxis), (std::vector<float>{0, 10, 0.1f}));
+    EXPECT_EQ(tickTextsOf(givenAxis), (std::vector<std::string>{"0.00", "10.00"}));
+}
+
 TEST(AxisBuilder, DrawsTheAxisWithoutTicksForAStepTooFineToShow) {
     AxisFixture f(0, 10);
     f.axis.setTickStepMode(QVX_G_Axis::ValueStep);

@@ -180,28 +180,36 @@ TEST(DiagramPicture, ShowsTheFinitePointsOfGraphsWithValuesThatAreNoNumbersOrBey
     }
 }
 
+/// A picture of points joined straight, its y axis on a scale.
+struct ScaledRow {
+    const char* name;
+    QVX_G_Axis::ScaleMode scale;
+    std::vector<QVX_Point3d> points;
+};
+
+/// The diagram of `row`: its points joined straight in red.
+QVX_G_Diagram redLineDiagram(const ScaledRow& row) {
+    QVX_G_Diagram diagram(width, height, {});
+    diagram.setMargin(5, 5, 5, 5);
+    diagram.getYAxis()->setScaleMode(row.scale);
+    QVX_G_SplineGraph graph(row.points, 4);
+    graph.setColor(2);  // red
+    diagram.addGraph(graph);
+    return diagram;
+}
+
 // Values that all lie closer together than the diagrams' tolerance, but far apart for their own size, are a range
 // of their own on every scale: the graph spans the plot rather than lying on the axis as one value.
 TEST(DiagramPicture, SpreadsGraphsOfValuesSmallerThanTheToleranceOverThePlot) {
-    struct Row {
-        const char* name;
-        QVX_G_Axis::ScaleMode scale;
-        std::vector<QVX_Point3d> points;
-    };
-    const Row rows[] = {
+    const ScaledRow rows[] = {
         {"diagram_small_linear", QVX_G_Axis::Linear, {{0, 1e-10f, 0}, {1, 6e-9f, 0}, {2, 1e-8f, 0}}},
         {"diagram_small_logarithmic", QVX_G_Axis::Logarithmic, {{0, 1e-10f, 0}, {1, 1e-9f, 0}, {2, 1e-8f, 0}}},
         {"diagram_small_square", QVX_G_Axis::Square, {{0, 1e-10f, 0}, {1, 6e-9f, 0}, {2, 1e-8f, 0}}},
         {"diagram_small_both", QVX_G_Axis::Linear, {{1e-9f, -2e-8f, 0}, {2e-9f, 3e-8f, 0}, {4e-9f, -1e-8f, 0}}},
     };
-    for (const Row& row : rows) {
+    for (const ScaledRow& row : rows) {
         SCOPED_TRACE(row.name);
-        QVX_G_Diagram diagram(width, height, {});
-        diagram.setMargin(5, 5, 5, 5);
-        diagram.getYAxis()->setScaleMode(row.scale);
-        QVX_G_SplineGraph graph(row.points, 4);
-        graph.setColor(2);  // red
-        diagram.addGraph(graph);
+        QVX_G_Diagram diagram = redLineDiagram(row);
         const QImage image = replayed(layerItemsOf(diagram));
         EXPECT_TRUE(image.save(picturePath(row.name) + QStringLiteral(".png")));
         float lowest = std::numeric_limits<float>::max();
@@ -251,6 +259,52 @@ TEST(DiagramPicture, CrossesANarrowRangeBesideZeroAtItsEnd) {
         const float nearestZero = points.front().y < 0 ? points.back().y : points.front().y;
         const int expected = image.height() - 1 - int(std::lround(diagram.mapToDevice(0, nearestZero).y * scale));
         EXPECT_NEAR(axisRow, expected, 4);
+    }
+}
+
+/// The tick texts of each axis in `items`: the texts drawn before each axis's dimension text "[-]".
+std::vector<std::vector<std::string>> tickTextsOf(const std::vector<gks::Item>& items) {
+    std::vector<std::vector<std::string>> axes(1);
+    for (const gks::Item& item : items) {
+        if (item.code != gks::item_code::text)
+            continue;
+        const std::string text = gks::utf8_of(gks::text_of(item.values));
+        if (text == "[-]")
+            axes.emplace_back();
+        else
+            axes.back().push_back(text);
+    }
+    axes.pop_back();
+    return axes;
+}
+
+// Ranges narrower than the two decimals of a tick text, and ranges too wide for a float's digits written out, on a
+// linear and a logarithmic y axis: each text of an axis reads differently from its neighbours and stays short. They
+// all read "1.00" or "0.00" before, or ran to 40 digits.
+TEST(DiagramPicture, TellsTheTicksOfNarrowAndWideRangesApart) {
+    const ScaledRow rows[] = {
+        {"ticks_narrow_one", QVX_G_Axis::Linear, {{1.0001f, 1.0001f, 0}, {1.0009f, 1.0009f, 0}}},
+        {"ticks_narrow_thousandths", QVX_G_Axis::Linear, {{0.001f, 0.001f, 0}, {0.002f, 0.002f, 0}}},
+        {"ticks_narrow_large", QVX_G_Axis::Linear, {{3.0e38f, 3.0e38f, 0}, {3.2e38f, 3.2e38f, 0}}},
+        {"ticks_logarithmic_wide", QVX_G_Axis::Logarithmic, {{1e-30f, 1e-30f, 0}, {1e30f, 1e30f, 0}}},
+    };
+    constexpr std::size_t longest = 8;  // "1.00e-30"
+    for (const ScaledRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        QVX_G_Diagram diagram = redLineDiagram(row);
+        const std::vector<gks::Item> items = layerItemsOf(diagram);
+        EXPECT_TRUE(replayed(items).save(picturePath(row.name) + QStringLiteral(".png")));
+        const auto axes = tickTextsOf(items);
+        ASSERT_EQ(axes.size(), 2u);
+        for (const std::vector<std::string>& texts : axes) {
+            ASSERT_GE(texts.size(), 2u);
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                EXPECT_LE(texts[i].size(), longest) << texts[i];
+                if (i > 0) {
+                    EXPECT_NE(texts[i], texts[i - 1]);
+                }
+            }
+        }
     }
 }
 
