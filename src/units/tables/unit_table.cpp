@@ -92,7 +92,7 @@ constexpr UnitRow kUnitRows[] = {
     {76, kind_code(-1, -2, 1, 0), 3, 100.0, "bar"},
     {77, kind_code(-2, -2, 1, 0), 3, 1000000.0, "N/mm3"},
     {78, kind_code(-2, -2, 1, 0), 3, 1.0, "kN/m3"},
-    {79, kind_code(-1, 0, 1, 0), 3, 1.0, "kN/m3"},
+    {79, kind_code(-2, -2, 1, 0), 3, 1.0, "kN/m3"},
     {80, kind_code(-2, -2, 1, 0), 3, 1000.0, "MN/m3"},
     {81, kind_code(1, 0, 1, 0), 3, 1.0, "tm2/m"},
     {82, kind_code(-1, -1, 1, 0), 3, 1.0, "kNsec/m2"},
@@ -230,7 +230,7 @@ constexpr UnitRow kUnitRows[] = {
     // The precision of the two fractional-inch units is their denominator: sixteenths, not thirds of an inch.
     {215, kind_code(1, 0, 0, 0), kSixteenthsOfAnInch, 0.3048, "##'# #/#"},
     {216, kind_code(1, 0, 0, 0), kSixteenthsOfAnInch, 0.0254, "# #/#"},
-    {217, kind_code(-1, 0, 0, 0), 3, 1.0, "°F/ft"},
+    {217, kind_code(-1, 0, 0, 0), 3, 1.8226888305628463, "°F/ft"},  // (5/9) / 0.3048
     {218, kind_code(-1, 0, 0, 0), 3, 3.28084, "1/ft"},
     {219, kind_code(-1, 0, 0, 0), 3, 0.00062137119, "1/mile"},
     {220, kind_code(-1, 0, 0, 0), 3, 39.37007874, "1/in"},
@@ -299,7 +299,7 @@ constexpr UnitRow kUnitRows[] = {
     {283, kind_code(3, -2, 1, 0), 3, 0.00286981466, "k-in2"},
     {284, kind_code(-2, 0, 0, 0), 3, 1550.0031, "1/in2"},
     {285, kind_code(-3, 0, 0, 0), 3, 61023.7441, "1/in3"},
-    {286, kind_code(-2, 0, 0, 0), 3, 10.7641042, "1/ft2"},
+    {286, kind_code(-2, 0, 0, 0), 3, 10.763910416709722, "1/ft2"},  // 1 / 0.3048²
     {287, kind_code(-3, 0, 0, 0), 3, 35.3146672, "1/ft3"},
     {288, kind_code(0, -2, 1, 0), 3, 14.59390294, "k-ft/ft2"},
     {289, kind_code(4, -2, 1, 0), 3, 7.28932924e-05, "k-in3"},
@@ -364,6 +364,7 @@ constexpr UnitRow kUnitRows[] = {
     {348, kind_code(0, -1, 0, 0), 3, 1.6666666667e-05, "l/min/m3"},
     {349, kind_code(0, -1, 0, 0), 3, 2.7777777778e-07, "l/h/m3"},
     {350, kind_code(0, -1, 0, 0), 3, 1.1574074074e-08, "l/d/m3"},
+    // From here to 390 the pascal, the watt and the joule are 1.0.
     {351, kind_code(-1, -2, 1, 0), 3, 100000.0, "bar"},
     {352, kind_code(-1, -2, 1, 0), 3, 100.0, "mbar"},
     {353, kind_code(-1, -2, 1, 0), 3, 1.0, "Pa"},
@@ -373,8 +374,8 @@ constexpr UnitRow kUnitRows[] = {
     {357, kind_code(0, -2, 1, 0), 3, 1.0, "kNm/m2/rad"},
     {358, kind_code(0, -2, 1, 0), 3, 1000.0, "MNm/m2/rad"},
     {359, kind_code(-1, 2, 0, 0), 3, 1.0, "kg/Pa"},
-    {361, kind_code(2, -2, 0, -1), 3, 1000.0, "J/K/kg"},
-    {362, kind_code(1, -2, 1, -1), 3, 1.0, "J/K/m3"},
+    {361, kind_code(2, -2, 0, -1), 3, 1.0, "J/K/kg"},
+    {362, kind_code(-1, -2, 1, -1), 3, 1.0, "J/K/m3"},
     {363, kind_code(2, -3, 1, 0), 3, 1.0, "W"},
     {364, kind_code(2, -3, 1, 0), 3, 1000.0, "kW"},
     {365, kind_code(2, -3, 1, 0), 3, 1000000.0, "MW"},
@@ -398,10 +399,10 @@ constexpr UnitRow kUnitRows[] = {
     {383, kind_code(2, -2, 1, 0), 3, 3600.0, "Wh"},  // 1 Wh = 3600 J
     {384, kind_code(2, -2, 1, 0), 3, 3600000.0, "kWh"},  // 1 kWh = 3.6e6 J
     {385, kind_code(2, -2, 1, 0), 3, 3600000000.0, "MWh"},  // 1 MWh = 3.6e9 J
-    {386, kind_code(0, 3, -1, 1), 3, 3600.0, "Km2/W"},
-    {387, kind_code(-1, -2, 1, 0), 3, 3600000.0, "kJ/m3"},
-    {388, kind_code(-1, -2, 1, -1), 3, 3600000000.0, "kJ/K/m3"},
-    {389, kind_code(0, -2, 0, 0), 3, 1.0, "Wsec/kg"},
+    {386, kind_code(0, 3, -1, 1), 3, 1.0, "Km2/W"},
+    {387, kind_code(-1, -2, 1, 0), 3, 1000.0, "kJ/m3"},
+    {388, kind_code(-1, -2, 1, -1), 3, 1000.0, "kJ/K/m3"},
+    {389, kind_code(2, -2, 0, 0), 3, 1.0, "Wsec/kg"},
     {390, kind_code(-1, -1, 1, 0), 3, 1.0, "kg/msec"},
     {391, kind_code(0, 1, 0, 0), 3, 0.001, "msec"},
     {392, kind_code(1, -1, 0, 0), 3, 1000.0, "km/sec"},
@@ -417,7 +418,7 @@ constexpr UnitRow kUnitRows[] = {
 // The units whose factor is a longer number cut to the digits written: π/180, 5/9, 1/3.6, the pound-force and
 // the products of the foot and pound that do not end. A value stored from the exact size differs from one
 // typed in such a unit beyond the factor's digits. Not here: the exact factors, and the few whose factor is
-// off by more than its last digit (37, 124, 267, 281, 286, 287), for which no count of digits holds.
+// off by more than its last digit (37, 124, 267, 281, 287), for which no count of digits holds.
 constexpr int kRoundedFactorUnits[] = {
     5,   19,  38,  97,  192, 193, 197, 198, 199, 203, 204, 205, 206, 207, 208, 218, 219, 220, 226, 227, 229, 231,
     232, 238, 241, 242, 243, 244, 245, 247, 250, 251, 252, 253, 254, 255, 256, 257, 258, 259, 260, 261, 262, 263,

@@ -96,6 +96,28 @@ TEST(Context, PrefersTheRequestedUnitAmongThoseSharingASymbol) {
     EXPECT_EQ(context.parse(L"5 m2", 13_id, kClassic), std::nullopt);
 }
 
+// Typed in one unit into a field of another, against the definitions (the foot 0.3048 m, a degree Fahrenheit
+// 5/9 of a kelvin); the heat resistance counts in watts, as the other heat and energy kinds beside it.
+TEST(Context, ReadsTypedUnitsAsTheirSymbolsSay) {
+    const Context context(0);
+    const struct {
+        const wchar_t* text;
+        int unit;
+        double value;
+    } cases[] = {
+        {L"1 \u00b0F/ft", 7, (5.0 / 9.0) / 0.3048},
+        {L"2 1/ft2", 84, 2 / (0.3048 * 0.3048)},
+        {L"2 Km2/W", 1284, 2.0},
+        {L"2 Wsec", 1285, 2.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.unit);
+        const auto q = context.parse(c.text, unit_id(c.unit), kClassic);
+        ASSERT_TRUE(q.has_value());
+        EXPECT_NEAR(q->value / c.value, 1.0, 1e-15);
+    }
+}
+
 TEST(Context, FormatsAndReadsBackEveryKindInEveryUnitSet) {
     const QuorvexUnitProvider units;
     for (int unitset = 0; unitset < detail::kNumUnitsets; ++unitset) {

@@ -102,6 +102,36 @@ TEST(Converter, ConvertsByFactorRatio) {
     EXPECT_NEAR(converter.convert({384_id, 1.0}, 381_id).value, 3.6e6, 1e-6);  // 1 kWh in Wsec
 }
 
+// Conversions between rows of one family against the definitions: the foot is 0.3048 m, a degree Fahrenheit
+// 5/9 of a kelvin, and from the pascal row on the joule, the watt and the pascal are 1.
+TEST(Converter, ConvertsAsTheSymbolsOfBothUnitsSay) {
+    const QuorvexUnitProvider units;
+    const Converter converter(units);
+    const struct {
+        int from, to;
+        double expected;
+    } cases[] = {
+        {217, 7, (5.0 / 9.0) / 0.3048},       // °F/ft in °C/m
+        {286, 84, 1 / (0.3048 * 0.3048)},     // 1/ft2 in 1/m2
+        {286, 86, 1e-4 / (0.3048 * 0.3048)},  // 1/ft2 in 1/cm2
+        {361, 128, 1.0},                      // J/K/kg in J/K/kg
+        {387, 353, 1000.0},                   // kJ/m3 in Pa
+        {387, 351, 0.01},                     // kJ/m3 in bar
+        {388, 362, 1000.0},                   // kJ/K/m3 in J/K/m3
+        {389, 122, 1.0},                      // Wsec/kg in m2/sec2
+        {79, 78, 1.0},                        // kN/m3 in kN/m3
+        {79, 114, 1000.0},                    // kN/m3 in N/m3
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.from << " -> " << c.to);
+        if (!converter.can_convert(unit_id(c.from), unit_id(c.to))) {
+            ADD_FAILURE() << "refused";
+            continue;
+        }
+        EXPECT_NEAR(converter.convert({unit_id(c.from), 1.0}, unit_id(c.to)).value / c.expected, 1.0, 1e-15);
+    }
+}
+
 // The smallest numbers keep what the exact product of value and factors rounds to, where that fits in a double,
 // as the largest do: none comes back 0 or loses its digits in a unit whose factor is below 1. The expected values
 // are the exact products rounded once.

@@ -40,6 +40,7 @@ TEST(UnitTable, ImperialFactorsAgreeWithTheExactFootAndPound) {
         {204, kFahrenheit},
         {206, kFahrenheit},
         {207, kFahrenheit / kInch},
+        {217, kFahrenheit / kFoot},
         {208, kFahrenheit},
         {210, 1.8},
         {211, kMile},
@@ -110,6 +111,7 @@ TEST(UnitTable, ImperialFactorsAgreeWithTheExactFootAndPound) {
         {283, kKip * ipow(kInch, 2)},
         {284, 1 / ipow(kInch, 2)},
         {285, 1 / ipow(kInch, 3)},
+        {286, 1 / ipow(kFoot, 2)},
         {287, 1 / ipow(kFoot, 3)},
         {289, kKip * ipow(kInch, 3)},
         {295, kInch},
@@ -137,8 +139,6 @@ TEST(UnitTable, ImperialFactorsAgreeWithTheExactFootAndPound) {
 }
 
 TEST(UnitTable, KeepsTheFactorsThatStoredValuesWereComputedWith) {
-    EXPECT_EQ(row(286).factor, 10.7641042);  // 1/ft2, off by 2e-5
-    EXPECT_EQ(row(217).factor, 1.0);         // °F/ft
     EXPECT_EQ(row(124).factor, 9.9999997e-10);
     EXPECT_EQ(row(37).factor, 1.666666767e-05);
     EXPECT_EQ(row(324).factor, 1.6666666667e-05);
