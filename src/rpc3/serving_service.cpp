@@ -5,6 +5,7 @@
 
 #include <system_error>
 
+#include "qvx/rpc3/failed_requests.h"
 #include "qvx/rpc3/registry.h"
 #include "rpc3_types.h"
 
@@ -29,6 +30,7 @@ std::unique_ptr<bond::comm::Server> listen(const std::string& identifier, const 
                                            const std::string& service_name) {
     const auto log_failure = [identifier](std::string_view, std::string_view method, std::string_view reason) {
         QVX_LOG(3) << "Service " << identifier << ": " << std::string(method) << " failed: " << std::string(reason);
+        note_failed_request(identifier, method, reason);
     };
     for (int taken = 0; taken < counter_values; ++taken) {
         const std::uint16_t port = next_port();
@@ -74,6 +76,7 @@ void ServingService::stop_serving() noexcept {
     server_->stop();
     entry_.reset();
     server_.reset();
+    forget_failed_requests(id());
 }
 
 }  // namespace qvx::rpc3

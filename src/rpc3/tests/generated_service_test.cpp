@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "listening_ports.h"
+#include "qvx/rpc3/failed_requests.h"
 #include "qvx/rpc3/registry.h"
 #include "rpc3_services.h"
 #include "test_child.h"
@@ -108,6 +109,23 @@ TEST(GeneratedService, AFailedCallTellsNothingAndTheNextOneWorks) {
         << "the server keeps the reason";
     client.ping(Ping{});
     EXPECT_EQ(service.pings, 1);
+}
+
+// A caller in the process of the service can tell why, until the service stops; another service of the same
+// identifier later, in another process or this one, is not taken for it.
+TEST(GeneratedService, KeepsTheReasonOfAFailedCallForTheProcessWhileItServes) {
+    const std::string identifier = PingPongComm::Metadata::GlobalInstanceID;
+    {
+        PingService service;
+        PingPongComm::SyncClient client;
+        EXPECT_EQ(failed_request_reason(identifier, "ping"), std::nullopt);
+        service.fail_next = true;
+        EXPECT_THROW(client.ping(Ping{}), std::runtime_error);
+        EXPECT_EQ(failed_request_reason(identifier, "ping"), "a reason the client never sees");
+        EXPECT_EQ(failed_request_reason(identifier, "pong"), std::nullopt);
+        EXPECT_EQ(failed_request_reason("another", "ping"), std::nullopt);
+    }
+    EXPECT_EQ(failed_request_reason(identifier, "ping"), std::nullopt);
 }
 
 TEST(GeneratedService, ARequestThatDoesNotDecodeIsAnInternalErrorAndTheConnectionGoesOn) {

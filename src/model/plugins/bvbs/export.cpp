@@ -1,8 +1,10 @@
 #include "quorvex/bvbs/export.h"
 
 #include <quorvex/cad_project/open_project_files.h>
+#include <qvx/log/model_server_log.h>
 #include <qvx/os/replace_file.h>
 #include <qvx/rpc3/calls.h>
+#include <qvx/rpc3/failed_requests.h>
 
 #include <algorithm>
 #include <boost/locale/encoding_utf.hpp>
@@ -14,16 +16,36 @@
 namespace quorvex::model::cad {
 namespace {
 
-// What the project answers to `call`, the request named `name`. The store's failure answers carry no text, so a
-// request it refuses is named instead: "failed to get_sheet".
+// A request of the export to the project: its name and the record it asks for ("sheet 7"), if any.
+struct ProjectRequest {
+    const char* name;
+    std::string record;
+};
+
+// Why the project refused `asked`: the reason that its service logged, where it serves in this process. The store
+// answers a reference it has no row for with the request's name alone ("failed to get_sheet").
+std::string refusal_reason(const CreateBvbs& request, const ProjectRequest& asked) {
+    const auto reason = qvx::rpc3::failed_request_reason(request.project_id, asked.name);
+    if (!reason)
+        return qvx::log::model_server_gave_no_reason();
+    if (*reason == std::string("failed to ") + asked.name)
+        return "the project holds none";
+    return *reason;
+}
+
+// What the project answers to `call`. The store's failure answers carry no text, so a request it refuses is named
+// with its record and its reason: "failed to get_sheet of sheet 7: the project holds none".
 template <typename Call>
-auto asked(const char* name, Call&& call) {
+auto answer_of(const CreateBvbs& request, const ProjectRequest& asked, Call&& call) {
     try {
         return call();
     } catch (const std::runtime_error& failure) {
         if (*failure.what() != '\0')
             throw;
-        throw std::runtime_error(std::string("failed to ") + name);
+        std::string named = std::string("failed to ") + asked.name;
+        if (!asked.record.empty())
+            named += " of " + asked.record;
+        throw std::runtime_error(named + ": " + refusal_reason(request, asked));
     }
 }
 
@@ -32,44 +54,51 @@ std::vector<std::int32_t> selected_revisions(Project::Proxy& project, const Crea
     if (!request.all_revisions && request.rev_id) {
         RevisionRef revision;
         revision.id = *request.rev_id;
-        return {asked("get_revision", [&] { return project.get_revision(revision); }).id};
+        return {answer_of(request, {"get_revision", "revision " + std::to_string(*request.rev_id)}, [&] {
+                    return project.get_revision(revision);
+                }).id};
     }
     SheetRef sheet;
     sheet.id = request.sheet_id;
     std::vector<std::int32_t> revisions;
     const auto selected =
-        asked("get_all_revisions_for_sheetid", [&] { return project.get_all_revisions_for_sheetid(sheet); });
+        answer_of(request, {"get_all_revisions_for_sheetid", "sheet " + std::to_string(request.sheet_id)},
+                  [&] { return project.get_all_revisions_for_sheetid(sheet); });
     for (const Revision& revision : selected.revisions)
         revisions.push_back(revision.id);
     return revisions;
 }
 
 template <typename Item>
-std::vector<Item> items_of_revision(Project::Proxy& project, std::int32_t revision_id);
+std::vector<Item> items_of_revision(Project::Proxy& project, const CreateBvbs& request, std::int32_t revision_id);
 
 template <>
-std::vector<Rebar> items_of_revision(Project::Proxy& project, std::int32_t revision_id) {
+std::vector<Rebar> items_of_revision(Project::Proxy& project, const CreateBvbs& request, std::int32_t revision_id) {
     RevisionRef revision;
     revision.id = revision_id;
-    return asked("get_all_rebars_for_revision", [&] { return project.get_all_rebars_for_revision(revision); }).rebars;
+    return answer_of(request, {"get_all_rebars_for_revision", "revision " + std::to_string(revision_id)},
+                     [&] { return project.get_all_rebars_for_revision(revision); })
+        .rebars;
 }
 
 template <>
-std::vector<Fabric> items_of_revision(Project::Proxy& project, std::int32_t revision_id) {
+std::vector<Fabric> items_of_revision(Project::Proxy& project, const CreateBvbs& request, std::int32_t revision_id) {
     FabricRef revision;
     revision.rev_id = revision_id;
-    return asked("get_all_fabrics_for_revision", [&] { return project.get_all_fabrics_for_revision(revision); })
+    return answer_of(request, {"get_all_fabrics_for_revision", "revision " + std::to_string(revision_id)},
+                     [&] { return project.get_all_fabrics_for_revision(revision); })
         .fabrics;
 }
 
-PropertyMap project_properties(Project::Proxy& project) {
-    return asked("get_project", [&] { return project.get_project(GetProject{}); }).properties;
+PropertyMap project_properties(Project::Proxy& project, const CreateBvbs& request) {
+    return answer_of(request, {"get_project", ""}, [&] { return project.get_project(GetProject{}); }).properties;
 }
 
 Sheet request_sheet(Project::Proxy& project, const CreateBvbs& request) {
     SheetRef sheet;
     sheet.id = request.sheet_id;
-    return asked("get_sheet", [&] { return project.get_sheet(sheet); });
+    return answer_of(request, {"get_sheet", "sheet " + std::to_string(request.sheet_id)},
+                     [&] { return project.get_sheet(sheet); });
 }
 
 // Finds the group of a fabric type, or starts it. A type is compared in full only with the groups of its id.
@@ -104,7 +133,7 @@ template <typename Item>
 std::vector<Item> read_revision_items(Project::Proxy& project, const CreateBvbs& request) {
     std::vector<Item> items;
     for (const std::int32_t revision : selected_revisions(project, request)) {
-        std::vector<Item> more = items_of_revision<Item>(project, revision);
+        std::vector<Item> more = items_of_revision<Item>(project, request, revision);
         if (items.empty()) {
             items = std::move(more);  // a long list is not copied into a second one
         } else {
@@ -135,9 +164,10 @@ std::vector<BarGroup> collect_bar_groups(const CreateBvbs& request) {
         MaterialRef material;
         material.id = material_id;
         BarGroup& group = groups.emplace_back();
-        group.material = asked("get_material", [&] { return project.get_material(material); });
+        group.material = answer_of(request, {"get_material", "material " + std::to_string(material_id)},
+                                   [&] { return project.get_material(material); });
         group.bars = std::move(bars);
-        group.project_properties = project_properties(project);
+        group.project_properties = project_properties(project, request);
         group.sheet = request_sheet(project, request);
     }
     return groups;
@@ -152,7 +182,7 @@ std::vector<MeshGroup> collect_mesh_groups(const CreateBvbs& request) {
         group.meshes.push_back(std::move(mesh));
     }
     for (MeshGroup& group : groups) {
-        group.project_properties = project_properties(project);
+        group.project_properties = project_properties(project, request);
         group.sheet = request_sheet(project, request);
     }
     return groups;

@@ -206,11 +206,50 @@ TEST_F(BvbsExport, ReadsTheSheetOfTheRequest) {
     without_sheet.rev_id = new_revision();
     without_sheet.sheet_id = -1;
     add_bars({bar(*without_sheet.rev_id, "1", steel.id)});
-    // The store's error answers carry no text, so the request it refused is named.
-    EXPECT_EQ(failure_of<std::runtime_error>([&] { create_bvbs_file(without_sheet); }), "failed to get_sheet");
+    // The store answers without a text; beside the project's service, in the server, the export tells its reason.
     EXPECT_EQ(failure_of<std::runtime_error>([&] { BvbsComm::SyncClient().create(without_sheet); }),
-              "failed to get_sheet");
+              "failed to get_sheet of sheet -1: the project holds none");
+    EXPECT_THAT(failure_of<std::runtime_error>([&] { create_bvbs_file(without_sheet); }),
+                testing::StartsWith("failed to get_sheet of sheet -1: the model server gave no reason; its log "));
     EXPECT_FALSE(std::filesystem::exists(folder / "x.bvbs"));
+}
+
+// Each record the export could not read is named with the store's own reason, as the server logged it.
+TEST_F(BvbsExport, NamesTheRecordAndTheStoresReasonWhereTheProjectCannotBeRead) {
+    const std::int32_t revision = new_revision();
+    add_bars({bar(revision, "1", steel.id)});
+    const std::filesystem::path file = folder / "p.db";
+    const auto output = folder / "kept.bvbs";
+    std::ofstream(output) << "old";
+    CreateBvbs missing_revision = request(output);
+    missing_revision.rev_id = 9999;
+    EXPECT_EQ(failure_of<std::runtime_error>([&] { BvbsComm::SyncClient().create(missing_revision); }),
+              "failed to get_revision of revision 9999: the project holds none");
+    const std::string bars = "failed to get_all_rebars_for_revision of revision " + std::to_string(revision) + ": ";
+    // Each damage fails a read that comes before the one that the damage above it failed.
+    const struct {
+        std::string damage;
+        std::string failure;
+    } cases[] = {
+        {"update sheet set raw = x'deadbeef'", "failed to get_sheet of sheet " + std::to_string(sheet_id) + ": "},
+        {"PRAGMA foreign_keys = off; delete from material",
+         "failed to get_material of material " + std::to_string(steel.id) + ": the project holds none"},
+        {"PRAGMA foreign_keys = off; drop table rebar", bars + "no such table: rebar"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage);
+        cad_store_test::sqlite3_output(file, c.damage);
+        const std::string failure =
+            failure_of<std::runtime_error>([&] { BvbsComm::SyncClient().create(request(output)); });
+        EXPECT_THAT(failure, testing::StartsWith(c.failure));
+        ASSERT_NE(failure.find(": "), std::string::npos) << failure;
+        const std::string reason = failure.substr(failure.find(": ") + 2);
+        EXPECT_NE(reason, "");
+        if (reason != "the project holds none") {
+            EXPECT_TRUE(cad_store_test::server_logged_error(reason)) << reason;
+        }
+        EXPECT_EQ(file_text(output), "old");
+    }
 }
 
 TEST_F(BvbsExport, FailsWithoutOutputAfterReadingAndWritesNothing) {
@@ -257,8 +296,13 @@ TEST_F(BvbsExport, FailsOnABarRecordWithBytesAfterItsEndAndKeepsTheOldFile) {
         std::ofstream(output) << "old";
         cad_store_test::sqlite3_output(file, "update rebar set raw = " + raw + " where mark = '2'");
         // Where the bytes after the end decode as a record of their own, it is one without a material.
-        EXPECT_THAT(failure_of<std::runtime_error>([&] { BvbsComm::SyncClient().create(request(output)); }),
-                    testing::AnyOf("failed to get_all_rebars_for_revision", "failed to get_material"));
+        const std::string failure =
+            failure_of<std::runtime_error>([&] { BvbsComm::SyncClient().create(request(output)); });
+        EXPECT_THAT(failure, testing::AnyOf(testing::StartsWith("failed to get_all_rebars_for_revision of revision " +
+                                                                std::to_string(revision) + ": "),
+                                            testing::StartsWith("failed to get_material of material 0: ")));
+        ASSERT_NE(failure.find(": "), std::string::npos) << failure;
+        EXPECT_TRUE(cad_store_test::server_logged_error(failure.substr(failure.find(": ") + 2))) << failure;
         EXPECT_EQ(file_text(output), "old");
     }
     cad_store_test::sqlite3_output(file, "update rebar set raw = " + bytes + " where mark = '2'");
@@ -290,8 +334,10 @@ TEST_F(BvbsExport, FailsOnABarRowWhoseColumnsSayOtherwiseThanItsRecordAndKeepsTh
         SCOPED_TRACE(assignment);
         std::ofstream(output) << "old";
         cad_store_test::sqlite3_output(file, "update rebar set " + assignment + " where mark = '2'");
-        EXPECT_EQ(failure_of<std::runtime_error>([&] { BvbsComm::SyncClient().create(request(output)); }),
-                  "failed to get_all_rebars_for_revision");
+        EXPECT_THAT(failure_of<std::runtime_error>([&] { BvbsComm::SyncClient().create(request(output)); }),
+                    testing::AllOf(testing::StartsWith("failed to get_all_rebars_for_revision of revision " +
+                                                       std::to_string(revision) + ": " + damaged),
+                                   testing::HasSubstr(reason)));
         EXPECT_TRUE(cad_store_test::server_logged_error(damaged + reason));
         EXPECT_EQ(file_text(output), "old");
         cad_store_test::sqlite3_output(file, "delete from rebar where mark = '2'");
@@ -311,8 +357,9 @@ TEST_F(BvbsExport, FailsOnAMeshRowWhoseColumnsSayOtherwiseThanItsRecordAndKeepsT
         SCOPED_TRACE(assignment);
         std::ofstream(output) << "old";
         cad_store_test::sqlite3_output(file, "update fabric set " + assignment);
-        EXPECT_EQ(failure_of<std::runtime_error>([&] { BvbsComm::SyncClient().create(request(output)); }),
-                  "failed to get_all_fabrics_for_revision");
+        EXPECT_THAT(failure_of<std::runtime_error>([&] { BvbsComm::SyncClient().create(request(output)); }),
+                    testing::StartsWith("failed to get_all_fabrics_for_revision of revision " +
+                                        std::to_string(revision) + ": The stored fabric 'M1' is damaged: its column "));
         EXPECT_TRUE(cad_store_test::server_logged_error("The stored fabric 'M1' is damaged: its column "));
         EXPECT_EQ(file_text(output), "old");
         cad_store_test::sqlite3_output(file, "delete from fabric");
