@@ -17,6 +17,8 @@ const std::unordered_map<std::string, UnitId>& column_kinds() {
     static const auto table = [] {
         std::unordered_map<std::string, UnitId> kinds;
         add(kinds, UnitId::REINF_DIAMETER, {"bar_diameter", "standard_bend_diameter", "hook_bend_diameter"});
+        // A fabric type's sizes and sheet mass in the fabric schedule are shown as the cutting plan shows the same
+        // numbers, its "length", "width" and "fabric_weight".
         add(kinds, UnitId::GEO_LENGTH,
             {"total_length",
              "total_length_mark",
@@ -39,10 +41,12 @@ const std::unordered_map<std::string, UnitId>& column_kinds() {
              "hook_at_start_total_length",
              "hook_at_end_total_length",
              "length",
-             "width"});
+             "width",
+             "overall_length",
+             "overall_width"});
         add(kinds, UnitId::MASS_POINT,
             {"total_weight", "table_total_weight", "fabric_weight", "weight", "weight_mark", "weight_per_piece",
-             "type_total_weight", "layout_total_weight"});
+             "type_total_weight", "layout_total_weight", "sheet_mass"});
         add(kinds, UnitId::MASS_LINE, {"bartype_mass_per_length"});
         add(kinds, UnitId::ANGLE, {"hook_at_start_angle", "hook_at_end_angle"});
         return kinds;

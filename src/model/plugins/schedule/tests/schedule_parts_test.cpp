@@ -147,6 +147,8 @@ TEST(ColumnUnits, LengthsDiametersMassesAndAngles) {
     EXPECT_EQ(column_unit_kind("D_rounded"), UnitId::GEO_LENGTH);
     EXPECT_EQ(column_unit_kind("bar_diameter"), UnitId::REINF_DIAMETER);
     EXPECT_EQ(column_unit_kind("weight_mark"), UnitId::MASS_POINT);
+    EXPECT_EQ(column_unit_kind("sheet_mass"), UnitId::MASS_POINT);
+    EXPECT_EQ(column_unit_kind("overall_width"), UnitId::GEO_LENGTH);
     EXPECT_EQ(column_unit_kind("bartype_mass_per_length"), UnitId::MASS_LINE);
     EXPECT_EQ(column_unit_kind("hook_at_end_angle"), UnitId::ANGLE);
     EXPECT_FALSE(column_unit_kind("mark"));

@@ -179,6 +179,21 @@ class ShippedTemplate(unittest.TestCase):
                 with self.subTest(mark):
                     self.assertIn(revision, shown)
 
+    def test_fabric_types_show_their_mass_and_sizes_as_the_other_masses_and_lengths(self):
+        # The type's sheet mass and sizes were shown in fixed form with six decimals ("3.500000") where the cutting
+        # plan shows the same numbers as masses and lengths.
+        template = os.path.join(self.folder.name, "fabric-type-numbers-template.docx")
+        document = docx.Document()
+        add_record_table(document, ["@quorvex", "table: fabric_schedule"], ["Mass", "Length", "Width"],
+                         ["{sheet_mass}", "{overall_length}", "{overall_width}"])
+        add_record_table(document, ["@quorvex", "table: fabric_cut"], ["Mass", "Length", "Width"],
+                         ["{fabric_weight}", "{length}", "{width}"])
+        document.save(template)
+        filled = self.fill("straight", template, "fabric-type-numbers")
+        schedule, plan = ([[cell.text for cell in row.cells] for row in table.rows[1:]] for table in filled.tables)
+        self.assertEqual(schedule[0], plan[0])
+        self.assertEqual(plan[0][0].strip(), "3.500")  # the sample's sheets of 3.5 kg
+
     def test_numbers_of_bars_add_up_beyond_32_bits(self):
         (every, *_) = tables_titled(self.fill("many_bars"), "Weight summary")
         large = 2**31 - 1 + 2
