@@ -42,11 +42,15 @@ void require_update_of_key_stored(sqlite3* database, const std::string& table, K
 }
 
 // The largest row number of `table`, 0 where it is empty; none for a table without row numbers (made WITHOUT
-// ROWID by another program).
+// ROWID by another program, or with columns of every name of the row number).
 std::optional<std::int64_t> largest_row_number(sqlite3* database, const std::string& table) {
+    const std::optional<std::string> number = row_number_name(database, table);
+    if (!number) {
+        return std::nullopt;
+    }
     std::optional<Statement> select;
     try {
-        select.emplace(database, "select coalesce(max(rowid), 0) from " + table);
+        select.emplace(database, "select coalesce(max(" + *number + "), 0) from " + table);
     } catch (const DatabaseError&) {
         return std::nullopt;
     }
@@ -55,6 +59,20 @@ std::optional<std::int64_t> largest_row_number(sqlite3* database, const std::str
 }
 
 }  // namespace
+
+std::optional<std::string> row_number_name(sqlite3* database, const std::string& table) {
+    Statement column(database, "select 1 from pragma_table_info(?) where lower(name) = ?");
+    for (const char* name : {"rowid", "_rowid_", "oid"}) {
+        column.bind(1, table);
+        column.bind(2, name);
+        const bool taken = column.step();
+        column.reset();
+        if (!taken) {
+            return name;
+        }
+    }
+    return std::nullopt;
+}
 
 void require_record_end(std::size_t left, std::size_t size) {
     if (left != 0) {
@@ -75,12 +93,16 @@ std::int32_t largest_id(sqlite3* database, const std::string& table) {
 }
 
 std::int32_t inserted_id(sqlite3* database, const std::string& table) {
-    Statement select(database, inserted_row_query(table));
+    Statement select(database, inserted_row_query(database, table));
     return inserted_id(database, select, table);
 }
 
-std::string inserted_row_query(const std::string& table) {
-    return "select id = rowid, id from " + table + " where rowid = last_insert_rowid()";
+std::string inserted_row_query(sqlite3* database, const std::string& table) {
+    const std::optional<std::string> number = row_number_name(database, table);
+    if (!number) {
+        throw std::runtime_error("the rows of " + table + " cannot be told apart: columns hide their numbers");
+    }
+    return "select id = " + *number + ", id from " + table + " where " + *number + " = last_insert_rowid()";
 }
 
 std::int32_t inserted_id(sqlite3* database, Statement& select, const std::string& table) {
@@ -109,8 +131,12 @@ InsertedRowCheck::InsertedRowCheck(sqlite3* database, std::string table)
     if (!triggers.step()) {
         return;
     }
+    const std::optional<std::string> number = row_number_name(database_, table_);
+    if (!number) {
+        return;
+    }
     try {
-        row_.emplace(database_, "select 1 from " + table_ + " where rowid = last_insert_rowid()");
+        row_.emplace(database_, "select 1 from " + table_ + " where " + *number + " = last_insert_rowid()");
     } catch (const DatabaseError&) {
         row_.reset();
     }

@@ -165,6 +165,26 @@ TEST_F(ProjectService, RefusesToCreateARecordWhoseRowGetsNoIdOfItsOwn) {
     EXPECT_EQ(sql("select id, uid from material; select id, uid from sheet"), "7|theirs\n9|theirs\n");
 }
 
+// A column of another program's layout may be named rowid, _rowid_ or oid, and SQLite then reads that column under
+// the name, not the row's number: a new material was refused as without an id of its own, and a bar that a
+// trigger took out again was answered as stored where an earlier bar's column held the new row's number.
+TEST_F(ProjectService, TellsRowsApartByTheirNumbersWhereAColumnIsNamedRowid) {
+    auto project = cad_store_test::open_project(file("p.db"));
+    const auto revision = cad_store_test::make_revision(project);
+    sql("alter table material add column rowid INTEGER; alter table sheet add column rowid TEXT DEFAULT 'x';"
+        "alter table sheet add column _ROWID_ INTEGER");
+    EXPECT_EQ(project.create_material(Material{}).id.value(), revision.material_id + 1);
+    const std::int32_t sheet = project.create_sheet(Sheet{}).id.value();
+    EXPECT_EQ(sql("select max(id) from sheet"), std::to_string(sheet) + "\n");
+    project.add_rebar(Batch<Rebar>{{cad_store_test::sample_rebar(revision, "R1")}});
+    sql("alter table rebar add column rowid INTEGER; update rebar set rowid = id + 1;"
+        "create trigger rebar_kept after insert on rebar when new.mark = 'kept' begin "
+        "delete from rebar where id = new.id; end");
+    expect_failure([&] { project.add_rebar(Batch<Rebar>{{cad_store_test::sample_rebar(revision, "kept")}}); },
+                   "add_rebar failed: the row of rebar was not stored");
+    EXPECT_EQ(sql("select mark from rebar"), "R1\n");
+}
+
 // A table that another program laid out may drop a new row without an error, by a conflict clause or a trigger:
 // the row inserted last is then an earlier one, and answering its id would send the client's later updates and
 // deletions to that row.

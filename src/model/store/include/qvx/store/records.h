@@ -147,6 +147,10 @@ std::string new_uid();
 /// the caller's transaction stores nothing.
 std::int32_t largest_id(sqlite3* database, const std::string& table);
 
+/// The name under which SQL reads the row numbers of `table`: "rowid", or, where a column of another program's layout
+/// is so named (SQL then reads the column under it), "_rowid_" or "oid"; none where columns take all three.
+std::optional<std::string> row_number_name(sqlite3* database, const std::string& table);
+
 /// The `id` of the row this connection inserted last, into `table`: in every table the stores make, the row's own
 /// number, which is also the largest id there. Throws std::runtime_error "the new row of T has no id of its own"
 /// where the id is not the row's number (a table that another program laid out with an `id` column of its own,
@@ -155,8 +159,10 @@ std::int32_t largest_id(sqlite3* database, const std::string& table);
 /// and largest_id()'s error beyond 32 bits, so that the caller's transaction stores nothing.
 std::int32_t inserted_id(sqlite3* database, const std::string& table);
 
-/// The query that inserted_id() runs on `table`, for a caller that keeps its statements prepared.
-std::string inserted_row_query(const std::string& table);
+/// The query that inserted_id() runs on `table`, for a caller that keeps its statements prepared. Throws
+/// std::runtime_error "the rows of T cannot be told apart: columns hide their numbers" where row_number_name() finds
+/// none.
+std::string inserted_row_query(sqlite3* database, const std::string& table);
 
 /// inserted_id() through `select`, the caller's statement of inserted_row_query(`table`), fresh or reset.
 std::int32_t inserted_id(sqlite3* database, Statement& select, const std::string& table);
@@ -174,7 +180,7 @@ class InsertedRowCheck {
     /// Throws require_one_row_written()'s error where the insert this connection ran last wrote no row of the table,
     /// or where its row is gone after it: a trigger or conflict clause of another program's layout may keep a row
     /// out without an error, before it is written or after. In a table without row numbers (made WITHOUT ROWID by
-    /// another program) only the row written is checked.
+    /// another program, or whose columns take every name of the row number) only the row written is checked.
     void require_stored();
 
   private:
