@@ -66,6 +66,9 @@ class MTable : public MTableInterface {
     void require_table();
     /// The rowid of row `row`; throws when there is none.
     std::int64_t rowid_of(int row);
+    /// The name under which SQL reads the open table's rowids: "rowid", or "_rowid_" or "oid" where a column takes
+    /// it (SQL then reads the column under that name). Throws ServerError where columns take all three.
+    std::string rowid_name();
     /// What tells whether rowids read before are still the table's: SQLite's data version, which another
     /// connection's commit changes, and the count of rows this connection has changed, which any write of its
     /// own changes, a trigger's included.

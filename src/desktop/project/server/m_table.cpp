@@ -305,6 +305,17 @@ std::int64_t MTable::rowid_of(int row) {
     return rowids[row];
 }
 
+std::string MTable::rowid_name() {
+    const std::optional<std::string> name = store::row_number_name(file_->handle(), utf8(table_));
+    if (!name) {
+        throw ServerError(invalid_argument,
+                          QStringLiteral("The rows of the table \"%1\" cannot be told apart: its columns take the "
+                                         "names rowid, _rowid_ and oid.")
+                              .arg(table_));
+    }
+    return *name;
+}
+
 MTable::RowsStamp MTable::rows_stamp() {
     StatementUse version = file_->statement("PRAGMA data_version");
     version->step();
@@ -316,7 +327,8 @@ const std::vector<std::int64_t>& MTable::table_rowids() {
     const RowsStamp now = rows_stamp();
     if (rowids_stamp_ != now) {
         rowids_.clear();
-        StatementUse query = file_->statement("SELECT rowid FROM " + quoted(table_) + " ORDER BY rowid");
+        const std::string rowid = rowid_name();
+        StatementUse query = file_->statement("SELECT " + rowid + " FROM " + quoted(table_) + " ORDER BY " + rowid);
         while (query->step()) {
             rowids_.push_back(query->integer(0));
         }
@@ -335,7 +347,7 @@ bool MTable::wrote_only_its_row() {
 }
 
 bool MTable::row_exists(std::int64_t rowid) {
-    StatementUse query = file_->statement("SELECT 1 FROM " + quoted(table_) + " WHERE rowid = ?");
+    StatementUse query = file_->statement("SELECT 1 FROM " + quoted(table_) + " WHERE " + rowid_name() + " = ?");
     query->bind(1, rowid);
     return query->step();
 }
@@ -358,8 +370,9 @@ int MTable::first_row_holding(int column_index, int start_row, const std::functi
     if (first >= static_cast<int>(rowids.size())) {
         return -1;
     }
-    StatementUse query = file_->statement("SELECT " + quoted(wanted.name) + " FROM " + quoted(table_) +
-                                          " WHERE rowid >= ? ORDER BY rowid");
+    const std::string rowid = rowid_name();
+    StatementUse query = file_->statement("SELECT " + quoted(wanted.name) + " FROM " + quoted(table_) + " WHERE " +
+                                          rowid + " >= ? ORDER BY " + rowid);
     query->bind(1, rowids[first]);
     for (int row = first; query->step(); ++row) {
         if (holds(cell_of(*query, 0, wanted.kind))) {
@@ -441,8 +454,8 @@ int MTable::getValue(int row, int column_index, Cell& value) {
             return 0;
         }
         const Column wanted = column(column_index);
-        StatementUse query = file_->statement("SELECT " + quoted(wanted.name) + " FROM " + quoted(table_) +
-                                              " WHERE rowid = ?");
+        StatementUse query = file_->statement("SELECT " + quoted(wanted.name) + " FROM " + quoted(table_) + " WHERE " +
+                                              rowid_name() + " = ?");
         query->bind(1, rowid_of(row));
         if (!query->step()) {
             throw ServerError(invalid_argument, QStringLiteral("There is no row %1.").arg(row));
@@ -458,13 +471,14 @@ int MTable::setValue(int row, int column_index, const Cell& value) {
         require_storable(value);
         const Column wanted = column(column_index);
         WriteScope transaction(*file_);
-        StatementUse update =
-            file_->statement("UPDATE " + quoted(table_) + " SET " + quoted(wanted.name) + " = ? WHERE rowid = ?");
+        const std::string rowid_column = rowid_name();
+        StatementUse update = file_->statement("UPDATE " + quoted(table_) + " SET " + quoted(wanted.name) +
+                                               " = ? WHERE " + rowid_column + " = ?");
         bind_cell(*update, 1, value);
         const std::int64_t rowid = rowid_of(row);
         update->bind(2, rowid);
         update->run();
-        store::require_update_stored(file_->handle(), quoted(table_), rowid, "rowid");
+        store::require_update_stored(file_->handle(), quoted(table_), rowid, rowid_column);
         // A value set into the column that names the rows moves its row.
         const bool rows_kept = wrote_only_its_row() && row_exists(rowid);
         const RowsStamp stamp = rows_stamp();
@@ -501,7 +515,7 @@ int MTable::deleteRow(int row) {
         require_table();
         WriteScope transaction(*file_);
         const std::int64_t rowid = rowid_of(row);
-        store::remove_rows(file_->handle(), quoted(table_), "rowid = ?",
+        store::remove_rows(file_->handle(), quoted(table_), rowid_name() + " = ?",
                            [rowid](store::Statement& remove) { remove.bind(1, rowid); });
         const bool only_row = wrote_only_its_row();
         const RowsStamp stamp = rows_stamp();

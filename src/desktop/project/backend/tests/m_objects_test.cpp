@@ -623,6 +623,31 @@ TEST(GenericObjects, NoWriteIsAnsweredDoneWhereATriggerKeptItOut) {
     EXPECT_EQ(value, 11);
 }
 
+// SQL reads a column named rowid under that name, not the row's number: the rows were read by that column's values
+// (12, 10, 10 for 10, 11, 12), and a value set into a row, or a row's deletion, was aimed at the rows holding them.
+TEST(GenericObjects, RowsOfATableWithAColumnNamedRowidAreTheirOwn) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("shared.db");
+    run_sqlite3(path,
+                "create table t (n INTEGER, rowid INTEGER, \"OID\" TEXT);"
+                "insert into t values (10, 1, 'a'), (11, 1, 'b'), (12, 0, 'c');");
+    QVX_CProjectCOMDB database;
+    const std::unique_ptr<Qvx_M_DbTable_Interface> table = table_t_of(database, path);
+    EXPECT_EQ(table->getNumberOfRows(), 3);
+    int value = 0;
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(table->getValue(row, 0, &value), 0);
+        EXPECT_EQ(value, 10 + row);
+    }
+    EXPECT_EQ(table->setValue(0, 0, 20), 0);
+    EXPECT_EQ(table->getRowWithValue(12, 0, 1), 2);
+    EXPECT_EQ(table->deleteRow(2), 0);
+    EXPECT_EQ(table->appendRow(), 0);
+    EXPECT_EQ(table->getNumberOfRows(), 3);
+    EXPECT_EQ(qvx::testing::sqlite3_output(path.toStdString(), "select _rowid_, n from t order by _rowid_"),
+              "1|20\n2|11\n3|\n");
+}
+
 // A table made, widened or dropped on a file that another program renamed while it was open changes no row, yet it is
 // a write the file under its new name would not get: it fails, and the renamed file keeps its tables as they were.
 TEST(GenericObjects, TablesChangedOnAFileRenamedWhileOpenFail) {
