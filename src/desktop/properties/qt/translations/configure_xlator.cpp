@@ -29,14 +29,16 @@ std::string stored_language() {
     return text.toStdString();
 }
 
-// The lower-case code of a language number; empty when no country speaks it. Every country without a
-// language of its own carries -1, and the first of them, Europe, answers for it.
+constexpr int english = 1;
+
+// The lower-case code of a language number. The program's own catalogues are looked for by that code, and the
+// general setting reads a negative number as English, so a number that no country speaks or a negative one shows
+// the texts as they are written, in English: the translator takes English for it too.
 std::string language_code(int language) {
-    constexpr int no_language = -1;
-    const std::string code =
-        language == no_language ? std::string("EU") : qvx::qt::country_code_of_language(language).toStdString();
+    const QString code = language < 0 ? QString() : qvx::qt::country_code_of_language(language);
+    const std::string spoken = code.isEmpty() ? std::string("EN") : code.toStdString();
     std::string lower;
-    for (const char c : code) {
+    for (const char c : spoken) {
         lower += std::tolower(c, std::locale());
     }
     return lower;
@@ -48,10 +50,10 @@ void set_language(translation::XlatorState& state) {
         return;
     }
     try {
-        const std::string code = language_code(std::stoi(text));
-        if (!code.empty()) {
-            state.language = code;
-        }
+        state.language = language_code(std::stoi(text));
+    } catch (const std::out_of_range&) {
+        // A number too large for any language, which the general setting reads as English.
+        state.language = language_code(english);
     } catch (const std::exception&) {
         // Not a number: the language stays as it was.
     }
