@@ -91,6 +91,8 @@ TEST_F(ConfigureXlator, RegistersTheDomainsThatTheBundleFilesName) {
     write_file(languages / "first.bundle", "A;B\nlonely\nC;D;E\n;F");
     write_file(languages / "second.bundle", "G;B\nA;H\n");
     write_file(languages / "windows.bundle", "I;J\r\nK;L;M\r\n");
+    // An editor's mark of UTF-8 in front of the first line is no part of its name.
+    write_file(languages / "marked.bundle", "\xEF\xBB\xBFN;O\n\xEF\xBB\xBFP;Q\n");
     write_file(languages / "X.BUNDLE", "Y;Z\n");
     write_file(languages / "notes.txt", "P;Q\n");
     Xlator xlator;
@@ -99,13 +101,16 @@ TEST_F(ConfigureXlator, RegistersTheDomainsThatTheBundleFilesName) {
     const auto& map = xlator.state().domain_map;
     ASSERT_EQ(map.count("A"), 1u);
     EXPECT_THAT(std::vector<std::string>({"B", "H"}), ::testing::Contains(map.at("A")));
-    EXPECT_EQ(map.size(), 6u);
+    EXPECT_EQ(map.size(), 8u);
     EXPECT_EQ(map.at("C"), "D");
     EXPECT_EQ(map.at(""), "F");
     EXPECT_EQ(map.at("G"), "B");
     EXPECT_EQ(map.at("I"), "J");
     EXPECT_EQ(map.at("K"), "L");
-    EXPECT_THAT(xlator.state().domains, ElementsAre("B", "D", "F", "H", "J", "L"));
+    EXPECT_EQ(map.at("N"), "O");
+    // Only the file's first bytes are its mark: one further down belongs to the name.
+    EXPECT_EQ(map.at("\xEF\xBB\xBFP"), "Q");
+    EXPECT_THAT(xlator.state().domains, ElementsAre("B", "D", "F", "H", "J", "L", "O", "Q"));
 }
 
 // Entries named like bundles that are no readable files, or too large to be read, are passed over; a pipe is not

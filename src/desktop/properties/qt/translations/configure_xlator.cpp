@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 namespace qvx::properties::detail {
 namespace {
@@ -68,6 +69,12 @@ struct Bundles {
 /// or damaged file, and reading it whole could take the machine's memory.
 constexpr std::uintmax_t largest_bundle_bytes = std::uintmax_t(16) << 20;
 
+// An editor that marks its UTF-8 files puts the mark in front of the first line: it is no part of the first name.
+std::string without_utf8_mark(const std::string& text) {
+    constexpr std::string_view utf8_mark = "\xEF\xBB\xBF";
+    return text.starts_with(utf8_mark) ? text.substr(utf8_mark.size()) : text;
+}
+
 // Each line "bundle;domain[;...]" maps the bundle to the domain; lines of one field say nothing. Files written
 // on Windows end their lines with "\r\n", which a text stream there reads as a line feed alone.
 // A name that is no readable file (a folder, a pipe, a link to nothing, one too large) maps nothing.
@@ -76,7 +83,7 @@ void read_bundle(const std::filesystem::path& file, Bundles& bundles) {
     if (!text) {
         return;
     }
-    std::istringstream in(*text);
+    std::istringstream in(without_utf8_mark(*text));
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') {
