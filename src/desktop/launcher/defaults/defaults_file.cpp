@@ -44,6 +44,8 @@ struct Entry {
     std::unique_ptr<QVX_T_Liste> list;
     /// Whether the file is the one of the current folder, taken because the program has no project folder.
     bool follows_current_folder = false;
+    /// Whether the file is the first one of the path it was read from, the project folder's.
+    bool first_of_path = false;
     /// This program's changes since the file was read or stored, in order.
     std::vector<Change> changes;
 };
@@ -113,7 +115,7 @@ void read_path(const QString& path, bool from_default_path) {
         if (!list) continue;
         const bool follows = from_default_path && cache().empty() && !has_project_folder() &&
                              qvx_qt_compareFileName(file, current);
-        cache().push_back(Entry{std::move(list), follows, {}});
+        cache().push_back(Entry{std::move(list), follows, qvx_qt_compareFileName(file, files.front()), {}});
     }
 }
 
@@ -365,6 +367,10 @@ bool DeleteQuorvexDefFile(const QVX_T_String& file) {
 QString GetQuorvexDefFileName(int index) {
     const QVX_T_Liste* list = GetQuorvexDefTL(index);
     return list ? list->getFileName() : QString();
+}
+
+bool IsQuorvexDefProjectFile(int index) {
+    return GetQuorvexDefTL(index) != nullptr && cache()[static_cast<std::size_t>(index - 1)].first_of_path;
 }
 
 QVX_T_Liste* GetQuorvexDefTL(int index) {

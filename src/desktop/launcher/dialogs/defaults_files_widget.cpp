@@ -136,14 +136,16 @@ void QuorvexDefWidget::addItems(int mode) {
         const QString file = GetQuorvexDefFileName(index);
         auto* item = new QTreeWidgetItem(tree_);
         item->setText(FileColumn, QDir::toNativeSeparators(file));
+        // The project folder's file is labelled by its place: where it cannot be read, the next folder's comes first.
+        const bool project_file = IsQuorvexDefProjectFile(index);
         const Location location =
-            index == 1 ? Location{QT_TRANSLATE_NOOP("QuorvexDefWidget", "Project directory"), project_icon}
-                       : location_of(file);
+            project_file ? Location{QT_TRANSLATE_NOOP("QuorvexDefWidget", "Project directory"), project_icon}
+                         : location_of(file);
         item->setIcon(FileColumn, qvx_qt_icon(location.icon, icon_size));
         item->setText(LocationColumn, tr(location.text));
         show_state(item, file);
         align(item);
-        const bool checked = (mode == QVX_T_CheckProjectFile && index == 1) ||
+        const bool checked = (mode == QVX_T_CheckProjectFile && project_file) ||
                              (mode == QVX_T_CheckExistingFiles && QFileInfo::exists(file));
         item->setCheckState(FileColumn, checked ? Qt::Checked : Qt::Unchecked);
     }

@@ -136,6 +136,22 @@ TEST_F(SaveDialog, ListsEveryCachedFileWithItsChangeLocationAndState) {
     qvx_t_setFileAttributes(file_of(3).utf16(), 0);
 }
 
+// Where the project folder's file cannot be read (here a folder of its name), the cache leaves it out: the file of
+// the next folder comes first and is neither labelled nor checked as the project's.
+TEST_F(SaveDialog, LabelsEachFileByItsFolderWhereTheProjectsCannotBeRead) {
+    ASSERT_TRUE(QDir().mkpath(file_of(1)));
+    cache_files({2}, 3);
+    QuorvexDefWidget widget(QVX_T_CheckProjectFile, nullptr, nullptr);
+    QTreeWidget* tree = widget.tree();
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(tree->topLevelItem(row)->text(0), file_of(row + 2));
+        EXPECT_EQ(tree->topLevelItem(row)->text(2), "Local computer");
+        EXPECT_EQ(tree->topLevelItem(row)->checkState(0), Qt::Unchecked);
+    }
+}
+
 TEST_F(SaveDialog, OffersToRemoveSettingsThatAFileInFrontWouldHide) {
     cache_files({1, 3});
     SaveToQuorvexDefDialog dialog(QVX_T_CheckNone, nullptr, nullptr);

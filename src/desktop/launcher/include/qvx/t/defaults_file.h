@@ -68,6 +68,9 @@ bool DeleteQuorvexDefFile(const QVX_T_String& file);
 
 /// The name of cached file `index` (from 1); empty past the end.
 QString GetQuorvexDefFileName(int index);
+/// Whether cached file `index` (from 1) is the first file of the path it was read from: the project folder's (the
+/// current folder's without one). False past the end, and for every file when that one could not be read.
+bool IsQuorvexDefProjectFile(int index);
 /// The lines of cached file `index` (from 1), owned by the cache until it is read again or stored; null past the
 /// end.
 QVX_T_Liste* GetQuorvexDefTL(int index);
