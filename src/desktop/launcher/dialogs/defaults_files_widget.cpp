@@ -170,9 +170,14 @@ void QuorvexDefWidget::changeState(unsigned int attributes) {
     show_state(item, file);
 }
 
+// The editor may change, make or remove any of the files: each row shows its file as the editor left it.
 void QuorvexDefWidget::slotEditFile() {
     const QString file = fileOf(tree_->currentItem());
     qvx_t_defTreeDialog(parentWidget(), QFileInfo::exists(file) ? file : QString(), 1);
+    for (int index = 0; index < tree_->topLevelItemCount(); ++index) {
+        QTreeWidgetItem* item = tree_->topLevelItem(index);
+        show_state(item, fileOf(item));
+    }
 }
 
 void QuorvexDefWidget::slotDeleteFile() {

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -324,6 +325,34 @@ TEST_F(SaveDialog, DeletesAFileAndKeepsItsEntryForANewWrite) {
     ASSERT_TRUE(WriteQuorvexDefString("S", "K", "2", file_of(2)));
     ASSERT_TRUE(WriteQuorvexDef());
     EXPECT_TRUE(QFile::exists(file_of(2)));
+}
+
+// What changed the files while the editor was open, it or another program, shows once it is closed.
+TEST_F(SaveDialog, ShowsTheFilesAsTheyAreOnceTheEditorIsClosed) {
+    cache_files({1, 3});
+    QuorvexDefWidget widget(QVX_T_CheckNone, nullptr, nullptr);
+    show(widget);
+    const QDateTime earlier(QDate(2020, 1, 2), QTime(10, 20, 30));
+    const QString listed = widget.tree()->topLevelItem(0)->text(1);
+    const qvx::testing::ModalAnswer edited([&](QWidget* modal) {
+        QFile changed(file_of(1));
+        ASSERT_TRUE(changed.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(changed.setFileTime(earlier, QFileDevice::FileModificationTime));
+        changed.close();
+        QFile made(file_of(2));
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+        made.close();
+        ASSERT_TRUE(QFile::remove(file_of(3)));
+        qvx::testing::close_modal(*modal);
+    });
+    choose_from_menu(widget.tree(), 0, "Edit File");
+    QTreeWidget* tree = widget.tree();
+    EXPECT_EQ(tree->topLevelItem(0)->text(1), GetFileDateStr(file_of(1)) + "   " + GetFileTimeStr(file_of(1)));
+    EXPECT_NE(tree->topLevelItem(0)->text(1), listed);
+    EXPECT_EQ(tree->topLevelItem(1)->text(3), "");
+    EXPECT_FALSE(tree->topLevelItem(1)->text(1).isEmpty());
+    EXPECT_EQ(tree->topLevelItem(2)->text(3), "not exist");
+    EXPECT_TRUE(tree->topLevelItem(2)->text(1).isEmpty());
 }
 
 TEST_F(SaveDialog, IsAsHighAsTwoToFiveRows) {
