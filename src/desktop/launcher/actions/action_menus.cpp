@@ -294,9 +294,10 @@ void QVX_T_QuorvexActions::slotAboutToShowSectionQdb() {
     d->mapper->addAction(main_system, number);
     d->section_action = number;
     menu->addSeparator();
-    const QStringList entries = QDir(base + QStringLiteral("_sections"))
-                                    .entryList({QStringLiteral("section*.qdb")},
-                                               QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    // Only files are databases: a folder or a link to nothing of a database's name would start the program on none.
+    const QStringList entries =
+        QDir(base + QStringLiteral("_sections"))
+            .entryList({QStringLiteral("section*.qdb")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QString& entry : entries) {
         const int section = section_number(entry);
         if (section == 0)

@@ -159,7 +159,8 @@ TEST_F(ProgramActions, OffersTheSectionDatabasesOfTheDocument) {
 }
 
 // A file whose name only resembles a section database ("section_ 005.qdb", another letter case, a copy behind the
-// number) is no entry: its entry would start the program on the database of that number, another file or none.
+// number) is no entry: its entry would start the program on the database of that number, another file or none. So
+// is a folder or a link to nothing of a database's name; a link to a database is one.
 // Shown again and again, the menu holds one entry for each database, clicked as the user does.
 TEST_F(ProgramActions, OffersOnlyTheSectionDatabasesItsEntriesOpen) {
     QDir(documents_.path()).mkdir(QStringLiteral("house_sections"));
@@ -168,6 +169,9 @@ TEST_F(ProgramActions, OffersOnlyTheSectionDatabasesItsEntriesOpen) {
         QFile file(document("house_sections/") + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
+    ASSERT_TRUE(QDir().mkdir(document("house_sections/section_0004.qdb")));
+    ASSERT_TRUE(QFile::link(document("house_sections/gone.qdb"), document("house_sections/section_0005.qdb")));
+    ASSERT_TRUE(QFile::link(document("house_sections/section_0003.qdb"), document("house_sections/section_0009.qdb")));
     QVX_QT_Action* visualisation = actions_.flyoutAction(155);
     QMenu& sections = *visualisation->menu();
     for (int shown = 0; shown < 20; ++shown) {
@@ -175,9 +179,9 @@ TEST_F(ProgramActions, OffersOnlyTheSectionDatabasesItsEntriesOpen) {
         ASSERT_TRUE(qvx::testing::exposed(&sections));
         sections.hide();
     }
-    EXPECT_THAT(entries(sections), ElementsAre("Main System", "-", "Section 3", "Section 7"));
-    EXPECT_EQ(window_.findChildren<QAction*>(QStringLiteral("sect_qdb")).size(), 2);
-    for (const char* chosen : {"Section 3", "Section 7"}) {
+    EXPECT_THAT(entries(sections), ElementsAre("Main System", "-", "Section 3", "Section 7", "Section 9"));
+    EXPECT_EQ(window_.findChildren<QAction*>(QStringLiteral("sect_qdb")).size(), 3);
+    for (const char* chosen : {"Section 3", "Section 7", "Section 9"}) {
         SCOPED_TRACE(chosen);
         QFile::remove(records_.filePath(suite_program("vistro")));
         sections.popup(QPoint(0, 0));
