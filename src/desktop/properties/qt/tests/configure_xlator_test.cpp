@@ -64,13 +64,15 @@ TEST_F(ConfigureXlator, TakesTheLanguageFromTheStoredNumber) {
         const char* machine;
         const char* language;  // "kept" when the earlier language stays
     };
-    // Blanks alone are no language: the machine's is taken, as for the program's own texts. A number that no
-    // country speaks, a negative one and one too large leave the program's texts in English, and the translator.
+    // Blanks alone are no language: the machine's is taken, as for the program's own texts, which also take a number
+    // behind a fixed or a wide blank. A number that no country speaks, a negative one and one too large leave the
+    // program's texts in English, and the translator.
     const Case cases[] = {
         {"0", "", "de"},   {"1", "", "en"},           {"9", "", "en"},     {"x", "", "kept"},
         {"", "2", "fr"},   {"", "", "kept"},          {" 7 cn", "", "cn"}, {"-1", "", "en"},
         {"17", "0", "kr"}, {"99999999999", "", "en"}, {"  ", "3", "es"},   {"\t", "", "kept"},
         {"99", "", "en"},  {"12", "", "en"},          {"1000", "", "en"},  {"-7", "", "en"},
+        {"\xC2\xA0" "2", "", "fr"}, {"\xE3\x80\x80" "8\xE3\x80\x80", "", "jp"},
     };
     make_languages();
     for (const auto& c : cases) {

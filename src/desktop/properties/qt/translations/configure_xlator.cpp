@@ -17,7 +17,8 @@ namespace qvx::properties::detail {
 namespace {
 
 // The interface language as the general settings store it: the user's text, else the machine's. A text of blanks
-// alone names no language, as for the application's own catalogues, which then follow the machine's.
+// alone names no language, as for the application's own catalogues, which then follow the machine's. Blanks around
+// the number are cut as that reader cuts them, a fixed or wide blank as well.
 std::string stored_language() {
     const auto read = [](QSettings::Scope scope) {
         QVX_QT_Settings settings(scope, "General");
@@ -27,7 +28,7 @@ std::string stored_language() {
     if (text.trimmed().isEmpty()) {
         text = read(QSettings::SystemScope);
     }
-    return text.toStdString();
+    return text.trimmed().toStdString();
 }
 
 constexpr int english = 1;
