@@ -773,8 +773,10 @@ TEST_F(LogTest, ARunIdleBesideAnotherRunsCutRecordStartsItsNextRecordOnALineOfIt
         EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                                 [&](const std::string& line) { return boost::regex_match(line, layout); }),
                   1000);
-        // The other run's first record is the one cut: the file held the idle run's record when it began.
-        EXPECT_THAT(lines, Contains(MatchesRegex(R"( *1 \| [0-9-]+)"))) << "the cut record, on a line of its own";
+        // The other run lets the file grow by 20 bytes past the size it finds after its first record. The file
+        // holds the idle run's record already, so that size may be taken before or after its own first record
+        // is written: the record cut is its first or its second.
+        EXPECT_THAT(lines, Contains(MatchesRegex(R"( *[12] \| [0-9-]+)"))) << "the cut record, on a line of its own";
     }
 }
 
