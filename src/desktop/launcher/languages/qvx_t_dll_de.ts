@@ -8,6 +8,14 @@
         <translation>Zugriff verweigert, die Datei kann nicht gelesen werden.</translation>
     </message>
     <message>
+        <source>The name is a folder, not a file to be read.</source>
+        <translation>Der Name ist ein Ordner, keine Datei, die gelesen werden kann.</translation>
+    </message>
+    <message>
+        <source>The name is no regular file (a pipe or a device): it is not read.</source>
+        <translation>Der Name ist keine gewöhnliche Datei (eine Pipe oder ein Gerät): er wird nicht gelesen.</translation>
+    </message>
+    <message>
         <source>Read error, file is not complete, possibly !</source>
         <translation>Lesefehler, die Datei ist möglicherweise unvollständig!</translation>
     </message>

@@ -13,13 +13,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QProgressBar>
 #include <QTextCodec>
 
 #include "lists/ended_lines.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -176,6 +176,27 @@ QByteArray encode(const QString& text, int& encoding) {
     return ansi_codec()->fromUnicode(text);
 }
 
+// What the system takes `name` to be, its links followed; nothing where it cannot look (a link that never ends, a
+// folder on the way this user may not search), as the name may well be there.
+std::optional<std::filesystem::file_type> name_type(const QString& name) {
+    std::error_code failed;
+    const auto type = std::filesystem::status(QFile::encodeName(name).toStdString(), failed).type();
+    if (type == std::filesystem::file_type::not_found)
+        return type;
+    if (failed)
+        return std::nullopt;
+    return type;
+}
+
+// Why a name that is there, or may be, was not read, to be translated.
+const char* why_not_read(const std::optional<std::filesystem::file_type>& type) {
+    if (type == std::filesystem::file_type::directory)
+        return QT_TRANSLATE_NOOP("QVX_T_Liste", "The name is a folder, not a file to be read.");
+    if (type && type != std::filesystem::file_type::regular)
+        return QT_TRANSLATE_NOOP("QVX_T_Liste", "The name is no regular file (a pipe or a device): it is not read.");
+    return QT_TRANSLATE_NOOP("QVX_T_Liste", "Access denied, file cannot be read.");
+}
+
 }  // namespace
 
 int QVX_T_Liste::ReadTxtFile(QProgressBar* progress, int tabWidth) {
@@ -193,11 +214,13 @@ int QVX_T_Liste::ReadTxtFile(QProgressBar* progress, int tabWidth) {
         qvx_qt_errorMessage(file_name_ + QLatin1Char('\n') + tr("Access denied, file cannot be read."));
         return QVX_T_ReadCannotOpen;
     }
-    if (!QFileInfo::exists(file_name_)) return QVX_T_ReadNoFile;
+    const std::optional<std::filesystem::file_type> type = name_type(file_name_);
+    if (type == std::filesystem::file_type::not_found)
+        return QVX_T_ReadNoFile;
     // A pipe would be waited for, and a device read without end: only a file (or a link to one) is read.
     // The name is followed once more when the file is open: another user may have turned it meanwhile.
     if (!qvx_qt_openPlainFileItsNameLeadsTo(file, read_file_.isEmpty() ? file_name_ : read_file_, name)) {
-        qvx_qt_errorMessage(file_name_ + QLatin1Char('\n') + tr("Access denied, file cannot be read."));
+        qvx_qt_errorMessage(file_name_ + QLatin1Char('\n') + tr(why_not_read(type)));
         return QVX_T_ReadCannotOpen;
     }
     return ReadTxtFile(file, progress, tabWidth);

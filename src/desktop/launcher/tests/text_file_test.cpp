@@ -265,6 +265,42 @@ TEST_F(TextFile, ReportsMissingUnreadableAndCutFiles) {
     }
 }
 
+// A name that is there but is no file to read is told as what it is; one behind a link that never ends, also in the
+// middle of the path, may well be there and is told as unreadable rather than taken for a missing file.
+TEST_F(TextFile, SaysWhatANameIsThatItCannotRead) {
+    ASSERT_TRUE(QDir(folder_.path()).mkdir(QStringLiteral("folder.dat")));
+    ASSERT_EQ(mkfifo(path("pipe.dat").toLocal8Bit().constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(path("folder.dat"), path("to folder.dat")));
+    ASSERT_TRUE(QFile::link(path("loop"), path("loop")));
+    const struct {
+        QString name;
+        int read;
+        const char* told;
+    } cases[] = {
+        {path("folder.dat"), QVX_T_ReadCannotOpen, "is a folder, not a file to be read."},
+        {path("to folder.dat"), QVX_T_ReadCannotOpen, "is a folder, not a file to be read."},
+        {path("pipe.dat"), QVX_T_ReadCannotOpen, "is no regular file"},
+        {QStringLiteral("/dev/zero"), QVX_T_ReadCannotOpen, "is no regular file"},
+        {path("loop"), QVX_T_ReadCannotOpen, "Access denied, file cannot be read."},
+        {path("loop/list.dat"), QVX_T_ReadCannotOpen, "Access denied, file cannot be read."},
+        {path("gone.dat"), QVX_T_ReadNoFile, ""},
+        {path("gone/list.dat"), QVX_T_ReadNoFile, ""},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name.toStdString());
+        QVX_T_Liste list(each.name);
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(list.ReadTxtFile(nullptr, 8), each.read);
+        const std::string told = ::testing::internal::GetCapturedStdout();
+        if (*each.told == 0) {
+            EXPECT_EQ(told, "");
+        } else {
+            EXPECT_NE(told.find(each.name.toStdString() + "\n"), std::string::npos) << told;
+            EXPECT_NE(told.find(each.told), std::string::npos) << told;
+        }
+    }
+}
+
 // A file beyond 2 GiB was read as no bytes at all, and so as a list of no lines, answered as read. One too large to be
 // held as text is refused and reported; the file is left as it was.
 TEST_F(TextFile, RefusesAFileTooLargeToBeHeld) {

@@ -90,7 +90,7 @@ inline constexpr qint64 qvx_t_largestTextFile = qint64(512) << 20;
 enum QVX_T_ReadResult : int {
     QVX_T_ReadDone = 1,
     QVX_T_ReadNoFile = 2,        ///< the file does not exist; nothing is reported
-    QVX_T_ReadCannotOpen = -1,   ///< also for a folder, a pipe or a device; reported with the file name
+    QVX_T_ReadCannotOpen = -1,   ///< also for a folder, a pipe or a device, said as such; reported with the file name
     QVX_T_ReadIncomplete = 253,  ///< a read error, a cut character or a file over 512 MB; reported, the list left empty
 };
 
