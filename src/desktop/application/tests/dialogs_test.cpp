@@ -410,6 +410,8 @@ TEST(FileNameCheck, TellsWhatIsWrongWithAName) {
     // made through it goes again.
     ASSERT_TRUE(QDir(folder).mkpath("a folder"));
     EXPECT_EQ(qvx_qt_fileNameOk(folder + "/a folder", QVX_QT_FileNameMustBeCreatable), -7);
+    EXPECT_EQ(qvx_qt_fileNameOk(folder + "/a folder", 0), 0);
+    EXPECT_EQ(qvx_qt_fileNameOk(folder + "/a folder/", QVX_QT_FileNameMustBeCreatable), -3);
     ASSERT_TRUE(QFile::link(folder + "/to be made.dat", folder + "/link.dat"));
     EXPECT_EQ(qvx_qt_fileNameOk(folder + "/link.dat", QVX_QT_FileNameMustBeCreatable), 0);
     EXPECT_FALSE(QFileInfo(folder + "/link.dat").symLinkTarget().isEmpty()) << "the link is kept";

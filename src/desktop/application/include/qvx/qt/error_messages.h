@@ -28,9 +28,10 @@ enum QVX_QT_FileNameCheck {
     QVX_QT_FileNameNoWildcards = 8,
 };
 
-/// 0 when the name is usable (there are no drive letters, so no -1), else -2 (its folder does not exist), -3 (empty, a
-/// folder, or a reserved device name), -5 (a character of "\ / : * ? < > |" in the name, with flag 4), -6 (wild cards,
-/// with flag 8) or -7 (the file cannot be created, with flag 2; a folder of that name is none). Flag 2 probes with a
+/// 0 when the name is usable (there are no drive letters, so no -1), else -2 (its folder does not exist), -3 (empty,
+/// ending in "/", or a reserved device name), -5 (a character of "\ / : * ? < > |" in the name, with flag 4), -6 (wild
+/// cards, with flag 8) or -7 (the file cannot be created, with flag 2; an existing folder of that name is no file, and
+/// gives -7 too, where without flag 2 it gives 0). Flag 2 probes with a
 /// hidden file of its own beside the name, never under it, so a file that another program makes there meanwhile is
 /// kept. With flag 1 an error is shown; holding Control as the message closes accepts the name (0).
 int qvx_qt_fileNameOk(const QString& path, int flags);
