@@ -7,6 +7,7 @@
 #include <qvx/qt/file_names.h>
 #include <qvx/qt/group_box.h>
 #include <qvx/qt/label.h>
+#include <qvx/qt/message_box.h>
 
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -69,6 +70,42 @@ void show_file_name(QLabel& label, const QString& name) {
     }
     label.setText(metrics.elidedText(name, Qt::ElideMiddle, widest));
     label.setToolTip(qvx_qt_tipText(name));
+}
+
+constexpr int unicode_writes = QVX_T_WriteUtf8 | QVX_T_WriteUtf16BigEndian | QVX_T_WriteUtf16LittleEndian |
+                               QVX_T_WriteUtf32BigEndian | QVX_T_WriteUtf32LittleEndian;
+// A line is quoted in a question up to this many characters.
+constexpr int quoted_length = 60;
+
+QString quoted(const QString& line) {
+    const QString shown = line.size() > quoted_length ? line.left(quoted_length) + QChar(0x2026) : line;
+    return QLatin1Char('"') + shown + QLatin1Char('"');
+}
+
+// What writing `list` as `choice` does beside the choice itself, for the user to confirm; empty where it does only
+// what was chosen. The list keeps its characters in every encoding: one read as windows-1252 though it is mostly
+// UTF-8 is written as it is shown, and a character windows-1252 cannot hold is written as UTF-8.
+QString what_the_choice_does(const QVX_T_Liste& list, const WriteChoice& choice) {
+    const int old_writes = list.GetEncoding() & unicode_writes;
+    if ((choice.flags & unicode_writes) != 0 && old_writes == 0) {
+        if (const auto line = list.FirstLineUtf8ReadsOtherwise())
+            return TLProperties::tr(
+                       "The file was read as Windows-1252, as not all its bytes are UTF-8. Written as %1, "
+                       "each line keeps the characters shown, so a line that holds UTF-8 changes its "
+                       "bytes: line %2 is written as %3, where a UTF-8 reader of the file shows %4 now.")
+                .arg(TLProperties::tr(choice.text))
+                .arg(line->line)
+                .arg(quoted(line->text), quoted(line->other));
+    }
+    if ((choice.flags & unicode_writes) == 0 && old_writes != 0 && !list.FirstLineUtf8ReadsOtherwise()) {
+        if (const auto line = list.FirstLineBeyondAnsi())
+            return TLProperties::tr(
+                       "Windows-1252 cannot hold %1 in line %2: the file is written as UTF-8 (without "
+                       "signature), so that no character is lost.")
+                .arg(line->other)
+                .arg(line->line);
+    }
+    return QString();
 }
 
 }  // namespace
@@ -150,11 +187,26 @@ void TLProperties::slotOk() {
     const int old_flags = list_->GetEncoding();
     const int chosen = index >= 0 && index < static_cast<int>(std::size(write_choices)) ? write_choices[index].flags : 0;
     const int new_flags = (old_flags & ~write_flags) | chosen;
+    if (new_flags != old_flags && !confirmed(index))
+        return;
     if (new_flags != old_flags) {
         list_->SetEncoding(new_flags);
         changed_ = true;
     }
     accept();
+}
+
+bool TLProperties::confirmed(int index) {
+    if (index < 0 || index >= static_cast<int>(std::size(write_choices)))
+        return true;
+    const QString what = what_the_choice_does(*list_, write_choices[index]);
+    if (what.isEmpty())
+        return true;
+    const QString text = list_->getFileName() + QStringLiteral("\n\n") + what + QStringLiteral("\n\n") +
+                         tr("Choose %1 all the same?").arg(tr(write_choices[index].text));
+    return QVX_QT_MessageBox::question(this, tr("Advanced Save Options"), text, QMessageBox::Yes,
+                                       QMessageBox::No | QMessageBox::Default | QMessageBox::Escape) ==
+           QMessageBox::Yes;
 }
 
 bool qvx_t_tlProperties(QVX_T_Liste* list, QWidget* parent) {

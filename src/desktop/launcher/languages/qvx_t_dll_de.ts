@@ -256,6 +256,18 @@
 <context>
     <name>TLProperties</name>
     <message>
+        <source>The file was read as Windows-1252, as not all its bytes are UTF-8. Written as %1, each line keeps the characters shown, so a line that holds UTF-8 changes its bytes: line %2 is written as %3, where a UTF-8 reader of the file shows %4 now.</source>
+        <translation>Die Datei wurde als Windows-1252 gelesen, da nicht alle ihre Bytes UTF-8 sind. Als %1 geschrieben, behält jede Zeile die angezeigten Zeichen, so dass eine Zeile mit UTF-8 ihre Bytes ändert: Zeile %2 wird als %3 geschrieben, wo ein UTF-8-Leser der Datei jetzt %4 zeigt.</translation>
+    </message>
+    <message>
+        <source>Windows-1252 cannot hold %1 in line %2: the file is written as UTF-8 (without signature), so that no character is lost.</source>
+        <translation>Windows-1252 kann %1 in Zeile %2 nicht darstellen: die Datei wird als UTF-8 (ohne Signatur) geschrieben, damit kein Zeichen verloren geht.</translation>
+    </message>
+    <message>
+        <source>Choose %1 all the same?</source>
+        <translation>Trotzdem %1 wählen?</translation>
+    </message>
+    <message>
         <source>Advanced Save Options</source>
         <translation>Erweiterte Speicheroptionen</translation>
     </message>

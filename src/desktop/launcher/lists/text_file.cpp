@@ -264,6 +264,29 @@ int QVX_T_Liste::ReadTxtFile(QFile& file, QProgressBar* progress, int tabWidth) 
     return QVX_T_ReadDone;
 }
 
+std::optional<QVX_T_LineReading> QVX_T_Liste::FirstLineUtf8ReadsOtherwise() const {
+    if (!ansi_beside_utf8_)
+        return std::nullopt;
+    int number = 1;
+    for (const QVX_T_Zeile* line = first_; line; line = line->next_, ++number) {
+        const QString& stored = line->read_text_.isEmpty() ? line->text_ : line->read_text_;
+        const QByteArray bytes = ansi_codec()->fromUnicode(stored);
+        if (holds_a_utf8_character_beyond_ascii(bytes))
+            return QVX_T_LineReading{number, stored, QString::fromUtf8(bytes)};
+    }
+    return std::nullopt;
+}
+
+std::optional<QVX_T_LineReading> QVX_T_Liste::FirstLineBeyondAnsi() const {
+    int number = 1;
+    for (const QVX_T_Zeile* line = first_; line; line = line->next_, ++number) {
+        const QString& stored = line->read_text_.isEmpty() ? line->text_ : line->read_text_;
+        if (const auto character = character_beyond_ansi(stored))
+            return QVX_T_LineReading{number, stored, *character};
+    }
+    return std::nullopt;
+}
+
 int QVX_T_Liste::WriteTxtFile(QProgressBar* progress, const QString& target,
                               const std::function<bool(const QString&)>& refused) {
     if (count_ == 0) return -1;

@@ -8,9 +8,13 @@
 #include <screenshots.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
 
@@ -196,4 +200,93 @@ TEST(TextListProperties, ShowsGermanTextsAndLongFileNamesWhole) {
             dialog, name == longest + ".dat" ? "text_list_properties_de_long.png" : "text_list_properties_de.png"));
     }
     QCoreApplication::removeTranslator(&german);
+}
+
+namespace {
+
+// The text converted by iconv.
+QByteArray iconv(const QByteArray& bytes, const char* from, const char* to) {
+    QProcess process;
+    process.start(QStringLiteral("iconv"),
+                  {QStringLiteral("-f"), QString::fromLatin1(from), QStringLiteral("-t"), QString::fromLatin1(to)});
+    process.write(bytes);
+    process.closeWriteChannel();
+    EXPECT_TRUE(qvx::testing::finishes(process, "iconv"));
+    return process.readAllStandardOutput();
+}
+
+QByteArray file_bytes(const QString& name) {
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Chooses the write encoding `downs` entries below the one shown (above for a negative count) by the keys, and
+// confirms it with Return.
+void choose_by_keys(QWidget& dialog, int downs) {
+    for (int tab = 0; tab < 3 && QApplication::focusWidget() != write_box(dialog); ++tab)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), write_box(dialog));
+    for (int step = 0; step < std::abs(downs); ++step)
+        QTest::keyClick(write_box(dialog), downs > 0 ? Qt::Key_Down : Qt::Key_Up);
+}
+
+}  // namespace
+
+// Another encoding changes how the list is written, never its characters: what the list shows is what a reader of
+// the new encoding reads back. Where that changes what the file's bytes said to a reader (a list read as
+// windows-1252 though it is mostly UTF-8), or the choice cannot be kept (a character windows-1252 cannot hold), the
+// dialog asks first: No leaves it open with the list as it was, Yes takes the choice.
+TEST(TextListProperties, AsksBeforeAChoiceChangesMoreThanTheEncoding) {
+    QTemporaryDir folder;
+    const QString name = folder.filePath(QStringLiteral("list.dat"));
+    const QByteArray mixed("Tr\xC3\xA4ger\nbad \x96 dash\n");
+    const QByteArray omega("Tr\xC3\xA4ger\n\xCE\xA9 = 5\n");
+    const struct {
+        QByteArray bytes;
+        int downs;
+        const char* asked;  ///< empty: nothing is asked
+        QByteArray written;
+    } cases[] = {
+        {mixed, 1,
+         "line 1 is written as \"Tr\xC3\x83\xC2\xA4ger\", where a UTF-8 reader of the file shows \"Tr\xC3\xA4ger\"",
+         iconv(mixed, "WINDOWS-1252", "UTF-8")},
+        {mixed, 5, "Written as UTF-32 (big endian)",
+         QByteArray("\0\0\xFE\xFF", 4) + iconv(mixed, "WINDOWS-1252", "UTF-32BE")},
+        {QByteArray("Tr\xE4ger\n"), 3, "", "\xFE\xFF" + iconv("Tr\xE4ger\n", "WINDOWS-1252", "UTF-16BE")},
+        {omega, -1, "Windows-1252 cannot hold \"\xCE\xA9\" (U+03A9) in line 2", omega},
+        {QByteArray("Tr\xC3\xA4ger\n"), -1, "", iconv("Tr\xC3\xA4ger\n", "UTF-8", "WINDOWS-1252")},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.bytes.toHex(' ').toStdString() + " " + std::to_string(each.downs));
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(each.bytes);
+        file.close();
+        QVX_T_Liste list(name);
+        ASSERT_EQ(list.ReadTxtFile(nullptr, 8), 1);
+        const int read_flags = list.GetEncoding();
+        const bool asks = *each.asked != 0;
+        QStringList asked;
+        const qvx::testing::ModalAnswer choose([&](QWidget* modal) {
+            choose_by_keys(*modal, each.downs);
+            if (!asks)
+                return QTest::keyClick(write_box(*modal), Qt::Key_Return);
+            {
+                const qvx::testing::ModalAnswer no(qvx::testing::keeping_message_texts(asked));
+                QTest::keyClick(write_box(*modal), Qt::Key_Return);
+            }
+            EXPECT_TRUE(modal->isVisible()) << "No leaves the dialog open";
+            EXPECT_EQ(list.GetEncoding(), read_flags);
+            const qvx::testing::ModalAnswer yes(qvx::testing::answer_as<QMessageBox>(
+                [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Y, Qt::AltModifier); }));
+            QTest::keyClick(write_box(*modal), Qt::Key_Return);
+        });
+        ASSERT_TRUE(qvx_t_tlProperties(&list, nullptr));
+        if (asks) {
+            ASSERT_EQ(asked.size(), 1);
+            EXPECT_TRUE(asked.front().contains(QString::fromUtf8(each.asked))) << asked.front().toStdString();
+        }
+        ASSERT_EQ(list.WriteTxtFile(nullptr), 1);
+        EXPECT_EQ(file_bytes(name).toHex(' ').toStdString(), each.written.toHex(' ').toStdString());
+    }
 }

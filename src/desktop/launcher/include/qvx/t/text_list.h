@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QFile;
 class QProgressBar;
@@ -94,6 +95,13 @@ enum QVX_T_ReadResult : int {
     QVX_T_ReadIncomplete = 253,  ///< a read error, a cut character or a file over 512 MB; reported, the list left empty
 };
 
+/// A line of a list, by its number from 1, with its text and another reading of it or what stands out in it.
+struct QVX_T_LineReading {
+    int line = 0;
+    QString text;
+    QString other;
+};
+
 /// A doubly linked list of lines with its file name, encoding, modified flag and tab settings.
 class QVX_T_Liste {
   public:
@@ -165,6 +173,15 @@ class QVX_T_Liste {
     /// the answer is 0, with the message left to it.
     int WriteTxtFile(QProgressBar* progress, const QString& target = QString(),
                      const std::function<bool(const QString& reached)>& refused = {});
+
+    /// For a list read as windows-1252 though its bytes are UTF-8 but for some that are none: the first line whose
+    /// bytes a UTF-8 reader takes for other characters, its number from 1, its text as the list holds it and as such
+    /// a reader shows it ("TrÃ¤ger" and "Träger"). Nothing for any other list. The list is written with the
+    /// characters it holds, in whatever encoding, so such a line written in another encoding changes its bytes.
+    std::optional<QVX_T_LineReading> FirstLineUtf8ReadsOtherwise() const;
+    /// The first line holding a character that windows-1252 cannot hold: its number from 1, its text, and the
+    /// character in quotes with its code, as "Ω" (U+03A9). Nothing when windows-1252 holds the whole list.
+    std::optional<QVX_T_LineReading> FirstLineBeyondAnsi() const;
 
     /// A new list with copies of the lines (their texts as read and line ends, not what a parser attached), the file
     /// name, the encoding (with what WriteTxtFile refuses for it), the file time, the tab settings and the modified

@@ -19,11 +19,17 @@ class TLProperties : public QVX_QT_Dialog {
     bool changed() const { return changed_; }
 
   public slots:
-    /// Stores the write flags of the choice when they differ from the list's, and accepts.
+    /// Stores the write flags of the choice when they differ from the list's, and accepts; where the choice changes
+    /// more than the encoding and the user does not confirm it, the dialog stays open.
     void slotOk();
     void slotCurrentIndexChanged(int index);
 
   private:
+    /// Whether the user confirms what the write choice at `index` does beside changing the encoding: the lines
+    /// keep their characters, so where the file's bytes are read otherwise in that encoding, or windows-1252
+    /// cannot hold a character, the user is asked first.
+    bool confirmed(int index);
+
     QVX_T_Liste* list_;
     QVX_QT4_ComboBox* write_box_;
     QLabel* write_signature_;
