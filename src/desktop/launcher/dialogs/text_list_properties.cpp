@@ -87,6 +87,15 @@ QString quoted(const QString& line) {
 // UTF-8 is written as it is shown, and a character windows-1252 cannot hold is written as UTF-8.
 QString what_the_choice_does(const QVX_T_Liste& list, const WriteChoice& choice) {
     const int old_writes = list.GetEncoding() & unicode_writes;
+    constexpr int utf16_writes = QVX_T_WriteUtf16BigEndian | QVX_T_WriteUtf16LittleEndian;
+    if ((choice.flags & utf16_writes) == 0) {
+        if (const auto line = list.FirstLineWithAHalfPair())
+            return TLProperties::tr(
+                       "Line %1 holds %2, half of a UTF-16 pair without its other half, which only "
+                       "UTF-16 can hold: written as %3, it becomes a replacement mark.")
+                .arg(line->line)
+                .arg(line->other, TLProperties::tr(choice.text));
+    }
     if ((choice.flags & unicode_writes) != 0 && old_writes == 0) {
         if (const auto line = list.FirstLineUtf8ReadsOtherwise())
             return TLProperties::tr(

@@ -256,6 +256,10 @@
 <context>
     <name>TLProperties</name>
     <message>
+        <source>Line %1 holds %2, half of a UTF-16 pair without its other half, which only UTF-16 can hold: written as %3, it becomes a replacement mark.</source>
+        <translation>Zeile %1 enthält %2, die Hälfte eines UTF-16-Paares ohne die andere Hälfte, die nur UTF-16 darstellen kann: als %3 geschrieben, wird sie zu einem Ersatzzeichen.</translation>
+    </message>
+    <message>
         <source>The file was read as Windows-1252, as not all its bytes are UTF-8. Written as %1, each line keeps the characters shown, so a line that holds UTF-8 changes its bytes: line %2 is written as %3, where a UTF-8 reader of the file shows %4 now.</source>
         <translation>Die Datei wurde als Windows-1252 gelesen, da nicht alle ihre Bytes UTF-8 sind. Als %1 geschrieben, behält jede Zeile die angezeigten Zeichen, so dass eine Zeile mit UTF-8 ihre Bytes ändert: Zeile %2 wird als %3 geschrieben, wo ein UTF-8-Leser der Datei jetzt %4 zeigt.</translation>
     </message>

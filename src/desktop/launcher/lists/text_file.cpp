@@ -136,6 +136,20 @@ std::optional<QString> character_beyond_ansi(const QString& line) {
     return std::nullopt;
 }
 
+// The first unit of `line` that is half of a UTF-16 pair without its other half, as "U+D83E", or nothing. Only
+// UTF-16 holds such a unit; the other encodings write a replacement mark for it.
+std::optional<QString> half_pair(const QString& line) {
+    for (int at = 0; at < line.size(); ++at) {
+        const QChar unit = line[at];
+        const bool paired = unit.isHighSurrogate()
+                                ? at + 1 < line.size() && line[at + 1].isLowSurrogate()
+                                : !unit.isLowSurrogate() || (at > 0 && line[at - 1].isHighSurrogate());
+        if (!paired)
+            return QStringLiteral("U+") + QString::number(unit.unicode(), 16).toUpper();
+    }
+    return std::nullopt;
+}
+
 QString expand_tabs(const QString& line, int width) {
     if (width <= 0 || !line.contains(QLatin1Char('\t'))) return line;
     QString expanded;
@@ -264,27 +278,34 @@ int QVX_T_Liste::ReadTxtFile(QFile& file, QProgressBar* progress, int tabWidth) 
     return QVX_T_ReadDone;
 }
 
-std::optional<QVX_T_LineReading> QVX_T_Liste::FirstLineUtf8ReadsOtherwise() const {
-    if (!ansi_beside_utf8_)
-        return std::nullopt;
+std::optional<QVX_T_LineReading> QVX_T_Liste::firstLineWith(
+    const std::function<std::optional<QString>(const QString&)>& other) const {
     int number = 1;
     for (const QVX_T_Zeile* line = first_; line; line = line->next_, ++number) {
         const QString& stored = line->read_text_.isEmpty() ? line->text_ : line->read_text_;
-        const QByteArray bytes = ansi_codec()->fromUnicode(stored);
-        if (holds_a_utf8_character_beyond_ascii(bytes))
-            return QVX_T_LineReading{number, stored, QString::fromUtf8(bytes)};
+        if (auto found = other(stored))
+            return QVX_T_LineReading{number, stored, std::move(*found)};
     }
     return std::nullopt;
 }
 
+std::optional<QVX_T_LineReading> QVX_T_Liste::FirstLineUtf8ReadsOtherwise() const {
+    if (!ansi_beside_utf8_)
+        return std::nullopt;
+    return firstLineWith([](const QString& stored) -> std::optional<QString> {
+        const QByteArray bytes = ansi_codec()->fromUnicode(stored);
+        if (!holds_a_utf8_character_beyond_ascii(bytes))
+            return std::nullopt;
+        return QString::fromUtf8(bytes);
+    });
+}
+
 std::optional<QVX_T_LineReading> QVX_T_Liste::FirstLineBeyondAnsi() const {
-    int number = 1;
-    for (const QVX_T_Zeile* line = first_; line; line = line->next_, ++number) {
-        const QString& stored = line->read_text_.isEmpty() ? line->text_ : line->read_text_;
-        if (const auto character = character_beyond_ansi(stored))
-            return QVX_T_LineReading{number, stored, *character};
-    }
-    return std::nullopt;
+    return firstLineWith(character_beyond_ansi);
+}
+
+std::optional<QVX_T_LineReading> QVX_T_Liste::FirstLineWithAHalfPair() const {
+    return firstLineWith(half_pair);
 }
 
 int QVX_T_Liste::WriteTxtFile(QProgressBar* progress, const QString& target,

@@ -241,6 +241,11 @@ TEST(TextListProperties, AsksBeforeAChoiceChangesMoreThanTheEncoding) {
     const QString name = folder.filePath(QStringLiteral("list.dat"));
     const QByteArray mixed("Tr\xC3\xA4ger\nbad \x96 dash\n");
     const QByteArray omega("Tr\xC3\xA4ger\n\xCE\xA9 = 5\n");
+    // UTF-16 little endian with a lone first half of a pair, as a program cutting a text by its units leaves it.
+    const QByteArray half_pair(
+        "\xFF\xFE"
+        "a\0\x3E\xD8\n\0",
+        8);
     const struct {
         QByteArray bytes;
         int downs;
@@ -255,6 +260,8 @@ TEST(TextListProperties, AsksBeforeAChoiceChangesMoreThanTheEncoding) {
         {QByteArray("Tr\xE4ger\n"), 3, "", "\xFE\xFF" + iconv("Tr\xE4ger\n", "WINDOWS-1252", "UTF-16BE")},
         {omega, -1, "Windows-1252 cannot hold \"\xCE\xA9\" (U+03A9) in line 2", omega},
         {QByteArray("Tr\xC3\xA4ger\n"), -1, "", iconv("Tr\xC3\xA4ger\n", "UTF-8", "WINDOWS-1252")},
+        {half_pair, -3, "Line 1 holds U+D83E, half of a UTF-16 pair", QByteArray("a?\n")},
+        {half_pair, -1, "", QByteArray("\xFE\xFF\0a\xD8\x3E\0\n", 8)},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.bytes.toHex(' ').toStdString() + " " + std::to_string(each.downs));

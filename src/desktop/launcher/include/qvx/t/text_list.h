@@ -182,6 +182,9 @@ class QVX_T_Liste {
     /// The first line holding a character that windows-1252 cannot hold: its number from 1, its text, and the
     /// character in quotes with its code, as "Ω" (U+03A9). Nothing when windows-1252 holds the whole list.
     std::optional<QVX_T_LineReading> FirstLineBeyondAnsi() const;
+    /// The first line holding half of a UTF-16 pair without its other half (as a UTF-16 file may), with the unit
+    /// as "U+D83E": only UTF-16 writes it as it is, the other encodings write a replacement mark.
+    std::optional<QVX_T_LineReading> FirstLineWithAHalfPair() const;
 
     /// A new list with copies of the lines (their texts as read and line ends, not what a parser attached), the file
     /// name, the encoding (with what WriteTxtFile refuses for it), the file time, the tab settings and the modified
@@ -235,6 +238,9 @@ class QVX_T_Liste {
     QVX_T_Zeile* GetNextProg(QVX_T_Zeile* line, int flags) const;
 
   private:
+    /// The first line for which `other` gives a text, with that text.
+    std::optional<QVX_T_LineReading> firstLineWith(
+        const std::function<std::optional<QString>(const QString&)>& other) const;
     void link(QVX_T_Zeile* chainFirst, QVX_T_Zeile* chainLast, int chainCount, QVX_T_Zeile* after);
     void unlink(QVX_T_Zeile* from, QVX_T_Zeile* to, int rangeCount);
     void deleteLines();
