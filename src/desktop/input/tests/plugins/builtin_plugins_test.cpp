@@ -840,7 +840,7 @@ TEST_F(GraphicsPlugin, AFileThatCannotBeReadOffersNoChanges) {
         const char* told;
     } cases[] = {
         {"a folder", [](const QString& handed) { return QFile::remove(handed) && QDir().mkdir(handed); },
-         "Access denied, file cannot be read."},
+         "The name is a folder, not a file to be read."},
         {"marked UTF-8, cut inside a character",
          [](const QString& handed) {
              QFile file(handed);
