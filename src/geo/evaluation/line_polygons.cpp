@@ -6,6 +6,8 @@
 #include <cmath>
 #include <new>
 
+#include "line_pace.h"
+#include "line_search_support.h"
 #include "qvx/geo/evaluation/arc_pieces.h"
 #include "qvx/geo/numeric/tolerances.h"
 #include "qvx/geo/storage/line_reading.h"
@@ -17,7 +19,7 @@ namespace {
 
 /// The most points one segment is halved into.
 constexpr std::size_t most_segment_points = 1024;
-/// Parts shorter than this many length tolerances are not halved.
+/// Parts over which the line runs less than this many length tolerances are not halved.
 constexpr double shortest_halved = 10;
 /// A tangent is taken no shorter than this when made a unit vector.
 constexpr double shortest_tangent = 1e-10;
@@ -64,6 +66,8 @@ class SegmentHalver {
             arc_piece_stations(segment_, from, to, static_cast<int>(most_segment_points) - 1);
         const std::vector<double> bends = offset_breaks(line_, from, to);
         stations.insert(stations.end(), bends.begin(), bends.end());
+        const std::vector<double> knots = knots_between(from, to);
+        stations.insert(stations.end(), knots.begin(), knots.end());
         std::sort(stations.begin(), stations.end());
         stations.erase(std::unique(stations.begin(), stations.end()), stations.end());
         for (std::size_t index = 0; index < stations.size(); ++index) {
@@ -96,6 +100,18 @@ class SegmentHalver {
         int depth = 0;
     };
 
+    /// The knots of a NURBS line within (`from`, `to`): a segment may hold several knot spans, and within a short
+    /// one the line runs so fast that a halving at station midpoints passes over it, as over a quarter circle
+    /// of radius 10 in a span 0.0006 long.
+    std::vector<double> knots_between(double from, double to) const {
+        std::vector<double> knots;
+        if (search::has_control_points(*line_.geometry)) {
+            std::ranges::copy_if(line_.geometry->knot, std::back_inserter(knots),
+                                 [from, to](double knot) { return knot > from && knot < to; });
+        }
+        return knots;
+    }
+
     static Entry entry(double station, const LinePoint& point, int flag) {
         const double tangent_length = std::max(length(point.tangent), shortest_tangent);
         return {station, point.point, point.tangent, point.tangent / tangent_length, flag};
@@ -106,7 +122,8 @@ class SegmentHalver {
     void halve(Part part, std::vector<Part>& parts) {
         const Entry& a = part.a;
         const Entry& b = part.b;
-        if (entries_.size() >= most_segment_points || std::fabs(b.station - a.station) < shortest_halved * length_) {
+        if (entries_.size() >= most_segment_points ||
+            paced_span(a.station, a.point, a.tangent, b.station, b.point, b.tangent) < shortest_halved * length_) {
             return;
         }
         const int depth = part.depth + 1;
@@ -154,9 +171,11 @@ double chord_tolerance(double tolerance, double window) {
     return chord < 0 ? std::fabs(chord) * std::fabs(window) : chord;
 }
 
-/// Appends a segment's `entries` beyond station `after` to `polygon`, its first entry too when the polygon has
-/// no point yet, until it holds `capacity` (at least 1) points; false when it ran full.
-bool append_entries(LinePolygon<double>& polygon, const std::vector<Entry>& entries, double after,
+/// Appends a segment's `entries` to `polygon`, its first entry too when the polygon has no point yet, until it
+/// holds `capacity` (at least 1) points; false when it ran full. Entries within `tolerance` of station `after`
+/// (the previous segment's end) are left out where they lie as close to the last point: where the line runs fast,
+/// such a station step may cover much of its length.
+bool append_entries(LinePolygon<double>& polygon, const std::vector<Entry>& entries, double after, double tolerance,
                     std::size_t capacity) {
     if (polygon.points.empty()) {
         polygon.points.push_back(polygon_point<double>(entries.front()));
@@ -165,7 +184,7 @@ bool append_entries(LinePolygon<double>& polygon, const std::vector<Entry>& entr
         if (polygon.points.size() >= capacity) {
             return false;
         }
-        if (entry->station > after) {
+        if (entry->station > after + tolerance || length(entry->point - polygon.points.back().point) >= tolerance) {
             polygon.points.push_back(polygon_point<double>(*entry));
         }
     }
@@ -262,7 +281,7 @@ int QDB_GEO_GAX8(const LineView& line, Options options, std::size_t capacity, Li
         if (!entries) {
             return eval_code::failed;
         }
-        if (!append_entries(polygon, *entries, previous_end + length_tolerance, capacity)) {
+        if (!append_entries(polygon, *entries, previous_end, length_tolerance, capacity)) {
             polygon.station = polygon.points.back().station;
             break;
         }

@@ -1,5 +1,7 @@
 // Lines as polylines.
 
+#include "qvx/geo/evaluation/line_polygons.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,8 +10,8 @@
 #include <vector>
 
 #include "line_fixtures.h"
-#include "qvx/geo/evaluation/line_polygons.h"
 #include "query_fixture.h"
+#include "qvx/geo/curves/nurbs_lines.h"
 
 namespace qvx::geo {
 namespace {
@@ -48,6 +50,45 @@ TEST_F(LinePolygons, HalveAQuarterCircleUntilItsChordsLieWithinTheTolerance) {
     EXPECT_NEAR(polygon.station, 2.5 * pi, 1e-12);
     EXPECT_LT(largest_sag(polygon, 5), 0.01);
     EXPECT_NEAR(polygon.points[4].tangent.x, -std::sin(pi / 8), 1e-9);  // the evaluator's tangent
+}
+
+/// A full circle of `radius` about the origin as a rational quadratic NURBS line of four quarters, the second
+/// of them in a knot span `share` as long as each of the others.
+LineHandle circle_with_a_short_quarter(double radius, double share) {
+    const double w = std::sqrt(0.5);
+    const double r = radius;
+    // clang-format off
+    const std::vector<double> points{
+        r, 0, 0, 1,   r, r, 0, w,   0, r, 0, 1,   -r, r, 0, w,   -r, 0, 0, 1,
+        -r, -r, 0, w,   0, -r, 0, 1,   r, -r, 0, w,   r, 0, 0, 1};
+    // clang-format on
+    const double total = 3 + share;
+    const double first = 1 / total;
+    const double second = (1 + share) / total;
+    const double third = (2 + share) / total;
+    const std::vector<double> knots{0, 0, first, first, second, second, third, third, 1, 1};
+    LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, 1000009);
+    EXPECT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, line_type::rational_nurbs, 2, PointList{points, 4}, knots), GeoStatus::ok);
+    return line;
+}
+
+TEST_F(LinePolygons, FollowAQuarterCircleInAShortKnotSpan) {
+    // The line runs through the short quarter thousands of times faster than through the others, within a
+    // segment that holds parts of both. The halving at station midpoints passed over it: a chord 14 long cut across
+    // the quarter, 43 times the tolerance off the circle, or the quarter's points fell within a tolerance's station
+    // of a segment end and were left out.
+    struct Case {
+        double radius;
+        double share;
+    };
+    for (const Case c : {Case{1, 1e-6}, Case{1, 1e-4}, Case{1, 1e-2}, Case{10, 1e-7}, Case{10, 1e-5}}) {
+        SCOPED_TRACE(testing::Message() << c.radius << " " << c.share);
+        const LineHandle circle = circle_with_a_short_quarter(c.radius, c.share);
+        LinePolygon<double> polygon;
+        ASSERT_EQ(QDB_GEO_GAX8(view_line(circle.get()), Options(), 10000, polygon), 0);
+        EXPECT_NEAR(circle->smax, 2 * pi * c.radius, 1e-9 * c.radius);
+        EXPECT_LT(largest_sag(polygon, c.radius), std::fabs(default_chord_tolerance) * circle->smax);
+    }
 }
 
 TEST_F(LinePolygons, KeepTheEndsOfStraightSegments) {

@@ -52,14 +52,14 @@ inline constexpr double default_chord_tolerance = static_cast<double>(-5.0e-4f);
 /// window's start when absent or before it) on, with at most `capacity` points. Chords lie within
 /// `tolerance` of the curve; a negative tolerance is relative to the window's length, 0 is
 /// `default_chord_tolerance`. `options` go to every evaluation. A straight segment keeps its two ends, an arc
-/// is halved at least once and a cubic segment three times, unless its stations lie closer than ten length
-/// tolerances; an arc of more than half a turn is halved in pieces of at most a quarter turn, joined by
-/// inserted points. A segment is begun only while the room left holds as many points as the previous
-/// segment had. 0, or `polygon_code::no_line` with `result` untouched; `polygon_code::too_few_points`,
-/// `result` untouched, for a capacity below 2, which could never go on beyond its start; 128 (the failure of
-/// every evaluation), `result` untouched, for a start, tolerance or window bound that is NaN (infinite ones
-/// reach as far as the line does), and where the line cannot be evaluated at a segment's end (a damaged
-/// record); a failure between the ends only stops the halving there.
+/// is halved at least once and a cubic segment three times, each knot span of a NURBS line within it on its own
+/// (the knots are inserted points), unless the line runs less than ten length tolerances there by its pace and
+/// chord; an arc of more than half a turn is halved in pieces of at most a quarter turn, joined by inserted points. A
+/// segment is begun only while the room left holds as many points as the previous segment had. 0, or
+/// `polygon_code::no_line` with `result` untouched; `polygon_code::too_few_points`, `result` untouched, for a capacity
+/// below 2, which could never go on beyond its start; 128 (the failure of every evaluation), `result` untouched, for a
+/// start, tolerance or window bound that is NaN (infinite ones reach as far as the line does), and where the line
+/// cannot be evaluated at a segment's end (a damaged record); a failure between the ends only stops the halving there.
 int QDB_GEO_GAX8(const LineView& line, Options options, std::size_t capacity, LinePolygon<double>& result,
                  std::optional<double> station = {}, double tolerance = 0,
                  std::optional<std::array<double, 2>> window = {});
