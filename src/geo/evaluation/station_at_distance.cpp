@@ -21,7 +21,8 @@ namespace {
 /// The solver's results from this on count as a failure.
 constexpr int first_failed_result = 127;
 
-/// Samples taken along each segment when the station at the distance is sought by sign changes.
+/// Samples taken along each segment, and each knot span within it, when the station at the distance is sought by
+/// sign changes: within a short knot span the line may run far.
 constexpr int distance_samples = 32;
 
 /// Halvings of a bracket about such a station: far below any length the library resolves.
@@ -91,8 +92,8 @@ struct DistanceScan {
 /// along the axis changes smoothly also where the axis turns back at a cusp.
 DistanceScan scan_for_distance(const LineView& line, Options options, const Vec3& point, double distance) {
     DistanceScan scan;
-    // The sample of the least excess, its size and the neighbouring samples.
-    struct Least {
+    // A sample where the excess dips towards zero, its size and the neighbouring samples.
+    struct Dip {
         double station;
         double off;
         double low;
@@ -108,17 +109,21 @@ DistanceScan scan_for_distance(const LineView& line, Options options, const Vec3
         if (!(from < to)) {
             continue;
         }
-        for (int k = 0; k <= distance_samples; ++k) {
-            const double station = from + (to - from) * k / distance_samples;
-            if (!samples.empty() && station <= samples.back().first) {
-                continue;
-            }
-            if (const std::optional<double> excess = beyond_distance(line, options, point, distance, station)) {
-                samples.emplace_back(station, *excess);
+        for (const auto& [low, high] : search::knot_pieces(*line.geometry, from, to)) {
+            for (int k = 0; k <= distance_samples; ++k) {
+                const double station = low + (high - low) * k / distance_samples;
+                if (!samples.empty() && station <= samples.back().first) {
+                    continue;
+                }
+                if (const std::optional<double> excess = beyond_distance(line, options, point, distance, station)) {
+                    samples.emplace_back(station, *excess);
+                }
             }
         }
     }
-    std::optional<Least> least;
+    // Every sample nearer the distance than its neighbours: the distance may come nearest beside any of them, and
+    // the sample of the least excess may lie beside another, shallower dip than the one between two other samples.
+    std::vector<Dip> dips;
     for (std::size_t k = 0; k < samples.size(); ++k) {
         const auto& [station, excess] = samples[k];
         if (k > 0 && (excess > 0) != (samples[k - 1].second > 0)) {
@@ -128,18 +133,25 @@ DistanceScan scan_for_distance(const LineView& line, Options options, const Vec3
                 scan.reached.push_back(*found);
             }
         }
-        if (!least || std::fabs(excess) < least->off) {
-            least = Least{station, std::fabs(excess), samples[k == 0 ? k : k - 1].first,
-                          samples[k + 1 == samples.size() ? k : k + 1].first, excess > 0};
+        const std::size_t previous = k == 0 ? k : k - 1;
+        const std::size_t next = k + 1 == samples.size() ? k : k + 1;
+        const double off = std::fabs(excess);
+        if (off <= std::fabs(samples[previous].second) && off <= std::fabs(samples[next].second)) {
+            dips.push_back(Dip{station, off, samples[previous].first, samples[next].first, excess > 0});
         }
     }
-    if (scan.reached.empty() && least) {
-        scan.nearest = least->low < least->high
-                           ? nearest_between(line, options, point, distance, least->low, least->high, least->beyond)
-                           : std::nullopt;
-        // At an end of the domain the sample itself may lie nearer than the sections come.
-        if (!scan.nearest || least->off < scan.nearest->second) {
-            scan.nearest = std::pair{least->station, least->off};
+    if (scan.reached.empty()) {
+        for (const Dip& dip : dips) {
+            std::optional<std::pair<double, double>> nearest =
+                dip.low < dip.high ? nearest_between(line, options, point, distance, dip.low, dip.high, dip.beyond)
+                                   : std::nullopt;
+            // At an end of the domain the sample itself may lie nearer than the sections come.
+            if (!nearest || dip.off < nearest->second) {
+                nearest = std::pair{dip.station, dip.off};
+            }
+            if (!scan.nearest || nearest->second < scan.nearest->second) {
+                scan.nearest = nearest;
+            }
         }
         if (scan.nearest && scan.nearest->second <= QDB_GEOX_GET_DLTOL()) {
             scan.reached.push_back(scan.nearest->first);

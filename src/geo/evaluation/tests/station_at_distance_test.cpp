@@ -133,6 +133,82 @@ TEST_F(StationAtDistance, StopsClosestWhereTheDistanceIsNeverReached) {
     EXPECT_NEAR(station, 10, 1e-7);
 }
 
+TEST_F(StationAtDistance, ReachesADistanceCrossedOnlyWithinAShortLastKnotSpan) {
+    // A cubic NURBS line 38.8 long whose last knot span is 4.1e-5 of its domain: within the last 0.0016 of its
+    // stations it runs 14 and crosses the sphere twice, at 38.829106 and 38.829608 (SciPy's brentq). A run from 10.7
+    // was held at the start, off by 0.19, and the scan, 32 samples a segment 4.85 long, saw no crossing.
+    // clang-format off
+    const std::vector<double> points{
+        -2.9329844370688267, 0.8662682257470884, -1.4469789757110192, -7.549486984619995, 9.316562415250086,
+        3.825908042729429, 6.660701555820516, -2.85078507421707, 8.897918203381746, 6.248942011056851,
+        9.59012491175772, -6.05211495220389, -0.45661046798514704, -2.2830201185526118, 2.2778999120607395,
+        -4.995605326640797, -7.990554204986273, -0.4676682634217073};
+    // clang-format on
+    const std::vector<double> knots{0.0, 0.0, 0.0, 0.43943266017047056, 0.9999591001099701, 1.0, 1.0, 1.0};
+    LineHandle cubic = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, 1000005);
+    ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*cubic, line_type::nurbs, 3, PointList{points, 3}, knots), GeoStatus::ok);
+    const Vec3 point{-4.785505563525671, -2.1719185881518293, 0.6665235040950446};
+    double station = 10.724302610585447;
+    EXPECT_EQ(QDB_GEO_GAXDIST8(view_line(cubic.get()), Options(), point, 3.9470250706565793, station), 0);
+    EXPECT_NEAR(station, 38.82910558422508, 1e-7);
+}
+
+TEST_F(StationAtDistance, StopsClosestWhereANurbsLineNeverReachesTheDistance) {
+    // Random NURBS lines and points, each line farther from its point than the distance, or nearer, everywhere.
+    // Their closest approaches (SciPy, a bounded minimum beside the least of 200,001 samples) lie within a short
+    // first knot span that the samples passed over, or beside one of two dips of the distance along the line where
+    // the sample nearest the distance lay beside the other. The search answered 5,525.4, 0.0504 and 4,066.5 off.
+    struct Case {
+        int degree;
+        std::vector<double> knots;
+        std::vector<double> points;
+        Vec3 point;
+        double distance;
+        double start;
+        double station;  ///< of the closest approach
+        double off;      ///< from the distance there
+    };
+    // clang-format off
+    const Case cases[] = {
+        {2, {0.0, 0.0, 0.3576761573973195, 0.630366827665499, 0.8803199376761629, 0.9889579538527395, 1.0, 1.0},
+         {7879.212906396877, -5665.942567322039, 1393.7428977499148, 2485.2632394650805, -3988.7221715937303,
+          4898.394854582035, 5057.166500992398, 2063.7675374145347, -5792.35285815971, -5011.504011784931,
+          986.0807852151883, -5462.901929780104, 4204.544862009467, 4706.409434938008, -8217.13944231809,
+          2574.470897041161, 3745.5234306806437, 3213.0651735628, 5879.632679010651, 3670.997627771822,
+          -6806.95888831651},
+         {6692.937875759352, -26.61242707396383, -6261.739839168347}, 15587.32736333649, 12555.55704193785,
+         44245.0011073568, 5432.407856199812},
+        {2, {0.0, 0.0, 0.0036807894030052024, 0.12268575953071525, 0.872225754284257, 1.0, 1.0},
+         {0.025087133085393527, 0.01794057195747211, -0.08009078535688909, -0.07562426026117627, -0.08132619140949496,
+          -0.01481480924972079, -0.043449414156623706, -0.01150774195258837, 0.08670922004816944,
+          0.0019469897180443673, -0.02670785081728626, -0.019100926611130744, 0.02533444966557948,
+          0.0857612667097438, -0.008075578423021207, 0.06232596603772251, 0.04844007527237622, 0.03454647811669506},
+         {-0.05209048250163091, -0.011679103987858533, -0.05596485595572727}, 0.029463320129804904,
+         0.33932816001995203, 0.0005445080680251238, 0.0050782440937036585},
+        {3, {0.0, 0.0, 0.0, 0.008737448621894517, 0.25905666254642534, 0.5559605954175388, 1.0, 1.0, 1.0},
+         {1984.7992910018934, 5543.343751782589, -9824.027892543261, -6513.491297751612, -8186.042596655295,
+          -6414.740406900119, 7574.749032458609, 2506.2213686879068, 1555.1600285626516, -9363.600862684063,
+          6288.549057237965, -9731.360170012193, 6933.373305615134, -263.36684195318935, -8911.035846190414,
+          -6558.292324007302, 8743.235477465078, -309.907347214029, 9965.676561772423, 897.3320383704149,
+          4011.27168884952},
+         {5268.011869580097, 1751.7288833510634, -8630.191430991306}, 1007.0777945472594, 61486.28777988684,
+         19.507468382397015, 3855.591840477324},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.off);
+        LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, 1000005);
+        ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, line_type::nurbs, c.degree, PointList{c.points, 3}, c.knots),
+                  GeoStatus::ok);
+        double station = c.start;
+        EXPECT_LT(QDB_GEO_GAXDIST8(view_line(line.get()), Options(), c.point, c.distance, station), 128);
+        LinePoint at;
+        ASSERT_EQ(QDB_GEO_GAXIS8(view_line(line.get()), Options(), station, {}, at), 0);
+        EXPECT_NEAR(std::fabs(length(at.point - c.point) - c.distance), c.off, 1e-6 * c.off);
+        EXPECT_NEAR(station, c.station, 1e-6 * line->smax);
+    }
+}
+
 TEST_F(StationAtDistance, ReachesADistanceInsideTheLineFromARunHeldAtItsEnd) {
     // Three quarters of a circle of radius 10 about the origin, seen from (15, 0, 0): the distance at angle t is
     // sqrt(325 - 300 cos t), 18.03 at the end, falling beyond it. A distance of 10 is reached only at t = acos(0.75);
