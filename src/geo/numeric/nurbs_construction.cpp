@@ -151,8 +151,12 @@ std::optional<RationalArc> QDB_GEO_CIRCLE2NURBS(const Vec3& start, const Vec3& s
     if (mean_cosine < flat_arc) {
         return std::nullopt;
     }
-    const double mean_sine = std::sqrt(1 - mean_cosine * mean_cosine);
     const Vec3 chord_direction = chord / chord_length;
+    // 1 less the cosine of each tangent's angle with the chord, as half the squared distance of the unit vectors:
+    // 1 less the square of a cosine rounded to 1 is 0, and an arc of a huge radius, whose tangents lie within
+    // 1e-8 of its chord, then got no radius and no length and was refused.
+    const double mean_versine = 0.25 * (squared_length(t0 - chord_direction) + squared_length(t1 - chord_direction));
+    const double mean_sine = std::sqrt(mean_versine * (2 - mean_versine));
     const Vec3 normal = cross(chord, t0) - cross(chord, t1);
     const double normal_length = length_in_range(normal);
 

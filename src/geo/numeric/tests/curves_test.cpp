@@ -318,6 +318,24 @@ TEST(CircleToNurbs, GivesTheQuarterCircleAndStraightPieces) {
     EXPECT_EQ(straight->knots.back(), 4);
 }
 
+TEST(CircleToNurbs, GivesAnArcOfAHugeRadiusWhoseTangentsLieCloseToItsChord) {
+    // Tangents turned by +-a from a chord of length c: the half angle is a, the radius c / (2 sin a) and the length
+    // 2 a times the radius. Their cosines round to 1, and the arc came out refused.
+    struct Case {
+        double chord;
+        double turn;
+    };
+    for (const Case c : {Case{1e6, 1e-9}, Case{1e4, 1e-9}, Case{1e6, 3e-11}, Case{10, 2e-6}}) {
+        SCOPED_TRACE(testing::Message() << c.chord << " " << c.turn);
+        const auto arc =
+            QDB_GEO_CIRCLE2NURBS({0, 0, 0}, {1, std::tan(c.turn), 0}, {c.chord, 0, 0}, {1, -std::tan(c.turn), 0}, 4);
+        ASSERT_TRUE(arc);
+        const double radius = c.chord / (2 * std::sin(c.turn));
+        EXPECT_NEAR(arc->radius, radius, 1e-6 * radius);
+        EXPECT_NEAR(arc->knots.back(), 2 * c.turn * radius, 1e-9 * c.chord);
+    }
+}
+
 TEST(KnotInsertion, ChangesNothingAtAFullKnotAndSplitsACubic) {
     // A cubic Bezier piece with a full interior knot at 1: U = 0 0 0 0 1 1 1 2 2 2 2.
     const std::vector<double> points(7 * 4, 1.0);
