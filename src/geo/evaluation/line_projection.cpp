@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "line_pace.h"
 #include "line_search_support.h"
 #include "qvx/geo/curves/line_interpolation.h"
 #include "qvx/geo/evaluation/area_evaluation.h"
@@ -34,7 +35,7 @@ namespace {
 constexpr double border_accuracy = 1e-8;
 /// The options of the offset's feet and of the thinning's evaluations: clamped and extended.
 constexpr Options extended{Options::extend};
-/// Station steps of the line shorter than this many length tolerances are not halved to follow its projection.
+/// Steps over which the line runs less than this many length tolerances are not halved to follow its projection.
 constexpr double shortest_halved = 10;
 /// The most the projection may stray from the chord between two points, in length tolerances, beside the
 /// polyline's own share of the length: the spline through the points must lie on the area within one length
@@ -368,6 +369,14 @@ struct Refinement {
         return node.u == p[1] || node.u == p[2] || node.v == p[3] || node.v == p[4];
     }
 
+    /// How far the line runs from `a` to `b` (`paced_span`). A crossing keeps the point of the line it took the
+    /// place of, so the chord counts only between two points of the line that do not turn.
+    static double run_between(const Node& a, const Node& b) {
+        const bool own_points = !a.turns && !b.turns;
+        return paced_span(a.station, own_points ? a.point : Vec3{}, a.tangent, b.station, own_points ? b.point : Vec3{},
+                          b.tangent);
+    }
+
     Vec3 on_area(const Node& node) const {
         AreaPoint at;
         QDB_GEO_GAREA8(&area, extended, node.u, node.v, {}, at);
@@ -391,9 +400,11 @@ struct Refinement {
         std::vector<double> stations;
         if (a.at_station && b.at_station && a.station >= line.given->smin && b.station <= line.given->smax) {
             const double span = b.station - a.station;
+            // The halvings go down to `shortest` along the line, which may run much faster than its stations.
+            const double pace = span > 0 ? run_between(a, b) / span : 1.0;
             // Both ends turn: the halvings from each end start at the quarters.
             const double first_share = a.turns && b.turns ? 0.25 : 0.5;
-            for (double step = first_share * span; step > shortest; step /= 2) {
+            for (double step = first_share * span; step * pace > shortest; step /= 2) {
                 if (a.turns) {
                     stations.push_back(a.station + step);
                 }
@@ -418,7 +429,7 @@ struct Refinement {
     /// points on its edge, follows the edge outside it (round a corner).
     void add_between(const Node& a, const Node& b, std::vector<Node>& refined) const {
         if (!(a.at_station && b.at_station && a.station >= line.given->smin && b.station <= line.given->smax &&
-              b.station - a.station > shortest)) {
+              b.station > a.station && run_between(a, b) > shortest)) {
             return;
         }
         const double station = (a.station + b.station) / 2;

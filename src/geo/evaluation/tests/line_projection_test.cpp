@@ -16,6 +16,7 @@
 #include "line_fixtures.h"
 #include "qvx/geo/classes/flat_functions.h"
 #include "qvx/geo/curves/line_interpolation.h"
+#include "qvx/geo/curves/nurbs_lines.h"
 #include "qvx/geo/evaluation/area_foot.h"
 #include "qvx/geo/evaluation/perpendicular_foot.h"
 #include "qvx/geo/storage/line_reading.h"
@@ -93,6 +94,46 @@ TEST_F(LineProjection, CrossesTheEdgeWhereTheFeetOfARisingLineDo) {
         EXPECT_LT(distance, 1e-4);
     }
     expect_near(point_of(*line, line->smax), {10, 3, 0}, 1e-6);
+}
+
+TEST_F(LineProjection, FollowsALineThroughAShortKnotSpanAcrossTheEdge) {
+    // A level cubic NURBS line whose first knot span is 9.2e-4 of its domain: it starts above the plane's far edge
+    // and runs back across it within that span, many times as fast as its stations. The refinement stopped halving
+    // at station steps of ten length tolerances, and the new line strayed up to 0.088 from the plan of the line
+    // held to the rectangle, inside it at (8.84, 9.77).
+    const auto area = plane(1, {0, 10, 0, 10});
+    const std::vector<double> knots{0, 0, 0, 0.0009197891108657652, 0.42018453469313044, 1, 1, 1};
+    // clang-format off
+    const std::vector<double> points{
+        7.365849910381222, 12.829299695359705, 2.5,   12.626178525639222, 1.892296639833761, 2.5,
+        13.799498461142345, -0.6218510757786615, 2.5,   10.818536324648568, -1.1693292324871978, 2.5,
+        3.2917757515008716, -2.6774803874690036, 2.5,   11.444700761564311, 10.918365277577402, 2.5};
+    // clang-format on
+    const LineHandle given = add_line(11, [&](Line& line) {
+        QDB_GEO_GLN_SETUPNURBS(line, line_type::nurbs, 3, PointList{points, 3}, knots);
+    });
+    ASSERT_EQ(project(*area, 11), 0);
+    const LineHandle line = stored();
+    ASSERT_TRUE(line);
+    // The plan held to the rectangle, sampled densely in the short span too.
+    std::vector<Vec3> plan;
+    const auto add_plan = [&](double from, double to, int count) {
+        for (int k = 0; k <= count; ++k) {
+            const Vec3 at = point_of(*given, from + (to - from) * k / count);
+            plan.push_back({std::clamp(at.x, 0.0, 10.0), std::clamp(at.y, 0.0, 10.0), 0});
+        }
+    };
+    add_plan(given->smin, given->knot[3], 20000);
+    add_plan(given->knot[3], given->smax, 40000);
+    double farthest = 0;
+    for (const Vec3& on_new_line : samples_of(*line, 500)) {
+        double nearest = std::numeric_limits<double>::max();
+        for (const Vec3& on_plan : plan) {
+            nearest = std::min(nearest, length(on_new_line - on_plan));
+        }
+        farthest = std::max(farthest, nearest);
+    }
+    EXPECT_LT(farthest, 0.01);
 }
 
 TEST_F(LineProjection, FollowsTheBulgingOffsetOfASecondaryAxisAndTheEdgeItCrosses) {

@@ -62,12 +62,12 @@ void QDB_GEO_PROJ_BORDER(int kind, const Area& area, const LineView& line, Optio
 /// the lengthening keeps its point's); a line that starts outside has its first point on the edge point
 /// nearest to it. Between two points inside the rectangle, points of the line at halved stations are added
 /// while the projection strays from the chord between theirs by more than the polyline's chord tolerance
-/// (5e-4 of the station length, at most ten length tolerances): the projection of a straight onto a curved area is curved. Where the new
-/// line turns onto the edge (a crossing, or a point whose foot is held at a corner), points of the line are
-/// added at stations halving toward the turn, down to ten length tolerances, so that the spline through
-/// the points turns there without swinging out of the area. Area points closer than the length tolerance
-/// to the last kept one are dropped; the spline through the rest by their distances along them (its
-/// domain then [0, length]) is the new line.
+/// (5e-4 of the station length, at most ten length tolerances): the projection of a straight onto a curved area is
+/// curved. Where the new line turns onto the edge (a crossing, or a point whose foot is held at a corner), points of
+/// the line are added at stations halving toward the turn, down to ten length tolerances along the line (by its pace,
+/// not its stations), so that the spline through the points turns there without swinging out of the area. Area points
+/// closer than the length tolerance to the last kept one are dropped; the spline through the rest by their distances
+/// along them (its domain then [0, length]) is the new line.
 ///
 /// Answers 0 when the line was written; 128 for a missing area or line, a slot that holds no geometry, an
 /// offset or extension that is not finite, a failed polyline or one whose points cannot be had, fewer than
