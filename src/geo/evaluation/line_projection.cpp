@@ -44,6 +44,12 @@ constexpr double shortest_halved = 10;
 /// refused.
 constexpr double chord_in_tolerances = 10;
 
+/// The shares of the chord tolerance the refinement is tried with in turn, until the spline through the points
+/// lies on the area: it strays from a curved area between them by up to a few tenths of the chord's distance, which
+/// took it just beyond the length tolerance on a cylinder of radius 2 for 6 of 40 lines, and such a projection was
+/// refused.
+constexpr double finer_chords[] = {1, 0.25, 0.0625};
+
 /// A point of the line's polyline as it is projected.
 struct Node {
     double station = 0;
@@ -606,17 +612,19 @@ int projected(const Area& area, const LineView& line, Options options, std::span
     }
     project(end, line, options, nodes, extension.has_value(), offset);
     const double station_length = line.given->smax - line.given->smin;
-    refine({end, line, options, offset,
-            std::min(std::fabs(default_chord_tolerance) * station_length, chord_in_tolerances * QDB_GEOX_GET_DLTOL()),
-            shortest_halved * QDB_GEOX_GET_DLTOL()},
-           nodes);
-    if (!write_line(end, target, thinned(end, nodes))) {
-        return eval_code::failed;
+    const double chord =
+        std::min(std::fabs(default_chord_tolerance) * station_length, chord_in_tolerances * QDB_GEOX_GET_DLTOL());
+    for (const double share : finer_chords) {
+        std::vector<Node> refined = nodes;
+        refine({end, line, options, offset, share * chord, shortest_halved * QDB_GEOX_GET_DLTOL()}, refined);
+        if (write_line(end, target, thinned(end, refined))) {
+            if (tracing(debug_bit::searches)) {
+                trace(area, line, options, refined.size());
+            }
+            return eval_code::done;
+        }
     }
-    if (tracing(debug_bit::searches)) {
-        trace(area, line, options, nodes.size());
-    }
-    return eval_code::done;
+    return eval_code::failed;
 }
 
 }  // namespace

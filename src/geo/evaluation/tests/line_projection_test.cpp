@@ -14,6 +14,8 @@
 
 #include "area_meeting_fixture.h"
 #include "line_fixtures.h"
+#include "qvx/geo/builders/area_builder.h"
+#include "qvx/geo/builders/axis_builders.h"
 #include "qvx/geo/classes/flat_functions.h"
 #include "qvx/geo/curves/line_interpolation.h"
 #include "qvx/geo/curves/nurbs_lines.h"
@@ -276,6 +278,62 @@ TEST_F(LineProjection, ProjectsTheItemsDescriptorsNameThroughTheFlatFunction) {
     expect_near(point_of(*line, line->smax), {9, 3, 0}, 1e-6);
     line_item[2] = 12;
     EXPECT_EQ(qvx_geo_garpro(area_item, line_item, 0, results), 128);
+}
+
+TEST_F(LineProjection, LaysACurvedLineAroundACylinderOntoIt) {
+    // A cubic NURBS line beside a quarter of the cylinder of radius 2 about the z axis from 0 to 4, within and beyond
+    // its edges. The spline through the points of its projection strayed 1.5e-4 off the cylinder between them,
+    // beyond the length tolerance, and the projection was refused (128). Each point of the new line is the radial
+    // foot of a point of the line, its angle held to [0, pi / 2] and its height to [0, 4].
+    std::array<double, axis_input::reals> input{};
+    store3(Vec3{2, 0, 0}, input.data() + axis_input::start);
+    store3(Vec3{2, 0, 4}, input.data() + axis_input::end);
+    ASSERT_EQ(QDB_GEO_GAXB8(0, 3, 2000001, axis_build::straight, input, 3), axis_build::done);
+    tagQDB_AREA quarter;
+    quarter.area_type = area_kind::rotation;
+    quarter.line = 2000001;
+    store3(Vec3f{0, 0, 1}, quarter.vector_1);
+    quarter.v_end = static_cast<float>(std::numbers::pi / 2);
+    ASSERT_EQ(QDB_GEO_GARA(0, 32, 1000007, quarter, 0), area_build::done);
+    const std::shared_ptr<Area> area = QDB_GEO_GET_GAR_ITEM(std::array<int, 3>{0, 32, 1000007});
+    ASSERT_TRUE(area);
+    const std::vector<double> knots{0, 0, 0, 0.00016287051642090045, 0.2624947127501015, 0.42118881422895527, 1, 1, 1};
+    // clang-format off
+    const std::vector<double> points{
+        1.7505628521335597, 3.29865946323642, -0.5608595656542041, 2.7706159101762453, 1.3419863597877366,
+        0.5468187139804195, 0.8561596749953101, 3.2502665399770443, 3.578771195264319, 1.2144258285267797,
+        2.605711969149646, 3.187361424098488, 3.3455573818571875, 2.18267183040428, -0.22796072609698337,
+        -0.28625933736176185, 2.926534733365665, 1.2574310085685654, 1.3940684318252885, 2.6107261297217743,
+        1.5255283677047773};
+    // clang-format on
+    const LineHandle given = add_line(11, [&](Line& line) {
+        QDB_GEO_GLN_SETUPNURBS(line, line_type::nurbs, 3, PointList{points, 3}, knots);
+    });
+    // Through the exported form, which lengthens the line by 0.
+    ASSERT_EQ(QDB_GEO_GARPRO2(area.get(), given.get(), Options(), target, std::nullopt, std::nullopt), 0);
+    const LineHandle line = stored();
+    ASSERT_TRUE(line);
+    // The feet of the line's points, sampled densely in its short first knot span too.
+    std::vector<Vec3> feet;
+    const auto add_feet = [&](double from, double to, int count) {
+        for (int k = 0; k <= count; ++k) {
+            const Vec3 at = point_of(*given, from + (to - from) * k / count);
+            const double angle = std::clamp(std::atan2(at.y, at.x), 0.0, std::numbers::pi / 2);
+            feet.push_back({2 * std::cos(angle), 2 * std::sin(angle), std::clamp(at.z, 0.0, 4.0)});
+        }
+    };
+    add_feet(given->smin, given->knot[3], 20000);
+    add_feet(given->knot[3], given->smax, 40000);
+    double farthest = 0;
+    for (const Vec3& on_new_line : samples_of(*line, 300)) {
+        EXPECT_NEAR(std::hypot(on_new_line.x, on_new_line.y), 2, 1e-4);
+        double nearest = std::numeric_limits<double>::max();
+        for (const Vec3& foot : feet) {
+            nearest = std::min(nearest, length(on_new_line - foot));
+        }
+        farthest = std::max(farthest, nearest);
+    }
+    EXPECT_LT(farthest, 0.01);
 }
 
 TEST_F(LineProjection, LaysALineOntoACylinder) {

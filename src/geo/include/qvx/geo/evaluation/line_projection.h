@@ -67,7 +67,9 @@ void QDB_GEO_PROJ_BORDER(int kind, const Area& area, const LineView& line, Optio
 /// the line are added at stations halving toward the turn, down to ten length tolerances along the line (by its pace,
 /// not its stations), so that the spline through the points turns there without swinging out of the area. Area points
 /// closer than the length tolerance to the last kept one are dropped; the spline through the rest by their distances
-/// along them (its domain then [0, length]) is the new line.
+/// along them (its domain then [0, length]) is the new line. Where that spline strays farther than the length
+/// tolerance from the area, the points are taken again with chords of a quarter and then a sixteenth of the
+/// stray allowed, and a spline that still strays is not written.
 ///
 /// Answers 0 when the line was written; 128 for a missing area or line, a slot that holds no geometry, an
 /// offset or extension that is not finite, a failed polyline or one whose points cannot be had, fewer than
