@@ -32,9 +32,9 @@ constexpr int problemsText = 226;
 constexpr int errorText = 227;
 constexpr int openingText = 228;
 constexpr int databaseUnreadable = 289;
+constexpr int unreadableKeptText = 149;
 constexpr int planNumberChoice = 1154;
 constexpr int steelListChoice = 1155;
-const QString unreadableKept = QStringLiteral("it could not be read and is kept as it was");
 
 QString controlName(int number) { return QStringLiteral("ctl_%1").arg(number); }
 
@@ -450,7 +450,7 @@ void CSummendatei::OnOK() {
     // What the file held never reached the dialog, so writing it would lose it.
     if (unreadable_) {
         showMessage(koltString(problemsText) + ": " + kolt::controlsAsBlanks(m_strPath) + ", " + koltString(errorText) +
-                    ": " + unreadableKept);
+                    ": " + koltString(unreadableKeptText));
         return;
     }
     kolt::SummaryContent content{title_->text(), number_->text(), client_->text(), {}};

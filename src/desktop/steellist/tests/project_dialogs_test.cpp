@@ -34,6 +34,7 @@
 #include "qvx/project/com_db.h"
 #include "qvx/project/project_db.h"
 #include "settings/module_settings.h"
+#include "settings/string_table.h"
 #include "steel_list_fixture.h"
 
 using qvx::testing::ModalAnswer;
@@ -669,6 +670,31 @@ TEST_F(ProjectDialogs, ASummaryFileThatCannotBeReadIsNamedAndNeverWrittenOver) {
         EXPECT_NE(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(dialogs.messages.filter(path).size(), 1) << dialogs.messages.join('|').toStdString();
     }
+}
+
+// The reason given for keeping a summary file that could not be read stood in English in every language.
+TEST_F(ProjectDialogs, GivesTheReasonForKeepingAnUnreadableSummaryFileInTheListsLanguage) {
+    const QString db = database("proj.mdb", {"P-1", "Bridge", "City"}, {"d1"});
+    const QString path = folder.filePath("hand.sum");
+    writeFile(path, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    const struct {
+        int slot;
+        const char* message;
+    } languages[] = {
+        {0, "Probleme mit der Datei: %1, Fehler: sie konnte nicht gelesen werden und bleibt, wie sie war"},
+        {1, "Problems with the file: %1, Error: it could not be read and is kept as it was"},
+    };
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.slot);
+        setCurrentStringTable(KoltStringTable::load(koltLibraryPath(language.slot)));
+        CSummendatei dialog(path, false);
+        takeOverDatabase(dialog, db);
+        QTest::keyClicks(dialog.findChild<QLineEdit*>("ctl_1150"), "x");
+        dialogs.messages.clear();
+        click(&dialog, 1);
+        EXPECT_EQ(dialogs.messages, QStringList{QString::fromUtf8(language.message).arg(path)});
+    }
+    setCurrentStringTable(nullptr);
 }
 
 TEST_F(ProjectDialogs, APlanBeforeTheFirstDatabaseIsNeverWrittenAsADatabase) {
