@@ -383,6 +383,21 @@ TEST_F(SteelListHost, NamesAnAverageLengthWhoseVariantsDoNotAddUpToItsMetres) {
     EXPECT_FALSE(QFile::exists(folder.filePath("rest.abs")));
 }
 
+// A bar of a diameter the catalogue lacks went to the bending machine after "bar diameter not found" as "d0" or
+// "d0.04" with a mandrel of 0 and no weight. Such a bar is named and has no record; the bar beside it keeps its own.
+TEST_F(SteelListHost, NamesABarOfADiameterTheCatalogueLacksAndSendsNoRecordOfIt) {
+    const QString shape = QStringLiteral("BGFM A3 - - 0.5 2 0.5\n");
+    const QString path = list("lacks.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO BVBS JA\nP 1 2 0 3\n" + shape +
+                                               "P 2 2 12 3\n" + shape + "P 3 2 0.04 3\n" + shape);
+    const QString output = run("-kolt:26 " + catalogue, {path});
+    const QString message = QStringLiteral(
+        "message: Position %1: the catalogue holds no bar of its diameter %2, which a machine could bend; the BVBS "
+        "file has no record of it.");
+    EXPECT_EQ(output.split('\n').filter("catalogue holds").join('\n').toStdString(),
+              QStringList({message.arg("1", "0.0"), message.arg("3", "0.04")}).join('\n').toStdString());
+    expectRecords("lacks.abs", {"@p2@l3000@n2@e2.664@d12@"});
+}
+
 // A mount part's quantity prints to three decimals, and its halves were rounded as they lie in binary: 1.0005 printed
 // as 1.000 where 2.0015 printed as 2.002, and 1001.0005 less 1000 as 1.000. Halves are rounded up as they were
 // written, also where a difference list leaves them.

@@ -21,6 +21,8 @@ struct STAB_TYP {
     int m_PositionenGebogen = 0;
     int m_Aktiv = 1;  ///< bit 0: the type may be listed
     QString m_Text;   ///< display text: the catalogue name, or the diameter as the reader formats it
+    /// False for a type the reader made for a diameter that the catalogue lacks, whose bending data are unknown.
+    bool inCatalogue = true;
 };
 
 /// Which kind of mesh a mesh type is (`MATTEN_TYP::m_ListenMatte`), unless it is a list mesh's index.

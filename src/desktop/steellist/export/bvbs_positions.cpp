@@ -50,6 +50,7 @@ constexpr int legInsideBendText = 299;
 constexpr int noLengthText = 146;
 constexpr int variantOfNoLengthText = 147;
 constexpr int noWidthText = 148;
+constexpr int diameterNotInCatalogueText = 152;
 
 /// Tells the user, with text `text`, that a record field sends `value` otherwise than it reads: characters outside
 /// Latin-1 as "?", so that the marks "Ω1" and "Ψ1" both reach the machine as "?1", and an "@" as a blank. Each mark is
@@ -68,6 +69,12 @@ void CKoltDoc::WriteBvbsRecord(const SM_POS& position, const kolt::BendingGeomet
     if (m_Options.m_BewehrungsdatenBVBS != 1)
         return;
     const STAB_TYP* type = position.kind != kolt::bvbs::meshKind ? barTypeOf(position) : nullptr;
+    // A diameter the catalogue lacks went out as "d0" with a mandrel of 0 and no weight: the machine has no such bar.
+    if (type != nullptr && !type->inCatalogue) {
+        qvx_t_userDialogs().message(koltMessage(diameterNotInCatalogueText, position.mark, type->m_Text.trimmed()),
+                                    QVX_T_UserDialogs::Ok);
+        return;
+    }
     // Each variant is bent as the picture's shape, rewritten for the norm: its values go in that shape's slots.
     const bool rowsInTable =
         position.firstVariant >= 0 && position.variantCount > 0 &&

@@ -54,6 +54,7 @@ int CKoltDoc::AddBarPosition(std::vector<SM_POS>& positions, SM_POS position) {
             type.m_Durchmesser = position.diameter;
             type.m_Text = kolt::distinctDecimal(position.diameter).rightJustified(12);
             type.m_Gewicht = unknownBarWeight;
+            type.inCatalogue = false;
             showMessage(barDiameterNotFound, ":" + type.m_Text.trimmed());
         }
         type.m_Sorte = position.gradeText;
