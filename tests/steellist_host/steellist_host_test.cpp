@@ -398,6 +398,26 @@ TEST_F(SteelListHost, NamesABarOfADiameterTheCatalogueLacksAndSendsNoRecordOfIt)
     expectRecords("lacks.abs", {"@p2@l3000@n2@e2.664@d12@"});
 }
 
+// A bar whose variants do not give its count was named as one of "1 bars". One bar is named as one.
+TEST_F(SteelListHost, NamesOneBarWhoseVariantsDoNotAddUpToItAsOneBar) {
+    const QString variants = QStringLiteral("BGFM A3 - - 0.5 2 0.5\nVAX 2\nVAXL 2 3.1 2.1\nVAXL 2 3.2 2.2\n");
+    list("alt.klt",
+         "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 3 2 12 3\nBGFM A3 - - 0.5 2 0.5\nVAX 2\n"
+         "VAXL 1 3.1 2.1\nVAXL 1 3.2 2.2\n");
+    const QString path = list("one.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO BVBS JA\nP 1 1 12 3\n" + variants +
+                                             "P 2 1 12 3 MIT\nBGFM A3 - - 0.5 2 0.5\nVAX 2\nVAXL 1 3.1 2.1\n"
+                                             "P 3 3 12 3\n" +
+                                             variants + "DIFF alt\n");
+    const QString output = run("-kolt:26 " + catalogue, {path});
+    EXPECT_EQ(output.split('\n').filter("add up to").join('\n').toStdString(),
+              "message: Position 1: the list gives it 1 bar, which the pieces of its variants do not add up to; the "
+              "BVBS file has no record of it.\n"
+              "message: Position 2: the list gives it 1 bar of an average length, whose metres the pieces of its "
+              "variants do not add up to; the BVBS file has no record of it.\n"
+              "message: Position 3: the difference list leaves it 1 bar, which the pieces left of its variants do not "
+              "add up to; the BVBS file has no record of it.");
+}
+
 // A mount part's quantity prints to three decimals, and its halves were rounded as they lie in binary: 1.0005 printed
 // as 1.000 where 2.0015 printed as 2.002, and 1001.0005 less 1000 as 1.000. Halves are rounded up as they were
 // written, also where a difference list leaves them.

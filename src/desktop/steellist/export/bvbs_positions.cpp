@@ -52,6 +52,17 @@ constexpr int variantOfNoLengthText = 147;
 constexpr int noWidthText = 148;
 constexpr int diameterNotInCatalogueText = 152;
 
+/// Where `count` is 1, the text that names a bar in place of `text`, which names a count of bars; `text` otherwise.
+int textForCount(int text, int count) {
+    static constexpr std::pair<int, int> singulars[] = {
+        {variantsNotTheAverageText, 150}, {variantsNotTheListedCountText, 151}, {variantsNotTheCountText, 153}};
+    for (const auto& [plural, singular] : singulars) {
+        if (text == plural && count == 1)
+            return singular;
+    }
+    return text;
+}
+
 /// Tells the user, with text `text`, that a record field sends `value` otherwise than it reads: characters outside
 /// Latin-1 as "?", so that the marks "Ω1" and "Ψ1" both reach the machine as "?1", and an "@" as a blank. Each mark is
 /// named with what is sent so as to tell the bars apart; marks that the machine reads alike are not refused, as
@@ -128,7 +139,8 @@ void CKoltDoc::WriteBvbsRecord(const SM_POS& position, const kolt::BendingGeomet
                            : position.piecesTakenOff ? variantsNotTheCountText
                                                      : variantsNotTheListedCountText;
         const QString text = inRunningMetres ? koltMessage(number, position.mark)
-                                             : koltMessage(number, position.mark, QString::number(position.count));
+                                             : koltMessage(textForCount(number, position.count), position.mark,
+                                                           QString::number(position.count));
         qvx_t_userDialogs().message(text, QVX_T_UserDialogs::Ok);
     }
     if (records.noLegToBend)
