@@ -418,6 +418,39 @@ TEST_F(SteelListHost, NamesOneBarWhoseVariantsDoNotAddUpToItAsOneBar) {
               "add up to; the BVBS file has no record of it.");
 }
 
+// A file of another program named as a language file beside a list was taken for the module's: the list opened with
+// an untrue notice that the German library belongs to no German, asked for each of the 191 texts it lacked and wrote
+// the options into it. It is named once and passed over, and the list opens as it does without it.
+TEST_F(SteelListHost, PassesOverAForeignFileNamedAsALanguageFileBesideAList) {
+    const QByteArray foreign("[Foreign]\nx=1\n");
+    QFile beside(folder.filePath("Kolt.000"));
+    ASSERT_TRUE(beside.open(QIODevice::WriteOnly));
+    beside.write(foreign);
+    beside.close();
+    const QString path = list("a.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 2 12 3\n");
+    const QString output = run("-kolt:26 " + catalogue, {path});
+    EXPECT_EQ(output,
+              "initialize: true\n"
+              "message: " +
+                  beside.fileName() +
+                  " is named as a language file of the steel lists but is none, "
+                  "or lacks texts: it is left out of the search for language files, and left as it is.\n"
+                  "openFile " +
+                  path +
+                  ": true\n"
+                  "closeFile " +
+                  path +
+                  ": true\n"
+                  "terminate: true\n");
+    ASSERT_TRUE(beside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(beside.readAll(), foreign);
+    beside.close();
+    const std::string printed = printedRows("a.lst", ".");
+    ASSERT_TRUE(beside.remove());
+    EXPECT_EQ(run("-kolt:26 " + catalogue, {path}).count("message"), 0);
+    EXPECT_EQ(printedRows("a.lst", "."), printed);
+}
+
 // A mount part's quantity prints to three decimals, and its halves were rounded as they lie in binary: 1.0005 printed
 // as 1.000 where 2.0015 printed as 2.002, and 1001.0005 less 1000 as 1.000. Halves are rounded up as they were
 // written, also where a difference list leaves them.

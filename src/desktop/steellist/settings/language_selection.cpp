@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 
 #include "document/kolt_doc.h"
@@ -130,23 +131,61 @@ QString fileStamp(const QString& path) {
     return time.toLocalTime().toString(QStringLiteral("yyyy MM dd HH mm"));
 }
 
-bool CKoltDoc::FindDataFile(const QString& name, QString& path) const {
+namespace {
+
+/// The places a data file named `name` is looked for, in order: the project folders, `name` itself where it holds a
+/// folder, the list's folder, the support folders, the project database's folder, the program's and the user's.
+QStringList dataFileCandidates(const CKoltDoc& document, const QString& name) {
     const QVX_KoltGlobals* globals = QVX_KoltGlobals::instance();
     QStringList candidates;
     for (const QString& folder : globals->projectFolders)
         candidates << folder + QLatin1Char('/') + name;
     if (name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char('/')))
         candidates << name;
-    candidates << m_strDocFolder + name;
+    candidates << document.m_strDocFolder + name;
     for (const QString& folder : globals->supportFolders)
         candidates << folder + QLatin1Char('/') + name;
-    if (!m_strProjectFolder.isEmpty())
-        candidates << m_strProjectFolder + name;
+    if (!document.m_strProjectFolder.isEmpty())
+        candidates << document.m_strProjectFolder + name;
     candidates << globals->programFolder + name << globals->localDataFolder + name;
-    for (const QString& candidate : candidates) {
-        // A file written in this call is found before it reaches the disk.
-        const QString found = iniFilePending(candidate) ? candidate : lookUpFile(candidate);
-        if (!found.isEmpty()) {
+    return candidates;
+}
+
+/// The file that `candidate` names, or empty. A file written in this call is found before it reaches the disk.
+QString existingDataFile(const QString& candidate) {
+    return iniFilePending(candidate) ? candidate : lookUpFile(candidate);
+}
+
+/// Whether `path` lies in a folder where the module makes and completes its language files: that of the module INI,
+/// or the user's data folder, where a language file not found is made.
+bool inModuleFolder(const QString& path) {
+    const QVX_KoltGlobals* globals = QVX_KoltGlobals::instance();
+    const QDir folder = QFileInfo(path).absoluteDir();
+    const QStringList own{globals->getIniDirectory(), globals->localDataFolder};
+    return std::any_of(own.begin(), own.end(),
+                       [&](const QString& made) { return !made.isEmpty() && folder == QDir(made); });
+}
+
+/// Whether `path`, a file named as a language file, may be read as one: one in a folder where the module makes them,
+/// or a complete one elsewhere. Another file of that name beside a list, as another program's, would be taken
+/// for it, asked for each of its texts and written into; it is named once and passed over.
+bool takenAsLanguageFile(const QString& path) {
+    constexpr int notALanguageFileText = 154;
+    if (iniFilePending(path) || inModuleFolder(path) || !CKoltDoc::LanguageFileLacksTexts(path))
+        return true;
+    static QSet<QString> named;
+    if (!named.contains(path)) {
+        named.insert(path);
+        qvx_t_userDialogs().message(koltMessage(notALanguageFileText, path), QVX_T_UserDialogs::Ok);
+    }
+    return false;
+}
+
+}  // namespace
+
+bool CKoltDoc::FindDataFile(const QString& name, QString& path) const {
+    for (const QString& candidate : dataFileCandidates(*this, name)) {
+        if (const QString found = existingDataFile(candidate); !found.isEmpty()) {
             path = found;
             return true;
         }
@@ -228,8 +267,12 @@ int CKoltDoc::IsLanguageDllChanged(int slot, const QString& library) const {
 }
 
 bool CKoltDoc::CheckLanguageFile(const QString& name, QString& path) const {
-    if (FindDataFile(name, path))
-        return true;
+    for (const QString& candidate : dataFileCandidates(*this, name)) {
+        if (const QString found = existingDataFile(candidate); !found.isEmpty() && takenAsLanguageFile(found)) {
+            path = found;
+            return true;
+        }
+    }
     path = QVX_KoltGlobals::instance()->localDataFolder + name;
     return false;
 }
