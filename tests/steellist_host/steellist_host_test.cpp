@@ -451,6 +451,26 @@ TEST_F(SteelListHost, PassesOverAForeignFileNamedAsALanguageFileBesideAList) {
     EXPECT_EQ(printedRows("a.lst", "."), printed);
 }
 
+// A carriage return inside a line ends it, and what followed it was left out without a word: "P 1 2 12 3" CR
+// "P 2 2 12 3" lost bar 2, in a list, its list-mesh lines and its difference list. The cut is named; the CR of a
+// line ending in CR CR LF cuts nothing.
+TEST_F(SteelListHost, NamesWhatACarriageReturnInsideALineCutsOff) {
+    list("alt.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 3 1 12 3\r\r\nP 9 1 12 3\rP 3 1 12 3\n");
+    const QString shape = QStringLiteral("BGFM A3 - - 0.5 2 0.5\n");
+    const QString path = list("cr.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO BVBS JA\nP 1 2 12 3\rP 2 2 12 3\n" +
+                                            shape + "P 3 2 12 3\r\r\n" + shape +
+                                            "M M1 2 Q188A 2.30 4.50\nLILR 0.1 0.1 150 6 6 1 1 25 25\n"
+                                            "LIQU 150 6 6 1 1 25 25\rx y\nDIFF alt\n");
+    const QString output = run("-kolt:26 " + catalogue, {path});
+    const QString message =
+        QStringLiteral("message: Line %1: a carriage return inside it ends it; what follows it, \"%2\", is left out.");
+    EXPECT_EQ(output.split('\n').filter("carriage return").join('\n').toStdString(),
+              QStringList({message.arg("4", "P 2 2 12 3"), message.arg("10", "x y"), message.arg("4", "P 3 1 12 3")})
+                  .join('\n')
+                  .toStdString());
+    expectRecords("cr.abs", {"@pM1@", "@p1@l3000@n2@", "@p3@l3000@n1@"});
+}
+
 // A mount part's quantity prints to three decimals, and its halves were rounded as they lie in binary: 1.0005 printed
 // as 1.000 where 2.0015 printed as 2.002, and 1001.0005 less 1000 as 1.000. Halves are rounded up as they were
 // written, also where a difference list leaves them.

@@ -231,6 +231,7 @@ DifferenceReader::Outcome DifferenceReader::read() {
             if (!next)
                 break;
             current_ = {lines_.lineNumber(), std::move(*next)};
+            kolt::fields::nameLineCutAtCarriageReturn(lines_.textAfterCarriageReturn(), current_.number);
             if (!current_.text.isEmpty())
                 readLine(current_.text);
         }
@@ -393,8 +394,11 @@ void DifferenceReader::angles(QString& fields) {
 void DifferenceReader::listMesh(QString&) {
     // The list-mesh layout belongs to the mesh type, which subtracting leaves as it is; so does its transverse
     // line, where the layout has one.
-    if (std::optional<QString> next = lines_.physicalLine(); next && token(*next).toUpper() != QLatin1String("LIQU"))
+    std::optional<QString> next = lines_.physicalLine();
+    if (next && token(*next).toUpper() != QLatin1String("LIQU"))
         lines_.putBackPhysicalLine();
+    else if (next)
+        kolt::fields::nameLineCutAtCarriageReturn(lines_.textAfterCarriageReturn(), lines_.physicalLineNumber());
 }
 
 void DifferenceReader::spacer(QString& fields) {

@@ -378,6 +378,7 @@ bool KltReader::listMesh(QString& fields) {
             lines_->putBackPhysicalLine();
         } else {
             // A value of the transverse line is named at its own line, where the user looks for it.
+            kolt::fields::nameLineCutAtCarriageReturn(lines_->textAfterCarriageReturn(), lines_->physicalLineNumber());
             kolt::nameWordsCutAtNul(transverse, lines_->physicalLineNumber());
             try {
                 readLayoutDirection(transverse, transverseLayout, layout);

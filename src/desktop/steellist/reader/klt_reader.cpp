@@ -125,6 +125,7 @@ bool KltReader::read(kolt::LineReader lines) {
         const std::optional<QString> line = lines_->line();
         if (!line) break;
         line_ = *line;
+        kolt::fields::nameLineCutAtCarriageReturn(lines_->textAfterCarriageReturn(), lines_->lineNumber());
         try {
             if (!line->isEmpty() && !readLine(*line))
                 return false;

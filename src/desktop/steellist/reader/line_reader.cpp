@@ -107,7 +107,12 @@ std::optional<QString> LineReader::physicalLine() {
     at_ = end + 1;
     ++physicalLines_;
     const auto carriageReturn = QStringView(text_).mid(start, end - start).indexOf(u'\r');
-    if (carriageReturn >= 0) end = start + static_cast<int>(carriageReturn);
+    afterCarriageReturn_.clear();
+    if (carriageReturn >= 0) {
+        const int cut = start + static_cast<int>(carriageReturn);
+        afterCarriageReturn_ = text_.mid(cut + 1, end - cut - 1).trimmed();
+        end = cut;
+    }
     while (end > start && isWhiteSpace(text_[end - 1])) --end;
     return text_.mid(start, end - start);
 }
@@ -126,7 +131,11 @@ std::optional<QString> LineReader::line() {
     const int mark = text->indexOf(QLatin1String("$$"));
     if (mark > 0) {
         text->truncate(mark);
+        // A cut in the first of the two lines is kept, where the second has none.
+        QString cutInFirst = afterCarriageReturn_;
         if (std::optional<QString> next = physicalLine()) text->append(*next);
+        if (afterCarriageReturn_.isEmpty())
+            afterCarriageReturn_ = std::move(cutInFirst);
     }
     return text;
 }

@@ -50,12 +50,17 @@ class LineReader {
     /// The number in the file, from 1, of the line that `physicalLine` returned last.
     int physicalLineNumber() const { return physicalLines_; }
 
+    /// What a carriage return inside the line that `line` or `physicalLine` returned last cut off, without its white
+    /// space; empty where there was none, or only white space behind it, as behind the CR of CR CR LF.
+    const QString& textAfterCarriageReturn() const { return afterCarriageReturn_; }
+
   private:
     QString text_;
     int at_ = 0;
     int lastStart_ = 0;
     int physicalLines_ = 0;
     int lineNumber_ = 0;
+    QString afterCarriageReturn_;
 };
 
 }  // namespace kolt

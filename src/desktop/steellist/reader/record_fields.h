@@ -45,6 +45,7 @@ inline constexpr int fileNotFound = 234;
 inline constexpr int notASteelList = 240;
 inline constexpr int markCutAtNul = 329;
 inline constexpr int wordCutAtNul = 220;
+inline constexpr int lineCutAtCarriageReturn = 155;
 
 /// Names the position `mark` of line `lineNumber`, whose mark in the file went on past a NUL where it was cut, so
 /// that two marks that differ only behind it are seen to become one position.
@@ -59,6 +60,18 @@ inline void nameWordCutAtNul(const QString& fields, int index, int lineNumber) {
     if (const std::optional<QString> word = tokenCutAtNul(fields, index))
         qvx_t_userDialogs().message(koltMessage(wordCutAtNul, QString::number(lineNumber), *word),
                                     QVX_T_UserDialogs::Ok);
+}
+
+/// Names line `lineNumber`, which a carriage return inside it ended before `cut`, where `cut` holds text: a line
+/// "P 1 2 12 3" CR "P 2 2 12 3" lost bar 2 without a word. In a file whose lines end in CR alone all that follows the
+/// first line is cut: the message shows the start of it.
+inline void nameLineCutAtCarriageReturn(const QString& cut, int lineNumber) {
+    constexpr int shownCharacters = 60;
+    if (cut.isEmpty())
+        return;
+    const QString shown = cut.size() > shownCharacters ? cut.left(shownCharacters) + QChar(0x2026) : cut;
+    qvx_t_userDialogs().message(koltMessage(lineCutAtCarriageReturn, QString::number(lineNumber), shown),
+                                QVX_T_UserDialogs::Ok);
 }
 
 }  // namespace kolt::fields
