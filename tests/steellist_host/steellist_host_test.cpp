@@ -471,6 +471,24 @@ TEST_F(SteelListHost, NamesWhatACarriageReturnInsideALineCutsOff) {
     expectRecords("cr.abs", {"@pM1@", "@p1@l3000@n2@", "@p3@l3000@n1@"});
 }
 
+// A key holding a control character is no key of a line, and such a line was left out without a word: "P" 0x1A
+// " 2 2 12 3" lost bar 2, "P" TAB "4" bar 4, in a list and its difference list. Such a key is named; the 0x1A
+// alone on a line, as DOS ends its files, is passed over as before.
+TEST_F(SteelListHost, NamesAKeyThatAControlCharacterMakesNoKeyOfALine) {
+    list("alt.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP\x1b 3 1 12 3\nZZ 1\n");
+    const QString shape = QStringLiteral("BGFM A3 - - 0.5 2 0.5\n");
+    const QString path = list("sub.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO BVBS JA\nP\x1a 2 2 12 3\n" + shape +
+                                             "\x1a\nP 3 2 12 3\n" + shape + "P\t4 2 12 3\n" + shape + "DIFF alt\n\x1a");
+    const QString output = run("-kolt:26 " + catalogue, {path});
+    const QString message = QStringLiteral(
+        "message: Line %1: its key \"%2\" holds a control character, and no record has such a key; the line is left "
+        "out.");
+    EXPECT_EQ(output.split('\n').filter("control character").join('\n').toStdString(),
+              QStringList({message.arg("4", "P "), message.arg("9", "P 4"), message.arg("3", "P ")})
+                  .join('\n')
+                  .toStdString());
+}
+
 // A mount part's quantity prints to three decimals, and its halves were rounded as they lie in binary: 1.0005 printed
 // as 1.000 where 2.0015 printed as 2.002, and 1001.0005 less 1000 as 1.000. Halves are rounded up as they were
 // written, also where a difference list leaves them.

@@ -269,7 +269,10 @@ void DifferenceReader::readLine(const QString& line) {
     // the line out.
     kolt::fields::nameWordCutAtNul(line, 0, current_.number);
     QString fields = line;
-    const auto found = byKey.find(token(fields).toUpper());
+    const QString key = token(fields).toUpper();
+    const auto found = byKey.find(key);
+    if (found == byKey.end())
+        kolt::fields::nameKeyWithControl(key, line, current_.number);
     if (found == byKey.end() || (found->second->needsShapes && !doc_.m_ShapesPresent))
         return;
     (this->*found->second->handler)(fields);

@@ -158,7 +158,11 @@ bool KltReader::readLine(const QString& line) {
     // Also a key that no line has: NUL "P" is left out as a line of no key, where a bar was written.
     nameKeyCutAtNul(line);
     const auto handler = handlers.find(key);
-    return handler == handlers.end() || (this->*handler->second)(fields);
+    if (handler == handlers.end()) {
+        kolt::fields::nameKeyWithControl(key, line, lines_->lineNumber());
+        return true;
+    }
+    return (this->*handler->second)(fields);
 }
 
 void KltReader::nameKeyCutAtNul(const QString& line) const {

@@ -46,6 +46,7 @@ inline constexpr int notASteelList = 240;
 inline constexpr int markCutAtNul = 329;
 inline constexpr int wordCutAtNul = 220;
 inline constexpr int lineCutAtCarriageReturn = 155;
+inline constexpr int keyWithControl = 156;
 
 /// Names the position `mark` of line `lineNumber`, whose mark in the file went on past a NUL where it was cut, so
 /// that two marks that differ only behind it are seen to become one position.
@@ -72,6 +73,16 @@ inline void nameLineCutAtCarriageReturn(const QString& cut, int lineNumber) {
     const QString shown = cut.size() > shownCharacters ? cut.left(shownCharacters) + QChar(0x2026) : cut;
     qvx_t_userDialogs().message(koltMessage(lineCutAtCarriageReturn, QString::number(lineNumber), shown),
                                 QVX_T_UserDialogs::Ok);
+}
+
+/// Names line `line` of number `lineNumber`, whose key `key` no record has, where a control character in it is what
+/// makes it none: "P" and a byte 0x1A before the blank lost the bar without a word. A line of nothing but control
+/// characters and blanks, as the 0x1A that ends DOS files, loses nothing; nor do other keys no record has.
+inline void nameKeyWithControl(const QString& key, const QString& line, int lineNumber) {
+    const auto readable = [](QChar c) { return !isControlCharacter(c) && !c.isSpace(); };
+    if (std::any_of(key.begin(), key.end(), isControlCharacter) && std::any_of(line.begin(), line.end(), readable))
+        qvx_t_userDialogs().message(koltMessage(keyWithControl, QString::number(lineNumber), key),
+                                    QVX_T_UserDialogs::Ok);
 }
 
 }  // namespace kolt::fields
