@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -10,6 +11,62 @@ namespace qvx::geo {
 namespace {
 
 constexpr double snap_to_unit = 0.9999999999;
+
+using Matrix4 = std::array<std::array<double, 4>, 4>;
+
+/// The row and column of the largest magnitude among rows and columns `step` to `size` - 1 of `rows`, the first of
+/// equal magnitudes winning.
+std::pair<int, int> largest_remaining(const Matrix4& rows, int step, int size) {
+    int pivot_row = step;
+    int pivot_column = step;
+    for (int row = step; row < size; ++row) {
+        for (int column = step; column < size; ++column) {
+            if (std::abs(rows[row][column]) > std::abs(rows[pivot_row][pivot_column])) {
+                pivot_row = row;
+                pivot_column = column;
+            }
+        }
+    }
+    return {pivot_row, pivot_column};
+}
+
+/// Whether `rows` is affine: its last row (0, 0, 0, 1), so that only its upper-left 3 x 3 block is inverted
+/// and its translation merely carried along.
+bool is_affine(const Matrix4& rows) {
+    return rows[3][0] == 0 && rows[3][1] == 0 && rows[3][2] == 0 && rows[3][3] == 1;
+}
+
+/// Whether elimination with full pivoting of the upper-left `size` x `size` block of `rows` meets a pivot at
+/// most `size` times the machine epsilon times the block's largest entry. Beside such a pivot a change of the
+/// entries within their own rounding can make the block singular, so its inverse would be rounding magnified
+/// (rows (1, 2, 3), (4, 5, 6), (7, 8, 9) gave entries of 3e15).
+bool is_numerically_singular(Matrix4 rows, int size) {
+    double largest = 0;
+    for (int row = 0; row < size; ++row) {
+        for (int column = 0; column < size; ++column) {
+            largest = std::max(largest, std::abs(rows[row][column]));
+        }
+    }
+    const double bound = size * std::numeric_limits<double>::epsilon() * largest;
+    for (int step = 0; step < size; ++step) {
+        const auto [pivot_row, pivot_column] = largest_remaining(rows, step, size);
+        const double pivot = rows[pivot_row][pivot_column];
+        if (!(std::abs(pivot) > bound)) {
+            return true;
+        }
+        std::swap(rows[pivot_row], rows[step]);
+        for (auto& row : rows) {
+            std::swap(row[pivot_column], row[step]);
+        }
+        for (int row = step + 1; row < size; ++row) {
+            const double factor = rows[row][step] / pivot;
+            for (int column = step; column < size; ++column) {
+                rows[row][column] -= factor * rows[step][column];
+            }
+        }
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -248,17 +305,7 @@ Xform::Inversion Xform::invertedRows() const {
     Inversion inversion;
     int step = 0;
     for (; step < 4; ++step) {
-        // The largest remaining element, the first of equal magnitudes winning.
-        int pivot_row = step;
-        int pivot_column = step;
-        for (int row = step; row < 4; ++row) {
-            for (int column = step; column < 4; ++column) {
-                if (std::abs(matrix[row][column]) > std::abs(matrix[pivot_row][pivot_column])) {
-                    pivot_row = row;
-                    pivot_column = column;
-                }
-            }
-        }
+        const auto [pivot_row, pivot_column] = largest_remaining(matrix, step, 4);
         const double pivot = matrix[pivot_row][pivot_column];
         const double magnitude = std::abs(pivot);
         inversion.smallest_pivot = step == 0 ? magnitude : std::min(inversion.smallest_pivot, magnitude);
@@ -303,7 +350,9 @@ Xform::Inversion Xform::invertedRows() const {
             return std::ranges::all_of(row, [](double element) { return std::isfinite(element); });
         });
     };
-    if (!finite(m_t) || !finite(result)) {
+    // An affine matrix is judged by its linear part alone: a translation of 1e10 beside unit axes is no
+    // sign of singularity, though full pivoting of the whole matrix meets a pivot of 1e-10 there.
+    if (!finite(m_t) || !finite(result) || is_numerically_singular(m_t, is_affine(m_t) ? 3 : 4)) {
         inversion.rank = 0;
         inversion.smallest_pivot = 0;
     }

@@ -181,9 +181,9 @@ TEST(Xform, InvertsMatricesWhoseLargestElementFarExceedsTheOthers) {
         {"turn about a far centre", 1e10, Xform::rotation(0.3, Point3d(1e10, 0, 0), Vector3d(0, 0, 1))},
         {"turn about a far centre", 1e12, Xform::rotation(-1.1, Point3d(0, 5e11, 1e12), Vector3d(1, 1, 0))},
         {"scaling about a far centre", 1e11, Xform::scaling(Point3d(1e11, 0, 0), Vector3d(2, 0.5, 3))},
-        {"shear", 1e15,
+        {"shear", 1e7,
          [] {
-             double rows[4][4] = {{1, 0, 0, 0}, {0, 1, 1e15, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+             double rows[4][4] = {{1, 0, 0, 0}, {0, 1, 1e7, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
              return Xform(rows);
          }()},
     };
@@ -197,6 +197,55 @@ TEST(Xform, InvertsMatricesWhoseLargestElementFarExceedsTheOthers) {
             const Point3d back = inverted * (c.xform * point);
             const double rounding = std::numeric_limits<double>::epsilon() * c.size * point.distanceTo(Point3d());
             EXPECT_LT(back.distanceTo(point), 4 * rounding);
+        }
+    }
+}
+
+TEST(Xform, RefusesToInvertAMatrixWithinRoundingOfASingularOne) {
+    // Only a pivot of exactly 0 counted as singular, so rows (1, 2, 3), (4, 5, 6), (7, 8, 9) were inverted as
+    // done with entries up to 3e15. Each of these lies within a change of its entries' rounding of a singular
+    // matrix (NumPy's condition numbers 1e16 to 1e30).
+    const struct {
+        const char* form;
+        double rows[4][4];
+    } cases[] = {
+        {"affine, rows 1 to 9", {{1, 2, 3, 0}, {4, 5, 6, 0}, {7, 8, 9, 0}, {0, 0, 0, 1}}},
+        {"affine, rows 1 to 9, far", {{1, 2, 3, 1e6}, {4, 5, 6, -2e6}, {7, 8, 9, 3e6}, {0, 0, 0, 1}}},
+        {"projective, rows 1 to 16", {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}, {13, 14, 15, 16}}},
+        {"affine, axes 1e-17 apart", {{1, 1, 0, 0}, {0, 1e-17, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}},
+        {"shear of 1e15", {{1, 0, 0, 0}, {0, 1, 1e15, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}},
+        {"projective, weight row a sum of two others", {{2, 0, 1, 0}, {0, 3, 0, 1}, {0, 0, 1, 0}, {2, 3, 1, 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        Xform matrix(c.rows);
+        double pivot = 1;
+        EXPECT_FALSE(matrix.invert(&pivot));
+        EXPECT_EQ(pivot, 0);
+    }
+}
+
+TEST(Xform, InvertsWellConditionedMatricesOfAnySize) {
+    // Rotations, scalings and projective matrices scaled from 1e-6 to 1e6, with NumPy's condition numbers up
+    // to 1e12, keep their inverse.
+    const double projective[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 1, 1}};
+    const double perspective[4][4] = {{2, 0.3, 0, 1}, {0, 1.5, 0.2, -1}, {0, 0, -1.2, -0.2}, {0, 0, -1, 0}};
+    const double narrow[4][4] = {{1, 1, 0, 0}, {0, 1e-12, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    const Xform forms[] = {
+        Xform::rotation(0.7, Point3d(3, -2, 7), Vector3d(1, 2, 3)),
+        Xform::scaling(Point3d(1, 2, 3), Vector3d(1e-6, 1, 1e6)),
+        Xform(projective),
+        Xform(perspective),
+        Xform(narrow),
+    };
+    for (const double scale : {1e-6, 1e-3, 1.0, 1e3, 1e6}) {
+        for (const Xform& form : forms) {
+            SCOPED_TRACE(testing::Message() << scale << " " << (&form - forms));
+            const Xform scaled = Xform::scaling(scale) * form;
+            Xform inverted = scaled;
+            ASSERT_TRUE(inverted.invert());
+            const Point3d point(1, -2, 0.5);
+            EXPECT_LT((inverted * (scaled * point)).distanceTo(point), 1e-3);
         }
     }
 }
@@ -225,7 +274,7 @@ TEST(Xform, RefusesToInvertAMatrixHoldingAValueThatIsNotFiniteOrWhoseInverseOver
         EXPECT_EQ(pivot, 0);
     }
     // A large finite matrix keeps its inverse.
-    const double large[4][4] = {{1e300, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    const double large[4][4] = {{1e300, 0, 0, 0}, {0, 1e300, 0, 0}, {0, 0, 1e300, 0}, {0, 0, 0, 1}};
     Xform matrix(large);
     EXPECT_TRUE(matrix.invert());
     EXPECT_DOUBLE_EQ(matrix(0, 0), 1e-300);

@@ -83,9 +83,12 @@ class Xform {
     /// This becomes this * `other`.
     Xform& operator*=(const Xform& other);
 
-    /// The inverse by Gauss-Jordan elimination with full pivoting. A singular matrix gives a partial result;
-    /// `minPivot`, when given, receives the smallest pivot magnitude met, 0 for a singular matrix and for one
-    /// holding a value that is not finite or whose inverse overflows.
+    /// The inverse by Gauss-Jordan elimination with full pivoting. A singular matrix gives a partial result.
+    /// A matrix counts as singular where elimination of the part that is inverted (the upper-left 3 x 3 block of
+    /// an affine matrix, else the whole) meets a pivot at most n times the machine epsilon times that part's
+    /// largest entry, n being its size: such a matrix lies within rounding of a singular one. `minPivot`, when
+    /// given, receives the smallest pivot magnitude met, 0 for a singular matrix and for one holding a value that
+    /// is not finite or whose inverse overflows.
     Xform inverse(double* minPivot = nullptr) const;
     /// Replaces the matrix by `inverse` (also when singular); true only for full rank and a finite inverse.
     bool invert(double* minPivot = nullptr);
