@@ -87,6 +87,10 @@ bool has_finite_coordinates(const Point3d& point) {
     return std::isfinite(point.x()) && std::isfinite(point.y()) && std::isfinite(point.z());
 }
 
+bool has_a_coordinate_of_no_number(const Point3d& point) {
+    return std::isnan(point.x()) || std::isnan(point.y()) || std::isnan(point.z());
+}
+
 }  // namespace
 
 BoundingBox::BoundingBox(const Point3d& a, Point3d b) {
@@ -101,6 +105,12 @@ BoundingBox::BoundingBox(const Point3d& centre, const Vector3d& halfwidth)
     : m_center(centre), m_halfwidth(std::abs(halfwidth.x()), std::abs(halfwidth.y()), std::abs(halfwidth.z())) {}
 
 BoundingBox::BoundingBox(const std::vector<Point3d>& points) {
+    if (std::ranges::any_of(points, has_a_coordinate_of_no_number)) {
+        const double no_number = std::numeric_limits<double>::quiet_NaN();
+        m_center = Point3d(no_number, no_number, no_number);
+        m_halfwidth = Vector3d(no_number, no_number, no_number);
+        return;
+    }
     const auto first = std::ranges::find_if(points, has_finite_coordinates);
     if (first == points.end()) {
         return;

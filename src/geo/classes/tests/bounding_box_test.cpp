@@ -203,9 +203,7 @@ TEST(BoundingBox, KeepsItsPointsWhenGrownByOneThatIsNotFinite) {
         from_empty.extendBy(sound);
         BoundingBox grown_by_box(sound);
         grown_by_box.extendBy(BoundingBox(bad, Vector3d(0, 0, 0)));
-        const BoundingBox first(std::vector<Point3d>{bad, sound[0], sound[1]});
-        const BoundingBox between(std::vector<Point3d>{sound[0], bad, sound[1]});
-        for (const BoundingBox& box : std::vector<BoundingBox>{grown, from_empty, grown_by_box, first, between}) {
+        for (const BoundingBox& box : std::vector<BoundingBox>{grown, from_empty, grown_by_box}) {
             expect_box(box, Point3d(0.5, 1, 1.5), Vector3d(0.5, 1, 1.5));
         }
         BoundingBox alone;
@@ -213,6 +211,31 @@ TEST(BoundingBox, KeepsItsPointsWhenGrownByOneThatIsNotFinite) {
         alone.extendBy(Point3d(4, 5, 6));
         expect_box(alone, Point3d(4, 5, 6), Vector3d(0, 0, 0));
     }
+}
+
+TEST(BoundingBox, MadeOfPointsOneOfWhichIsNoNumberHoldsAndMeetsNothing) {
+    // Such a point was passed over, so the box of the others was answered as the box of all, where one made of
+    // the same two points as corners held and met nothing.
+    const double no_number = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<Point3d> sound{{0, 0, 0}, {1, 2, 3}};
+    const BoundingBox other(Point3d(-1, -1, -1), Point3d(2, 3, 4));
+    for (const Point3d& bad : {Point3d(no_number, 0.5, 0.5), Point3d(0.5, 0.5, no_number),
+                               Point3d(std::numeric_limits<double>::infinity(), 1, no_number)}) {
+        SCOPED_TRACE(testing::Message() << bad.x() << " " << bad.y() << " " << bad.z());
+        for (const std::vector<Point3d>& points :
+             {std::vector<Point3d>{bad, sound[0], sound[1]}, std::vector<Point3d>{sound[0], sound[1], bad},
+              std::vector<Point3d>{bad}}) {
+            const BoundingBox box(points);
+            EXPECT_FALSE(box.contains(sound[1], 1));
+            EXPECT_FALSE(box.intersects(sound[0], 1));
+            EXPECT_FALSE(box.intersects(other));
+            EXPECT_FALSE(other.contains(box));
+            EXPECT_EQ(box.intersects(other), BoundingBox(bad, sound[1]).intersects(other));
+        }
+    }
+    // An infinite coordinate still takes no part: a box cannot reach it.
+    const Point3d far(std::numeric_limits<double>::infinity(), 0.5, 0.5);
+    expect_box(BoundingBox(std::vector<Point3d>{sound[0], far, sound[1]}), Point3d(0.5, 1, 1.5), Vector3d(0.5, 1, 1.5));
 }
 
 TEST(BoundingBox, MeetsWithinTheToleranceAsFarApartAsTheDoubles) {

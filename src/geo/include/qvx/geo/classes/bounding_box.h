@@ -16,8 +16,8 @@ namespace qvx::geo {
 /// kept, also where their sum or difference is beyond the largest double. A box made of corners or points holds
 /// them at tolerance 0: where the rounded centre and half width would leave one outside, the half width is
 /// rounded up, by a bit or two of the larger coordinate. A point, box or tolerance with a value that is not a
-/// number is neither held nor met. A point with a coordinate that is not finite takes no part in a box made of
-/// points or grown by them: the box stays as it was.
+/// number is neither held nor met. A point with an infinite coordinate takes no part in a box made of points or
+/// grown by them; one with a coordinate that is no number leaves a box it grows as it was.
 class BoundingBox {
   public:
     /// The empty box.
@@ -26,7 +26,9 @@ class BoundingBox {
     BoundingBox(const Point3d& a, Point3d b);
     /// The box about `centre`; the half widths are taken by magnitude.
     BoundingBox(const Point3d& centre, const Vector3d& halfwidth);
-    /// The tight box of `points`; the empty box for an empty list.
+    /// The tight box of `points`; the empty box for an empty list. Where a point has a coordinate that is no
+    /// number, the centre and half widths are no number, so that the box holds and meets nothing, as one made of
+    /// such a corner.
     explicit BoundingBox(const std::vector<Point3d>& points);
 
     Point3d& center() { return m_center; }
