@@ -80,8 +80,8 @@ std::vector<Span> spans_of(const Setting& setting, const LineView& line, const S
         if (segment.s0 > range[1] || segment.s1 < range[0]) {
             continue;
         }
-        for (const intersection::Chord& chord : intersection::chords_of(line, segment, segment.s0, segment.s1,
-                                                                        shortest_chord, setting.length_tolerance)) {
+        for (const intersection::Chord& chord :
+             intersection::chords_of(line, segment, segment.s0, segment.s1, shortest_chord, setting.length_tolerance)) {
             spans.push_back({chord, chord.bulge + setting.tolerance});
         }
     }
@@ -175,10 +175,10 @@ bool add_pair(const Setting& setting, Candidates& candidates, const Span& one, c
         return false;
     }
     Candidate added;
-    added.s1 = std::clamp(at_symmetric_parameter(one.chord.s0, one.chord.s1, closest.s), setting.range1[0],
-                          setting.range1[1]);
-    added.s2 = std::clamp(at_symmetric_parameter(two.chord.s0, two.chord.s1, closest.t), setting.range2[0],
-                          setting.range2[1]);
+    added.s1 =
+        std::clamp(at_symmetric_parameter(one.chord.s0, one.chord.s1, closest.s), setting.range1[0], setting.range1[1]);
+    added.s2 =
+        std::clamp(at_symmetric_parameter(two.chord.s0, two.chord.s1, closest.t), setting.range2[0], setting.range2[1]);
     added.pieces = {StationRange{one.chord.s0, one.chord.s1}, StationRange{two.chord.s0, two.chord.s1}};
     candidates.put(candidates.count++, added);
     return true;
@@ -199,9 +199,8 @@ bool collect(const Setting& setting, Candidates& candidates) {
 }
 
 void sort_by_stations(Candidates& candidates) {
-    std::stable_sort(candidates.used().begin(), candidates.used().end(), [](const Candidate& a, const Candidate& b) {
-        return a.s1 != b.s1 ? a.s1 < b.s1 : a.s2 < b.s2;
-    });
+    std::stable_sort(candidates.used().begin(), candidates.used().end(),
+                     [](const Candidate& a, const Candidate& b) { return a.s1 != b.s1 ? a.s1 < b.s1 : a.s2 < b.s2; });
 }
 
 /// Drops each candidate whose stations come within `tolerance` on both lines of the last one kept before it:
@@ -292,8 +291,7 @@ Candidate solved_within(const Setting& setting, double s1, double s2, const Solv
 
 /// The candidate a solver run over both ranges ends at, started from `s1` and `s2`.
 Candidate solved_from(const Setting& setting, double s1, double s2) {
-    return solved_within(setting, s1, s2,
-                         {setting.range1[0], setting.range1[1], setting.range2[0], setting.range2[1]});
+    return solved_within(setting, s1, s2, {setting.range1[0], setting.range1[1], setting.range2[0], setting.range2[1]});
 }
 
 /// `ended` carried on by the approach within `range1` and `range2` where its run stopped short of the other line.
@@ -318,8 +316,7 @@ bool on_pieces(const Setting& setting, const std::array<StationRange, 2>& pieces
 /// candidate finds too, or stop short of the other line, where the pieces hold a crossing of their own (a line
 /// crossing one piece of the other twice): where `ended` left the pieces of `start` or met nothing, the crossing a
 /// run held within those pieces meets within the tolerance, if any.
-std::optional<Candidate> meeting_within_pieces(const Setting& setting, const Candidate& start,
-                                               const Candidate& ended) {
+std::optional<Candidate> meeting_within_pieces(const Setting& setting, const Candidate& start, const Candidate& ended) {
     const bool met_on_pieces =
         start.pieces && ended.distance <= setting.tolerance && on_pieces(setting, *start.pieces, ended.s1, ended.s2);
     if (!start.pieces || met_on_pieces) {
@@ -461,6 +458,9 @@ int QDB_GEO_GAXSCTX(const LineView& line1, const LineView& line2, Options option
     sort_by_stations(candidates);
     COMPACT(candidates, setting.length_tolerance);
     const bool crossings = refine(setting, candidates);
+    // The runs moved the candidates and added some at the end: those ending at one meeting lie together again
+    // only once sorted.
+    sort_by_stations(candidates);
     COMPACT(candidates, setting.length_tolerance);
     if (crossings) {
         merge_same_meetings(setting, candidates);

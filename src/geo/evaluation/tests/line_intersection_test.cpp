@@ -524,7 +524,8 @@ ChainCrossings crossings_of(const std::vector<ChainPiece>& one, const std::vecto
             // Two circles, or a straight and a circle, that pass close: a touch or two crossings close together.
             if (a.round && b.round) {
                 const double gap = length(b.centre - a.centre);
-                if (std::fabs(gap - (a.radius + b.radius)) < margin || std::fabs(gap - std::fabs(a.radius - b.radius)) < margin) {
+                if (std::fabs(gap - (a.radius + b.radius)) < margin ||
+                    std::fabs(gap - std::fabs(a.radius - b.radius)) < margin) {
                     found.clean = false;
                 }
             }
@@ -541,7 +542,8 @@ TEST_F(LineIntersection, FindsTheCrossingsOfTwoLongChainsThatAPlainLoopOverTheir
     int cases = 0;
     int crossings = 0;
     while (cases < 300) {
-        const std::vector<ChainPiece> one = random_chain(random, {0, 10 * unit(random), 0}, 0.6 * unit(random) - 0.3, 40);
+        const std::vector<ChainPiece> one =
+            random_chain(random, {0, 10 * unit(random), 0}, 0.6 * unit(random) - 0.3, 40);
         const std::vector<ChainPiece> two =
             random_chain(random, {10 * unit(random), -10, 0}, pi / 2 + 0.6 * unit(random) - 0.3, 40);
         const ChainCrossings expected = crossings_of(one, two);
@@ -741,8 +743,8 @@ TEST_F(LineIntersection, FindsCrossingsFarBeyondTheEndsOfExtendedStraights) {
         double first_station;
         double beyond;  ///< negative: before the start
     };
-    for (const Case& c : {Case{0.25, 1e8, 1e6}, Case{0.25, 1e8, -1e6}, Case{1e7 + 0.25, 0, 1e6},
-                          Case{-1e7 - 0.25, 1e3, -1e6}}) {
+    for (const Case& c :
+         {Case{0.25, 1e8, 1e6}, Case{0.25, 1e8, -1e6}, Case{1e7 + 0.25, 0, 1e6}, Case{-1e7 - 0.25, 1e3, -1e6}}) {
         SCOPED_TRACE(testing::Message() << c.start << " " << c.first_station << " " << c.beyond);
         const LineSegment short_one =
             straight({c.start, 0.5, 0}, {c.start + length, 0.5, 0}, c.first_station, c.first_station + length);
@@ -801,10 +803,9 @@ TEST_F(LineIntersection, BothFormsKeepTheCrossingsBesideATouchOrANearPass) {
     for (const double gap : {0.0, 0.005, 0.009}) {
         SCOPED_TRACE(gap);
         geometry_store().reset();
-        const LineHandle one =
-            axis({straight({-5, -5 + gap, 0}, {0, 5 + gap, 0}, 0, first),
-                  arc_about({5, 5 + gap, 0}, 5, pi, 2 * pi, first),
-                  straight({10, 5 + gap, 0}, {15, -5 + gap, 0}, arc_end, arc_end + first)});
+        const LineHandle one = axis({straight({-5, -5 + gap, 0}, {0, 5 + gap, 0}, 0, first),
+                                     arc_about({5, 5 + gap, 0}, 5, pi, 2 * pi, first),
+                                     straight({10, 5 + gap, 0}, {15, -5 + gap, 0}, arc_end, arc_end + first)});
         const LineHandle two = straight_through({0, 0, 0}, {1, 0, 0}, 20, 20);
         // The straights cross y = 0 at x = -2.5 - gap / 2 and x = 12.5 + gap / 2, (5 - gap) / 10 of their
         // lengths from the outer ends.
@@ -839,14 +840,13 @@ TEST_F(LineIntersection, GivesOneRowForAStretchWhereTheLinesRunTogetherAndKeepsA
         std::vector<LineSegment> segments{arc_about({20, 10 + gap, 0}, 10, pi, 1.5 * pi, 0)};
         double station = 5 * pi;
         for (int k = 0; k < 40; ++k) {
-            segments.push_back(
-                testing_lines::straight({20.0 + k, gap, 0}, {21.0 + k, gap, 0}, station, station + 1));
+            segments.push_back(testing_lines::straight({20.0 + k, gap, 0}, {21.0 + k, gap, 0}, station, station + 1));
             station += 1;
         }
         segments.push_back(arc_about({60, 10 + gap, 0}, 10, 1.5 * pi, 2 * pi, station));
         station += 5 * pi;
-        segments.push_back(testing_lines::straight({70, 10 + gap, 0}, {90, -10 + gap, 0}, station,
-                                                   station + std::sqrt(800.0)));
+        segments.push_back(
+            testing_lines::straight({70, 10 + gap, 0}, {90, -10 + gap, 0}, station, station + std::sqrt(800.0)));
         const LineHandle two = testing_lines::line_of(line_type::arcs, segments, axis_number + 1);
         const LineHandle one = straight_through({0, 0, 0}, {1, 0, 0}, 0, 100, axis_number);
         const Found found = intersect(one, two);
@@ -966,10 +966,9 @@ TEST_F(LineIntersection, GivesARowOnEveryStretchWhereALineRunsAlongAnotherBetwee
     // end of the rows.
     for (const double width : {0.5, 0.05}) {
         for (const double gap : {0.0, 0.005}) {
-            expect_a_row_on_every_flat(Spikes{width, gap, nine_spikes},
-                                       [](const LineHandle& one, const LineHandle& two) {
-                                           return intersect(one, two, Options(), 100);
-                                       });
+            expect_a_row_on_every_flat(
+                Spikes{width, gap, nine_spikes},
+                [](const LineHandle& one, const LineHandle& two) { return intersect(one, two, Options(), 100); });
         }
     }
 }
@@ -996,8 +995,9 @@ TEST_F(LineIntersection, FindsWhereGentleLinesTouchOnceAtAnyRadius) {
     // way off; and a run confined to the segment before the touching point ends at its joint, where the lines may
     // already lie within the tolerance and run together within the angle tolerance, which ended the search there.
     // Runs of the merged form that ended within the length tolerance some way beside the touching point each gave
-    // a row of their own. Line 1 is a piece of a circle about the origin from 0 to 40 degrees in `pieces` segments; line 2 a straight
-    // touching it at `at` of the piece, or a circle touching it there from outside (`other_radius` > 0) or inside
+    // a row of their own. Line 1 is a piece of a circle about the origin from 0 to 40 degrees in `pieces` segments;
+    // line 2 a straight touching it at `at` of the piece, or a circle touching it there from outside (`other_radius` >
+    // 0) or inside
     // (< 0). With `swapped` the straight is line 1.
     struct Case {
         double radius;
@@ -1011,11 +1011,11 @@ TEST_F(LineIntersection, FindsWhereGentleLinesTouchOnceAtAnyRadius) {
     constexpr int solver_results = 127;
     // A touching point is told only as well as the points' rounding shows the lines apart: a few 1e-8 of the radius.
     const auto accuracy = [](double radius) { return 3e-8 * radius + 1e-3; };
-    for (const Case& test : {Case{6.35, 18, 15.35 / 18, 0, false}, Case{640, 3, 0.21, 0, false},
-                             Case{3.1e4, 40, 0.613, 0, false}, Case{2.6e5, 2, 0.38, 0, true},
-                             Case{4.4e3, 7, 0.55, -9e2, false}, Case{7.5e4, 1, 0.7, 2.2e5, false},
-                             Case{1.2e3, 5, 0.44, -3.6e4, false}, Case{3.71e4, 48, 0.883, 0, true},
-                             Case{3.69e5, 60, 0.366, 0, false}, Case{1.13e4, 60, 0.112, 0, false}}) {
+    for (const Case& test :
+         {Case{6.35, 18, 15.35 / 18, 0, false}, Case{640, 3, 0.21, 0, false}, Case{3.1e4, 40, 0.613, 0, false},
+          Case{2.6e5, 2, 0.38, 0, true}, Case{4.4e3, 7, 0.55, -9e2, false}, Case{7.5e4, 1, 0.7, 2.2e5, false},
+          Case{1.2e3, 5, 0.44, -3.6e4, false}, Case{3.71e4, 48, 0.883, 0, true}, Case{3.69e5, 60, 0.366, 0, false},
+          Case{1.13e4, 60, 0.112, 0, false}}) {
         SCOPED_TRACE(testing::Message() << test.radius << " " << test.pieces << " at " << test.at << " other "
                                         << test.other_radius << (test.swapped ? " swapped" : ""));
         const double r = test.radius;
@@ -1075,7 +1075,8 @@ TEST_F(LineIntersection, TheMergedFormFindsCrossingsAtAnglesBelowTheAngleToleran
     // The x axis from 0 to 100 in two pieces against a straight through (37.3, 0) at a small angle, its station 40
     // there. Chords closer to parallel than the angle tolerance were measured only from their ends, which lie
     // well apart at such angles, so the crossing had no candidate.
-    const LineHandle x_axis = axis({straight({0, 0, 0}, {60, 0, 0}, 0, 60), straight({60, 0, 0}, {100, 0, 0}, 60, 100)});
+    const LineHandle x_axis =
+        axis({straight({0, 0, 0}, {60, 0, 0}, 0, 60), straight({60, 0, 0}, {100, 0, 0}, 60, 100)});
     // At 0.01 degrees the straight stays within the default tolerance of the axis over its whole length.
     const struct {
         double degrees;
@@ -1159,8 +1160,8 @@ TEST_F(LineIntersection, BothFormsKeepTheStationsOfMeetingsAtLineEndsWithinTheLi
         bool trailing;
     };
     constexpr double r = 1e6;
-    for (const Case& test : {Case{1.2, 0.4 * r, false}, Case{1.2, 0.4 * r, true}, Case{0.3, 3 * r, true},
-                             Case{1.2, 3 * r, true}}) {
+    for (const Case& test :
+         {Case{1.2, 0.4 * r, false}, Case{1.2, 0.4 * r, true}, Case{0.3, 3 * r, true}, Case{1.2, 3 * r, true}}) {
         SCOPED_TRACE(testing::Message() << "a " << test.a << " d " << test.d << (test.trailing ? " trailing" : ""));
         const LineHandle one = axis(arcs(r, -test.a, test.a, 3));
         const Vec3 centre{test.d, 0, 0};
@@ -1264,8 +1265,8 @@ TEST_F(LineIntersection, BothFormsSayWhereMoreMeetingsWereFoundThanTheRowsHaveRo
         return merged(one, two, capacity);
     };
     const Case cases[] = {
-        {"zigzag", piece_search, &zigs, &x_axis, 10},  {"zigzag, merged", merged_search, &zigs, &x_axis, 10},
-        {"straights", piece_search, &x_axis, &copy, 2}, {"arcs", piece_search, &quarter, &over, 2},
+        {"zigzag", piece_search, &zigs, &x_axis, 10},      {"zigzag, merged", merged_search, &zigs, &x_axis, 10},
+        {"straights", piece_search, &x_axis, &copy, 2},    {"arcs", piece_search, &quarter, &over, 2},
         {"arcs, merged", merged_search, &part, &along, 2},
     };
     for (const Case& c : cases) {
@@ -1465,9 +1466,9 @@ TEST_F(LineIntersection, TheMergedFormFindsALinePassingOnePointOfTheOtherTwice) 
     // at stations √2 and 3√2 + 2, both at station 5 of the x axis from -5. Candidates sharing one station were
     // taken as one meeting and the second pass was left out; in either order of the lines both are found.
     const double r2 = std::sqrt(2.0);
-    const LineHandle loop = axis({straight({-1, -1, 0}, {1, 1, 0}, 0, 2 * r2),
-                                  straight({1, 1, 0}, {-1, 1, 0}, 2 * r2, 2 * r2 + 2),
-                                  straight({-1, 1, 0}, {1, -1, 0}, 2 * r2 + 2, 4 * r2 + 2)});
+    const LineHandle loop =
+        axis({straight({-1, -1, 0}, {1, 1, 0}, 0, 2 * r2), straight({1, 1, 0}, {-1, 1, 0}, 2 * r2, 2 * r2 + 2),
+              straight({-1, 1, 0}, {1, -1, 0}, 2 * r2 + 2, 4 * r2 + 2)});
     const LineHandle x_axis = straight_through({-5, 0, 0}, {1, 0, 0}, 0, 10);
     expect_rows(merged(loop, x_axis), {{r2, 5, 0}, {3 * r2 + 2, 5, 0}}, 1e-9);
     expect_rows(merged(x_axis, loop), {{5, r2, 0}, {5, 3 * r2 + 2, 0}}, 1e-9);
@@ -1647,8 +1648,7 @@ TEST_F(LineIntersection, FindsBothCrossingsOfAStraightWithOneSegmentOfANurbsLine
     const std::array<Vec3, 2> crossings{Vec3{3.40604451634149, -4.10120843664112, 0},
                                         Vec3{1.77831566171549, -4.54418104837731, 0}};
     const LineHandle curve = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, axis_number);
-    ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*curve, line_type::rational_nurbs, 2, PointList{points, 4}, knots),
-              GeoStatus::ok);
+    ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*curve, line_type::rational_nurbs, 2, PointList{points, 4}, knots), GeoStatus::ok);
     const Vec3 a{41.81320263508195, 6.350974119975945, 0};
     const Vec3 b{-35.379369351201305, -14.656330089333665, 0};
     const LineHandle across = straight_through(a, (b - a) / length(b - a), 0, length(b - a));
@@ -1663,8 +1663,8 @@ TEST_F(LineIntersection, FindsBothCrossingsOfAStraightWithOneSegmentOfANurbsLine
         SCOPED_TRACE(range ? "30 to 45" : "whole");
         std::vector<IntersectionRow> rows(8);
         int count = -1;
-        ASSERT_LT(QDB_GEO_GAXSCT8(view_line(curve.get()), view_line(across.get()), Options(), rows, count,
-                                  std::nullopt, range),
+        ASSERT_LT(QDB_GEO_GAXSCT8(view_line(curve.get()), view_line(across.get()), Options(), rows, count, std::nullopt,
+                                  range),
                   128);
         for (const Vec3& crossing : crossings) {
             const auto found = std::find_if(rows.begin(), rows.begin() + std::max(count, 0), [&](const auto& row) {
@@ -1846,6 +1846,47 @@ TEST_F(LineIntersection, BothFormsFindEveryCrossingOfANurbsLineOrASecondaryAxisB
             }
         }
     }
+}
+
+TEST_F(LineIntersection, MergedFormWritesANearestApproachOnceWhereSeveralSolverRunsEndAtIt) {
+    // A rational quadratic arc of radius 0.057 in three spans, its secondary axis 1 0.02 to its left (inside),
+    // and a straight that crosses the axis once and passes 0.0033 from its start. The solver runs moved the
+    // candidates and the merge after them looked only at neighbours in the order before, so the approach at the
+    // start was written three times, its stations 3e-12 apart.
+    // clang-format off
+    const std::vector<double> points{
+        0.05705748233319671,  0,                   0, 1,
+        0.05705748233319671,  0.018620394823434718, 0, 0.9506576529658215,
+        0.04607391391921188,  0.033656362643163164, 0, 1,
+        0.03509034550522704,  0.0486923304628916,  0, 0.9506576529658215,
+        0.017351883696606986, 0.05435502205300334, 0, 1,
+        -0.0003865781120130781, 0.06001771364311507, 0, 0.9506576529658215,
+        -0.01805062361330556, 0.05412699213307377, 0, 1};
+    // clang-format on
+    const std::vector<double> knots{0, 0, 1.0 / 3, 1.0 / 3, 2.0 / 3, 2.0 / 3, 1, 1};
+    const LineHandle curve = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, axis_number);
+    ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*curve, line_type::rational_nurbs, 2, PointList{points, 4}, knots), GeoStatus::ok);
+    add_offset_axis(*curve, 0.02);
+    const LineHandle across = straight_through({0.21869071075886862, -0.4195135655630854, 0},
+                                               {-0.4038650777904979, 0.914818560667237, 0}, 0, 0.8);
+    std::vector<IntersectionRow> rows(16);
+    int count = -1;
+    ASSERT_LT(QDB_GEO_GAXSCTX(view_line(curve.get(), 1), view_line(across.get()), Options(), rows, count), 128);
+    ASSERT_GE(count, 1);
+    const double tolerance = QDB_GEOX_GET_DLTOL();
+    for (int k = 1; k < count; ++k) {
+        EXPECT_LE(rows[k - 1].s1, rows[k].s1);
+        for (int j = 0; j < k; ++j) {
+            EXPECT_FALSE(std::fabs(rows[j].s1 - rows[k].s1) < tolerance &&
+                         std::fabs(rows[j].s2 - rows[k].s2) < tolerance)
+                << j << " " << k;
+        }
+    }
+    // One crossing: where the straight meets the circle of radius 0.057 - 0.02 about the origin, the second
+    // root of |a + t d| = r, 0.49295044 along the straight; the first lies before the arc's start.
+    const auto crossing = [](const IntersectionRow& row) { return row.kind == meeting_class::crossing; };
+    ASSERT_EQ(std::count_if(rows.begin(), rows.begin() + count, crossing), 1);
+    EXPECT_NEAR(std::find_if(rows.begin(), rows.begin() + count, crossing)->s2, 0.4929504369569214, 1e-6);
 }
 
 TEST_F(LineIntersection, RefusesNumbersThatAreNotFiniteWhereTheyHideTheMeetings) {
