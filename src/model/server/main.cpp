@@ -2,6 +2,8 @@
 // `stop` or the user chooses "Exit" from the tray icon's menu. One runs per user.
 
 #include <Poco/Data/SQLite/Connector.h>
+#include <malloc.h>
+#include <qvx/app/single_instance_name.h>
 #include <qvx/log/log.h>
 #include <qvx/os/process.h>
 #include <sqlite3.h>
@@ -17,7 +19,6 @@
 #include <clocale>
 #include <cstdlib>
 #include <iostream>
-#include <malloc.h>
 #include <memory>
 #include <thread>
 
@@ -144,7 +145,7 @@ void serve() {
 }  // namespace quorvex::model
 
 int main() {
-    const quorvex::model::SingleInstanceGuard guard(quorvex::model::single_instance_mutex_name());
+    const quorvex::model::SingleInstanceGuard guard(qvx::app::model_server_mutex_name());
     if (guard.another_instance_runs()) {
         std::cout << "An instance is already running.\n";
         return 0;

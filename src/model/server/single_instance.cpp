@@ -4,10 +4,6 @@
 
 namespace quorvex::model {
 
-std::string single_instance_mutex_name() {
-    return std::string("quorvex.model_server.") + QVX_RELEASE_YEAR_TEXT;
-}
-
 SingleInstanceGuard::SingleInstanceGuard(const std::string& name) {
     try {
         mutex_ = qvx::os::NamedMutex::try_acquire(name);

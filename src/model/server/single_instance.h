@@ -8,9 +8,6 @@
 
 namespace quorvex::model {
 
-/// The name of the model server's mutex: "quorvex.model_server." and the release year.
-std::string single_instance_mutex_name();
-
 /// Holds the user's model-server mutex for the life of the process.
 class SingleInstanceGuard {
   public:

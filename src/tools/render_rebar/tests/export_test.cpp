@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "cad_services_services.h"
 #include "model_server_services.h"
@@ -229,3 +230,25 @@ TEST(RenderRebarGet, NamesTheProjectFileAndTheServersReasonWhereTheStoreCannotRe
 }
 
 }  // namespace
+
+// Exports run side by side share one model server: none stops it while another still uses it, and the last to end
+// stops it.
+TEST(RenderRebarGet, ExportsSideBySideWithoutStoppingTheServerUnderEachOther) {
+    constexpr int exports = 8;
+    constexpr int rounds = 3;
+    const auto folder = fresh_folder("render_rebar_get_side_by_side");
+    fill_project(folder / "sample.rdb");
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<qvx::os::Process> runs;
+        for (int n = 0; n < exports; ++n) {
+            const std::string out = (folder / ("out-" + std::to_string(round) + "-" + std::to_string(n))).string();
+            runs.push_back(
+                qvx::os::Process::start({tool, "get", "-d", out, "--rdb", (folder / "sample.rdb").string()}));
+        }
+        for (int n = 0; n < exports; ++n) {
+            SCOPED_TRACE("round " + std::to_string(round) + ", export " + std::to_string(n));
+            EXPECT_EQ(runs[n].wait(), 0);
+        }
+        EXPECT_TRUE(no_server_runs());
+    }
+}
