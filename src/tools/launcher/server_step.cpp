@@ -67,6 +67,23 @@ std::string_view without_cut_character(std::string_view text) {
     return written < length ? text.substr(0, start - 1) : text;
 }
 
+// Whether `message` holds `mention` as a whole, not as a part of a longer name: "/x/a.rdb" is not mentioned by
+// "/x/a.rdb.rdb" or "/y/x/a.rdb". A name in a message stands after a blank and ends with a blank, a colon or the
+// line.
+bool mentions(std::string_view message, std::string_view mention) {
+    if (mention.empty())
+        return true;
+    const auto bounds = [](char character) { return character == ' ' || character == ':' || character == '\n'; };
+    for (std::size_t at = message.find(mention); at != std::string_view::npos; at = message.find(mention, at + 1)) {
+        const std::size_t end = at + mention.size();
+        const bool starts = at == 0 || bounds(message[at - 1]) || bounds(mention.front());
+        const bool ends = end == message.size() || bounds(message[end]) || bounds(mention.back());
+        if (starts && ends)
+            return true;
+    }
+    return false;
+}
+
 struct LoggedFailure {
     // The last failure that was found, written whole.
     std::optional<std::string> message;
@@ -98,7 +115,7 @@ LoggedFailure logged_failure(std::uintmax_t from, bool take_unfinished_line, std
     // The failure whose message is being read; its lines may go on in the lines that follow.
     std::optional<std::string> reading;
     const auto take_read_failure = [&] {
-        if (reading && reading->find(mention) != std::string::npos)
+        if (reading && mentions(*reading, mention))
             found.message = std::move(reading);
         reading.reset();
     };

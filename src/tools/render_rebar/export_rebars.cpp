@@ -1,3 +1,4 @@
+#include <qvx/os/paths.h>
 #include <qvx/tools/model_server_launcher.h>
 #include <qvx/tools/server_step.h>
 
@@ -27,6 +28,11 @@ std::string open_project(const fs::path& file) {
     return manager.open(request).id;
 }
 
+// The name the store gives the file in its reasons: the name it was asked to open, normalised.
+std::string named_by_the_store(const fs::path& file) {
+    return qvx::os::normalise_path(fs::absolute(file).string());
+}
+
 // Runs `call` of the server for the export of `file`. The store answers most of its failures, such as a file that
 // is no project, without a text, and the transport's own ("Request failed: connection closed") says nothing of
 // the project: each names the file and the reason. Other programs may use the same server at once, so the
@@ -37,9 +43,8 @@ auto read_project(const fs::path& file, Call&& call, const std::string& mention)
 }
 
 void write_revisions(const fs::path& file, const fs::path& folder) {
-    // The store names the file it was asked to open in each of its reasons.
     const std::string id = read_project(
-        file, [&] { return open_project(file); }, fs::absolute(file).string());
+        file, [&] { return open_project(file); }, named_by_the_store(file));
     const std::string served = qvx::tools::logged_by(id);
     auto project = read_project(
         file, [&] { return cad::ProjectComm::SyncClient(id, qvx::rpc3::named_service_wait); }, served);

@@ -205,6 +205,44 @@ TEST_F(ServerStep, TakesTheReasonOfItsOwnRequestWhereOtherClientsFailedBesideIt)
     }
 }
 
+// A file is mentioned by its whole name, not where it is the start or the end of another's.
+TEST_F(ServerStep, TakesTheReasonNamingItsOwnFileNotOneWhoseNameHoldsIt) {
+    const std::string manager = "Service quorvex.model.cad.ProjectManager: open failed: Could not open database: ";
+    const std::string ours = manager + "/x/a.rdb is no SQLite database";
+    const std::string theirs[] = {manager + "/x/a.rdb.rdb is no SQLite database",
+                                  manager + "/y/x/a.rdb is no SQLite database", manager + "/x/a.rdb~: disk I/O error",
+                                  manager + "the folder of /x/a.rdb2/p.rdb does not exist"};
+    const struct {
+        std::vector<std::string> logged;
+        std::string reason;
+    } cases[] = {
+        {{record(1, 3, ours), record(2, 3, theirs[0]), record(3, 3, theirs[1])}, ours},
+        {{record(1, 3, theirs[2]), record(2, 3, manager + "/x/a.rdb: disk I/O error"), record(3, 3, theirs[3])},
+         manager + "/x/a.rdb: disk I/O error"},
+        {{record(1, 3, theirs[0]), record(2, 3, theirs[1]), record(3, 3, theirs[2]), record(4, 3, theirs[3])},
+         "the model server gave no reason; its log " + server_log().string() + " holds it"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.reason);
+        std::filesystem::remove(server_log());
+        std::string message;
+        try {
+            qvx::tools::run_step(
+                "Could not export a.rdb",
+                [&] {
+                    for (const std::string& line : test.logged) {
+                        log_line(line);
+                    }
+                    throw std::runtime_error("");
+                },
+                "/x/a.rdb");
+        } catch (const std::runtime_error& error) {
+            message = error.what();
+        }
+        EXPECT_EQ(message, "Could not export a.rdb: " + test.reason);
+    }
+}
+
 TEST_F(ServerStep, ReportsTheTextOfAnAnswerThatHasOne) {
     try {
         qvx::tools::run_step("Could not read the project's sheets",

@@ -206,6 +206,7 @@ TEST(RenderRebarGet, NamesTheProjectFileAndTheServersReasonWhereTheStoreCannotRe
     const auto folder = fresh_folder("render_rebar_get_unreadable");
     const fs::path notes = folder / "notes.rdb";
     std::ofstream(notes) << "not a project";
+    fs::create_directory(folder / "x");
     const fs::path without_bars = folder / "without_bars.rdb";
     fill_project(without_bars);
     ASSERT_EQ(qvx::os::run({"sqlite3", without_bars.string(), "DROP TABLE rebar"}), 0);
@@ -216,6 +217,10 @@ TEST(RenderRebarGet, NamesTheProjectFileAndTheServersReasonWhereTheStoreCannotRe
         {notes, "Service quorvex.model.cad.ProjectManager: open failed: Could not open database: " + notes.string() +
                     " is no SQLite database"},
         {without_bars, ": get_all_rebars_for_revision failed: no such table: rebar"},
+        // The store names the file by its name normalised.
+        {folder / "." / "x" / ".." / "notes.rdb",
+         "Service quorvex.model.cad.ProjectManager: open failed: Could not open database: " + notes.string() +
+             " is no SQLite database"},
     };
     for (const auto& unreadable : cases) {
         SCOPED_TRACE(unreadable.project);

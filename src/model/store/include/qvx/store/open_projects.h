@@ -4,6 +4,8 @@
 //     qvx::store::OpenProjects<Project_Service_Impl> projects("quorvex.model.cad.Project");
 //     reply.id = projects.open(request.filename);   // "quorvex.model.cad.Project:0", ":1"...
 
+#include <qvx/os/paths.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -17,11 +19,7 @@
 
 namespace qvx::store {
 
-/// `file_name` with its "." elements, empty elements and every name that a ".." follows (with that "..")
-/// taken out. A ".." after the root, after another ".." or after a symbolic link stays, as the system goes back
-/// from the folder the link names; letter case and links stay too: "/data/x/../p.db" is "/data/p.db" where
-/// "/data/x" is no link, "/../p.db" stays, "a/b/" is "a/b". A name that leaves nothing is ".".
-std::string normalise_path(const std::string& file_name);
+using qvx::os::normalise_path;
 
 /// Where an open project is found: its service identifier and its normalised file name.
 struct OpenProject {

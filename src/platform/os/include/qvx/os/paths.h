@@ -55,6 +55,13 @@ std::filesystem::path private_folder();
 /// other are.
 std::filesystem::path linked_file(const std::filesystem::path& path);
 
+/// `file_name` with its "." elements, empty elements and every name that a ".." follows (with that "..")
+/// taken out. A ".." after the root, after another ".." or after a symbolic link stays, as the system goes back
+/// from the folder the link names; letter case and links stay too: "/data/x/../p.db" is "/data/p.db" where
+/// "/data/x" is no link, "/../p.db" stays, "a/b/" is "a/b". A name that leaves nothing is ".". The project
+/// stores hold a project by this name, and name it so in their reasons.
+std::string normalise_path(const std::string& file_name);
+
 /// Throws std::system_error (invalid argument) "`what` <the name up to its NUL>: the name holds a NUL character"
 /// where `path` holds a NUL. The system reads a name only up to its first NUL, so a file opened under such a name
 /// would be the one named by the part before it.

@@ -22,7 +22,8 @@ std::uintmax_t server_log_size();
 /// "the model server gave no reason; its log <file> holds it", or, where another user's entry holds that name
 /// (the server then logs into a new file beside it), "the model server gave no reason; its log is a file beside
 /// <file>, which is another user's". Other programs may use the same server at once and their failures are
-/// logged there too: where `mention` is not empty, only a record whose message holds it is taken.
+/// logged there too: where `mention` is not empty, only a record whose message holds it as a whole is taken, not
+/// within a longer name ("/x/a.rdb" is not mentioned by "/x/a.rdb.rdb" or "/y/x/a.rdb").
 [[noreturn]] void throw_step_failure(const std::string& failure, const std::exception& error, std::uintmax_t log_start,
                                      std::string_view mention = {});
 

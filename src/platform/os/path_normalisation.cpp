@@ -1,10 +1,12 @@
-#include "qvx/store/open_projects.h"
-
 #include <sys/stat.h>
 
+#include <string>
 #include <string_view>
+#include <vector>
 
-namespace qvx::store {
+#include "qvx/os/paths.h"
+
+namespace qvx::os {
 namespace {
 
 std::vector<std::string_view> elements(std::string_view path) {
@@ -52,4 +54,4 @@ std::string normalise_path(const std::string& file_name) {
     return normalised.empty() ? "." : normalised;
 }
 
-}  // namespace qvx::store
+}  // namespace qvx::os
