@@ -26,12 +26,16 @@ constexpr int stored_id = 1;
 constexpr auto poll_interval = std::chrono::milliseconds(20);
 constexpr auto longest_run = std::chrono::seconds(120);
 
-// Logs the failure of `method` in a record as the server writes it, then fails the call.
+// Logs the failure of `method` in a record as the server writes it, and then one of another program's project
+// failing beside it, then fails the call.
 [[noreturn]] void fail(const std::string& service, const std::string& method) {
     const std::string reason = "attempt to write a readonly database";
-    std::ofstream(qvx::log::model_server_log(), std::ios::app)
-        << "     1 | 2026-01-01 00:00:00.000000 | 0x0000000000000001 | 3 | Service " << service << ": " << method
+    std::ofstream log(qvx::log::model_server_log(), std::ios::app);
+    log << "     1 | 2026-01-01 00:00:00.000000 | 0x0000000000000001 | 3 | Service " << service << ": " << method
         << " failed: " << reason << "\n";
+    log << "     2 | 2026-01-01 00:00:00.000001 | 0x0000000000000002 | 3 | Service "
+        << cad::ProjectComm::Metadata::GlobalInstanceID << ":10: " << method << " failed: another program's reason\n";
+    log.close();
     throw std::runtime_error(reason);
 }
 
