@@ -7,6 +7,7 @@
 // The folder gets schedule.docx, bars.bvbs and pictures/<mark>.png ("2.a.png" for mark 2, submark a).
 // The template defaults to the shipped data/cad/schedule/templates/schedule.docx beside the program.
 
+#include <qvx/os/sqlite_reader.h>
 #include <qvx/rpc3/calls.h>
 #include <qvx/tools/model_server_launcher.h>
 #include <qvx/tools/server_step.h>
@@ -177,6 +178,9 @@ void write_shop_files(const fs::path& project_file, const fs::path& folder, cons
     // Opening a missing file would make an empty project of it.
     if (!fs::is_regular_file(project_file))
         throw std::runtime_error("There is no project file " + project_file.string() + ".");
+    // Nor would an empty file or database: the store would make an empty project of it.
+    if (qvx::os::holds_empty_database(project_file.string()))
+        throw std::runtime_error("There is no project in " + project_file.string() + "; it is left as it is.");
     fs::create_directories(folder);
     auto server = qvx::tools::start_model_server();
     // A server that ends before it serves these is reported with its exit code.

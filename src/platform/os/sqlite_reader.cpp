@@ -1,9 +1,9 @@
 #include <fcntl.h>
-#include <sched.h>
 #include <qvx/os/access_list.h>
 #include <qvx/os/read_file.h>
 #include <qvx/os/sqlite_header.h>
 #include <qvx/os/sqlite_reader.h>
+#include <sched.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,10 +13,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <memory>
-#include <optional>
 #include <ctime>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -133,14 +133,13 @@ std::optional<std::string> read_database_start(const std::string& path, std::siz
     const int opened = vfs->xOpen(vfs, name.get(), file, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &opened_as);
     std::string bytes(count, '\0');
     // A file shorter than `count` reads as SQLITE_IOERR_SHORT_READ.
-    const bool read = opened == SQLITE_OK &&
-                      file->pMethods->xRead(file, bytes.data(), static_cast<int>(count), 0) == SQLITE_OK;
+    const bool read =
+        opened == SQLITE_OK && file->pMethods->xRead(file, bytes.data(), static_cast<int>(count), 0) == SQLITE_OK;
     if (file->pMethods != nullptr) {
         file->pMethods->xClose(file);
     }
     return read ? std::optional<std::string>(std::move(bytes)) : std::nullopt;
 }
-
 
 bool may_write_file(const std::string& path) {
     return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT;
@@ -157,7 +156,9 @@ namespace {
 
 constexpr std::string_view database_signature("SQLite format 3", 16);  // with its terminating zero
 
-bool begins_as_database(const std::optional<std::string>& start) { return start && *start == database_signature; }
+bool begins_as_database(const std::optional<std::string>& start) {
+    return start && *start == database_signature;
+}
 
 // The first `count` bytes of the file `path`, read on a thread with a descriptor table of its own. The close of a
 // descriptor drops the locks of the table it belongs to, so the process keeps every lock it holds on the file, also
@@ -184,6 +185,28 @@ std::optional<std::string> read_start_apart(const std::string& path, std::size_t
 
 bool is_sqlite_database(const std::string& path) {
     return begins_as_database(read_database_start(path, database_signature.size()));
+}
+
+bool holds_empty_database(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    if (status.st_size == 0)
+        return true;
+    // The first page holds the header, then the schema's table: its kind, and the big-endian count of its entries.
+    constexpr std::size_t schema_page = 100;
+    constexpr unsigned char leaf_table = 0x0d;
+    constexpr std::size_t entry_count = schema_page + 3;
+    const std::optional<std::string> start = read_database_start(path, entry_count + 2);
+    if (!start || start->substr(0, database_signature.size()) != database_signature)
+        return false;
+    const auto byte = [&start](std::size_t offset) { return static_cast<unsigned char>((*start)[offset]); };
+    // A database in WAL mode may keep its schema in its log, and a journal beside one may undo an empty schema.
+    std::error_code unknown;
+    if (byte(sqlite_header::write_version) != sqlite_header::rollback_journal ||
+        std::filesystem::exists(path + "-journal", unknown) || unknown)
+        return false;
+    return byte(schema_page) == leaf_table && byte(entry_count) == 0 && byte(entry_count + 1) == 0;
 }
 
 namespace {

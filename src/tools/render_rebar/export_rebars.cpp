@@ -1,4 +1,5 @@
 #include <qvx/os/paths.h>
+#include <qvx/os/sqlite_reader.h>
 #include <qvx/tools/model_server_launcher.h>
 #include <qvx/tools/server_step.h>
 
@@ -70,6 +71,9 @@ void export_project(const fs::path& file, const fs::path& folder) {
     std::error_code error;
     if (!fs::exists(file, error))
         throw std::runtime_error("File does not exist: " + file.string());
+    // The store would make an empty project of it, writing into the file the export only reads.
+    if (qvx::os::holds_empty_database(file.string()))
+        throw std::runtime_error("Could not export " + file.string() + ": it holds no project; it is left as it is");
     create_folder(folder);
     write_revisions(file, folder);
 }

@@ -185,7 +185,7 @@ TEST(RenderRebarGet, NamesTheProjectFileWhoseExportTheServerEndedDuring) {
     // The server's stand-in opens the project and ends in its first call.
     const auto folder = fresh_folder("render_rebar_get_ending_server");
     const fs::path project = folder / "sample.rdb";
-    std::ofstream(project) << "";
+    std::ofstream(project) << "read by nobody but the stand-in, which looks at no file";
     fs::copy_file(fs::path(QVX_RUN_DIR) / "render_rebar2_tool_26_x64", folder / "render_rebar2_tool_26_x64");
     fs::copy_file(QVX_ENDING_SERVER, folder / "quorvex.model.server_26_x64");
     qvx::os::ProcessOptions options;
@@ -235,6 +235,26 @@ TEST(RenderRebarGet, NamesTheProjectFileAndTheServersReasonWhereTheStoreCannotRe
 }
 
 }  // namespace
+
+// The store would make an empty project of a file that holds nothing: the export, which only reads, refuses it and
+// leaves it as it was.
+TEST(RenderRebarGet, RefusesAFileThatHoldsNoProjectAndLeavesItAsItWas) {
+    const auto folder = fresh_folder("render_rebar_get_empty");
+    const fs::path empty_file = folder / "empty.rdb";
+    std::ofstream(empty_file).close();
+    const fs::path without_tables = folder / "without_tables.rdb";
+    ASSERT_EQ(qvx::os::run({"sqlite3", without_tables.string(), "PRAGMA user_version = 3"}), 0);
+    for (const fs::path& file : {empty_file, without_tables}) {
+        SCOPED_TRACE(file);
+        const std::string before = file_text(file);
+        EXPECT_EQ(qvx::os::run({tool, "get", "-d", (folder / "out").string(), "--rdb", file.string()}), 1);
+        EXPECT_EQ(file_text(file), before);
+        EXPECT_NE(tool_log().find("Could not export " + file.string() + ": it holds no project; it is left as it is"),
+                  std::string::npos)
+            << tool_log();
+        EXPECT_TRUE(no_server_runs());
+    }
+}
 
 // Exports run side by side share one model server: none stops it while another still uses it, and the last to end
 // stops it.
