@@ -1,5 +1,6 @@
 // The agent's QDB, the emptying of the project and the number offsets that keep joined numbers apart.
 
+#include <qvx/log/logged_request_failure.h>
 #include <qvx/q/databases.h>
 #include <qvx/qdb/qdb_manager.h>
 
@@ -122,6 +123,7 @@ std::optional<ColumnMaximum> FeaAgent::try_query_max(const std::string& column, 
     if (!opened) {
         throw std::runtime_error("Database not opened");
     }
+    const std::uintmax_t log_start = qvx::log::server_log_size();
     try {
         fea::CountRequest count;
         count.table = table;
@@ -153,7 +155,7 @@ std::optional<ColumnMaximum> FeaAgent::try_query_max(const std::string& column, 
         }
         return maximum;
     } catch (const std::exception& error) {
-        why = failure_reason(error);
+        why = failure_reason(error, log_start, served_by());
         return std::nullopt;
     }
 }

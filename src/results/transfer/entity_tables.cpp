@@ -64,7 +64,7 @@ bool FeaAgent::load_entity_ids() {
     if (!opened) {
         return false;
     }
-    entity_tables_result = run_reporting_failure([&] {
+    entity_tables_result = run_reporting_failure(served_by(), [&] {
         const fea::ALL_ENTITIES_ID all = project->get_objects_id(fea::GET_ALL_ENTITIES_ID{});
         bool result = !all.error.has_value();
         // Guids are compared as the QDB's are looked up: this store writes them normalised, but another program

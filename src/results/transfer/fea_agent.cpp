@@ -3,7 +3,9 @@
 
 #include "fea_agent.h"
 
+#include <qvx/log/logged_request_failure.h>
 #include <qvx/log/model_server_log.h>
+#include <qvx/os/paths.h>
 
 #include <filesystem>
 #include <iostream>
@@ -13,13 +15,22 @@
 
 namespace quorvex::model {
 
-std::string failure_reason(const std::exception& error) {
+std::string failure_reason(const std::exception& error, std::optional<std::uintmax_t> log_start,
+                           std::string_view mention) {
     const std::string reason = error.what();
-    return reason.empty() ? qvx::log::model_server_gave_no_reason() : reason;
+    if (!reason.empty())
+        return reason;
+    const std::optional<std::string> logged =
+        log_start ? qvx::log::logged_request_failure(*log_start, mention) : std::nullopt;
+    return logged.value_or(qvx::log::model_server_gave_no_reason());
 }
 
-void report_error(const std::exception& error) {
-    std::cerr << "ERROR: " << failure_reason(error) << '\n';
+void report_error(const std::exception& error, std::optional<std::uintmax_t> log_start, std::string_view mention) {
+    std::cerr << "ERROR: " << failure_reason(error, log_start, mention) << '\n';
+}
+
+std::string FeaAgent::served_by() const {
+    return project_identifier.empty() ? std::string() : qvx::log::logged_by(project_identifier);
 }
 
 IFeaAgent& IFeaAgent::Instance() {
@@ -33,7 +44,9 @@ FeaAgent::FeaAgent() = default;
 FeaAgent::~FeaAgent() = default;
 
 bool FeaAgent::open_project(const std::string& path) {
-    return run_reporting_failure([&] {
+    // The store names the file it could not open by its full name, normalised.
+    const std::string named = path.empty() ? path : qvx::os::normalise_path(std::filesystem::absolute(path).string());
+    return run_reporting_failure(named, [&] {
         opened = false;
         project.reset();
         manager.reset();
@@ -85,7 +98,7 @@ void FeaAgent::write_db_log(const std::string& impact) {
     if (!opened || qdb_path.empty()) {
         throw std::runtime_error("Database not opened");
     }
-    log_entry_id = run_reporting_failure([&] {
+    log_entry_id = run_reporting_failure(served_by(), [&] {
         fea::AddDBLog entry;
         entry.impact = impact;
         entry.lc_0 = lc_offset;
@@ -102,7 +115,7 @@ int FeaAgent::add_nil_entity() {
     if (!opened) {
         return 0;
     }
-    const bool added = run_reporting_failure([&] {
+    const bool added = run_reporting_failure(served_by(), [&] {
         fea::Entity entity;
         entity.guid = nil_guid;
         entity.type = -1;
@@ -116,7 +129,7 @@ int FeaAgent::add_nil_entity() {
         return 0;
     }
     nil_entity_made = true;
-    nil_entity_id = run_reporting_failure([&] {
+    nil_entity_id = run_reporting_failure(served_by(), [&] {
         const fea::ALL_ENTITIES_ID all = project->get_objects_id(fea::GET_ALL_ENTITIES_ID{});
         return all.entities.empty() ? 0 : all.entities.back().id;
     });

@@ -6,9 +6,11 @@
 // finite_element_transfer.cpp, loadcase_transfer.cpp and result_transfer.cpp.
 
 #include <qvx/geo/classes/curve3d.h>
+#include <qvx/log/logged_request_failure.h>
 #include <qvx/qdb/iqdb.h>
 #include <qvx/results/record_layouts.h>
 
+#include <cstdint>
 #include <exception>
 #include <map>
 #include <memory>
@@ -16,6 +18,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -29,17 +32,19 @@ namespace quorvex::model {
 /// The text of the nil GUID, which the placeholder entity carries.
 inline constexpr const char* nil_guid = "00000000-0000-0000-0000-000000000000";
 
-/// Writes "ERROR: " and the reason of `error` to standard error.
-void report_error(const std::exception& error);
+/// Writes "ERROR: " and failure_reason() to standard error.
+void report_error(const std::exception& error, std::optional<std::uintmax_t> log_start = std::nullopt,
+                  std::string_view mention = {});
 
-/// What `body` answers; when it throws, the reason goes to report_error and the answer is the empty value of
-/// its type (false, 0).
+/// What `body` answers; when it throws, the reason goes to report_error, with the one the server logged for a
+/// request whose record holds `mention`, and the answer is the empty value of its type (false, 0).
 template <class Body>
-std::invoke_result_t<Body&> run_reporting_failure(Body&& body) {
+std::invoke_result_t<Body&> run_reporting_failure(std::string_view mention, Body&& body) {
+    const std::uintmax_t log_start = qvx::log::server_log_size();
     try {
         return body();
     } catch (const std::exception& error) {
-        report_error(error);
+        report_error(error, log_start, mention);
         return {};
     }
 }
@@ -157,6 +162,8 @@ struct FeaAgent : IFeaAgent {
     std::unique_ptr<fea::ProjectComm::SyncClient> project;
     /// The identifier of the project service opened last, kept after a failed open.
     std::string project_identifier;
+    /// What the server's records of a failed request to the open project begin with; empty while none is open.
+    std::string served_by() const;
     bool opened = false;
     /// The open project already held db_log rows when it was opened.
     bool joined = false;

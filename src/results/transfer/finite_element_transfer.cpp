@@ -22,7 +22,7 @@ bool FeaAgent::copy_finite_elements() {
     if (!ready_for_numbered_copies()) {
         return false;
     }
-    return run_reporting_failure([&] {
+    return run_reporting_failure(served_by(), [&] {
         copy_nodes();
         copy_beams();
         copy_quads();

@@ -32,7 +32,7 @@ int FeaAgent::add_designcase(const std::string& name, const std::string& creator
     if (!opened || !project) {
         return 0;
     }
-    return run_reporting_failure([&] {
+    return run_reporting_failure(served_by(), [&] {
         fea::AddDesignCaseInfoRequest request;
         request.name = name;
         request.creator = creator;
@@ -48,7 +48,7 @@ bool FeaAgent::copy_access_infos() {
     if (!opened || !project || !qdb) {
         return false;
     }
-    return run_reporting_failure([&] {
+    return run_reporting_failure(served_by(), [&] {
         fea::AddAccessInfosRequest request;
         constexpr std::size_t longest = sizeof(records::AccessInfoRecord);
         for_each_record(*qdb, records::key_high::access_log, records::access_log_low, longest,
@@ -75,7 +75,7 @@ bool FeaAgent::copy_loadcase_infos(NumberFilter filter, int designcase) {
     if (!ready_for_numbered_copies()) {
         return false;
     }
-    return run_reporting_failure([&] {
+    return run_reporting_failure(served_by(), [&] {
         fea::AddLoadcasesRequest request;
         request.dc = designcase;
         std::set<int> loadcases;
@@ -90,17 +90,16 @@ bool FeaAgent::copy_loadcase_infos(NumberFilter filter, int designcase) {
             request.src = log_entry_id;
             constexpr std::size_t title_end =
                 offsetof(records::LoadcaseRecord, rtex) + records::loadcase_transfer_title_characters;
-            for_each_record(*qdb, records::key_high::loadcase, loadcase, title_end,
-                            [&](const QdbRecord& record) {
-                                if (record.type() >= 0 && record.type() <= records::last_loadcase_kind) {
-                                    fea::LoadcaseInfo& added = request.loadcase_infos.emplace_back();
-                                    added.lc = joined_number(loadcase, lc_offset, "load case");
-                                    added.lcnum = loadcase;
-                                    added.title = record.packed_text(offsetof(records::LoadcaseRecord, rtex),
-                                                                     records::loadcase_transfer_title_characters);
-                                }
-                                return true;
-                            });
+            for_each_record(*qdb, records::key_high::loadcase, loadcase, title_end, [&](const QdbRecord& record) {
+                if (record.type() >= 0 && record.type() <= records::last_loadcase_kind) {
+                    fea::LoadcaseInfo& added = request.loadcase_infos.emplace_back();
+                    added.lc = joined_number(loadcase, lc_offset, "load case");
+                    added.lcnum = loadcase;
+                    added.title = record.packed_text(offsetof(records::LoadcaseRecord, rtex),
+                                                     records::loadcase_transfer_title_characters);
+                }
+                return true;
+            });
         }
         if (!request.loadcase_infos.empty()) {
             project->add_loadcases(request);

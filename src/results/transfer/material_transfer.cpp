@@ -114,7 +114,7 @@ bool FeaAgent::copy_materials(NumberFilter filter) {
     if (!opened || !qdb) {
         return false;
     }
-    return run_reporting_failure([&] {
+    return run_reporting_failure(served_by(), [&] {
         std::vector<fea::Material> stored;
         if (query_max("id", "material") >= 1) {
             stored = list_project_materials(*project);

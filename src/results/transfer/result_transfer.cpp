@@ -220,7 +220,7 @@ bool FeaAgent::copy_node_results(NumberFilter filter) {
     if (!ready_for_numbered_copies()) {
         return false;
     }
-    return run_reporting_failure([&] {
+    return run_reporting_failure(served_by(), [&] {
         fea::CountRequest count;
         count.table = "loadcase_info";
         const fea::CountReply stored = project->count(count);
@@ -247,7 +247,7 @@ bool FeaAgent::copy_beam_results(NumberFilter filter) {
     if (!ready_for_numbered_copies()) {
         return false;
     }
-    return run_reporting_failure([&] {
+    return run_reporting_failure(served_by(), [&] {
         if (!prepare_result_tables()) {
             return false;
         }
@@ -316,7 +316,7 @@ bool FeaAgent::copy_beam_reinf_results(NumberFilter filter) {
     if (!ready_for_numbered_copies()) {
         return false;
     }
-    return run_reporting_failure([&] {
+    return run_reporting_failure(served_by(), [&] {
         if (!prepare_result_tables()) {
             return false;
         }

@@ -109,7 +109,7 @@ bool FeaAgent::copy_cross_sections() {
     if (!opened || !qdb) {
         return false;
     }
-    return run_reporting_failure([&] {
+    return run_reporting_failure(served_by(), [&] {
         std::set<int> numbers;
         qdb->getKwls(records::key_high::cross_section, numbers);
         for (const int number : numbers) {

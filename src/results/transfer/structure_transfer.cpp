@@ -147,7 +147,7 @@ bool FeaAgent::copy_elements() {
     if (!ready_for_numbered_copies()) {
         return false;
     }
-    return run_reporting_failure([&] {
+    return run_reporting_failure(served_by(), [&] {
         const std::vector<StructuralElement> elements = read_structural_elements(*qdb, group_areas);
         if (joined) {
             // The project's entities as they stand now, not added to those a result copy read before.

@@ -1,6 +1,7 @@
 #include "copy_driver.h"
 
 #include <qvx/log/log.h>
+#include <qvx/log/logged_request_failure.h>
 
 #include <functional>
 #include <iostream>
@@ -42,10 +43,11 @@ void run_essential_step(const std::string& what, const std::string& scope, const
 /// Empties the project. A call the store fails answers false after an ERROR line with the store's reason,
 /// so that the step's own failure names what could not be done.
 bool empty_project(quorvex::model::IFeaAgent& agent) {
+    const std::uintmax_t log_start = qvx::log::server_log_size();
     try {
         return agent.clear();
     } catch (const std::exception& error) {
-        std::cerr << "ERROR: " << quorvex::model::failure_reason(error) << std::endl;
+        std::cerr << "ERROR: " << quorvex::model::failure_reason(error, log_start) << std::endl;
         return false;
     }
 }

@@ -1,9 +1,8 @@
 // Materials and cross sections of a QDB into the project, read back from the project file.
 
 #include <gmock/gmock.h>
-#include <qvx/q/testkit/record_builder.h>
-
 #include <pwd.h>
+#include <qvx/q/testkit/record_builder.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -234,10 +233,10 @@ TEST_F(AgentTest, NumbersThatAreNotFiniteAreCopiedAsTheyWere) {
     EXPECT_TRUE(std::isnan(fluid.kmod)) << "word 6";
 }
 
-// The message names the log by its full path, or, where another user's entry holds that name in a shared TEMP
-// (the server then logs into a new file beside it), sends the user beside that entry, which holds nothing of
+// The message names the reason the server logged, or, where another user's entry holds the log's name in a shared
+// TEMP (the server then logs into a new file beside it), sends the user beside that entry, which holds nothing of
 // the server's.
-TEST_F(AgentTest, ACopyTheServerFailsWithoutAReasonSaysWhereTheReasonIs) {
+TEST_F(AgentTest, ACopyTheServerFailsWithoutAReasonNamesTheReasonItLogged) {
     add(*qdb, 9, 1, numbered_words({records::section_kind::values, 0, 0}, 14));
     ASSERT_TRUE(attach(qdb));
     // A view in place of the table makes the store fail the call.
@@ -246,7 +245,8 @@ TEST_F(AgentTest, ACopyTheServerFailsWithoutAReasonSaysWhereTheReasonIs) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(agent.copy_cross_sections());
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "ERROR: the model server gave no reason; its log " + log.string() + " holds it\n");
+              "ERROR: Service quorvex.model.fea.Project:0: create_cross_section failed: cannot modify cross_section "
+              "because it is a view\n");
     if (::geteuid() != 0) {
         GTEST_SKIP() << "needs to make an entry of another user";
     }

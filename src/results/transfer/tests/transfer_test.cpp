@@ -293,7 +293,8 @@ QdbFixture one_of_everything() {
     return fixture;
 }
 
-TEST_F(Transfer, ACopyTheServerFailsWithoutAReasonSaysWhereTheReasonIs) {
+// The server answers a call it failed without a reason and logs it: each copy names that reason.
+TEST_F(Transfer, ACopyTheServerFailsNamesTheReasonTheServerLogged) {
     struct Case {
         const char* table;
         std::function<bool(FeaAgent&)> copy;
@@ -316,10 +317,11 @@ TEST_F(Transfer, ACopyTheServerFailsWithoutAReasonSaysWhereTheReasonIs) {
         sql(std::string("DROP TABLE ") + test.table + "; CREATE VIEW " + test.table + " AS SELECT 1 AS id");
         ::testing::internal::CaptureStderr();
         EXPECT_FALSE(test.copy(agent));
-        EXPECT_THAT(::testing::internal::GetCapturedStderr(),
-                    ::testing::HasSubstr("ERROR: the model server gave no reason; its log " +
-                                         qvx::testing::log_file("quorvex.model.server_26_x64").string() +
-                                         " holds it\n"));
+        EXPECT_THAT(
+            ::testing::internal::GetCapturedStderr(),
+            ::testing::MatchesRegex("ERROR: Service quorvex\\.model\\.fea\\.Project:[0-9]+: [a-z_]+ failed: cannot "
+                                    "modify " +
+                                    std::string(test.table) + " because it is a view\n"));
     }
 }
 
@@ -461,8 +463,9 @@ TEST_F(Transfer, AResultOnABeamWithANodeAtNoFinitePointKeepsItsStation) {
     const auto qdb = folder / "node_at_nan.qdb";
     qvx::results::testkit::cantilever().write(qdb);
     // x of node 2 becomes a quiet NaN.
-    sqlite3_output(qdb, "UPDATE qdb_record SET words = substr(words, 1, 16) || x'0000C07F' || substr(words, 21) "
-                        "WHERE key_high = 20 AND number = 2");
+    sqlite3_output(qdb,
+                   "UPDATE qdb_record SET words = substr(words, 1, 16) || x'0000C07F' || substr(words, 21) "
+                   "WHERE key_high = 20 AND number = 2");
     ASSERT_TRUE(agent.open_project(project_file.string()));
     ASSERT_TRUE(agent.attach_qdb(qdb.string()));
     ASSERT_TRUE(agent.clear());
@@ -547,7 +550,12 @@ TEST_F(Transfer, LoadcasesAndAccessInfosKeepTheirTexts) {
 TEST_F(Transfer, ALoadcaseTitleIsNeverCutInsideACharacter) {
     QdbFixture fixture;
     const std::string thirty = std::string(30, 'a');
-    fixture.loadcase(1, thirty + "b\xc3\xa4" "c").loadcase(2, thirty + "\xe2\x82\xac").loadcase(3, thirty + "\xc3\xa4");
+    fixture
+        .loadcase(1, thirty +
+                         "b\xc3\xa4"
+                         "c")
+        .loadcase(2, thirty + "\xe2\x82\xac")
+        .loadcase(3, thirty + "\xc3\xa4");
     start(fixture, "split_titles");
     ASSERT_TRUE(agent.copy_loadcase_infos({}, 0));
     std::string hex_thirty;

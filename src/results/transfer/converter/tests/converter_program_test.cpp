@@ -212,7 +212,8 @@ TEST(ConverterProgram, AQdbDamagedBehindItsHeaderExitsWithTwoAndLeavesTheProject
     EXPECT_EQ(std::filesystem::last_write_time(qdb), before);
 }
 
-TEST(ConverterProgram, NamesWhereTheReasonIsWhenTheServerGivesNone) {
+// The server answers the call it failed without a reason and logs it: the converter names that reason.
+TEST(ConverterProgram, NamesTheReasonTheServerLoggedWhereItAnswersNone) {
     fea_store_test::ModelServer server;
     const std::filesystem::path folder = fea_store_test::fresh_folder("unreasoned");
     const std::filesystem::path project = folder / "blocked.quorvex_db";
@@ -224,7 +225,8 @@ TEST(ConverterProgram, NamesWhereTheReasonIsWhenTheServerGivesNone) {
 
     const Converted run = convert({"-i", qdb.string(), "-o", project.string()});
     EXPECT_EQ(run.exit_code, 2);
-    EXPECT_THAT(run.errors, HasSubstr("ERROR: the model server gave no reason; its log"));
+    EXPECT_THAT(run.errors, HasSubstr("ERROR: Service quorvex.model.fea.Project:0: clear failed: use DROP VIEW to "
+                                      "delete view quad\n"));
     EXPECT_THAT(run.errors, HasSubstr("ERROR: Could not create an empty database: " + project.string()));
     EXPECT_THAT(run.errors, testing::Not(testing::ContainsRegex("ERROR: \n")));
 }

@@ -6,16 +6,22 @@
 // model server must run. The copies report failures on standard error ("ERROR: " and the reason) and answer
 // false or 0; attach_qdb and clear let the exception of a failing store through.
 
+#include <cstdint>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace quorvex::model {
 
 /// The reason of a failure for an "ERROR: " line: the exception's text or, for a call that failed on the model
-/// server, which answers without a reason, where the server keeps it.
-std::string failure_reason(const std::exception& error);
+/// server, which answers without a reason, the reason the server logged past `log_start` bytes of its log for a
+/// request whose record holds `mention` (qvx::log::logged_request_failure), else where the server keeps it.
+/// Without `log_start` the log is not read.
+std::string failure_reason(const std::exception& error, std::optional<std::uintmax_t> log_start = std::nullopt,
+                           std::string_view mention = {});
 
 /// Selects QDB numbers (materials, load cases); an empty filter takes every number.
 using NumberFilter = std::function<bool(int)>;

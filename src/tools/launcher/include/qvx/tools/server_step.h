@@ -3,6 +3,8 @@
 // server that ended says only "Request failed: connection closed", and one that failed in the server says
 // nothing at all, its reason being in the server's log alone.
 
+#include <qvx/log/logged_request_failure.h>
+
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -11,14 +13,12 @@
 
 namespace qvx::tools {
 
-/// The size in bytes of the log of a server started by start_model_server, now: quorvex.model.server_<series>_x64.log
-/// in the folder that TEMP names, else in the current folder. 0 where there is no such file yet.
-std::uintmax_t server_log_size();
+using qvx::log::logged_by;
+using qvx::log::server_log_size;
 
 /// Throws std::runtime_error "<failure>: <reason>". The reason is the text of `error` or, where it has none (a
-/// call that failed in the model server, which answers no text), the message of the last record the server
-/// logged past `log_start` bytes of its log saying that a request failed ("Service <id>: <method> failed:
-/// <why>"), waited for up to 2 s since records reach the file a moment after the answer. Where none appears it is
+/// call that failed in the model server, which answers no text), qvx::log::logged_request_failure() past
+/// `log_start` bytes of the server's log (model_server_log()). Where none appears it is
 /// "the model server gave no reason; its log <file> holds it", or, where another user's entry holds that name
 /// (the server then logs into a new file beside it), "the model server gave no reason; its log is a file beside
 /// <file>, which is another user's". Other programs may use the same server at once and their failures are
@@ -26,10 +26,6 @@ std::uintmax_t server_log_size();
 /// within a longer name ("/x/a.rdb" is not mentioned by "/x/a.rdb.rdb" or "/y/x/a.rdb").
 [[noreturn]] void throw_step_failure(const std::string& failure, const std::exception& error, std::uintmax_t log_start,
                                      std::string_view mention = {});
-
-/// What every record the server logs for a request to the service `service_id` begins with ("Service <id>: "), to
-/// be given as the `mention` of a step that calls that service alone.
-std::string logged_by(const std::string& service_id);
 
 /// Runs `step` and returns what it returns; an exception out of it is thrown again by throw_step_failure, so
 /// that the message says what could not be done ("Could not write the BVBS file /out/bars.bvbs") and why.
