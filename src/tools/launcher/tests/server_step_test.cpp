@@ -168,6 +168,25 @@ TEST_F(ServerStep, TakesNoReasonFromAnotherUsersEntryUnderTheLogsName) {
     }
 }
 
+// The message of a step mentioning `mention` that failed without a text, with `logged` written meanwhile.
+std::string failure_of_step_beside_others(const std::vector<std::string>& logged, const std::string& mention) {
+    std::filesystem::remove(server_log());
+    try {
+        qvx::tools::run_step(
+            "Could not export a.rdb",
+            [&] {
+                for (const std::string& line : logged) {
+                    log_line(line);
+                }
+                throw std::runtime_error("");
+            },
+            mention);
+    } catch (const std::runtime_error& error) {
+        return error.what();
+    }
+    return "no failure";
+}
+
 // Several programs may use one server at once, and each of their failures is logged there: a step that says what
 // its record must mention takes the reason of its own request, not the last one logged.
 TEST_F(ServerStep, TakesTheReasonOfItsOwnRequestWhereOtherClientsFailedBesideIt) {
@@ -186,22 +205,8 @@ TEST_F(ServerStep, TakesTheReasonOfItsOwnRequestWhereOtherClientsFailedBesideIt)
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.reason);
-        std::filesystem::remove(server_log());
-        std::string message;
-        try {
-            qvx::tools::run_step(
-                "Could not export a.rdb",
-                [&] {
-                    for (const std::string& line : test.logged) {
-                        log_line(line);
-                    }
-                    throw std::runtime_error("");
-                },
-                qvx::tools::logged_by("quorvex.model.cad.Project:1"));
-        } catch (const std::runtime_error& error) {
-            message = error.what();
-        }
-        EXPECT_EQ(message, "Could not export a.rdb: " + test.reason);
+        EXPECT_EQ(failure_of_step_beside_others(test.logged, qvx::tools::logged_by("quorvex.model.cad.Project:1")),
+                  "Could not export a.rdb: " + test.reason);
     }
 }
 
@@ -224,22 +229,7 @@ TEST_F(ServerStep, TakesTheReasonNamingItsOwnFileNotOneWhoseNameHoldsIt) {
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.reason);
-        std::filesystem::remove(server_log());
-        std::string message;
-        try {
-            qvx::tools::run_step(
-                "Could not export a.rdb",
-                [&] {
-                    for (const std::string& line : test.logged) {
-                        log_line(line);
-                    }
-                    throw std::runtime_error("");
-                },
-                "/x/a.rdb");
-        } catch (const std::runtime_error& error) {
-            message = error.what();
-        }
-        EXPECT_EQ(message, "Could not export a.rdb: " + test.reason);
+        EXPECT_EQ(failure_of_step_beside_others(test.logged, "/x/a.rdb"), "Could not export a.rdb: " + test.reason);
     }
 }
 
