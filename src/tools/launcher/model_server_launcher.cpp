@@ -55,17 +55,6 @@ bool wait_for_control_service(Clock::duration limit, qvx::os::Process* server = 
     return true;
 }
 
-// Waits until the process has ended; false when `limit` passes first.
-bool wait_for_end(qvx::os::Process& process, Clock::duration limit) {
-    const auto deadline = Clock::now() + limit;
-    while (process.running()) {
-        if (Clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(poll_interval);
-    }
-    return true;
-}
-
 // Waits until the started server serves, or has ended because another instance already serves.
 void wait_until_served(qvx::os::Process& process) {
     const auto deadline = Clock::now() + wait_limit;
@@ -138,6 +127,24 @@ void ask_to_stop(qvx::os::Process& process) noexcept {
     }
 }
 
+// Waits until the started process has ended; false when `limit` passes first. A process that was still starting
+// when the instance it found was asked to stop takes the instance itself once that one has ended: it is then asked
+// too, as the instance now announced under another token than `asked`.
+bool wait_for_end_of_started(qvx::os::Process& process, std::string asked, Clock::duration limit) {
+    const auto deadline = Clock::now() + limit;
+    while (process.running()) {
+        const std::string announced = qvx::rpc3::registry_read_instance_token(Metadata::GlobalInstanceID);
+        if (!announced.empty() && announced != asked) {
+            ask_to_stop(process);
+            asked = announced;
+        }
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(poll_interval);
+    }
+    return true;
+}
+
 }  // namespace
 
 std::filesystem::path executable_path() {
@@ -204,13 +211,14 @@ void stop_model_server(ModelServerProcess& server) noexcept {
         process.detach();
         return;
     }
-    const bool started_the_instance = process.running();
+    const std::string asked = qvx::rpc3::registry_read_instance_token(Metadata::GlobalInstanceID);
     ask_to_stop(process);
-    if (!wait_for_end(process, wait_limit)) {
+    if (!wait_for_end_of_started(process, asked, wait_limit)) {
         if (server.report_ == StopReport::on_standard_output)
             std::cout << "\nWaitForSingleObject returned: 0x" << std::hex << 0x102 << std::dec << "\n";
         process.detach();
-    } else if (!started_the_instance) {
+    } else {
+        // Where the started process found another instance, that one is ended too before new programs start.
         try {
             wait_for_instance_end(wait_limit);
         } catch (const std::exception& error) {

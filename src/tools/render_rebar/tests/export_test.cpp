@@ -256,6 +256,23 @@ TEST(RenderRebarGet, RefusesAFileThatHoldsNoProjectAndLeavesItAsItWas) {
     }
 }
 
+// The export found a server of another program's running and stops it at its end, while the server it started may
+// still be starting: that one, taking the instance once the other has ended, is stopped too, where it was left
+// running and the export waited 10 s for it.
+TEST(RenderRebarGet, StopsAServerItFoundRunningAndTheOneItStartedInItsPlace) {
+    const auto folder = fresh_folder("render_rebar_get_found_running");
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        auto found = qvx::os::Process::start({std::string(QVX_RUN_DIR) + "/quorvex.model.server_26_x64"});
+        qvx::tools::wait_for_service(found, cad::ProjectManagerComm::Metadata::GlobalInstanceID);
+        const auto started = std::chrono::steady_clock::now();
+        ASSERT_EQ(qvx::os::run({tool, "get", "-d", (folder / "out").string(), "--rdb", folder.string()}), 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        EXPECT_EQ(found.wait(), 0);
+        EXPECT_TRUE(no_server_runs());
+    }
+}
+
 // Exports run side by side share one model server: none stops it while another still uses it, and the last to end
 // stops it.
 TEST(RenderRebarGet, ExportsSideBySideWithoutStoppingTheServerUnderEachOther) {
