@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/file_stamp.h"
 #include "project_messages.h"
 #include "qvx/h/project_dialog.h"
 #include "qvx/h/tasks.h"
@@ -30,6 +31,10 @@ struct QVX_H_ProjectFileData {
     /// The file `file_name` reached as it was read, named or saved, its links followed then: a save writes there,
     /// also where a link in the name leads elsewhere since. Empty where the name reached no file.
     QString read_file;
+    /// The file as it stood when the project was read from it, or when the project last wrote it: a save refuses to
+    /// write over it once another program has written it, or put another file in its place, since. None where the
+    /// name reached no file then, or was changed since.
+    std::optional<qvx::h::platform::FileStamp> read_stamp;
     QDomDocument document;
     QDomElement info, accesses, qdbase, groups;
     QDomText current_access_date;

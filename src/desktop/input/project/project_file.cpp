@@ -164,6 +164,8 @@ QVX_H_ProjectFile::QVX_H_ProjectFile(const QString& file_name, const QString& pr
         attach(*d);
         return;
     }
+    // Taken before the bytes are read: a file another program writes meanwhile counts as changed since.
+    d->read_stamp = qvx::h::platform::FileStamp::ofOpenFile(file.handle());
     if (parse(*d, file))
         attach(*d);
     else
@@ -188,7 +190,11 @@ QString QVX_H_ProjectFile::getFileName() const {
 
 void QVX_H_ProjectFile::setFileName(const QString& name) {
     d->file_name = QDir::toNativeSeparators(qvx_qt_fullPath(name, qvx_qt_backslashOf(name)));
-    d->read_file = qvx_qt_fileOwnLinksReach(d->file_name);
+    // Named another file, the project has not read it: a save writes it as a new one.
+    if (const QString reached = qvx_qt_fileOwnLinksReach(d->file_name); reached != d->read_file) {
+        d->read_file = reached;
+        d->read_stamp.reset();
+    }
 }
 
 QString QVX_H_ProjectFile::getExtendedFileName() const {

@@ -13,9 +13,11 @@
 #include "qvx/h/project_file.h"
 #include "qvx/qt/file_names.h"
 #include "qvx/qt/message_box.h"
+#include "qvx/qt/placed_file.h"
 #include "qvx/qt/save_file.h"
 
 using namespace qvx::h::project;
+using qvx::h::platform::FileStamp;
 
 namespace {
 
@@ -89,18 +91,58 @@ QByteArray documentBytes(const QDomDocument& document) {
     return codec ? codec->fromUnicode(text) : text.toUtf8();
 }
 
+/// Answers whether the file that writing `target` reached is no longer the one `data` was read from or last
+/// wrote, and says so: another program has written it, or put another file in its place, since, and those changes
+/// would be lost. A file removed since holds nothing to lose.
+bool changedSinceRead(const QVX_H_ProjectFileData& data, const QString& target, const QString& reached) {
+    if (!data.read_stamp)
+        return false;
+    const std::optional<FileStamp> standing = FileStamp::ofFile(reached);
+    if (!standing || *standing == *data.read_stamp)
+        return false;
+    showProjectError(translated("Error to write file: ") + target + '\n' +
+                     translated("Another program has changed the file since it was read. It is not written over, "
+                                "so that those changes are kept."));
+    return true;
+}
+
+/// The stamp of the file a save put in place, to tell a later change by another program from this one. Where
+/// another file stands under its name already, a stamp that no file matches.
+std::optional<FileStamp> stampOfWritten(const std::optional<QVX_QT_PlacedFile>& placed) {
+    if (!placed)
+        return std::nullopt;
+    const std::optional<FileStamp> standing = FileStamp::ofFile(placed->path);
+    if (standing && (standing->device != placed->device || standing->inode != placed->inode))
+        return FileStamp{placed->device, placed->inode, -1, 0};
+    return standing;
+}
+
+/// How a write treats a file changed since the project read it.
+enum class OverChanges { refused, written };
+
 /// Writes `document` in the encoding its declaration names, as a parser reads it back: a file declared
-/// ISO-8859-1 stays so.
-bool writeDocument(const QDomDocument& document, const QString& target) {
+/// ISO-8859-1 stays so. Keeps in `data`, where given, the stamp of the file written; with changes refused, never over
+/// a file that another program changed since `data` read or wrote it.
+bool writeDocument(const QDomDocument& document, const QString& target, QVX_H_ProjectFileData* data = nullptr,
+                   OverChanges changes = OverChanges::written) {
     // Written out, such a character makes a file that no XML parser reads.
     if (const QString place = unholdablePlace(document); !place.isEmpty()) {
         showProjectError(translated("Error to write file: ") + target + '\n' +
                          translated("%1 holds a character XML cannot hold.").arg(place));
         return false;
     }
-    const std::optional<QString> failure = qvx_qt_saveWhole(target, documentBytes(document));
-    if (failure)
+    bool changed = false;
+    const auto refused = [&](const QString& reached) {
+        changed = changes == OverChanges::refused && data && changedSinceRead(*data, target, reached);
+        return changed;
+    };
+    std::optional<QVX_QT_PlacedFile> placed;
+    const std::optional<QString> failure =
+        qvx_qt_saveWholeUnlessRefused(target, documentBytes(document), refused, &placed);
+    if (failure && !changed)
         showProjectError(translated("Error to write file: ") + target);
+    if (!failure && data)
+        data->read_stamp = stampOfWritten(placed);
     return !failure;
 }
 
@@ -152,14 +194,14 @@ void trimForTemplate(QDomDocument& copy, int flags) {
 
 /// Writes the project of `data` into `target`, dated now; never over a file that did not parse, whose document is
 /// what the parser made of it, not the project.
-bool writeProject(QVX_H_ProjectFileData& data, const QString& target) {
+bool writeProject(QVX_H_ProjectFileData& data, const QString& target, OverChanges changes) {
     if (reachesFile(target, data.unparsed_file)) {
         showProjectError(translated("Error to write file: ") + target);
         return false;
     }
     if (!data.current_access_date.isNull())
         data.current_access_date.setData(now());
-    return writeDocument(data.document, target);
+    return writeDocument(data.document, target, &data, changes);
 }
 
 }  // namespace
@@ -176,12 +218,12 @@ void showProjectError(const QString& text) {
 bool QVX_H_ProjectFile::save() {
     if (d->file_name.isNull())
         return false;
-    return writeProject(*d, d->read_file.isEmpty() ? d->file_name : d->read_file);
+    return writeProject(*d, d->read_file.isEmpty() ? d->file_name : d->read_file, OverChanges::refused);
 }
 
 bool QVX_H_ProjectFile::saveAs(const QString& path) {
     const QString target = QDir::toNativeSeparators(qvx_qt_fullPath(path, qvx_qt_backslashOf(path)));
-    if (!writeProject(*d, target))
+    if (!writeProject(*d, target, OverChanges::written))
         return false;
     d->file_name = target;
     d->read_file = qvx_qt_fileOwnLinksReach(target);

@@ -327,20 +327,6 @@ TEST(DamagedProjectFiles, RefuseElementsNestedTooDeepBeforeParsing) {
     EXPECT_EQ(pythonReads(path, "len(list(r.find('info').iter('x')))"), "250") << "unknown elements are kept";
 }
 
-/// Runs `call` in a child process of its own, so that a hold ends there at the alarm after `held_for_good_s`; the
-/// child's wait status, 0 where `call` answered true.
-int statusOfAChildRunning(const std::function<bool()>& call) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        constexpr unsigned held_for_good_s = 10;
-        ::alarm(held_for_good_s);
-        ::_exit(call() ? 0 : 1);
-    }
-    int status = -1;
-    EXPECT_EQ(::waitpid(child, &status, 0), child);
-    return status;
-}
-
 // A project name that led to a named pipe held the open for good, and one that led to a device was read without end.
 // Each is refused as no project file, and a save does not write into it.
 TEST(DamagedProjectFiles, RefuseANameThatLeadsToNoFile) {

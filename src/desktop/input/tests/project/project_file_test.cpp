@@ -1,16 +1,18 @@
-#include <QDir>
-#include <QFileInfo>
+#include "qvx/h/project_file.h"
+
+#include <fcntl.h>
+#include <moved_links.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <moved_links.h>
-
+#include <QDir>
+#include <QFileInfo>
 #include <filesystem>
 
 #include "project_fixture.h"
+#include "qvx/h/project_dialog.h"
 #include "qvx/q/testkit/file_size_limit.h"
-#include "qvx/h/project_file.h"
 
 namespace {
 
@@ -369,6 +371,120 @@ TEST(ProjectFile, KeepsTheOldFileWhenAWriteFails) {
                                         "Error to write file: " + QDir::toNativeSeparators(path)}));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.quorvex")})
         << "nothing is left beside it";
+}
+
+/// The page of the first task of the project, where the saving tests put their entries.
+QVX_H_ProjectDialogPage firstPage(QVX_H_ProjectFile& project) {
+    std::vector<QVX_H_ProjectTaskGroup> groups;
+    project.getGroups(groups);
+    std::vector<QVX_H_ProjectTask> tasks;
+    groups.at(0).getTasks(tasks);
+    return tasks.at(0).getDialog("Main").getDialogPage("one");
+}
+
+/// A saved project file of one group with one task, and the entries of its pages as Python reads them.
+struct SharedProject {
+    QTemporaryDir folder;
+    QString path = folder.filePath("two.quorvex");
+    SharedProject() {
+        QVX_H_ProjectFile made(program, version);
+        made.newGroup("G", 0, 0).newTask("T", "x::y", 0, 0);
+        EXPECT_TRUE(made.saveAs(path));
+    }
+    QString entries() const { return pythonReads(path, "[(e.get('name'), e.text) for e in r.iter('entry')]"); }
+};
+
+/// What a save over a file another program changed says.
+QString changedMessage(const QString& path) {
+    return "Error to write file: " + QDir::toNativeSeparators(path) +
+           "\nAnother program has changed the file since it was read. It is not written over, so that those changes "
+           "are kept.";
+}
+
+// Two programs had one project file open: the one that saved last wrote over what the other had saved since, whose
+// changes were lost without a word. The later save now writes nothing and says so; the project's own saves go on.
+TEST(ProjectFile, NeverSavesOverWhatAnotherProgramSavedSinceItWasRead) {
+    const SharedProject shared;
+    QVX_H_ProjectFile a(shared.path, program, version);
+    const auto otherProgramSets = [&](const char* name) {
+        return statusOfAChildRunning([&] {
+            QVX_H_ProjectFile b(shared.path, program, version);
+            firstPage(b).setEntry(name, "1");
+            return b.save();
+        });
+    };
+    ASSERT_EQ(otherProgramSets("b"), 0);
+    firstPage(a).setEntry("a", "1");
+    BoxRecorder boxes;
+    boxes.answerNext();
+    EXPECT_FALSE(a.save());
+    EXPECT_EQ(boxes.texts, QStringList{changedMessage(shared.path)});
+    EXPECT_EQ(shared.entries(), "[('b', '1')]");
+
+    // Saved under another name, the project keeps to that file, and saves into it again and again.
+    const QString elsewhere = shared.folder.filePath("elsewhere.quorvex");
+    ASSERT_TRUE(a.saveAs(elsewhere));
+    firstPage(a).setEntry("c", "1");
+    EXPECT_TRUE(a.save());
+    EXPECT_TRUE(a.save());
+    EXPECT_EQ(pythonReads(elsewhere, "[e.get('name') for e in r.iter('entry')]"), "['a', 'c']");
+    EXPECT_EQ(statusOfAChildRunning([&] {
+                  QVX_H_ProjectFile b(elsewhere, program, version);
+                  return b.save();
+              }),
+              0);
+    boxes.answerNext();
+    EXPECT_FALSE(a.save()) << "also after the project's own saves";
+    EXPECT_EQ(boxes.texts.size(), 2);
+}
+
+// Every change another program makes counts, also one that keeps the size or only sets a new time. A file removed
+// since holds nothing to lose and is written again.
+TEST(ProjectFile, TellsEachChangeOfAnotherProgramSinceTheFileWasRead) {
+    const struct {
+        const char* what;
+        std::function<bool(const QString&)> change;
+        bool saved;
+    } cases[] = {
+        {"written in place, the same length",
+         [](const QString& path) {
+             QFile file(path);
+             QByteArray bytes = fileBytes(path);
+             bytes.replace("Your project title here", "Your project title HERE");
+             return file.open(QIODevice::ReadWrite) && file.write(bytes) == bytes.size();
+         },
+         false},
+        {"saved whole in its place, the same bytes",
+         [](const QString& path) {
+             const QByteArray bytes = fileBytes(path);
+             return QFile::remove(path) && (writeBytes(path, bytes), QFileInfo(path).size() == bytes.size());
+         },
+         false},
+        {"given a new time",
+         [](const QString& path) {
+             const timespec times[2] = {{0, UTIME_OMIT}, {1'700'000'000, 1}};
+             return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+         },
+         false},
+        {"removed", [](const QString& path) { return QFile::remove(path); }, true},
+    };
+    for (const auto& [what, change, saved] : cases) {
+        SCOPED_TRACE(what);
+        const SharedProject shared;
+        QVX_H_ProjectFile a(shared.path, program, version);
+        firstPage(a).setEntry("a", "1");
+        ASSERT_EQ(statusOfAChildRunning([&] { return change(shared.path); }), 0);
+        const QByteArray changed = fileBytes(shared.path);
+        BoxRecorder boxes;
+        if (!saved)
+            boxes.answerNext();
+        EXPECT_EQ(a.save(), saved);
+        EXPECT_EQ(boxes.texts, saved ? QStringList() : QStringList{changedMessage(shared.path)});
+        if (saved)
+            EXPECT_EQ(shared.entries(), "[('a', '1')]");
+        else
+            EXPECT_EQ(fileBytes(shared.path), changed);
+    }
 }
 
 // Setting an empty title leaves an element without text after a reload; setting it again makes the text.

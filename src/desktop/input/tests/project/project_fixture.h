@@ -5,12 +5,15 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <modal_answer.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QFile>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 #include <optional>
 
 /// Answers message boxes with their first button and keeps their texts.
@@ -55,4 +58,18 @@ inline QString pythonReads(const QString& path, const QString& expression, const
                              path});
     EXPECT_TRUE(qvx::testing::finishes(python, "python reading the project file"));
     return QString::fromUtf8(python.readAllStandardOutput());
+}
+
+/// Runs `call` in a child process of its own, so that a hold ends there at the alarm after `held_for_good_s`; the
+/// child's wait status, 0 where `call` answered true.
+inline int statusOfAChildRunning(const std::function<bool()>& call) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        constexpr unsigned held_for_good_s = 10;
+        ::alarm(held_for_good_s);
+        ::_exit(call() ? 0 : 1);
+    }
+    int status = -1;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    return status;
 }
