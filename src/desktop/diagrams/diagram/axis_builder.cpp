@@ -65,6 +65,49 @@ bool crowds(const ValueBox& last, const ValueBox& next, float clearance) {
 
 }  // namespace
 
+namespace {
+
+/// A tick text of an axis, the tick that holds it, and where it stands.
+struct PlacedTickText {
+    QSharedPointer<DiagramComponent> tick;
+    QSharedPointer<DiagramComponent> text;
+    ValueBox box;
+};
+
+/// The tick texts of `axis`, in its "Ticks" segments, with their boxes as they stand now.
+std::vector<PlacedTickText> placedTickTexts(const Axis& axis, CQvxBaseDraw* target) {
+    std::vector<PlacedTickText> placed;
+    for (const auto& segment : axis.children()) {
+        for (const auto& tick : segment->children()) {
+            for (const auto& child : tick->children()) {
+                if (!child.dynamicCast<TickText>())
+                    continue;
+                const StyleScope scope(target, child->style());
+                placed.push_back({tick, child, child->boundingBox(target)});
+            }
+        }
+    }
+    return placed;
+}
+
+}  // namespace
+
+void leaveOutTickTextsWhereAxesMeet(const Axis& xAxis, const Axis& yAxis, float textHeight, CQvxBaseDraw* target) {
+    // The room kept is that between the texts of one axis: the boxes are estimates of the texts drawn.
+    const float clearance = text_clearance_in_heights * textHeight;
+    std::vector<PlacedTickText> kept = placedTickTexts(xAxis, target);
+    std::vector<PlacedTickText> thinned = placedTickTexts(yAxis, target);
+    if (kept.size() > thinned.size())
+        std::swap(kept, thinned);
+    for (const PlacedTickText& text : thinned) {
+        const bool crowded = std::any_of(kept.begin(), kept.end(), [&](const PlacedTickText& other) {
+            return crowds(other.box, text.box, clearance);
+        });
+        if (crowded)
+            text.tick->removeChild(text.text);
+    }
+}
+
 int projectionOverlap(const ValueBox& a, const ValueBox& b, ValueBox& i)
 {
     i = {std::max(a.minX, b.minX), std::max(a.minY, b.minY), std::min(a.maxX, b.maxX), std::min(a.maxY, b.maxY)};

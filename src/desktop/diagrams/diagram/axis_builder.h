@@ -19,6 +19,11 @@ int projectionOverlap(const ValueBox& a, const ValueBox& b, ValueBox& intersecti
 /// Rounds a step up to 1, 2 or 5 times a power of ten; 1 for a step not above 0 or not a number.
 float niceStep(float step);
 
+/// Of a tick text of each axis that come nearer to one another, as the axes stand now, than the texts of one axis of
+/// `textHeight` may, leaves out the one of the axis with more tick texts (the y axis's of two with as many): where the
+/// axes cross, the texts of their ticks there ("0.00" on both) would be drawn over one another. The ticks stay.
+void leaveOutTickTextsWhereAxesMeet(const Axis& xAxis, const Axis& yAxis, float textHeight, CQvxBaseDraw* target);
+
 class AxisBuilder {
   public:
     AxisBuilder(const QVX_G_AxisImp& axis, const QVX_G_AxisImp& otherAxis,

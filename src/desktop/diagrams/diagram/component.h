@@ -26,6 +26,8 @@ class DiagramComponent {
     /// Appends `child`, which takes this component's style unless it has its own.
     void addChild(const QSharedPointer<DiagramComponent>& child);
     const QList<QSharedPointer<DiagramComponent>>& children() const { return children_; }
+    /// Takes `child` out of the children; nothing where it is none of them.
+    void removeChild(const QSharedPointer<DiagramComponent>& child) { children_.removeAll(child); }
     /// Gives the component a style of its own and passes it on to the children without one.
     void setStyle(const DrawStyle& style);
     /// Takes `style` unless the component has its own.

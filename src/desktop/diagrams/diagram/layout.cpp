@@ -170,6 +170,7 @@ bool DiagramLayout::build(QSharedPointer<Diagram>& tree, QSharedPointer<Coordina
     // The axes keep the tick thinning and text sides worked out on p; they map through the provider and so
     // move with it.
     coordinates->setDeviceBox(a);
+    leaveOutTickTextsWhereAxesMeet(*xAxis, *yAxis, std::max(xData.textHeight, yData.textHeight), target_);
 
     addGridLines(*root, coordinates);
     for (const QVX_G_SplineGraphImp& graph : diagram_.graphs)

@@ -4,7 +4,9 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <memory>
 
@@ -305,6 +307,54 @@ TEST(DiagramPicture, TellsTheTicksOfNarrowAndWideRangesApart) {
                 }
             }
         }
+    }
+}
+
+/// The texts "%.2f" of the values from `first` to `last` by `step`, but zero.
+std::vector<std::string> textsButZero(double first, double last, double step) {
+    std::vector<std::string> texts;
+    for (int i = 0; first + i * step <= last + step / 2; ++i) {
+        const double value = first + i * step;
+        if (std::fabs(value) < step / 2)
+            continue;
+        std::array<char, 32> text{};
+        std::snprintf(text.data(), text.size(), "%.2f", value);
+        texts.emplace_back(text.data());
+    }
+    return texts;
+}
+
+// Where the axes cross at a tick of each, the x axis's "0.00" and the y axis's were drawn over one another. One of
+// them is left out, its tick kept, and every other text of both axes stays.
+TEST(DiagramPicture, ShowsOneTextWhereTheTicksOfBothAxesMeet) {
+    const struct {
+        ScaledRow row;
+        std::vector<std::string> x_texts;
+        std::vector<std::string> y_texts;
+    } cases[] = {
+        {{"crossing_at_corner", QVX_G_Axis::Linear, {{0, 0, 0}, {10, 10, 0}}},
+         textsButZero(0, 10, 0.5),
+         textsButZero(0, 10, 1)},
+        {{"crossing_inside", QVX_G_Axis::Linear, {{0, -12, 0}, {10, 25, 0}}},
+         textsButZero(0, 10, 0.5),
+         textsButZero(-12, 24, 4)},
+        {{"crossing_at_top", QVX_G_Axis::Linear, {{-10, -10, 0}, {0, 0, 0}}},
+         textsButZero(-10, 0, 0.5),
+         textsButZero(-10, 0, 1)},
+    };
+    for (const auto& [row, x_texts, y_texts] : cases) {
+        SCOPED_TRACE(row.name);
+        QVX_G_Diagram diagram = redLineDiagram(row);
+        const std::vector<gks::Item> items = layerItemsOf(diagram);
+        EXPECT_TRUE(replayed(items).save(picturePath(row.name) + QStringLiteral(".png")));
+        auto axes = tickTextsOf(items);
+        ASSERT_EQ(axes.size(), 2u);
+        int zeros = 0;
+        for (std::vector<std::string>& texts : axes)
+            zeros += static_cast<int>(std::erase(texts, "0.00"));
+        EXPECT_EQ(zeros, 1);
+        EXPECT_EQ(axes[0], x_texts);
+        EXPECT_EQ(axes[1], y_texts);
     }
 }
 
