@@ -85,6 +85,41 @@ void giveOwnDataFile(const QVX_H_ProjectFileData* file, int copied_id, const Tas
     entry.setAttribute(tag::name, dataFileNoTaskUses(*file, wanted, copy.id));
 }
 
+/// Whether a task of `file` other than `task` holds the id of `task`: one of the document, or a live one.
+bool heldByAnotherTask(const QVX_H_ProjectFileData& file, const TaskData& task) {
+    if (const auto live = file.liveTask(task.id); live && live.get() != &task)
+        return true;
+    const QDomNodeList elements = file.groups.elementsByTagName(tag::task);
+    for (int i = 0; i < elements.size(); ++i) {
+        const QDomElement element = elements.at(i).toElement();
+        if (element != task.element && intAttribute(firstChild(element, tag::function), tag::id) == task.id)
+            return true;
+    }
+    return false;
+}
+
+/// Takes a task that comes into `file` from another file's document, or from none, out of the file it comes from,
+/// whose calls by id would still reach it, and gives it an id of its own in `file` where another task there holds
+/// its id, with a data file of its own: the file's calls by id would reach only one of the two, and both would write
+/// one data file. False, with the message shown and the task left where it was, where no id is left.
+bool takeInArrival(QVX_H_ProjectFileData& file, const std::shared_ptr<TaskData>& task) {
+    const bool held = heldByAnotherTask(file, *task);
+    const std::optional<int> id = held ? file.nextId() : task->id;
+    if (!id) {
+        reportNoIdLeft();
+        return false;
+    }
+    removeTask(task);
+    file.meetId(*id);
+    if (!held)
+        return true;
+    const int former = task->id;
+    task->id = *id;
+    firstChild(task->element, tag::function).setAttribute(tag::id, task->id);
+    giveOwnDataFile(&file, former, *task);
+    return true;
+}
+
 }  // namespace
 
 // The project file's groups and tasks.
@@ -189,6 +224,8 @@ bool QVX_H_ProjectFile::insertTask(const QVX_H_ProjectTask& task, int after_id, 
     if (!reference)
         return false;
     const bool arriving = !inDocumentOf(task.d->element, d->document);
+    if (arriving && !takeInArrival(*d, task.d))
+        return false;
     placeBeside(task.d, *reference, after);
     task.d->attach(d, task.d);
     if (arriving)
@@ -332,6 +369,8 @@ void QVX_H_ProjectTaskGroup::moveTask(const QVX_H_ProjectTask& task, int after_i
         return;
     const auto file = d->liveFile();
     const bool arriving = file && !inDocumentOf(task.d->element, file->document);
+    if (arriving && !takeInArrival(*file, task.d))
+        return;
     if (const auto [reference, after] = referenceTask(file.get(), after_id, before_id); reference) {
         placeBeside(task.d, *reference, after);
         if (!task.d->liveFile())

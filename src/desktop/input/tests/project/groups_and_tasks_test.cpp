@@ -1,4 +1,5 @@
 #include <QDir>
+#include <functional>
 
 #include "project_fixture.h"
 #include "qvx/h/project_file.h"
@@ -245,6 +246,50 @@ TEST(ProjectTasks, GoAndComeBackThroughDeleteAndInsert) {
 }
 
 // Putting a removed group back registers it again, so its tasks can still be removed and put back.
+// A task moved into another project file kept its id there, also where a task of that file held it: the file's
+// calls by id reached only one of the two, both wrote one data file, and the file it came from still answered it
+// by its id. It now takes an id and a data file of its own where its id is held, and leaves the other file.
+TEST(ProjectTasks, TakeAnIdOfTheirOwnInAnotherFile) {
+    const auto moves = std::initializer_list<
+        std::pair<const char*, std::function<void(QVX_H_ProjectFile&, QVX_H_ProjectTaskGroup&, QVX_H_ProjectTask&)>>>{
+        {"moved into a group", [](QVX_H_ProjectFile&, QVX_H_ProjectTaskGroup& group,
+                                  QVX_H_ProjectTask& task) { group.moveTask(task, 0, 0); }},
+        {"inserted beside a task",
+         [](QVX_H_ProjectFile& file, QVX_H_ProjectTaskGroup& group, QVX_H_ProjectTask& task) {
+             EXPECT_TRUE(file.insertTask(task, tasksOf(group).at(0).id(), 0));
+         }},
+    };
+    for (const auto& [how, move] : moves) {
+        SCOPED_TRACE(how);
+        QTemporaryDir folder;
+        QVX_H_ProjectFile home(folder.filePath("a.quorvex"), program, "1");
+        QVX_H_ProjectTaskGroup group = home.newGroup("G", 0, 0);
+        QVX_H_ProjectTask own = group.newTask("Own", "x::y", 0, 0);
+        QVX_H_ProjectFile away(folder.filePath("b.quorvex"), program, "1");
+        QVX_H_ProjectTask moved = away.newGroup("H", 0, 0).newTask("Moved", "x::y", 0, 0);
+        ASSERT_EQ(moved.id(), own.id());
+        move(home, group, moved);
+        EXPECT_EQ(idsOf(tasksOf(group)), (std::vector<int>{own.id(), 3}));
+        EXPECT_EQ(home.getTask(own.id()).getName(), "Own");
+        EXPECT_EQ(home.getTask(3).getName(), "Moved");
+        EXPECT_FALSE(away.getTask(2).isValid()) << "the file it left";
+        EXPECT_EQ(own.getFile(), "a_002.dat");
+        EXPECT_EQ(moved.getFile(), "a_003.dat");
+        ASSERT_TRUE(home.saveAs(folder.filePath("a.quorvex")));
+        EXPECT_EQ(pythonReads(folder.filePath("a.quorvex"), "[f.get('id') for f in r.iter('function')]"), "['2', '3']");
+    }
+    // A task whose id no task of the file holds keeps it.
+    QVX_H_ProjectFile home(program, "1");
+    QVX_H_ProjectTaskGroup group = home.newGroup("G", 0, 0);
+    QVX_H_ProjectFile away(program, "1");
+    QVX_H_ProjectTaskGroup there = away.newGroup("H", 0, 0);
+    there.newTask("First", "x::y", 0, 0);
+    QVX_H_ProjectTask moved = there.newTask("Moved", "x::y", 0, 0);
+    group.moveTask(moved, 0, 0);
+    EXPECT_EQ(moved.id(), 3);
+    EXPECT_EQ(group.newTask("New", "x::y", 0, 0).id(), 4) << "new ids go above it";
+}
+
 TEST(ProjectGroups, AreFoundAgainOncePutBack) {
     QVX_H_ProjectFile project(program, "1");
     QVX_H_ProjectTaskGroup first = project.newGroup("First", 0, 0);
