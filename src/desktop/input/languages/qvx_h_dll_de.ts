@@ -1122,6 +1122,10 @@ verlangt, vorher die Aufgabe &quot;%2&quot; einzufügen.</translation>
         <translation>%1 enthält ein Zeichen, das XML nicht aufnehmen kann.</translation>
     </message>
     <message>
+        <source>The text &quot;%1&quot; holds only blanks, which a project file reads back as no text; it is not taken.</source>
+        <translation>Der Text &quot;%1&quot; besteht nur aus Leerzeichen, die eine Projektdatei als keinen Text zurückliest; er wird nicht übernommen.</translation>
+    </message>
+    <message>
         <source>Another program has changed the file since it was read. It is not written over, so that those changes are kept.</source>
         <translation>Ein anderes Programm hat die Datei geändert, seit sie gelesen wurde. Sie wird nicht überschrieben, damit diese Änderungen erhalten bleiben.</translation>
     </message>

@@ -11,7 +11,8 @@ QString translated(const char* text);
 
 namespace qvx::h::project {
 
-/// Whether a project file can hold `text`; when it cannot, says that the text is not taken.
+/// Whether a project file can hold `text` and reads it back as it was (not so a text of blanks alone); when it
+/// cannot, says that the text is not taken.
 bool acceptedText(const QString& text);
 
 }  // namespace qvx::h::project

@@ -75,6 +75,13 @@ void setOpenAttribute(QDomElement element, bool open) {
 }
 
 bool acceptedText(const QString& text) {
+    // A text of blanks alone is written, but read back as none: the reader drops such text between elements.
+    if (!text.isEmpty() && text.trimmed().isEmpty()) {
+        showProjectError(translated("The text \"%1\" holds only blanks, which a project file reads back as no "
+                                    "text; it is not taken.")
+                             .arg(text));
+        return false;
+    }
     if (xmlCanHold(text))
         return true;
     QString shown;
