@@ -1,13 +1,12 @@
-#include <qvx/t/text_list_properties.h>
-
-#include <qvx/t/text_list.h>
-
 #include <qvx/qt/button_row.h>
 #include <qvx/qt/combo_box.h>
 #include <qvx/qt/file_names.h>
 #include <qvx/qt/group_box.h>
 #include <qvx/qt/label.h>
 #include <qvx/qt/message_box.h>
+#include <qvx/t/text_list.h>
+#include <qvx/t/text_list_properties.h>
+#include <qvx/t/utf16_cut.h>
 
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -43,11 +42,16 @@ constexpr WriteChoice write_choices[] = {
 };
 
 int initial_choice(int flags) {
-    if (flags & QVX_T_WriteUtf32BigEndian) return 5;
-    if (flags & QVX_T_WriteUtf32LittleEndian) return 6;
-    if (flags & QVX_T_WriteUtf16BigEndian) return 3;
-    if (flags & QVX_T_WriteUtf16LittleEndian) return 4;
-    if (flags & QVX_T_WriteUtf8) return flags & QVX_T_ByteOrderMark ? 2 : 1;
+    if (flags & QVX_T_WriteUtf32BigEndian)
+        return 5;
+    if (flags & QVX_T_WriteUtf32LittleEndian)
+        return 6;
+    if (flags & QVX_T_WriteUtf16BigEndian)
+        return 3;
+    if (flags & QVX_T_WriteUtf16LittleEndian)
+        return 4;
+    if (flags & QVX_T_WriteUtf8)
+        return flags & QVX_T_ByteOrderMark ? 2 : 1;
     return 0;
 }
 
@@ -77,8 +81,10 @@ constexpr int unicode_writes = QVX_T_WriteUtf8 | QVX_T_WriteUtf16BigEndian | QVX
 // A line is quoted in a question up to this many characters.
 constexpr int quoted_length = 60;
 
+// The line in quotes, a long one cut after whole characters.
 QString quoted(const QString& line) {
-    const QString shown = line.size() > quoted_length ? line.left(quoted_length) + QChar(0x2026) : line;
+    const QString shown =
+        line.size() > quoted_length ? line.left(qvx_t_wholeUtf16Units(line, quoted_length)) + QChar(0x2026) : line;
     return QLatin1Char('"') + shown + QLatin1Char('"');
 }
 
@@ -89,12 +95,21 @@ QString what_the_choice_does(const QVX_T_Liste& list, const WriteChoice& choice)
     const int old_writes = list.GetEncoding() & unicode_writes;
     constexpr int utf16_writes = QVX_T_WriteUtf16BigEndian | QVX_T_WriteUtf16LittleEndian;
     if ((choice.flags & utf16_writes) == 0) {
-        if (const auto line = list.FirstLineWithAHalfPair())
+        if (const auto line = list.FirstLineWithAHalfPair()) {
+            // Windows-1252 cannot hold it either, so the file would be written as UTF-8.
+            if ((choice.flags & unicode_writes) == 0)
+                return TLProperties::tr(
+                           "Line %1 holds %2, half of a UTF-16 pair without its other half, which only "
+                           "UTF-16 can hold: Windows-1252 cannot hold it, so the file is written as UTF-8 "
+                           "(without signature), where it becomes a replacement mark.")
+                    .arg(line->line)
+                    .arg(line->other);
             return TLProperties::tr(
                        "Line %1 holds %2, half of a UTF-16 pair without its other half, which only "
                        "UTF-16 can hold: written as %3, it becomes a replacement mark.")
                 .arg(line->line)
                 .arg(line->other, TLProperties::tr(choice.text));
+        }
     }
     if ((choice.flags & unicode_writes) != 0 && old_writes == 0) {
         if (const auto line = list.FirstLineUtf8ReadsOtherwise())
@@ -133,22 +148,33 @@ TLProperties::TLProperties(QVX_T_Liste* list, QWidget* parent) : QVX_QT_Dialog(p
     grid->addWidget(file, 0, 1, 1, 2);
 
     QString read_as = tr("ANSI");
-    if (flags & QVX_T_ReadUtf8) read_as = tr("UTF-8");
-    if (flags & QVX_T_ReadUtf16BigEndian) read_as = tr("UTF-16 (big endian)");
-    if (flags & QVX_T_ReadUtf16LittleEndian) read_as = tr("UTF-16 (little endian)");
-    if (flags & QVX_T_ReadUtf32BigEndian) read_as = tr("UTF-32 (big endian)");
-    if (flags & QVX_T_ReadUtf32LittleEndian) read_as = tr("UTF-32 (little endian)");
+    if (flags & QVX_T_ReadUtf8)
+        read_as = tr("UTF-8");
+    if (flags & QVX_T_ReadUtf16BigEndian)
+        read_as = tr("UTF-16 (big endian)");
+    if (flags & QVX_T_ReadUtf16LittleEndian)
+        read_as = tr("UTF-16 (little endian)");
+    if (flags & QVX_T_ReadUtf32BigEndian)
+        read_as = tr("UTF-32 (big endian)");
+    if (flags & QVX_T_ReadUtf32LittleEndian)
+        read_as = tr("UTF-32 (little endian)");
     const bool utf8_without_mark = (flags & QVX_T_ReadUtf8) && !(flags & QVX_T_ByteOrderMark);
-    if (utf8_without_mark) read_as += QStringLiteral(" (") + tr("without signature") + QStringLiteral(" )");
+    if (utf8_without_mark)
+        read_as += QStringLiteral(" (") + tr("without signature") + QStringLiteral(" )");
     QString read_signature;
     // A list read as ANSI has no signature, whatever it is to be written as.
     if ((flags & read_flags) != 0 && !utf8_without_mark) {
         read_signature = tr("Signature:");
-        if (flags & QVX_T_ReadUtf8) read_signature += QStringLiteral("  EF BB BF");
-        if (flags & QVX_T_ReadUtf16BigEndian) read_signature += QStringLiteral("  FE FF");
-        if (flags & QVX_T_ReadUtf16LittleEndian) read_signature += QStringLiteral("  FF FE");
-        if (flags & QVX_T_ReadUtf32BigEndian) read_signature += QStringLiteral("  00 00 FE FF");
-        if (flags & QVX_T_ReadUtf32LittleEndian) read_signature += QStringLiteral("  FF FE 00 00");
+        if (flags & QVX_T_ReadUtf8)
+            read_signature += QStringLiteral("  EF BB BF");
+        if (flags & QVX_T_ReadUtf16BigEndian)
+            read_signature += QStringLiteral("  FE FF");
+        if (flags & QVX_T_ReadUtf16LittleEndian)
+            read_signature += QStringLiteral("  FF FE");
+        if (flags & QVX_T_ReadUtf32BigEndian)
+            read_signature += QStringLiteral("  00 00 FE FF");
+        if (flags & QVX_T_ReadUtf32LittleEndian)
+            read_signature += QStringLiteral("  FF FE 00 00");
     }
     grid->addWidget(new QVX_QT_Label(tr("Read as:"), box, nullptr, Qt::WindowFlags()), 1, 0);
     QVX_QT_Label* read = value_label(box);
@@ -158,7 +184,8 @@ TLProperties::TLProperties(QVX_T_Liste* list, QWidget* parent) : QVX_QT_Dialog(p
 
     grid->addWidget(new QVX_QT_Label(tr("Write to:"), box, nullptr, Qt::WindowFlags()), 2, 0);
     write_box_ = new QVX_QT4_ComboBox(box, "box_write");
-    for (const WriteChoice& choice : write_choices) write_box_->addItem(tr(choice.text));
+    for (const WriteChoice& choice : write_choices)
+        write_box_->addItem(tr(choice.text));
     write_box_->setFixedWidth(write_box_->sizeHint().width() + combo_room);
     grid->addWidget(write_box_, 2, 1);
     write_signature_ = new QVX_QT_Label(box, nullptr);
@@ -194,7 +221,8 @@ void TLProperties::slotCurrentIndexChanged(int index) {
 void TLProperties::slotOk() {
     const int index = write_box_->currentIndex();
     const int old_flags = list_->GetEncoding();
-    const int chosen = index >= 0 && index < static_cast<int>(std::size(write_choices)) ? write_choices[index].flags : 0;
+    const int chosen =
+        index >= 0 && index < static_cast<int>(std::size(write_choices)) ? write_choices[index].flags : 0;
     const int new_flags = (old_flags & ~write_flags) | chosen;
     if (new_flags != old_flags && !confirmed(index))
         return;
@@ -219,7 +247,8 @@ bool TLProperties::confirmed(int index) {
 }
 
 bool qvx_t_tlProperties(QVX_T_Liste* list, QWidget* parent) {
-    if (!list) return false;
+    if (!list)
+        return false;
     return qvx::qt::runModal(
         new TLProperties(list, parent),
         [](TLProperties& dialog, int result) { return result == QDialog::Accepted && dialog.changed(); }, false);

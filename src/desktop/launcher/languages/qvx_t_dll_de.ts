@@ -256,6 +256,10 @@
 <context>
     <name>TLProperties</name>
     <message>
+        <source>Line %1 holds %2, half of a UTF-16 pair without its other half, which only UTF-16 can hold: Windows-1252 cannot hold it, so the file is written as UTF-8 (without signature), where it becomes a replacement mark.</source>
+        <translation>Zeile %1 enthält %2, die Hälfte eines UTF-16-Paares ohne die andere Hälfte, die nur UTF-16 darstellen kann: Windows-1252 kann sie nicht darstellen, daher wird die Datei als UTF-8 (ohne Signatur) geschrieben, wo sie zu einem Ersatzzeichen wird.</translation>
+    </message>
+    <message>
         <source>Line %1 holds %2, half of a UTF-16 pair without its other half, which only UTF-16 can hold: written as %3, it becomes a replacement mark.</source>
         <translation>Zeile %1 enthält %2, die Hälfte eines UTF-16-Paares ohne die andere Hälfte, die nur UTF-16 darstellen kann: als %3 geschrieben, wird sie zu einem Ersatzzeichen.</translation>
     </message>

@@ -1,11 +1,11 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
-#include <shown_text.h>
 #include <modal_answer.h>
 #include <qvx/qt/combo_box.h>
 #include <qvx/t/text_list.h>
 #include <qvx/t/text_list_properties.h>
 #include <screenshots.h>
+#include <shown_text.h>
 
 #include <QApplication>
 #include <QFile>
@@ -22,7 +22,8 @@ namespace {
 
 QStringList label_texts(const QWidget& dialog) {
     QStringList texts;
-    for (const QLabel* label : dialog.findChildren<QLabel*>()) texts << label->text();
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        texts << label->text();
     return texts;
 }
 
@@ -145,7 +146,8 @@ TEST(TextListProperties, ShowsAFileNameThatLooksLikeMarkupAsItIs) {
     QString longest = QStringLiteral("/p/a&lt;b&gt; <b>c<b>");
     while (QFontMetrics(QApplication::font()).horizontalAdvance(longest) < 2 * screen)
         longest += QStringLiteral("/<i>wing walls<i> &amp;");
-    for (const QString& name : {QStringLiteral("/p/<b>bold<b> &amp; a&lt;b&gt;.dat"), longest + QStringLiteral(".dat")}) {
+    for (const QString& name :
+         {QStringLiteral("/p/<b>bold<b> &amp; a&lt;b&gt;.dat"), longest + QStringLiteral(".dat")}) {
         SCOPED_TRACE(name.size());
         QVX_T_Liste list(name);
         TLProperties dialog(&list, nullptr);
@@ -246,6 +248,11 @@ TEST(TextListProperties, AsksBeforeAChoiceChangesMoreThanTheEncoding) {
         "\xFF\xFE"
         "a\0\x3E\xD8\n\0",
         8);
+    const QByteArray half_pair_beside_ae("\xFF\xFE\xE4\0\x3E\xD8\n\0", 8);
+    // A line quoted in the question is cut after 60 units, here between the halves of the pair of U+1F600.
+    const QByteArray long_line = QByteArray(59, 'a') + "\xF0\x9F\x98\x80\nbad \x96 dash\n";
+    const std::string long_line_asked =
+        "where a UTF-8 reader of the file shows \"" + std::string(59, 'a') + "\xE2\x80\xA6\"";
     const struct {
         QByteArray bytes;
         int downs;
@@ -262,6 +269,9 @@ TEST(TextListProperties, AsksBeforeAChoiceChangesMoreThanTheEncoding) {
         {QByteArray("Tr\xC3\xA4ger\n"), -1, "", iconv("Tr\xC3\xA4ger\n", "UTF-8", "WINDOWS-1252")},
         {half_pair, -3, "Line 1 holds U+D83E, half of a UTF-16 pair", QByteArray("a?\n")},
         {half_pair, -1, "", QByteArray("\xFE\xFF\0a\xD8\x3E\0\n", 8)},
+        {half_pair_beside_ae, -4, "Windows-1252 cannot hold it, so the file is written as UTF-8 (without signature)",
+         iconv("\xE4", "WINDOWS-1252", "UTF-8") + "?\n"},
+        {long_line, 1, long_line_asked.c_str(), iconv(long_line, "WINDOWS-1252", "UTF-8")},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.bytes.toHex(' ').toStdString() + " " + std::to_string(each.downs));
