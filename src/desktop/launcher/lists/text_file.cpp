@@ -1,13 +1,12 @@
 // Reading and writing the file of a text list: the encoding found on reading is the one used for writing,
 // and so are the line ends, so that a list read and written unchanged gives the same bytes.
 
-#include <qvx/t/text_list.h>
-
 #include <qvx/q/unicode_units.h>
 #include <qvx/qt/error_messages.h>
 #include <qvx/qt/plain_file.h>
 #include <qvx/qt/save_file.h>
 #include <qvx/qt/utf8_text.h>
+#include <qvx/t/text_list.h>
 #include <qvx/text/utf8.h>
 
 #include <QCoreApplication>
@@ -15,13 +14,12 @@
 #include <QFile>
 #include <QProgressBar>
 #include <QTextCodec>
-
-#include "lists/ended_lines.h"
-
 #include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <vector>
+
+#include "lists/ended_lines.h"
 
 namespace {
 
@@ -41,13 +39,15 @@ const QByteArray utf32_le_mark("\xFF\xFE\0\0", 4);
 // is no character (a surrogate, or one beyond U+10FFFF): a list saved again would lose what stood there.
 std::optional<QString> strict_utf32(const QByteArray& bytes, bool big_endian) {
     const auto text = qvx::q::decode_utf32(std::string_view(bytes.constData(), bytes.size()), big_endian);
-    if (text.damaged > 0) return std::nullopt;
+    if (text.damaged > 0)
+        return std::nullopt;
     return QString::fromUcs4(text.characters.data(), static_cast<int>(text.characters.size()));
 }
 
 QByteArray utf32_bytes(const QString& text, bool big_endian) {
     std::string bytes(big_endian ? utf32_be_mark.toStdString() : utf32_le_mark.toStdString());
-    for (const uint code : text.toUcs4()) qvx::q::append_utf32(bytes, code, big_endian);
+    for (const uint code : text.toUcs4())
+        qvx::q::append_utf32(bytes, code, big_endian);
     return QByteArray::fromStdString(bytes);
 }
 
@@ -63,7 +63,8 @@ QTextCodec* ansi_codec() {
 std::optional<QString> decode_strictly(QTextCodec* codec, const QByteArray& bytes) {
     QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
     QString text = codec->toUnicode(bytes.constData(), bytes.size(), &state);
-    if (state.invalidChars > 0 || state.remainingChars > 0) return std::nullopt;
+    if (state.invalidChars > 0 || state.remainingChars > 0)
+        return std::nullopt;
     return text;
 }
 
@@ -80,7 +81,8 @@ struct DecodedFile {
 bool holds_a_utf8_character_beyond_ascii(const QByteArray& bytes) {
     const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     for (std::size_t at = 0; at < text.size(); ++at) {
-        if (static_cast<unsigned char>(text[at]) > 127 && qvx::text::utf8_length(text.substr(at)) > 1) return true;
+        if (static_cast<unsigned char>(text[at]) > 127 && qvx::text::utf8_length(text.substr(at)) > 1)
+            return true;
     }
     return false;
 }
@@ -88,30 +90,38 @@ bool holds_a_utf8_character_beyond_ascii(const QByteArray& bytes) {
 // The text of a file and its encoding flags; nothing for a file cut inside a character.
 std::optional<DecodedFile> decode_file(const QByteArray& bytes) {
     const auto decode_utf16 = [&](const char* codec_name, int flags) -> std::optional<DecodedFile> {
-        if (bytes.size() % 2 != 0) return std::nullopt;
+        if (bytes.size() % 2 != 0)
+            return std::nullopt;
         const auto text = decode_strictly(QTextCodec::codecForName(codec_name), bytes.mid(2));
-        if (!text) return std::nullopt;
+        if (!text)
+            return std::nullopt;
         return DecodedFile{*text, flags};
     };
     if (bytes.startsWith(utf8_mark)) {
         const auto text = decode_strictly(QTextCodec::codecForName("UTF-8"), bytes.mid(utf8_mark.size()));
-        if (!text) return std::nullopt;
+        if (!text)
+            return std::nullopt;
         return DecodedFile{*text, utf8_flags | QVX_T_ByteOrderMark};
     }
     // UTF-32LE's mark begins as UTF-16LE's does, and is looked for first.
     for (const bool big_endian : {false, true}) {
-        if (!bytes.startsWith(big_endian ? utf32_be_mark : utf32_le_mark)) continue;
+        if (!bytes.startsWith(big_endian ? utf32_be_mark : utf32_le_mark))
+            continue;
         const auto text = strict_utf32(bytes.mid(4), big_endian);
-        if (!text) return std::nullopt;
+        if (!text)
+            return std::nullopt;
         return DecodedFile{*text, big_endian ? utf32_be_flags : utf32_le_flags};
     }
-    if (bytes.startsWith(utf16_be_mark)) return decode_utf16("UTF-16BE", utf16_be_flags);
-    if (bytes.startsWith(utf16_le_mark)) return decode_utf16("UTF-16LE", utf16_le_flags);
+    if (bytes.startsWith(utf16_be_mark))
+        return decode_utf16("UTF-16BE", utf16_be_flags);
+    if (bytes.startsWith(utf16_le_mark))
+        return decode_utf16("UTF-16LE", utf16_le_flags);
     // Without a mark the bytes are told apart as log and help pages are; a list cut inside its last UTF-8 character
     // is cut as one with a mark is, and not read as windows-1252.
     if (has_byte_above_127(bytes)) {
         if (const auto utf8 = qvx_qt_utf8Text(bytes)) {
-            if (utf8->cut != 0) return std::nullopt;
+            if (utf8->cut != 0)
+                return std::nullopt;
             return DecodedFile{utf8->text, utf8_flags};
         }
     }
@@ -124,9 +134,22 @@ bool writes_ansi(int encoding) {
     return (encoding & unicode_writes) == 0;
 }
 
+// Whether windows-1252 surely holds `unit`: ASCII, U+00A0 to U+00FF, and what its bytes 0x80 to 0x9F stand for. The
+// codec, which takes far longer for each line, is asked only about a line with another unit.
+bool held_by_ansi(QChar unit) {
+    static const QString upper = [] {
+        QByteArray bytes;
+        for (int byte = 0x80; byte < 0xA0; ++byte)
+            bytes.append(static_cast<char>(byte));
+        return ansi_codec()->toUnicode(bytes).remove(QChar::ReplacementCharacter);
+    }();
+    return unit.unicode() < 0x80 || (unit.unicode() >= 0xA0 && unit.unicode() <= 0xFF) || upper.contains(unit);
+}
+
 // The first character of `line` that windows-1252 cannot hold, as "\"Ω\" (U+03A9)", or nothing.
 std::optional<QString> character_beyond_ansi(const QString& line) {
-    if (ansi_codec()->canEncode(line)) return std::nullopt;
+    if (std::all_of(line.begin(), line.end(), held_by_ansi) || ansi_codec()->canEncode(line))
+        return std::nullopt;
     for (const uint code : line.toUcs4()) {
         const QString character = QString::fromUcs4(&code, 1);
         if (!ansi_codec()->canEncode(character))
@@ -151,7 +174,8 @@ std::optional<QString> half_pair(const QString& line) {
 }
 
 QString expand_tabs(const QString& line, int width) {
-    if (width <= 0 || !line.contains(QLatin1Char('\t'))) return line;
+    if (width <= 0 || !line.contains(QLatin1Char('\t')))
+        return line;
     QString expanded;
     for (const QChar character : line) {
         if (character == QLatin1Char('\t'))
@@ -175,10 +199,14 @@ QByteArray utf16_bytes(const QString& text, bool big_endian) {
 }
 
 QByteArray encode(const QString& text, int& encoding) {
-    if (encoding & QVX_T_WriteUtf32BigEndian) return utf32_bytes(text, true);
-    if (encoding & QVX_T_WriteUtf32LittleEndian) return utf32_bytes(text, false);
-    if (encoding & QVX_T_WriteUtf16BigEndian) return utf16_bytes(text, true);
-    if (encoding & QVX_T_WriteUtf16LittleEndian) return utf16_bytes(text, false);
+    if (encoding & QVX_T_WriteUtf32BigEndian)
+        return utf32_bytes(text, true);
+    if (encoding & QVX_T_WriteUtf32LittleEndian)
+        return utf32_bytes(text, false);
+    if (encoding & QVX_T_WriteUtf16BigEndian)
+        return utf16_bytes(text, true);
+    if (encoding & QVX_T_WriteUtf16LittleEndian)
+        return utf16_bytes(text, false);
     if (!(encoding & QVX_T_WriteUtf8) && !ansi_codec()->canEncode(text)) {
         // Windows-1252 cannot hold every character of the list: UTF-8 keeps them.
         encoding |= QVX_T_WriteUtf8;
@@ -260,17 +288,21 @@ int QVX_T_Liste::ReadTxtFile(QFile& file, QProgressBar* progress, int tabWidth) 
     const std::vector<EndedLine> lines = ended_lines(decoded->text);
     line_end_ = lines.empty() || lines.front().end.isEmpty() ? QStringLiteral("\n") : lines.front().end;
     ends_with_line_end_ = lines.empty() || !lines.back().end.isEmpty();
-    if (progress) progress->setRange(0, static_cast<int>(lines.size()));
+    if (progress)
+        progress->setRange(0, static_cast<int>(lines.size()));
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const EndedLine& line = lines[index];
         // Each line keeps its own end, so that a file of mixed line ends is written back as it was, and its
         // tabs while it is not changed.
         QVX_T_Zeile* added = Append(last_, expand_tabs(line.text, tabWidth));
         added->line_end_ = line.end.isEmpty() ? line_end_ : line.end;
-        if (added->text_ != line.text) added->read_text_ = line.text;
-        if (progress && index % 1000 == 0) progress->setValue(static_cast<int>(index));
+        if (added->text_ != line.text)
+            added->read_text_ = line.text;
+        if (progress && index % 1000 == 0)
+            progress->setValue(static_cast<int>(index));
     }
-    if (progress) progress->setValue(static_cast<int>(lines.size()));
+    if (progress)
+        progress->setValue(static_cast<int>(lines.size()));
     encoding_ = decoded->encoding;
     ansi_beside_utf8_ = decoded->ansi_beside_utf8;
     modified_ = false;
@@ -310,12 +342,14 @@ std::optional<QVX_T_LineReading> QVX_T_Liste::FirstLineWithAHalfPair() const {
 
 int QVX_T_Liste::WriteTxtFile(QProgressBar* progress, const QString& target,
                               const std::function<bool(const QString&)>& refused) {
-    if (count_ == 0) return -1;
+    if (count_ == 0)
+        return -1;
     const bool own_file = target.isEmpty() || target == file_name_;
     const QString name = !target.isEmpty() ? target : read_file_.isEmpty() ? file_name_ : read_file_;
     QString text;
     int written = 0;
-    if (progress) progress->setRange(0, count_);
+    if (progress)
+        progress->setRange(0, count_);
     // A list that must keep windows-1252 refuses the first character that encoding cannot hold.
     const bool keeps_ansi = ansi_beside_utf8_ && writes_ansi(encoding_);
     std::optional<QString> beyond_ansi;
@@ -324,11 +358,14 @@ int QVX_T_Liste::WriteTxtFile(QProgressBar* progress, const QString& target,
         const QString& stored = line->read_text_.isEmpty() ? line->text_ : line->read_text_;
         if (keeps_ansi && !beyond_ansi) {
             beyond_ansi = character_beyond_ansi(stored);
-            if (beyond_ansi) beyond_ansi_line = written + 1;
+            if (beyond_ansi)
+                beyond_ansi_line = written + 1;
         }
         text += stored;
-        if (written + 1 < count_ || ends_with_line_end_) text += line->line_end_.isEmpty() ? line_end_ : line->line_end_;
-        if (progress && written % 1000 == 0) progress->setValue(written);
+        if (written + 1 < count_ || ends_with_line_end_)
+            text += line->line_end_.isEmpty() ? line_end_ : line->line_end_;
+        if (progress && written % 1000 == 0)
+            progress->setValue(written);
     }
     if (beyond_ansi) {
         qvx_qt_errorMessage(name + QLatin1Char('\n') +
@@ -348,7 +385,8 @@ int QVX_T_Liste::WriteTxtFile(QProgressBar* progress, const QString& target,
         qvx_qt_errorMessage(name + QLatin1Char('\n') + tr("Write error, the file cannot be written."));
         return 0;
     }
-    if (progress) progress->setValue(count_);
+    if (progress)
+        progress->setValue(count_);
     if (own_file) {
         modified_ = false;
         ResetFileTime();

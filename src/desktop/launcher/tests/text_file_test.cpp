@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -34,8 +35,8 @@ void write_bytes(const QString& name, const QByteArray& bytes) {
 // The UTF-8 text converted by iconv.
 QByteArray iconv(const QByteArray& utf8, const char* encoding) {
     QProcess process;
-    process.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"),
-                                            QString::fromLatin1(encoding)});
+    process.start(QStringLiteral("iconv"),
+                  {QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"), QString::fromLatin1(encoding)});
     process.write(utf8);
     process.closeWriteChannel();
     EXPECT_TRUE(qvx::testing::finishes(process, "iconv"));
@@ -44,10 +45,14 @@ QByteArray iconv(const QByteArray& utf8, const char* encoding) {
 
 // The iconv name of what a list of these read flags writes.
 const char* encoding_name(int flags) {
-    if (flags & 0x100) return "UTF-16BE";
-    if (flags & 0x1000) return "UTF-16LE";
-    if (flags & 0x10000) return "UTF-32BE";
-    if (flags & 0x40000) return "UTF-32LE";
+    if (flags & 0x100)
+        return "UTF-16BE";
+    if (flags & 0x1000)
+        return "UTF-16LE";
+    if (flags & 0x10000)
+        return "UTF-32BE";
+    if (flags & 0x40000)
+        return "UTF-32LE";
     return "UTF-8";
 }
 
@@ -185,6 +190,26 @@ TEST_F(TextFile, KeepsACharacterThatWindows1252CannotHold) {
     EXPECT_EQ(reread.GetFirst()->text(), QString::fromUtf8("Ω and €"));
 }
 
+// Looking for a character windows-1252 cannot hold takes about as long as reading the list, also where every line
+// holds characters beyond ASCII that it can hold; one in the last line is found.
+TEST_F(TextFile, FindsACharacterThatWindows1252CannotHoldInTheTimeOfARead) {
+    QByteArray bytes;
+    for (int line = 0; line < 100'000; ++line)
+        bytes += "line " + QByteArray::number(line) + " Tr\xC3\xA4ger \xE2\x82\xAC 5\n";
+    write_bytes(path("long.dat"), bytes + "\xCE\xA9\n");
+    QVX_T_Liste list(path("long.dat"));
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(list.ReadTxtFile(nullptr, 8), 1);
+    const qint64 read = clock.restart();
+    const auto found = list.FirstLineBeyondAnsi();
+    const qint64 looked = clock.elapsed();
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->line, 100'001);
+    EXPECT_EQ(found->other, QString::fromUtf8("\"\xCE\xA9\" (U+03A9)"));
+    EXPECT_LT(looked, 5 * read + 50) << looked << " ms to look, " << read << " ms to read";
+}
+
 // A list without a mark that is UTF-8 but for a byte that is none is read as windows-1252; written as UTF-8 for a
 // character windows-1252 cannot hold, its other lines would change their bytes ("Träger" written as "TrÃ¤ger"). Such
 // a character is refused, said where, and nothing is written; a list of windows-1252 alone is still written as UTF-8.
@@ -192,9 +217,13 @@ TEST_F(TextFile, RefusesACharacterThatAListOfUtf8WithADamagedByteCannotHoldAndKe
     const struct {
         QByteArray bytes;
         bool beside_utf8;
-    } cases[] = {{QByteArray("Tr\xC3\xA4ger\nbad \x96 dash\nS\xC3\xBC" "d\n"), true},
+    } cases[] = {{QByteArray("Tr\xC3\xA4ger\nbad \x96 dash\nS\xC3\xBC"
+                             "d\n"),
+                  true},
                  {QByteArray("\x81\r\n5 \xE2\x82\xAC\r\n\xF0\x9F\xA7\xB1\r\n"), true},
-                 {QByteArray("B\xE4r\nS\xFC" "d\n"), false}};
+                 {QByteArray("B\xE4r\nS\xFC"
+                             "d\n"),
+                  false}};
     for (const auto& each : cases) {
         SCOPED_TRACE(each.bytes.toHex(' ').toStdString());
         write_bytes(path("list.dat"), each.bytes);
@@ -214,7 +243,8 @@ TEST_F(TextFile, RefusesACharacterThatAListOfUtf8WithADamagedByteCannotHoldAndKe
             EXPECT_EQ(written, 0);
             EXPECT_EQ(read_bytes(path("list.dat")), before);
             EXPECT_TRUE(list.IsModified());
-            EXPECT_NE(message.find("(U+03A9) in line " + std::to_string(list.GetCount())), std::string::npos) << message;
+            EXPECT_NE(message.find("(U+03A9) in line " + std::to_string(list.GetCount())), std::string::npos)
+                << message;
         } else {
             EXPECT_EQ(written, 1);
             QVX_T_Liste reread(path("list.dat"));
@@ -244,10 +274,17 @@ TEST_F(TextFile, ReportsMissingUnreadableAndCutFiles) {
     }
 
     // UTF-8 without a mark is cut as UTF-8 is, where it was read as windows-1252 ("TrÃ¤ger" and the cut bytes).
-    for (const QByteArray& cut : {QByteArray("\xFF\xFE" "a\0b", 5), QByteArray("\xEF\xBB\xBF" "a\xC3", 5),
-                                  QByteArray("\xFF\xFE\0\0" "a\0\0", 7), QByteArray("\0\0\xFE\xFF\0\x11\0\0", 8),
-                                  QByteArray("Tr\xC3\xA4ger\n\xC3"), QByteArray("5 \xE2\x82\xAC\r\n6 \xE2\x82"),
-                                  QByteArray("\xC3\x98 \xF0\x9F\xA7")}) {
+    for (const QByteArray& cut : {QByteArray("\xFF\xFE"
+                                             "a\0b",
+                                             5),
+                                  QByteArray("\xEF\xBB\xBF"
+                                             "a\xC3",
+                                             5),
+                                  QByteArray("\xFF\xFE\0\0"
+                                             "a\0\0",
+                                             7),
+                                  QByteArray("\0\0\xFE\xFF\0\x11\0\0", 8), QByteArray("Tr\xC3\xA4ger\n\xC3"),
+                                  QByteArray("5 \xE2\x82\xAC\r\n6 \xE2\x82"), QByteArray("\xC3\x98 \xF0\x9F\xA7")}) {
         SCOPED_TRACE(cut.toHex(' ').toStdString());
         write_bytes(path("cut.dat"), cut);
         QVX_T_Liste list(path("cut.dat"));
@@ -256,8 +293,8 @@ TEST_F(TextFile, ReportsMissingUnreadableAndCutFiles) {
         EXPECT_EQ(read_bytes(path("cut.dat")), cut);
     }
     // ASCII with one high byte at its end is windows-1252 as likely as cut UTF-8, and so is a cut after Latin-1.
-    for (const auto& [bytes, text] : {std::pair{QByteArray("Preis 5 \x80"), "Preis 5 €"},
-                                      std::pair{QByteArray("B\xE4r \xC3"), "Bär Ã"}}) {
+    for (const auto& [bytes, text] :
+         {std::pair{QByteArray("Preis 5 \x80"), "Preis 5 €"}, std::pair{QByteArray("B\xE4r \xC3"), "Bär Ã"}}) {
         write_bytes(path("ansi.dat"), bytes);
         QVX_T_Liste list(path("ansi.dat"));
         ASSERT_EQ(list.ReadTxtFile(nullptr, 8), 1);
@@ -334,7 +371,8 @@ TEST_F(TextFile, WritesNothingForAnEmptyListAndReportsAFileThatCannotBeWritten) 
 TEST_F(TextFile, AWriteThatFailsPartWayLeavesTheFileAsItWas) {
     write_bytes(path("kept.dat"), "earlier\n");
     QVX_T_Liste list(path("kept.dat"));
-    for (int line = 0; line < 200; ++line) list.Append(QStringLiteral("line %1 of a list longer than the disk has room for").arg(line));
+    for (int line = 0; line < 200; ++line)
+        list.Append(QStringLiteral("line %1 of a list longer than the disk has room for").arg(line));
     {
         const qvx::q::testkit::FileSizeLimit full_disk(512);
         EXPECT_EQ(list.WriteTxtFile(nullptr), 0);
@@ -373,7 +411,8 @@ TEST_F(TextFile, ReadsAndWritesTheFileThatADotDotAfterALinkToAFolderLeadsTo) {
         EXPECT_EQ(read_bytes(path("folder/list.txt")), "read\nadded\n");
         EXPECT_FALSE(QFileInfo::exists(path("shared/list.txt")));
     }
-    if (::geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root";
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a link to another user needs root";
     constexpr uid_t another_user = 4001;
     for (const mode_t shared_mode : {mode_t(01777), mode_t(0777)}) {
         SCOPED_TRACE(shared_mode);
@@ -386,14 +425,16 @@ TEST_F(TextFile, ReadsAndWritesTheFileThatADotDotAfterALinkToAFolderLeadsTo) {
         list.WriteTxtFile(nullptr);
         EXPECT_NE(::testing::internal::GetCapturedStdout().find("Access denied"), std::string::npos);
         EXPECT_EQ(read_bytes(path("folder/list.txt")), "read\nadded\n");
-        EXPECT_FALSE(QFileInfo::exists(path("shared/list.txt"))) << "nothing of the file read goes where others read it";
+        EXPECT_FALSE(QFileInfo::exists(path("shared/list.txt")))
+            << "nothing of the file read goes where others read it";
     }
 }
 
 // While another user turns the name in a folder every user may write between a file of their own and their link to
 // one of root's, root's list is never read from root's file: the name is checked again once the file is open.
 TEST_F(TextFile, ReadsNoFileThatAnotherUsersLinkIsSwappedInForAsTheNameIsOpened) {
-    if (::geteuid() != 0) GTEST_SKIP() << "giving a file and a link to another user needs root";
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file and a link to another user needs root";
     constexpr uid_t another_user = 4001;
     ASSERT_TRUE(QDir(folder_.path()).mkpath("root"));
     ASSERT_TRUE(QDir(folder_.path()).mkpath("shared"));
@@ -419,7 +460,8 @@ TEST_F(TextFile, ReadsNoFileThatAnotherUsersLinkIsSwappedInForAsTheNameIsOpened)
         ::testing::internal::CaptureStdout();
         if (list.ReadTxtFile(nullptr, 8) == 1) {
             ++read;
-            if (list.GetFirst() != nullptr && list.GetFirst()->text() == "root's") ++read_roots;
+            if (list.GetFirst() != nullptr && list.GetFirst()->text() == "root's")
+                ++read_roots;
         }
         ::testing::internal::GetCapturedStdout();
     }
