@@ -146,19 +146,6 @@ bool held_by_ansi(QChar unit) {
     return unit.unicode() < 0x80 || (unit.unicode() >= 0xA0 && unit.unicode() <= 0xFF) || upper.contains(unit);
 }
 
-// The first character of `line` that windows-1252 cannot hold, as "\"Ω\" (U+03A9)", or nothing.
-std::optional<QString> character_beyond_ansi(const QString& line) {
-    if (std::all_of(line.begin(), line.end(), held_by_ansi) || ansi_codec()->canEncode(line))
-        return std::nullopt;
-    for (const uint code : line.toUcs4()) {
-        const QString character = QString::fromUcs4(&code, 1);
-        if (!ansi_codec()->canEncode(character))
-            return QStringLiteral("\"%1\" (U+%2)")
-                .arg(character, QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0')));
-    }
-    return std::nullopt;
-}
-
 // The first unit of `line` that is half of a UTF-16 pair without its other half, as "U+D83E", or nothing. Only
 // UTF-16 holds such a unit; the other encodings write a replacement mark for it.
 std::optional<QString> half_pair(const QString& line) {
@@ -169,6 +156,25 @@ std::optional<QString> half_pair(const QString& line) {
                                 : !unit.isLowSurrogate() || (at > 0 && line[at - 1].isHighSurrogate());
         if (!paired)
             return QStringLiteral("U+") + QString::number(unit.unicode(), 16).toUpper();
+    }
+    return std::nullopt;
+}
+
+// Whether windows-1252 holds the whole of `text`. Its codec takes a first half of a pair at the end for a character
+// still to come, and would drop it.
+bool ansi_holds(const QString& text) {
+    return std::all_of(text.begin(), text.end(), held_by_ansi) || (ansi_codec()->canEncode(text) && !half_pair(text));
+}
+
+// The first character of `line` that windows-1252 cannot hold, as "\"Ω\" (U+03A9)", or nothing.
+std::optional<QString> character_beyond_ansi(const QString& line) {
+    if (ansi_holds(line))
+        return std::nullopt;
+    for (const uint code : line.toUcs4()) {
+        const QString character = QString::fromUcs4(&code, 1);
+        if (!ansi_codec()->canEncode(character))
+            return QStringLiteral("\"%1\" (U+%2)")
+                .arg(character, QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0')));
     }
     return std::nullopt;
 }
@@ -207,7 +213,7 @@ QByteArray encode(const QString& text, int& encoding) {
         return utf16_bytes(text, true);
     if (encoding & QVX_T_WriteUtf16LittleEndian)
         return utf16_bytes(text, false);
-    if (!(encoding & QVX_T_WriteUtf8) && !ansi_codec()->canEncode(text)) {
+    if (!(encoding & QVX_T_WriteUtf8) && !ansi_holds(text)) {
         // Windows-1252 cannot hold every character of the list: UTF-8 keeps them.
         encoding |= QVX_T_WriteUtf8;
     }

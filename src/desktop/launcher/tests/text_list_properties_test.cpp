@@ -248,6 +248,10 @@ TEST(TextListProperties, AsksBeforeAChoiceChangesMoreThanTheEncoding) {
         "\xFF\xFE"
         "a\0\x3E\xD8\n\0",
         8);
+    const QByteArray half_pair_at_the_end(
+        "\xFF\xFE"
+        "a\0b\0\0\xD8",
+        8);
     const QByteArray half_pair_beside_ae("\xFF\xFE\xE4\0\x3E\xD8\n\0", 8);
     // A line quoted in the question is cut after 60 units, here between the halves of the pair of U+1F600.
     const QByteArray long_line = QByteArray(59, 'a') + "\xF0\x9F\x98\x80\nbad \x96 dash\n";
@@ -271,6 +275,7 @@ TEST(TextListProperties, AsksBeforeAChoiceChangesMoreThanTheEncoding) {
         {half_pair, -1, "", QByteArray("\xFE\xFF\0a\xD8\x3E\0\n", 8)},
         {half_pair_beside_ae, -4, "Windows-1252 cannot hold it, so the file is written as UTF-8 (without signature)",
          iconv("\xE4", "WINDOWS-1252", "UTF-8") + "?\n"},
+        {half_pair_at_the_end, -4, "so the file is written as UTF-8", QByteArray("ab?")},
         {long_line, 1, long_line_asked.c_str(), iconv(long_line, "WINDOWS-1252", "UTF-8")},
     };
     for (const auto& each : cases) {
