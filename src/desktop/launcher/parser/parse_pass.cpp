@@ -2,6 +2,7 @@
 // takes the inactive branches of #IF sections out.
 
 #include <qvx/qt/file_names.h>
+#include <qvx/qt/plain_file.h>
 #include <qvx/qt/wide_string.h>
 #include <qvx/t/constants.h>
 #include <qvx/t/input_lines.h>
@@ -9,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -471,8 +473,12 @@ std::unique_ptr<QVX_T_Liste> QVX_T_Parser::Pass::readIncludedFile(const QString&
     auto known = read_files_.find(name);
     if (known == read_files_.end()) {
         // A file that cannot be read is kept as none, so that it is told of once, not at each of its inclusions.
+        // It is opened here: one that cannot be opened is told of by the error of its inclusion alone, what goes
+        // wrong while it is read by the list.
         auto read = std::make_unique<QVX_T_Liste>(name);
-        if (read->ReadTxtFile(nullptr, 8) != QVX_T_ReadDone)
+        QFile file;
+        if (!qvx_qt_openPlainFileItsNameLeadsTo(file, QDir().absoluteFilePath(name)) ||
+            read->ReadTxtFile(file, nullptr, 8) != QVX_T_ReadDone)
             read.reset();
         known = read_files_.emplace(name, std::move(read)).first;
     }

@@ -236,7 +236,9 @@ TEST_F(ParsedInput, ReadsEachIncludedFileOncePerParse) {
 // A file that cannot be read is tried once a parse too: it is told of once, not at each of its inclusions, and each
 // inclusion of it inside a program stays a missing one.
 TEST_F(ParsedInput, TriesAnUnreadableIncludedFileOncePerParse) {
-    ASSERT_TRUE(QDir(folder_.path()).mkdir(QStringLiteral("unreadable.inc")));
+    write_file(path("unreadable.inc"), QByteArray("\xFF\xFE"
+                                                  "a",
+                                                  3));  // UTF-16 cut inside a unit
     write_file(path("twice.inc"), "#INCLUDE unreadable.inc\nx\n#INCLUDE unreadable.inc\n");
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(parseText("+PROG P\n#INCLUDE twice.inc\n#INCLUDE twice.inc\n#INCLUDE twice.inc\nEND\n"), 0);
@@ -266,10 +268,13 @@ TEST_F(ParsedInput, TellsWhatAnIncludedNameIsThatExistsButCannotBeRead) {
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
         const QByteArray include = QByteArray("#INCLUDE ") + each.name + "\n";
+        // The error is the one message: the list it would be read into tells nothing beside it.
+        ::testing::internal::CaptureStdout();
         EXPECT_EQ(parseText(include + "+PROG P\nEND\n"), QVX_T_IncludeMissing);
         EXPECT_EQ(parser_.getErrorMessage().toStdString(), each.told);
         EXPECT_EQ(parseText("+PROG P\n" + include + "END\n"), 0);
         EXPECT_EQ(parser_.parseAllModuls(nullptr), 1);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
         EXPECT_EQ(parser_.getErrorCode(), QVX_T_IncludeMissing);
         EXPECT_EQ(parser_.getErrorMessage().toStdString(), each.told);
     }
