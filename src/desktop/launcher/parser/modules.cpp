@@ -9,6 +9,7 @@
 #include <qvx/t/string.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -112,6 +113,8 @@ int QVX_T_Parser::parseAllModuls(QVX_T_Zeile* start, QStatusBar* bar, QProgressB
     const int mode = job_information_mode();
     const QString input = d->list->getFileName();
     const QString dat = dat_template(input, mode);
+    // The modules lie beside the input, in the folder the parse made current where its name has a folder part.
+    const QString folder = folder_made_current_for(input);
     QString job;
     try {
         job = job_line(mode);
@@ -152,7 +155,7 @@ int QVX_T_Parser::parseAllModuls(QVX_T_Zeile* start, QStatusBar* bar, QProgressB
         if (first && mode > 0)
             output->Append(first, dat_line(dat, name));
         if (!d->collect) {
-            output->SetFileName(name);
+            output->SetFileName(folder.isEmpty() ? name : QDir(folder).filePath(QFileInfo(name).fileName()));
             output->SetEncoding(QVX_T_WriteUtf8);
             const bool written = output->WriteTxtFile(nullptr) == 1;
             output->ClearList();

@@ -101,9 +101,30 @@ void release_first_line(QVX_T_Parser& parser, QVX_T_Zeile* from) {
     from->kind = Plain;
 }
 
+// The input whose folder a parse made the working one last, by its name, and that folder.
+struct FolderMadeCurrent {
+    QString name;
+    QString folder;
+};
+
+FolderMadeCurrent& folder_made_current() {
+    static FolderMadeCurrent last;
+    return last;
+}
+
+void make_current(const QString& name, const QString& folder) {
+    QDir::setCurrent(folder);
+    folder_made_current() = {name, folder};
+}
+
 }  // namespace
 
 namespace qvx_t_parser {
+
+QString folder_made_current_for(const QString& name) {
+    const FolderMadeCurrent& last = folder_made_current();
+    return !name.isEmpty() && name == last.name ? last.folder : QString();
+}
 
 QString included_file_name(const QString& text, QVX_QT_Backslash backslash) {
     const int name_word = word_is(word(text, 1), c_szKwBlock) ? 3 : 2;
@@ -240,10 +261,11 @@ void QVX_T_Parser::Pass::setUp(QVX_T_Zeile* from) {
         bar_->showMessage(Texts::tr("DRALIX - parsing ..."));
     if (progress_)
         progress_->setMaximum(total_);
-    const QFileInfo file(list_.getFileName());
-    main_folder_ = file.absolutePath();
-    if (list_.getFileName().contains(QLatin1Char('/')))
-        QDir::setCurrent(main_folder_);
+    const QString name = list_.getFileName();
+    const QString made_current = folder_made_current_for(name);
+    main_folder_ = made_current.isEmpty() ? QFileInfo(name).absolutePath() : made_current;
+    if (name.contains(QLatin1Char('/')))
+        make_current(name, main_folder_);
     for (QVX_T_Zeile* line = from; line; line = line->GetNext()) {
         line->kind = Plain;
         line->record.reset();
@@ -428,7 +450,7 @@ QVX_T_Parser::Pass::Next QVX_T_Parser::Pass::include(QVX_T_Zeile* line, const QS
     }
     const QString given = included_file_name(text);
     const QString name = includedFile(text, given);
-    const QString main_name = QFileInfo(list_.getFileName()).absoluteFilePath();
+    const QString main_name = QDir(main_folder_).filePath(QFileInfo(list_.getFileName()).fileName());
     const QString absolute = QFileInfo(name).absoluteFilePath();
     if (qvx_qt_compareFileName(absolute, main_name) || qvx_qt_compareFileName(given, QFileInfo(main_name).fileName()) ||
         isOpenInclusion(absolute)) {

@@ -90,6 +90,11 @@ constexpr int max_substitutions_per_line = 1000;
 /// no line of an input file comes near it, and values that each hold the one before twice reach it in twenty lines.
 constexpr int max_substituted_length = 1 << 20;
 
+/// The folder that a parse made the working one for an input named `name` with a folder part, or empty where none
+/// did: from there the name no longer leads to the input. The working folder is the process's, so every parser
+/// takes the input from that folder afterwards.
+QString folder_made_current_for(const QString& name);
+
 }  // namespace qvx_t_parser
 
 struct QVX_T_Parser::State {

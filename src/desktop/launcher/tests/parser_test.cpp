@@ -280,6 +280,36 @@ TEST_F(ParsedInput, TellsWhatAnIncludedNameIsThatExistsButCannotBeRead) {
     }
 }
 
+// An input named from the working folder with a folder part makes that folder the working one as it is parsed; a
+// parse again, also by another parser, still takes its included files from beside it, and its modules are written
+// there.
+TEST_F(ParsedInput, TakesAnInputNamedWithItsFolderFromThereAtEachParse) {
+    ASSERT_TRUE(QDir(folder_.path()).mkdir(QStringLiteral("sub")));
+    write_file(path("sub/part.inc"), "P1\n");
+    write_file(path("sub/in.dat"), "+PROG P\n#INCLUDE part.inc\nEND\n");
+    const QString working = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder_.path()));
+    list_ = std::make_unique<QVX_T_Liste>(QStringLiteral("sub/in.dat"));
+    ASSERT_EQ(list_->ReadTxtFile(nullptr, 8), QVX_T_ReadDone);
+    parser_.init(list_.get());
+    for (int parse = 0; parse < 2; ++parse) {
+        SCOPED_TRACE(parse);
+        EXPECT_EQ(parser_.parse(), 0);
+        EXPECT_EQ(parser_.getLineCount(), 4);
+    }
+    EXPECT_EQ(parser_.parseAllModuls(nullptr), 1);
+    EXPECT_EQ(parser_.getErrorCode(), 0) << parser_.getErrorMessage().toStdString();
+    QFile module(path("sub/in.#001"));
+    EXPECT_TRUE(module.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(module.readAll().contains("P1\n"));
+    QVX_T_Parser another;
+    another.init(list_.get());
+    EXPECT_EQ(another.parse(), 0);
+    EXPECT_EQ(another.getLineCount(), 4) << "another parser takes it from there too";
+    another.deleteList();
+    QDir::setCurrent(working);
+}
+
 TEST_F(ParsedInput, KeepsOnlyTheActiveBranch) {
     const struct {
         const char* input;
