@@ -28,12 +28,13 @@ enum QVX_QT_FileNameCheck {
     QVX_QT_FileNameNoWildcards = 8,
 };
 
-/// 0 when the name is usable (there are no drive letters, so no -1), else -2 (its folder does not exist), -3 (empty,
-/// ending in "/", or a reserved device name), -5 (a character of "\ / : * ? < > |" in the name, with flag 4), -6 (wild
-/// cards, with flag 8) or -7 (the file cannot be created, with flag 2; an existing folder of that name is no file, and
-/// gives -7 too, where without flag 2 it gives 0). Flag 2 probes with a
-/// hidden file of its own beside the name, never under it, so a file that another program makes there meanwhile is
-/// kept. With flag 1 an error is shown; holding Control as the message closes accepts the name (0).
+/// 0 when the name is usable (there are no drive letters, so no -1), else the first of: -3 (empty, or ending in "/"),
+/// -2 (its folder does not exist), -5 (a character of "\ / : * ? < > |" in the name, with flag 4), -3 (a reserved
+/// device name), -6 (wild cards, with flag 8; without it a name with wild cards gives 0 and is checked no further, also
+/// with flag 2) or -7 (with flag 2, a file that does not exist cannot be created; an existing file gives 0, an existing
+/// folder of that name is no file and gives -7, where without flag 2 it gives 0). Flag 2 probes with a hidden file of
+/// its own beside the name, never under it, so a file that another program makes there meanwhile is kept. With flag 1
+/// an error is shown; holding Control as the message closes accepts the name (0).
 int qvx_qt_fileNameOk(const QString& path, int flags);
 
 /// 0 without a PDF viewer, 2 for the configured "Acrobat.exe", else 1.
