@@ -44,12 +44,12 @@ void require_update_of_key_stored(sqlite3* database, const std::string& table, K
 // The largest row number of `table`, 0 where it is empty; none for a table without row numbers (made WITHOUT
 // ROWID by another program, or with columns of every name of the row number).
 std::optional<std::int64_t> largest_row_number(sqlite3* database, const std::string& table) {
-    const std::optional<std::string> number = row_number_name(database, table);
-    if (!number) {
-        return std::nullopt;
-    }
     std::optional<Statement> select;
     try {
+        const std::optional<std::string> number = row_number_name(database, table);
+        if (!number) {
+            return std::nullopt;
+        }
         select.emplace(database, "select coalesce(max(" + *number + "), 0) from " + table);
     } catch (const DatabaseError&) {
         return std::nullopt;
@@ -61,13 +61,18 @@ std::optional<std::int64_t> largest_row_number(sqlite3* database, const std::str
 }  // namespace
 
 std::optional<std::string> row_number_name(sqlite3* database, const std::string& table) {
-    Statement column(database, "select 1 from pragma_table_info(?) where lower(name) = ?");
+    // The columns as SQL reads the name: quoted or not, of an attached database, generated columns included.
+    const Statement columns(database, "select * from " + table + " limit 0");
+    const auto taken = [&columns](const std::string& name) {
+        for (int column = 0; column < columns.column_count(); ++column) {
+            if (sqlite3_stricmp(columns.column_name(column).c_str(), name.c_str()) == 0) {
+                return true;
+            }
+        }
+        return false;
+    };
     for (const char* name : {"rowid", "_rowid_", "oid"}) {
-        column.bind(1, table);
-        column.bind(2, name);
-        const bool taken = column.step();
-        column.reset();
-        if (!taken) {
+        if (!taken(name)) {
             return name;
         }
     }
@@ -131,11 +136,11 @@ InsertedRowCheck::InsertedRowCheck(sqlite3* database, std::string table)
     if (!triggers.step()) {
         return;
     }
-    const std::optional<std::string> number = row_number_name(database_, table_);
-    if (!number) {
-        return;
-    }
     try {
+        const std::optional<std::string> number = row_number_name(database_, table_);
+        if (!number) {
+            return;
+        }
         row_.emplace(database_, "select 1 from " + table_ + " where " + *number + " = last_insert_rowid()");
     } catch (const DatabaseError&) {
         row_.reset();

@@ -648,6 +648,30 @@ TEST(GenericObjects, RowsOfATableWithAColumnNamedRowidAreTheirOwn) {
               "1|20\n2|11\n3|\n");
 }
 
+// A trigger of another program may put a deleted row back under a new number. In a table with a column named rowid,
+// that column was compared in place of the row numbers, which a delete cannot raise, and the delete was answered as
+// done with the row still there; a generated column so named went unseen, and both rows were read by its value 0.
+TEST(GenericObjects, ADeletedRowPutBackIsCaughtWhereAColumnIsNamedRowid) {
+    for (const char* const column : {"rowid INTEGER DEFAULT 0", "RowID INTEGER GENERATED ALWAYS AS (0)"}) {
+        SCOPED_TRACE(column);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("shared.db");
+        run_sqlite3(path, QStringLiteral("create table t (n INTEGER, %1); insert into t (n) values (10), (11);"
+                                         "create trigger put_back after delete on t begin "
+                                         "insert into t (n) values (old.n); end;")
+                              .arg(column));
+        QVX_CProjectCOMDB database;
+        const std::unique_ptr<Qvx_M_DbTable_Interface> table = table_t_of(database, path);
+        int value = 0;
+        EXPECT_EQ(table->getValue(1, 0, &value), 0);
+        EXPECT_EQ(value, 11);
+        EXPECT_EQ(table->deleteRow(0), -5001);
+        EXPECT_EQ(table->getNumberOfRows(), 2);
+        EXPECT_EQ(qvx::testing::sqlite3_output(path.toStdString(), "select _rowid_, n from t order by _rowid_"),
+                  "1|10\n2|11\n");
+    }
+}
+
 // A table made, widened or dropped on a file that another program renamed while it was open changes no row, yet it is
 // a write the file under its new name would not get: it fails, and the renamed file keeps its tables as they were.
 TEST(GenericObjects, TablesChangedOnAFileRenamedWhileOpenFail) {

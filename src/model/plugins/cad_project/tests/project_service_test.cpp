@@ -166,13 +166,14 @@ TEST_F(ProjectService, RefusesToCreateARecordWhoseRowGetsNoIdOfItsOwn) {
 }
 
 // A column of another program's layout may be named rowid, _rowid_ or oid, and SQLite then reads that column under
-// the name, not the row's number: a new material was refused as without an id of its own, and a bar that a
-// trigger took out again was answered as stored where an earlier bar's column held the new row's number.
+// the name, not the row's number: a new material was refused as without an id of its own, also where the column is
+// a generated one, and a bar that a trigger took out again was answered as stored where an earlier bar's column held
+// the new row's number.
 TEST_F(ProjectService, TellsRowsApartByTheirNumbersWhereAColumnIsNamedRowid) {
     auto project = cad_store_test::open_project(file("p.db"));
     const auto revision = cad_store_test::make_revision(project);
-    sql("alter table material add column rowid INTEGER; alter table sheet add column rowid TEXT DEFAULT 'x';"
-        "alter table sheet add column _ROWID_ INTEGER");
+    sql("alter table material add column rowid INTEGER; alter table material add column _rowid_ AS (0);"
+        "alter table sheet add column rowid TEXT DEFAULT 'x'; alter table sheet add column _ROWID_ INTEGER");
     EXPECT_EQ(project.create_material(Material{}).id.value(), revision.material_id + 1);
     const std::int32_t sheet = project.create_sheet(Sheet{}).id.value();
     EXPECT_EQ(sql("select max(id) from sheet"), std::to_string(sheet) + "\n");

@@ -147,8 +147,10 @@ std::string new_uid();
 /// the caller's transaction stores nothing.
 std::int32_t largest_id(sqlite3* database, const std::string& table);
 
-/// The name under which SQL reads the row numbers of `table`: "rowid", or, where a column of another program's layout
-/// is so named (SQL then reads the column under it), "_rowid_" or "oid"; none where columns take all three.
+/// The name under which SQL reads the row numbers of `table`, named as in SQL (quoted or of an attached database, as
+/// the other functions here take it): "rowid", or, where a column of another program's layout is so named (SQL then
+/// reads the column under it), "_rowid_" or "oid"; none where columns take all three. Throws DatabaseError where SQL
+/// cannot read `table`.
 std::optional<std::string> row_number_name(sqlite3* database, const std::string& table);
 
 /// The `id` of the row this connection inserted last, into `table`: in every table the stores make, the row's own
