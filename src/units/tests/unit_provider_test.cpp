@@ -121,6 +121,10 @@ TEST(Converter, ConvertsAsTheSymbolsOfBothUnitsSay) {
         {389, 122, 1.0},                      // Wsec/kg in m2/sec2
         {79, 78, 1.0},                        // kN/m3 in kN/m3
         {79, 114, 1000.0},                    // kN/m3 in N/m3
+        {110, 83, 1000.0},                    // MNm2 in kNm2
+        {148, 111, 1.0},                      // Wsec in Nm
+        {151, 64, 3600.0},                    // kWh in kNm
+        {152, 63, 3600.0},                    // MWh in MNm
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.from << " -> " << c.to);
