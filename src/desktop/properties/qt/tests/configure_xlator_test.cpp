@@ -5,6 +5,8 @@
 #include <qvx/qt/settings.h>
 #include <sys/stat.h>
 
+#include <QLocale>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +30,18 @@ void store_language(QSettings::Scope scope, const QString& text) {
 void write_file(const fs::path& file, const std::string& text) {
     std::ofstream(file) << text;
 }
+
+// The system's language is Polish while it lives.
+class PolishSystem {
+  public:
+    PolishSystem() { QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland)); }
+    ~PolishSystem() { QLocale::setDefault(earlier_); }
+    PolishSystem(const PolishSystem&) = delete;
+    PolishSystem& operator=(const PolishSystem&) = delete;
+
+  private:
+    QLocale earlier_;
+};
 
 // A program folder of its own, with or without "languages", and the machine's settings beside it.
 class ConfigureXlator : public ::testing::Test {
@@ -62,18 +76,20 @@ TEST_F(ConfigureXlator, TakesTheLanguageFromTheStoredNumber) {
     struct Case {
         const char* user;
         const char* machine;
-        const char* language;  // "kept" when the earlier language stays
+        const char* language;
     };
     // Blanks alone are no language: the machine's is taken, as for the program's own texts, which also take a number
     // behind a fixed or a wide blank. A number that no country speaks, a negative one and one too large leave the
-    // program's texts in English, and the translator.
+    // program's texts in English, and the translator. Where neither names a number, both take the system's, Polish.
     const Case cases[] = {
-        {"0", "", "de"},   {"1", "", "en"},           {"9", "", "en"},     {"x", "", "kept"},
-        {"", "2", "fr"},   {"", "", "kept"},          {" 7 cn", "", "cn"}, {"-1", "", "en"},
-        {"17", "0", "kr"}, {"99999999999", "", "en"}, {"  ", "3", "es"},   {"\t", "", "kept"},
+        {"0", "", "de"},   {"1", "", "en"},           {"9", "", "en"},     {"x", "", "pl"},
+        {"", "2", "fr"},   {"", "", "pl"},            {" 7 cn", "", "cn"}, {"-1", "", "en"},
+        {"17", "0", "kr"}, {"99999999999", "", "en"}, {"  ", "3", "es"},   {"\t", "", "pl"},
         {"99", "", "en"},  {"12", "", "en"},          {"1000", "", "en"},  {"-7", "", "en"},
+        {"x", "4", "pl"},  {"", "y", "pl"},
         {"\xC2\xA0" "2", "", "fr"}, {"\xE3\x80\x80" "8\xE3\x80\x80", "", "jp"},
     };
+    const PolishSystem polish;
     make_languages();
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.user) + " / " + c.machine);
@@ -86,6 +102,20 @@ TEST_F(ConfigureXlator, TakesTheLanguageFromTheStoredNumber) {
         // The folder is read whatever the language.
         EXPECT_THAT(xlator.state().paths, ElementsAre((program_ / "languages").string()));
     }
+}
+
+// The machine's settings cannot be read (here a folder in the file's place) and the user's value is blank: the
+// program's texts take the system's language, and so does the translator.
+TEST_F(ConfigureXlator, TakesTheSystemsLanguageWhereTheMachinesSettingsCannotBeRead) {
+    const PolishSystem polish;
+    const fs::path machine = QVX_QT_Settings(QSettings::SystemScope, "General").fileName().toStdString();
+    fs::remove(machine);
+    fs::create_directories(machine);
+    Xlator xlator;
+    xlator.state().language = "kept";
+    configure_xlator(xlator, "program");
+    fs::remove_all(machine);
+    EXPECT_EQ(xlator.state().language, "pl");
 }
 
 TEST_F(ConfigureXlator, RegistersTheDomainsThatTheBundleFilesName) {

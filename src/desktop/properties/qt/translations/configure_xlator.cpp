@@ -1,8 +1,8 @@
 #include <qvx/environment/environment.h>
 #include <qvx/os/read_file.h>
 #include <qvx/properties/configure_xlator.h>
+#include <qvx/qt/application_interface.h>
 #include <qvx/qt/country_table.h>
-#include <qvx/qt/settings.h>
 
 #include <boost/algorithm/string/split.hpp>
 #include <cstdint>
@@ -16,28 +16,10 @@
 namespace qvx::properties::detail {
 namespace {
 
-// The interface language as the general settings store it: the user's text, else the machine's. A text of blanks
-// alone names no language, as for the application's own catalogues, which then follow the machine's. Blanks around
-// the number are cut as that reader cuts them, a fixed or wide blank as well.
-std::string stored_language() {
-    const auto read = [](QSettings::Scope scope) {
-        QVX_QT_Settings settings(scope, "General");
-        return settings.getStringCommonKey("/Language", QString(), "/Konfiguration");
-    };
-    QString text = read(QSettings::UserScope);
-    if (text.trimmed().isEmpty()) {
-        text = read(QSettings::SystemScope);
-    }
-    return text.trimmed().toStdString();
-}
-
-constexpr int english = 1;
-
-// The lower-case code of a language number. The program's own catalogues are looked for by that code, and the
-// general setting reads a negative number as English, so a number that no country speaks or a negative one shows
-// the texts as they are written, in English: the translator takes English for it too.
+// The lower-case code of a language number. The program's own catalogues are looked for by that code, so a number
+// that no country speaks shows the texts as they are written, in English: the translator takes English for it too.
 std::string language_code(int language) {
-    const QString code = language < 0 ? QString() : qvx::qt::country_code_of_language(language);
+    const QString code = qvx::qt::country_code_of_language(language);
     const std::string spoken = code.isEmpty() ? std::string("EN") : code.toStdString();
     std::string lower;
     for (const char c : spoken) {
@@ -46,19 +28,10 @@ std::string language_code(int language) {
     return lower;
 }
 
+// The interface language is read as the program's own texts read it, the user's setting, else the machine's, else
+// the system's, so that the messages and the rest of a screen come in one language.
 void set_language(translation::XlatorState& state) {
-    const std::string text = stored_language();
-    if (text.empty()) {
-        return;
-    }
-    try {
-        state.language = language_code(std::stoi(text));
-    } catch (const std::out_of_range&) {
-        // A number too large for any language, which the general setting reads as English.
-        state.language = language_code(english);
-    } catch (const std::exception&) {
-        // Not a number: the language stays as it was.
-    }
+    state.language = language_code(QVX_QT_ApplicationInterface::getGeneralLanguage());
 }
 
 struct Bundles {
