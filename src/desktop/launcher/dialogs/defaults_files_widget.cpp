@@ -9,6 +9,7 @@
 #include <qvx/qt/menu.h>
 #include <qvx/qt/message_box.h>
 #include <qvx/qt/pictures.h>
+#include <qvx/qt/save_file.h>
 #include <qvx/qt/tree_widget.h>
 
 #include <QCoreApplication>
@@ -70,8 +71,12 @@ bool is_read_only(const QString& file) {
     return qvx_t_isReadOnly(file) || (QFileInfo::exists(file) && !QFileInfo(file).isWritable());
 }
 
+// The file that a row lists: the one its name leads to as it was shown.
+constexpr int listed_role = Qt::UserRole;
+
 void show_state(QTreeWidgetItem* item, const QString& file) {
     const bool exists = QFileInfo::exists(file);
+    item->setData(FileColumn, listed_role, qvx_qt_linksFollowed(file));
     item->setText(ChangeColumn, last_change(file));
     item->setText(StatusColumn, !exists              ? Texts::tr("not exist")
                                 : is_read_only(file) ? Texts::tr("Read only")
@@ -160,11 +165,22 @@ void QuorvexDefWidget::slotReadOnly() {
 }
 
 // Only a file's owner may change its state: another user is told so, and the row shows the state the file is in.
+// Only the file the row listed is changed: where a folder, a link or other entry has taken its place since, or its
+// link leads elsewhere now, the user is told so and nothing is changed.
 void QuorvexDefWidget::changeState(unsigned int attributes) {
     QTreeWidgetItem* item = tree_->currentItem();
     if (!item) return;
     const QString file = fileOf(item);
-    if (!qvx_t_setFileAttributes(file.utf16(), attributes))
+    const QString listed = item->data(FileColumn, listed_role).toString();
+    if (qvx_qt_linksFollowed(file) != listed || qvx_qt_isThereButNoRegularFile(listed) ||
+        QFileInfo(listed).isSymLink())
+        qvx_qt_errorMessage(this,
+                            file + QStringLiteral("\n\n") +
+                                tr("This is no longer the file listed: a folder, a link or another kind of entry "
+                                   "has taken its place. Its state is not changed."),
+                            true);
+    else if (!qvx_t_setFileAttributes(listed.utf16(), attributes) ||
+             is_read_only(file) != bool(attributes & QVX_T_ReadOnlyAttribute))
         qvx_qt_errorMessage(
             this, file + QStringLiteral("\n\n") + tr("Access error: The state of the file is not changed."), true);
     show_state(item, file);

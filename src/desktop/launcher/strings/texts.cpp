@@ -11,6 +11,10 @@
 #include <QLocale>
 #include <QThread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 bool has_extension(const QVX_T_String& name, std::initializer_list<const char*> extensions) {
@@ -60,15 +64,21 @@ bool IsHtmlFile(const QVX_T_String& name) {
 }
 
 bool qvx_t_setFileAttributes(const unsigned short* file, unsigned int attributes) {
-    const QString name = qvx_qt_qstring(file);
-    if (!QFileInfo::exists(name)) return false;
-    QFile::Permissions permissions = QFile::permissions(name);
-    constexpr QFile::Permissions writing = QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
-    if (attributes & QVX_T_ReadOnlyAttribute)
-        permissions &= ~writing;
-    else
-        permissions |= QFile::WriteOwner | QFile::WriteUser;
-    return QFile::setPermissions(name, permissions);
+    // The entry is held open as it is looked at, so that what another program puts under its name meanwhile (a
+    // folder, a link to some other file) is not changed in its place.
+    const int entry = ::open(QFile::encodeName(qvx_qt_qstring(file)).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (entry < 0) return false;
+    struct stat status {};
+    bool changed = false;
+    if (::fstat(entry, &status) == 0 && S_ISREG(status.st_mode)) {
+        constexpr mode_t writing = S_IWUSR | S_IWGRP | S_IWOTH;
+        const mode_t mode = (attributes & QVX_T_ReadOnlyAttribute) ? status.st_mode & ~writing : status.st_mode | S_IWUSR;
+        // An entry held for its place alone is changed through the name the system gives it.
+        const QByteArray held = "/proc/self/fd/" + QByteArray::number(entry);
+        changed = ::chmod(held.constData(), mode & 07777) == 0;
+    }
+    ::close(entry);
+    return changed;
 }
 
 bool qvx_t_isReadOnly(const QString& file) {

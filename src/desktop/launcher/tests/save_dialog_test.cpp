@@ -307,6 +307,46 @@ TEST_F(ColleaguesFile, SaysSoWhenItsStateCannotBeChanged) {
     EXPECT_EQ(QFile::permissions(file()) & QFileDevice::WriteOwner, 0);
 }
 
+// Between the listing and the click, the files of rows 1 and 2 became a folder and a link to a file elsewhere: their
+// modes stay, and the user is told. Row 3 was listed as a link to a file, which the settings are stored into and
+// whose state is changed.
+TEST_F(SaveDialog, ChangesTheStateOfNoEntryThatTookTheListedFilesPlace) {
+    cache_files({1, 2});
+    const QString elsewhere = folder_.filePath("elsewhere.def");
+    const QString linked = folder_.filePath("linked.def");
+    for (const QString& each : {elsewhere, linked}) {
+        QFile file(each);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(linked, file_of(3)));
+    const auto mode = [](const QString& name) {
+        struct stat status {};
+        return ::stat(QFile::encodeName(name).constData(), &status) == 0 ? status.st_mode & 07777 : mode_t(0);
+    };
+    QuorvexDefWidget widget(QVX_T_CheckNone, nullptr, nullptr);
+    show(widget);
+    ASSERT_TRUE(QFile::remove(file_of(1)));
+    ASSERT_TRUE(QDir().mkdir(file_of(1)));
+    ASSERT_TRUE(QFile::remove(file_of(2)));
+    ASSERT_TRUE(QFile::link(elsewhere, file_of(2)));
+    const mode_t folder_mode = mode(file_of(1));
+    const mode_t elsewhere_mode = mode(elsewhere);
+    for (int row : {0, 1}) {
+        SCOPED_TRACE(row);
+        ::testing::internal::CaptureStdout();
+        choose_from_menu(widget.tree(), row, "Set Read Only");
+        const std::string said = ::testing::internal::GetCapturedStdout();
+        EXPECT_NE(said.find("This is no longer the file listed"), std::string::npos) << said;
+        EXPECT_NE(said.find(file_of(row + 1).toStdString()), std::string::npos) << said;
+    }
+    EXPECT_EQ(mode(file_of(1)), folder_mode);
+    EXPECT_EQ(mode(elsewhere), elsewhere_mode);
+    EXPECT_NE(elsewhere_mode & S_IWUSR, 0u);
+    choose_from_menu(widget.tree(), 2, "Set Read Only");
+    EXPECT_EQ(mode(linked) & (S_IWUSR | S_IWGRP | S_IWOTH), 0u);
+    EXPECT_EQ(widget.tree()->topLevelItem(2)->text(3), "Read only");
+}
+
 TEST_F(SaveDialog, DeletesAFileAndKeepsItsEntryForANewWrite) {
     cache_files({1, 2});
     QuorvexDefWidget widget(QVX_T_CheckExistingFiles, nullptr, nullptr);

@@ -28,7 +28,8 @@ bool IsHtmlFile(const QVX_T_String& name);
 /// The Windows attribute "read-only", the only one that qvx_t_setFileAttributes sets.
 constexpr unsigned int QVX_T_ReadOnlyAttribute = 0x1;
 /// Makes the file read-only (no write permission for anyone) with the read-only attribute, else writable by its
-/// owner; false when the file does not exist or its permissions cannot be changed.
+/// owner; false when the file does not exist or its permissions cannot be changed. Only a regular file is changed:
+/// a name that is a link (its target too), a folder or another kind of entry is left as it is, false.
 bool qvx_t_setFileAttributes(const unsigned short* file, unsigned int attributes);
 /// Whether the file exists and its owner may not write it.
 bool qvx_t_isReadOnly(const QString& file);
