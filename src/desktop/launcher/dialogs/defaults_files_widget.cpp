@@ -66,9 +66,17 @@ QString last_change(const QString& file) {
     return QFileInfo::exists(file) ? GetFileDateStr(file) + QStringLiteral("   ") + GetFileTimeStr(file) : QString();
 }
 
-// A file whose read-only attribute is set, or that this user may not write, as another user's file.
+// Whether this user may make files in the folder of the file that the links of `file` lead to: settings are stored
+// under a lock made beside it, and the new file takes the old one's place there.
+bool may_store_beside(const QString& file) {
+    return QFileInfo(QFileInfo(qvx_qt_linksFollowed(file)).absolutePath()).isWritable();
+}
+
+// A file whose read-only attribute is set, or that this user may not write, as another user's file, or not store
+// into, as one in a folder this user may not write.
 bool is_read_only(const QString& file) {
-    return qvx_t_isReadOnly(file) || (QFileInfo::exists(file) && !QFileInfo(file).isWritable());
+    return qvx_t_isReadOnly(file) ||
+           (QFileInfo::exists(file) && (!QFileInfo(file).isWritable() || !may_store_beside(file)));
 }
 
 // The file that a row lists: the one its name leads to as it was shown.

@@ -307,6 +307,26 @@ TEST_F(ColleaguesFile, SaysSoWhenItsStateCannotBeChanged) {
     EXPECT_EQ(QFile::permissions(file()) & QFileDevice::WriteOwner, 0);
 }
 
+// A file the user may write in a folder the user may not: no lock can be made beside it, nor a new file take its
+// place, so its settings cannot be stored there. Also the user's own file.
+TEST_F(ColleaguesFile, ShowsAsReadOnlyWhereItsFolderMayNotBeWritten) {
+    for (const auto& [owner, mode] : {std::pair{nobody, mode_t(0644)}, std::pair{uid_t(0), mode_t(0666)}}) {
+        SCOPED_TRACE(owner);
+        CloseQuorvexDef();
+        cache_file(mode);
+        ASSERT_EQ(::chown(QFile::encodeName(file()).constData(), owner, gid_t(-1)), 0);
+        const AnotherUser user(nobody);
+        ASSERT_TRUE(user.taken());
+        ASSERT_TRUE(QFileInfo(file()).isWritable());
+        QuorvexDefWidget widget(QVX_T_CheckNone, nullptr, nullptr);
+        show(widget);
+        EXPECT_EQ(widget.tree()->topLevelItem(0)->text(3), "Read only");
+        const auto enabled = choose_from_menu(widget.tree(), 0, QString());
+        EXPECT_FALSE(enabled["Set Read Only"]);
+        EXPECT_FALSE(enabled["Delete File"]);
+    }
+}
+
 // Between the listing and the click, the files of rows 1 and 2 became a folder and a link to a file elsewhere: their
 // modes stay, and the user is told. Row 3 was listed as a link to a file, which the settings are stored into and
 // whose state is changed.
