@@ -201,6 +201,21 @@ TEST_F(DefaultsFile, StoresNothingWhileAnotherProgramStoresTheSameFile) {
 
 // The user's settings folder is made for the first settings stored there, with the user's rights; a project folder
 // removed since it was read is not made again, and its settings stay unstored.
+// A project file that is a link to a file not made yet is stored as every file saved whole is: where the link leads,
+// the link kept, under a lock beside the file made.
+TEST_F(DefaultsFile, StoresTheProjectFileWhereItsLinkToNothingLeads) {
+    const QString target = other_file("shared");
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    ASSERT_TRUE(QFile::link(target, project_file()));
+    ASSERT_TRUE(OpenQuorvexDef(project_.path()));
+    ASSERT_TRUE(WriteQuorvexDefString("Quorvex", "A", "1", project_file()));
+    ASSERT_TRUE(WriteQuorvexDef());
+    EXPECT_EQ(QFileInfo(project_file()).symLinkTarget(), target);
+    EXPECT_EQ(read_bytes(target), "[Quorvex]\nA=1\n");
+    EXPECT_TRUE(QFileInfo::exists(target + ".lock"));
+    EXPECT_FALSE(QFileInfo(project_file() + ".lock").exists() || QFileInfo(project_file() + ".lock").isSymLink());
+}
+
 TEST_F(DefaultsFile, MakesOnlyTheUsersOwnSettingsFolderThatIsMissing) {
     const QString user_folder = QFileInfo(user_file()).absolutePath();
     ASSERT_TRUE(QDir(QFileInfo(user_folder).absolutePath()).removeRecursively());
