@@ -157,18 +157,17 @@ std::optional<QString> new_draft(const QString& folder, const QString& target) {
     return draft.fileName();
 }
 
-/// A link to the file this program has open as `open`, made beside the file `path` under a fresh name that no
-/// settings object has read before; left for the caller to remove. It leads to the file open, whatever `path` leads
-/// to by now. A link that short is kept in its own entry on most file systems, so it can still be made on a full disk.
-std::optional<QString> new_link(const QString& path, int open) {
+/// A link to the file this program has open as `open`, made in `folder` under a fresh name after the file `path` that
+/// no settings object has read before; left for the caller to remove. It leads to the file open, whatever `path` leads
+/// to by now.
+std::optional<QString> new_link_in(const QDir& folder, const QString& path, int open) {
     constexpr int tries = 8;
     // Every 64-bit number in base 36, so that a name of the user's is not taken for one.
     constexpr int link_digits = 13;
-    const QFileInfo file(path);
     const QByteArray target = "/proc/self/fd/" + QByteArray::number(open);
     for (int each = 0; each < tries; ++each) {
         const QString name =
-            file.absoluteDir().filePath(reading_link_prefix(path)) +
+            folder.filePath(reading_link_prefix(path)) +
             QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), link_digits, 36, QChar('0'));
         if (::symlink(target.constData(), QFile::encodeName(name).constData()) == 0) {
             return name;
@@ -178,6 +177,16 @@ std::optional<QString> new_link(const QString& path, int open) {
         }
     }
     return std::nullopt;
+}
+
+/// A link to the file open as `open` (see new_link_in), made beside the file `path`: a link that short is kept in its
+/// own entry on most file systems, so it can still be made on a full disk. Where this user may not write that folder,
+/// as the machine's settings, the link is made in the temporary folder.
+std::optional<QString> new_link(const QString& path, int open) {
+    if (std::optional<QString> beside = new_link_in(QFileInfo(path).absoluteDir(), path, open)) {
+        return beside;
+    }
+    return new_link_in(QDir(QDir::tempPath()), path, open);
 }
 
 /// Whether the file `name` is no 8-bit text: UTF-16 or UTF-32, as an editor saving "Unicode" text writes it, with or

@@ -1454,6 +1454,28 @@ TEST(Settings, ReadWhatAnotherProgramWroteWithoutWaitingOnItsLock) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 
+// The machine's settings lie in a folder that only its administrator may write: every other user reads them still.
+TEST(Settings, TheMachinesAreReadFromAFolderTheUserMayNotWrite) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, who may run as users of its choosing";
+    QTemporaryDir machine(QStringLiteral("/tmp/qvx-machine-settings-XXXXXX"));
+    const QString folder = machine.filePath("Quorvex/" QVX_RELEASE_YEAR_TEXT);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString& each : {machine.path(), machine.filePath("Quorvex"), folder})
+        ASSERT_EQ(::chmod(QFile::encodeName(each).constData(), 0755), 0);
+    write_file(folder + "/Machine.ini", "[Section]\nKey=the machine's\n");
+    const auto read = [&machine] {
+        // The user's temporary folder; the test's own is root's.
+        qputenv("TMPDIR", "/tmp");
+        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, machine.path());
+        const QVX_QT_Settings settings(QSettings::SystemScope, "Machine");
+        return settings.value("Section/Key") == "the machine's" ? 0 : 1;
+    };
+    EXPECT_EQ(run_apart(read, nobody), 0);
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+              QStringList{"Machine.ini"});
+}
+
 // Two programs that write their own keys into one settings file at the same time keep each other's.
 TEST(Settings, TwoProgramsWritingOneFileKeepEachOthersKeys) {
     const QString file = QVX_QT_Settings("Shared Tool").fileName();
