@@ -4,6 +4,7 @@
 #include <qvx/t/environment_dialogs.h>
 #include <qvx/t/texts.h>
 
+#include <qvx/os/shared_folder_file.h>
 #include <qvx/qt/error_messages.h>
 #include <qvx/qt/file_names.h>
 #include <qvx/qt/menu.h>
@@ -72,11 +73,18 @@ bool may_store_beside(const QString& file) {
     return QFileInfo(QFileInfo(qvx_qt_linksFollowed(file)).absolutePath()).isWritable();
 }
 
+// Whether `file` leads through another user's link in a folder every user may write, which could name any file of
+// this user's: settings are not stored through it, nor its state changed.
+bool leads_through_anothers_link(const QString& file) {
+    return qvx::os::leads_through_another_users_link(QFile::encodeName(file).toStdString());
+}
+
 // A file whose read-only attribute is set, or that this user may not write, as another user's file, or not store
-// into, as one in a folder this user may not write.
+// into, as one in a folder this user may not write or one reached through another user's link.
 bool is_read_only(const QString& file) {
-    return qvx_t_isReadOnly(file) ||
-           (QFileInfo::exists(file) && (!QFileInfo(file).isWritable() || !may_store_beside(file)));
+    return qvx_t_isReadOnly(file) || (QFileInfo::exists(file) && (!QFileInfo(file).isWritable() ||
+                                                                  !may_store_beside(file) ||
+                                                                  leads_through_anothers_link(file)));
 }
 
 // The file that a row lists: the one its name leads to as it was shown.
@@ -187,7 +195,7 @@ void QuorvexDefWidget::changeState(unsigned int attributes) {
                                 tr("This is no longer the file listed: a folder, a link or another kind of entry "
                                    "has taken its place. Its state is not changed."),
                             true);
-    else if (!qvx_t_setFileAttributes(listed.utf16(), attributes) ||
+    else if (leads_through_anothers_link(file) || !qvx_t_setFileAttributes(listed.utf16(), attributes) ||
              is_read_only(file) != bool(attributes & QVX_T_ReadOnlyAttribute))
         qvx_qt_errorMessage(
             this, file + QStringLiteral("\n\n") + tr("Access error: The state of the file is not changed."), true);

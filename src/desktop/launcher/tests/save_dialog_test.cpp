@@ -327,6 +327,39 @@ TEST_F(ColleaguesFile, ShowsAsReadOnlyWhereItsFolderMayNotBeWritten) {
     }
 }
 
+// Another user's link in a folder every user may write took the place of the user's file there and names another
+// file of the user's: the store does not write through it, and the state of the file it names is not changed, also
+// once the row shows it.
+TEST_F(ColleaguesFile, ChangesNothingThroughAnotherUsersLinkInASharedFolder) {
+    cache_file(0444);
+    ASSERT_EQ(::chown(QFile::encodeName(file()).constData(), nobody, gid_t(-1)), 0);
+    const QTemporaryDir shared(QStringLiteral("/tmp/qvx-every-users-XXXXXX"));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 0777), 0);
+    const QString listed = shared.filePath("quorvex.def"), swapped = shared.filePath("swapped");
+    {
+        QFile own(listed);
+        ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    }
+    ASSERT_EQ(::chown(QFile::encodeName(listed).constData(), nobody, gid_t(-1)), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(file()).constData(), QFile::encodeName(swapped).constData()), 0);
+    ASSERT_EQ(::lchown(QFile::encodeName(swapped).constData(), 4001, gid_t(-1)), 0);
+    const AnotherUser user(nobody);
+    ASSERT_TRUE(user.taken());
+    CloseQuorvexDef();
+    ASSERT_TRUE(OpenQuorvexDef(shared.path()));
+    QuorvexDefWidget widget(QVX_T_CheckNone, nullptr, nullptr);
+    show(widget);
+    ASSERT_EQ(::rename(QFile::encodeName(swapped).constData(), QFile::encodeName(listed).constData()), 0);
+    // The first change is refused as the row's file was replaced; the row shows what is there now.
+    choose_from_menu(widget.tree(), 0, "Set Read Write");
+    EXPECT_EQ(widget.tree()->topLevelItem(0)->text(3), "Read only");
+    ::testing::internal::CaptureStdout();
+    choose_from_menu(widget.tree(), 0, "Set Read Write");
+    const std::string said = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("Access error: The state of the file is not changed."), std::string::npos) << said;
+    EXPECT_EQ(QFile::permissions(file()) & QFileDevice::WriteOwner, 0);
+}
+
 // Between the listing and the click, the files of rows 1 and 2 became a folder and a link to a file elsewhere: their
 // modes stay, and the user is told. Row 3 was listed as a link to a file, which the settings are stored into and
 // whose state is changed.
