@@ -276,18 +276,30 @@ class ColleaguesFile : public SaveDialog {
     const QTemporaryDir shared_{QStringLiteral("/tmp/qvx-shared-XXXXXX")};
 };
 
-// Settings saved into the file would be lost.
+// Settings saved into the file would be lost: a colleague's file the user may not write, and files the user may write
+// in a folder the user may not, the user's own among them, where no lock can be made beside it, nor a new file take
+// its place.
 TEST_F(ColleaguesFile, ShowsAsReadOnly) {
-    cache_file(0644);
-    const AnotherUser user(nobody);
-    ASSERT_TRUE(user.taken());
-    ASSERT_FALSE(QFileInfo(file()).isWritable());
-    QuorvexDefWidget widget(QVX_T_CheckNone, nullptr, nullptr);
-    show(widget);
-    EXPECT_EQ(widget.tree()->topLevelItem(0)->text(3), "Read only");
-    const auto enabled = choose_from_menu(widget.tree(), 0, QString());
-    EXPECT_FALSE(enabled["Set Read Only"]);
-    EXPECT_FALSE(enabled["Delete File"]);
+    struct Case {
+        uid_t owner;
+        mode_t mode;
+        bool writable;
+    };
+    for (const Case& c : {Case{0, 0644, false}, Case{nobody, 0644, true}, Case{0, 0666, true}}) {
+        SCOPED_TRACE(std::to_string(c.owner) + " " + std::to_string(c.mode));
+        CloseQuorvexDef();
+        cache_file(c.mode);
+        ASSERT_EQ(::chown(QFile::encodeName(file()).constData(), c.owner, gid_t(-1)), 0);
+        const AnotherUser user(nobody);
+        ASSERT_TRUE(user.taken());
+        ASSERT_EQ(QFileInfo(file()).isWritable(), c.writable);
+        QuorvexDefWidget widget(QVX_T_CheckNone, nullptr, nullptr);
+        show(widget);
+        EXPECT_EQ(widget.tree()->topLevelItem(0)->text(3), "Read only");
+        const auto enabled = choose_from_menu(widget.tree(), 0, QString());
+        EXPECT_FALSE(enabled["Set Read Only"]);
+        EXPECT_FALSE(enabled["Delete File"]);
+    }
 }
 
 // Only its owner may change a file's write permission: the change is refused, said so, and the row keeps the state
@@ -305,26 +317,6 @@ TEST_F(ColleaguesFile, SaysSoWhenItsStateCannotBeChanged) {
     EXPECT_NE(said.find(file().toStdString()), std::string::npos) << said;
     EXPECT_EQ(widget.tree()->topLevelItem(0)->text(3), "Read only");
     EXPECT_EQ(QFile::permissions(file()) & QFileDevice::WriteOwner, 0);
-}
-
-// A file the user may write in a folder the user may not: no lock can be made beside it, nor a new file take its
-// place, so its settings cannot be stored there. Also the user's own file.
-TEST_F(ColleaguesFile, ShowsAsReadOnlyWhereItsFolderMayNotBeWritten) {
-    for (const auto& [owner, mode] : {std::pair{nobody, mode_t(0644)}, std::pair{uid_t(0), mode_t(0666)}}) {
-        SCOPED_TRACE(owner);
-        CloseQuorvexDef();
-        cache_file(mode);
-        ASSERT_EQ(::chown(QFile::encodeName(file()).constData(), owner, gid_t(-1)), 0);
-        const AnotherUser user(nobody);
-        ASSERT_TRUE(user.taken());
-        ASSERT_TRUE(QFileInfo(file()).isWritable());
-        QuorvexDefWidget widget(QVX_T_CheckNone, nullptr, nullptr);
-        show(widget);
-        EXPECT_EQ(widget.tree()->topLevelItem(0)->text(3), "Read only");
-        const auto enabled = choose_from_menu(widget.tree(), 0, QString());
-        EXPECT_FALSE(enabled["Set Read Only"]);
-        EXPECT_FALSE(enabled["Delete File"]);
-    }
 }
 
 // Another user's link in a folder every user may write took the place of the user's file there and names another
