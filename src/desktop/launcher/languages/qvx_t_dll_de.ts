@@ -182,6 +182,10 @@
         <source>Access error: The state of the file is not changed.</source>
         <translation>Zugriffsfehler: Der Zustand der Datei wurde nicht geändert.</translation>
     </message>
+    <message>
+        <source>This is no longer the file listed: a folder, a link or another kind of entry has taken its place. Its state is not changed.</source>
+        <translation>Dies ist nicht mehr die aufgeführte Datei: Ein Ordner, eine Verknüpfung oder ein anderer Eintrag steht an ihrer Stelle. Ihr Zustand wird nicht geändert.</translation>
+    </message>
 </context>
 <context>
     <name>SaveToQuorvexDefDialog</name>
