@@ -351,6 +351,11 @@ void project(const Area& area, const LineView& line, Options options, std::vecto
             put_at(node, crossing, outside, nodes[index]);
             if (own.at_station && at_place_of(area, crossing, own)) {
                 node.at_station = true;  // the line comes back in over the edge at this point itself
+            } else if (index + 1 == nodes.size()) {
+                // The crossing takes the place of the first point back inside, but not of the line's end: the new
+                // line runs on from the crossing to it.
+                projected.push_back(node);
+                node = own;
             }
             inside = true;
         }

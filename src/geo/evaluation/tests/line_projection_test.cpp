@@ -79,6 +79,36 @@ TEST_F(LineProjection, FollowsTheEdgeWhereTheLineLeavesTheArea) {
     expect_near(point_of(*line, line->smax), {6, 4, 0}, 1e-9);
 }
 
+TEST_F(LineProjection, RunsOnToTheEndOfALineThatComesInOverTheEdge) {
+    // Straights from beyond the start edge x = 0 to x = 8 inside, not lengthened: the crossing took the place of the
+    // line's end, the new line had one point and the projection was refused (128). It runs from the crossing to the
+    // foot of the end: on the plane z = 0 and on the cylinder of radius 5 about the x axis, the radial foot.
+    const double r = 5 / std::hypot(7.0, 1.0);
+    const struct {
+        const char* area;
+        std::shared_ptr<Area> onto;
+        Vec3 from, to, foot;
+    } cases[] = {
+        {"plane", plane(1, {0, 10, 0, 5}), {-2, 2, 1}, {8, 2, 1}, {0, 2, 0}},
+        {"cylinder", cylinder(2, 20), {-2, 7, 1}, {8, 7, 1}, {0, 7 * r, r}},
+        {"quarter cylinder", cylinder(3, 21, std::numbers::pi / 2), {-2, 7, 1}, {8, 7, 1}, {0, 7 * r, r}},
+    };
+    int number = 11;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.area);
+        add_straight(number, c.from, c.to);
+        ASSERT_EQ(project(*c.onto, number), 0);
+        const LineHandle line = stored();
+        ASSERT_TRUE(line);
+        for (const Vec3& p : samples_of(*line, 16)) {
+            expect_near(p, {p.x, c.foot.y, c.foot.z}, 1e-6);
+        }
+        EXPECT_NEAR(point_of(*line, line->smin).x, 0, 1e-6);
+        EXPECT_NEAR(point_of(*line, line->smax).x, 8, 1e-6);
+        ++number;
+    }
+}
+
 TEST_F(LineProjection, CrossesTheEdgeWhereTheFeetOfARisingLineDo) {
     // A straight rising from height 1 to 4 whose plan leaves the rectangle over x = 10 at y = 3, where the new line
     // ends. The edge point nearest to the line in space, (10, 2.82), was taken as the crossing, so that the new line
