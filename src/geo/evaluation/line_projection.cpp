@@ -295,13 +295,13 @@ std::optional<std::array<Crossing, 2>> passage(const Area& area, const LineView&
 /// new line follows the edge there. Every run of the line across the edge gets its crossing, at the station
 /// where the line crosses: in place of the first point outside and of the first point back inside, and
 /// where the line runs through the rectangle between two points outside it, its crossing into it is added
-/// between them and the second becomes its crossing out of it. A line that starts outside has its first
-/// point put on the edge point nearest to the line.
-void project(const Area& area, const LineView& line, Options options, std::vector<Node>& nodes, bool extended_ends,
+/// between them and the second becomes its crossing out of it. A line that starts outside starts at its first
+/// point's foot held on the edge, as one that ends outside ends at its last one's. A crossing back in does not take
+/// the place of the line's end.
+void project(const Area& area, const LineView& line, Options options, std::vector<Node>& nodes,
              const std::optional<std::array<double, 2>>& offset) {
     const std::vector<double>& p = area.parameters;
     const std::array<double, 4> rectangle{p[1], p[2], p[3], p[4]};
-    const StationRange stations{line.given->smin, line.given->smax};
     std::vector<Node> projected;
     projected.reserve(nodes.size());
     bool inside = true;
@@ -313,10 +313,7 @@ void project(const Area& area, const LineView& line, Options options, std::vecto
         if (outside_of(area, options, node.point, node.u, node.v, held)) {
             node.turns = held == (border_kind::u_fixed | border_kind::v_fixed);
             const Node held_node = node;
-            if (index == 0 && !extended_ends) {
-                QDB_GEO_PROJ_BORDER(held, area, line, options, stations, rectangle, node.u, node.v, node.station);
-                node.at_station = false;
-            } else if (inside && index > 0) {
+            if (inside && index > 0) {
                 const Node& before = nodes[index - 1];
                 const StationRange between = stations_between(line, before, node);
                 const Crossing crossing = crossing_of_feet(area, line, options, offset, before, held_node)
@@ -615,7 +612,7 @@ int projected(const Area& area, const LineView& line, Options options, std::span
             offset_node(end, node, *offset);
         }
     }
-    project(end, line, options, nodes, extension.has_value(), offset);
+    project(end, line, options, nodes, offset);
     const double station_length = line.given->smax - line.given->smin;
     const double chord =
         std::min(std::fabs(default_chord_tolerance) * station_length, chord_in_tolerances * QDB_GEOX_GET_DLTOL());

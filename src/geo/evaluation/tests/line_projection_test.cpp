@@ -109,6 +109,43 @@ TEST_F(LineProjection, RunsOnToTheEndOfALineThatComesInOverTheEdge) {
     }
 }
 
+TEST_F(LineProjection, StartsALineFromBeyondTheEdgeAtTheFootOfItsStart) {
+    // A straight falling from beyond the end x = 10 of the cylinder of radius 5 about the x axis onto its side, not
+    // lengthened. Its first point was put on the edge point nearest to the line, at 66 degrees from the y axis, the
+    // feet cross the edge at 68 degrees, and the new line ran back along the edge and was refused (128). It starts at
+    // the foot of the start held on the edge, at 90 degrees, follows the edge to the crossing, as one going out over
+    // the edge follows it to the foot of its end, and then the radial feet of the line.
+    const Vec3 from{12, 0, 7};
+    const Vec3 to{5, 7, 0};
+    add_straight(11, from, to);
+    std::vector<Vec3> feet;
+    for (int k = 0; k <= 20000; ++k) {
+        const Vec3 on = from + (k / 20000.0) * (to - from);
+        const double across = std::hypot(on.y, on.z);
+        feet.push_back({std::min(on.x, 10.0), 5 * on.y / across, 5 * on.z / across});
+    }
+    int number = 1;
+    for (const double turn : {2 * std::numbers::pi, std::numbers::pi / 2}) {
+        SCOPED_TRACE(turn);
+        const auto area = cylinder(number, 19 + number, turn);
+        ++number;
+        ASSERT_EQ(project(*area, 11), 0);
+        const LineHandle line = stored();
+        ASSERT_TRUE(line);
+        expect_near(point_of(*line, line->smin), {10, 0, 5}, 1e-6);
+        expect_near(point_of(*line, line->smax), {5, 5, 0}, 1e-6);
+        double farthest = 0;
+        for (const Vec3& p : samples_of(*line, 400)) {
+            double nearest = std::numeric_limits<double>::max();
+            for (const Vec3& foot : feet) {
+                nearest = std::min(nearest, length(p - foot));
+            }
+            farthest = std::max(farthest, nearest);
+        }
+        EXPECT_LT(farthest, 1e-3);
+    }
+}
+
 TEST_F(LineProjection, CrossesTheEdgeWhereTheFeetOfARisingLineDo) {
     // A straight rising from height 1 to 4 whose plan leaves the rectangle over x = 10 at y = 3, where the new line
     // ends. The edge point nearest to the line in space, (10, 2.82), was taken as the crossing, so that the new line

@@ -50,26 +50,25 @@ void QDB_GEO_PROJ_BORDER(int kind, const Area& area, const LineView& line, Optio
 
 /// Projects `line` onto `area` and writes the result as the line `target` = (slot, kind, number).
 ///
-/// The line's polyline (as many points as the line needs) is lengthened at each end by |`extension`|
-/// along the end tangents when an extension is given (0 included), those points getting the stations start -
-/// |e| and end + |e|; each point is moved by the `offset` (a, b): a along the line's tangent, b along n x T
-/// within the area. Each point is replaced by its perpendicular foot on the area (with `options`); where
-/// feet leave the rectangle (held at a bound farther than the length tolerance), the first point outside
-/// and the first one back inside become the line's crossings of the edge, and the points between follow the
-/// edge. Where the line runs through the rectangle between two points outside it, its crossing into it is
-/// added and the second point becomes its crossing out of it. A point beyond a corner crosses on whichever of
-/// the corner's edges lies nearer to the line. A crossing takes the station where the line crosses (one on
-/// the lengthening keeps its point's); a line that starts outside has its first point on the edge point
-/// nearest to it. Between two points inside the rectangle, points of the line at halved stations are added
-/// while the projection strays from the chord between theirs by more than the polyline's chord tolerance
-/// (5e-4 of the station length, at most ten length tolerances): the projection of a straight onto a curved area is
-/// curved. Where the new line turns onto the edge (a crossing, or a point whose foot is held at a corner), points of
-/// the line are added at stations halving toward the turn, down to ten length tolerances along the line (by its pace,
-/// not its stations), so that the spline through the points turns there without swinging out of the area. Area points
-/// closer than the length tolerance to the last kept one are dropped; the spline through the rest by their distances
-/// along them (its domain then [0, length]) is the new line. Where that spline strays farther than the length
-/// tolerance from the area, the points are taken again with chords of a quarter and then a sixteenth of the
-/// stray allowed, and a spline that still strays is not written.
+/// The line's polyline (as many points as the line needs) is lengthened at each end by |`extension`| along the end
+/// tangents when an extension is given (0 included), those points getting the stations start - |e| and end + |e|; each
+/// point is moved by the `offset` (a, b): a along the line's tangent, b along n x T within the area. Each point is
+/// replaced by its perpendicular foot on the area (with `options`); where feet leave the rectangle (held at a bound
+/// farther than the length tolerance), the first point outside and the first one back inside become the line's
+/// crossings of the edge, and the points between follow the edge; the line's end stays after a crossing back inside.
+/// Where the line runs through the rectangle between two points outside it, its crossing into it is added and the
+/// second point becomes its crossing out of it. A point beyond a corner crosses on whichever of the corner's edges lies
+/// nearer to the line. A crossing takes the station where the line crosses (one on the lengthening keeps its point's);
+/// a line that starts outside starts at its first point's foot held on the edge. Between two points inside the
+/// rectangle, points of the line at halved stations are added while the projection strays from the chord between theirs
+/// by more than the polyline's chord tolerance (5e-4 of the station length, at most ten length tolerances): the
+/// projection of a straight onto a curved area is curved. Where the new line turns onto the edge (a crossing, or a
+/// point whose foot is held at a corner), points of the line are added at stations halving toward the turn, down to ten
+/// length tolerances along the line (by its pace, not its stations), so that the spline through the points turns there
+/// without swinging out of the area. Area points closer than the length tolerance to the last kept one are dropped; the
+/// spline through the rest by their distances along them (its domain then [0, length]) is the new line. Where that
+/// spline strays farther than the length tolerance from the area, the points are taken again with chords of a quarter
+/// and then a sixteenth of the stray allowed, and a spline that still strays is not written.
 ///
 /// Answers 0 when the line was written; 128 for a missing area or line, a slot that holds no geometry, an
 /// offset or extension that is not finite, a failed polyline or one whose points cannot be had, fewer than
