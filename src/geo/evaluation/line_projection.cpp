@@ -500,11 +500,42 @@ bool mark_corners(const Area& area, std::vector<Node>& nodes) {
     return marked;
 }
 
+/// The cosine of the turn of the projection at a point, between the chords to its neighbours, beyond which the point is
+/// a bend that the new line turns round with points close about it.
+constexpr double sharpest_bend_cosine = 0.5;
+/// A hairpin, where the projection turns back by more than this (about 155 degrees), is left to the points it has:
+/// points closing in on the tips of a zigzag of hairpins from both legs made the spline swing out by up to 0.058,
+/// where it kept within 0.02.
+constexpr double hairpin_cosine = -0.9;
+
+/// Marks as turns the points of the line where the projection bends sharply between its neighbours: where the line
+/// turns within a short knot span the spline through unevenly spaced points swung out of the bend by up to 0.05.
+bool mark_sharp_bends(const Refinement& refinement, std::vector<Node>& nodes) {
+    bool marked = false;
+    for (std::size_t index = 1; index + 1 < nodes.size(); ++index) {
+        Node& node = nodes[index];
+        if (!node.at_station || node.turns) {
+            continue;
+        }
+        const Vec3 here = refinement.on_area(node);
+        const Vec3 in = here - refinement.on_area(nodes[index - 1]);
+        const Vec3 out = refinement.on_area(nodes[index + 1]) - here;
+        const double lengths = length(in) * length(out);
+        const double turn = lengths > 0 ? dot(in, out) / lengths : 1;
+        if (turn < sharpest_bend_cosine && turn > hairpin_cosine) {
+            node.turns = true;
+            marked = true;
+        }
+    }
+    return marked;
+}
+
 /// The projection with the points of the line added where it curves between the polyline's, and again toward the
-/// corners that it found the new line turning round.
+/// corners that it found the new line turning round and the sharp bends of the projection.
 void refine(const Refinement& refinement, std::vector<Node>& nodes) {
     refine_once(refinement, nodes);
-    if (mark_corners(refinement.area, nodes)) {
+    const bool corners = mark_corners(refinement.area, nodes);
+    if (mark_sharp_bends(refinement, nodes) || corners) {
         refine_once(refinement, nodes);
     }
 }

@@ -146,6 +146,54 @@ TEST_F(LineProjection, StartsALineFromBeyondTheEdgeAtTheFootOfItsStart) {
     }
 }
 
+TEST_F(LineProjection, TurnsWithALineRoundASharpBendInAShortKnotSpan) {
+    // Quadratic NURBS lines above the plane z = 0 that run through a first knot span about a hundred-thousandth as long
+    // as the rest and turn sharply where it ends. The spline through the points of the projection, dense on one side of
+    // the bend and sparse on the other, swung out of it by up to 0.05. Each point of the new line lies within 2e-3
+    // of the plan of the line.
+    const auto area = plane(1, {0, 10, 0, 10});
+    const struct {
+        std::vector<double> knots;
+        std::vector<double> points;
+    } cases[] = {
+        {{0, 0, 1e-5, 1, 1}, {1, 1, 1, 5, 5, 1, 9, 2, 1, 9, 9, 1}},
+        {{0, 0, 1.1772143208592893e-05, 0.16919201197466172, 0.575521730097716, 0.9752731285769425, 1, 1},
+         {-3.2413087346658704,  -3.056027299544336,  1, 3.4239709434074053,  4.0692023873627665, 1,
+          10.92132700800806,    -1.6708870970400689, 1, 11.62998321229243,   3.290038205749669,  1,
+          11.353644964477706,   -1.2757732826977324, 1, -3.1347459980164785, 3.844867775620596,  1,
+          -0.11824613205790069, 4.6085493209088,     1}},
+    };
+    int number = 11;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(number);
+        const LineHandle given = add_line(number, [&](Line& line) {
+            QDB_GEO_GLN_SETUPNURBS(line, line_type::nurbs, 2, PointList{c.points, 3}, c.knots);
+        });
+        ASSERT_EQ(project(*area, number), 0);
+        const LineHandle line = stored();
+        ASSERT_TRUE(line);
+        std::vector<Vec3> plan;
+        for (std::size_t span = 0; span + 1 < given->knot.size(); ++span) {
+            const double from = given->knot[span];
+            const double to = given->knot[span + 1];
+            for (int k = 0; to > from && k <= 20000; ++k) {
+                const Vec3 at = point_of(*given, from + (to - from) * k / 20000);
+                plan.push_back({std::clamp(at.x, 0.0, 10.0), std::clamp(at.y, 0.0, 10.0), 0});
+            }
+        }
+        double farthest = 0;
+        for (const Vec3& on_new_line : samples_of(*line, 2000)) {
+            double nearest = std::numeric_limits<double>::max();
+            for (const Vec3& on_plan : plan) {
+                nearest = std::min(nearest, length(on_new_line - on_plan));
+            }
+            farthest = std::max(farthest, nearest);
+        }
+        EXPECT_LT(farthest, 2e-3);
+        ++number;
+    }
+}
+
 TEST_F(LineProjection, CrossesTheEdgeWhereTheFeetOfARisingLineDo) {
     // A straight rising from height 1 to 4 whose plan leaves the rectangle over x = 10 at y = 3, where the new line
     // ends. The edge point nearest to the line in space, (10, 2.82), was taken as the crossing, so that the new line

@@ -65,10 +65,11 @@ void QDB_GEO_PROJ_BORDER(int kind, const Area& area, const LineView& line, Optio
 /// projection of a straight onto a curved area is curved. Where the new line turns onto the edge (a crossing, or a
 /// point whose foot is held at a corner), points of the line are added at stations halving toward the turn, down to ten
 /// length tolerances along the line (by its pace, not its stations), so that the spline through the points turns there
-/// without swinging out of the area. Area points closer than the length tolerance to the last kept one are dropped; the
-/// spline through the rest by their distances along them (its domain then [0, length]) is the new line. Where that
-/// spline strays farther than the length tolerance from the area, the points are taken again with chords of a quarter
-/// and then a sixteenth of the stray allowed, and a spline that still strays is not written.
+/// without swinging out of the area; the same where the projection bends by more than 60 degrees at a point of the
+/// line, short of a hairpin (more than about 155 degrees). Area points closer than the length tolerance to the last
+/// kept one are dropped; the spline through the rest by their distances along them (its domain then [0, length]) is the
+/// new line. Where that spline strays farther than the length tolerance from the area, the points are taken again with
+/// chords of a quarter and then a sixteenth of the stray allowed, and a spline that still strays is not written.
 ///
 /// Answers 0 when the line was written; 128 for a missing area or line, a slot that holds no geometry, an
 /// offset or extension that is not finite, a failed polyline or one whose points cannot be had, fewer than
