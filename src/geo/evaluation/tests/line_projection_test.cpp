@@ -424,10 +424,6 @@ TEST_F(LineProjection, LaysACurvedLineAroundACylinderOntoIt) {
     const LineHandle given = add_line(11, [&](Line& line) {
         QDB_GEO_GLN_SETUPNURBS(line, line_type::nurbs, 3, PointList{points, 3}, knots);
     });
-    // Through the exported form, which lengthens the line by 0.
-    ASSERT_EQ(QDB_GEO_GARPRO2(area.get(), given.get(), Options(), target, std::nullopt, std::nullopt), 0);
-    const LineHandle line = stored();
-    ASSERT_TRUE(line);
     // The feet of the line's points, sampled densely in its short first knot span too.
     std::vector<Vec3> feet;
     const auto add_feet = [&](double from, double to, int count) {
@@ -439,16 +435,27 @@ TEST_F(LineProjection, LaysACurvedLineAroundACylinderOntoIt) {
     };
     add_feet(given->smin, given->knot[3], 20000);
     add_feet(given->knot[3], given->smax, 40000);
-    double farthest = 0;
-    for (const Vec3& on_new_line : samples_of(*line, 300)) {
-        EXPECT_NEAR(std::hypot(on_new_line.x, on_new_line.y), 2, 1e-4);
-        double nearest = std::numeric_limits<double>::max();
-        for (const Vec3& foot : feet) {
-            nearest = std::min(nearest, length(on_new_line - foot));
+    // Through the exported form, which lengthens the line by 0, and not lengthened, where the line starting below
+    // the bottom edge had its first point put on the edge point nearest to it and was refused.
+    for (const std::optional<float> extension : {std::optional<float>(0.0f), std::optional<float>()}) {
+        SCOPED_TRACE(extension.has_value());
+        const int code = extension
+                             ? QDB_GEO_GARPRO2(area.get(), given.get(), Options(), target, std::nullopt, extension)
+                             : QDB_GEO_GARPRO8(area.get(), view_line(given.get()), Options(), target);
+        ASSERT_EQ(code, 0);
+        const LineHandle line = stored();
+        ASSERT_TRUE(line);
+        double farthest = 0;
+        for (const Vec3& on_new_line : samples_of(*line, 300)) {
+            EXPECT_NEAR(std::hypot(on_new_line.x, on_new_line.y), 2, 1e-4);
+            double nearest = std::numeric_limits<double>::max();
+            for (const Vec3& foot : feet) {
+                nearest = std::min(nearest, length(on_new_line - foot));
+            }
+            farthest = std::max(farthest, nearest);
         }
-        farthest = std::max(farthest, nearest);
+        EXPECT_LT(farthest, 0.01);
     }
-    EXPECT_LT(farthest, 0.01);
 }
 
 TEST_F(LineProjection, LaysALineOntoACylinder) {
