@@ -1131,6 +1131,25 @@ TEST_F(SteelListHost, SpeaksTheProgramsLanguageAtItsFirstStart) {
     }
 }
 
+// A list of more header lines than a page head holds, one of them wider than the paper, was told so in English
+// although the program spoke German. Both notices are in the program's language.
+TEST_F(SteelListHost, TellsOfHeaderLinesLeftOutAndLinesCutAtThePagesEdgeInTheProgramsLanguage) {
+    QFile general(folder.filePath("config/Quorvex/2026/General.ini"));
+    ASSERT_TRUE(general.open(QIODevice::WriteOnly));
+    general.write("[Konfiguration]\nLanguage=0\n");
+    general.close();
+    QString text = QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\n");
+    for (int n = 1; n <= 11; ++n)
+        text += QStringLiteral("KOPF Zeile %1\n").arg(n);
+    const QString path = list("head.klt", text + "KOPF " + QString(300, u'x') + "\nP 1 2 12 3\n");
+    EXPECT_EQ(run("-kolt:26 " + catalogue, {path}).split('\n').filter("message: ").join('\n').toStdString(),
+              "message: Die Stahlliste gibt mehr als 10 Kopfzeilen, und ein Seitenkopf fasst 10: Die letzte tritt an "
+              "die Stelle der zehnten, und die Zeilen dazwischen entfallen.\n"
+              "message: Die Zeilen dieses Papiers fassen 79 Zeichen, und die Stahlliste braucht 300: Ihre Zeilen "
+              "werden am Seitenrand abgeschnitten, Gewichte und Summen auch. Drucken Sie sie auf größerem Papier "
+              "oder im Querformat.");
+}
+
 TEST_F(SteelListHost, TellsOfAnotherRelease) {
     const QString output = run("-kolt:25 " + catalogue, {});
     EXPECT_TRUE(output.startsWith("message: keine Versionsnummer\ninitialize: true\n")) << output.toStdString();

@@ -11,6 +11,7 @@
 #include "qvx/q/c_api.h"
 #include "qvx/report/c_api.h"
 #include "qvx/t/user_dialogs.h"
+#include "settings/string_table.h"
 
 using kolt::linesPerPageSetting;
 using kolt::charactersPerLineSetting;
@@ -152,11 +153,9 @@ void CKoltDoc::sayWhereThePageCuts() const {
     const int characters = koltPage().g_CharsPerLine;
     if (inDxfExport() || characters <= 0 || kolt::widestLine() <= characters)
         return;
+    constexpr int linesCutAtPageEdgeText = 158;
     qvx_t_userDialogs().message(
-        QStringLiteral("The lines of this paper hold %1 characters, and the steel list needs %2: its lines are cut "
-                       "at the page's edge, weights and totals too. Print it on larger paper or in landscape.")
-            .arg(characters)
-            .arg(kolt::widestLine()),
+        koltMessage(linesCutAtPageEdgeText, QString::number(characters), QString::number(kolt::widestLine())),
         QVX_T_UserDialogs::Ok);
 }
 

@@ -585,16 +585,14 @@ void DifferenceReader::lowerConnectors(SM_POS& known) {
 
 void CKoltDoc::AddHeadLine(const QString& line) {
     constexpr int headLineLimit = 10;
+    constexpr int headLinesCutText = 157;
     if (m_HeadLines.size() < headLineLimit) {
         m_HeadLines.append(line);
         return;
     }
     // Lists have always kept their last line in the tenth place; the lines it replaces are lost, so say so once.
     if (!m_HeadLinesCut)
-        qvx_t_userDialogs().message(QStringLiteral("The steel list gives more than %1 header lines, and a page head "
-                                                   "holds %1: the last one takes the place of the tenth, and the "
-                                                   "lines between are left out.")
-                                        .arg(headLineLimit),
+        qvx_t_userDialogs().message(koltMessage(headLinesCutText, QString::number(headLineLimit)),
                                     QVX_T_UserDialogs::Ok);
     m_HeadLinesCut = true;
     m_HeadLines.last() = line;
