@@ -1150,6 +1150,24 @@ TEST_F(SteelListHost, TellsOfHeaderLinesLeftOutAndLinesCutAtThePagesEdgeInThePro
               "oder im Querformat.");
 }
 
+// The files beside a list that it leaves unwritten were named in the program's German with an English reason: "Fehler:
+// it is a link that leads to no file". The reasons are in the program's language.
+TEST_F(SteelListHost, GivesTheReasonForAFileBesideTheListLeftUnwrittenInTheProgramsLanguage) {
+    QFile general(folder.filePath("config/Quorvex/2026/General.ini"));
+    ASSERT_TRUE(general.open(QIODevice::WriteOnly));
+    general.write("[Konfiguration]\nLanguage=0\n");
+    general.close();
+    const QString path =
+        list("a.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO BVBS JA\nP 1 2 12 3\nBGFM A3 - - 0.5 2 0.5\n");
+    ASSERT_TRUE(QFile::link(folder.filePath("nowhere/a.abs"), folder.filePath("a.abs")));
+    ASSERT_TRUE(QFile::link(path, folder.filePath("a.lst")));
+    EXPECT_EQ(run("-kolt:26 " + catalogue, {path}).split('\n').filter("message: ").join('\n'),
+              "message: Probleme mit der Datei: " + folder.filePath("a.abs") +
+                  ", Fehler: sie ist ein Verweis, der zu keiner Datei führt\n"
+                  "message: Probleme mit der Datei: " +
+                  folder.filePath("a.lst") + ", Fehler: sie ist die Stahlliste");
+}
+
 TEST_F(SteelListHost, TellsOfAnotherRelease) {
     const QString output = run("-kolt:25 " + catalogue, {});
     EXPECT_TRUE(output.startsWith("message: keine Versionsnummer\ninitialize: true\n")) << output.toStdString();

@@ -23,6 +23,7 @@
 #include "qvx/qt/file_names.h"
 #include "qvx/qt/save_file.h"
 #include "reader/record_fields.h"
+#include "settings/string_table.h"
 
 namespace {
 
@@ -35,9 +36,11 @@ constexpr int asideAttempts = 100;
 
 /// Why a file beside the list that leads to the list itself is not written, in the words of the system's reasons;
 /// and one beside a project total that leads to its database or summary file.
-const QString steelListItself = QStringLiteral("it is the steel list");
-const QString totalledFile = QStringLiteral("it is a file the project total is made of");
-const QString storedFile = QStringLiteral("it leads to a steel list, project database or summary file");
+constexpr int steelListItselfText = 159;
+constexpr int totalledFileText = 160;
+constexpr int storedFileText = 161;
+constexpr int linkToNothingText = 162;
+constexpr int writtenBesideText = 163;
 
 const QByteArray utf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
 
@@ -109,7 +112,7 @@ void reportFailure(const QString& path, const QString& reason, Owners owners = O
 
 /// Why a copy in the temporary folder is not under its own name: another user's entry stands there.
 QString writtenBesideReason(const QString& written) {
-    return QStringLiteral("it is another user's; the list is written to ") + written;
+    return koltMessage(writtenBesideText, written);
 }
 
 /// Whether `file` is a link that leads to a steel list, a project database or a summary file, which a file
@@ -143,7 +146,9 @@ void showFileProblem(const QString& path, const QString& reason) {
     kolt::fields::showMessage(fileProblem, ": " + path + ", " + koltString(errorWord) + ": " + reason);
 }
 
-QString linkToNothingReason() { return QStringLiteral("it is a link that leads to no file"); }
+QString linkToNothingReason() {
+    return koltString(linkToNothingText);
+}
 
 QString koltTempFolder() {
     const std::filesystem::path named = qvx::os::named_temporary_folder();
@@ -170,8 +175,8 @@ bool CKoltDoc::writesOverSteelList(const QString& file) const {
 
 QString CKoltDoc::whyNotWritten(const QString& file) const {
     if (!isFileRead(file))
-        return qvx_qt_isLinkToNothing(file) ? linkToNothingReason() : storedFile;
-    return m_ProjectTotal ? totalledFile : steelListItself;
+        return qvx_qt_isLinkToNothing(file) ? linkToNothingReason() : koltString(storedFileText);
+    return koltString(m_ProjectTotal ? totalledFileText : steelListItselfText);
 }
 
 void CKoltDoc::RemoveFileBeside(const QString& file) const {

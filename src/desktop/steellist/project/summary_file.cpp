@@ -8,12 +8,14 @@
 #include "reader/record_fields.h"
 #include "reader/tokens.h"
 #include "reader/value_limits.h"
+#include "settings/string_table.h"
 
 namespace kolt {
 namespace {
 
 const QByteArray utf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
-const QString listOrDatabase = QStringLiteral("it is a steel list or project database");
+constexpr int listOrDatabaseText = 164;
+constexpr int bothQuotesText = 165;
 
 /// Whether `path`, its links followed, is a steel list or a project database, which a summary file written
 /// under its name would replace for good.
@@ -137,12 +139,12 @@ QByteArray summaryFileBytes(const SummaryContent& content) {
 
 QString writeSummaryFile(const QString& path, const SummaryContent& content) {
     if (isListOrDatabase(path))
-        return listOrDatabase;
+        return koltString(listOrDatabaseText);
     // Written through, the link would have the summary made wherever it points, as a project database too.
     if (qvx_qt_isLinkToNothing(path))
         return linkToNothingReason();
     if (const std::optional<QString> name = unquotableName(content))
-        return QStringLiteral("the name %1 holds both kinds of quote, which the file cannot keep").arg(*name);
+        return koltMessage(bothQuotesText, *name);
     return qvx_qt_saveWhole(path, summaryFileBytes(content)).value_or(QString());
 }
 
