@@ -94,6 +94,7 @@ std::optional<std::vector<SummaryRecord>> readSummaryRecords(const QString& path
         return std::nullopt;
     std::vector<SummaryRecord> records;
     while (std::optional<QString> line = lines->line()) {
+        fields::nameLineCutAtCarriageReturn(lines->textAfterCarriageReturn(), lines->lineNumber());
         QString fields = *line;
         const QString key = getNextToken(fields).toUpper();
         SummaryRecord record;
@@ -112,6 +113,7 @@ std::optional<std::vector<SummaryRecord>> readSummaryRecords(const QString& path
             record.kind = *kind;
             record.text = fields::withoutLeadingBlanks(fields);
         } else {
+            fields::nameKeyWithControl(key, *line, lines->lineNumber());
             continue;
         }
         records.push_back(std::move(record));

@@ -376,6 +376,38 @@ TEST_F(ProjectTotals, APlanWhoseCopiesNoProjectBuildsIsLeftOutWithAMessage) {
     }
 }
 
+// A carriage return inside a line of a summary file ends the line, and a control character in a key makes it no key:
+// either left plan B-1 out of the total without a word. Each is named at its line, and the other plans still total.
+TEST_F(ProjectTotals, NamesASummaryFileLineThatACarriageReturnCutsOrWhoseKeyHoldsAControl) {
+    close("p/a.klt", steelList("PLNR A-1"));
+    close("p/b.klt", steelList("PLNR B-1"));
+    useWeightDecimals();
+    const QStringList lists = steelListNames(database);
+    ASSERT_EQ(lists.size(), 2);
+    const QByteArray second = "PLNR 1 \"b\" \"" + lists[1].toUtf8() + "\" \"B-1\"";
+    // The message shows the first 60 characters of what was cut.
+    const QString cut = QString(second).left(60) + (second.size() > 60 ? QString(QChar(0x2026)) : QString());
+    const struct {
+        QByteArray after;  ///< what follows the first plan's line in the file
+        QString told;
+    } cases[] = {
+        {"\r" + second, "Line 2: a carriage return inside it ends it; what follows it, \"" + cut + "\", is left out."},
+        {"\r\nPLNR\x1a" + second.mid(4),
+         "Line 3: its key \"PLNR \" holds a control character, and no record has such a key; the line is left out."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told.toStdString());
+        const QString summary = folder.filePath("p/cut.sum");
+        writeFile(summary, "\xEF\xBB\xBFMDB \"" + database.toUtf8() + "\"\r\nPLNR 2 \"a\" \"" + lists[0].toUtf8() +
+                               "\" \"A-1\"" + c.after + "\r\n");
+        dialogs.messages.clear();
+        const QStringList lines = totalOf(summary);
+        SCOPED_TRACE(lines.join('\n').toStdString());
+        EXPECT_EQ(lines.filter(QRegularExpression("^Total .* 355.980 BST 500 SA")).size(), 1);
+        EXPECT_EQ(dialogs.messages, QStringList{c.told});
+    }
+}
+
 // A summary file outlives the database rows it names: a drawing renamed or deleted there, or a steel list renamed,
 // leaves its plan out of the total, and the user is told which plans, while the others still print.
 TEST_F(ProjectTotals, APlanTheDatabaseNoLongerHoldsIsNamedAndLeftOut) {
