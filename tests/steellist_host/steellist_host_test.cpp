@@ -1168,6 +1168,40 @@ TEST_F(SteelListHost, GivesTheReasonForAFileBesideTheListLeftUnwrittenInTheProgr
                   folder.filePath("a.lst") + ", Fehler: sie ist die Stahlliste");
 }
 
+// A control character in the key of a settings line makes it a key that no option has: "Nachkomma" 0x1A "Stelle"
+// and a NUL before the "=" left the list printed with the default two decimals, and KOLT.INI's "Te" 0x1A "st=1"
+// its test mode off, without a word. Each such line is named once a run; the options keep their defaults.
+TEST_F(SteelListHost, NamesASettingsLineWhoseKeyAControlCharacterMakesNoOption) {
+    const QString path = list("a.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 4 12 6.25\n");
+    run("-kolt:26 " + catalogue, {path});
+    const QString settings = folder.filePath("config/Quorvex/2026/Brenvik_26_x64/");
+    const auto change = [](const QString& name, const QByteArray& from, const QByteArray& to) {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray text = file.readAll();
+        file.close();
+        ASSERT_TRUE(text.contains(from)) << from.toStdString();
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.replace(from, to));
+    };
+    change(settings + "Kolt.000",
+           "NachkommaStelle/AfterDecimalPoint=2\r\nNachkommaStelleGewicht/AfterDecimalPointWeight=3",
+           QByteArray("Nachkomma\x1aStelle/AfterDecimalPoint=3\r\nNachkommaStelleGewicht/AfterDecimalPointWeight\0=1",
+                      87));
+    change(settings + "KOLT.INI", "Test=0", "Te\x1ast=1");
+    const QString output = run("-kolt:26 " + catalogue, {path});
+    const QString message = QStringLiteral(
+        "message: The key \"%1\" in %2 holds a control character, and no option has such a key; its line is passed "
+        "over.");
+    EXPECT_EQ(output.split('\n').filter("control character").join('\n').toStdString(),
+              QStringList({message.arg("Te st", settings + "KOLT.INI"),
+                           message.arg("Nachkomma Stelle/AfterDecimalPoint", settings + "Kolt.000"),
+                           message.arg("NachkommaStelleGewicht/AfterDecimalPointWeight ", settings + "Kolt.000")})
+                  .join('\n')
+                  .toStdString());
+    EXPECT_EQ(printedRows("a.lst", "^1 "), "1 4 12 6.25 25.00");
+}
+
 TEST_F(SteelListHost, TellsOfAnotherRelease) {
     const QString output = run("-kolt:25 " + catalogue, {});
     EXPECT_TRUE(output.startsWith("message: keine Versionsnummer\ninitialize: true\n")) << output.toStdString();

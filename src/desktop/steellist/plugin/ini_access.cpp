@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "qvx/q/profile.h"
 #include "qvx/t/user_dialogs.h"
 #include "reader/numbers.h"
+#include "reader/tokens.h"
 #include "settings/string_table.h"
 
 namespace {
@@ -25,6 +27,8 @@ const QString missingValue = QStringLiteral("@");
 constexpr int unreadableSettingsText = 272;
 /// The message naming a settings folder that this user cannot write.
 constexpr int unwritableSettingsFolderText = 247;
+/// The message naming a key that a control character makes the key of no option.
+constexpr int keyWithControlText = 166;
 
 qvx::q::ProfileStore store;
 int sessionDepth = 0;
@@ -51,10 +55,29 @@ std::optional<QString> valueIn(const qvx::q::Profile& profile, const QString& se
     return qvx::project::cut(QString::fromUtf8(value->data(), static_cast<int>(value->size())), maxIniValueLength);
 }
 
+/// The keys of `profile` that hold a control character and have not been named yet in this run.
+std::vector<QString> keysWithControlsToName(const qvx::q::Profile& profile, const QString& file) {
+    static std::set<std::pair<QString, QString>> named;
+    std::vector<QString> keys;
+    for (const std::string& section : profile.sections()) {
+        for (const std::string& key : profile.keys(section)) {
+            const QString name = QString::fromUtf8(key.data(), static_cast<int>(key.size()));
+            if (std::any_of(name.begin(), name.end(), kolt::isControlCharacter) && named.insert({file, name}).second)
+                keys.push_back(name);
+        }
+    }
+    return keys;
+}
+
 qvx::q::Profile& profileOf(const QString& file) {
     const std::filesystem::path path(utf8(file));
-    if (!store.find(path))
-        requireReadableSettings(file);
+    if (store.find(path))
+        return store.profile(path);
+    requireReadableSettings(file);
+    // No option has such a key, so the option meant keeps its default: "Nachkomma" 0x1A "Stelle=3" lost the 3 without
+    // a word. Showing the message may read settings, so the profile is looked up again after it.
+    for (const QString& key : keysWithControlsToName(store.profile(path), file))
+        qvx_t_userDialogs().message(koltMessage(keyWithControlText, key, file), QVX_T_UserDialogs::Ok);
     return store.profile(path);
 }
 
