@@ -1202,6 +1202,34 @@ TEST_F(SteelListHost, NamesASettingsLineWhoseKeyAControlCharacterMakesNoOption) 
     EXPECT_EQ(printedRows("a.lst", "^1 "), "1 4 12 6.25 25.00");
 }
 
+// A carriage return inside a line of a text file that the settings print at the head of the list ended the line, and
+// what followed it was left out of the printed list without a word. It is named with the file and the line.
+TEST_F(SteelListHost, NamesWhatACarriageReturnCutsOffALineOfAPrintedTextFile) {
+    const QString path = list("a.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 4 12 6.25\n");
+    run("-kolt:26 " + catalogue, {path});
+    const QString settings = folder.filePath("config/Quorvex/2026/Brenvik_26_x64/");
+    QFile language(settings + "Kolt.000");
+    ASSERT_TRUE(language.open(QIODevice::ReadOnly));
+    QByteArray text = language.readAll();
+    language.close();
+    const qsizetype steelList = text.indexOf("[StahlListe/SteelList]");
+    ASSERT_GE(steelList, 0);
+    text.replace(text.indexOf("TXA=-", steelList), 5, "TXA=kopf.txt");
+    ASSERT_TRUE(language.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    language.write(text);
+    language.close();
+    QFile head(settings + "kopf.txt");
+    ASSERT_TRUE(head.open(QIODevice::WriteOnly));
+    head.write("Kopfzeile A\rVerloren B\nZeile C\n");
+    head.close();
+    const QString output = run("-kolt:26 " + catalogue, {path});
+    EXPECT_EQ(output.split('\n').filter("carriage return").join('\n').toStdString(),
+              ("message: Line 1 of " + head.fileName() +
+               ": a carriage return inside it ends it; what follows it, \"Verloren B\", is left out.")
+                  .toStdString());
+    EXPECT_EQ(printedRows("a.lst", "^(Kopfzeile|Zeile|Verloren)"), "Kopfzeile A Zeile C");
+}
+
 TEST_F(SteelListHost, TellsOfAnotherRelease) {
     const QString output = run("-kolt:25 " + catalogue, {});
     EXPECT_TRUE(output.startsWith("message: keine Versionsnummer\ninitialize: true\n")) << output.toStdString();

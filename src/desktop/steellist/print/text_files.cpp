@@ -34,6 +34,8 @@ void CKoltDoc::PrintTextFile(bool graphic, const QString& name) {
     }
     bool lastEmpty = false;
     while (std::optional<QString> line = reader->physicalLine()) {
+        kolt::fields::nameLineCutAtCarriageReturn(reader->textAfterCarriageReturn(), reader->physicalLineNumber(),
+                                                  path);
         PrintTextLine(graphic, *line);
         lastEmpty = line->isEmpty();
     }

@@ -46,6 +46,7 @@ inline constexpr int notASteelList = 240;
 inline constexpr int markCutAtNul = 329;
 inline constexpr int wordCutAtNul = 220;
 inline constexpr int lineCutAtCarriageReturn = 155;
+inline constexpr int fileLineCutAtCarriageReturn = 167;
 inline constexpr int keyWithControl = 156;
 
 /// Names the position `mark` of line `lineNumber`, whose mark in the file went on past a NUL where it was cut, so
@@ -63,16 +64,31 @@ inline void nameWordCutAtNul(const QString& fields, int index, int lineNumber) {
                                     QVX_T_UserDialogs::Ok);
 }
 
+/// The start of `cut`, what a carriage return cut off a line, as a message shows it: a file whose lines end in CR
+/// alone is cut whole after its first line.
+inline QString shownCut(const QString& cut) {
+    constexpr int shownCharacters = 60;
+    return cut.size() > shownCharacters ? cut.left(shownCharacters) + QChar(0x2026) : cut;
+}
+
 /// Names line `lineNumber`, which a carriage return inside it ended before `cut`, where `cut` holds text: a line
 /// "P 1 2 12 3" CR "P 2 2 12 3" lost bar 2 without a word. In a file whose lines end in CR alone all that follows the
 /// first line is cut: the message shows the start of it.
 inline void nameLineCutAtCarriageReturn(const QString& cut, int lineNumber) {
-    constexpr int shownCharacters = 60;
     if (cut.isEmpty())
         return;
-    const QString shown = cut.size() > shownCharacters ? cut.left(shownCharacters) + QChar(0x2026) : cut;
-    qvx_t_userDialogs().message(koltMessage(lineCutAtCarriageReturn, QString::number(lineNumber), shown),
+    qvx_t_userDialogs().message(koltMessage(lineCutAtCarriageReturn, QString::number(lineNumber), shownCut(cut)),
                                 QVX_T_UserDialogs::Ok);
+}
+
+/// Names line `lineNumber` of the file `file`, which a carriage return inside it ended before `cut`, where `cut`
+/// holds text; for files that are not the list, whose lines the message would not tell apart from the list's.
+inline void nameLineCutAtCarriageReturn(const QString& cut, int lineNumber, const QString& file) {
+    if (cut.isEmpty())
+        return;
+    qvx_t_userDialogs().message(
+        koltMessage(fileLineCutAtCarriageReturn, QString::number(lineNumber), file, shownCut(cut)),
+        QVX_T_UserDialogs::Ok);
 }
 
 /// Names line `line` of number `lineNumber`, whose key `key` no record has, where a control character in it is what
