@@ -45,6 +45,13 @@ class SteelListHost : public ::testing::Test {
         return QString::fromUtf8(host.readAllStandardOutput());
     }
 
+    /// Makes German the program's language.
+    void speakGerman() {
+        QFile general(folder.filePath("config/Quorvex/2026/General.ini"));
+        ASSERT_TRUE(general.open(QIODevice::WriteOnly));
+        general.write("[Konfiguration]\nLanguage=0\n");
+    }
+
     /// Writes a list in UTF-16LE with a byte-order mark; its path.
     QString list(const QString& name, const QString& text) {
         QFile file(folder.filePath(name));
@@ -1118,10 +1125,7 @@ TEST_F(SteelListHost, PrintsEveryItemOfALongPageHeadOrderAndRefusesOneTooLong) {
 // The module makes its language files from the catalogues at its first start, the last of them English, and the
 // messages of that start came in English although the program's language is German; the next start spoke German.
 TEST_F(SteelListHost, SpeaksTheProgramsLanguageAtItsFirstStart) {
-    QFile general(folder.filePath("config/Quorvex/2026/General.ini"));
-    ASSERT_TRUE(general.open(QIODevice::WriteOnly));
-    general.write("[Konfiguration]\nLanguage=0\n");
-    general.close();
+    speakGerman();
     const QString path = list("straight.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO BVBS JA\nP 1 2 12 3\n");
     const QString german = QString::fromUtf8("message: Die Position 1 steht in keiner Biegeliste");
     for (const char* start : {"first", "second"}) {
@@ -1134,10 +1138,7 @@ TEST_F(SteelListHost, SpeaksTheProgramsLanguageAtItsFirstStart) {
 // A list of more header lines than a page head holds, one of them wider than the paper, was told so in English
 // although the program spoke German. Both notices are in the program's language.
 TEST_F(SteelListHost, TellsOfHeaderLinesLeftOutAndLinesCutAtThePagesEdgeInTheProgramsLanguage) {
-    QFile general(folder.filePath("config/Quorvex/2026/General.ini"));
-    ASSERT_TRUE(general.open(QIODevice::WriteOnly));
-    general.write("[Konfiguration]\nLanguage=0\n");
-    general.close();
+    speakGerman();
     QString text = QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\n");
     for (int n = 1; n <= 11; ++n)
         text += QStringLiteral("KOPF Zeile %1\n").arg(n);
@@ -1153,10 +1154,7 @@ TEST_F(SteelListHost, TellsOfHeaderLinesLeftOutAndLinesCutAtThePagesEdgeInThePro
 // The files beside a list that it leaves unwritten were named in the program's German with an English reason: "Fehler:
 // it is a link that leads to no file". The reasons are in the program's language.
 TEST_F(SteelListHost, GivesTheReasonForAFileBesideTheListLeftUnwrittenInTheProgramsLanguage) {
-    QFile general(folder.filePath("config/Quorvex/2026/General.ini"));
-    ASSERT_TRUE(general.open(QIODevice::WriteOnly));
-    general.write("[Konfiguration]\nLanguage=0\n");
-    general.close();
+    speakGerman();
     const QString path =
         list("a.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO BVBS JA\nP 1 2 12 3\nBGFM A3 - - 0.5 2 0.5\n");
     ASSERT_TRUE(QFile::link(folder.filePath("nowhere/a.abs"), folder.filePath("a.abs")));
