@@ -312,35 +312,55 @@ namespace {
 /// How a failed save is worded for its caller: the whole account, or the system's reason alone.
 enum class Wording { whole, system_reason };
 
+/// How often a save that finds its target changed after it asked about it asks again before it gives up.
+constexpr int rounds_while_changed = 3;
+
+/// One attempt of replaceWhole. Where `meanwhile` asks it, the replacement is put in place only while the target
+/// stays as it was when `refused` was asked: otherwise it throws target_changed_error(), the target untouched.
+std::optional<QString> replaceOnce(const QString& path, const QByteArray& bytes,
+                                   const std::function<bool(const QString& reached)>& refused,
+                                   std::optional<QVX_QT_PlacedFile>* placed, QVX_QT_ChangedMeanwhile meanwhile) {
+    // The replacement follows the links as it is made and renames over the file it found, whatever the name has
+    // become since. It takes what that file is before `refused` looks at it, so that a change made after the answer
+    // is seen as the new file is put in place.
+    qvx::os::FileReplacement file(
+        QFile::encodeName(path).toStdString(),
+        {.keep_target_mode = true, .only_if_unchanged = meanwhile == QVX_QT_ChangedMeanwhile::asked_again});
+    qvx_qt_keepOwnerOfEarlier(file);
+    const QString reached = QFile::decodeName(file.target().c_str());
+    if (refused(reached))
+        return QString();
+    if (const std::optional<QString> refusal = qvx_qt_whyNotRenamedOver(reached))
+        return refusal;
+    file.stream().write(bytes.constData(), bytes.size());
+    // The new file keeps what it is as it takes the target's place.
+    const std::optional<QVX_QT_PlacedFile> written = QVX_QT_PlacedFile::of(file.descriptor(), reached);
+    file.commit();
+    if (placed)
+        *placed = written;
+    return std::nullopt;
+}
+
 /// Replaces the file that `path` reaches by `bytes`, as qvx_qt_saveWholeUnlessRefused says, a failure worded as
 /// `wording` asks.
 std::optional<QString> replaceWhole(const QString& path, const QByteArray& bytes,
                                     const std::function<bool(const QString& reached)>& refused,
-                                    std::optional<QVX_QT_PlacedFile>* placed, Wording wording) {
+                                    std::optional<QVX_QT_PlacedFile>* placed, Wording wording,
+                                    QVX_QT_ChangedMeanwhile meanwhile = QVX_QT_ChangedMeanwhile::written_over) {
     if (const std::optional<QString> refusal = whyNotSaved(path))
         return refusal;
-    try {
-        // The replacement follows the links as it is made and renames over the file it found, whatever the name
-        // has become since.
-        qvx::os::FileReplacement file(QFile::encodeName(path).toStdString(), {.keep_target_mode = true});
-        qvx_qt_keepOwnerOfEarlier(file);
-        const QString reached = QFile::decodeName(file.target().c_str());
-        if (refused(reached))
-            return QString();
-        if (const std::optional<QString> refusal = qvx_qt_whyNotRenamedOver(reached))
-            return refusal;
-        file.stream().write(bytes.constData(), bytes.size());
-        // The new file keeps what it is as it takes the target's place.
-        const std::optional<QVX_QT_PlacedFile> written = QVX_QT_PlacedFile::of(file.descriptor(), reached);
-        file.commit();
-        if (placed)
-            *placed = written;
-        return std::nullopt;
-    } catch (const std::system_error& failure) {
-        return QString::fromLocal8Bit(wording == Wording::whole ? failure.what() : failure.code().message().c_str());
-    } catch (const std::exception& failure) {
-        // Also a link to a name that ends in "/", which no file can take.
-        return QString::fromLocal8Bit(failure.what());
+    for (int round = 1;; ++round) {
+        try {
+            return replaceOnce(path, bytes, refused, placed, meanwhile);
+        } catch (const std::system_error& failure) {
+            if (failure.code() == qvx::os::target_changed_error() && round < rounds_while_changed)
+                continue;
+            return QString::fromLocal8Bit(wording == Wording::whole ? failure.what()
+                                                                    : failure.code().message().c_str());
+        } catch (const std::exception& failure) {
+            // Also a link to a name that ends in "/", which no file can take.
+            return QString::fromLocal8Bit(failure.what());
+        }
     }
 }
 
@@ -355,6 +375,7 @@ std::optional<QString> qvx_qt_saveWhole(const QString& path, const QByteArray& b
 
 std::optional<QString> qvx_qt_saveWholeUnlessRefused(const QString& path, const QByteArray& bytes,
                                                      const std::function<bool(const QString& reached)>& refused,
-                                                     std::optional<QVX_QT_PlacedFile>* placed) {
-    return replaceWhole(path, bytes, refused, placed, Wording::whole);
+                                                     std::optional<QVX_QT_PlacedFile>* placed,
+                                                     QVX_QT_ChangedMeanwhile meanwhile) {
+    return replaceWhole(path, bytes, refused, placed, Wording::whole, meanwhile);
 }

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -25,8 +26,11 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -223,6 +227,93 @@ TEST(SaveWholeUnlessRefused, WritesThroughNoLinkPutUnderTheNameOnceItWasAskedAbo
     EXPECT_EQ(contentsOf(kept), "kept text");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList({"earlier.png", "kept.dat", "linked.png", "new.png"}));
+}
+
+/// Runs `change` in another process and waits for it.
+void inAnotherProcess(const std::function<void()>& change) {
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        change();
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+/// What tells a file from one written or put in its place since; none where there is no file.
+std::optional<std::tuple<ino_t, off_t, std::int64_t>> stampOf(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return std::tuple(status.st_ino, status.st_size,
+                      std::int64_t(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec);
+}
+
+// A save that refuses to write over a file changed since it was read sees a change that another program makes just
+// after it was asked, here as it answers: the new file does not take that file's place, and the save asks again
+// about the file as it now stands. A file removed meanwhile holds nothing to keep and is written.
+TEST(SaveWholeUnlessRefused, AsksAgainAboutAFileAnotherProgramChangesOnceItWasAsked) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("two.quorvex");
+    const QString moved = folder.filePath("moved.quorvex");
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"written with the same bytes", [&] { writeFile(path, "read"); }},
+        {"written in place", [&] { writeFile(path, "theirs"); }},
+        {"only its time", [&] { ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), nullptr, 0); }},
+        {"replaced by a rename",
+         [&] {
+             writeFile(moved, "read");
+             ::rename(QFile::encodeName(moved).constData(), QFile::encodeName(path).constData());
+         }},
+        {"removed", [&] { QFile::remove(path); }},
+    };
+    for (const auto& [change, make] : changes) {
+        SCOPED_TRACE(change);
+        QFile::remove(path);
+        writeFile(path, "read");
+        ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), std::array<timespec, 2>{}.data(), 0);
+        const auto read = stampOf(path);
+        const QByteArray left = (std::string_view(change) == "written in place") ? "theirs" : "read";
+        int asked = 0;
+        const auto changedSinceRead = [&](const QString& reached) {
+            if (++asked == 1)
+                inAnotherProcess(make);
+            const auto standing = stampOf(reached);
+            return asked > 1 && standing && standing != read;
+        };
+        const std::optional<QString> failure = qvx_qt_saveWholeUnlessRefused(path, "mine", changedSinceRead, nullptr,
+                                                                             QVX_QT_ChangedMeanwhile::asked_again);
+        EXPECT_EQ(asked, 2);
+        if (std::string_view(change) == "removed") {
+            EXPECT_EQ(failure, std::nullopt);
+            EXPECT_EQ(contentsOf(path), "mine");
+        } else {
+            EXPECT_EQ(failure, QString()) << "refused, and said why";
+            EXPECT_EQ(contentsOf(path), left);
+        }
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"two.quorvex"});
+    }
+}
+
+// A file that keeps changing as it is saved is left as the other program made it, with a reason.
+TEST(SaveWholeUnlessRefused, GivesUpOnAFileThatKeepsChangingAsItIsSaved) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("busy.quorvex");
+    writeFile(path, "read");
+    int asked = 0;
+    const auto changing = [&](const QString& reached) {
+        ++asked;
+        inAnotherProcess([&] { writeFile(reached, "theirs " + QByteArray::number(asked)); });
+        return false;
+    };
+    const std::optional<QString> failure =
+        qvx_qt_saveWholeUnlessRefused(path, "mine", changing, nullptr, QVX_QT_ChangedMeanwhile::asked_again);
+    ASSERT_TRUE(failure);
+    EXPECT_FALSE(failure->isEmpty());
+    EXPECT_EQ(contentsOf(path), "theirs " + QByteArray::number(asked));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"busy.quorvex"});
 }
 
 /// Both ways of saving a file whole; the second asks about the file it reached and refuses nothing here.

@@ -137,8 +137,10 @@ bool writeDocument(const QDomDocument& document, const QString& target, QVX_H_Pr
         return changed;
     };
     std::optional<QVX_QT_PlacedFile> placed;
-    const std::optional<QString> failure =
-        qvx_qt_saveWholeUnlessRefused(target, documentBytes(document), refused, &placed);
+    // A change that another program makes after the file was looked at is seen as the new file is put in place.
+    const std::optional<QString> failure = qvx_qt_saveWholeUnlessRefused(
+        target, documentBytes(document), refused, &placed,
+        changes == OverChanges::refused ? QVX_QT_ChangedMeanwhile::asked_again : QVX_QT_ChangedMeanwhile::written_over);
     if (failure && !changed)
         showProjectError(translated("Error to write file: ") + target);
     if (!failure && data)

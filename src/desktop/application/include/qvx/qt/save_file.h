@@ -131,6 +131,14 @@ void qvx_qt_keepOwnerOfEarlier(const qvx::os::FileReplacement& replacement);
 /// only a folder can have written through: false, and what was written beside it is removed.
 bool qvx_qt_commitWhole(QSaveFile& file);
 
+/// What a save whose target another program changes after the save asked about it does.
+enum class QVX_QT_ChangedMeanwhile {
+    /// The new file takes the target's place all the same.
+    written_over,
+    /// The target is left as the other program made it, and the save asks about it again.
+    asked_again,
+};
+
 /// Replaces the file that `path` reaches by `bytes`, as qvx_qt_saveWholeUnlessRefused does with nothing refused: its
 /// links are followed once, as the system follows them, and a link that another program puts under the name
 /// afterwards is itself replaced. Nothing when done; otherwise a reason that ends with the system's ("No space left
@@ -145,6 +153,12 @@ std::optional<QString> qvx_qt_saveWhole(const QString& path, const QByteArray& b
 /// is, with a reason, as is a link that leads to no file name ("missing/"). The new file keeps the permissions of the
 /// one it replaces, and its owner, group and attributes as qvx_qt_keepOwner gives them. Where `placed` is given, it
 /// is told which file was put in place.
-std::optional<QString> qvx_qt_saveWholeUnlessRefused(const QString& path, const QByteArray& bytes,
-                                                     const std::function<bool(const QString& reached)>& refused,
-                                                     std::optional<QVX_QT_PlacedFile>* placed = nullptr);
+///
+/// With `meanwhile` at QVX_QT_ChangedMeanwhile::asked_again, the new file is put in place only while the file
+/// `refused` was asked about stays as it was: where another program writes, replaces, removes or makes it between the
+/// question and the rename, nothing is written over it, and `refused` is asked again about the file as it then stands
+/// and the save begins anew; after a few such rounds the answer is a reason that says the file kept changing.
+std::optional<QString> qvx_qt_saveWholeUnlessRefused(
+    const QString& path, const QByteArray& bytes, const std::function<bool(const QString& reached)>& refused,
+    std::optional<QVX_QT_PlacedFile>* placed = nullptr,
+    QVX_QT_ChangedMeanwhile meanwhile = QVX_QT_ChangedMeanwhile::written_over);
