@@ -130,6 +130,7 @@ bool parse(QVX_H_ProjectFileData& data, QFile& file) {
         column = fault->column;
         reason = fault->reason;
     } else if (data.document.setContent(decoded.text, false, &reason, &line, &column)) {
+        keepBlankTexts(data.document, decoded.text);
         if (!decoded.unknown_encoding.isEmpty() || decoded.first_misfit_line > 0)
             declareUtf8(data.document);
         if (const QString told = decodingMessage(data.file_name, decoded); !told.isEmpty())

@@ -143,7 +143,7 @@ QVX_H_ProjectTask QVX_H_ProjectFile::getTask(int id) const {
 }
 
 QVX_H_ProjectTaskGroup QVX_H_ProjectFile::newGroup(const QString& name, int after_id, int before_id) {
-    if (!acceptedText(name))
+    if (!acceptedName(name))
         return {};
     QVX_H_ProjectTaskGroup group = newGroup(QVX_H_Task{0}, after_id, before_id);
     group.setName(name);
@@ -274,7 +274,7 @@ QString QVX_H_ProjectTaskGroup::getName() const {
 }
 
 void QVX_H_ProjectTaskGroup::setName(const QString& name) {
-    if (d && acceptedText(name))
+    if (d && acceptedName(name))
         setElementText(firstChild(d->element, tag::name), name);
 }
 
@@ -315,7 +315,7 @@ QVX_H_ProjectTask QVX_H_ProjectTaskGroup::newTask(const QString& name, const QSt
 
 QVX_H_ProjectTask QVX_H_ProjectTaskGroup::newTask(QVX_H_Task kind, const QString& name, const QString& function,
                                                   int after_id, int before_id) {
-    if (!d || !acceptedText(name) || !acceptedText(function))
+    if (!d || !acceptedName(name) || !acceptedText(function))
         return {};
     const auto file = d->liveFile();
     const std::optional<int> id = file ? file->nextId() : 0;

@@ -15,4 +15,8 @@ namespace qvx::h::project {
 /// cannot, says that the text is not taken.
 bool acceptedText(const QString& text);
 
+/// Whether a project file can hold the name of a group or a task, which it reads back as written, also one of
+/// blanks alone; when it cannot, says that the name is not taken.
+bool acceptedName(const QString& name);
+
 }  // namespace qvx::h::project

@@ -3,6 +3,7 @@
 // characters a project file can hold.
 
 #include <QByteArray>
+#include <QDomDocument>
 #include <QString>
 #include <optional>
 
@@ -48,6 +49,11 @@ struct MarkupFault {
 /// these. A text that passes has each reference to a character beyond U+FFFF replaced by that character, which
 /// the parser would cut to its low 16 bits.
 std::optional<MarkupFault> markupFault(QString& text);
+
+/// Gives each `entry` and `name` element of `document`, parsed from `text`, the text of blanks alone that `text`
+/// holds for it (as characters or as references), which the parser drops as the spacing between elements: such a
+/// text is a value as written. Every other text of blanks alone stays dropped.
+void keepBlankTexts(QDomDocument& document, const QString& text);
 
 /// Whether XML can hold every character of `text`: no control character but tab, line feed and carriage return,
 /// no lone surrogate, neither U+FFFE nor U+FFFF.

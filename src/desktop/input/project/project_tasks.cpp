@@ -41,7 +41,7 @@ QString QVX_H_ProjectTask::getName() const {
 }
 
 void QVX_H_ProjectTask::setName(const QString& name) {
-    if (d && acceptedText(name))
+    if (d && acceptedName(name))
         setElementText(firstChild(d->element, tag::name), name);
 }
 

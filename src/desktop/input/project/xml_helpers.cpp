@@ -74,14 +74,10 @@ void setOpenAttribute(QDomElement element, bool open) {
         element.setAttribute(tag::open, QStringLiteral("0"));
 }
 
-bool acceptedText(const QString& text) {
-    // A text of blanks alone is written, but read back as none: the reader drops such text between elements.
-    if (!text.isEmpty() && text.trimmed().isEmpty()) {
-        showProjectError(translated("The text \"%1\" holds only blanks, which a project file reads back as no "
-                                    "text; it is not taken.")
-                             .arg(text));
-        return false;
-    }
+namespace {
+
+/// Whether XML can hold every character of `text`; where it cannot, says that the text is not taken.
+bool holdable(const QString& text) {
     if (xmlCanHold(text))
         return true;
     QString shown;
@@ -91,6 +87,24 @@ bool acceptedText(const QString& text) {
                                 "it is not taken.")
                          .arg(shown));
     return false;
+}
+
+}  // namespace
+
+bool acceptedText(const QString& text) {
+    // A text of blanks alone is written, but read back as none: the reader drops such text between elements, and
+    // keeps it only as an entry's or a name.
+    if (!text.isEmpty() && text.trimmed().isEmpty()) {
+        showProjectError(translated("The text \"%1\" holds only blanks, which a project file reads back as no "
+                                    "text; it is not taken.")
+                             .arg(text));
+        return false;
+    }
+    return holdable(text);
+}
+
+bool acceptedName(const QString& name) {
+    return holdable(name);
 }
 
 bool inDocument(const QDomNode& node) {

@@ -121,7 +121,7 @@ PluginPropDlg::PluginPropDlg(QVX_H_Plugin* plugin, QVX_H_PluginParameter* parame
 PluginPropDlg::~PluginPropDlg() = default;
 
 void PluginPropDlg::accept() {
-    if (qvx::h::project::acceptedText(name_->text())) {
+    if (qvx::h::project::acceptedName(name_->text())) {
         QVX_QT_Dialog::accept();
         return;
     }

@@ -113,10 +113,8 @@ TEST_F(TaskProperties, RefusesANameAProjectFileCannotHoldWhileTheDialogIsOpen) {
     EXPECT_EQ(task_.getName(), "Deck");
 }
 
-// A name of blanks alone, typed or pasted, was taken and written, but the project read back no name (the task then
-// showed its kind's name). It is refused while the dialog is open, as a name the file cannot hold; blanks around a
-// name stay.
-TEST_F(TaskProperties, RefusesANameOfBlanksAloneWhileTheDialogIsOpen) {
+// A name of blanks alone, typed or pasted, is taken as it stands and read back as written, as any other name.
+TEST_F(TaskProperties, TakesANameOfBlanksAloneAndReadsItBackAsWritten) {
     const struct {
         const char* what;
         QString typed;
@@ -125,11 +123,11 @@ TEST_F(TaskProperties, RefusesANameOfBlanksAloneWhileTheDialogIsOpen) {
         {"typed spaces", QStringLiteral("   "), QString()},
         {"a pasted tab", QString(), QStringLiteral("\t")},
         {"pasted no-break spaces", QString(), QString(2, QChar(0x00A0))},
+        {"a typed space and a pasted ideographic space", QStringLiteral(" "), QString(QChar(0x3000))},
     };
     for (const auto& [what, typed, pasted] : cases) {
         SCOPED_TRACE(what);
         QStringList messages;
-        bool stayed_open = false;
         const int answer = callProperties([&](PluginPropDlg& dialog) {
             QVX_QT_LineEdit& edit = *dialog.nameEdit();
             edit.setFocus();
@@ -140,24 +138,17 @@ TEST_F(TaskProperties, RefusesANameOfBlanksAloneWhileTheDialogIsOpen) {
                 QApplication::clipboard()->setText(pasted);
                 QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
             }
-            {
-                const qvx::testing::ModalAnswer box(qvx::testing::keeping_message_texts(messages));
-                QTest::keyClick(&edit, Qt::Key_Return);
-            }
-            stayed_open = dialog.isVisible();
-            QTest::keyClicks(&edit, "Deck ");
+            const auto box = qvx::testing::ModalAnswer::each(qvx::testing::keeping_message_texts(messages));
             QTest::keyClick(&edit, Qt::Key_Return);
         });
-        ASSERT_EQ(messages.size(), 1);
-        EXPECT_TRUE(messages.front().contains("only blanks")) << messages.front().toStdString();
-        EXPECT_TRUE(stayed_open);
+        EXPECT_EQ(messages, QStringList());
         EXPECT_EQ(answer, QVX_H_Plugin::Accepted);
         ASSERT_TRUE(project_->save());
         std::vector<QVX_H_ProjectTaskGroup> groups;
         QVX_H_ProjectFile(project_->getFileName(), "Properties Test", "1").getGroups(groups);
         std::vector<QVX_H_ProjectTask> tasks;
         groups.at(0).getTasks(tasks);
-        EXPECT_EQ(tasks.at(0).getName(), typed + pasted + "Deck ") << "as read back";
+        EXPECT_EQ(tasks.at(0).getName(), typed + pasted) << "as read back";
     }
 }
 

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -30,6 +31,61 @@ TEST(DialogData, StoresEmptyValuesAsTheEmptyMarker) {
     ASSERT_TRUE(fixture.project.saveAs(path));
     EXPECT_EQ(pythonReads(path, "[(e.get('name'), e.text) for e in r.iter('entry')]"),
               "[('span', '[-]'), ('width', '2.5')]");
+}
+
+/// The first task of `project`.
+QVX_H_ProjectTask firstTaskIn(QVX_H_ProjectFile& project) {
+    std::vector<QVX_H_ProjectTaskGroup> groups;
+    project.getGroups(groups);
+    std::vector<QVX_H_ProjectTask> tasks;
+    if (!groups.empty())
+        groups.front().getTasks(tasks);
+    return tasks.empty() ? QVX_H_ProjectTask() : tasks.front();
+}
+
+// A value of blanks alone, written and read again, was read back as empty: the reader dropped its text as the
+// spacing between elements, also where another program wrote it as references. It reads back as written, and the
+// spacing between elements stays out of the document.
+TEST(DialogData, ReadsAValueOrANameOfBlanksBackAsWritten) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("blanks.quorvex");
+    const QString values[] = {
+        "   ", "\t", " \n ", QString(2, QChar(0x00A0)), QString(QChar(0x3000)), QString(QChar(0x2028)) + ' '};
+    for (const QString& value : values) {
+        SCOPED_TRACE(value.toStdString());
+        Fixture fixture;
+        fixture.task.getDialog("Main").getDialogPage("General").setEntry("k", value);
+        ASSERT_TRUE(fixture.project.saveAs(path));
+        QVX_H_ProjectFile read(path, "Project Test", "1");
+        EXPECT_EQ(firstTaskIn(read).getDialog("Main").getDialogPage("General").getEntry("k", "dflt"), value);
+    }
+    const QByteArray saved = fileBytes(path);
+    const qsizetype entry = saved.indexOf("<entry name=\"k\">") + int(std::strlen("<entry name=\"k\">"));
+    const qsizetype after = saved.indexOf("</entry>", entry);
+    const std::pair<QByteArray, QString> written[] = {
+        {"&#32;&#xA0;", QString(" ") + QChar(0x00A0)},
+        {"&#x3000;&#x20;", QString(QChar(0x3000)) + ' '},
+        {" &amp; ", " & "},
+        {"\t&lt; &gt;\t", "\t< >\t"},
+        {"<![CDATA[ ]]>", " "},
+    };
+    for (const auto& [form, value] : written) {
+        SCOPED_TRACE(form.toStdString());
+        QByteArray bytes = saved;
+        bytes.replace(entry, after - entry, form);
+        bytes.replace(QByteArray("<name>T</name>"), "<name>&#32; &#x9;</name>");
+        writeBytes(path, bytes);
+        QVX_H_ProjectFile read(path, "Project Test", "1");
+        const QVX_H_ProjectTask task = firstTaskIn(read);
+        EXPECT_EQ(task.getName(), "  \t");
+        EXPECT_EQ(task.getDialog("Main").getDialogPage("General").getEntry("k", "dflt"), value);
+    }
+    QVX_H_ProjectFile read(path, "Project Test", "1");
+    ASSERT_TRUE(read.save());
+    EXPECT_EQ(
+        pythonReads(path,
+                    "sorted({e.tag for e in r.iter() if len(e) == 0 and e.text is not None and not e.text.strip()})"),
+        "['entry', 'name']");
 }
 
 TEST(DialogData, AddsListsAndRemovesEntries) {
