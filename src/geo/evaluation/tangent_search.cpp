@@ -266,6 +266,13 @@ std::vector<double> touching_stations(const LineView& line, Options options, con
     return stations;
 }
 
+/// Whether the run's end at `station`, with the solver's `status`, answers a touching as it stands. A flat end
+/// does not, even where its tangent passes within the tolerance: beside a point just off the line the objective
+/// flattens a little short of the touching, and the flat bit would tell the caller no tangent passes.
+bool touched_cleanly(const LineView& line, Options options, const Vec3& point, double station, int status) {
+    return (status & solver_status::flat) == 0 && touches_at(line, options, point, station, QDB_GEOX_GET_DLTOL());
+}
+
 /// The touching station nearest `start`, if the axis has one.
 std::optional<double> touching_nearest(const LineView& line, Options options, const Vec3& point, double start) {
     const std::vector<double> stations = touching_stations(line, options, point, QDB_GEOX_GET_DLTOL());
@@ -364,7 +371,7 @@ int QDB_GEO_GAXTAN8(const LineView& line, Options options, const Vec3& point, do
         station = *own;
         solved.status = eval_code::done;
         solved.objective = 0;
-    } else if (!is_failure(solved.status) && !touches_at(line, options, projected, station, QDB_GEOX_GET_DLTOL())) {
+    } else if (!is_failure(solved.status) && !touched_cleanly(line, options, projected, station, solved.status)) {
         if (const auto touching = touching_nearest(line, options, projected, start)) {
             station = *touching;
             solved.status = eval_code::done;

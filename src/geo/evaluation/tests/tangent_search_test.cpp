@@ -189,6 +189,45 @@ TEST_F(TangentSearch, TouchesAPointAtTheEndOrAKnotOfALargeNurbsLineFromAfar) {
     }
 }
 
+TEST_F(TangentSearch, TouchesAPointJustOffANurbsLineOnTheOutsideOfItsBend) {
+    // The rational cubic above at its own size, its coordinates some 10. A point 2 or 10 length tolerances outside its
+    // bend is passed by the tangents a little before and after it, but the run flattened short of them with its tangent
+    // within the tolerance and was answered as it stood, flat bit and all: as passed by no tangent.
+    const std::vector<double> knots{0, 0, 0, 0, 0.3, 0.3005, 0.6, 1, 1, 1, 1};
+    const std::vector<double> xyz{0, 0, 0, 3, 5, 0, 6, -4, 0, 10, 2, 0, 10.01, 2.02, 0, 12, 8, 0, 5, 9, 0};
+    const std::vector<double> weights{0.01, 1, 1, 100, 100, 1, 0.01};
+    std::vector<double> points;
+    for (std::size_t k = 0; k < weights.size(); ++k) {
+        points.insert(points.end(), xyz.begin() + 3 * k, xyz.begin() + 3 * k + 3);
+        points.push_back(weights[k]);
+    }
+    LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, axis_number);
+    ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, nurbs_setup::keep_parameters | line_type::rational_nurbs, 3,
+                                     PointList{points, 4}, knots),
+              GeoStatus::ok);
+    const double tolerance = QDB_GEOX_GET_DLTOL();
+    for (const double own : {0.3, 0.30025, 0.3005, 0.45}) {
+        LinePoint on;
+        ASSERT_EQ(QDB_GEO_GAXIS8(view_line(line.get()), Options(), own, LineRequest{.tangent = true}, on), 0);
+        const Vec3 unit = on.tangent / length(on.tangent);
+        for (const double off : {2.0, 10.0}) {
+            const Vec3 point = on.point - Vec3{-unit.y, unit.x, 0} * (off * tolerance);
+            for (const double start : {0.05, 0.3, 0.5}) {
+                SCOPED_TRACE(testing::Message() << own << " " << off << " from " << start);
+                double station = start;
+                const int code =
+                    QDB_GEO_GAXTAN8(view_line(line.get()), Options(Options::start_value_mode), point, station);
+                EXPECT_LT(code, 128);
+                EXPECT_EQ(code & solver_status::flat, 0);
+                LinePoint at;
+                ASSERT_EQ(QDB_GEO_GAXIS8(view_line(line.get()), Options(), station, LineRequest{.tangent = true}, at),
+                          0);
+                EXPECT_LE(length(cross(at.tangent / length(at.tangent), point - at.point)), tolerance) << station;
+            }
+        }
+    }
+}
+
 TEST_F(TangentSearch, TracesTheStationAndTheMiss) {
     q::settings().set_options(trace_option_group, debug_bit::searches);
     QDB_GEO_INITIALIZE(0);
