@@ -391,8 +391,7 @@ class PieceSearch {
             const std::optional<double> sine = meet(found, known);
             // A run from a half may slide back along the pair to the meeting that made it halve: the half has
             // then shown nothing of its own, and its halves are tried as where a run finds nothing.
-            const bool fell_back = sine && known && !holds(one, two, found) &&
-                                   same_meeting(found, known->s1, known->s2, *sine);
+            const bool fell_back = sine && known && !holds(one, two, found) && same_meeting(found, *known, *sine);
             if (sine && level < halving_levels && !ended_ && (fell_back || may_cross_again(one, two, *sine))) {
                 try_halves(one, two, bounds, level, fell_back ? known : &found);
             }
@@ -430,25 +429,18 @@ class PieceSearch {
         return first;
     }
 
-    /// Whether `found`, where the lines meet at the angle whose sine is `sine`, is `known` or the stored row
-    /// `row`. Runs that end within the tolerance of the other line may end anywhere along the stretch where the
-    /// lines pass closer than the tolerance, some tolerances over the sine long (the angle tolerance standing for
-    /// smaller angles): two ends there are one meeting when the lines pass within the tolerance halfway between
-    /// them too.
-    bool same_meeting(const Meeting& found, double s1, double s2, double sine) const {
-        const double reach = intersection::stretch_reach(setting_, sine);
-        if (std::fabs(found.s1 - s1) >= reach || std::fabs(found.s2 - s2) >= reach) {
-            return false;
-        }
-        const Vec3 one = intersection::evaluated_at(setting_.line1, (found.s1 + s1) / 2).point;
-        const Vec3 two = intersection::evaluated_at(setting_.line2, (found.s2 + s2) / 2).point;
-        return length(one - two) <= setting_.tolerance;
+    /// Whether `found`, where the lines meet at the angle whose sine is `sine`, is `known` or a stored row
+    /// (`intersection::same_stretch`).
+    bool same_meeting(const Meeting& found, const Meeting& other, double sine) const {
+        return intersection::same_stretch(setting_, found, other, sine);
     }
+
+    static Meeting meeting_of(const IntersectionRow& row) { return {row.s1, row.s2, row.distance}; }
 
     /// The stored row that is the same meeting as `found`.
     std::vector<IntersectionRow>::iterator stored_same(const Meeting& found, double sine) {
         return std::find_if(outcome_.rows.begin(), outcome_.rows.end(), [&](const IntersectionRow& row) {
-            return same_meeting(found, row.s1, row.s2, sine);
+            return same_meeting(found, meeting_of(row), sine);
         });
     }
 
@@ -462,7 +454,7 @@ class PieceSearch {
         intersection::Evaluated one = intersection::evaluated_at(setting_.line1, found.s1);
         intersection::Evaluated two = intersection::evaluated_at(setting_.line2, found.s2);
         const double sine = QDB_GEOX_DSINVEC(one.tangent, two.tangent);
-        if (known && same_meeting(found, known->s1, known->s2, sine)) {
+        if (known && same_meeting(found, *known, sine)) {
             return sine;
         }
         // A meeting found again nearer than its stored row, as a run that ended beside it at a joint of
@@ -527,7 +519,7 @@ class PieceSearch {
         std::vector<std::size_t> before;
         std::vector<std::size_t> after;
         for (std::size_t k = 0; k < rows.size(); ++k) {
-            replaced[k] = same_meeting(at, rows[k].s1, rows[k].s2, sine);
+            replaced[k] = same_meeting(at, meeting_of(rows[k]), sine);
             (rows[k].s1 < touch.s1 ? before : after).push_back(k);
         }
         const auto by_station = [&rows](std::size_t x, std::size_t y) { return rows[x].s1 < rows[y].s1; };

@@ -308,6 +308,21 @@ struct Meeting {
     double distance = 0;
 };
 
+/// Whether two ends of solver runs within the tolerance, `one` and `two`, where the lines meet at the angle whose
+/// sine is `sine`, are one meeting. Runs near a point where the lines touch, or cross at a small angle, stop apart
+/// along the stretch where the lines pass close: two such ends lie within the stretch's reach of each other, and
+/// halfway between them the lines lie no farther apart than at either end, give or take the length tolerance. Between
+/// two crossings the lines part, if by less than the tolerance where a straight cuts a small bend.
+inline bool same_stretch(const Setting& setting, const Meeting& one, const Meeting& two, double sine) {
+    const double reach = stretch_reach(setting, sine);
+    if (std::fabs(one.s1 - two.s1) >= reach || std::fabs(one.s2 - two.s2) >= reach) {
+        return false;
+    }
+    const Vec3 halfway1 = evaluated_at(setting.line1, (one.s1 + two.s1) / 2).point;
+    const Vec3 halfway2 = evaluated_at(setting.line2, (one.s2 + two.s2) / 2).point;
+    return length(halfway1 - halfway2) <= setting.length_tolerance + std::max(one.distance, two.distance);
+}
+
 /// Near a point where the lines touch, or cross at a small angle, a solver run's system is nearly singular and the
 /// run stops short: within the tolerance but far from the meeting where the lines bend gently, or even beyond it.
 /// From the run's end `from`, each step moves along line 1 by its offset from its foot on line 2 over the offset's

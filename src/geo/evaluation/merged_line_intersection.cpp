@@ -380,23 +380,15 @@ bool refine(const Setting& setting, Candidates& candidates) {
     return !replaced;
 }
 
-/// Whether two refined meetings within the tolerance are one. Runs from the two halves of a piece near a
-/// point where the lines touch, or cross at a small angle, stop apart along the stretch where the lines pass
-/// close: two such ends lie within the stretch's reach of each other, and halfway between them the lines lie
-/// no farther apart than the length tolerance or than at either end. Between two crossings the lines part.
+/// Whether two refined meetings within the tolerance are one (`intersection::same_stretch`).
 bool same_meeting(const Setting& setting, const Candidate& one, const Candidate& two) {
     if (one.distance > setting.tolerance || two.distance > setting.tolerance) {
         return false;
     }
     const intersection::Evaluated on1 = intersection::evaluated_at(setting.line1, one.s1);
     const intersection::Evaluated on2 = intersection::evaluated_at(setting.line2, one.s2);
-    const double reach = intersection::stretch_reach(setting, QDB_GEOX_DSINVEC(on1.tangent, on2.tangent));
-    if (std::fabs(one.s1 - two.s1) >= reach || std::fabs(one.s2 - two.s2) >= reach) {
-        return false;
-    }
-    const Vec3 halfway1 = intersection::evaluated_at(setting.line1, (one.s1 + two.s1) / 2).point;
-    const Vec3 halfway2 = intersection::evaluated_at(setting.line2, (one.s2 + two.s2) / 2).point;
-    return length(halfway1 - halfway2) <= std::max({setting.length_tolerance, one.distance, two.distance});
+    return intersection::same_stretch(setting, {one.s1, one.s2, one.distance}, {two.s1, two.s2, two.distance},
+                                      QDB_GEOX_DSINVEC(on1.tangent, on2.tangent));
 }
 
 /// Merges each refined meeting into the one before it where they are the same, keeping the nearest of the

@@ -1848,6 +1848,27 @@ TEST_F(LineIntersection, BothFormsFindEveryCrossingOfANurbsLineOrASecondaryAxisB
     }
 }
 
+TEST_F(LineIntersection, FindsBothCrossingsOfASmallArcWhoseChordLiesWithinTheTolerance) {
+    // Half circles of radius 0.05 and 0.03 against straights y = h cutting them at angles a and pi - a: between
+    // the crossings the straight lies within the default tolerance of 0.01 of the arc (0.0067 and 0.0076 at most),
+    // and the piece search took the second crossing for a run ending along the stretch of the first.
+    const struct {
+        double radius;
+        double height;
+    } cases[] = {{0.05, 0.05 * std::sin(pi / 3)}, {0.03, 0.02}, {0.05, 0.045}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.radius << " " << c.height);
+        const LineHandle half = axis(arcs(c.radius, 0, pi, 4));
+        const LineHandle across = straight_through({0, c.height, 0}, {1, 0, 0}, 0.06, 0.06);
+        const double a = std::asin(c.height / c.radius);
+        const double x = c.radius * std::cos(a);
+        const std::vector<Expected> expected{{c.radius * a, 0.06 + x, meeting_class::crossing},
+                                             {c.radius * (pi - a), 0.06 - x, meeting_class::crossing}};
+        expect_rows(intersect(half, across), expected, 1e-6);
+        expect_rows(merged(half, across), expected, 1e-6);
+    }
+}
+
 TEST_F(LineIntersection, MergedFormWritesANearestApproachOnceWhereSeveralSolverRunsEndAtIt) {
     // A rational quadratic arc of radius 0.057 in three spans, its secondary axis 1 0.02 to its left (inside),
     // and a straight that crosses the axis once and passes 0.0033 from its start. The solver runs moved the
