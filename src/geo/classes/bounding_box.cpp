@@ -180,7 +180,8 @@ bool BoundingBox::intersects(const BoundingBox& box, double tolerance) const {
 }
 
 void BoundingBox::extendBy(const Point3d& point) {
-    if (!has_finite_coordinates(point)) {
+    // A box that is no number holds nothing, and growing it by a point does not make it the box of that point.
+    if (!has_finite_coordinates(point) || isNoNumber()) {
         return;
     }
     if (isEmpty()) {
@@ -219,6 +220,11 @@ void BoundingBox::extendBy(const std::vector<Point3d>& points) {
     for (const Point3d& point : points) {
         extendBy(point);
     }
+}
+
+bool BoundingBox::isNoNumber() const {
+    return has_a_coordinate_of_no_number(m_center) || std::isnan(m_halfwidth.x()) || std::isnan(m_halfwidth.y()) ||
+           std::isnan(m_halfwidth.z());
 }
 
 bool BoundingBox::isEmpty() const {

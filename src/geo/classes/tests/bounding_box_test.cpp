@@ -238,6 +238,31 @@ TEST(BoundingBox, MadeOfPointsOneOfWhichIsNoNumberHoldsAndMeetsNothing) {
     expect_box(BoundingBox(std::vector<Point3d>{sound[0], far, sound[1]}), Point3d(0.5, 1, 1.5), Vector3d(0.5, 1, 1.5));
 }
 
+TEST(BoundingBox, ThatIsNoNumberStaysSoWhenGrown) {
+    // Grown by a point or a box, such a box became the box of what it was grown by alone: the box of (0, 0, 0),
+    // (1, NaN, 1) and (2, 2, 2) grown by (3, 3, 3) held (3, 3, 3) alone and was taken for the box of all four.
+    const double no_number = std::numeric_limits<double>::quiet_NaN();
+    const BoundingBox sound(Point3d(0, 0, 0), Point3d(3, 3, 3));
+    for (const BoundingBox& bad : {BoundingBox(std::vector<Point3d>{{0, 0, 0}, {1, no_number, 1}, {2, 2, 2}}),
+                                   BoundingBox(Point3d(0, 0, 0), Point3d(2, no_number, 2))}) {
+        BoundingBox by_point = bad;
+        by_point.extendBy(Point3d(3, 3, 3));
+        BoundingBox by_points = bad;
+        by_points.extendBy(std::vector<Point2d>{{3, 3}, {-1, -1}});
+        BoundingBox by_box = bad;
+        by_box.extendBy(sound);
+        for (const BoundingBox* grown : {&by_point, &by_points, &by_box}) {
+            EXPECT_FALSE(grown->contains(Point3d(3, 3, 3), 1));
+            EXPECT_FALSE(grown->intersects(sound));
+            EXPECT_FALSE(sound.contains(*grown));
+        }
+        // A sound box grown by it stays as it was.
+        BoundingBox kept = sound;
+        kept.extendBy(bad);
+        expect_box(kept, Point3d(1.5, 1.5, 1.5), Vector3d(1.5, 1.5, 1.5));
+    }
+}
+
 TEST(BoundingBox, MeetsWithinTheToleranceAsFarApartAsTheDoubles) {
     // The distance of centres and the reach of half widths and tolerance were taken whole, and both overflow
     // where boxes reach to the ends of the doubles: the boxes below, 2e300 apart, were said to meet within

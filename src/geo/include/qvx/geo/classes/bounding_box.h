@@ -17,7 +17,8 @@ namespace qvx::geo {
 /// them at tolerance 0: where the rounded centre and half width would leave one outside, the half width is
 /// rounded up, by a bit or two of the larger coordinate. A point, box or tolerance with a value that is not a
 /// number is neither held nor met. A point with an infinite coordinate takes no part in a box made of points or
-/// grown by them; one with a coordinate that is no number leaves a box it grows as it was.
+/// grown by them; one with a coordinate that is no number leaves a box it grows as it was. A box with a centre or
+/// half width that is no number stays so when grown.
 class BoundingBox {
   public:
     /// The empty box.
@@ -62,6 +63,8 @@ class BoundingBox {
 
   private:
     bool isEmpty() const;
+    /// Whether a coordinate of the centre or a half width is no number.
+    bool isNoNumber() const;
 
     Point3d m_center;
     Vector3d m_halfwidth{-1, -1, -1};
