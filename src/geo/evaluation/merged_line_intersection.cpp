@@ -391,6 +391,15 @@ bool same_meeting(const Setting& setting, const Candidate& one, const Candidate&
                                       QDB_GEOX_DSINVEC(on1.tangent, on2.tangent));
 }
 
+/// Whether `middle` lies between `one` and `two` on both lines, within `tolerance`: a run started halfway between
+/// two ends may slide on to a crossing beyond them, which is no part of their meeting.
+bool between(const Candidate& middle, const Candidate& one, const Candidate& two, double tolerance) {
+    const auto inside = [tolerance](double x, double a, double b) {
+        return x >= std::min(a, b) - tolerance && x <= std::max(a, b) + tolerance;
+    };
+    return inside(middle.s1, one.s1, two.s1) && inside(middle.s2, one.s2, two.s2);
+}
+
 /// Merges each refined meeting into the one before it where they are the same, keeping the nearest of the
 /// two and of a run started halfway between them, which near a touching point is the point itself.
 void merge_same_meetings(const Setting& setting, Candidates& candidates) {
@@ -407,7 +416,8 @@ void merge_same_meetings(const Setting& setting, Candidates& candidates) {
         if (here.distance < last.distance) {
             last = here;
         }
-        if (halfway.distance < last.distance && same_meeting(setting, last, halfway)) {
+        if (halfway.distance < last.distance && between(halfway, last, here, setting.length_tolerance) &&
+            same_meeting(setting, last, halfway)) {
             last = halfway;
         }
     }

@@ -1910,6 +1910,53 @@ TEST_F(LineIntersection, MergedFormWritesANearestApproachOnceWhereSeveralSolverR
     EXPECT_NEAR(std::find_if(rows.begin(), rows.begin() + count, crossing)->s2, 0.4929504369569214, 1e-6);
 }
 
+TEST_F(LineIntersection, MergedFormKeepsTwoCrossingsApartWhereARunFromBetweenThemSlidesOnToOne) {
+    // A rational quadratic NURBS line 0.15 across, its secondary axis 1 0.02 to its right, and a straight crossing
+    // the axis at 0.1982 and 0.2066 of line 1's stations. The run started halfway between two ends of runs at the
+    // first slid on to the second and took the first one's place: the second was written twice, the first between.
+    // clang-format off
+    const std::vector<double> points{
+        -0.07891605068516551,  0.040357470086469366,  0, 1.6882273243292099,
+        -0.00036663438516431056, -0.025278056533274373, 0, 1.9294867583106172,
+        0.07029375426688639,   -0.04461538845891143,  0, 2.580855664044904,
+        -0.016676170340596885, 0.00019680213009213077, 0, 2.2699831350592814,
+        -0.04825565828163619,  0.08432738430638878,   0, 2.1955875483131875,
+        0.023786084791038817,  -0.04539823256534414,  0, 2.1787908188634093,
+        -0.04855704978830778,  0.0632905337095966,    0, 0.3309756193224795,
+        -0.0666924700211847,   0.011565797177702883,  0, 2.2231587062373963,
+        -0.0015038694970208866, 0.0755618998060083,   0, 2.9348488225705736,
+        -0.007144585445374432, 0.05359739573524758,   0, 1.6358847548960163,
+        0.033019755207041646,  -0.05502500525099181,  0, 0.5957626339088232};
+    const std::vector<double> knots{0, 0, 0.17633804461237532, 0.285383534980442, 0.2971877922087583,
+                                    0.38007120293467916, 0.41883514756152934, 0.5858283802713244,
+                                    0.8149946579460291, 0.9790089403758724, 1, 1};
+    // clang-format on
+    const LineHandle curve = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, axis_number);
+    ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*curve, line_type::rational_nurbs, 2, PointList{points, 4}, knots), GeoStatus::ok);
+    add_offset_axis(*curve, -0.02);
+    const LineHandle across = straight_through({0.3523713682504827, -0.2512977270882627, 0},
+                                               {-0.797422717981456, 0.603421087506119, 0}, 0, 0.8);
+    std::vector<IntersectionRow> rows(16);
+    int count = -1;
+    ASSERT_LT(QDB_GEO_GAXSCTX(view_line(curve.get(), 1), view_line(across.get()), Options(), rows, count), 128);
+    SCOPED_TRACE(listed({rows.begin(), rows.begin() + std::max(count, 0)}));
+    const double tolerance = QDB_GEOX_GET_DLTOL();
+    for (int k = 1; k < count; ++k) {
+        EXPECT_LE(rows[k - 1].s1, rows[k].s1) << k;
+        for (int j = 0; j < k; ++j) {
+            EXPECT_FALSE(std::fabs(rows[j].s1 - rows[k].s1) < tolerance &&
+                         std::fabs(rows[j].s2 - rows[k].s2) < tolerance)
+                << j << " " << k;
+        }
+    }
+    for (const double crossing : {0.1982413, 0.2066095}) {
+        EXPECT_EQ(std::count_if(rows.begin(), rows.begin() + count,
+                                [&](const IntersectionRow& row) { return std::fabs(row.s1 - crossing) < tolerance; }),
+                  1)
+            << crossing;
+    }
+}
+
 TEST_F(LineIntersection, RefusesNumbersThatAreNotFiniteWhereTheyHideTheMeetings) {
     // The merged form answered a NaN tolerance or range end with no meeting, or with the rows of the whole
     // line; a start of NaN or infinity found a meeting from nowhere, or at the end of the line.
