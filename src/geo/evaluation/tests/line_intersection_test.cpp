@@ -114,6 +114,20 @@ void expect_rows(const Found& found, const std::vector<Expected>& expected, doub
     }
 }
 
+/// The first `count` rows in the order of line 1's stations, none of them the same meeting as another: no two
+/// within the length tolerance on both lines.
+void expect_in_order_and_once(const std::vector<IntersectionRow>& rows, int count) {
+    const double tolerance = QDB_GEOX_GET_DLTOL();
+    for (int k = 1; k < count; ++k) {
+        EXPECT_LE(rows[k - 1].s1, rows[k].s1) << k;
+        for (int j = 0; j < k; ++j) {
+            EXPECT_FALSE(std::fabs(rows[j].s1 - rows[k].s1) < tolerance &&
+                         std::fabs(rows[j].s2 - rows[k].s2) < tolerance)
+                << j << " " << k;
+        }
+    }
+}
+
 class LineIntersection : public SearchTest {};
 
 TEST_F(LineIntersection, FindsBothCrossingsOfAHalfCircleInPieces) {
@@ -1894,15 +1908,7 @@ TEST_F(LineIntersection, MergedFormWritesANearestApproachOnceWhereSeveralSolverR
     int count = -1;
     ASSERT_LT(QDB_GEO_GAXSCTX(view_line(curve.get(), 1), view_line(across.get()), Options(), rows, count), 128);
     ASSERT_GE(count, 1);
-    const double tolerance = QDB_GEOX_GET_DLTOL();
-    for (int k = 1; k < count; ++k) {
-        EXPECT_LE(rows[k - 1].s1, rows[k].s1);
-        for (int j = 0; j < k; ++j) {
-            EXPECT_FALSE(std::fabs(rows[j].s1 - rows[k].s1) < tolerance &&
-                         std::fabs(rows[j].s2 - rows[k].s2) < tolerance)
-                << j << " " << k;
-        }
-    }
+    expect_in_order_and_once(rows, count);
     // One crossing: where the straight meets the circle of radius 0.057 - 0.02 about the origin, the second
     // root of |a + t d| = r, 0.49295044 along the straight; the first lies before the arc's start.
     const auto crossing = [](const IntersectionRow& row) { return row.kind == meeting_class::crossing; };
@@ -1940,15 +1946,8 @@ TEST_F(LineIntersection, MergedFormKeepsTwoCrossingsApartWhereARunFromBetweenThe
     int count = -1;
     ASSERT_LT(QDB_GEO_GAXSCTX(view_line(curve.get(), 1), view_line(across.get()), Options(), rows, count), 128);
     SCOPED_TRACE(listed({rows.begin(), rows.begin() + std::max(count, 0)}));
+    expect_in_order_and_once(rows, count);
     const double tolerance = QDB_GEOX_GET_DLTOL();
-    for (int k = 1; k < count; ++k) {
-        EXPECT_LE(rows[k - 1].s1, rows[k].s1) << k;
-        for (int j = 0; j < k; ++j) {
-            EXPECT_FALSE(std::fabs(rows[j].s1 - rows[k].s1) < tolerance &&
-                         std::fabs(rows[j].s2 - rows[k].s2) < tolerance)
-                << j << " " << k;
-        }
-    }
     for (const double crossing : {0.1982413, 0.2066095}) {
         EXPECT_EQ(std::count_if(rows.begin(), rows.begin() + count,
                                 [&](const IntersectionRow& row) { return std::fabs(row.s1 - crossing) < tolerance; }),
