@@ -179,14 +179,108 @@ std::optional<QString> new_link_in(const QDir& folder, const QString& path, int 
     return std::nullopt;
 }
 
-/// A link to the file open as `open` (see new_link_in), made beside the file `path`: a link that short is kept in its
-/// own entry on most file systems, so it can still be made on a full disk. Where this user may not write that folder,
-/// as the machine's settings, the link is made in the temporary folder.
-std::optional<QString> new_link(const QString& path, int open) {
-    if (std::optional<QString> beside = new_link_in(QFileInfo(path).absoluteDir(), path, open)) {
-        return beside;
+/// The start of the names of the folders of this user's own that a file is read through a link in (see OwnFolder).
+const QString own_folder_prefix = QStringLiteral("qvx-settings-reading.");
+
+/// The folder that this program holds open as `open`, by a name that leads to it alone.
+QString held_folder(int open) {
+    return QStringLiteral("/proc/self/fd/%1").arg(open);
+}
+
+/// Whether the folder this program holds open as `open` is this user's and no other user may enter it.
+bool is_own_and_closed(int open) {
+    struct stat entry {};
+    return ::fstat(open, &entry) == 0 && S_ISDIR(entry.st_mode) && entry.st_uid == ::geteuid() &&
+           (entry.st_mode & 077) == 0;
+}
+
+/// Removes the links to an open file of the program that made them (see new_link_in) from the folder this program
+/// holds open as `open`.
+void remove_reading_links(int open) {
+    static const QRegularExpression open_file(QStringLiteral("^/proc/self/fd/[0-9]+$"));
+    for (const QString& name :
+         QDir(held_folder(open)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        const QString text = QFile::decodeName(link_text(held_folder(open) + "/" + name));
+        if (open_file.match(text).hasMatch()) {
+            ::unlinkat(open, QFile::encodeName(name).constData(), 0);
+        }
     }
-    return new_link_in(QDir(QDir::tempPath()), path, open);
+}
+
+/// A folder of this user's own, made under a fresh name in `parent` and held open: none but this user may change
+/// what it holds, and the name held() leads to it whatever becomes of its name in `parent`, so a link made in it
+/// stays the one made. Where `parent` is a folder that every user may write but not of the sticky kind, another user
+/// could put a link of their own in the place of one made there, before it is read. Removed with what it holds as
+/// it ends, where it holds nothing else.
+class OwnFolder {
+  public:
+    explicit OwnFolder(const QString& parent) {
+        QByteArray name = QFile::encodeName(parent + "/" + own_folder_prefix + "XXXXXX");
+        if (::mkdtemp(name.data()) == nullptr) {
+            return;
+        }
+        name_ = name;
+        open_ = ::open(name_.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (open_ >= 0 && !is_own_and_closed(open_)) {
+            ::close(open_);
+            open_ = -1;
+        }
+    }
+    OwnFolder(const OwnFolder&) = delete;
+    OwnFolder& operator=(const OwnFolder&) = delete;
+    ~OwnFolder() {
+        if (open_ < 0) {
+            return;
+        }
+        remove_reading_links(open_);
+        // Only where its name still leads to it: another user may have put a folder of their own in its place.
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(open_, &held) == 0 && ::lstat(name_.constData(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino) {
+            ::rmdir(name_.constData());
+        }
+        ::close(open_);
+    }
+    /// The folder's name through this program's hold of it; empty where none could be made.
+    QString held() const { return open_ < 0 ? QString() : held_folder(open_); }
+
+  private:
+    QByteArray name_;
+    int open_ = -1;
+};
+
+/// Removes the folders of this user's own in `parent` (see OwnFolder) that programs killed as they read left there,
+/// once stale, with the links they hold; a folder that holds anything else is kept.
+void remove_stale_own_folders(const QString& parent) {
+    static const QRegularExpression own_folder(QStringLiteral("^") + QRegularExpression::escape(own_folder_prefix) +
+                                               QStringLiteral("[A-Za-z0-9]{6}$"));
+    const QDir dir(parent);
+    for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        struct stat entry {};
+        if (!own_folder.match(name).hasMatch() || ::lstat(path.constData(), &entry) != 0 ||
+            std::time(nullptr) - entry.st_mtime <= stale_seconds) {
+            continue;
+        }
+        const int open = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (open >= 0 && is_own_and_closed(open)) {
+            remove_reading_links(open);
+            ::rmdir(path.constData());
+        }
+        if (open >= 0) {
+            ::close(open);
+        }
+    }
+}
+
+/// The folders for files of the moment, in the order they are tried: the user's, then the system's.
+QStringList temporary_folders() {
+    QStringList folders{QDir::tempPath()};
+    if (folders.front() != QStringLiteral("/tmp")) {
+        folders << QStringLiteral("/tmp");
+    }
+    return folders;
 }
 
 /// Whether the file `name` is no 8-bit text: UTF-16 or UTF-32, as an editor saving "Unicode" text writes it, with or
@@ -234,6 +328,13 @@ std::optional<QSettings::SettingsMap> read_under(const QString& name) {
     return values;
 }
 
+/// What Qt's INI reader makes of the link `link` (see read_under), which is removed.
+std::optional<QSettings::SettingsMap> read_and_removed(const QString& link) {
+    std::optional<QSettings::SettingsMap> values = read_under(link);
+    QFile::remove(link);
+    return values;
+}
+
 /// Qt reads a settings file whole into one byte array, which holds less than 2 GiB: a file of 2 GiB or a little less
 /// it reads as no bytes at all, as if it held no settings (it still reads one 4 KiB short of 2 GiB, but not one 26
 /// bytes short). A larger file is taken for unreadable.
@@ -248,13 +349,23 @@ std::optional<QSettings::SettingsMap> parsed_open(int open, const QString& path)
         return std::nullopt;
     }
     remove_stale_leftovers(QFileInfo(path).absolutePath(), path);
-    const std::optional<QString> link = new_link(path, open);
-    if (!link) {
-        return std::nullopt;
+    // Beside the file first: a link that short is kept in its own entry on most file systems, so it can still be
+    // made on a full disk.
+    if (const std::optional<QString> link = new_link_in(QFileInfo(path).absoluteDir(), path, open)) {
+        return read_and_removed(*link);
     }
-    std::optional<QSettings::SettingsMap> values = read_under(*link);
-    QFile::remove(*link);
-    return values;
+    // Where this user may not write the file's folder, as the machine's settings.
+    for (const QString& parent : temporary_folders()) {
+        remove_stale_own_folders(parent);
+        const OwnFolder folder(parent);
+        if (folder.held().isEmpty()) {
+            continue;
+        }
+        if (const std::optional<QString> link = new_link_in(QDir(folder.held()), path, open)) {
+            return read_and_removed(*link);
+        }
+    }
+    return std::nullopt;
 }
 
 /// The file `path`, its links followed, opened once to read and without waiting; -1 where it cannot be.

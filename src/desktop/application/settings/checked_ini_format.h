@@ -22,8 +22,8 @@ QSettings::Format qvx_qt_checkedIniFormat();
 /// where there is no file. Qt takes a file of the length and time of change, to the millisecond, that it read before as
 /// unchanged and gives back what it read then, while another program may have written it again within that moment (on
 /// a file system kept in memory, writes follow each other faster). So the file is read through a link to it of a fresh
-/// name, made beside it for the moment; where none can be made there (a folder that may only be read, a file system
-/// without links), it is read where it lies, and may be given back as read before. Nothing when it cannot be read,
+/// name, made beside it for the moment; where none can be made there (a folder the user may not write), in a folder
+/// of the user's own made for the moment in the temporary folder, else in /tmp. Nothing when it cannot be read,
 /// also where the system cannot follow its name to the end (more links than it follows, a file where a folder should
 /// be), though Qt may write a file there.
 std::optional<QSettings::SettingsMap> qvx_qt_settingsFileNow(const QString& path);

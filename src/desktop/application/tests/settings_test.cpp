@@ -26,8 +26,8 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSplitter>
-#include <QStyle>
 #include <QStorageInfo>
+#include <QStyle>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTextCodec>
@@ -907,7 +907,9 @@ TEST(Settings, AFileHoldingZeroBytesIsKeptAndNamed) {
         utf16(QStringLiteral("[\u8a2d\u5b9a]\r\nWidth=640\r\n")),
         text.toUtf8() + utf16(QStringLiteral("Height=480\r\n")),
         QByteArray("\0", 1) + text.toUtf8(),
-        QByteArray("[K]\r\nWidth=6\0" "40\r\nDepth=5\r\n", 26),
+        QByteArray("[K]\r\nWidth=6\0"
+                   "40\r\nDepth=5\r\n",
+                   26),
     };
     int program_number = 0;
     for (const QByteArray& bytes : cases) {
@@ -1454,26 +1456,75 @@ TEST(Settings, ReadWhatAnotherProgramWroteWithoutWaitingOnItsLock) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 
-// The machine's settings lie in a folder that only its administrator may write: every other user reads them still.
-TEST(Settings, TheMachinesAreReadFromAFolderTheUserMayNotWrite) {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root, who may run as users of its choosing";
-    QTemporaryDir machine(QStringLiteral("/tmp/qvx-machine-settings-XXXXXX"));
-    const QString folder = machine.filePath("Quorvex/" QVX_RELEASE_YEAR_TEXT);
-    ASSERT_TRUE(QDir().mkpath(folder));
-    for (const QString& each : {machine.path(), machine.filePath("Quorvex"), folder})
-        ASSERT_EQ(::chmod(QFile::encodeName(each).constData(), 0755), 0);
-    write_file(folder + "/Machine.ini", "[Section]\nKey=the machine's\n");
-    const auto read = [&machine] {
-        // The user's temporary folder; the test's own is root's.
-        qputenv("TMPDIR", "/tmp");
-        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, machine.path());
+// The machine's settings, in a folder that only its administrator may write, and a reading of them by another user.
+class MachineSettings : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "needs root, who may run as users of its choosing";
+        ASSERT_TRUE(QDir().mkpath(folder_));
+        for (const QString& each : {machine_.path(), machine_.filePath("Quorvex"), folder_})
+            ASSERT_EQ(::chmod(QFile::encodeName(each).constData(), 0755), 0);
+        write_file(folder_ + "/Machine.ini", "[Section]\nKey=the machine's\n");
+    }
+    // A folder of `mode` beside the machine's.
+    QString made(const QString& name, mode_t mode) const {
+        const QString made = machine_.filePath(name);
+        return QDir().mkpath(made) && ::chmod(QFile::encodeName(made).constData(), mode) == 0 ? made : QString();
+    }
+    // Whether the machine's value was read, with TMPDIR at `temporary`: 0 if so.
+    int read(const QString& temporary) const {
+        qputenv("TMPDIR", QFile::encodeName(temporary));
+        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, machine_.path());
         const QVX_QT_Settings settings(QSettings::SystemScope, "Machine");
         return settings.value("Section/Key") == "the machine's" ? 0 : 1;
+    }
+
+    QTemporaryDir machine_{QStringLiteral("/tmp/qvx-machine-settings-XXXXXX")};
+    const QString folder_ = machine_.filePath("Quorvex/" QVX_RELEASE_YEAR_TEXT);
+};
+
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
+}
+
+// Every other user reads them still, whatever folder the user names for files of the moment, and leaves nothing in
+// it. In one that every user may write but not of the sticky kind, another user could change what the user made there.
+TEST_F(MachineSettings, AreReadFromAFolderTheUserMayNotWrite) {
+    const QString shared = made("shared", 0777);
+    const QString readable = made("readable", 0755);
+    for (const QString& temporary : {QStringLiteral("/tmp"), shared, readable, machine_.filePath("missing")}) {
+        SCOPED_TRACE(temporary.toStdString());
+        EXPECT_EQ(run_apart([&] { return read(temporary); }, nobody), 0);
+        EXPECT_EQ(entries(folder_), QStringList{"Machine.ini"});
+        EXPECT_EQ(entries(shared), QStringList());
+    }
+}
+
+// A reader killed as it read them left the folder of its own it read them through, in the folder for files of the
+// moment: the next reading removes it once stale. A folder of that name holding anything else, one of another user's
+// and one of a reading now stay.
+TEST_F(MachineSettings, AReadingRemovesWhatAKilledOneLeft) {
+    const QString temporary = made("temporary", 01777);
+    const auto leave = [&temporary](const QString& name, bool stale, bool with_file) {
+        const QByteArray path = QFile::encodeName(temporary + "/" + name);
+        if (::mkdir(path.constData(), 0700) != 0 || ::symlink("/proc/self/fd/4", path + "/Machine.ini.reading.0") != 0)
+            return 1;
+        if (with_file)
+            write_file(QFile::decodeName(path) + "/notes.txt", "mine\n");
+        const struct timeval long_ago[2] = {{std::time(nullptr) - 60, 0}, {std::time(nullptr) - 60, 0}};
+        return stale && ::utimes(path.constData(), long_ago) != 0 ? 1 : 0;
     };
-    EXPECT_EQ(run_apart(read, nobody), 0);
-    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
-              QStringList{"Machine.ini"});
+    const auto left_and_read = [&] {
+        if (leave("qvx-settings-reading.Killed", true, false) != 0 ||
+            leave("qvx-settings-reading.Notes1", true, true) != 0 || leave("qvx-settings-reading.Nowabc", false, false))
+            return 2;
+        return read(temporary);
+    };
+    EXPECT_EQ(run_apart([&] { return leave("qvx-settings-reading.Other1", true, false); }, nobody - 1), 0);
+    EXPECT_EQ(run_apart(left_and_read, nobody), 0);
+    EXPECT_EQ(entries(temporary), (QStringList{"qvx-settings-reading.Notes1", "qvx-settings-reading.Nowabc",
+                                               "qvx-settings-reading.Other1"}));
 }
 
 // Two programs that write their own keys into one settings file at the same time keep each other's.
@@ -1670,4 +1721,3 @@ TEST(Settings, AReadingNeverWaitsOnAPipePutInPlaceOfTheFileAsQtOpensIt) {
 }
 
 }  // namespace
-

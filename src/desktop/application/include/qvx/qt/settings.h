@@ -98,7 +98,8 @@ class QVX_QT_Settings : public QObject {
     /// whichever program wrote it last: an invalid value where the file or the key is missing, nothing where the
     /// file cannot be read. value() may answer what was read before, since a file of the same length written again
     /// by another program within the moment of the last reading or writing is taken as unchanged. Reading it afresh
-    /// makes a link to it beside it for a moment; where no link can be made there, it is read as value() reads it.
+    /// makes a link to it beside it for a moment, or where none can be made there, in a folder of the user's own in
+    /// the temporary folder.
     std::optional<QVariant> fileValue(const QString& key) const;
 
     /// The stored value, or `default_value` when the key is missing. `existed`, when given, tells whether
