@@ -182,12 +182,15 @@ void QuorvexDefWidget::slotReadOnly() {
 
 // Only a file's owner may change its state: another user is told so, and the row shows the state the file is in.
 // Only the file the row listed is changed: where a folder, a link or other entry has taken its place since, or its
-// link leads elsewhere now, the user is told so and nothing is changed.
+// link leads elsewhere now, the user is told so and nothing is changed. A file in a folder this user may not write is
+// not made writable.
 void QuorvexDefWidget::changeState(unsigned int attributes) {
     QTreeWidgetItem* item = tree_->currentItem();
     if (!item) return;
     const QString file = fileOf(item);
     const QString listed = item->data(FileColumn, listed_role).toString();
+    // Where the folder keeps the store out, the file stays read only whatever its permission.
+    const bool writable = !(attributes & QVX_T_ReadOnlyAttribute);
     if (qvx_qt_linksFollowed(file) != listed || qvx_qt_isThereButNoRegularFile(listed) ||
         QFileInfo(listed).isSymLink())
         qvx_qt_errorMessage(this,
@@ -195,7 +198,8 @@ void QuorvexDefWidget::changeState(unsigned int attributes) {
                                 tr("This is no longer the file listed: a folder, a link or another kind of entry "
                                    "has taken its place. Its state is not changed."),
                             true);
-    else if (leads_through_anothers_link(file) || !qvx_t_setFileAttributes(listed.utf16(), attributes) ||
+    else if (leads_through_anothers_link(file) || (writable && !may_store_beside(file)) ||
+             !qvx_t_setFileAttributes(listed.utf16(), attributes) ||
              is_read_only(file) != bool(attributes & QVX_T_ReadOnlyAttribute))
         qvx_qt_errorMessage(
             this, file + QStringLiteral("\n\n") + tr("Access error: The state of the file is not changed."), true);

@@ -123,8 +123,10 @@ TEST_F(SaveDialog, ListsEveryCachedFileWithItsChangeLocationAndState) {
     EXPECT_EQ(tree->topLevelItem(0)->text(3), "");
     EXPECT_EQ(tree->topLevelItem(1)->text(3), "not exist");
     EXPECT_EQ(tree->topLevelItem(2)->text(3), "Read only");
-    for (int row : {0, 2}) EXPECT_EQ(tree->topLevelItem(row)->checkState(0), Qt::Checked);
-    for (int row : {1, 3}) EXPECT_EQ(tree->topLevelItem(row)->checkState(0), Qt::Unchecked);
+    for (int row : {0, 2})
+        EXPECT_EQ(tree->topLevelItem(row)->checkState(0), Qt::Checked);
+    for (int row : {1, 3})
+        EXPECT_EQ(tree->topLevelItem(row)->checkState(0), Qt::Unchecked);
     dialog.resize(900, dialog.sizeHint().height());
     dialog.show();
     ASSERT_TRUE(qvx::testing::exposed(&dialog));
@@ -302,21 +304,27 @@ TEST_F(ColleaguesFile, ShowsAsReadOnly) {
     }
 }
 
-// Only its owner may change a file's write permission: the change is refused, said so, and the row keeps the state
-// the file is in.
+// Only its owner may change a file's write permission, and the user's own file in a folder the user may not write
+// stays read only for the store whatever its permission: the change is refused, said so, the file keeps its
+// permission and the row the state the file is in.
 TEST_F(ColleaguesFile, SaysSoWhenItsStateCannotBeChanged) {
-    cache_file(0444);
-    const AnotherUser user(nobody);
-    ASSERT_TRUE(user.taken());
-    QuorvexDefWidget widget(QVX_T_CheckNone, nullptr, nullptr);
-    show(widget);
-    ::testing::internal::CaptureStdout();
-    choose_from_menu(widget.tree(), 0, "Set Read Write");
-    const std::string said = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(said.find("Access error: The state of the file is not changed."), std::string::npos) << said;
-    EXPECT_NE(said.find(file().toStdString()), std::string::npos) << said;
-    EXPECT_EQ(widget.tree()->topLevelItem(0)->text(3), "Read only");
-    EXPECT_EQ(QFile::permissions(file()) & QFileDevice::WriteOwner, 0);
+    for (const uid_t owner : {uid_t(0), nobody}) {
+        SCOPED_TRACE(owner);
+        CloseQuorvexDef();
+        cache_file(0444);
+        ASSERT_EQ(::chown(QFile::encodeName(file()).constData(), owner, gid_t(-1)), 0);
+        const AnotherUser user(nobody);
+        ASSERT_TRUE(user.taken());
+        QuorvexDefWidget widget(QVX_T_CheckNone, nullptr, nullptr);
+        show(widget);
+        ::testing::internal::CaptureStdout();
+        choose_from_menu(widget.tree(), 0, "Set Read Write");
+        const std::string said = ::testing::internal::GetCapturedStdout();
+        EXPECT_NE(said.find("Access error: The state of the file is not changed."), std::string::npos) << said;
+        EXPECT_NE(said.find(file().toStdString()), std::string::npos) << said;
+        EXPECT_EQ(widget.tree()->topLevelItem(0)->text(3), "Read only");
+        EXPECT_EQ(QFile::permissions(file()) & QFileDevice::WriteOwner, 0);
+    }
 }
 
 // Another user's link in a folder every user may write took the place of the user's file there and names another
@@ -482,7 +490,8 @@ TEST_F(SaveDialog, ShowsItsRowsAndColumnsWhole) {
 // stay on the screen; its tool tip shows it whole.
 TEST_F(SaveDialog, KeepsOnTheScreenWithFilesOfAVeryDeepFolder) {
     QString deep = folder_.path();
-    while (deep.size() < 200) deep += QStringLiteral("/reinforcement of the wing walls");
+    while (deep.size() < 200)
+        deep += QStringLiteral("/reinforcement of the wing walls");
     QString path;
     for (const char* number : {"1", "2"}) {
         ASSERT_TRUE(QDir().mkpath(deep + "/" + number));
