@@ -20,6 +20,9 @@
 #include <QStorageInfo>
 #include <QVBoxLayout>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "screen_share.h"
 
 namespace {
@@ -67,10 +70,18 @@ QString last_change(const QString& file) {
     return QFileInfo::exists(file) ? GetFileDateStr(file) + QStringLiteral("   ") + GetFileTimeStr(file) : QString();
 }
 
-// Whether this user may make files in the folder of the file that the links of `file` lead to: settings are stored
-// under a lock made beside it, and the new file takes the old one's place there.
+// Whether this user may make files in the folder of the file that the links of `file` lead to, and put a new one in
+// its place there: settings are stored under a lock made beside it, and the new file takes the old one's place. In a
+// folder of the sticky kind, only the owner of the file or of the folder may replace the file.
 bool may_store_beside(const QString& file) {
-    return QFileInfo(QFileInfo(qvx_qt_linksFollowed(file)).absolutePath()).isWritable();
+    const QFileInfo target(qvx_qt_linksFollowed(file));
+    const QFileInfo folder(target.absolutePath());
+    struct stat holding {};
+    if (!folder.isWritable() || ::stat(QFile::encodeName(folder.filePath()).constData(), &holding) != 0)
+        return false;
+    const uid_t user = ::geteuid();
+    return (holding.st_mode & S_ISVTX) == 0 || user == 0 || holding.st_uid == user || !target.exists() ||
+           target.ownerId() == user;
 }
 
 // Whether `file` leads through another user's link in a folder every user may write, which could name any file of

@@ -263,13 +263,13 @@ class ColleaguesFile : public SaveDialog {
     }
     // The file, of permissions `mode`, made by root in a folder any user may enter (the test's own temporary folder
     // is its owner's alone); it is the cache.
-    void cache_file(mode_t mode) {
+    void cache_file(mode_t mode, mode_t folder_mode = 0755) {
         {
             QFile written(file());
             ASSERT_TRUE(written.open(QIODevice::WriteOnly));
             written.write("[S]\nK=1\n");
         }
-        ASSERT_EQ(::chmod(QFile::encodeName(shared_.path()).constData(), 0755), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(shared_.path()).constData(), folder_mode), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(file()).constData(), mode), 0);
         ASSERT_TRUE(OpenQuorvexDef(shared_.path()));
     }
@@ -280,17 +280,20 @@ class ColleaguesFile : public SaveDialog {
 
 // Settings saved into the file would be lost: a colleague's file the user may not write, and files the user may write
 // in a folder the user may not, the user's own among them, where no lock can be made beside it, nor a new file take
-// its place.
+// its place; and a colleague's file the user may write in a folder of the sticky kind, where only its owner may put
+// a new file in its place.
 TEST_F(ColleaguesFile, ShowsAsReadOnly) {
     struct Case {
         uid_t owner;
         mode_t mode;
         bool writable;
+        mode_t folder_mode;
     };
-    for (const Case& c : {Case{0, 0644, false}, Case{nobody, 0644, true}, Case{0, 0666, true}}) {
-        SCOPED_TRACE(std::to_string(c.owner) + " " + std::to_string(c.mode));
+    for (const Case& c : {Case{0, 0644, false, 0755}, Case{nobody, 0644, true, 0755}, Case{0, 0666, true, 0755},
+                          Case{0, 0666, true, 01777}}) {
+        SCOPED_TRACE(std::to_string(c.owner) + " " + std::to_string(c.mode) + " " + std::to_string(c.folder_mode));
         CloseQuorvexDef();
-        cache_file(c.mode);
+        cache_file(c.mode, c.folder_mode);
         ASSERT_EQ(::chown(QFile::encodeName(file()).constData(), c.owner, gid_t(-1)), 0);
         const AnotherUser user(nobody);
         ASSERT_TRUE(user.taken());
