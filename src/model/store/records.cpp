@@ -103,7 +103,10 @@ std::int32_t inserted_id(sqlite3* database, const std::string& table) {
 }
 
 std::string inserted_row_query(sqlite3* database, const std::string& table) {
-    const std::optional<std::string> number = row_number_name(database, table);
+    return inserted_row_query(table, row_number_name(database, table));
+}
+
+std::string inserted_row_query(const std::string& table, const std::optional<std::string>& number) {
     if (!number) {
         throw std::runtime_error("the rows of " + table + " cannot be told apart: columns hide their numbers");
     }

@@ -5,6 +5,7 @@
 #include <qvx/os/shared_folder_file.h>
 #include <qvx/os/sqlite_file.h>
 #include <qvx/os/sqlite_reader.h>
+#include <qvx/store/records.h>
 #include <sqlite3.h>
 
 #include <QJsonArray>
@@ -423,8 +424,28 @@ StatementUse DatabaseFile::statement(const std::string& sql) {
     return StatementUse(*cached);
 }
 
+std::optional<std::string> DatabaseFile::row_number_name(const std::string& table) {
+    std::int64_t schema = -1;
+    {
+        StatementUse version = statement("PRAGMA main.schema_version");
+        if (version->step()) {
+            schema = version->integer(0);
+        }
+    }
+    if (schema != names_schema_ || schema < 0) {
+        row_number_names_.clear();
+        names_schema_ = schema;
+    }
+    const auto known = row_number_names_.find(table);
+    if (known != row_number_names_.end()) {
+        return known->second;
+    }
+    return row_number_names_[table] = store::row_number_name(handle(), table);
+}
+
 void DatabaseFile::close() {
     statements_.clear();
+    row_number_names_.clear();
     in_transaction_ = false;
     if (!database_) {
         return;

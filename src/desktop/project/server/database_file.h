@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct sqlite3;
@@ -93,6 +94,9 @@ class DatabaseFile {
     sqlite3* handle();
     /// The statement of `sql`, prepared on first use.
     StatementUse statement(const std::string& sql);
+    /// store::row_number_name() of `table`, worked out again only once the schema of the file has changed since, by
+    /// this connection or another program: a column added or renamed may take the name.
+    std::optional<std::string> row_number_name(const std::string& table);
     /// Finishes every statement and closes the file; an open transaction of the caller's is undone. Where the file
     /// was renamed while open and commits made on this connection before cannot be brought into it under its new
     /// name, the file is closed all the same and ServerError says where they are.
@@ -136,6 +140,8 @@ class DatabaseFile {
     qvx::os::SqliteFile opened_file_;
     std::string copy_;  // the bytes a connection over a copy of the file reads
     std::map<std::string, std::unique_ptr<store::Statement>> statements_;
+    std::int64_t names_schema_ = -1;  // the schema's version when row_number_names_ were worked out
+    std::map<std::string, std::optional<std::string>> row_number_names_;
 };
 
 /// `path` as the file system takes it (UTF-8). Throws ServerError for a path holding a NUL, which the

@@ -306,7 +306,7 @@ std::int64_t MTable::rowid_of(int row) {
 }
 
 std::string MTable::rowid_name() {
-    const std::optional<std::string> name = store::row_number_name(file_->handle(), quoted(table_));
+    const std::optional<std::string> name = file_->row_number_name(quoted(table_));
     if (!name) {
         throw ServerError(invalid_argument,
                           QStringLiteral("The rows of the table \"%1\" cannot be told apart: its columns take the "

@@ -105,7 +105,7 @@ Record ProjectDatabase::texts_of(store::Statement& statement) {
 }
 
 int ProjectDatabase::inserted_id(const char* table) {
-    StatementUse select = statement(store::inserted_row_query(file().handle(), table));
+    StatementUse select = statement(store::inserted_row_query(table, file().row_number_name(table)));
     return store::inserted_id(file().handle(), *select, table);
 }
 

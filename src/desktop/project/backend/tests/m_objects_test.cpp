@@ -330,6 +330,12 @@ TEST(GenericObjects, RowsChangedByAnotherProgramAreFoundWhereTheyAreNow) {
     EXPECT_EQ(table->getValue(2, 0, &value), 0);
     EXPECT_EQ(value, 14);
     EXPECT_EQ(table->getValue(3, 0, &value), -5001);
+    // A column named rowid takes the name from then on: the rows are still read and written by their numbers.
+    run_sqlite3(path, "alter table t add column rowid INTEGER; update t set rowid = 1;");
+    EXPECT_EQ(table->getValue(2, 0, &value), 0);
+    EXPECT_EQ(value, 14);
+    EXPECT_EQ(table->setValue(1, 0, 23), 0);
+    EXPECT_EQ(qvx::testing::sqlite3_output(path.toStdString(), "select n from t order by _rowid_"), "12\n23\n14\n");
 }
 
 TEST(GenericObjects, EachRowHoldingAValueIsFoundInTimeLinearInTheRows) {

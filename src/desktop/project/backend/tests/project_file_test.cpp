@@ -432,6 +432,19 @@ TEST(ProjectFile, NoIdIsAnsweredForARowThatATriggerKeptOut) {
               QString::number(project.first) + "|FIRST\n0");
 }
 
+// A column named rowid that another program adds to a table after rows were stored in it here takes the name: the
+// new row's id is still told by its number, not by that column's value.
+TEST(ProjectFile, NewRowsAreToldByTheirNumbersAfterAnotherProgramAddsAColumnNamedRowid) {
+    const ListedProject project("");
+    QVX_CProjectDB& database = *project.database;
+    ASSERT_GT(project.first, 0);
+    sqlite3(project.path, "ALTER TABLE steel_list ADD COLUMN rowid INTEGER; UPDATE steel_list SET rowid = id + 1");
+    const int second = database.setKOLTName(project.drawing, "SECOND", "");
+    EXPECT_GT(second, project.first);
+    EXPECT_EQ(database.getKOLTID(project.drawing, "SECOND"), second);
+    EXPECT_EQ(sqlite3(project.path, "SELECT id FROM steel_list WHERE name = 'SECOND'"), QString::number(second));
+}
+
 // Triggers that another program put on the tables may keep a write out or move its row, without an error: no call
 // answers such a write as stored, and no id is answered for a row that is not there under it. A trigger that only
 // writes elsewhere leaves the call's own row and id as they are.

@@ -165,6 +165,8 @@ std::int32_t inserted_id(sqlite3* database, const std::string& table);
 /// std::runtime_error "the rows of T cannot be told apart: columns hide their numbers" where row_number_name() finds
 /// none.
 std::string inserted_row_query(sqlite3* database, const std::string& table);
+/// inserted_row_query() of `table`, whose row numbers SQL reads under `row_number`, row_number_name()'s answer.
+std::string inserted_row_query(const std::string& table, const std::optional<std::string>& row_number);
 
 /// inserted_id() through `select`, the caller's statement of inserted_row_query(`table`), fresh or reset.
 std::int32_t inserted_id(sqlite3* database, Statement& select, const std::string& table);
