@@ -171,6 +171,9 @@ std::optional<QString> character_beyond_ansi(const QString& line) {
     if (ansi_holds(line))
         return std::nullopt;
     for (const uint code : line.toUcs4()) {
+        // The codec is asked only about a character it may not hold: asking about each costs as much as a line.
+        if (code <= 0xFFFF && held_by_ansi(QChar(static_cast<char16_t>(code))))
+            continue;
         const QString character = QString::fromUcs4(&code, 1);
         if (!ansi_codec()->canEncode(character))
             return QStringLiteral("\"%1\" (U+%2)")

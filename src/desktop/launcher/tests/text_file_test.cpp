@@ -191,23 +191,28 @@ TEST_F(TextFile, KeepsACharacterThatWindows1252CannotHold) {
 }
 
 // Looking for a character windows-1252 cannot hold takes about as long as reading the list, also where every line
-// holds characters beyond ASCII that it can hold; one in the last line is found.
+// holds characters beyond ASCII that it can hold; one in the last line, or at the end of a long line, is found.
 TEST_F(TextFile, FindsACharacterThatWindows1252CannotHoldInTheTimeOfARead) {
-    QByteArray bytes;
+    QByteArray many_lines;
     for (int line = 0; line < 100'000; ++line)
-        bytes += "line " + QByteArray::number(line) + " Tr\xC3\xA4ger \xE2\x82\xAC 5\n";
-    write_bytes(path("long.dat"), bytes + "\xCE\xA9\n");
-    QVX_T_Liste list(path("long.dat"));
-    QElapsedTimer clock;
-    clock.start();
-    ASSERT_EQ(list.ReadTxtFile(nullptr, 8), 1);
-    const qint64 read = clock.restart();
-    const auto found = list.FirstLineBeyondAnsi();
-    const qint64 looked = clock.elapsed();
-    ASSERT_TRUE(found);
-    EXPECT_EQ(found->line, 100'001);
-    EXPECT_EQ(found->other, QString::fromUtf8("\"\xCE\xA9\" (U+03A9)"));
-    EXPECT_LT(looked, 5 * read + 50) << looked << " ms to look, " << read << " ms to read";
+        many_lines += "line " + QByteArray::number(line) + " Tr\xC3\xA4ger \xE2\x82\xAC 5\n";
+    // One long line, the character at its end.
+    const QByteArray long_line = "x\n" + QByteArray("Tr\xC3\xA4ger \xE2\x82\xAC 5 ").repeated(30'000);
+    for (const auto& [bytes, line] : {std::pair{many_lines, 100'001}, std::pair{long_line, 2}}) {
+        SCOPED_TRACE(line);
+        write_bytes(path("long.dat"), bytes + "\xCE\xA9\n");
+        QVX_T_Liste list(path("long.dat"));
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_EQ(list.ReadTxtFile(nullptr, 8), 1);
+        const qint64 read = clock.restart();
+        const auto found = list.FirstLineBeyondAnsi();
+        const qint64 looked = clock.elapsed();
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->line, line);
+        EXPECT_EQ(found->other, QString::fromUtf8("\"\xCE\xA9\" (U+03A9)"));
+        EXPECT_LT(looked, 5 * read + 50) << looked << " ms to look, " << read << " ms to read";
+    }
 }
 
 // A list without a mark that is UTF-8 but for a byte that is none is read as windows-1252; written as UTF-8 for a
