@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
@@ -71,32 +72,36 @@ QString write_unique_beside(const QString& path, const QByteArray& contents) {
     }
 }
 
-// True where what `descriptor` opened is of a kind that `accepted` takes (is_plain, is_pipe), which then reads and
-// writes waiting as any file of its kind does.
-bool is_of_kind(int descriptor, bool (*accepted)(const struct stat&)) {
-    struct stat status {};
-    return ::fstat(descriptor, &status) == 0 && accepted(status) &&
-           ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) == 0;
+// Makes the reads and writes of `descriptor` wait as those of any file of its kind do.
+bool waits_as_its_kind(int descriptor) {
+    return ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) == 0;
 }
 
 // The open does not wait for the other end of a pipe, so a pipe planted in a file's place cannot hold the
 // program; anything of a kind that `accepted` does not take is refused, a device among them unless it is asked for.
+// What the open met where it opened nothing goes to `refused`.
 bool open_with(QFile& file, const QString& path, int flags, QIODevice::OpenMode mode,
-               bool (*accepted)(const struct stat&) = is_plain) {
+               bool (*accepted)(const struct stat&) = is_plain, RefusedOpen* refused = nullptr) {
+    RefusedOpen met;
     const int descriptor = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC | O_NONBLOCK, 0600);
-    if (descriptor < 0) {
-        return false;
+    struct stat status {};
+    if (descriptor < 0 || ::fstat(descriptor, &status) != 0) {
+        met.error = errno;
+    } else if (!accepted(status)) {
+        met.kind = file_type(status);
+    } else if (!waits_as_its_kind(descriptor)) {
+        met.error = errno;
+    } else {
+        file.setFileName(path);
+        if (file.open(descriptor, mode, QFileDevice::AutoCloseHandle))
+            return true;
+        met.error = EIO;
     }
-    if (!is_of_kind(descriptor, accepted)) {
+    if (descriptor >= 0)
         ::close(descriptor);
-        return false;
-    }
-    file.setFileName(path);
-    if (!file.open(descriptor, mode, QFileDevice::AutoCloseHandle)) {
-        ::close(descriptor);
-        return false;
-    }
-    return true;
+    if (refused)
+        *refused = met;
+    return false;
 }
 
 // open_with() for the writes that follow links, which never reach a file through another user's link in a folder that
@@ -203,8 +208,8 @@ bool open_plain_for_writing(QFile& file, const QString& path) {
     return open_following_own_links(file, path, O_WRONLY | O_NOCTTY, QIODevice::WriteOnly, is_plain);
 }
 
-bool open_plain_for_reading(QFile& file, const QString& path, QIODevice::OpenMode mode) {
-    return open_with(file, path, O_RDONLY, QIODevice::ReadOnly | mode);
+bool open_plain_for_reading(QFile& file, const QString& path, QIODevice::OpenMode mode, RefusedOpen* refused) {
+    return open_with(file, path, O_RDONLY, QIODevice::ReadOnly | mode, is_plain, refused);
 }
 
 }  // namespace qvx::qt::platform
@@ -213,14 +218,42 @@ bool qvx_qt_openPlainFile(QFile& file, const QString& path) {
     return qvx::qt::platform::open_plain_for_reading(file, path);
 }
 
-bool qvx_qt_openPlainFileItsNameLeadsTo(QFile& file, const QString& path, const QString& name) {
-    if (!qvx_qt_openPlainFile(file, path))
-        return false;
-    if (!qvx::os::leads_only_to(QFile::encodeName(name.isEmpty() ? path : name).toStdString(), file.handle())) {
+namespace {
+
+QVX_QT_Unopened unopened_as(const qvx::qt::platform::RefusedOpen& refused) {
+    if (refused.error == ENOENT || refused.error == ENOTDIR)
+        return QVX_QT_Unopened::missing;
+    if (refused.error == 0 && refused.kind == S_IFDIR)
+        return QVX_QT_Unopened::folder;
+    // A socket cannot be opened at all, and says so by ENXIO.
+    if (refused.error == ENXIO || refused.error == 0)
+        return QVX_QT_Unopened::notPlain;
+    return QVX_QT_Unopened::unreadable;
+}
+
+}  // namespace
+
+bool qvx_qt_openPlainFileItsNameLeadsTo(QFile& file, const QString& path, const QString& name, QVX_QT_Unopened* why) {
+    const std::filesystem::path followed = QFile::encodeName(name.isEmpty() ? path : name).toStdString();
+    // A name turned to another file between the open and the look after it is opened again, so that the answer is
+    // what it holds now; another user's link on the way leads nowhere, however often it is tried.
+    constexpr int attempts = 8;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        qvx::qt::platform::RefusedOpen refused;
+        if (!qvx::qt::platform::open_plain_for_reading(file, path, {}, &refused)) {
+            if (why)
+                *why = unopened_as(refused);
+            return false;
+        }
+        if (qvx::os::leads_only_to(followed, file.handle()))
+            return true;
         file.close();
-        return false;
+        if (qvx::os::leads_through_another_users_link(followed))
+            break;
     }
-    return true;
+    if (why)
+        *why = QVX_QT_Unopened::unreadable;
+    return false;
 }
 
 QString qvx_qt_writeOwnFileOrBeside(const QString& path, const QByteArray& contents) {

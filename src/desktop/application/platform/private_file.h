@@ -2,16 +2,25 @@
 // Files that a program writes under a fixed name in a folder that others may write to, and files read only
 // where they are plain files.
 
+#include <sys/types.h>
+
 #include <QFile>
 #include <QString>
 
 namespace qvx::qt::platform {
 
+/// What an open met where it opened nothing: the system's error, or, where that is 0, the kind of file it found and
+/// refused (S_IFDIR, S_IFIFO, ...).
+struct RefusedOpen {
+    int error = 0;
+    mode_t kind = 0;
+};
+
 /// Opens `path` for writing only, emptied, or creates it owner-only, through `file`. A symbolic link at
 /// `path` is never followed, and anything there that is not a plain file of this user (a pipe, a device, a file
 /// that another user put there) is left alone: the open then fails. A file of this user's that others may read or
-/// write, or that has other names too, is made anew, owner-only, its other names keeping what they held. Every write goes to the file's end. `mode` adds to the open (Unbuffered). False
-/// when the file cannot be opened.
+/// write, or that has other names too, is made anew, owner-only, its other names keeping what they held. Every write
+/// goes to the file's end. `mode` adds to the open (Unbuffered). False when the file cannot be opened.
 bool open_emptied_without_links(QFile& file, const QString& path, QIODevice::OpenMode mode = {});
 
 /// Removes what this user has at `path` and makes the file anew, owner-only, holding `contents` from the moment it
@@ -53,7 +62,8 @@ bool open_plain_for_writing(QFile& file, const QString& path);
 /// Opens `path` for reading through `file`, with `mode` added (such as Text), only when it is a plain file, links
 /// followed; a pipe, device or folder is refused without waiting for a writer, so that nothing can take the
 /// name's place between a check and the open. False when the file cannot be opened. As for any file opened from
-/// a descriptor, `file` has no name once open.
-bool open_plain_for_reading(QFile& file, const QString& path, QIODevice::OpenMode mode = {});
+/// a descriptor, `file` has no name once open. What the open met where it failed goes to `refused`.
+bool open_plain_for_reading(QFile& file, const QString& path, QIODevice::OpenMode mode = {},
+                            RefusedOpen* refused = nullptr);
 
 }  // namespace qvx::qt::platform

@@ -15,7 +15,6 @@
 #include <QProgressBar>
 #include <QTextCodec>
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -227,23 +226,11 @@ QByteArray encode(const QString& text, int& encoding) {
     return ansi_codec()->fromUnicode(text);
 }
 
-// What the system takes `name` to be, its links followed; nothing where it cannot look (a link that never ends, a
-// folder on the way this user may not search), as the name may well be there.
-std::optional<std::filesystem::file_type> name_type(const QString& name) {
-    std::error_code failed;
-    const auto type = std::filesystem::status(QFile::encodeName(name).toStdString(), failed).type();
-    if (type == std::filesystem::file_type::not_found)
-        return type;
-    if (failed)
-        return std::nullopt;
-    return type;
-}
-
 // Why a name that is there, or may be, was not read, to be translated.
-const char* why_not_read(const std::optional<std::filesystem::file_type>& type) {
-    if (type == std::filesystem::file_type::directory)
+const char* why_not_read(QVX_QT_Unopened met) {
+    if (met == QVX_QT_Unopened::folder)
         return QT_TRANSLATE_NOOP("QVX_T_Liste", "The name is a folder, not a file to be read.");
-    if (type && type != std::filesystem::file_type::regular)
+    if (met == QVX_QT_Unopened::notPlain)
         return QT_TRANSLATE_NOOP("QVX_T_Liste", "The name is no regular file (a pipe or a device): it is not read.");
     return QT_TRANSLATE_NOOP("QVX_T_Liste", "Access denied, file cannot be read.");
 }
@@ -265,13 +252,14 @@ int QVX_T_Liste::ReadTxtFile(QProgressBar* progress, int tabWidth) {
         qvx_qt_errorMessage(file_name_ + QLatin1Char('\n') + tr("Access denied, file cannot be read."));
         return QVX_T_ReadCannotOpen;
     }
-    const std::optional<std::filesystem::file_type> type = name_type(file_name_);
-    if (type == std::filesystem::file_type::not_found)
-        return QVX_T_ReadNoFile;
-    // A pipe would be waited for, and a device read without end: only a file (or a link to one) is read.
-    // The name is followed once more when the file is open: another user may have turned it meanwhile.
-    if (!qvx_qt_openPlainFileItsNameLeadsTo(file, read_file_.isEmpty() ? file_name_ : read_file_, name)) {
-        qvx_qt_errorMessage(file_name_ + QLatin1Char('\n') + tr(why_not_read(type)));
+    // A pipe would be waited for, and a device read without end: only a file (or a link to one) is read. What the
+    // open met is told, as another program may turn the name into something else at any moment; and the name is
+    // followed once more when the file is open, as another user may have turned it meanwhile.
+    QVX_QT_Unopened met = QVX_QT_Unopened::unreadable;
+    if (!qvx_qt_openPlainFileItsNameLeadsTo(file, read_file_.isEmpty() ? file_name_ : read_file_, name, &met)) {
+        if (met == QVX_QT_Unopened::missing)
+            return QVX_T_ReadNoFile;
+        qvx_qt_errorMessage(file_name_ + QLatin1Char('\n') + tr(why_not_read(met)));
         return QVX_T_ReadCannotOpen;
     }
     return ReadTxtFile(file, progress, tabWidth);

@@ -400,6 +400,25 @@ TEST_F(TextFile, IsNotWaitedOnWhenAPipeTakesItsName) {
     EXPECT_TRUE(met.all_answered) << "a text that is not the file's was read";
 }
 
+// While another program puts a pipe and a file under the name by turns, each read that does not take the file tells
+// what its open met, a pipe; never that the file may not be read, and never that there is none.
+TEST_F(TextFile, TellsWhatItsOpenMetWhileAPipeAndAFileTakeTheNameByTurns) {
+    const QString name = path("lines.dat");
+    int unread = 0;
+    ::testing::internal::CaptureStdout();
+    const auto met =
+        qvx::testing::read_while_a_pipe_takes_the_name(QFile::encodeName(name).toStdString(), "first\nsecond\n", [&] {
+            QVX_T_Liste list(name);
+            const int read = list.ReadTxtFile(nullptr, 8);
+            unread += read == QVX_T_ReadCannotOpen;
+            return read == QVX_T_ReadCannotOpen || (read == QVX_T_ReadDone && list.GetCount() == 2);
+        });
+    const std::string told = ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(met.all_answered) << "a read found no file, or a text that is not the file's";
+    EXPECT_GT(unread, 0) << "the pipe was never met";
+    EXPECT_EQ(told.find("Access denied"), std::string::npos) << told.substr(0, 2000);
+}
+
 // A ".." after a link to a folder leads where the system takes it, to the folder that holds the link's target: the
 // list is read there and written back there, never into the file of the name cleaned of the "..", which was not read.
 // Where the link is another user's in a folder every user may write, the list is not read at all.

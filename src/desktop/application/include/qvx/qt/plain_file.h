@@ -11,11 +11,21 @@ class QFile;
 /// writer. False when no plain file could be opened. `file` keeps no name of its own once open.
 bool qvx_qt_openPlainFile(QFile& file, const QString& path);
 
+/// Why qvx_qt_openPlainFileItsNameLeadsTo opened nothing, as the open itself met it.
+enum class QVX_QT_Unopened {
+    missing,     ///< nothing under the name, a link to nothing, or a folder on the way missing
+    folder,      ///< the name is a folder
+    notPlain,    ///< a named pipe, a device or a socket
+    unreadable,  ///< this user may not read it or search a folder on the way, a link without end, another user's link
+};
+
 /// As qvx_qt_openPlainFile, and true only where `name` (`path` where it is empty), followed once more as the system
 /// follows it once the file is open, leads through no other user's link in a folder that every user may write to the
 /// very file opened. So a file that such a user's link led the name to as it was opened, also a link put under the
 /// name for that moment only, is never read. `path` is `name` or the file that its links were found to reach before.
-bool qvx_qt_openPlainFileItsNameLeadsTo(QFile& file, const QString& path, const QString& name = QString());
+/// Where it is false, `why` (where given) says what the open met, however the name is turned meanwhile.
+bool qvx_qt_openPlainFileItsNameLeadsTo(QFile& file, const QString& path, const QString& name = QString(),
+                                        QVX_QT_Unopened* why = nullptr);
 
 /// Writes `contents` into a file under `path` in a folder that other users may write to (see
 /// qvx_qt_othersMayWriteIn), where one of them may have put a link or a file of their own under that name. No link
