@@ -14,8 +14,8 @@
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QStatusBar>
-#include <filesystem>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "parser_state.h"
@@ -202,6 +202,12 @@ class QVX_T_Parser::Pass {
     void noteUnreadInclude(QVX_T_Zeile* line, const QString& name);
     // The lines of the file `name` as read, read once a pass; null where it cannot be read.
     std::unique_ptr<QVX_T_Liste> readIncludedFile(const QString& name);
+    // The file `name` as read once a pass, and what its open met where it was not.
+    struct ReadFile {
+        std::unique_ptr<QVX_T_Liste> list;
+        std::optional<UnreadIncludeRecord::What> unread;  // nothing where the file is missing, or was read
+    };
+    const ReadFile& readFile(const QString& name);
     QString includedFile(const QString& text, const QString& given) const;
     void removeBranch(QVX_T_Zeile* holder, QVX_T_Zeile* anchor, QVX_T_Zeile* from, QVX_T_Zeile* to);
     void skipRange(QVX_T_Zeile* from, QVX_T_Zeile* to);
@@ -233,7 +239,7 @@ class QVX_T_Parser::Pass {
     // The files read so far by the name they were read under, as read, null for one that could not be read: files
     // that include others more than once would otherwise be read again at each inclusion, as many times as the lines
     // they add.
-    std::map<QString, std::unique_ptr<QVX_T_Liste>> read_files_;
+    std::map<QString, ReadFile> read_files_;
     // The END of the block as the list showed it last; found once a block, again after the list changed.
     QVX_T_Zeile* block_end_ = nullptr;
     bool block_end_known_ = false;
@@ -457,7 +463,7 @@ QVX_T_Parser::Pass::Next QVX_T_Parser::Pass::include(QVX_T_Zeile* line, const QS
         d_.error_detail = given;
         return stop(QVX_T_RecursiveInclude, line);
     }
-    if (apply ? read_applied_ : QFileInfo::exists(name)) {
+    if (!apply || read_applied_) {
         if (auto read = readIncludedFile(name))
             return insertList(line, std::move(read), InclusionRecord::File, apply ? Apply : Inclusion, absolute, given)
                        ? Next::Line
@@ -476,35 +482,55 @@ QVX_T_Parser::Pass::Next QVX_T_Parser::Pass::include(QVX_T_Zeile* line, const QS
     return Next::Line;
 }
 
-// Keeps on an inclusion line whose file exists but was not read what it is, so that its error does not say that it
-// does not exist. A name the system cannot look at (a link that never ends, a folder on the way this user may not
-// search) may well be there, and is told as unreadable.
+// Keeps on an inclusion line whose file exists but was not read what its open met, so that its error does not say
+// that it does not exist. A name the system cannot look at (a link that never ends, a folder on the way this user may
+// not search) may well be there, and is told as unreadable.
 void QVX_T_Parser::Pass::noteUnreadInclude(QVX_T_Zeile* line, const QString& name) {
-    std::error_code failed;
-    const auto type = std::filesystem::status(QFile::encodeName(name).toStdString(), failed).type();
-    if (type == std::filesystem::file_type::not_found)
-        return;
-    const auto what = failed                                          ? UnreadIncludeRecord::Unreadable
-                      : type == std::filesystem::file_type::directory ? UnreadIncludeRecord::Folder
-                      : type != std::filesystem::file_type::regular   ? UnreadIncludeRecord::NoRegularFile
-                                                                      : UnreadIncludeRecord::Unreadable;
-    line->record = std::make_unique<UnreadIncludeRecord>(what);
+    if (const auto what = readFile(name).unread)
+        line->record = std::make_unique<UnreadIncludeRecord>(*what);
 }
 
 std::unique_ptr<QVX_T_Liste> QVX_T_Parser::Pass::readIncludedFile(const QString& name) {
-    auto known = read_files_.find(name);
-    if (known == read_files_.end()) {
-        // A file that cannot be read is kept as none, so that it is told of once, not at each of its inclusions.
-        // It is opened here: one that cannot be opened is told of by the error of its inclusion alone, what goes
-        // wrong while it is read by the list.
-        auto read = std::make_unique<QVX_T_Liste>(name);
-        QFile file;
-        if (!qvx_qt_openPlainFileItsNameLeadsTo(file, QDir().absoluteFilePath(name)) ||
-            read->ReadTxtFile(file, nullptr, 8) != QVX_T_ReadDone)
-            read.reset();
-        known = read_files_.emplace(name, std::move(read)).first;
+    const ReadFile& read = readFile(name);
+    return read.list ? read.list->Copy() : nullptr;
+}
+
+namespace {
+
+std::optional<UnreadIncludeRecord::What> unread_as(QVX_QT_Unopened met) {
+    switch (met) {
+        case QVX_QT_Unopened::missing:
+            return std::nullopt;
+        case QVX_QT_Unopened::folder:
+            return UnreadIncludeRecord::Folder;
+        case QVX_QT_Unopened::notPlain:
+            return UnreadIncludeRecord::NoRegularFile;
+        case QVX_QT_Unopened::unreadable:
+            break;
     }
-    return known->second ? known->second->Copy() : nullptr;
+    return UnreadIncludeRecord::Unreadable;
+}
+
+}  // namespace
+
+const QVX_T_Parser::Pass::ReadFile& QVX_T_Parser::Pass::readFile(const QString& name) {
+    auto known = read_files_.find(name);
+    if (known != read_files_.end())
+        return known->second;
+    // A file that cannot be read is kept as none, so that it is told of once, not at each of its inclusions. It is
+    // opened here: one that cannot be opened is told of by the error of its inclusion alone, as what the open met,
+    // however another program turns the name meanwhile; what goes wrong while it is read by the list.
+    ReadFile read{std::make_unique<QVX_T_Liste>(name), std::nullopt};
+    QFile file;
+    QVX_QT_Unopened met = QVX_QT_Unopened::unreadable;
+    if (!qvx_qt_openPlainFileItsNameLeadsTo(file, QDir().absoluteFilePath(name), QString(), &met)) {
+        read.list.reset();
+        read.unread = unread_as(met);
+    } else if (read.list->ReadTxtFile(file, nullptr, 8) != QVX_T_ReadDone) {
+        read.list.reset();
+        read.unread = UnreadIncludeRecord::Unreadable;
+    }
+    return read_files_.emplace(name, std::move(read)).first->second;
 }
 
 bool QVX_T_Parser::Pass::insertList(QVX_T_Zeile* line, std::unique_ptr<QVX_T_Liste> read,

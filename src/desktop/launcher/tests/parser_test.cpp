@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <pipe_swap.h>
 #include <qvx/t/parser.h>
 #include <qvx/t/string.h>
 #include <qvx/t/text_list.h>
@@ -278,6 +279,30 @@ TEST_F(ParsedInput, TellsWhatAnIncludedNameIsThatExistsButCannotBeRead) {
         EXPECT_EQ(parser_.getErrorCode(), QVX_T_IncludeMissing);
         EXPECT_EQ(parser_.getErrorMessage().toStdString(), each.told);
     }
+}
+
+// While another program puts a pipe and a file under an included name by turns, an inclusion that does not take the
+// file is told as what its open met, a pipe; never as one that cannot be read, nor as one that does not exist.
+TEST_F(ParsedInput, TellsWhatTheOpenOfAnIncludedNameMetWhileAPipeAndAFileTakeItByTurns) {
+    write_file(path("input.dat"), "#INCLUDE part.inc\n+PROG P\nEND\n");
+    list_ = std::make_unique<QVX_T_Liste>(path("input.dat"));
+    ASSERT_EQ(list_->ReadTxtFile(nullptr, 8), QVX_T_ReadDone);
+    parser_.init(list_.get());
+    const std::string piped = "The file to include is no regular file <part.inc>";
+    std::string other;
+    int unread = 0;
+    const auto met =
+        qvx::testing::read_while_a_pipe_takes_the_name(QFile::encodeName(path("part.inc")).toStdString(), "P1\n", [&] {
+            const int parsed = parser_.parse();
+            const std::string told = parser_.getErrorMessage().toStdString();
+            unread += parsed == QVX_T_IncludeMissing;
+            if (parsed == QVX_T_IncludeMissing && told != piped)
+                other = told;
+            return parsed == 0 || (parsed == QVX_T_IncludeMissing && told == piped);
+        });
+    EXPECT_FALSE(met.waited) << "waited for a writer on the pipe";
+    EXPECT_TRUE(met.all_answered) << other;
+    EXPECT_GT(unread, 0) << "the pipe was never met";
 }
 
 // An input named from the working folder with a folder part makes that folder the working one as it is parsed; a
