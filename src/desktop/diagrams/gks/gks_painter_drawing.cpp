@@ -2,7 +2,9 @@
 
 #include <QFontMetrics>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "gks/far_lines.h"
@@ -58,6 +60,45 @@ const std::vector<QPointF>& mapped_points(QVX_G_GksPainter::State& s, const tagK
     return s.mapped;
 }
 
+bool is_finite(const tagKoord2D& point) {
+    return std::isfinite(point.x) && std::isfinite(point.y);
+}
+
+/// Whether each of the points is a finite one. A damaged item's point that is none lies nowhere: a shape through
+/// it is left out, where drawing it through the window's origin would show another shape.
+bool all_finite(const tagKoord2D* points, int count) {
+    return std::all_of(points, points + std::max(count, 0), is_finite);
+}
+
+/// The runs of finite points of a line, in their order; the line is broken at each point that is none.
+std::vector<std::vector<tagKoord2D>> finite_runs(const tagKoord2D* points, int count) {
+    std::vector<std::vector<tagKoord2D>> runs;
+    bool continues = false;
+    for (int at = 0; points && at < count; ++at) {
+        if (!is_finite(points[at])) {
+            continues = false;
+            continue;
+        }
+        if (!continues) {
+            runs.emplace_back();
+        }
+        runs.back().push_back(points[at]);
+        continues = true;
+    }
+    return runs;
+}
+
+/// Draws the line through the mapped points, its parts beyond the far box left out.
+void draw_mapped_line(QPainter& painter, const std::vector<QPointF>& mapped) {
+    if (all_near(mapped)) {
+        painter.drawPolyline(mapped.data(), static_cast<int>(mapped.size()));
+        return;
+    }
+    for (const auto& part : near_parts(mapped)) {
+        painter.drawPolyline(part.data(), static_cast<int>(part.size()));
+    }
+}
+
 }  // namespace
 
 bool QVX_G_GksPainter::Polyline(VDI_Koord* points, int count) {
@@ -73,14 +114,13 @@ bool QVX_G_GksPainter::Polyline(tagKoord2D* points, int count) {
     if (!s.use_pen(s.line_type, s.line_width, s.line_colour)) {
         return false;
     }
-    const auto& mapped = mapped_points(s, points, count);
     s.painter->setRenderHint(QPainter::Antialiasing);
-    if (all_near(mapped)) {
-        s.painter->drawPolyline(mapped.data(), static_cast<int>(mapped.size()));
+    if (!points || all_finite(points, count)) {
+        draw_mapped_line(*s.painter, mapped_points(s, points, count));
         return true;
     }
-    for (const auto& part : near_parts(mapped)) {
-        s.painter->drawPolyline(part.data(), static_cast<int>(part.size()));
+    for (const auto& run : finite_runs(points, count)) {
+        draw_mapped_line(*s.painter, mapped_points(s, run.data(), static_cast<int>(run.size())));
     }
     return true;
 }
@@ -106,7 +146,10 @@ bool QVX_G_GksPainter::Polymarker(tagKoord2D* points, int count) {
         s.use_no_brush();
     }
     const float half = s.window.width * marker_half_size_share * s.marker_scale;
-    draw_markers(*s.painter, s.marker_type, half, points, count, [&s](float x, float y) { return s.map(x, y); });
+    std::vector<tagKoord2D> placed;
+    std::copy_if(points, points ? points + std::max(count, 0) : points, std::back_inserter(placed), is_finite);
+    draw_markers(*s.painter, s.marker_type, half, placed.data(), static_cast<int>(placed.size()),
+                 [&s](float x, float y) { return s.map(x, y); });
     return true;
 }
 
@@ -130,6 +173,9 @@ bool QVX_G_GksPainter::Fillarea(tagKoord2D* points, int count) {
     } else {
         s.painter->setPen(Qt::NoPen);
         s.current_pen.reset();
+    }
+    if (points && !all_finite(points, count)) {
+        return true;
     }
     const auto& mapped = mapped_points(s, points, count);
     s.painter->drawPolygon(mapped.data(), static_cast<int>(mapped.size()), Qt::OddEvenFill);
@@ -156,6 +202,9 @@ bool QVX_G_GksPainter::Ellipse(tagKoord2D* p, bool fill) {
         }
     } else {
         s.use_no_brush();
+    }
+    if (!all_finite(p, 3)) {
+        return true;
     }
     const float rx = std::hypot(p[1].x - p[0].x, p[1].y - p[0].y);
     const float ry = std::hypot(p[2].x - p[0].x, p[2].y - p[0].y);
@@ -193,7 +242,7 @@ ArcShape arc_shape(const QVX_G_GksPainter::State& s, const tagKoord2D* p) {
 
 bool QVX_G_GksPainter::Arc(tagKoord2D* p) {
     State& s = *state_;
-    if (!s.can_draw() || !s.use_pen(s.line_type, s.line_width, s.line_colour)) {
+    if (!s.can_draw() || !s.use_pen(s.line_type, s.line_width, s.line_colour) || !all_finite(p, 3)) {
         return true;
     }
     const ArcShape arc = arc_shape(s, p);
@@ -205,7 +254,7 @@ bool QVX_G_GksPainter::Arc(tagKoord2D* p) {
 
 bool QVX_G_GksPainter::Pie(tagKoord2D* p) {
     State& s = *state_;
-    if (!s.can_draw() || !s.use_pen(s.line_type, s.line_width, s.line_colour)) {
+    if (!s.can_draw() || !s.use_pen(s.line_type, s.line_width, s.line_colour) || !all_finite(p, 3)) {
         return true;
     }
     s.use_no_brush();

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -201,6 +202,72 @@ TEST(GksPainter, DrawsDashedLinesThatReachFarBeyondTheDevice) {
         EXPECT_NE(image.pixel(x, 50), qRgb(255, 255, 255));
     }
     EXPECT_EQ(image.pixel(60, 50), qRgb(255, 255, 255));
+}
+
+// A damaged item's point that is no number lies nowhere: no shape is drawn through the window's origin for it.
+TEST(GksPainter, LeavesOutShapesThroughPointsThatAreNoNumber) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinite = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        std::function<bool(QVX_G_GksPainter&)> draw;
+        QRect inkedAtMost;  // where the finite points may leave ink; empty for none
+    };
+    const Case cases[] = {
+        {"fill area",
+         [&](QVX_G_GksPainter& device) {
+             tagKoord2D corners[4] = {{0.5f, 0.25f}, {1.5f, 0.25f}, {1.5f, 0.75f}, {infinite, 0.75f}};
+             return device.Fillarea(corners, 4);
+         },
+         QRect()},
+        {"markers",
+         [&](QVX_G_GksPainter& device) {
+             device.SetPolymarkerType(3);
+             tagKoord2D at[2] = {{1, 0.5f}, {nan, nan}};
+             return device.Polymarker(at, 2);
+         },
+         QRect(90, 40, 21, 21)},
+        {"arc",
+         [&](QVX_G_GksPainter& device) {
+             tagKoord2D arc[3] = {{1, 0.5f}, {1.2f, 0.5f}, {nan, 0.7f}};
+             return device.Arc(arc) && device.Pie(arc);
+         },
+         QRect()},
+        {"ellipse",
+         [&](QVX_G_GksPainter& device) {
+             tagKoord2D ellipse[3] = {{1, 0.5f}, {1.2f, 0.5f}, {1, infinite}};
+             return device.Ellipse(ellipse, true) && device.Ellipse(ellipse, false);
+         },
+         QRect()},
+    };
+    for (const Case& drawn : cases) {
+        SCOPED_TRACE(drawn.name);
+        ImageDevice on;
+        on.device.SetWindow(0, 2, 0, 1);
+        on.device.SetFillareaStyle(1);
+        EXPECT_TRUE(drawn.draw(on.device));
+        const QRect ink = inked(on.finished());
+        EXPECT_TRUE(drawn.inkedAtMost.isEmpty() ? ink.isEmpty() : drawn.inkedAtMost.contains(ink))
+            << ink.x() << "," << ink.y();
+    }
+}
+
+// A line is broken at a point that is no number and drawn on from the next one.
+TEST(GksPainter, BreaksALineAtAPointThatIsNoNumber) {
+    ImageDevice on;
+    on.device.SetWindow(0, 2, 0, 1);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    tagKoord2D line[5] = {{0.25f, 0.5f}, {0.75f, 0.5f}, {nan, 0.5f}, {1.25f, 0.5f}, {1.75f, 0.5f}};
+    EXPECT_TRUE(on.device.Polyline(line, 5));
+    const QImage& image = on.finished();
+    for (const int x : {30, 70, 130, 170}) {
+        SCOPED_TRACE(x);
+        EXPECT_NE(image.pixel(x, 50), qRgb(255, 255, 255));
+    }
+    for (const int x : {5, 20, 90, 100, 110, 190}) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(image.pixel(x, 50), qRgb(255, 255, 255));
+    }
 }
 
 /// The built-in palette of `name` as it stands with nothing stored in the profile.
