@@ -125,6 +125,7 @@ TEST(Converter, ConvertsAsTheSymbolsOfBothUnitsSay) {
         {148, 111, 1.0},                      // Wsec in Nm
         {151, 64, 3600.0},                    // kWh in kNm
         {152, 63, 3600.0},                    // MWh in MNm
+        {205, 5, 1.0},                        // ° in °
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.from << " -> " << c.to);
@@ -172,7 +173,7 @@ TEST(Converter, DecidesWhichUnitsConvert) {
     } cases[] = {
         {13, 16, true},    {13, 22, false},     {0, 1, true},        {1001, 13, true},   {13, 1001, true},
         {1001, 14, false}, {1001, 1000, false}, {1000, 1001, false}, {5000, 5000, true}, {1004, 205, true},
-        {205, 5, false},   {1100, 189, true},   {1182, 54, true},    {201, 202, true},   {202, 6, false},
+        {205, 5, true},    {1100, 189, true},   {1182, 54, true},    {201, 202, true},   {202, 6, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.from << " -> " << c.to);

@@ -142,7 +142,7 @@ TEST(UnitTable, KeepsTheFactorsThatStoredValuesWereComputedWith) {
     EXPECT_EQ(row(124).factor, 9.9999997e-10);
     EXPECT_EQ(row(37).factor, 1.666666767e-05);
     EXPECT_EQ(row(324).factor, 1.6666666667e-05);
-    EXPECT_EQ(row(205).factor, row(203).factor);
+    EXPECT_EQ(row(205).factor, row(5).factor);  // the degree beside the gon of the angle kinds
 }
 
 TEST(UnitTable, MetricFactorsAgreeWithTheirSymbols) {
@@ -182,7 +182,7 @@ TEST(UnitTable, PacksDimensionsIntoKindCodes) {
     EXPECT_NE(row(13).kind_code, row(22).kind_code);
     EXPECT_EQ(row(0).kind_code, 0);
     EXPECT_EQ(row(0).symbol, " ");
-    EXPECT_NE(row(205).kind_code, row(5).kind_code);  // one "°" is a temperature
+    EXPECT_EQ(row(205).kind_code, row(5).kind_code);
 }
 
 TEST(UnitTable, CountsSharedSymbols) {
