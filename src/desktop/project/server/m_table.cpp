@@ -146,8 +146,10 @@ void MTable::reset(std::unique_ptr<DatabaseFile> file, Source source, const QStr
     rowids_stamp_.reset();
 }
 
+// SQL takes table names without regard to the case of their letters, so "t" names a table made as "T".
 bool MTable::table_exists(const QString& table) {
-    StatementUse query = file_->statement("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+    StatementUse query =
+        file_->statement("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE");
     query->bind(1, utf8(table));
     return query->step();
 }

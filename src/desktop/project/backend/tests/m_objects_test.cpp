@@ -678,6 +678,23 @@ TEST(GenericObjects, ADeletedRowPutBackIsCaughtWhereAColumnIsNamedRowid) {
     }
 }
 
+// SQL names ignore the case of their letters: a table made by another program as "T" is the table "t", so it opens,
+// and no second one is made beside it. It was refused as missing, and a new "t" passed and failed only when made.
+TEST(GenericObjects, TableNamesAreMatchedWithoutRegardToCase) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("shared.db");
+    run_sqlite3(path, "create table T (n INTEGER); insert into T values (10), (11);");
+    QVX_CProjectCOMDB database;
+    const std::unique_ptr<Qvx_M_DbTable_Interface> table = table_t_of(database, path);
+    EXPECT_EQ(table->getNumberOfRows(), 2);
+    int value = 0;
+    EXPECT_EQ(table->getValue(1, 0, &value), 0);
+    EXPECT_EQ(value, 11);
+    const std::unique_ptr<Qvx_M_DbTable_Interface> made(database.createBrenvik_M_Table());
+    EXPECT_NE(made->openNew(path, "t"), 0);
+    EXPECT_EQ(qvx::testing::sqlite3_output(path.toStdString(), "select name from sqlite_master"), "T\n");
+}
+
 // A table made, widened or dropped on a file that another program renamed while it was open changes no row, yet it is
 // a write the file under its new name would not get: it fails, and the renamed file keeps its tables as they were.
 TEST(GenericObjects, TablesChangedOnAFileRenamedWhileOpenFail) {
