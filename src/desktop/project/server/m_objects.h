@@ -87,6 +87,7 @@ class MTable : public MTableInterface {
     bool wrote_only_its_row();
     bool row_exists(std::int64_t rowid);
     bool table_exists(const QString& table);
+    bool has_row_numbers(const QString& table);
 
     std::unique_ptr<DatabaseFile> file_;
     Source source_ = Source::none;

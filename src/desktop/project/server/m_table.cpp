@@ -154,12 +154,26 @@ bool MTable::table_exists(const QString& table) {
     return query->step();
 }
 
+// Rows are told apart by their numbers, which a table made WITHOUT ROWID by another program does not have.
+bool MTable::has_row_numbers(const QString& table) {
+    StatementUse query =
+        file_->statement("SELECT 1 FROM pragma_table_list WHERE schema = 'main' AND name = ? COLLATE NOCASE AND wr");
+    query->bind(1, utf8(table));
+    return !query->step();
+}
+
 int MTable::openTable(const QString& file, const QString& table) {
     return guarded([&] {
         auto opened = std::make_unique<DatabaseFile>(file, OpenMode::read_write);
         reset(std::move(opened), Source::none, {});
         if (!table_exists(table)) {
             throw ServerError(invalid_argument, QStringLiteral("There is no table \"%1\".").arg(table));
+        }
+        if (!has_row_numbers(table)) {
+            throw ServerError(invalid_argument,
+                              QStringLiteral("The table \"%1\" is made without row numbers, so its rows cannot be "
+                                             "told apart.")
+                                  .arg(table));
         }
         source_ = Source::table;
         table_ = table;

@@ -695,6 +695,18 @@ TEST(GenericObjects, TableNamesAreMatchedWithoutRegardToCase) {
     EXPECT_EQ(qvx::testing::sqlite3_output(path.toStdString(), "select name from sqlite_master"), "T\n");
 }
 
+// A table made WITHOUT ROWID has no row numbers to tell its rows apart by: it is refused when opened, where it opened
+// and then answered no rows while it held three, and failed every read.
+TEST(GenericObjects, ATableWithoutRowNumbersIsRefusedWhenOpened) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("shared.db");
+    run_sqlite3(path, "create table t (n INTEGER PRIMARY KEY, m TEXT) without rowid;"
+                      "insert into t values (1, 'a'), (2, 'b'), (3, 'c');");
+    QVX_CProjectCOMDB database;
+    const std::unique_ptr<Qvx_M_DbTable_Interface> table(database.createBrenvik_M_Table());
+    EXPECT_NE(table->openTable(path, "t", 0), 0);
+}
+
 // A table made, widened or dropped on a file that another program renamed while it was open changes no row, yet it is
 // a write the file under its new name would not get: it fails, and the renamed file keeps its tables as they were.
 TEST(GenericObjects, TablesChangedOnAFileRenamedWhileOpenFail) {
