@@ -66,7 +66,8 @@ int MDatabase::deleteTable(const QString& name) {
     return guarded([&] {
         {
             // Finished before the drop: a statement still reading would lock the table.
-            StatementUse query = file().statement(std::string("SELECT 1 ") + user_tables + " AND name = ?");
+            StatementUse query =
+                file().statement(std::string("SELECT 1 ") + user_tables + " AND name = ? COLLATE NOCASE");
             query->bind(1, utf8(name));
             if (!query->step()) {
                 throw ServerError(invalid_argument, QStringLiteral("There is no table \"%1\".").arg(name));

@@ -348,7 +348,8 @@ const std::vector<std::int64_t>& MTable::table_rowids() {
         while (query->step()) {
             rowids_.push_back(query->integer(0));
         }
-        StatementUse layout = file_->statement("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?");
+        StatementUse layout =
+            file_->statement("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE");
         layout->bind(1, utf8(table_));
         replaces_rows_ = layout->step() && text_cell(*layout, 0).contains("REPLACE", Qt::CaseInsensitive);
         rowids_stamp_ = now;

@@ -424,19 +424,23 @@ TEST(GenericObjects, RowsMovedByItsOwnWritesAreReadWhereTheyAreNow) {
         {"a rowid past the largest", "id INTEGER PRIMARY KEY, n INTEGER DEFAULT 7", "", append_two,
          "9223372036854775807"},
     };
-    for (const Case& tried : cases) {
-        SCOPED_TRACE(tried.name);
-        QTemporaryDir folder;
-        const QString path = folder.filePath("own.db");
-        run_sqlite3(path, QString("create table t (%1); insert into t (id, n) values (1, 10), (%2, 11), (3, 12); %3")
-                              .arg(tried.columns, tried.second_id, tried.after));
-        QVX_CProjectCOMDB database;
-        const std::unique_ptr<Qvx_M_DbTable_Interface> table = table_t_of(database, path);
-        EXPECT_EQ(object_column(*table, 1), file_column(path, "n"));
-        EXPECT_EQ(tried.write(*table), 0);
-        EXPECT_EQ(object_column(*table, 1), file_column(path, "n"));
-        if (QString(tried.second_id) == "2") {  // an int holds the ids
-            EXPECT_EQ(object_column(*table, 0), file_column(path, "id"));
+    // Made as "T" by another program, the table is opened as "t" all the same.
+    for (const char* const made_as : {"t", "T"}) {
+        for (const Case& tried : cases) {
+            SCOPED_TRACE(::testing::Message() << tried.name << ", made as " << made_as);
+            QTemporaryDir folder;
+            const QString path = folder.filePath("own.db");
+            run_sqlite3(path,
+                        QString("create table %4 (%1); insert into t (id, n) values (1, 10), (%2, 11), (3, 12); %3")
+                            .arg(tried.columns, tried.second_id, tried.after, made_as));
+            QVX_CProjectCOMDB database;
+            const std::unique_ptr<Qvx_M_DbTable_Interface> table = table_t_of(database, path);
+            EXPECT_EQ(object_column(*table, 1), file_column(path, "n"));
+            EXPECT_EQ(tried.write(*table), 0);
+            EXPECT_EQ(object_column(*table, 1), file_column(path, "n"));
+            if (QString(tried.second_id) == "2") {  // an int holds the ids
+                EXPECT_EQ(object_column(*table, 0), file_column(path, "id"));
+            }
         }
     }
 }
@@ -679,20 +683,26 @@ TEST(GenericObjects, ADeletedRowPutBackIsCaughtWhereAColumnIsNamedRowid) {
 }
 
 // SQL names ignore the case of their letters: a table made by another program as "T" is the table "t", so it opens,
-// and no second one is made beside it. It was refused as missing, and a new "t" passed and failed only when made.
+// no second one is made beside it, and it is dropped. It was refused as missing; a new "t" failed only when made.
 TEST(GenericObjects, TableNamesAreMatchedWithoutRegardToCase) {
     QTemporaryDir folder;
     const QString path = folder.filePath("shared.db");
     run_sqlite3(path, "create table T (n INTEGER); insert into T values (10), (11);");
     QVX_CProjectCOMDB database;
-    const std::unique_ptr<Qvx_M_DbTable_Interface> table = table_t_of(database, path);
-    EXPECT_EQ(table->getNumberOfRows(), 2);
-    int value = 0;
-    EXPECT_EQ(table->getValue(1, 0, &value), 0);
-    EXPECT_EQ(value, 11);
-    const std::unique_ptr<Qvx_M_DbTable_Interface> made(database.createBrenvik_M_Table());
-    EXPECT_NE(made->openNew(path, "t"), 0);
-    EXPECT_EQ(qvx::testing::sqlite3_output(path.toStdString(), "select name from sqlite_master"), "T\n");
+    {
+        const std::unique_ptr<Qvx_M_DbTable_Interface> table = table_t_of(database, path);
+        EXPECT_EQ(table->getNumberOfRows(), 2);
+        int value = 0;
+        EXPECT_EQ(table->getValue(1, 0, &value), 0);
+        EXPECT_EQ(value, 11);
+        const std::unique_ptr<Qvx_M_DbTable_Interface> made(database.createBrenvik_M_Table());
+        EXPECT_NE(made->openNew(path, "t"), 0);
+        EXPECT_EQ(qvx::testing::sqlite3_output(path.toStdString(), "select name from sqlite_master"), "T\n");
+    }
+    const std::unique_ptr<Qvx_M_Database_Interface> file(database.createBrenvik_M_DB());
+    ASSERT_EQ(file->openDb(path, 0), 0);
+    EXPECT_EQ(file->deleteTable("t"), 0);
+    EXPECT_EQ(qvx::testing::sqlite3_output(path.toStdString(), "select count(*) from sqlite_master"), "0\n");
 }
 
 // A table made WITHOUT ROWID has no row numbers to tell its rows apart by: it is refused when opened, where it opened
