@@ -45,6 +45,17 @@ class SteelListHost : public ::testing::Test {
         return QString::fromUtf8(host.readAllStandardOutput());
     }
 
+    /// Replaces `from`, which the file `name` must hold, by `to` there.
+    void change(const QString& name, const QByteArray& from, const QByteArray& to) {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray text = file.readAll();
+        file.close();
+        ASSERT_TRUE(text.contains(from)) << from.toStdString();
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.replace(from, to));
+    }
+
     /// Makes German the program's language.
     void speakGerman() {
         QFile general(folder.filePath("config/Quorvex/2026/General.ini"));
@@ -1173,15 +1184,6 @@ TEST_F(SteelListHost, NamesASettingsLineWhoseKeyAControlCharacterMakesNoOption) 
     const QString path = list("a.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 4 12 6.25\n");
     run("-kolt:26 " + catalogue, {path});
     const QString settings = folder.filePath("config/Quorvex/2026/Brenvik_26_x64/");
-    const auto change = [](const QString& name, const QByteArray& from, const QByteArray& to) {
-        QFile file(name);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        QByteArray text = file.readAll();
-        file.close();
-        ASSERT_TRUE(text.contains(from)) << from.toStdString();
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(text.replace(from, to));
-    };
     change(settings + "Kolt.000",
            "NachkommaStelle/AfterDecimalPoint=2\r\nNachkommaStelleGewicht/AfterDecimalPointWeight=3",
            QByteArray("Nachkomma\x1aStelle/AfterDecimalPoint=3\r\nNachkommaStelleGewicht/AfterDecimalPointWeight\0=1",
@@ -1226,6 +1228,30 @@ TEST_F(SteelListHost, NamesWhatACarriageReturnCutsOffALineOfAPrintedTextFile) {
                ": a carriage return inside it ends it; what follows it, \"Verloren B\", is left out.")
                   .toStdString());
     EXPECT_EQ(printedRows("a.lst", "^(Kopfzeile|Zeile|Verloren)"), "Kopfzeile A Zeile C");
+}
+
+// A NUL inside an option's value ended its number there: "NachkommaStelle=3" NUL "x" printed the list with three
+// decimals without a word, where "3" 0x1A was refused. Both are now refused alike and the default is used.
+TEST_F(SteelListHost, RefusesAnOptionsValueThatAControlCharacterGoesOnPast) {
+    const QString path = list("a.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 4 12 6.25\n");
+    run("-kolt:26 " + catalogue, {path});
+    const QString settings = folder.filePath("config/Quorvex/2026/Brenvik_26_x64/Kolt.000");
+    const QByteArray option = "NachkommaStelle/AfterDecimalPoint=";
+    // Each refused value is written over with the default.
+    for (const QByteArray& value : {QByteArray("3\0x", 3), QByteArray("3\x1a"), QByteArray("3\0", 2)}) {
+        SCOPED_TRACE(value.toPercentEncoding().toStdString());
+        change(settings, option + "2\r\n", option + value + "\r\n");
+        const QString output = run("-kolt:26 " + catalogue, {path});
+        QString shown = QString::fromLatin1(value.data(), value.size());
+        shown.replace(QChar(0), u' ').replace(QChar(0x1a), u' ');
+        EXPECT_EQ(
+            output.split('\n').filter("NachkommaStelle/").join('\n').toStdString(),
+            QString("message: The option NachkommaStelle/AfterDecimalPoint in %1 is \"%2\", which is not a number "
+                    "the option can hold; 2 is used and written in its place.")
+                .arg(settings, shown)
+                .toStdString());
+        EXPECT_EQ(printedRows("a.lst", "^1 "), "1 4 12 6.25 25.00");
+    }
 }
 
 TEST_F(SteelListHost, TellsOfAnotherRelease) {

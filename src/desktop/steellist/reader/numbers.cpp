@@ -254,7 +254,9 @@ NumberText readNumber(const QString& text, double& value) {
         return NumberText::none;
     // The runtime reads "0x10" as 16; as a decimal number it is a 0 that goes on.
     const bool hexadecimal = QStringView(start, end).contains(u'x', Qt::CaseInsensitive);
-    return *end == 0 && !hexadecimal ? NumberText::number : NumberText::more;
+    // A NUL inside the text goes on past the number as any other character does: "3" NUL "x" is no number.
+    const bool whole = end == start + trimmed.size();
+    return whole && !hexadecimal ? NumberText::number : NumberText::more;
 }
 
 int leadingInt(const QString& text) {
