@@ -12,12 +12,14 @@ import stat
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 import docx
 from PIL import Image, ImageStat
 
 BUILD_SAMPLE, WRITE_SHOP_FILES, RENDER_TOOL, VANISHING_SERVER = (sys.argv.pop(1) for _ in range(4))
+SERVER = os.path.join(os.path.dirname(WRITE_SHOP_FILES), "quorvex.model.server_26_x64")
 DEMO_RECORD = b"BF2D@HjDemo@rS1@p1@l1000@n10@e8.878141@d12@gB500B@s48@v@Gl400@w90@l600@C72@"
 BAR_WEIGHT = 10 * 1.0 * 0.888 + 4 * 2.5 * 1.578
 STRAIGHT_WEIGHT = 2 * 2.5 * 1.578
@@ -113,23 +115,38 @@ class FailedSteps(unittest.TestCase):
 
     def test_a_server_that_ends_inside_a_request_is_reported_with_the_step(self):
         # The schedule service prints a line for each directive it finds, so the server is killed while it fills
-        # the schedule.
+        # the schedule. A server a tool starts writes to the null device; this one is started here, and the tool
+        # finds it running.
         with tempfile.TemporaryDirectory() as folder:
             project = os.path.join(folder, "sample.qvx")
             run(BUILD_SAMPLE, project)
             shop = os.path.join(folder, "shop")
-            writer = subprocess.Popen([WRITE_SHOP_FILES, project, shop], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                      text=True)
+            server = subprocess.Popen([SERVER], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+            writer = None
             try:
-                self.assertEqual(writer.stdout.readline(), "found @quorvex\n")
-                for server in servers_of_this_test():
-                    os.kill(server, signal.SIGKILL)
+                wait_until_announced()
+                writer = subprocess.Popen([WRITE_SHOP_FILES, project, shop], stderr=subprocess.PIPE, text=True)
+                self.assertEqual(server.stdout.readline(), "found @quorvex\n")
+                server.kill()
                 _, stderr = writer.communicate(timeout=30)
             finally:
-                writer.kill()
-                writer.wait()
+                for program in (writer, server):
+                    if program:
+                        program.kill()
+                        program.wait()
             self.assertEqual(writer.returncode, 1, stderr)
             self.assertIn(f"Could not write the schedule {shop}/schedule.docx: Request failed: connection", stderr)
+
+
+def wait_until_announced() -> None:
+    """Waits, 10 s at most, until a model server has announced its control service in this test's registry."""
+    control = os.path.join(os.environ["XDG_RUNTIME_DIR"], "quorvex", "Software", "Quorvex", "RPC3", "Registry",
+                           "quorvex.model.ModelServer")
+    for _ in range(1000):
+        if os.path.exists(control) and os.path.getsize(control) > 0:
+            return
+        time.sleep(0.01)
+    raise AssertionError("the model server did not announce itself")
 
 
 def servers_of_this_test() -> list[int]:

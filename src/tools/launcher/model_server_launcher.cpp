@@ -173,7 +173,10 @@ ModelServerProcess start_model_server(const std::filesystem::path& folder, StopR
     std::optional<qvx::os::SharedFileLock> users = join_server_users();
     std::optional<qvx::os::Process> process;
     try {
-        process.emplace(qvx::os::Process::start({program.string()}));
+        // The server gets no output of this program's: it may serve other programs after this one has ended.
+        qvx::os::ProcessOptions options;
+        options.own_standard_files = true;
+        process.emplace(qvx::os::Process::start({program.string()}, options));
     } catch (const std::system_error&) {
         throw std::runtime_error("Failed to CreateProcess model server.");
     }

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Runs render_rebar2_tool from the run folder: its command line, and "generate,images", whose pictures
-are decoded with Pillow. (The action "get" is tested through the real server in render_rebar2_tool_get_test.)"""
+are decoded with Pillow. (The action "get" is tested through the real server in render_rebar2_tool_get_test; here
+only what its caller reads of it.)"""
 
 import decimal
+import fcntl
 import html as html_text
 import json
 import math
@@ -325,6 +327,26 @@ def check_missing_shape_scripts(folder):
     assert '(shape script "%s")' % os.path.join(shapes, "12.lua") not in result.stderr, result.stderr
 
 
+def check_server_left_to_another_program(folder):
+    """An export whose server another program still uses leaves it running for that one, which stops it at its
+    end, and holds none of its caller's pipes meanwhile: the caller reads the export's output to its end."""
+    registry = os.path.join(os.environ["XDG_RUNTIME_DIR"], "quorvex", "Software", "Quorvex", "RPC3", "Registry")
+    control = os.path.join(registry, "quorvex.model.ModelServer")
+    projects = os.path.join(folder, "no_projects")
+    os.makedirs(projects)
+    os.makedirs(registry, exist_ok=True)
+    with open(os.path.join(registry, ".quorvex.model.ModelServer.users"), "a") as users:
+        # This test stands for a program that uses the server the export starts.
+        fcntl.flock(users, fcntl.LOCK_SH)
+        result = subprocess.run([TOOL, "get", "-d", os.path.join(folder, "left"), "--rdb", projects],
+                                capture_output=True, text=True, timeout=30)
+        assert result.returncode == 0, result.stderr
+        assert os.path.getsize(control) > 0, "the server was stopped under another program"
+    result = run("get", "-d", os.path.join(folder, "last"), "--rdb", projects)
+    assert result.returncode == 0, result.stderr
+    assert not os.path.exists(control) or os.path.getsize(control) == 0, "the last program left the server running"
+
+
 def main():
     with tempfile.TemporaryDirectory() as folder:
         check_usage()
@@ -336,6 +358,7 @@ def main():
         check_outputs_written_again_keep_their_access(folder)
         check_failures(folder)
         check_missing_shape_scripts(folder)
+        check_server_left_to_another_program(folder)
     print("render_rebar2_tool: all checks passed")
 
 

@@ -17,6 +17,10 @@ struct ProcessOptions {
     std::filesystem::path working_folder{};
     /// Variables set in the program's environment on top of the caller's, replacing those of the same name.
     std::vector<std::pair<std::string, std::string>> environment{};
+    /// Whether the program gets no standard input, output or error of the caller's (it reads and writes the null
+    /// device instead), as a program with a console of its own: one that outlives the caller then holds no pipe
+    /// that the caller's own caller reads to its end.
+    bool own_standard_files = false;
 };
 
 /// A started child process. Not copyable; a moved-from object owns no process.
