@@ -104,7 +104,9 @@ bool FeaAgent::clear() {
     request.clear_finite_elements = false;
     request.clear_results = false;
     request.clear_access_infos = false;
-    if (project->clear(request).error.has_value()) {
+    // Other programs' failures may be logged beside this one's: the reason is the one naming this project.
+    const bool cleared = run_reporting_failure(served_by(), [&] { return !project->clear(request).error.has_value(); });
+    if (!cleared) {
         return false;
     }
     reset_tables();

@@ -1,7 +1,6 @@
 #include "copy_driver.h"
 
 #include <qvx/log/log.h>
-#include <qvx/log/logged_request_failure.h>
 
 #include <functional>
 #include <iostream>
@@ -40,18 +39,6 @@ void run_essential_step(const std::string& what, const std::string& scope, const
     }
 }
 
-/// Empties the project. A call the store fails answers false after an ERROR line with the store's reason,
-/// so that the step's own failure names what could not be done.
-bool empty_project(quorvex::model::IFeaAgent& agent) {
-    const std::uintmax_t log_start = qvx::log::server_log_size();
-    try {
-        return agent.clear();
-    } catch (const std::exception& error) {
-        std::cerr << "ERROR: " << quorvex::model::failure_reason(error, log_start) << std::endl;
-        return false;
-    }
-}
-
 void copy_loadcases_and_results(quorvex::model::IFeaAgent& agent, const CopyRequest& request, std::ostream& out) {
     const bool copied =
         run_step("load case infos", "copying load case infos", request, out,
@@ -79,7 +66,7 @@ void copy_qdb(quorvex::model::IFeaAgent& agent, const CopyRequest& request, std:
     if (!agent.attach_qdb(request.qdb_path)) {
         throw std::runtime_error("Could not open database: " + request.qdb_path);
     }
-    if (!request.join && !empty_project(agent)) {
+    if (!request.join && !agent.clear()) {
         throw std::runtime_error("Could not create an empty database: " + request.project_path);
     }
     if (!request.join && (request.steps & steps::access_infos)) {

@@ -5,6 +5,8 @@
 #include <qvx/qdb/qdb_manager.h>
 #include <watchdog.h>
 
+#include <thread>
+
 #include "agent_fixture.h"
 
 namespace agent_test {
@@ -50,6 +52,33 @@ TEST_F(AgentTest, WritesItsDbLogEntryAndSeesItWhenTheProjectIsOpenedAgain) {
     FeaAgent second;
     ASSERT_TRUE(second.open_project(file.string()));
     EXPECT_TRUE(second.joined);
+}
+
+// Two programs whose projects the store cannot empty, at once on one server: each names its own project's reason,
+// not the other's, which the server logged beside it.
+TEST_F(AgentTest, AClearTheStoreFailsNamesItsOwnReasonBesideAnotherProgramsFailure) {
+    FeaAgent other;
+    const std::filesystem::path other_file = folder / "other.quorvex_db";
+    ASSERT_TRUE(other.open_project(other_file.string()));
+    // A view in place of a table stops the store from emptying a project.
+    sqlite3_output(file, "drop table quad; create view quad as select 1 as number");
+    sqlite3_output(other_file, "drop table node; create view node as select 1 as number");
+    // The two agents write their ERROR lines at once, so only the reasons are looked for whole.
+    const std::string own = "Service " + agent.project_identifier;
+    constexpr int rounds = 10;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        testing::internal::CaptureStderr();
+        bool others_cleared = true;
+        std::thread beside([&] { others_cleared = other.clear(); });
+        const bool cleared = agent.clear();
+        beside.join();
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(cleared);
+        EXPECT_FALSE(others_cleared);
+        EXPECT_THAT(errors, HasSubstr(own + ": clear failed: use DROP VIEW to delete view quad"));
+        EXPECT_THAT(errors, testing::Not(HasSubstr(own + ": clear failed: use DROP VIEW to delete view node")));
+    }
 }
 
 TEST_F(AgentTest, AttachingAnotherQdbLeavesTheManagersSharedDatabasesAlone) {

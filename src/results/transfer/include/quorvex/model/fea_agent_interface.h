@@ -42,7 +42,8 @@ struct IFeaAgent {
     /// and quads clear of the project's own. False when the file cannot be opened or read (SQLite's quick
     /// check finds it damaged; an ERROR line names the damage; nothing is attached then) or no project is open.
     virtual bool attach_qdb(const std::string& path) = 0;
-    /// Drops and re-creates every table of the open project; the offsets go back to 0.
+    /// Drops and re-creates every table of the open project; the offsets go back to 0. False where no project is
+    /// open or the store fails it, after an ERROR line with the reason the server gave or logged for this project.
     virtual bool clear() = 0;
     /// Adds a design case; its id, or 0 on failure.
     virtual int add_designcase(const std::string& name, const std::string& creator) = 0;
