@@ -291,13 +291,24 @@ std::optional<std::array<Crossing, 2>> passage(const Area& area, const LineView&
     return std::array<Crossing, 2>{*into, *out_of};
 }
 
+/// Where the crossing out of the rectangle has taken the place of the line's end (`at_end`), the crossing `node`
+/// goes to `projected` and the end's foot held on the edge, `held`, takes its place: the new line runs on along
+/// the edge to it, as it does to the feet of the points between the crossing and the end.
+void run_on_to_the_end(const Area& area, const Crossing& crossing, bool at_end, const Node& held, Node& node,
+                       std::vector<Node>& projected) {
+    if (at_end && !at_place_of(area, crossing, held)) {
+        projected.push_back(node);
+        node = held;
+    }
+}
+
 /// The projection pass: every point's foot, held on the rectangle's edge where it lies outside, so that the
 /// new line follows the edge there. Every run of the line across the edge gets its crossing, at the station
 /// where the line crosses: in place of the first point outside and of the first point back inside, and
 /// where the line runs through the rectangle between two points outside it, its crossing into it is added
 /// between them and the second becomes its crossing out of it. A line that starts outside starts at its first
-/// point's foot held on the edge, as one that ends outside ends at its last one's. A crossing back in does not take
-/// the place of the line's end.
+/// point's foot held on the edge, as one that ends outside ends at its last one's. A crossing does not take the
+/// place of the line's end.
 void project(const Area& area, const LineView& line, Options options, std::vector<Node>& nodes,
              const std::optional<std::array<double, 2>>& offset) {
     const std::vector<double>& p = area.parameters;
@@ -326,6 +337,8 @@ void project(const Area& area, const LineView& line, Options options, std::vecto
                     projected.back().turns = true;
                     node.station = projected.back().station;
                     node.at_station = true;
+                } else {
+                    run_on_to_the_end(area, crossing, index + 1 == nodes.size(), held_node, node, projected);
                 }
             } else if (!inside) {
                 if (const auto through =
@@ -334,6 +347,7 @@ void project(const Area& area, const LineView& line, Options options, std::vecto
                     put_at(into, (*through)[0], outside, held_node);
                     projected.push_back(into);
                     put_at(node, (*through)[1], outside, held_node);
+                    run_on_to_the_end(area, (*through)[1], index + 1 == nodes.size(), held_node, node, projected);
                 }
             }
             kind = held;
@@ -665,8 +679,8 @@ int projected(const Area& area, const LineView& line, Options options, std::span
 int QDB_GEO_GARPRO_SOLVER::EVAL(const Vector& x, double& value, Vector& gradient, Matrix& hessian) {
     const bool u_fixed = kind_ == border_kind::u_fixed;
     AreaPoint at;
-    const int area_code = QDB_GEO_GAREA8(&area_, options_, u_fixed ? fixed_ : x[0], u_fixed ? x[0] : fixed_,
-                                         AreaRequest::all(), at);
+    const int area_code =
+        QDB_GEO_GAREA8(&area_, options_, u_fixed ? fixed_ : x[0], u_fixed ? x[0] : fixed_, AreaRequest::all(), at);
     if (is_failure(area_code)) {
         return area_code;
     }

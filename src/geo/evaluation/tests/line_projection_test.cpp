@@ -109,6 +109,44 @@ TEST_F(LineProjection, RunsOnToTheEndOfALineThatComesInOverTheEdge) {
     }
 }
 
+TEST_F(LineProjection, RunsAlongTheEdgeToTheFootOfTheEndOfALineThatLeavesOverIt) {
+    // Straights that end beyond the edge, not lengthened, the end the first point outside: the crossing took the
+    // place of the end, and the new line stopped at the edge where the plan of the line runs on along it to the
+    // foot of the end. It runs on along the edge to that foot: on the plane [0, 10] x [0, 5] (leaving over the top,
+    // and running through from beyond the side x = 0 out over x = 10), and on the quarter cylinder of radius 5
+    // about the x axis, leaving over its edge at the angle 0.
+    const struct {
+        const char* area;
+        std::shared_ptr<Area> onto;
+        Vec3 from, to, crossing, foot;
+    } cases[] = {
+        {"plane", plane(1, {0, 10, 0, 5}), {2, 2, 1}, {8, 8, 1}, {5, 5, 0}, {8, 5, 0}},
+        {"plane, through", plane(2, {0, 10, 0, 5}), {-2, 1, 1}, {12, 2, 1}, {10, 1 + 12.0 / 14, 0}, {10, 2, 0}},
+        {"quarter cylinder", cylinder(3, 21, std::numbers::pi / 2), {8, 3, 4}, {2, 6, -3}, {8 - 6 * 4.0 / 7, 5, 0},
+         {2, 5, 0}},
+    };
+    int number = 11;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.area);
+        add_straight(number, c.from, c.to);
+        ASSERT_EQ(project(*c.onto, number), 0);
+        const LineHandle line = stored();
+        ASSERT_TRUE(line);
+        expect_near(point_of(*line, line->smax), c.foot, 1e-6);
+        double station = 0;
+        double distance = 1;
+        QDB_GEO_GAXLOT8(view_line(line.get()), Options(), c.crossing, station, &distance);
+        EXPECT_LT(distance, 1e-5);
+        // Beyond the crossing the new line keeps to the edge.
+        for (int k = 0; k <= 64; ++k) {
+            const double at = station + (line->smax - station) * k / 64;
+            const Vec3 p = point_of(*line, at);
+            EXPECT_NEAR(length(p - c.crossing) + length(c.foot - p), length(c.foot - c.crossing), 1e-4) << at;
+        }
+        ++number;
+    }
+}
+
 TEST_F(LineProjection, StartsALineFromBeyondTheEdgeAtTheFootOfItsStart) {
     // A straight falling from beyond the end x = 10 of the cylinder of radius 5 about the x axis onto its side, not
     // lengthened. Its first point was put on the edge point nearest to the line, at 66 degrees from the y axis, the
@@ -195,22 +233,22 @@ TEST_F(LineProjection, TurnsWithALineRoundASharpBendInAShortKnotSpan) {
 }
 
 TEST_F(LineProjection, CrossesTheEdgeWhereTheFeetOfARisingLineDo) {
-    // A straight rising from height 1 to 4 whose plan leaves the rectangle over x = 10 at y = 3, where the new line
-    // ends. The edge point nearest to the line in space, (10, 2.82), was taken as the crossing, so that the new line
-    // ran off the plan to end there, up to 0.66 beside it.
+    // A straight rising from height 1 to 4 whose plan leaves the rectangle over x = 10 at y = 3, from where the new
+    // line runs along the edge to the foot of the end. The edge point nearest to the line in space, (10, 2.82), was
+    // taken as the crossing, so that the new line ran off the plan to end there, up to 0.66 beside it.
     const auto area = plane(1, {0, 10, 0, 5});
     add_straight(11, {2, 1, 1}, {14, 4, 4});
     ASSERT_EQ(project(*area, 11), 0);
     const LineHandle line = stored();
     ASSERT_TRUE(line);
-    for (const Vec3& on_plan : {Vec3{6, 2, 0}, Vec3{9, 2.75, 0}}) {
+    for (const Vec3& on_plan : {Vec3{6, 2, 0}, Vec3{9, 2.75, 0}, Vec3{10, 3, 0}}) {
         SCOPED_TRACE(testing::Message() << on_plan.x << " " << on_plan.y);
         double station = 0;
         double distance = 1;
         QDB_GEO_GAXLOT8(view_line(line.get()), Options(), on_plan, station, &distance);
         EXPECT_LT(distance, 1e-4);
     }
-    expect_near(point_of(*line, line->smax), {10, 3, 0}, 1e-6);
+    expect_near(point_of(*line, line->smax), {10, 4, 0}, 1e-6);
 }
 
 TEST_F(LineProjection, FollowsALineThroughAShortKnotSpanAcrossTheEdge) {
