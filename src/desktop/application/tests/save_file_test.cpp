@@ -277,7 +277,7 @@ TEST(SaveWholeUnlessRefused, AsksAgainAboutAFileAnotherProgramChangesOnceItWasAs
         const auto read = stampOf(path);
         const QByteArray left = (std::string_view(change) == "written in place") ? "theirs" : "read";
         int asked = 0;
-        const auto changedSinceRead = [&](const QString& reached) {
+        const auto changedSinceRead = [&, make = make](const QString& reached) {
             if (++asked == 1)
                 inAnotherProcess(make);
             const auto standing = stampOf(reached);
@@ -1113,12 +1113,15 @@ TEST(SaveWhole, SaysInGermanWhyATargetCannotBeSaved) {
     ASSERT_TRUE(QFile::link("linked/../kept", folder.filePath("elsewhere")));
     const std::pair<const char*, const char*> targets[] = {
         {"deeper", "%1 konnte nicht ersetzt werden, da es keine gewöhnliche Datei ist."},
-        {"loop", "%1 konnte nicht gespeichert werden: eine Verknüpfung, die das System nicht bis zu ihrem Ziel "
-                 "verfolgen kann."},
-        {"to a folder name", "%1 konnte nicht gespeichert werden: eine Verknüpfung auf einen Namen, den nur ein "
-                             "Ordner haben kann."},
-        {"elsewhere", "%1 konnte nicht gespeichert werden: eine Verknüpfung, bei der eine andere Datei überschrieben "
-                      "würde als die, auf die sie verweist."},
+        {"loop",
+         "%1 konnte nicht gespeichert werden: eine Verknüpfung, die das System nicht bis zu ihrem Ziel "
+         "verfolgen kann."},
+        {"to a folder name",
+         "%1 konnte nicht gespeichert werden: eine Verknüpfung auf einen Namen, den nur ein "
+         "Ordner haben kann."},
+        {"elsewhere",
+         "%1 konnte nicht gespeichert werden: eine Verknüpfung, bei der eine andere Datei überschrieben "
+         "würde als die, auf die sie verweist."},
     };
     for (const auto& [name, reason] : targets) {
         SCOPED_TRACE(name);

@@ -128,7 +128,7 @@ TEST_F(TaskProperties, TakesANameOfBlanksAloneAndReadsItBackAsWritten) {
     for (const auto& [what, typed, pasted] : cases) {
         SCOPED_TRACE(what);
         QStringList messages;
-        const int answer = callProperties([&](PluginPropDlg& dialog) {
+        const int answer = callProperties([&, typed = typed, pasted = pasted](PluginPropDlg& dialog) {
             QVX_QT_LineEdit& edit = *dialog.nameEdit();
             edit.setFocus();
             QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);

@@ -44,8 +44,7 @@ TEST(ProjectFile, AddsOneAccessRecordForEachOpening) {
     EXPECT_EQ(pythonReads(path, "r.find('info/program').text"), "[-]");
     QVX_H_ProjectFile reopened(path, "Other", "2");
     ASSERT_TRUE(reopened.save());
-    EXPECT_EQ(pythonReads(path, "[a.find('program').text for a in r.iter('access')]"),
-              "['Project Test', 'Other']");
+    EXPECT_EQ(pythonReads(path, "[a.find('program').text for a in r.iter('access')]"), "['Project Test', 'Other']");
     std::vector<QVX_H_ProjectAccess> accesses;
     reopened.getAccesses(accesses);
     ASSERT_EQ(accesses.size(), 2u);
@@ -75,7 +74,8 @@ TEST(ProjectFile, TakesAProjectNamedWithABackslashAsItsNameIsWritten) {
     ASSERT_TRUE(QDir(folder.path()).mkdir("x"));
     const QString written = folder.filePath("x\\pier.quorvex"), in_folder = folder.filePath("x/pier.quorvex");
     const auto project_titled = [](const char* title) {
-        return QByteArray("<project><info><title>") + title + "</title></info><accesses/><qdbase/><groups/></project>\n";
+        return QByteArray("<project><info><title>") + title +
+               "</title></info><accesses/><qdbase/><groups/></project>\n";
     };
     writeBytes(written, project_titled("As written"));
     writeBytes(in_folder, project_titled("In x"));
@@ -112,11 +112,15 @@ TEST(ProjectFile, TakesAProjectNamedWithABackslashAsItsNameIsWritten) {
 TEST(ProjectFile, WritesTheEncodingAFileDeclares) {
     QTemporaryDir folder;
     const QString path = folder.filePath("latin.quorvex");
-    writeBytes(path, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<project><info><title>Br\xe4"
-                     "cke</title></info><accesses/><qdbase/><groups/></project>\n");
+    writeBytes(path,
+               "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<project><info><title>Br\xe4"
+               "cke</title></info><accesses/><qdbase/><groups/></project>\n");
     QVX_H_ProjectFile project(path, program, version);
-    EXPECT_EQ(project.getInfoTitle(), QString::fromUtf8("Br\xc3\xa4" "cke"));
-    const QString title = QString::fromUtf8("Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac \xf0\x9f\x98\x80");  // and U+1F600
+    EXPECT_EQ(project.getInfoTitle(), QString::fromUtf8("Br\xc3\xa4"
+                                                        "cke"));
+    const QString title = QString::fromUtf8(
+        "Gr\xc3\xbc\xc3\x9f"
+        "e \xe2\x82\xac \xf0\x9f\x98\x80");  // and U+1F600
     project.setInfoTitle(title);
     ASSERT_TRUE(project.save());
     const QByteArray bytes = fileBytes(path);
@@ -365,10 +369,10 @@ TEST(ProjectFile, KeepsTheOldFileWhenAWriteFails) {
         EXPECT_FALSE(project.save());
     }
     EXPECT_EQ(fileBytes(path), before);
-    EXPECT_EQ(boxes.texts, (QStringList{"Error to write file: " + QDir::toNativeSeparators(path),
-                                        "Error to write file: " +
-                                            QDir::toNativeSeparators(folder.filePath("template.quorvex")),
-                                        "Error to write file: " + QDir::toNativeSeparators(path)}));
+    EXPECT_EQ(boxes.texts,
+              (QStringList{"Error to write file: " + QDir::toNativeSeparators(path),
+                           "Error to write file: " + QDir::toNativeSeparators(folder.filePath("template.quorvex")),
+                           "Error to write file: " + QDir::toNativeSeparators(path)}));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.quorvex")})
         << "nothing is left beside it";
 }
@@ -473,7 +477,7 @@ TEST(ProjectFile, TellsEachChangeOfAnotherProgramSinceTheFileWasRead) {
         const SharedProject shared;
         QVX_H_ProjectFile a(shared.path, program, version);
         firstPage(a).setEntry("a", "1");
-        ASSERT_EQ(statusOfAChildRunning([&] { return change(shared.path); }), 0);
+        ASSERT_EQ(statusOfAChildRunning([&, change = change] { return change(shared.path); }), 0);
         const QByteArray changed = fileBytes(shared.path);
         BoxRecorder boxes;
         if (!saved)
