@@ -241,9 +241,18 @@ QString qvx_qt_fileLinksReach(const QString& path) {
 }
 
 QString qvx_qt_fileOwnLinksReach(const QString& path, bool* strayed) {
-    const QString reached = qvx_qt_fileLinksReach(path);
-    const bool astray = !reached.isEmpty() && qvx::os::strays_from(QFile::encodeName(path).toStdString(),
-                                                                    QFile::encodeName(reached).toStdString());
+    const std::filesystem::path name = QFile::encodeName(path).toStdString();
+    // A name that another program turns between the two looks is looked at again, so that the answer is where it
+    // leads now; another user's link on the way leads astray however often it is looked at.
+    constexpr int looks = 8;
+    bool astray = false;
+    QString reached;
+    for (int look = 0; look < looks; ++look) {
+        reached = qvx_qt_fileLinksReach(path);
+        astray = !reached.isEmpty() && qvx::os::strays_from(name, QFile::encodeName(reached).toStdString());
+        if (!astray || qvx::os::leads_through_another_users_link(name))
+            break;
+    }
     if (strayed)
         *strayed = astray;
     return astray ? QString() : reached;

@@ -1,4 +1,5 @@
 #include <bounded_wait.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <moved_links.h>
 #include <pipe_swap.h>
@@ -13,7 +14,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <thread>
 #include <utility>
 
@@ -417,6 +420,50 @@ TEST_F(TextFile, TellsWhatItsOpenMetWhileAPipeAndAFileTakeTheNameByTurns) {
     EXPECT_TRUE(met.all_answered) << "a read found no file, or a text that is not the file's";
     EXPECT_GT(unread, 0) << "the pipe was never met";
     EXPECT_EQ(told.find("Access denied"), std::string::npos) << told.substr(0, 2000);
+}
+
+// While another program exchanges the list's name with a link of the user's own, by one rename each time, a read
+// tells what its open met there: the list, a device or nothing; never that the list cannot be read.
+TEST_F(TextFile, TellsWhatItsOpenMetWhileALinkAndTheFileTakeTheNameByTurns) {
+    const struct {
+        const char* link_to;
+        int other_answer;
+        const char* told;
+    } cases[] = {
+        {"/dev/null", QVX_T_ReadCannotOpen, "The name is no regular file (a pipe or a device): it is not read."},
+        {"nowhere", QVX_T_ReadNoFile, ""},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.link_to);
+        const QByteArray name = QFile::encodeName(path("lines.dat"));
+        const QByteArray other = QFile::encodeName(path("other"));
+        for (const char* each_name : {"lines.dat", "other"})
+            QFile::remove(path(each_name));
+        write_bytes(path("lines.dat"), "first\nsecond\n");
+        ASSERT_TRUE(QFile::link(QString::fromLatin1(each.link_to), path("other")));
+        std::atomic<bool> over{false};
+        std::thread exchanger([&] {
+            while (!over) {
+                ::renameat2(AT_FDCWD, name.constData(), AT_FDCWD, other.constData(), RENAME_EXCHANGE);
+                std::this_thread::sleep_for(std::chrono::microseconds(20));
+            }
+        });
+        std::map<std::string, int> answers;
+        for (int read = 0; read < 2000; ++read) {
+            ::testing::internal::CaptureStdout();
+            QVX_T_Liste list(path("lines.dat"));
+            const int answer = list.ReadTxtFile(nullptr, 8);
+            const QString told = QString::fromStdString(::testing::internal::GetCapturedStdout()).trimmed();
+            const bool expected = (answer == QVX_T_ReadDone && list.GetCount() == 2) ||
+                                  (answer == each.other_answer && told.endsWith(QString::fromLatin1(each.told)));
+            if (!expected)
+                ++answers[std::to_string(answer) + " " + told.simplified().toStdString()];
+        }
+        over = true;
+        exchanger.join();
+        for (const auto& [answer, times] : answers)
+            ADD_FAILURE() << times << " times: " << answer;
+    }
 }
 
 // A ".." after a link to a folder leads where the system takes it, to the folder that holds the link's target: the

@@ -55,7 +55,8 @@ QString qvx_qt_fileLinksReach(const QString& path);
 /// The file that writing `path` reaches, as qvx_qt_fileLinksReach gives it, where `path` leads there through no other
 /// user's link in a folder that every user may write, not even for the moment between: such a link could name any file
 /// of this user's. Empty otherwise, as where no file can be reached, so that a caller writing the name itself is
-/// refused by the writer; `strayed`, where given, tells the two apart.
+/// refused by the writer; `strayed`, where given, tells the two apart. A name that another program turns between the
+/// looks is looked at again, a few times.
 QString qvx_qt_fileOwnLinksReach(const QString& path, bool* strayed = nullptr);
 
 /// The file that the system reaches through `path`, also one not made yet: the name at the end of its links in the
