@@ -105,12 +105,11 @@ void declareUtf8(QDomDocument& document) {
 /// 2 GiB: a larger file would end the program as it is decoded, or be read as no bytes at all.
 constexpr qint64 largest_project_file = qint64(512) << 20;
 
-/// Whether something stands at `name` that could not be opened as a plain file, where one may be read: a named pipe,
-/// a device or a socket, or a file in its place again after another program put one of those there as it was
-/// opened. A folder, or a file this user may not read, is none.
-bool readableYetNotOpened(const QString& name) {
-    const QFileInfo entry(name);
-    return entry.exists() && !entry.isDir() && (!entry.isFile() || entry.isReadable());
+/// Whether what the open of a project's name met is refused as no file that can be read, rather than taken for no file
+/// yet: anything but nothing or a folder under the name (a named pipe, a device, a socket, a file this user may not
+/// read, a link without end), which a save would otherwise put a new project in the place of.
+bool refusedAsUnreadable(QVX_QT_Unopened met) {
+    return met != QVX_QT_Unopened::missing && met != QVX_QT_Unopened::folder;
 }
 
 /// Reads the file into the document; false, with the message shown, when it does not parse or breaks a limit
@@ -153,9 +152,11 @@ QVX_H_ProjectFile::QVX_H_ProjectFile(const QString& file_name, const QString& pr
     d->read_file = qvx_qt_fileOwnLinksReach(d->file_name);
     // A named pipe would hold the open until some program writes into it, and a device would be read without end;
     // either is refused, also where another program puts it under the name as the file is opened. So is a file that
-    // another user's link swapped in under the name led to as it was opened, which a save could write elsewhere.
+    // another user's link swapped in under the name led to as it was opened, which a save could write elsewhere, and
+    // a file this user may not read, which a save would put an empty project in the place of.
     QFile file;
-    if (!qvx_qt_openPlainFileItsNameLeadsTo(file, d->file_name) && readableYetNotOpened(d->file_name)) {
+    QVX_QT_Unopened met = QVX_QT_Unopened::missing;
+    if (!qvx_qt_openPlainFileItsNameLeadsTo(file, d->file_name, QString(), &met) && refusedAsUnreadable(met)) {
         showProjectError(translated("The file %1 is no file that can be read.").arg(d->file_name));
         d->unparsed_file = d->read_file.isEmpty() ? d->file_name : d->read_file;
         return;

@@ -2,8 +2,8 @@
 // as it was until a save.
 
 #include <sys/stat.h>
-#include <test_files.h>
 #include <sys/wait.h>
+#include <test_files.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -150,24 +150,23 @@ TEST(DamagedProjectFiles, GiveTasksThatNameOneDataFileByOtherNamesFilesOfTheirOw
     ASSERT_TRUE(QFile::link("shared.dat", folder.filePath("link.dat")));
     ASSERT_TRUE(QFile::link("gone.dat", folder.filePath("pier_007.dat")));
     const QByteArray up = "../" + QDir(folder.path()).dirName().toUtf8() + "/shared.dat";
-    const QByteArray bytes =
-        project(group(1, "G",
-                      task("a", "id=\"3\"", "<file name=\"shared.dat\"/>") +
-                          task("b", "id=\"4\"", "<file name=\"" + up + "\"/>") +
-                          task("c", "id=\"5\"", "<file name=\"link.dat\"/>") +
-                          task("d", "id=\"6\"", "<file name=\"Shared.dat\"/>") +
-                          task("e", "id=\"6\"", "<file name=\"link.dat\"/>")));
+    const QByteArray bytes = project(group(
+        1, "G",
+        task("a", "id=\"3\"", "<file name=\"shared.dat\"/>") + task("b", "id=\"4\"", "<file name=\"" + up + "\"/>") +
+            task("c", "id=\"5\"", "<file name=\"link.dat\"/>") + task("d", "id=\"6\"", "<file name=\"Shared.dat\"/>") +
+            task("e", "id=\"6\"", "<file name=\"link.dat\"/>")));
     std::optional<QVX_H_ProjectFile> loaded;
     const QString message = loadedWithMessage(path, bytes, loaded);
-    for (const QString& named : {QString("\"b\" (%1 -> pier_004.dat)").arg(QString::fromUtf8(up)),
-                                 QString("\"c\" (link.dat -> pier_005.dat)"), QString("\"e\" (6 -> 7, pier_007_2.dat)")})
+    for (const QString& named :
+         {QString("\"b\" (%1 -> pier_004.dat)").arg(QString::fromUtf8(up)), QString("\"c\" (link.dat -> pier_005.dat)"),
+          QString("\"e\" (6 -> 7, pier_007_2.dat)")})
         EXPECT_MENTIONS(message, named);
     for (const char* kept : {"\"a\"", "\"d\""})
         EXPECT_FALSE(message.contains(kept)) << message.toStdString();
 
     const Listed seen = listed(*loaded);
-    EXPECT_EQ(seen.files, (std::vector<QString>{"shared.dat", "pier_004.dat", "pier_005.dat", "Shared.dat",
-                                                "pier_007_2.dat"}));
+    EXPECT_EQ(seen.files,
+              (std::vector<QString>{"shared.dat", "pier_004.dat", "pier_005.dat", "Shared.dat", "pier_007_2.dat"}));
     ASSERT_TRUE(loaded->save());
     BoxRecorder boxes;
     QVX_H_ProjectFile again(path, program, "1");
@@ -239,8 +238,9 @@ TEST(DamagedProjectFiles, RefuseNewIdsWhenNoneIsLeft) {
 // instead of the user's text.
 TEST(DamagedProjectFiles, ReadLatin1BytesUnderAnotherDeclarationAsWindows1252) {
     QTemporaryDir folder;
-    const QByteArray body = "<project>\n<info><title>Br\xfc"
-                            "cke \xe4 \x80</title></info><accesses/><qdbase/><groups/></project>\n";
+    const QByteArray body =
+        "<project>\n<info><title>Br\xfc"
+        "cke \xe4 \x80</title></info><accesses/><qdbase/><groups/></project>\n";
     const std::tuple<const char*, QByteArray, const char*> files[] = {
         {"declared", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" + body, "is declared UTF-8, but line 3 is not"},
         {"undeclared", "\n" + body, "is declared UTF-8, but line 3 is not"},
@@ -360,6 +360,31 @@ TEST(DamagedProjectFiles, RefuseANameThatLeadsToNoFile) {
     }
 }
 
+// A project file the user may write but not read was taken for none: the project came up new and its first save put
+// an empty project in the file's place. It is refused as unreadable, and a save leaves it as it is.
+TEST(DamagedProjectFiles, RefuseAFileTheUserMayNotRead) {
+    QTemporaryDir room(QStringLiteral("/tmp/qvx-project-XXXXXX"));
+    const QString path = room.filePath("pier.quorvex");
+    writeBytes(path, "<project>kept</project>");
+    // Root reads any file: the file and its folder become another user's, who loads it.
+    constexpr uid_t another_user = 65534;
+    const bool as_root = ::geteuid() == 0;
+    for (const QString& each : {room.path(), path})
+        ASSERT_TRUE(!as_root || ::chown(QFile::encodeName(each).constData(), another_user, gid_t(-1)) == 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0200), 0);
+    const int status = statusOfAChildRunning([&] {
+        if (as_root && ::setresuid(another_user, another_user, another_user) != 0)
+            return false;
+        std::optional<QVX_H_ProjectFile> loaded;
+        const QString message = onlyMessageOf([&] { loaded.emplace(path, program, "1"); });
+        return message.contains("is no file that can be read") &&
+               onlyMessageOf([&] { EXPECT_FALSE(loaded->save()); }).contains("Error to write file: ");
+    });
+    EXPECT_EQ(status, 0) << "ended with status " << status;
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+    EXPECT_EQ(fileBytes(path), "<project>kept</project>");
+}
+
 // A named pipe that another program put under the project's name after it was looked at, and before it was opened,
 // held the open until some program wrote into it. Loaded over and over while a file and a pipe take the name by
 // turns, each loading ends with its one message: the file's parsing error, or the name refused.
@@ -383,7 +408,8 @@ TEST(DamagedProjectFiles, NeverWaitForAWriterWhenAPipeTakesTheNameAsItIsOpened) 
         bool each_told = true;
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
         while (std::chrono::steady_clock::now() < end) {
-            const QString message = onlyMessageOf([&] { QVX_H_ProjectFile(QString::fromStdString(name), program, "1"); });
+            const QString message =
+                onlyMessageOf([&] { QVX_H_ProjectFile(QString::fromStdString(name), program, "1"); });
             const bool told = message.contains("Parsing error") || message.contains("is no file that can be read");
             if (!told)
                 ADD_FAILURE() << "told: " << message.toStdString();

@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
-
 #include <functional>
 #include <memory>
 #include <vector>
@@ -45,8 +44,9 @@ class QVX_H_ProjectFile : public QObject {
     Q_OBJECT
 
   public:
-    /// Loads `file_name`; a file that cannot be read gives a new document (written only by a save). A file that
-    /// does not parse is reported and left without sections, and is never written over.
+    /// Loads `file_name`; where there is no file (or a folder) under the name, a new document (written only by a
+    /// save). A name that holds no file that can be read (a named pipe, a device, a file this user may not read) and a
+    /// file that does not parse are reported and left without sections, and are never written over.
     QVX_H_ProjectFile(const QString& file_name, const QString& program_name, const QString& program_version);
     /// A new document without a file name.
     QVX_H_ProjectFile(const QString& program_name, const QString& program_version);
