@@ -164,7 +164,9 @@ geo::Interval SegmentalBezierFunction::x_range() const {
 
 double SegmentalBezierFunction::segmentValue(std::size_t k, double x) const {
     const double width = m_x[k + 1] - m_x[k];
-    const double t = std::abs(width) <= same_abscissa ? 0.5 : (x - m_x[k]) / width;
+    // Only a jump that ends the function is reached here (before any other a point belongs to the segment
+    // after it): it answers the value after the jump, the last ordinate, and not the middle of its ordinates.
+    const double t = std::abs(width) <= same_abscissa ? 1.0 : (x - m_x[k]) / width;
     return bezier(m_y[3 * k], m_y[3 * k + 1], m_y[3 * k + 2], m_y[3 * k + 3], t);
 }
 

@@ -44,6 +44,24 @@ TEST(SegmentalBezierFunction, JumpsWherePointsShareAnAbscissa) {
     }
 }
 
+TEST(SegmentalBezierFunction, EndsOnTheValueAfterAJumpAtTheLastAbscissa) {
+    // A jump at the last abscissa answered the middle of its ordinates, 0.5, at and beyond the end, a value the
+    // function takes nowhere, while the polygon ended on 1.
+    const std::vector<std::vector<Support>> functions = {{point(0, 0), point(1, 0), point(1, 1)},
+                                                         {point(1, 0), point(1, 1)}};
+    for (const std::vector<Support>& points : functions) {
+        SCOPED_TRACE(points.size());
+        const auto f = SegmentalBezierFunction::create(points);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->eval(1), 1);
+        EXPECT_EQ(f->eval(2), 1);
+        EXPECT_EQ(f->getPolygonalApproximation(2).back().y(), 1);
+    }
+    const auto step = SegmentalBezierFunction::create(std::vector{point(0, 0), point(1, 0), point(1, 1)});
+    EXPECT_EQ(step->eval(0.5), 0);
+    EXPECT_EQ(step->eval(-1), 0);
+}
+
 TEST(SegmentalBezierFunction, AnswersNoNumberForAnAbscissaThatIsNoNumber) {
     // Where the last segment was a jump, x = NaN fell into it and came out as its middle, 1.5.
     const std::vector<std::vector<Support>> functions = {{point(0, 0), point(1, 1), point(1, 2)},

@@ -73,7 +73,8 @@ class SegmentalBezierFunction : public ScalarFunction {
 
     /// [first break point, last break point]; (0, 0) without any.
     geo::Interval x_range() const override;
-    /// The value at x clamped into the range; at a jump the segment that starts there. NaN for an x that is NaN.
+    /// The value at x clamped into the range; at a jump the segment that starts there, and at a jump that ends
+    /// the function the last ordinate. NaN for an x that is NaN.
     double eval(double x) const override;
     /// `n` points a segment at equal steps (a jump gives its two ends), then the last break point; empty
     /// where that would be more than `geo::most_polygon_points`.
