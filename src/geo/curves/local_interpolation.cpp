@@ -73,7 +73,8 @@ std::optional<std::vector<Vec3>> point_tangents(int flags, const PointColumns& p
         }
         Vec3& tangent = tangents[static_cast<std::size_t>(k)];
         if (length(tangent) > no_tangent) {
-            const double speed = 0.5 * length(P(k) - P(k - 1)) / d0 + 0.5 * length(P(k + 1) - P(k)) / d1;
+            const double speed = 0.5 * curves::unbounded_length(P(k) - P(k - 1)) / d0 +
+                                 0.5 * curves::unbounded_length(P(k + 1) - P(k)) / d1;
             tangent = with_speed(tangent, speed, as_given);
         } else {
             tangent = curves::parabola_tangent(P(k - 1), P(k), P(k + 1), d0, d1);
@@ -94,8 +95,9 @@ std::optional<std::vector<Vec3>> point_tangents(int flags, const PointColumns& p
         // The end span is laid with its inner tangent within its chord; a parabola or a natural end through the
         // longer one would start off backwards and run before its end point.
         const Vec3& inner_tangent = tangents[static_cast<std::size_t>(inner)];
-        const Vec3 neighbour = as_given ? inner_tangent : curves::within_chord(inner_tangent, d, length(chord));
-        tangent = length(tangent) > no_tangent ? with_speed(tangent, length(chord) / d, false)
+        const double chord_length = curves::unbounded_length(chord);
+        const Vec3 neighbour = as_given ? inner_tangent : curves::within_chord(inner_tangent, d, chord_length);
+        tangent = length(tangent) > no_tangent ? with_speed(tangent, chord_length / d, false)
                                                : end_tangent(chord / d, neighbour, n, natural);
     }
     return tangents;
@@ -121,7 +123,7 @@ NurbsGeometry bezier_spans(const PointColumns& points, const std::vector<double>
     for (int k = 0; k + 1 < n; ++k) {
         const std::size_t i = static_cast<std::size_t>(k);
         const double step = u[i + 1] - u[i];
-        const double chord = length(point_of(points, k + 1) - point_of(points, k));
+        const double chord = curves::unbounded_length(point_of(points, k + 1) - point_of(points, k));
         const Vec3 start = bounded ? curves::within_chord(t[i], step, chord) : t[i];
         const Vec3 end = bounded ? curves::within_chord(t[i + 1], step, chord) : t[i + 1];
         if (k > 0 && !(start == arriving)) {

@@ -7,16 +7,33 @@
 
 namespace qvx::geo::curves {
 
+double unbounded_length(const Vec3& v) {
+    const double plain = length(v);
+    return std::isinf(plain) && is_finite(v) ? detail::unsquared_length(v) : plain;
+}
+
 double distance(const PointList& points, int a, int b, int rows) {
-    double sum = 0;
     const double* first = points.column(a);
     const double* second = points.column(b);
     const int read = rows > 0 ? std::min(rows, points.rows) : points.rows;
-    for (int row = 0; row < read; ++row) {
-        const double difference = second[row] - first[row];
-        sum += difference * difference;
+    const auto sum_of_squares = [&](double scale) {
+        double sum = 0;
+        for (int row = 0; row < read; ++row) {
+            const double difference = (second[row] - first[row]) / scale;
+            sum += difference * difference;
+        }
+        return sum;
+    };
+    const double sum = sum_of_squares(1);
+    if (std::isfinite(sum) || std::isnan(sum)) {
+        return std::sqrt(sum);
     }
-    return std::sqrt(sum);
+    // Points more than about 1e154 apart: their squares overflow, their distance does not.
+    double largest = 0;
+    for (int row = 0; row < read; ++row) {
+        largest = std::max(largest, std::fabs(second[row] - first[row]));
+    }
+    return std::isfinite(largest) ? largest * std::sqrt(sum_of_squares(largest)) : largest;
 }
 
 std::vector<double> centripetal_parameters(const PointList& points, int count) {
@@ -44,7 +61,7 @@ Vec3 parabola_tangent(const Vec3& previous, const Vec3& middle, const Vec3& next
 }
 
 Vec3 within_chord(const Vec3& tangent, double step, double chord) {
-    const double handle = length(tangent) * std::abs(step) / 3;
+    const double handle = unbounded_length(tangent) * std::abs(step) / 3;
     const double reach = 2 * chord / 3;
     return handle > reach ? tangent * (reach / handle) : tangent;
 }

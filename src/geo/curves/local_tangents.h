@@ -18,7 +18,11 @@ inline PointList view_of(const PointColumns& points) {
     return {points.values, points.rows};
 }
 
-/// The distance of points `a` and `b` over all rows of the list, or over its first `rows` where given.
+/// The length of `v`, also where its square overflows (beyond about 1e154); as `length` elsewhere.
+double unbounded_length(const Vec3& v);
+
+/// The distance of points `a` and `b` over all rows of the list, or over its first `rows` where given, also
+/// where its square overflows.
 double distance(const PointList& points, int a, int b, int rows = 0);
 inline double distance(const PointColumns& points, int a, int b) {
     return distance(view_of(points), a, b);

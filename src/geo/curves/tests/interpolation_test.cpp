@@ -310,6 +310,53 @@ TEST(LocalInterpolation, DropsRepeatedPointsFromTheCallersLists) {
     EXPECT_EQ(line->cpt, before);
 }
 
+TEST(LocalInterpolation, InterpolatesPointsFarApartAsAtAnyOtherScale) {
+    // Points more than about 1e154 apart were refused: the squares of their chords overflowed, and with them
+    // the centripetal parameters and the chord speeds of given tangents. The curve is the unit one scaled, its
+    // centripetal knots by the square root of the scale.
+    const std::vector<double> unit = {0, 0, 0, 4, 0, 0, 4, 9, 0, 1, 12, 3};
+    std::vector<double> tangents = {1, 0, 0, 1, 1, 0, 0, 1, 0, -1, 1, 1};
+    const std::vector<double> parameters = {0, 1, 2, 3};
+    const struct {
+        int flags;
+        bool tangents;
+        bool parameters;
+    } cases[] = {{0, false, false}, {line_interpolation::natural_ends, false, false},
+                 {0, true, false},  {0, false, true},
+                 {0, true, true},   {line_interpolation::tangents_as_given, false, true}};
+    for (const auto& given : cases) {
+        for (const double scale : {1e160, 1e200, 1e300}) {
+            SCOPED_TRACE(::testing::Message() << "flags " << given.flags << ", tangents " << given.tangents
+                                              << ", parameters " << given.parameters << ", scale " << scale);
+            const int flags = given.flags | line_interpolation::keep_parameters;
+            std::vector<double>* with_tangents = given.tangents ? &tangents : nullptr;
+            std::optional<std::vector<double>> with_parameters;
+            if (given.parameters) {
+                with_parameters = parameters;
+            }
+            std::vector<double> near = unit;
+            std::vector<double> far = unit;
+            for (double& value : far) {
+                value *= scale;
+            }
+            const LineHandle reference = testing::new_line();
+            const LineHandle line = testing::new_line();
+            ASSERT_EQ(local(*reference, flags, near, with_tangents, with_parameters), 0);
+            ASSERT_EQ(local(*line, flags, far, with_tangents, with_parameters), 0);
+            const double knot_scale = given.parameters ? 1 : std::sqrt(scale);
+            ASSERT_EQ(line->knot.size(), reference->knot.size());
+            for (std::size_t k = 0; k < line->knot.size(); ++k) {
+                EXPECT_NEAR(line->knot[k] / knot_scale, reference->knot[k], 1e-14) << k;
+            }
+            ASSERT_EQ(line->nseg, reference->nseg);
+            for (int column = 0; column < line->nseg; ++column) {
+                testing::expect_near(testing::control_point(*line, column) / scale,
+                                     testing::control_point(*reference, column), 1e-13);
+            }
+        }
+    }
+}
+
 TEST(LocalInterpolation, RefusesEqualEndParametersAndLeavesTheLine) {
     const LineHandle line = testing::sample_cubic();
     std::vector<double> points = graph_points();
