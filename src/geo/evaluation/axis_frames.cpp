@@ -71,15 +71,16 @@ double line_size(const LineView& line) {
     return std::fabs(line.given->smax - line.given->smin);
 }
 
-/// The least |r' x r''| at which the line turns: the fixed bound, and on a line longer than 1 also that bound
-/// taken of the line as drawn to a length of 1 over a domain of 1, where |r' x r''| is length² / domain³ times
-/// as large. Where the stations are lengths along the line, that is a curvature turning it by the bound in
-/// radians over its whole length. So an arc of radius 1e8 is no straight, while a straight, whose turning is
-/// rounding, stays one; no point answered curved before is answered straight.
+/// The least |r' x r''| at which the line turns: the fixed bound, and also that bound taken of the line as drawn
+/// to a length of 1 over a domain of 1, where |r' x r''| is length² / domain³ times as large, when that is less.
+/// Where the stations are lengths along the line, that is a curvature turning it by the bound in radians over
+/// its whole length. So an arc of radius 1e8 is no straight, nor is a NURBS arc shorter than 1 whose parameter
+/// runs slowly, while a straight, whose turning is rounding, stays one; no point answered curved before is
+/// answered straight.
 double least_turning_of(const LineView& line) {
     const double size = line_size(line);
     const double domain = std::fabs(line.given->smax - line.given->smin);
-    if (!(size > 1) || !std::isfinite(size) || !(domain > 0)) {
+    if (!(size > 0) || !std::isfinite(size) || !(domain > 0)) {
         return least_turning;
     }
     const double pace = size / domain;

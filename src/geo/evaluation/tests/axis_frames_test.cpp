@@ -487,6 +487,32 @@ TEST_F(AxisFrames, GiveTheCurvatureOfALineRunningSlowlyOverALongDomain) {
     }
 }
 
+TEST_F(AxisFrames, GiveTheCurvatureOfASmallNurbsArcWhateverItsDomain) {
+    // A line shorter than 1 was held to the fixed bound alone: a quarter circle of radius 0.49 drawn over a
+    // domain of 1000 answered straight, one of radius 0.51 its curvature.
+    AxisPoint result;
+    for (const double domain : {1.0, 1e3, 1e5}) {
+        for (const double r : {0.01, 0.1, 0.49, 0.51}) {
+            SCOPED_TRACE(testing::Message() << "domain " << domain << ", radius " << r);
+            const double w = std::numbers::sqrt2 / 2;
+            const LineHandle circle = nurbs_item(line_type::rational_nurbs, 2,
+                                                 {r, 0, 0, 1, r * w, r * w, 0, w, 0, r, 0, 1}, {0, 0, domain, domain});
+            ASSERT_EQ(QDB_GEO_GAXISX8(view_line(circle.get()), Options(), 0.3 * domain, every_output, result), 0);
+            EXPECT_NEAR(result.curvature * r, 1, 1e-12);
+            expect_near(result.frenet.column(1), -result.point / r, 1e-12);
+            expect_near(result.frenet.column(2), {0, 0, 1}, 1e-12);
+        }
+        // A short straight stays one, also where its points lie far from the origin.
+        for (const Vec3& start : {Vec3{}, Vec3{1e3, 1e3, 0}}) {
+            const Vec3 step{3e-6, 4e-6, 0};
+            const LineHandle line = nurbs_line({start, start + step, start + 2.0 * step}, domain);
+            ASSERT_EQ(QDB_GEO_GAXISX8(view_line(line.get()), Options(), domain / 7, every_output, result), 0);
+            EXPECT_EQ(result.curvature, 0);
+            EXPECT_EQ(result.frenet.column(1), Vec3{});
+        }
+    }
+}
+
 TEST_F(AxisFrames, GiveTheFrameOfALongNurbsLineThroughAKeptViewInTimeIndependentOfItsPoints) {
     // Every call walked the line's whole control polygon for its speed and its rounding: a hundred times the
     // points took about a hundred times as long a call.

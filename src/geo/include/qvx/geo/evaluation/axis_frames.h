@@ -31,9 +31,9 @@ using AxisPointf = AxisPointT<float>;
 
 /// The point of `line` at `station` (qvx/geo/evaluation/line_evaluation.h), with the curvature |r' x r''| /
 /// |r'|³ and the Frenet frame of its derivatives r', r'' by the station when asked for; a line that does not
-/// turn there has curvature 0 and a zero normal and binormal: where |r' x r''| is at most 1e-8 and, on a line
-/// longer than 1 (its station range, or a NURBS line's control polygon), where it is at most 1e-8 also with the
-/// line drawn to a length of 1 over a domain of 1. Where the stations are lengths along the line, that is a
+/// turn there has curvature 0 and a zero normal and binormal: where |r' x r''| is at most 1e-8 and where it is
+/// at most 1e-8 also with the line (its station range, or a NURBS line's control polygon) drawn to a length of 1
+/// over a domain of 1. Where the stations are lengths along the line, that is a
 /// curvature turning it by at most 1e-8 rad over its whole length, so that an arc of radius 1e8 or more keeps
 /// its curvature 1 / R. A NURBS line is also straight where |r' x r''| is no more than the rounding of its
 /// points' coordinates gives its derivatives, as a straight far from the origin.
