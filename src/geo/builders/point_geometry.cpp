@@ -91,7 +91,9 @@ void take_sub_record(std::span<const q::Word> record, std::size_t k, PointGeomet
     int& counter = geometry.counters[k];
     ExtentLayer& layer = geometry.layers[k];
     if (counter == 0) {
-        counter = record[sub_word::section];
+        // A section number of 0 or less names none (-99999 the undefined one): the layer then counts its
+        // sub-records from 0, as for 0, and does not start from the number itself.
+        counter = std::max(record[sub_word::section], q::Word{0});
         layer = {record[sub_word::tag], 0, 0, 0, 0};
     }
     const float d1 = real_of(record[sub_word::first_size]);

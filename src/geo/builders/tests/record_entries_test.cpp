@@ -150,6 +150,27 @@ TEST_F(RecordEntries, EnclosesTheLayersOfSubRecordsAndSections) {
     EXPECT_EQ(point_geometry(8), point_geometry::section_missing);
 }
 
+TEST_F(RecordEntries, TakesASectionNumberBelowZeroForNone) {
+    // A layer's first sub-record naming section -1 or the undefined -99999 started its counter there: one
+    // sub-record of full widths 4 x 2 came out as the box of the origin and (4, 2), scaled as a round layer, and
+    // the counter -100000 was handed out.
+    for (const q::Word section : {0, -1, -99999}) {
+        SCOPED_TRACE(section);
+        put({30, 7}, {main_point({0, 0, 0}, 1, 1), layer_record(1, section, 4, 2)});
+        ASSERT_EQ(point_geometry(7), 0);
+        EXPECT_EQ(geometry_.counters[1], -1);
+        expect_extents(geometry_.layers[1], {2, 1, -2, -1});
+        put({30, 8}, {main_point({0, 0, 0}, 1, 1), layer_record(2, section, 4, 0)});
+        ASSERT_EQ(point_geometry(8), 0);
+        EXPECT_EQ(geometry_.counters[2], -2);
+        expect_extents(geometry_.layers[2], {2, 2, -2, -2});
+        put({30, 9}, {main_point({0, 0, 0}, 1, 1), layer_record(3, section, 4, 2), layer_record(3, section, -1, -3)});
+        ASSERT_EQ(point_geometry(9), 0);
+        EXPECT_EQ(geometry_.counters[3], -2);
+        expect_extents(geometry_.layers[3], {4, 2, -1, -3});
+    }
+}
+
 TEST_F(RecordEntries, ReadsTheLayersOfAPointInTheResultDatabase) {
     // Another database's reads deliver a record with 0 or 1, not with the work database's -2 and -1: a point
     // there was given without its sub-records, its layers all the main record's square.
