@@ -95,6 +95,11 @@ AxisExtents<Real> extents(std::span<const Real> points, int stride, int count, c
                           const Matrix3<Real>& axes) {
     constexpr Real largest = std::numeric_limits<Real>::max();
     AxisExtents<Real> result{{largest, largest, largest}, {-largest, -largest, -largest}};
+    // A shorter stride lays no list of points: 0 reads one point again and again, one below 0 the values
+    // before the list.
+    if (stride < smallest_stride) {
+        return result;
+    }
     for (int i = 0; i < count; ++i) {
         if (!is_finite(point_at(points, stride, i))) {
             continue;

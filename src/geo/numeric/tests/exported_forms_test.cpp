@@ -23,6 +23,10 @@ void QDB_GEO_X2_mp_QDB_GEO_CIRCLE2NURBS(const double* start, const double* start
 void QDB_GEO_X_mp_QDB_GEOX_SET_ATOL(const float* angle);
 double QDB_GEO_X_mp_QDB_GEOX_GET_DATOL();
 int QDB_GEO_X_mp_QDB_GEOX_BBOX_TEST(const float* first, const float* second, const float* margin);
+void QDB_GEO_X_mp_QDB_GEOX_DOBBFIT(const double* points, const int* stride, const int* n, const double* origin,
+                                   double* minimum, double* maximum, const double* axes);
+void QDB_GEO_X_mp_QDB_GEOX_ROBBFIT(const float* points, const int* stride, const int* n, const float* origin,
+                                   float* minimum, float* maximum, const float* axes);
 using Objective = int (*)(void* context, const int* n, const double* x, double* value, double* gradient,
                           double* hessian);
 int QDB_GEO_X_mp_QDB_GEOX_SOLVE(Objective evaluate, void* context, const int* n, const int* options, double* x,
@@ -120,6 +124,41 @@ TEST(ExportedArcs, LeaveEveryOutputUntouchedWhenRefused) {
         EXPECT_NEAR(knots[static_cast<std::size_t>(i)], i < 3 ? 0 : length, 1e-15) << i;
     }
     EXPECT_EQ(knots[6], 9) << "past the places given";
+}
+
+template <class Real>
+void expect_no_extents_for_a_stride_below_three(void (*fit)(const Real*, const int*, const int*, const Real*, Real*,
+                                                            Real*, const Real*)) {
+    // A stride of 0 or less read the same point over and over, or the values before the list: here the
+    // point (100, 100, 100) of the caller's that is no part of it.
+    const Real values[] = {100, 100, 100, 0, 0, 0, 4, 2, 0};
+    const Real* list = values + 3;
+    const Real origin[3] = {0, 0, 0};
+    const Real axes[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const int count = 2;
+    const Real largest = std::numeric_limits<Real>::max();
+    for (const int stride : {2, 0, -3}) {
+        SCOPED_TRACE(stride);
+        Real minimum[3] = {};
+        Real maximum[3] = {};
+        fit(list, &stride, &count, origin, minimum, maximum, axes);
+        for (int j = 0; j < 3; ++j) {
+            EXPECT_EQ(minimum[j], largest);
+            EXPECT_EQ(maximum[j], -largest);
+        }
+    }
+    const int stride = 3;
+    Real minimum[3] = {};
+    Real maximum[3] = {};
+    fit(list, &stride, &count, origin, minimum, maximum, axes);
+    EXPECT_EQ(maximum[0], 4);
+    EXPECT_EQ(maximum[1], 2);
+    EXPECT_EQ(minimum[0], 0);
+}
+
+TEST(ExportedOrientedBoxes, TakeNoPointsOfAStrideBelowThree) {
+    expect_no_extents_for_a_stride_below_three<double>(QDB_GEO_X_mp_QDB_GEOX_DOBBFIT);
+    expect_no_extents_for_a_stride_below_three<float>(QDB_GEO_X_mp_QDB_GEOX_ROBBFIT);
 }
 
 TEST(ExportedTolerances, AMissingToleranceCountsAsZero) {

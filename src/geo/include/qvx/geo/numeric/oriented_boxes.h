@@ -36,7 +36,7 @@ struct AxisExtents {
 };
 
 /// The smallest and largest coordinates of (point - origin) along each column of `axes`. A point with a
-/// coordinate that is not finite takes no part.
+/// coordinate that is not finite takes no part; a stride below 3 gives no points.
 AxisExtents<float> QDB_GEOX_ROBBFIT(std::span<const float> points, int stride, int count, const Vec3f& origin,
                                     const Mat3f& axes);
 AxisExtents<double> QDB_GEOX_DOBBFIT(std::span<const double> points, int stride, int count, const Vec3& origin,
