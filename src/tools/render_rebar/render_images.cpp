@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -111,8 +112,12 @@ FolderImages process_folder(const Renderer& renderer, const fs::path& folder) {
 
 // Two decimals, with "." whatever the process's locale, rounded half away from zero as the value was written:
 // 0.725 shows as 0.73, though its double lies a hair below. A value that rounds to zero shows as "0.00" whatever its
-// sign, as the hook angles show "0".
+// sign, as the hook angles show "0". A value that is no number shows as "nan", "inf" or "-inf".
 std::string fixed2(double value) {
+    if (std::isnan(value))
+        return "nan";
+    if (std::isinf(value))
+        return value > 0 ? "inf" : "-inf";
     std::string text = qvx::units::fixed_decimal_text(value, 2);
     if (text.starts_with('-') && text.find_first_not_of("-0.") == std::string::npos)
         text.erase(0, 1);

@@ -196,6 +196,9 @@ def check_values_shown_as_written(folder):
     near_zero = {"a": [-0.005], "b": [-0.0049999], "c": [-0.0], "d": [-1e-300], "e": [-0.004], "f": [-5e-324]}
     with open(os.path.join(folder, "near_zero.json"), "w") as out:
         json.dump({"parameters_rounded": near_zero}, out)
+    # A value that is no number, as a bar read from a store may hold, shows as what it is, not as nothing.
+    with open(os.path.join(folder, "not_finite.json"), "w") as out:
+        json.dump({"parameters_rounded": {"a": [math.nan], "b": [math.inf], "c": [-math.inf], "d": [1e300]}}, out)
     degrees = [(60, -120), (11, 88), (165, -138), (30, -15)]
     for start, end in degrees:
         hooks = {"start_hook": [{"type": "1", "length": 0.1, "angle": math.radians(start)}],
@@ -208,6 +211,7 @@ def check_values_shown_as_written(folder):
         html = report.read().decode("latin-1")
     assert "(rounded.json) A=0.73 B=1.01 C=2.68 D=0.13 R=0.01<img" in html, html
     assert "(near_zero.json) A=-0.01 B=0.00 C=0.00 D=0.00 E=0.00 F=0.00<img" in html, html
+    assert "(not_finite.json) A=nan B=inf C=-inf D=1%s.00<img" % ("0" * 300) in html, html
     for start, end in degrees:
         assert "<br/> hook 1 at start %d\xb0 hook 1 at end %d\xb0<img" % (start, end) in html, (start, end, html)
 
