@@ -62,7 +62,10 @@ std::optional<std::int64_t> largest_row_number(sqlite3* database, const std::str
 
 std::optional<std::string> row_number_name(sqlite3* database, const std::string& table) {
     // The columns as SQL reads the name: quoted or not, of an attached database, generated columns included.
-    const Statement columns(database, "select * from " + table + " limit 0");
+    Statement columns(database, "select * from " + table + " limit 0");
+    // A statement takes its columns from the schema the connection last read; running it reads the file's own,
+    // where another program may have made the table anew since.
+    columns.step();
     const auto taken = [&columns](const std::string& name) {
         for (int column = 0; column < columns.column_count(); ++column) {
             if (sqlite3_stricmp(columns.column_name(column).c_str(), name.c_str()) == 0) {

@@ -717,6 +717,23 @@ TEST(GenericObjects, ATableWithoutRowNumbersIsRefusedWhenOpened) {
     EXPECT_NE(table->openTable(path, "t", 0), 0);
 }
 
+// Another program that makes the open table anew under its name changes the columns its rows are numbered by: a
+// column it names rowid was read as the row numbers, and a write landed in that column.
+TEST(GenericObjects, ATableMadeAnewByAnotherProgramIsReadByItsOwnColumns) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("shared.db");
+    run_sqlite3(path, "create table t (n INTEGER); insert into t values (10), (11), (12);");
+    QVX_CProjectCOMDB database;
+    const std::unique_ptr<Qvx_M_DbTable_Interface> table = table_t_of(database, path);
+    EXPECT_EQ(table->getNumberOfRows(), 3);
+    run_sqlite3(path,
+                "drop table t; create table t (rowid INTEGER, oid INTEGER, _rowid_ INTEGER, n INTEGER);"
+                "insert into t values (7, 7, 7, 1), (8, 8, 8, 2);");
+    EXPECT_EQ(table->getNumberOfRows(), 0);
+    EXPECT_EQ(table->setValue(0, 0, 5), -5001);
+    EXPECT_EQ(qvx::testing::sqlite3_output(path.toStdString(), "select * from t"), "7|7|7|1\n8|8|8|2\n");
+}
+
 // A table made, widened or dropped on a file that another program renamed while it was open changes no row, yet it is
 // a write the file under its new name would not get: it fails, and the renamed file keeps its tables as they were.
 TEST(GenericObjects, TablesChangedOnAFileRenamedWhileOpenFail) {
