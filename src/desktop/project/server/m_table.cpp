@@ -175,8 +175,9 @@ int MTable::openTable(const QString& file, const QString& table) {
                                              "told apart.")
                                   .arg(table));
         }
-        source_ = Source::table;
         table_ = table;
+        rowid_name();  // refuses a table whose columns take every name of the row numbers
+        source_ = Source::table;
         return 0;
     });
 }

@@ -707,14 +707,19 @@ TEST(GenericObjects, TableNamesAreMatchedWithoutRegardToCase) {
 
 // A table made WITHOUT ROWID has no row numbers to tell its rows apart by: it is refused when opened, where it opened
 // and then answered no rows while it held three, and failed every read.
+// So is one whose columns take all three names of the row numbers: rowid, _rowid_ and oid.
 TEST(GenericObjects, ATableWithoutRowNumbersIsRefusedWhenOpened) {
-    QTemporaryDir folder;
-    const QString path = folder.filePath("shared.db");
-    run_sqlite3(path, "create table t (n INTEGER PRIMARY KEY, m TEXT) without rowid;"
-                      "insert into t values (1, 'a'), (2, 'b'), (3, 'c');");
-    QVX_CProjectCOMDB database;
-    const std::unique_ptr<Qvx_M_DbTable_Interface> table(database.createBrenvik_M_Table());
-    EXPECT_NE(table->openTable(path, "t", 0), 0);
+    for (const char* const made :
+         {"create table t (n INTEGER PRIMARY KEY, m TEXT) without rowid",
+          "create table t (n INTEGER, m TEXT, rowid INTEGER, \"_ROWID_\" INTEGER, oid INTEGER)"}) {
+        SCOPED_TRACE(made);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("shared.db");
+        run_sqlite3(path, QStringLiteral("%1; insert into t (n, m) values (1, 'a'), (2, 'b'), (3, 'c');").arg(made));
+        QVX_CProjectCOMDB database;
+        const std::unique_ptr<Qvx_M_DbTable_Interface> table(database.createBrenvik_M_Table());
+        EXPECT_NE(table->openTable(path, "t", 0), 0);
+    }
 }
 
 // Another program that makes the open table anew under its name changes the columns its rows are numbered by: a
