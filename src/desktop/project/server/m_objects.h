@@ -88,6 +88,7 @@ class MTable : public MTableInterface {
     bool row_exists(std::int64_t rowid);
     bool table_exists(const QString& table);
     bool has_row_numbers(const QString& table);
+    std::optional<std::pair<QString, QString>> name_holder(const QString& name);
 
     std::unique_ptr<DatabaseFile> file_;
     Source source_ = Source::none;

@@ -154,6 +154,17 @@ bool MTable::table_exists(const QString& table) {
     return query->step();
 }
 
+// Views and indexes share one set of names with tables; the kind and name of the one that holds `name`.
+std::optional<std::pair<QString, QString>> MTable::name_holder(const QString& name) {
+    StatementUse query = file_->statement(
+        "SELECT type, name FROM sqlite_master WHERE type IN ('view', 'index') AND name = ? COLLATE NOCASE");
+    query->bind(1, utf8(name));
+    if (!query->step()) {
+        return std::nullopt;
+    }
+    return std::pair{text_cell(*query, 0), text_cell(*query, 1)};
+}
+
 // Rows are told apart by their numbers, which a table made WITHOUT ROWID by another program does not have.
 bool MTable::has_row_numbers(const QString& table) {
     StatementUse query =
@@ -188,6 +199,11 @@ int MTable::openNew(const QString& file, const QString& table) {
         reset(std::move(opened), Source::none, {});
         if (table_exists(table)) {
             throw ServerError(invalid_argument, QStringLiteral("The table \"%1\" exists already.").arg(table));
+        }
+        if (const auto other = name_holder(table)) {
+            throw ServerError(
+                invalid_argument,
+                QStringLiteral("The name \"%1\" is taken by the %2 \"%3\".").arg(table, other->first, other->second));
         }
         source_ = Source::new_table;
         table_ = table;

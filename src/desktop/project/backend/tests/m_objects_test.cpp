@@ -739,6 +739,19 @@ TEST(GenericObjects, ATableMadeAnewByAnotherProgramIsReadByItsOwnColumns) {
     EXPECT_EQ(qvx::testing::sqlite3_output(path.toStdString(), "select * from t"), "7|7|7|1\n8|8|8|2\n");
 }
 
+// A view or an index takes the name of a table: a new table under it is refused when opened, not only when made.
+TEST(GenericObjects, ANewTableIsRefusedUnderTheNameOfAViewOrIndex) {
+    for (const char* const other : {"create view T as select n from u", "create index T on u (n)"}) {
+        SCOPED_TRACE(other);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("shared.db");
+        run_sqlite3(path, QStringLiteral("create table u (n); %1;").arg(other));
+        QVX_CProjectCOMDB database;
+        const std::unique_ptr<Qvx_M_DbTable_Interface> table(database.createBrenvik_M_Table());
+        EXPECT_EQ(table->openNew(path, "t"), -5001);
+    }
+}
+
 // A table made, widened or dropped on a file that another program renamed while it was open changes no row, yet it is
 // a write the file under its new name would not get: it fails, and the renamed file keeps its tables as they were.
 TEST(GenericObjects, TablesChangedOnAFileRenamedWhileOpenFail) {
