@@ -1,9 +1,11 @@
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <qvx/rpc3/registry.h>
 #include <qvx/tools/model_server_launcher.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <watchdog.h>
 
 #include <chrono>
@@ -143,6 +145,26 @@ TEST(ModelServerLauncher, ReportsAndLeavesRunningAServerThatOutlivesItsStopBy10S
     EXPECT_EQ(::kill(id, 0), 0) << "the server is left running";
     ::kill(id, SIGKILL);
     ::waitpid(id, nullptr, 0);
+}
+
+// A server may outlive the program that started it, so it holds none of that program's descriptors: a pipe the
+// program's caller handed down beyond the standard three reads to its end once the caller's own copies are closed.
+TEST(ModelServerLauncher, AStartedServerHoldsNoPipeOfItsCaller) {
+    const qvx::rpc3::RegistryEntry announced(Metadata::GlobalInstanceID,
+                                             R"({"protocol":"epoxy","addr":"127.0.0.1","port":1})");
+    const auto folder = folder_with_fake_server("launcher_pipe", "exec sleep 60");
+    int pipe_ends[2] = {-1, -1};
+    ASSERT_EQ(::pipe(pipe_ends), 0);  // inherited, as a caller's pipe is
+    {
+        auto server = qvx::tools::start_model_server(folder, StopReport::silent);
+        ::close(pipe_ends[1]);
+        ::fcntl(pipe_ends[0], F_SETFL, O_NONBLOCK);
+        char byte = 0;
+        EXPECT_EQ(::read(pipe_ends[0], &byte, 1), 0) << "the server holds the caller's pipe";
+        ::kill(server.process().id(), SIGKILL);
+        server.process().wait();
+    }
+    ::close(pipe_ends[0]);
 }
 
 TEST(ModelServerLauncher, StopsWaitingForAServerThatFailsWhileItsStopLooksForIt) {

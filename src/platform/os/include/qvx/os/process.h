@@ -18,8 +18,8 @@ struct ProcessOptions {
     /// Variables set in the program's environment on top of the caller's, replacing those of the same name.
     std::vector<std::pair<std::string, std::string>> environment{};
     /// Whether the program gets no standard input, output or error of the caller's (it reads and writes the null
-    /// device instead), as a program with a console of its own: one that outlives the caller then holds no pipe
-    /// that the caller's own caller reads to its end.
+    /// device instead) and none of the caller's other open descriptors, as a program with a console of its own: one
+    /// that outlives the caller then holds no pipe that the caller's own caller reads to its end.
     bool own_standard_files = false;
 };
 
