@@ -187,6 +187,25 @@ bool is_sqlite_database(const std::string& path) {
     return begins_as_database(read_database_start(path, database_signature.size()));
 }
 
+namespace {
+
+// Whether pages newer than those of the database `path` may lie beside it: in a journal of a database in rollback
+// mode, which may undo them, or in the log of one in WAL mode. A log no longer than its header holds no page.
+bool may_have_newer_pages(const std::string& path, unsigned char write_version) {
+    std::error_code unknown;
+    if (write_version == sqlite_header::rollback_journal)
+        return std::filesystem::exists(path + "-journal", unknown) || unknown;
+    if (write_version != sqlite_header::wal)
+        return true;
+    constexpr std::uintmax_t log_header_size = 32;
+    const std::uintmax_t log_size = std::filesystem::file_size(path + "-wal", unknown);
+    if (unknown)
+        return unknown != std::errc::no_such_file_or_directory;
+    return log_size > log_header_size;
+}
+
+}  // namespace
+
 bool holds_empty_database(const std::string& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
@@ -201,10 +220,7 @@ bool holds_empty_database(const std::string& path) {
     if (!start || start->substr(0, database_signature.size()) != database_signature)
         return false;
     const auto byte = [&start](std::size_t offset) { return static_cast<unsigned char>((*start)[offset]); };
-    // A database in WAL mode may keep its schema in its log, and a journal beside one may undo an empty schema.
-    std::error_code unknown;
-    if (byte(sqlite_header::write_version) != sqlite_header::rollback_journal ||
-        std::filesystem::exists(path + "-journal", unknown) || unknown)
+    if (may_have_newer_pages(path, byte(sqlite_header::write_version)))
         return false;
     return byte(schema_page) == leaf_table && byte(entry_count) == 0 && byte(entry_count + 1) == 0;
 }

@@ -244,7 +244,12 @@ TEST(RenderRebarGet, RefusesAFileThatHoldsNoProjectAndLeavesItAsItWas) {
     std::ofstream(empty_file).close();
     const fs::path without_tables = folder / "without_tables.rdb";
     ASSERT_EQ(qvx::os::run({"sqlite3", without_tables.string(), "PRAGMA user_version = 3"}), 0);
-    for (const fs::path& file : {empty_file, without_tables}) {
+    // Closed, a database in WAL mode has no log beside it: its schema is the one on its first page.
+    const fs::path logged_without_tables = folder / "logged_without_tables.rdb";
+    ASSERT_EQ(
+        qvx::os::run({"sqlite3", logged_without_tables.string(), "PRAGMA journal_mode = wal; PRAGMA user_version = 3"}),
+        0);
+    for (const fs::path& file : {empty_file, without_tables, logged_without_tables}) {
         SCOPED_TRACE(file);
         const std::string before = file_text(file);
         EXPECT_EQ(qvx::os::run({tool, "get", "-d", (folder / "out").string(), "--rdb", file.string()}), 1);
