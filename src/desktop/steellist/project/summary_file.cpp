@@ -1,11 +1,13 @@
 #include "project/summary_file.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 #include "document/text_files.h"
 #include "qvx/qt/save_file.h"
 #include "reader/line_reader.h"
 #include "reader/record_fields.h"
+#include "reader/record_lines.h"
 #include "reader/tokens.h"
 #include "reader/value_limits.h"
 #include "settings/string_table.h"
@@ -86,17 +88,55 @@ QString recordLine(const QString& line) {
     return line.left(mark) + QStringLiteral("$$\r\n") + line.mid(mark) + QStringLiteral("\r\n");
 }
 
+/// A line of a summary file as its reader gave it.
+struct SummaryLine {
+    QString text;
+    int number = 0;
+    QString afterCarriageReturn;  ///< what a carriage return inside the line cut off
+};
+
+std::vector<SummaryLine> summaryLines(LineReader& reader) {
+    std::vector<SummaryLine> lines;
+    while (std::optional<QString> line = reader.line())
+        lines.push_back({*line, reader.lineNumber(), reader.textAfterCarriageReturn()});
+    return lines;
+}
+
+/// Whether the first word of `line` is the key of a record.
+bool startsWithARecordKey(const SummaryLine& line) {
+    QString fields = line.text;
+    const QString key = getNextToken(fields).toUpper();
+    return key == QLatin1String("MDB") || key == QLatin1String("PLNR") || headKind(key).has_value();
+}
+
+/// Names the words of the summary-file line `line` of key `key` and number `lineNumber` that a NUL cuts, as a steel
+/// list's are: "PL" NUL "NR" is no key, so its plan was lost, and a count "1" NUL "x" read as one copy, without a
+/// word. A head line's text is taken whole, so only its key is named.
+void nameWordsCutAtNul(const QString& line, const QString& key, int lineNumber) {
+    if (key == QLatin1String("MDB") || key == QLatin1String("PLNR"))
+        kolt::nameWordsCutAtNul(line, lineNumber);
+    else
+        fields::nameWordCutAtNul(line, 0, lineNumber);
+}
+
 }  // namespace
 
 std::optional<std::vector<SummaryRecord>> readSummaryRecords(const QString& path) {
-    std::optional<LineReader> lines = LineReader::open(path);
-    if (!lines)
+    std::optional<LineReader> reader = LineReader::open(path);
+    if (!reader)
         return std::nullopt;
+    const std::vector<SummaryLine> lines = summaryLines(*reader);
+    // A file that holds text but not one record is no empty summary to be written over: a file of another kind, with
+    // a mark or without, or one whose encoding was guessed wrong (Latin-1 written by hand reads as UTF-16). Nothing
+    // is named in it, as its lines are none of a summary file.
+    if (std::none_of(lines.begin(), lines.end(), startsWithARecordKey))
+        return reader->blank() ? std::optional(std::vector<SummaryRecord>()) : std::nullopt;
     std::vector<SummaryRecord> records;
-    while (std::optional<QString> line = lines->line()) {
-        fields::nameLineCutAtCarriageReturn(lines->textAfterCarriageReturn(), lines->lineNumber());
-        QString fields = *line;
+    for (const SummaryLine& line : lines) {
+        fields::nameLineCutAtCarriageReturn(line.afterCarriageReturn, line.number);
+        QString fields = line.text;
         const QString key = getNextToken(fields).toUpper();
+        nameWordsCutAtNul(line.text, key, line.number);
         SummaryRecord record;
         if (key == QLatin1String("MDB")) {
             record.kind = SummaryRecord::Kind::database;
@@ -106,21 +146,19 @@ std::optional<std::vector<SummaryRecord>> readSummaryRecords(const QString& path
             try {
                 record.plan = readPlan(fields);
             } catch (const UnusableValue& unusable) {
-                showUnusableValue(unusable, RefusedList::summaryFile, lines->lineNumber(), *line);
+                showUnusableValue(unusable, RefusedList::summaryFile, line.number, line.text);
                 continue;
             }
         } else if (const std::optional<SummaryRecord::Kind> kind = headKind(key)) {
             record.kind = *kind;
             record.text = fields::withoutLeadingBlanks(fields);
         } else {
-            fields::nameKeyWithControl(key, *line, lines->lineNumber());
+            fields::nameKeyWithControl(key, line.text, line.number);
             continue;
         }
         records.push_back(std::move(record));
     }
-    // A file that holds text but not one record is no empty summary to be written over: a file of another kind, with
-    // a mark or without, or one whose encoding was guessed wrong (Latin-1 written by hand reads as UTF-16).
-    if (records.empty() && !lines->blank())
+    if (records.empty())
         return std::nullopt;
     return records;
 }

@@ -408,6 +408,40 @@ TEST_F(ProjectTotals, NamesASummaryFileLineThatACarriageReturnCutsOrWhoseKeyHold
     }
 }
 
+// A NUL inside a word of a summary file ends the word, without a word to the user: "PL" NUL "NR" left plan B-1 out of
+// the total, and a count "1" NUL "x" or a steel list's name that goes on past a NUL were read as what stands before it.
+// Each such word is named at its line, as a steel list's are.
+TEST_F(ProjectTotals, NamesTheWordsOfASummaryFileThatANulCuts) {
+    close("p/a.klt", steelList("PLNR A-1"));
+    close("p/b.klt", steelList("PLNR B-1"));
+    useWeightDecimals();
+    const QStringList lists = steelListNames(database);
+    ASSERT_EQ(lists.size(), 2);
+    const QByteArray name = lists[1].toUtf8();
+    const QString told = QStringLiteral(
+        "Line 3: its word \"%1\" goes on past a NUL character, which ends it; it is "
+        "read as \"%1\", and what follows the NUL is left out.");
+    const struct {
+        QByteArray line;  ///< the second plan's line
+        QString word;     ///< what the word is read as
+        const char* total;
+    } cases[] = {
+        {QByteArray("PL\0NR 1 \"b\" \"", 13) + name + "\" \"B-1\"", "PL", "355.980"},
+        {QByteArray("PLNR 1\0x \"b\" \"", 14) + name + "\" \"B-1\"", "1", "533.970"},
+        {"PLNR 1 \"b\" \"" + name + QByteArray("\0x\" \"B-1\"", 9), lists[1], "533.970"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word.toStdString());
+        const QString summary = folder.filePath("p/nul.sum");
+        writeFile(summary, "\xEF\xBB\xBFMDB \"" + database.toUtf8() + "\"\r\nPLNR 2 \"a\" \"" + lists[0].toUtf8() +
+                               "\" \"A-1\"\r\n" + c.line + "\r\n");
+        dialogs.messages.clear();
+        const QStringList lines = totalOf(summary);
+        SCOPED_TRACE(lines.join('\n').toStdString());
+        EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^Total .* %1 BST 500 SA").arg(c.total))).size(), 1);
+        EXPECT_EQ(dialogs.messages, QStringList{told.arg(c.word)});
+    }
+}
 // A summary file outlives the database rows it names: a drawing renamed or deleted there, or a steel list renamed,
 // leaves its plan out of the total, and the user is told which plans, while the others still print.
 TEST_F(ProjectTotals, APlanTheDatabaseNoLongerHoldsIsNamedAndLeftOut) {
