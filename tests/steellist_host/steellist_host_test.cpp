@@ -1202,6 +1202,38 @@ TEST_F(SteelListHost, NamesASettingsLineWhoseKeyAControlCharacterMakesNoOption) 
     EXPECT_EQ(printedRows("a.lst", "^1 "), "1 4 12 6.25 25.00");
 }
 
+// A control character in a section's name makes it a section that no options are read from: "[Optionen" SOH
+// "/Options]" left its "NachkommaStelle/AfterDecimalPoint=3" unread, and the list printed with two decimals, without
+// a word; a NUL did the same. Each such section is named once a run, in the program's language too.
+TEST_F(SteelListHost, NamesASettingsSectionWhoseNameAControlCharacterMakesNoSection) {
+    const QString path = list("a.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 4 12 6.25\n");
+    const QString settings = folder.filePath("config/Quorvex/2026/Brenvik_26_x64/Kolt.000");
+    const struct {
+        QByteArray section;
+        bool german;
+        const char* told;
+    } cases[] = {
+        {"[Optionen\x01/Options]", false,
+         "message: The section \"Optionen /Options\" in %1 holds a control character, and no settings have such a "
+         "section; its lines are passed over."},
+        {QByteArray("[Optionen/Options\0x]", 20), true,
+         "message: Der Abschnitt \"Optionen/Options x\" in %1 enthält ein Steuerzeichen, und keine Einstellungen "
+         "haben einen solchen Abschnitt; seine Zeilen bleiben unbeachtet."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        QFile::remove(settings);
+        if (c.german)
+            speakGerman();
+        run("-kolt:26 " + catalogue, {path});
+        change(settings, "[Optionen/Options]", c.section);
+        change(settings, "NachkommaStelle/AfterDecimalPoint=2", "NachkommaStelle/AfterDecimalPoint=3");
+        const QStringList told = run("-kolt:26 " + catalogue, {path, path}).split('\n').filter("message: ");
+        EXPECT_EQ(told.join('\n').toStdString(), QString::fromUtf8(c.told).arg(settings).toStdString());
+        EXPECT_EQ(printedRows("a.lst", "^1 "), "1 4 12 6.25 25.00");
+    }
+}
+
 // A carriage return inside a line of a text file that the settings print at the head of the list ended the line, and
 // what followed it was left out of the printed list without a word. It is named with the file and the line.
 TEST_F(SteelListHost, NamesWhatACarriageReturnCutsOffALineOfAPrintedTextFile) {

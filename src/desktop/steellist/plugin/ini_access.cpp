@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,8 @@ constexpr int unreadableSettingsText = 272;
 constexpr int unwritableSettingsFolderText = 247;
 /// The message naming a key that a control character makes the key of no option.
 constexpr int keyWithControlText = 166;
+/// The message naming a section that a control character in its name makes no section of options.
+constexpr int sectionWithControlText = 168;
 
 qvx::q::ProfileStore store;
 int sessionDepth = 0;
@@ -55,18 +58,27 @@ std::optional<QString> valueIn(const qvx::q::Profile& profile, const QString& se
     return qvx::project::cut(QString::fromUtf8(value->data(), static_cast<int>(value->size())), maxIniValueLength);
 }
 
-/// The keys of `profile` that hold a control character and have not been named yet in this run.
-std::vector<QString> keysWithControlsToName(const qvx::q::Profile& profile, const QString& file) {
-    static std::set<std::pair<QString, QString>> named;
-    std::vector<QString> keys;
+/// A section's name or a key that a control character makes no option's, with the message that names it.
+struct NameWithControl {
+    int text;
+    QString name;
+};
+
+/// The section names and keys of `profile` that hold a control character and have not been named yet in this run.
+std::vector<NameWithControl> namesWithControlsToName(const qvx::q::Profile& profile, const QString& file) {
+    static std::set<std::tuple<QString, int, QString>> named;
+    std::vector<NameWithControl> names;
+    const auto take = [&](int text, const std::string& bytes) {
+        const QString name = QString::fromUtf8(bytes.data(), static_cast<int>(bytes.size()));
+        if (std::any_of(name.begin(), name.end(), kolt::isControlCharacter) && named.insert({file, text, name}).second)
+            names.push_back({text, name});
+    };
     for (const std::string& section : profile.sections()) {
-        for (const std::string& key : profile.keys(section)) {
-            const QString name = QString::fromUtf8(key.data(), static_cast<int>(key.size()));
-            if (std::any_of(name.begin(), name.end(), kolt::isControlCharacter) && named.insert({file, name}).second)
-                keys.push_back(name);
-        }
+        take(sectionWithControlText, section);
+        for (const std::string& key : profile.keys(section))
+            take(keyWithControlText, key);
     }
-    return keys;
+    return names;
 }
 
 qvx::q::Profile& profileOf(const QString& file) {
@@ -74,10 +86,11 @@ qvx::q::Profile& profileOf(const QString& file) {
     if (store.find(path))
         return store.profile(path);
     requireReadableSettings(file);
-    // No option has such a key, so the option meant keeps its default: "Nachkomma" 0x1A "Stelle=3" lost the 3 without
-    // a word. Showing the message may read settings, so the profile is looked up again after it.
-    for (const QString& key : keysWithControlsToName(store.profile(path), file))
-        qvx_t_userDialogs().message(koltMessage(keyWithControlText, key, file), QVX_T_UserDialogs::Ok);
+    // No option has such a key or section, so the options meant keep their defaults: "Nachkomma" 0x1A "Stelle=3" lost
+    // the 3 without a word, as a SOH in "[Optionen/Options]" lost every option of the section. Showing the message may
+    // read settings, so the profile is looked up again after it.
+    for (const NameWithControl& named : namesWithControlsToName(store.profile(path), file))
+        qvx_t_userDialogs().message(koltMessage(named.text, named.name, file), QVX_T_UserDialogs::Ok);
     return store.profile(path);
 }
 
