@@ -262,8 +262,9 @@ void PgrDoc::moveSettings(const QString& path) {
 }
 
 bool PgrDoc::setRpqName(const QString& path) {
+    // A folder, pipe or device of the name is no report to show under it.
     if (!model_ || model_->files().size() != 1 || qvx_qt_compareFileName(path, getFileName(), qvx_qt_as_written) ||
-        !QFileInfo::exists(path))
+        !QFileInfo(path).isFile())
         return false;
     setFileName(path);
     model_->files().front()->init(path);

@@ -1,5 +1,3 @@
-#include "report_files.h"
-
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <modal_answer.h>
@@ -18,15 +16,18 @@
 #include <QTimer>
 #include <functional>
 
+#include "link_swapper.h"
 #include "pgrview/pgr_doc.h"
 #include "pgrview/pgr_init.h"
 #include "pgrview/pgr_tl.h"
+#include "pgrview/rpq_file.h"
+#include "pgrview/rpq_model.h"
 #include "qvx/q/testkit/fresh_process.h"
-#include "qvx/t/job_control.h"
 #include "qvx/qt/busy_dialog.h"
-#include "qvx/qt/push_button.h"
 #include "qvx/qt/command_line.h"
-#include "link_swapper.h"
+#include "qvx/qt/push_button.h"
+#include "qvx/t/job_control.h"
+#include "report_files.h"
 #include "sample_report.h"
 
 namespace {
@@ -305,6 +306,25 @@ TEST_F(Document, ReadsAReportWholeAndKeepsItsSettingsBesideIt) {
     EXPECT_TRUE(document.canCloseFrame());
     EXPECT_TRUE(QFile::exists(file("small.pgr")));
     EXPECT_EQ(document.pgrTL(), nullptr);
+}
+
+// A report renamed by the program that wrote it takes the new name only where a report can stand under it: the
+// name of a folder was taken, and the window then named the folder as its report.
+TEST_F(Document, TakesANewNameOnlyOfAnotherFileThatIsThere) {
+    ASSERT_TRUE(writeSampleReport(file("small.rpq").toStdString()));
+    ASSERT_TRUE(QFile::copy(file("small.rpq"), file("renamed.rpq")));
+    ASSERT_TRUE(QDir().mkpath(file("folder.rpq")));
+    AnsweredDoc document;
+    ASSERT_TRUE(document.openDocument(file("small.rpq")));
+    for (const char* refused : {"small.rpq", "missing.rpq", "folder.rpq"}) {
+        SCOPED_TRACE(refused);
+        EXPECT_FALSE(document.setRpqName(file(refused)));
+        EXPECT_EQ(document.getFileName().toStdString(), file("small.rpq").toStdString());
+        EXPECT_EQ(document.rpqModel()->files().front()->path.toStdString(), file("small.rpq").toStdString());
+    }
+    EXPECT_TRUE(document.setRpqName(file("renamed.rpq")));
+    EXPECT_EQ(document.getFileName().toStdString(), file("renamed.rpq").toStdString());
+    EXPECT_EQ(document.rpqModel()->files().front()->path.toStdString(), file("renamed.rpq").toStdString());
 }
 
 // A backslash is a character of a name here like any other: the report, its settings and its input file keep it,
