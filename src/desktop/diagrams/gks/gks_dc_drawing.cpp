@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gks/context_state.h"
+#include "gks/finite_points.h"
 #include "gks/marker_shapes.h"
 #include "qvx/g/gks_dc.h"
 
@@ -78,11 +79,13 @@ int CGksDC::Polyline(tagKoord2D* points, int count) {
     if (!s.can_draw()) {
         return 0;
     }
-    const auto pixels = pixels_of(s, points, count);
     const PaintScope scope(*s.painter);
     s.painter->setPen(s.pen(s.line_type, s.line_width, s.line_colour));
     use_exclusive_or(*s.painter, s.line_exclusive_or);
-    s.painter->drawPolyline(pixels.data(), static_cast<int>(pixels.size()));
+    for (const auto& run : finite_runs(points, count)) {
+        const auto pixels = pixels_of(s, run.data(), static_cast<int>(run.size()));
+        s.painter->drawPolyline(pixels.data(), static_cast<int>(pixels.size()));
+    }
     return 1;
 }
 
@@ -94,6 +97,9 @@ int CGksDC::Bezier(tagKoord2D* points, int count) {
     State& s = *state_;
     if (!s.can_draw() || count < 1 || (count - 1) % 3 != 0) {
         return 0;
+    }
+    if (!all_finite(points, count)) {
+        return 1;
     }
     const auto pixels = pixels_of(s, points, count);
     QPainterPath path(pixels[0]);
@@ -153,6 +159,9 @@ int CGksDC::Fillarea(tagKoord2D* points, int count) {
     if (!s.can_draw()) {
         return 0;
     }
+    if (!all_finite(points, count)) {
+        return 1;
+    }
     const auto pixels = pixels_of(s, points, count);
     const PaintScope scope(*s.painter);
     if (s.fill_style == fill_style::hollow) {
@@ -171,6 +180,9 @@ int CGksDC::Circle(tagKoord2D* p) {
     if (!s.can_draw()) {
         return 0;
     }
+    if (!all_finite(p, 2)) {
+        return 1;
+    }
     const PaintScope scope(*s.painter);
     s.painter->setPen(s.pen(s.line_type, s.line_width, s.line_colour));
     s.painter->setBrush(Qt::NoBrush);
@@ -187,6 +199,9 @@ namespace {
 int draw_arc(CGksDC::State& s, const tagKoord2D* p, bool pie) {
     if (!s.can_draw()) {
         return 0;
+    }
+    if (!all_finite(p, 3)) {
+        return 1;
     }
     const QRectF box = circle_box(s, p);
     const QPointF centre = s.pixel_of(p[0].x, p[0].y);
@@ -229,6 +244,9 @@ int CGksDC::GDP(int identifier, VDI_Koord* points, int count) {
         case gdp_filled_circle: {
             if (count < 2 || !s.can_draw()) {
                 return 0;
+            }
+            if (!all_finite(plane.data(), 2)) {
+                return 1;
             }
             const PaintScope scope(*s.painter);
             s.painter->setPen(s.pen(s.line_type, s.line_width, s.line_colour));

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "gks/context_state.h"
+#include "gks/finite_points.h"
 #include "qvx/g/gks_dc.h"
 
 using namespace qvx::g::gks;
@@ -75,7 +76,9 @@ void draw_aligned(QPainter& painter, const QString& text, Horizontal horizontal,
     const QFontMetricsF metrics(painter.font());
     const double width = metrics.horizontalAdvance(text);
     const double x = horizontal == Horizontal::left ? 0 : horizontal == Horizontal::centre ? -width / 2 : -width;
-    const double y = vertical == Vertical::top ? metrics.ascent() : vertical == Vertical::bottom ? -metrics.descent() : 0;
+    const double y = vertical == Vertical::top      ? metrics.ascent()
+                     : vertical == Vertical::bottom ? -metrics.descent()
+                                                    : 0;
     if (colours.opaque) {
         painter.fillRect(QRectF(x, y - metrics.ascent(), width, metrics.height()), colours.background);
     }
@@ -113,7 +116,7 @@ void fill_box(const CGksDC::State& s, QPointF start, const QString& text, Horizo
 }
 
 int draw_text(CGksDC::State& s, tagKoord2D at, const QString& original, QPoint* box, int angle) {
-    if (!s.can_draw()) {
+    if (!s.can_draw() || !is_finite(at)) {
         return 1;
     }
     const MarkedUpText marked = strip_markup_utf16(original);

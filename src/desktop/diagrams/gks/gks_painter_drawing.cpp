@@ -2,12 +2,11 @@
 
 #include <QFontMetrics>
 #include <QPainterPath>
-#include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <vector>
 
 #include "gks/far_lines.h"
+#include "gks/finite_points.h"
 #include "gks/marker_shapes.h"
 #include "gks/painter_state.h"
 #include "qvx/g/gks_painter.h"
@@ -58,34 +57,6 @@ const std::vector<QPointF>& mapped_points(QVX_G_GksPainter::State& s, const tagK
         s.mapped.push_back(s.map(points[at].x, points[at].y));
     }
     return s.mapped;
-}
-
-bool is_finite(const tagKoord2D& point) {
-    return std::isfinite(point.x) && std::isfinite(point.y);
-}
-
-/// Whether each of the points is a finite one. A damaged item's point that is none lies nowhere: a shape through
-/// it is left out, where drawing it through the window's origin would show another shape.
-bool all_finite(const tagKoord2D* points, int count) {
-    return std::all_of(points, points + std::max(count, 0), is_finite);
-}
-
-/// The runs of finite points of a line, in their order; the line is broken at each point that is none.
-std::vector<std::vector<tagKoord2D>> finite_runs(const tagKoord2D* points, int count) {
-    std::vector<std::vector<tagKoord2D>> runs;
-    bool continues = false;
-    for (int at = 0; points && at < count; ++at) {
-        if (!is_finite(points[at])) {
-            continues = false;
-            continue;
-        }
-        if (!continues) {
-            runs.emplace_back();
-        }
-        runs.back().push_back(points[at]);
-        continues = true;
-    }
-    return runs;
 }
 
 /// Draws the line through the mapped points, its parts beyond the far box left out.
@@ -146,10 +117,7 @@ bool QVX_G_GksPainter::Polymarker(tagKoord2D* points, int count) {
         s.use_no_brush();
     }
     const float half = s.window.width * marker_half_size_share * s.marker_scale;
-    std::vector<tagKoord2D> placed;
-    std::copy_if(points, points ? points + std::max(count, 0) : points, std::back_inserter(placed), is_finite);
-    draw_markers(*s.painter, s.marker_type, half, placed.data(), static_cast<int>(placed.size()),
-                 [&s](float x, float y) { return s.map(x, y); });
+    draw_markers(*s.painter, s.marker_type, half, points, count, [&s](float x, float y) { return s.map(x, y); });
     return true;
 }
 
@@ -174,7 +142,7 @@ bool QVX_G_GksPainter::Fillarea(tagKoord2D* points, int count) {
         s.painter->setPen(Qt::NoPen);
         s.current_pen.reset();
     }
-    if (points && !all_finite(points, count)) {
+    if (!all_finite(points, count)) {
         return true;
     }
     const auto& mapped = mapped_points(s, points, count);
@@ -326,7 +294,7 @@ bool QVX_G_GksPainter::Text(tagKoord2D at, const char* text, QPoint* box) {
 
 bool QVX_G_GksPainter::Text(tagKoord2D at, const QString& text, QPoint*) {
     State& s = *state_;
-    if (!s.can_draw()) {
+    if (!s.can_draw() || !is_finite(at)) {
         return true;
     }
     const MarkedUpText marked = strip_markup_utf8(text.toUtf8());

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "gks/conventions.h"
+#include "gks/finite_points.h"
 #include "qvx/g/gks_types.h"
 
 namespace qvx::g::gks {
@@ -21,14 +22,21 @@ inline bool holds_pixel(const QRect& box, const QPointF& point) {
 
 /// Draws a marker of `type` (1 dot, 2 plus, 3 asterisk, 4 circle, 5 cross) at each of the `count` points,
 /// reaching `half` world units from its centre, with the painter's pen and brush. `pixel` maps a world point
-/// (x, y) to device pixels. Markers whose centre lies outside a clip box that is not null are left out.
+/// (x, y) to device pixels. Markers whose centre lies outside a clip box that is not null are left out, as are
+/// markers at a point that is no finite number and all markers of a size that is none.
 template <class ToPixel>
 void draw_markers(QPainter& painter, int type, float half, const tagKoord2D* points, int count, ToPixel pixel,
                   const QRect& clip_box = {}) {
+    if (!std::isfinite(half)) {
+        return;
+    }
     const auto segment = [&](float x0, float y0, float x1, float y1) {
         painter.drawLine(pixel(x0, y0), pixel(x1, y1));
     };
     for (int at = 0; points && at < count; ++at) {
+        if (!is_finite(points[at])) {
+            continue;
+        }
         const float x = points[at].x;
         const float y = points[at].y;
         const QPointF centre = pixel(x, y);

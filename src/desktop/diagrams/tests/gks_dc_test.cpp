@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <array>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <set>
@@ -168,6 +169,74 @@ TEST(GksDC, MapsCoordinatesThatAreNoNumberOrBeyondTheIntegersToSomePlace) {
     EXPECT_EQ(on.device.Text(at, "x"), 1);
 }
 
+// A damaged item's point that is no number lies nowhere: no shape is drawn through the world's origin for it,
+// and a line is broken there.
+TEST(GksDC, LeavesOutShapesThroughPointsThatAreNoNumber) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinite = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        std::function<int(CGksDC&)> draw;
+        QRect inkedAtMost;  // where the finite points may leave ink; empty for none
+    };
+    const Case cases[] = {
+        {"line",
+         [&](CGksDC& device) {
+             tagKoord2D line[4] = {{1.25f, 0.5f}, {1.75f, 0.5f}, {nan, 0.5f}, {1.5f, -infinite}};
+             return device.Polyline(line, 4);
+         },
+         QRect(124, 49, 53, 3)},
+        {"fill areas",
+         [&](CGksDC& device) {
+             tagKoord2D corners[4] = {{1.25f, 0.25f}, {1.75f, 0.25f}, {1.75f, 0.75f}, {nan, 0.75f}};
+             device.SetFillareaStyle(1);
+             const bool solid = device.Fillarea(corners, 4);
+             device.SetFillareaStyle(0);
+             return solid && device.Fillarea(corners, 4);
+         },
+         QRect()},
+        {"markers",
+         [&](CGksDC& device) {
+             device.SetPolymarkerType(3);
+             tagKoord2D at[2] = {{1.5f, 0.5f}, {nan, nan}};
+             const int placed = device.Polymarker(at, 2);
+             device.SetPolymarkerScale(nan);
+             return placed && device.Polymarker(at, 1);
+         },
+         QRect(140, 40, 21, 21)},
+        {"circles and arcs",
+         [&](CGksDC& device) {
+             tagKoord2D circle[3] = {{nan, 0.5f}, {1.7f, 0.5f}, {1.5f, 0.7f}};
+             tagKoord2D arc[3] = {{1.5f, 0.5f}, {1.7f, 0.5f}, {nan, 0.7f}};
+             VDI_Koord filled[2] = {{1.5f, 0.5f, 0}, {infinite, 0.5f, 0}};
+             device.SetFillareaStyle(1);
+             return device.Circle(circle) && device.Arc(arc) && device.Pie(arc) && device.GDP(3, filled, 2);
+         },
+         QRect()},
+        {"curve",
+         [&](CGksDC& device) {
+             tagKoord2D bezier[4] = {{1.25f, 0.5f}, {1.4f, 0.8f}, {nan, 0.8f}, {1.75f, 0.5f}};
+             return device.Bezier(bezier, 4);
+         },
+         QRect()},
+        {"text",
+         [&](CGksDC& device) {
+             device.SetCharacterHeight(0.2f);
+             return device.Text(nan, 0.5f, "Wx") && device.Text(1.5f, infinite, "Wx");
+         },
+         QRect()},
+    };
+    for (const Case& drawn : cases) {
+        SCOPED_TRACE(drawn.name);
+        ContextOn on(200, 100);
+        on.device.SetWindow(0, 2, 0, 1);
+        EXPECT_EQ(drawn.draw(on.device), 1);
+        const QRect ink = inked(on.finished());
+        EXPECT_TRUE(drawn.inkedAtMost.isEmpty() ? ink.isEmpty() : drawn.inkedAtMost.contains(ink))
+            << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+    }
+}
+
 TEST(GksDC, TakesColoursWidthsAndPenStyleFromAPalette) {
     ContextOn on(200, 40);
     tColorInfo palette(QStringLiteral("P,,0000FF,FF0000,,1,3,,2"));
@@ -180,7 +249,8 @@ TEST(GksDC, TakesColoursWidthsAndPenStyleFromAPalette) {
     EXPECT_EQ(on.device.Polyline(line, 2), 1);
     const QImage& image = on.finished();
     int blue = 0;
-    for (int x = 0; x < 200; ++x) blue += image.pixel(x, 20) == qRgb(0, 0, 255);
+    for (int x = 0; x < 200; ++x)
+        blue += image.pixel(x, 20) == qRgb(0, 0, 255);
     EXPECT_GT(blue, 0) << "colour 1 of the palette";
     EXPECT_NEAR(inked(image).height(), 500 * 3 * 200 / 10000.0, 1) << "geometric dashes, three times as wide";
 }
@@ -203,7 +273,8 @@ TEST(GksDC, FillsACircleOnlyByItsOwnFillAttributes) {
         std::set<QRgb> colours;
         const QImage& image = on.finished();
         for (int y = 40; y < 60; ++y) {
-            for (int x = 40; x < 60; ++x) colours.insert(image.pixel(x, y));
+            for (int x = 40; x < 60; ++x)
+                colours.insert(image.pixel(x, y));
         }
         return colours;
     };

@@ -1,3 +1,5 @@
+#include "qvx/g/gks_painter.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -8,7 +10,6 @@
 
 #include "inked.h"
 #include "qvx/g/color_info.h"
-#include "qvx/g/gks_painter.h"
 #include "qvx/qt/painter.h"
 
 namespace {
@@ -239,6 +240,35 @@ TEST(GksPainter, LeavesOutShapesThroughPointsThatAreNoNumber) {
              return device.Ellipse(ellipse, true) && device.Ellipse(ellipse, false);
          },
          QRect()},
+        {"markers of a size that is none",
+         [&](QVX_G_GksPainter& device) {
+             device.SetPolymarkerType(3);
+             tagKoord2D at[1] = {{1.5f, 0.5f}};
+             device.SetPolymarkerScale(nan);
+             const bool no_number = device.Polymarker(at, 1);
+             device.SetPolymarkerScale(infinite);
+             return no_number && device.Polymarker(at, 1);
+         },
+         QRect()},
+        {"texts",
+         [&](QVX_G_GksPainter& device) {
+             device.SetCharacterHeight(0.2f);
+             const bool level = device.Text(nan, 0.5f, "Wx") && device.Text(1.5f, -infinite, "Wx");
+             device.SetCharacterUp(0, 1, 1, 1);
+             const bool turned = device.Text(tagKoord2D{infinite, 0.5f}, "Wx");
+             device.SetTextPath(2);
+             return level && turned && device.Text(nan, nan, "Wx");
+         },
+         QRect()},
+        {"text item",
+         [&](QVX_G_GksPainter& device) {
+             int head[6] = {13, 1, 0, 2, 0, 0};
+             int code_points[2] = {'W', 'x'};
+             VDI_Koord at[1] = {{nan, 0.5f, 0}};
+             device.SetCharacterHeight(0.2f);
+             return device.InterpreteItem(head, code_points, at);
+         },
+         QRect()},
     };
     for (const Case& drawn : cases) {
         SCOPED_TRACE(drawn.name);
@@ -272,7 +302,8 @@ TEST(GksPainter, BreaksALineAtAPointThatIsNoNumber) {
 
 /// The built-in palette of `name` as it stands with nothing stored in the profile.
 tColorInfo built_in_palette(const QString& name) {
-    QFile::remove(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Quorvex/" QVX_RELEASE_YEAR_TEXT "/quorvex.ini"));
+    QFile::remove(qEnvironmentVariable("XDG_CONFIG_HOME") +
+                  QStringLiteral("/Quorvex/" QVX_RELEASE_YEAR_TEXT "/quorvex.ini"));
     tColorInfo palette;
     palette.setName(name);
     EXPECT_TRUE(palette.QvxGetPalette());
@@ -300,14 +331,16 @@ int inked_rows(const tColorInfo* palette, float nominal) {
     int head[6] = {73, 0, 0, 4, 0, 0};
     int millimetres[4] = {0, 200, 0, 100};
     on.device.InterpreteItem(head, millimetres, nullptr);
-    if (palette) on.device.ReloadPalette(*const_cast<tColorInfo*>(palette));
+    if (palette)
+        on.device.ReloadPalette(*const_cast<tColorInfo*>(palette));
     on.device.SetPolylineColor(1);
     on.device.SetPolylineWidth(nominal);
     tagKoord2D line[2] = {{0, 0.5f}, {2, 0.5f}};
     EXPECT_TRUE(on.device.Polyline(line, 2));
     const QImage& image = on.finished();
     int rows = 0;
-    for (int y = 0; y < image.height(); ++y) rows += image.pixel(400, y) != qRgb(255, 255, 255);
+    for (int y = 0; y < image.height(); ++y)
+        rows += image.pixel(400, y) != qRgb(255, 255, 255);
     return rows;
 }
 
