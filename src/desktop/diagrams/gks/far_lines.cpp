@@ -11,31 +11,67 @@ bool is_near(const QPointF& point) {
     return std::fabs(point.x()) <= farthest_pixel && std::fabs(point.y()) <= farthest_pixel;
 }
 
-/// The part of the segment from `from` to `to` within the box, by the parameters where it enters and leaves.
-std::optional<std::pair<QPointF, QPointF>> near_part(const QPointF& from, const QPointF& to) {
-    const QPointF delta = to - from;
-    double enter = 0, leave = 1;
-    // Each edge of the box as p · t <= q along the segment's parameter t.
-    const double p[] = {-delta.x(), delta.x(), -delta.y(), delta.y()};
-    const double q[] = {from.x() + farthest_pixel, farthest_pixel - from.x(), from.y() + farthest_pixel,
-                        farthest_pixel - from.y()};
-    for (int edge = 0; edge < 4; ++edge) {
-        if (p[edge] == 0) {
-            if (q[edge] < 0) return std::nullopt;
-            continue;
+/// One edge of the box: the points with `sign` × coordinate `axis` <= farthest_pixel lie inside.
+struct BoxEdge {
+    int axis;  // 0 x, 1 y
+    double sign;
+
+    double reach(const QPointF& point) const { return sign * (axis == 0 ? point.x() : point.y()); }
+    bool holds(const QPointF& point) const { return reach(point) <= farthest_pixel; }
+    /// Where the segment from `inside` to `outside` meets the edge. Measured from the end inside, so that
+    /// an end far beyond does not take the precision of the crossing.
+    QPointF crossing(const QPointF& inside, const QPointF& outside) const {
+        const double t = (farthest_pixel - reach(inside)) / (reach(outside) - reach(inside));
+        return inside + t * (outside - inside);
+    }
+};
+
+constexpr BoxEdge box_edges[] = {{0, 1}, {0, -1}, {1, 1}, {1, -1}};
+
+/// The part of the segment from `from` to `to` within the box, cut at one edge after the other.
+std::optional<std::pair<QPointF, QPointF>> near_part(QPointF from, QPointF to) {
+    for (const BoxEdge& edge : box_edges) {
+        const bool from_inside = edge.holds(from);
+        const bool to_inside = edge.holds(to);
+        if (!from_inside && !to_inside) {
+            return std::nullopt;
         }
-        const double t = q[edge] / p[edge];
-        if (p[edge] < 0) {
-            enter = std::max(enter, t);
-        } else {
-            leave = std::min(leave, t);
+        if (!from_inside) {
+            from = edge.crossing(to, from);
+        } else if (!to_inside) {
+            to = edge.crossing(from, to);
         }
     }
-    if (enter > leave) return std::nullopt;
-    return std::pair{from + enter * delta, from + leave * delta};
+    return std::pair{from, to};
+}
+
+/// The polygon cut to one edge of the box (the closed polygon walked once).
+std::vector<QPointF> cut_to(const BoxEdge& edge, const std::vector<QPointF>& polygon) {
+    std::vector<QPointF> cut;
+    for (std::size_t at = 0; at < polygon.size(); ++at) {
+        const QPointF& from = polygon[at == 0 ? polygon.size() - 1 : at - 1];
+        const QPointF& to = polygon[at];
+        if (edge.holds(to)) {
+            if (!edge.holds(from)) {
+                cut.push_back(edge.crossing(to, from));
+            }
+            cut.push_back(to);
+        } else if (edge.holds(from)) {
+            cut.push_back(edge.crossing(from, to));
+        }
+    }
+    return cut;
 }
 
 }  // namespace
+
+std::vector<QPointF> near_polygon(const std::vector<QPointF>& points) {
+    std::vector<QPointF> polygon = points;
+    for (const BoxEdge& edge : box_edges) {
+        polygon = cut_to(edge, polygon);
+    }
+    return polygon;
+}
 
 bool is_near(const QRectF& box) {
     return is_near(box.topLeft()) && is_near(box.bottomRight());
@@ -43,7 +79,8 @@ bool is_near(const QRectF& box) {
 
 bool all_near(const std::vector<QPointF>& points) {
     for (const QPointF& point : points) {
-        if (!is_near(point)) return false;
+        if (!is_near(point))
+            return false;
     }
     return true;
 }
@@ -57,11 +94,13 @@ std::vector<std::vector<QPointF>> near_parts(const std::vector<QPointF>& points)
             continues = false;
             continue;
         }
-        if (!continues) parts.push_back({part->first});
+        if (!continues)
+            parts.push_back({part->first});
         parts.back().push_back(part->second);
         continues = is_near(points[at]);
     }
-    if (points.size() == 1 && is_near(points[0])) parts.push_back(points);
+    if (points.size() == 1 && is_near(points[0]))
+        parts.push_back(points);
     return parts;
 }
 

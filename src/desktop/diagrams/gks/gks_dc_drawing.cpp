@@ -144,8 +144,8 @@ int CGksDC::Polymarker(tagKoord2D* points, int count) {
     use_exclusive_or(*s.painter, s.marker_exclusive_or);
     const float half = s.window.width * marker_half_size_share * s.marker_scale;
     draw_markers(
-        *s.painter, s.marker_type, half, points, count, [&s](float x, float y) { return s.pixel_of(x, y); },
-        s.clip_box);
+        *s.painter, s.marker_type, half, points, count,
+        [&s](double x, double y) { return s.pixel_of(static_cast<float>(x), static_cast<float>(y)); }, s.clip_box);
     return 1;
 }
 

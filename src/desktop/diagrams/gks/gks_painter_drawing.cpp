@@ -117,7 +117,7 @@ bool QVX_G_GksPainter::Polymarker(tagKoord2D* points, int count) {
         s.use_no_brush();
     }
     const float half = s.window.width * marker_half_size_share * s.marker_scale;
-    draw_markers(*s.painter, s.marker_type, half, points, count, [&s](float x, float y) { return s.map(x, y); });
+    draw_markers(*s.painter, s.marker_type, half, points, count, [&s](double x, double y) { return s.map(x, y); });
     return true;
 }
 
@@ -146,7 +146,12 @@ bool QVX_G_GksPainter::Fillarea(tagKoord2D* points, int count) {
         return true;
     }
     const auto& mapped = mapped_points(s, points, count);
-    s.painter->drawPolygon(mapped.data(), static_cast<int>(mapped.size()), Qt::OddEvenFill);
+    if (all_near(mapped)) {
+        s.painter->drawPolygon(mapped.data(), static_cast<int>(mapped.size()), Qt::OddEvenFill);
+        return true;
+    }
+    const auto near = near_polygon(mapped);
+    s.painter->drawPolygon(near.data(), static_cast<int>(near.size()), Qt::OddEvenFill);
     return true;
 }
 
@@ -174,9 +179,12 @@ bool QVX_G_GksPainter::Ellipse(tagKoord2D* p, bool fill) {
     if (!all_finite(p, 3)) {
         return true;
     }
-    const float rx = std::hypot(p[1].x - p[0].x, p[1].y - p[0].y);
-    const float ry = std::hypot(p[2].x - p[0].x, p[2].y - p[0].y);
-    const QRectF box = QRectF(s.map(p[0].x - rx, p[0].y + ry), s.map(p[0].x + rx, p[0].y - ry)).normalized();
+    // In double precision: the radii and corners of finite points can lie beyond the largest float.
+    const double cx = p[0].x;
+    const double cy = p[0].y;
+    const double rx = std::hypot(cx - p[1].x, cy - p[1].y);
+    const double ry = std::hypot(cx - p[2].x, cy - p[2].y);
+    const QRectF box = QRectF(s.map(cx - rx, cy + ry), s.map(cx + rx, cy - ry)).normalized();
     if (is_near(box)) {
         s.painter->drawEllipse(box);
     }

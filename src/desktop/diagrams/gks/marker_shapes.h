@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "gks/conventions.h"
+#include "gks/far_lines.h"
 #include "gks/finite_points.h"
 #include "qvx/g/gks_types.h"
 
@@ -22,45 +23,53 @@ inline bool holds_pixel(const QRect& box, const QPointF& point) {
 
 /// Draws a marker of `type` (1 dot, 2 plus, 3 asterisk, 4 circle, 5 cross) at each of the `count` points,
 /// reaching `half` world units from its centre, with the painter's pen and brush. `pixel` maps a world point
-/// (x, y) to device pixels. Markers whose centre lies outside a clip box that is not null are left out, as are
-/// markers at a point that is no finite number and all markers of a size that is none.
+/// (x, y), given in double precision, to device pixels. Markers whose centre lies outside a clip box that is
+/// not null are left out, as are markers at a point that is no finite number and all markers of a size that is
+/// none. Parts of a marker beyond the far box are not drawn.
 template <class ToPixel>
 void draw_markers(QPainter& painter, int type, float half, const tagKoord2D* points, int count, ToPixel pixel,
                   const QRect& clip_box = {}) {
     if (!std::isfinite(half)) {
         return;
     }
-    const auto segment = [&](float x0, float y0, float x1, float y1) {
-        painter.drawLine(pixel(x0, y0), pixel(x1, y1));
+    const auto segment = [&](double x0, double y0, double x1, double y1) {
+        for (const auto& part : near_parts({pixel(x0, y0), pixel(x1, y1)})) {
+            painter.drawLine(part.front(), part.back());
+        }
     };
+    const double e = half;
     for (int at = 0; points && at < count; ++at) {
         if (!is_finite(points[at])) {
             continue;
         }
-        const float x = points[at].x;
-        const float y = points[at].y;
+        const double x = points[at].x;
+        const double y = points[at].y;
         const QPointF centre = pixel(x, y);
         if (!clip_box.isNull() && !holds_pixel(clip_box, centre)) {
             continue;
         }
         switch (type) {
             case marker_type::dot:
-                painter.drawPoint(centre);
+                if (is_near(QRectF(centre, centre))) {
+                    painter.drawPoint(centre);
+                }
                 break;
             case marker_type::asterisk:
-                segment(x + half, y + half, x - half, y - half);
-                segment(x + half, y - half, x - half, y + half);
+                segment(x + e, y + e, x - e, y - e);
+                segment(x + e, y - e, x - e, y + e);
                 [[fallthrough]];
             case marker_type::plus:
-                segment(x, y + half, x, y - half);
-                segment(x + half, y, x - half, y);
+                segment(x, y + e, x, y - e);
+                segment(x + e, y, x - e, y);
                 break;
             case marker_type::circle:
-                painter.drawEllipse(QRectF(pixel(x - half, y + half), pixel(x + half, y - half)).normalized());
+                if (const QRectF box = QRectF(pixel(x - e, y + e), pixel(x + e, y - e)).normalized(); is_near(box)) {
+                    painter.drawEllipse(box);
+                }
                 break;
             case marker_type::cross:
-                segment(x + half, y + half, x - half, y - half);
-                segment(x + half, y - half, x - half, y + half);
+                segment(x + e, y + e, x - e, y - e);
+                segment(x + e, y - e, x - e, y + e);
                 break;
             default:
                 break;

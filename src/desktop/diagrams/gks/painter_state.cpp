@@ -20,8 +20,8 @@ namespace {
 constexpr double screen_dpi = 96.0;
 
 constexpr Qt::BrushStyle pattern_styles[] = {
-    Qt::NoBrush,         Qt::Dense7Pattern, Qt::Dense6Pattern, Qt::Dense5Pattern, Qt::Dense4Pattern,
-    Qt::Dense4Pattern,   Qt::Dense3Pattern, Qt::Dense2Pattern, Qt::Dense1Pattern, Qt::SolidPattern,
+    Qt::NoBrush,       Qt::Dense7Pattern, Qt::Dense6Pattern, Qt::Dense5Pattern, Qt::Dense4Pattern,
+    Qt::Dense4Pattern, Qt::Dense3Pattern, Qt::Dense2Pattern, Qt::Dense1Pattern, Qt::SolidPattern,
 };
 
 }  // namespace
@@ -69,7 +69,7 @@ bool QVX_G_GksPainter::State::can_draw() const {
     return painter && used.width != 0 && used.height != 0;
 }
 
-QPointF QVX_G_GksPainter::State::map(float x, float y) const {
+QPointF QVX_G_GksPainter::State::map(double x, double y) const {
     // Qt's antialiased filling does not return from a polygon with NaN and infinite corners.
     const double x1 = std::isfinite(x) ? x : 0.0;
     const double y1 = static_cast<double>(window.ymin) + window.ymax - (std::isfinite(y) ? y : 0.0);

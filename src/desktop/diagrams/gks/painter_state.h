@@ -79,7 +79,7 @@ struct QVX_G_GksPainter::State : qvx::g::gks::DeviceAttributes {
     /// Whether a primitive can be drawn: a painter and a used viewport of some size.
     bool can_draw() const;
     /// The device pixel of a world point; a coordinate that is no finite number counts as 0.
-    QPointF map(float x, float y) const;
+    QPointF map(double x, double y) const;
     QColor colour(int index) const { return QColor::fromRgba(colours[static_cast<std::size_t>(index)]); }
     /// Sets entry `index` and forgets the pen and brush that use it.
     void set_entry(int index, QRgb value);

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -297,6 +298,65 @@ TEST(GksPainter, BreaksALineAtAPointThatIsNoNumber) {
     for (const int x : {5, 20, 90, 100, 110, 190}) {
         SCOPED_TRACE(x);
         EXPECT_EQ(image.pixel(x, 50), qRgb(255, 255, 255));
+    }
+}
+
+// Finite points near the largest float: what lies in the window is drawn where it lies, what lies beyond is not.
+TEST(GksPainter, DrawsShapesOfPointsNearTheLargestFloatWhereTheyLie) {
+    const float largest = std::numeric_limits<float>::max();
+    struct Case {
+        const char* name;
+        std::function<bool(QVX_G_GksPainter&)> draw;
+        QRect inked;  // the ink expected, within a pixel; empty for none
+    };
+    const Case cases[] = {
+        {"ellipse whose radius is beyond the floats",
+         [&](QVX_G_GksPainter& device) {
+             tagKoord2D ellipse[3] = {{largest, 0.5f}, {-largest, 0.5f}, {largest, 0.8f}};
+             return device.Ellipse(ellipse, false);
+         },
+         QRect()},
+        {"marker whose arms reach beyond the floats",
+         [&](QVX_G_GksPainter& device) {
+             device.SetPolymarkerType(3);
+             device.SetPolymarkerScale(1e36f);
+             tagKoord2D at[1] = {{largest, 0.5f}};
+             return device.Polymarker(at, 1);
+         },
+         QRect()},
+        {"line from far beyond",
+         [&](QVX_G_GksPainter& device) {
+             tagKoord2D line[2] = {{1e30f, 0.5f}, {0.5f, 0.5f}};
+             return device.Polyline(line, 2);
+         },
+         QRect(50, 50, 150, 1)},
+        {"fill area reaching far beyond",
+         [&](QVX_G_GksPainter& device) {
+             tagKoord2D dot[2] = {{0, 0}, {0, 0}};
+             device.Polyline(dot, 2);  // antialiased from here on
+             device.SetFillareaStyle(1);
+             tagKoord2D corners[4] = {{0.5f, 0.25f}, {largest, 0.25f}, {largest, largest}, {0.5f, largest}};
+             return device.Fillarea(corners, 4);
+         },
+         QRect(50, 0, 150, 76)},
+    };
+    for (const Case& drawn : cases) {
+        SCOPED_TRACE(drawn.name);
+        ImageDevice on;
+        on.device.SetWindow(0, 2, 0, 1);
+        EXPECT_TRUE(drawn.draw(on.device));
+        const QImage& image = on.finished();
+        const QRect ink = inked(image.copy(0, 0, 200, 99));  // the bottom row holds the dot
+        if (drawn.inked.isEmpty()) {
+            EXPECT_TRUE(ink.isEmpty()) << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+            continue;
+        }
+        EXPECT_LE(std::abs(ink.left() - drawn.inked.left()), 1) << ink.left();
+        EXPECT_LE(std::abs(ink.right() - drawn.inked.right()), 1) << ink.right();
+        EXPECT_LE(std::abs(ink.top() - drawn.inked.top()), 1) << ink.top();
+        EXPECT_LE(std::abs(ink.bottom() - drawn.inked.bottom()), 1) << ink.bottom();
+        const QPoint inside = drawn.inked.center();
+        EXPECT_NE(image.pixel(inside), qRgb(255, 255, 255));
     }
 }
 
