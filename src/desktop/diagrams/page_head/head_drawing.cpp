@@ -5,6 +5,8 @@
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -61,7 +63,8 @@ void text(CQvxBaseDraw& drawer, QVX_Point3d position, const QString& text) {
 QStringList whole_characters(const QString& text) {
     QStringList characters;
     QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, text);
-    for (qsizetype start = 0, end = boundaries.toNextBoundary(); end > start; start = end, end = boundaries.toNextBoundary()) {
+    for (qsizetype start = 0, end = boundaries.toNextBoundary(); end > start;
+         start = end, end = boundaries.toNextBoundary()) {
         characters.push_back(text.mid(start, end - start));
     }
     return characters;
@@ -97,6 +100,56 @@ using Data = QVX_G_LayoutStructure::Data;
 /// The indent of the ZTV heads' texts: the left inner margin, or 2 mm when that is almost 0.
 float ztv_indent(const Data& d) {
     return d.left_inner >= 0.1f ? d.left_inner : 2;
+}
+
+/// The least whole height that a footer too wide at the head height is tried at, and the most characters that
+/// a footer is cut to when it fits at no length.
+constexpr int smallest_whole_footer_height = 5;
+constexpr int shortest_footer_cut = 5;
+
+/// The largest of `lowest` to `highest` that `done` holds for, or `lowest`. `done` holds for all values up to
+/// some point and for none above it, so it is found by halves: measuring a text at every length or height in
+/// turn grows with the square of its length.
+int largest_done(int lowest, int highest, const std::function<bool(int)>& done) {
+    while (lowest < highest) {
+        const int middle = lowest + (highest - lowest + 1) / 2;
+        if (done(middle)) {
+            lowest = middle;
+        } else {
+            highest = middle - 1;
+        }
+    }
+    return lowest;
+}
+
+/// The whole height below the head height `h` at which the footer is drawn: the largest at which it fits the
+/// room, taken one millimetre lower after the other, and 5 where none does.
+int whole_footer_height(CQvxBaseDraw& drawer, const QString& footer, float room, float h) {
+    const double highest = std::min<double>(std::trunc(h) - 1, std::numeric_limits<int>::max());
+    return largest_done(smallest_whole_footer_height, static_cast<int>(highest), [&](int height) {
+        drawer.setTextHeight(static_cast<float>(-height));
+        return text_width(drawer, footer) <= room;
+    });
+}
+
+/// The footer cut to fit the room: before one blank after the other from its end, then by one whole character
+/// after the other from its first blank, until it fits or has five characters or fewer.
+QString cut_footer(CQvxBaseDraw& drawer, const QString& footer, float room) {
+    const auto done = [&](int length) {
+        return length <= shortest_footer_cut || text_width(drawer, footer.left(length)) <= room;
+    };
+    std::vector<int> cuts{static_cast<int>(footer.size())};
+    for (int blank = footer.lastIndexOf(QLatin1Char(' ')); blank >= 0;
+         blank = blank > 0 ? footer.lastIndexOf(QLatin1Char(' '), blank - 1) : -1) {
+        cuts.push_back(blank);
+    }
+    const auto at_blank = std::partition_point(cuts.begin(), cuts.end(), [&](int length) { return !done(length); });
+    if (at_blank != cuts.end()) {
+        return footer.left(*at_blank);
+    }
+    const auto whole = [&](int length) { return qvx_t_wholeCharacterCut(footer, length); };
+    const int kept = largest_done(0, cuts.back() - 1, [&](int length) { return done(whole(length)); });
+    return footer.left(whole(kept));
 }
 
 /// Opens the head segment of a ZTV head with its line and text attributes.
@@ -301,15 +354,12 @@ void QVX_G_LayoutStructure::draw_footer(CQvxBaseDraw& drawer, const HeadPoints& 
             drawer.setTextHeight(-(h * std::max(smallest_footer_height / h, room / width)));
             width = text_width(drawer, footer);
         }
-        for (int n = static_cast<int>(h); width > room && n > 5;) {
-            --n;
-            drawer.setTextHeight(static_cast<float>(-n));
+        if (width > room && h >= smallest_whole_footer_height + 1) {
+            drawer.setTextHeight(static_cast<float>(-whole_footer_height(drawer, footer, room, h)));
             width = text_width(drawer, footer);
         }
-        while (width > room && footer.size() > 5) {
-            const int blank = footer.lastIndexOf(QLatin1Char(' '));
-            footer = footer.left(blank >= 0 ? blank : qvx_t_wholeCharacterCut(footer, footer.size() - 1));
-            width = text_width(drawer, footer);
+        if (width > room) {
+            footer = cut_footer(drawer, footer, room);
         }
         text(drawer, position, footer);
     }

@@ -489,6 +489,46 @@ TEST(PageHead, ShrinksAndCutsAWideFooter) {
     EXPECT_EQ(drawn->text.back(), 'd') << "cut before a blank";
 }
 
+// A long footer, or one under a large head height, is cut where the cut of one word or character after the
+// other, and the height one millimetre lower after the other, end, and measured a few times only: measuring
+// every shorter footer in turn took 16 s for 20,000 characters, and a footer was measured at every height below
+// the head height.
+TEST(PageHead, CutsALongFooterInFewMeasurements) {
+    struct Row {
+        const char* what;
+        QString footer;
+        float head_height;
+        QString drawn;  // 0.5 wide per character and millimetre of height, in 180 of frame
+        float drawn_height;
+    };
+    const QString words = QString("word ").repeated(4000).trimmed();
+    const Row rows[] = {
+        {"a word of 20,000 characters", QString(20000, 'x'), 2.5f, QString(200, 'x'), 1.8f},
+        {"4000 words", words, 2.5f, words.left(199), 1.8f},
+        {"a large head height", QString(20000, 'x'), 1e4f, QString(72, 'x'), 5},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        QVX_G_LayoutStructure structure;
+        structure.setFontAndHeight(0, row.head_height, 0, 2.5f);
+        structure.setFooter(row.footer);
+        RecordingDraw drawer;
+        structure.drawBoundary(&drawer, 1, nullptr, nullptr, nullptr);
+        EXPECT_LT(drawer.calls("getTextExtents").size(), 200u);
+        const auto drawn = text_call(drawer, row.drawn.toStdString());
+        ASSERT_TRUE(drawn);
+        float height = 0;
+        for (const DrawCall& call : drawer.calls()) {
+            if (call.name == "setTextHeight") {
+                height = static_cast<float>(call.numbers[0]);
+            } else if (call.name == "Text" && call.text == drawn->text) {
+                break;
+            }
+        }
+        EXPECT_FLOAT_EQ(height, -row.drawn_height);
+    }
+}
+
 TEST(PageHead, MarksTheCornersForDebugging) {
     QVX_G_LayoutStructure structure;
     structure.showDebugInfo(true);
