@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -369,7 +370,8 @@ void QVX_G_DrawQT::Text(QVX_Point3d position, const char* text) {
 }
 
 void QVX_G_DrawQT::Fillarea(int count, QVX_Point3d* corners) {
-    if (!corners || count < 3) {
+    // A corner that is no number lies nowhere; the painter would pass over it and fill another shape.
+    if (!corners || count < 3 || !std::all_of(corners, corners + count, finite_in_plane)) {
         return;
     }
     QPainterPath area(QPointF(corners[0].x, corners[0].y));

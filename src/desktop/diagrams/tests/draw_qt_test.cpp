@@ -282,6 +282,19 @@ TEST(DrawQT, FillsAreasInTheFillColourEvenInBlackAndWhite) {
     EXPECT_EQ(image.pixel(70, 70), qRgb(255, 255, 255)) << "two corners fill nothing";
 }
 
+// A fill area with a corner that is no number lies nowhere: the other corners are not filled as a shape of their
+// own.
+TEST(DrawQT, LeavesOutAFillAreaWithACornerThatIsNoNumber) {
+    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(bad);
+        DrawOn on;
+        on.drawer->setFillareaColor(1);
+        QVX_Point3d corners[] = {{120, 20, 0}, {180, 20, 0}, {180, 80, 0}, {bad, 80, 0}};
+        on.drawer->Fillarea(4, corners);
+        EXPECT_TRUE(inked(on.finished()).isEmpty());
+    }
+}
+
 TEST(DrawQT, DrawsLinesAsBandsOfTheirWidth) {
     struct Case {
         float width;

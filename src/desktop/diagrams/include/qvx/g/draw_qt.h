@@ -70,7 +70,8 @@ class QVX_G_DrawQT : public CQvxBaseDraw {
     /// 1 a point, 2 plus, 3 plus and cross, 4 filled circle, 5 cross, of the marker size across.
     void Marker(int count, QVX_Point3d* points) override;
     void Text(QVX_Point3d position, const char* text) override;
-    /// Fills the polygon of at least three corners in the fill colour, without outline.
+    /// Fills the polygon of at least three corners in the fill colour, without outline; nothing where a corner is
+    /// no finite number.
     void Fillarea(int count, QVX_Point3d* corners) override;
     /// Fills every face, then outlines it with the pen.
     void Shell(int pointCount, QVX_Point3d* points, int indexCount, int* indices) override;
