@@ -155,8 +155,10 @@ QVX_QT4_ComboBox::QVX_QT4_ComboBox(QWidget* parent, const char* name)
 
 QVX_QT4_ComboBox::~QVX_QT4_ComboBox() = default;
 
-void QVX_QT4_ComboBox::insertOne(int index, const QString& text, const QPixmap* pixmap, int id, int state) {
+void QVX_QT4_ComboBox::insertOne(int asked, const QString& text, const QPixmap* pixmap, int id, int state) {
     const QVX_QT_SignalBlocker quiet(this);
+    // Where Qt puts it: past the end last, before the start first. Its id and state go there with it.
+    const int index = std::clamp(asked, 0, count());
     if (pixmap != nullptr) {
         QComboBox::insertItem(index, QIcon(*pixmap), text);
         setIconSize(pixmap->size());

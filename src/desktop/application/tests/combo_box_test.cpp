@@ -90,6 +90,25 @@ TEST(ComboBox, AddsItemsWithIdsAndStatesWithoutSignals) {
     EXPECT_EQ(plain.getMaxId(), std::numeric_limits<int>::max());
 }
 
+// Qt puts an item inserted past the end last and one inserted before the start first; it keeps its id and
+// state wherever it goes.
+TEST(ComboBox, AnItemInsertedBeyondEitherEndKeepsItsIdAndState) {
+    QVX_QT4_ComboBox box(nullptr, "box");
+    box.addItem("a", 1);
+    box.addItem("b", 2);
+    QPixmap picture(4, 4);
+    picture.fill(Qt::red);
+    box.insertItem(99, "last", 5, 7);
+    box.insertItem(-1, "first", 6, 8);
+    box.insertItem(50, "pictured", picture, 9, 3);
+    EXPECT_EQ(box.getStringList(), (QStringList{"first", "a", "b", "last", "pictured"}));
+    EXPECT_EQ(ids_of(box), (QList<int>{6, 1, 2, 5, 9}));
+    EXPECT_EQ(box.getState(0), 8);
+    EXPECT_EQ(box.getState(3), 7);
+    EXPECT_EQ(box.getState(4), 3);
+    EXPECT_EQ(box.setCurrentId(5), 3);
+}
+
 TEST(ComboBox, KeepsItemsSortedInTheOrderEqualTextsCame) {
     QVX_QT4_ComboBox box(nullptr, "sorted");
     box.setSorting(true);
