@@ -54,7 +54,8 @@ struct MenuEntry {
 struct ActionEntry {
     QPointer<QAction> action;
     int child_id = 0;
-    bool enabled = true;
+    bool enabled = true;  // what the program had given it when the collector disabled it
+    bool held = false;    // disabled by the collector, for a kind that is not active
 };
 
 struct LabelEntry {
@@ -225,7 +226,7 @@ void QVX_QT_Collector::addAction(QVX_QT_Action* action, int childId) {
     if (action == nullptr || action->shortcut().isEmpty()) {
         return;
     }
-    impl_->actions.push_back({action, childId, action->isEnabled()});
+    impl_->actions.push_back({action, childId});
 }
 
 void QVX_QT_Collector::showMenuBar(QVX_QT_MainWindow* mainWindow, int childId) {
@@ -278,14 +279,18 @@ void QVX_QT_Collector::activateActions(int childId) {
         if (entry.action == nullptr) {
             continue;
         }
+        // Only what the collector disabled is given back: an action it leaves active keeps the state the program
+        // gives it, also one of every kind and one of a kind left for no sub-window at all.
         const int own = entry.child_id;
         if (own != 0 && childId != 0 && own != childId) {
-            if (own == impl_->active_actions) {
+            if (!entry.held) {
                 entry.enabled = entry.action->isEnabled();
+                entry.held = true;
             }
             entry.action->setEnabled(false);
-        } else {
+        } else if (entry.held) {
             entry.action->setEnabled(entry.enabled);
+            entry.held = false;
         }
     }
     impl_->active_actions = childId;

@@ -106,6 +106,46 @@ TEST_F(CollectorFixture, DisablesTheShortcutsOfInactiveKinds) {
     EXPECT_TRUE(with_key.isEnabled());
 }
 
+// A command the program disabled, one of every kind or one of the active kind, stays disabled through any switch
+// of kinds, also through no sub-window at all, and its key does nothing.
+TEST_F(CollectorFixture, KeepsTheStatesTheProgramGaveTheCommandsItLeavesActive) {
+    int saved = 0;
+    int undone = 0;
+    auto* save = new QVX_QT_Action("Save", QKeySequence("Ctrl+S"), &window, "save");
+    auto* undo = new QVX_QT_Action("Undo", QKeySequence("Ctrl+Z"), &window, "undo");
+    for (QVX_QT_Action* action : {save, undo}) {
+        window.addAction(action);
+    }
+    QObject::connect(save, &QAction::triggered, [&saved] { ++saved; });
+    QObject::connect(undo, &QAction::triggered, [&undone] { ++undone; });
+    collector.addAction(save, 0);
+    collector.addAction(undo, 1);
+    window.activateWindow();
+    ASSERT_TRUE(qvx::testing::active(&window));
+    collector.activateActions(1);
+    save->setEnabled(false);  // nothing to save
+    undo->setEnabled(false);  // nothing to undo
+    for (const int kind : {2, 1, 0, 1, 0, 2, 1}) {
+        SCOPED_TRACE(kind);
+        collector.activateActions(kind);
+        EXPECT_FALSE(save->isEnabled());
+        EXPECT_FALSE(undo->isEnabled());
+        QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    }
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(undone, 0);
+
+    undo->setEnabled(true);  // an edit made
+    collector.activateActions(2);
+    EXPECT_FALSE(undo->isEnabled());
+    collector.activateActions(0);
+    EXPECT_TRUE(undo->isEnabled());
+    collector.activateActions(1);
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(undone, 1);
+}
+
 TEST_F(CollectorFixture, ShowsTheStatusLabelsOfTheActiveKind) {
     QLabel beam("beam");
     QLabel sketch("sketch");
