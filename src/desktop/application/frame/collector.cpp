@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QStatusBar>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -384,7 +385,12 @@ void QVX_QT_Collector::changeToolBarLabels(bool on) {
 }
 
 void QVX_QT_Collector::disableGUI() {
-    impl_->saved_states.clear();
+    // Disabled again before enableGUI, a widget keeps the state it had before the first time: saved anew it would
+    // stay disabled for good.
+    const auto saved = [this](const QWidget* widget) {
+        return std::any_of(impl_->saved_states.begin(), impl_->saved_states.end(),
+                           [widget](const SavedState& state) { return state.widget == widget; });
+    };
     for (const auto& entry : impl_->tool_bars) {
         if (entry.element == nullptr) {
             continue;
@@ -392,7 +398,9 @@ void QVX_QT_Collector::disableGUI() {
         for (QObject* child : entry.element->children()) {
             if (child->isWidgetType()) {
                 auto* widget = static_cast<QWidget*>(child);
-                impl_->saved_states.push_back({widget, widget->isEnabled()});
+                if (!saved(widget)) {
+                    impl_->saved_states.push_back({widget, widget->isEnabled()});
+                }
                 widget->setEnabled(false);
             }
         }

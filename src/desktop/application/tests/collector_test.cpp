@@ -211,6 +211,14 @@ TEST_F(CollectorFixture, DisablesTheToolBarsWidgetsAndRestoresTheirStates) {
     collector.enableGUI();
     EXPECT_TRUE(on->isEnabled());
     EXPECT_FALSE(off->isEnabled());
+
+    // A busy step within another disables the tool bars again: the states come back as they were before the first.
+    collector.disableGUI();
+    collector.disableGUI();
+    collector.enableGUI();
+    EXPECT_TRUE(on->isEnabled());
+    EXPECT_FALSE(off->isEnabled());
+
     collector.changeToolBarLabels(false);
     EXPECT_EQ(bar->windowTitle(), "Bar") << "no names shown: nothing to put back";
     collector.changeToolBarLabels(true);

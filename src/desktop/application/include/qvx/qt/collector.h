@@ -73,7 +73,8 @@ class QVX_QT_Collector : public QObject {
 
     /// Shows each tool bar's object name as its title (true), or its own title again (false).
     void changeToolBarLabels(bool on);
-    /// Disables every widget on the tool bars, remembering its state; enableGUI puts the states back.
+    /// Disables every widget on the tool bars, remembering its state; enableGUI puts the states back, those from
+    /// before the first disableGUI where it was called more than once.
     void disableGUI();
     void enableGUI();
     bool isEmpty() const;
