@@ -43,6 +43,13 @@ TEST(XmlString, FindsPartsThatStandAlone) {
     int end = -1;
     EXPECT_EQ(qvx_qt_readXMLpart(" a(1) b(2)", 3, "b", &end), "2");
     EXPECT_EQ(end, 9);
+    // Every position lies after one before the text: the whole text is searched, as from its start.
+    for (const int before : {-1, -3, -9, -100}) {
+        SCOPED_TRACE(before);
+        EXPECT_EQ(qvx_qt_readXMLpart(" a(1) b(2)", before, "a", &end), "1");
+        EXPECT_EQ(end, 4);
+        EXPECT_EQ(qvx_qt_readXMLpart("a(1) b(2)", before, "a"), "1");
+    }
 }
 
 TEST(XmlString, MatchesBracketsAndReportsWhatIsMissing) {

@@ -226,11 +226,13 @@ QString qvx_qt_readXMLpart(const QString& text, int start, const QString& partna
         return QString();
     }
     const QString key = partname + "(";
-    int from = start;
+    // A position before the text searches it from its start; Qt would count a negative one from its end.
+    const int first = std::max(start, 0);
+    int from = first;
     for (int hit = text.indexOf(key, from); hit >= 0; hit = text.indexOf(key, from)) {
         int closing = 0;
         QString value = qvx_qt_readXMLbraces(text, hit, &closing, nullptr);
-        const bool accepted = hit == start || QString(" ()").contains(text[hit - 1]);
+        const bool accepted = hit == first || QString(" ()").contains(text[hit - 1]);
         if (accepted) {
             if (end != nullptr) {
                 *end = closing;
