@@ -258,8 +258,11 @@ void QVX_QT_Collector::showMenuBarItem(QVX_QT_MainWindow* mainWindow, int childI
             return;
         }
         entry.menu_id = show ? std::abs(menuId) : -std::abs(menuId);
+        // The menu bar stays the active kind's: a menu of no kind stands on every kind's, and one of a kind not
+        // active waits for that kind.
+        const int shown_kind = impl_->active_menu_bar >= 0 ? impl_->active_menu_bar : entry.child_id;
         impl_->active_menu_bar = -1;
-        showMenuBar(mainWindow, entry.child_id);
+        showMenuBar(mainWindow, shown_kind);
         return;
     }
 }

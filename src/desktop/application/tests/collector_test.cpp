@@ -60,6 +60,25 @@ TEST_F(CollectorFixture, BuildsTheMenuBarInItsFixedOrderWithTheMenusOfNoKindAsFa
     EXPECT_EQ(collector.menuBarCount(1), 2);
 }
 
+// Hiding or showing a menu of no kind, or of a kind not active, leaves the menu bar to the active kind.
+TEST_F(CollectorFixture, HidingAMenuKeepsTheMenuBarOfTheActiveKind) {
+    collector.createMenu(&window, 0, 1);
+    collector.createMenu(&window, 0, 8);
+    collector.createMenu("&Beam", &window, 1, 2);
+    collector.createMenu("&Sketch", &window, 2, 2);
+    collector.createMenu("S&pecial", &window, 2, 4);
+    collector.showMenuBar(&window, 1);
+    collector.showMenuBarItem(&window, 0, 8, false);
+    EXPECT_EQ(menu_bar_titles(window), QStringList({"&File", "&Beam"}));
+    collector.showMenuBarItem(&window, 2, 4, false);
+    EXPECT_EQ(menu_bar_titles(window), QStringList({"&File", "&Beam"}));
+    collector.showMenuBarItem(&window, 0, 8, true);
+    EXPECT_EQ(menu_bar_titles(window), QStringList({"&File", "&Beam", "&Help"}));
+    EXPECT_EQ(collector.getActiveMenuBarId(), 1);
+    collector.showMenuBar(&window, 2);
+    EXPECT_EQ(menu_bar_titles(window), QStringList({"&File", "&Sketch", "&Help"})) << "Special kept hidden";
+}
+
 TEST_F(CollectorFixture, AMenuOpeningLetsTheActiveViewFillIt) {
     QVX_QT_Menu* edit = collector.createMenu(&window, 1, 2);
     const qvx::testing::Opened opened = qvx::testing::open_document(window, 1, "/tmp/a.beam");

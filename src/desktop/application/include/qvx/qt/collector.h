@@ -52,7 +52,8 @@ class QVX_QT_Collector : public QObject {
 
     /// Each of these switches to `childId` unless it is active already.
     void showMenuBar(QVX_QT_MainWindow* mainWindow, int childId);
-    /// Takes the menu of the ids off the menu bar or puts it back in its place.
+    /// Takes the menu of the ids off the menu bar or puts it back in its place; the menu bar stays that of the
+    /// active kind.
     void showMenuBarItem(QVX_QT_MainWindow* mainWindow, int childId, int menuId, bool show);
     /// Hides the elements of other kinds and shows those of `childId` that were showing when it was left;
     /// one that the user closed stays closed.
