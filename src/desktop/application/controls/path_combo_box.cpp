@@ -10,8 +10,7 @@ constexpr int text_margin = 15;
 
 }  // namespace
 
-QVX_QT_PathComboBox::QVX_QT_PathComboBox(QWidget* parent, const char* name)
-    : QVX_QT4_ComboBox(parent, name), average_character_width_(fontMetrics().averageCharWidth()) {
+QVX_QT_PathComboBox::QVX_QT_PathComboBox(QWidget* parent, const char* name) : QVX_QT4_ComboBox(parent, name) {
     setMinimumSize(minimumSizeHint());
 }
 
@@ -20,7 +19,8 @@ void QVX_QT_PathComboBox::paintEvent(QPaintEvent*) {
     QStyleOptionComboBox option;
     initStyleOption(&option);
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    const int characters = (width() - arrowWidth() - text_margin) / std::max(average_character_width_, 1);
+    // The font the box has now: one given after it was made, by its window or a style, fits other counts.
+    const int characters = (width() - arrowWidth() - text_margin) / std::max(fontMetrics().averageCharWidth(), 1);
     // A "\\" is a character of the name of an existing file, as the system names it, and else a separator.
     option.currentText = qvx_qt_abbreviateName(currentText(), characters, qvx_qt_backslashOf(currentText()));
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);

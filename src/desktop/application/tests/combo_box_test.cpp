@@ -530,6 +530,26 @@ TEST(PathComboBox, ShowsThePathShortenedToItsWidth) {
     box.grab();
 }
 
+// A larger font given after the box was made shortens the path to what that font fits, as one given before: the
+// path was cut for the font it was made with, and the file name ran under the arrow.
+TEST(PathComboBox, ShortensThePathForTheFontItHasNow) {
+    QFont large = QApplication::font();
+    large.setPointSize(large.pointSize() * 2);
+    const auto shown = [&large](bool font_first) {
+        QWidget window;
+        if (font_first) {
+            window.setFont(large);
+        }
+        QVX_QT_PathComboBox box(&window, "paths");
+        box.addItem("/home/engineer/projects/bridge/level 2/beams.dat", 1);
+        window.setFont(large);
+        box.resize(300, box.sizeHint().height());
+        EXPECT_TRUE(qvx::testing::show_active(window));
+        return box.grab().toImage();
+    };
+    EXPECT_EQ(shown(false), shown(true));
+}
+
 // A file named with a "\\" on this system shows by its name as written: "x\\Beam.beam" showed as "x/Beam.beam", the
 // file of that name in a folder "x" beside it. A name that names no file here is read as Windows writes it.
 TEST(PathComboBox, ShowsAFileNamedWithABackslashByItsNameAsWritten) {

@@ -9,7 +9,4 @@ class QVX_QT_PathComboBox : public QVX_QT4_ComboBox {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-
-  private:
-    int average_character_width_;
 };
