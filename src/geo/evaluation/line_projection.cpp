@@ -171,12 +171,12 @@ void put_at(Node& node, const Crossing& crossing, const Node& from, const Node& 
     }
 }
 
-/// The line's point at `station` with its tangent, moved by `offset` as the polyline's points are; none
-/// where the line cannot be evaluated there.
+/// The line's point at `station` with its tangent, moved by `offset` as the polyline's points are; beyond an end,
+/// the point of its lengthening along the end tangent. None where the line cannot be evaluated there.
 std::optional<Node> line_node(const Area& area, const LineView& line, double station,
                               const std::optional<std::array<double, 2>>& offset) {
     LinePoint at;
-    if (is_failure(QDB_GEO_GAXIS8(line, Options(), station, {.tangent = true}, at))) {
+    if (is_failure(QDB_GEO_GAXIS8(line, extended, station, {.tangent = true}, at))) {
         return std::nullopt;
     }
     Node node{station, at.point, at.tangent};
@@ -206,10 +206,10 @@ bool beyond_plane_rectangle(const Area& area, Options options, const Vec3& point
 /// above a cylinder, or one falling towards a plane, is nearest to its edge before its feet reach it. None where
 /// either point is no point of the line at its station.
 std::optional<Crossing> crossing_of_feet(const Area& area, const LineView& line, Options options,
-                                         const std::optional<std::array<double, 2>>& offset, const Node& inside,
-                                         const Node& outside) {
+                                         const std::optional<std::array<double, 2>>& offset, const StationRange& reach,
+                                         const Node& inside, const Node& outside) {
     const auto on_line = [&](const Node& node) {
-        return node.at_station && node.station >= line.given->smin && node.station <= line.given->smax;
+        return node.at_station && node.station >= reach[0] && node.station <= reach[1];
     };
     if (!on_line(inside) || !on_line(outside)) {
         return std::nullopt;
@@ -254,8 +254,8 @@ bool at_place_of(const Area& area, const Crossing& crossing, const Node& node) {
 /// None when it passes by.
 std::optional<std::array<Crossing, 2>> passage(const Area& area, const LineView& line, Options options,
                                                const std::optional<std::array<double, 2>>& offset,
-                                               const std::array<double, 4>& rectangle, const Node& from, int from_kind,
-                                               const Node& to, int to_kind) {
+                                               const StationRange& reach, const std::array<double, 4>& rectangle,
+                                               const Node& from, int from_kind, const Node& to, int to_kind) {
     const StationRange between = stations_between(line, from, to);
     if (!(between[1] > between[0])) {
         return std::nullopt;
@@ -275,16 +275,17 @@ std::optional<std::array<Crossing, 2>> passage(const Area& area, const LineView&
     };
     if (ordered) {
         if (const std::optional<Node> middle = inside_at((entry.station + exit.station) / 2)) {
-            return std::array<Crossing, 2>{crossing_of_feet(area, line, options, offset, *middle, from).value_or(entry),
-                                           crossing_of_feet(area, line, options, offset, *middle, to).value_or(exit)};
+            return std::array<Crossing, 2>{
+                crossing_of_feet(area, line, options, offset, reach, *middle, from).value_or(entry),
+                crossing_of_feet(area, line, options, offset, reach, *middle, to).value_or(exit)};
         }
     }
     const std::optional<Node> middle = inside_at((between[0] + between[1]) / 2);
     if (!middle) {
         return std::nullopt;
     }
-    const std::optional<Crossing> into = crossing_of_feet(area, line, options, offset, *middle, from);
-    const std::optional<Crossing> out_of = crossing_of_feet(area, line, options, offset, *middle, to);
+    const std::optional<Crossing> into = crossing_of_feet(area, line, options, offset, reach, *middle, from);
+    const std::optional<Crossing> out_of = crossing_of_feet(area, line, options, offset, reach, *middle, to);
     if (!into || !out_of) {
         return std::nullopt;
     }
@@ -302,6 +303,12 @@ void run_on_to_the_end(const Area& area, const Crossing& crossing, bool at_end, 
     }
 }
 
+/// Whether the point `index` of `nodes` is the line's last own point: the last of all, or the one before the
+/// lengthening beyond the line's end.
+bool ends_line(const LineView& line, const std::vector<Node>& nodes, std::size_t index) {
+    return index + 1 == nodes.size() || nodes[index].station >= line.given->smax;
+}
+
 /// The projection pass: every point's foot, held on the rectangle's edge where it lies outside, so that the
 /// new line follows the edge there. Every run of the line across the edge gets its crossing, at the station
 /// where the line crosses: in place of the first point outside and of the first point back inside, and
@@ -310,7 +317,7 @@ void run_on_to_the_end(const Area& area, const Crossing& crossing, bool at_end, 
 /// point's foot held on the edge, as one that ends outside ends at its last one's. A crossing does not take the
 /// place of the line's end.
 void project(const Area& area, const LineView& line, Options options, std::vector<Node>& nodes,
-             const std::optional<std::array<double, 2>>& offset) {
+             const std::optional<std::array<double, 2>>& offset, const StationRange& reach) {
     const std::vector<double>& p = area.parameters;
     const std::array<double, 4> rectangle{p[1], p[2], p[3], p[4]};
     std::vector<Node> projected;
@@ -327,7 +334,7 @@ void project(const Area& area, const LineView& line, Options options, std::vecto
             if (inside && index > 0) {
                 const Node& before = nodes[index - 1];
                 const StationRange between = stations_between(line, before, node);
-                const Crossing crossing = crossing_of_feet(area, line, options, offset, before, held_node)
+                const Crossing crossing = crossing_of_feet(area, line, options, offset, reach, before, held_node)
                                               .value_or(border_crossing(held, area, line, options, between, rectangle,
                                                                         node.u, node.v, node.station));
                 put_at(node, crossing, before, held_node);
@@ -337,17 +344,16 @@ void project(const Area& area, const LineView& line, Options options, std::vecto
                     projected.back().turns = true;
                     node.station = projected.back().station;
                     node.at_station = true;
-                } else {
-                    run_on_to_the_end(area, crossing, index + 1 == nodes.size(), held_node, node, projected);
                 }
+                run_on_to_the_end(area, crossing, ends_line(line, nodes, index), held_node, node, projected);
             } else if (!inside) {
                 if (const auto through =
-                        passage(area, line, options, offset, rectangle, outside, kind, held_node, held)) {
+                        passage(area, line, options, offset, reach, rectangle, outside, kind, held_node, held)) {
                     Node into = outside;
                     put_at(into, (*through)[0], outside, held_node);
                     projected.push_back(into);
                     put_at(node, (*through)[1], outside, held_node);
-                    run_on_to_the_end(area, (*through)[1], index + 1 == nodes.size(), held_node, node, projected);
+                    run_on_to_the_end(area, (*through)[1], ends_line(line, nodes, index), held_node, node, projected);
                 }
             }
             kind = held;
@@ -355,16 +361,17 @@ void project(const Area& area, const LineView& line, Options options, std::vecto
             inside = false;
         } else if (!inside) {
             const Crossing crossing =
-                crossing_of_feet(area, line, options, offset, node, outside)
+                crossing_of_feet(area, line, options, offset, reach, node, outside)
                     .value_or(border_crossing(kind, area, line, options, stations_between(line, outside, node),
                                               rectangle, outside.u, outside.v, outside.station));
             const Node own = node;
             put_at(node, crossing, outside, nodes[index]);
             if (own.at_station && at_place_of(area, crossing, own)) {
                 node.at_station = true;  // the line comes back in over the edge at this point itself
-            } else if (index + 1 == nodes.size()) {
-                // The crossing takes the place of the first point back inside, but not of the line's end: the new
-                // line runs on from the crossing to it.
+            } else if (index + 1 == nodes.size() || own.station <= line.given->smin) {
+                // The crossing takes the place of the first point back inside, but not of the line's end, nor of its
+                // start where the crossing lies on the lengthening before it: the new line runs on from the crossing
+                // to it.
                 projected.push_back(node);
                 node = own;
             }
@@ -381,8 +388,9 @@ struct Refinement {
     const LineView& line;
     Options options;
     std::optional<std::array<double, 2>> offset;
-    double chord;     ///< the most the new line may stray from the projection between two points
-    double shortest;  ///< station steps below this are not halved
+    StationRange reach;  ///< the stations of the line with its lengthening
+    double chord;        ///< the most the new line may stray from the projection between two points
+    double shortest;     ///< station steps below this are not halved
 
     /// Whether the foot of `node` lies on the rectangle's edge, where the new line follows the edge between points
     /// outside it and turns round its corners with them.
@@ -420,7 +428,7 @@ struct Refinement {
     /// area at a turn only where they are close there.
     std::vector<Node> toward_turns(const Node& a, const Node& b) const {
         std::vector<double> stations;
-        if (a.at_station && b.at_station && a.station >= line.given->smin && b.station <= line.given->smax) {
+        if (a.at_station && b.at_station && a.station >= reach[0] && b.station <= reach[1]) {
             const double span = b.station - a.station;
             // The halvings go down to `shortest` along the line, which may run much faster than its stations.
             const double pace = span > 0 ? run_between(a, b) / span : 1.0;
@@ -450,19 +458,17 @@ struct Refinement {
     /// the chord between theirs by more than `chord`, as long as it stays inside the rectangle, or, between two
     /// points on its edge, follows the edge outside it (round a corner).
     void add_between(const Node& a, const Node& b, std::vector<Node>& refined) const {
-        if (!(a.at_station && b.at_station && a.station >= line.given->smin && b.station <= line.given->smax &&
-              b.station > a.station && run_between(a, b) > shortest)) {
+        if (!(a.at_station && b.at_station && a.station >= reach[0] && b.station <= reach[1] && b.station > a.station &&
+              run_between(a, b) > shortest)) {
             return;
         }
         const double station = (a.station + b.station) / 2;
         LinePoint at;
-        if (is_failure(QDB_GEO_GAXIS8(line, Options(), station, {.tangent = true}, at))) {
+        std::optional<Node> line_point = line_node(area, line, station, offset);
+        if (!line_point) {
             return;
         }
-        Node middle{station, at.point, at.tangent};
-        if (moves(offset)) {
-            offset_node(area, middle, *offset);
-        }
+        Node middle = *line_point;
         int held = 0;
         const bool middle_outside = outside_of(area, options, middle.point, middle.u, middle.v, held);
         if ((middle_outside && !(on_edge(a) && on_edge(b))) ||
@@ -651,19 +657,23 @@ int projected(const Area& area, const LineView& line, Options options, std::span
         return eval_code::failed;
     }
     std::vector<Node> nodes = nodes_of(polygon, extension);
+    if (nodes.empty()) {
+        return eval_code::failed;
+    }
+    const StationRange reach{nodes.front().station, nodes.back().station};
     mark_offset_bends(line, nodes);
     if (moves(offset)) {
         for (Node& node : nodes) {
             offset_node(end, node, *offset);
         }
     }
-    project(end, line, options, nodes, offset);
+    project(end, line, options, nodes, offset, reach);
     const double station_length = line.given->smax - line.given->smin;
     const double chord =
         std::min(std::fabs(default_chord_tolerance) * station_length, chord_in_tolerances * QDB_GEOX_GET_DLTOL());
     for (const double share : finer_chords) {
         std::vector<Node> refined = nodes;
-        refine({end, line, options, offset, share * chord, shortest_halved * QDB_GEOX_GET_DLTOL()}, refined);
+        refine({end, line, options, offset, reach, share * chord, shortest_halved * QDB_GEOX_GET_DLTOL()}, refined);
         if (write_line(end, target, thinned(end, refined))) {
             if (tracing(debug_bit::searches)) {
                 trace(area, line, options, refined.size());

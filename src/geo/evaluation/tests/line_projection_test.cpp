@@ -147,6 +147,76 @@ TEST_F(LineProjection, RunsAlongTheEdgeToTheFootOfTheEndOfALineThatLeavesOverIt)
     }
 }
 
+TEST_F(LineProjection, KeepsTheEndsOfALengthenedLineWhoseLengtheningCrossesTheEdge) {
+    // Lines above the plane z = 0 over [0, 10] x [0, 5], lengthened: a straight that leaves over the top, and a
+    // quadratic NURBS line whose lengthening starts below the bottom, that leaves over the top, comes back and
+    // leaves over the side x = 10. The crossing took the place of the line's end (or start), whose foot was lost,
+    // and the spline through the crossing and the lengthening's foot swung out of the area by 0.15 beyond the top
+    // edge, or 0.2 beside the plan at the start; the lengthening at the far end was left out. Each point of the new
+    // line lies within 2e-3 of the plan of the lengthened line held to the rectangle, and that plan within 5e-3 of
+    // the new line, which rounds its turns onto the edge within ten length tolerances.
+    const auto area = plane(1, {0, 10, 0, 5});
+    const std::vector<double> arch{6, 1, 1, 8, 11, 1, 10.5, 2, 1};
+    const struct {
+        const char* name;
+        std::function<LineHandle(int)> make;
+        double extension;
+    } cases[] = {
+        {"straight out over the top",
+         [&](int n) {
+             return add_straight(n, {5, 2, 1}, {4, 7, 1});
+         },
+         1},
+        {"arch from below the bottom",
+         [&](int n) {
+             return add_line(n, [&](Line& line) {
+                 QDB_GEO_GLN_SETUPNURBS(line, line_type::nurbs, 2, PointList{arch, 3}, std::vector<double>{0, 0, 1, 1});
+             });
+         },
+         1.5},
+    };
+    int number = 11;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LineHandle given = c.make(number);
+        ASSERT_EQ(project(*area, number, std::nullopt, c.extension), 0);
+        ++number;
+        const LineHandle line = stored();
+        ASSERT_TRUE(line);
+        LinePoint start;
+        LinePoint end;
+        QDB_GEO_GAXIS8(view_line(given.get()), Options(), given->smin, {.tangent = true}, start);
+        QDB_GEO_GAXIS8(view_line(given.get()), Options(), given->smax, {.tangent = true}, end);
+        std::vector<Vec3> plan;
+        const auto add_plan = [&](const Vec3& at) {
+            plan.push_back({std::clamp(at.x, 0.0, 10.0), std::clamp(at.y, 0.0, 5.0), 0});
+        };
+        for (int k = 0; k <= 1000; ++k) {
+            add_plan(start.point - (c.extension * (1000 - k) / 1000) * start.tangent);
+        }
+        for (int k = 1; k <= 20000; ++k) {
+            add_plan(point_of(*given, given->smin + (given->smax - given->smin) * k / 20000));
+        }
+        for (int k = 1; k <= 1000; ++k) {
+            add_plan(end.point + (c.extension * k / 1000) * end.tangent);
+        }
+        const std::vector<Vec3> samples = samples_of(*line, 2000);
+        const auto farthest = [](const std::vector<Vec3>& from, const std::vector<Vec3>& to) {
+            double largest = 0;
+            for (const Vec3& p : from) {
+                double nearest = std::numeric_limits<double>::max();
+                for (const Vec3& q : to) {
+                    nearest = std::min(nearest, length(p - q));
+                }
+                largest = std::max(largest, nearest);
+            }
+            return largest;
+        };
+        EXPECT_LT(farthest(samples, plan), 2e-3);
+        EXPECT_LT(farthest(plan, samples), 5e-3);
+    }
+}
+
 TEST_F(LineProjection, StartsALineFromBeyondTheEdgeAtTheFootOfItsStart) {
     // A straight falling from beyond the end x = 10 of the cylinder of radius 5 about the x axis onto its side, not
     // lengthened. Its first point was put on the edge point nearest to the line, at 66 degrees from the y axis, the

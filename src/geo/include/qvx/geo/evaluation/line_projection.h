@@ -55,7 +55,9 @@ void QDB_GEO_PROJ_BORDER(int kind, const Area& area, const LineView& line, Optio
 /// point is moved by the `offset` (a, b): a along the line's tangent, b along n x T within the area. Each point is
 /// replaced by its perpendicular foot on the area (with `options`); where feet leave the rectangle (held at a bound
 /// farther than the length tolerance), the first point outside and the first one back inside become the line's
-/// crossings of the edge, and the points between follow the edge; the line's end stays after a crossing back inside.
+/// crossings of the edge, and the points between follow the edge; a crossing does not take the place of the line's
+/// own start or end, which stay beside it, nor of a lengthened end's foot held on the edge. The lengthening is searched
+/// and refined as the line is, its points taken along the end tangents.
 /// Where the line runs through the rectangle between two points outside it, its crossing into it is added and the
 /// second point becomes its crossing out of it. A point beyond a corner crosses on whichever of the corner's edges lies
 /// nearer to the line. A crossing takes the station where the line crosses (one on the lengthening keeps its point's);
