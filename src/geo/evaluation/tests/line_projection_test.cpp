@@ -37,6 +37,19 @@ class LineProjection : public AreaMeetingTest {
                        std::optional<double> extension = std::nullopt) {
         return QDB_GEO_GARPRO8(&area, view_line(slot().lines.find_raw(line)), Options(), target, offset, extension);
     }
+
+    /// The largest distance from a point of `points` to the nearest of `others`.
+    static double farthest_from(const std::vector<Vec3>& points, const std::vector<Vec3>& others) {
+        double farthest = 0;
+        for (const Vec3& p : points) {
+            double nearest = std::numeric_limits<double>::max();
+            for (const Vec3& q : others) {
+                nearest = std::min(nearest, length(p - q));
+            }
+            farthest = std::max(farthest, nearest);
+        }
+        return farthest;
+    }
 };
 
 TEST_F(LineProjection, LaysALineAboveAPlaneOntoIt) {
@@ -201,19 +214,8 @@ TEST_F(LineProjection, KeepsTheEndsOfALengthenedLineWhoseLengtheningCrossesTheEd
             add_plan(end.point + (c.extension * k / 1000) * end.tangent);
         }
         const std::vector<Vec3> samples = samples_of(*line, 2000);
-        const auto farthest = [](const std::vector<Vec3>& from, const std::vector<Vec3>& to) {
-            double largest = 0;
-            for (const Vec3& p : from) {
-                double nearest = std::numeric_limits<double>::max();
-                for (const Vec3& q : to) {
-                    nearest = std::min(nearest, length(p - q));
-                }
-                largest = std::max(largest, nearest);
-            }
-            return largest;
-        };
-        EXPECT_LT(farthest(samples, plan), 2e-3);
-        EXPECT_LT(farthest(plan, samples), 5e-3);
+        EXPECT_LT(farthest_from(samples, plan), 2e-3);
+        EXPECT_LT(farthest_from(plan, samples), 5e-3);
     }
 }
 
@@ -242,15 +244,7 @@ TEST_F(LineProjection, StartsALineFromBeyondTheEdgeAtTheFootOfItsStart) {
         ASSERT_TRUE(line);
         expect_near(point_of(*line, line->smin), {10, 0, 5}, 1e-6);
         expect_near(point_of(*line, line->smax), {5, 5, 0}, 1e-6);
-        double farthest = 0;
-        for (const Vec3& p : samples_of(*line, 400)) {
-            double nearest = std::numeric_limits<double>::max();
-            for (const Vec3& foot : feet) {
-                nearest = std::min(nearest, length(p - foot));
-            }
-            farthest = std::max(farthest, nearest);
-        }
-        EXPECT_LT(farthest, 1e-3);
+        EXPECT_LT(farthest_from(samples_of(*line, 400), feet), 1e-3);
     }
 }
 
@@ -289,15 +283,7 @@ TEST_F(LineProjection, TurnsWithALineRoundASharpBendInAShortKnotSpan) {
                 plan.push_back({std::clamp(at.x, 0.0, 10.0), std::clamp(at.y, 0.0, 10.0), 0});
             }
         }
-        double farthest = 0;
-        for (const Vec3& on_new_line : samples_of(*line, 2000)) {
-            double nearest = std::numeric_limits<double>::max();
-            for (const Vec3& on_plan : plan) {
-                nearest = std::min(nearest, length(on_new_line - on_plan));
-            }
-            farthest = std::max(farthest, nearest);
-        }
-        EXPECT_LT(farthest, 2e-3);
+        EXPECT_LT(farthest_from(samples_of(*line, 2000), plan), 2e-3);
         ++number;
     }
 }
@@ -350,15 +336,7 @@ TEST_F(LineProjection, FollowsALineThroughAShortKnotSpanAcrossTheEdge) {
     };
     add_plan(given->smin, given->knot[3], 20000);
     add_plan(given->knot[3], given->smax, 40000);
-    double farthest = 0;
-    for (const Vec3& on_new_line : samples_of(*line, 500)) {
-        double nearest = std::numeric_limits<double>::max();
-        for (const Vec3& on_plan : plan) {
-            nearest = std::min(nearest, length(on_new_line - on_plan));
-        }
-        farthest = std::max(farthest, nearest);
-    }
-    EXPECT_LT(farthest, 0.01);
+    EXPECT_LT(farthest_from(samples_of(*line, 500), plan), 0.01);
 }
 
 TEST_F(LineProjection, FollowsTheBulgingOffsetOfASecondaryAxisAndTheEdgeItCrosses) {
