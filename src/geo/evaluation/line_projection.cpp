@@ -247,10 +247,15 @@ bool at_place_of(const Area& area, const Crossing& crossing, const Node& node) {
            length(at_crossing.point - at_node.point) < QDB_GEOX_GET_DLTOL() / 2;
 }
 
+/// The finest division of the stations between two points outside the rectangle at which the line is looked at
+/// for a point inside it.
+constexpr int passage_divisions = 16;
+
 /// Where the line between two points outside the rectangle, `from` and `to` (their feet held on edges of the
 /// kinds `from_kind` and `to_kind`), runs through it: its crossings into and out of it, the line between
 /// them projecting inside. The run is looked for between the edge points nearest to the line and, where those
-/// need not bound it, at the middle of the two; its ends are where the feet cross the edge.
+/// need not bound it, at the middle of the two points and then at ever finer divisions of their stations; its ends
+/// are where the feet cross the edge.
 /// None when it passes by.
 std::optional<std::array<Crossing, 2>> passage(const Area& area, const LineView& line, Options options,
                                                const std::optional<std::array<double, 2>>& offset,
@@ -280,7 +285,14 @@ std::optional<std::array<Crossing, 2>> passage(const Area& area, const LineView&
                 crossing_of_feet(area, line, options, offset, reach, *middle, to).value_or(exit)};
         }
     }
-    const std::optional<Node> middle = inside_at((between[0] + between[1]) / 2);
+    // The middle of the two points, then the quarters, the eighths and the sixteenths: a straight that cuts past a
+    // corner between two points outside runs inside over a short stretch only, beside neither of them.
+    std::optional<Node> middle;
+    for (int parts = 2; !middle && parts <= passage_divisions; parts *= 2) {
+        for (int part = 1; !middle && part < parts; part += 2) {
+            middle = inside_at(between[0] + (between[1] - between[0]) * part / parts);
+        }
+    }
     if (!middle) {
         return std::nullopt;
     }

@@ -219,6 +219,38 @@ TEST_F(LineProjection, KeepsTheEndsOfALengthenedLineWhoseLengtheningCrossesTheEd
     }
 }
 
+TEST_F(LineProjection, FollowsBothEdgesOfAStraightThatCutsPastACorner) {
+    // Straights from beyond the side x = 0 of the plane [0, 10] x [0, 5] out over its top, running inside over a
+    // short stretch beside the corner (0, 5), not lengthened and lengthened by 0. Halfway between their ends they lie
+    // outside, the run through the rectangle was not found, and the new line cut the corner by 0.09 and 0.14, the
+    // second up to 0.14 beyond the top. The new line follows the plan held to the rectangle within 3e-3.
+    const auto area = plane(1, {0, 10, 0, 5});
+    const struct {
+        Vec3 from, to;
+        std::optional<double> extension;
+    } cases[] = {
+        {{-0.55, 3.48, 0.5}, {2.49, 7.41, 2.4}, std::nullopt},
+        {{-2.69393, 3.94013, 2.45231}, {4.99362, 6.06053, 1.1539}, 0.0},
+    };
+    int number = 11;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(number);
+        add_straight(number, c.from, c.to);
+        ASSERT_EQ(project(*area, number, std::nullopt, c.extension), 0);
+        ++number;
+        const LineHandle line = stored();
+        ASSERT_TRUE(line);
+        std::vector<Vec3> plan;
+        for (int k = 0; k <= 20000; ++k) {
+            const Vec3 at = c.from + (k / 20000.0) * (c.to - c.from);
+            plan.push_back({std::clamp(at.x, 0.0, 10.0), std::clamp(at.y, 0.0, 5.0), 0});
+        }
+        const std::vector<Vec3> samples = samples_of(*line, 2000);
+        EXPECT_LT(farthest_from(samples, plan), 3e-3);
+        EXPECT_LT(farthest_from(plan, samples), 3e-3);
+    }
+}
+
 TEST_F(LineProjection, StartsALineFromBeyondTheEdgeAtTheFootOfItsStart) {
     // A straight falling from beyond the end x = 10 of the cylinder of radius 5 about the x axis onto its side, not
     // lengthened. Its first point was put on the edge point nearest to the line, at 66 degrees from the y axis, the
