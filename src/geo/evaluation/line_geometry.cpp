@@ -15,6 +15,11 @@ namespace {
 /// A straight whose ends lie closer in station than this is its start point.
 constexpr double shortest_straight = 1.0e-10f;
 
+/// A NURBS line whose control polygon is shorter than this stands all but still: its points are one where lines
+/// are built from points (a ten-thousandth of the usual length tolerance). A longer one runs at its own speed,
+/// however small it is.
+constexpr double shortest_moving_polygon = 1.0e-8;
+
 /// Values per derivative order in the NURBS evaluation's result.
 constexpr int nurbs_row = 6;
 
@@ -185,9 +190,12 @@ double mean_speed(const LineView& line) {
         return 1;
     }
     const double domain = line.given->smax - line.given->smin;
-    const double speed = control_polygon(line).length / domain;
-    const double least_speed = std::min(domain, 1 / domain);
-    return std::isfinite(speed) && speed > 0 ? std::max(speed, least_speed) : domain;
+    const double polygon = control_polygon(line).length;
+    const double speed = polygon / domain;
+    if (!std::isfinite(speed) || !(speed > 0)) {
+        return domain;
+    }
+    return polygon < shortest_moving_polygon ? std::max(speed, std::min(domain, 1 / domain)) : speed;
 }
 
 std::optional<NurbsRoundingScale> nurbs_rounding_scale(const Line& geometry, double station) {

@@ -35,10 +35,11 @@ int evaluate_geometry(const Line& geometry, double station, const GeometryReques
 ControlPolygon control_polygon_of(const Line& geometry);
 
 /// The speed at which the line runs on the whole. Where the stations are lengths along the line, that is 1
-/// however long it is; a NURBS line runs its control polygon's length over its domain, but is taken to run at
-/// least at the smaller of its domain's length and its inverse (a polygon of 1 on a domain longer than 1): a line
-/// standing all but still (its points all but one) has no frame, while one that merely runs slowly over a long
-/// domain has. Where its points give no speed, the domain's length stands in for it.
+/// however long it is; a NURBS line runs its control polygon's length over its domain. A polygon shorter than
+/// 1e-8 is taken to run at least at the smaller of its domain's length and its inverse (a polygon of 1 on a
+/// domain longer than 1): a line standing all but still (its points all but one) has no frame, while one that
+/// merely is short or runs slowly over a long domain has. Where its points give no speed, the domain's length
+/// stands in for it.
 double mean_speed(const LineView& line);
 
 /// What the rounding of a NURBS line's derivatives at a station grows with.

@@ -513,6 +513,38 @@ TEST_F(AxisFrames, GiveTheCurvatureOfASmallNurbsArcWhateverItsDomain) {
     }
 }
 
+TEST_F(AxisFrames, GiveTheTangentAndCurvatureOfANurbsLineShorterThanTheLengthTolerance) {
+    // A line some 1e-4 long or less over a domain of 1 or more was held to stand still everywhere: its tangents
+    // were replaced by the mean of those a tenth of the domain away, and a quarter circle of radius 1e-5
+    // answered 0.92 / R, its normal 0.07 off. Only a line whose points all but coincide stands still so.
+    AxisPoint result;
+    const double w = std::numbers::sqrt2 / 2;
+    for (const double domain : {1.0, 1e3}) {
+        for (const double r : {1e-7, 1e-5, 5e-5}) {
+            const LineHandle circle = nurbs_item(line_type::rational_nurbs, 2,
+                                                 {r, 0, 0, 1, r * w, r * w, 0, w, 0, r, 0, 1}, {0, 0, domain, domain});
+            for (const double share : {0.0, 0.3, 1.0}) {
+                SCOPED_TRACE(testing::Message() << "domain " << domain << ", radius " << r << ", share " << share);
+                ASSERT_EQ(QDB_GEO_GAXISX8(view_line(circle.get()), Options(), share * domain, every_output, result), 0);
+                EXPECT_NEAR(result.curvature * r, 1, 1e-12);
+                expect_near(result.frenet.column(0), Vec3{-result.point.y, result.point.x, 0} / r, 1e-12);
+                expect_near(result.frenet.column(1), -result.point / r, 1e-12);
+            }
+        }
+        // The parabola (0, 0), (L, 0), (2 L, L): curvature |r' x r''| / |r'|³ of its Bezier form.
+        const double size = 1e-5;
+        const LineHandle parabola = nurbs_line({Vec3{}, Vec3{size, 0, 0}, Vec3{2 * size, size, 0}}, domain);
+        for (const double t : {0.0, 0.5, 1.0}) {
+            SCOPED_TRACE(testing::Message() << "parabola, domain " << domain << ", t " << t);
+            const Vec3 first = 2 * size * Vec3{1, t, 0};
+            const double curvature = 2 * size * length(cross(first, {0, 1, 0})) / std::pow(length(first), 3);
+            ASSERT_EQ(QDB_GEO_GAXISX8(view_line(parabola.get()), Options(), t * domain, every_output, result), 0);
+            EXPECT_NEAR(result.curvature / curvature, 1, 1e-12);
+            expect_near(result.frenet.column(0), first / length(first), 1e-12);
+        }
+    }
+}
+
 TEST_F(AxisFrames, GiveTheFrameOfALongNurbsLineThroughAKeptViewInTimeIndependentOfItsPoints) {
     // Every call walked the line's whole control polygon for its speed and its rounding: a hundred times the
     // points took about a hundred times as long a call.
