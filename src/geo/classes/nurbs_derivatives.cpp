@@ -73,6 +73,18 @@ bool within_limits(int dim, int values, int nder, std::initializer_list<int> ord
     return dim >= 1 && values <= nurbs_max_values && nder >= 0 && nder <= nurbs_max_degree;
 }
 
+/// Whether rows of `dim` values `out_stride` apart lie one after the other; a single row lies anywhere.
+bool rows_apart(int out_stride, int rows, int dim) {
+    return rows <= 1 || out_stride >= dim;
+}
+
+/// The span with its control points at least a point's values apart: a shorter stride, 0 or negative, lays
+/// them one after the other.
+NurbsCurveSpan points_apart(NurbsCurveSpan span) {
+    span.stride = std::max(span.stride, span.dim + (span.rational ? 1 : 0));
+    return span;
+}
+
 template <class Dim>
 void clear_rows(double* out, int out_stride, int rows, Dim dim) {
     for (int row = 0; row < rows; ++row) {
@@ -295,7 +307,7 @@ int nurbs_bezier_span_derivs(const NurbsCurveSpan& span, double a, double b, dou
     clear_rows(out, out_stride, nder + 1, span.dim);
     const int p = span.order - 1;
     const int values = span.dim + (span.rational ? 1 : 0);
-    const int stride = std::max(span.stride, values);
+    const int stride = span.stride;
     // A rational form keeps every requested row: the quotient rule needs the (zero) homogeneous rows above p.
     const int n = span.rational ? nder : std::min(nder, p);
     std::array<Values, max_order> q;
@@ -443,7 +455,7 @@ int with_finite_rows(int status, const double* out, int out_stride, int rows, in
 
 int curve_span_derivs(const NurbsCurveSpan& span, double u, double* out, int out_stride, int nder) {
     const int values = span.dim + (span.rational ? 1 : 0);
-    if (!within_limits(span.dim, values, nder, {span.order})) {
+    if (!within_limits(span.dim, values, nder, {span.order}) || !rows_apart(out_stride, nder + 1, span.dim)) {
         return nurbs_status::failed;
     }
     const int p = span.order - 1;
@@ -471,10 +483,12 @@ int curve_span_derivs(const NurbsCurveSpan& span, double u, double* out, int out
 
 int surface_span_derivs(const NurbsSurfacePatch& patch, double u, double v, double* out, int out_stride, int nder) {
     const int values = patch.dim + (patch.rational ? 1 : 0);
-    if (!within_limits(patch.dim, values, nder, {patch.order_u, patch.order_v})) {
+    const int count = (nder + 1) * (nder + 2) / 2;
+    // Strides below a point's values would read points over one another, or before the list.
+    if (!within_limits(patch.dim, values, nder, {patch.order_u, patch.order_v}) ||
+        !rows_apart(out_stride, count, patch.dim) || patch.row_stride < values || patch.point_stride < values) {
         return nurbs_status::failed;
     }
-    const int count = (nder + 1) * (nder + 2) / 2;
     clear_rows(out, out_stride, count, patch.dim);
     const int pu = patch.order_u - 1;
     const int pv = patch.order_v - 1;
@@ -516,10 +530,12 @@ int surface_span_derivs(const NurbsSurfacePatch& patch, double u, double v, doub
 }  // namespace
 
 int nurbs_curve_span_derivs(const NurbsCurveSpan& span, double u, double* out, int out_stride, int nder) {
-    return with_finite_rows(curve_span_derivs(span, u, out, out_stride, nder), out, out_stride, nder + 1, span.dim);
+    return with_finite_rows(curve_span_derivs(points_apart(span), u, out, out_stride, nder), out, out_stride, nder + 1,
+                            span.dim);
 }
 
-int nurbs_curve_span_derivs_moved(const NurbsCurveSpan& span, double u, double* out, int out_stride, int nder) {
+int nurbs_curve_span_derivs_moved(const NurbsCurveSpan& given, double u, double* out, int out_stride, int nder) {
+    const NurbsCurveSpan span = points_apart(given);
     const int values = span.dim + (span.rational ? 1 : 0);
     if (span.ctrl == nullptr || span.order < 1 || span.order > max_order || span.dim < 1 || values > nurbs_max_values) {
         return nurbs_curve_span_derivs(span, u, out, out_stride, nder);

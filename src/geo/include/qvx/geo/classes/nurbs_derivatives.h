@@ -15,7 +15,10 @@
 // by subdivision from the nearer end, which also finds the limit point of a rational span whose
 // homogeneous point vanishes there. The routines keep no state and allocate nothing: they may run in
 // parallel on different data. A degree of 0 or above `nurbs_max_degree`, derivatives above that order, no
-// coordinates and more than `nurbs_max_values` values a control point are refused.
+// coordinates and more than `nurbs_max_values` values a control point are refused, as are strides that would
+// lay values over one another or before the caller's arrays: an `out_stride` below `dim` where more than one
+// row is asked for, and a patch's `row_stride` or `point_stride` below h. A curve's control points of a
+// stride below h lie one after the other.
 //
 // The exported forms `qvx_geo_nurbs_curve_derivs` and `qvx_geo_nurbs_surface_derivs` take every argument
 // by address and answer the same status, also written to their last argument.
