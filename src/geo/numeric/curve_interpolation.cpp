@@ -409,7 +409,9 @@ bool finite_input(int flags, const PointColumns& points, int count, std::span<co
 std::optional<CubicInterpolation> QDB_GEO_INTERCUBIC(int flags, const PointColumns& points, int count,
                                                      std::span<const double> parameters,
                                                      const std::optional<EndTangents>& tangents) {
-    if (!finite_input(flags, points, count, parameters, tangents)) {
+    // Fewer rows than x, y and z would read the points over one another, or before the list; fewer than two
+    // points make no curve.
+    if (points.rows < 3 || count < 2 || !finite_input(flags, points, count, parameters, tangents)) {
         return std::nullopt;
     }
     CubicInput input = read_input(points, count, parameters);

@@ -27,6 +27,8 @@ void QDB_GEO_X_mp_QDB_GEOX_DOBBFIT(const double* points, const int* stride, cons
                                    double* minimum, double* maximum, const double* axes);
 void QDB_GEO_X_mp_QDB_GEOX_ROBBFIT(const float* points, const int* stride, const int* n, const float* origin,
                                    float* minimum, float* maximum, const float* axes);
+void QDB_GEO_X_mp_QDB_GEO_INTERCUBIC(const int* head, double* points, const int* rows, const int* n,
+                                     int* control_points, double* knots, const double* tangents, int* status);
 using Objective = int (*)(void* context, const int* n, const double* x, double* value, double* gradient,
                           double* hessian);
 int QDB_GEO_X_mp_QDB_GEOX_SOLVE(Objective evaluate, void* context, const int* n, const int* options, double* x,
@@ -159,6 +161,27 @@ void expect_no_extents_for_a_stride_below_three(void (*fit)(const Real*, const i
 TEST(ExportedOrientedBoxes, TakeNoPointsOfAStrideBelowThree) {
     expect_no_extents_for_a_stride_below_three<double>(QDB_GEO_X_mp_QDB_GEOX_DOBBFIT);
     expect_no_extents_for_a_stride_below_three<float>(QDB_GEO_X_mp_QDB_GEOX_ROBBFIT);
+}
+
+TEST(ExportedCubicInterpolation, RefusesPointsOfFewerThanThreeRowsAndFewerThanTwoPoints) {
+    // Two rows read the points over one another and answered a cubic through other points, no rows crashed; one
+    // point or none answered a curve, fewer the failure of an exception.
+    const struct { int rows, n; } cases[] = {{2, 5}, {0, 5}, {-3, 5}, {3, 1}, {3, 0}, {3, -1}};
+    for (const auto [rows, n] : cases) {
+        SCOPED_TRACE(testing::Message() << rows << " rows, " << n << " points");
+        std::vector<double> points = {0, 0, 0, 1, 2, 0, 3, 3, 1, 4, 0, 2, 6, 1, 0, 0, 0, 0, 0, 0, 0};
+        std::vector<double> knots(9, -1);
+        const auto points_given = points;
+        const int head[4] = {0, 0, 0, 0};
+        int control_points = -7;
+        int status = -1;
+        QDB_GEO_X_mp_QDB_GEO_INTERCUBIC(head, points.data(), &rows, &n, &control_points, knots.data(), nullptr,
+                                        &status);
+        EXPECT_EQ(status, 256);
+        EXPECT_EQ(control_points, -7);
+        EXPECT_EQ(points, points_given);
+        EXPECT_EQ(knots, std::vector<double>(9, -1));
+    }
 }
 
 TEST(ExportedTolerances, AMissingToleranceCountsAsZero) {

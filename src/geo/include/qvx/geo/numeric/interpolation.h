@@ -78,8 +78,8 @@ struct CubicInterpolation {
 /// modified by the turning angles (each at most a right angle); end conditions natural, given tangents, or
 /// else Bessel. Points closer than 1e-6 are coincident: then chord lengths and natural ends are used,
 /// duplicates at the ends are dropped and three coincident points make a corner. All points coincident give
-/// copies of the first with uniform knots from 0 to 1. Empty when the system cannot be solved, and when a
-/// number it reads is not finite or a result would overflow.
+/// copies of the first with uniform knots from 0 to 1. Empty when the system cannot be solved, for fewer than
+/// two points or three rows, and when a number it reads is not finite or a result would overflow.
 std::optional<CubicInterpolation> QDB_GEO_INTERCUBIC(int flags, const PointColumns& points, int count,
                                                      std::span<const double> parameters,
                                                      const std::optional<EndTangents>& tangents);
