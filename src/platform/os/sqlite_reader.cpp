@@ -189,12 +189,25 @@ bool is_sqlite_database(const std::string& path) {
 
 namespace {
 
+// Whether the rollback journal `journal` may undo pages of its database. SQLite rolls back none that holds no bytes
+// or begins with a zero: the truncate and persist modes leave such a journal after every commit.
+bool journal_may_undo(const std::string& journal) {
+    std::error_code unknown;
+    const std::uintmax_t size = std::filesystem::file_size(journal, unknown);
+    if (unknown)
+        return unknown != std::errc::no_such_file_or_directory;
+    if (size == 0)
+        return false;
+    const std::optional<std::string> first = read_file_start(journal, 1);
+    return !first || first->front() != '\0';
+}
+
 // Whether pages newer than those of the database `path` may lie beside it: in a journal of a database in rollback
 // mode, which may undo them, or in the log of one in WAL mode. A log no longer than its header holds no page.
 bool may_have_newer_pages(const std::string& path, unsigned char write_version) {
-    std::error_code unknown;
     if (write_version == sqlite_header::rollback_journal)
-        return std::filesystem::exists(path + "-journal", unknown) || unknown;
+        return journal_may_undo(path + "-journal");
+    std::error_code unknown;
     if (write_version != sqlite_header::wal)
         return true;
     constexpr std::uintmax_t log_header_size = 32;

@@ -249,7 +249,16 @@ TEST(RenderRebarGet, RefusesAFileThatHoldsNoProjectAndLeavesItAsItWas) {
     ASSERT_EQ(
         qvx::os::run({"sqlite3", logged_without_tables.string(), "PRAGMA journal_mode = wal; PRAGMA user_version = 3"}),
         0);
-    for (const fs::path& file : {empty_file, without_tables, logged_without_tables}) {
+    // The truncate and persist modes leave a journal of no bytes, or one whose header is zeroed, after every commit:
+    // it undoes nothing.
+    const fs::path truncated_journal = folder / "truncated_journal.rdb";
+    ASSERT_EQ(qvx::os::run(
+                  {"sqlite3", truncated_journal.string(), "PRAGMA journal_mode = truncate; PRAGMA user_version = 3"}),
+              0);
+    const fs::path kept_journal = folder / "kept_journal.rdb";
+    ASSERT_EQ(
+        qvx::os::run({"sqlite3", kept_journal.string(), "PRAGMA journal_mode = persist; PRAGMA user_version = 3"}), 0);
+    for (const fs::path& file : {empty_file, without_tables, logged_without_tables, truncated_journal, kept_journal}) {
         SCOPED_TRACE(file);
         const std::string before = file_text(file);
         EXPECT_EQ(qvx::os::run({tool, "get", "-d", (folder / "out").string(), "--rdb", file.string()}), 1);
