@@ -205,6 +205,10 @@ int MTable::openNew(const QString& file, const QString& table) {
                 invalid_argument,
                 QStringLiteral("The name \"%1\" is taken by the %2 \"%3\".").arg(table, other->first, other->second));
         }
+        if (table.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)) {
+            throw ServerError(invalid_argument,
+                              QStringLiteral("The name \"%1\" is kept for the file's own tables.").arg(table));
+        }
         source_ = Source::new_table;
         table_ = table;
         return 0;
@@ -222,6 +226,7 @@ int MTable::appendField(const QString& name, int type, int) {
             store::execute(file_->handle(), "CREATE TABLE " + quoted(table_) + " (" + column + ")");
         } else {
             store::execute(file_->handle(), "ALTER TABLE " + quoted(table_) + " ADD COLUMN " + column);
+            rowid_name();  // refuses the column that takes the last name of the row numbers
         }
         transaction.commit();
         source_ = Source::table;

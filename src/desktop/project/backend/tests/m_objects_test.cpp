@@ -752,6 +752,46 @@ TEST(GenericObjects, ANewTableIsRefusedUnderTheNameOfAViewOrIndex) {
     }
 }
 
+// SQLite keeps the names beginning with "sqlite_" for its own tables: a new table under one is refused when opened,
+// where it was answered opened and failed only when its first column was made.
+TEST(GenericObjects, ANewTableIsRefusedUnderANameKeptForTheFilesOwnTables) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("shared.db");
+    run_sqlite3(path, "create table u (n);");
+    QVX_CProjectCOMDB database;
+    for (const char* const name : {"sqlite_master", "SQLite_rows"}) {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<Qvx_M_DbTable_Interface> table(database.createBrenvik_M_Table());
+        EXPECT_EQ(table->openNew(path, name), -5001);
+    }
+    const std::unique_ptr<Qvx_M_DbTable_Interface> table(database.createBrenvik_M_Table());
+    EXPECT_EQ(table->openNew(path, "sqlitex"), 0);
+}
+
+// A column that takes the last of the names rowid, _rowid_ and oid leaves the rows nothing to be told apart by: it is
+// refused and not made, where it was made and every later read and write of the table failed.
+TEST(GenericObjects, AColumnTakingTheLastNameOfTheRowNumbersIsRefused) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("shared.db");
+    run_sqlite3(path,
+                "create table t (n INTEGER, rowid INTEGER, _rowid_ INTEGER); insert into t (n) values (10), (11);");
+    QVX_CProjectCOMDB database;
+    const std::unique_ptr<Qvx_M_DbTable_Interface> table = table_t_of(database, path);
+    EXPECT_EQ(table->appendField("OID", 1, 0), -5001);
+    EXPECT_EQ(table->getNumberOfRows(), 2);
+    EXPECT_EQ(table->appendRow(), 0);
+    const std::unique_ptr<Qvx_M_DbTable_Interface> made(database.createBrenvik_M_Table());
+    ASSERT_EQ(made->openNew(path, "w"), 0);
+    EXPECT_EQ(made->appendField("rowid", 1, 0), 0);
+    EXPECT_EQ(made->appendField("oid", 1, 0), 0);
+    EXPECT_EQ(made->appendField("_rowid_", 1, 0), -5001);
+    EXPECT_EQ(made->appendRow(), 0);
+    EXPECT_EQ(
+        qvx::testing::sqlite3_output(path.toStdString(), "select name, sql from sqlite_master; select count(*) from t"),
+        "t|CREATE TABLE t (n INTEGER, rowid INTEGER, _rowid_ INTEGER)\n"
+        "w|CREATE TABLE \"w\" (\"rowid\" INTEGER, \"oid\" INTEGER)\n3\n");
+}
+
 // A table made, widened or dropped on a file that another program renamed while it was open changes no row, yet it is
 // a write the file under its new name would not get: it fails, and the renamed file keeps its tables as they were.
 TEST(GenericObjects, TablesChangedOnAFileRenamedWhileOpenFail) {
