@@ -424,14 +424,13 @@ StatementUse DatabaseFile::statement(const std::string& sql) {
     return StatementUse(*cached);
 }
 
+std::int64_t DatabaseFile::schema_version() {
+    StatementUse version = statement("PRAGMA main.schema_version");
+    return version->step() ? version->integer(0) : -1;
+}
+
 std::optional<std::string> DatabaseFile::row_number_name(const std::string& table) {
-    std::int64_t schema = -1;
-    {
-        StatementUse version = statement("PRAGMA main.schema_version");
-        if (version->step()) {
-            schema = version->integer(0);
-        }
-    }
+    const std::int64_t schema = schema_version();
     if (schema != names_schema_ || schema < 0) {
         row_number_names_.clear();
         names_schema_ = schema;

@@ -94,6 +94,9 @@ class DatabaseFile {
     sqlite3* handle();
     /// The statement of `sql`, prepared on first use.
     StatementUse statement(const std::string& sql);
+    /// The version of the file's schema, which every change of a table, view or index changes, by this connection or
+    /// another program; -1 where it cannot be read.
+    std::int64_t schema_version();
     /// store::row_number_name() of `table`, worked out again only once the schema of the file has changed since, by
     /// this connection or another program: a column added or renamed may take the name.
     std::optional<std::string> row_number_name(const std::string& table);

@@ -62,8 +62,10 @@ class MTable : public MTableInterface {
     /// Every row that `query` gives, within the time and the number of rows that the settings allow;
     /// throws ServerError with a message when it passes either.
     std::vector<std::vector<Cell>> read_rows(store::Statement& query, const std::vector<Column>& columns);
-    /// Throws unless a table (not a query) is open.
+    /// Throws unless a table (not a query) is open, and it is still a table whose rows can be told apart.
     void require_table();
+    /// Throws unless `table_` is a table of the file whose rows can be told apart by their numbers.
+    void require_rows_told_apart();
     /// The rowid of row `row`; throws when there is none.
     std::int64_t rowid_of(int row);
     /// The name under which SQL reads the open table's rowids: "rowid", or "_rowid_" or "oid" where a column takes
@@ -98,6 +100,7 @@ class MTable : public MTableInterface {
     std::vector<std::int64_t> rowids_;
     std::optional<RowsStamp> rowids_stamp_;  // what rowids_ are the rows of; none: not read
     bool replaces_rows_ = false;              // the table has a conflict clause that may replace rows
+    std::int64_t checked_schema_ = -1;        // the schema's version when the table was last found fit to use
 };
 
 /// The kind of a column declared as `declared`: INT... integer, REAL, DOUBLE, FLOAT real, DATE date, else text.

@@ -144,6 +144,7 @@ void MTable::reset(std::unique_ptr<DatabaseFile> file, Source source, const QStr
     query_columns_.clear();
     query_rows_.clear();
     rowids_stamp_.reset();
+    checked_schema_ = -1;
 }
 
 // SQL takes table names without regard to the case of their letters, so "t" names a table made as "T".
@@ -173,21 +174,29 @@ bool MTable::has_row_numbers(const QString& table) {
     return !query->step();
 }
 
+void MTable::require_rows_told_apart() {
+    const std::int64_t schema = file_->schema_version();
+    if (schema >= 0 && schema == checked_schema_) {
+        return;
+    }
+    if (!table_exists(table_)) {
+        throw ServerError(invalid_argument, QStringLiteral("There is no table \"%1\".").arg(table_));
+    }
+    if (!has_row_numbers(table_)) {
+        throw ServerError(invalid_argument,
+                          QStringLiteral("The table \"%1\" is made without row numbers, so its rows cannot be "
+                                         "told apart.")
+                              .arg(table_));
+    }
+    rowid_name();  // refuses a table whose columns take every name of the row numbers
+    checked_schema_ = schema;
+}
+
 int MTable::openTable(const QString& file, const QString& table) {
     return guarded([&] {
         auto opened = std::make_unique<DatabaseFile>(file, OpenMode::read_write);
-        reset(std::move(opened), Source::none, {});
-        if (!table_exists(table)) {
-            throw ServerError(invalid_argument, QStringLiteral("There is no table \"%1\".").arg(table));
-        }
-        if (!has_row_numbers(table)) {
-            throw ServerError(invalid_argument,
-                              QStringLiteral("The table \"%1\" is made without row numbers, so its rows cannot be "
-                                             "told apart.")
-                                  .arg(table));
-        }
-        table_ = table;
-        rowid_name();  // refuses a table whose columns take every name of the row numbers
+        reset(std::move(opened), Source::none, table);
+        require_rows_told_apart();
         source_ = Source::table;
         return 0;
     });
@@ -332,6 +341,8 @@ void MTable::require_table() {
         throw ServerError(not_open, source_ == Source::query ? QStringLiteral("The rows of a query cannot be changed.")
                                                              : QStringLiteral("No table is open."));
     }
+    // Another program may have dropped the table since, or put a view or a table of other columns in its place.
+    require_rows_told_apart();
 }
 
 std::int64_t MTable::rowid_of(int row) {

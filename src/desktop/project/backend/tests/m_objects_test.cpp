@@ -739,6 +739,32 @@ TEST(GenericObjects, ATableMadeAnewByAnotherProgramIsReadByItsOwnColumns) {
     EXPECT_EQ(qvx::testing::sqlite3_output(path.toStdString(), "select * from t"), "7|7|7|1\n8|8|8|2\n");
 }
 
+// A view or a table without row numbers that another program puts in place of the open table is refused as it would
+// be at the open: a view was answered with its rows and columns while each read of a cell failed.
+TEST(GenericObjects, WhatAnotherProgramPutsInPlaceOfTheOpenTableIsRefusedAsAtTheOpen) {
+    for (const char* const made : {"create view t as select rowid, n from u", "create view t as select n from u",
+                                   "create table t (n INTEGER PRIMARY KEY) without rowid; insert into t values (1)"}) {
+        SCOPED_TRACE(made);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("shared.db");
+        run_sqlite3(path,
+                    "create table t (n INTEGER); insert into t values (10), (11);"
+                    "create table u (n INTEGER); insert into u values (20), (21);");
+        QVX_CProjectCOMDB database;
+        const std::unique_ptr<Qvx_M_DbTable_Interface> table = table_t_of(database, path);
+        EXPECT_EQ(table->getNumberOfRows(), 2);
+        run_sqlite3(path, QStringLiteral("drop table t; %1;").arg(made));
+        EXPECT_EQ(table->getNumberOfRows(), 0);
+        EXPECT_EQ(table->getNumberOfColumns(), 0);
+        EXPECT_EQ(table->getColumnWithName("n"), -1);
+        int value = 0;
+        EXPECT_EQ(table->getValue(0, 0, &value), -5001);
+        EXPECT_EQ(table->getRowWithValue(20, 0, 0), -5001);
+        EXPECT_EQ(table->deleteAllRows(), -5001);
+        EXPECT_EQ(qvx::testing::sqlite3_output(path.toStdString(), "select n from u"), "20\n21\n");
+    }
+}
+
 // A view or an index takes the name of a table: a new table under it is refused when opened, not only when made.
 TEST(GenericObjects, ANewTableIsRefusedUnderTheNameOfAViewOrIndex) {
     for (const char* const other : {"create view T as select n from u", "create index T on u (n)"}) {
