@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "sqlite_log.h"
+
 namespace qvx::os {
 namespace {
 
@@ -202,19 +204,19 @@ bool journal_may_undo(const std::string& journal) {
     return !first || first->front() != '\0';
 }
 
-// Whether pages newer than those of the database `path` may lie beside it: in a journal of a database in rollback
-// mode, which may undo them, or in the log of one in WAL mode. A log no longer than its header holds no page.
-bool may_have_newer_pages(const std::string& path, unsigned char write_version) {
+// The first bytes of the first page as a reader of the database `path` finds them, where `own` are the file's own:
+// the file's, or those of the last commit in its log that wrote the page. None where a journal beside the file may
+// undo them, or the log cannot be read.
+std::optional<std::string> first_page_as_read(const std::string& path, std::string own) {
+    const auto write_version = static_cast<unsigned char>(own[sqlite_header::write_version]);
     if (write_version == sqlite_header::rollback_journal)
-        return journal_may_undo(path + "-journal");
-    std::error_code unknown;
+        return journal_may_undo(path + "-journal") ? std::nullopt : std::optional(std::move(own));
     if (write_version != sqlite_header::wal)
-        return true;
-    constexpr std::uintmax_t log_header_size = 32;
-    const std::uintmax_t log_size = std::filesystem::file_size(path + "-wal", unknown);
-    if (unknown)
-        return unknown != std::errc::no_such_file_or_directory;
-    return log_size > log_header_size;
+        return std::nullopt;
+    LoggedFirstPage logged = logged_first_page(path + "-wal");
+    if (!logged.read)
+        return std::nullopt;
+    return logged.page ? std::move(logged.page) : std::optional(std::move(own));
 }
 
 }  // namespace
@@ -229,12 +231,13 @@ bool holds_empty_database(const std::string& path) {
     constexpr std::size_t schema_page = 100;
     constexpr unsigned char leaf_table = 0x0d;
     constexpr std::size_t entry_count = schema_page + 3;
-    const std::optional<std::string> start = read_database_start(path, entry_count + 2);
+    std::optional<std::string> start = read_database_start(path, entry_count + 2);
     if (!start || start->substr(0, database_signature.size()) != database_signature)
         return false;
-    const auto byte = [&start](std::size_t offset) { return static_cast<unsigned char>((*start)[offset]); };
-    if (may_have_newer_pages(path, byte(sqlite_header::write_version)))
+    const std::optional<std::string> page = first_page_as_read(path, std::move(*start));
+    if (!page)
         return false;
+    const auto byte = [&page](std::size_t offset) { return static_cast<unsigned char>((*page)[offset]); };
     return byte(schema_page) == leaf_table && byte(entry_count) == 0 && byte(entry_count + 1) == 0;
 }
 

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -185,6 +186,31 @@ std::vector<std::string> logged_messages(const std::string& program, const std::
         }
     }
     return messages;
+}
+
+bool leave_in_sqlite_log(const std::filesystem::path& file, const std::string& statements) {
+    // A small cache spills the pages of an unfinished commit into the log.
+    std::string writer =
+        "import os, signal, sqlite3\n"
+        "c = sqlite3.connect('" +
+        file.string() +
+        "', isolation_level=None)\n"
+        "c.execute('PRAGMA journal_mode = wal')\n"
+        "c.execute('PRAGMA cache_size = 1')\n"
+        "c.executescript('" +
+        statements +
+        "')\n"
+        "os.kill(os.getpid(), signal.SIGKILL)\n";
+    std::string program = "python3";
+    std::string option = "-c";
+    char* const arguments[] = {program.data(), option.data(), writer.data(), nullptr};
+    pid_t child = -1;
+    if (posix_spawnp(&child, program.c_str(), nullptr, nullptr, arguments, environ) != 0) {
+        return false;
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL && std::filesystem::exists(file.string() + "-wal");
 }
 
 std::string sqlite3_output(const std::filesystem::path& file, const std::string& sql) {

@@ -37,6 +37,11 @@ std::vector<std::string> logged_messages(const std::string& program, const std::
 /// What `sqlite3 -batch <file> <sql>` prints on standard output; throws when it fails.
 std::string sqlite3_output(const std::filesystem::path& file, const std::string& sql);
 
+/// Runs `statements` on the database `file`, made new in WAL mode, in a writer that is killed before it closes, so
+/// that its commits, and a commit it left unfinished, stay in the log beside the file. True where the writer was
+/// killed and the log is there; a writer whose statements failed ends otherwise.
+bool leave_in_sqlite_log(const std::filesystem::path& file, const std::string& statements);
+
 /// Runs `open` on a thread of its own and `kill` once `file` is there and `delay` has passed, then waits until
 /// `open` has ended: a server killed while it makes a file. A std::runtime_error of `open` (the connection went
 /// with the server) is taken as its end.

@@ -5,6 +5,7 @@
 #include <qvx/rpc3/registry.h>
 #include <qvx/tools/model_server_launcher.h>
 #include <signal.h>
+#include <test_files.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -258,7 +259,15 @@ TEST(RenderRebarGet, RefusesAFileThatHoldsNoProjectAndLeavesItAsItWas) {
     const fs::path kept_journal = folder / "kept_journal.rdb";
     ASSERT_EQ(
         qvx::os::run({"sqlite3", kept_journal.string(), "PRAGMA journal_mode = persist; PRAGMA user_version = 3"}), 0);
-    for (const fs::path& file : {empty_file, without_tables, logged_without_tables, truncated_journal, kept_journal}) {
+    // A writer that ended without closing leaves its commits in the log: there they list no table either.
+    const auto left_in_log = [&folder](const std::string& name, const std::string& statements) {
+        EXPECT_TRUE(qvx::testing::leave_in_sqlite_log(folder / name, statements));
+        return folder / name;
+    };
+    const fs::path logged_version = left_in_log("logged_version.rdb", "PRAGMA user_version = 3");
+    const fs::path logged_drop = left_in_log("logged_drop.rdb", "CREATE TABLE t (n); DROP TABLE t");
+    for (const fs::path& file : {empty_file, without_tables, logged_without_tables, truncated_journal, kept_journal,
+                                 logged_version, logged_drop}) {
         SCOPED_TRACE(file);
         const std::string before = file_text(file);
         EXPECT_EQ(qvx::os::run({tool, "get", "-d", (folder / "out").string(), "--rdb", file.string()}), 1);
