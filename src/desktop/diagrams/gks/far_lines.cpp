@@ -18,11 +18,16 @@ struct BoxEdge {
 
     double reach(const QPointF& point) const { return sign * (axis == 0 ? point.x() : point.y()); }
     bool holds(const QPointF& point) const { return reach(point) <= farthest_pixel; }
-    /// Where the segment from `inside` to `outside` meets the edge. Measured from the end inside, so that
-    /// an end far beyond does not take the precision of the crossing.
+    /// Where the segment from `inside` to `outside` meets the edge. The crossing lies on the edge itself; its
+    /// other coordinate is measured from the end inside, so that an end far beyond does not take its precision.
+    /// Both ends can lie far beyond other edges: a line along the edge's axis keeps its other coordinate exactly.
     QPointF crossing(const QPointF& inside, const QPointF& outside) const {
         const double t = (farthest_pixel - reach(inside)) / (reach(outside) - reach(inside));
-        return inside + t * (outside - inside);
+        const double on_edge = sign * farthest_pixel;
+        if (axis == 0) {
+            return {on_edge, inside.y() + t * (outside.y() - inside.y())};
+        }
+        return {inside.x() + t * (outside.x() - inside.x()), on_edge};
     }
 };
 

@@ -32,8 +32,16 @@ void draw_markers(QPainter& painter, int type, float half, const tagKoord2D* poi
     if (!std::isfinite(half)) {
         return;
     }
-    const auto segment = [&](double x0, double y0, double x1, double y1) {
-        for (const auto& part : near_parts({pixel(x0, y0), pixel(x1, y1)})) {
+    // An arm runs from one end through the centre to the other. Cut at the far box, each half is measured from
+    // the centre, so that ends far beyond do not take the precision of where the arm crosses the picture.
+    const auto arm = [&](double x, double y, double dx, double dy) {
+        const QPointF first = pixel(x + dx, y + dy);
+        const QPointF last = pixel(x - dx, y - dy);
+        if (is_near(QRectF(first, last))) {
+            painter.drawLine(first, last);
+            return;
+        }
+        for (const auto& part : near_parts({first, pixel(x, y), last})) {
             painter.drawLine(part.front(), part.back());
         }
     };
@@ -55,12 +63,12 @@ void draw_markers(QPainter& painter, int type, float half, const tagKoord2D* poi
                 }
                 break;
             case marker_type::asterisk:
-                segment(x + e, y + e, x - e, y - e);
-                segment(x + e, y - e, x - e, y + e);
+                arm(x, y, e, e);
+                arm(x, y, e, -e);
                 [[fallthrough]];
             case marker_type::plus:
-                segment(x, y + e, x, y - e);
-                segment(x + e, y, x - e, y);
+                arm(x, y, 0, e);
+                arm(x, y, e, 0);
                 break;
             case marker_type::circle:
                 if (const QRectF box = QRectF(pixel(x - e, y + e), pixel(x + e, y - e)).normalized(); is_near(box)) {
@@ -68,8 +76,8 @@ void draw_markers(QPainter& painter, int type, float half, const tagKoord2D* poi
                 }
                 break;
             case marker_type::cross:
-                segment(x + e, y + e, x - e, y - e);
-                segment(x + e, y - e, x - e, y + e);
+                arm(x, y, e, e);
+                arm(x, y, e, -e);
                 break;
             default:
                 break;

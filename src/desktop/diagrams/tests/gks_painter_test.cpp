@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "inked.h"
 #include "qvx/g/color_info.h"
@@ -308,6 +309,7 @@ TEST(GksPainter, DrawsShapesOfPointsNearTheLargestFloatWhereTheyLie) {
         const char* name;
         std::function<bool(QVX_G_GksPainter&)> draw;
         QRect inked;  // the ink expected, within a pixel; empty for none
+        std::vector<QPoint> alsoInked = {};
     };
     const Case cases[] = {
         {"ellipse whose radius is beyond the floats",
@@ -339,6 +341,31 @@ TEST(GksPainter, DrawsShapesOfPointsNearTheLargestFloatWhereTheyLie) {
              return device.Fillarea(corners, 4);
          },
          QRect(50, 0, 150, 76)},
+        {"line across from far beyond on both sides",
+         [&](QVX_G_GksPainter& device) {
+             tagKoord2D across[2] = {{-1e30f, 0.5f}, {largest, 0.5f}};
+             tagKoord2D down[2] = {{1, largest}, {1, -1e30f}};
+             return device.Polyline(across, 2) && device.Polyline(down, 2);
+         },
+         QRect(0, 0, 200, 99),
+         {{0, 50}, {199, 50}, {100, 0}, {100, 98}}},
+        {"band of fill area from far beyond on both sides",
+         [&](QVX_G_GksPainter& device) {
+             device.SetFillareaStyle(1);
+             tagKoord2D corners[4] = {{-1e30f, 0.25f}, {1e30f, 0.25f}, {largest, 0.75f}, {-largest, 0.75f}};
+             return device.Fillarea(corners, 4);
+         },
+         QRect(0, 25, 200, 51),
+         {{0, 25}, {199, 75}}},
+        {"marker whose arms reach far beyond on both sides",
+         [&](QVX_G_GksPainter& device) {
+             device.SetPolymarkerType(3);
+             device.SetPolymarkerScale(1e20f);
+             tagKoord2D at[1] = {{1, 0.5f}};
+             return device.Polymarker(at, 1);
+         },
+         QRect(0, 0, 200, 99),
+         {{0, 50}, {199, 50}, {100, 0}, {100, 98}, {50, 0}, {150, 0}, {53, 97}, {147, 97}}},
     };
     for (const Case& drawn : cases) {
         SCOPED_TRACE(drawn.name);
@@ -357,6 +384,9 @@ TEST(GksPainter, DrawsShapesOfPointsNearTheLargestFloatWhereTheyLie) {
         EXPECT_LE(std::abs(ink.bottom() - drawn.inked.bottom()), 1) << ink.bottom();
         const QPoint inside = drawn.inked.center();
         EXPECT_NE(image.pixel(inside), qRgb(255, 255, 255));
+        for (const QPoint& on : drawn.alsoInked) {
+            EXPECT_NE(image.pixel(on), qRgb(255, 255, 255)) << on.x() << "," << on.y();
+        }
     }
 }
 
