@@ -351,7 +351,10 @@ void QVX_G_LayoutStructure::draw_footer(CQvxBaseDraw& drawer, const HeadPoints& 
         const float room = p.b[2].x - p.b[3].x;
         float width = text_width(drawer, footer);
         if (width > room) {
-            drawer.setTextHeight(-(h * std::max(smallest_footer_height / h, room / width)));
+            // A head height so small that its share of the least footer height passes the floats leaves that
+            // least height, where the product would be no number.
+            const float share = smallest_footer_height / h;
+            drawer.setTextHeight(-(std::isfinite(share) ? h * std::max(share, room / width) : smallest_footer_height));
             width = text_width(drawer, footer);
         }
         if (width > room && h >= smallest_whole_footer_height + 1) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 #include <zlib.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -639,11 +640,18 @@ TEST(PageHead, DrawsATypeOutsideTheListAsTheStandardHeadOnNoPoints) {
 class KeptTextDraw : public QVX_G_DrawQT {
   public:
     using QVX_G_DrawQT::QVX_G_DrawQT;
+    void setTextHeight(float height) override {
+        last_height = height;
+        QVX_G_DrawQT::setTextHeight(height);
+    }
     void Text(QVX_Point3d position, const char* text) override {
         texts.emplace_back(text);
+        heights.push_back(last_height);
         QVX_G_DrawQT::Text(position, text);
     }
     std::vector<std::string> texts;
+    std::vector<float> heights;  // the text height last set before each text
+    float last_height = 0;
 };
 
 // Texts are cut between the characters a reader sees, with the painter's own font measuring them: no half of
@@ -692,5 +700,33 @@ TEST(PageHead, CutsTextsBetweenWholeCharacters) {
             };
             EXPECT_EQ(cell(bold_a) + cell(accented) + cell("1") + cell("2"), 4) << "four characters in four cells";
         }
+    }
+}
+
+// The painter's drawer measures a text of height 0 at the painter's font: a footer too wide under a head height of
+// 0 or one near it is drawn at the least footer height, where it was given a height of no number or without end.
+TEST(PageHead, DrawsAWideFooterUnderAHeadHeightOfNoneAtTheLeastHeight) {
+    QImage page(840, 1188, QImage::Format_RGB32);
+    QPainter painter(&page);
+    painter.scale(4, 4);
+    for (const float head_height : {0.0f, -0.0f, std::numeric_limits<float>::denorm_min()}) {
+        SCOPED_TRACE(head_height);
+        KeptTextDraw drawer(painter);
+        QVX_G_LayoutStructure structure;
+        structure.setFontAndHeight(0, head_height, 0, 2.5f);
+        const QString footer = QString("word ").repeated(400).trimmed();
+        structure.setFooter(footer);
+        structure.drawBoundary(&drawer, 1, nullptr, nullptr, nullptr);
+        const auto drawn = std::find_if(drawer.texts.begin(), drawer.texts.end(), [&](const std::string& text) {
+            return text.size() > 20 && footer.startsWith(QString::fromStdString(text));
+        });
+        ASSERT_NE(drawn, drawer.texts.end());
+        EXPECT_EQ(drawer.heights[static_cast<std::size_t>(drawn - drawer.texts.begin())], -1.8f);
+        float width = 0, height = 0;
+        drawer.setTextHeight(-1.8f);
+        drawer.getTextExtents(drawn->c_str(), width, height);
+        EXPECT_LE(width, 180);
+        drawer.getTextExtents((*drawn + " word").c_str(), width, height);
+        EXPECT_GT(width, 180) << "cut at the last word that fits";
     }
 }
