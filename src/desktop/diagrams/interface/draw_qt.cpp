@@ -67,6 +67,12 @@ float band_width(float width) {
 
 /// Whether the plane part of `vector` can give a text a way to run. One that is no number would leave every
 /// later text unwritten, and no later direction could replace it.
+/// The pen width of a line width: the thinnest line for one that is no number, which the painter would take and
+/// then draw nothing with.
+double pen_width(float width) {
+    return std::isnan(width) ? 0.0 : width;
+}
+
 bool finite_in_plane(const QVX_Point3d& vector) {
     return std::isfinite(vector.x) && std::isfinite(vector.y);
 }
@@ -172,13 +178,13 @@ void QVX_G_DrawQT::setLineType(int type) {
 
 void QVX_G_DrawQT::setLineWidth(float width) {
     state_->line_width = width;
-    state_->change_pen([&](QPen& pen) { pen.setWidthF(width); });
+    state_->change_pen([&](QPen& pen) { pen.setWidthF(pen_width(width)); });
 }
 
 void QVX_G_DrawQT::setLineWidth_mm(float millimetres) {
     state_->line_width = millimetres;
     const float per_mm = state_->resolution > 0 ? static_cast<float>(state_->resolution / 2.54) / 10 : 1.0f;
-    state_->change_pen([&](QPen& pen) { pen.setWidthF(per_mm * millimetres); });
+    state_->change_pen([&](QPen& pen) { pen.setWidthF(pen_width(per_mm * millimetres)); });
 }
 
 void QVX_G_DrawQT::setMarkerColor(int index) {
@@ -297,6 +303,10 @@ void QVX_G_DrawQT::Polyline(int count, QVX_Point3d* points) {
 }
 
 void QVX_G_DrawQT::Marker(int count, QVX_Point3d* points) {
+    // A marker of a size that is no finite number reaches nowhere: none is drawn, where stray dots would show.
+    if (!std::isfinite(state_->marker_size)) {
+        return;
+    }
     QPainter& painter = *state_->painter;
     const QPen pen = painter.pen();
     const QBrush brush = painter.brush();

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <limits>
+#include <string>
 
 #include "inked.h"
 
@@ -332,6 +333,32 @@ TEST(DrawQT, DrawsMarkersByType) {
     EXPECT_GT(ink[3], ink[2]);
     EXPECT_GT(ink[3], ink[5]);
     EXPECT_GT(ink[4], 200) << "a filled circle";
+}
+
+// A marker of a size that is no finite number leaves no ink; a line of a width that is none is the thinnest.
+TEST(DrawQT, TakesMarkerSizesAndLineWidthsThatAreNoNumber) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinite = std::numeric_limits<float>::infinity();
+    for (const float size : {nan, infinite, -infinite}) {
+        for (const int type : {1, 2, 3, 4, 5}) {
+            SCOPED_TRACE(std::to_string(size) + " type " + std::to_string(type));
+            DrawOn on;
+            on.painter.setRenderHint(QPainter::Antialiasing);
+            on.drawer->setMarkerType(type);
+            on.drawer->setMarkerHeight(size);
+            QVX_Point3d point[] = {{100, 50, 0}};
+            on.drawer->Marker(1, point);
+            EXPECT_TRUE(inked(on.finished()).isEmpty());
+        }
+    }
+    for (const bool millimetres : {false, true}) {
+        SCOPED_TRACE(millimetres);
+        DrawOn on;
+        millimetres ? on.drawer->setLineWidth_mm(nan) : on.drawer->setLineWidth(nan);
+        QVX_Point3d line[] = {{20, 50, 0}, {180, 50, 0}};
+        on.drawer->Polyline(2, line);
+        EXPECT_EQ(inked(on.finished()), QRect(20, 50, 161, 1));
+    }
 }
 
 TEST(DrawQT, GreysImagesInBlackAndWhite) {
