@@ -17,9 +17,12 @@ constexpr float smallest_coordinate = 1e-12f;
 /// A transparent pattern merges into a dark background and masks into a light one.
 constexpr int dark_background_sum = 300;
 
-float mapped_coordinate(float value) {
+/// A world coordinate as it is mapped: one that is no number, or nearer 0 than `smallest_coordinate`, counts as 0;
+/// so does one beyond `largest_coordinate` where `far_as_zero` is set.
+float mapped_coordinate(float value, bool far_as_zero) {
     const float size = std::fabs(value);
-    return !(size <= largest_coordinate) || size < smallest_coordinate ? 0.0f : value;
+    const bool far = !(size <= largest_coordinate);
+    return std::isnan(value) || (far && far_as_zero) || size < smallest_coordinate ? 0.0f : value;
 }
 
 std::uint32_t word_of(const Rgb& rgb) {
@@ -126,20 +129,30 @@ bool CGksDC::State::can_draw() const {
 }
 
 QPoint CGksDC::State::logical(float x, float y) const {
+    return logical_units(mapped_coordinate(x, false), mapped_coordinate(y, false));
+}
+
+QPoint CGksDC::State::looked_up(float x, float y) const {
+    return logical_units(mapped_coordinate(x, true), mapped_coordinate(y, true));
+}
+
+QPoint CGksDC::State::logical_units(float x, float y) const {
     const double r = resolution;
     const auto r_float = static_cast<float>(resolution);
-    const int lx = whole_units((mapped_coordinate(x) - window.xmin) / extent_x() * r_float);
-    const int ly = whole_units((window.ymax() - mapped_coordinate(y)) / extent_y() * r_float);
+    const int lx = whole_units((x - window.xmin) / extent_x() * r_float);
+    const int ly = whole_units((window.ymax() - y) / extent_y() * r_float);
     const auto [scaled_width, scaled_height] = scaled_extents();
     const int across = anisotropic() ? resolution : static_cast<int>(r * scaled_width);
     const int down = anisotropic() ? resolution : static_cast<int>(r * scaled_height);
+    // Turned, a point held at the end of the integers stays there rather than passing over to the other end.
+    const auto from = [](int end, int units) { return whole_units(static_cast<double>(end) - units); };
     switch (rotation) {
         case 90:
-            return {ly, across - lx};
+            return {ly, from(across, lx)};
         case 180:
-            return {across - lx, down - ly};
+            return {from(across, lx), from(down, ly)};
         case 270:
-            return {down - ly, lx};
+            return {from(down, ly), lx};
         default:
             return {lx, ly};
     }

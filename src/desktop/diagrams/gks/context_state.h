@@ -65,10 +65,15 @@ struct CGksDC::State : qvx::g::gks::DeviceAttributes {
     /// Computes the used viewport and the scale of logical units onto pixels.
     void set_up_mapping();
     bool can_draw() const;
-    /// World to logical units (with the rotation) and logical units to pixels.
+    /// World to logical units (with the rotation) and logical units to pixels, for the primitives: a point far
+    /// beyond the window stays on its side, held within the integers.
     QPoint logical(float x, float y) const;
     QPointF pixel(const QPoint& logical_point) const;
     QPointF pixel_of(float x, float y) const { return pixel(logical(x, y)); }
+    /// The logical point that `WCtoLC` and `WCtoLogical` answer: coordinates above 1e12 in magnitude count as 0.
+    QPoint looked_up(float x, float y) const;
+    /// World coordinates already mapped to logical units, with the rotation.
+    QPoint logical_units(float x, float y) const;
 
     QColor colour(int index) const;
     void set_entry(int index, std::uint32_t word);

@@ -101,14 +101,14 @@ void CGksDC::GetUsedViewport(QRect* rect) {
 }
 
 QPoint CGksDC::WCtoLogical(float x, float y) {
-    return state_->painter ? state_->logical(x, y) : QPoint(0, 0);
+    return state_->painter ? state_->looked_up(x, y) : QPoint(0, 0);
 }
 
 QPoint CGksDC::WCtoLC(float x, float y) {
     if (!state_->painter) {
         return {0, 0};
     }
-    const QPointF pixel = state_->pixel_of(x, y);
+    const QPointF pixel = state_->pixel(state_->looked_up(x, y));
     return {whole_units(pixel.x()), whole_units(pixel.y())};
 }
 

@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "inked.h"
 #include "qvx/g/color_info.h"
@@ -234,6 +235,73 @@ TEST(GksDC, LeavesOutShapesThroughPointsThatAreNoNumber) {
         const QRect ink = inked(on.finished());
         EXPECT_TRUE(drawn.inkedAtMost.isEmpty() ? ink.isEmpty() : drawn.inkedAtMost.contains(ink))
             << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+    }
+}
+
+// A finite point far beyond the window keeps its side in every shape: a line from it comes in from that side, a
+// marker or text there is not seen, and arms reaching far beyond on both sides cross the picture.
+TEST(GksDC, DrawsShapesThroughPointsFarBeyondTheWindowWhereTheyLie) {
+    const float largest = std::numeric_limits<float>::max();
+    struct Case {
+        const char* name;
+        std::function<int(CGksDCX&)> draw;
+        std::vector<QPoint> inked;  // pixels with ink
+        QRect inkedAtMost;          // where ink may be; empty for none
+    };
+    const Case cases[] = {
+        {"line across",
+         [&](CGksDCX& device) {
+             tagKoord2D line[2] = {{-1e30f, 0.5f}, {largest, 0.5f}};
+             return device.Polyline(line, 2);
+         },
+         {{0, 50}, {100, 50}, {199, 50}},
+         QRect(0, 49, 200, 3)},
+        {"line out to the right",
+         [&](CGksDCX& device) {
+             tagKoord2D line[2] = {{1.25f, 0.5f}, {1e13f, 0.5f}};
+             return device.Polyline(line, 2);
+         },
+         {{130, 50}, {199, 50}},
+         QRect(124, 49, 76, 3)},
+        {"line across turned",
+         [&](CGksDCX& device) {
+             device.SetDrehung(90);
+             tagKoord2D line[2] = {{-1e30f, 0.5f}, {1e30f, 0.5f}};
+             return device.Polyline(line, 2);
+         },
+         {{100, 0}, {100, 99}},
+         QRect(99, 0, 3, 100)},
+        {"markers and texts far beyond",
+         [&](CGksDCX& device) {
+             device.SetPolymarkerType(3);
+             device.SetCharacterHeight(0.2f);
+             tagKoord2D at[2] = {{1e30f, 0.5f}, {-largest, -largest}};
+             return device.Polymarker(at, 2) && device.Text(1e13f, 0.5f, "Wx") && device.Text(1, -1e30f, "Wx");
+         },
+         {},
+         QRect()},
+        {"marker arms far beyond",
+         [&](CGksDCX& device) {
+             device.SetPolymarkerType(2);
+             device.SetPolymarkerScale(1e30f);
+             tagKoord2D at[1] = {{1, 0.5f}};
+             return device.Polymarker(at, 1);
+         },
+         {{0, 50}, {199, 50}, {100, 0}, {100, 99}},
+         QRect(0, 0, 200, 100)},
+    };
+    for (const Case& drawn : cases) {
+        SCOPED_TRACE(drawn.name);
+        ContextOn on(200, 100);
+        on.device.SetWindow(0, 2, 0, 1);
+        EXPECT_EQ(drawn.draw(on.device), 1);
+        const QImage& image = on.finished();
+        const QRect ink = inked(image);
+        EXPECT_TRUE(drawn.inkedAtMost.isEmpty() ? ink.isEmpty() : drawn.inkedAtMost.contains(ink))
+            << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+        for (const QPoint& at : drawn.inked) {
+            EXPECT_NE(image.pixel(at), qRgb(255, 255, 255)) << at.x() << "," << at.y();
+        }
     }
 }
 
