@@ -121,11 +121,12 @@ std::optional<Vec3> chord_direction(const LineView& line, Options options, doubl
     return chord_length > 0 ? std::optional(chord / chord_length) : std::nullopt;
 }
 
-/// Whether the tangent of the axis at `station` passes through `point` within `touch_bound`. Beside a NURBS line
-/// also along the chord through the axis's points just before and after the station: beside a cusp, or a knot where
-/// the axis turns back at once, the differences the axis's derivatives are taken by reach past the turn and give a
-/// tangent in any direction, which the chord does not follow. (A transition's points come from an integration
-/// whose small errors turn such short chords, and its derivatives are its own.)
+/// Whether the tangent of the axis at `station` passes through `point` within `touch_bound`. Along an axis off a
+/// NURBS line also along the chord through the axis's points just before and after the station: beside a cusp, or a
+/// knot where the axis turns back at once, the differences the axis's derivatives are taken by reach past the turn
+/// and give a tangent in any direction, which the chord does not follow. A NURBS line's own tangent is its
+/// derivative, and within a sharp bend the chord turns from it by far more than the tolerance. (A transition's
+/// points come from an integration whose small errors turn such short chords, and its derivatives are its own.)
 bool touches_at(const LineView& line, Options options, const Vec3& point, double station, double tolerance) {
     const auto frame = axis_frame(line, options, station);
     if (!frame) {
@@ -135,7 +136,7 @@ bool touches_at(const LineView& line, Options options, const Vec3& point, double
     if (touching_miss(*frame, point) > bound) {
         return false;
     }
-    if (!is_nurbs_type(line.geometry->type)) {
+    if (!is_nurbs_type(line.geometry->type) || !follows_offset_axis(line)) {
         return true;
     }
     const auto chord = chord_direction(line, options, station);

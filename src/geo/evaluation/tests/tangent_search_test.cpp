@@ -189,6 +189,44 @@ TEST_F(TangentSearch, TouchesAPointAtTheEndOrAKnotOfALargeNurbsLineFromAfar) {
     }
 }
 
+TEST_F(TangentSearch, TouchesAPointJustInsideTheSharpBendAtTheEndOfALargeNurbsLine) {
+    // The rational cubic above with coordinates of some 1e7 to 1e13: weighted 0.01 at its end, it turns by 100 degrees
+    // in the last 1e-2 of its stations. A point 1e-9 of its size inside the end is passed by the tangent 4e-8 stations
+    // before it, where the chord through the points 6e-8 stations about that station turns from the tangent by
+    // enough to miss the point by far more than the tolerance; the touching was dropped and the point answered as
+    // passed by no tangent (bit 1).
+    const std::vector<double> knots{0, 0, 0, 0, 0.3, 0.3005, 0.6, 1, 1, 1, 1};
+    const std::vector<double> xyz{0, 0, 0, 3, 5, 0, 6, -4, 0, 10, 2, 0, 10.01, 2.02, 0, 12, 8, 0, 5, 9, 0};
+    const std::vector<double> weights{0.01, 1, 1, 100, 100, 1, 0.01};
+    for (const double scale : {1e6, 1e8, 1e12}) {
+        std::vector<double> points;
+        for (std::size_t k = 0; k < weights.size(); ++k) {
+            for (std::size_t axis = 0; axis < 3; ++axis) {
+                points.push_back(xyz[3 * k + axis] * scale);
+            }
+            points.push_back(weights[k]);
+        }
+        LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, axis_number);
+        ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, nurbs_setup::keep_parameters | line_type::rational_nurbs, 3,
+                                         PointList{points, 4}, knots),
+                  GeoStatus::ok);
+        LinePoint end;
+        ASSERT_EQ(QDB_GEO_GAXIS8(view_line(line.get()), Options(), line->smax, LineRequest{.tangent = true}, end), 0);
+        const Vec3 unit = end.tangent / length(end.tangent);
+        const Vec3 point = end.point - Vec3{-unit.y, unit.x, 0} * (3.6e-9 * scale);
+        for (const double start : {0.05, 0.3, 0.5}) {
+            SCOPED_TRACE(testing::Message() << scale << " from " << start);
+            double station = start;
+            EXPECT_EQ(QDB_GEO_GAXTAN8(view_line(line.get()), Options(Options::start_value_mode), point, station), 0);
+            LinePoint at;
+            ASSERT_EQ(QDB_GEO_GAXIS8(view_line(line.get()), Options(), station, LineRequest{.tangent = true}, at), 0);
+            EXPECT_LE(length(cross(at.tangent / length(at.tangent), point - at.point)),
+                      std::max(QDB_GEOX_GET_DLTOL(), 1e-6 * length(point - at.point)))
+                << station;
+        }
+    }
+}
+
 TEST_F(TangentSearch, TouchesAPointJustOffANurbsLineOnTheOutsideOfItsBend) {
     // The rational cubic above at its own size, its coordinates some 10. A point 2 or 10 length tolerances outside its
     // bend is passed by the tangents a little before and after it, but the run flattened short of them with its tangent
