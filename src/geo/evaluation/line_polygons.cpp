@@ -9,6 +9,7 @@
 #include "line_pace.h"
 #include "line_search_support.h"
 #include "qvx/geo/evaluation/arc_pieces.h"
+#include "qvx/geo/numeric/distances.h"
 #include "qvx/geo/numeric/tolerances.h"
 #include "qvx/geo/storage/line_reading.h"
 #include "secondary_axis_derivatives.h"
@@ -19,11 +20,12 @@ namespace {
 
 /// The most points one segment is halved into.
 constexpr std::size_t most_segment_points = 1024;
-/// Parts over which the line runs less than this many length tolerances are not halved.
+/// Parts over which the line runs less than this many length tolerances, or less than the chord tolerance where that
+/// is smaller, are not halved: a line that runs no farther than the chord tolerance keeps within it of its chord.
 constexpr double shortest_halved = 10;
 /// A tangent is taken no shorter than this when made a unit vector.
 constexpr double shortest_tangent = 1e-10;
-/// A chord whose squared length is at most this (or the squared length tolerance) is not halved.
+/// A chord whose squared length is at most this (or the squared length or chord tolerance) is not halved.
 constexpr double shortest_squared_chord = 1e-4;
 /// The flatness test: the turning of the tangent and the chord's distance from the curve, against the chord
 /// tolerance; cubic segments are halved at least this often.
@@ -32,6 +34,10 @@ constexpr double deviation_factor = 4;
 constexpr int least_cubic_depth = 3;
 /// Segment types up to this one need not be halved to `least_cubic_depth`.
 constexpr int largest_conic_type = 2;
+/// Stations at equal steps inside each of the two chords a flat part leaves at which the line is held to lie within
+/// the chord tolerance of the chord: the flatness test sees only the part's middle, and a bend away from it, as
+/// within a knot span of a NURBS line, passes it.
+constexpr int chord_checks = 3;
 /// Five points a segment when sampling at equal steps.
 constexpr std::size_t samples_per_segment = 5;
 
@@ -123,7 +129,8 @@ class SegmentHalver {
         const Entry& a = part.a;
         const Entry& b = part.b;
         if (entries_.size() >= most_segment_points ||
-            paced_span(a.station, a.point, a.tangent, b.station, b.point, b.tangent) < shortest_halved * length_) {
+            paced_span(a.station, a.point, a.tangent, b.station, b.point, b.tangent) <
+                std::min(shortest_halved * length_, chord_)) {
             return;
         }
         const int depth = part.depth + 1;
@@ -134,7 +141,8 @@ class SegmentHalver {
         }
         const Vec3 chord = b.point - a.point;
         const double squared = squared_length(chord);
-        if (squared <= std::min(length_ * length_, shortest_squared_chord)) {
+        const double finest = std::min(length_, chord_);
+        if (squared <= std::min(finest * finest, shortest_squared_chord)) {
             return;
         }
         const Vec3 off = point.point - (a.point + b.point) / 2.0;
@@ -144,11 +152,26 @@ class SegmentHalver {
         const Vec3 mean_direction = (a.unit_tangent + b.unit_tangent) / 2.0;
         const double turning = length(cross(mean_direction, m.unit_tangent));
         const bool flat = turning < turning_factor * chord_ / squared && deviation < deviation_factor * chord_;
-        if (flat && ((segment_.type <= largest_conic_type && !varying_offset_) || depth >= least_cubic_depth)) {
+        if (flat && ((segment_.type <= largest_conic_type && !varying_offset_) || depth >= least_cubic_depth) &&
+            chord_follows(a, m) && chord_follows(m, b)) {
             return;
         }
         parts.push_back({a, m, depth});
         parts.push_back({m, b, depth});
+    }
+
+    /// Whether the line lies within the chord tolerance of the chord from `a` to `b` at `chord_checks` stations
+    /// between them. A station where the line cannot be evaluated is passed over.
+    bool chord_follows(const Entry& a, const Entry& b) const {
+        for (int k = 1; k <= chord_checks; ++k) {
+            const double station = a.station + (b.station - a.station) * k / (chord_checks + 1);
+            LinePoint point;
+            if (!is_failure(QDB_GEO_GAXIS8(line_, options_, station, {}, point)) &&
+                QDB_GEOX_PLDIST(0, point.point, a.point, b.point, 0).distance > chord_) {
+                return false;
+            }
+        }
+        return true;
     }
 
     const LineView& line_;
@@ -281,7 +304,9 @@ int QDB_GEO_GAX8(const LineView& line, Options options, std::size_t capacity, Li
         if (!entries) {
             return eval_code::failed;
         }
-        if (!append_entries(polygon, *entries, previous_end, length_tolerance, capacity)) {
+        // Points that close to the last one are the same point, by the length tolerance, or by the chord
+        // tolerance where that is finer: the chord past such a point must still keep within it.
+        if (!append_entries(polygon, *entries, previous_end, std::min(length_tolerance, chord), capacity)) {
             polygon.station = polygon.points.back().station;
             break;
         }

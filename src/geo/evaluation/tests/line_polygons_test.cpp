@@ -91,6 +91,59 @@ TEST_F(LinePolygons, FollowAQuarterCircleInAShortKnotSpan) {
     }
 }
 
+/// The largest distance of `line` from the chords of `polygon`, at 64 stations within each chord's stretch.
+double largest_chord_distance(const LineView& line, const LinePolygon<double>& polygon) {
+    double largest = 0;
+    for (std::size_t index = 1; index < polygon.points.size(); ++index) {
+        const PolygonPoint<double>& a = polygon.points[index - 1];
+        const PolygonPoint<double>& b = polygon.points[index];
+        const Vec3 chord = b.point - a.point;
+        for (int k = 1; k < 64; ++k) {
+            LinePoint on;
+            EXPECT_EQ(QDB_GEO_GAXIS8(line, Options(), a.station + (b.station - a.station) * k / 64, {}, on), 0);
+            const double along = std::clamp(dot(on.point - a.point, chord) / squared_length(chord), 0.0, 1.0);
+            largest = std::max(largest, length(on.point - (a.point + along * chord)));
+        }
+    }
+    return largest;
+}
+
+TEST_F(LinePolygons, KeepEveryChordOfANurbsLineWithinTheTolerance) {
+    // The flatness test looks at the middle of a part only, so a bend off the middle of a knot span passed: chords
+    // came out 1.4 to 1.6 default tolerances off these lines some 20 long. On the lines 0.01 and 0.02 long the
+    // tolerance is below the length tolerance, where the halving stopped and points beside a segment's start were
+    // left out, 1.6 and 3.8 tolerances off.
+    struct Case {
+        int degree;
+        std::vector<double> knots;
+        std::vector<double> points;
+    };
+    const Case cases[] = {
+        {2,
+         {0, 0, 0.17, 0.66, 0.94, 1, 1},
+         {2.6, 4.6, 4.9, -0.1, -3.6, -3.6, -4.8, -3.5, 2.4, -5, -0.5, 1.7, -3.1, 1.2, 1.6, 0.5, -4.8, 1.1}},
+        {3,
+         {0, 0, 0, 0.14, 0.9, 1, 1, 1},
+         {1.3, -4, 1.6, -3.1, -3.5, -0.6, -0.9, 2.8, -0.6, -3.9, 2.2, 1.7, 1.1, 4.4, -2, 5, 3.5, 3.5}},
+        {2,
+         {0, 0, 0.41, 1, 1},
+         {1.5e-3, 2.1e-3, 1.4e-3, 1e-3, 0.6e-3, 2.7e-3, 0, -2.9e-3, -3.9e-3, 1e-3, 3e-3, 2.2e-3}},
+        {2,
+         {0, 0, 0.62, 1, 1},
+         {0.5e-3, -0.1e-3, 3.5e-3, -0.9e-3, 3.9e-3, -4.8e-3, -1.3e-3, 0.6e-3, -5e-3, 0.5e-3, -3.5e-3, 4.8e-3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.degree << " " << c.points.front());
+        LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, 1000010);
+        ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, line_type::nurbs, c.degree, PointList{c.points, 3}, c.knots),
+                  GeoStatus::ok);
+        LinePolygon<double> polygon;
+        ASSERT_EQ(QDB_GEO_GAX8(view_line(line.get()), Options(), 10000, polygon), 0);
+        EXPECT_LT(largest_chord_distance(view_line(line.get()), polygon),
+                  std::fabs(default_chord_tolerance) * (line->smax - line->smin));
+    }
+}
+
 TEST_F(LinePolygons, KeepTheEndsOfStraightSegments) {
     const LineHandle straight = straight_axis(1000002, {0, 0, 0}, {10, 0, 0});
     LinePolygon<double> polygon;

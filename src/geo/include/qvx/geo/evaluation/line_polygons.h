@@ -53,8 +53,10 @@ inline constexpr double default_chord_tolerance = static_cast<double>(-5.0e-4f);
 /// `tolerance` of the curve; a negative tolerance is relative to the window's length, 0 is
 /// `default_chord_tolerance`. `options` go to every evaluation. A straight segment keeps its two ends, an arc
 /// is halved at least once and a cubic segment three times, each knot span of a NURBS line within it on its own
-/// (the knots are inserted points), unless the line runs less than ten length tolerances there by its pace and
-/// chord; an arc of more than half a turn is halved in pieces of at most a quarter turn, joined by inserted points. A
+/// (the knots are inserted points), unless the line runs less than ten length tolerances (or the chord tolerance,
+/// where that is less) there by its pace and chord; the line keeps within the tolerance of every chord at the
+/// stations checked. An arc of more than half a turn is halved in pieces of at most a quarter turn, joined by
+/// inserted points. A
 /// segment is begun only while the room left holds as many points as the previous segment had. 0, or
 /// `polygon_code::no_line` with `result` untouched; `polygon_code::too_few_points`, `result` untouched, for a capacity
 /// below 2, which could never go on beyond its start; 128 (the failure of every evaluation), `result` untouched, for a
