@@ -284,6 +284,9 @@ int QDB_GEO_GAX8(const LineView& line, Options options, std::size_t capacity, Li
     const double hi = window ? std::min(line.given->smax, (*window)[1]) : line.given->smax;
     const double length_tolerance = QDB_GEOX_GET_DLTOL();
     const double chord = chord_tolerance(tolerance, hi - lo);
+    // Stations and points that close together are the same, by the length tolerance, or by the chord tolerance
+    // where that is finer: a chord past the rest of a segment or a point left out must still keep within it.
+    const double same = std::min(length_tolerance, chord);
     const double start = std::max(station.value_or(lo), lo);
 
     LinePolygon<double> polygon;
@@ -297,16 +300,14 @@ int QDB_GEO_GAX8(const LineView& line, Options options, std::size_t capacity, Li
         }
         const double a = std::max(start, segment.s0);
         const double b = std::min(hi, segment.s1);
-        if (start + length_tolerance > b || a > hi - length_tolerance) {
+        if (start + same > b || a > hi - same) {
             continue;
         }
         const auto entries = SegmentHalver(line, options, segment, chord, length_tolerance).points(a, b);
         if (!entries) {
             return eval_code::failed;
         }
-        // Points that close to the last one are the same point, by the length tolerance, or by the chord
-        // tolerance where that is finer: the chord past such a point must still keep within it.
-        if (!append_entries(polygon, *entries, previous_end, std::min(length_tolerance, chord), capacity)) {
+        if (!append_entries(polygon, *entries, previous_end, same, capacity)) {
             polygon.station = polygon.points.back().station;
             break;
         }

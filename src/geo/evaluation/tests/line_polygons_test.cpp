@@ -296,6 +296,32 @@ TEST_F(LinePolygons, GoOnWhereTheCapacityRanOut) {
     }
 }
 
+TEST_F(LinePolygons, GoOnThroughTheRestOfASegmentShorterThanTheLengthTolerance) {
+    // Three quarters of a circle of radius 1e-4 in five arcs, paged in calls of room for 32 points with a tolerance
+    // of 1e-8, far below the length tolerance. Where a call ran full less than a length tolerance before a segment's
+    // end, the next one passed over the rest of that segment, so that a chord 4.8e-5 long cut 2.9e-6 inside the
+    // circle, or, before the line's end, answered no points at all, its station where it began.
+    const double radius = 1e-4;
+    const double tolerance = 1e-8;
+    std::vector<LineSegment> segments;
+    for (int k = 0; k < 5; ++k) {
+        segments.push_back(testing_lines::arc(radius, 0.3 * pi * k, 0.3 * pi * (k + 1), 0.3 * pi * k * radius));
+    }
+    const LineHandle arcs = testing_lines::line_of(line_type::arcs, std::move(segments));
+    LinePolygon<double> paged;
+    std::optional<double> station;
+    for (int call = 0; call < 100 && !(station && *station >= arcs->smax); ++call) {
+        LinePolygon<double> batch;
+        ASSERT_EQ(QDB_GEO_GAX8(view_line(arcs.get()), Options(), 32, batch, station, tolerance), 0);
+        ASSERT_FALSE(batch.points.empty());
+        paged.points.insert(paged.points.end(), batch.points.begin() + (paged.points.empty() ? 0 : 1),
+                            batch.points.end());
+        station = batch.station;
+    }
+    EXPECT_NEAR(paged.points.back().station, 1.5 * pi * radius, 1e-15);
+    EXPECT_LT(largest_sag(paged, radius), tolerance);
+}
+
 TEST_F(LinePolygons, TakeADefaultToleranceRelativeToTheWindow) {
     const LineHandle arc = quarter_circle();
     LinePolygon<double> relative;
