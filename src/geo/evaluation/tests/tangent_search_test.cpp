@@ -26,6 +26,26 @@ constexpr double pi = std::numbers::pi;
 
 class TangentSearch : public SearchTest {};
 
+/// A rational cubic over stations 0 to 0.6, its coordinates some 10 times `scale`, its weights 0.01 to 100: it turns
+/// sharply at its ends, where the weights are small, and runs slowly between the heavy middle points.
+LineHandle weighted_cubic(double scale) {
+    const std::vector<double> knots{0, 0, 0, 0, 0.3, 0.3005, 0.6, 1, 1, 1, 1};
+    const std::vector<double> xyz{0, 0, 0, 3, 5, 0, 6, -4, 0, 10, 2, 0, 10.01, 2.02, 0, 12, 8, 0, 5, 9, 0};
+    const std::vector<double> weights{0.01, 1, 1, 100, 100, 1, 0.01};
+    std::vector<double> points;
+    for (std::size_t k = 0; k < weights.size(); ++k) {
+        for (std::size_t axis = 0; axis < 3; ++axis) {
+            points.push_back(xyz[3 * k + axis] * scale);
+        }
+        points.push_back(weights[k]);
+    }
+    LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, axis_number);
+    EXPECT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, nurbs_setup::keep_parameters | line_type::rational_nurbs, 3,
+                                     PointList{points, 4}, knots),
+              GeoStatus::ok);
+    return line;
+}
+
 TEST_F(TangentSearch, FindsTheTouchingPointOnEitherQuarterArc) {
     struct Case {
         const char* name;
@@ -154,21 +174,9 @@ TEST_F(TangentSearch, TouchesAPointAtTheEndOrAKnotOfALargeNurbsLineFromAfar) {
     // at a knot was answered as passed by no tangent (bit 1). On the longer line the nearest approach of the tangent
     // was placed only as near as the sections' share of their bracket, 3.9e-4 off the point where it lies at a knot
     // or the line's end, and so answered from four of six starts.
-    const std::vector<double> knots{0, 0, 0, 0, 0.3, 0.3005, 0.6, 1, 1, 1, 1};
-    const std::vector<double> xyz{0, 0, 0, 3, 5, 0, 6, -4, 0, 10, 2, 0, 10.01, 2.02, 0, 12, 8, 0, 5, 9, 0};
-    const std::vector<double> weights{0.01, 1, 1, 100, 100, 1, 0.01};
     for (const double scale : {1e6, 1e10}) {
-        std::vector<double> points;
-        for (std::size_t k = 0; k < weights.size(); ++k) {
-            for (std::size_t axis = 0; axis < 3; ++axis) {
-                points.push_back(xyz[3 * k + axis] * scale);
-            }
-            points.push_back(weights[k]);
-        }
-        LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, axis_number);
-        ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, nurbs_setup::keep_parameters | line_type::rational_nurbs, 3,
-                                         PointList{points, 4}, knots),
-                  GeoStatus::ok);
+        const LineHandle line = weighted_cubic(scale);
+        ASSERT_NE(line->geo.size(), 0u);
         for (const double own : {0.0, 0.6, 1.0}) {
             LinePoint on;
             ASSERT_EQ(QDB_GEO_GAXIS8(view_line(line.get()), Options(), own, LineRequest{}, on), 0);
@@ -195,21 +203,9 @@ TEST_F(TangentSearch, TouchesAPointJustInsideTheSharpBendAtTheEndOfALargeNurbsLi
     // before it, where the chord through the points 6e-8 stations about that station turns from the tangent by
     // enough to miss the point by far more than the tolerance; the touching was dropped and the point answered as
     // passed by no tangent (bit 1).
-    const std::vector<double> knots{0, 0, 0, 0, 0.3, 0.3005, 0.6, 1, 1, 1, 1};
-    const std::vector<double> xyz{0, 0, 0, 3, 5, 0, 6, -4, 0, 10, 2, 0, 10.01, 2.02, 0, 12, 8, 0, 5, 9, 0};
-    const std::vector<double> weights{0.01, 1, 1, 100, 100, 1, 0.01};
     for (const double scale : {1e6, 1e8, 1e12}) {
-        std::vector<double> points;
-        for (std::size_t k = 0; k < weights.size(); ++k) {
-            for (std::size_t axis = 0; axis < 3; ++axis) {
-                points.push_back(xyz[3 * k + axis] * scale);
-            }
-            points.push_back(weights[k]);
-        }
-        LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, axis_number);
-        ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, nurbs_setup::keep_parameters | line_type::rational_nurbs, 3,
-                                         PointList{points, 4}, knots),
-                  GeoStatus::ok);
+        const LineHandle line = weighted_cubic(scale);
+        ASSERT_NE(line->geo.size(), 0u);
         LinePoint end;
         ASSERT_EQ(QDB_GEO_GAXIS8(view_line(line.get()), Options(), line->smax, LineRequest{.tangent = true}, end), 0);
         const Vec3 unit = end.tangent / length(end.tangent);
@@ -231,18 +227,8 @@ TEST_F(TangentSearch, TouchesAPointJustOffANurbsLineOnTheOutsideOfItsBend) {
     // The rational cubic above at its own size, its coordinates some 10. A point 2 or 10 length tolerances outside its
     // bend is passed by the tangents a little before and after it, but the run flattened short of them with its tangent
     // within the tolerance and was answered as it stood, flat bit and all: as passed by no tangent.
-    const std::vector<double> knots{0, 0, 0, 0, 0.3, 0.3005, 0.6, 1, 1, 1, 1};
-    const std::vector<double> xyz{0, 0, 0, 3, 5, 0, 6, -4, 0, 10, 2, 0, 10.01, 2.02, 0, 12, 8, 0, 5, 9, 0};
-    const std::vector<double> weights{0.01, 1, 1, 100, 100, 1, 0.01};
-    std::vector<double> points;
-    for (std::size_t k = 0; k < weights.size(); ++k) {
-        points.insert(points.end(), xyz.begin() + 3 * k, xyz.begin() + 3 * k + 3);
-        points.push_back(weights[k]);
-    }
-    LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, axis_number);
-    ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, nurbs_setup::keep_parameters | line_type::rational_nurbs, 3,
-                                     PointList{points, 4}, knots),
-              GeoStatus::ok);
+    const LineHandle line = weighted_cubic(1);
+    ASSERT_NE(line->geo.size(), 0u);
     const double tolerance = QDB_GEOX_GET_DLTOL();
     for (const double own : {0.3, 0.30025, 0.3005, 0.45}) {
         LinePoint on;
