@@ -1,5 +1,7 @@
 #include "qvx/qt/clipboard_cells.h"
 
+#include <utility>
+
 namespace qvx::qt {
 namespace {
 
@@ -49,6 +51,50 @@ QString read_plain(const QString& text, int& at) {
     return text.mid(start, at - start);
 }
 
+/// Reads the row that starts at `at` and moves `at` to the start of the next, or past the end after the last.
+std::vector<QString> read_row(const QString& text, int& at) {
+    std::vector<QString> row;
+    while (true) {
+        QString cell;
+        if (at >= text.size() || text.at(at) != kQuote || !read_quoted(text, at, cell)) {
+            cell = read_plain(text, at);
+        }
+        row.push_back(cell);
+        if (at < text.size() && text.at(at) == kTab) {
+            ++at;
+            continue;
+        }
+        at += line_end_at(text, at);
+        if (at == text.size()) {
+            ++at;
+        }
+        return row;
+    }
+}
+
+/// The text without the line end that may close it.
+QStringView without_final_line_end(const QString& text) {
+    QStringView single(text);
+    if (single.endsWith(kLineFeed)) {
+        single.chop(1);
+        if (single.endsWith(kReturn)) {
+            single.chop(1);
+        }
+    }
+    return single;
+}
+
+/// One cell copied alone in quotes, as a cell starting with a quote or holding a lone carriage return is;
+/// else the text as it stands.
+QString single_cell(const QString& single) {
+    int at = 0;
+    QString cell;
+    if (single.startsWith(kQuote) && read_quoted(single, at, cell) && at == single.size()) {
+        return cell;
+    }
+    return single;
+}
+
 }  // namespace
 
 QString clipboard_cell_text(const QString& cell) {
@@ -77,47 +123,40 @@ QString clipboard_text(const ClipboardCells& rows) {
 }
 
 ClipboardCells clipboard_cells(const QString& text) {
-    ClipboardCells rows(1);
+    ClipboardCells rows;
     int at = 0;
-    while (true) {
-        QString cell;
-        if (at >= text.size() || text.at(at) != kQuote || !read_quoted(text, at, cell)) {
-            cell = read_plain(text, at);
-        }
-        rows.back().push_back(cell);
-        if (at == text.size()) {
-            return rows;
-        }
-        if (text.at(at) == kTab) {
-            ++at;
-            continue;
-        }
-        at += line_end_at(text, at);
-        if (at == text.size()) {
-            return rows;
-        }
-        rows.emplace_back();
+    while (at <= text.size()) {
+        rows.push_back(read_row(text, at));
     }
+    return rows;
 }
 
 ClipboardCells pasted_cells(const QString& text) {
-    QString single = text;
-    if (single.endsWith(kLineFeed)) {
-        single.chop(1);
-        if (single.endsWith(kReturn)) {
-            single.chop(1);
-        }
+    PastedRows reader(text);
+    ClipboardCells rows;
+    while (std::optional<std::vector<QString>> row = reader.next()) {
+        rows.push_back(std::move(*row));
     }
-    if (single.contains(kTab) || single.contains(kLineFeed)) {
-        return clipboard_cells(text);
+    return rows;
+}
+
+PastedRows::PastedRows(QString text) : text_(std::move(text)) {
+    const QStringView single = without_final_line_end(text_);
+    single_ = !single.contains(kTab) && !single.contains(kLineFeed);
+    if (single_) {
+        text_ = single_cell(single.toString());
     }
-    // One cell copied alone in quotes, as a cell starting with a quote or holding a lone carriage return is.
-    int at = 0;
-    QString cell;
-    if (single.startsWith(kQuote) && read_quoted(single, at, cell) && at == single.size()) {
-        return {{cell}};
+}
+
+std::optional<std::vector<QString>> PastedRows::next() {
+    if (atEnd()) {
+        return std::nullopt;
     }
-    return {{single}};
+    if (single_) {
+        at_ = text_.size() + 1;
+        return std::vector<QString>{text_};
+    }
+    return read_row(text_, at_);
 }
 
 }  // namespace qvx::qt

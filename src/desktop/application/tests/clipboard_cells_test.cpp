@@ -8,6 +8,7 @@ using qvx::qt::clipboard_cells;
 using qvx::qt::clipboard_text;
 using qvx::qt::ClipboardCells;
 using qvx::qt::pasted_cells;
+using qvx::qt::PastedRows;
 
 ClipboardCells cells_of(std::initializer_list<std::initializer_list<const char*>> rows) {
     ClipboardCells cells;
@@ -46,9 +47,8 @@ TEST(ClipboardCells, ReadsQuotedCellsAsSpreadsheetsWriteThem) {
 }
 
 TEST(ClipboardCells, AnyCellTextComesBackAsItWas) {
-    const ClipboardCells cells = cells_of({{"plain", "a\tb", "\"", "\"quoted\""},
-                                           {"", "two\nlines", "cr\r", "5\" pipe"},
-                                           {"ü😀", "\r\n", "\"\"", " "}});
+    const ClipboardCells cells = cells_of(
+        {{"plain", "a\tb", "\"", "\"quoted\""}, {"", "two\nlines", "cr\r", "5\" pipe"}, {"ü😀", "\r\n", "\"\"", " "}});
     const QString text = clipboard_text(cells);
     EXPECT_TRUE(text.startsWith(QStringLiteral("plain\t\"a\tb\"\t\"\"\"\"\t\"\"\"quoted\"\"\"\n")));
     EXPECT_EQ(clipboard_cells(text), cells);
@@ -66,6 +66,22 @@ TEST(ClipboardCells, ASingleCellPastesBackAsItWasCopied) {
         QString single = QString::fromUtf8(text);
         EXPECT_EQ(pasted_cells(single), ClipboardCells{{single.remove(QLatin1Char('\n'))}});
     }
+}
+
+// A paste reads a text one row at a time; a copy of the reader reads ahead and leaves the original where it was.
+TEST(ClipboardCells, ReadsAPasteRowByRow) {
+    PastedRows rows(QStringLiteral("a\t\"b\nc\"\r\nd\n"));
+    PastedRows ahead = rows;
+    EXPECT_EQ(ahead.next(), cells_of({{"a", "b\nc"}}).front());
+    EXPECT_FALSE(ahead.atEnd());
+    EXPECT_EQ(ahead.next(), cells_of({{"d"}}).front());
+    EXPECT_TRUE(ahead.atEnd());
+    EXPECT_EQ(ahead.next(), std::nullopt);
+    EXPECT_EQ(rows.next(), cells_of({{"a", "b\nc"}}).front()) << "the original reads from its start";
+
+    PastedRows single(QStringLiteral("\"quoted\"\n"));
+    EXPECT_EQ(single.next(), cells_of({{"quoted"}}).front());
+    EXPECT_TRUE(single.atEnd());
 }
 
 }  // namespace

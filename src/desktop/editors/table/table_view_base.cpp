@@ -8,11 +8,11 @@
 #include <QPersistentModelIndex>
 #include <QSortFilterProxyModel>
 #include <algorithm>
-#include <vector>
 #include <boost/any.hpp>
 #include <optional>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "qvx/editors/item_data.h"
 #include "qvx/editors/validator.h"
@@ -160,6 +160,8 @@ class ShownPlaces {
           first_row_(first_row),
           first_column_(first_column) {}
 
+    /// How many lines the block of the cells shown takes.
+    std::size_t lines() const { return rows_.empty() ? 0 : rows_.back() + 1; }
     /// The line and the piece of `cell` in a block of the cells shown.
     std::size_t line(const QModelIndex& cell) const { return rows_[static_cast<std::size_t>(cell.row() - first_row_)]; }
     std::size_t piece(const QModelIndex& cell) const {
@@ -191,6 +193,19 @@ class ShownPlaces {
     int first_row_;
     int first_column_;
 };
+
+// The first `count` rows of `rows`, or all where there are fewer.
+ClipboardCells first_rows(PastedRows& rows, std::size_t count) {
+    ClipboardCells first;
+    while (first.size() < count) {
+        std::optional<std::vector<QString>> row = rows.next();
+        if (!row) {
+            break;
+        }
+        first.push_back(std::move(*row));
+    }
+    return first;
+}
 
 // Copies one cell's text: an empty value as an empty text, a value of a column without validator not at all.
 std::vector<QModelIndex> copy_cell(const QModelIndex& cell, ColumnValidators& validators) {
@@ -326,13 +341,16 @@ void CppDbTableViewBase::pasteClipboard() {
     if (!data || !data->hasText() || selected.isEmpty()) {
         return;
     }
-    const ClipboardCells lines = pasted_cells(whole_characters(data->text()));
-    if (lines.size() == 1 && lines.front().size() == 1) {
+    // The lines are read as they are written, so that a large clipboard costs no more than the rows it fills.
+    PastedRows lines(whole_characters(data->text()));
+    PastedRows ahead = lines;
+    const std::vector<QString> first = *ahead.next();
+    if (first.size() == 1 && ahead.atEnd()) {
         // One value, also one in quotes holding tabs or line breaks, goes into every selected cell.
         ColumnValidators validators(m_getColumnValidator);
         std::vector<CellWrite> writes;
         for (const QModelIndex& cell : selected) {
-            addIfAccepted(writes, validators(cell.column()), cell, lines.front().front());
+            addIfAccepted(writes, validators(cell.column()), cell, first.front());
         }
         write(writes);
         return;
@@ -345,7 +363,7 @@ void CppDbTableViewBase::pasteClipboard() {
     }
 }
 
-void CppDbTableViewBase::pasteAtAnchor(const ClipboardCells& lines, int first_row, int first_column) {
+void CppDbTableViewBase::pasteAtAnchor(PastedRows& lines, int first_row, int first_column) {
     // Line i goes to the i-th row shown from the anchor on, piece j to the j-th column shown.
     std::vector<int> rows;
     for (int row = first_row; row < m_model->rowCount(); ++row) {
@@ -365,8 +383,8 @@ void CppDbTableViewBase::pasteAtAnchor(const ClipboardCells& lines, int first_ro
         ColumnValidators validators(m_getColumnValidator);
         const ValidationFlags flags = clipboard_flags();
         std::vector<CellWrite> writes;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const std::vector<QString>& cells = lines[i];
+        for (std::size_t i = 0; std::optional<std::vector<QString>> line = lines.next(); ++i) {
+            const std::vector<QString>& cells = *line;
             const std::size_t pieces = std::min(cells.size(), columns.size());
             // The values by column from the anchor on, as the row handler takes them; a hidden column's is empty.
             std::deque<boost::optional<boost::any>> values(std::max(
@@ -401,10 +419,11 @@ void CppDbTableViewBase::pasteAtAnchor(const ClipboardCells& lines, int first_ro
     });
 }
 
-void CppDbTableViewBase::pasteIntoSelection(const ClipboardCells& lines, const QModelIndexList& selected, int first_row,
+void CppDbTableViewBase::pasteIntoSelection(PastedRows& rows, const QModelIndexList& selected, int first_row,
                                             int first_column) {
     ColumnValidators validators(m_getColumnValidator);
     const ShownPlaces places(*this, selected, first_row, first_column);
+    const ClipboardCells lines = first_rows(rows, places.lines());
     std::vector<CellWrite> writes;
     for (const QModelIndex& cell : selected) {
         const std::size_t r = places.line(cell);

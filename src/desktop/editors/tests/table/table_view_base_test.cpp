@@ -2,6 +2,7 @@
 
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <screenshots.h>
 
 #include <QApplication>
@@ -11,9 +12,11 @@
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTest>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -215,6 +218,50 @@ TEST(CppDbTableViewBase, WithoutARowHandlerAPasteStopsAtTheLastRow) {
     table.paste(QStringLiteral("1\n2\n3"), rows - 1, 0);
     EXPECT_EQ(table.number(rows - 1, 0), 1.0);
     EXPECT_EQ(table.model.rowCount(), rows);
+}
+
+// The most memory the process has held since the last `forget_peak_memory`, in MiB. Memory freed before is
+// given back first, so that a block an earlier case freed is not counted as room the next case did not need.
+long peak_memory() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stol(line.substr(6)) / 1024;
+        }
+    }
+    return -1;
+}
+void forget_peak_memory() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// A paste reads only the lines it can write: a clipboard of a million lines costs a table of six rows little
+// more than the text itself, whether the lines go from one cell on or into a selected block, and fills the same
+// cells as a short one.
+TEST(CppDbTableViewBase, AHugeClipboardCostsWhatItFills) {
+    QString text;
+    for (int line = 0; line < 1'000'000; ++line) {
+        text += QString::number(line) + QStringLiteral("\t1\t2\n");
+    }
+    QGuiApplication::clipboard()->setText(text);
+    const long text_size = static_cast<long>(text.size() * sizeof(QChar) / (1024 * 1024));
+    text.clear();
+    for (const bool block : {false, true}) {
+        SCOPED_TRACE(block);
+        Table table;
+        forget_peak_memory();
+        const long before = peak_memory();
+        table.select(0, 0, block ? rows - 1 : 0, block ? 2 : 0);
+        table.press(QKeySequence::Paste);
+        // 226 MiB more while every line was read
+        EXPECT_LT(peak_memory() - before, 2 * text_size + 10) << "MiB";
+        for (int row = 0; row < rows; ++row) {
+            EXPECT_EQ(table.number(row, 0), row);
+            EXPECT_EQ(table.number(row, 2), 2.0);
+            EXPECT_EQ(table.number(row, 3), row * 10.0 + 3);
+        }
+    }
 }
 
 TEST(CppDbTableViewBase, CopyLeavesGapsForUnselectedCells) {

@@ -3,6 +3,7 @@
 // cell holding a tab, a line break or a double quote comes back as the one cell it was.
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace qvx::qt {
@@ -28,5 +29,24 @@ ClipboardCells clipboard_cells(const QString& text);
 /// is one cell without that line end, quotes and all unless the whole text is one quoted cell, as one cell
 /// copied alone is written; any other text is read as `clipboard_cells` reads it.
 ClipboardCells pasted_cells(const QString& text);
+
+/// Clipboard text read one row at a time, as `pasted_cells` reads it whole, so that a paste reads no more of
+/// a large text than the rows it fills. A copy goes on from where the original stands.
+class PastedRows {
+  public:
+    explicit PastedRows(QString text);
+
+    /// The next row; none once every row is read. A text has at least one row.
+    std::optional<std::vector<QString>> next();
+    /// Whether every row is read.
+    bool atEnd() const { return at_ > text_.size(); }
+
+  private:
+    QString text_;
+    // Where the next row starts; past the end once the last row is read.
+    int at_ = 0;
+    // The text is one cell, taken whole.
+    bool single_ = false;
+};
 
 }  // namespace qvx::qt

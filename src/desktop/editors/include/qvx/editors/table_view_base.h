@@ -2,8 +2,9 @@
 // The base of the typed record tables: a table view whose cells hold `boost::any` values under
 // `qvx::qt::EditRole`, one validator per column, and spreadsheet-style editing of the selection.
 
-#include <QTableView>
 #include <qvx/qt/clipboard_cells.h>
+
+#include <QTableView>
 #include <boost/any.hpp>
 #include <boost/function.hpp>
 #include <boost/optional.hpp>
@@ -50,9 +51,8 @@ class CppDbTableViewBase : public QTableView {
     void clearCells(const QModelIndexList& cells);
     void clearCells(const std::vector<QModelIndex>& cells);
     void pasteClipboard();
-    void pasteAtAnchor(const ClipboardCells& lines, int first_row, int first_column);
-    void pasteIntoSelection(const ClipboardCells& lines, const QModelIndexList& selected, int first_row,
-                            int first_column);
+    void pasteAtAnchor(PastedRows& lines, int first_row, int first_column);
+    void pasteIntoSelection(PastedRows& rows, const QModelIndexList& selected, int first_row, int first_column);
     /// Adds the cell and its value where the column's validator takes the text.
     static void addIfAccepted(std::vector<CellWrite>& writes, IValidator* validator, const QModelIndex& index,
                               const QString& text);
