@@ -145,8 +145,11 @@ void QVX_QT_TableWidget::readXMLstring(const QString& text) {
 void QVX_QT_TableWidget::slotPasteClipboard() {
     // Read as the spreadsheet form is written: a cell in double quotes may hold tabs and line breaks, so that a
     // copy pastes back into the cells it came from. The line end that closes the text starts no line.
-    const qvx::qt::ClipboardCells lines = qvx::qt::pasted_cells(QApplication::clipboard()->text());
-    if (lines.size() == 1 && lines.front().size() == 1 && lines.front().front().isEmpty())
+    // The lines are read as they are written, so that a large clipboard costs no more than the rows it fills.
+    qvx::qt::PastedRows lines(QApplication::clipboard()->text());
+    qvx::qt::PastedRows ahead = lines;
+    const std::vector<QString> first = *ahead.next();
+    if (first.size() == 1 && first.front().isEmpty() && ahead.atEnd())
         return;
     const QModelIndexList selected = selectedIndexes();
     if (selected.isEmpty())
@@ -155,11 +158,12 @@ void QVX_QT_TableWidget::slotPasteClipboard() {
     const int first_column = selected.first().column();
     // The lines fill the rows as they are shown; a sorted table is sorted again at the end.
     const QVX_QT_SortingBlocker unsorted(this);
-    for (const std::vector<QString>& line : lines) {
-        if (row >= rowCount())
+    while (row < rowCount()) {
+        const std::optional<std::vector<QString>> line = lines.next();
+        if (!line)
             return;
         int column = first_column;
-        for (const QString& value : line) {
+        for (const QString& value : *line) {
             if (column >= columnCount())
                 break;
             QTableWidgetItem* cell = item(row, column);

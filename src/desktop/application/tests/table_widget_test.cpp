@@ -1,6 +1,7 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <modal_answer.h>
+#include <peak_memory.h>
 #include <picked_over_a_going_window.h>
 #include <qvx/qt/blockers.h>
 #include <qvx/qt/check_box.h>
@@ -194,6 +195,24 @@ TEST(TableWidget, FillsAndPastesInTimeInProportionToTheCells) {
     QCoreApplication::processEvents();
     EXPECT_EQ(table.item(rows - 1, columns - 1)->text(), QString::number(rows));
     EXPECT_LT(reads, 50L * rows * columns) << "pasted";
+}
+
+// A paste reads only the lines it can write: a clipboard of a million lines costs a table of three rows little
+// more than the text itself, and fills the same cells as a short one.
+TEST(TableWidget, AHugeClipboardCostsWhatItFills) {
+    QString text;
+    for (int line = 0; line < 1'000'000; ++line)
+        text += QString::number(line) + QStringLiteral("\t1\t2\n");
+    QApplication::clipboard()->setText(text);
+    const long text_size = static_cast<long>(text.size() * sizeof(QChar) / (1024 * 1024));
+    text.clear();
+    QVX_QT_TableWidget table(3, 2, nullptr, "t");
+    table.setCurrentCell(0, 0);
+    qvx::testing::forget_peak_memory();
+    const long before = qvx::testing::peak_memory();
+    table.slotPasteClipboard();
+    EXPECT_LT(qvx::testing::peak_memory() - before, 2 * text_size + 10) << "MiB";
+    EXPECT_EQ(texts(table), QStringList({"0|1", "1|1", "2|1"}));
 }
 
 TEST(TableWidget, PastesAroundHiddenColumnsAndRowsAndIntoEditableCellsOnly) {

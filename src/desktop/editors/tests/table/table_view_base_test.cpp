@@ -3,6 +3,7 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <peak_memory.h>
 #include <screenshots.h>
 
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <limits>
 #include <map>
 #include <memory>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -220,22 +220,6 @@ TEST(CppDbTableViewBase, WithoutARowHandlerAPasteStopsAtTheLastRow) {
     EXPECT_EQ(table.model.rowCount(), rows);
 }
 
-// The most memory the process has held since the last `forget_peak_memory`, in MiB. Memory freed before is
-// given back first, so that a block an earlier case freed is not counted as room the next case did not need.
-long peak_memory() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::stol(line.substr(6)) / 1024;
-        }
-    }
-    return -1;
-}
-void forget_peak_memory() {
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 // A paste reads only the lines it can write: a clipboard of a million lines costs a table of six rows little
 // more than the text itself, whether the lines go from one cell on or into a selected block, and fills the same
 // cells as a short one.
@@ -250,12 +234,12 @@ TEST(CppDbTableViewBase, AHugeClipboardCostsWhatItFills) {
     for (const bool block : {false, true}) {
         SCOPED_TRACE(block);
         Table table;
-        forget_peak_memory();
-        const long before = peak_memory();
+        qvx::testing::forget_peak_memory();
+        const long before = qvx::testing::peak_memory();
         table.select(0, 0, block ? rows - 1 : 0, block ? 2 : 0);
         table.press(QKeySequence::Paste);
         // 226 MiB more while every line was read
-        EXPECT_LT(peak_memory() - before, 2 * text_size + 10) << "MiB";
+        EXPECT_LT(qvx::testing::peak_memory() - before, 2 * text_size + 10) << "MiB";
         for (int row = 0; row < rows; ++row) {
             EXPECT_EQ(table.number(row, 0), row);
             EXPECT_EQ(table.number(row, 2), 2.0);
