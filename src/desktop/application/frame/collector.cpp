@@ -66,8 +66,19 @@ struct LabelEntry {
 
 struct SavedState {
     QPointer<QWidget> widget;
-    bool enabled = true;
+    bool enabled = true;           // the widget's own state, whatever its bar's
+    QPointer<QAction> stands_for;  // the command of a button, whose state it follows
 };
+
+// The command of the tool bar that `widget` is the button of; null for any other widget.
+QAction* command_of(const QToolBar& bar, const QWidget* widget) {
+    for (QAction* action : bar.actions()) {
+        if (bar.widgetForAction(action) == widget) {
+            return action;
+        }
+    }
+    return nullptr;
+}
 
 // Shows the elements of `next` that were showing when their kind was left, and hides the others,
 // remembering which of them were showing. The new ones show first: a row of tool bars that keeps its height
@@ -402,7 +413,8 @@ void QVX_QT_Collector::disableGUI() {
             if (child->isWidgetType()) {
                 auto* widget = static_cast<QWidget*>(child);
                 if (!saved(widget)) {
-                    impl_->saved_states.push_back({widget, widget->isEnabled()});
+                    impl_->saved_states.push_back(
+                        {widget, !widget->testAttribute(Qt::WA_ForceDisabled), command_of(*entry.element, widget)});
                 }
                 widget->setEnabled(false);
             }
@@ -411,9 +423,10 @@ void QVX_QT_Collector::disableGUI() {
 }
 
 void QVX_QT_Collector::enableGUI() {
+    // A command's button takes the state its command has now: the program may have changed it meanwhile.
     for (const SavedState& saved : impl_->saved_states) {
         if (saved.widget != nullptr) {
-            saved.widget->setEnabled(saved.enabled);
+            saved.widget->setEnabled(saved.stands_for != nullptr ? saved.stands_for->isEnabled() : saved.enabled);
         }
     }
     impl_->saved_states.clear();

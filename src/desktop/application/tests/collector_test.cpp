@@ -246,3 +246,39 @@ TEST_F(CollectorFixture, DisablesTheToolBarsWidgetsAndRestoresTheirStates) {
     collector.changeToolBarLabels(false);
     EXPECT_EQ(bar->windowTitle(), "Bar") << "the title, not the name shown in its place";
 }
+
+// enableGUI gives back each widget's own state, which a bar the program disabled does not change, and a command's
+// button the state its command has then: a button enabled for a command disabled meanwhile ran it when clicked.
+TEST_F(CollectorFixture, GivesTheToolBarsWidgetsTheStatesOfTheirBarsAndCommands) {
+    auto* bar = new QVX_QT_ToolBar("Bar", &window, "bar");
+    auto* label = new QLabel("label", bar);
+    int undone = 0;
+    auto* undo = new QVX_QT_Action("Undo", QKeySequence("Ctrl+Z"), &window, "undo");
+    QObject::connect(undo, &QAction::triggered, [&undone] { ++undone; });
+    bar->addAction(undo);
+    window.addToolBar(bar);
+    collector.addToolBar(bar, 0, 0);
+    QWidget* button = bar->widgetForAction(undo);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(qvx::testing::exposed(button));
+
+    bar->setEnabled(false);
+    collector.disableGUI();
+    collector.enableGUI();
+    bar->setEnabled(true);
+    EXPECT_TRUE(label->isEnabled()) << "the bar enabled again";
+
+    collector.disableGUI();
+    undo->setEnabled(false);  // nothing left to undo when the work is done
+    collector.enableGUI();
+    EXPECT_FALSE(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(undone, 0);
+
+    collector.disableGUI();
+    undo->setEnabled(true);
+    collector.enableGUI();
+    EXPECT_TRUE(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(undone, 1);
+}
