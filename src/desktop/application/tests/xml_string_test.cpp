@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <qvx/qt/xml_string.h>
 
+#include <QElapsedTimer>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -100,6 +101,25 @@ TEST(XmlString, MatchesBracketsAndReportsWhatIsMissing) {
     }
     EXPECT_EQ(qvx_qt_readXMLbraces("||||", 0, "||", "||", &end, nullptr, nullptr), QString());
     EXPECT_EQ(end, 2);
+}
+
+// The brackets of a part nested deep, as a damaged or hostile state text may hold, are matched in time in
+// proportion to the text: four times the depth took sixteen times as long, 200,000 brackets about a second.
+TEST(XmlString, MatchesBracketsNestedDeepAtOnce) {
+    const auto milliseconds_for = [](int depth) {
+        const QString text = " a(" + QString(depth, '(') + "x" + QString(depth, ')') + ")";
+        QElapsedTimer clock;
+        clock.start();
+        int end = 0;
+        const QString value = qvx_qt_readXMLpart(text, 0, "a", &end);
+        const qint64 taken = clock.elapsed();
+        EXPECT_EQ(value.size(), 2 * depth + 1);
+        EXPECT_EQ(end, text.size() - 1);
+        return taken;
+    };
+    const qint64 shallow = milliseconds_for(50'000);
+    const qint64 deep = milliseconds_for(200'000);
+    EXPECT_LT(deep, 8 * shallow + 100) << "milliseconds for 200,000 brackets against 50,000";
 }
 
 TEST(XmlString, ReadsValuesIntoTheirTypes) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 namespace {
 
@@ -66,6 +67,28 @@ bool brackets_balance(const QString& value) {
     }
     return depth == 0;
 }
+
+// The first open bracket at or after a position. The last search still answers for a later position when it
+// found nothing, or an open at or after that position; brackets nested deep are then matched in one pass over
+// the text, not in one for each close.
+class OpenFinder {
+  public:
+    OpenFinder(const QString& text, const QString& open) : text_(text), open_(open) {}
+
+    int from(int position) {
+        if (position < searched_from_ || (found_ >= 0 && found_ < position)) {
+            searched_from_ = position;
+            found_ = text_.indexOf(open_, position);
+        }
+        return found_;
+    }
+
+  private:
+    const QString& text_;
+    const QString& open_;
+    int searched_from_ = std::numeric_limits<int>::max();
+    int found_ = -1;
+};
 
 struct Escape {
     QChar plain;
@@ -176,6 +199,7 @@ QString qvx_qt_readXMLbraces(const QString& text, int start, const QString& open
     // found again within one found before.
     int behind = begin < 0 ? 0 : begin + static_cast<int>(open.size());
     int closing = 0;
+    OpenFinder opens(text, open);
     do {
         closing = text.indexOf(close, behind);
         if (closing < 0) {
@@ -190,8 +214,8 @@ QString qvx_qt_readXMLbraces(const QString& text, int start, const QString& open
             break;
         }
         --depth;
-        for (int inner = text.indexOf(open, behind); inner >= 0 && inner < closing;
-             inner = text.indexOf(open, inner + std::max(1, static_cast<int>(open.size())))) {
+        for (int inner = opens.from(behind); inner >= 0 && inner < closing;
+             inner = opens.from(inner + std::max(1, static_cast<int>(open.size())))) {
             ++depth;
         }
         behind = closing + static_cast<int>(close.size());
