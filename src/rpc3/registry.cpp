@@ -1,10 +1,11 @@
 #include "qvx/rpc3/registry.h"
 
+#include <fcntl.h>
 #include <qvx/os/file_lock.h>
 #include <qvx/os/paths.h>
 #include <qvx/os/registry.h>
+#include <qvx/os/replace_in_folder.h>
 #include <qvx/os/shared_folder_file.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -142,14 +143,6 @@ void refuse_unusable_key_folder(const std::filesystem::path& lock_path) {
     }
 }
 
-// Whether this user may rename a file over `file` in the sticky folder described by `folder`: only the file's owner,
-// the folder's or root may replace a file there.
-bool may_replace_in_sticky_folder(const std::filesystem::path& file, const struct stat& folder) {
-    struct stat status {};
-    const uid_t user = ::geteuid();
-    return ::lstat(file.c_str(), &status) != 0 || user == 0 || status.st_uid == user || folder.st_uid == user;
-}
-
 // Where `entry` is a link, the error that making the file through it, or replacing the file at its end, meets: links
 // that name each other, a folder at their end that is not there or takes no file of this user's, or another user's
 // file there in a sticky folder such as /tmp. 0 where it is no link, as for a free name, or where the file can be made
@@ -167,9 +160,7 @@ int error_through_link(const std::filesystem::path& entry) {
     const std::filesystem::path folder = end.parent_path().empty() ? "." : end.parent_path();
     if (::access(folder.c_str(), W_OK | X_OK) != 0)
         return errno;
-    struct stat folder_status {};
-    if (::stat(folder.c_str(), &folder_status) == 0 && (folder_status.st_mode & S_ISVTX) != 0 &&
-        !may_replace_in_sticky_folder(end, folder_status))
+    if (!qvx::os::may_replace_in_folder(end))
         return EPERM;
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <qvx/os/replace_in_folder.h>
 #include <qvx/qt/taken_lock.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -11,7 +12,6 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSysInfo>
 #include <algorithm>
 #include <array>
@@ -232,13 +232,7 @@ void remove_unheld_lock(const QString& lock, const struct stat& entry) {
 
 // Whether this user may remove the file `name`, which `entry` describes, from its folder.
 bool may_remove(const QByteArray& name, const struct stat& entry) {
-    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(name)).absolutePath());
-    struct stat holding {};
-    if (::stat(folder.constData(), &holding) != 0 ||
-        ::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0)
-        return false;
-    const uid_t user = ::geteuid();
-    return (holding.st_mode & S_ISVTX) == 0 || user == 0 || entry.st_uid == user || holding.st_uid == user;
+    return qvx::os::may_replace_in_folder(name.toStdString(), entry.st_uid);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <qvx/t/environment_dialogs.h>
 #include <qvx/t/texts.h>
 
+#include <qvx/os/replace_in_folder.h>
 #include <qvx/os/shared_folder_file.h>
 #include <qvx/qt/error_messages.h>
 #include <qvx/qt/file_names.h>
@@ -19,9 +20,6 @@
 #include <QHeaderView>
 #include <QStorageInfo>
 #include <QVBoxLayout>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "screen_share.h"
 
@@ -71,17 +69,9 @@ QString last_change(const QString& file) {
 }
 
 // Whether this user may make files in the folder of the file that the links of `file` lead to, and put a new one in
-// its place there: settings are stored under a lock made beside it, and the new file takes the old one's place. In a
-// folder of the sticky kind, only the owner of the file or of the folder may replace the file.
+// its place there: settings are stored under a lock made beside it, and the new file takes the old one's place.
 bool may_store_beside(const QString& file) {
-    const QFileInfo target(qvx_qt_linksFollowed(file));
-    const QFileInfo folder(target.absolutePath());
-    struct stat holding {};
-    if (!folder.isWritable() || ::stat(QFile::encodeName(folder.filePath()).constData(), &holding) != 0)
-        return false;
-    const uid_t user = ::geteuid();
-    return (holding.st_mode & S_ISVTX) == 0 || user == 0 || holding.st_uid == user || !target.exists() ||
-           target.ownerId() == user;
+    return qvx::os::may_replace_in_folder(QFile::encodeName(qvx_qt_linksFollowed(file)).toStdString());
 }
 
 // Whether `file` leads through another user's link in a folder every user may write, which could name any file of

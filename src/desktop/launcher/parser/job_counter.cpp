@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <qvx/os/file_lock.h>
+#include <qvx/os/replace_in_folder.h>
 #include <qvx/os/shared_folder_file.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/save_file.h>
@@ -110,22 +111,9 @@ std::optional<CounterLock> counter_lock(const QString& settings) {
     return CounterLock{std::move(*lock), counted_in};
 }
 
-// Whether this user may put another file in place of `file`, as the settings write theirs: a folder of the sticky
-// kind (such as /tmp) lets only the file's owner, the folder's owner or root do so. Where either cannot be looked at,
-// the write itself tells.
-bool may_replace(const QString& file) {
-    struct stat entry {};
-    struct stat folder {};
-    if (::stat(QFile::encodeName(file).constData(), &entry) != 0 ||
-        ::stat(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), &folder) != 0)
-        return true;
-    const uid_t user = ::geteuid();
-    return (folder.st_mode & S_ISVTX) == 0 || user == 0 || entry.st_uid == user || folder.st_uid == user;
-}
-
 // Whether the settings file `settings` can be written now, as the settings first check before they write a change:
-// the file, a regular one, opened for writing (which an append-only file is not), and its folder for the lock and
-// the draft they write beside it; for a file that is a link, also the folder it leads to, where they write it, which
+// the file, a regular one, opened for writing (which an append-only file is not), one that a new file may take the
+// place of where it lies, and its folder for the lock and the draft they write beside it; for a file that is a link, also the folder it leads to, where they write it, which
 // must be there for a link to nothing. The settings never write a file of another kind, such as a named pipe. A
 // counter set in the settings that cannot be stored would stay among their unwritten changes and be written as soon
 // as the file can be, by this run's program writing any setting, over the numbers other programs counted meanwhile.
@@ -134,7 +122,8 @@ bool can_store(const QString& settings) {
     const QString written = written_file(settings);
     QFile opened(settings);
     return QFileInfo(file.absolutePath()).isWritable() && QFileInfo(QFileInfo(written).absolutePath()).isWritable() &&
-           (!file.exists() || (file.isFile() && opened.open(QIODevice::ReadWrite) && may_replace(written)));
+           (!file.exists() || (file.isFile() && opened.open(QIODevice::ReadWrite) &&
+                               qvx::os::may_replace_in_folder(QFile::encodeName(written).toStdString())));
 }
 
 // How long a run writes again a counter that could not be stored, and how long it waits between the writes. Long
