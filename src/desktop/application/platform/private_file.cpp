@@ -87,6 +87,9 @@ bool open_with(QFile& file, const QString& path, int flags, QIODevice::OpenMode 
     struct stat status {};
     if (descriptor < 0 || ::fstat(descriptor, &status) != 0) {
         met.error = errno;
+        // A socket is never opened, and says so by ENXIO, as a device without its driver does: the name tells which.
+        if (met.error == ENXIO && ::stat(QFile::encodeName(path).constData(), &status) == 0)
+            met.kind = file_type(status);
     } else if (!accepted(status)) {
         met.kind = file_type(status);
     } else if (!waits_as_its_kind(descriptor)) {
@@ -225,7 +228,8 @@ QVX_QT_Unopened unopened_as(const qvx::qt::platform::RefusedOpen& refused) {
         return QVX_QT_Unopened::missing;
     if (refused.error == 0 && refused.kind == S_IFDIR)
         return QVX_QT_Unopened::folder;
-    // A socket cannot be opened at all, and says so by ENXIO.
+    if (refused.error == ENXIO && refused.kind == S_IFSOCK)
+        return QVX_QT_Unopened::socket;
     if (refused.error == ENXIO || refused.error == 0)
         return QVX_QT_Unopened::notPlain;
     return QVX_QT_Unopened::unreadable;

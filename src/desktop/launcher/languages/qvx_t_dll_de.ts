@@ -12,6 +12,10 @@
         <translation>Der Name ist ein Ordner, keine Datei, die gelesen werden kann.</translation>
     </message>
     <message>
+        <source>The name is a socket, not a file to be read.</source>
+        <translation>Der Name ist ein Socket, keine Datei, die gelesen werden kann.</translation>
+    </message>
+    <message>
         <source>The name is no regular file (a pipe or a device): it is not read.</source>
         <translation>Der Name ist keine gewöhnliche Datei (eine Pipe oder ein Gerät): er wird nicht gelesen.</translation>
     </message>

@@ -230,6 +230,8 @@ QByteArray encode(const QString& text, int& encoding) {
 const char* why_not_read(QVX_QT_Unopened met) {
     if (met == QVX_QT_Unopened::folder)
         return QT_TRANSLATE_NOOP("QVX_T_Liste", "The name is a folder, not a file to be read.");
+    if (met == QVX_QT_Unopened::socket)
+        return QT_TRANSLATE_NOOP("QVX_T_Liste", "The name is a socket, not a file to be read.");
     if (met == QVX_QT_Unopened::notPlain)
         return QT_TRANSLATE_NOOP("QVX_T_Liste", "The name is no regular file (a pipe or a device): it is not read.");
     return QT_TRANSLATE_NOOP("QVX_T_Liste", "Access denied, file cannot be read.");

@@ -504,6 +504,7 @@ std::optional<UnreadIncludeRecord::What> unread_as(QVX_QT_Unopened met) {
         case QVX_QT_Unopened::folder:
             return UnreadIncludeRecord::Folder;
         case QVX_QT_Unopened::notPlain:
+        case QVX_QT_Unopened::socket:
             return UnreadIncludeRecord::NoRegularFile;
         case QVX_QT_Unopened::unreadable:
             break;

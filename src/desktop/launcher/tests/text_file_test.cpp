@@ -5,6 +5,7 @@
 #include <pipe_swap.h>
 #include <qvx/t/text_list.h>
 #include <sys/stat.h>
+#include <test_files.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -317,6 +318,9 @@ TEST_F(TextFile, SaysWhatANameIsThatItCannotRead) {
     ASSERT_EQ(mkfifo(path("pipe.dat").toLocal8Bit().constData(), 0600), 0);
     ASSERT_TRUE(QFile::link(path("folder.dat"), path("to folder.dat")));
     ASSERT_TRUE(QFile::link(path("loop"), path("loop")));
+    const int socket = qvx::testing::bound_socket(QFile::encodeName(path("socket.dat")).toStdString());
+    ASSERT_GE(socket, 0);
+    ASSERT_TRUE(QFile::link(path("socket.dat"), path("to socket.dat")));
     const struct {
         QString name;
         int read;
@@ -324,8 +328,10 @@ TEST_F(TextFile, SaysWhatANameIsThatItCannotRead) {
     } cases[] = {
         {path("folder.dat"), QVX_T_ReadCannotOpen, "is a folder, not a file to be read."},
         {path("to folder.dat"), QVX_T_ReadCannotOpen, "is a folder, not a file to be read."},
-        {path("pipe.dat"), QVX_T_ReadCannotOpen, "is no regular file"},
-        {QStringLiteral("/dev/zero"), QVX_T_ReadCannotOpen, "is no regular file"},
+        {path("pipe.dat"), QVX_T_ReadCannotOpen, "is no regular file (a pipe or a device)"},
+        {QStringLiteral("/dev/zero"), QVX_T_ReadCannotOpen, "is no regular file (a pipe or a device)"},
+        {path("socket.dat"), QVX_T_ReadCannotOpen, "is a socket, not a file to be read."},
+        {path("to socket.dat"), QVX_T_ReadCannotOpen, "is a socket, not a file to be read."},
         {path("loop"), QVX_T_ReadCannotOpen, "Access denied, file cannot be read."},
         {path("loop/list.dat"), QVX_T_ReadCannotOpen, "Access denied, file cannot be read."},
         {path("gone.dat"), QVX_T_ReadNoFile, ""},
@@ -344,6 +350,7 @@ TEST_F(TextFile, SaysWhatANameIsThatItCannotRead) {
             EXPECT_NE(told.find(each.told), std::string::npos) << told;
         }
     }
+    ::close(socket);
 }
 
 // A file beyond 2 GiB was read as no bytes at all, and so as a list of no lines, answered as read. One too large to be

@@ -15,7 +15,8 @@ bool qvx_qt_openPlainFile(QFile& file, const QString& path);
 enum class QVX_QT_Unopened {
     missing,     ///< nothing under the name, a link to nothing, or a folder on the way missing
     folder,      ///< the name is a folder
-    notPlain,    ///< a named pipe, a device or a socket
+    notPlain,    ///< a named pipe or a device
+    socket,      ///< a socket, which no program opens
     unreadable,  ///< this user may not read it or search a folder on the way, a link without end, another user's link
 };
 
