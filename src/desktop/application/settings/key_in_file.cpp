@@ -1,5 +1,5 @@
-#include <fcntl.h>
 #include <qvx/qt/file_names.h>
+#include <qvx/qt/plain_file.h>
 #include <qvx/qt/save_file.h>
 #include <qvx/qt/settings_key_in_file.h>
 #include <sys/stat.h>
@@ -215,21 +215,6 @@ QStringList lock_names(const QString& named, const QString& file) {
     return folder.isEmpty() || beside_named == own || !leads_here ? QStringList{own} : QStringList{own, beside_named};
 }
 
-/// Opens the settings file `file` to be read as `reading`, where it is a regular file as it is opened. Another program
-/// may put a named pipe in its place at any moment, which an open without O_NONBLOCK would wait at for a writer.
-bool opened_as_settings_file(const QString& file, QFile& reading) {
-    const int descriptor = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
-    struct stat opened {};
-    if (::fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode) ||
-        !reading.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(descriptor);
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 QVX_QT_KeyInFile qvx_qt_changeKeyInFile(const QString& named, const QString& file, const QString& section,
@@ -246,7 +231,8 @@ QVX_QT_KeyInFile qvx_qt_changeKeyInFile(const QString& named, const QString& fil
     QFile reading;
     struct stat earlier {};
     const bool there = ::stat(QFile::encodeName(file).constData(), &earlier) == 0;
-    if (there && !opened_as_settings_file(file, reading))
+    // Another program may put a named pipe in its place at any moment, which is never waited at.
+    if (there && !qvx_qt_openPlainFile(reading, file))
         return QVX_QT_KeyInFile::not_stored;
     const QByteArray text = there ? reading.readAll() : QByteArray();
     // Qt reads a file beyond 2 GiB as no bytes: what it holds would be written over.
