@@ -24,6 +24,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <test_files.h>
 #include <unistd.h>
 
 #include "document/kolt_doc.h"
@@ -1338,11 +1339,16 @@ TEST(ColumnCaptions, SplitAtBarsUntilAnEmptyPiece) {
 }  // namespace
 
 // A language file or module INI that was a folder showed only the library's "basic_filebuf::underflow error
-// reading the file: Is a directory", and a named pipe held the open for ever. One too large to be read (a hole a
-// crash left) was read as empty, its defaults used without a word.
+// reading the file: Is a directory", and a named pipe held the open for ever; a socket is refused as well. One too
+// large to be read (a hole a crash left) was read as empty, its defaults used without a word.
 TEST_F(FreshProfile, ASettingsFileThatCannotBeReadIsNamedInTheMessageAndLeftAsItIs) {
     const auto folder = [](const QString& path) { return QDir().mkpath(path); };
     const auto pipe = [](const QString& path) { return mkfifo(path.toLocal8Bit().constData(), 0600) == 0; };
+    // Its name stays once the socket is closed.
+    const auto socket = [](const QString& path) {
+        const int bound = qvx::testing::bound_socket(QFile::encodeName(path).toStdString());
+        return bound >= 0 && ::close(bound) == 0;
+    };
     constexpr qint64 tooLarge = qint64(qvx::q::largest_profile_bytes) + 1;
     const auto large = [](const QString& path) {
         writeFile(path, "[Language]\r\nLanguage0=000,deutsch\r\n");
@@ -1352,8 +1358,9 @@ TEST_F(FreshProfile, ASettingsFileThatCannotBeReadIsNamedInTheMessageAndLeftAsIt
         const char* name;
         std::function<bool(const QString&)> make;
         qint64 fileSize;  ///< of the file left there; -1 where none is
-    } cases[] = {{"Kolt.000", folder, -1}, {"Kolt.000", pipe, -1}, {"Kolt.000", large, tooLarge},
-                 {"KOLT.INI", folder, -1}, {"KOLT.INI", pipe, -1}, {"KOLT.INI", large, tooLarge}};
+    } cases[] = {{"Kolt.000", folder, -1},      {"Kolt.000", pipe, -1},       {"Kolt.000", socket, -1},
+                 {"Kolt.000", large, tooLarge}, {"KOLT.INI", folder, -1},     {"KOLT.INI", pipe, -1},
+                 {"KOLT.INI", socket, -1},      {"KOLT.INI", large, tooLarge}};
     for (const auto& [name, make, fileSize] : cases) {
         const QString path = file(name);
         SCOPED_TRACE(path.toStdString());
