@@ -1264,6 +1264,51 @@ TEST_F(SteelListHost, NamesWhatACarriageReturnCutsOffALineOfAPrintedTextFile) {
 
 // A NUL inside an option's value ended its number there: "NachkommaStelle=3" NUL "x" printed the list with three
 // decimals without a word, where "3" 0x1A was refused. Both are now refused alike and the default is used.
+// A text file that the settings print at the head of the list is read as UTF-16 where it has no byte-order mark and
+// holds a zero byte, as the CAD side writes such files. An 8-bit text with a stray NUL so became a line of CJK signs
+// at the list's head without a word. Such a reading, whose line feeds read as none or which ends in half a character,
+// is named; a sound UTF-16 file without a mark prints as before, without a word.
+TEST_F(SteelListHost, NamesAPrintedTextFileThatItsZeroByteHasReadAsUtf16) {
+    const QString path = list("a.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 4 12 6.25\n");
+    run("-kolt:26 " + catalogue, {path});
+    const QString settings = folder.filePath("config/Quorvex/2026/Brenvik_26_x64/");
+    change(settings + "Kolt.000", "TXA=-", "TXA=kopf.txt");
+    const QString sound = QStringLiteral("Kopf A\r\nZeile B\r\n");
+    const QString oneLine = QStringLiteral("Kopf A");
+    const auto bytesOf = [](const QString& text) {
+        return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    };
+    const char* const fed = "\u6f4b\u6670\u7700\u6765\u0a0d\u655a\u6c69\u6e65\u0a0d";
+    const struct {
+        QByteArray bytes;
+        const char* beginning;  ///< of the reading, as the message shows it; none for a sound file
+        const char* printed;
+    } cases[] = {
+        {QByteArray("Kopf\0weg\r\nZeilen\r\n", 18), fed, fed},
+        {QByteArray("Kopf\0wg", 7), "\u6f4b\u6670\u7700", "\u6f4b\u6670\u7700"},
+        {bytesOf(sound), nullptr, "Kopf A Zeile B"},
+        {bytesOf(oneLine), nullptr, "Kopf A"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.toHex().toStdString());
+        QFile head(settings + "kopf.txt");
+        ASSERT_TRUE(head.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        head.write(c.bytes);
+        head.close();
+        const QString output = run("-kolt:26 " + catalogue, {path});
+        const QString named = output.split('\n').filter("byte-order mark").join('\n');
+        if (c.beginning)
+            EXPECT_EQ(named.toStdString(), ("message: The text file " + head.fileName() +
+                                            " has no byte-order mark and holds a zero byte, so it is read as UTF-16 "
+                                            "text, which it hardly is; it is printed as read, beginning \"" +
+                                            QString::fromUtf8(c.beginning) + "\".")
+                                               .toStdString());
+        else
+            EXPECT_EQ(named.toStdString(), "");
+        EXPECT_EQ(printedRows("a.lst", QString::fromUtf8("^(Kopf|Zeile|\u6f4b)")), c.printed);
+    }
+}
+
 TEST_F(SteelListHost, RefusesAnOptionsValueThatAControlCharacterGoesOnPast) {
     const QString path = list("a.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 4 12 6.25\n");
     run("-kolt:26 " + catalogue, {path});

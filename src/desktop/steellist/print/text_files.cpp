@@ -12,11 +12,21 @@ namespace {
 
 constexpr int textFileWord = 235;
 constexpr int notFoundWord = 225;
+/// The message naming a text file read as UTF-16 that it can hardly be.
+constexpr int unlikelyUtf16Text = 169;
 
 /// Whether `name`, taken in the data folder, climbs out of it: a ".." between its separators ("/" or "\\"). The
 /// language file naming it may be another user's, found beside a list, and the report shows what it prints.
 bool leavesTheDataFolder(QString name) {
     return name.replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/')).contains(QStringLiteral(".."));
+}
+
+/// Names the text file `path`, which `reader` read as UTF-16 that it can hardly be, with the start of what it prints:
+/// "Kopf" NUL "weg" printed a line of CJK signs at the list's head without a word.
+void nameUnlikelyUtf16(const QString& path, kolt::LineReader reader) {
+    const QString first = reader.physicalLine().value_or(QString());
+    qvx_t_userDialogs().message(koltMessage(unlikelyUtf16Text, path, kolt::fields::shownCut(first)),
+                                QVX_T_UserDialogs::Ok);
 }
 
 }  // namespace
@@ -32,6 +42,8 @@ void CKoltDoc::PrintTextFile(bool graphic, const QString& name) {
         kolt::fields::showMessage(textFileWord, QStringLiteral(": ") + path + QLatin1Char(' ') + koltString(notFoundWord));
         return;
     }
+    if (reader->unlikelyUtf16())
+        nameUnlikelyUtf16(path, *reader);
     bool lastEmpty = false;
     while (std::optional<QString> line = reader->physicalLine()) {
         kolt::fields::nameLineCutAtCarriageReturn(reader->textAfterCarriageReturn(), reader->physicalLineNumber(),

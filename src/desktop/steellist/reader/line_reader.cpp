@@ -67,6 +67,20 @@ QString unmarkedUnicodeText(const QByteArray& bytes) {
     return QTextCodec::codecForName("windows-1252")->toUnicode(bytes);
 }
 
+bool startsWithMark(const QByteArray& bytes) {
+    return bytes.startsWith(utf8_mark) || bytes.startsWith(utf16le_mark) || bytes.startsWith(utf16be_mark) ||
+           std::any_of(std::begin(utf32_marks), std::end(utf32_marks),
+                       [&](const auto& utf32) { return bytes.startsWith(utf32.mark); });
+}
+
+/// Whether `reading`, the text of `bytes` in `mode`, is UTF-16 taken for a zero byte of unmarked bytes that can
+/// hardly be UTF-16: an odd count of bytes, or line feeds of which none reads as one.
+bool unlikelyUnmarkedUtf16(const QByteArray& bytes, const QString& reading, TextMode mode) {
+    if (mode != TextMode::unicode || startsWithMark(bytes) || !bytes.contains('\0'))
+        return false;
+    return bytes.size() % 2 != 0 || (bytes.contains('\n') && !reading.contains(QLatin1Char('\n')));
+}
+
 /// The white space that the C runtime's wide-character test knows: blank, tab, line feed, vertical tab, form
 /// feed, carriage return.
 bool isWhiteSpace(QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
@@ -93,7 +107,10 @@ std::optional<LineReader> LineReader::open(const QString& path, TextMode mode) {
     const std::optional<std::string> bytes =
         qvx::os::read_open_file_contents(file.handle(), std::uintmax_t(largestListBytes));
     if (!bytes) return std::nullopt;
-    return LineReader(decodedText(QByteArray::fromRawData(bytes->data(), int(bytes->size())), mode));
+    const QByteArray raw = QByteArray::fromRawData(bytes->data(), int(bytes->size()));
+    LineReader reader(decodedText(raw, mode));
+    reader.unlikelyUtf16_ = unlikelyUnmarkedUtf16(raw, reader.text_, mode);
+    return reader;
 }
 
 bool LineReader::blank() const { return std::all_of(text_.begin(), text_.end(), isWhiteSpace); }

@@ -54,6 +54,11 @@ class LineReader {
     /// space; empty where there was none, or only white space behind it, as behind the CR of CR CR LF.
     const QString& textAfterCarriageReturn() const { return afterCarriageReturn_; }
 
+    /// Whether the file, having no mark, was read as UTF-16 for a zero byte it holds although it can hardly be such a
+    /// text: it ends in half a unit, or its line feeds read as none. An 8-bit text with a stray NUL reads so as a line
+    /// of CJK signs; a sound UTF-16 text never does.
+    bool unlikelyUtf16() const { return unlikelyUtf16_; }
+
   private:
     QString text_;
     int at_ = 0;
@@ -61,6 +66,7 @@ class LineReader {
     int physicalLines_ = 0;
     int lineNumber_ = 0;
     QString afterCarriageReturn_;
+    bool unlikelyUtf16_ = false;
 };
 
 }  // namespace kolt
