@@ -521,11 +521,12 @@ TEST(Kit3dBatch, TriangulatesManyCornersInTime) {
             EXPECT_NEAR(area_of(points, triangles), expected, 1e-4 * expected);
             return best;
         };
-        // The small one is cut a few times and the best taken, as a pause of the machine weighs most there.
-        const double small = seconds_to_fill(10000, 3), large = seconds_to_fill(100000, 1);
+        // Each is cut more than once and the best taken, the small one more often, as a pause of the machine weighs
+        // most there.
+        const double small = seconds_to_fill(10000, 3), large = seconds_to_fill(100000, 2);
         // In proportion to the corners (or with their logarithm) ten to thirteen times as long; with their square a
         // hundred. Ears of stars span more of them as they are cut round by round, and each took 17 to 28 times as
-        // long: the bound, halfway to the square's, leaves room for a busy machine slowing the one large run.
+        // long: the bound, halfway to the square's, leaves room for a busy machine slowing a large run.
         EXPECT_LT(large / small, 50.0) << small << " s, then " << large << " s";
     }
 }
