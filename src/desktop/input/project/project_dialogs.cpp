@@ -83,6 +83,8 @@ class ListState {
         else
             seen_.reset();
     }
+    /// The handle's element is another one now: its list is to be made again.
+    void forget() { seen_.reset(); }
 
   private:
     ChangeCount& count_;
@@ -131,6 +133,42 @@ QDomElement appendNamed(QDomElement parent, const QString& tag, const QString& n
     return element;
 }
 
+/// The element in `now` that stands where `element` stood in `before`: a descendant of the same tag and name with
+/// as many of that name in front of it. Null where `now` holds fewer of the name.
+QDomElement samePlace(const QDomElement& element, const QDomElement& before, const QDomElement& now) {
+    const QString name = element.attribute(tag::name);
+    const auto named = [&](const QString& candidate) { return candidate == name; };
+    const auto was = namedDescendants(before, element.tagName(), named);
+    const auto place = std::find(was.begin(), was.end(), element);
+    if (place == was.end())
+        return {};
+    const auto is = namedDescendants(now, element.tagName(), named);
+    const auto index = static_cast<std::size_t>(place - was.begin());
+    return index < is.size() ? is[index] : QDomElement();
+}
+
+/// The task element that a dialog handle's element was found in. An undo puts a copy of a task's element, or of its
+/// group's, in the document in its place, and the live task takes the copy: the handle then finds its element again
+/// in the copy, as the task does, rather than read and write the element that left the document.
+struct TaskPlace {
+    std::weak_ptr<QVX_H_ProjectTaskData> task;
+    QDomElement task_element;
+
+    /// Whether the handle has its element: true where the task's element is the one it was found in, else where
+    /// `take(copy)` finds and takes the handle's element in the task's new one. A handle whose element the copy
+    /// lacks looks again at its next call, as a later redo may bring it back.
+    template <typename Take>
+    bool follow(Take&& take) {
+        const auto live = task.lock();
+        if (!live || live->element == task_element)
+            return true;
+        if (!take(live->element))
+            return false;
+        task_element = live->element;
+        return true;
+    }
+};
+
 }  // namespace
 
 // Dialogs.
@@ -142,8 +180,22 @@ struct QVX_H_ProjectDialog::Record {
     /// each through the whole dialog, entries included. Made again where another handle changed the pages.
     std::unordered_map<QString, std::vector<QDomElement>> pages_of_name;
     ListState state{page_changes};
+    TaskPlace place;
 
     bool current() const { return state.current(file, element); }
+
+    /// Whether the dialog still has an element, found again where an undo put a copy of its task back.
+    bool located() {
+        return place.follow([&](const QDomElement& copy) {
+            const QDomElement found = samePlace(element, place.task_element, copy);
+            if (found.isNull())
+                return false;
+            element = found;
+            pages_of_name.clear();
+            state.forget();
+            return true;
+        });
+    }
 
     /// Whether `page` is still one of this dialog's pages and named `name`: a page that another program nested in
     /// an entry goes with the entry, which counts no page change.
@@ -227,6 +279,7 @@ QVX_H_ProjectDialog QVX_H_ProjectTask::getDialog(const QString& name) const {
     if (dialog.isNull())
         dialog = appendNamed(d->element, tag::dlgdata, name, d->file);
     QVX_H_ProjectDialog made(d->file, dialog);
+    made.record_->place = {d, d->element};
     if (!dialog.isNull())
         d->dialogs_handed[name] = {made, dialog_changes};
     return made;
@@ -250,11 +303,11 @@ void QVX_H_ProjectDialog::setName(const QString& name) {
 }
 
 QString QVX_H_ProjectDialog::getAttribut(const QString& name) const {
-    return record_ ? record_->element.attribute(name) : qvx::h::project_text::unassigned;
+    return live() ? record_->element.attribute(name) : qvx::h::project_text::unassigned;
 }
 
 void QVX_H_ProjectDialog::setAttribut(const QString& name, const QString& value) {
-    if (!record_ || record_->element.isNull())
+    if (!live() || record_->element.isNull())
         return;
     record_->element.setAttribute(name, value);
     // A new name may make another dialog the first of the old one, or this the first of the new one.
@@ -262,33 +315,36 @@ void QVX_H_ProjectDialog::setAttribut(const QString& name, const QString& value)
         ++dialog_changes;
 }
 
+bool QVX_H_ProjectDialog::live() const {
+    return record_ && record_->located();
+}
+
 QVX_H_ProjectDialogPage QVX_H_ProjectDialog::getDialogPage(const QString& name) const {
-    if (!record_)
+    if (!live())
         return {};
     QDomElement page = record_->first(name);
     if (page.isNull())
         page = record_->added(appendNamed(record_->element, tag::page, name, record_->file));
-    return QVX_H_ProjectDialogPage(record_->file, page);
+    return pageHandle(page);
 }
 
 QVX_H_ProjectDialogPage QVX_H_ProjectDialog::addDialogPage(const QString& name) const {
-    if (!record_)
+    if (!live())
         return {};
-    return QVX_H_ProjectDialogPage(record_->file,
-                                   record_->added(appendNamed(record_->element, tag::page, name, record_->file)));
+    return pageHandle(record_->added(appendNamed(record_->element, tag::page, name, record_->file)));
 }
 
 void QVX_H_ProjectDialog::getDialogPagesLike(const QString& prefix, std::vector<QVX_H_ProjectDialogPage>& pages) const {
     pages.clear();
-    if (!record_)
+    if (!live())
         return;
     for (const QDomElement& page :
          namedDescendants(record_->element, tag::page, [&](const QString& name) { return name.startsWith(prefix); }))
-        pages.emplace_back(record_->file, page);
+        pages.push_back(pageHandle(page));
 }
 
 void QVX_H_ProjectDialog::deletePage(const QString& name) {
-    if (!record_)
+    if (!live())
         return;
     record_->removeFirst(name);
 }
@@ -302,7 +358,7 @@ void QVX_H_ProjectDialog::deletePagesLike(const QString& prefix) {
 }
 
 void QVX_H_ProjectDialog::deletePagesWhere(const std::function<bool(const QString& name)>& doomed) {
-    if (!record_)
+    if (!live())
         return;
     removeElements(namedDescendants(record_->element, tag::page, doomed));
     record_->countChange(false);
@@ -330,6 +386,25 @@ struct QVX_H_ProjectDialogPage::Record {
     /// entries of one name one by one does not move the places left each time.
     std::unordered_map<QString, std::set<std::size_t>> places_of_name;
     ListState state{entry_changes};
+    /// For a page of a task's dialog: the task and the dialog element it was found in.
+    TaskPlace place;
+    QDomElement dialog_element;
+
+    /// Whether the page still has an element, found again where an undo put a copy of its task back.
+    bool located() {
+        return place.follow([&](const QDomElement& copy) {
+            const QDomElement dialog = samePlace(dialog_element, place.task_element, copy);
+            const QDomElement found = dialog.isNull() ? QDomElement() : samePlace(element, dialog_element, dialog);
+            if (found.isNull())
+                return false;
+            element = found;
+            dialog_element = dialog;
+            entries.clear();
+            places_of_name.clear();
+            state.forget();
+            return true;
+        });
+    }
 
     /// Whether `entries` still shows the page: no handle changed an entry since it was made.
     bool current() const { return state.current(file, element); }
@@ -382,10 +457,21 @@ struct QVX_H_ProjectDialogPage::Record {
     }
 };
 
+QVX_H_ProjectDialogPage QVX_H_ProjectDialog::pageHandle(QDomElement page) const {
+    QVX_H_ProjectDialogPage made(record_->file, std::move(page));
+    made.record_->place = record_->place;
+    made.record_->dialog_element = record_->element;
+    return made;
+}
+
 QVX_H_ProjectDialogPage::QVX_H_ProjectDialogPage(std::weak_ptr<QVX_H_ProjectFileData> file, QDomElement element)
     : record_(std::make_shared<Record>()) {
     record_->file = std::move(file);
     record_->element = std::move(element);
+}
+
+bool QVX_H_ProjectDialogPage::live() const {
+    return record_ && record_->located();
 }
 
 QString QVX_H_ProjectDialogPage::getName() const {
@@ -393,11 +479,11 @@ QString QVX_H_ProjectDialogPage::getName() const {
 }
 
 QString QVX_H_ProjectDialogPage::getAttribut(const QString& name) const {
-    return record_ ? record_->element.attribute(name) : qvx::h::project_text::unassigned;
+    return live() ? record_->element.attribute(name) : qvx::h::project_text::unassigned;
 }
 
 void QVX_H_ProjectDialogPage::setAttribut(const QString& name, const QString& value) {
-    if (!record_ || record_->element.isNull())
+    if (!live() || record_->element.isNull())
         return;
     record_->element.setAttribute(name, value);
     // A new name moves the page in the dialogs' name indexes.
@@ -406,7 +492,7 @@ void QVX_H_ProjectDialogPage::setAttribut(const QString& name, const QString& va
 }
 
 QString QVX_H_ProjectDialogPage::getEntry(const QString& name, const QString& default_value) const {
-    if (!record_)
+    if (!live())
         return qvx::h::project_text::unassigned;
     const auto start = static_cast<std::size_t>(std::max(last_entry_position, 0));
     std::optional<std::size_t> found = record_->find(name, start);
@@ -421,7 +507,7 @@ QString QVX_H_ProjectDialogPage::getEntry(const QString& name, const QString& de
 }
 
 void QVX_H_ProjectDialogPage::setEntry(const QString& name, const QString& value) {
-    if (!record_)
+    if (!live())
         return;
     if (const auto found = record_->find(name, 0)) {
         Record::Entry& entry = record_->entries[*found];
@@ -434,7 +520,7 @@ void QVX_H_ProjectDialogPage::setEntry(const QString& name, const QString& value
 }
 
 void QVX_H_ProjectDialogPage::addEntry(const QString& name, const QString& value) {
-    if (!record_)
+    if (!live())
         return;
     QDomElement entry = appendNamed(record_->element, tag::entry, name, record_->file);
     if (entry.isNull())
@@ -448,7 +534,7 @@ void QVX_H_ProjectDialogPage::addEntry(const QString& name, const QString& value
 }
 
 void QVX_H_ProjectDialogPage::getEntrysLike(const QString& prefix, std::vector<QString>& values) const {
-    if (!record_)
+    if (!live())
         return;
     for (const Record::Entry& entry : record_->currentEntries()) {
         if (!entry.removed && entry.name.startsWith(prefix))
@@ -457,7 +543,7 @@ void QVX_H_ProjectDialogPage::getEntrysLike(const QString& prefix, std::vector<Q
 }
 
 void QVX_H_ProjectDialogPage::deleteEntry(const QString& name) {
-    if (!record_)
+    if (!live())
         return;
     if (const auto found = record_->find(name, 0)) {
         record_->countChange(record_->remove(*found));

@@ -543,6 +543,61 @@ TEST(DialogData, CopiesAPageIntoAnotherFileInTimeThatGrowsWithIt) {
     EXPECT_LT(ratio, 24);
 }
 
+// Undoing a change of a group or task puts a copy of its element back in the document. The dialog and page handles
+// made before find their elements again in the copy, as the task handles do; a page that the copy lacks, made
+// after the copy was taken, is gone, and its handle answers as one of nothing. They stayed on the old elements,
+// read the values undone and wrote where no save reached.
+TEST(DialogData, FindsItsPagesAgainWhereAnUndoPutACopyOfTheirTaskBack) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("undo.quorvex");
+    QVX_H_ProjectFile project(path, "Project Test", "1");
+    QVX_H_ProjectTaskGroup group = project.newGroup("G", 0, 0);
+    QVX_H_ProjectTask task = group.newTask("T", "x::y", 0, 0);
+    // Each takes the copy and gives the undo that puts it back.
+    const std::pair<const char*, std::function<std::function<void()>()>> copies[] = {
+        {"group", [&] { return [&, saved = group.clone()]() mutable { EXPECT_TRUE(group.replace(saved)); }; }},
+        {"task", [&] { return [&, saved = task.clone()]() mutable { EXPECT_TRUE(task.replace(saved)); }; }},
+    };
+    for (const auto& [kind, copy] : copies) {
+        SCOPED_TRACE(kind);
+        task.deleteDialog("Main");
+        QVX_H_ProjectDialog dialog = task.getDialog("Main");
+        QVX_H_ProjectDialogPage first = dialog.getDialogPage("one");
+        first.setEntry("v", "1");
+        QVX_H_ProjectDialogPage second = dialog.addDialogPage("one");
+        second.setEntry("v", "a");
+        const auto undo = copy();
+        first.setEntry("v", "2");
+        second.setEntry("v", "b");
+        QVX_H_ProjectDialogPage later = dialog.getDialogPage("later");
+        later.setEntry("v", "x");
+        QVX_H_ProjectDialog later_dialog = task.getDialog("Later");
+        undo();
+
+        EXPECT_EQ(first.getEntry("v", ""), "1") << "the value undone";
+        EXPECT_EQ(second.getEntry("v", ""), "a") << "the second page of the name";
+        first.setEntry("v", "3");
+        second.setEntry("v", "c");
+        dialog.getDialogPage("new").setEntry("v", "4");
+        EXPECT_EQ(later.getEntry("v", "none"), "unassigned");
+        EXPECT_EQ(later.getName(), "unassigned");
+        later.setEntry("v", "y");
+        later.addEntry("w", "y");
+        std::vector<QString> values;
+        later.getEntrysLike("", values);
+        EXPECT_TRUE(values.empty());
+        EXPECT_EQ(later_dialog.getName(), "unassigned");
+        EXPECT_TRUE(later_dialog.getDialogPage("p").isNull());
+        EXPECT_EQ(task.getDialog("Main").getDialogPage("one").getEntry("v", ""), "3");
+
+        ASSERT_TRUE(project.save());
+        EXPECT_EQ(pythonReads(path,
+                              "[(p.get('name'), [(e.get('name'), e.text) for e in p.iter('entry')]) "
+                              "for p in r.iter('page')]"),
+                  "[('one', [('v', '3')]), ('one', [('v', 'c')]), ('new', [('v', '4')])]");
+    }
+}
+
 TEST(DialogData, AnswersUnassignedForNullHandles) {
     QVX_H_ProjectDialog dialog;
     QVX_H_ProjectDialogPage page;

@@ -1,10 +1,11 @@
 #pragma once
 // The dialog data of a task: named dialogs holding named pages holding named entries, one input value each.
-// Value handles; a null one answers "unassigned" and its setters do nothing.
+// Value handles; a null one answers "unassigned" and its setters do nothing. Where an undo puts a copy of a task
+// (or of its group) back, the handles of its dialogs and pages find theirs again in the copy: the one of the same
+// name with as many of the name in front of it. One the copy lacks answers as a null handle.
 
 #include <QDomElement>
 #include <QString>
-
 #include <functional>
 #include <memory>
 #include <vector>
@@ -38,6 +39,11 @@ class QVX_H_ProjectDialog {
     friend class QVX_H_ProjectFile;
     struct Record;
     QVX_H_ProjectDialog(std::weak_ptr<QVX_H_ProjectFileData> file, QDomElement element);
+    /// Whether the handle has a dialog, found again where an undo put a copy of its task back; a handle of a
+    /// dialog the copy lacks answers as a null one.
+    bool live() const;
+    /// A handle of a page of this dialog, which finds its page again as the dialog does.
+    QVX_H_ProjectDialogPage pageHandle(QDomElement page) const;
 
     std::shared_ptr<Record> record_;
 };
@@ -64,6 +70,11 @@ class QVX_H_ProjectDialogPage {
     bool isNull() const { return record_ == nullptr; }
 
   private:
+    friend class QVX_H_ProjectDialog;
     struct Record;
+    /// Whether the handle has a page, found again where an undo put a copy of its task back; a handle of a page
+    /// the copy lacks answers as a null one.
+    bool live() const;
+
     std::shared_ptr<Record> record_;
 };
