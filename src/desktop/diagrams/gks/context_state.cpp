@@ -137,25 +137,41 @@ QPoint CGksDC::State::looked_up(float x, float y) const {
 }
 
 QPoint CGksDC::State::logical_units(float x, float y) const {
-    const double r = resolution;
     const auto r_float = static_cast<float>(resolution);
     const int lx = whole_units((x - window.xmin) / extent_x() * r_float);
     const int ly = whole_units((window.ymax() - y) / extent_y() * r_float);
-    const auto [scaled_width, scaled_height] = scaled_extents();
-    const int across = anisotropic() ? resolution : static_cast<int>(r * scaled_width);
-    const int down = anisotropic() ? resolution : static_cast<int>(r * scaled_height);
     // Turned, a point held at the end of the integers stays there rather than passing over to the other end.
-    const auto from = [](int end, int units) { return whole_units(static_cast<double>(end) - units); };
+    const QPointF units = turned(lx, ly);
+    return {whole_units(units.x()), whole_units(units.y())};
+}
+
+QPointF CGksDC::State::turned(double lx, double ly) const {
+    const double r = resolution;
+    const auto [scaled_width, scaled_height] = scaled_extents();
+    const double across = anisotropic() ? r : static_cast<int>(r * scaled_width);
+    const double down = anisotropic() ? r : static_cast<int>(r * scaled_height);
     switch (rotation) {
         case 90:
-            return {ly, from(across, lx)};
+            return {ly, across - lx};
         case 180:
-            return {from(across, lx), from(down, ly)};
+            return {across - lx, down - ly};
         case 270:
-            return {from(down, ly), lx};
+            return {down - ly, lx};
         default:
             return {lx, ly};
     }
+}
+
+QPointF CGksDC::State::far_pixel(float x, float y) const {
+    // Logical units well within the integers, so that a point that the rounded map keeps is drawn as before.
+    constexpr double within_integers = 1 << 30;
+    const double r = resolution;
+    const QPointF units = turned((static_cast<double>(mapped_coordinate(x, false)) - window.xmin) / extent_x() * r,
+                                 (window.ymax() - static_cast<double>(mapped_coordinate(y, false))) / extent_y() * r);
+    if (std::fabs(units.x()) < within_integers && std::fabs(units.y()) < within_integers) {
+        return pixel(logical(x, y));
+    }
+    return {std::trunc(used_x) + units.x() * scale_x, std::trunc(used_y) + units.y() * scale_y};
 }
 
 QPointF CGksDC::State::pixel(const QPoint& logical_point) const {
@@ -224,8 +240,7 @@ FillBrush CGksDC::State::fill_brush(int style, int index, int colour_index) cons
     if (transparent) {
         const bool dark = background.red() + background.green() + background.blue() < dark_background_sum;
         background = dark ? QColor(Qt::black) : QColor(Qt::white);
-        fill.composition =
-            dark ? QPainter::RasterOp_SourceOrDestination : QPainter::RasterOp_SourceAndDestination;
+        fill.composition = dark ? QPainter::RasterOp_SourceOrDestination : QPainter::RasterOp_SourceAndDestination;
     }
     if (pattern) {
         fill.brush = QBrush(cell_pattern(density_pattern_rows(drawn_index), cells, background));

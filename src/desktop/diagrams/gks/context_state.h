@@ -46,7 +46,7 @@ struct CGksDC::State : qvx::g::gks::DeviceAttributes {
     int viewport_x = 0, viewport_width = 10000, viewport_y = 0, viewport_height = -10000;
     double used_x = 0, used_width = 0, used_y = 0, used_height = 0;
     double scale_x = 1, scale_y = 1;  ///< pixels per logical unit
-    float char_height = 100;  ///< logical units
+    float char_height = 100;          ///< logical units
     int pen_mode = PenStyleCosmetic;
 
     State() : DeviceAttributes(qvx::g::gks::context_rules) {}
@@ -70,10 +70,15 @@ struct CGksDC::State : qvx::g::gks::DeviceAttributes {
     QPoint logical(float x, float y) const;
     QPointF pixel(const QPoint& logical_point) const;
     QPointF pixel_of(float x, float y) const { return pixel(logical(x, y)); }
+    /// As `pixel_of`, but a point beyond the integers of the logical units is mapped unrounded, in double
+    /// precision, so that a line to it keeps its direction; for shapes cut at the far box before they are drawn.
+    QPointF far_pixel(float x, float y) const;
     /// The logical point that `WCtoLC` and `WCtoLogical` answer: coordinates above 1e12 in magnitude count as 0.
     QPoint looked_up(float x, float y) const;
     /// World coordinates already mapped to logical units, with the rotation.
     QPoint logical_units(float x, float y) const;
+    /// Logical units of the unturned window, turned by the rotation.
+    QPointF turned(double lx, double ly) const;
 
     QColor colour(int index) const;
     void set_entry(int index, std::uint32_t word);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gks/context_state.h"
+#include "gks/far_lines.h"
 #include "gks/finite_points.h"
 #include "gks/marker_shapes.h"
 #include "qvx/g/gks_dc.h"
@@ -27,6 +28,22 @@ std::vector<QPointF> pixels_of(const CGksDC::State& s, const tagKoord2D* points,
         pixels.push_back(s.pixel_of(points[at].x, points[at].y));
     }
     return pixels;
+}
+
+/// The pixels of the points, those far beyond in double precision: for shapes then cut at the far box.
+std::vector<QPointF> far_pixels_of(const CGksDC::State& s, const tagKoord2D* points, int count) {
+    std::vector<QPointF> pixels;
+    pixels.reserve(count > 0 ? static_cast<std::size_t>(count) : 0);
+    for (int at = 0; points && at < count; ++at) {
+        pixels.push_back(s.far_pixel(points[at].x, points[at].y));
+    }
+    return pixels;
+}
+
+void draw_near_parts(QPainter& painter, const std::vector<QPointF>& pixels) {
+    for (const auto& part : near_parts(pixels)) {
+        painter.drawPolyline(part.data(), static_cast<int>(part.size()));
+    }
 }
 
 /// Draws with the painter's state put back afterwards.
@@ -83,8 +100,7 @@ int CGksDC::Polyline(tagKoord2D* points, int count) {
     s.painter->setPen(s.pen(s.line_type, s.line_width, s.line_colour));
     use_exclusive_or(*s.painter, s.line_exclusive_or);
     for (const auto& run : finite_runs(points, count)) {
-        const auto pixels = pixels_of(s, run.data(), static_cast<int>(run.size()));
-        s.painter->drawPolyline(pixels.data(), static_cast<int>(pixels.size()));
+        draw_near_parts(*s.painter, far_pixels_of(s, run.data(), static_cast<int>(run.size())));
     }
     return 1;
 }
@@ -145,7 +161,7 @@ int CGksDC::Polymarker(tagKoord2D* points, int count) {
     const float half = s.window.width * marker_half_size_share * s.marker_scale;
     draw_markers(
         *s.painter, s.marker_type, half, points, count,
-        [&s](double x, double y) { return s.pixel_of(static_cast<float>(x), static_cast<float>(y)); }, s.clip_box);
+        [&s](double x, double y) { return s.far_pixel(static_cast<float>(x), static_cast<float>(y)); }, s.clip_box);
     return 1;
 }
 
@@ -162,16 +178,17 @@ int CGksDC::Fillarea(tagKoord2D* points, int count) {
     if (!all_finite(points, count)) {
         return 1;
     }
-    const auto pixels = pixels_of(s, points, count);
+    const auto pixels = far_pixels_of(s, points, count);
     const PaintScope scope(*s.painter);
     if (s.fill_style == fill_style::hollow) {
         s.painter->setPen(s.pen(1, 1, s.fill_colour));
-        s.painter->drawPolyline(pixels.data(), static_cast<int>(pixels.size()));
+        draw_near_parts(*s.painter, pixels);
         return 1;
     }
     s.painter->setPen(Qt::NoPen);
     use_fill(s);
-    s.painter->drawPolygon(pixels.data(), static_cast<int>(pixels.size()), Qt::OddEvenFill);
+    const auto near = near_polygon(pixels);
+    s.painter->drawPolygon(near.data(), static_cast<int>(near.size()), Qt::OddEvenFill);
     return 1;
 }
 

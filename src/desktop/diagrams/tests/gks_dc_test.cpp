@@ -238,8 +238,9 @@ TEST(GksDC, LeavesOutShapesThroughPointsThatAreNoNumber) {
     }
 }
 
-// A finite point far beyond the window keeps its side in every shape: a line from it comes in from that side, a
-// marker or text there is not seen, and arms reaching far beyond on both sides cross the picture.
+// A finite point far beyond the window keeps its side in every shape: a line from it comes in from that side, and
+// in its direction, a marker or text there is not seen, and arms reaching far beyond on both sides cross the
+// picture through their centre.
 TEST(GksDC, DrawsShapesThroughPointsFarBeyondTheWindowWhereTheyLie) {
     const float largest = std::numeric_limits<float>::max();
     struct Case {
@@ -289,6 +290,37 @@ TEST(GksDC, DrawsShapesThroughPointsFarBeyondTheWindowWhereTheyLie) {
          },
          {{0, 50}, {199, 50}, {100, 0}, {100, 99}},
          QRect(0, 0, 200, 100)},
+        {"line out to a corner far beyond",
+         [&](CGksDCX& device) {
+             tagKoord2D line[2] = {{1, 0.5f}, {1e30f, 1e30f}};
+             return device.Polyline(line, 2);
+         },
+         {{100, 50}, {125, 25}, {149, 1}},
+         QRect(99, 0, 53, 52)},
+        {"line out at a slope",
+         [&](CGksDCX& device) {
+             tagKoord2D line[2] = {{0, 0}, {1e13f, 2.5e12f}};
+             return device.Polyline(line, 2);
+         },
+         {{2, 99}, {100, 75}, {198, 50}},
+         QRect(0, 48, 200, 52)},
+        {"fill area out at a slope",
+         [&](CGksDCX& device) {
+             device.SetFillareaStyle(1);
+             tagKoord2D corners[3] = {{0, 0}, {1e13f, 0}, {1e13f, 2.5e12f}};
+             return device.Fillarea(corners, 3);
+         },
+         {{150, 80}, {198, 52}, {100, 98}},
+         QRect(0, 48, 200, 52)},
+        {"cross of scale 1e20 left of the centre",
+         [&](CGksDCX& device) {
+             device.SetPolymarkerType(5);
+             device.SetPolymarkerScale(1e20f);
+             tagKoord2D at[1] = {{0.5f, 0.5f}};
+             return device.Polymarker(at, 1);
+         },
+         {{10, 10}, {90, 90}, {90, 10}, {10, 90}, {50, 50}},
+         QRect(0, 0, 102, 100)},
     };
     for (const Case& drawn : cases) {
         SCOPED_TRACE(drawn.name);
