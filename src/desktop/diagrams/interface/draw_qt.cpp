@@ -13,6 +13,7 @@
 #include <map>
 #include <vector>
 
+#include "gks/far_lines.h"
 #include "interface/library.h"
 #include "qvx/geo/classes/points_and_vectors.h"
 
@@ -65,14 +66,28 @@ float band_width(float width) {
     return 2.0f;
 }
 
-/// Whether the plane part of `vector` can give a text a way to run. One that is no number would leave every
-/// later text unwritten, and no later direction could replace it.
 /// The pen width of a line width: the thinnest line for one that is no number, which the painter would take and
 /// then draw nothing with.
 double pen_width(float width) {
     return std::isnan(width) ? 0.0 : width;
 }
 
+/// A marker's arm from `centre` − `reach` to `centre` + `reach`. One reaching far beyond the picture is cut at the
+/// far box, each half measured from the centre, where the painter ran ends near the largest float along an edge.
+void draw_arm(QPainter& painter, const QPointF& centre, const QPointF& reach) {
+    const QPointF first = centre - reach;
+    const QPointF last = centre + reach;
+    if (qvx::g::gks::is_near(QRectF(first, last))) {
+        painter.drawLine(first, last);
+        return;
+    }
+    for (const auto& part : qvx::g::gks::near_parts({first, centre, last})) {
+        painter.drawLine(part.front(), part.back());
+    }
+}
+
+/// Whether the plane part of `vector` can give a text a way to run. One that is no number would leave every
+/// later text unwritten, and no later direction could replace it.
 bool finite_in_plane(const QVX_Point3d& vector) {
     return std::isfinite(vector.x) && std::isfinite(vector.y);
 }
@@ -316,12 +331,12 @@ void QVX_G_DrawQT::Marker(int count, QVX_Point3d* points) {
         const double x = points[at].x;
         const double y = points[at].y;
         const auto plus = [&] {
-            painter.drawLine(QPointF(x - h, y), QPointF(x + h, y));
-            painter.drawLine(QPointF(x, y - h), QPointF(x, y + h));
+            draw_arm(painter, {x, y}, {h, 0});
+            draw_arm(painter, {x, y}, {0, h});
         };
         const auto cross = [&] {
-            painter.drawLine(QPointF(x - h, y - h), QPointF(x + h, y + h));
-            painter.drawLine(QPointF(x - h, y + h), QPointF(x + h, y - h));
+            draw_arm(painter, {x, y}, {h, h});
+            draw_arm(painter, {x, y}, {-h, h});
         };
         switch (state_->marker_type) {
             case 1:

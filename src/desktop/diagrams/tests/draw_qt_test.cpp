@@ -213,9 +213,9 @@ TEST(DrawQT, KeepsTextsVisibleAfterANormalWithoutASide) {
     const QRect forward = text_ink_after([](QVX_G_DrawQT&) {});
     const QRect downward = downward_text_ink();
     ASSERT_FALSE(downward.isEmpty());
-    for (const QVX_Point3d none : {QVX_Point3d{0, 0, 0}, QVX_Point3d{1e-30f, 0, 0}, QVX_Point3d{0, 0, 1},
-                                   QVX_Point3d{1, 0, 0}, QVX_Point3d{-3, 0, 0}, QVX_Point3d{1, 1e-7f, 0},
-                                   QVX_Point3d{1e-9f, 0, 0}}) {
+    for (const QVX_Point3d none :
+         {QVX_Point3d{0, 0, 0}, QVX_Point3d{1e-30f, 0, 0}, QVX_Point3d{0, 0, 1}, QVX_Point3d{1, 0, 0},
+          QVX_Point3d{-3, 0, 0}, QVX_Point3d{1, 1e-7f, 0}, QVX_Point3d{1e-9f, 0, 0}}) {
         SCOPED_TRACE(testing::Message() << none.x << " " << none.y << " " << none.z);
         EXPECT_EQ(text_ink_after([&](QVX_G_DrawQT& drawer) { drawer.setTextNormal(none); }), forward);
     }
@@ -333,6 +333,32 @@ TEST(DrawQT, DrawsMarkersByType) {
     EXPECT_GT(ink[3], ink[2]);
     EXPECT_GT(ink[3], ink[5]);
     EXPECT_GT(ink[4], 200) << "a filled circle";
+}
+
+// The arms of a marker reaching far beyond the picture cross it through the marker's centre: the diagonals of one of
+// a size near the largest float ran along the picture's top row.
+TEST(DrawQT, DrawsTheArmsOfMarkersReachingFarBeyondThroughTheirCentre) {
+    for (const float size : {1e30f, std::numeric_limits<float>::max()}) {
+        for (const int type : {3, 5}) {
+            SCOPED_TRACE(std::to_string(size) + " type " + std::to_string(type));
+            DrawOn on;
+            on.drawer->setMarkerType(type);
+            on.drawer->setMarkerHeight(size);
+            QVX_Point3d point[] = {{100, 50, 0}};
+            on.drawer->Marker(1, point);
+            const QImage& image = on.finished();
+            // A diagonal through a pixel's corner may take either neighbour.
+            const auto inked_beside = [&](int x, int y) {
+                return image.pixel(x - 1, y) != qRgb(255, 255, 255) || image.pixel(x, y) != qRgb(255, 255, 255);
+            };
+            for (const QPoint& at :
+                 {QPoint(60, 10), QPoint(140, 90), QPoint(140, 10), QPoint(60, 90), QPoint(149, 99), QPoint(51, 99)}) {
+                EXPECT_TRUE(inked_beside(at.x(), at.y())) << at.x() << "," << at.y();
+            }
+            EXPECT_EQ(image.pixel(100, 10) != qRgb(255, 255, 255), type == 3) << "the plus of the asterisk only";
+            EXPECT_EQ(image.pixel(120, 20), qRgb(255, 255, 255));
+        }
+    }
 }
 
 // A marker of a size that is no finite number leaves no ink; a line of a width that is none is the thinnest.
