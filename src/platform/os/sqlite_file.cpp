@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "big_endian.h"
+
 namespace qvx::os {
 namespace {
 
@@ -56,15 +58,6 @@ class ExclusiveLock {
 bool lies_nothing_at(const std::string& name) {
     struct stat found {};
     return ::lstat(name.c_str(), &found) != 0 && errno == ENOENT;
-}
-
-/// The `count` bytes at `bytes` as one big-endian number, as the WAL's headers keep theirs.
-std::uint64_t big_endian(const unsigned char* bytes, std::size_t count) {
-    std::uint64_t value = 0;
-    for (std::size_t at = 0; at < count; ++at) {
-        value = value << 8 | bytes[at];
-    }
-    return value;
 }
 
 /// What the WAL index of a connection in WAL mode tells of its WAL, as the WAL format lays out the index's first

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "big_endian.h"
+
 namespace qvx::os {
 namespace {
 
@@ -32,11 +34,9 @@ constexpr std::uint32_t magic_big = 0x377f0683;
 constexpr std::uint32_t smallest_page = 512;
 constexpr std::uint32_t largest_page = 65536;
 
-std::uint32_t big_endian(std::string_view bytes, std::size_t offset) {
-    std::uint32_t word = 0;
-    for (std::size_t index = 0; index < 4; ++index)
-        word = (word << 8) | static_cast<unsigned char>(bytes[offset + index]);
-    return word;
+/// The four bytes at `offset` of `bytes` as one big-endian word.
+std::uint32_t word_at(std::string_view bytes, std::size_t offset) {
+    return static_cast<std::uint32_t>(big_endian(bytes.data() + offset, 4));
 }
 
 std::uint32_t little_endian(std::string_view bytes, std::size_t offset) {
@@ -58,12 +58,12 @@ struct Checksum {
         }
     }
     bool matches(std::string_view bytes, std::size_t offset) const {
-        return sums[0] == big_endian(bytes, offset) && sums[1] == big_endian(bytes, offset + 4);
+        return sums[0] == word_at(bytes, offset) && sums[1] == word_at(bytes, offset + 4);
     }
 
   private:
     std::uint32_t word(std::string_view bytes, std::size_t offset) const {
-        return big ? big_endian(bytes, offset) : little_endian(bytes, offset);
+        return big ? word_at(bytes, offset) : little_endian(bytes, offset);
     }
 };
 
@@ -86,8 +86,8 @@ LoggedFirstPage logged_first_page(const std::string& log) {
     if (!contents || contents->size() < header_size)
         return {};
     const std::string_view bytes(*contents);
-    const std::uint32_t magic = big_endian(bytes, 0);
-    const std::uint32_t page_size = big_endian(bytes, page_size_at);
+    const std::uint32_t magic = word_at(bytes, 0);
+    const std::uint32_t page_size = word_at(bytes, page_size_at);
     Checksum checksum{magic == magic_big};
     checksum.add(bytes.substr(0, header_checksum_at));
     // SQLite takes a log whose header does not hold together for one without frames.
@@ -104,9 +104,9 @@ LoggedFirstPage logged_first_page(const std::string& log) {
         checksum.add(bytes.substr(frame + frame_header_size, page_size));
         if (!same_salts || !checksum.matches(bytes, frame + frame_checksum_at))
             break;
-        if (big_endian(bytes, frame) == 1)
+        if (word_at(bytes, frame) == 1)
             uncommitted_first_page = frame + frame_header_size;
-        const bool ends_commit = big_endian(bytes, frame + commit_size_at) != 0;
+        const bool ends_commit = word_at(bytes, frame + commit_size_at) != 0;
         if (ends_commit && uncommitted_first_page != 0) {
             found.page = std::string(bytes.substr(uncommitted_first_page, page_size));
             uncommitted_first_page = 0;

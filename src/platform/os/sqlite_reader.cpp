@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "big_endian.h"
 #include "sqlite_log.h"
 
 namespace qvx::os {
@@ -250,9 +251,7 @@ bool is_sqlite_wal(const std::string& path) {
     const std::optional<std::string> start = read_file_start(path, 4);
     if (!start)
         return false;
-    std::uint32_t word = 0;
-    for (const char byte : *start)
-        word = (word << 8) | static_cast<unsigned char>(byte);
+    const auto word = static_cast<std::uint32_t>(big_endian(start->data(), start->size()));
     return (word | 1U) == (wal_magic | 1U);
 }
 
