@@ -14,8 +14,10 @@
 namespace qvx::os {
 namespace {
 
-/// The log's header: its page size at 8, its salts at 16, its checksum of the bytes before at 24.
+/// The log's header: the version of its format at 4, its page size at 8, its salts at 16, its checksum of the bytes
+/// before at 24.
 constexpr std::size_t header_size = 32;
+constexpr std::size_t version_at = 4;
 constexpr std::size_t page_size_at = 8;
 constexpr std::size_t salts_at = 16;
 constexpr std::size_t header_checksum_at = 24;
@@ -30,6 +32,8 @@ constexpr std::uintmax_t largest_log_read = 256ULL * 1024 * 1024;
 /// The log's first word; its last bit tells whether the checksums read the words big-endian.
 constexpr std::uint32_t magic_little = 0x377f0682;
 constexpr std::uint32_t magic_big = 0x377f0683;
+/// The only version of the format there is; SQLite opens no database whose log has another.
+constexpr std::uint32_t format_version = 3007000;
 /// Page sizes are powers of two from 512 to 65536.
 constexpr std::uint32_t smallest_page = 512;
 constexpr std::uint32_t largest_page = 65536;
@@ -94,6 +98,8 @@ LoggedFirstPage logged_first_page(const std::string& log) {
     if ((magic != magic_little && magic != magic_big) || !is_page_size(page_size) ||
         !checksum.matches(bytes, header_checksum_at))
         return {true, std::nullopt};
+    if (word_at(bytes, version_at) != format_version)
+        return {};
     LoggedFirstPage found{true, std::nullopt};
     // Where the first page lies in the frames of the commit still being read; 0 where they hold none.
     std::size_t uncommitted_first_page = 0;
@@ -102,9 +108,11 @@ LoggedFirstPage logged_first_page(const std::string& log) {
         const bool same_salts = bytes.substr(frame + frame_salts_at, 8) == bytes.substr(salts_at, 8);
         checksum.add(bytes.substr(frame, frame_salts_at));
         checksum.add(bytes.substr(frame + frame_header_size, page_size));
-        if (!same_salts || !checksum.matches(bytes, frame + frame_checksum_at))
+        const std::uint32_t page_number = word_at(bytes, frame);
+        // No page has the number 0: SQLite takes such a frame, as one whose checksum fails, for the log's end.
+        if (!same_salts || page_number == 0 || !checksum.matches(bytes, frame + frame_checksum_at))
             break;
-        if (word_at(bytes, frame) == 1)
+        if (page_number == 1)
             uncommitted_first_page = frame + frame_header_size;
         const bool ends_commit = word_at(bytes, frame + commit_size_at) != 0;
         if (ends_commit && uncommitted_first_page != 0) {

@@ -8,7 +8,8 @@ namespace qvx::os {
 
 /// What the write-ahead log `log` tells of the first page of its database.
 struct LoggedFirstPage {
-    /// Whether the log could be read: false where it cannot, or is too large to, and the first page is then unknown.
+    /// Whether the log could be read: false where it cannot, is too large to, or is of another version of the format
+    /// than SQLite opens, and the first page is then unknown.
     /// A missing log is read as one without pages.
     bool read = false;
     /// The first page as the last commit in the log left it; empty where no commit in the log wrote it, so the
@@ -17,8 +18,8 @@ struct LoggedFirstPage {
 };
 
 /// The first page of the database of the log `log`. Frames count up to the last whose salts and running checksum
-/// match the log's header and which ends a commit, as SQLite reads them; the frames after it are a commit that never
-/// ended. A log that holds no bytes, or no more than its header, reads as one without pages.
+/// match the log's header, whose page number is not 0 and which ends a commit, as SQLite reads them; the frames after
+/// it are a commit that never ended. A log that holds no bytes, or no more than its header, reads as one without pages.
 LoggedFirstPage logged_first_page(const std::string& log);
 
 }  // namespace qvx::os

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <qvx/os/sqlite_reader.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "child_helpers.h"
@@ -55,6 +58,75 @@ TEST(SqliteLog, FramesBeyondADamagedOrCutPartOfTheLogCountForNothing) {
     log.put('\x55');
     log.close();
     EXPECT_TRUE(holds_empty_database(damaged.string()));
+}
+
+std::uint32_t word_of(const std::string& bytes, std::size_t offset) {
+    std::uint32_t word = 0;
+    for (std::size_t at = offset; at < offset + 4; ++at)
+        word = word << 8 | static_cast<unsigned char>(bytes[at]);
+    return word;
+}
+
+void put_word(std::string& bytes, std::size_t offset, std::uint32_t word) {
+    for (std::size_t at = offset + 4; at > offset; word >>= 8)
+        bytes[--at] = static_cast<char>(word & 0xff);
+}
+
+// The log of `file` after `change`, its checksums written anew as a writer on this machine writes them, so that only
+// what `change` did sets it apart from a log SQLite wrote.
+void change_log(const std::filesystem::path& file, void (*change)(std::string& log, std::size_t page_size)) {
+    const std::string name = file.string() + "-wal";
+    std::ifstream in(name, std::ios::binary);
+    std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::uint32_t page_size = word_of(log, 8);
+    change(log, page_size);
+    std::uint32_t sums[2] = {0, 0};
+    const auto add = [&](std::size_t from, std::size_t count) {
+        for (std::size_t at = from; at < from + count; at += 8) {
+            const auto little = [&](std::size_t word) {
+                return static_cast<std::uint32_t>(static_cast<unsigned char>(log[word])) |
+                       static_cast<std::uint32_t>(static_cast<unsigned char>(log[word + 1])) << 8 |
+                       static_cast<std::uint32_t>(static_cast<unsigned char>(log[word + 2])) << 16 |
+                       static_cast<std::uint32_t>(static_cast<unsigned char>(log[word + 3])) << 24;
+            };
+            sums[0] += little(at) + sums[1];
+            sums[1] += little(at + 4) + sums[0];
+        }
+    };
+    add(0, 24);
+    put_word(log, 24, sums[0]);
+    put_word(log, 28, sums[1]);
+    for (std::size_t frame = 32; frame + 24 + page_size <= log.size(); frame += 24 + page_size) {
+        add(frame, 8);
+        add(frame + 24, page_size);
+        put_word(log, frame + 16, sums[0]);
+        put_word(log, frame + 20, sums[1]);
+    }
+    std::ofstream(name, std::ios::binary | std::ios::trunc) << log;
+}
+
+// SQLite reads no frame from one whose page number is 0 on, and opens no log of another version of the format.
+TEST(SqliteLog, ALogSqliteReadsNoFurtherIsNotTakenForAnEmptySchema) {
+    const struct {
+        const char* damage;
+        void (*change)(std::string& log, std::size_t page_size);
+    } cases[] = {
+        {"the last frame given page number 0",
+         [](std::string& log, std::size_t page_size) {
+             const std::size_t last = log.size() - 24 - page_size;
+             ASSERT_NE(word_of(log, last), 1U) << "the page of the last frame is the schema's own";
+             put_word(log, last, 0);
+         }},
+        {"another version of the log", [](std::string& log, std::size_t) { put_word(log, 4, 3007001); }},
+    };
+    for (const auto& [damage, change] : cases) {
+        SCOPED_TRACE(damage);
+        const auto file = fresh_folder() / "logged.db";
+        ASSERT_TRUE(::qvx::testing::leave_in_sqlite_log(file, "CREATE TABLE t (n); DROP TABLE t"));
+        change_log(file, change);
+        EXPECT_FALSE(holds_empty_database(file.string()));
+    }
 }
 
 }  // namespace
