@@ -129,5 +129,55 @@ TEST(SqliteLog, ALogSqliteReadsNoFurtherIsNotTakenForAnEmptySchema) {
     }
 }
 
+std::string file_bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A rollback journal that puts back the pages of `before` as a writer killed in its commit leaves it: its header,
+// one sector long, then each page after its number and before its checksum.
+std::string journal_restoring(const std::string& before, std::size_t page_size) {
+    constexpr std::size_t sector = 512;
+    constexpr std::uint32_t nonce = 0x1234567;
+    const std::size_t pages = before.size() / page_size;
+    std::string journal("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+    journal.resize(sector, '\0');
+    put_word(journal, 8, static_cast<std::uint32_t>(pages));
+    put_word(journal, 12, nonce);
+    put_word(journal, 16, static_cast<std::uint32_t>(pages));
+    put_word(journal, 20, sector);
+    put_word(journal, 24, static_cast<std::uint32_t>(page_size));
+    for (std::size_t page = 0; page < pages; ++page) {
+        const std::string bytes = before.substr(page * page_size, page_size);
+        std::uint32_t checksum = nonce;
+        for (std::size_t at = page_size - 200; at > 0 && at < page_size; at -= 200)
+            checksum += static_cast<unsigned char>(bytes[at]);
+        std::string record(4, '\0');
+        put_word(record, 0, static_cast<std::uint32_t>(page + 1));
+        record += bytes;
+        record.resize(record.size() + 4);
+        put_word(record, 4 + page_size, checksum);
+        journal += record;
+    }
+    return journal;
+}
+
+// SQLite rolls back a journal left beside a database before it looks for a log, in WAL mode as well.
+TEST(SqliteLog, AJournalThatMayUndoPagesIsReadBeforeTheLog) {
+    const auto folder = fresh_folder();
+    const auto with_table = folder / "with_table.db";
+    ::qvx::testing::sqlite3_output(with_table, "CREATE TABLE t (n)");
+    const auto logged = folder / "logged.db";
+    ::qvx::testing::sqlite3_output(logged, "PRAGMA journal_mode = wal; PRAGMA user_version = 2");
+    ASSERT_FALSE(std::filesystem::exists(logged.string() + "-wal"));
+    std::ofstream(logged.string() + "-journal", std::ios::binary) << journal_restoring(file_bytes(with_table), 4096);
+
+    EXPECT_FALSE(holds_empty_database(logged.string()));
+    const auto copy = folder / "copy.db";
+    std::filesystem::copy_file(logged, copy);
+    std::filesystem::copy_file(logged.string() + "-journal", copy.string() + "-journal");
+    EXPECT_EQ(::qvx::testing::sqlite3_output(copy, "SELECT name FROM sqlite_master"), "t\n");
+}
+
 }  // namespace
 }  // namespace qvx::os
