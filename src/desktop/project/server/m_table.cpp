@@ -234,6 +234,7 @@ int MTable::appendField(const QString& name, int type, int) {
         if (source_ == Source::new_table) {
             store::execute(file_->handle(), "CREATE TABLE " + quoted(table_) + " (" + column + ")");
         } else {
+            require_table();  // another program may have put a table without row numbers in its place
             store::execute(file_->handle(), "ALTER TABLE " + quoted(table_) + " ADD COLUMN " + column);
             rowid_name();  // refuses the column that takes the last name of the row numbers
         }

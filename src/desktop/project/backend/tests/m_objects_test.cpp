@@ -761,7 +761,12 @@ TEST(GenericObjects, WhatAnotherProgramPutsInPlaceOfTheOpenTableIsRefusedAsAtThe
         EXPECT_EQ(table->getValue(0, 0, &value), -5001);
         EXPECT_EQ(table->getRowWithValue(20, 0, 0), -5001);
         EXPECT_EQ(table->deleteAllRows(), -5001);
-        EXPECT_EQ(qvx::testing::sqlite3_output(path.toStdString(), "select n from u"), "20\n21\n");
+        EXPECT_EQ(table->appendField("m", 1, 0), -5001);
+        EXPECT_EQ(table->checkField(1, "k", 0), -5001);
+        EXPECT_EQ(qvx::testing::sqlite3_output(
+                      path.toStdString(),
+                      "select n from u; select count(*) from pragma_table_info('t') where name in ('m', 'k')"),
+                  "20\n21\n0\n");
     }
 }
 
