@@ -105,6 +105,18 @@ std::vector<AccessEntry> list_of_mode_alone(mode_t mode) {
             {AccessEntry::others, access(0), no_id}};
 }
 
+/// The full name SQLite gives the database `path` in the file layer `vfs`, its links followed; it names the journal
+/// and the log after that name.
+std::optional<std::string> full_database_name(sqlite3_vfs* vfs, const std::string& path) {
+    std::string full(static_cast<std::size_t>(vfs->mxPathname) + 1, '\0');
+    // Answered SQLITE_OK_SYMLINK where a link was followed.
+    if ((vfs->xFullPathname(vfs, path.c_str(), vfs->mxPathname + 1, full.data()) & 0xff) != SQLITE_OK) {
+        return std::nullopt;
+    }
+    full.resize(std::strlen(full.c_str()));
+    return full;
+}
+
 }  // namespace
 
 std::optional<std::string> read_database_start(const std::string& path, std::size_t count) {
@@ -118,14 +130,12 @@ std::optional<std::string> read_database_start(const std::string& path, std::siz
         return std::nullopt;
     }
     // The file layer opens no link: SQLite gives it the full name with the links followed, and so does this.
-    std::string full(static_cast<std::size_t>(vfs->mxPathname) + 1, '\0');
-    // Answered SQLITE_OK_SYMLINK where a link was followed.
-    if ((vfs->xFullPathname(vfs, path.c_str(), vfs->mxPathname + 1, full.data()) & 0xff) != SQLITE_OK) {
+    const std::optional<std::string> full = full_database_name(vfs, path);
+    if (!full) {
         return std::nullopt;
     }
-    full.resize(std::strlen(full.c_str()));
     // The file layer takes a name made as SQLite makes those of the files it opens.
-    std::unique_ptr<const char, void (*)(const char*)> name(sqlite3_create_filename(full.c_str(), "", "", 0, nullptr),
+    std::unique_ptr<const char, void (*)(const char*)> name(sqlite3_create_filename(full->c_str(), "", "", 0, nullptr),
                                                             [](const char* made) { sqlite3_free_filename(made); });
     if (name == nullptr) {
         return std::nullopt;
@@ -238,7 +248,11 @@ bool holds_empty_database(const std::string& path) {
     std::optional<std::string> start = read_database_start(path, entry_count + 2);
     if (!start || start->substr(0, database_signature.size()) != database_signature)
         return false;
-    const std::optional<std::string> page = first_page_as_read(path, std::move(*start));
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    const std::optional<std::string> full = vfs != nullptr ? full_database_name(vfs, path) : std::nullopt;
+    if (!full)
+        return false;
+    const std::optional<std::string> page = first_page_as_read(*full, std::move(*start));
     if (!page)
         return false;
     const auto byte = [&page](std::size_t offset) { return static_cast<unsigned char>((*page)[offset]); };

@@ -41,6 +41,17 @@ TEST(SqliteLog, TheSchemaOfTheLastFinishedCommitInTheLogTellsAnEmptyDatabase) {
     }
 }
 
+// SQLite names the log after the file a link leads to, not after the link.
+TEST(SqliteLog, TheLogOfADatabaseOpenedThroughALinkLiesBesideTheFileItLeadsTo) {
+    const auto folder = fresh_folder();
+    std::filesystem::create_directory(folder / "files");
+    const auto file = folder / "files" / "logged.db";
+    ASSERT_TRUE(::qvx::testing::leave_in_sqlite_log(file, "CREATE TABLE t (n)"));
+    const auto link = folder / "link.db";
+    std::filesystem::create_symlink(file, link);
+    EXPECT_FALSE(holds_empty_database(link.string()));
+}
+
 // A log cut inside the frames of a commit holds that commit no more; a log whose header does not hold together holds
 // no commit at all.
 TEST(SqliteLog, FramesBeyondADamagedOrCutPartOfTheLogCountForNothing) {
