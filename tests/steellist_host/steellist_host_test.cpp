@@ -1,6 +1,8 @@
 // The steel-list module as a program loads it: started with a release, opening and closing lists.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <test_files.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -39,7 +41,10 @@ class SteelListHost : public ::testing::Test {
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("LD_LIBRARY_PATH", QVX_RUN_DIR);
         host.setProcessEnvironment(environment);
-        host.start(program, QStringList{commandLine} + lists);
+        if (startedThrough.isEmpty())
+            host.start(program, QStringList{commandLine} + lists);
+        else
+            host.start(startedThrough.first(), startedThrough.mid(1) + QStringList{program, commandLine} + lists);
         EXPECT_TRUE(host.waitForFinished(60000));
         EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
         return QString::fromUtf8(host.readAllStandardOutput());
@@ -111,6 +116,8 @@ class SteelListHost : public ::testing::Test {
 
     const QString catalogue = QStringLiteral("/sup=" QVX_RUN_DIR "/data/steellist");
     QTemporaryDir folder;
+    /// A program and its arguments that run() starts the host through, where not empty.
+    QStringList startedThrough;
 };
 
 TEST_F(SteelListHost, OpensAndClosesAListOfItsRelease) {
@@ -132,6 +139,57 @@ TEST_F(SteelListHost, OpensAndClosesAListOfItsRelease) {
 // The radius of a free form's arc is worked out from its drawn points in single precision, and lies a hair below the
 // half millimetre that the points make: a quarter arc of 0.1235 m is 123.5000005 mm from the points as written, and
 // goes to the bending machine as 124, as one of 0.5005 m goes as 501.
+// A list that was there but that this user may not read was told as "File not found", as were a folder, a pipe and a
+// socket under a list's name. Each is named as what the open met there, in the program's language; only a name with
+// nothing under it, also a link to nothing, is not found.
+TEST_F(SteelListHost, NamesWhatAListsNameHoldsWhereItCannotBeRead) {
+    // Root reads any file: its host runs without the rights that pass the permission bits.
+    if (::geteuid() == 0)
+        startedThrough = QStringList{"setpriv", "--inh-caps=-dac_override,-dac_read_search",
+                                     "--bounding-set=-dac_override,-dac_read_search"};
+    const QString unreadable = list("unreadable.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 4 12 6.25\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(unreadable).constData(), 0200), 0);
+    const QString inFolder = folder.filePath("folder.klt");
+    ASSERT_TRUE(QDir().mkpath(inFolder));
+    const QString pipe = folder.filePath("pipe.klt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString socket = folder.filePath("socket.klt");
+    const int bound = qvx::testing::bound_socket(QFile::encodeName(socket).toStdString());
+    ASSERT_GE(bound, 0);
+    ::close(bound);
+    const QString dangling = folder.filePath("dangling.klt");
+    ASSERT_TRUE(QFile::link(folder.filePath("gone.klt"), dangling));
+    const struct {
+        const QString& list;
+        const char* english;
+        const char* german;
+    } cases[] = {
+        {unreadable, "\nAccess denied, file cannot be read.",
+         "\nZugriff verweigert, die Datei kann nicht gelesen werden."},
+        {inFolder, "\nThe name is a folder, not a file to be read.",
+         "\nDer Name ist ein Ordner, keine Datei, die gelesen werden kann."},
+        {pipe, "\nThe name is no regular file (a pipe or a device): it is not read.",
+         "\nDer Name ist keine gewöhnliche Datei (eine Pipe oder ein Gerät): er wird nicht gelesen."},
+        {socket, "\nThe name is a socket, not a file to be read.",
+         "\nDer Name ist ein Socket, keine Datei, die gelesen werden kann."},
+    };
+    const QStringList lists{unreadable, inFolder, pipe, socket, dangling};
+    for (const bool german : {false, true}) {
+        SCOPED_TRACE(german ? "German" : "English");
+        if (german)
+            speakGerman();
+        const QString output = run("-kolt:26 " + catalogue, lists);
+        for (const auto& c : cases) {
+            const QString told = "message: " + c.list + QString::fromUtf8(german ? c.german : c.english) + "\n";
+            EXPECT_TRUE(output.contains(told + "openFile " + c.list + ": false\n")) << output.toStdString();
+        }
+        const QString notFound = german ? "message: Datei nicht gefunden: " : "message: File not found: ";
+        EXPECT_TRUE(output.contains(notFound + dangling + "\nopenFile " + dangling + ": false\n"))
+            << output.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(folder.filePath("unreadable.rpq")));
+}
+
 TEST_F(SteelListHost, SendsAnArcRadiusThatItsPointsMakeAHalfRoundedUp) {
     const struct {
         const char* end;  ///< the x of the arc's end, and of the end of the leg after it: the arc leaves (1, 0)

@@ -10,10 +10,12 @@
 #include "print/page_geometry.h"
 #include "qvx/q/program.h"
 #include "qvx/q/settings.h"
+#include "qvx/qt/plain_file.h"
 #include "qvx/report/line_printer.h"
 #include "qvx/report/workstations.h"
 #include "qvx/t/user_dialogs.h"
 #include "reader/record_fields.h"
+#include "reader/unread_list.h"
 #include "settings/checked_option.h"
 #include "settings/module_settings.h"
 
@@ -78,8 +80,8 @@ bool printAndClose(int unit, const std::function<void()>& print) {
 
 bool CKoltDoc::OnOpenDocument(const QString& path) {
     koltTrace(QStringLiteral("OnOpenDocument"));
-    if (!CDocument::OnOpenDocument(path)) {
-        kolt::fields::showMessage(kolt::fields::fileNotFound, QStringLiteral(": ") + path);
+    if (const auto met = kolt::listUnopenedAs(path); met || !CDocument::OnOpenDocument(path)) {
+        kolt::showListNotRead(path, met.value_or(QVX_QT_Unopened::missing));
         return false;
     }
     if (!ReadProjectLink(path) || !ChooseNormIni())

@@ -13,11 +13,13 @@
 
 #include "document/kolt_doc.h"
 #include "plugin/kolt_globals.h"
+#include "qvx/qt/plain_file.h"
 #include "qvx/t/user_dialogs.h"
 #include "reader/line_reader.h"
 #include "reader/merge_index.h"
 #include "reader/record_fields.h"
 #include "reader/record_lines.h"
+#include "reader/unread_list.h"
 #include "reader/value_limits.h"
 
 namespace {
@@ -599,9 +601,10 @@ void CKoltDoc::AddHeadLine(const QString& line) {
 }
 
 bool CKoltDoc::SubtractDifferenceList() {
-    std::optional<kolt::LineReader> lines = kolt::LineReader::open(m_DifferenceFile);
+    QVX_QT_Unopened met = QVX_QT_Unopened::missing;
+    std::optional<kolt::LineReader> lines = kolt::LineReader::open(m_DifferenceFile, kolt::TextMode::unicode, &met);
     if (!lines) {
-        showMessage(fileNotFound, ": " + m_DifferenceFile);
+        kolt::showListNotRead(m_DifferenceFile, met);
         return false;
     }
     const SubtractedTables before(*this);

@@ -10,11 +10,13 @@
 #include "plugin/ini_access.h"
 #include "plugin/kolt_globals.h"
 #include "qvx/project/record_fields.h"
+#include "qvx/qt/plain_file.h"
 #include "qvx/t/user_dialogs.h"
 #include "reader/numbers.h"
 #include "reader/record_fields.h"
 #include "reader/record_lines.h"
 #include "reader/tokens.h"
+#include "reader/unread_list.h"
 #include "reader/value_limits.h"
 #include "settings/string_table.h"
 
@@ -91,9 +93,10 @@ const KltReader::Record KltReader::records[] = {
 };
 
 bool CKoltDoc::ReadKltFile(const QString& path) {
-    std::optional<kolt::LineReader> lines = kolt::LineReader::open(path);
+    QVX_QT_Unopened met = QVX_QT_Unopened::missing;
+    std::optional<kolt::LineReader> lines = kolt::LineReader::open(path, kolt::TextMode::unicode, &met);
     if (!lines) {
-        showMessage(fileNotFound, ": " + path);
+        kolt::showListNotRead(path, met);
         return false;
     }
     return KltReader(*this).read(std::move(*lines));

@@ -97,13 +97,14 @@ QString decodedText(const QByteArray& bytes, TextMode mode) {
     return QTextCodec::codecForName("windows-1252")->toUnicode(bytes);
 }
 
-std::optional<LineReader> LineReader::open(const QString& path, TextMode mode) {
+std::optional<LineReader> LineReader::open(const QString& path, TextMode mode, QVX_QT_Unopened* why) {
     // A folder, a named pipe or a device is none to read: a pipe would wait for a writer, a device might never end.
     // Nor is a file too large to be a list, also one that grows so while it is read. A short list takes only the
     // room it needs. Nor is a file that another user's link swapped in under the name as it was opened led to: what
     // is read may be written back under the name.
     QFile file;
-    if (!qvx_qt_openPlainFileItsNameLeadsTo(file, path)) return std::nullopt;
+    if (!qvx_qt_openPlainFileItsNameLeadsTo(file, path, QString(), why))
+        return std::nullopt;
     const std::optional<std::string> bytes =
         qvx::os::read_open_file_contents(file.handle(), std::uintmax_t(largestListBytes));
     if (!bytes) return std::nullopt;

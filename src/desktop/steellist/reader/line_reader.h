@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+enum class QVX_QT_Unopened;
+
 namespace kolt {
 
 /// How a file's bytes become text. A byte-order mark always wins: EF BB BF is UTF-8, FF FE UTF-16LE, FE FF
@@ -26,8 +28,11 @@ class LineReader {
   public:
     explicit LineReader(QString text) : text_(std::move(text)) {}
 
-    /// The reader of the file at `path`, or none when it cannot be read or is no file (a folder, pipe or device).
-    static std::optional<LineReader> open(const QString& path, TextMode mode = TextMode::unicode);
+    /// The reader of the file at `path`, or none when it cannot be read or is no file (a folder, pipe, socket or
+    /// device). Where its open found no such file, `why` (where given) says what it met; it is left as it was where
+    /// the file opened but was too large or could not be read.
+    static std::optional<LineReader> open(const QString& path, TextMode mode = TextMode::unicode,
+                                          QVX_QT_Unopened* why = nullptr);
 
     /// Whether the text holds nothing but white space.
     bool blank() const;

@@ -230,11 +230,18 @@ TEST_F(DifferenceList, WhatCannotBeSubtractedChangesNothing) {
     // read either.
     ASSERT_TRUE(QDir(folder.path()).mkdir("folder.klt"));
     ASSERT_EQ(mkfifo(folder.filePath("pipe.klt").toLocal8Bit().constData(), 0600), 0);
-    for (const char* name : {"missing.klt", "folder.klt", "pipe.klt"}) {
+    const struct {
+        const char* name;
+        const char* lead;  ///< the message's words before the path
+        const char* tail;  ///< and after it
+    } cases[] = {{"missing.klt", "File not found: ", ""},
+                 {"folder.klt", "", "\nThe name is a folder, not a file to be read."},
+                 {"pipe.klt", "", "\nThe name is no regular file (a pipe or a device): it is not read."}};
+    for (const auto& [name, lead, tail] : cases) {
         SCOPED_TRACE(name);
         document.m_DifferenceFile = folder.filePath(name);
         EXPECT_FALSE(document.SubtractDifferenceList());
-        EXPECT_EQ(dialogs.messages, QStringList{"File not found: " + folder.filePath(name)});
+        EXPECT_EQ(dialogs.messages, QStringList{lead + folder.filePath(name) + tail});
         EXPECT_EQ(document.m_HeadLines, before);
         dialogs.messages.clear();
     }

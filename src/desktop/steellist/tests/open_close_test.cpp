@@ -1079,11 +1079,23 @@ TEST_F(OpeningSteelLists, AFileThatIsNoneToReadIsNamedInAMessage) {
     // A named pipe would hold the open until some other program wrote into it.
     for (const char* pipe : {"pipe.klt", "pipe.sum"})
         ASSERT_EQ(mkfifo(folder.filePath(pipe).toLocal8Bit().constData(), 0600), 0);
-    for (const char* name : {"missing.klt", "folder.klt", "gone.sum", "pipe.klt", "pipe.sum"}) {
-        SCOPED_TRACE(name);
+    const char* notFound = "File not found: ";
+    const char* isFolder = "\nThe name is a folder, not a file to be read.";
+    const char* isPipe = "\nThe name is no regular file (a pipe or a device): it is not read.";
+    const struct {
+        const char* name;
+        const char* lead;  ///< the message's words before the path
+        const char* tail;  ///< and after it
+    } cases[] = {{"missing.klt", notFound, ""},
+                 {"folder.klt", "", isFolder},
+                 {"gone.sum", notFound, ""},
+                 {"pipe.klt", "", isPipe},
+                 {"pipe.sum", "", isPipe}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         dialogs.messages.clear();
-        EXPECT_FALSE(plugin->openFile(folder.filePath(name)));
-        EXPECT_EQ(dialogs.messages, QStringList{"File not found: " + folder.filePath(name)});
+        EXPECT_FALSE(plugin->openFile(folder.filePath(c.name)));
+        EXPECT_EQ(dialogs.messages, QStringList{c.lead + folder.filePath(c.name) + c.tail});
     }
     dialogs.messages.clear();
     EXPECT_FALSE(processCommandLine(folder.filePath("+missing.klt"), "+missing.klt"));

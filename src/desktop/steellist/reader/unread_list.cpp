@@ -1,0 +1,44 @@
+#include "reader/unread_list.h"
+
+#include <QFile>
+#include <utility>
+
+#include "qvx/qt/plain_file.h"
+#include "qvx/t/user_dialogs.h"
+#include "reader/record_fields.h"
+#include "reader/tokens.h"
+#include "settings/string_table.h"
+
+namespace kolt {
+namespace {
+
+// The texts that tell what the open met under a list's name, in the words of the text lists.
+constexpr std::pair<QVX_QT_Unopened, int> unopenedTexts[] = {
+    {QVX_QT_Unopened::folder, 170},
+    {QVX_QT_Unopened::notPlain, 171},
+    {QVX_QT_Unopened::socket, 172},
+    {QVX_QT_Unopened::unreadable, 173},
+};
+
+}  // namespace
+
+std::optional<QVX_QT_Unopened> listUnopenedAs(const QString& path) {
+    QFile file;
+    QVX_QT_Unopened met = QVX_QT_Unopened::missing;
+    if (qvx_qt_openPlainFileItsNameLeadsTo(file, path, QString(), &met))
+        return std::nullopt;
+    return met;
+}
+
+void showListNotRead(const QString& path, QVX_QT_Unopened met) {
+    for (const auto& [unopened, text] : unopenedTexts) {
+        if (unopened == met) {
+            qvx_t_userDialogs().message(controlsAsBlanks(path) + QLatin1Char('\n') + koltString(text),
+                                        QVX_T_UserDialogs::Ok);
+            return;
+        }
+    }
+    fields::showMessage(fields::fileNotFound, QStringLiteral(": ") + path);
+}
+
+}  // namespace kolt
