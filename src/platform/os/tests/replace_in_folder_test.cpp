@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <test_files.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -137,6 +138,35 @@ TEST(ReplaceInFolder, AnswersAsTheSystemLetsAFileBeReplaced) {
         ASSERT_TRUE(answers);
         EXPECT_EQ(answers->system, each.may) << "the system";
         EXPECT_EQ(answers->helper, each.may);
+    }
+}
+
+// A file or a folder that may only grow takes no new file in the place of one of its names, for its owner and root
+// neither, although each may be written.
+TEST(ReplaceInFolder, AnswersAsTheSystemWhereAFileOrFolderMayOnlyGrow) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, who may set the flag and ask as users of its choosing";
+    const struct {
+        const char* what;
+        bool folder_kept;  ///< the folder may only grow, else the file
+        uid_t user;
+    } cases[] = {
+        {"the asker's file that may only grow", false, asker},
+        {"the asker's file in its folder that may only grow", true, asker},
+        {"a file that may only grow, for root", false, root},
+        {"a file in a folder that may only grow, for root", true, root},
+    };
+    for (const auto& [what, folder_kept, user] : cases) {
+        SCOPED_TRACE(what);
+        const Folder folder(asker, asker, 0755, false, asker);
+        ASSERT_TRUE(folder.ok());
+        const qvx::testing::AppendOnly kept(folder_kept ? folder.file().parent_path() : folder.file());
+        if (!kept.kept())
+            GTEST_SKIP() << "the file system keeps no such flag";
+        const std::optional<Answers> answers = asked_as(user, folder.file());
+        ASSERT_TRUE(answers);
+        EXPECT_FALSE(answers->system) << "the system";
+        EXPECT_FALSE(answers->helper);
     }
 }
 

@@ -17,8 +17,10 @@ bool sticky_folder_lets_replace(const struct stat& folder, uid_t owner, uid_t us
 
 /// Whether this user may put another file in the place of the entry `file` (a link itself, not followed) in its
 /// folder: write and search the folder, as the system grants this program (its groups and the folder's access list
-/// counted), and, in a folder of the sticky kind, own the file or the folder, or be root. A name with nothing under
-/// it takes a new file wherever the folder lets one be made. False where the folder cannot be looked at.
+/// counted), and, in a folder of the sticky kind, own the file or the folder, or be root. Neither a folder that may
+/// only grow nor a file that may only grow or not change at all takes another file in its place, for root neither. A
+/// name with nothing under it takes a new file wherever the folder lets one be made. False where the folder cannot be
+/// looked at.
 bool may_replace_in_folder(const std::filesystem::path& file);
 
 /// The same for an entry `file` that the caller found to be the user `owner`'s.
