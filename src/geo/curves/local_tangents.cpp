@@ -46,9 +46,14 @@ std::vector<double> centripetal_parameters(const PointList& points, int count) {
 }
 
 bool parameters_follow_points(const PointList& points, std::span<const double> u, int count, int rows) {
+    // Points are compared value by value: the distance of points about 1e-160 apart or less underflows to 0.
+    const int read = rows > 0 ? std::min(rows, points.rows) : points.rows;
+    const auto differ = [&](int a, int b) {
+        return !std::equal(points.column(a), points.column(a) + read, points.column(b));
+    };
     for (int k = 1; k < count; ++k) {
         const double step = u[static_cast<std::size_t>(k)] - u[static_cast<std::size_t>(k - 1)];
-        if (step < 0 || (step == 0 && distance(points, k - 1, k, rows) > 0)) {
+        if (step < 0 || (step == 0 && differ(k - 1, k))) {
             return false;
         }
     }

@@ -781,6 +781,32 @@ TEST(SegmentInterpolation, RefusesPointsWhoseSegmentsWouldOverflow) {
     EXPECT_EQ(line->smax, 10);
 }
 
+TEST(SegmentInterpolation, RefusesPointsTooCloseForTheirChordsToBeMeasured) {
+    // Points 1e-200 apart: their squared chords underflow, so their centripetal parameters came out equal and
+    // a line of no domain was answered as built. At 1e-150 the chords still measure and the line is built.
+    const std::vector<double> unit = {0, 0, 0, 4, 0, 0, 4, 9, 0, 1, 12, 3};
+    const std::vector<double> unit_tangents = {1, 0, 0, 1, 0, 0, 0, 1, 0, -1, 0, 0};
+    const std::vector<double> sloped_tangents = {1, 1, 0, 1, 0, 1, 0, 1, 0, -1, 0, 0};
+    for (const auto* tangents : {&unit_tangents, &sloped_tangents}) {
+        for (const double scale : {1e-150, 1e-200, 1e-300}) {
+            SCOPED_TRACE(::testing::Message() << "scale " << scale << ", tangents " << (*tangents)[1]);
+            std::vector<double> points = unit;
+            for (double& value : points) {
+                value *= scale;
+            }
+            const LineHandle line = testing::sample_cubic();
+            if (scale > 1e-160) {
+                ASSERT_EQ(segments(*line, points, *tangents), 0);
+                EXPECT_GT(line->smax, line->smin);
+            } else {
+                EXPECT_EQ(segments(*line, points, *tangents), 128);
+                EXPECT_EQ(line->nseg, 5);
+                EXPECT_EQ(line->smax, 10);
+            }
+        }
+    }
+}
+
 TEST(SegmentInterpolation, RefusesEqualParametersAndListsOfTooFewRows) {
     const LineHandle line = testing::sample_cubic();
     const std::vector<double> points = {0, 0, 0, 0, 0, 0};
