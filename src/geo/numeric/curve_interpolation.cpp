@@ -205,7 +205,8 @@ ParameterSteps angle_modified_steps(const CubicInput& input) {
     }
     angles[0] = angles[1];
     angles[at(n - 1)] = angles[at(n - 2)];
-    auto chord = [&](int k) { return k < 0 ? L[1] : (k > n - 2 ? L[at(n - 2)] : L[at(k)]); };
+    // Before the first chord stands the second, or the only one of two points.
+    auto chord = [&](int k) { return k < 0 ? L[at(std::min(1, n - 2))] : (k > n - 2 ? L[at(n - 2)] : L[at(k)]); };
     ParameterSteps result{std::vector<double>(at(n - 1)), 0.0};
     for (int k = 0; k <= n - 2; ++k) {
         const double before = chord(k - 1);
@@ -428,6 +429,10 @@ std::optional<CubicInterpolation> QDB_GEO_INTERCUBIC(int flags, const PointColum
         if (!drop_end_duplicates(input, points.rows)) {
             return std::nullopt;
         }
+    }
+    // Bessel's end takes three points; of two it would be their chord, as the natural end is.
+    if (input.points.size() < 3 && ends != interpolation_flag::given_tangents) {
+        ends = interpolation_flag::natural_ends;
     }
     const auto steps = parameter_steps(method, input);
     if (!steps) {

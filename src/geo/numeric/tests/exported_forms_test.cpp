@@ -184,6 +184,38 @@ TEST(ExportedCubicInterpolation, RefusesPointsOfFewerThanThreeRowsAndFewerThanTw
     }
 }
 
+TEST(ExportedCubicInterpolation, LaysTwoPointsOnTheirChordWhateverTheParameterSteps) {
+    // Two points read a chord and a third point beyond the list for the default parameter steps and end
+    // condition, and were refused. Each answers the straight cubic, its control points a third of the chord
+    // apart, over one parameter step: the chord, its square root, the chord.
+    const struct {
+        int flags;
+        double step;
+    } cases[] = {{0, 5}, {8, std::sqrt(5.0)}, {16, 5}, {1, 5}};
+    for (const auto [flags, step] : cases) {
+        SCOPED_TRACE(flags);
+        std::vector<double> points = {0, 0, 0, 3, 4, 0, -1, -1, -1, -1, -1, -1};
+        std::vector<double> knots(6, -1);
+        const int head[4] = {flags, 0, 0, 0};
+        const int rows = 3;
+        const int n = 2;
+        int control_points = -7;
+        int status = -1;
+        QDB_GEO_X_mp_QDB_GEO_INTERCUBIC(head, points.data(), &rows, &n, &control_points, knots.data(), nullptr,
+                                        &status);
+        ASSERT_EQ(status, 0);
+        ASSERT_EQ(control_points, 4);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(points[static_cast<std::size_t>(3 * i)], i, 1e-12);
+            EXPECT_NEAR(points[static_cast<std::size_t>(3 * i + 1)], 4.0 * i / 3, 1e-12);
+            EXPECT_NEAR(points[static_cast<std::size_t>(3 * i + 2)], 0, 1e-12);
+        }
+        for (int k = 0; k < 6; ++k) {
+            EXPECT_NEAR(knots[static_cast<std::size_t>(k)], k < 3 ? 0 : step, 1e-12);
+        }
+    }
+}
+
 TEST(ExportedTolerances, AMissingToleranceCountsAsZero) {
     // A missing margin, determinant tolerance or angle was read through, which ended the calling program.
     const float box[] = {0, 0, 0, 1, 1, 1};
