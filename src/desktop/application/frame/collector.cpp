@@ -67,10 +67,21 @@ struct LabelEntry {
 struct SavedState {
     QPointer<QWidget> widget;
     bool enabled = true;           // the widget's own state, whatever its bar's
-    QPointer<QAction> stands_for;  // the command of a button, whose state it follows
+    QPointer<QAction> stands_for;  // the action the bar shows the widget for
+    bool action_enabled = true;    // that action's state then
 };
 
-// The command of the tool bar that `widget` is the button of; null for any other widget.
+// The state that `saved` gets back: the one its action was given meanwhile, else the one it had. A program may
+// disable a widget it put into a bar without its action, so the action answers only where it changed.
+bool state_to_restore(const SavedState& saved) {
+    if (saved.stands_for != nullptr && saved.stands_for->isEnabled() != saved.action_enabled) {
+        return saved.stands_for->isEnabled();
+    }
+    return saved.enabled;
+}
+
+// The action of the tool bar that `widget` is shown for, as a command's button or a widget put into the bar;
+// null for any other widget.
 QAction* command_of(const QToolBar& bar, const QWidget* widget) {
     for (QAction* action : bar.actions()) {
         if (bar.widgetForAction(action) == widget) {
@@ -413,8 +424,9 @@ void QVX_QT_Collector::disableGUI() {
             if (child->isWidgetType()) {
                 auto* widget = static_cast<QWidget*>(child);
                 if (!saved(widget)) {
-                    impl_->saved_states.push_back(
-                        {widget, !widget->testAttribute(Qt::WA_ForceDisabled), command_of(*entry.element, widget)});
+                    QAction* action = command_of(*entry.element, widget);
+                    impl_->saved_states.push_back({widget, !widget->testAttribute(Qt::WA_ForceDisabled), action,
+                                                   action == nullptr || action->isEnabled()});
                 }
                 widget->setEnabled(false);
             }
@@ -423,10 +435,9 @@ void QVX_QT_Collector::disableGUI() {
 }
 
 void QVX_QT_Collector::enableGUI() {
-    // A command's button takes the state its command has now: the program may have changed it meanwhile.
     for (const SavedState& saved : impl_->saved_states) {
         if (saved.widget != nullptr) {
-            saved.widget->setEnabled(saved.stands_for != nullptr ? saved.stands_for->isEnabled() : saved.enabled);
+            saved.widget->setEnabled(state_to_restore(saved));
         }
     }
     impl_->saved_states.clear();

@@ -6,9 +6,11 @@
 #include <qvx/qt/menu.h>
 #include <qvx/qt/tool_bar.h>
 
+#include <QComboBox>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
 
@@ -281,4 +283,36 @@ TEST_F(CollectorFixture, GivesTheToolBarsWidgetsTheStatesOfTheirBarsAndCommands)
     EXPECT_TRUE(button->isEnabled());
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(undone, 1);
+}
+
+// A widget the program put into a bar keeps the state the program gave it, or gives it meanwhile through its
+// action: a choice disabled until a file is open was enabled by the end of a busy spell.
+TEST_F(CollectorFixture, GivesAWidgetPutIntoABarItsOwnStateBack) {
+    auto* bar = new QVX_QT_ToolBar("Bar", &window, "bar");
+    auto* choice = new QComboBox;
+    choice->addItems({"one", "two"});
+    bar->addWidget(choice);
+    auto* spin = new QSpinBox;
+    QAction* spin_action = bar->addWidget(spin);
+    window.addToolBar(bar);
+    collector.addToolBar(bar, 0, 0);
+    ASSERT_TRUE(qvx::testing::exposed(choice));
+
+    choice->setEnabled(false);
+    collector.disableGUI();
+    collector.enableGUI();
+    EXPECT_FALSE(choice->isEnabled());
+    choice->setFocus();
+    QTest::keyClick(choice, Qt::Key_Down);
+    EXPECT_EQ(choice->currentIndex(), 0) << "a disabled choice takes no key";
+    EXPECT_TRUE(spin->isEnabled());
+
+    collector.disableGUI();
+    spin_action->setEnabled(false);
+    collector.enableGUI();
+    EXPECT_FALSE(spin->isEnabled()) << "disabled through its action meanwhile";
+    collector.disableGUI();
+    spin_action->setEnabled(true);
+    collector.enableGUI();
+    EXPECT_TRUE(spin->isEnabled()) << "enabled through its action meanwhile";
 }
