@@ -1,5 +1,6 @@
 #include "qvx/qt/clipboard_cells.h"
 
+#include <limits>
 #include <utility>
 
 namespace qvx::qt {
@@ -51,15 +52,18 @@ QString read_plain(const QString& text, int& at) {
     return text.mid(start, at - start);
 }
 
-/// Reads the row that starts at `at` and moves `at` to the start of the next, or past the end after the last.
-std::vector<QString> read_row(const QString& text, int& at) {
+/// Reads the row that starts at `at`, keeping its first `most` cells and counting all in `cells`, and moves `at`
+/// to the start of the next row, or past the end after the last.
+std::vector<QString> read_row(const QString& text, int& at, std::size_t most, std::size_t& cells) {
     std::vector<QString> row;
-    while (true) {
+    for (cells = 1;; ++cells) {
         QString cell;
         if (at >= text.size() || text.at(at) != kQuote || !read_quoted(text, at, cell)) {
             cell = read_plain(text, at);
         }
-        row.push_back(cell);
+        if (row.size() < most) {
+            row.push_back(std::move(cell));
+        }
         if (at < text.size() && text.at(at) == kTab) {
             ++at;
             continue;
@@ -98,8 +102,8 @@ QString single_cell(const QString& single) {
 }  // namespace
 
 QString clipboard_cell_text(const QString& cell) {
-    const bool quoted = cell.startsWith(kQuote) || cell.contains(kTab) || cell.contains(kLineFeed) ||
-                        cell.contains(kReturn);
+    const bool quoted =
+        cell.startsWith(kQuote) || cell.contains(kTab) || cell.contains(kLineFeed) || cell.contains(kReturn);
     if (!quoted) {
         return cell;
     }
@@ -125,8 +129,9 @@ QString clipboard_text(const ClipboardCells& rows) {
 ClipboardCells clipboard_cells(const QString& text) {
     ClipboardCells rows;
     int at = 0;
+    std::size_t cells = 0;
     while (at <= text.size()) {
-        rows.push_back(read_row(text, at));
+        rows.push_back(read_row(text, at, std::numeric_limits<std::size_t>::max(), cells));
     }
     return rows;
 }
@@ -148,15 +153,16 @@ PastedRows::PastedRows(QString text) : text_(std::move(text)) {
     }
 }
 
-std::optional<std::vector<QString>> PastedRows::next() {
+std::optional<std::vector<QString>> PastedRows::next(std::size_t most) {
     if (atEnd()) {
         return std::nullopt;
     }
     if (single_) {
         at_ = text_.size() + 1;
-        return std::vector<QString>{text_};
+        cells_of_last_row_ = 1;
+        return most == 0 ? std::vector<QString>{} : std::vector<QString>{text_};
     }
-    return read_row(text_, at_);
+    return read_row(text_, at_, most, cells_of_last_row_);
 }
 
 }  // namespace qvx::qt

@@ -148,7 +148,7 @@ void QVX_QT_TableWidget::slotPasteClipboard() {
     // The lines are read as they are written, so that a large clipboard costs no more than the rows it fills.
     qvx::qt::PastedRows lines(QApplication::clipboard()->text());
     qvx::qt::PastedRows ahead = lines;
-    const std::vector<QString> first = *ahead.next();
+    const std::vector<QString> first = *ahead.next(2);
     if (first.size() == 1 && first.front().isEmpty() && ahead.atEnd())
         return;
     const QModelIndexList selected = selectedIndexes();
@@ -158,8 +158,10 @@ void QVX_QT_TableWidget::slotPasteClipboard() {
     const int first_column = selected.first().column();
     // The lines fill the rows as they are shown; a sorted table is sorted again at the end.
     const QVX_QT_SortingBlocker unsorted(this);
+    // A line's cells past the last column are read over.
+    const auto pieces = static_cast<std::size_t>(std::max(0, columnCount() - first_column));
     while (row < rowCount()) {
-        const std::optional<std::vector<QString>> line = lines.next();
+        const std::optional<std::vector<QString>> line = lines.next(pieces);
         if (!line)
             return;
         int column = first_column;

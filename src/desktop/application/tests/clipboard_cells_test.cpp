@@ -79,6 +79,11 @@ TEST(ClipboardCells, ReadsAPasteRowByRow) {
     EXPECT_EQ(ahead.next(), std::nullopt);
     EXPECT_EQ(rows.next(), cells_of({{"a", "b\nc"}}).front()) << "the original reads from its start";
 
+    PastedRows wide(QStringLiteral("a\t\"b\tc\"\td\ne"));
+    EXPECT_EQ(wide.next(2), cells_of({{"a", "b\tc"}}).front()) << "the cells past the first two read over";
+    EXPECT_EQ(wide.cellsOfLastRow(), 3u);
+    EXPECT_EQ(wide.next(2), cells_of({{"e"}}).front());
+
     PastedRows single(QStringLiteral("\"quoted\"\n"));
     EXPECT_EQ(single.next(), cells_of({{"quoted"}}).front());
     EXPECT_TRUE(single.atEnd());

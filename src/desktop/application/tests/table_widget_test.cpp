@@ -19,8 +19,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCompleter>
-#include <QDialog>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QHelpEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -108,7 +108,8 @@ TEST(TableWidget, CellNumberEditsReadOnlyStoredTextsTheyWouldTakeAsTyped) {
         const char* whole;
         const char* number;
     } cases[] = {
-        {"abc", "12", "2.5"}, {"1e999", "12", "2.5"}, {"99999999999", "12", "99999999999"}, {"7", "7", "7"}, {"-", "-", "-"},
+        {"abc", "12", "2.5"}, {"1e999", "12", "2.5"}, {"99999999999", "12", "99999999999"},
+        {"7", "7", "7"},      {"-", "-", "-"},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.stored);
@@ -197,22 +198,26 @@ TEST(TableWidget, FillsAndPastesInTimeInProportionToTheCells) {
     EXPECT_LT(reads, 50L * rows * columns) << "pasted";
 }
 
-// A paste reads only the lines it can write: a clipboard of a million lines costs a table of three rows little
-// more than the text itself, and fills the same cells as a short one.
+// A paste reads only the lines, and the cells of each, that it can write: a clipboard of a million lines, or of one
+// line of a million cells, costs a table of three rows little more than the text itself, and fills the same cells
+// as a short one.
 TEST(TableWidget, AHugeClipboardCostsWhatItFills) {
-    QString text;
-    for (int line = 0; line < 1'000'000; ++line)
-        text += QString::number(line) + QStringLiteral("\t1\t2\n");
-    QApplication::clipboard()->setText(text);
-    const long text_size = static_cast<long>(text.size() * sizeof(QChar) / (1024 * 1024));
-    text.clear();
-    QVX_QT_TableWidget table(3, 2, nullptr, "t");
-    table.setCurrentCell(0, 0);
-    qvx::testing::forget_peak_memory();
-    const long before = qvx::testing::peak_memory();
-    table.slotPasteClipboard();
-    EXPECT_LT(qvx::testing::peak_memory() - before, 2 * text_size + 10) << "MiB";
-    EXPECT_EQ(texts(table), QStringList({"0|1", "1|1", "2|1"}));
+    for (const bool one_line : {false, true}) {
+        SCOPED_TRACE(one_line);
+        QString text;
+        for (int cell = 0; cell < 1'000'000; ++cell)
+            text += QString::number(cell) + (one_line ? QStringLiteral("\t") : QStringLiteral("\t1\t2\n"));
+        QApplication::clipboard()->setText(text);
+        const long text_size = static_cast<long>(text.size() * sizeof(QChar) / (1024 * 1024));
+        text.clear();
+        QVX_QT_TableWidget table(3, 2, nullptr, "t");
+        table.setCurrentCell(0, 0);
+        qvx::testing::forget_peak_memory();
+        const long before = qvx::testing::peak_memory();
+        table.slotPasteClipboard();
+        EXPECT_LT(qvx::testing::peak_memory() - before, 2 * text_size + 10) << "MiB";
+        EXPECT_EQ(texts(table), one_line ? QStringList({"0|1", "-|-", "-|-"}) : QStringList({"0|1", "1|1", "2|1"}));
+    }
 }
 
 TEST(TableWidget, PastesAroundHiddenColumnsAndRowsAndIntoEditableCellsOnly) {
@@ -615,7 +620,8 @@ TEST(TableWidget, OffersRenameForAColumnWithATitleOnly) {
             }
             QTest::keyClick(&menu, Qt::Key_Escape);
         }));
-        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), table->viewport()->mapToGlobal(QPoint(5, 5)));
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                table->viewport()->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(table->viewport(), &event);
         EXPECT_EQ(offered, c.offered);
     }
@@ -990,7 +996,6 @@ TEST(TableWidget, IsSavedWithTheGroupBoxItLiesIn) {
 
 }  // namespace
 
-
 // Picks the entry of `column` in the "Columns" sub-menu of a table's context `menu` with the keys, as a user
 // does, and answers the sub-menu.
 QMenu* pick_column_entry(QMenu& menu, int column) {
@@ -1098,8 +1103,8 @@ TEST(TableWidget, ContextMenuBuiltAnewWhileItsEntryWaitsGoesOnceClosed) {
     window.show();
     ASSERT_TRUE(qvx::testing::exposed(&window));
     for (const int column : {0, 1}) {
-        const auto picking = qvx::testing::ModalAnswer::popup(
-            qvx::testing::answer_as<QMenu>([column, &shown, &columns](QMenu& menu) {
+        const auto picking =
+            qvx::testing::ModalAnswer::popup(qvx::testing::answer_as<QMenu>([column, &shown, &columns](QMenu& menu) {
                 shown = &menu;
                 columns = menu.findChild<QMenu*>();
                 pick_column_entry(menu, column);

@@ -160,8 +160,9 @@ class ShownPlaces {
           first_row_(first_row),
           first_column_(first_column) {}
 
-    /// How many lines the block of the cells shown takes.
+    /// How many lines, and how many pieces of each, the block of the cells shown takes.
     std::size_t lines() const { return rows_.empty() ? 0 : rows_.back() + 1; }
+    std::size_t pieces() const { return columns_.empty() ? 0 : columns_.back() + 1; }
     /// The line and the piece of `cell` in a block of the cells shown.
     std::size_t line(const QModelIndex& cell) const { return rows_[static_cast<std::size_t>(cell.row() - first_row_)]; }
     std::size_t piece(const QModelIndex& cell) const {
@@ -194,11 +195,11 @@ class ShownPlaces {
     int first_column_;
 };
 
-// The first `count` rows of `rows`, or all where there are fewer.
-ClipboardCells first_rows(PastedRows& rows, std::size_t count) {
+// The first `count` rows of `rows`, or all where there are fewer, of their first `pieces` cells.
+ClipboardCells first_rows(PastedRows& rows, std::size_t count, std::size_t pieces) {
     ClipboardCells first;
     while (first.size() < count) {
-        std::optional<std::vector<QString>> row = rows.next();
+        std::optional<std::vector<QString>> row = rows.next(pieces);
         if (!row) {
             break;
         }
@@ -344,7 +345,8 @@ void CppDbTableViewBase::pasteClipboard() {
     // The lines are read as they are written, so that a large clipboard costs no more than the rows it fills.
     PastedRows lines(whole_characters(data->text()));
     PastedRows ahead = lines;
-    const std::vector<QString> first = *ahead.next();
+    // Two cells tell one value from a line of several.
+    const std::vector<QString> first = *ahead.next(2);
     if (first.size() == 1 && ahead.atEnd()) {
         // One value, also one in quotes holding tabs or line breaks, goes into every selected cell.
         ColumnValidators validators(m_getColumnValidator);
@@ -383,12 +385,14 @@ void CppDbTableViewBase::pasteAtAnchor(PastedRows& lines, int first_row, int fir
         ColumnValidators validators(m_getColumnValidator);
         const ValidationFlags flags = clipboard_flags();
         std::vector<CellWrite> writes;
-        for (std::size_t i = 0; std::optional<std::vector<QString>> line = lines.next(); ++i) {
+        for (std::size_t i = 0; std::optional<std::vector<QString>> line = lines.next(columns.size()); ++i) {
             const std::vector<QString>& cells = *line;
-            const std::size_t pieces = std::min(cells.size(), columns.size());
-            // The values by column from the anchor on, as the row handler takes them; a hidden column's is empty.
-            std::deque<boost::optional<boost::any>> values(std::max(
-                cells.size(), pieces == 0 ? 0 : static_cast<std::size_t>(columns[pieces - 1] - first_column + 1)));
+            const std::size_t pieces = cells.size();
+            // The values by column from the anchor on, as the row handler takes them, one for every cell of the
+            // line; a hidden column's is empty, and so are those past the last column.
+            std::deque<boost::optional<boost::any>> values(
+                std::max(lines.cellsOfLastRow(),
+                         pieces == 0 ? 0 : static_cast<std::size_t>(columns[pieces - 1] - first_column + 1)));
             for (std::size_t j = 0; j < pieces; ++j) {
                 if (std::optional<boost::any> value = pasted_value(validators(columns[j]), cells[j], flags)) {
                     values[static_cast<std::size_t>(columns[j] - first_column)] = std::move(*value);
@@ -423,7 +427,7 @@ void CppDbTableViewBase::pasteIntoSelection(PastedRows& rows, const QModelIndexL
                                             int first_column) {
     ColumnValidators validators(m_getColumnValidator);
     const ShownPlaces places(*this, selected, first_row, first_column);
-    const ClipboardCells lines = first_rows(rows, places.lines());
+    const ClipboardCells lines = first_rows(rows, places.lines(), places.pieces());
     std::vector<CellWrite> writes;
     for (const QModelIndex& cell : selected) {
         const std::size_t r = places.line(cell);

@@ -220,30 +220,40 @@ TEST(CppDbTableViewBase, WithoutARowHandlerAPasteStopsAtTheLastRow) {
     EXPECT_EQ(table.model.rowCount(), rows);
 }
 
-// A paste reads only the lines it can write: a clipboard of a million lines costs a table of six rows little
-// more than the text itself, whether the lines go from one cell on or into a selected block, and fills the same
+// A clipboard of a million lines of three cells, or of one line of a million cells: a text of some 14 MiB.
+QString huge_clipboard(bool one_line) {
+    QString text;
+    for (int cell = 0; cell < 1'000'000; ++cell) {
+        text += QString::number(cell) + (one_line ? QStringLiteral("\t") : QStringLiteral("\t1\t2\n"));
+    }
+    return text;
+}
+
+// A paste reads only the lines, and the cells of each, that it can write: a huge clipboard costs a table of six rows
+// little more than the text itself, whether it goes from one cell on or into a selected block, and fills the same
 // cells as a short one.
 TEST(CppDbTableViewBase, AHugeClipboardCostsWhatItFills) {
-    QString text;
-    for (int line = 0; line < 1'000'000; ++line) {
-        text += QString::number(line) + QStringLiteral("\t1\t2\n");
-    }
-    QGuiApplication::clipboard()->setText(text);
-    const long text_size = static_cast<long>(text.size() * sizeof(QChar) / (1024 * 1024));
-    text.clear();
-    for (const bool block : {false, true}) {
-        SCOPED_TRACE(block);
-        Table table;
-        qvx::testing::forget_peak_memory();
-        const long before = qvx::testing::peak_memory();
-        table.select(0, 0, block ? rows - 1 : 0, block ? 2 : 0);
-        table.press(QKeySequence::Paste);
-        // 226 MiB more while every line was read
-        EXPECT_LT(qvx::testing::peak_memory() - before, 2 * text_size + 10) << "MiB";
-        for (int row = 0; row < rows; ++row) {
-            EXPECT_EQ(table.number(row, 0), row);
-            EXPECT_EQ(table.number(row, 2), 2.0);
-            EXPECT_EQ(table.number(row, 3), row * 10.0 + 3);
+    for (const bool one_line : {false, true}) {
+        QString text = huge_clipboard(one_line);
+        QGuiApplication::clipboard()->setText(text);
+        const long text_size = static_cast<long>(text.size() * sizeof(QChar) / (1024 * 1024));
+        text.clear();
+        for (const bool block : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "one line " << one_line << ", block " << block);
+            Table table;
+            qvx::testing::forget_peak_memory();
+            const long before = qvx::testing::peak_memory();
+            table.select(0, 0, block ? rows - 1 : 0, block ? 2 : 0);
+            table.press(QKeySequence::Paste);
+            // 226 MiB more while every line was read, 136 while every cell of the one line was
+            EXPECT_LT(qvx::testing::peak_memory() - before, 2 * text_size + 10) << "MiB";
+            for (int row = 0; row < rows; ++row) {
+                const bool pasted = !one_line || row == 0;
+                EXPECT_EQ(table.number(row, 0), one_line ? row * 10.0 : row);
+                EXPECT_EQ(table.number(row, 1), pasted ? 1.0 : row * 10.0 + 1);
+                EXPECT_EQ(table.number(row, 2), pasted ? 2.0 : row * 10.0 + 2);
+                EXPECT_EQ(table.number(row, 3), row * 10.0 + 3);
+            }
         }
     }
 }

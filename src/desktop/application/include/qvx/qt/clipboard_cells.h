@@ -3,6 +3,8 @@
 // cell holding a tab, a line break or a double quote comes back as the one cell it was.
 
 #include <QString>
+#include <cstddef>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -36,8 +38,11 @@ class PastedRows {
   public:
     explicit PastedRows(QString text);
 
-    /// The next row; none once every row is read. A text has at least one row.
-    std::optional<std::vector<QString>> next();
+    /// The next row, of its first `most` cells: the others are read over, not kept, so that one long line
+    /// costs no more than the cells a paste fills. None once every row is read. A text has at least one row.
+    std::optional<std::vector<QString>> next(std::size_t most = std::numeric_limits<std::size_t>::max());
+    /// How many cells the row read last has, those read over included.
+    std::size_t cellsOfLastRow() const { return cells_of_last_row_; }
     /// Whether every row is read.
     bool atEnd() const { return at_ > text_.size(); }
 
@@ -47,6 +52,7 @@ class PastedRows {
     int at_ = 0;
     // The text is one cell, taken whole.
     bool single_ = false;
+    std::size_t cells_of_last_row_ = 0;
 };
 
 }  // namespace qvx::qt
