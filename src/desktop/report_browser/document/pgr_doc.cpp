@@ -177,8 +177,10 @@ bool PgrDoc::openDocument(const QString& path) {
 
 void PgrDoc::createSettings(const QString& name) {
     const QString path = qvx_qt_changeExtension(name, QStringLiteral("pgr"), qvx_qt_as_written);
-    // A report under the settings' name is shown without settings rather than written over.
-    if (holdsAnyReport(path)) return;
+    // A report under the settings' name is shown without settings rather than written over; so is one whose
+    // settings' name a folder, pipe or device holds, which is said as it opens rather than as it closes.
+    if (holdsAnyReport(path) || refusesSettingsName(path))
+        return;
     settings_ = std::make_unique<PgrTL>(path);
 }
 

@@ -47,6 +47,16 @@ bool writesOverHeldFile(const QString& path, const QString& held, const QString&
     return true;
 }
 
+/// Whether what stands under `path` is no file the chapter settings can be written to, as a report's own name is
+/// checked: a folder, pipe or device, or a link that leads into a folder that is not there. A free name, or a link
+/// to a file not made yet in a folder that is, is written as a new file.
+bool standsNoFile(const QString& path) {
+    const QFileInfo info(path);
+    if (info.exists())
+        return !info.isFile();
+    return info.isSymLink() && !QFileInfo(QFileInfo(writtenFile(path)).absolutePath()).isDir();
+}
+
 /// Whether `path` names the file of any of `files`, by its name or through a link.
 template <class Record>
 bool namesAny(const std::vector<Record*>& files, const QString& path) {
@@ -218,6 +228,10 @@ void PgrDoc::slotFileSaveAs() {
     if (!chooseSaveAsTarget(target) || qvx_qt_compareFileName(target, source, qvx_qt_as_written) ||
         writesOverKeptFile(target))
         return;
+    // Refused before the copy is made, so that the settings changed in the window stay with it.
+    const QString settingsName = qvx_qt_changeExtension(target, QStringLiteral("pgr"), qvx_qt_as_written);
+    if (settings_ && model_->files().size() == 1 && refusesSettingsName(settingsName))
+        return;
     // Asked again about the file reached as the copy is made: another program may have put a link under the name.
     bool refused = false;
     const auto keeps = [&](const QString& reached) { return refused = writesOverKeptFile(reached); };
@@ -230,7 +244,7 @@ void PgrDoc::slotFileSaveAs() {
     if (model_->files().size() != 1) return;
     setFileName(target);
     model_->files().front()->initAsCopy(target);
-    moveSettings(qvx_qt_changeExtension(target, QStringLiteral("pgr"), qvx_qt_as_written));
+    moveSettings(settingsName);
     setModified(false);
     emitAllSignals();
     GetFilePick()->FileNameToPickListe(target);
@@ -259,6 +273,15 @@ void PgrDoc::moveSettings(const QString& path) {
     // As when opening: a report under the settings' name is kept without settings rather than written over.
     if (holdsAnyReport(path)) settings_.reset();
     else settings_->SetFileName(path);
+}
+
+bool PgrDoc::refusesSettingsName(const QString& path) {
+    if (!standsNoFile(path))
+        return false;
+    qvx_qt_errorMessage(
+        path + QStringLiteral("\n\n") +
+        tr("The chapter settings of the document cannot be kept under this name: what stands under it is no file."));
+    return true;
 }
 
 bool PgrDoc::setRpqName(const QString& path) {

@@ -46,6 +46,10 @@
 <context>
     <name>PgrDoc</name>
     <message>
+        <source>The chapter settings of the document cannot be kept under this name: what stands under it is no file.</source>
+        <translation>Die Kapiteleinstellungen des Dokuments können unter diesem Namen nicht gespeichert werden: Was unter ihm steht, ist keine Datei.</translation>
+    </message>
+    <message>
         <source>This file holds the chapter settings of the document.</source>
         <translation>Diese Datei enthält die Kapiteleinstellungen des Dokuments.</translation>
     </message>

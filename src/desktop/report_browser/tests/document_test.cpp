@@ -737,6 +737,79 @@ TEST_F(Document, KeepsItsFileWhenSaveAsCannotCopy) {
     EXPECT_TRUE(QFile::exists(file("copy.rpq")));
 }
 
+// Where a folder, a pipe, a device or a link into a missing folder stands under the settings' name of a copy, "Save As"
+// made the copy and took its name, and closing then failed with "Write error": the chapter settings changed in the
+// window were kept nowhere. The copy is now refused before it is made and the settings stay with the document, to be
+// saved under another name.
+TEST_F(Document, SaveAsRefusesACopyWhoseSettingsNameIsNoFile) {
+    ASSERT_TRUE(writeSampleReport(file("main.rpq").toStdString()));
+    ASSERT_TRUE(QDir(folder.path()).mkdir("folder.pgr"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file("pipe.pgr")).constData(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/null", QFile::encodeName(file("device.pgr")).constData()), 0);
+    ASSERT_EQ(
+        ::symlink(QFile::encodeName(folder.path()).constData(), QFile::encodeName(file("linked.pgr")).constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(file("missing/x.pgr")).constData(),
+                        QFile::encodeName(file("dangling.pgr")).constData()),
+              0);
+    ASSERT_EQ(
+        ::symlink(QFile::encodeName(file("made.pgr")).constData(), QFile::encodeName(file("copy.pgr")).constData()), 0);
+    AnsweredDoc document;
+    ASSERT_TRUE(document.openDocument(file("main.rpq")));
+    ASSERT_TRUE(document.pgrTL());
+    document.pgrTL()->SetModifiedFlag(true);
+    for (const char* name : {"folder", "pipe", "device", "linked", "dangling"}) {
+        SCOPED_TRACE(name);
+        document.target = file(name) + ".rpq";
+        testing::internal::CaptureStdout();
+        document.slotFileSaveAs();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  ("\n" + file(name) + ".pgr\n\n" +
+                   "The chapter settings of the document cannot be kept under this name: what stands under it is no "
+                   "file.")
+                      .toStdString());
+        EXPECT_FALSE(QFileInfo::exists(document.target)) << "no copy is made";
+        EXPECT_EQ(document.getFileName().toStdString(), file("main.rpq").toStdString());
+        ASSERT_TRUE(document.pgrTL());
+        EXPECT_EQ(document.pgrTL()->getFileName().toStdString(), file("main.pgr").toStdString());
+        EXPECT_TRUE(document.pgrTL()->IsModified());
+    }
+    document.target = file("copy.rpq");
+    document.slotFileSaveAs();
+    EXPECT_EQ(document.getFileName(), file("copy.rpq"));
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(document.canCloseFrame());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(QFileInfo(file("made.pgr")).isFile()) << "the settings are kept through the link beside the copy";
+}
+
+// A report whose settings' name a folder, a pipe or a link into a missing folder holds is told so as it opens, and is
+// shown without settings: closing it said "Write error" only after the chapter settings had been changed in the window.
+TEST_F(Document, TellsAsItOpensAReportWhoseSettingsNameIsNoFile) {
+    ASSERT_TRUE(QDir(folder.path()).mkdir("folder.pgr"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file("pipe.pgr")).constData(), 0600), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(file("missing/x.pgr")).constData(),
+                        QFile::encodeName(file("dangling.pgr")).constData()),
+              0);
+    for (const char* name : {"folder", "pipe", "dangling"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(writeSampleReport((file(name) + ".rpq").toStdString()));
+        AnsweredDoc document;
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(document.openDocument(file(name) + ".rpq"));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  ("\n" + file(name) + ".pgr\n\n" +
+                   "The chapter settings of the document cannot be kept under this name: what stands under it is no "
+                   "file.")
+                      .toStdString());
+        EXPECT_EQ(document.pgrTL(), nullptr);
+        if (document.pgrTL())
+            document.pgrTL()->SetModifiedFlag(true);
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(document.canCloseFrame());
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    }
+}
+
 // "Save As" was checked before the copy was made, which then followed the name's links again: another program
 // swapping a link to the document's input file under the name had the report copied over the input in about 2 of
 // 100 saves.

@@ -164,6 +164,10 @@ class PgrDoc : public QVX_QT_Document {
     bool writesOverInput(const QString& path);
     /// Keeps the settings under `path` from now on, or none when `path` holds a report (`holdsAnyReport`).
     void moveSettings(const QString& path);
+    /// Whether something that is no file, as a folder, a pipe, a device or a link into a missing folder, stands
+    /// under `path`, the name of the chapter settings file, so that the settings cannot be kept there; when it
+    /// does, says so under the path.
+    static bool refusesSettingsName(const QString& path);
     void forgetEdits();
     /// Lets go of the template node when it is among the entries about to be removed.
     void dropRemovedTemplateNode(const QModelIndex& parent, int first, int last);
