@@ -1324,8 +1324,9 @@ TEST_F(SteelListHost, NamesWhatACarriageReturnCutsOffALineOfAPrintedTextFile) {
 // decimals without a word, where "3" 0x1A was refused. Both are now refused alike and the default is used.
 // A text file that the settings print at the head of the list is read as UTF-16 where it has no byte-order mark and
 // holds a zero byte, as the CAD side writes such files. An 8-bit text with a stray NUL so became a line of CJK signs
-// at the list's head without a word. Such a reading, whose line feeds read as none or which ends in half a character,
-// is named; a sound UTF-16 file without a mark prints as before, without a word.
+// at the list's head without a word. Such a reading, whose 8-bit line ends read as none or which ends in half a
+// character, is named; a sound UTF-16 file without a mark prints as before, without a word, also one line that holds
+// a byte 0x0A inside a character, as U+040A or U+4E0A, which was named as hardly UTF-16.
 TEST_F(SteelListHost, NamesAPrintedTextFileThatItsZeroByteHasReadAsUtf16) {
     const QString path = list("a.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 4 12 6.25\n");
     run("-kolt:26 " + catalogue, {path});
@@ -1337,6 +1338,7 @@ TEST_F(SteelListHost, NamesAPrintedTextFileThatItsZeroByteHasReadAsUtf16) {
         return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
     };
     const char* const fed = "\u6f4b\u6670\u7700\u6765\u0a0d\u655a\u6c69\u6e65\u0a0d";
+    const char* const lineFed = "\u6f4b\u6670\u7700\u6765\u0a58\u655a\u6c69\u0a65";
     const struct {
         QByteArray bytes;
         const char* beginning;  ///< of the reading, as the message shows it; none for a sound file
@@ -1346,6 +1348,9 @@ TEST_F(SteelListHost, NamesAPrintedTextFileThatItsZeroByteHasReadAsUtf16) {
         {QByteArray("Kopf\0wg", 7), "\u6f4b\u6670\u7700", "\u6f4b\u6670\u7700"},
         {bytesOf(sound), nullptr, "Kopf A Zeile B"},
         {bytesOf(oneLine), nullptr, "Kopf A"},
+        {QByteArray("Kopf\0wegX\nZeile\n", 16), lineFed, lineFed},
+        {bytesOf(QString::fromUtf8("Kopf \u040a")), nullptr, "Kopf \u040a"},
+        {bytesOf(QString::fromUtf8("Kopf \u4e0a")), nullptr, "Kopf \u4e0a"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes.toHex().toStdString());

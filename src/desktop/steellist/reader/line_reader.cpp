@@ -73,12 +73,20 @@ bool startsWithMark(const QByteArray& bytes) {
                        [&](const auto& utf32) { return bytes.startsWith(utf32.mark); });
 }
 
+/// Whether `bytes` end a line as an 8-bit text does: a CR LF pair, or a line feed as their last byte. A byte 0x0A
+/// elsewhere is as likely half of a UTF-16 character, as of U+040A or U+4E0A. CR LF in that order reads as U+0A0D,
+/// which is no character, or as a Sinhala or Malayalam sign before one ending in 0x0A; a last byte 0x0A ends only a
+/// Gurmukhi or Gujarati sign.
+bool endsLinesAsEightBitText(const QByteArray& bytes) {
+    return bytes.contains("\r\n") || bytes.endsWith('\n');
+}
+
 /// Whether `reading`, the text of `bytes` in `mode`, is UTF-16 taken for a zero byte of unmarked bytes that can
-/// hardly be UTF-16: an odd count of bytes, or line feeds of which none reads as one.
+/// hardly be UTF-16: an odd count of bytes, or 8-bit line ends of which none reads as one.
 bool unlikelyUnmarkedUtf16(const QByteArray& bytes, const QString& reading, TextMode mode) {
     if (mode != TextMode::unicode || startsWithMark(bytes) || !bytes.contains('\0'))
         return false;
-    return bytes.size() % 2 != 0 || (bytes.contains('\n') && !reading.contains(QLatin1Char('\n')));
+    return bytes.size() % 2 != 0 || (endsLinesAsEightBitText(bytes) && !reading.contains(QLatin1Char('\n')));
 }
 
 /// The white space that the C runtime's wide-character test knows: blank, tab, line feed, vertical tab, form

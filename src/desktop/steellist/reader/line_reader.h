@@ -60,8 +60,9 @@ class LineReader {
     const QString& textAfterCarriageReturn() const { return afterCarriageReturn_; }
 
     /// Whether the file, having no mark, was read as UTF-16 for a zero byte it holds although it can hardly be such a
-    /// text: it ends in half a unit, or its line feeds read as none. An 8-bit text with a stray NUL reads so as a line
-    /// of CJK signs; a sound UTF-16 text never does.
+    /// text: it ends in half a unit, or it ends lines as an 8-bit text does (CR LF, or a last byte LF) and none of
+    /// them reads as one. An 8-bit text with a stray NUL reads so as a line of CJK signs; a sound UTF-16 text, also
+    /// one line of characters such as U+040A that hold a byte 0x0A, does not.
     bool unlikelyUtf16() const { return unlikelyUtf16_; }
 
   private:
