@@ -199,6 +199,19 @@ bool beyond_plane_rectangle(const Area& area, Options options, const Vec3& point
     return beyond;
 }
 
+/// How far the foot of `point` on the area continued past its edges lies beyond the rectangle: the most either
+/// parameter passes its range by, below zero where it lies inside. None where the point has no foot.
+std::optional<double> beyond_rectangle(const Area& area, Options options, const Vec3& point) {
+    const Options unheld((options.word() & ~3) | Options::unclamped);
+    double u = 0;
+    double v = 0;
+    if (is_failure(QDB_GEO_GARLOT8(&area, unheld, point, u, v, nullptr))) {
+        return std::nullopt;
+    }
+    const std::vector<double>& p = area.parameters;
+    return std::max({p[1] - u, u - p[2], p[3] - v, v - p[4]});
+}
+
 /// Where the projection of the line crosses the rectangle's edge between `inside` and `outside`, two points
 /// of the line at their own stations: the foot, held on the edge, at the station where the feet leave the
 /// rectangle, found by halving the stations between the two. This is not the edge point nearest to the line,
@@ -251,6 +264,37 @@ bool at_place_of(const Area& area, const Crossing& crossing, const Node& node) {
 /// for a point inside it.
 constexpr int passage_divisions = 16;
 
+/// The golden sections a search for the station where the line's foot lies deepest within the rectangle takes.
+constexpr int depth_sections = 60;
+
+/// The station within `between` where the foot of the line lies deepest within the rectangle, or least beyond
+/// it: the division of `passage_divisions` where it does, closed in on by golden sections between its
+/// neighbours. A straight over a plane runs inside past a corner over a stretch that may be shorter than any
+/// division; its foot's depth changes with the station as a convex function, so the least is found. None where
+/// the line has no foot there.
+std::optional<double> deepest_station(const Area& area, const LineView& line, Options options,
+                                      const std::optional<std::array<double, 2>>& offset, const StationRange& between) {
+    const auto beyond_at = [&](double station) -> std::optional<double> {
+        const std::optional<Node> node = line_node(area, line, station, offset);
+        return node ? beyond_rectangle(area, options, node->point) : std::nullopt;
+    };
+    const double step = (between[1] - between[0]) / passage_divisions;
+    std::optional<double> least;
+    int at = 0;
+    for (int part = 0; part <= passage_divisions; ++part) {
+        const std::optional<double> beyond = beyond_at(between[0] + step * part);
+        if (beyond && (!least || *beyond < *least)) {
+            least = beyond;
+            at = part;
+        }
+    }
+    if (!least) {
+        return std::nullopt;
+    }
+    return search::least_between(beyond_at, between[0] + step * std::max(at - 1, 0),
+                                 between[0] + step * std::min(at + 1, passage_divisions), depth_sections);
+}
+
 /// Where the line between two points outside the rectangle, `from` and `to` (their feet held on edges of the
 /// kinds `from_kind` and `to_kind`), runs through it: its crossings into and out of it, the line between
 /// them projecting inside. The run is looked for between the edge points nearest to the line and, where those
@@ -292,6 +336,10 @@ std::optional<std::array<Crossing, 2>> passage(const Area& area, const LineView&
         for (int part = 1; !middle && part < parts; part += 2) {
             middle = inside_at(between[0] + (between[1] - between[0]) * part / parts);
         }
+    }
+    if (!middle) {
+        const std::optional<double> deepest = deepest_station(area, line, options, offset, between);
+        middle = deepest ? inside_at(*deepest) : std::nullopt;
     }
     if (!middle) {
         return std::nullopt;

@@ -221,9 +221,12 @@ TEST_F(LineProjection, KeepsTheEndsOfALengthenedLineWhoseLengtheningCrossesTheEd
 
 TEST_F(LineProjection, FollowsBothEdgesOfAStraightThatCutsPastACorner) {
     // Straights from beyond the side x = 0 of the plane [0, 10] x [0, 5] out over its top, running inside over a
-    // short stretch beside the corner (0, 5), not lengthened and lengthened by 0. Halfway between their ends they lie
-    // outside, the run through the rectangle was not found, and the new line cut the corner by 0.09 and 0.14, the
-    // second up to 0.14 beyond the top. The new line follows the plan held to the rectangle within 3e-3.
+    // short stretch beside the corner (0, 5), not lengthened and lengthened by 0, and straights that cut past the
+    // corners (10, 5), (0, 5) and (10, 0) within a stretch shorter than a sixteenth of their length. Halfway between
+    // their ends they lie outside, the run through the rectangle was not found, and the new line cut the corner by
+    // 0.09 and 0.14, the second up to 0.14 beyond the top; the shorter runs were missed at every sixteenth, and the
+    // new line swung 0.07 about the top edge, or cut the corner by 0.018 and 0.008. The new line follows the plan
+    // held to the rectangle within 3e-3.
     const auto area = plane(1, {0, 10, 0, 5});
     const struct {
         Vec3 from, to;
@@ -231,6 +234,9 @@ TEST_F(LineProjection, FollowsBothEdgesOfAStraightThatCutsPastACorner) {
     } cases[] = {
         {{-0.55, 3.48, 0.5}, {2.49, 7.41, 2.4}, std::nullopt},
         {{-2.69393, 3.94013, 2.45231}, {4.99362, 6.06053, 1.1539}, 0.0},
+        {{11.0012, 4.264, 1.959}, {6.2311, 7.2147, 0.439}, std::nullopt},
+        {{-0.5069, 2.7404, 1.6651}, {0.7751, 8.1321, 0.4996}, std::nullopt},
+        {{10.3389, 0.5541, 0.7945}, {8.1612, -2.5223, 1.3912}, 0.0},
     };
     int number = 11;
     for (const auto& c : cases) {
