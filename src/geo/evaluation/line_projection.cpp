@@ -612,12 +612,67 @@ bool mark_sharp_bends(const Refinement& refinement, std::vector<Node>& nodes) {
 
 /// The projection with the points of the line added where it curves between the polyline's, and again toward the
 /// corners that it found the new line turning round and the sharp bends of the projection.
+/// The most a step between two points of the projection may be longer than a step beside it.
+constexpr double steepest_grading = 4;
+/// The most passes of `grade`, each of which halves the steps too long beside their neighbours once.
+constexpr int grading_passes = 8;
+
+/// The length on the area of the step between two points of the projection.
+double step_on_area(const Refinement& refinement, const Node& a, const Node& b) {
+    return length(refinement.on_area(b) - refinement.on_area(a));
+}
+
+/// Whether the step from `nodes[index - 1]` to `nodes[index]` is more than `steepest_grading` times as long as a
+/// step beside it; steps shorter than the length tolerance (points the thinning drops) are not counted.
+bool too_long_beside(const Refinement& refinement, const std::vector<Node>& nodes, std::size_t index) {
+    const double lt = QDB_GEOX_GET_DLTOL();
+    const double step = step_on_area(refinement, nodes[index - 1], nodes[index]);
+    const auto shorter = [&](std::size_t from) {
+        const double beside = step_on_area(refinement, nodes[from], nodes[from + 1]);
+        return beside > lt && step > steepest_grading * beside;
+    };
+    return (index >= 2 && shorter(index - 2)) || (index + 1 < nodes.size() && shorter(index));
+}
+
+/// The projection with the line's points added at the middle of every step much longer than a step beside it:
+/// the spline through points spaced unevenly swings between them, and where it runs along the area it stays on it,
+/// so that a straight passing outside a corner of a plane's rectangle was rounded inside it by 0.013 from the
+/// sparse points along the edge before it to the dense points about the corner.
+void grade(const Refinement& refinement, std::vector<Node>& nodes) {
+    for (int pass = 0; pass < grading_passes; ++pass) {
+        std::vector<Node> graded;
+        graded.reserve(nodes.size());
+        bool split = false;
+        for (std::size_t index = 0; index < nodes.size(); ++index) {
+            if (index > 0) {
+                const Node& a = nodes[index - 1];
+                const Node& b = nodes[index];
+                const bool own = a.at_station && b.at_station && a.station >= refinement.reach[0] &&
+                                 b.station <= refinement.reach[1] && b.station > a.station;
+                if (own && Refinement::run_between(a, b) > refinement.shortest &&
+                    too_long_beside(refinement, nodes, index)) {
+                    if (const std::optional<Node> middle = refinement.node_at((a.station + b.station) / 2)) {
+                        graded.push_back(*middle);
+                        split = true;
+                    }
+                }
+            }
+            graded.push_back(nodes[index]);
+        }
+        nodes = std::move(graded);
+        if (!split) {
+            return;
+        }
+    }
+}
+
 void refine(const Refinement& refinement, std::vector<Node>& nodes) {
     refine_once(refinement, nodes);
     const bool corners = mark_corners(refinement.area, nodes);
     if (mark_sharp_bends(refinement, nodes) || corners) {
         refine_once(refinement, nodes);
     }
+    grade(refinement, nodes);
 }
 
 /// The area points of the projection, points closer than the length tolerance to the last kept one dropped,

@@ -225,8 +225,9 @@ TEST_F(LineProjection, FollowsBothEdgesOfAStraightThatCutsPastACorner) {
     // corners (10, 5), (0, 5) and (10, 0) within a stretch shorter than a sixteenth of their length. Halfway between
     // their ends they lie outside, the run through the rectangle was not found, and the new line cut the corner by
     // 0.09 and 0.14, the second up to 0.14 beyond the top; the shorter runs were missed at every sixteenth, and the
-    // new line swung 0.07 about the top edge, or cut the corner by 0.018 and 0.008. The new line follows the plan
-    // held to the rectangle within 3e-3.
+    // new line swung 0.07 about the top edge, or cut the corner by 0.018 and 0.008. Beside them a straight that
+    // passes outside the corner (0, 5): the new line ran from sparse points along x = 0 to dense ones about the corner
+    // and swung 0.013 inside the rectangle. The new line follows the plan held to the rectangle within 3e-3.
     const auto area = plane(1, {0, 10, 0, 5});
     const struct {
         Vec3 from, to;
@@ -237,6 +238,7 @@ TEST_F(LineProjection, FollowsBothEdgesOfAStraightThatCutsPastACorner) {
         {{11.0012, 4.264, 1.959}, {6.2311, 7.2147, 0.439}, std::nullopt},
         {{-0.5069, 2.7404, 1.6651}, {0.7751, 8.1321, 0.4996}, std::nullopt},
         {{10.3389, 0.5541, 0.7945}, {8.1612, -2.5223, 1.3912}, 0.0},
+        {{-2.34951, 3.42803, 2.27417}, {1.13255, 6.07337, 2.26276}, 0.0},
     };
     int number = 11;
     for (const auto& c : cases) {
@@ -287,10 +289,10 @@ TEST_F(LineProjection, StartsALineFromBeyondTheEdgeAtTheFootOfItsStart) {
 }
 
 TEST_F(LineProjection, TurnsWithALineRoundASharpBendInAShortKnotSpan) {
-    // Quadratic NURBS lines above the plane z = 0 that run through a first knot span about a hundred-thousandth as long
-    // as the rest and turn sharply where it ends. The spline through the points of the projection, dense on one side of
-    // the bend and sparse on the other, swung out of it by up to 0.05. Each point of the new line lies within 2e-3
-    // of the plan of the line.
+    // Quadratic NURBS lines above the plane z = 0 that run through a first or last knot span about a hundred-thousandth
+    // to a hundredth as long as the rest and turn by 30 to 172 degrees where it ends. The spline through the points of
+    // the projection, dense on one side of the bend and sparse on the other, swung out of it by up to 0.06. Each
+    // point of the new line lies within 2e-3 of the plan of the line.
     const auto area = plane(1, {0, 10, 0, 10});
     const struct {
         std::vector<double> knots;
@@ -302,6 +304,14 @@ TEST_F(LineProjection, TurnsWithALineRoundASharpBendInAShortKnotSpan) {
           10.92132700800806,    -1.6708870970400689, 1, 11.62998321229243,   3.290038205749669,  1,
           11.353644964477706,   -1.2757732826977324, 1, -3.1347459980164785, 3.844867775620596,  1,
           -0.11824613205790069, 4.6085493209088,     1}},
+        {{0, 0, 0.99987998292366342, 1, 1},
+         {5.566121, 9.929354, 0.981715, 5.247412, 7.455982, 0.981715, 5, 5, 0.981715, 4.113411, 3.768562, 0.981715}},
+        {{0, 0, 0.99265300816525615, 1, 1},
+         {8.159458, 7.278701, 1.148407, 7.021884, 6.103819, 1.148407, 5, 5, 1.148407, 3.646006, 6.420259, 1.148407}},
+        {{0, 0, 0.99997749538647185, 1, 1},
+         {6.556082, -0.815165, 0.704416, 5.913712, 1.218892, 0.704416, 5, 5, 0.704416, 4.792822, 3.973881, 0.704416}},
+        {{0, 0, 0.0056778344569610598, 1, 1},
+         {2.906579, 5.056892, 1.674754, 5, 5, 1.674754, 1.262149, 4.577874, 1.674754, -0.658738, 4.358265, 1.674754}},
     };
     int number = 11;
     for (const auto& c : cases) {
