@@ -445,16 +445,18 @@ class PieceSearch {
     }
 
     // A crossing is stored, and the sine of its angle answered, also for one already known, which is not
-    // stored again. A meeting at a range end at a small angle is stored with the bits of the ends it lies
-    // at, beside the crossings. Where the lines run together the meeting is a contact: a touch replaces the
-    // rows of its own stretch and the search goes on, as crossings elsewhere are no part of it; where line 2
-    // lies along line 1 the shared stretch replaces what was found and ends the search.
+    // stored again unless it is nearer: a run may end between two crossings of a straight with a small bend, within
+    // the tolerance, and the crossings the halves find from it then take its row's place and their own. A meeting at a
+    // range end at a small angle is stored with the bits of the ends it lies at, beside the crossings. Where the lines
+    // run together the meeting is a contact: a touch replaces the rows of its own stretch and the search goes on, as
+    // crossings elsewhere are no part of it; where line 2 lies along line 1 the shared stretch replaces what was found
+    // and ends the search.
     std::optional<double> meet(const Meeting& found, const Meeting* known) {
         const double lt = setting_.length_tolerance;
         intersection::Evaluated one = intersection::evaluated_at(setting_.line1, found.s1);
         intersection::Evaluated two = intersection::evaluated_at(setting_.line2, found.s2);
         const double sine = QDB_GEOX_DSINVEC(one.tangent, two.tangent);
-        if (known && same_meeting(found, *known, sine)) {
+        if (known && same_meeting(found, *known, sine) && !(found.distance < known->distance)) {
             return sine;
         }
         // A meeting found again nearer than its stored row, as a run that ended beside it at a joint of

@@ -1883,6 +1883,30 @@ TEST_F(LineIntersection, FindsBothCrossingsOfASmallArcWhoseChordLiesWithinTheTol
     }
 }
 
+TEST_F(LineIntersection, BothFormsFindBothCrossingsOfASmallArcInPiecesWhereARunEndsBetweenThem) {
+    // An arc of radius 0.0976 in two pieces and a straight 0.0935 from its centre, which cuts it twice 0.057 apart
+    // and lies within the default tolerance of 0.01 of it between (0.0041 at most). A run ended between the two
+    // crossings, within the tolerance, and the piece search kept that end as the one row for both. The crossings are
+    // those of the straight with the circle.
+    const double r = 0.0975654634;
+    const double from = 2.7365727;
+    const double d = 0.093462818;
+    const double towards = 5.35879655;
+    const double before = 0.471280249;
+    const LineHandle curve = axis(arcs(r, from, from + 5.02718974, 2));
+    const Vec3 along = heading(towards + pi / 2);
+    const LineHandle across = straight_through(d * heading(towards), along, before, 0.268098359);
+    const double half_chord = std::sqrt(r * r - d * d);
+    std::vector<Expected> expected;
+    for (const double side : {-1.0, 1.0}) {
+        const double angle = towards + side * std::atan2(half_chord, d);
+        expected.push_back({r * (angle - from), before + dot(r * heading(angle) - d * heading(towards), along),
+                            meeting_class::crossing});
+    }
+    expect_rows(intersect(curve, across), expected, 1e-6);
+    expect_rows(merged(curve, across), expected, 1e-6);
+}
+
 TEST_F(LineIntersection, MergedFormWritesANearestApproachOnceWhereSeveralSolverRunsEndAtIt) {
     // A rational quadratic arc of radius 0.057 in three spans, its secondary axis 1 0.02 to its left (inside),
     // and a straight that crosses the axis once and passes 0.0033 from its start. The solver runs moved the
