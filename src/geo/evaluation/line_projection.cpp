@@ -617,21 +617,50 @@ constexpr double steepest_grading = 4;
 /// The most passes of `grade`, each of which halves the steps too long beside their neighbours once.
 constexpr int grading_passes = 8;
 
-/// The length on the area of the step between two points of the projection.
-double step_on_area(const Refinement& refinement, const Node& a, const Node& b) {
-    return length(refinement.on_area(b) - refinement.on_area(a));
+/// For each point of the projection, its foot on the area and the step to the next point (`after`) and from the
+/// previous one (`before`) whose foot lies farther than the length tolerance from its own, as the thinning keeps
+/// them; 0 where there is none. A run of feet held at one corner is passed over at once.
+struct KeptSteps {
+    std::vector<Vec3> feet;
+    std::vector<double> before;
+    std::vector<double> after;
+};
+
+KeptSteps kept_steps(const Refinement& refinement, const std::vector<Node>& nodes) {
+    const double lt = QDB_GEOX_GET_DLTOL();
+    const std::size_t n = nodes.size();
+    KeptSteps steps{{}, std::vector<double>(n, 0), std::vector<double>(n, 0)};
+    std::vector<Vec3>& feet = steps.feet;
+    feet.reserve(n);
+    for (const Node& node : nodes) {
+        feet.push_back(refinement.on_area(node));
+    }
+    if (n == 0) {
+        return steps;
+    }
+    std::vector<std::size_t> next(n, n);
+    for (std::size_t index = n - 1; index-- > 0;) {
+        next[index] = length(feet[index + 1] - feet[index]) > lt ? index + 1 : next[index + 1];
+        if (next[index] < n) {
+            steps.after[index] = length(feet[next[index]] - feet[index]);
+        }
+    }
+    std::vector<std::size_t> previous(n, n);
+    for (std::size_t index = 1; index < n; ++index) {
+        previous[index] = length(feet[index] - feet[index - 1]) > lt ? index - 1 : previous[index - 1];
+        if (previous[index] < n) {
+            steps.before[index] = length(feet[index] - feet[previous[index]]);
+        }
+    }
+    return steps;
 }
 
-/// Whether the step from `nodes[index - 1]` to `nodes[index]` is more than `steepest_grading` times as long as a
-/// step beside it; steps shorter than the length tolerance (points the thinning drops) are not counted.
-bool too_long_beside(const Refinement& refinement, const std::vector<Node>& nodes, std::size_t index) {
-    const double lt = QDB_GEOX_GET_DLTOL();
-    const double step = step_on_area(refinement, nodes[index - 1], nodes[index]);
-    const auto shorter = [&](std::size_t from) {
-        const double beside = step_on_area(refinement, nodes[from], nodes[from + 1]);
-        return beside > lt && step > steepest_grading * beside;
-    };
-    return (index >= 2 && shorter(index - 2)) || (index + 1 < nodes.size() && shorter(index));
+/// Whether the step from the point `index - 1` to the point `index` is more than `steepest_grading` times as long as a
+/// kept step beside it.
+bool too_long_beside(const KeptSteps& steps, std::size_t index) {
+    const double step = length(steps.feet[index] - steps.feet[index - 1]);
+    const auto shorter = [&](double beside) { return beside > 0 && step > steepest_grading * beside; };
+    return shorter(steps.before[index - 1]) || shorter(steps.after[index]);
 }
 
 /// The projection with the line's points added at the middle of every step much longer than a step beside it:
@@ -640,6 +669,7 @@ bool too_long_beside(const Refinement& refinement, const std::vector<Node>& node
 /// sparse points along the edge before it to the dense points about the corner.
 void grade(const Refinement& refinement, std::vector<Node>& nodes) {
     for (int pass = 0; pass < grading_passes; ++pass) {
+        const KeptSteps steps = kept_steps(refinement, nodes);
         std::vector<Node> graded;
         graded.reserve(nodes.size());
         bool split = false;
@@ -649,8 +679,7 @@ void grade(const Refinement& refinement, std::vector<Node>& nodes) {
                 const Node& b = nodes[index];
                 const bool own = a.at_station && b.at_station && a.station >= refinement.reach[0] &&
                                  b.station <= refinement.reach[1] && b.station > a.station;
-                if (own && Refinement::run_between(a, b) > refinement.shortest &&
-                    too_long_beside(refinement, nodes, index)) {
+                if (own && Refinement::run_between(a, b) > refinement.shortest && too_long_beside(steps, index)) {
                     if (const std::optional<Node> middle = refinement.node_at((a.station + b.station) / 2)) {
                         graded.push_back(*middle);
                         split = true;

@@ -259,6 +259,40 @@ TEST_F(LineProjection, FollowsBothEdgesOfAStraightThatCutsPastACorner) {
     }
 }
 
+TEST_F(LineProjection, TurnsRoundTheCornersOfANarrowAreaALinePassesInTurn) {
+    // A polyline zigzagging above and beside the plane [0, 1] x [0, 5], past its corners (0, 5) and (1, 5) in turn,
+    // lengthened by 0.4. Where it turned round (0, 5) many feet fell on the corner and the thinning dropped them, so
+    // that a step of 0.07 along x = 0 met one of 0.001 along y = 5 and the new line swung 0.012 beyond x = 0. It lies
+    // within 2e-3 of the plan of the lengthened polyline.
+    const auto area = plane(1, {0, 1, 0, 5});
+    const std::vector<double> points{-0.5282, 4.7236, 0.917,  0.4327,  5.2763, 0.7112, 1.5571,  4.6372, 0.5511,
+                                     0.7908,  5.2696, 0.3012, -0.6263, 4.5938, 0.6421, 0.7618,  5.3532, 1.294,
+                                     1.5222,  4.6992, 0.5238, 0.6272,  5.3655, 0.5757, -0.2565, 4.5487, 1.1313};
+    add_line(11, [&](Line& polyline) {
+        QDB_GEO_GLN_SPLINEINTER(polyline, 0, spline_mode::polyline, PointList{points, 3});
+    });
+    const double extension = 0.3953;
+    ASSERT_EQ(project(*area, 11, std::nullopt, extension), 0);
+    const LineHandle line = stored();
+    ASSERT_TRUE(line);
+    std::vector<Vec3> corners;
+    for (std::size_t k = 0; k < points.size(); k += 3) {
+        corners.push_back({points[k], points[k + 1], points[k + 2]});
+    }
+    corners.front() = corners.front() - extension / length(corners[1] - corners[0]) * (corners[1] - corners[0]);
+    const std::size_t last = corners.size() - 1;
+    corners.back() =
+        corners.back() + extension / length(corners[last] - corners[last - 1]) * (corners[last] - corners[last - 1]);
+    std::vector<Vec3> plan;
+    for (std::size_t k = 0; k < last; ++k) {
+        for (int step = 0; step <= 4000; ++step) {
+            const Vec3 at = corners[k] + (step / 4000.0) * (corners[k + 1] - corners[k]);
+            plan.push_back({std::clamp(at.x, 0.0, 1.0), std::clamp(at.y, 0.0, 5.0), 0});
+        }
+    }
+    EXPECT_LT(farthest_from(samples_of(*line, 4000), plan), 2e-3);
+}
+
 TEST_F(LineProjection, StartsALineFromBeyondTheEdgeAtTheFootOfItsStart) {
     // A straight falling from beyond the end x = 10 of the cylinder of radius 5 about the x axis onto its side, not
     // lengthened. Its first point was put on the edge point nearest to the line, at 66 degrees from the y axis, the
