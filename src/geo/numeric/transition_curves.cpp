@@ -14,10 +14,17 @@ constexpr double inverse_two_pi = 0.15915493667125702;
 constexpr double inverse_pi = 0.31830987334251404;
 constexpr double inverse_four_pi_squared = 0.02533029578626156;
 
-// Step control of the integration: relative error 2.220446049250313e-13, absolute error 1e-4.
+// Step control of the integration: relative error 2.220446049250313e-13, and an absolute error that follows
+// the element's size.
 constexpr double first_step = 0.1584893140949901;            // the fifth root of 1e-4
 constexpr double relative_error_factor = 9007199254740.992;  // 2 / relative error
-constexpr double absolute_error_term = 900719902.72;         // that factor x the absolute error
+/// The absolute error allowed a step, for each unit of the element's length. The errors of the steps add up
+/// to about twice this share of the length, whatever the element's size; the points then also move smoothly
+/// with the station, where a fixed 1e-4 left an element 5 long 3e-4 off its curve, jumping by as much between
+/// stations where the last steps changed, and one 0.05 long a third of its length off.
+constexpr double absolute_error_share = 1e-9;
+/// The absolute error of a step is never above this one, nor is it where the element has no usable length.
+constexpr double largest_absolute_error = 1e-4;
 constexpr double step_floor_factor = 5.773159728050814e-15;  // 26 units of double precision
 constexpr double error_norm_divisor = 752400;
 constexpr double shrink_limit = 59049;
@@ -43,8 +50,16 @@ struct FehlbergStep {
     double error = 0;
 };
 
+/// The absolute error of a step scaled like the relative one: twice the absolute error over the relative error.
+double absolute_error_term(const TransitionElement& element) {
+    const double share = absolute_error_share * std::abs(element.length);
+    const double error = share > 0 && share < largest_absolute_error ? share : largest_absolute_error;
+    return relative_error_factor * error;
+}
+
 template <class Integrand>
-FehlbergStep fehlberg_step(Integrand& integrand, double t, const Vec2& y, const Vec2& yp, double h) {
+FehlbergStep fehlberg_step(Integrand& integrand, double t, const Vec2& y, const Vec2& yp, double h,
+                           double absolute_term) {
     const Vec2 k3 = integrand(t + 3 * h / 8);
     const Vec2 k4 = integrand(t + 12 * h / 13);
     const Vec2 k5 = integrand(t + h);
@@ -54,7 +69,7 @@ FehlbergStep fehlberg_step(Integrand& integrand, double t, const Vec2& y, const 
     };
     auto ratio = [&](double y0, double y1, double d1, double d3, double d4, double d5, double d6) {
         return std::abs(22528 * d3 - 27360 * d6 + 21970 * d4 - 15048 * d5 - 2090 * d1) /
-               (std::abs(y0) + std::abs(y1) + absolute_error_term);
+               (std::abs(y0) + std::abs(y1) + absolute_term);
     };
     const Vec2 next{fifth_order(y.x, yp.x, k3.x, k4.x, k5.x, k6.x), fifth_order(y.y, yp.y, k3.y, k4.y, k5.y, k6.y)};
     const double error =
@@ -155,6 +170,7 @@ TransitionPoint QDB_GEOX_EVAL_TRANS(int kind, double from, double to, double sta
         }
         return value.derivative;
     };
+    const double absolute_term = absolute_error_term(element);
     double t = from;
     Vec2 y = position;
     Vec2 yp = integrand(t);
@@ -175,12 +191,12 @@ TransitionPoint QDB_GEOX_EVAL_TRANS(int kind, double from, double to, double sta
             }
         }
         bool rejected = false;
-        FehlbergStep step = fehlberg_step(integrand, t, y, yp, h);
+        FehlbergStep step = fehlberg_step(integrand, t, y, yp, h, absolute_term);
         while (step.error > 1) {
             last = false;
             rejected = true;
             h *= step.error < shrink_limit ? safety / std::pow(step.error, error_exponent) : smallest_shrink;
-            step = fehlberg_step(integrand, t, y, yp, h);
+            step = fehlberg_step(integrand, t, y, yp, h, absolute_term);
         }
         y = step.next;
         t += h;

@@ -401,17 +401,35 @@ TEST_F(LineEvaluation, FollowsTransitionsAlsoFromInsideThem) {
                                {149.9965364029406, 0.394622286404052, 0}}}) {
         SCOPED_TRACE(c.kind);
         const LineHandle whole = transition_line(c.kind, 0, c.end);
-        expect_near(at(*whole, 150).point, c.middle, 3e-4);
+        expect_near(at(*whole, 150).point, c.middle, 1e-6);
         const LinePoint end = at(*whole, 200);
-        expect_near(end.point, c.end, 3e-4);
+        expect_near(end.point, c.end, 1e-6);
         EXPECT_NEAR(std::atan2(end.tangent.y, end.tangent.x), 1.0 / 6, 1e-8);
         EXPECT_NEAR(length(cross(end.tangent, end.second_derivative)), 1.0 / 300, 1e-9);
 
-        // Split at 30, the second segment starts 30 along its transition and must go on the same curve (the
-        // integrator holds 1e-4 absolute on each piece).
+        // Split at 30, the second segment starts 30 along its transition and must go on the same curve.
         const LineHandle split = transition_line(c.kind, 30, c.end);
         for (const double station : {150.0, 200.0}) {
-            expect_near(at(*split, station).point, at(*whole, station).point, 3e-4);
+            expect_near(at(*split, station).point, at(*whole, station).point, 1e-6);
+        }
+    }
+}
+
+TEST_F(LineEvaluation, MovesSmoothlyAlongATransitionOfAnySize) {
+    // Stations 1e-8 of the length apart about 0.5834622 along a clothoid to a curvature of 1 over 5, and along the
+    // same curve a hundred times smaller: the point jumped 3e-4 between two of them, where the integrator's last
+    // steps changed.
+    for (const double scale : {1.0, 0.01}) {
+        SCOPED_TRACE(scale);
+        const double k1 = 1 / scale;
+        const double size = 5 * scale;
+        const LineHandle line = line_of(2, {transition(0, k1, size, offset_transition_point(0, k1, size, size, 0))});
+        const double step = 1e-8 * size;
+        Vec3 previous = at(*line, 0.5834600 * size).point;
+        for (int i = 1; i <= 400; ++i) {
+            const Vec3 point = at(*line, (0.5834600 + 1e-8 * i) * size).point;
+            ASSERT_NEAR(length(point - previous), step, 1e-3 * step) << "at step " << i;
+            previous = point;
         }
     }
 }
@@ -435,7 +453,7 @@ TEST_F(LineEvaluation, FollowsTransitionsCutInPiecesBackwardsOnceReversed) {
             for (int i = 0; i <= count; ++i) {
                 const LinePoint& there = forward[static_cast<std::size_t>(count - i)];
                 const LinePoint back = at(*line, 200.0 * i / count);
-                expect_near(back.point, there.point, 3e-4);  // the integrator's 1e-4 on each piece, each way
+                expect_near(back.point, there.point, 1e-6);
                 expect_near(back.tangent, -there.tangent, 1e-6);
             }
         }

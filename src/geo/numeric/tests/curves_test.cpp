@@ -99,6 +99,47 @@ TEST(TransitionCurve, CurvatureLawsReachTheirEndValues) {
     EXPECT_NEAR(clothoid.position.y, 16.37140, 1e-3);
 }
 
+/// The point `s` along a plane curve from the origin along x whose direction angle is `angle`: Simpson's rule in
+/// 20,000 steps, far finer than any integrator's error looked for.
+template <class Angle>
+Vec2 simpson_point(Angle angle, double s) {
+    const int steps = 20000;
+    const double h = s / steps;
+    Vec2 sum{std::cos(angle(0.0)) + std::cos(angle(s)), std::sin(angle(0.0)) + std::sin(angle(s))};
+    for (int k = 1; k < steps; ++k) {
+        const double weight = k % 2 == 1 ? 4 : 2;
+        sum.x += weight * std::cos(angle(k * h));
+        sum.y += weight * std::sin(angle(k * h));
+    }
+    return {sum.x * h / 3, sum.y * h / 3};
+}
+
+TEST(TransitionCurve, StaysOnItsCurveToAFewBillionthsOfItsLengthAtAnyScale) {
+    // The integration held 1e-4 absolute a step whatever the element's size: a clothoid 5 long came out 2.2e-4
+    // off, one 0.05 long to a curvature of 1000 a third of its length off.
+    struct Case {
+        int kind;
+        double k1;
+        double length;
+    };
+    for (const Case& c : {Case{transition_kind::clothoid, 1, 5}, Case{transition_kind::clothoid, 1000, 0.05},
+                          Case{transition_kind::clothoid, 10, 0.5}, Case{transition_kind::clothoid, 1e-3, 1e3},
+                          Case{transition_kind::clothoid, 1e-4, 1e4}, Case{transition_kind::bloss, 1, 5}}) {
+        const auto angle = [&](double s) {
+            const double xi = s / c.length;
+            return c.kind == transition_kind::bloss ? c.length * c.k1 * xi * xi * xi * (1 - xi / 2)
+                                                    : c.k1 * s * s / (2 * c.length);
+        };
+        for (const double share : {0.1, 0.58346, 0.9, 1.0}) {
+            SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", length " << c.length << ", at " << share);
+            const double s = share * c.length;
+            const TransitionPoint end = QDB_GEOX_EVAL_TRANS(c.kind, 0, s, 0, {0, c.k1, c.length}, {0, 0}, {1, 0});
+            const Vec2 expected = simpson_point(angle, s);
+            EXPECT_LT(std::hypot(end.position.x - expected.x, end.position.y - expected.y), 5e-9 * c.length);
+        }
+    }
+}
+
 struct Points {
     std::vector<double> values;
     PointColumns columns() { return {values, 3}; }
