@@ -32,6 +32,9 @@ constexpr int most_newton_steps = 100;
 /// off by the square of that.
 constexpr double settled_step = 1e-10;
 
+/// Which side of a corner a sample describes: the line is evaluated there, or just before it.
+enum class Side { after, before };
+
 /// The line at one station, as the search compares it.
 struct Sample {
     double station = 0;
@@ -40,10 +43,8 @@ struct Sample {
     Vec3 second;
     double slope = 0;  ///< half the derivative of the squared distance: below 0 the distance falls
     double distance = 0;
+    Side side = Side::after;
 };
-
-/// Which side of a corner a sample describes: the line is evaluated there, or just before it.
-enum class Side { after, before };
 
 /// A NURBS line's own point and derivatives at `station`, its second where `bending` asks for it. The line
 /// evaluation replaces a tangent too short for a frame by the mean of those a tenth of the domain away, which on a
@@ -83,6 +84,7 @@ std::optional<Sample> sample_at(const LineView& line, Options options, const Vec
     }
     Sample sample{station, suppressed(at.point, options), suppressed(at.first, options),
                   suppressed(at.second, options)};
+    sample.side = side;
     const Vec3 away = sample.point - point;
     sample.slope = dot(away, sample.first);
     sample.distance = length_in_range(away);
@@ -197,6 +199,45 @@ std::optional<std::vector<Sample>> samples_of(const LineView& line, Options opti
         ++added;
     }
     return samples;
+}
+
+/// Whether the slope at `sample` is 0 to its rounding, so that its sign tells nothing of how the distance goes on.
+bool is_flat(const Sample& sample, const Vec3& point) {
+    constexpr double rounding = 64 * std::numeric_limits<double>::epsilon();
+    const double scale = std::max({largest_magnitude(sample.point), largest_magnitude(point), sample.distance});
+    return std::abs(sample.slope) <= rounding * scale * length(sample.first);
+}
+
+/// The slope of the distance just before and just after a sample.
+struct SidedSlopes {
+    double before = 0;
+    double after = 0;
+};
+
+/// The slopes on either side of each of `samples`: its own slope, or where that is flat, the slopes its bending
+/// shows half way to its neighbours. Where the distance is greatest at a sample (a point on the normal there beyond
+/// the centre of curvature) it falls away on either side, towards a nearer foot; where it is least the sample is
+/// the foot. The rounding of a flat slope alone would take either for the other, and an end or a joint of the
+/// line where it lies would hide the feet on either side. Nothing where an evaluation fails.
+std::optional<std::vector<SidedSlopes>> sided_slopes(const LineView& line, Options options, const Vec3& point,
+                                                     const std::vector<Sample>& samples) {
+    std::vector<SidedSlopes> slopes;
+    for (std::size_t k = 0; k < samples.size(); ++k) {
+        const Sample& sample = samples[k];
+        if (!is_flat(sample, point)) {
+            slopes.push_back({sample.slope, sample.slope});
+            continue;
+        }
+        const std::optional<Sample> bent = sample_at(line, options, point, sample.station, true, sample.side);
+        if (!bent) {
+            return std::nullopt;
+        }
+        const double bending = dot(bent->first, bent->first) + dot(bent->point - point, bent->second);
+        const double before = k > 0 ? samples[k - 1].station : sample.station;
+        const double after = k + 1 < samples.size() ? samples[k + 1].station : sample.station;
+        slopes.push_back({bending * (before - sample.station) / 2, bending * (after - sample.station) / 2});
+    }
+    return slopes;
 }
 
 /// The foot between `falling` and `rising`, the samples about a place where the distance stops falling: Newton steps
@@ -349,7 +390,8 @@ std::optional<StretchFoot> nearest_on_stretch(const LineView& line, Options opti
         return std::nullopt;
     }
     const std::optional<std::vector<Sample>> samples = samples_of(line, options, point, stretch);
-    if (!samples) {
+    const auto slopes = samples ? sided_slopes(line, options, point, *samples) : std::nullopt;
+    if (!slopes) {
         return std::nullopt;
     }
     std::optional<StretchFoot> nearest;
@@ -358,15 +400,19 @@ std::optional<StretchFoot> nearest_on_stretch(const LineView& line, Options opti
             nearest = foot;
         }
     };
-    if (stretch.start_counts && samples->front().slope >= 0) {
-        offer({samples->front().station, samples->front().distance, 0});
-    }
-    if (stretch.end_counts && samples->back().slope <= 0) {
-        offer({samples->back().station, samples->back().distance, 0});
+    // The ends count as the stretch says, and so does a sample inside where the distance is least.
+    for (std::size_t k = 0; k < samples->size(); ++k) {
+        const bool falls_to = k == 0 ? stretch.start_counts : (*slopes)[k].before <= 0;
+        const bool rises_from = k + 1 == samples->size() ? stretch.end_counts : (*slopes)[k].after >= 0;
+        if (falls_to && rises_from) {
+            offer({(*samples)[k].station, (*samples)[k].distance, 0});
+        }
     }
     for (std::size_t k = 0; k + 1 < samples->size(); ++k) {
-        const Sample& falling = (*samples)[k];
-        const Sample& rising = (*samples)[k + 1];
+        Sample falling = (*samples)[k];
+        Sample rising = (*samples)[k + 1];
+        falling.slope = (*slopes)[k].after;
+        rising.slope = (*slopes)[k + 1].before;
         if (falling.slope < 0 && rising.slope >= 0) {
             const std::optional<StretchFoot> foot = settled_between(line, options, point, falling, rising,
                                                                     settled_step * (stretch.to - stretch.from), start);

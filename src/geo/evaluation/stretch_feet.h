@@ -41,8 +41,9 @@ struct StretchFoot {
 /// (`point` suppressed alike). The slope of the distance is sampled at the ends and at the brackets, or where there
 /// are none at the bends and between them, more closely where the tangent turns far between two samples; each place
 /// where it turns from falling to rising is settled by Newton steps kept within the samples about it (`start` is their
-/// first station where it lies there), and the ends count as `stretch` says. Nothing where an evaluation fails or the
-/// stretch holds no foot.
+/// first station where it lies there), and the ends count as `stretch` says. At a sample where the slope is 0 to its
+/// rounding (an end, a joint or a bracket on the normal through the point) its bending tells which way the distance
+/// goes on either side. Nothing where an evaluation fails or the stretch holds no foot.
 std::optional<StretchFoot> nearest_on_stretch(const LineView& line, Options options, const Vec3& point,
                                               const Stretch& stretch, std::optional<double> start);
 

@@ -370,6 +370,35 @@ TEST_F(PerpendicularFoot, FindsTheNearerOfTwoFeetOnOneSegmentOfANurbsLine) {
     }
 }
 
+TEST_F(PerpendicularFoot, FindsTheFootInsideALineFromAPointOnTheNormalWhereItsDistanceIsGreatest) {
+    // The parabola y = x^2 / 2 over [1.3, 2.3], over [-0.9, 0.1], and over [-0.9, 1.1] in two segments that meet at
+    // 0.1. Each point lies on the normal at 1.3 or at 0.1, beyond the centre of curvature there, so the distance is
+    // greatest there and falls into the line to a foot. That end of the line or of its segment, where the slope of
+    // the distance is 0 to its rounding, was taken as the foot (6.61789 and 1.11654 away), or on the two segments
+    // the foot beyond the joint, 1.11455 away. Feet and distances from mpmath (the roots of x^3 / 2 + x (1 - py) - px).
+    const struct {
+        std::vector<double> points;
+        std::vector<double> knots;
+        FootCase foot;
+    } cases[] = {
+        {{1.3, 0.845, 0, 1.8, 1.495, 0, 2.3, 2.645, 0},
+         {1.3, 1.3, 2.3, 2.3},
+         {"on the normal at the start", {-3.9455, 4.88, 0}, 0, {}, 1.8980384612481812, 6.6049594527559356, 0}},
+        {{-0.9, 0.405, 0, -0.4, -0.045, 0, 0.1, 0.005, 0},
+         {-0.9, -0.9, 0.1, 0.1},
+         {"on the normal at the end", {-0.0111, 1.116, 0}, 0, {}, -0.52381430961928557, 1.104963157190794, 0}},
+        {{-0.9, 0.405, 0, -0.4, -0.045, 0, 0.6, 0.055, 0, 1.1, 0.605, 0},
+         {-0.9, -0.9, 0.1, 1.1, 1.1},
+         {"on the normal at the joint", {-0.0111, 1.116, 0}, 0, {}, -0.52381430961928557, 1.104963157190794, 0}},
+    };
+    for (const auto& c : cases) {
+        const LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, axis_number);
+        ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, nurbs_setup::keep_parameters, 2, PointList{c.points, 3}, c.knots),
+                  GeoStatus::ok);
+        expect_feet(view_line(line.get()), std::span(&c.foot, 1), 1e-9, 1e-12);
+    }
+}
+
 TEST_F(PerpendicularFoot, FindsAFootWhereANurbsLineLoopsBetweenItsSamples) {
     // Each line turns back sharply within a short stretch, where the tangents at a few stations around it show no
     // turn: a foot there lies nearer than any other. Feet and distances from mpmath.
