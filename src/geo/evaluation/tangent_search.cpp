@@ -100,17 +100,18 @@ double touch_bound(const AxisFrame& frame, const Vec3& point, double tolerance) 
     return std::max(tolerance, touch_angle * length(point - frame.point));
 }
 
-/// The share of the domain on either side of a station between the axis's points whose chord checks the tangent
+/// The shares of the domain on either side of a station between the axis's points whose chords check the tangent
 /// there: far beyond the rounding of the points, and well inside the differences the axis's derivatives are taken
-/// by.
-constexpr double check_chord_share = 1e-7;
+/// by. Within a sharp bend of a large line the wider chord turns from the tangent by more than the tolerance allows,
+/// which the narrower one, a hundred times closer to the station, does not.
+constexpr double check_chord_shares[] = {1e-7, 1e-9};
 
-/// The direction of the chord between the points of the axis just before and just after `station`, if they are
-/// apart.
-std::optional<Vec3> chord_direction(const LineView& line, Options options, double station) {
+/// The direction of the chord between the points of the axis `share` of the domain before and after `station`, if
+/// they are apart.
+std::optional<Vec3> chord_direction(const LineView& line, Options options, double station, double share) {
     const double low = line.given->smin;
     const double high = line.given->smax;
-    const double step = check_chord_share * (high - low);
+    const double step = share * (high - low);
     const auto before = axis_frame(line, options, std::max(low, station - step));
     const auto after = axis_frame(line, options, std::min(high, station + step));
     if (!before || !after) {
@@ -122,9 +123,9 @@ std::optional<Vec3> chord_direction(const LineView& line, Options options, doubl
 }
 
 /// Whether the tangent of the axis at `station` passes through `point` within `touch_bound`. Along an axis off a
-/// NURBS line also along the chord through the axis's points just before and after the station: beside a cusp, or a
-/// knot where the axis turns back at once, the differences the axis's derivatives are taken by reach past the turn
-/// and give a tangent in any direction, which the chord does not follow. A NURBS line's own tangent is its
+/// NURBS line also along one of the chords through the axis's points just before and after the station: beside a
+/// cusp, or a knot where the axis turns back at once, the differences the axis's derivatives are taken by reach past
+/// the turn and give a tangent in any direction, which the chords do not follow. A NURBS line's own tangent is its
 /// derivative, and within a sharp bend the chord turns from it by far more than the tolerance. (A transition's
 /// points come from an integration whose small errors turn such short chords, and its derivatives are its own.)
 bool touches_at(const LineView& line, Options options, const Vec3& point, double station, double tolerance) {
@@ -139,8 +140,13 @@ bool touches_at(const LineView& line, Options options, const Vec3& point, double
     if (!is_nurbs_type(line.geometry->type) || !follows_offset_axis(line)) {
         return true;
     }
-    const auto chord = chord_direction(line, options, station);
-    return chord && touching_miss(AxisFrame{frame->point, *chord, frame->binormal}, point) <= bound;
+    for (const double share : check_chord_shares) {
+        const auto chord = chord_direction(line, options, station, share);
+        if (chord && touching_miss(AxisFrame{frame->point, *chord, frame->binormal}, point) <= bound) {
+            return true;
+        }
+    }
+    return false;
 }
 
 /// The station between `low` and `high` where the signed offset (`signed_touch`) changes sign, by halving.

@@ -198,27 +198,35 @@ TEST_F(TangentSearch, TouchesAPointAtTheEndOrAKnotOfALargeNurbsLineFromAfar) {
 }
 
 TEST_F(TangentSearch, TouchesAPointJustInsideTheSharpBendAtTheEndOfALargeNurbsLine) {
-    // The rational cubic above with coordinates of some 1e7 to 1e13: weighted 0.01 at its end, it turns by 100 degrees
-    // in the last 1e-2 of its stations. A point 1e-9 of its size inside the end is passed by the tangent 4e-8 stations
-    // before it, where the chord through the points 6e-8 stations about that station turns from the tangent by
-    // enough to miss the point by far more than the tolerance; the touching was dropped and the point answered as
-    // passed by no tangent (bit 1).
+    // The rational cubic above with coordinates of some 1e7 to 1e13, and secondary axes 5e-3 of its size to either
+    // side: weighted 0.01 at its end, it turns by 100 degrees in the last 1e-2 of its stations. A point 1e-9 of its
+    // size inside the end is passed by the tangent some 4e-8 stations before it, where the chord through the points
+    // 6e-8 stations about that station turns from the tangent by enough to miss the point by far more than the
+    // tolerance; the touching was dropped and the point answered as passed by no tangent (bit 1).
     for (const double scale : {1e6, 1e8, 1e12}) {
-        const LineHandle line = weighted_cubic(scale);
-        ASSERT_NE(line->geo.size(), 0u);
-        LinePoint end;
-        ASSERT_EQ(QDB_GEO_GAXIS8(view_line(line.get()), Options(), line->smax, LineRequest{.tangent = true}, end), 0);
-        const Vec3 unit = end.tangent / length(end.tangent);
-        const Vec3 point = end.point - Vec3{-unit.y, unit.x, 0} * (3.6e-9 * scale);
-        for (const double start : {0.05, 0.3, 0.5}) {
-            SCOPED_TRACE(testing::Message() << scale << " from " << start);
-            double station = start;
-            EXPECT_EQ(QDB_GEO_GAXTAN8(view_line(line.get()), Options(Options::start_value_mode), point, station), 0);
-            LinePoint at;
-            ASSERT_EQ(QDB_GEO_GAXIS8(view_line(line.get()), Options(), station, LineRequest{.tangent = true}, at), 0);
-            EXPECT_LE(length(cross(at.tangent / length(at.tangent), point - at.point)),
-                      std::max(QDB_GEOX_GET_DLTOL(), 1e-6 * length(point - at.point)))
-                << station;
+        for (const double offset : {0.0, 5e-3, -5e-3}) {
+            const LineHandle line = weighted_cubic(scale);
+            ASSERT_NE(line->geo.size(), 0u);
+            line->tnorm = Vec3{0, 0, 1};
+            SecondaryAxis beside;
+            beside.id = 1;
+            beside.dy = offset * scale;
+            QDB_GEO_GLN_ADD_SECONDARY_AXIS(*line, beside);
+            const LineView view = offset == 0 ? view_line(line.get()) : view_line(line.get(), 1);
+            LinePoint end;
+            ASSERT_EQ(QDB_GEO_GAXIS8(view, Options(), line->smax, LineRequest{.tangent = true}, end), 0);
+            const Vec3 unit = end.tangent / length(end.tangent);
+            const Vec3 point = end.point - Vec3{-unit.y, unit.x, 0} * (3.6e-9 * scale);
+            for (const double start : {0.05, 0.3, 0.5}) {
+                SCOPED_TRACE(testing::Message() << scale << " offset " << offset << " from " << start);
+                double station = start;
+                EXPECT_EQ(QDB_GEO_GAXTAN8(view, Options(Options::start_value_mode), point, station), 0);
+                LinePoint at;
+                ASSERT_EQ(QDB_GEO_GAXIS8(view, Options(), station, LineRequest{.tangent = true}, at), 0);
+                EXPECT_LE(length(cross(at.tangent / length(at.tangent), point - at.point)),
+                          std::max(QDB_GEOX_GET_DLTOL(), 1e-6 * length(point - at.point)))
+                    << station;
+            }
         }
     }
 }
