@@ -80,6 +80,20 @@ void QVX_H_UndoRedoCmdTask::place(const QVX_H_ProjectTask& task, int group_id, i
         file->getGroup(group_id).moveTask(task, previous_id, next_id);
 }
 
+void QVX_H_UndoRedoCmdTask::putBack(QVX_H_ProjectTask& version) const {
+    QVX_H_ProjectFile* file = projectFile();
+    if (file == nullptr)
+        return;
+    QVX_H_UndoRedoCmdTaskData& data = record();
+    QVX_H_ProjectTask live = file->getTask(data.old_id);
+    if (live.isValid() && live.replace(version)) {
+        place(live, data.old_group_id, data.previous_old_id, data.next_old_id);
+        return;
+    }
+    // Where the file lacks the task, or the version is the live task itself, the version goes to its place.
+    place(version, data.old_group_id, data.previous_old_id, data.next_old_id);
+}
+
 void QVX_H_UndoRedoCmdTask::refreshOldTask() const {
     if (QVX_H_ProjectFile* file = projectFile())
         record().old_task = file->getTask(record().old_id);
@@ -94,11 +108,10 @@ void QVX_H_UndoRedoCmdTask::undo() {
     switch (data.command) {
         case QVX_H_UndoChange:
             if (!data.new_task.isValid()) {
-                data.new_task = file->getTask(data.old_id);
+                data.new_task = file->getTask(data.old_id).clone();
                 setText(textUndo(), data.new_task.getName());
             }
-            file->deleteTask(data.new_task);
-            place(data.old_task, data.old_group_id, data.previous_old_id, data.next_old_id);
+            putBack(data.old_task);
             break;
         case QVX_H_UndoRemoval:
             place(data.old_task, data.old_group_id, data.previous_old_id, data.next_old_id);
@@ -130,8 +143,7 @@ void QVX_H_UndoRedoCmdTask::redo() {
     QVX_H_UndoRedoCmdTaskData& data = record();
     switch (data.command) {
         case QVX_H_UndoChange:
-            file->deleteTask(data.old_task);
-            place(data.new_task, data.old_group_id, data.previous_old_id, data.next_old_id);
+            putBack(data.new_task);
             break;
         case QVX_H_UndoRemoval:
             file->deleteTask(data.old_task);

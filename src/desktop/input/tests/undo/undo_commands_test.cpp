@@ -20,7 +20,9 @@
 #include <random>
 
 #include "../library/qstring_printing.h"
+#include "../project/project_fixture.h"
 #include "../qdb/qdb_fixture.h"
+#include "qvx/h/project_dialog.h"
 #include "qvx/h/project_file.h"
 #include "qvx/h/undo_redo.h"
 #include "qvx/q/c_api.h"
@@ -134,6 +136,48 @@ TEST_F(UndoCommands, SwapTheTwoVersionsOfAChangedTaskNamedAfterTheChange) {
     stack.undo();
     stack.redo();
     EXPECT_EQ(outline(), changed);
+}
+
+// A program keeps the handles of a task and of its pages across undo and redo. Undoing a change of the task left
+// them on the changed version, out of the file: they read the values undone, and what they wrote reached no save
+// until a redo brought it back into the changed version.
+TEST_F(UndoCommands, KeepTheHandlesOfAChangedTaskOnTheTaskInTheFile) {
+    QVX_H_ProjectTask task = tasks()[1];
+    QVX_H_ProjectDialogPage page = task.getDialog("Main").getDialogPage("one");
+    page.setEntry("v", "1");
+    stack.push(made(new QVX_H_UndoRedoCmdTask(task, QVX_H_UndoChange)));
+    task.setName("renamed pier");
+    page.setEntry("v", "2");
+    stack.endCmd();
+    QVX_H_ProjectTaskGroup group = groups()[0];
+    stack.push(made(new QVX_H_UndoRedoCmdTaskGroup(group, QVX_H_UndoChange)));
+    group.setName("renamed piers");
+    stack.endCmd();
+    const auto saved = [&] {
+        EXPECT_TRUE(project->saveAs(path("pier.quorvex")));
+        return pythonReads(path("pier.quorvex"),
+                           "[(t.find('name').text, [e.text for e in t.iter('entry')]) for t in r.iter('task') "
+                           "if t.find('function').get('id') == '" +
+                               QString::number(task.id()) + "']");
+    };
+
+    stack.undo();
+    stack.undo();
+    EXPECT_EQ(task.getName(), "piers 2");
+    EXPECT_EQ(page.getEntry("v", ""), "1");
+    page.setEntry("v", "3");
+    EXPECT_EQ(saved(), "[('piers 2', ['3'])]");
+    stack.redo();
+    stack.redo();
+    EXPECT_EQ(task.getName(), "renamed pier");
+    EXPECT_EQ(page.getEntry("v", ""), "2");
+    page.setEntry("v", "4");
+    EXPECT_EQ(saved(), "[('renamed pier', ['4'])]");
+    // An undo puts back the version taken when the change was made.
+    stack.undo();
+    stack.undo();
+    EXPECT_EQ(page.getEntry("v", ""), "1");
+    EXPECT_EQ(saved(), "[('piers 2', ['1'])]");
 }
 
 TEST_F(UndoCommands, UndoAMoveAndAChangeOfOneTaskInOneStep) {

@@ -41,7 +41,7 @@ class QVX_H_UndoRedoCmd : public QVX_H_UndoRedoCommand {
 
 struct QVX_H_UndoRedoCmdTaskData : QVX_H_UndoRedoCmdData {
     QVX_H_ProjectTask old_task;  ///< a detached copy for a change, else the task itself
-    QVX_H_ProjectTask new_task;  ///< for a change: the changed task, taken at the first undo
+    QVX_H_ProjectTask new_task;  ///< for a change: a detached copy of the changed task, taken at the first undo
     int old_id = 0;
     int previous_old_id = 0;
     int next_old_id = 0;
@@ -74,6 +74,9 @@ class QVX_H_UndoRedoCmdTask : public QVX_H_UndoRedoCmd {
     QVX_H_UndoRedoCmdTaskData& record() const { return data<QVX_H_UndoRedoCmdTaskData>(); }
     /// Puts `task` into the group `group_id` between the tasks `previous_id` and `next_id`.
     void place(const QVX_H_ProjectTask& task, int group_id, int previous_id, int next_id) const;
+    /// Puts `version` of a changed task back: the live task takes a copy of it, so that the program's handles of
+    /// the task and of its dialogs and pages go on to reach the task in the file, and goes back to its place.
+    void putBack(QVX_H_ProjectTask& version) const;
     void refreshOldTask() const;
 };
 
