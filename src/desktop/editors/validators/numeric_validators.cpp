@@ -56,6 +56,38 @@ std::optional<double> read_finite(const QLocale& locale, const QString& text) {
     return ok ? finite_or_none(number) : std::nullopt;
 }
 
+/// Stores `number` of a length suffix worth `metres` in the stored unit, for the display unit `unit`; false, leaving
+/// 0.0, where the result is not finite.
+bool store_length(double number, double metres, int unit, double& stored) {
+    const double in_display_unit =
+        qvx::units::over_factor(qvx::units::times_factor(number, metres), qvx_get_unitd(unit, kMetreDirection));
+    const auto converted =
+        finite_or_none(qvx::units::times_factor(in_display_unit, qvx_get_unitd(unit, kStoredDirection)));
+    stored = converted.value_or(0.0);
+    return converted.has_value();
+}
+
+struct SuffixedLength {
+    double number;
+    double metres;
+};
+
+/// The number and suffix worth of a text that ends in a unit suffix, where `locale` reads the number before it whole
+/// without group separators: a "." in German is no decimal point, and no thousands mark either, so "7.919 mm" is
+/// left to the C locale's reading.
+std::optional<SuffixedLength> length_in_locale(const QString& text, QLocale locale) {
+    locale.setNumberOptions(locale.numberOptions() | QLocale::RejectGroupSeparator);
+    for (const LengthSuffix& length : kLengthSuffixes) {
+        const QLatin1String suffix(length.text);
+        if (text.endsWith(suffix)) {
+            if (const auto number = read_finite(locale, text.chopped(suffix.size()).trimmed())) {
+                return SuffixedLength{*number, length.metres};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 int fallback_decimals(int unit) {
     switch (unit) {
         case kMetreUnit:
@@ -189,16 +221,22 @@ bool DistanceEditValidator::validate(const QString& text, boost::any& value, con
         return stored.has_value();
     }
     double stored = 0.0;
-    const bool ok = readWithSuffix(text, stored);
+    const bool ok = readWithSuffix(text, flags, stored);
     value = stored;
     return ok;
 }
 
 // The number of a text with a unit suffix: an optional sign, digits with at most one punctuation character
-// among them, then the suffix. The number is read in the C locale whatever the flags say; a text without
-// digits, as "-" or ".", is the start of a number and reads as 0.0. The typeset minus sign is a "-" here too.
-bool DistanceEditValidator::readWithSuffix(const QString& text, double& stored) const {
+// among them, then the suffix, the number read in the C locale; a text without digits, as "-" or ".", is the start
+// of a number and reads as 0.0. With the flags of the user's locale, a number that locale reads before the suffix
+// is read so first, as reformat writes it there: "1234,5 mm" in German. The typeset minus sign is a "-" here too.
+bool DistanceEditValidator::readWithSuffix(const QString& text, const ValidationFlags& flags, double& stored) const {
     const QString trimmed = withHyphenMinus(text).trimmed();
+    if (flags.test(kUserLocaleBit)) {
+        if (const auto length = length_in_locale(trimmed, validationLocale(flags))) {
+            return store_length(length->number, length->metres, m_unit, stored);
+        }
+    }
     int position = 0;
     if (position < trimmed.size() && (trimmed[position] == QLatin1Char('-') || trimmed[position] == QLatin1Char('+'))) {
         ++position;
@@ -226,12 +264,7 @@ bool DistanceEditValidator::readWithSuffix(const QString& text, double& stored) 
     const QString suffix = trimmed.mid(position).trimmed();
     for (const LengthSuffix& length : kLengthSuffixes) {
         if (suffix == QLatin1String(length.text)) {
-            const double in_display_unit = qvx::units::over_factor(qvx::units::times_factor(number, length.metres),
-                                                                   qvx_get_unitd(m_unit, kMetreDirection));
-            const auto converted =
-                finite_or_none(qvx::units::times_factor(in_display_unit, qvx_get_unitd(m_unit, kStoredDirection)));
-            stored = converted.value_or(0.0);
-            return converted.has_value();
+            return store_length(number, length.metres, m_unit, stored);
         }
     }
     return false;
@@ -254,8 +287,13 @@ QString DistanceEditValidator::reformat(const boost::any& value, const Validatio
         return {};
     }
     const double number = detail::clamped_for_text(boost::any_cast<double>(value), m_min, m_max);
-    const QString text = fixed_text(validationLocale(flags), number / qvx_get_unitd(m_unit, kStoredDirection), m_decimals);
     const QString name = m_unitPostfixShown ? unit_name(m_unit) : QString();
+    QLocale locale = validationLocale(flags);
+    // With its unit a length is read back by the suffix rule, which takes no group separators.
+    if (!name.isEmpty()) {
+        locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    }
+    const QString text = fixed_text(locale, number / qvx_get_unitd(m_unit, kStoredDirection), m_decimals);
     return name.isEmpty() ? text : text + QLatin1Char(' ') + name;
 }
 

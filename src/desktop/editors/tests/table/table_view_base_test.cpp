@@ -135,6 +135,26 @@ TEST(CppDbTableViewBase, CopiesAndPastesABlockInTheUsersLocale) {
     EXPECT_TRUE(qvx::testing::save_screenshot(table.view, QStringLiteral("table_view_base.png")));
 }
 
+// Lengths copied with their unit paste back as the same lengths: 1 m shown in millimetres was copied as "1.000 mm" in
+// German and pasted as one millimetre, and a length with a decimal comma was not pasted at all.
+TEST(CppDbTableViewBase, PastesLengthsCopiedWithTheirUnitInTheUsersLocale) {
+    const GermanLocale german;
+    Table table([](int column) -> std::shared_ptr<IValidator> {
+        auto validator = std::make_shared<qvx::qt::DistanceEditValidator>(column == 0 ? 16 : 13);
+        validator->showUnitPostfix(true);
+        return validator;
+    });
+    table.set(0, 0, 1.0);
+    table.set(0, 1, 1234.5);
+    table.select(0, 0, 0, 1);
+    table.press(QKeySequence::Copy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1000 mm\t1234,500 m\n"));
+    table.select(3, 0, 3, 0);
+    table.press(QKeySequence::Paste);
+    EXPECT_EQ(table.number(3, 0), 1.0);
+    EXPECT_EQ(table.number(3, 1), 1234.5);
+}
+
 TEST(CppDbTableViewBase, WindowsLineEndsAndTheFinalLineBreakAddNoCells) {
     const GermanLocale german;
     Table table;

@@ -76,16 +76,19 @@ TEST_P(LocaleTest, DoublesAreReadWhileTypingAndClampedWhenFinished) {
 TEST_P(LocaleTest, LengthsReadUnitSuffixesInTheStoredUnit) {
     DistanceEditValidator validator(16);  // shown in millimetres, stored in metres
     const Reading rows[] = {
-        {"250mm", true, 0.25}, {"2 dm", true, 0.2},  {" 0.5 m ", true, 0.5}, {"-0.5m", true, -0.5},
-        {"+3cm", true, 0.03},  {"12", true, 0.012},  {"3 km", false, 0.0},   {"5 M", false, 0.0},
-        {"-", true, 0.0},      {".", true, 0.0},     {"", true, 0.0},        {"nan", false, 0.0},
-        {"inf", false, 0.0},   {"1,5mm", false, 0.0}, {"1.2.3mm", false, 0.0},
+        {"250mm", true, 0.25}, {"2 dm", true, 0.2},     {" 0.5 m ", true, 0.5}, {"-0.5m", true, -0.5},
+        {"+3cm", true, 0.03},  {"12", true, 0.012},     {"3 km", false, 0.0},   {"5 M", false, 0.0},
+        {"-", true, 0.0},      {".", true, 0.0},        {"", true, 0.0},        {"nan", false, 0.0},
+        {"inf", false, 0.0},   {"1.2.3mm", false, 0.0},
     };
     for (const Reading& row : rows) {
         expect_reading(validator, QString::fromUtf8(row.text), row, flags());
     }
-    // Digits that the locale cannot read as a whole are no number: "1,5" is one and a half only in German.
+    // Digits that the locale cannot read as a whole are no number: "1,5" is one and a half only in German, also with
+    // a suffix.
     expect_reading(validator, QStringLiteral("1,5"), german() ? Reading{"", true, 0.0015} : Reading{"", false, 0.0},
+                   flags());
+    expect_reading(validator, QStringLiteral("1,5mm"), german() ? Reading{"", true, 0.0015} : Reading{"", false, 0.0},
                    flags());
     boost::any value;
     EXPECT_TRUE(validator.validateWhenFinished(QStringLiteral("250mm"), value, flags()));
@@ -240,6 +243,39 @@ TEST(NumericValidators, TheCLocaleReadsNoGroupSeparators) {
         boost::any value;
         EXPECT_TRUE(validator.validate(user.toString(2500.0, 'f', 1), value, ValidationFlags(1)));
         EXPECT_DOUBLE_EQ(boost::any_cast<double>(value), 2500.0);
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
+// A length written with its unit in the user's locale, as a table copies it, reads back as the same length: 1 m in
+// millimetres was written "1.000 mm" in German and read back as one millimetre, and "1.234,500 m" was refused. A
+// decimal point before a suffix still reads in every locale.
+TEST(NumericValidators, LengthsWrittenWithTheirUnitReadBackInTheUsersLocale) {
+    const struct {
+        int unit;
+        double stored;
+        const char* german;
+    } rows[] = {{16, 1.0, "1000 mm"}, {16, -2.5, "-2500 mm"}, {16, 0.25, "250 mm"}, {13, 1234.5, "1234,500 m"}};
+    for (const QLocale& user :
+         {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        SCOPED_TRACE(user.name().toStdString());
+        QLocale::setDefault(user);
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.german);
+            DistanceEditValidator validator(row.unit);
+            validator.showUnitPostfix(true);
+            const QString written = validator.reformat(row.stored, ValidationFlags(1));
+            if (user.language() == QLocale::German) {
+                EXPECT_EQ(written, QString::fromUtf8(row.german));
+            }
+            boost::any value;
+            EXPECT_TRUE(validator.validateWhenFinished(written, value, ValidationFlags(1)));
+            ASSERT_EQ(value.type(), typeid(double));
+            EXPECT_DOUBLE_EQ(boost::any_cast<double>(value), row.stored);
+        }
+        boost::any value;
+        EXPECT_TRUE(DistanceEditValidator(16).validate(QStringLiteral("12.5mm"), value, ValidationFlags(1)));
+        EXPECT_DOUBLE_EQ(boost::any_cast<double>(value), 0.0125);
     }
     QLocale::setDefault(QLocale::c());
 }

@@ -51,7 +51,9 @@ class DoubleEditValidator : public IValidator {
 
 /// Lengths: the value is a double in the stored unit (the unit of factor 1, the metre); the text is a number
 /// in the display unit `unit`, or a number with one of the suffixes "m", "dm", "cm", "mm", which may carry a
-/// sign ("-0.5m"). A text of a sign or a point alone ("-", ".") reads as 0.0 while typing.
+/// sign ("-0.5m"). The number before a suffix is read in the C locale and, with the flags of the user's locale,
+/// also as that locale writes it without group separators ("1234,5 mm" in German). A text of a sign or a point alone
+/// ("-", ".") reads as 0.0 while typing.
 class DistanceEditValidator : public IValidator {
   public:
     /// The decimals are the unit's precision (also for a unit shown in scientific notation), or 3 for the
@@ -63,7 +65,7 @@ class DistanceEditValidator : public IValidator {
     bool validate(const QString& text, boost::any& value, const ValidationFlags& flags) override;
     bool validateWhenFinished(const QString& text, boost::any& value, const ValidationFlags& flags) override;
     /// The clamped length in the display unit with the decimals, and with `showUnitPostfix` one blank and the
-    /// unit's name.
+    /// unit's name, the number then written without group separators, so that it reads back.
     QString reformat(const boost::any& value, const ValidationFlags& flags) override;
     bool writes(const boost::any& value) const override;
 
@@ -74,7 +76,7 @@ class DistanceEditValidator : public IValidator {
     int unit() const { return m_unit; }
 
   private:
-    bool readWithSuffix(const QString& text, double& stored) const;
+    bool readWithSuffix(const QString& text, const ValidationFlags& flags, double& stored) const;
 
     int m_decimals;
     double m_min;
