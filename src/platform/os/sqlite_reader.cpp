@@ -217,15 +217,13 @@ bool journal_may_undo(const std::string& journal) {
 
 // The first bytes of the first page as a reader of the database `path` finds them, where `own` are the file's own:
 // the file's, or those of the last commit in its log that wrote the page. None where a journal beside the file may
-// undo them, or the log cannot be read. SQLite rolls back such a journal before it looks for a log, whatever mode the
-// file's own header names.
+// undo them, or the log cannot be read. SQLite rolls back such a journal before it looks for a log, and reads a log it
+// finds there whatever mode the file's own header names.
 std::optional<std::string> first_page_as_read(const std::string& path, std::string own) {
     if (journal_may_undo(path + "-journal"))
         return std::nullopt;
     const auto write_version = static_cast<unsigned char>(own[sqlite_header::write_version]);
-    if (write_version == sqlite_header::rollback_journal)
-        return own;
-    if (write_version != sqlite_header::wal)
+    if (write_version != sqlite_header::rollback_journal && write_version != sqlite_header::wal)
         return std::nullopt;
     LoggedFirstPage logged = logged_first_page(path + "-wal");
     if (!logged.read)

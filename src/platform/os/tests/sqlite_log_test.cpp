@@ -190,5 +190,31 @@ TEST(SqliteLog, AJournalThatMayUndoPagesIsReadBeforeTheLog) {
     EXPECT_EQ(::qvx::testing::sqlite3_output(copy, "SELECT name FROM sqlite_master"), "t\n");
 }
 
+// SQLite reads a log it finds beside a database whatever mode the file's header names.
+TEST(SqliteLog, ALogBesideADatabaseInRollbackModeIsReadAsItsOwn) {
+    const struct {
+        std::string statements;
+        std::string tables;
+    } cases[] = {
+        {"CREATE TABLE t (n)", "t\n"},
+        {"CREATE TABLE t (n); DROP TABLE t", ""},
+    };
+    for (const auto& [statements, tables] : cases) {
+        SCOPED_TRACE(statements);
+        const auto folder = fresh_folder();
+        const auto logged = folder / "logged.db";
+        ASSERT_TRUE(::qvx::testing::leave_in_sqlite_log(logged, statements));
+        const auto rollback = folder / "rollback.db";
+        ::qvx::testing::sqlite3_output(rollback, "PRAGMA user_version = 2");
+        std::filesystem::copy_file(logged.string() + "-wal", rollback.string() + "-wal");
+
+        EXPECT_EQ(holds_empty_database(rollback.string()), tables.empty());
+        const auto copy = folder / "copy.db";
+        std::filesystem::copy_file(rollback, copy);
+        std::filesystem::copy_file(rollback.string() + "-wal", copy.string() + "-wal");
+        EXPECT_EQ(::qvx::testing::sqlite3_output(copy, "SELECT name FROM sqlite_master"), tables);
+    }
+}
+
 }  // namespace
 }  // namespace qvx::os
