@@ -75,15 +75,20 @@ bool is_page_size(std::uint32_t size) {
     return size >= smallest_page && size <= largest_page && (size & (size - 1)) == 0;
 }
 
+/// A log read, in which no commit wrote the first page or gave the database's size.
+LoggedFirstPage read_without_pages() {
+    return {true, std::nullopt, std::nullopt};
+}
+
 }  // namespace
 
 LoggedFirstPage logged_first_page(const std::string& log) {
     std::error_code unknown;
     const std::uintmax_t size = std::filesystem::file_size(log, unknown);
     if (unknown)
-        return {unknown == std::errc::no_such_file_or_directory, std::nullopt};
+        return unknown == std::errc::no_such_file_or_directory ? read_without_pages() : LoggedFirstPage{};
     if (size <= header_size)
-        return {true, std::nullopt};
+        return read_without_pages();
     if (size > largest_log_read)
         return {};
     const std::optional<std::string> contents = read_file_contents(log, largest_log_read);
@@ -97,10 +102,10 @@ LoggedFirstPage logged_first_page(const std::string& log) {
     // SQLite takes a log whose header does not hold together for one without frames.
     if ((magic != magic_little && magic != magic_big) || !is_page_size(page_size) ||
         !checksum.matches(bytes, header_checksum_at))
-        return {true, std::nullopt};
+        return read_without_pages();
     if (word_at(bytes, version_at) != format_version)
         return {};
-    LoggedFirstPage found{true, std::nullopt};
+    LoggedFirstPage found = read_without_pages();
     // Where the first page lies in the frames of the commit still being read; 0 where they hold none.
     std::size_t uncommitted_first_page = 0;
     for (std::size_t frame = header_size; frame + frame_header_size + page_size <= bytes.size();
@@ -114,8 +119,10 @@ LoggedFirstPage logged_first_page(const std::string& log) {
             break;
         if (page_number == 1)
             uncommitted_first_page = frame + frame_header_size;
-        const bool ends_commit = word_at(bytes, frame + commit_size_at) != 0;
-        if (ends_commit && uncommitted_first_page != 0) {
+        const std::uint32_t commit_size = word_at(bytes, frame + commit_size_at);
+        if (commit_size != 0)
+            found.pages = commit_size;
+        if (commit_size != 0 && uncommitted_first_page != 0) {
             found.page = std::string(bytes.substr(uncommitted_first_page, page_size));
             uncommitted_first_page = 0;
         }

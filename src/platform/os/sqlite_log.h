@@ -1,6 +1,7 @@
 #pragma once
 // Reading the pages that the write-ahead log of an SQLite database holds, from the log's own bytes.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,9 @@ struct LoggedFirstPage {
     /// The first page as the last commit in the log left it; empty where no commit in the log wrote it, so the
     /// database's own first page stands.
     std::optional<std::string> page;
+    /// The database's size in pages as the last commit in the log left it; empty where the log holds no commit, so
+    /// the file's own size stands.
+    std::optional<std::uint32_t> pages;
 };
 
 /// The first page of the database of the log `log`. Frames count up to the last whose salts and running checksum

@@ -215,11 +215,18 @@ bool journal_may_undo(const std::string& journal) {
     return !first || first->front() != '\0';
 }
 
-// The first bytes of the first page as a reader of the database `path` finds them, where `own` are the file's own:
-// the file's, or those of the last commit in its log that wrote the page. None where a journal beside the file may
-// undo them, or the log cannot be read. SQLite rolls back such a journal before it looks for a log, and reads a log it
-// finds there whatever mode the file's own header names.
-std::optional<std::string> first_page_as_read(const std::string& path, std::string own) {
+/// The first bytes of the first page as a reader of a database finds them, and the database's size in pages then.
+struct FirstPage {
+    std::string start;
+    /// As the last commit in the log left it; empty where the file's own size stands.
+    std::optional<std::uint32_t> pages;
+};
+
+// The first page as a reader of the database `path` finds it, where `own` are the file's own first bytes: the file's,
+// or those of the last commit in its log that wrote the page. None where a journal beside the file may undo them, or
+// the log cannot be read. SQLite rolls back such a journal before it looks for a log, and reads a log it finds there
+// whatever mode the file's own header names.
+std::optional<FirstPage> first_page_as_read(const std::string& path, std::string own) {
     if (journal_may_undo(path + "-journal"))
         return std::nullopt;
     const auto write_version = static_cast<unsigned char>(own[sqlite_header::write_version]);
@@ -228,7 +235,38 @@ std::optional<std::string> first_page_as_read(const std::string& path, std::stri
     LoggedFirstPage logged = logged_first_page(path + "-wal");
     if (!logged.read)
         return std::nullopt;
-    return logged.page ? std::move(logged.page) : std::optional(std::move(own));
+    return FirstPage{logged.page ? std::move(*logged.page) : std::move(own), logged.pages};
+}
+
+// The page size that the header at the start of `page` names; 0 where it names none SQLite knows.
+std::uint32_t named_page_size(const std::string& page) {
+    constexpr std::uint32_t smallest = 512;
+    constexpr std::uint32_t largest = 65536;
+    const auto written = static_cast<std::uint32_t>(big_endian(page.data() + sqlite_header::page_size, 2));
+    const std::uint32_t size = written == 1 ? largest : written;
+    return size >= smallest && size <= largest && (size & (size - 1)) == 0 ? size : 0;
+}
+
+// Whether SQLite goes on to read the schema of a database whose first page begins with `page`, the file being
+// `file_size` bytes long: it answers that a file is no database where its header names a page size, payload
+// fractions or a read version it does not know, and that it is malformed where the header counts more pages than the
+// database holds.
+bool schema_is_read(const FirstPage& page, std::uintmax_t file_size) {
+    constexpr std::size_t least_usable = 480;
+    constexpr unsigned char latest_schema_format = 4;
+    const std::string& start = page.start;
+    const auto word = [&start](std::size_t offset) { return big_endian(start.data() + offset, 4); };
+    const std::uint32_t page_size = named_page_size(start);
+    const auto reserved = static_cast<unsigned char>(start[sqlite_header::reserved_bytes]);
+    if (page_size == 0 || page_size - reserved < least_usable ||
+        start.compare(sqlite_header::payload_fractions, 3, "\x40\x20\x20") != 0 ||
+        static_cast<unsigned char>(start[sqlite_header::read_version]) > sqlite_header::wal ||
+        static_cast<unsigned char>(start[sqlite_header::schema_format]) > latest_schema_format)
+        return false;
+    const std::uint64_t counted = word(sqlite_header::database_pages);
+    if (counted == 0 || word(sqlite_header::change_counter) != word(sqlite_header::version_valid_for))
+        return true;  // SQLite takes the size of the database itself
+    return counted <= page.pages.value_or((file_size + page_size - 1) / page_size);
 }
 
 }  // namespace
@@ -250,10 +288,10 @@ bool holds_empty_database(const std::string& path) {
     const std::optional<std::string> full = vfs != nullptr ? full_database_name(vfs, path) : std::nullopt;
     if (!full)
         return false;
-    const std::optional<std::string> page = first_page_as_read(*full, std::move(*start));
-    if (!page)
+    const std::optional<FirstPage> page = first_page_as_read(*full, std::move(*start));
+    if (!page || !schema_is_read(*page, static_cast<std::uintmax_t>(status.st_size)))
         return false;
-    const auto byte = [&page](std::size_t offset) { return static_cast<unsigned char>((*page)[offset]); };
+    const auto byte = [&page](std::size_t offset) { return static_cast<unsigned char>(page->start[offset]); };
     return byte(schema_page) == leaf_table && byte(entry_count) == 0 && byte(entry_count + 1) == 0;
 }
 

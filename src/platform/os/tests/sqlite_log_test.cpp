@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 
 #include "child_helpers.h"
@@ -117,7 +118,8 @@ void change_log(const std::filesystem::path& file, void (*change)(std::string& l
     std::ofstream(name, std::ios::binary | std::ios::trunc) << log;
 }
 
-// SQLite reads no frame from one whose page number is 0 on, and opens no log of another version of the format.
+// SQLite reads no frame from one whose page number is 0 on, opens no log of another version of the format, and
+// answers that a database is malformed where its first page counts more pages than the last commit left.
 TEST(SqliteLog, ALogSqliteReadsNoFurtherIsNotTakenForAnEmptySchema) {
     const struct {
         const char* damage;
@@ -130,6 +132,8 @@ TEST(SqliteLog, ALogSqliteReadsNoFurtherIsNotTakenForAnEmptySchema) {
              put_word(log, last, 0);
          }},
         {"another version of the log", [](std::string& log, std::size_t) { put_word(log, 4, 3007001); }},
+        {"the last commit leaving fewer pages than its first page counts",
+         [](std::string& log, std::size_t page_size) { put_word(log, log.size() - 24 - page_size + 4, 1); }},
     };
     for (const auto& [damage, change] : cases) {
         SCOPED_TRACE(damage);
@@ -214,6 +218,51 @@ TEST(SqliteLog, ALogBesideADatabaseInRollbackModeIsReadAsItsOwn) {
         std::filesystem::copy_file(rollback.string() + "-wal", copy.string() + "-wal");
         EXPECT_EQ(::qvx::testing::sqlite3_output(copy, "SELECT name FROM sqlite_master"), tables);
     }
+}
+
+void put_byte(std::string& bytes, std::size_t offset, unsigned char byte) {
+    bytes[offset] = static_cast<char>(byte);
+}
+
+// SQLite reads no table of a file whose header it refuses, or whose first page names more pages than the file holds:
+// it answers that the file is no database, or is malformed.
+TEST(SqliteLog, AFileSqliteRefusesIsNotTakenForAnEmptySchema) {
+    const auto folder = fresh_folder();
+    const auto sound = folder / "sound.db";
+    ::qvx::testing::sqlite3_output(sound, "PRAGMA page_size = 512; PRAGMA user_version = 2");
+    const auto dropped = folder / "dropped.db";
+    ::qvx::testing::sqlite3_output(dropped, "PRAGMA page_size = 512; CREATE TABLE t (n); DROP TABLE t");
+    const struct {
+        const char* damage;
+        std::filesystem::path from;
+        void (*change)(std::string& file);
+    } cases[] = {
+        {"cut to its first page", dropped, [](std::string& file) { file.resize(512); }},
+        {"a page size of 300", sound, [](std::string& file) { put_byte(file, 16, 1), put_byte(file, 17, 44); }},
+        {"fewer than 480 usable bytes a page", sound, [](std::string& file) { put_byte(file, 20, 33); }},
+        {"other payload fractions", sound, [](std::string& file) { put_byte(file, 21, 65); }},
+        {"a read version of 3", sound, [](std::string& file) { put_byte(file, 19, 3); }},
+        {"a schema format of 5", sound, [](std::string& file) { put_word(file, 44, 5); }},
+    };
+    for (const auto& [damage, from, change] : cases) {
+        SCOPED_TRACE(damage);
+        std::string bytes = file_bytes(from);
+        change(bytes);
+        const auto damaged = folder / "damaged.db";
+        std::ofstream(damaged, std::ios::binary | std::ios::trunc) << bytes;
+        EXPECT_FALSE(holds_empty_database(damaged.string()));
+        EXPECT_THROW(::qvx::testing::sqlite3_output(damaged, "SELECT count(*) FROM sqlite_master"), std::runtime_error);
+        EXPECT_EQ(file_bytes(damaged), bytes);
+    }
+    EXPECT_TRUE(holds_empty_database(sound.string()));
+    EXPECT_TRUE(holds_empty_database(dropped.string()));
+    // Of the schema's format SQLite reads the last byte alone.
+    std::string high_format = file_bytes(sound);
+    put_word(high_format, 44, 0x01000004);
+    const auto read = folder / "read.db";
+    std::ofstream(read, std::ios::binary) << high_format;
+    EXPECT_TRUE(holds_empty_database(read.string()));
+    EXPECT_EQ(::qvx::testing::sqlite3_output(read, "SELECT count(*) FROM sqlite_master"), "0\n");
 }
 
 }  // namespace
