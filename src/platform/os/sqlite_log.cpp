@@ -1,6 +1,7 @@
 #include "sqlite_log.h"
 
 #include <qvx/os/read_file.h>
+#include <qvx/os/sqlite_header.h>
 
 #include <array>
 #include <cstddef>
@@ -34,9 +35,6 @@ constexpr std::uint32_t magic_little = 0x377f0682;
 constexpr std::uint32_t magic_big = 0x377f0683;
 /// The only version of the format there is; SQLite opens no database whose log has another.
 constexpr std::uint32_t format_version = 3007000;
-/// Page sizes are powers of two from 512 to 65536.
-constexpr std::uint32_t smallest_page = 512;
-constexpr std::uint32_t largest_page = 65536;
 
 /// The four bytes at `offset` of `bytes` as one big-endian word.
 std::uint32_t word_at(std::string_view bytes, std::size_t offset) {
@@ -71,10 +69,6 @@ struct Checksum {
     }
 };
 
-bool is_page_size(std::uint32_t size) {
-    return size >= smallest_page && size <= largest_page && (size & (size - 1)) == 0;
-}
-
 /// A log read, in which no commit wrote the first page or gave the database's size.
 LoggedFirstPage read_without_pages() {
     return {true, std::nullopt, std::nullopt};
@@ -100,7 +94,7 @@ LoggedFirstPage logged_first_page(const std::string& log) {
     Checksum checksum{magic == magic_big};
     checksum.add(bytes.substr(0, header_checksum_at));
     // SQLite takes a log whose header does not hold together for one without frames.
-    if ((magic != magic_little && magic != magic_big) || !is_page_size(page_size) ||
+    if ((magic != magic_little && magic != magic_big) || !sqlite_header::is_page_size(page_size) ||
         !checksum.matches(bytes, header_checksum_at))
         return read_without_pages();
     if (word_at(bytes, version_at) != format_version)

@@ -240,11 +240,9 @@ std::optional<FirstPage> first_page_as_read(const std::string& path, std::string
 
 // The page size that the header at the start of `page` names; 0 where it names none SQLite knows.
 std::uint32_t named_page_size(const std::string& page) {
-    constexpr std::uint32_t smallest = 512;
-    constexpr std::uint32_t largest = 65536;
     const auto written = static_cast<std::uint32_t>(big_endian(page.data() + sqlite_header::page_size, 2));
-    const std::uint32_t size = written == 1 ? largest : written;
-    return size >= smallest && size <= largest && (size & (size - 1)) == 0 ? size : 0;
+    const std::uint32_t size = written == 1 ? sqlite_header::largest_page : written;
+    return sqlite_header::is_page_size(size) ? size : 0;
 }
 
 // Whether SQLite goes on to read the schema of a database whose first page begins with `page`, the file being

@@ -2,11 +2,18 @@
 // Where SQLite's file header keeps what a reader of the file's own bytes needs, as the file format lays it out.
 
 #include <cstddef>
+#include <cstdint>
 
 namespace qvx::os::sqlite_header {
 
 /// The big-endian page size in two bytes, 1 standing for 65536.
 inline constexpr std::size_t page_size = 16;
+/// The page sizes SQLite knows, in the file's header and in a log's: powers of two from 512 to 65536.
+inline constexpr std::uint32_t smallest_page = 512;
+inline constexpr std::uint32_t largest_page = 65536;
+inline constexpr bool is_page_size(std::uint32_t size) {
+    return size >= smallest_page && size <= largest_page && (size & (size - 1)) == 0;
+}
 /// The file format's write and read versions.
 inline constexpr std::size_t write_version = 18;
 inline constexpr std::size_t read_version = 19;
