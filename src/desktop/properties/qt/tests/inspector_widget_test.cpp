@@ -372,7 +372,8 @@ TEST(InspectorWidget, WarnsOfAnObjectThatThrowsAsAnEditIsWrittenAndShowsWhatWasT
             box.reject();
         }));
         QTest::keyClick(editor, Qt::Key_Return);
-        QTest::qWait(10);
+        // The write, and so its warning, may come a turn of the event loop after the key.
+        ASSERT_TRUE(qvx::testing::wait_for("the warning", [&] { return answer.answered() == 1; }));
         EXPECT_EQ(app.length, (std::map<int, int>{{1, 7}, {2, 6}, {3, 5}}));
         EXPECT_EQ(app.about_to_change, app.changed);
         EXPECT_EQ(inspector.row("Length")->text(1), "*VARIES*");
