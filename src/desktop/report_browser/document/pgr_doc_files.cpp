@@ -24,6 +24,7 @@
 #include "qvx/qt/file_names.h"
 #include "qvx/qt/main_window.h"
 #include "qvx/qt/message_box.h"
+#include "qvx/qt/save_file.h"
 #include "qvx/t/actions.h"
 #include "qvx/t/file_pick.h"
 #include "qvx/t/job_control.h"
@@ -48,13 +49,14 @@ bool writesOverHeldFile(const QString& path, const QString& held, const QString&
 }
 
 /// Whether what stands under `path` is no file the chapter settings can be written to, as a report's own name is
-/// checked: a folder, pipe or device, or a link that leads into a folder that is not there. A free name, or a link
-/// to a file not made yet in a folder that is, is written as a new file.
+/// checked: a folder, pipe or device, or a link that reaches no file: into a folder that is not there, round a loop,
+/// or to a name only a folder can have. A free name, or a link to a file not made yet in a folder that is, is
+/// written as a new file.
 bool standsNoFile(const QString& path) {
     const QFileInfo info(path);
     if (info.exists())
         return !info.isFile();
-    return info.isSymLink() && !QFileInfo(QFileInfo(writtenFile(path)).absolutePath()).isDir();
+    return info.isSymLink() && qvx_qt_fileLinksReach(path).isEmpty();
 }
 
 /// Whether `path` names the file of any of `files`, by its name or through a link.

@@ -737,10 +737,10 @@ TEST_F(Document, KeepsItsFileWhenSaveAsCannotCopy) {
     EXPECT_TRUE(QFile::exists(file("copy.rpq")));
 }
 
-// Where a folder, a pipe, a device or a link into a missing folder stands under the settings' name of a copy, "Save As"
-// made the copy and took its name, and closing then failed with "Write error": the chapter settings changed in the
-// window were kept nowhere. The copy is now refused before it is made and the settings stay with the document, to be
-// saved under another name.
+// Where a folder, a pipe, a device or a link into a missing folder or round a loop stands under the settings' name of
+// a copy, "Save As" made the copy and took its name, and closing then failed with "Write error": the chapter settings
+// changed in the window were kept nowhere. The copy is now refused before it is made and the settings stay with the
+// document, to be saved under another name.
 TEST_F(Document, SaveAsRefusesACopyWhoseSettingsNameIsNoFile) {
     ASSERT_TRUE(writeSampleReport(file("main.rpq").toStdString()));
     ASSERT_TRUE(QDir(folder.path()).mkdir("folder.pgr"));
@@ -751,13 +751,14 @@ TEST_F(Document, SaveAsRefusesACopyWhoseSettingsNameIsNoFile) {
     ASSERT_EQ(::symlink(QFile::encodeName(file("missing/x.pgr")).constData(),
                         QFile::encodeName(file("dangling.pgr")).constData()),
               0);
+    ASSERT_EQ(::symlink("loop.pgr", QFile::encodeName(file("loop.pgr")).constData()), 0);
     ASSERT_EQ(
         ::symlink(QFile::encodeName(file("made.pgr")).constData(), QFile::encodeName(file("copy.pgr")).constData()), 0);
     AnsweredDoc document;
     ASSERT_TRUE(document.openDocument(file("main.rpq")));
     ASSERT_TRUE(document.pgrTL());
     document.pgrTL()->SetModifiedFlag(true);
-    for (const char* name : {"folder", "pipe", "device", "linked", "dangling"}) {
+    for (const char* name : {"folder", "pipe", "device", "linked", "dangling", "loop"}) {
         SCOPED_TRACE(name);
         document.target = file(name) + ".rpq";
         testing::internal::CaptureStdout();
@@ -782,15 +783,17 @@ TEST_F(Document, SaveAsRefusesACopyWhoseSettingsNameIsNoFile) {
     EXPECT_TRUE(QFileInfo(file("made.pgr")).isFile()) << "the settings are kept through the link beside the copy";
 }
 
-// A report whose settings' name a folder, a pipe or a link into a missing folder holds is told so as it opens, and is
-// shown without settings: closing it said "Write error" only after the chapter settings had been changed in the window.
+// A report whose settings' name a folder, a pipe or a link into a missing folder or round a loop holds is told so as it
+// opens, and is shown without settings: closing it said "Write error" only after the chapter settings had been changed
+// in the window.
 TEST_F(Document, TellsAsItOpensAReportWhoseSettingsNameIsNoFile) {
     ASSERT_TRUE(QDir(folder.path()).mkdir("folder.pgr"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(file("pipe.pgr")).constData(), 0600), 0);
     ASSERT_EQ(::symlink(QFile::encodeName(file("missing/x.pgr")).constData(),
                         QFile::encodeName(file("dangling.pgr")).constData()),
               0);
-    for (const char* name : {"folder", "pipe", "dangling"}) {
+    ASSERT_EQ(::symlink("loop.pgr", QFile::encodeName(file("loop.pgr")).constData()), 0);
+    for (const char* name : {"folder", "pipe", "dangling", "loop"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(writeSampleReport((file(name) + ".rpq").toStdString()));
         AnsweredDoc document;
