@@ -181,7 +181,13 @@ void PgrDoc::createSettings(const QString& name) {
     // settings' name a folder, pipe or device holds, which is said as it opens rather than as it closes.
     if (holdsAnyReport(path) || refusesSettingsName(path))
         return;
-    settings_ = std::make_unique<PgrTL>(path);
+    auto settings = std::make_unique<PgrTL>(path);
+    // A file of something else under the name is left as it stands, not written over by the default settings.
+    if (settings->foreign()) {
+        tellOtherFile(path);
+        return;
+    }
+    settings_ = std::move(settings);
 }
 
 std::int64_t PgrDoc::sizeWithoutViewerModules() const {

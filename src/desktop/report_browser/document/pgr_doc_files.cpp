@@ -59,6 +59,15 @@ bool standsNoFile(const QString& path) {
     return info.isSymLink() && qvx_qt_fileLinksReach(path).isEmpty();
 }
 
+/// Whether a file stands under `path` that the chapter settings would be written over although it holds none: one
+/// that does not begin with their header, or one that cannot be read, which its read names.
+bool holdsOtherThanSettings(const QString& path) {
+    if (!QFileInfo(path).isFile())
+        return false;
+    const PgrTL held(path);
+    return held.foreign() || held.unreadable();
+}
+
 /// Whether `path` names the file of any of `files`, by its name or through a link.
 template <class Record>
 bool namesAny(const std::vector<Record*>& files, const QString& path) {
@@ -232,7 +241,8 @@ void PgrDoc::slotFileSaveAs() {
         return;
     // Refused before the copy is made, so that the settings changed in the window stay with it.
     const QString settingsName = qvx_qt_changeExtension(target, QStringLiteral("pgr"), qvx_qt_as_written);
-    if (settings_ && model_->files().size() == 1 && refusesSettingsName(settingsName))
+    if (settings_ && model_->files().size() == 1 &&
+        (refusesSettingsName(settingsName) || refusesOtherFile(settingsName)))
         return;
     // Asked again about the file reached as the copy is made: another program may have put a link under the name.
     bool refused = false;
@@ -284,6 +294,20 @@ bool PgrDoc::refusesSettingsName(const QString& path) {
         path + QStringLiteral("\n\n") +
         tr("The chapter settings of the document cannot be kept under this name: what stands under it is no file."));
     return true;
+}
+
+bool PgrDoc::refusesOtherFile(const QString& path) {
+    // A report there is kept without settings as the copy is taken (moveSettings).
+    if (holdsAnyReport(path) || !holdsOtherThanSettings(path))
+        return false;
+    tellOtherFile(path);
+    return true;
+}
+
+void PgrDoc::tellOtherFile(const QString& path) {
+    qvx_qt_errorMessage(path + QStringLiteral("\n\n") +
+                        tr("The chapter settings of the document cannot be kept under this name: the file under it "
+                           "holds none, and it is left as it stands."));
 }
 
 bool PgrDoc::setRpqName(const QString& path) {

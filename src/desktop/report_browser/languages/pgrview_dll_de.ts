@@ -46,6 +46,10 @@
 <context>
     <name>PgrDoc</name>
     <message>
+        <source>The chapter settings of the document cannot be kept under this name: the file under it holds none, and it is left as it stands.</source>
+        <translation>Die Kapiteleinstellungen des Dokuments können unter diesem Namen nicht gespeichert werden: Die Datei unter ihm enthält keine, sie bleibt, wie sie ist.</translation>
+    </message>
+    <message>
         <source>The chapter settings of the document cannot be kept under this name: what stands under it is no file.</source>
         <translation>Die Kapiteleinstellungen des Dokuments können unter diesem Namen nicht gespeichert werden: Was unter ihm steht, ist keine Datei.</translation>
     </message>

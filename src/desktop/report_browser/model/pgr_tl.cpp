@@ -172,6 +172,7 @@ PgrTL::PgrTL(const QString& fileName) : QVX_T_Liste(fileName) {
             return;
         }
     }
+    foreign_ = result == QVX_T_ReadDone && GetFirst();
     ClearList();
     const int view = pgrInit.viewFlag();
     QString show = QStringLiteral("SHOW");
@@ -184,6 +185,7 @@ PgrTL::PgrTL(const QString& fileName) : QVX_T_Liste(fileName) {
     // A file that is there but cannot be read, damaged or cut short, is kept as it stands for the user to mend,
     // not written over by these defaults; the read has named it.
     if (exists && result != QVX_T_ReadDone) {
+        unreadable_ = true;
         setAside();
         SetModifiedFlag(false);
     }

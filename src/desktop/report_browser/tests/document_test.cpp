@@ -813,6 +813,114 @@ TEST_F(Document, TellsAsItOpensAReportWhoseSettingsNameIsNoFile) {
     }
 }
 
+namespace {
+
+/// Files that stand under a settings name without being chapter settings, each with its bytes.
+const std::vector<std::pair<const char*, QByteArray>>& otherFiles() {
+    static const std::vector<std::pair<const char*, QByteArray>> files = [] {
+        QByteArray binary;
+        for (int byte = 0; byte < 256; ++byte)
+            binary += char(byte);
+        const QString settings = QStringLiteral("PROG PAGORA 25\r\nSHOW 0 1 0 0 0 1\r\nENDE\r\n");
+        QByteArray utf16;
+        for (const QChar c : settings)
+            utf16 += QByteArray(reinterpret_cast<const char*>(&c), 2);
+        return std::vector<std::pair<const char*, QByteArray>>{
+            {"notes", "My notes on this report\nkeep them\n"}, {"binary", binary}, {"unmarked", utf16}};
+    }();
+    return files;
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+std::string otherFileMessage(const QString& path) {
+    return ("\n" + path +
+            "\n\nThe chapter settings of the document cannot be kept under this name: the file under it holds none, "
+            "and it is left as it stands.")
+        .toStdString();
+}
+
+}  // namespace
+
+// A file under the settings' name that holds no chapter settings, as a text of the user's, a binary file or settings
+// in unmarked UTF-16 (read as 8-bit text without their header), was written over by the default settings as the
+// report closed, without a word. It is now named as the report opens and left as it stands; an empty file is taken
+// for settings not written yet.
+TEST_F(Document, LeavesAFileOfSomethingElseUnderTheSettingsNameAsItStands) {
+    for (const auto& [name, bytes] : otherFiles()) {
+        SCOPED_TRACE(name);
+        const QString report = file(name) + ".rpq";
+        ASSERT_TRUE(writeSampleReport(report.toStdString()));
+        ASSERT_TRUE(writeBytes(file(name) + ".pgr", bytes));
+        AnsweredDoc document;
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(document.openDocument(report));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), otherFileMessage(file(name) + ".pgr"));
+        EXPECT_EQ(document.pgrTL(), nullptr);
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(document.canCloseFrame());
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(bytesOf(file(name) + ".pgr"), bytes);
+    }
+    ASSERT_TRUE(writeSampleReport(file("empty.rpq").toStdString()));
+    ASSERT_TRUE(writeBytes(file("empty.pgr"), QByteArray()));
+    AnsweredDoc document;
+    ASSERT_TRUE(document.openDocument(file("empty.rpq")));
+    ASSERT_TRUE(document.pgrTL());
+    document.pgrTL()->SetModifiedFlag(true);
+    EXPECT_TRUE(document.canCloseFrame());
+    EXPECT_TRUE(bytesOf(file("empty.pgr")).startsWith("PROG PAGORA"));
+}
+
+// "Save As" to a copy whose settings' name held a file of something else took the copy, and closing wrote the chapter
+// settings over that file. The copy is now refused before it is made, as where no file stands there; a report under
+// the name is still taken, the copy then keeping no settings.
+TEST_F(Document, SaveAsRefusesACopyWhoseSettingsNameHoldsAFileOfSomethingElse) {
+    ASSERT_TRUE(writeSampleReport(file("main.rpq").toStdString()));
+    AnsweredDoc document;
+    ASSERT_TRUE(document.openDocument(file("main.rpq")));
+    ASSERT_TRUE(document.pgrTL());
+    document.pgrTL()->SetModifiedFlag(true);
+    for (const auto& [name, bytes] : otherFiles()) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(writeBytes(file(name) + ".pgr", bytes));
+        document.target = file(name) + ".rpq";
+        testing::internal::CaptureStdout();
+        document.slotFileSaveAs();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), otherFileMessage(file(name) + ".pgr"));
+        EXPECT_FALSE(QFileInfo::exists(document.target)) << "no copy is made";
+        EXPECT_EQ(document.getFileName(), file("main.rpq"));
+        ASSERT_TRUE(document.pgrTL());
+        EXPECT_TRUE(document.pgrTL()->IsModified());
+        EXPECT_EQ(bytesOf(file(name) + ".pgr"), bytes);
+    }
+    // Settings cut inside a character: their read names them, and the copy is refused as well.
+    const QByteArray cut = QByteArray("\xff\xfeP\0R\0O\0G\0", 10) + 'x';
+    ASSERT_TRUE(writeBytes(file("cut.pgr"), cut));
+    document.target = file("cut.rpq");
+    testing::internal::CaptureStdout();
+    document.slotFileSaveAs();
+    const std::string told = testing::internal::GetCapturedStdout();
+    EXPECT_NE(told.find("Read error"), std::string::npos) << told;
+    EXPECT_TRUE(QString::fromStdString(told).endsWith(QString::fromStdString(otherFileMessage(file("cut.pgr")))))
+        << told;
+    EXPECT_FALSE(QFileInfo::exists(document.target));
+    EXPECT_EQ(bytesOf(file("cut.pgr")), cut);
+    ASSERT_TRUE(writeSampleReport(file("report.pgr").toStdString()));
+    document.target = file("report.rpq");
+    document.slotFileSaveAs();
+    EXPECT_EQ(document.getFileName(), file("report.rpq"));
+    EXPECT_EQ(document.pgrTL(), nullptr);
+}
+
 // "Save As" was checked before the copy was made, which then followed the name's links again: another program
 // swapping a link to the document's input file under the name had the report copied over the input in about 2 of
 // 100 saves.

@@ -168,10 +168,13 @@ TEST_F(PictureExport, NoImageIsWrittenOverTheInputOrSettingsFileOfTheDocument) {
     };
     const QString input = qvx_qt_changeExtension(report.qpath(), QStringLiteral("dat"));
     const QString settings = qvx_qt_changeExtension(report.qpath(), QStringLiteral("pgr"));
-    for (const QString& held : {input, settings}) {
+    // Settings of the document's own: a file of something else under the name would leave the next report opened
+    // there without settings.
+    const QByteArray keptSettings = "PROG PAGORA 25\nENDE\n";
+    for (const auto& [held, text] : {std::pair{input, QByteArray("kept text\n")}, std::pair{settings, keptSettings}}) {
         QFile file(held);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("kept text\n");
+        file.write(text);
     }
     // The second image's name is a link to the input file, the third a hard link to the settings file.
     ASSERT_TRUE(QFile::link(input, base("held002.png")));
@@ -182,7 +185,7 @@ TEST_F(PictureExport, NoImageIsWrittenOverTheInputOrSettingsFileOfTheDocument) {
     EXPECT_NE(messages.find("This file holds the input data of the document."), std::string::npos) << messages;
     EXPECT_NE(messages.find("This file holds the chapter settings of the document."), std::string::npos) << messages;
     EXPECT_EQ(contents(input), "kept text\n");
-    EXPECT_EQ(contents(settings), "kept text\n");
+    EXPECT_EQ(contents(settings), keptSettings);
     EXPECT_FALSE(QImage(base("held001.png")).isNull());
 }
 

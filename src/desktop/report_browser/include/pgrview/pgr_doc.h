@@ -168,6 +168,11 @@ class PgrDoc : public QVX_QT_Document {
     /// under `path`, the name of the chapter settings file, so that the settings cannot be kept there; when it
     /// does, says so under the path.
     static bool refusesSettingsName(const QString& path);
+    /// Whether a file that holds no chapter settings and is no report stands under `path`, the name of the chapter
+    /// settings file, so that keeping the settings there would write over it; when one does, says so under the path.
+    bool refusesOtherFile(const QString& path);
+    /// Says under `path` that the file there holds no chapter settings and is kept as it stands.
+    static void tellOtherFile(const QString& path);
     void forgetEdits();
     /// Lets go of the template node when it is among the entries about to be removed.
     void dropRemovedTemplateNode(const QModelIndex& parent, int first, int last);

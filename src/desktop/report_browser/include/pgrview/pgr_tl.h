@@ -25,6 +25,11 @@ class PgrTL : public QVX_T_Liste {
     void setValid(bool valid) { valid_ = valid; }
     /// Sets the list aside, for a text export: from now on it reads and writes nothing.
     void setAside();
+    /// Whether the file holds lines that do not begin with the header: a file of something else, which the defaults
+    /// would be written over.
+    bool foreign() const { return foreign_; }
+    /// Whether the file is there but could not be read (the read has named it), so that it is set aside.
+    bool unreadable() const { return unreadable_; }
 
     /// The text view's display switches (bit 0 echo, 1 errors, 2 warnings, 3 statistics, 4 table of contents,
     /// 5 legend), from the "SHOW" line, else from the options' view flags.
@@ -69,6 +74,8 @@ class PgrTL : public QVX_T_Liste {
 
     bool valid_ = false;
     bool set_aside_ = false;
+    bool foreign_ = false;
+    bool unreadable_ = false;
     QVX_T_Zeile* reading_ = nullptr;
     QVX_T_Zeile* group_end_ = nullptr;
     QVX_T_Zeile* text_first_ = nullptr;  ///< the first line of the text record read last
