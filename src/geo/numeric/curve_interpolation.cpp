@@ -405,6 +405,72 @@ bool finite_input(int flags, const PointColumns& points, int count, std::span<co
            (!tangents_read || all_finite(*tangents));
 }
 
+// Whether every number of the parameter steps and of the system's rows is finite.
+bool finite_system(const ParameterSteps& steps, const std::vector<Row>& system) {
+    return all_finite(steps.steps) && std::isfinite(steps.first) && std::ranges::all_of(system, [](const Row& row) {
+               return std::isfinite(row.a) && std::isfinite(row.b) && std::isfinite(row.c) && is_finite(row.right);
+           });
+}
+
+// A cubic interpolation, or why there is none.
+struct CubicAttempt {
+    std::optional<CubicInterpolation> curve;
+    bool overflow = false;  // a number on the way overflowed, rather than the system having no solution
+
+    static CubicAttempt overflowed() { return {std::nullopt, true}; }
+};
+
+// The cubic of `QDB_GEO_INTERCUBIC` from finite input of at least two points and three rows.
+CubicAttempt attempt_cubic(int flags, const PointColumns& points, int count, std::span<const double> parameters,
+                           const std::optional<EndTangents>& tangents) {
+    CubicInput input = read_input(points, count, parameters);
+    if (input.longest_chord < coincident) {
+        return {coincident_copies(points, count)};
+    }
+    int method = parameterisation(flags);
+    int ends = end_condition(flags);
+    if (input.coincident_points) {
+        if (method == 0) {
+            method = interpolation_flag::chord_length;
+        }
+        ends = interpolation_flag::natural_ends;
+        if (!drop_end_duplicates(input, points.rows)) {
+            return {};
+        }
+    }
+    // Bessel's end takes three points; of two it would be their chord, as the natural end is.
+    if (input.points.size() < 3 && ends != interpolation_flag::given_tangents) {
+        ends = interpolation_flag::natural_ends;
+    }
+    const auto steps = parameter_steps(method, input);
+    if (!steps) {
+        return {};
+    }
+    std::vector<Row> system = interior_rows(input, *steps);
+    if (input.coincident_points) {
+        add_corners(system, input, *steps);
+    }
+    if (!set_end_rows(system, ends, input, *steps, tangents)) {
+        return {};
+    }
+    // Points of extreme size can overflow on the way.
+    if (!finite_system(*steps, system)) {
+        return CubicAttempt::overflowed();
+    }
+    const auto control_points = control_points_of(std::move(system), input.points);
+    if (!control_points) {
+        return {};
+    }
+    if (!std::ranges::all_of(*control_points, is_finite<double>)) {
+        return CubicAttempt::overflowed();
+    }
+    CubicInterpolation result = assemble(input, points, *control_points, *steps);
+    if (!all_finite(result.knots)) {
+        return CubicAttempt::overflowed();
+    }
+    return {std::move(result)};
+}
+
 }  // namespace
 
 std::optional<CubicInterpolation> QDB_GEO_INTERCUBIC(int flags, const PointColumns& points, int count,
@@ -415,46 +481,7 @@ std::optional<CubicInterpolation> QDB_GEO_INTERCUBIC(int flags, const PointColum
     if (points.rows < 3 || count < 2 || !finite_input(flags, points, count, parameters, tangents)) {
         return std::nullopt;
     }
-    CubicInput input = read_input(points, count, parameters);
-    if (input.longest_chord < coincident) {
-        return coincident_copies(points, count);
-    }
-    int method = parameterisation(flags);
-    int ends = end_condition(flags);
-    if (input.coincident_points) {
-        if (method == 0) {
-            method = interpolation_flag::chord_length;
-        }
-        ends = interpolation_flag::natural_ends;
-        if (!drop_end_duplicates(input, points.rows)) {
-            return std::nullopt;
-        }
-    }
-    // Bessel's end takes three points; of two it would be their chord, as the natural end is.
-    if (input.points.size() < 3 && ends != interpolation_flag::given_tangents) {
-        ends = interpolation_flag::natural_ends;
-    }
-    const auto steps = parameter_steps(method, input);
-    if (!steps) {
-        return std::nullopt;
-    }
-    std::vector<Row> system = interior_rows(input, *steps);
-    if (input.coincident_points) {
-        add_corners(system, input, *steps);
-    }
-    if (!set_end_rows(system, ends, input, *steps, tangents)) {
-        return std::nullopt;
-    }
-    const auto control_points = control_points_of(std::move(system), input.points);
-    // Points of extreme size can overflow on the way.
-    if (!control_points || !std::ranges::all_of(*control_points, is_finite<double>)) {
-        return std::nullopt;
-    }
-    CubicInterpolation result = assemble(input, points, *control_points, *steps);
-    if (!all_finite(result.knots)) {
-        return std::nullopt;
-    }
-    return result;
+    return attempt_cubic(flags, points, count, parameters, tangents).curve;
 }
 
 namespace {
@@ -545,10 +572,11 @@ int interpolate(CurveHeader& header, PointColumns points, std::span<double> knot
     if (points.columns() < count + 2 || static_cast<int>(knots.size()) < count + 4) {
         return interpolation_status::not_possible;
     }
-    const auto cubic = QDB_GEO_INTERCUBIC(header.FLAGS, points, count, knots, tangents);
-    if (!cubic) {
-        return interpolation_status::not_solvable;
+    const auto attempt = attempt_cubic(header.FLAGS, points, count, knots, tangents);
+    if (!attempt.curve) {
+        return attempt.overflow ? interpolation_status::not_possible : interpolation_status::not_solvable;
     }
+    const auto& cubic = attempt.curve;
     std::copy(cubic->control_points.begin(), cubic->control_points.end(), points.values.begin());
     std::copy(cubic->knots.begin(), cubic->knots.end(), knots.begin());
     header.N = cubic->control_point_count;

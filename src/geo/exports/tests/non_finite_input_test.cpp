@@ -827,9 +827,9 @@ TEST(NonFiniteInput, ResultsThatWouldOverflowAreRefused) {
     const std::vector<Row> rows = {
         {"a segment's end point", 128, std::bind(curve, 2, 0, 2, 0, -1, _1)},
         {"a quadratic's middle point", 128, std::bind(curve, 3, 0, 2, 1, -1, _1)},
-        {"a cubic curve's point", 256, std::bind(curve, 5, 16, 4, 2, -1, _1)},
+        {"a cubic curve's point", 128, std::bind(curve, 5, 16, 4, 2, -1, _1)},
         {"the cubic system's point", 256, std::bind(cubic, 3, _1)},
-        {"a 4 x 4 surface grid's point", 256, std::bind(surface, 4, 2, 3, _1)},
+        {"a 4 x 4 surface grid's point", 128, std::bind(surface, 4, 2, 3, _1)},
     };
     expect_refusals(rows, large);
     // A point 1e308 out gives a straight and a circle whose length and centre are doubles: they are no overflow.

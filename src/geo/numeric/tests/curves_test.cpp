@@ -265,6 +265,34 @@ TEST(CurveInterpolation, RefusesTooSmallArrays) {
     EXPECT_EQ(QDB_GEOX_GAXINTER(header, points.columns(), knots), interpolation_status::not_possible);
 }
 
+TEST(CurveInterpolation, AnswersAnOverflowingCubicAsAnOverflowWhateverThePointCount) {
+    // Points near the largest number overflow on the way for every count and flag; an unsolvable system is
+    // another answer.
+    const int flag_sets[] = {0, interpolation_flag::centripetal, interpolation_flag::chord_length,
+                             interpolation_flag::natural_ends};
+    for (const double far : {1e308, -1.7e308, 9e307}) {
+        for (int count = 2; count <= 7; ++count) {
+            for (const int flags : flag_sets) {
+                SCOPED_TRACE(testing::Message() << far << " " << count << " points, flags " << flags);
+                Points points{std::vector<double>(static_cast<std::size_t>(3 * (count + 2)), 0.0)};
+                for (int i = 0; i < count; ++i) {
+                    points.values[static_cast<std::size_t>(3 * i)] = i;
+                    points.values[static_cast<std::size_t>(3 * i + 1)] = i % 2;
+                }
+                points.values[3] = far;
+                points.values[static_cast<std::size_t>(3 * (count - 1) + 2)] = -far;
+                std::vector<double> knots(static_cast<std::size_t>(count + 4), 0.5);
+                const auto points_before = points.values;
+                const auto knots_before = knots;
+                CurveHeader header{flags, count};
+                EXPECT_EQ(QDB_GEOX_GAXINTER(header, points.columns(), knots), interpolation_status::not_possible);
+                EXPECT_EQ(points.values, points_before);
+                EXPECT_EQ(knots, knots_before);
+            }
+        }
+    }
+}
+
 TEST(SurfaceInterpolation, SetsTheHeaderOfABilinearPatch) {
     std::vector<double> grid = {0, 0, 0, 2, 0, 0, 0, 1, 0, 2, 1, 0};
     std::vector<double> u(2), v(2);
