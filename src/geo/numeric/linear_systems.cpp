@@ -239,11 +239,29 @@ GaussSolution GEOX_GAUSS(int order, std::span<double> matrix, std::span<const do
     return solved;
 }
 
+namespace {
+
+// Whether the columns of `leading_dimension` rows hold the equations and unknowns, and the matrix its
+// unknowns + 1 columns: else they would reach past it.
+bool fit_matrix_fits(std::span<const double> matrix, int unknowns, int equations, int leading_dimension) {
+    if (unknowns < 0 || leading_dimension < std::max(equations, unknowns)) {
+        return false;
+    }
+    return matrix.size() >= static_cast<std::size_t>(leading_dimension) * (static_cast<std::size_t>(unknowns) + 1);
+}
+
+}  // namespace
+
 LeastSquaresFit DLFIT(std::span<double> matrix, int unknowns, int equations, int leading_dimension) {
-    const ColumnMajor<double> a(matrix, leading_dimension);
-    const int rhs = unknowns;  // the column of the right-hand side
     LeastSquaresFit fit;
     fit.solution.assign(static_cast<std::size_t>(std::max(unknowns, 0)), 0.0);
+    // Shorter columns would reach past the matrix: no column counts, and nothing is written.
+    if (!fit_matrix_fits(matrix, unknowns, equations, leading_dimension)) {
+        fit.null_column = std::max(unknowns, 0);
+        return fit;
+    }
+    const ColumnMajor<double> a(matrix, leading_dimension);
+    const int rhs = unknowns;  // the column of the right-hand side
     auto& x = fit.solution;
     for (int k = 0; k < unknowns; ++k) {
         double squared_norm = 0;

@@ -3,9 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <span>
 #include <vector>
 
 namespace qvx::geo {
@@ -176,6 +178,41 @@ TEST(LeastSquares, FlagsNullColumnsAndKeepsTheirUnknownsNearZero) {
     EXPECT_EQ(under.null_column, 3);
     EXPECT_NEAR(under.solution[0], 3, 1e-8);
     EXPECT_NEAR(under.solution[1], 4, 1e-8);
+}
+
+TEST(LeastSquares, RefusesALeadingDimensionBelowTheEquationsOrUnknownsAndWritesNothing) {
+    // Columns of fewer rows than the equations or unknowns ran past the caller's matrix: the last column's
+    // reflections were written behind it, and the result answered as a fit.
+    const struct {
+        int unknowns;
+        int equations;
+        int leading_dimension;
+    } cases[] = {{2, 4, 2}, {2, 5, 3}, {3, 2, 2}, {1, 3, 0}, {2, 3, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.unknowns << " unknowns, " << c.equations << " equations, leading "
+                                        << c.leading_dimension);
+        const std::size_t size = static_cast<std::size_t>(std::max(c.leading_dimension, 0) * (c.unknowns + 1));
+        std::vector<double> values(size + 8, -7.0);
+        for (std::size_t i = 0; i < size; ++i) {
+            values[i] = static_cast<double>(i % 5) + 1;
+        }
+        const std::vector<double> before = values;
+        const LeastSquaresFit fit = DLFIT(std::span(values).first(size), c.unknowns, c.equations, c.leading_dimension);
+        EXPECT_EQ(values, before);
+        EXPECT_EQ(fit.null_column, c.unknowns);
+        EXPECT_EQ(fit.solution, std::vector<double>(static_cast<std::size_t>(c.unknowns), 0.0));
+        EXPECT_EQ(fit.residual_sum_of_squares, 0);
+    }
+    // A matrix shorter than its columns: refused too.
+    std::vector<double> short_matrix = {1, 1, 1, 0, 1, 2, 1, 3};
+    const LeastSquaresFit cut = DLFIT(short_matrix, 2, 3, 3);
+    EXPECT_EQ(cut.null_column, 2);
+    EXPECT_THAT(short_matrix, ElementsAre(1, 1, 1, 0, 1, 2, 1, 3));
+    // No unknowns: the residual is read from the right-hand side alone, of as many rows as the equations.
+    std::vector<double> right_side = {3, 4, -7};
+    EXPECT_FLOAT_EQ(DLFIT(std::span(right_side).first(2), 0, 2, 2).residual_sum_of_squares, 25);
+    EXPECT_EQ(DLFIT(std::span(right_side).first(2), 0, 3, 2).residual_sum_of_squares, 0);
+    EXPECT_TRUE(DLFIT(std::span(right_side).first(2), -1, 3, 3).solution.empty());
 }
 
 }  // namespace

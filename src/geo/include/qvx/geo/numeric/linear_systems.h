@@ -67,7 +67,10 @@ struct LeastSquaresFit {
 /// A column whose remaining squared norm is at most 1.4210854715202004e-11 is flagged and given a pivot of
 /// about -1e10, so its unknown comes out near 0 instead of failing; columns beyond the equations are such
 /// columns. On return the matrix holds R above its diagonal, the reflections below it, the diagonal of R
-/// in the first rows of the last column and the transformed residual below them.
+/// in the first rows of the last column and the transformed residual below them. A negative count of
+/// unknowns, a leading dimension below the equations or the unknowns, or a matrix shorter than its
+/// unknowns + 1 columns is refused: the matrix is left as it was, the solution is zeros, the residual 0 and
+/// the null column the last one (`unknowns`, 0 for none).
 LeastSquaresFit DLFIT(std::span<double> matrix, int unknowns, int equations, int leading_dimension);
 
 }  // namespace qvx::geo
