@@ -34,7 +34,6 @@ constexpr double error_exponent = 0.2f;
 constexpr double smallest_shrink = 0.1;
 constexpr double largest_growth = 5;
 
-constexpr double no_movement = 1e-4f;
 /// No element needs more steps than this; a run that takes more (from values at the top of the range of
 /// numbers) stops without a point.
 constexpr int most_steps = 1'000'000;
@@ -50,11 +49,15 @@ struct FehlbergStep {
     double error = 0;
 };
 
+/// The absolute error allowed a step on `element`.
+double absolute_error(const TransitionElement& element) {
+    const double share = absolute_error_share * std::abs(element.length);
+    return share > 0 && share < largest_absolute_error ? share : largest_absolute_error;
+}
+
 /// The absolute error of a step scaled like the relative one: twice the absolute error over the relative error.
 double absolute_error_term(const TransitionElement& element) {
-    const double share = absolute_error_share * std::abs(element.length);
-    const double error = share > 0 && share < largest_absolute_error ? share : largest_absolute_error;
-    return relative_error_factor * error;
+    return relative_error_factor * absolute_error(element);
 }
 
 template <class Integrand>
@@ -154,7 +157,9 @@ TransitionPoint QDB_GEOX_EVAL_TRANS(int kind, double from, double to, double sta
     // curvature only at its start; the kinds without a curvature law run straight, so they report none.
     const TransitionDerivative at_start = FUNC(from, kind, 0, element);
     const double start_curvature = at_start.has_curvature ? at_start.curvature : 0;
-    if (std::abs(to - from) < no_movement) {
+    // A move shorter than the error allowed a step is no move. A fixed 1e-4 kept points up to a tenth of a
+    // short element's length at its start, and made them jump by 1e-4 where they began to move.
+    if (std::abs(to - from) < absolute_error(element)) {
         return {position, tangent, start_curvature};
     }
     if (element.start_curvature == 0 && element.end_curvature == 0) {

@@ -107,9 +107,10 @@ TEST(AlignmentElements, ReportTheFollowingOrTheEndingPartAtABoundary) {
     EXPECT_EQ(at_end.part.part_length, 0);
     EXPECT_EQ(QDB_GEO_GAXD_EVAL_ATB(origin, to, 100).part.part_length, 20);
 
+    // Just inside the transition the point has moved along it; it stood still at its start within 1e-4.
     const ElementPoint at_transition_start = QDB_GEO_GAXD_EVAL0(origin, to, 10 + 5e-5);
-    EXPECT_NEAR(at_transition_start.position.x, 10, 1e-12);
-    EXPECT_EQ(at_transition_start.part.curvature, 0);
+    EXPECT_NEAR(at_transition_start.position.x, 10 + 5e-5, 1e-12);
+    EXPECT_NEAR(at_transition_start.part.curvature, k * 5e-5 / 20, 1e-15);
     EXPECT_FALSE(QDB_GEO_GAXD_EVAL0(origin, to, 50).transition_distance);
 }
 

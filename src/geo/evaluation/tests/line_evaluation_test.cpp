@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <tuple>
 
 #include "line_fixtures.h"
 #include "qvx/geo/builders/element_frames.h"
@@ -462,30 +463,32 @@ TEST_F(LineEvaluation, FollowsTransitionsCutInPiecesBackwardsOnceReversed) {
 
 TEST_F(LineEvaluation, GivesTheCurvatureOfTheLawWhereEachPieceOfATransitionStarts) {
     // A transition of 100 to radius 300 cut at 30: at the station where its second piece starts (and just after),
-    // and where the piece that was first starts once reversed, the curvature is that of the law 30 along it. It
-    // was the transition's start curvature, 0, as the integration had not moved.
-    const double xi = 0.3;
-    const double pi = std::acos(-1.0);
+    // and where the piece that was first starts once reversed, the curvature is that of the law there. It was the
+    // transition's start curvature, 0, as the integration had not moved.
     struct Case {
         int kind;
-        double law;  ///< the curvature at xi over the end curvature
+        double (*law)(double xi);  ///< the curvature at xi over the end curvature
     };
-    for (const Case& c : {Case{transition_kind::bloss, xi * xi * (3 - 2 * xi)},
-                          Case{transition_kind::sine_wave, xi - std::sin(2 * pi * xi) / (2 * pi)},
-                          Case{transition_kind::cosine, (1 - std::cos(pi * xi)) / 2}}) {
+    for (const Case& c :
+         {Case{transition_kind::bloss, [](double xi) { return xi * xi * (3 - 2 * xi); }},
+          Case{transition_kind::sine_wave,
+               [](double xi) { return xi - std::sin(2 * std::numbers::pi * xi) / (2 * std::numbers::pi); }},
+          Case{transition_kind::cosine, [](double xi) { return (1 - std::cos(std::numbers::pi * xi)) / 2; }}}) {
         SCOPED_TRACE(c.kind);
         const LinePoint end = at(*transition_line(c.kind, 0, {200, 5, 0}), 200);
         const LineHandle line = transition_line(c.kind, 30, end.point);
         const LineHandle reversed = transition_line(c.kind, 30, end.point);
         ASSERT_EQ(QDB_GEO_GLN_REVERTSENSE(*reversed), GeoStatus::ok);
-        for (const auto& [item, station] : {std::pair{line.get(), 130.0}, std::pair{line.get(), 130.00005},
-                                            std::pair{reversed.get(), 70.0}, std::pair{reversed.get(), 70.00005}}) {
+        // Each station with how far along the transition it lies.
+        for (const auto& [item, station, along] :
+             {std::tuple{line.get(), 130.0, 30.0}, std::tuple{line.get(), 130.00005, 30.00005},
+              std::tuple{reversed.get(), 70.0, 30.0}, std::tuple{reversed.get(), 70.00005, 29.99995}}) {
             SCOPED_TRACE(station);
             // Without the length the segment at a joint is the later one, the piece that starts there.
             const LinePoint point = at(*item, station, 0, {.tangent = true, .second_derivative = true});
             const double speed = length(point.tangent);
-            EXPECT_NEAR(length(cross(point.tangent, point.second_derivative)) / (speed * speed * speed), c.law / 300,
-                        1e-9);
+            EXPECT_NEAR(length(cross(point.tangent, point.second_derivative)) / (speed * speed * speed),
+                        c.law(along / 100) / 300, 1e-10);
         }
     }
 }

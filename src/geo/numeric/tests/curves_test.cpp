@@ -58,7 +58,8 @@ TEST(SegmentToBezier, PutsTheInnerPointsAThirdAlongTheTangents) {
 }
 
 TEST(TransitionCurve, MovesNothingOverAShortIntervalAndStraightsAdvanceByTheInterval) {
-    const TransitionPoint still = QDB_GEOX_EVAL_TRANS(0, 5, 5.00005, 0, {0.01, 0.02, 100}, {1, 2}, {0, 1});
+    // Shorter than the error allowed a step, a billionth of the element's length.
+    const TransitionPoint still = QDB_GEOX_EVAL_TRANS(0, 5, 5.00000005, 0, {0.01, 0.02, 100}, {1, 2}, {0, 1});
     EXPECT_EQ(still.position, (Vec2{1, 2}));
     EXPECT_EQ(still.tangent, (Vec2{0, 1}));
     // The curvature is the law's where it stands, 5 along a clothoid from 0.01 to 0.02 over 100.
@@ -137,6 +138,28 @@ TEST(TransitionCurve, StaysOnItsCurveToAFewBillionthsOfItsLengthAtAnyScale) {
             const Vec2 expected = simpson_point(angle, s);
             EXPECT_LT(std::hypot(end.position.x - expected.x, end.position.y - expected.y), 5e-9 * c.length);
         }
+    }
+}
+
+TEST(TransitionCurve, MovesOverIntervalsShorterThanATenThousandthAlongAShortElement) {
+    // Any interval below 1e-4 was taken for no move: 5e-5 along an element 1e-3 long stayed at its start, a
+    // twentieth of its length off, and jumped by 1e-4 where the interval grew past it.
+    struct Case {
+        double k1;
+        double length;
+        double from;
+        double to;
+    };
+    for (const Case& c : {Case{1000, 1e-3, 0, 5e-5}, Case{1000, 1e-3, 5e-4, 5.999e-4}, Case{1000, 1e-3, 9e-4, 1e-3},
+                          Case{0.2, 5, 2.5, 2.50005}, Case{0.01, 100, 5, 5.00005}}) {
+        SCOPED_TRACE(testing::Message() << "length " << c.length << ", from " << c.from << " to " << c.to);
+        const auto angle = [&](double s) { return c.k1 * s * s / (2 * c.length); };
+        const Vec2 start = simpson_point(angle, c.from);
+        const TransitionPoint end =
+            QDB_GEOX_EVAL_TRANS(transition_kind::clothoid, c.from, c.to, 0, {0, c.k1, c.length}, start, {1, 0});
+        const Vec2 expected = simpson_point(angle, c.to);
+        EXPECT_LT(std::hypot(end.position.x - expected.x, end.position.y - expected.y), 5e-9 * c.length);
+        EXPECT_NEAR(end.curvature, c.k1 * c.to / c.length, 1e-12 * c.k1);
     }
 }
 

@@ -56,7 +56,8 @@ struct TransitionPoint {
 /// Integrates the element from arc length `from` to `to` (not below `from`) starting at `position`, with
 /// the Runge-Kutta-Fehlberg 4(5) pair under a relative error of 2.2e-13 and an absolute one of 1e-9 of the
 /// element's length a step, at most 1e-4: the point is within about 2e-9 of the length of its curve, at any scale.
-/// - |to - from| below 1e-4: nothing moves; the curvature is the law's at `from` (0 for the straight kinds).
+/// - |to - from| below the absolute error of a step: nothing moves; the curvature is the law's at `from` (0 for
+///   the straight kinds).
 /// - both curvatures 0 (a straight): the position advances by (to - from) along `tangent`, curvature 0.
 /// - otherwise the tangent is the derivative at `to` (normalised for the cubic parabola) and the curvature
 ///   that of the law at `to`; the straight kinds run along `start_angle` with curvature 0.
