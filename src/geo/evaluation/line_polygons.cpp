@@ -25,7 +25,8 @@ constexpr std::size_t most_segment_points = 1024;
 constexpr double shortest_halved = 10;
 /// A tangent is taken no shorter than this when made a unit vector.
 constexpr double shortest_tangent = 1e-10;
-/// A chord whose squared length is at most this (or the squared length or chord tolerance) is not halved.
+/// A chord whose squared length is at most this (or the squared length or chord tolerance) is not halved, unless the
+/// line runs off it by more than the chord tolerance.
 constexpr double shortest_squared_chord = 1e-4;
 /// The flatness test: the turning of the tangent and the chord's distance from the curve, against the chord
 /// tolerance; cubic segments are halved at least this often.
@@ -141,8 +142,10 @@ class SegmentHalver {
         }
         const Vec3 chord = b.point - a.point;
         const double squared = squared_length(chord);
+        // A short chord is not halved where the line keeps to it: between close points the line may still run out
+        // and back, as about a small loop.
         const double finest = std::min(length_, chord_);
-        if (squared <= std::min(finest * finest, shortest_squared_chord)) {
+        if (squared <= std::min(finest * finest, shortest_squared_chord) && chord_follows(a, b)) {
             return;
         }
         const Vec3 off = point.point - (a.point + b.point) / 2.0;

@@ -144,6 +144,22 @@ TEST_F(LinePolygons, KeepEveryChordOfANurbsLineWithinTheTolerance) {
     }
 }
 
+TEST_F(LinePolygons, FollowARationalLineThatRunsOutAndBackBetweenClosePoints) {
+    // About station 0.0303 this line, some 0.07 long, turns back within a few ten-thousandths: at a tolerance of a
+    // thousandth of its length a part whose ends lay 6e-5 apart, closer than that, was not halved, and its chord
+    // came out 1.5 tolerances off the line.
+    const std::vector<double> points{
+        4.52e-3,  -9.69e-3, -0.97e-3, 3.83, -2.07e-3, 5.86e-3,  0.65e-3, 3.98, 9.69e-3,  -2.11e-3, -0.17e-3, 2.91,
+        -6.33e-3, 0.37e-3,  -0.15e-3, 1.07, -2.35e-3, -2.38e-3, 0.92e-3, 1.27, -8.09e-3, 2.30e-3,  -0.55e-3, 3.36,
+        -6.59e-3, -6.97e-3, 0.44e-3,  2.75, -1.33e-3, 7.42e-3,  0.46e-3, 4.09, 6.54e-3,  -3.60e-3, 0.75e-3,  0.96};
+    const std::vector<double> knots{0, 0, 1.0 / 7, 2.0 / 7, 3.0 / 7, 4.0 / 7, 5.0 / 7, 6.0 / 7, 1, 1};
+    LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, 1000011);
+    ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, line_type::rational_nurbs, 2, PointList{points, 4}, knots), GeoStatus::ok);
+    LinePolygon<double> polygon;
+    ASSERT_EQ(QDB_GEO_GAX8(view_line(line.get()), Options(), 10000, polygon, std::nullopt, -1e-3), 0);
+    EXPECT_LT(largest_chord_distance(view_line(line.get()), polygon), 1e-3 * (line->smax - line->smin));
+}
+
 TEST_F(LinePolygons, KeepTheEndsOfStraightSegments) {
     const LineHandle straight = straight_axis(1000002, {0, 0, 0}, {10, 0, 0});
     LinePolygon<double> polygon;
