@@ -708,6 +708,35 @@ Foot nearer_range_end(const Search& search) {
     return nearest;
 }
 
+/// Where a start-value run ended inside the range with the point off its normal plane by more than the tolerance,
+/// the distance still falls there: the nearest foot from there on the way it falls. About a point beyond the centre
+/// of curvature the run heads for the greatest distance, is cut at the range's end and keeps its start, which is no
+/// foot. Nothing where the run ended on a foot or an end, or no nearer foot is found.
+std::optional<Foot> foot_beyond_the_run(const Search& search, const Foot& run) {
+    const auto [low, high] = solver_bounds(search);
+    const search::Derivatives at = search::derivatives_along_axis(search.line, search.options, run.station);
+    const double speed = length(at.first);
+    if (is_failure(at.code) || !(speed > 0)) {
+        return std::nullopt;
+    }
+    const double along = dot(search.point - at.point, at.first) / speed;
+    const bool ahead = along > search.tolerance && run.station < high - search.tolerance;
+    const bool behind = along < -search.tolerance && run.station > low + search.tolerance;
+    if (!ahead && !behind) {
+        return std::nullopt;
+    }
+    search::Stretch stretch;
+    stretch.from = ahead ? run.station : low;
+    stretch.to = ahead ? high : run.station;
+    (ahead ? stretch.start_counts : stretch.end_counts) = false;
+    const std::optional<search::StretchFoot> found =
+        search::nearest_on_stretch(search.line, search.options, search.point, stretch, run.station);
+    if (!found || !(found->distance < run.distance)) {
+        return std::nullopt;
+    }
+    return Foot{found->station, found->distance, eval_code::done, found->iterations};
+}
+
 /// The foot in the mode that the line and the options call for; nothing when the run of the start-value
 /// mode, or every piece of the piece-wise search, failed.
 std::optional<Outcome> find_foot(const Search& search, double start) {
@@ -716,11 +745,15 @@ std::optional<Outcome> find_foot(const Search& search, double start) {
         return Outcome{straight_foot(search, *line.given, *line.geometry)};
     }
     if (search.options.has(Options::start_value_mode)) {
-        const std::optional<Foot> found = run_solver(search, start);
+        std::optional<Foot> found = run_solver(search, start);
         if (!found) {
             return std::nullopt;
         }
-        Outcome outcome{*found, found->iterations > slow_run_iterations};
+        const bool slow = found->iterations > slow_run_iterations;
+        if (const std::optional<Foot> beyond = foot_beyond_the_run(search, *found)) {
+            found = beyond;
+        }
+        Outcome outcome{*found, slow};
         outcome.foot.iterations = 0;  // the trace counts the runs of the piece-wise search only
         return outcome;
     }

@@ -399,6 +399,26 @@ TEST_F(PerpendicularFoot, FindsTheFootInsideALineFromAPointOnTheNormalWhereItsDi
     }
 }
 
+TEST_F(PerpendicularFoot, GoesOnFromAStartValueWhereTheDistanceStillFallsToTheFoot) {
+    // The point lies 1 along the left normal at the start of the weighted cubic, beyond the centre of curvature there.
+    // From a start near there the run headed for the greatest distance at the start, was cut there and kept its start,
+    // answered as a foot at the range's end (code 2), 0.987384 away. Foot and distance from mpmath.
+    const LineHandle line = weighted_cubic(1);
+    LinePoint start;
+    ASSERT_EQ(QDB_GEO_GAXIS8(view_line(line.get()), Options(), 0, {.tangent = true}, start), 0);
+    const Vec3 tangent = start.tangent / length(start.tangent);
+    const Vec3 point = start.point + Vec3{-tangent.y, tangent.x, 0};
+    for (const double from : {0.0005, 0.001, 0.002}) {
+        SCOPED_TRACE(from);
+        double station = from;
+        double distance = -1;
+        EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(line.get()), Options(Options::start_value_mode), point, station, &distance),
+                  0);
+        EXPECT_NEAR(station, 0.0034669534934784024, 1e-7);
+        EXPECT_NEAR(distance, 0.93001220570333448, 1e-11);
+    }
+}
+
 TEST_F(PerpendicularFoot, FindsAFootWhereANurbsLineLoopsBetweenItsSamples) {
     // Each line turns back sharply within a short stretch, where the tangents at a few stations around it show no
     // turn: a foot there lies nearer than any other. Feet and distances from mpmath.

@@ -26,26 +26,6 @@ constexpr double pi = std::numbers::pi;
 
 class TangentSearch : public SearchTest {};
 
-/// A rational cubic over stations 0 to 0.6, its coordinates some 10 times `scale`, its weights 0.01 to 100: it turns
-/// sharply at its ends, where the weights are small, and runs slowly between the heavy middle points.
-LineHandle weighted_cubic(double scale) {
-    const std::vector<double> knots{0, 0, 0, 0, 0.3, 0.3005, 0.6, 1, 1, 1, 1};
-    const std::vector<double> xyz{0, 0, 0, 3, 5, 0, 6, -4, 0, 10, 2, 0, 10.01, 2.02, 0, 12, 8, 0, 5, 9, 0};
-    const std::vector<double> weights{0.01, 1, 1, 100, 100, 1, 0.01};
-    std::vector<double> points;
-    for (std::size_t k = 0; k < weights.size(); ++k) {
-        for (std::size_t axis = 0; axis < 3; ++axis) {
-            points.push_back(xyz[3 * k + axis] * scale);
-        }
-        points.push_back(weights[k]);
-    }
-    LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, axis_number);
-    EXPECT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, nurbs_setup::keep_parameters | line_type::rational_nurbs, 3,
-                                     PointList{points, 4}, knots),
-              GeoStatus::ok);
-    return line;
-}
-
 TEST_F(TangentSearch, FindsTheTouchingPointOnEitherQuarterArc) {
     struct Case {
         const char* name;
