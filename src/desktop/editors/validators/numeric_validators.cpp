@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "support/assertion.h"
 #include "support/clamping.h"
@@ -32,6 +33,11 @@ struct LengthSuffix {
 };
 
 constexpr LengthSuffix kLengthSuffixes[] = {{"m", 1.0}, {"dm", 0.1}, {"cm", 0.01}, {"mm", 0.001}};
+
+struct UnitSuffix {
+    QString text;
+    double metres;
+};
 
 /// Clamps an accepted number in place; answers whether it was accepted and its clamp is finite. A refused number
 /// leaves 0.0.
@@ -72,15 +78,15 @@ struct SuffixedLength {
     double metres;
 };
 
-/// The number and suffix worth of a text that ends in a unit suffix, where `locale` reads the number before it whole
-/// without group separators: a "." in German is no decimal point, and no thousands mark either, so "7.919 mm" is
-/// left to the C locale's reading.
-std::optional<SuffixedLength> length_in_locale(const QString& text, QLocale locale) {
+/// The number and suffix worth of a text that ends in one of `suffixes`, where `locale` reads the number before it
+/// whole without group separators: a "." in German is no decimal point, and no thousands mark either, so "7.919 mm"
+/// is left to the C locale's reading.
+std::optional<SuffixedLength> length_in_locale(const QString& text, QLocale locale,
+                                               const std::vector<UnitSuffix>& suffixes) {
     locale.setNumberOptions(locale.numberOptions() | QLocale::RejectGroupSeparator);
-    for (const LengthSuffix& length : kLengthSuffixes) {
-        const QLatin1String suffix(length.text);
-        if (text.endsWith(suffix)) {
-            if (const auto number = read_finite(locale, text.chopped(suffix.size()).trimmed())) {
+    for (const UnitSuffix& length : suffixes) {
+        if (text.endsWith(length.text)) {
+            if (const auto number = read_finite(locale, text.chopped(length.text.size()).trimmed())) {
                 return SuffixedLength{*number, length.metres};
             }
         }
@@ -115,17 +121,40 @@ QString unit_name(int unit) {
     return name ? QString::fromUtf8(name) : QString();
 }
 
+/// The suffixes a length in the display unit `unit` may carry: the metric ones, and the unit's own name, with which
+/// reformat writes it ("1.500 km").
+std::vector<UnitSuffix> length_suffixes(int unit) {
+    std::vector<UnitSuffix> suffixes;
+    for (const LengthSuffix& length : kLengthSuffixes) {
+        suffixes.push_back({QString::fromLatin1(length.text), length.metres});
+    }
+    const QString own = unit_name(unit);
+    if (!own.isEmpty()) {
+        suffixes.push_back({own, qvx_get_unitd(unit, kMetreDirection)});
+    }
+    return suffixes;
+}
+
 /// `number` in fixed notation with `decimals` digits in the locale, a half rounded away from zero as the decimal
 /// it was written as: 1.005 gives "1.01" at two decimals, where the double just below it would give "1.00". More
 /// decimals than numbers are written with give that many: Qt gives up on a precision near the int's limit.
-QString fixed_text(const QLocale& locale, double number, int decimals) {
+QString fixed_text(QLocale locale, double number, int decimals) {
     decimals = std::min(decimals, units::most_decimals);
     const std::string written = units::fixed_decimal_text(number, decimals);
     if (written.empty() || decimals < 0) {
         return locale.toString(number, 'f', decimals);
     }
     // The double nearest to the rounded decimal gives back its digits, now in the locale's own form.
-    return locale.toString(QString::fromStdString(written).toDouble(), 'f', decimals);
+    const double rounded = QString::fromStdString(written).toDouble();
+    const QString text = locale.toString(rounded, 'f', decimals);
+    // Qt groups the digits of some locales in a way its own reading refuses ("1,234,500" in Indian English).
+    bool read = false;
+    locale.toDouble(text, &read);
+    if (read) {
+        return text;
+    }
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale.toString(rounded, 'f', decimals);
 }
 
 void report_range(double minimum, double maximum, int line) {
@@ -227,13 +256,15 @@ bool DistanceEditValidator::validate(const QString& text, boost::any& value, con
 }
 
 // The number of a text with a unit suffix: an optional sign, digits with at most one punctuation character
-// among them, then the suffix, the number read in the C locale; a text without digits, as "-" or ".", is the start
-// of a number and reads as 0.0. With the flags of the user's locale, a number that locale reads before the suffix
-// is read so first, as reformat writes it there: "1234,5 mm" in German. The typeset minus sign is a "-" here too.
+// among them, then a metric suffix or the display unit's name, the number read in the C locale; a text without digits,
+// as "-" or ".", is the start of a number and reads as 0.0. With the flags of the user's locale, a number that locale
+// reads before the suffix is read so first, as reformat writes it there: "1234,5 mm" in German. The typeset minus sign
+// is a "-" here too.
 bool DistanceEditValidator::readWithSuffix(const QString& text, const ValidationFlags& flags, double& stored) const {
     const QString trimmed = withHyphenMinus(text).trimmed();
+    const std::vector<UnitSuffix> suffixes = length_suffixes(m_unit);
     if (flags.test(kUserLocaleBit)) {
-        if (const auto length = length_in_locale(trimmed, validationLocale(flags))) {
+        if (const auto length = length_in_locale(trimmed, validationLocale(flags), suffixes)) {
             return store_length(length->number, length->metres, m_unit, stored);
         }
     }
@@ -262,8 +293,8 @@ bool DistanceEditValidator::readWithSuffix(const QString& text, const Validation
         return false;
     }
     const QString suffix = trimmed.mid(position).trimmed();
-    for (const LengthSuffix& length : kLengthSuffixes) {
-        if (suffix == QLatin1String(length.text)) {
+    for (const UnitSuffix& length : suffixes) {
+        if (suffix == length.text) {
             return store_length(number, length.metres, m_unit, stored);
         }
     }

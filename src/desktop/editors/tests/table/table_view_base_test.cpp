@@ -155,6 +155,29 @@ TEST(CppDbTableViewBase, PastesLengthsCopiedWithTheirUnitInTheUsersLocale) {
     EXPECT_EQ(table.number(3, 1), 1234.5);
 }
 
+// Cells copied in Indian English paste back as the same values: a length in kilometres with its unit was not pasted,
+// and Qt's grouping of a large number there was refused by its own reading.
+TEST(CppDbTableViewBase, PastesKilometresAndGroupedNumbersCopiedInIndianEnglish) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::India));
+    Table table([](int column) -> std::shared_ptr<IValidator> {
+        if (column == 0) {
+            auto kilometres = std::make_shared<qvx::qt::DistanceEditValidator>(11);
+            kilometres->showUnitPostfix(true);
+            return kilometres;
+        }
+        return column_validator(column);
+    });
+    table.set(0, 0, 1500.0);
+    table.set(0, 1, 1234567.5);
+    table.select(0, 0, 0, 1);
+    table.press(QKeySequence::Copy);
+    table.select(3, 0, 3, 0);
+    table.press(QKeySequence::Paste);
+    EXPECT_EQ(table.number(3, 0), 1500.0) << QGuiApplication::clipboard()->text().toStdString();
+    EXPECT_EQ(table.number(3, 1), 1234567.5) << QGuiApplication::clipboard()->text().toStdString();
+    QLocale::setDefault(QLocale::c());
+}
+
 TEST(CppDbTableViewBase, WindowsLineEndsAndTheFinalLineBreakAddNoCells) {
     const GermanLocale german;
     Table table;

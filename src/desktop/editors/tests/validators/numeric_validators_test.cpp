@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <qvx/editors/integer_validator.h>
 #include <qvx/editors/numeric_validators.h>
+#include <qvx/units/c_face.h>
 
 #include <QRegularExpression>
 #include <cmath>
@@ -278,6 +279,56 @@ TEST(NumericValidators, LengthsWrittenWithTheirUnitReadBackInTheUsersLocale) {
         EXPECT_DOUBLE_EQ(boost::any_cast<double>(value), 0.0125);
     }
     QLocale::setDefault(QLocale::c());
+}
+
+// Every length and number the validators write reads back as the value written, to its decimals, in locales of
+// other separators and of other grouping: a length in kilometres with its unit was refused in every locale, and in
+// Indian English the grouped "1,234,500" that Qt writes was refused by Qt's own reading.
+TEST(NumericValidators, WhatTheyWriteReadsBackInEveryLocale) {
+    const char* const locales[] = {"C", "de_DE", "en_US", "de_CH", "fr_FR", "en_IN", "hi_IN", "ar_EG"};
+    const double values[] = {1.0, -2.5, 1234.5, 1e-12, 1e15, 123456789.123, 999.9995};
+    for (const char* name : locales) {
+        SCOPED_TRACE(name);
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        for (const double stored : values) {
+            SCOPED_TRACE(stored);
+            for (const int flag : {0, 1}) {
+                DoubleEditValidator number(3, -1e300, 1e300, true);
+                boost::any value;
+                ASSERT_TRUE(number.validateWhenFinished(number.reformat(stored, ValidationFlags(flag)), value,
+                                                        ValidationFlags(flag)));
+                EXPECT_NEAR(boost::any_cast<double>(value), stored, 5e-4 + std::abs(stored) * 1e-15);
+                for (const int unit : {11, 13, 16}) {
+                    for (const bool postfix : {false, true}) {
+                        SCOPED_TRACE(unit * 10 + postfix);
+                        DistanceEditValidator length(unit);
+                        length.showUnitPostfix(postfix);
+                        const QString written = length.reformat(stored, ValidationFlags(flag));
+                        ASSERT_TRUE(length.validateWhenFinished(written, value, ValidationFlags(flag)))
+                            << written.toStdString();
+                        const double step = std::pow(10.0, -length.decimals()) * qvx_get_unitd(unit, 1);
+                        EXPECT_NEAR(boost::any_cast<double>(value), stored, 0.5 * step + std::abs(stored) * 1e-15)
+                            << written.toStdString();
+                    }
+                }
+            }
+        }
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
+// A length in the field's own unit reads with that unit's name, as the field writes it, and only there.
+TEST(NumericValidators, LengthsReadTheNameOfTheirOwnUnit) {
+    for (const int flag : {0, 1}) {
+        boost::any value;
+        EXPECT_TRUE(DistanceEditValidator(11).validate(QStringLiteral("3 km"), value, ValidationFlags(flag)));
+        EXPECT_DOUBLE_EQ(boost::any_cast<double>(value), 3000.0);
+        EXPECT_TRUE(DistanceEditValidator(11).validate(QStringLiteral("-0.25km"), value, ValidationFlags(flag)));
+        EXPECT_DOUBLE_EQ(boost::any_cast<double>(value), -250.0);
+        EXPECT_TRUE(DistanceEditValidator(11).validate(QStringLiteral("250 m"), value, ValidationFlags(flag)));
+        EXPECT_DOUBLE_EQ(boost::any_cast<double>(value), 250.0);
+        EXPECT_FALSE(DistanceEditValidator(16).validate(QStringLiteral("3 km"), value, ValidationFlags(flag)));
+    }
 }
 
 TEST(NumericValidators, EmptyValuesWhenAllowed) {

@@ -50,10 +50,10 @@ class DoubleEditValidator : public IValidator {
 };
 
 /// Lengths: the value is a double in the stored unit (the unit of factor 1, the metre); the text is a number
-/// in the display unit `unit`, or a number with one of the suffixes "m", "dm", "cm", "mm", which may carry a
-/// sign ("-0.5m"). The number before a suffix is read in the C locale and, with the flags of the user's locale,
-/// also as that locale writes it without group separators ("1234,5 mm" in German). A text of a sign or a point alone
-/// ("-", ".") reads as 0.0 while typing.
+/// in the display unit `unit`, or a number with one of the suffixes "m", "dm", "cm", "mm" or the display unit's own
+/// name ("1.5 km" in kilometres), which may carry a sign ("-0.5m"). The number before a suffix is read in the C locale
+/// and, with the flags of the user's locale, also as that locale writes it without group separators ("1234,5 mm" in
+/// German). A text of a sign or a point alone ("-", ".") reads as 0.0 while typing.
 class DistanceEditValidator : public IValidator {
   public:
     /// The decimals are the unit's precision (also for a unit shown in scientific notation), or 3 for the
