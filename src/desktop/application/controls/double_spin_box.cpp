@@ -9,9 +9,10 @@ QString shown(QString text) {
     return text.replace(',', '.');
 }
 
-// What the base class reads: the text in the box's own locale, in which it judges and converts.
+// What the base class reads: the text in the box's own locale, in which it judges and converts. A comma is a decimal
+// sign in every locale, as the box shows it as a point: where the locale's own sign is a point, Qt would drop it.
 QString in_locale(QString text, const QLocale& locale) {
-    return text.replace('.', locale.decimalPoint());
+    return text.replace('.', locale.decimalPoint()).replace(',', locale.decimalPoint());
 }
 
 }  // namespace

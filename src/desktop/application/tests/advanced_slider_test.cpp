@@ -15,6 +15,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -414,6 +415,25 @@ TEST(SpinBoxes, SaveTheirValueAndShowAPoint) {
 
     EXPECT_EQ(QVX_QT_Slider(Qt::Vertical, nullptr, "s").orientation(), Qt::Vertical);
     EXPECT_EQ(QVX_QT_Slider(nullptr, "s").objectName(), "s");
+}
+
+// A comma typed into the double box is a decimal sign in every locale, as it is where the locale's own decimal sign
+// is a comma: in Swiss German or Arabic the comma key was dropped, so "1,5" became 15 and "-0,25" became -25.
+TEST(SpinBoxes, TakeATypedCommaAsTheDecimalSignInEveryLocale) {
+    const QLocale previous;
+    for (const char* name : {"de_CH", "ar_EG", "en_US", "de_DE"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        for (const auto& [typed, number] : {std::pair{"1,5", 1.5}, {"-0,25", -0.25}, {"12,125", 12.125}}) {
+            QVX_QT_DoubleSpinBox box(nullptr, "number");
+            box.setRange(-100.0, 100.0);
+            box.setDecimals(3);
+            box.findChild<QLineEdit*>()->selectAll();
+            QTest::keyClicks(&box, typed);
+            QTest::keyClick(&box, Qt::Key_Return);
+            EXPECT_DOUBLE_EQ(box.value(), number) << name << " " << typed;
+        }
+    }
+    QLocale::setDefault(previous);
 }
 
 }  // namespace
