@@ -304,6 +304,18 @@ bool PgrDoc::refusesOtherFile(const QString& path) {
     return true;
 }
 
+bool PgrDoc::refusesWritingOver(const QString& reached) {
+    // Another program may have put a file of its own under the name since the report opened.
+    if (holdsAnyReport(reached)) {
+        qvx_qt_errorMessage(otherReportFileMessage(reached));
+        return true;
+    }
+    if (!holdsOtherThanSettings(reached))
+        return false;
+    tellOtherFile(reached);
+    return true;
+}
+
 void PgrDoc::tellOtherFile(const QString& path) {
     qvx_qt_errorMessage(path + QStringLiteral("\n\n") +
                         tr("The chapter settings of the document cannot be kept under this name: the file under it "
@@ -337,7 +349,8 @@ bool PgrDoc::canCloseFrame() {
                 settings_->SetModifiedFlag(false);
             } else {
                 settings_->removeDuplicateModules();
-                settings_->WriteTxtFile(nullptr);
+                settings_->WriteTxtFile(nullptr, QString(),
+                                        [this](const QString& reached) { return refusesWritingOver(reached); });
                 settings_->SetModifiedFlag(false);
             }
         }

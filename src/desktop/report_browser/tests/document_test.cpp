@@ -880,6 +880,42 @@ TEST_F(Document, LeavesAFileOfSomethingElseUnderTheSettingsNameAsItStands) {
     EXPECT_TRUE(bytesOf(file("empty.pgr")).startsWith("PROG PAGORA"));
 }
 
+// A file that another program put under the settings' name while the report was open, a text of the user's, a
+// binary file, unmarked UTF-16 settings or a report, was written over by the chapter settings as the report closed.
+// It is now judged as at the opening, named and left as it stands; a settings file put there is still written over.
+TEST_F(Document, LeavesAFileAnotherProgramPutUnderTheSettingsNameWhileOpenAsItStands) {
+    ASSERT_TRUE(writeSampleReport(file("sample.rpq").toStdString()));
+    const QByteArray report = bytesOf(file("sample.rpq"));
+    std::vector<std::pair<const char*, QByteArray>> puts = otherFiles();
+    puts.emplace_back("report", report);
+    const auto closeAfterPut = [&](const char* name, const QByteArray& bytes) {
+        const QString settings = file(name) + ".pgr";
+        ASSERT_TRUE(writeSampleReport((file(name) + ".rpq").toStdString()));
+        AnsweredDoc document;
+        ASSERT_TRUE(document.openDocument(file(name) + ".rpq"));
+        ASSERT_TRUE(document.pgrTL());
+        document.pgrTL()->SetModifiedFlag(true);
+        ASSERT_TRUE(writeBytes(file(name) + ".put", bytes));
+        ASSERT_EQ(QProcess::execute("cp", {file(name) + ".put", settings}), 0);
+        EXPECT_TRUE(document.canCloseFrame());
+    };
+    for (const auto& [name, bytes] : puts) {
+        SCOPED_TRACE(name);
+        const QString settings = file(name) + ".pgr";
+        testing::internal::CaptureStdout();
+        closeAfterPut(name, bytes);
+        const std::string told = testing::internal::GetCapturedStdout();
+        const std::string expected = std::string(name) == "report"
+                                         ? "\n" + PgrDoc::otherReportFileMessage(settings).toStdString()
+                                         : otherFileMessage(settings);
+        EXPECT_EQ(told, expected);
+        EXPECT_EQ(bytesOf(settings), bytes);
+    }
+    closeAfterPut("sound", "PROG PAGORA 25\r\nSHOW 0 0 0 0 0 0\r\nENDE\r\n");
+    EXPECT_TRUE(bytesOf(file("sound.pgr")).startsWith("PROG PAGORA"));
+    EXPECT_FALSE(bytesOf(file("sound.pgr")).contains("SHOW 0 0 0 0 0 0")) << "the window's settings are written";
+}
+
 // "Save As" to a copy whose settings' name held a file of something else took the copy, and closing wrote the chapter
 // settings over that file. The copy is now refused before it is made, as where no file stands there; a report under
 // the name is still taken, the copy then keeping no settings.

@@ -171,6 +171,9 @@ class PgrDoc : public QVX_QT_Document {
     /// Whether a file that holds no chapter settings and is no report stands under `path`, the name of the chapter
     /// settings file, so that keeping the settings there would write over it; when one does, says so under the path.
     bool refusesOtherFile(const QString& path);
+    /// Whether the file that the settings' name reaches as they are written, `reached`, is a report or holds no
+    /// chapter settings, as the opening judges it, so that it is left as it stands; when it is, says so under it.
+    bool refusesWritingOver(const QString& reached);
     /// Says under `path` that the file there holds no chapter settings and is kept as it stands.
     static void tellOtherFile(const QString& path);
     void forgetEdits();
