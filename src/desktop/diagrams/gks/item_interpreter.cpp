@@ -1,6 +1,7 @@
 #include "gks/item_interpreter.h"
 
 #include <array>
+#include <cmath>
 
 #include "qvx/q/gks_items.h"
 
@@ -43,6 +44,10 @@ View view_of(const int* head, const int* values, const VDI_Koord* points) {
     const auto value_count = head[head_values] > 0 && values ? static_cast<std::size_t>(head[head_values]) : 0;
     const auto point_count = head[head_points] > 0 && points ? static_cast<std::size_t>(head[head_points]) : 0;
     return {head[head_code], head[head_identifier], {values, value_count}, {points, point_count}};
+}
+
+bool finite(const VDI_Koord& point) {
+    return std::isfinite(point.x) && std::isfinite(point.y);
 }
 
 bool is_accepted(int item_code) {
@@ -100,7 +105,7 @@ bool interpret(ItemTarget& target, const View& item) {
         case code::text_colour:
             return with_values(item, 1, [&] { target.text_colour(item.values[0]); });
         case code::char_vectors:
-            if (!item.has(0, 2)) {
+            if (!item.has(0, 2) || !finite(item.points[0]) || !finite(item.points[1])) {
                 return false;
             }
             target.char_vectors(item.points[0], item.points[1]);

@@ -1,7 +1,8 @@
 #pragma once
 // The one reading of drawing items for both devices: an item's head, integers and points are checked against
 // what its code reads, converted (thousandths to reals, code points to text) and handed to the device's
-// target. An item that holds fewer integers or points than its code reads answers false and changes nothing.
+// target. An item that holds fewer integers or points than its code reads answers false and changes nothing, and
+// so do character vectors that are no numbers.
 
 #include <QString>
 #include <cstdint>

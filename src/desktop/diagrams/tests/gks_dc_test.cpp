@@ -165,7 +165,8 @@ TEST(GksDC, MapsCoordinatesThatAreNoNumberOrBeyondTheIntegersToSomePlace) {
     EXPECT_GT(on.device.GetCharacterHeight(), 0) << "at least one logical unit";
     int head[6] = {34, 2, 0, 0, 0, 0};
     VDI_Koord vectors[2] = {{0, 0.01f, 0}, {nan, nan, 0}};
-    EXPECT_EQ(on.device.InterpreteItem(head, nullptr, vectors), 1);
+    EXPECT_EQ(on.device.InterpreteItem(head, nullptr, vectors), 0) << "an item of such vectors is refused";
+    on.device.SetCharacterUp(0, 0.01f, nan, nan);
     tagKoord2D at{nan, nan};
     EXPECT_EQ(on.device.Text(at, "x"), 1);
 }

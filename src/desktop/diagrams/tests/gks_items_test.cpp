@@ -234,6 +234,72 @@ TEST(GksPainterItems, DrawTheTextOfCodePoints) {
     EXPECT_GT(ink, 20);
 }
 
+// A damaged vector would give every later text of the page no size or no direction: such an item is refused
+// and the texts keep the height and direction they had.
+TEST(GksItems, RefuseCharacterVectorsThatAreNoNumbers) {
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const std::vector<Item> damaged = {
+        {34, 0, {}, {{0, nan, 0}, {0.2f, 0, 0}}},
+        {34, 0, {}, {{0, 0.2f, 0}, {nan, 0, 0}}},
+        {34, 0, {}, {{inf, 0.2f, 0}, {0.2f, 0, 0}}},
+        {34, 0, {}, {{0, 0.2f, 0}, {0.2f, -inf, 0}}},
+    };
+    const auto ink_of = [](const QImage& image) {
+        int ink = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                ink += image.pixel(x, y) != qRgb(255, 255, 255);
+            }
+        }
+        return ink;
+    };
+    const Item good{34, 0, {}, {{0, 0.2f, 0}, {0.2f, 0, 0}}};
+    const Item text{13, 0, {72, 105}, {{0.1f, 0.5f, 0}}};
+    const auto on_painter = [&](const Item* bad) {
+        QImage image(100, 100, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QVX_QT_Painter painter(&image);
+        QVX_G_GksPainter device(&painter, 1);
+        device.SetViewport(QPoint(0, 0), QPoint(100, 100));
+        interpret(device, good);
+        if (bad != nullptr) {
+            EXPECT_FALSE(interpret(device, *bad));
+            EXPECT_FLOAT_EQ(device.GetCharacterHeight(), 0.2f);
+        }
+        interpret(device, text);
+        device.Detach();
+        painter.end();
+        return image;
+    };
+    const auto on_context = [&](const Item* bad) {
+        QImage image(100, 100, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        CGksDCX device(&painter, GksAnisotropic, 10000, 0);
+        device.SetViewport(QPoint(0, 0), QSize(100, 100));
+        device.SetWindow(0, 1, 0, 1);
+        interpret(device, good);
+        if (bad != nullptr) {
+            EXPECT_FALSE(interpret(device, *bad));
+        }
+        interpret(device, text);
+        device.Detach();
+        painter.end();
+        return image;
+    };
+    const QImage painted = on_painter(nullptr);
+    const QImage drawn = on_context(nullptr);
+    ASSERT_GT(ink_of(painted), 20);
+    ASSERT_GT(ink_of(drawn), 20);
+    for (const Item& bad : damaged) {
+        SCOPED_TRACE(testing::PrintToString(
+            std::vector<float>{bad.points[0].x, bad.points[0].y, bad.points[1].x, bad.points[1].y}));
+        EXPECT_TRUE(on_painter(&bad) == painted);
+        EXPECT_TRUE(on_context(&bad) == drawn);
+    }
+}
+
 }  // namespace
 
 // Report files give the window as four values in thousandths, drawing items as two corners.
