@@ -13,6 +13,7 @@
 // | 72 viewport              | y from the top             | y up from the clip box      | y up from the clip box |
 // | 73 picture size          | kept                       | refused (false)             | refused (false)      |
 
+#include <algorithm>
 #include <cmath>
 
 #include "gks/conventions.h"
@@ -31,10 +32,12 @@ inline int pixels_of_mm(std::int32_t millimetres, float mm_per_pixel) {
 
 /// A colour component in thousandths as 0 to 1. The thousandths stand for every value that rounds to them, and
 /// the top of that range is taken, so that the devices' truncation to a byte gives back a byte written as
-/// byte / 255 (at the nearer end, 125 of the 256 bytes read one lower).
+/// byte / 255 (at the nearer end, 125 of the 256 bytes read one lower). A component beyond 0 to 1000 counts as
+/// the nearer end: the byte of a larger one would start again from 0.
 inline float component_of(std::int32_t thousandths) {
     constexpr double half_thousandth = 0.5;
-    return static_cast<float>((thousandths + half_thousandth) / 1000);
+    constexpr std::int32_t whole = 1000;
+    return static_cast<float>((std::clamp(thousandths, 0, whole) + half_thousandth) / whole);
 }
 
 template <class Device>

@@ -56,6 +56,30 @@ TEST(GksPainterItems, TakeColourWordsAndRepresentations) {
     EXPECT_EQ(device.GetTextColor(), 5);
 }
 
+// Components beyond 0 to 1000 thousandths come from damaged or overshooting writers: they count as the nearer
+// end, where their low byte gave full red as none and a negative alpha as 70 % opaque.
+TEST(GksItems, TakeColourComponentsBeyondTheirRangeAsTheNearerEnd) {
+    QVX_G_GksPainter painter;
+    CGksDC context;
+    const struct {
+        std::vector<std::int32_t> values;
+        unsigned painted;
+        unsigned long drawn;
+    } cases[] = {
+        {{22, 1004, -500, 500}, qRgba(255, 0, 127, 255), 255 | 127 << 16},
+        {{22, 2000, 3000, -1}, qRgba(255, 255, 0, 255), 255 | 255 << 8},
+        {{22, 0, 1000, 0, 5000}, qRgba(0, 255, 0, 255), 255 << 8},
+        {{22, 0, 1000, 0, -300}, qRgba(0, 255, 0, 0), 255 << 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.values));
+        ASSERT_TRUE(interpret(painter, {56, 0, c.values, {}}));
+        EXPECT_EQ(painter.GetColor(22), c.painted);
+        ASSERT_TRUE(interpret(context, {56, 0, c.values, {}}));
+        EXPECT_EQ(context.GetColor(22), c.drawn);
+    }
+}
+
 TEST(GksPainterItems, ShowEveryByteOfAColourSetThroughTheDrawerAsItself) {
     // The drawer hands the layer byte / 255, which travels in thousandths; 254 read back as 253 before.
     std::vector<Item> items;
