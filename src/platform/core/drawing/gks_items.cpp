@@ -56,7 +56,6 @@ bool append_packed(const Item& item, std::vector<std::uint8_t>& block) {
     if (!size) {
         return false;
     }
-    block.reserve(block.size() + *size);
     put_u16(block, item.code);
     put_u16(block, item.identifier);
     put_u16(block, static_cast<int>(item.values.size()));

@@ -33,6 +33,20 @@ TEST(PackedItems, ReadBackAsWritten) {
     EXPECT_EQ(read.cut_at, block.size());
 }
 
+// A picture is written item by item into one block: each item must not move the whole block, which made a
+// picture of 40,000 lines take six seconds and one of a million hours.
+TEST(PackedItems, GrowABlockWithoutMovingItForEveryItem) {
+    std::vector<std::uint8_t> block;
+    int moves = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const std::size_t capacity = block.capacity();
+        ASSERT_TRUE(append_packed(sample_items[static_cast<std::size_t>(i) % sample_items.size()], block));
+        moves += block.capacity() != capacity;
+    }
+    EXPECT_LT(moves, 64);
+    EXPECT_EQ(read_block(block).items.size(), 20000u);
+}
+
 TEST(PackedItems, StopAtACutItemWhereverTheBlockEnds) {
     const auto block = packed(sample_items);
     std::vector<std::size_t> starts{0};
