@@ -317,6 +317,9 @@ bool KOLT_ModulePlugin::runSummaryFileCommand(QString& file) {
     CKoltDoc* arranging = CKoltDoc::getDocument(file, true);
     if (!arranging)
         return false;
+    // The labels the dialog starts with are the stored ones, and its choice is written to the module INI, also where
+    // no list was opened before, which is what locates that file and reads it.
+    arranging->ReadModuleIni();
     RunSummaryFileDialog(arranging, file);
     delete CKoltDoc::detachDocument(file);
     CKoltDoc* total = CKoltDoc::getDocument(file, true);

@@ -28,6 +28,8 @@
 
 #include "file_bytes.h"
 #include "plugin/ini_access.h"
+#include "plugin/kolt_globals.h"
+#include "plugin/kolt_module_plugin.h"
 #include "project/select_database_dialog.h"
 #include "project/summary_dialog.h"
 #include "project/summary_file.h"
@@ -739,6 +741,42 @@ TEST_F(ProjectDialogs, TheLabelsChosenOnOkBecomeTheModulesSetting) {
         EXPECT_EQ(settings.summaryPlanDisplay, c.after);
         EXPECT_EQ(readIniValue("Optionen/Options", "SummenPlananzeige/SummaryPlanDisplay", "", ini),
                   c.accepted ? QString::number(c.after) : QString("@"));
+    }
+}
+
+// The command arranging a summary file was the first a program started ran: the module INI was not found yet, so the
+// dialog showed the labels of no stored setting, and the choice made on OK was written to no file, lost at the next
+// start.
+TEST_F(ProjectDialogs, TheSummaryCommandShowsAndKeepsTheStoredLabelsBeforeAnyListIsOpened) {
+    QVX_KoltGlobals* globals = QVX_KoltGlobals::instance();
+    ASSERT_TRUE(QDir(folder.path()).mkpath("profile"));
+    globals->localDataFolder = folder.filePath("profile/");
+    const QString ini = globals->localDataFolder + "KOLT.INI";
+    globals->moduleIni.clear();
+    KoltModuleSettings& settings = koltModuleSettings();
+    const std::unique_ptr<KOLT_ModulePlugin> plugin(KOLT_ModulePlugin::create());
+    const struct {
+        const char* stored;
+        int button;
+        const char* written;
+    } cases[] = {{"0", 1154, "1"}, {"1", 1155, "0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        writeIniString("Optionen/Options", "SummenPlananzeige/SummaryPlanDisplay", c.stored, ini);
+        settings.summaryPlanDisplay = KoltModuleSettings{}.summaryPlanDisplay;
+        int shown = 0;
+        const ModalAnswer answer([&](QWidget* dialog) {
+            shown = dialog->findChild<QRadioButton*>("ctl_1154")->isChecked() ? 1154 : 1155;
+            click(dialog, c.button);
+            click(dialog, 1);
+        });
+        dialogs.fileAnswers = {{folder.filePath("t.sum")}};
+        QString file;
+        plugin->runCommand(KOLT_ModulePlugin::summaryFileCommand, file);
+        EXPECT_EQ(shown, c.stored == QLatin1String("0") ? 1155 : 1154);
+        EXPECT_EQ(readIniValue("Optionen/Options", "SummenPlananzeige/SummaryPlanDisplay", "", ini),
+                  QString::fromLatin1(c.written));
+        globals->moduleIni.clear();
     }
 }
 
