@@ -374,6 +374,8 @@ void CSummendatei::rebuildSummaryTable() {
     m_aSummary = std::move(table);
     for (std::size_t index = 0; index < m_aSummary.size(); ++index)
         m_aSummary[index].item->setData(0, Qt::UserRole, static_cast<int>(index));
+    // The tree names no new current item where the current one went with its database.
+    onSummarySelected();
 }
 
 void CSummendatei::relabel() {

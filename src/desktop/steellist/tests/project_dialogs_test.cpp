@@ -23,6 +23,7 @@
 #include <QTreeWidget>
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -741,6 +742,46 @@ TEST_F(ProjectDialogs, TheLabelsChosenOnOkBecomeTheModulesSetting) {
         EXPECT_EQ(settings.summaryPlanDisplay, c.after);
         EXPECT_EQ(readIniValue("Optionen/Options", "SummenPlananzeige/SummaryPlanDisplay", "", ini),
                   c.accepted ? QString::number(c.after) : QString("@"));
+    }
+}
+
+// Where the plan whose copies the field showed left the summary tree, as a double click on the database put its plans
+// in anew or the summary button read another file, the field kept its number: copies typed there showed as taken and
+// reached no plan.
+TEST_F(ProjectDialogs, TheCopiesFieldFollowsThePlanShownAfterTheSummaryTreeIsFilledAnew) {
+    const QString db = database("proj.mdb", {"P-1", "Bridge", "City"}, {"d1", "d2"});
+    const QString other = folder.filePath("other.sum");
+    writeFile(other, "MDB \"/p/proj.mdb\"\r\nPLNR 4 \"a\" \"a list\" \"P a\"\r\n");
+    const std::function<void(CSummendatei&)> refills[] = {
+        [](CSummendatei& dialog) {
+            QTreeWidget* plans = tree(&dialog, 1136);
+            const QPoint centre = plans->visualItemRect(plans->topLevelItem(0)).center();
+            // A double click follows the press of its first click.
+            QTest::mouseClick(plans->viewport(), Qt::LeftButton, {}, centre);
+            QTest::mouseDClick(plans->viewport(), Qt::LeftButton, {}, centre);
+        },
+        [this, &other](CSummendatei& dialog) {
+            dialogs.fileAnswers = {{other}};
+            click(&dialog, 1140);
+        },
+    };
+    for (const auto& refill : refills) {
+        CSummendatei dialog(folder.filePath("total.sum"), false);
+        takeOverDatabase(dialog, db);
+        QTreeWidget* summary = tree(&dialog, 1137);
+        QTreeWidgetItem* plan = summary->topLevelItem(0)->child(1);
+        QTest::mouseClick(summary->viewport(), Qt::LeftButton, {}, summary->visualItemRect(plan).center());
+        auto* copies = dialog.findChild<QLineEdit*>("ctl_1146");
+        ASSERT_EQ(copies->text(), "1");
+        QTest::keyClick(copies, Qt::Key_Backspace);
+        QTest::keyClicks(copies, "3");
+        ASSERT_EQ(plan->text(0), "3x d2 list");
+        refill(dialog);
+        // A plan's label starts with its copies and "x " where they are not 1.
+        const QTreeWidgetItem* current = summary->currentItem();
+        const QString label = current && current->parent() ? current->text(0) : QString();
+        const QString expected = label.isEmpty() ? QString() : label.contains("x ") ? label.section("x ", 0, 0) : "1";
+        EXPECT_EQ(copies->text(), expected) << (current ? current->text(0).toStdString() : "no plan shown");
     }
 }
 
