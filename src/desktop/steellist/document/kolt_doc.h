@@ -787,6 +787,12 @@ class CKoltDoc : public CDocument, public SteelListContents {
     /// database lies above that name, so that a link inside the project put elsewhere since keeps the list's drawing,
     /// else the folder its files go into.
     QString drawingFolder(const QString& database) const;
+    /// The folder of the list below the project database `database` that its steel list is keyed by, with a trailing
+    /// separator: the sub folder of its project, else, for a database found by name, the folders between the two;
+    /// empty where the list lies beside the database.
+    QString steelListFolder(const QString& database) const;
+    /// The steel list's name in its drawing: the drawing name, and "_" and the segment where the list has one.
+    QString steelListName() const;
     /// Finds or enters the drawing and this steel list, whose earlier rows go; the ids of both.
     std::pair<int, int> writeDrawing(CProjectDbLink& link, const QString& steelListKey) const;
     /// Puts the list's date, component lines and plan number into the first plan of drawing `name`, found by `file`.

@@ -23,7 +23,8 @@ bool CKoltDoc::CheckProjectFolder() {
     m_strDocFolder = path.left(separator + 1);
     const QString name = path.mid(separator + 1);
     m_SteelListBaseName = name.left(name.lastIndexOf(QLatin1Char('.')));
-    if (projectFolder.size() < m_strDocFolder.size())
+    // A list in the project folder itself has no sub folder.
+    if (projectFolder.size() <= m_strDocFolder.size())
         m_strProjectSubFolder = m_strDocFolder.mid(projectFolder.size());
     return true;
 }

@@ -97,6 +97,20 @@ QString CKoltDoc::drawingFolder(const QString& database) const {
     return m_strDocFolder.startsWith(databaseFolder, Qt::CaseInsensitive) ? m_strDocFolder : filesFolder();
 }
 
+QString CKoltDoc::steelListFolder(const QString& database) const {
+    if (!m_strProjectFolder.isEmpty())
+        return m_strProjectSubFolder;
+    const QString databaseFolder = database.left(database.lastIndexOf(QLatin1Char('/')) + 1);
+    for (const QString& folder : {m_strDocFolder, filesFolder()})
+        if (folder.startsWith(databaseFolder, Qt::CaseInsensitive))
+            return folder.mid(databaseFolder.size());
+    return {};
+}
+
+QString CKoltDoc::steelListName() const {
+    return m_SegmentName.isEmpty() ? m_DrawingName : m_DrawingName + QLatin1Char('_') + m_SegmentName;
+}
+
 void CKoltDoc::writeProjectDatabase() {
     const QString path = projectDatabasePath();
     if (path.isEmpty())
@@ -118,10 +132,7 @@ void CKoltDoc::writeProjectDatabase() {
         require(transaction.begun());
         writeProjectHead(link);
         koltTrace(QStringLiteral("Projektdaten erfolgreich in MDB geschrieben"));
-        QString steelListKey = m_strProjectSubFolder + m_DrawingName;
-        if (!m_SegmentName.isEmpty())
-            steelListKey += QLatin1Char('_') + m_SegmentName;
-        const auto [drawing, steelList] = writeDrawing(link, steelListKey);
+        const auto [drawing, steelList] = writeDrawing(link, steelListFolder(link.GetDBName()) + steelListName());
         writeWeightRows(link, steelList);
         if (!QVX_KoltGlobals::instance()->projectDatabase.isEmpty())
             writeMountParts(link, drawing);
@@ -163,12 +174,18 @@ std::pair<int, int> CKoltDoc::writeDrawing(CProjectDbLink& link, const QString& 
         QStringList steelLists;
         require(link.getKOLTNames(drawing, steelLists));
         // The list of this very name, else one whose name differs only in case (in any letters, where the
-        // database tells apart all but the plain Latin ones); the lists of other names keep their totals.
-        auto chosen = std::find(steelLists.cbegin(), steelLists.cend(), steelListKey);
-        if (chosen == steelLists.cend())
-            chosen = std::find_if(steelLists.cbegin(), steelLists.cend(), [&](const QString& listName) {
-                return listName.compare(steelListKey, Qt::CaseInsensitive) == 0;
-            });
+        // database tells apart all but the plain Latin ones), else the one earlier closes stored under the list's
+        // whole folder; the lists of other names keep their totals.
+        auto chosen = steelLists.cend();
+        for (const QString& key : {steelListKey, m_strDocFolder + steelListName()}) {
+            chosen = std::find(steelLists.cbegin(), steelLists.cend(), key);
+            if (chosen == steelLists.cend())
+                chosen = std::find_if(steelLists.cbegin(), steelLists.cend(), [&](const QString& listName) {
+                    return listName.compare(key, Qt::CaseInsensitive) == 0;
+                });
+            if (chosen != steelLists.cend())
+                break;
+        }
         if (chosen == steelLists.cend())
             return {drawing, requireId(link.setKOLTName(drawing, steelListKey))};
         const int steelList = requireId(link.getKOLTID(drawing, *chosen));

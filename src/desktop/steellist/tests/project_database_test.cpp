@@ -119,6 +119,28 @@ TEST_F(ClosingIntoTheProjectDatabase, ClosingTwiceReplacesEachListsTotals) {
     EXPECT_TRUE(listB.contains("4712-B") && !listB.contains("4712-A"));
 }
 
+// A list was stored under its whole folder where it lay in its database's folder or found the database by name from
+// there: "/…/p/a" beside "SUB/b". A project moved, or reached under another name, then kept the lists of the closes
+// before beside the new ones, and its total counted them twice. A list stored so by an earlier close is replaced.
+TEST_F(ClosingIntoTheProjectDatabase, StoresEachListUnderItsFolderBelowTheDatabase) {
+    createDatabase();
+    openAndClose(list("p/a.klt", steelList("4712-A")));
+    openAndClose(list("p/sub/b.klt", steelList("4712-B")));
+    EXPECT_EQ(sqlite3(database, "select name from steel_list order by id"), "a\nsub/b");
+    ASSERT_TRUE(QDir(folder.path()).rename("p", "moved"));
+    database = folder.filePath("moved/proj.mdb");
+    const QString earlier = folder.filePath("moved/a");
+    sqlite3(database, QStringLiteral("update steel_list set name = '%1' where name = 'a'").arg(earlier));
+    for (const char* path : {"moved/a.klt", "moved/sub/b.klt"})
+        openAndClose(folder.filePath(path));
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+    EXPECT_EQ(sqlite3(database, "select name from steel_list order by id"), earlier + "\nsub/b");
+    EXPECT_EQ(sqlite3(database,
+                      "select round(sum(\"Weight\" * \"Quantity\"), 6) from weight_row"
+                      " where \"Type\" = 200 and coalesce(\"Segment\", '') = ''"),
+              "355.98");
+}
+
 // A segment's list is stored under its drawing: the file's name less the segment behind its separator. The segment
 // was cut at the first place it stood, so that "4711-1" of segment 1 was stored as drawing "4", another drawing.
 TEST_F(ClosingIntoTheProjectDatabase, ASegmentsListIsStoredUnderTheDrawingItsNameEndsWith) {
@@ -378,7 +400,7 @@ TEST_F(ClosingIntoTheProjectDatabase, ElementsStoredAsOneDeviceAddUpTheirQuantit
             openAndClose(path);
         EXPECT_EQ(sqlite3(database, QStringLiteral("select d.\"Position\", u.quantity from connection_device_use u "
                                                    "join connection_device d on d.id = u.device_id join steel_list s "
-                                                   "on s.id = u.steel_list_id where s.name like '%/e%1' order by 1")
+                                                   "on s.id = u.steel_list_id where s.name = 'e%1' order by 1")
                                         .arg(round)),
                   QString::fromLatin1(each.quantities));
     }
@@ -414,8 +436,7 @@ TEST_F(ClosingIntoTheProjectDatabase, TheSummaryFileCommandArrangesAFileAndOpens
     EXPECT_TRUE(plugin->runCommand(KOLT_ModulePlugin::summaryFileCommand, current))
         << dialogs.messages.join('|').toStdString();
     EXPECT_EQ(current, summary);
-    EXPECT_TRUE(QString::fromUtf8(fileBytes(summary))
-                    .contains("PLNR 1 \"a\" \"" + folder.filePath("p/a") + "\" \"4712-A\""))
+    EXPECT_TRUE(QString::fromUtf8(fileBytes(summary)).contains("PLNR 1 \"a\" \"a\" \"4712-A\""))
         << fileBytes(summary).toStdString();
     EXPECT_NE(CKoltDoc::getDocument(summary, false), nullptr) << "the project total is open";
 }

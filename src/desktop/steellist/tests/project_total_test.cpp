@@ -683,7 +683,7 @@ TEST_F(ProjectTotals, AStoredValueNoSteelListGivesIsLeftOutWithAMessage) {
     close("p/sub/b.klt", steelList("PLNR B-1\n" + parts));
     QVX_KoltGlobals::instance()->projectDatabase.clear();
     useWeightDecimals();
-    const QString ofA = " where steel_list_id = (select id from steel_list where name like '%/a')";
+    const QString ofA = " where steel_list_id = (select id from steel_list where name = 'a')";
     const QString barsOfA = ofA + " and Weight > 50";  // not the bar with connecting elements
     const struct {
         QString sql;
@@ -1091,7 +1091,7 @@ TEST_F(ProjectTotals, AStoredValueOfASegmentsListIsNamedWithItsSegment) {
     close("p/d_1.klt", steelList("PLNR D-1\nDWG d.dwg\nSEG 1" + connector));
     close("p/d_Nord.klt", steelList("PLNR D-1\nDWG d.dwg\nSEG Nord" + connector));
     const auto ofList = [](const char* name) {
-        return QStringLiteral(" where steel_list_id = (select id from steel_list where name like '%/%1')").arg(name);
+        return QStringLiteral(" where steel_list_id = (select id from steel_list where name = '%1')").arg(name);
     };
     // The first weight row of a list, of its grade ('') or of one of its bar types.
     const auto firstRow = [&](const char* change, const char* name, const char* segment) {
