@@ -153,7 +153,7 @@ bool wal_file_goes_past(sqlite3* connection, const SqliteWalMark& mark) {
     if (big_endian(header + salts_at, sizeof mark.salts) != mark.salts) {
         return true;
     }
-    // A page size of 65536 is written as 1.
+    // The log's header holds a page size of 65536 as it is; 1, as the log's index writes it, is taken for it too.
     const std::uint64_t written_size = big_endian(header + page_size_at, 4);
     const std::uint64_t page_size = written_size == 1 ? 65536 : written_size;
     unsigned char frame[frame_header_size] = {};

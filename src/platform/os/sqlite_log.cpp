@@ -41,7 +41,8 @@ std::uint32_t word_at(std::string_view bytes, std::size_t offset) {
     return static_cast<std::uint32_t>(big_endian(bytes.data() + offset, 4));
 }
 
-std::uint32_t little_endian(std::string_view bytes, std::size_t offset) {
+/// The four bytes at `offset` of `bytes` as one little-endian word.
+std::uint32_t little_endian_word_at(std::string_view bytes, std::size_t offset) {
     std::uint32_t word = 0;
     for (std::size_t index = 4; index > 0; --index)
         word = (word << 8) | static_cast<unsigned char>(bytes[offset + index - 1]);
@@ -65,7 +66,7 @@ struct Checksum {
 
   private:
     std::uint32_t word(std::string_view bytes, std::size_t offset) const {
-        return big ? word_at(bytes, offset) : little_endian(bytes, offset);
+        return big ? word_at(bytes, offset) : little_endian_word_at(bytes, offset);
     }
 };
 
@@ -100,8 +101,8 @@ LoggedFirstPage logged_first_page(const std::string& log) {
     if (word_at(bytes, version_at) != format_version)
         return {};
     LoggedFirstPage found = read_without_pages();
-    // Where the first page lies in the frames of the commit still being read; 0 where they hold none.
-    std::size_t uncommitted_first_page = 0;
+    // The first page as the frames of the commit still being read hold it, where they hold it.
+    std::optional<std::string_view> first_page_in_commit;
     for (std::size_t frame = header_size; frame + frame_header_size + page_size <= bytes.size();
          frame += frame_header_size + page_size) {
         const bool same_salts = bytes.substr(frame + frame_salts_at, 8) == bytes.substr(salts_at, 8);
@@ -112,13 +113,13 @@ LoggedFirstPage logged_first_page(const std::string& log) {
         if (!same_salts || page_number == 0 || !checksum.matches(bytes, frame + frame_checksum_at))
             break;
         if (page_number == 1)
-            uncommitted_first_page = frame + frame_header_size;
+            first_page_in_commit = bytes.substr(frame + frame_header_size, page_size);
         const std::uint32_t commit_size = word_at(bytes, frame + commit_size_at);
         if (commit_size != 0)
             found.pages = commit_size;
-        if (commit_size != 0 && uncommitted_first_page != 0) {
-            found.page = std::string(bytes.substr(uncommitted_first_page, page_size));
-            uncommitted_first_page = 0;
+        if (commit_size != 0 && first_page_in_commit) {
+            found.page = std::string(*first_page_in_commit);
+            first_page_in_commit.reset();
         }
     }
     return found;

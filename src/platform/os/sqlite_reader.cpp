@@ -229,6 +229,7 @@ struct FirstPage {
 std::optional<FirstPage> first_page_as_read(const std::string& path, std::string own) {
     if (journal_may_undo(path + "-journal"))
         return std::nullopt;
+    // SQLite opens a file of a write version it does not know only for reading; such a file is left to the store.
     const auto write_version = static_cast<unsigned char>(own[sqlite_header::write_version]);
     if (write_version != sqlite_header::rollback_journal && write_version != sqlite_header::wal)
         return std::nullopt;
@@ -245,26 +246,33 @@ std::uint32_t named_page_size(const std::string& page) {
     return sqlite_header::is_page_size(size) ? size : 0;
 }
 
-// Whether SQLite goes on to read the schema of a database whose first page begins with `page`, the file being
-// `file_size` bytes long: it answers that a file is no database where its header names a page size, payload
-// fractions or a read version it does not know, and that it is malformed where the header counts more pages than the
-// database holds.
-bool schema_is_read(const FirstPage& page, std::uintmax_t file_size) {
+// Whether SQLite knows the header at the start of `page`: it answers that a file is no database where the header
+// names a page size, usable size, payload fractions, read version or schema format it does not know.
+bool header_is_known(const std::string& page) {
     constexpr std::size_t least_usable = 480;
     constexpr unsigned char latest_schema_format = 4;
-    const std::string& start = page.start;
-    const auto word = [&start](std::size_t offset) { return big_endian(start.data() + offset, 4); };
-    const std::uint32_t page_size = named_page_size(start);
-    const auto reserved = static_cast<unsigned char>(start[sqlite_header::reserved_bytes]);
-    if (page_size == 0 || page_size - reserved < least_usable ||
-        start.compare(sqlite_header::payload_fractions, 3, "\x40\x20\x20") != 0 ||
-        static_cast<unsigned char>(start[sqlite_header::read_version]) > sqlite_header::wal ||
-        static_cast<unsigned char>(start[sqlite_header::schema_format]) > latest_schema_format)
-        return false;
+    const auto byte = [&page](std::size_t offset) { return static_cast<unsigned char>(page[offset]); };
+    const std::uint32_t page_size = named_page_size(page);
+    return page_size != 0 && page_size - byte(sqlite_header::reserved_bytes) >= least_usable &&
+           page.compare(sqlite_header::payload_fractions, 3, "\x40\x20\x20") == 0 &&
+           byte(sqlite_header::read_version) <= sqlite_header::wal &&
+           byte(sqlite_header::schema_format) <= latest_schema_format;
+}
+
+// Whether the database of a header SQLite knows holds the pages the header counts, the file being `file_size` bytes
+// long: SQLite answers that it is malformed where it holds fewer.
+bool holds_pages_counted(const FirstPage& page, std::uintmax_t file_size) {
+    const auto word = [&page](std::size_t offset) { return big_endian(page.start.data() + offset, 4); };
     const std::uint64_t counted = word(sqlite_header::database_pages);
     if (counted == 0 || word(sqlite_header::change_counter) != word(sqlite_header::version_valid_for))
         return true;  // SQLite takes the size of the database itself
+    const std::uint32_t page_size = named_page_size(page.start);
     return counted <= page.pages.value_or((file_size + page_size - 1) / page_size);
+}
+
+// Whether SQLite goes on to read the schema of a database whose first page begins as `page`.
+bool schema_is_read(const FirstPage& page, std::uintmax_t file_size) {
+    return header_is_known(page.start) && holds_pages_counted(page, file_size);
 }
 
 }  // namespace
