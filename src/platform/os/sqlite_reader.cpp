@@ -246,14 +246,16 @@ std::uint32_t named_page_size(const std::string& page) {
     return sqlite_header::is_page_size(size) ? size : 0;
 }
 
-// Whether SQLite knows the header at the start of `page`: it answers that a file is no database where the header
-// names a page size, usable size, payload fractions, read version or schema format it does not know.
+// Whether SQLite knows the header at the start of `page`: it answers that a file is no database where the page, also
+// one its log holds, does not begin as one, or the header names a page size, usable size, payload fractions, read
+// version or schema format it does not know.
 bool header_is_known(const std::string& page) {
     constexpr std::size_t least_usable = 480;
     constexpr unsigned char latest_schema_format = 4;
     const auto byte = [&page](std::size_t offset) { return static_cast<unsigned char>(page[offset]); };
     const std::uint32_t page_size = named_page_size(page);
-    return page_size != 0 && page_size - byte(sqlite_header::reserved_bytes) >= least_usable &&
+    return begins_as_database(page.substr(0, database_signature.size())) && page_size != 0 &&
+           page_size - byte(sqlite_header::reserved_bytes) >= least_usable &&
            page.compare(sqlite_header::payload_fractions, 3, "\x40\x20\x20") == 0 &&
            byte(sqlite_header::read_version) <= sqlite_header::wal &&
            byte(sqlite_header::schema_format) <= latest_schema_format;

@@ -118,8 +118,9 @@ void change_log(const std::filesystem::path& file, void (*change)(std::string& l
     std::ofstream(name, std::ios::binary | std::ios::trunc) << log;
 }
 
-// SQLite reads no frame from one whose page number is 0 on, opens no log of another version of the format, and
-// answers that a database is malformed where its first page counts more pages than the last commit left.
+// SQLite reads no frame from one whose page number is 0 on, opens no log of another version of the format, answers
+// that a database is malformed where its first page counts more pages than the last commit left, and that a file is
+// no database where the first page the last commit left does not begin as one.
 TEST(SqliteLog, ALogSqliteReadsNoFurtherIsNotTakenForAnEmptySchema) {
     const struct {
         const char* damage;
@@ -134,6 +135,14 @@ TEST(SqliteLog, ALogSqliteReadsNoFurtherIsNotTakenForAnEmptySchema) {
         {"another version of the log", [](std::string& log, std::size_t) { put_word(log, 4, 3007001); }},
         {"the last commit leaving fewer pages than its first page counts",
          [](std::string& log, std::size_t page_size) { put_word(log, log.size() - 24 - page_size + 4, 1); }},
+        {"the first page of the last commit not beginning as a database",
+         [](std::string& log, std::size_t page_size) {
+             std::size_t first_page = 0;
+             for (std::size_t frame = 32; frame + 24 + page_size <= log.size(); frame += 24 + page_size)
+                 first_page = word_of(log, frame) == 1 ? frame + 24 : first_page;
+             ASSERT_NE(first_page, 0U);
+             log[first_page] = 's';  // of "SQLite format 3"
+         }},
     };
     for (const auto& [damage, change] : cases) {
         SCOPED_TRACE(damage);
