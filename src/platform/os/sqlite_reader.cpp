@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -222,17 +223,19 @@ struct FirstPage {
     std::optional<std::uint32_t> pages;
 };
 
-// The first page as a reader of the database `path` finds it, where `own` are the file's own first bytes: the file's,
-// or those of the last commit in its log that wrote the page. None where a journal beside the file may undo them, or
-// the log cannot be read. SQLite rolls back such a journal before it looks for a log, and reads a log it finds there
-// whatever mode the file's own header names.
+// The first page as a reader of the database `path` finds it, where `own` are the file's own first bytes, fewer in a
+// file cut short: the file's, or those of the last commit in its log that wrote the page. None where a journal beside
+// the file may undo them, or the log cannot be read. SQLite rolls back such a journal before it looks for a log, and
+// reads a log it finds there whatever mode the file's own header names.
 std::optional<FirstPage> first_page_as_read(const std::string& path, std::string own) {
     if (journal_may_undo(path + "-journal"))
         return std::nullopt;
     // SQLite opens a file of a write version it does not know only for reading; such a file is left to the store.
-    const auto write_version = static_cast<unsigned char>(own[sqlite_header::write_version]);
-    if (write_version != sqlite_header::rollback_journal && write_version != sqlite_header::wal)
-        return std::nullopt;
+    if (own.size() > sqlite_header::write_version) {
+        const auto write_version = static_cast<unsigned char>(own[sqlite_header::write_version]);
+        if (write_version != sqlite_header::rollback_journal && write_version != sqlite_header::wal)
+            return std::nullopt;
+    }
     LoggedFirstPage logged = logged_first_page(path + "-wal");
     if (!logged.read)
         return std::nullopt;
@@ -289,15 +292,19 @@ bool holds_empty_database(const std::string& path) {
     constexpr std::size_t schema_page = 100;
     constexpr unsigned char leaf_table = 0x0d;
     constexpr std::size_t entry_count = schema_page + 3;
-    std::optional<std::string> start = read_database_start(path, entry_count + 2);
-    if (!start || start->substr(0, database_signature.size()) != database_signature)
+    // The file's own first bytes stand only where no commit in its log wrote the first page.
+    constexpr std::size_t schema_start = entry_count + 2;
+    std::optional<std::string> start =
+        read_database_start(path, std::min<std::size_t>(static_cast<std::size_t>(status.st_size), schema_start));
+    if (!start)
         return false;
     sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
     const std::optional<std::string> full = vfs != nullptr ? full_database_name(vfs, path) : std::nullopt;
     if (!full)
         return false;
     const std::optional<FirstPage> page = first_page_as_read(*full, std::move(*start));
-    if (!page || !schema_is_read(*page, static_cast<std::uintmax_t>(status.st_size)))
+    if (!page || page->start.size() < schema_start ||
+        !schema_is_read(*page, static_cast<std::uintmax_t>(status.st_size)))
         return false;
     const auto byte = [&page](std::size_t offset) { return static_cast<unsigned char>(page->start[offset]); };
     return byte(schema_page) == leaf_table && byte(entry_count) == 0 && byte(entry_count + 1) == 0;

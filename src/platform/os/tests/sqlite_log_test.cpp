@@ -274,5 +274,43 @@ TEST(SqliteLog, AFileSqliteRefusesIsNotTakenForAnEmptySchema) {
     EXPECT_EQ(::qvx::testing::sqlite3_output(read, "SELECT count(*) FROM sqlite_master"), "0\n");
 }
 
+// SQLite reads the first page from the log where its last commit wrote it, whatever the file's own first bytes are.
+TEST(SqliteLog, AFirstPageTheLogHoldsStandsForTheFilesOwnBytes) {
+    const struct {
+        const char* damage;
+        void (*change)(std::string& file);
+    } damages[] = {
+        {"its own first bytes no database's", [](std::string& file) { file[0] = 's'; }},
+        {"cut inside its header", [](std::string& file) { file.resize(60); }},
+    };
+    const struct {
+        std::string statements;
+        std::string tables;
+    } logs[] = {
+        {"CREATE TABLE t (n); DROP TABLE t", "0\n"},
+        {"CREATE TABLE t (n)", "1\n"},
+    };
+    for (const auto& [damage, change] : damages) {
+        for (const auto& [statements, tables] : logs) {
+            SCOPED_TRACE(std::string(damage) + ", " + statements);
+            const auto folder = fresh_folder();
+            const auto logged = folder / "logged.db";
+            ASSERT_TRUE(::qvx::testing::leave_in_sqlite_log(logged, statements));
+            std::string bytes = file_bytes(logged);
+            change(bytes);
+            std::ofstream(logged, std::ios::binary | std::ios::trunc) << bytes;
+            const std::string log = file_bytes(logged.string() + "-wal");
+
+            EXPECT_EQ(holds_empty_database(logged.string()), tables == "0\n");
+            EXPECT_EQ(file_bytes(logged), bytes);
+            EXPECT_EQ(file_bytes(logged.string() + "-wal"), log);
+            const auto copy = folder / "copy.db";
+            std::filesystem::copy_file(logged, copy);
+            std::filesystem::copy_file(logged.string() + "-wal", copy.string() + "-wal");
+            EXPECT_EQ(::qvx::testing::sqlite3_output(copy, "SELECT count(*) FROM sqlite_master"), tables);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qvx::os
