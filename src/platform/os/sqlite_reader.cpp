@@ -223,6 +223,15 @@ struct FirstPage {
     std::optional<std::uint32_t> pages;
 };
 
+// Whether SQLite writes a file whose header begins with `start`: it opens a file of a write version it does not know
+// only for reading, and such a file, as one cut inside its header, is left to the store.
+bool write_version_known(const std::string& start) {
+    if (start.size() <= sqlite_header::write_version)
+        return false;
+    const auto write_version = static_cast<unsigned char>(start[sqlite_header::write_version]);
+    return write_version == sqlite_header::rollback_journal || write_version == sqlite_header::wal;
+}
+
 // The first page as a reader of the database `path` finds it, where `own` are the file's own first bytes, fewer in a
 // file cut short: the file's, or those of the last commit in its log that wrote the page. None where a journal beside
 // the file may undo them, or the log cannot be read. SQLite rolls back such a journal before it looks for a log, and
@@ -230,14 +239,8 @@ struct FirstPage {
 std::optional<FirstPage> first_page_as_read(const std::string& path, std::string own) {
     if (journal_may_undo(path + "-journal"))
         return std::nullopt;
-    // SQLite opens a file of a write version it does not know only for reading; such a file is left to the store.
-    if (own.size() > sqlite_header::write_version) {
-        const auto write_version = static_cast<unsigned char>(own[sqlite_header::write_version]);
-        if (write_version != sqlite_header::rollback_journal && write_version != sqlite_header::wal)
-            return std::nullopt;
-    }
     LoggedFirstPage logged = logged_first_page(path + "-wal");
-    if (!logged.read)
+    if (!logged.read || (!logged.page && !write_version_known(own)))
         return std::nullopt;
     return FirstPage{logged.page ? std::move(*logged.page) : std::move(own), logged.pages};
 }

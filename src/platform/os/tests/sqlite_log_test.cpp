@@ -282,6 +282,7 @@ TEST(SqliteLog, AFirstPageTheLogHoldsStandsForTheFilesOwnBytes) {
     } damages[] = {
         {"its own first bytes no database's", [](std::string& file) { file[0] = 's'; }},
         {"cut inside its header", [](std::string& file) { file.resize(60); }},
+        {"its own write version one SQLite does not know", [](std::string& file) { file[18] = 3; }},
     };
     const struct {
         std::string statements;
