@@ -8,6 +8,14 @@
 
 namespace qvx::testing {
 
+/// Whether `peak_memory` tells what the code under test holds. The address sanitizer pads every block and keeps
+/// freed ones aside for a while, so under it the figures say more of the sanitizer than of the code.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool peak_memory_tells = false;
+#else
+inline constexpr bool peak_memory_tells = true;
+#endif
+
 /// The most memory the process has held since the last `forget_peak_memory`, in MiB; -1 where the system
 /// does not say.
 inline long peak_memory() {

@@ -215,7 +215,9 @@ TEST(TableWidget, AHugeClipboardCostsWhatItFills) {
         qvx::testing::forget_peak_memory();
         const long before = qvx::testing::peak_memory();
         table.slotPasteClipboard();
-        EXPECT_LT(qvx::testing::peak_memory() - before, 2 * text_size + 10) << "MiB";
+        if (qvx::testing::peak_memory_tells) {
+            EXPECT_LT(qvx::testing::peak_memory() - before, 2 * text_size + 10) << "MiB";
+        }
         EXPECT_EQ(texts(table), one_line ? QStringList({"0|1", "-|-", "-|-"}) : QStringList({"0|1", "1|1", "2|1"}));
     }
 }

@@ -289,7 +289,9 @@ TEST(CppDbTableViewBase, AHugeClipboardCostsWhatItFills) {
             table.select(0, 0, block ? rows - 1 : 0, block ? 2 : 0);
             table.press(QKeySequence::Paste);
             // 226 MiB more while every line was read, 136 while every cell of the one line was
-            EXPECT_LT(qvx::testing::peak_memory() - before, 2 * text_size + 10) << "MiB";
+            if (qvx::testing::peak_memory_tells) {
+                EXPECT_LT(qvx::testing::peak_memory() - before, 2 * text_size + 10) << "MiB";
+            }
             for (int row = 0; row < rows; ++row) {
                 const bool pasted = !one_line || row == 0;
                 EXPECT_EQ(table.number(row, 0), one_line ? row * 10.0 : row);
