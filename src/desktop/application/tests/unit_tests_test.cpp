@@ -124,8 +124,9 @@ TEST(SelfTest, TellsOfAReportCutWithinItsClosingLine) {
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
     const auto handler = std::signal(SIGXFSZ, SIG_IGN);
     // The closing line "********* Finished testing of QVX_QT_Util_UnitTest *********" is 61 characters long; the
-    // report's length may differ by a digit or two of its run time between runs.
-    for (const rlim_t short_by : {rlim_t(1), rlim_t(4), rlim_t(12), rlim_t(25)}) {
+    // report's length may differ by a digit or two of its run time between runs, so each cut leaves out at least
+    // three characters of the first run's report.
+    for (const rlim_t short_by : {rlim_t(3), rlim_t(6), rlim_t(12), rlim_t(25)}) {
         SCOPED_TRACE(short_by);
         warnings_seen.clear();
         rlimit cut = before;
