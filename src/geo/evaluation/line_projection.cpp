@@ -583,13 +583,29 @@ bool mark_corners(const Area& area, std::vector<Node>& nodes) {
 /// The cosine of the turn of the projection at a point, between the chords to its neighbours, beyond which the point is
 /// a bend that the new line turns round with points close about it.
 constexpr double sharpest_bend_cosine = 0.5;
-/// A hairpin, where the projection turns back by more than this (about 155 degrees), is left to the points it has:
-/// points closing in on the tips of a zigzag of hairpins from both legs made the spline swing out by up to 0.058,
-/// where it kept within 0.02.
-constexpr double hairpin_cosine = -0.9;
+/// The cosine of the turn of the line's own tangent across a point (about one degree) beyond which the point is a kink
+/// of the line, a polyline's corner, that the new line turns round with points close about it however little the
+/// projection turns there: the spline through the points spaced as the polyline's rounded a kink of 38 degrees by
+/// 0.031 and one of 7 degrees by 0.005.
+constexpr double kink_cosine = 0.9998;
+/// The share of the line's stations before and after a point at which its tangent is taken on either side.
+constexpr double kink_reach = 1e-9;
 
-/// Marks as turns the points of the line where the projection bends sharply between its neighbours: where the line
-/// turns within a short knot span the spline through unevenly spaced points swung out of the bend by up to 0.05.
+/// Whether the line's tangent turns across the station of `node`: its tangents just before and just after it.
+bool kinks(const Refinement& refinement, const Node& node) {
+    const double reach = kink_reach * (refinement.reach[1] - refinement.reach[0]);
+    const std::optional<Node> before = line_node(refinement.area, refinement.line, node.station - reach, std::nullopt);
+    const std::optional<Node> after = line_node(refinement.area, refinement.line, node.station + reach, std::nullopt);
+    if (!before || !after) {
+        return false;
+    }
+    const double lengths = length(before->tangent) * length(after->tangent);
+    return lengths > 0 && dot(before->tangent, after->tangent) / lengths < kink_cosine;
+}
+
+/// Marks as turns the points of the line where the projection bends sharply between its neighbours, and the line's
+/// own kinks: where the line turns within a short knot span the spline through unevenly spaced points swung out of the
+/// bend by up to 0.05, and it swung out of a hairpin's tip by up to 0.03.
 bool mark_sharp_bends(const Refinement& refinement, std::vector<Node>& nodes) {
     bool marked = false;
     for (std::size_t index = 1; index + 1 < nodes.size(); ++index) {
@@ -602,7 +618,7 @@ bool mark_sharp_bends(const Refinement& refinement, std::vector<Node>& nodes) {
         const Vec3 out = refinement.on_area(nodes[index + 1]) - here;
         const double lengths = length(in) * length(out);
         const double turn = lengths > 0 ? dot(in, out) / lengths : 1;
-        if (turn < sharpest_bend_cosine && turn > hairpin_cosine) {
+        if (turn < sharpest_bend_cosine || kinks(refinement, node)) {
             node.turns = true;
             marked = true;
         }

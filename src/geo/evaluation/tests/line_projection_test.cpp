@@ -370,6 +370,51 @@ TEST_F(LineProjection, TurnsWithALineRoundASharpBendInAShortKnotSpan) {
     }
 }
 
+TEST_F(LineProjection, TurnsRoundTheKinksOfAPolyline) {
+    // Polylines 1 above the plane z = 0 that kink by 38 and by 7 degrees, turn back in a hairpin, or come in past
+    // the corner (10, 5) of the plane [0, 10] x [0, 5] and kink by 38 degrees just inside. The projection turns
+    // there by less than a sharp bend, or by more, and the spline through points spaced as the polyline's rounded
+    // the kinks by 0.031, 0.005, 0.032 and 0.036. Each point of the new line lies within 2e-3 of the polyline's
+    // plan held to the rectangle.
+    const struct {
+        const char* name;
+        std::array<double, 4> rectangle;
+        std::vector<Vec3> corners;
+    } cases[] = {
+        {"38 degrees", {0, 10, 0, 10}, {{1, 1, 1}, {5, 5, 1}, {9, 5.5, 1}}},
+        {"7 degrees", {0, 10, 0, 10}, {{4, 1, 1}, {4.5, 5, 1}, {5.5, 9, 1}}},
+        {"hairpin", {0, 10, 0, 10}, {{4, 1, 1}, {5, 8, 1}, {6, 1, 1}}},
+        {"past the corner",
+         {0, 10, 0, 5},
+         {{10.1999, 5.3076, 1.3016}, {9.6171, 4.4279, 0.9673}, {10.1938, -2.6165, 0.2199}}},
+    };
+    int number = 11;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto area = plane(number, c.rectangle);
+        std::vector<double> points;
+        for (const Vec3& corner : c.corners) {
+            points.insert(points.end(), {corner.x, corner.y, corner.z});
+        }
+        add_line(number, [&](Line& polyline) {
+            QDB_GEO_GLN_SPLINEINTER(polyline, 0, spline_mode::polyline, PointList{points, 3});
+        });
+        ASSERT_EQ(project(*area, number), 0);
+        ++number;
+        const LineHandle line = stored();
+        ASSERT_TRUE(line);
+        std::vector<Vec3> plan;
+        for (std::size_t k = 0; k + 1 < c.corners.size(); ++k) {
+            for (int step = 0; step <= 20000; ++step) {
+                const Vec3 at = c.corners[k] + (step / 20000.0) * (c.corners[k + 1] - c.corners[k]);
+                plan.push_back({std::clamp(at.x, c.rectangle[0], c.rectangle[1]),
+                                std::clamp(at.y, c.rectangle[2], c.rectangle[3]), 0});
+            }
+        }
+        EXPECT_LT(farthest_from(samples_of(*line, 4000), plan), 2e-3);
+    }
+}
+
 TEST_F(LineProjection, CrossesTheEdgeWhereTheFeetOfARisingLineDo) {
     // A straight rising from height 1 to 4 whose plan leaves the rectangle over x = 10 at y = 3, from where the new
     // line runs along the edge to the foot of the end. The edge point nearest to the line in space, (10, 2.82), was
