@@ -227,11 +227,16 @@ std::optional<Crossing> crossing_of_feet(const Area& area, const LineView& line,
     if (!on_line(inside) || !on_line(outside)) {
         return std::nullopt;
     }
-    const double accuracy = border_accuracy * std::max(1.0, line.given->smax - line.given->smin);
+    // A step may be many times shorter than the line's length where the line runs fast through a short knot span.
+    const double accuracy = border_accuracy * std::min(std::max(1.0, line.given->smax - line.given->smin),
+                                                       std::fabs(outside.station - inside.station));
     double in = inside.station;
     Crossing crossing{outside.u, outside.v, outside.station, 0};
     while (std::fabs(crossing.station - in) > accuracy) {
         const double station = (in + crossing.station) / 2;
+        if (station == in || station == crossing.station) {
+            break;  // no station lies between the two
+        }
         const std::optional<Node> node = line_node(area, line, station, offset);
         if (!node) {
             return std::nullopt;
@@ -313,7 +318,7 @@ std::optional<std::array<Crossing, 2>> passage(const Area& area, const LineView&
         border_crossing(from_kind, area, line, options, between, rectangle, from.u, from.v, between[0]);
     const Crossing exit =
         border_crossing(to_kind, area, line, options, {entry.station, between[1]}, rectangle, to.u, to.v, between[1]);
-    const bool ordered = entry.station > between[0] && exit.station > entry.station;
+    const bool ordered = entry.station > between[0] && exit.station > entry.station && exit.station <= between[1];
     const auto inside_at = [&](double station) -> std::optional<Node> {
         std::optional<Node> node = line_node(area, line, station, offset);
         int held = 0;

@@ -466,6 +466,72 @@ TEST_F(LineProjection, FollowsALineThroughAShortKnotSpanAcrossTheEdge) {
     EXPECT_LT(farthest_from(samples_of(*line, 500), plan), 0.01);
 }
 
+TEST_F(LineProjection, CrossesTheEdgeWithinAShortKnotSpan) {
+    // NURBS lines whose first or last knot span is about a millionth of their domain and carries them across the
+    // edge of the plane [0, 10] x [0, 10] or the end x = 10 of the cylinder of radius 5 about the x axis, above it.
+    // The points of the polyline there lie closer in stations than the accuracy of the crossing's halving, which
+    // then took the last point outside for the crossing, and the edge search found runs through the rectangle
+    // beyond the two points outside it looked between: the new line swung 0.146 and 0.152 off the plan, and the
+    // projection onto the cylinder was refused (128). Each point of the new line lies within 2e-3 of the plan.
+    const struct {
+        const char* name;
+        bool onto_cylinder;
+        int degree;
+        std::vector<double> knots;
+        std::vector<double> points;
+    } cases[] = {
+        {"quadratic over y = 10",
+         false,
+         2,
+         {0, 0, 1.1934482791746511e-07, 1, 1},
+         {3.8562723756317538, 11.430251357617472, 0.56023504974935001, 4.3544668527491339, 8.6293085067257955,
+          0.56023504974935001, 5, 5, 0.56023504974935001, 6.6360196760386856, 8.2915075752630969, 0.56023504974935001}},
+        {"cubic over x = 10",
+         false,
+         3,
+         {0, 0, 0, 1.212212353121162e-06, 1, 1, 1},
+         {10.892622935043811, 6.5039930460077748, 0.96105479255841531, 8.3075114674864121, 5.8441867571581776,
+          0.96105479255841531, 6.7776608022333225, 5.4848607996702734, 0.96105479255841531, 5, 5, 0.96105479255841531,
+          5.9369584604856751, 4.0715874277661515, 0.96105479255841531}},
+        {"quadratic over the cylinder's end",
+         true,
+         2,
+         {0, 0, 3.3081588995530206e-06, 1, 1},
+         {10.564992317289946, -3.056754931360457, -5.0074143634093717, 8.1753962939510725, -3.8254165931002397,
+          -4.4479362862465024, 5, -4.6883412459773606, -3.5266706223494166, 3.5156617963405528, -5.8666207971096593,
+          0.026640949596362276}},
+    };
+    const auto flat = plane(1, {0, 10, 0, 10});
+    const auto round = cylinder(2, 20);
+    const auto foot = [](bool onto_cylinder, const Vec3& at) {
+        if (!onto_cylinder) {
+            return Vec3{std::clamp(at.x, 0.0, 10.0), std::clamp(at.y, 0.0, 10.0), 0};
+        }
+        const double across = std::hypot(at.y, at.z);
+        return Vec3{std::clamp(at.x, 0.0, 10.0), 5 * at.y / across, 5 * at.z / across};
+    };
+    int number = 11;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LineHandle given = add_line(number, [&](Line& line) {
+            QDB_GEO_GLN_SETUPNURBS(line, line_type::nurbs, c.degree, PointList{c.points, 3}, c.knots);
+        });
+        ASSERT_EQ(project(c.onto_cylinder ? *round : *flat, number), 0);
+        ++number;
+        const LineHandle line = stored();
+        ASSERT_TRUE(line);
+        std::vector<Vec3> plan;
+        for (std::size_t span = 0; span + 1 < given->knot.size(); ++span) {
+            const double from = given->knot[span];
+            const double to = given->knot[span + 1];
+            for (int k = 0; to > from && k <= 20000; ++k) {
+                plan.push_back(foot(c.onto_cylinder, point_of(*given, from + (to - from) * k / 20000)));
+            }
+        }
+        EXPECT_LT(farthest_from(samples_of(*line, 4000), plan), 2e-3);
+    }
+}
+
 TEST_F(LineProjection, FollowsTheBulgingOffsetOfASecondaryAxisAndTheEdgeItCrosses) {
     // A straight along x over 100, 1 above the plane z = 0, whose secondary axis 1 bulges along y: the cubic
     // 0.01875 d² - 0.0003125 d³ from 20 (10 at 60, back to 0 at 80) or the parabola 0.8 d - 0.02 d² from 30 (8 at
@@ -492,8 +558,11 @@ TEST_F(LineProjection, FollowsTheBulgingOffsetOfASecondaryAxisAndTheEdgeItCrosse
     const Case cases[] = {
         {"cubic over the edge", testing_lines::bulge_offset(), cubic, 5, {40, 74.641016151}},
         {"cubic within", testing_lines::bulge_offset(), cubic, 12, {}},
-        {"parabola over the edge", {variable_segment(0, 0, 0), variable_segment(30, 0, 0.8, -0.02),
-                                    variable_segment(70, 0, 0)}, parabola, 5, {37.752551286, 62.247448714}},
+        {"parabola over the edge",
+         {variable_segment(0, 0, 0), variable_segment(30, 0, 0.8, -0.02), variable_segment(70, 0, 0)},
+         parabola,
+         5,
+         {37.752551286, 62.247448714}},
     };
     int number = 0;
     for (const Case& c : cases) {
@@ -565,8 +634,8 @@ TEST_F(LineProjection, RefusesAnOffsetOrLengtheningThatIsNotANumber) {
 TEST_F(LineProjection, LaysAStraightInsideACylinderOntoIt) {
     // Straights inside and just outside the cylinder of radius 5 about the x axis: their projections bend
     // more than the polyline's chord share (4e-3 here) allowed for, the spline through the points left the
-    // area by more than the length tolerance, and the call answered 128. Each point of the new line is the radial foot of the straight's point
-    // at its x: (x, 5 (y, z) / |(y, z)|).
+    // area by more than the length tolerance, and the call answered 128. Each point of the new line is the radial foot
+    // of the straight's point at its x: (x, 5 (y, z) / |(y, z)|).
     cylinder(1, 20);
     const auto area = slot().areas.find_raw(1);
     const auto straight_at = [](double z, double x) { return Vec3{x, 1 + 3 * (x - 1) / 8, z}; };
