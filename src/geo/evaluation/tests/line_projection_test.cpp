@@ -38,6 +38,20 @@ class LineProjection : public AreaMeetingTest {
         return QDB_GEO_GARPRO8(&area, view_line(slot().lines.find_raw(line)), Options(), target, offset, extension);
     }
 
+    /// The feet `foot` gives of the points of `given` at 20,000 equal steps of each of its knot spans, so that a
+    /// short span is sampled as densely as a long one.
+    static std::vector<Vec3> plan_by_spans(const Line& given, const std::function<Vec3(const Vec3&)>& foot) {
+        std::vector<Vec3> plan;
+        for (std::size_t span = 0; span + 1 < given.knot.size(); ++span) {
+            const double from = given.knot[span];
+            const double to = given.knot[span + 1];
+            for (int k = 0; to > from && k <= 20000; ++k) {
+                plan.push_back(foot(point_of(given, from + (to - from) * k / 20000)));
+            }
+        }
+        return plan;
+    }
+
     /// The largest distance from a point of `points` to the nearest of `others`.
     static double farthest_from(const std::vector<Vec3>& points, const std::vector<Vec3>& others) {
         double farthest = 0;
@@ -356,15 +370,9 @@ TEST_F(LineProjection, TurnsWithALineRoundASharpBendInAShortKnotSpan) {
         ASSERT_EQ(project(*area, number), 0);
         const LineHandle line = stored();
         ASSERT_TRUE(line);
-        std::vector<Vec3> plan;
-        for (std::size_t span = 0; span + 1 < given->knot.size(); ++span) {
-            const double from = given->knot[span];
-            const double to = given->knot[span + 1];
-            for (int k = 0; to > from && k <= 20000; ++k) {
-                const Vec3 at = point_of(*given, from + (to - from) * k / 20000);
-                plan.push_back({std::clamp(at.x, 0.0, 10.0), std::clamp(at.y, 0.0, 10.0), 0});
-            }
-        }
+        const std::vector<Vec3> plan = plan_by_spans(*given, [](const Vec3& at) {
+            return Vec3{std::clamp(at.x, 0.0, 10.0), std::clamp(at.y, 0.0, 10.0), 0};
+        });
         EXPECT_LT(farthest_from(samples_of(*line, 2000), plan), 2e-3);
         ++number;
     }
@@ -520,14 +528,7 @@ TEST_F(LineProjection, CrossesTheEdgeWithinAShortKnotSpan) {
         ++number;
         const LineHandle line = stored();
         ASSERT_TRUE(line);
-        std::vector<Vec3> plan;
-        for (std::size_t span = 0; span + 1 < given->knot.size(); ++span) {
-            const double from = given->knot[span];
-            const double to = given->knot[span + 1];
-            for (int k = 0; to > from && k <= 20000; ++k) {
-                plan.push_back(foot(c.onto_cylinder, point_of(*given, from + (to - from) * k / 20000)));
-            }
-        }
+        const std::vector<Vec3> plan = plan_by_spans(*given, [&](const Vec3& at) { return foot(c.onto_cylinder, at); });
         EXPECT_LT(farthest_from(samples_of(*line, 4000), plan), 2e-3);
     }
 }
