@@ -50,6 +50,12 @@ bool finite(const VDI_Koord& point) {
     return std::isfinite(point.x) && std::isfinite(point.y);
 }
 
+/// Character vectors give a text its direction and, by the height vector's length, its size: both must be
+/// numbers, and so must that length, which overflows for components near the largest float.
+bool usable_vectors(const VDI_Koord& height, const VDI_Koord& width) {
+    return finite(height) && finite(width) && std::isfinite(std::hypot(height.x, height.y));
+}
+
 bool is_accepted(int item_code) {
     for (const int accepted : accepted_codes) {
         if (accepted == item_code) {
@@ -105,7 +111,7 @@ bool interpret(ItemTarget& target, const View& item) {
         case code::text_colour:
             return with_values(item, 1, [&] { target.text_colour(item.values[0]); });
         case code::char_vectors:
-            if (!item.has(0, 2) || !finite(item.points[0]) || !finite(item.points[1])) {
+            if (!item.has(0, 2) || !usable_vectors(item.points[0], item.points[1])) {
                 return false;
             }
             target.char_vectors(item.points[0], item.points[1]);

@@ -2,7 +2,7 @@
 // The one reading of drawing items for both devices: an item's head, integers and points are checked against
 // what its code reads, converted (thousandths to reals, code points to text) and handed to the device's
 // target. An item that holds fewer integers or points than its code reads answers false and changes nothing, and
-// so do character vectors that are no numbers.
+// so do character vectors that are no numbers or whose height is too large for one.
 
 #include <QString>
 #include <cstdint>

@@ -258,8 +258,8 @@ TEST(GksPainterItems, DrawTheTextOfCodePoints) {
     EXPECT_GT(ink, 20);
 }
 
-// A damaged vector would give every later text of the page no size or no direction: such an item is refused
-// and the texts keep the height and direction they had.
+// A damaged vector would give every later text of the page no size or no direction: such an item is refused,
+// and so is one whose height is too large for a number; the texts keep the height and direction they had.
 TEST(GksItems, RefuseCharacterVectorsThatAreNoNumbers) {
     constexpr float nan = std::numeric_limits<float>::quiet_NaN();
     constexpr float inf = std::numeric_limits<float>::infinity();
@@ -268,6 +268,7 @@ TEST(GksItems, RefuseCharacterVectorsThatAreNoNumbers) {
         {34, 0, {}, {{0, 0.2f, 0}, {nan, 0, 0}}},
         {34, 0, {}, {{inf, 0.2f, 0}, {0.2f, 0, 0}}},
         {34, 0, {}, {{0, 0.2f, 0}, {0.2f, -inf, 0}}},
+        {34, 0, {}, {{3e38f, 3e38f, 0}, {0.2f, 0, 0}}},
     };
     const auto ink_of = [](const QImage& image) {
         int ink = 0;
