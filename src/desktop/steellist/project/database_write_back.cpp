@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "document/kolt_doc.h"
@@ -63,6 +64,26 @@ QVX_CRCData weightRow(QVX_CRCData::RCtype type, const QString& material, double 
     row.setQuantity(multiplier);
     row.setSegment(segment);
     return row;
+}
+
+/// The stored list a close of `key` replaces: the list of this very name, else one whose name differs only in case
+/// (in any letters, where the database tells apart all but the plain Latin ones), else the one earlier closes stored
+/// under the list's whole folder `wholeFolderKey`, else one stored so before the project folder moved, which names
+/// the folder it had then. The lists of other names keep their totals.
+QStringList::const_iterator storedSteelList(const QStringList& steelLists, const QString& key,
+                                            const QString& wholeFolderKey) {
+    for (const QString& name : {key, wholeFolderKey}) {
+        auto chosen = std::find(steelLists.cbegin(), steelLists.cend(), name);
+        if (chosen == steelLists.cend())
+            chosen = std::find_if(steelLists.cbegin(), steelLists.cend(), [&](const QString& listName) {
+                return listName.compare(name, Qt::CaseInsensitive) == 0;
+            });
+        if (chosen != steelLists.cend())
+            return chosen;
+    }
+    return std::find_if(steelLists.cbegin(), steelLists.cend(), [&](const QString& listName) {
+        return QDir::isAbsolutePath(listName) && listName.endsWith(QLatin1Char('/') + key, Qt::CaseInsensitive);
+    });
 }
 
 }  // namespace
@@ -173,19 +194,7 @@ std::pair<int, int> CKoltDoc::writeDrawing(CProjectDbLink& link, const QString& 
         refreshDrawing(link, drawing, name, file);
         QStringList steelLists;
         require(link.getKOLTNames(drawing, steelLists));
-        // The list of this very name, else one whose name differs only in case (in any letters, where the
-        // database tells apart all but the plain Latin ones), else the one earlier closes stored under the list's
-        // whole folder; the lists of other names keep their totals.
-        auto chosen = steelLists.cend();
-        for (const QString& key : {steelListKey, m_strDocFolder + steelListName()}) {
-            chosen = std::find(steelLists.cbegin(), steelLists.cend(), key);
-            if (chosen == steelLists.cend())
-                chosen = std::find_if(steelLists.cbegin(), steelLists.cend(), [&](const QString& listName) {
-                    return listName.compare(key, Qt::CaseInsensitive) == 0;
-                });
-            if (chosen != steelLists.cend())
-                break;
-        }
+        const auto chosen = storedSteelList(steelLists, steelListKey, m_strDocFolder + steelListName());
         if (chosen == steelLists.cend())
             return {drawing, requireId(link.setKOLTName(drawing, steelListKey))};
         const int steelList = requireId(link.getKOLTID(drawing, *chosen));

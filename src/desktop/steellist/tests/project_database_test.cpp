@@ -141,6 +141,23 @@ TEST_F(ClosingIntoTheProjectDatabase, StoresEachListUnderItsFolderBelowTheDataba
               "355.98");
 }
 
+// A list an earlier close stored under its whole folder is replaced also where the project moved since, so that the
+// folder stored is the one it had then: the project's total counts it once.
+TEST_F(ClosingIntoTheProjectDatabase, AListStoredUnderItsWholeFolderIsReplacedAfterTheProjectMoved) {
+    createDatabase();
+    openAndClose(list("p/a.klt", steelList("4712-A")));
+    const char* total = "select round(sum(\"Weight\" * \"Quantity\"), 6) from weight_row where \"Type\" = 200";
+    const QString once = sqlite3(database, total);
+    const QString earlier = folder.filePath("p/a");
+    sqlite3(database, QStringLiteral("update steel_list set name = '%1' where name = 'a'").arg(earlier));
+    ASSERT_TRUE(QDir(folder.path()).rename("p", "moved"));
+    database = folder.filePath("moved/proj.mdb");
+    openAndClose(folder.filePath("moved/a.klt"));
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+    EXPECT_EQ(sqlite3(database, "select name from steel_list"), earlier);
+    EXPECT_EQ(sqlite3(database, total), once);
+}
+
 // A segment's list is stored under its drawing: the file's name less the segment behind its separator. The segment
 // was cut at the first place it stood, so that "4711-1" of segment 1 was stored as drawing "4", another drawing.
 TEST_F(ClosingIntoTheProjectDatabase, ASegmentsListIsStoredUnderTheDrawingItsNameEndsWith) {
