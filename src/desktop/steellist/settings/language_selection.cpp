@@ -142,7 +142,10 @@ QStringList dataFileCandidates(const CKoltDoc& document, const QString& name) {
         candidates << folder + QLatin1Char('/') + name;
     if (name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char('/')))
         candidates << name;
-    candidates << document.m_strDocFolder + name;
+    // A document with no list (a summary file arranged, a project total) has no list's folder; its bare name would
+    // be looked for in whatever folder the program was started from.
+    if (!document.m_strDocFolder.isEmpty())
+        candidates << document.m_strDocFolder + name;
     for (const QString& folder : globals->supportFolders)
         candidates << folder + QLatin1Char('/') + name;
     if (!document.m_strProjectFolder.isEmpty())

@@ -821,6 +821,37 @@ TEST_F(ProjectDialogs, TheSummaryCommandShowsAndKeepsTheStoredLabelsBeforeAnyLis
     }
 }
 
+// A summary file is arranged with no list open: the module INI is the program's or the user's, not a file of that name
+// in whatever folder the program was started from.
+TEST_F(ProjectDialogs, TheSummaryCommandTakesNoModuleIniFromTheFolderTheProgramStartedIn) {
+    QVX_KoltGlobals* globals = QVX_KoltGlobals::instance();
+    ASSERT_TRUE(QDir(folder.path()).mkpath("profile"));
+    ASSERT_TRUE(QDir(folder.path()).mkpath("elsewhere"));
+    globals->localDataFolder = folder.filePath("profile/");
+    const QString ini = globals->localDataFolder + "KOLT.INI";
+    const QString other = folder.filePath("elsewhere/KOLT.INI");
+    globals->moduleIni.clear();
+    writeIniString("Optionen/Options", "SummenPlananzeige/SummaryPlanDisplay", "1", ini);
+    writeIniString("Optionen/Options", "SummenPlananzeige/SummaryPlanDisplay", "0", other);
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(folder.filePath("elsewhere"));
+    const std::unique_ptr<KOLT_ModulePlugin> plugin(KOLT_ModulePlugin::create());
+    int shown = 0;
+    const ModalAnswer answer([&](QWidget* dialog) {
+        shown = dialog->findChild<QRadioButton*>("ctl_1154")->isChecked() ? 1154 : 1155;
+        click(dialog, 1155);
+        click(dialog, 1);
+    });
+    dialogs.fileAnswers = {{folder.filePath("t.sum")}};
+    QString file;
+    plugin->runCommand(KOLT_ModulePlugin::summaryFileCommand, file);
+    QDir::setCurrent(before);
+    EXPECT_EQ(shown, 1154);
+    EXPECT_EQ(readIniValue("Optionen/Options", "SummenPlananzeige/SummaryPlanDisplay", "", ini), "0");
+    EXPECT_EQ(readIniValue("Optionen/Options", "SummenPlananzeige/SummaryPlanDisplay", "", other), "0");
+    globals->moduleIni.clear();
+}
+
 }  // namespace
 
 namespace {
