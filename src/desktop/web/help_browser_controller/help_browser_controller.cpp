@@ -80,6 +80,9 @@ void reap_when_done(qvx::os::Process process) {
 void start_help_program(const std::filesystem::path& program, const std::filesystem::path& request_file) {
     qvx::os::ProcessOptions options;
     options.working_folder = program.parent_path();
+    // The help program outlives the call: a descriptor it kept of the caller's, a pipe the caller's own caller
+    // reads above all, would stay open as long as the help is shown.
+    options.own_standard_files = true;
     qvx::os::Process process = qvx::os::Process::start({program.string(), "--request", request_file.string()}, options);
     std::this_thread::sleep_for(start_wait);
     reap_when_done(std::move(process));

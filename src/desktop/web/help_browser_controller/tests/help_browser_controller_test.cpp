@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -316,6 +317,38 @@ TEST_F(HelpBrowserControllerTest, StartsTheProgramBesideTheCallerWithARequestFil
         EXPECT_TRUE(python_parses(stub_output("request.json")));
     }
     EXPECT_FALSE(fs::exists(request_file));
+}
+
+// The help program outlives the call that started it, so it holds none of the caller's descriptors: a pipe that
+// the caller's own caller reads, as its standard output or beside it, reaches its end once the caller closes it.
+TEST_F(HelpBrowserControllerTest, StartsTheProgramWithNoneOfTheCallersDescriptors) {
+    const fs::path program = fs::temp_directory_path() / "lingering help program";
+    const fs::path program_id = fs::temp_directory_path() / "lingering.pid";
+    std::ofstream(program) << "#!/bin/sh\necho $$ > '" << program_id.string() << "'\nexec sleep 60\n";
+    fs::permissions(program, fs::perms::owner_all);
+    int beside[2] = {-1, -1};
+    int output[2] = {-1, -1};
+    ASSERT_EQ(::pipe(beside), 0);  // inherited, as a caller's pipe is
+    ASSERT_EQ(::pipe(output), 0);
+    const int own_output = ::dup(STDOUT_FILENO);
+    ::dup2(output[1], STDOUT_FILENO);
+    {
+        HelpBrowserController controller;
+        controller.set_path_to_help_browser(program);
+        controller.open_url("https://example.invalid");
+    }
+    ::dup2(own_output, STDOUT_FILENO);
+    ::close(own_output);
+    for (int* pipe_ends : {beside, output}) {
+        ::close(pipe_ends[1]);
+        ::fcntl(pipe_ends[0], F_SETFL, O_NONBLOCK);
+        char byte = 0;
+        EXPECT_EQ(::read(pipe_ends[0], &byte, 1), 0) << "the help program holds the caller's pipe";
+        ::close(pipe_ends[0]);
+    }
+    const std::string id = read_file(program_id);
+    ASSERT_FALSE(id.empty()) << "the help program did not start";
+    ::kill(std::stoi(id), SIGKILL);
 }
 
 // Names that the controller may pick in the next seconds, planted beforehand as links to another file.
