@@ -69,6 +69,17 @@ std::string request_file_name(int attempt) {
     return name + ".json";
 }
 
+// `path` from the caller's current folder, as the help program, which works in a folder of its own, needs it. An
+// empty path stays empty, and a relative one stays as it is where the current folder is gone.
+std::filesystem::path full_path(const std::filesystem::path& path) {
+    if (path.empty() || path.is_absolute()) {
+        return path;
+    }
+    std::error_code error;
+    std::filesystem::path full = std::filesystem::absolute(path, error);
+    return error ? path : full;
+}
+
 // Waits for the help program in the background if it is still running, so that it leaves no zombie.
 void reap_when_done(qvx::os::Process process) {
     if (!process.running()) {
@@ -150,7 +161,7 @@ void HelpBrowserController::open(const OpenDocumentRequest& request) {
 void HelpBrowserController::open_pdf(const std::filesystem::path& pdf, const std::string& destination,
                                      bool bring_to_front) {
     OpenPdfRequest element;
-    element.path_to_pdf = pdf.string();
+    element.path_to_pdf = full_path(pdf).string();
     element.destination = destination;
     OpenDocumentRequest request;
     request.open_pdf = element;
@@ -178,8 +189,7 @@ void HelpBrowserController::close() {
 
 void HelpBrowserController::set_path_to_help_browser(const std::filesystem::path& path) {
     // A relative name means a file below the current folder, never one looked up in PATH.
-    std::error_code ignored;
-    impl_->path_to_help_browser = path.is_relative() ? std::filesystem::absolute(path, ignored) : path;
+    impl_->path_to_help_browser = full_path(path);
 }
 
 }  // namespace qvx::help

@@ -149,7 +149,7 @@ class HelpBrowserControllerTest : public testing::Test {
 // The help program's three documents: a PDF request and a close request as messages, and the same PDF
 // request in a request file.
 const std::string pdf_message =
-    R"({"open":[{"open_pdf":[{"language_id":"en","path_to_pdf":"C:\\Docs\\Manual.pdf","destination":"chapter_2"}],)"
+    R"({"open":[{"open_pdf":[{"language_id":"en","path_to_pdf":"/docs/Manual.pdf","destination":"chapter_2"}],)"
     R"("open_manual_document":null,"open_manual_command":null,"open_url":null,"bring_viewer_to_foreground":true}],)"
     R"("close_app":false})";
 const std::string close_message = R"({"open":null,"close_app":true})";
@@ -157,7 +157,7 @@ const std::string pdf_request_file =
     "{\r\n"
     "    \"open_pdf\": [{\r\n"
     "            \"language_id\": \"en\", \r\n"
-    "            \"path_to_pdf\": \"C:\\\\Docs\\\\Manual.pdf\", \r\n"
+    "            \"path_to_pdf\": \"/docs/Manual.pdf\", \r\n"
     "            \"destination\": \"chapter_2\"\r\n"
     "        }\r\n"
     "    ], \r\n"
@@ -168,7 +168,7 @@ const std::string pdf_request_file =
     "}";
 
 void open_the_manual(HelpBrowserController& controller) {
-    controller.open_pdf("C:\\Docs\\Manual.pdf", "chapter_2", true);
+    controller.open_pdf("/docs/Manual.pdf", "chapter_2", true);
 }
 
 TEST_F(HelpBrowserControllerTest, SendsTheCompactMessageToARunningProgram) {
@@ -201,6 +201,20 @@ TEST_F(HelpBrowserControllerTest, SendsTheCompactMessageToARunningProgram) {
     }
     EXPECT_THAT(request_files_in(fs::temp_directory_path()), testing::IsEmpty());
     EXPECT_FALSE(fs::exists(output_ / "arguments")) << "no help program may be started";
+}
+
+// The help program works in a folder of its own, where a path relative to the caller's folder names another file.
+TEST_F(HelpBrowserControllerTest, NamesAPdfGivenRelativeToTheCallersFolderByItsFullPath) {
+    FakeHelpProgram program;
+    {
+        HelpBrowserController controller;
+        controller.open_pdf("manuals/beams.pdf", "", true);
+        controller.open_pdf("", "", true);
+    }
+    const std::string full = (fs::current_path() / "manuals" / "beams.pdf").string();
+    ASSERT_EQ(program.messages().size(), 2u);
+    EXPECT_THAT(program.messages()[0], testing::HasSubstr(R"("path_to_pdf":")" + full + R"(")"));
+    EXPECT_THAT(program.messages()[1], testing::HasSubstr(R"("path_to_pdf":"")")) << "no file named stays none";
 }
 
 TEST_F(HelpBrowserControllerTest, RestoresTheHelpWindowAndBringsItToTheFrontWhenAsked) {
