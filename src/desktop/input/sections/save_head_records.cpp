@@ -63,9 +63,11 @@ void text_suffix(SaveRun& run) {
     write(run, property);
     const std::size_t data_words = static_cast<std::size_t>(std::max(run.length - 3, 0));
     const std::span<Word> text_words = std::span<Word>(run.record()).subspan(3, data_words);
-    std::string text = q::unpack_text(text_words, 128);
+    // The whole text the record holds: one cut at 128 characters lost the rest, or split a letter there.
+    const std::size_t characters = data_words * q::characters_per_word;
+    std::string text = q::unpack_text(text_words, characters);
     text = std::string(q::trim_blanks(text)) + run.suffix;
-    q::pack_text(text, data_words * q::characters_per_word, text_words);
+    q::pack_text(text, characters, text_words);
     run.suffix_used = true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <string>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "qvx/h/sections/reference_loading.h"
 #include "qvx/q/testkit/faults.h"
 #include "qvx/q/testkit/fresh_process.h"
+#include "qvx/q/text.h"
 #include "section_fixtures.h"
 
 namespace qvx::h::sections {
@@ -335,6 +337,32 @@ TEST_F(SectionSave, ReferenceModeTakesTheEvaluatedPoints) {
     EXPECT_EQ(std::bit_cast<float>(records[2][4]), 20.0f) << "y times the secant factor";
     EXPECT_EQ(q::word_text(records[4][1]), "INTE");
     EXPECT_EQ(state->scale_factor, 1.0f);
+}
+
+// The source number goes after the whole text, however many words the record gives it: a text of 150 characters
+// keeps all of them, and one with a two-byte letter across character 128 keeps the letter.
+TEST_F(SectionSave, ReferenceModeKeepsALongSectionTextWhole) {
+    std::string letters;
+    for (int index = 0; index < 150; ++index) {
+        letters += static_cast<char>('a' + index % 26);
+    }
+    const std::string accented = std::string(127, 'x') + "\xc3\xa9yy";
+    for (const std::string& text : {letters, accented}) {
+        SCOPED_TRACE(text.size());
+        state = std::make_unique<ReferenceState>();
+        store_section(0, 1,
+                      {header(), kind_record(),
+                       RecordBuilder().integer(0, 19).integer(2, 1).text(3, 160, text).record(), point("P1", 1, 2)});
+        int status = 0;
+        OND_REF_LOAD(*state, 0, 1, status);
+        ASSERT_EQ(status, 0);
+        ASSERT_EQ(copy(save_option::reference_mode, 1, 2), 0);
+        const auto records = target(2);
+        ASSERT_EQ(records.size(), 3u);
+        ASSERT_EQ(records[1][0], 19);
+        const std::string saved = q::unpack_text(std::span<const Word>(records[1]).subspan(3), 160);
+        EXPECT_EQ(std::string(q::trim_blanks(saved)), text + " (1)");
+    }
 }
 
 // Records shorter than the words their lookups fill (older or damaged ones) keep the evaluated values: a circle
