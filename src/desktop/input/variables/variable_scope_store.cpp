@@ -130,11 +130,12 @@ bool namedDesi(int number) {
 
 /// A value in the database units the core library keeps it in, and back. The library keeps doubles, so the
 /// conversion stays in double precision; values only loaded and saved again are written as read (`ReadValue`).
+/// The undefined marker stays what it is in every unit.
 double toDatabase(double value, int unit) {
-    return qvx_val_user2qdb_d(value, unit);
+    return value == undefined ? value : qvx_val_user2qdb_d(value, unit);
 }
 double toUser(double value, int unit) {
-    return qvx_val_qdb2user_d(value, unit);
+    return value == undefined ? value : qvx_val_qdb2user_d(value, unit);
 }
 
 ReadValue readValue(double stored, int unit) {

@@ -1009,6 +1009,34 @@ TEST_F(VariablesFile, ShowAndSaveAValueOfANegativeUnitAsItIs) {
     EXPECT_DOUBLE_EQ(read, 0.003);
 }
 
+// -99999 marks a value that is not given in every unit: it is shown and saved as that, not converted into a value of
+// -99,999,000 mm or -99.999 m.
+TEST_F(VariablesFile, ShowAndSaveAnUndefinedValueAsUndefinedInEveryUnit) {
+    constexpr double undefined = -99999;
+    const int index = open();
+    for (const int unit : {13, 16})
+        qvx_var_putValue(index, 1, ("READ" + std::to_string(unit)).c_str(), "", undefined, unit);
+    auto store = VariableScopeStore::multiScope(index);
+    store.load();
+    for (const int unit : {13, 16}) {
+        const QString name = "READ" + QString::number(unit);
+        ASSERT_NE(store.findVariable(name), nullptr);
+        EXPECT_EQ(store.findVariable(name)->value, undefined) << unit;
+        store.variables().push_back(
+            {store.findVariable(name)->scopeName, "", "NEW" + QString::number(unit), undefined, unit});
+    }
+    ASSERT_TRUE(store.save());
+
+    qvx_var_attach(-1);
+    qvx_var_attach(index);
+    for (const char* name : {"READ13", "READ16", "NEW13", "NEW16"}) {
+        double read = 0;
+        int unit = 0;
+        ASSERT_EQ(qvx_var_getValue(1, name, 0, &read, &unit), 0) << name;
+        EXPECT_EQ(read, undefined) << name;
+    }
+}
+
 TEST_F(VariablesFile, KeepTheirNamingRulesAndReservedScopes) {
     const int index = open();
     auto empty = VariableScopeStore::multiScope(index);
