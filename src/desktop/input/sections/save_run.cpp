@@ -40,7 +40,16 @@ void write(SaveRun& run, std::span<const Word> record) {
 }
 
 void write_current(SaveRun& run) {
-    write(run, std::span<const Word>(run.record()).first(static_cast<std::size_t>(run.length)));
+    const std::span<const Word> kept = std::span<const Word>(run.record()).first(static_cast<std::size_t>(run.length));
+    // A record longer than the buffer keeps the words past it, which no handling changes, unless it was cut shorter.
+    const std::span<const Word> beyond = run.stream.beyond_buffer();
+    if (beyond.empty() || kept.size() < section_record_words) {
+        write(run, kept);
+        return;
+    }
+    q::Record whole(kept.begin(), kept.end());
+    whole.insert(whole.end(), beyond.begin(), beyond.end());
+    write(run, whole);
 }
 
 void look_up(SaveRun& run, int kind, std::size_t y_word, std::size_t z_word, std::size_t values_word,

@@ -339,6 +339,25 @@ TEST_F(SectionSave, ReferenceModeTakesTheEvaluatedPoints) {
     EXPECT_EQ(state->scale_factor, 1.0f);
 }
 
+// A record longer than the words a record of a section has room for is copied whole, not cut there, in every mode
+// that writes it.
+TEST_F(SectionSave, CopiesARecordLongerThanItsRoomWhole) {
+    q::Record long_item = item(120, 1, 0, "BIG", {});
+    for (Word at = static_cast<Word>(long_item.size()); at < 1500; ++at) {
+        long_item.push_back(at);
+    }
+    for (const int options : {0, save_option::keep_everything, save_option::merge}) {
+        SCOPED_TRACE(options);
+        store_section(0, 1, {header(), kind_record(), long_item, point("P1", 1, 2)});
+        store_section(0, 2, {});
+        ASSERT_EQ(copy(options, 1, 2), 0);
+        const auto records = target(2);
+        ASSERT_GE(records.size(), 2u);
+        EXPECT_EQ(records[records.size() - 2], long_item);
+        EXPECT_EQ(records.back()[0], 100);
+    }
+}
+
 // The source number goes after the whole text, however many words the record gives it: a text of 150 characters
 // keeps all of them, and one with a two-byte letter across character 128 keeps the letter.
 TEST_F(SectionSave, ReferenceModeKeepsALongSectionTextWhole) {

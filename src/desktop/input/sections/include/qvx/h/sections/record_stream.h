@@ -47,6 +47,8 @@ class ListStream final : public RecordStream {
     explicit ListStream(std::span<const q::Record> records) : records_(records) {}
     int next(RecordBuffer& buffer, int& length) override;
     void step_back() override;
+    /// The words of the record read last past the 1027 the buffer takes; empty for a record that fits.
+    std::span<const Word> beyond_buffer() const;
 
   private:
     std::span<const q::Record> records_;
