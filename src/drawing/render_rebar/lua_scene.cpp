@@ -94,10 +94,12 @@ void register_values(lua::Namespace& vg) {
         .property("show_ticks", &DimensionStyle::show_ticks)
         .value_equality();
     Class<NullableInt>(vg, "bond_nullable_int32_t")
-        .constructor(lua::raw([](lua_State* s) {
-            lua::push_value(s, NullableInt{});
-            return 1;
-        }))
+        .constructor(lua::raw(
+            [](lua_State* s) {
+                lua::push_value(s, NullableInt{});
+                return 1;
+            },
+            0))
         .readonly("hasvalue", [](const NullableInt& n) { return n.has_value(); })
         .property(
             "value", [](const NullableInt& n) { return n.value_or(0); },

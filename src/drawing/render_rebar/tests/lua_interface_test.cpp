@@ -47,6 +47,11 @@ TEST(LuaInterface, FollowsTheRulesOfTheSceneTypes) {
         assert(n.value == -3)
         assert(not pcall(function() n.hasvalue = true end))
 
+        -- `new` of every type takes no arguments: a value to start from is refused, not dropped
+        for _, name in ipairs({"Point", "RGBA", "Stroke", "bond_nullable_int32_t", "Path", "Group", "Scene"}) do
+            assert(not pcall(vg[name].new, 5), name)
+        end
+
         -- factories: 0-based indices, styles, forms by count and type
         local g = vg.Group.new()
         assert(vg.make_stroke(g, vg.make_color_4f(0, 0, 0, 1), 2) == 0)
