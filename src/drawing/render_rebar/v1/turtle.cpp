@@ -14,8 +14,9 @@ Vector3d rotated(const Vector3d& v, double radians) {
 
 constexpr double quarter_turn = 1.5707963267948966;
 
-// A length, turn or point that is no finite number would leave the turtle nowhere, and every later step of the
-// bar's axis would be dropped without a word: the script fails instead.
+// A length, turn or point that is no finite number, or a step that ends beyond the largest number, would leave
+// the turtle nowhere, and every later step of the bar's axis would be dropped without a word: the script fails
+// instead.
 void check_finite(double value, const char* what) {
     if (!std::isfinite(value))
         throw std::invalid_argument(std::string(what) + " must be finite");
@@ -45,6 +46,7 @@ void make_polycurve_3d::append(std::unique_ptr<Curve3d> curve) {
 make_polycurve_3d& make_polycurve_3d::line(double length) {
     check_finite(length, "line length");
     const Point3d end = m_position + m_heading * length;
+    check_finite(end, "line end");
     if (end.distanceTo(m_position) > zero_length) {
         append(Line3d::create(m_position, end, 0));
     }
@@ -75,6 +77,9 @@ make_polycurve_3d& make_polycurve_3d::arc(double length, double radius) {
     check_finite(length, "arc length");
     check_finite(radius, "arc radius");
     const double r = std::abs(radius);
+    if (r == 0) {
+        return *this;
+    }
     const double sense = radius > 0 ? 1 : -1;
     // 6.28 rather than 2 pi: the pictures of the shipped scripts were drawn with this sweep.
     const double sweep = sense * (6.28 - length / r);
@@ -83,11 +88,11 @@ make_polycurve_3d& make_polycurve_3d::arc(double length, double radius) {
     const Vector3d out = rotated(u, sweep) * -1;
     const Point3d end = centre + out * r;
     const Point3d mid = centre + rotated(u, sweep / 2) * r;
-    if (std::isfinite(end.x()) && std::isfinite(end.y()) && std::isfinite(mid.x()) && std::isfinite(mid.y())) {
-        append(Arc3d::create(m_position, end, mid, 0));
-        m_position = end;
-        m_heading = rotated(out, radius > 0 ? -quarter_turn : quarter_turn);
-    }
+    check_finite(end, "arc end");
+    check_finite(mid, "arc middle");
+    append(Arc3d::create(m_position, end, mid, 0));
+    m_position = end;
+    m_heading = rotated(out, radius > 0 ? -quarter_turn : quarter_turn);
     return *this;
 }
 

@@ -262,6 +262,9 @@ TEST(FirstGenerationPicture, FailsForAShapeScriptStepOfNoFiniteNumber) {
         {"line(1) arc(1/0, 0.2) line(0.5, angle.degrees(90))", "arc length must be finite"},
         {"line(1) arc(Point3d(0/0, 1), Point3d(1, 1)) line(0.5)", "arc end point must be finite"},
         {"line(1) arc(Point3d(2, 0), Point3d(1.5, 1/0)) line(0.5)", "arc mid point must be finite"},
+        // finite steps whose end lies beyond the doubles
+        {"line(1e308) line(1e308) line(0.5, angle.degrees(90))", "line end must be finite"},
+        {"line(1) arc(1e308, 1e-10) line(0.5, angle.degrees(90))", "arc end must be finite"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.script);

@@ -19,8 +19,9 @@ namespace qvx::geo {
 class make_polycurve_3d {
   public:
     /// At the end of `target`, heading along its end derivative; at the origin heading +x when it is empty.
-    /// Every step refuses a length, turn, radius or point that is no finite number with std::invalid_argument
-    /// ("line length must be finite"), which a script meets as a Lua error.
+    /// Every step refuses a length, turn, radius or point that is no finite number, and a step that would end
+    /// beyond the largest number, with std::invalid_argument ("line length must be finite", "line end must be
+    /// finite"), which a script meets as a Lua error.
     explicit make_polycurve_3d(PolyCurve3d& target);
 
     /// A line of `length` along the heading (a line of no length appends nothing but moves nowhere).
@@ -30,7 +31,8 @@ class make_polycurve_3d {
     /// The arc from the position through `mid_point` to `end_point`; the heading stays.
     make_polycurve_3d& arc(const Point3d& end_point, const Point3d& mid_point);
     /// An arc of `length` that turns right for a positive radius and left for a negative one; it sweeps
-    /// length / |radius| + (2 pi - 6.28) radians, as the first-generation scripts were drawn with.
+    /// length / |radius| + (2 pi - 6.28) radians, as the first-generation scripts were drawn with. An arc of
+    /// radius 0 appends nothing and leaves the turtle as it was.
     make_polycurve_3d& arc(double length, double radius);
     make_polycurve_3d& rotate_xy(double radians);
 
