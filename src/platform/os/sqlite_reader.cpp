@@ -223,24 +223,15 @@ struct FirstPage {
     std::optional<std::uint32_t> pages;
 };
 
-// Whether SQLite writes a file whose header begins with `start`: it opens a file of a write version it does not know
-// only for reading, and such a file, as one cut inside its header, is left to the store.
-bool write_version_known(const std::string& start) {
-    if (start.size() <= sqlite_header::write_version)
-        return false;
-    const auto write_version = static_cast<unsigned char>(start[sqlite_header::write_version]);
-    return write_version == sqlite_header::rollback_journal || write_version == sqlite_header::wal;
-}
-
-// The first page as a reader of the database `path` finds it, where `own` are the file's own first bytes, fewer in a
-// file cut short: the file's, or those of the last commit in its log that wrote the page. None where a journal beside
-// the file may undo them, or the log cannot be read. SQLite rolls back such a journal before it looks for a log, and
-// reads a log it finds there whatever mode the file's own header names.
+// The first page as a reader of the database `path` finds it, where `own` are the file's own first bytes: the file's,
+// or those of the last commit in its log that wrote the page. None where a journal beside the file may undo them, or
+// the log cannot be read. SQLite rolls back such a journal before it looks for a log, and reads a log it finds there
+// whatever mode the file's own header names. It reads a file of any write version, and writes none above 2.
 std::optional<FirstPage> first_page_as_read(const std::string& path, std::string own) {
     if (journal_may_undo(path + "-journal"))
         return std::nullopt;
     LoggedFirstPage logged = logged_first_page(path + "-wal");
-    if (!logged.read || (!logged.page && !write_version_known(own)))
+    if (!logged.read)
         return std::nullopt;
     return FirstPage{logged.page ? std::move(*logged.page) : std::move(own), logged.pages};
 }
@@ -295,19 +286,20 @@ bool holds_empty_database(const std::string& path) {
     constexpr std::size_t schema_page = 100;
     constexpr unsigned char leaf_table = 0x0d;
     constexpr std::size_t entry_count = schema_page + 3;
-    // The file's own first bytes stand only where no commit in its log wrote the first page.
+    // The file's own first bytes stand only where no commit in its log wrote the first page. SQLite reads those a
+    // file cut short lacks as zeros.
     constexpr std::size_t schema_start = entry_count + 2;
     std::optional<std::string> start =
         read_database_start(path, std::min<std::size_t>(static_cast<std::size_t>(status.st_size), schema_start));
     if (!start)
         return false;
+    start->resize(schema_start, '\0');
     sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
     const std::optional<std::string> full = vfs != nullptr ? full_database_name(vfs, path) : std::nullopt;
     if (!full)
         return false;
     const std::optional<FirstPage> page = first_page_as_read(*full, std::move(*start));
-    if (!page || page->start.size() < schema_start ||
-        !schema_is_read(*page, static_cast<std::uintmax_t>(status.st_size)))
+    if (!page || !schema_is_read(*page, static_cast<std::uintmax_t>(status.st_size)))
         return false;
     const auto byte = [&page](std::size_t offset) { return static_cast<unsigned char>(page->start[offset]); };
     return byte(schema_page) == leaf_table && byte(entry_count) == 0 && byte(entry_count + 1) == 0;

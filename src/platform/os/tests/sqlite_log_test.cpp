@@ -274,6 +274,42 @@ TEST(SqliteLog, AFileSqliteRefusesIsNotTakenForAnEmptySchema) {
     EXPECT_EQ(::qvx::testing::sqlite3_output(read, "SELECT count(*) FROM sqlite_master"), "0\n");
 }
 
+// SQLite reads a file of any write version, and the bytes a file cut inside its first page lacks as zeros.
+TEST(SqliteLog, TheFilesOwnWriteVersionAndMissingBytesAreReadAsSqliteReadsThem) {
+    const auto folder = fresh_folder();
+    const auto dropped = folder / "dropped.db";
+    ::qvx::testing::sqlite3_output(dropped, "PRAGMA page_size = 512; CREATE TABLE t (n); DROP TABLE t");
+    const auto with_table = folder / "with_table.db";
+    ::qvx::testing::sqlite3_output(with_table, "PRAGMA page_size = 512; CREATE TABLE t (n)");
+    // A view takes no page of its own, so the file holds its first page alone.
+    const auto with_view = folder / "with_view.db";
+    ::qvx::testing::sqlite3_output(with_view, "PRAGMA page_size = 512; CREATE VIEW v AS SELECT 1");
+    const struct {
+        const char* damage;
+        std::filesystem::path from;
+        void (*change)(std::string& file);
+        std::string tables;
+    } cases[] = {
+        {"a write version of 0, which SQLite writes", dropped, [](std::string& file) { put_byte(file, 18, 0); }, "0\n"},
+        {"a write version of 3, which SQLite only reads", dropped, [](std::string& file) { put_byte(file, 18, 3); },
+         "0\n"},
+        {"a write version of 0 and a table", with_table, [](std::string& file) { put_byte(file, 18, 0); }, "1\n"},
+        {"cut inside the count of the schema's entries", with_view, [](std::string& file) { file.resize(104); }, "0\n"},
+    };
+    for (const auto& [damage, from, change, tables] : cases) {
+        SCOPED_TRACE(damage);
+        std::string bytes = file_bytes(from);
+        change(bytes);
+        const auto damaged = folder / "damaged.db";
+        std::ofstream(damaged, std::ios::binary | std::ios::trunc) << bytes;
+        EXPECT_EQ(holds_empty_database(damaged.string()), tables == "0\n");
+        EXPECT_EQ(file_bytes(damaged), bytes);
+        const auto copy = folder / "copy.db";
+        std::filesystem::copy_file(damaged, copy, std::filesystem::copy_options::overwrite_existing);
+        EXPECT_EQ(::qvx::testing::sqlite3_output(copy, "SELECT count(*) FROM sqlite_master"), tables);
+    }
+}
+
 // SQLite reads the first page from the log where its last commit wrote it, whatever the file's own first bytes are.
 TEST(SqliteLog, AFirstPageTheLogHoldsStandsForTheFilesOwnBytes) {
     const struct {
