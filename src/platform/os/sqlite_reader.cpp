@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "big_endian.h"
+#include "sqlite_journal.h"
 #include "sqlite_log.h"
 
 namespace qvx::os {
@@ -216,24 +217,39 @@ bool journal_may_undo(const std::string& journal) {
     return !first || first->front() != '\0';
 }
 
-/// The first bytes of the first page as a reader of a database finds them, and the database's size in pages then.
+/// The first bytes of the first page as a reader of a database finds them, and the database's size.
 struct FirstPage {
     std::string start;
+    /// The file's size in bytes once any journal beside it is played back.
+    std::uintmax_t file_size = 0;
     /// As the last commit in the log left it; empty where the file's own size stands.
     std::optional<std::uint32_t> pages;
 };
 
-// The first page as a reader of the database `path` finds it, where `own` are the file's own first bytes: the file's,
-// or those of the last commit in its log that wrote the page. None where a journal beside the file may undo them, or
-// the log cannot be read. SQLite rolls back such a journal before it looks for a log, and reads a log it finds there
-// whatever mode the file's own header names. It reads a file of any write version, and writes none above 2.
-std::optional<FirstPage> first_page_as_read(const std::string& path, std::string own) {
-    if (journal_may_undo(path + "-journal"))
-        return std::nullopt;
+// The first page as a reader of the database `path` of `size` bytes finds it, where `own` are the file's own first
+// bytes: SQLite plays back a journal beside the file that may undo pages before it looks for a log, and reads a log it
+// finds there whatever mode the file's own header names, the first page from the last commit that wrote it. None
+// where the journal or the log cannot be read. SQLite reads a file of any write version, and writes none above 2.
+std::optional<FirstPage> first_page_as_read(const std::string& path, std::string own, std::uintmax_t size) {
+    FirstPage page{std::move(own), size, std::nullopt};
+    if (journal_may_undo(path + "-journal")) {
+        JournalPlayback played = journal_playback(path + "-journal", size);
+        if (!played.read)
+            return std::nullopt;
+        page.file_size = played.size;
+        if (played.first_page)
+            page.start = played.first_page->substr(0, page.start.size());
+    }
+    // SQLite removes the log of a file of no bytes.
+    if (page.file_size == 0)
+        return page;
     LoggedFirstPage logged = logged_first_page(path + "-wal");
     if (!logged.read)
         return std::nullopt;
-    return FirstPage{logged.page ? std::move(*logged.page) : std::move(own), logged.pages};
+    if (logged.page)
+        page.start = std::move(*logged.page);
+    page.pages = logged.pages;
+    return page;
 }
 
 // The page size that the header at the start of `page` names; 0 where it names none SQLite knows.
@@ -258,20 +274,20 @@ bool header_is_known(const std::string& page) {
            byte(sqlite_header::schema_format) <= latest_schema_format;
 }
 
-// Whether the database of a header SQLite knows holds the pages the header counts, the file being `file_size` bytes
-// long: SQLite answers that it is malformed where it holds fewer.
-bool holds_pages_counted(const FirstPage& page, std::uintmax_t file_size) {
+// Whether the database of a header SQLite knows holds the pages the header counts: SQLite answers that it is malformed
+// where it holds fewer.
+bool holds_pages_counted(const FirstPage& page) {
     const auto word = [&page](std::size_t offset) { return big_endian(page.start.data() + offset, 4); };
     const std::uint64_t counted = word(sqlite_header::database_pages);
     if (counted == 0 || word(sqlite_header::change_counter) != word(sqlite_header::version_valid_for))
         return true;  // SQLite takes the size of the database itself
     const std::uint32_t page_size = named_page_size(page.start);
-    return counted <= page.pages.value_or((file_size + page_size - 1) / page_size);
+    return counted <= page.pages.value_or((page.file_size + page_size - 1) / page_size);
 }
 
 // Whether SQLite goes on to read the schema of a database whose first page begins as `page`.
-bool schema_is_read(const FirstPage& page, std::uintmax_t file_size) {
-    return header_is_known(page.start) && holds_pages_counted(page, file_size);
+bool schema_is_read(const FirstPage& page) {
+    return header_is_known(page.start) && holds_pages_counted(page);
 }
 
 }  // namespace
@@ -298,8 +314,13 @@ bool holds_empty_database(const std::string& path) {
     const std::optional<std::string> full = vfs != nullptr ? full_database_name(vfs, path) : std::nullopt;
     if (!full)
         return false;
-    const std::optional<FirstPage> page = first_page_as_read(*full, std::move(*start));
-    if (!page || !schema_is_read(*page, static_cast<std::uintmax_t>(status.st_size)))
+    const std::optional<FirstPage> page =
+        first_page_as_read(*full, std::move(*start), static_cast<std::uintmax_t>(status.st_size));
+    if (!page)
+        return false;
+    if (page->file_size == 0)
+        return true;
+    if (!schema_is_read(*page))
         return false;
     const auto byte = [&page](std::size_t offset) { return static_cast<unsigned char>(page->start[offset]); };
     return byte(schema_page) == leaf_table && byte(entry_count) == 0 && byte(entry_count + 1) == 0;

@@ -203,6 +203,70 @@ TEST(SqliteLog, AJournalThatMayUndoPagesIsReadBeforeTheLog) {
     EXPECT_EQ(::qvx::testing::sqlite3_output(copy, "SELECT name FROM sqlite_master"), "t\n");
 }
 
+// SQLite plays a hot journal back before it reads the schema: from its first header on, up to a page whose checksum
+// fails, the file cut to the size the header gives. One that names a super-journal it plays back only where that file
+// is there, and it is not.
+TEST(SqliteLog, AJournalIsReadAsSqlitePlaysItBack) {
+    const auto folder = fresh_folder();
+    const auto empty = folder / "empty.db";
+    ::qvx::testing::sqlite3_output(empty, "PRAGMA user_version = 2");
+    const auto with_table = folder / "with_table.db";
+    ::qvx::testing::sqlite3_output(with_table, "CREATE TABLE t (n)");
+    // A view takes no page of its own: a journal putting back one page cuts nothing off this file.
+    const auto with_view = folder / "with_view.db";
+    ::qvx::testing::sqlite3_output(with_view, "CREATE VIEW v AS SELECT 1");
+    constexpr std::size_t page_size = 4096;
+    constexpr std::size_t first_record = 512;
+    const struct {
+        const char* journal;
+        std::filesystem::path file;
+        std::filesystem::path before;
+        void (*change)(std::string& journal);
+        std::string tables;
+    } cases[] = {
+        {"putting back an empty database", with_table, empty, [](std::string&) {}, "0\n"},
+        {"putting back a database with a table", empty, with_table, [](std::string&) {}, "1\n"},
+        {"of a writer that did not sync", with_table, empty, [](std::string& journal) { put_word(journal, 8, ~0U); },
+         "0\n"},
+        {"with the checksum of the first page broken", with_view, empty,
+         [](std::string& journal) { journal[first_record + 4 + page_size] ^= 1; }, "1\n"},
+        {"cutting the database to no page", with_table, with_table,
+         [](std::string& journal) { put_word(journal, 16, 0); }, "0\n"},
+        {"naming a super-journal that is not there", with_table, empty,
+         [](std::string& journal) {
+             const std::string name = "/nonexistent-super-journal";
+             std::string trailer(8, '\0');
+             put_word(trailer, 0, static_cast<std::uint32_t>(name.size()));
+             std::uint32_t sum = 0;
+             for (const char byte : name)
+                 sum += static_cast<unsigned char>(byte);
+             put_word(trailer, 4, sum);
+             journal += name + trailer + journal.substr(0, 8);
+         },
+         "1\n"},
+    };
+    for (const auto& [journal_kind, file, before, change, tables] : cases) {
+        SCOPED_TRACE(journal_kind);
+        const auto played = folder / "played";
+        std::filesystem::remove_all(played);
+        std::filesystem::create_directory(played);
+        const auto hot = played / "hot.db";
+        std::filesystem::copy_file(file, hot);
+        std::string journal = journal_restoring(file_bytes(before), page_size);
+        change(journal);
+        std::ofstream(hot.string() + "-journal", std::ios::binary) << journal;
+        const std::string bytes = file_bytes(hot);
+
+        EXPECT_EQ(holds_empty_database(hot.string()), tables == "0\n");
+        EXPECT_EQ(file_bytes(hot), bytes);
+        EXPECT_EQ(file_bytes(hot.string() + "-journal"), journal);
+        const auto copy = played / "copy.db";
+        std::filesystem::copy_file(hot, copy);
+        std::filesystem::copy_file(hot.string() + "-journal", copy.string() + "-journal");
+        EXPECT_EQ(::qvx::testing::sqlite3_output(copy, "SELECT count(*) FROM sqlite_master"), tables);
+    }
+}
+
 // SQLite reads a log it finds beside a database whatever mode the file's header names.
 TEST(SqliteLog, ALogBesideADatabaseInRollbackModeIsReadAsItsOwn) {
     const struct {

@@ -37,10 +37,11 @@ bool sqlite_file_in_wal_mode(const std::string& database);
 bool is_sqlite_database(const std::string& path);
 
 /// Whether the regular file `path` holds nothing anybody stored: no bytes, or an SQLite database whose schema lists
-/// nothing, beside which lies no journal that may undo pages, and whose log lists nothing either where its last
-/// commit wrote the schema (in WAL mode); both named after the file that a link `path` leads to, as SQLite names them.
-/// A program that only reads a database refuses such a file, where a store would make its tables in it. False where
-/// nothing can be read there, and where a journal or a log that cannot be read may hold another schema.
+/// nothing once a journal beside it that may undo pages is played back, and whose log lists nothing either where its
+/// last commit wrote the schema (in WAL mode); both named after the file that a link `path` leads to, as SQLite names
+/// them. A program that only reads a database refuses such a file, where a store would make its tables in it. False
+/// where nothing can be read there, and where a journal or a log that cannot be read, or a journal that names a
+/// super-journal or leaves the page size to its reader, may hold another schema.
 bool holds_empty_database(const std::string& path);
 
 /// SQLite keeps a database's journal, write-ahead log and log index under its name with these endings.

@@ -1,0 +1,26 @@
+#pragma once
+// What the rollback journal of an SQLite database puts back into it, read from the journal's own bytes.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace qvx::os {
+
+/// The database as a rollback journal left beside it leaves it once played back.
+struct JournalPlayback {
+    /// Whether that could be told: false where the journal cannot be read, is too large to, names a super-journal or
+    /// leaves the page size to the reader, and the database is then unknown.
+    bool read = false;
+    /// The database's size in bytes once played back.
+    std::uintmax_t size = 0;
+    /// The first page as the journal puts it back; empty where it leaves the file's own.
+    std::optional<std::string> first_page;
+};
+
+/// What the hot journal `journal` does to its database of `database_size` bytes, as SQLite plays it back: from its
+/// first header, which gives the database's size before the change, each page in turn up to the first whose number is
+/// 0 or whose checksum fails, or to the end of the journal, then the next header's pages where one follows.
+JournalPlayback journal_playback(const std::string& journal, std::uintmax_t database_size);
+
+}  // namespace qvx::os
