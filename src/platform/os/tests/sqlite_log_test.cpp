@@ -203,18 +203,34 @@ TEST(SqliteLog, AJournalThatMayUndoPagesIsReadBeforeTheLog) {
     EXPECT_EQ(::qvx::testing::sqlite3_output(copy, "SELECT name FROM sqlite_master"), "t\n");
 }
 
+// A database made as `name` in `folder` by `statements`.
+std::filesystem::path database_made(const std::filesystem::path& folder, const char* name, const char* statements) {
+    const auto file = folder / name;
+    ::qvx::testing::sqlite3_output(file, statements);
+    return file;
+}
+
+// The count of the schema's entries that SQLite reads from a copy of `file` and the journal and log beside it, which
+// it may play back or check in.
+std::string entries_sqlite_reads(const std::filesystem::path& file) {
+    const auto copy = file.parent_path() / "copy.db";
+    for (const char* ending : {"", "-journal", "-wal"}) {
+        std::filesystem::remove(copy.string() + ending);
+        if (std::filesystem::exists(file.string() + ending))
+            std::filesystem::copy_file(file.string() + ending, copy.string() + ending);
+    }
+    return ::qvx::testing::sqlite3_output(copy, "SELECT count(*) FROM sqlite_master");
+}
+
 // SQLite plays a hot journal back before it reads the schema: from its first header on, up to a page whose checksum
 // fails, the file cut to the size the header gives. One that names a super-journal it plays back only where that file
 // is there, and it is not.
 TEST(SqliteLog, AJournalIsReadAsSqlitePlaysItBack) {
     const auto folder = fresh_folder();
-    const auto empty = folder / "empty.db";
-    ::qvx::testing::sqlite3_output(empty, "PRAGMA user_version = 2");
-    const auto with_table = folder / "with_table.db";
-    ::qvx::testing::sqlite3_output(with_table, "CREATE TABLE t (n)");
+    const auto empty = database_made(folder, "empty.db", "PRAGMA user_version = 2");
+    const auto with_table = database_made(folder, "with_table.db", "CREATE TABLE t (n)");
     // A view takes no page of its own: a journal putting back one page cuts nothing off this file.
-    const auto with_view = folder / "with_view.db";
-    ::qvx::testing::sqlite3_output(with_view, "CREATE VIEW v AS SELECT 1");
+    const auto with_view = database_made(folder, "with_view.db", "CREATE VIEW v AS SELECT 1");
     constexpr std::size_t page_size = 4096;
     constexpr std::size_t first_record = 512;
     const struct {
@@ -260,10 +276,7 @@ TEST(SqliteLog, AJournalIsReadAsSqlitePlaysItBack) {
         EXPECT_EQ(holds_empty_database(hot.string()), tables == "0\n");
         EXPECT_EQ(file_bytes(hot), bytes);
         EXPECT_EQ(file_bytes(hot.string() + "-journal"), journal);
-        const auto copy = played / "copy.db";
-        std::filesystem::copy_file(hot, copy);
-        std::filesystem::copy_file(hot.string() + "-journal", copy.string() + "-journal");
-        EXPECT_EQ(::qvx::testing::sqlite3_output(copy, "SELECT count(*) FROM sqlite_master"), tables);
+        EXPECT_EQ(entries_sqlite_reads(hot), tables);
     }
 }
 
@@ -341,13 +354,11 @@ TEST(SqliteLog, AFileSqliteRefusesIsNotTakenForAnEmptySchema) {
 // SQLite reads a file of any write version, and the bytes a file cut inside its first page lacks as zeros.
 TEST(SqliteLog, TheFilesOwnWriteVersionAndMissingBytesAreReadAsSqliteReadsThem) {
     const auto folder = fresh_folder();
-    const auto dropped = folder / "dropped.db";
-    ::qvx::testing::sqlite3_output(dropped, "PRAGMA page_size = 512; CREATE TABLE t (n); DROP TABLE t");
-    const auto with_table = folder / "with_table.db";
-    ::qvx::testing::sqlite3_output(with_table, "PRAGMA page_size = 512; CREATE TABLE t (n)");
+    const auto dropped =
+        database_made(folder, "dropped.db", "PRAGMA page_size = 512; CREATE TABLE t (n); DROP TABLE t");
+    const auto with_table = database_made(folder, "with_table.db", "PRAGMA page_size = 512; CREATE TABLE t (n)");
     // A view takes no page of its own, so the file holds its first page alone.
-    const auto with_view = folder / "with_view.db";
-    ::qvx::testing::sqlite3_output(with_view, "PRAGMA page_size = 512; CREATE VIEW v AS SELECT 1");
+    const auto with_view = database_made(folder, "with_view.db", "PRAGMA page_size = 512; CREATE VIEW v AS SELECT 1");
     const struct {
         const char* damage;
         std::filesystem::path from;
@@ -368,9 +379,7 @@ TEST(SqliteLog, TheFilesOwnWriteVersionAndMissingBytesAreReadAsSqliteReadsThem) 
         std::ofstream(damaged, std::ios::binary | std::ios::trunc) << bytes;
         EXPECT_EQ(holds_empty_database(damaged.string()), tables == "0\n");
         EXPECT_EQ(file_bytes(damaged), bytes);
-        const auto copy = folder / "copy.db";
-        std::filesystem::copy_file(damaged, copy, std::filesystem::copy_options::overwrite_existing);
-        EXPECT_EQ(::qvx::testing::sqlite3_output(copy, "SELECT count(*) FROM sqlite_master"), tables);
+        EXPECT_EQ(entries_sqlite_reads(damaged), tables);
     }
 }
 
