@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace qvx::os {
 
@@ -13,6 +14,11 @@ inline std::uint64_t big_endian(const void* bytes, std::size_t count) {
     for (std::size_t at = 0; at < count; ++at)
         value = value << 8 | byte[at];
     return value;
+}
+
+/// The four bytes at `offset` of `bytes` as one big-endian word.
+inline std::uint32_t word_at(std::string_view bytes, std::size_t offset) {
+    return static_cast<std::uint32_t>(big_endian(bytes.data() + offset, 4));
 }
 
 }  // namespace qvx::os

@@ -40,10 +40,6 @@ constexpr std::uintmax_t largest_journal_read = 256ULL * 1024 * 1024;
 constexpr std::size_t super_journal_trailer = 16;
 constexpr std::uint32_t longest_super_journal = 512;
 
-std::uint32_t word_at(std::string_view bytes, std::size_t offset) {
-    return static_cast<std::uint32_t>(big_endian(bytes.data() + offset, 4));
-}
-
 bool is_power_of_two(std::uint32_t value) {
     return value != 0 && (value & (value - 1)) == 0;
 }

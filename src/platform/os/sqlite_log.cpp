@@ -36,11 +36,6 @@ constexpr std::uint32_t magic_big = 0x377f0683;
 /// The only version of the format there is; SQLite opens no database whose log has another.
 constexpr std::uint32_t format_version = 3007000;
 
-/// The four bytes at `offset` of `bytes` as one big-endian word.
-std::uint32_t word_at(std::string_view bytes, std::size_t offset) {
-    return static_cast<std::uint32_t>(big_endian(bytes.data() + offset, 4));
-}
-
 /// The four bytes at `offset` of `bytes` as one little-endian word.
 std::uint32_t little_endian_word_at(std::string_view bytes, std::size_t offset) {
     std::uint32_t word = 0;
