@@ -81,9 +81,15 @@ QStringList::const_iterator storedSteelList(const QStringList& steelLists, const
         if (chosen != steelLists.cend())
             return chosen;
     }
-    return std::find_if(steelLists.cbegin(), steelLists.cend(), [&](const QString& listName) {
-        return QDir::isAbsolutePath(listName) && listName.endsWith(QLatin1Char('/') + key, Qt::CaseInsensitive);
-    });
+    // A list of this name in a folder below the list's, which reached the drawing by its name, ends in the key too:
+    // "/old/p/t/s/a" as well as "/old/p/s/a" for "s/a". Both lay below the folder the project had then, so the list's
+    // own is the shortest.
+    auto chosen = steelLists.cend();
+    for (auto at = steelLists.cbegin(); at != steelLists.cend(); ++at)
+        if (QDir::isAbsolutePath(*at) && at->endsWith(QLatin1Char('/') + key, Qt::CaseInsensitive) &&
+            (chosen == steelLists.cend() || at->size() < chosen->size()))
+            chosen = at;
+    return chosen;
 }
 
 }  // namespace

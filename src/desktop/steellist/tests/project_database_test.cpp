@@ -158,6 +158,30 @@ TEST_F(ClosingIntoTheProjectDatabase, AListStoredUnderItsWholeFolderIsReplacedAf
     EXPECT_EQ(sqlite3(database, total), once);
 }
 
+// Lists of one name in folders below the project reach the drawing of the name where none of their own stands, and
+// earlier closes stored each there under its whole folder. After the project moved, the list in "s" took the stored
+// list of the one in "t/s", whose name ends in its key as well: the total counted it twice and lost the other.
+TEST_F(ClosingIntoTheProjectDatabase, AListStoredTheOldWayBesideOneOfItsNameInAFolderBelowIsReplacedAfterAMove) {
+    createDatabase();
+    QDir(folder.path()).mkpath("p/t/s");
+    QDir(folder.path()).mkpath("p/s");
+    openAndClose(list("p/a.klt", steelList("4712-A")));
+    openAndClose(list("p/t/s/a.klt", steelList("4712-T", "P 3 1 8 1.0\n")));
+    openAndClose(list("p/s/a.klt", steelList("4712-S", "P 3 4 20 2.0\n")));
+    const char* total = "select round(sum(\"Weight\" * \"Quantity\"), 6) from weight_row where \"Type\" = 200";
+    const QString once = sqlite3(database, total);
+    sqlite3(database, QStringLiteral("update steel_list set name = '%1/' || name").arg(folder.filePath("p")));
+    const QString earlier = sqlite3(database, "select name from steel_list order by id");
+    ASSERT_TRUE(QDir(folder.path()).rename("p", "moved"));
+    database = folder.filePath("moved/proj.mdb");
+    for (const char* moved : {"moved/s/a.klt", "moved/a.klt", "moved/t/s/a.klt"}) {
+        SCOPED_TRACE(moved);
+        openAndClose(folder.filePath(moved));
+        EXPECT_EQ(sqlite3(database, "select name from steel_list order by id"), earlier);
+        EXPECT_EQ(sqlite3(database, total), once);
+    }
+}
+
 // A segment's list is stored under its drawing: the file's name less the segment behind its separator. The segment
 // was cut at the first place it stood, so that "4711-1" of segment 1 was stored as drawing "4", another drawing.
 TEST_F(ClosingIntoTheProjectDatabase, ASegmentsListIsStoredUnderTheDrawingItsNameEndsWith) {
