@@ -41,6 +41,8 @@ class SteelListHost : public ::testing::Test {
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("LD_LIBRARY_PATH", QVX_RUN_DIR);
         host.setProcessEnvironment(environment);
+        if (!workingFolder.isEmpty())
+            host.setWorkingDirectory(workingFolder);
         if (startedThrough.isEmpty())
             host.start(program, QStringList{commandLine} + lists);
         else
@@ -118,6 +120,8 @@ class SteelListHost : public ::testing::Test {
     QTemporaryDir folder;
     /// A program and its arguments that run() starts the host through, where not empty.
     QStringList startedThrough;
+    /// The folder run() starts the host in, where not empty.
+    QString workingFolder;
 };
 
 TEST_F(SteelListHost, OpensAndClosesAListOfItsRelease) {
@@ -211,6 +215,28 @@ TEST_F(SteelListHost, SendsAnArcRadiusThatItsPointsMakeAHalfRoundedUp) {
 }
 
 // The module looks for its catalogue beside the program too, wherever the program is installed.
+// A list named without a folder lies in the folder the program was started in, and the module INI beside it holds its
+// settings as it does for the list named by its whole path: the INI was passed over, so that a list whose folder
+// switches the DXF drawing off got one.
+TEST_F(SteelListHost, TakesTheModuleIniBesideAListNamedWithoutAFolder) {
+    ASSERT_TRUE(QDir(folder.path()).mkpath("project"));
+    ASSERT_TRUE(QDir(folder.path()).mkpath("other"));
+    QFile ini(folder.filePath("project/KOLT.INI"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[DXF_Parameter]\nDxfErzeugen/DxfCreate=0\n");
+    ini.close();
+    const QString text = "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 4 12 6.25\n";
+    list("project/a.klt", text);
+    list("other/b.klt", text);
+    for (const char* in : {"project", "other"}) {
+        workingFolder = folder.filePath(in);
+        run("-kolt:26 " + catalogue, {QString(in) == "project" ? "a.klt" : "b.klt"});
+    }
+    EXPECT_TRUE(QFile::exists(folder.filePath("project/a.rpq")));
+    EXPECT_FALSE(QFile::exists(folder.filePath("project/a.dxf")));
+    EXPECT_TRUE(QFile::exists(folder.filePath("other/b.dxf"))) << "no module INI beside it";
+}
+
 TEST_F(SteelListHost, FindsTheCatalogueBesideAProgramInADeepFolder) {
     const QString level(70, QLatin1Char('d'));
     const QString deep = folder.filePath(QStringList{level, level, level, level}.join(QLatin1Char('/')));

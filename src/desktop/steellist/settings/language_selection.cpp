@@ -143,8 +143,8 @@ QStringList dataFileCandidates(const CKoltDoc& document, const QString& name) {
     if (name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char('/')))
         candidates << name;
     // A document with no list (a summary file arranged, a project total) has no list's folder; its bare name would
-    // be looked for in whatever folder the program was started from.
-    if (!document.m_strDocFolder.isEmpty())
+    // be looked for in whatever folder the program was started from. A list named without a folder lies there.
+    if (!document.m_strDocFolder.isEmpty() || !document.m_SteelListBaseName.isEmpty())
         candidates << document.m_strDocFolder + name;
     for (const QString& folder : globals->supportFolders)
         candidates << folder + QLatin1Char('/') + name;
