@@ -215,26 +215,31 @@ TEST_F(SteelListHost, SendsAnArcRadiusThatItsPointsMakeAHalfRoundedUp) {
 }
 
 // The module looks for its catalogue beside the program too, wherever the program is installed.
-// A list named without a folder lies in the folder the program was started in, and the module INI beside it holds its
-// settings as it does for the list named by its whole path: the INI was passed over, so that a list whose folder
-// switches the DXF drawing off got one.
-TEST_F(SteelListHost, TakesTheModuleIniBesideAListNamedWithoutAFolder) {
+// A list or a project's summary file named without a folder lies in the folder the program was started in, and the
+// module INI beside it holds its settings as it does for one named by its whole path: the INI was passed over, so that
+// a list or a project total whose folder switches the DXF drawing off got one.
+TEST_F(SteelListHost, TakesTheModuleIniBesideAListOrSummaryFileNamedWithoutAFolder) {
     ASSERT_TRUE(QDir(folder.path()).mkpath("project"));
     ASSERT_TRUE(QDir(folder.path()).mkpath("other"));
     QFile ini(folder.filePath("project/KOLT.INI"));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write("[DXF_Parameter]\nDxfErzeugen/DxfCreate=0\n");
     ini.close();
-    const QString text = "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 4 12 6.25\n";
-    list("project/a.klt", text);
-    list("other/b.klt", text);
     for (const char* in : {"project", "other"}) {
+        SCOPED_TRACE(in);
+        list(QString(in) + "/a.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 4 12 6.25\n");
+        QFile summary(folder.filePath(QString(in) + "/t.sum"));
+        ASSERT_TRUE(summary.open(QIODevice::WriteOnly));
+        summary.write("PROJ Office block\n");
+        summary.close();
         workingFolder = folder.filePath(in);
-        run("-kolt:26 " + catalogue, {QString(in) == "project" ? "a.klt" : "b.klt"});
+        run("-kolt:26 " + catalogue, {"a.klt", "t.sum"});
+        const bool drawn = QString(in) == "other";  // no module INI beside them
+        for (const char* name : {"a", "t"}) {
+            EXPECT_TRUE(QFile::exists(folder.filePath(QString(in) + "/" + name + ".rpq"))) << name;
+            EXPECT_EQ(QFile::exists(folder.filePath(QString(in) + "/" + name + ".dxf")), drawn) << name;
+        }
     }
-    EXPECT_TRUE(QFile::exists(folder.filePath("project/a.rpq")));
-    EXPECT_FALSE(QFile::exists(folder.filePath("project/a.dxf")));
-    EXPECT_TRUE(QFile::exists(folder.filePath("other/b.dxf"))) << "no module INI beside it";
 }
 
 TEST_F(SteelListHost, FindsTheCatalogueBesideAProgramInADeepFolder) {

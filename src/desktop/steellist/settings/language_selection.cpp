@@ -148,7 +148,8 @@ QStringList dataFileCandidates(const CKoltDoc& document, const QString& name) {
         candidates << document.m_strDocFolder + name;
     for (const QString& folder : globals->supportFolders)
         candidates << folder + QLatin1Char('/') + name;
-    if (!document.m_strProjectFolder.isEmpty())
+    // A project total named without a folder lies in the folder the program was started in.
+    if (!document.m_strProjectFolder.isEmpty() || document.m_ProjectTotal)
         candidates << document.m_strProjectFolder + name;
     candidates << globals->programFolder + name << globals->localDataFolder + name;
     return candidates;
