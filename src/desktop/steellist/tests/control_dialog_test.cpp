@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -120,6 +121,44 @@ TEST_F(ControlDialog, OkStoresTheOptionsInTheLanguageFileAndRebuildsTheReport) {
     EXPECT_EQ(o.m_DruckformStab, 1);
     EXPECT_TRUE(doc->IsModified()) << "reinforcement data were switched on";
     EXPECT_TRUE(QFileInfo(report).isFile()) << "the report is written again";
+}
+
+// The DXF switch clicked in Settings went to the module INI that the last list opened, or the summary command, had
+// found: another folder's or the user's, so that the list's own folder kept drawing and the other lists stopped. It
+// goes to the module INI of the list whose settings they are.
+TEST_F(ControlDialog, OkStoresTheDxfSwitchInTheModuleIniOfTheListsOwnFolder) {
+    const QString dxfSection = QStringLiteral("DXF_Parameter");
+    const QString dxfKey = QStringLiteral("DxfErzeugen/DxfCreate");
+    const QString own = folder.filePath("own/KOLT.INI");
+    const QString users = QVX_KoltGlobals::instance()->moduleIni;
+    ASSERT_EQ(users, folder.filePath("profile/KOLT.INI"));
+    ASSERT_TRUE(QDir(folder.path()).mkpath("own"));
+    writeIniString(dxfSection, dxfKey, QStringLiteral("1"), own);
+    const QString other = list("own/other.klt", goodList);
+    ASSERT_TRUE(plugin->openFile(other)) << dialogs.messages.join("|").toStdString();
+    const auto switchOff = [&](const QString& listPath) {
+        const ModalAnswer answer([&](QWidget* dialog) {
+            QTest::mouseClick(box(dialog, 1158), Qt::LeftButton);
+            dialog->findChild<QPushButton*>("ctl_1")->click();
+        });
+        QString current = listPath;
+        EXPECT_TRUE(plugin->runCommand(KOLT_ModulePlugin::settingsCommand, current));
+    };
+    const auto stored = [&](const QString& ini) { return readIniValue(dxfSection, dxfKey, "@", ini).toStdString(); };
+    switchOff(path);
+    EXPECT_EQ(stored(users), "0");
+    EXPECT_EQ(stored(own), "1") << "another folder's";
+    {
+        const ModalAnswer cancel([](QWidget* dialog) { dialog->findChild<QPushButton*>("ctl_2")->click(); });
+        dialogs.fileAnswers = {{folder.filePath("t.sum")}};
+        QString file;
+        plugin->runCommand(KOLT_ModulePlugin::summaryFileCommand, file);
+    }
+    for (const QString& ini : {users, own})
+        writeIniString(dxfSection, dxfKey, QStringLiteral("1"), ini);
+    switchOff(other);
+    EXPECT_EQ(stored(own), "0");
+    EXPECT_EQ(stored(users), "1") << "the user's, which the summary command found";
 }
 
 // Two copies of the program share the language file and the module INI. What the other copy changed in them after
