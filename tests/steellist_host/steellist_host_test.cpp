@@ -214,7 +214,6 @@ TEST_F(SteelListHost, SendsAnArcRadiusThatItsPointsMakeAHalfRoundedUp) {
     }
 }
 
-// The module looks for its catalogue beside the program too, wherever the program is installed.
 // A list or a project's summary file named without a folder lies in the folder the program was started in, and the
 // module INI beside it holds its settings as it does for one named by its whole path: the INI was passed over, so that
 // a list or a project total whose folder switches the DXF drawing off got one.
@@ -242,6 +241,24 @@ TEST_F(SteelListHost, TakesTheModuleIniBesideAListOrSummaryFileNamedWithoutAFold
     }
 }
 
+// A project's summary file named without a folder, in a folder that holds the catalogue, was refused for want of one,
+// where a list there and the summary file named by its whole path were not.
+TEST_F(SteelListHost, FindsTheCatalogueBesideASummaryFileNamedWithoutAFolder) {
+    for (const char* file : {"DIN.INI", "DIN_1045.INI"})
+        ASSERT_TRUE(QFile::copy(QVX_RUN_DIR "/data/steellist/" + QString(file), folder.filePath(file))) << file;
+    list("a.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 4 12 6.25\n");
+    QFile summary(folder.filePath("t.sum"));
+    ASSERT_TRUE(summary.open(QIODevice::WriteOnly));
+    summary.write("PROJ Office block\n");
+    summary.close();
+    workingFolder = folder.path();
+    const QString output = run("-kolt:26", {"a.klt", "t.sum"});
+    EXPECT_EQ(output.toStdString(),
+              "initialize: true\nopenFile a.klt: true\ncloseFile a.klt: true\n"
+              "openFile t.sum: true\ncloseFile t.sum: true\nterminate: true\n");
+}
+
+// The module looks for its catalogue beside the program too, wherever the program is installed.
 TEST_F(SteelListHost, FindsTheCatalogueBesideAProgramInADeepFolder) {
     const QString level(70, QLatin1Char('d'));
     const QString deep = folder.filePath(QStringList{level, level, level, level}.join(QLatin1Char('/')));

@@ -75,7 +75,9 @@ bool CKoltDoc::ReadProjectLink(const QString& path) {
     const QString file = forwardSlashes(path);
     const QString folder = file.left(file.lastIndexOf(QLatin1Char('/')) + 1);
     QVX_KoltGlobals& globals = *QVX_KoltGlobals::instance();
-    if (isProjectTotalFile(file)) {
+    // Known before the catalogue is looked for: a total named without a folder finds it in the folder it lies in.
+    m_ProjectTotal = isProjectTotalFile(file);
+    if (m_ProjectTotal) {
         globals.currentProjectFile = path;
         m_strProjectFolder = folder;
         m_strProjectDbName = baseName(file);

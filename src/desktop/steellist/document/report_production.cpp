@@ -1,7 +1,5 @@
 // Turning an opened steel list into the report file that the browser shows.
 
-#include <QFileInfo>
-
 #include "document/kolt_doc.h"
 #include "plugin/ini_access.h"
 #include "plugin/kolt_globals.h"
@@ -86,8 +84,6 @@ bool CKoltDoc::OnOpenDocument(const QString& path) {
     }
     if (!ReadProjectLink(path) || !ChooseNormIni())
         return false;
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    m_ProjectTotal = suffix == QLatin1String("mdb") || suffix == QLatin1String("sum");
     m_strListFile = path;
     if (m_ProjectTotal) {
         ReadModuleIni();
