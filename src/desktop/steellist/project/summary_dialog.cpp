@@ -397,7 +397,11 @@ void CSummendatei::OnSummaryFile() {
     const QStringList chosen = qvx_t_userDialogs().chooseFiles(request);
     if (chosen.isEmpty()) return;
     summaryPath_->setText(chosen.first());
-    ReadSummaryFile(chosen.first());
+    // Another file's summary shown is what OK writes into the dialog's own file, as any change made here.
+    const QString written = writtenFile_.isEmpty() ? m_strPath : writtenFile_;
+    if (ReadSummaryFile(chosen.first()) &&
+        QFileInfo(chosen.first()).canonicalFilePath() != QFileInfo(written).canonicalFilePath())
+        setChanged();
 }
 
 bool CSummendatei::ReadSummaryFile(const QString& path) {

@@ -10,8 +10,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -651,6 +653,49 @@ TEST_F(ProjectDialogs, AFileTheSummaryButtonCannotReadLeavesTheSummaryAsItWas) {
         EXPECT_EQ(records->at(0).text, "Office 2");
         EXPECT_EQ(records->at(4).plan.planNumber, "Plan 1");
     }
+}
+
+// A summary file that the "Summary file" button read into the dialog was shown, but OK without a further change wrote
+// nothing: a new summary file was not made ("File not found" as its total opened) and an existing one kept what it
+// held, not the plans the user confirmed. The dialog's own file read again is no change.
+TEST_F(ProjectDialogs, OkWritesTheSummaryTheSummaryButtonReadIntoTheDialogsOwnFile) {
+    kolt::SummaryContent content{"Office", "47", "City", {}};
+    content.databases.push_back({"/p/my proj.mdb", {{3, "3", "a b", "a b list", "Plan 1"}}});
+    const QString other = folder.filePath("other.sum");
+    ASSERT_TRUE(kolt::writeSummaryFile(other, content).isEmpty());
+    const QByteArray otherBytes = fileBytes(other);
+    kolt::SummaryContent earlier{"Old", "1", "Nobody", {}};
+    earlier.databases.push_back({"/q/old.mdb", {{1, "1", "c", "c list", "Plan 2"}}});
+    const QString existing = folder.filePath("existing.sum");
+    ASSERT_TRUE(kolt::writeSummaryFile(existing, earlier).isEmpty());
+    for (const QString& own : {folder.filePath("new.sum"), existing}) {
+        SCOPED_TRACE(own.toStdString());
+        CSummendatei dialog(own, false);
+        dialog.OnInitDialog();
+        dialog.show();
+        dialogs.fileAnswers = {{other}};
+        click(&dialog, 1140);
+        click(&dialog, 1);
+        const auto records = kolt::readSummaryRecords(own);
+        ASSERT_TRUE(records);
+        ASSERT_EQ(records->size(), 5u);
+        EXPECT_EQ(records->at(0).text, "Office");
+        EXPECT_EQ(records->at(3).text, "/p/my proj.mdb");
+        EXPECT_EQ(records->at(4).plan.count, 3);
+        EXPECT_EQ(fileBytes(other), otherBytes);
+    }
+    const QDateTime old = QDateTime::fromSecsSinceEpoch(946684800);
+    {
+        QFile written(other);
+        ASSERT_TRUE(written.open(QIODevice::ReadWrite) && written.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    CSummendatei dialog(other, false);
+    dialog.OnInitDialog();
+    dialog.show();
+    dialogs.fileAnswers = {{other}};
+    click(&dialog, 1140);
+    click(&dialog, 1);
+    EXPECT_EQ(QFileInfo(other).lastModified(), old) << "its own file read again is written by no OK";
 }
 
 // A summary file the dialog could not read (UTF-16 with its bytes the other way round, a file of another kind) opened
