@@ -40,7 +40,8 @@ struct Texts {
     Q_DECLARE_TR_FUNCTIONS(RpqModel)
 };
 
-/// A primitive read whole: the head, its integers and points.
+/// A primitive read whole: the head, its integers and points. It keeps only the values the record holds, not the
+/// room they were read into, as a picture keeps its primitives while the report is open.
 RpqPrimitive readPrimitive(int workstation) {
     int head[6] = {};
     std::vector<int> integers(primitive_room);
@@ -49,10 +50,8 @@ RpqPrimitive readPrimitive(int workstation) {
     RpqPrimitive primitive;
     primitive.kind = head[0];
     primitive.value = head[5];
-    integers.resize(std::clamp(head[3], 0, primitive_room));
-    points.resize(std::clamp(head[1], 0, primitive_room) * 3);
-    primitive.integers = std::move(integers);
-    primitive.points = std::move(points);
+    primitive.integers.assign(integers.begin(), integers.begin() + std::clamp(head[3], 0, primitive_room));
+    primitive.points.assign(points.begin(), points.begin() + std::clamp(head[1], 0, primitive_room) * 3);
     return primitive;
 }
 

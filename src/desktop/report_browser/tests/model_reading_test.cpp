@@ -1,6 +1,7 @@
 #include "report_files.h"
 
 #include <gtest/gtest.h>
+#include <peak_memory.h>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -109,6 +110,50 @@ TEST(ReportReading, ReadsChapterGroupsModulesPagesAndNamedPictures) {
         EXPECT_EQ(page->titleLineCount, 1);
         EXPECT_EQ(page->heading->front().text, "Head line");
     }
+}
+
+/// The ends of line `at` of a mesh of short lines, x, y and z of each, as a picture's primitive holds them.
+std::vector<float> lineOfMesh(int at) {
+    const float x = static_cast<float>(at % 1000) / 1000, y = static_cast<float>(at / 1000) / 100;
+    return {x, y, 0, x + 0.001f, y + 0.01f, 0};
+}
+
+// A picture holds what its records hold: a dense picture of short lines, as of a fine mesh, took some 4 KB a line
+// (the room each record is read into), so that 100,000 lines held 400 MiB and 1.6 million 7.6 GB.
+TEST(ReportReading, HoldsAPictureOfManyLinesInLittleMoreThanItsRecords) {
+    qvx::q::testkit::FreshProcess process;
+    TemporaryReport report("dense");
+    constexpr int lines = 100'000;
+    ASSERT_TRUE(report.write([](qvx::report::ReportWriter& writer) {
+        writer.start_module();
+        writer.write(moduleHeader(203, 991231, "MESH - dense"));
+        writer.attach();
+        writer.set_workstation_window({0, 0.2f, 0, 0.1f});
+        qvx::q::gks::layer().set_window({0, 1, 0, 1});
+        for (int at = 0; at < lines; ++at) {
+            const std::vector<float> ends = lineOfMesh(at);
+            const QVX_Point3d line[] = {{ends[0], ends[1], 0}, {ends[3], ends[4], 0}};
+            qvx::q::gks::layer().polyline(line);
+        }
+        writer.update();
+        writer.detach();
+    }));
+    qvx::testing::forget_peak_memory();
+    const long before = qvx::testing::peak_memory();
+    const auto model = readReport(report.qpath());
+    if (qvx::testing::peak_memory_tells) {
+        EXPECT_LT(qvx::testing::peak_memory() - before, 60) << "MiB";
+    }
+    const std::vector<RpqNode*> pictures = model->root()->children.front()->pictures;
+    ASSERT_EQ(pictures.size(), 1u);
+    std::vector<std::vector<float>> drawn;
+    for (const RpqPrimitive& primitive : pictures[0]->primitives) {
+        if (primitive.kind == qvx::q::gks::item_code::polyline)
+            drawn.push_back(primitive.points);
+    }
+    ASSERT_EQ(drawn.size(), static_cast<std::size_t>(lines));
+    EXPECT_EQ(drawn.front(), lineOfMesh(0));
+    EXPECT_EQ(drawn.back(), lineOfMesh(lines - 1));
 }
 
 TEST(ChapterTrees, ShowTheSameNodesWithActivationsOfTheirOwn) {
