@@ -282,6 +282,35 @@ void drawCaptioned(qvx::report::ReportWriter& writer, float width, const char* c
     writer.detach();
 }
 
+// A picture too wide for an upright sheet turns to fit and prints across a turned one, each time it is printed:
+// the paper was chosen before the print had fitted the picture, so that after each printer change (as every PDF
+// export makes) such pictures printed upright at half their size, and only one drawn meanwhile, as the print
+// dialog's preview draws the first, printed across.
+TEST_F(PrintToPdf, APictureThatTurnsToFitPrintsAcrossATurnedSheetFromItsFirstPrintOn) {
+    TemporaryReport wide{"wide_pictures"};
+    ASSERT_TRUE(wide.write([](qvx::report::ReportWriter& writer) {
+        writer.start_module();
+        writer.write(moduleHeader(203, 991231, "PROGA - wide pictures"));
+        for (const char* caption : {"One", "Two", "Three"})
+            drawCaptioned(writer, 250, caption);
+    }));
+    auto* shown = qobject_cast<PgrView*>(host.open(wide.qpath())->getView());
+    ASSERT_TRUE(shown);
+    shown->slotToggleTree(PgrView::graphicPage);
+    ASSERT_EQ(shown->currentGraphicView()->pageCount(), 3);
+    printer().setFromTo(1, 3);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        QFile::remove(file);
+        shown->initPrinter();
+        QVX_QT_PreviewWidget::startPrint(shown);
+        EXPECT_EQ(pageSizes(file), (QStringList{"842 x 595", "842 x 595", "842 x 595"}));
+        EXPECT_EQ(printer().pageLayout().orientation(), QPageLayout::Portrait) << "the printer is set back";
+        // A printer change forgets every turn; switching to PDF output makes one.
+        static_cast<QVX_QT_Application*>(QCoreApplication::instance())->emitPrinterChanged();
+    }
+}
+
 // The caption line under a picture, or under a row of pictures side by side, is padded to its band and indented,
 // so that it ends in blanks beyond the columns: the printed caption is whole, with no ellipsis.
 TEST_F(PrintToPdf, CaptionsOfPicturesPrintWholeWithoutAnEllipsis) {

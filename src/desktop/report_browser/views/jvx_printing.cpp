@@ -73,29 +73,34 @@ int JvxView::headPageNumber(RpqNode* picture, int page) {
     return number;
 }
 
+QSizeF JvxView::printedSizeMM(RpqNode& picture) {
+    if (picture.is(RpqFlag::image))
+        return fittedSize(picture, print_->useableWidthMM(), print_->useableHeightMM(), FitMode::text);
+    if (picture.is(RpqFlag::noFrame))
+        return fittedSize(picture, print_->paperWidthMM(), print_->paperHeightMM(), FitMode::graphic);
+    if (auto* layout = dynamic_cast<PrintLayout*>(print_))
+        refreshUsableArea(*layout);
+    return fittedSize(picture, print_->useableWidthMM(), print_->useableHeightMM(), FitMode::graphic);
+}
+
 QRectF JvxView::printRect(QVX_QT_Painter& painter, RpqNode* picture) {
-    auto* layout = dynamic_cast<PrintLayout*>(print_);
+    const QSizeF size = print_->mmToSize(printedSizeMM(*picture));
     if (picture->is(RpqFlag::image)) {
-        const QSizeF size = print_->mmToSize(
-            fittedSize(*picture, print_->useableWidthMM(), print_->useableHeightMM(), FitMode::text));
         QRectF rect(print_->linePos(0, 0).toPoint(), size.toSize());
         const int usable = static_cast<int>(print_->useableWidth());
-        if (size.width() < usable) rect.translate((usable - size.width()) / 2, 0);
+        if (size.width() < usable)
+            rect.translate((usable - size.width()) / 2, 0);
         return rect;
     }
     if (picture->is(RpqFlag::noFrame)) {
-        const QSizeF size =
-            print_->mmToSize(fittedSize(*picture, print_->paperWidthMM(), print_->paperHeightMM(), FitMode::graphic));
         return {(print_->mmToX(print_->paperWidthMM()) - size.width()) / 2,
                 (print_->mmToY(print_->paperHeightMM()) - size.height()) / 2, size.width(), size.height()};
     }
-    if (layout) refreshUsableArea(*layout);
     const int ascent = painter.fontMetrics().ascent();
     const QPointF origin = print_->linePos(0, 0);
-    const QSizeF size =
-        print_->mmToSize(fittedSize(*picture, print_->useableWidthMM(), print_->useableHeightMM(), FitMode::graphic));
     QRectF rect(origin.x(), origin.y() - ascent - 1, size.width(), size.height());
-    if (print_->useableWidth() > size.width()) rect.translate((print_->useableWidth() - size.width()) / 2, 0);
+    if (print_->useableWidth() > size.width())
+        rect.translate((print_->useableWidth() - size.width()) / 2, 0);
     return rect;
 }
 
@@ -142,6 +147,9 @@ bool JvxView::preparePrinter(QVX_QT_PrintInfo* info) {
     RpqNode* picture = nthPicture(pageIndex(*print_, info ? info->curPage() : 1));
     if (!picture) return true;
     const bool landscape = isLandscape(*picture);
+    // Whether the picture turns to fit is settled by fitting it to the page as it is before the paper is chosen:
+    // the page is drawn only afterwards.
+    printedSizeMM(*picture);
     const bool turned = picture->is(RpqFlag::turnedToFit);
     const QPageSize::PageSizeId paper = paperSize(*picture);
     if (landscape != turned) {

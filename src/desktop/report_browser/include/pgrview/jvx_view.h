@@ -107,6 +107,8 @@ class JvxView : public BaseView {
     /// The page number the page head shows, counted per module when the page layout asks for it.
     int headPageNumber(RpqNode* picture, int page);
     QRectF printRect(QVX_QT_Painter& painter, RpqNode* picture);
+    /// The picture's size in mm on the page it prints on; fitting it marks a picture that turns to fit.
+    QSizeF printedSizeMM(RpqNode& picture);
     void showNextFrame();
     /// The frames the next one is taken from: the chosen entry's pictures, the chosen frames or all pictures.
     std::vector<int> playedFrames() const;
