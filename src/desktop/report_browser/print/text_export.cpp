@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "pgrview/rpq_node.h"
+#include "qvx/q/gks_items.h"
 #include "qvx/t/char_buffers.h"
 
 namespace {
@@ -28,9 +29,9 @@ QString primitiveLine(int number, const RpqPrimitive& item) {
 }
 
 QString textLine(const RpqPrimitive& item) {
-    QString text;
-    for (int code : item.integers) text += QChar(static_cast<char16_t>(code));
-    return QStringLiteral("        \"") + text + QLatin1Char('"');
+    const std::u32string text = qvx::q::gks::text_of(item.integers);
+    return QStringLiteral("        \"") + QString::fromUcs4(text.data(), static_cast<int>(text.size())) +
+           QLatin1Char('"');
 }
 
 }  // namespace

@@ -28,6 +28,16 @@ TEST(TextExport, ListsAPicturesPrimitivesNumberedWithTheirNumbers) {
     EXPECT_EQ(primitiveExportLines(picture), expected);
 }
 
+// A text item holds one code point a value: those beyond the 16-bit plane are listed whole, where their low 16 bits
+// gave another character, and a value that is no character is listed as the replacement character.
+TEST(TextExport, ListsTheTextOfATextItemByItsCodePoints) {
+    RpqNode picture;
+    picture.primitives = {{13, 0, {0xD8, 0x1F600, 0x10348, -5, 0xD800, 0x110000}, {0, 0, 0}}};
+    const QStringList lines = primitiveExportLines(picture);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[1], QString::fromUtf8("        \"\u00D8\U0001F600\U00010348\uFFFD\uFFFD\uFFFD\""));
+}
+
 TEST(TextExport, OnlyTheProgramsDateAndJobHeadLinesAreLeftOut) {
     struct Case {
         int kind;
