@@ -6,6 +6,10 @@ namespace qvx::geo {
 
 int QDB_GEO_IS_IN_SPAN(double u, std::span<const double> knots, int last, int first) {
     const int count = static_cast<int>(knots.size());
+    // Indices outside the knots given would read the caller's memory before or after them.
+    if (first < 1 || last > count || count == 0) {
+        return 1;
+    }
     auto knot = [&](int index) { return knots[static_cast<std::size_t>(index - 1)]; };
     // The first index of the closing run of equal knots, and the opening run's last index.
     int closing = last;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <span>
 #include <vector>
 
 #include "qvx/geo/numeric/interpolation.h"
@@ -48,6 +49,19 @@ TEST(KnotSpan, FindsTheSpanOfLengthAfterARepeatedKnotAtTheDomainsStart) {
             EXPECT_EQ(QDB_GEO_IS_IN_SPAN(u, c.knots, c.points, 3), span);
         }
     }
+}
+
+TEST(KnotSpan, ReadsNoKnotOutsideTheKnotsGiven) {
+    // The stored knots K(1) ... K(5) of a quadratic with four control points, between two values that are no knots
+    // of it: a first index below 1 read the value before K(1), and the span came out as 3 for a parameter in the
+    // first; a last index beyond the knots read the values after K(5).
+    const std::vector<double> storage = {0.75, 0, 0, 0.5, 1, 1, 0.25};
+    const std::span<const double> knots = std::span(storage).subspan(1, 5);
+    for (const auto& [last, first] : {std::pair{4, 0}, {4, -1}, {0, 0}, {7, 2}}) {
+        SCOPED_TRACE(testing::Message() << "last " << last << ", first " << first);
+        EXPECT_EQ(QDB_GEO_IS_IN_SPAN(0.25, knots, last, first), 1);
+    }
+    EXPECT_EQ(QDB_GEO_IS_IN_SPAN(0.75, knots, 4, 2), 2);
 }
 
 TEST(SegmentToBezier, PutsTheInnerPointsAThirdAlongTheTangents) {

@@ -12,7 +12,8 @@ namespace qvx::geo {
 /// last before the closing run gives the last span.
 /// For the stored knots of a curve of degree p with n control points (n + p - 1 values: the clamped knot
 /// vector without its outer two), `last` = n and `first` = p give k - p + 1, k being the usual span index
-/// (U(k) <= u < U(k + 1)); u at the end of the range falls into the last span.
+/// (U(k) <= u < U(k + 1)); u at the end of the range falls into the last span. A first index below 1, a last
+/// index beyond the knots given or no knots give 1, and no knot is read.
 int QDB_GEO_IS_IN_SPAN(double u, std::span<const double> knots, int last, int first);
 
 }  // namespace qvx::geo
