@@ -171,6 +171,23 @@ void put_at(Node& node, const Crossing& crossing, const Node& from, const Node& 
     }
 }
 
+/// The share of the line's stations over which the direction of a secondary axis is taken from its points.
+constexpr double direction_reach = 1e-7;
+
+/// The direction in which the secondary axis `line` runs on from `point`, its point at `station` (back to it at the
+/// end): the line evaluation gives a secondary axis moved by its offset the tangent of its main axis, and so the
+/// steep flanks of an offset were paced as though they ran along the main axis and their corners were cut by up to
+/// 3.3e-3. None where the line cannot be evaluated there.
+std::optional<Vec3> own_direction(const LineView& line, double station, const Vec3& point) {
+    const double step = direction_reach * std::max(1.0, line.given->smax - line.given->smin);
+    const bool back = station + step > line.given->smax;
+    LinePoint other;
+    if (is_failure(QDB_GEO_GAXIS8(line, extended, back ? station - step : station + step, {}, other))) {
+        return std::nullopt;
+    }
+    return (back ? point - other.point : other.point - point) / step;
+}
+
 /// The line's point at `station` with its tangent, moved by `offset` as the polyline's points are; beyond an end,
 /// the point of its lengthening along the end tangent. None where the line cannot be evaluated there.
 std::optional<Node> line_node(const Area& area, const LineView& line, double station,
@@ -182,6 +199,9 @@ std::optional<Node> line_node(const Area& area, const LineView& line, double sta
     Node node{station, at.point, at.tangent};
     if (moves(offset)) {
         offset_node(area, node, *offset);
+    }
+    if (line.secondary > 0) {
+        node.tangent = own_direction(line, station, at.point).value_or(at.tangent);
     }
     return node;
 }

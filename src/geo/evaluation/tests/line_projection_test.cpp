@@ -589,6 +589,55 @@ TEST_F(LineProjection, FollowsTheBulgingOffsetOfASecondaryAxisAndTheEdgeItCrosse
     }
 }
 
+TEST_F(LineProjection, TurnsRoundTheCornersOfASecondaryAxisOffsetByStraightPieces) {
+    // A straight along x over 100, 1 above the plane z = 0, whose secondary axis 1 is offset along y by straight
+    // pieces between the corners given, rising steeply (at slopes up to 87) and turning back sharply. The line
+    // evaluation gives such an axis the main axis's tangent, by which the steep flanks were paced as though they ran
+    // along x, and the new line cut the corners by 2.9e-3 to 3.3e-3. Each point of the new line lies within 2e-3 of
+    // the polyline of the corners on the plane.
+    const std::vector<Vec3> cases[] = {
+        {{30.3, 0, 0}, {30.94, 21.65, 0}, {37.42, 20.38, 0}, {48.56, 3.65, 0}, {55.72, 15.48, 0}},
+        {{14.33, 0, 0},
+         {39.54, 6.77, 0},
+         {58.55, 7.49, 0},
+         {59.9, 29.5, 0},
+         {72.96, 4.44, 0},
+         {73.19, 10.39, 0},
+         {87.64, 17.25, 0}},
+        {{40, 0, 0}, {41, 20, 0}, {42, 0, 0}},
+    };
+    const auto area = plane(1, {-10, 110, -10, 30});
+    int number = 10;
+    for (const auto& corners : cases) {
+        SCOPED_TRACE(corners.size());
+        std::vector<AxisVariableEntry> table = {testing_lines::variable_segment(0, 0, 0)};
+        for (std::size_t k = 0; k + 1 < corners.size(); ++k) {
+            const Vec3 rise = corners[k + 1] - corners[k];
+            table.push_back(testing_lines::variable_segment(corners[k].x, corners[k].y, rise.y / rise.x));
+        }
+        table.push_back(testing_lines::variable_segment(corners.back().x, corners.back().y, 0));
+        const LineHandle given = add_straight(++number, {0, 0, 1}, {100, 0, 1});
+        testing_lines::offset_secondary_axis_by(*given, table);
+        ASSERT_EQ(QDB_GEO_GARPRO8(area.get(), view_line(given.get(), 1), Options(), target), 0);
+        const LineHandle line = stored();
+        ASSERT_TRUE(line);
+        std::vector<Vec3> plan = corners;
+        plan.insert(plan.begin(), {0, 0, 0});
+        plan.push_back({100, corners.back().y, 0});
+        double farthest = 0;
+        for (const Vec3& p : samples_of(*line, 20000)) {
+            double nearest = std::numeric_limits<double>::max();
+            for (std::size_t k = 0; k + 1 < plan.size(); ++k) {
+                const Vec3 piece = plan[k + 1] - plan[k];
+                const double along = std::clamp(dot(p - plan[k], piece) / dot(piece, piece), 0.0, 1.0);
+                nearest = std::min(nearest, length(p - (plan[k] + along * piece)));
+            }
+            farthest = std::max(farthest, nearest);
+        }
+        EXPECT_LT(farthest, 2e-3);
+    }
+}
+
 TEST_F(LineProjection, MovesTheLineByItsOffsetAndLengthensItsEnds) {
     const auto area = plane(1, {0, 10, 0, 5});
     add_straight(11, {2, 2, 1}, {8, 2, 1});
