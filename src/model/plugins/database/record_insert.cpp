@@ -4,6 +4,7 @@
 #include <qvx/store/schema.h>
 #include <qvx/store/statement.h>
 #include <qvx/store/transaction.h>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <string_view>
@@ -63,6 +64,17 @@ std::string insert_statement(const std::string& table, const RowCells& defaults)
     return qvx::store::insert_text(table, columns);
 }
 
+// AUTOINCREMENT goes on past the top of an int16 or int32 field after a row that another program entered there;
+// stored, such a key would fail every later listing of the table.
+void require_key_held(sqlite3* database, const AutoIncrementKey& key, const std::string& table) {
+    // The key of an auto-increment column is the row's own number.
+    const std::int64_t given = sqlite3_last_insert_rowid(database);
+    if (!fits_integer_field(given, key.value_type)) {
+        quorvex::model::db::refuse_request("the database gave the new row of " + table + " the key " +
+                                           std::to_string(given) + ", beyond what its field " + key.column + " holds");
+    }
+}
+
 void bind_cells(qvx::store::Statement& statement, const RowCells& cells) {
     int index = 1;
     for (const auto& [column, cell] : cells) {
@@ -91,6 +103,7 @@ void CollectDefaultBindings::leaf(const LeafField& field) {
     for (const char* name : {"DbPrimaryKey", "DbOptions"}) {
         const std::string* text = attribute(field.field.metadata, name);
         if (text != nullptr && quorvex::model::db::names_autoincrement(*text)) {
+            key_ = AutoIncrementKey{prefix_ + field.field.metadata.name, field.value_type};
             return;
         }
     }
@@ -102,7 +115,7 @@ void CollectDefaultBindings::nested(const bond::SchemaDef& schema, const bond::F
     if (is_ignored(field)) {
         return;
     }
-    CollectDefaultBindings pass(defaults_, nested_prefix(field), depth() + 1);
+    CollectDefaultBindings pass(defaults_, key_, nested_prefix(field), depth() + 1);
     walk(schema, nested, pass);
 }
 
@@ -152,7 +165,8 @@ void BindRecordValues::set(const std::string& column, Cell cell) {
 void insert_records(sqlite3* database, const bond::SchemaDef& schema, const std::vector<bond::blob>& records) {
     const bond::StructDef& root = root_struct(schema);
     RowCells defaults;
-    CollectDefaultBindings pass(defaults);
+    std::optional<AutoIncrementKey> key;
+    CollectDefaultBindings pass(defaults, key);
     walk(schema, root, pass);
     const std::string* raw = attribute(root.metadata, "DbStoreBlobInColumn");
     if (raw != nullptr) {
@@ -172,6 +186,9 @@ void insert_records(sqlite3* database, const bond::SchemaDef& schema, const std:
             bind_cells(insert, cells);
             insert.run();
             stored.require_stored();
+            if (key) {
+                require_key_held(database, *key, root.metadata.name);
+            }
         }
     }
     transaction.commit();

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -23,22 +24,31 @@ using Cell = std::variant<std::monostate, std::int64_t, double, std::string, std
 /// The cells of one row by column name, in byte-wise order of the names: the insert statement's columns.
 using RowCells = std::map<std::string, Cell>;
 
+/// The column of an auto-increment key, which the database fills, and the type of its field.
+struct AutoIncrementKey {
+    std::string column;
+    bond::BondDataType value_type;
+};
+
 /// The default pass: a cell for every column that an insert names, holding the field's default. Columns
-/// of auto-increment keys (a DbPrimaryKey or DbOptions text naming AUTOINCREMENT) are left to the database.
+/// of auto-increment keys (a DbPrimaryKey or DbOptions text naming AUTOINCREMENT) are left to the database,
+/// and the pass notes such a key in `key`.
 class CollectDefaultBindings : public SchemaPass {
   public:
     /// The pass over the root struct.
-    explicit CollectDefaultBindings(RowCells& defaults) : CollectDefaultBindings(defaults, "", 0) {}
+    CollectDefaultBindings(RowCells& defaults, std::optional<AutoIncrementKey>& key)
+        : CollectDefaultBindings(defaults, key, "", 0) {}
 
     void leaf(const LeafField& field) override;
     void nested(const bond::SchemaDef& schema, const bond::FieldDef& field, const bond::StructDef& nested) override;
     void end(const bond::StructDef&) override {}
 
   private:
-    CollectDefaultBindings(RowCells& defaults, std::string prefix, int depth)
-        : SchemaPass(depth), defaults_(defaults), prefix_(std::move(prefix)) {}
+    CollectDefaultBindings(RowCells& defaults, std::optional<AutoIncrementKey>& key, std::string prefix, int depth)
+        : SchemaPass(depth), defaults_(defaults), key_(key), prefix_(std::move(prefix)) {}
 
     RowCells& defaults_;
+    std::optional<AutoIncrementKey>& key_;
     std::string prefix_;
 };
 
@@ -65,8 +75,9 @@ class BindRecordValues {
 
 /// Stores `records` (bare or marshalled Compact Binary, see record_bytes.h) as rows of the root struct's
 /// table, all in one transaction: a failure stores none of them. A table with a raw column keeps each
-/// record's bare bytes there. Throws the reader's error for a record that does not decode, and
-/// qvx::store::DatabaseError for what SQLite refuses (a UNIQUE or key clash, a missing table).
+/// record's bare bytes there. Throws the reader's error for a record that does not decode,
+/// qvx::store::DatabaseError for what SQLite refuses (a UNIQUE or key clash, a missing table), and refuses (invalid
+/// request) a row whose auto-increment key the database gave beyond what the key's field holds.
 void insert_records(sqlite3* database, const bond::SchemaDef& schema, const std::vector<bond::blob>& records);
 
 }  // namespace qvx::bond_utils

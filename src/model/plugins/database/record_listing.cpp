@@ -4,7 +4,6 @@
 #include <qvx/store/statement.h>
 #include <qvx/store/transaction.h>
 
-#include <limits>
 #include <stdexcept>
 
 #include "record_bytes.h"
@@ -19,27 +18,15 @@ using qvx::store::Statement;
     throw std::runtime_error("the column " + column + " holds no " + std::string(wanted));
 }
 
-template <typename Integer>
-std::int64_t within(std::int64_t value, const std::string& column) {
-    if (value < std::numeric_limits<Integer>::min() || value > std::numeric_limits<Integer>::max()) {
-        unconvertible(column, "value in the range of its field");
-    }
-    return value;
-}
-
 std::int64_t integer_cell(const Statement& row, int position, bond::BondDataType type, const std::string& column) {
     if (row.kind(position) != CellKind::integer) {
         unconvertible(column, "integer");
     }
     const std::int64_t value = row.integer(position);
-    switch (type) {
-        case bond::BT_INT16:
-            return within<std::int16_t>(value, column);
-        case bond::BT_INT32:
-            return within<std::int32_t>(value, column);
-        default:
-            return value;
+    if (!fits_integer_field(value, type)) {
+        unconvertible(column, "value in the range of its field");
     }
+    return value;
 }
 
 double real_cell(const Statement& row, int position, const std::string& column) {

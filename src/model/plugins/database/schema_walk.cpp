@@ -1,6 +1,7 @@
 #include "schema_walk.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -94,6 +95,19 @@ std::optional<ValueClass> value_class_of(bond::BondDataType type) {
             return ValueClass::text;
         default:
             return std::nullopt;
+    }
+}
+
+bool fits_integer_field(std::int64_t value, bond::BondDataType type) {
+    switch (type) {
+        case bond::BT_INT16:
+            return value >= std::numeric_limits<std::int16_t>::min() &&
+                   value <= std::numeric_limits<std::int16_t>::max();
+        case bond::BT_INT32:
+            return value >= std::numeric_limits<std::int32_t>::min() &&
+                   value <= std::numeric_limits<std::int32_t>::max();
+        default:
+            return true;
     }
 }
 

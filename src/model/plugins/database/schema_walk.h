@@ -62,6 +62,10 @@ constexpr std::size_t max_unfolded_fields = 100000;
 /// The class of a column for values of `type`; none for a type that gets no column.
 std::optional<ValueClass> value_class_of(bond::BondDataType type);
 
+/// Whether `value` lies in the range of an integer field of `type`: BT_INT16 and BT_INT32 hold less than a
+/// column does, every other type all of it.
+bool fits_integer_field(std::int64_t value, bond::BondDataType type);
+
 /// The struct at `index` of the description; std::out_of_range when there is none.
 const bond::StructDef& struct_at(const bond::SchemaDef& schema, std::uint16_t index);
 

@@ -371,6 +371,31 @@ TEST_F(TableStore, LeavesEveryKeySQLiteMakesAutoIncrementToTheDatabase) {
     }
 }
 
+// AUTOINCREMENT goes on past the top of the key's field after a row that another program entered there: a key
+// that the field cannot hold would be stored, and every later listing of the table would fail on it.
+TEST_F(TableStore, RefusesARowWhoseKeyTheDatabaseGivesBeyondItsField) {
+    const struct {
+        bond::BondDataType type;
+        std::int64_t top;
+    } cases[] = {
+        {bond::BT_INT32, std::numeric_limits<std::int32_t>::max()},
+        {bond::BT_INT16, std::numeric_limits<std::int16_t>::max()},
+    };
+    for (const auto& [type, top] : cases) {
+        SCOPED_TRACE(top);
+        bond::SchemaDef schema = bond::schema_of<Item>();
+        schema.structs[0].fields[0].type.id = type;
+        const TableRef table = create(schema);
+        sqlite3_output(file, "insert into Item (id, name) values (" + std::to_string(top - 1) + ", 'other')");
+        client.insert(batch(table, {item("top")}));
+        EXPECT_THROW(client.insert(batch(table, {item("beyond")})), std::runtime_error);
+        EXPECT_TRUE(cad_store_test::server_logged_error("beyond what its field id holds"));
+        EXPECT_EQ(sqlite3_output(file, "select id, name from Item order by id"),
+                  std::to_string(top - 1) + "|other\n" + std::to_string(top) + "|top\n");
+        EXPECT_EQ(client.list_all(table).records.size(), 2u);
+    }
+}
+
 // A blob holds one record: bytes after its end make it no record of the table, be they a client's padding or a
 // whole record behind a header of no Compact Binary version, which would otherwise be stored as a record of defaults.
 TEST_F(TableStore, RefusesARecordBlobWithBytesAfterTheRecordsEnd) {
