@@ -39,6 +39,14 @@ std::pair<QString, QString> fields(const QString& value) {
     return {value.left(comma), value.mid(comma + 1)};
 }
 
+/// A slot's library record split into the library's path and its time: a path may hold commas, a time holds none.
+std::pair<QString, QString> libraryRecord(const QString& value) {
+    const int comma = value.lastIndexOf(QLatin1Char(','));
+    if (comma < 0)
+        return {QString(), value};
+    return {value.left(comma), value.mid(comma + 1)};
+}
+
 /// Whether a slot's value gives a suffix with a folder part ("/" or "\\"), by which the language file "Kolt." and the
 /// suffix, which the module writes, would lie outside the settings folder: a project folder's module INI may be
 /// another user's. Such a slot holds no language.
@@ -221,7 +229,7 @@ QString CKoltDoc::ReadLanguageTable() {
         }
         const QString library = readIniValue(librarySection, slotKey(slot), missingValue, ini);
         if (library != missingValue) {
-            std::tie(m_aLanguageDll[slot], m_aLanguageDllStamp[slot]) = fields(library);
+            std::tie(m_aLanguageDll[slot], m_aLanguageDllStamp[slot]) = libraryRecord(library);
         } else {
             m_aLanguageDll[slot].clear();
             m_aLanguageDllStamp[slot].clear();

@@ -997,6 +997,30 @@ TEST_F(FreshProfile, ALibraryChangesWithItsMinuteOnly) {
     EXPECT_EQ(document.IsLanguageDllChanged(0, library), 1);
 }
 
+// A program installed in a folder whose name holds a comma recorded its libraries as the part of their path before
+// it: a library's update went unseen, and the next language file made wrote that part and the new time as the
+// library.
+TEST_F(FreshProfile, ALibraryInAFolderNamedWithACommaIsRecordedWholeAndItsUpdateSeen) {
+    const QString data = folder.filePath(QStringLiteral("Programme, neu"));
+    QDir().mkpath(data + "/core/catalogue");
+    for (int slot : {0, 1})
+        ASSERT_TRUE(QFile::copy(koltLibraryPath(slot),
+                                data + "/core/catalogue/" + QFileInfo(koltLibraryPath(slot)).fileName()));
+    qvx::q::set_run_data_folder(data.toStdString());
+    const QDateTime first = QDateTime::currentDateTime().addDays(-3);
+    for (int update = 0; update < 2; ++update) {
+        SCOPED_TRACE(update);
+        ASSERT_TRUE(setFileTime(koltLibraryPath(0), first.addSecs(3600 * update)));
+        CKoltDoc document;
+        document.ReadModuleSettings();
+        EXPECT_EQ(document.m_aLanguageDll[0], koltLibraryPath(0));
+        EXPECT_TRUE(fileBytes(file("KOLT.INI"))
+                        .contains("\r\nLanguage0=" + koltLibraryPath(0).toUtf8() + "," +
+                                  fileStamp(koltLibraryPath(0)).toUtf8() + "\r\n"))
+            << fileBytes(file("KOLT.INI")).constData();
+    }
+}
+
 TEST(LanguageTexts, AreBuiltFromTheStringTable) {
     setCurrentStringTable(KoltStringTable::load(koltLibraryPath(koltOwnSlot)));
     const struct {
