@@ -31,9 +31,14 @@ QString keptLanguageName(const QString& name) {
     return qvx::project::cut(name, maxIniValueLength - suffixAndComma);
 }
 
-/// A framed value without its frame: the first and last character go, whatever they are.
+/// A framed value without its frame: the first and last character go, whatever they are, a character beyond the
+/// basic plane with both its halves.
 QString unframed(const QString& value) {
-    return value.mid(1, value.size() - 2);
+    const int size = int(value.size());
+    const auto pairAt = [&](int at) { return value[at].isHighSurrogate() && value[at + 1].isLowSurrogate(); };
+    const int first = size >= 2 && pairAt(0) ? 2 : 1;
+    const int last = size >= 2 && pairAt(size - 2) ? 2 : 1;
+    return first + last > size ? QString() : value.mid(first, size - first - last);
 }
 
 void writeMissing(const QString& section, const QString& key, const QString& value, const QString& file) {

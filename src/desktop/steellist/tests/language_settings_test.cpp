@@ -337,6 +337,34 @@ TEST_F(FreshProfile, RegenerationAddsOnlyWhatIsMissing) {
         fileBytes(file("KOLT.INI")).contains("Language0=" + library.toUtf8() + "," + fileStamp(library).toUtf8()));
 }
 
+// A text whose first or last character lies beyond the basic plane lost half of it, and the list printed "?os?" for
+// a caption written as "\U0001D40Fos\U0001D40F" in a language file of UTF-8.
+TEST_F(FreshProfile, ATextLosesItsFirstAndLastCharacterWholeWhereTheyLieBeyondTheBasicPlane) {
+    CKoltDoc first;
+    first.ReadModuleSettings();
+    const struct {
+        const char* key;
+        QString value;
+        QString read;
+    } cases[] = {
+        {"001", QString::fromUtf8("\U0001D40Fos\U0001D40F"), QStringLiteral("os")},
+        {"002", QString::fromUtf8(">Anz\U0001F600"), QStringLiteral("Anz")},
+        {"003", QString::fromUtf8("\U0001F600d<"), QStringLiteral("d")},
+        {"004", QString::fromUtf8("\U0001F600"), QString()},
+    };
+    QString edited = QString::fromLatin1(fileBytes(file("Kolt.000")));
+    for (const auto& each : cases)
+        edited.replace(QRegularExpression(QStringLiteral("(?<=\\[StahlListe/SteelList\\]\r\n)((?:.*\r\n)*?)") +
+                                          each.key + QStringLiteral("=[^\r]*\r\n")),
+                       QStringLiteral("\\1") + each.key + QLatin1Char('=') + each.value + QStringLiteral("\r\n"));
+    writeFile(file("Kolt.000"), "\xEF\xBB\xBF" + edited.toUtf8());
+
+    CKoltDoc second;
+    second.ReadModuleSettings();
+    for (const auto& each : cases)
+        EXPECT_EQ(second.m_aSteelListTexts[QString::fromLatin1(each.key).toInt()], each.read) << each.key;
+}
+
 TEST_F(FreshProfile, RegenerationCompletesTheLanguageFileAsItIsSpelt) {
     CKoltDoc first;
     first.ReadModuleSettings();
