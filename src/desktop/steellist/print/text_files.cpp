@@ -5,8 +5,10 @@
 #include "plugin/kolt_globals.h"
 #include "print/page_geometry.h"
 #include "print/print_calls.h"
+#include "qvx/qt/plain_file.h"
 #include "reader/line_reader.h"
 #include "reader/record_fields.h"
+#include "reader/unread_list.h"
 
 namespace {
 
@@ -36,10 +38,16 @@ void CKoltDoc::PrintTextFile(bool graphic, const QString& name) {
         return;
     const QString path = QVX_KoltGlobals::instance()->localDataFolder + name;
     std::optional<kolt::LineReader> reader;
+    QVX_QT_Unopened met = QVX_QT_Unopened::missing;
     if (!leavesTheDataFolder(name))
-        reader = kolt::LineReader::open(path);
+        reader = kolt::LineReader::open(path, kolt::TextMode::unicode, &met);
     if (!reader) {
-        kolt::fields::showMessage(textFileWord, QStringLiteral(": ") + path + QLatin1Char(' ') + koltString(notFoundWord));
+        // A name under which something stands that is no file to read is named as what stands there.
+        if (met != QVX_QT_Unopened::missing)
+            kolt::showListNotRead(path, met);
+        else
+            kolt::fields::showMessage(textFileWord,
+                                      QStringLiteral(": ") + path + QLatin1Char(' ') + koltString(notFoundWord));
         return;
     }
     if (reader->unlikelyUtf16())

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <QDir>
 #include <QFile>
 
 #include "dxf_reading.h"
@@ -178,6 +180,25 @@ TEST_F(PrintedListTest, TextFilesEndWithOneEmptyLine) {
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].endsWith("missing.txt not found")) << dialogs.messages[0].toStdString();
     EXPECT_TRUE(lines.isEmpty());
+}
+
+// A head or tail text file whose name held a folder or a pipe was told as not found, though it stood there.
+TEST_F(PrintedListTest, ATextFileNameHoldingNoFileToReadIsNamedAsWhatItHolds) {
+    ASSERT_TRUE(QDir(folder.path()).mkdir("folder.txt"));
+    ASSERT_EQ(mkfifo(folder.filePath("pipe.txt").toLocal8Bit().constData(), 0600), 0);
+    const struct {
+        const char* name;
+        int text;
+    } cases[] = {{"folder.txt", 170}, {"pipe.txt", 171}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.messages.clear();
+        lines.clear();
+        document.PrintTextFile(false, c.name);
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_EQ(dialogs.messages[0], folder.filePath(c.name) + "\n" + koltString(c.text));
+        EXPECT_TRUE(lines.isEmpty());
+    }
 }
 
 }  // namespace
