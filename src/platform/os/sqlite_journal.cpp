@@ -44,17 +44,6 @@ bool is_power_of_two(std::uint32_t value) {
     return value != 0 && (value & (value - 1)) == 0;
 }
 
-// Whether the journal ends in the name of a super-journal, with which SQLite plays it back only where that file is
-// there, and removes it then.
-bool names_super_journal(std::string_view journal) {
-    if (journal.size() < super_journal_trailer)
-        return false;
-    const std::size_t trailer = journal.size() - super_journal_trailer;
-    const std::uint32_t length = word_at(journal, trailer);
-    return length != 0 && length <= longest_super_journal && length <= trailer &&
-           journal.substr(trailer + 8) == journal_magic;
-}
-
 // The checksum SQLite keeps of a journaled page: a few of its bytes added to the stretch's start.
 std::uint32_t page_checksum(std::string_view page, std::uint32_t start) {
     std::uint32_t sum = start;
@@ -113,12 +102,30 @@ bool begins_stretch(std::string_view journal, std::size_t header, std::uint32_t 
 
 }  // namespace
 
+std::string super_journal_name(std::string_view journal) {
+    if (journal.size() < super_journal_trailer)
+        return {};
+    const std::size_t trailer = journal.size() - super_journal_trailer;
+    const std::uint32_t length = word_at(journal, trailer);
+    if (length == 0 || length > longest_super_journal || length > trailer ||
+        journal.substr(trailer + 8) != journal_magic)
+        return {};
+    const std::string_view name = journal.substr(trailer - length, length);
+    // SQLite adds up the name's bytes as signed characters; a name that fails its checksum was torn, and it plays the
+    // journal back as naming none.
+    std::uint32_t sum = word_at(journal, trailer + 4);
+    for (const char byte : name)
+        sum -= static_cast<std::uint32_t>(static_cast<signed char>(byte));
+    return sum == 0 ? std::string(name.substr(0, name.find('\0'))) : std::string();
+}
+
 JournalPlayback journal_playback(const std::string& journal, std::uintmax_t database_size) {
     const std::optional<std::string> contents = read_file_contents(journal, largest_journal_read);
     if (!contents)
         return {};
     const std::string_view bytes(*contents);
-    if (names_super_journal(bytes))
+    // SQLite plays such a journal back only where the super-journal is there, and may remove that file then.
+    if (!super_journal_name(bytes).empty())
         return {};
     // A journal without a first header SQLite knows puts nothing back.
     JournalPlayback played{true, database_size, std::nullopt};

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace qvx::os {
 
@@ -17,6 +18,10 @@ struct JournalPlayback {
     /// The first page as the journal puts it back; empty where it leaves the file's own.
     std::optional<std::string> first_page;
 };
+
+/// The super-journal whose name the bytes of a journal end in, as SQLite reads it; empty where they name none, or the
+/// name fails its checksum.
+std::string super_journal_name(std::string_view journal);
 
 /// What the hot journal `journal` does to its database of `database_size` bytes, as SQLite plays it back: from its
 /// first header, which gives the database's size before the change, each page in turn up to the first whose number is

@@ -186,6 +186,17 @@ std::string journal_restoring(const std::string& before, std::size_t page_size) 
     return journal;
 }
 
+// Ends `journal` in the name of a super-journal, its length, its checksum put off by `checksum_change` and the magic.
+void name_super_journal(std::string& journal, const std::string& name, std::uint32_t checksum_change) {
+    std::string trailer(8, '\0');
+    put_word(trailer, 0, static_cast<std::uint32_t>(name.size()));
+    std::uint32_t sum = checksum_change;
+    for (const char byte : name)
+        sum += static_cast<std::uint32_t>(static_cast<signed char>(byte));
+    put_word(trailer, 4, sum);
+    journal += name + trailer + journal.substr(0, 8);
+}
+
 // SQLite rolls back a journal left beside a database before it looks for a log, in WAL mode as well.
 TEST(SqliteLog, AJournalThatMayUndoPagesIsReadBeforeTheLog) {
     const auto folder = fresh_folder();
@@ -249,17 +260,10 @@ TEST(SqliteLog, AJournalIsReadAsSqlitePlaysItBack) {
         {"cutting the database to no page", with_table, with_table,
          [](std::string& journal) { put_word(journal, 16, 0); }, "0\n"},
         {"naming a super-journal that is not there", with_table, empty,
-         [](std::string& journal) {
-             const std::string name = "/nonexistent-super-journal";
-             std::string trailer(8, '\0');
-             put_word(trailer, 0, static_cast<std::uint32_t>(name.size()));
-             std::uint32_t sum = 0;
-             for (const char byte : name)
-                 sum += static_cast<unsigned char>(byte);
-             put_word(trailer, 4, sum);
-             journal += name + trailer + journal.substr(0, 8);
-         },
-         "1\n"},
+         [](std::string& journal) { name_super_journal(journal, "/nonexistent-super-journal", 0); }, "1\n"},
+        // SQLite takes a name that fails its checksum for none, and plays the journal back.
+        {"naming a super-journal whose name fails its checksum", with_table, empty,
+         [](std::string& journal) { name_super_journal(journal, "/nonexistent-super-journal", 1); }, "0\n"},
     };
     for (const auto& [journal_kind, file, before, change, tables] : cases) {
         SCOPED_TRACE(journal_kind);
