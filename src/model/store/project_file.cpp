@@ -178,6 +178,16 @@ void refuse_impostor_at_journal_place(const std::string& file_name, const fs::pa
     }
 }
 
+// SQLite, playing back a journal left beside the file, deletes the super-journal the journal names once no journal
+// lists it: a journal made to name another file of the user would have it deleted.
+void refuse_journal_deleting_named_file(const std::string& file_name, const fs::path& named) {
+    if (const auto named_file = qvx::os::super_journal_deleted_by_playback(named.string())) {
+        throw std::runtime_error("Could not open database: the journal beside " + file_name + " names " + *named_file +
+                                 " as its super-journal, which SQLite would delete as it plays the " +
+                                 "journal back; all are left as they are");
+    }
+}
+
 // SQLite deletes a write-ahead log beside a file of no bytes as it opens it, and with it the only copy of the commits
 // of the file that wrote it, moved from the name while it was open: a project is not made there.
 void refuse_new_file_beside_commits(const std::string& file_name, const fs::path& named) {
@@ -262,6 +272,7 @@ HeldName::HeldName(const std::string& file_name) {
     const std::lock_guard lock(held.mutex);
     refuse_journal_of_open_project(held, file_name, named);
     refuse_impostor_at_journal_place(file_name, named);
+    refuse_journal_deleting_named_file(file_name, named);
     refuse_new_file_beside_commits(file_name, named);
     held.files[this] = HeldFile{file_identity(named.string()), named.string()};
 }

@@ -86,6 +86,24 @@ bool impostor_at_journal_names(const std::filesystem::path& path, bool exists) {
     return impostor.has_value();
 }
 
+/// A journal beside `path` naming another file as its super-journal, which SQLite would delete as it plays the journal
+/// back. Told as the reason of the refusal.
+bool journal_deletes_named_file(const std::filesystem::path& path) {
+    std::optional<std::string> named;
+    try {
+        named = qvx::os::super_journal_deleted_by_playback(qvx::os::linked_file(path).string());
+    } catch (const std::system_error&) {
+        return false;  // links naming each other, which SQLite refuses itself
+    }
+    if (named && settings().message_level() < Settings::quiet_open_level) {
+        report_message(make_message(message_number::open_failed, "QDB open",
+                                    path.string() + " cannot be opened: its journal names " + *named +
+                                        " as its super-journal, which SQLite would delete as it plays the journal back",
+                                    MessageKind::error));
+    }
+    return named.has_value();
+}
+
 }  // namespace
 
 void Database::Impl::begin_transaction() {
@@ -693,7 +711,7 @@ std::variant<std::unique_ptr<Database>, OpenError> Database::open(const std::fil
         if (!reading_only && ::access(path.c_str(), W_OK) != 0) {
             return OpenError::no_write_permission;
         }
-        if (impostor_at_journal_names(path, exists)) {
+        if (impostor_at_journal_names(path, exists) || journal_deletes_named_file(path)) {
             return OpenError::no_write_permission;
         }
     } else if (reading_only) {

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string_view>
+#include <system_error>
 
 #include "big_endian.h"
 
@@ -101,6 +103,17 @@ bool begins_stretch(std::string_view journal, std::size_t header, std::uint32_t 
 }
 
 }  // namespace
+
+bool journal_may_undo(const std::string& journal) {
+    std::error_code unknown;
+    const std::uintmax_t size = std::filesystem::file_size(journal, unknown);
+    if (unknown)
+        return unknown != std::errc::no_such_file_or_directory;
+    if (size == 0)
+        return false;
+    const std::optional<std::string> first = read_file_start(journal, 1);
+    return !first || first->front() != '\0';
+}
 
 std::string super_journal_name(std::string_view journal) {
     if (journal.size() < super_journal_trailer)

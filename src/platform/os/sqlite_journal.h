@@ -19,6 +19,11 @@ struct JournalPlayback {
     std::optional<std::string> first_page;
 };
 
+/// Whether the rollback journal `journal` may undo pages of its database. SQLite rolls back none that holds no bytes
+/// or begins with a zero: the truncate and persist modes leave such a journal after every commit. True where it cannot
+/// be told.
+bool journal_may_undo(const std::string& journal);
+
 /// The super-journal whose name the bytes of a journal end in, as SQLite reads it; empty where they name none, or the
 /// name fails its checksum.
 std::string super_journal_name(std::string_view journal);

@@ -204,19 +204,6 @@ bool is_sqlite_database(const std::string& path) {
 
 namespace {
 
-// Whether the rollback journal `journal` may undo pages of its database. SQLite rolls back none that holds no bytes
-// or begins with a zero: the truncate and persist modes leave such a journal after every commit.
-bool journal_may_undo(const std::string& journal) {
-    std::error_code unknown;
-    const std::uintmax_t size = std::filesystem::file_size(journal, unknown);
-    if (unknown)
-        return unknown != std::errc::no_such_file_or_directory;
-    if (size == 0)
-        return false;
-    const std::optional<std::string> first = read_file_start(journal, 1);
-    return !first || first->front() != '\0';
-}
-
 /// The first bytes of the first page as a reader of a database finds them, and the database's size.
 struct FirstPage {
     std::string start;

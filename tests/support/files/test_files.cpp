@@ -15,6 +15,7 @@
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -186,6 +187,43 @@ std::vector<std::string> logged_messages(const std::string& program, const std::
         }
     }
     return messages;
+}
+
+namespace {
+
+void append_word(std::string& bytes, std::uint32_t word) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes += static_cast<char>((word >> shift) & 0xff);
+}
+
+}  // namespace
+
+void leave_journal_naming(const std::filesystem::path& database, const std::string& super_journal) {
+    const std::string magic("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+    constexpr std::uint32_t sector = 512;
+    std::ifstream file(database, std::ios::binary);
+    char size_bytes[2] = {};
+    file.seekg(16);
+    file.read(size_bytes, 2);
+    const auto byte = [](char value) { return static_cast<std::uint32_t>(static_cast<unsigned char>(value)); };
+    const std::uint32_t page_size = byte(size_bytes[0]) << 8 | byte(size_bytes[1]);
+    const auto pages = static_cast<std::uint32_t>(std::filesystem::file_size(database) / page_size);
+    // The header: no page to put back, the database's size in pages, the sector and the page size.
+    std::string journal = magic;
+    for (const std::uint32_t word : {0U, 0x1234567U, pages, sector, page_size})
+        append_word(journal, word);
+    journal.resize(sector, '\0');
+    // One sector on, the pending-byte page's number, which ends the pages, then the name, its length, its checksum
+    // (its bytes added as signed characters) and the magic again.
+    append_word(journal, 0x40000000 / page_size + 1);
+    journal += super_journal;
+    std::uint32_t sum = 0;
+    for (const char name_byte : super_journal)
+        sum += static_cast<std::uint32_t>(static_cast<signed char>(name_byte));
+    append_word(journal, static_cast<std::uint32_t>(super_journal.size()));
+    append_word(journal, sum);
+    journal += magic;
+    std::ofstream(database.string() + "-journal", std::ios::binary) << journal;
 }
 
 bool leave_in_sqlite_log(const std::filesystem::path& file, const std::string& statements) {

@@ -42,6 +42,10 @@ std::string sqlite3_output(const std::filesystem::path& file, const std::string&
 /// killed and the log is there; a writer whose statements failed ends otherwise.
 bool leave_in_sqlite_log(const std::filesystem::path& file, const std::string& statements);
 
+/// Leaves beside the SQLite file `database` of some pages the journal of a writer stopped in a commit of several
+/// databases: it puts back no page, and names `super_journal` as the file that lists that commit's journals.
+void leave_journal_naming(const std::filesystem::path& database, const std::string& super_journal);
+
 /// Runs `open` on a thread of its own and `kill` once `file` is there and `delay` has passed, then waits until
 /// `open` has ended: a server killed while it makes a file. A std::runtime_error of `open` (the connection went
 /// with the server) is taken as its end.

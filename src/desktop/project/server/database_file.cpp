@@ -56,6 +56,18 @@ std::string companions_base(const QString& path) {
     return unresolved ? file_path(path) : file.string();
 }
 
+/// ServerError where SQLite, playing back a journal left beside the file `name` (that of `path` with its links
+/// followed), would delete the file the journal names as its super-journal: a journal made to name another file of the
+/// user would have it deleted.
+void refuse_journal_deleting_named_file(const QString& path, const std::string& name) {
+    if (const auto named = qvx::os::super_journal_deleted_by_playback(name)) {
+        throw ServerError(failed_call, QStringLiteral("\"%1\" cannot be opened: its journal names \"%2\" as its "
+                                                      "super-journal, which SQLite would delete as it plays the "
+                                                      "journal back.")
+                                           .arg(path, QString::fromStdString(*named)));
+    }
+}
+
 /// `path` held among the names of the files open in this process; ServerError with `code` where SQLite would take it
 /// for an open file's journal, or an open file for its own.
 std::unique_ptr<store::HeldName> held_name(const QString& path, int code) {
@@ -203,6 +215,7 @@ DatabaseFile::DatabaseFile(const QString& path, OpenMode mode) {
     }
     held_ = held_name(path, failed_call);
     const std::string name = companions_base(path);
+    refuse_journal_deleting_named_file(path, name);
     const bool in_wal_mode = qvx::os::sqlite_file_in_wal_mode(name);
     struct stat file {};
     if (in_wal_mode && ::stat(name.c_str(), &file) == 0 && file.st_nlink > 1) {

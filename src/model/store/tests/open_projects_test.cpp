@@ -18,6 +18,7 @@
 
 #include "qvx/store/project_file.h"
 #include "qvx/store/statement.h"
+#include "test_files.h"
 #include "watchdog.h"
 
 namespace {
@@ -236,6 +237,36 @@ TEST(ProjectFile, RefusesAFileBesideWhichLiesTheWriteAheadLogOfAnotherDatabase) 
     // The table is made in the log alone.
     EXPECT_EQ(sqlite3_exec(database, "SELECT x FROM kept", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(database);
+}
+
+// SQLite, playing back a journal left beside a project, deletes the file the journal names as its super-journal once
+// no journal lists it: a project whose journal names another file of the user is refused, and the project, its journal
+// and that file stay as they were. A super-journal listing the project's journal is the project's own, and SQLite
+// plays the journal back and removes both.
+TEST(ProjectFile, RefusesAFileWhoseJournalWouldHaveAnotherFileDeleted) {
+    const auto folder = project_file_folder("project_file_super_journal");
+    const auto project = folder / "project.db";
+    qvx::store::ProjectFile(project.string()).make_tables_if_new([] {});
+    const auto notes = folder / "notes.txt";
+    std::ofstream(notes) << "notes of the user";
+    const std::string journal = project.string() + "-journal";
+    qvx::testing::leave_journal_naming(project, notes.string());
+    const std::string project_bytes = bytes_of(project);
+    const std::string journal_bytes = bytes_of(journal);
+    EXPECT_THAT([&] { qvx::store::ProjectFile opened(project.string(), 1); },
+                testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr(
+                    "the journal beside " + project.string() + " names " + notes.string() +
+                    " as its super-journal, which SQLite would delete as it plays the journal back")));
+    EXPECT_EQ(bytes_of(project), project_bytes);
+    EXPECT_EQ(bytes_of(journal), journal_bytes);
+    EXPECT_EQ(bytes_of(notes), "notes of the user");
+
+    const auto own = folder / "project.db-mj01";
+    std::ofstream(own, std::ios::binary) << journal << '\0';
+    qvx::testing::leave_journal_naming(project, own.string());
+    { qvx::store::ProjectFile opened(project.string(), 1); }
+    EXPECT_FALSE(std::filesystem::exists(journal));
+    EXPECT_FALSE(std::filesystem::exists(own));
 }
 
 // A file left without any schema, as a creation cut short leaves it, is taken as new until it holds something.

@@ -1956,6 +1956,46 @@ TEST(Database, RefusesAQdbBesideWhichLiesTheWriteAheadLogOfAnotherDatabase) {
     EXPECT_EQ(again->record_count({1, 1}), 1u);
 }
 
+// SQLite, playing back a journal left beside a QDB, deletes the file the journal names as its super-journal once no
+// journal lists it. A QDB whose journal names another file of the user is refused both ways, and the QDB, its journal
+// and that file stay as they were; without that journal the QDB opens with its records.
+TEST(Database, RefusesAQdbWhoseJournalWouldHaveAnotherFileDeleted) {
+    test::TemporaryFolder folder;
+    testkit::FreshProcess process;
+    const auto path = folder.path() / "results.qdb";
+    {
+        auto made = open_file(path);
+        ASSERT_NE(made, nullptr);
+        made->append({1, 1}, Record{7});
+    }
+    const auto notes = folder.path() / "notes.txt";
+    std::ofstream(notes) << "notes of the user";
+    qvx::testing::leave_journal_naming(path, notes.string());
+    const std::filesystem::path journal = path.string() + "-journal";
+    const auto bytes_of = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string qdb_bytes = bytes_of(path);
+    const std::string journal_bytes = bytes_of(journal);
+    for (const Access access : {Access::read_write, Access::read_only}) {
+        const auto opened = Database::open(path, access);
+        ASSERT_TRUE(std::holds_alternative<OpenError>(opened));
+        EXPECT_EQ(std::get<OpenError>(opened), OpenError::no_write_permission);
+    }
+    ASSERT_FALSE(process.messages().empty());
+    EXPECT_THAT(process.messages()[0].text,
+                ::testing::HasSubstr(path.string() + " cannot be opened: its journal names " + notes.string() +
+                                     " as its super-journal, which SQLite would delete as it plays the journal back"));
+    EXPECT_EQ(bytes_of(path), qdb_bytes);
+    EXPECT_EQ(bytes_of(journal), journal_bytes);
+    EXPECT_EQ(bytes_of(notes), "notes of the user");
+    std::filesystem::remove(journal);
+    auto again = open_file(path);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->record_count({1, 1}), 1u);
+}
+
 TEST(Database, ReportsARecordOfNoWholeWordsAsDamaged) {
     test::TemporaryFolder folder;
     const auto path = folder.path() / "damaged.qdb";

@@ -279,6 +279,32 @@ TEST(RenderRebarGet, RefusesAFileThatHoldsNoProjectAndLeavesItAsItWas) {
     }
 }
 
+// SQLite, playing back a journal left beside a project, deletes the file the journal names as its super-journal once
+// no journal lists it: a journal naming another file of the user is refused, and the project, its journal and that
+// file stay as they were.
+TEST(RenderRebarGet, RefusesAProjectWhoseJournalWouldHaveAFileOfTheUserDeleted) {
+    const auto folder = fresh_folder("render_rebar_get_super_journal");
+    const fs::path project = folder / "x.rdb";
+    fill_project(project);
+    const fs::path notes = folder / "notes.txt";
+    std::ofstream(notes) << "notes of the user\n";
+    qvx::testing::leave_journal_naming(project, notes.string());
+    const std::string project_bytes = file_text(project);
+    const std::string journal_bytes = file_text(project.string() + "-journal");
+
+    EXPECT_EQ(qvx::os::run({tool, "get", "-d", (folder / "out").string(), "--rdb", project.string()}), 1);
+    const std::string log = tool_log();
+    const std::size_t named = log.rfind("Could not export " + project.string() + ": ");
+    ASSERT_NE(named, std::string::npos) << log;
+    EXPECT_NE(log.find("names " + notes.string() + " as its super-journal, which SQLite would delete", named),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(file_text(notes), "notes of the user\n");
+    EXPECT_EQ(file_text(project), project_bytes);
+    EXPECT_EQ(file_text(project.string() + "-journal"), journal_bytes);
+    EXPECT_TRUE(no_server_runs());
+}
+
 // The export found a server of another program's running and stops it at its end, while the server it started may
 // still be starting: that one, taking the instance once the other has ended, is stopped too, where it was left
 // running and the export waited 10 s for it.

@@ -1022,6 +1022,39 @@ TEST(ProjectFile, RefusesADatabaseBesideWhichAClosedOneLiesUnderTheNameOfItsJour
     }
 }
 
+// SQLite, playing back a journal left beside a database, deletes the file the journal names as its super-journal once
+// no journal lists it: a database whose journal names another file of the user is not opened, and the database, its
+// journal and that file stay as they were.
+TEST(ProjectFile, RefusesADatabaseWhoseJournalWouldHaveAnotherFileDeleted) {
+    QTemporaryDir root;
+    const QString path = root.filePath("project.mdb");
+    auto made = new_database();
+    ASSERT_TRUE(made->Create(path));
+    EXPECT_EQ(made->setDwgname("KEPT"), 0);
+    EXPECT_TRUE(made->Close());
+    const QString notes = root.filePath("notes.txt");
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("notes of the user");
+    }
+    const QString journal = path + "-journal";
+    qvx::testing::leave_journal_naming(path.toStdString(), notes.toStdString());
+    const QByteArray database_hash = sha256_of(path);
+    const QByteArray journal_hash = sha256_of(journal);
+
+    auto refused = new_database();
+    EXPECT_FALSE(refused->Open(path));
+    EXPECT_EQ(sha256_of(path), database_hash);
+    EXPECT_EQ(sha256_of(journal), journal_hash);
+    EXPECT_EQ(sha256_of(notes), QCryptographicHash::hash("notes of the user", QCryptographicHash::Sha256));
+    ASSERT_TRUE(QFile::remove(journal));
+    auto again = new_database();
+    ASSERT_TRUE(again->Open(path));
+    EXPECT_GT(again->getDwgId("KEPT"), 0);
+    EXPECT_TRUE(again->Close());
+}
+
 // Another user's link in a folder that every user may write, sticky or not, could lead a new database to any folder
 // of this user's: none is made through it. The user's own link there is followed. Giving a link to another user needs
 // root.

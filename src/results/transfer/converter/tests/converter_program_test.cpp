@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <qvx/os/process.h>
 #include <qvx/results/testkit/qdb_fixture.h>
+#include <test_files.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -210,6 +211,43 @@ TEST(ConverterProgram, AQdbDamagedBehindItsHeaderExitsWithTwoAndLeavesTheProject
     // The QDB was only read: it is never written, not even at the end.
     EXPECT_THAT(run.output + run.errors, testing::Not(HasSubstr("COMMIT")));
     EXPECT_EQ(std::filesystem::last_write_time(qdb), before);
+}
+
+// SQLite, playing back a journal left beside a QDB or a project, deletes the file the journal names as its
+// super-journal once no journal lists it: a QDB or a project whose journal names another file of the user is refused,
+// and the QDB, the project, the journal and that file stay as they were.
+TEST(ConverterProgram, RefusesAQdbOrProjectWhoseJournalWouldHaveAnotherFileDeleted) {
+    for (const bool beside_qdb : {true, false}) {
+        SCOPED_TRACE(beside_qdb ? "a journal beside the QDB" : "a journal beside the project");
+        const std::filesystem::path folder = fea_store_test::fresh_folder("super_journal");
+        const std::filesystem::path project = folder / "kept.quorvex_db";
+        {
+            // A server of its own, whose end closes the project, as a writer that stopped leaves it.
+            fea_store_test::ModelServer filling;
+            quorvex::model::fea::AddFiniteElements elements;
+            elements.nodes.emplace_back().number = 7;
+            fea_store_test::open_project(project.string()).add_finite_elements(elements);
+        }
+        const std::filesystem::path qdb = folder / "cantilever.qdb";
+        qvx::results::testkit::cantilever().write(qdb);
+        const std::filesystem::path notes = folder / "notes.txt";
+        std::ofstream(notes) << "notes of the user";
+        const std::filesystem::path database = beside_qdb ? qdb : project;
+        qvx::testing::leave_journal_naming(database, notes.string());
+        const std::string qdb_bytes = file_bytes(qdb);
+        const std::string project_bytes = file_bytes(project);
+        const std::string journal_bytes = file_bytes(database.string() + "-journal");
+
+        fea_store_test::ModelServer server;
+        const Converted run = convert({"-i", qdb.string(), "-o", project.string()});
+        EXPECT_NE(run.exit_code, 0) << run.errors;
+        EXPECT_THAT(run.errors, HasSubstr(beside_qdb ? "ERROR: Could not open database: " + qdb.string()
+                                                     : "ERROR: Could not access database: " + project.string()));
+        EXPECT_EQ(file_bytes(notes), "notes of the user");
+        EXPECT_EQ(file_bytes(qdb), qdb_bytes);
+        EXPECT_EQ(file_bytes(project), project_bytes);
+        EXPECT_EQ(file_bytes(database.string() + "-journal"), journal_bytes);
+    }
 }
 
 // The server answers the call it failed without a reason and logs it: the converter names that reason.

@@ -63,6 +63,13 @@ struct JournalImpostor {
 /// as a journal of nothing).
 std::optional<JournalImpostor> sqlite_journal_impostor(const std::string& database);
 
+/// The file SQLite would delete as it plays back the journal a stopped writer left beside the database file `database`
+/// (the name SQLite opens, its links followed): the super-journal that the journal names, where a file lies there that
+/// neither lists this journal nor any other still naming it, so that SQLite takes it for the super-journal of a
+/// transaction over in every database. A hostile journal can so name any file of the user. Empty where the journal
+/// names none, or SQLite would leave that file.
+std::optional<std::string> super_journal_deleted_by_playback(const std::string& database);
+
 /// Whether a connection of this user can write the SQLite file `database` (the file a link leads to): the file may be
 /// written, and its "-wal" and "-shm" lie beside it or may be made there. SQLite fails to open a file in WAL mode in a
 /// folder where it can make neither.
