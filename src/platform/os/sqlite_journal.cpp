@@ -2,6 +2,7 @@
 
 #include <qvx/os/read_file.h>
 #include <qvx/os/sqlite_header.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -115,6 +116,11 @@ bool journal_may_undo(const std::string& journal) {
     return !first || first->front() != '\0';
 }
 
+bool sqlite_takes_as_there(const std::string& path) {
+    struct stat found {};
+    return ::stat(path.c_str(), &found) == 0 && (!S_ISREG(found.st_mode) || found.st_size > 0);
+}
+
 std::string super_journal_name(std::string_view journal) {
     if (journal.size() < super_journal_trailer)
         return {};
@@ -137,11 +143,15 @@ JournalPlayback journal_playback(const std::string& journal, std::uintmax_t data
     if (!contents)
         return {};
     const std::string_view bytes(*contents);
-    // SQLite plays such a journal back only where the super-journal is there, and may remove that file then.
-    if (!super_journal_name(bytes).empty())
-        return {};
-    // A journal without a first header SQLite knows puts nothing back.
+    // A journal without a first header SQLite knows puts nothing back, nor does one naming a super-journal that is not
+    // there, which SQLite takes for one of a transaction already over. It looks for a name that is not a full path
+    // from its own current folder, which may be another than this process's.
     JournalPlayback played{true, database_size, std::nullopt};
+    const std::string super_journal = super_journal_name(bytes);
+    if (!super_journal.empty() && super_journal.front() != '/')
+        return {};
+    if (!super_journal.empty() && !sqlite_takes_as_there(super_journal))
+        return played;
     if (!begins_stretch(bytes, 0, first_header_sector))
         return played;
     const JournalLayout layout{word_at(bytes, sector_size_at), word_at(bytes, page_size_at),

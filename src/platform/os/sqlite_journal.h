@@ -10,8 +10,8 @@ namespace qvx::os {
 
 /// The database as a rollback journal left beside it leaves it once played back.
 struct JournalPlayback {
-    /// Whether that could be told: false where the journal cannot be read, is too large to, names a super-journal or
-    /// leaves the page size to the reader, and the database is then unknown.
+    /// Whether that could be told: false where the journal cannot be read, is too large to, names a super-journal by
+    /// a name that is not a full path or leaves the page size to the reader, and the database is then unknown.
     bool read = false;
     /// The database's size in bytes once played back.
     std::uintmax_t size = 0;
@@ -23,6 +23,10 @@ struct JournalPlayback {
 /// or begins with a zero: the truncate and persist modes leave such a journal after every commit. True where it cannot
 /// be told.
 bool journal_may_undo(const std::string& journal);
+
+/// Whether SQLite takes a file for there at `path`: something other than a regular file, or a regular file of some
+/// bytes.
+bool sqlite_takes_as_there(const std::string& path);
 
 /// The super-journal whose name the bytes of a journal end in, as SQLite reads it; empty where they name none, or the
 /// name fails its checksum.

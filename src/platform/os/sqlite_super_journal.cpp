@@ -20,13 +20,6 @@ constexpr std::size_t super_journal_end = 512 + 16;
 /// A super-journal beyond this is not read: SQLite would read it whole to look at the journals it lists.
 constexpr std::uintmax_t largest_super_journal_read = 64ULL * 1024 * 1024;
 
-// SQLite takes a name for a file that is there where something other than a regular file lies there, or a regular file
-// of some bytes.
-bool exists(const std::string& path) {
-    struct stat found {};
-    return ::stat(path.c_str(), &found) == 0 && (!S_ISREG(found.st_mode) || found.st_size > 0);
-}
-
 bool same_file(const std::string& path, const struct stat& file) {
     struct stat found {};
     return ::stat(path.c_str(), &found) == 0 && found.st_dev == file.st_dev && found.st_ino == file.st_ino;
@@ -65,7 +58,7 @@ std::optional<std::string> named_super_journal(const std::string& path) {
 // Whether a journal listed in a super-journal keeps it: SQLite keeps it where such a journal is there and names it,
 // or cannot be opened or read.
 bool kept_by_listed_journal(const std::string& listed, const std::string& super_journal) {
-    if (!exists(listed))
+    if (!sqlite_takes_as_there(listed))
         return false;
     const std::optional<std::string> named = named_super_journal(listed);
     return !named || *named == super_journal;
@@ -88,7 +81,7 @@ bool kept_by_list(const std::string& listed, const std::string& super_journal, c
 // names: it reads that file as the list of the journals of one transaction and deletes it where none of them is there
 // still naming it. A file that lists this journal is its own super-journal, whose removal ends that transaction.
 bool deleted_after_playback(const std::string& super_journal, const struct stat& journal) {
-    if (super_journal.empty() || !exists(super_journal) || same_file(super_journal, journal))
+    if (super_journal.empty() || !sqlite_takes_as_there(super_journal) || same_file(super_journal, journal))
         return false;
     const int file = open_as_sqlite(super_journal);
     if (file < 0) {

@@ -284,6 +284,49 @@ TEST(SqliteLog, AJournalIsReadAsSqlitePlaysItBack) {
     }
 }
 
+// SQLite plays back a journal naming a super-journal only where that file is there, and then reads the database as the
+// journal leaves it; where it is not there, the file as it stands. The super-journal here lists the journal, which
+// keeps it from SQLite's deletion as long as the journal names it.
+TEST(SqliteLog, AJournalNamingASuperJournalIsPlayedBackWhereThatFileIsThere) {
+    const auto folder = fresh_folder();
+    const auto empty = database_made(folder, "empty.db", "PRAGMA user_version = 2");
+    const auto with_table = database_made(folder, "with_table.db", "CREATE TABLE t (n)");
+    const struct {
+        const char* super_journal;
+        std::filesystem::path file;
+        std::filesystem::path before;
+        bool there;
+        std::string tables;
+    } cases[] = {
+        {"there, the journal putting back an empty database", with_table, empty, true, "0\n"},
+        {"there, the journal putting back a table", empty, with_table, true, "1\n"},
+        {"not there, over a file without tables", empty, with_table, false, "0\n"},
+        {"not there, over a file with a table", with_table, empty, false, "1\n"},
+    };
+    for (const auto& [super_journal_kind, file, before, there, tables] : cases) {
+        SCOPED_TRACE(super_journal_kind);
+        const auto played = folder / "played";
+        std::filesystem::remove_all(played);
+        std::filesystem::create_directory(played);
+        const auto hot = played / "hot.db";
+        std::filesystem::copy_file(file, hot);
+        const auto super_journal = played / "hot.db-mj1";
+        if (there)
+            std::ofstream(super_journal, std::ios::binary) << hot.string() << "-journal" << '\0';
+        std::string journal = journal_restoring(file_bytes(before), 4096);
+        journal.resize((journal.size() + 511) / 512 * 512, '\0');
+        name_super_journal(journal, super_journal.string(), 0);
+        std::ofstream(hot.string() + "-journal", std::ios::binary) << journal;
+        const std::string bytes = file_bytes(hot);
+
+        EXPECT_EQ(holds_empty_database(hot.string()), tables == "0\n");
+        EXPECT_EQ(file_bytes(hot), bytes);
+        EXPECT_EQ(file_bytes(hot.string() + "-journal"), journal);
+        EXPECT_EQ(entries_sqlite_reads(hot), tables);
+        EXPECT_EQ(std::filesystem::exists(super_journal), there);
+    }
+}
+
 // SQLite reads a log it finds beside a database whatever mode the file's header names.
 TEST(SqliteLog, ALogBesideADatabaseInRollbackModeIsReadAsItsOwn) {
     const struct {

@@ -41,7 +41,8 @@ bool is_sqlite_database(const std::string& path);
 /// last commit wrote the schema (in WAL mode); both named after the file that a link `path` leads to, as SQLite names
 /// them. A program that only reads a database refuses such a file, where a store would make its tables in it. False
 /// where nothing can be read there, and where a journal or a log that cannot be read, or a journal that names a
-/// super-journal or leaves the page size to its reader, may hold another schema.
+/// super-journal by a name that is not a full path, which SQLite looks for from its own current folder, or leaves the
+/// page size to its reader, may hold another schema.
 bool holds_empty_database(const std::string& path);
 
 /// SQLite keeps a database's journal, write-ahead log and log index under its name with these endings.
