@@ -1913,6 +1913,31 @@ TEST(Database, RefusesAFileBesideWhichADatabaseOrANamedPipeLiesUnderTheNameOfIts
     }
 }
 
+// Opens the QDB `path`, which holds one record, for writing and for reading, both of which are refused with
+// `reason` told and leave it and the file `beside` it as they were; once `beside` is removed it opens with its record.
+void expect_refused_both_ways(const std::filesystem::path& path, const std::filesystem::path& beside,
+                              const testkit::FreshProcess& process, const std::string& reason) {
+    const auto bytes_of = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string qdb_bytes = bytes_of(path);
+    const std::string beside_bytes = bytes_of(beside);
+    for (const Access access : {Access::read_write, Access::read_only}) {
+        const auto opened = Database::open(path, access);
+        ASSERT_TRUE(std::holds_alternative<OpenError>(opened));
+        EXPECT_EQ(std::get<OpenError>(opened), OpenError::no_write_permission);
+    }
+    ASSERT_FALSE(process.messages().empty());
+    EXPECT_THAT(process.messages()[0].text, ::testing::HasSubstr(reason));
+    EXPECT_EQ(bytes_of(path), qdb_bytes);
+    EXPECT_EQ(bytes_of(beside), beside_bytes);
+    std::filesystem::remove(beside);
+    auto again = open_file(path);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->record_count({1, 1}), 1u);
+}
+
 // A QDB is kept in rollback mode, so a write-ahead log under its "-wal" name is another database's: SQLite wrote that
 // database's pages over the QDB at the open for writing, and read them as the QDB's for reading. It is refused both
 // ways and the QDB, its records and the log stay as they were.
@@ -1934,26 +1959,7 @@ TEST(Database, RefusesAQdbBesideWhichLiesTheWriteAheadLogOfAnotherDatabase) {
     const std::filesystem::path wal = path.string() + "-wal";
     std::filesystem::copy_file(other.string() + "-wal", wal);
     sqlite3_close(writer);
-    const auto bytes_of = [](const std::filesystem::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    };
-    const std::string qdb_bytes = bytes_of(path);
-    const std::string wal_bytes = bytes_of(wal);
-    for (const Access access : {Access::read_write, Access::read_only}) {
-        const auto opened = Database::open(path, access);
-        ASSERT_TRUE(std::holds_alternative<OpenError>(opened));
-        EXPECT_EQ(std::get<OpenError>(opened), OpenError::no_write_permission);
-    }
-    ASSERT_FALSE(process.messages().empty());
-    EXPECT_THAT(process.messages()[0].text,
-                ::testing::HasSubstr(wal.string() + " beside it is a write-ahead log of another database"));
-    EXPECT_EQ(bytes_of(path), qdb_bytes);
-    EXPECT_EQ(bytes_of(wal), wal_bytes);
-    std::filesystem::remove(wal);
-    auto again = open_file(path);
-    ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->record_count({1, 1}), 1u);
+    expect_refused_both_ways(path, wal, process, wal.string() + " beside it is a write-ahead log of another database");
 }
 
 // SQLite, playing back a journal left beside a QDB, deletes the file the journal names as its super-journal once no
@@ -1972,28 +1978,11 @@ TEST(Database, RefusesAQdbWhoseJournalWouldHaveAnotherFileDeleted) {
     std::ofstream(notes) << "notes of the user";
     qvx::testing::leave_journal_naming(path, notes.string());
     const std::filesystem::path journal = path.string() + "-journal";
-    const auto bytes_of = [](const std::filesystem::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    };
-    const std::string qdb_bytes = bytes_of(path);
-    const std::string journal_bytes = bytes_of(journal);
-    for (const Access access : {Access::read_write, Access::read_only}) {
-        const auto opened = Database::open(path, access);
-        ASSERT_TRUE(std::holds_alternative<OpenError>(opened));
-        EXPECT_EQ(std::get<OpenError>(opened), OpenError::no_write_permission);
-    }
-    ASSERT_FALSE(process.messages().empty());
-    EXPECT_THAT(process.messages()[0].text,
-                ::testing::HasSubstr(path.string() + " cannot be opened: its journal names " + notes.string() +
-                                     " as its super-journal, which SQLite would delete as it plays the journal back"));
-    EXPECT_EQ(bytes_of(path), qdb_bytes);
-    EXPECT_EQ(bytes_of(journal), journal_bytes);
-    EXPECT_EQ(bytes_of(notes), "notes of the user");
-    std::filesystem::remove(journal);
-    auto again = open_file(path);
-    ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->record_count({1, 1}), 1u);
+    expect_refused_both_ways(path, journal, process,
+                             path.string() + " cannot be opened: its journal names " + notes.string() +
+                                 " as its super-journal, which SQLite would delete as it plays the journal back");
+    std::ifstream kept(notes);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), "notes of the user");
 }
 
 TEST(Database, ReportsARecordOfNoWholeWordsAsDamaged) {
