@@ -13,6 +13,11 @@
 namespace qvx::h::sections::save {
 namespace {
 
+/// Whether an item of this size is too small to keep: below the zero size, or no number at all.
+bool no_size(float size) {
+    return !(size >= zero_size);
+}
+
 Fate polygon_vertex(SaveRun& run) {
     if (run.word(1) < 0 && run.strip()) {
         return Fate::drop;
@@ -101,7 +106,7 @@ Fate circle_record(SaveRun& run) {
         look_up(run, -1, 6, 0);
     }
     const float radius = std::abs(run.real(6));
-    if (radius < zero_size) {
+    if (no_size(radius)) {
         report_zero_size(run, "OND_SAVE_TEMPLATE:CIRC");
         return Fate::drop;
     }
@@ -132,7 +137,7 @@ Fate plate_record(SaveRun& run) {
         look_up(run, 2, 6, 7);
         look_up(run, -1, 8, 0);
     }
-    if (span_length(run) < zero_size) {
+    if (no_size(span_length(run))) {
         report_zero_size(run, "OND_SAVE_TEMPLATE:PLATE");
         return Fate::drop;
     }
@@ -152,7 +157,7 @@ Fate weld_record(SaveRun& run) {
         look_up(run, 2, 6, 7);
         look_up(run, -1, 8, 0);
     }
-    if (span_length(run) < zero_size) {
+    if (no_size(span_length(run))) {
         report_zero_size(run, "OND_SAVE_TEMPLATE:WELD");
         return Fate::drop;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 #include <string>
 
 #include <gmock/gmock.h>
@@ -133,6 +134,22 @@ TEST_F(SectionSave, ZeroSizeItemsAreReportedOnRequest) {
     for (const q::Message& message : process.messages()) {
         EXPECT_EQ(message.number, 10512);
         EXPECT_THAT(message.integers, ElementsAre(message.integers[0], 2));
+        locations.push_back(message.routine);
+    }
+    EXPECT_THAT(locations, ElementsAre("OND_SAVE_TEMPLATE:CIRC", "OND_SAVE_TEMPLATE:PLATE", "OND_SAVE_TEMPLATE:WELD"));
+}
+
+// A size that is no number is no size: such a circle, plate or weld is dropped and reported as one of zero size, and
+// neither counts its NaN into the range or the plate extremes.
+TEST_F(SectionSave, ItemsWhoseSizeIsNoNumberAreDroppedAsZeroSize) {
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    store_section(
+        0, 1, {circle("C0", 0, 0, nan), plate("W1", 1, 1, nan, 1, 1), weld("S1", 2, 2, 2, nan, 1), point("P1", 1, 2)});
+    EXPECT_EQ(copy(save_option::report_zero_size, 1, 2), 0);
+    EXPECT_THAT(types(target(2)), ElementsAre(100));
+    std::vector<std::string> locations;
+    for (const q::Message& message : process.messages()) {
+        EXPECT_EQ(message.number, 10512);
         locations.push_back(message.routine);
     }
     EXPECT_THAT(locations, ElementsAre("OND_SAVE_TEMPLATE:CIRC", "OND_SAVE_TEMPLATE:PLATE", "OND_SAVE_TEMPLATE:WELD"));
