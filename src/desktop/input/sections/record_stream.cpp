@@ -39,11 +39,11 @@ int ListStream::next(RecordBuffer& buffer, int& length) {
     return fill_buffer(records_[next_++], buffer, length);
 }
 
-std::span<const Word> ListStream::beyond_buffer() const {
+std::span<Word> ListStream::beyond_buffer() const {
     if (next_ == 0 || next_ > records_.size() || records_[next_ - 1].size() <= section_record_words) {
         return {};
     }
-    return std::span<const Word>(records_[next_ - 1]).subspan(section_record_words);
+    return std::span<Word>(records_[next_ - 1]).subspan(section_record_words);
 }
 
 void ListStream::step_back() {

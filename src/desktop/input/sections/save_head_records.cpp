@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
+#include <string>
+#include <vector>
 
 #include "qvx/h/sections/reference_loading.h"
 #include "qvx/h/sections/reference_table.h"
@@ -62,12 +65,18 @@ void text_suffix(SaveRun& run) {
     const Word property[] = {90, 6, run.source_section};
     write(run, property);
     const std::size_t data_words = static_cast<std::size_t>(std::max(run.length - 3, 0));
-    const std::span<Word> text_words = std::span<Word>(run.record()).subspan(3, data_words);
-    // The whole text the record holds: one cut at 128 characters lost the rest, or split a letter there.
-    const std::size_t characters = data_words * q::characters_per_word;
+    const std::span<Word> in_buffer = std::span<Word>(run.record()).subspan(3, data_words);
+    const std::span<Word> beyond = words_past_buffer(run);
+    // The whole text the record holds, on past the buffer in a long record: one cut short lost the rest under the
+    // number, or split a letter there.
+    std::vector<Word> text_words(in_buffer.begin(), in_buffer.end());
+    text_words.insert(text_words.end(), beyond.begin(), beyond.end());
+    const std::size_t characters = text_words.size() * q::characters_per_word;
     std::string text = q::unpack_text(text_words, characters);
     text = std::string(q::trim_blanks(text)) + run.suffix;
     q::pack_text(text, characters, text_words);
+    std::copy_n(text_words.begin(), in_buffer.size(), in_buffer.begin());
+    std::copy(text_words.begin() + static_cast<std::ptrdiff_t>(in_buffer.size()), text_words.end(), beyond.begin());
     run.suffix_used = true;
 }
 

@@ -39,11 +39,17 @@ void write(SaveRun& run, std::span<const Word> record) {
     }
 }
 
+std::span<Word> words_past_buffer(SaveRun& run) {
+    if (std::cmp_less(run.length, section_record_words)) {
+        return {};
+    }
+    return run.stream.beyond_buffer();
+}
+
 void write_current(SaveRun& run) {
     const std::span<const Word> kept = std::span<const Word>(run.record()).first(static_cast<std::size_t>(run.length));
-    // A record longer than the buffer keeps the words past it, which no handling changes, unless it was cut shorter.
-    const std::span<const Word> beyond = run.stream.beyond_buffer();
-    if (beyond.empty() || kept.size() < section_record_words) {
+    const std::span<const Word> beyond = words_past_buffer(run);
+    if (beyond.empty()) {
         write(run, kept);
         return;
     }

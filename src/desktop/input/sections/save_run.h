@@ -88,7 +88,10 @@ void report_materials_cut(SaveRun& run, Word material);
 void report_groups_cut(SaveRun& run);
 /// Appends a record to the target section (and traces it with options bit 16).
 void write(SaveRun& run, std::span<const Word> record);
-/// Appends the record in the state's buffer with the run's length.
+/// The words of the current record past the state's buffer, written after it; none for a record that fits or that
+/// its handling cut shorter (the header to 3 words, the kind record to 8).
+std::span<Word> words_past_buffer(SaveRun& run);
+/// Appends the record in the state's buffer with the run's length, and the words past the buffer.
 void write_current(SaveRun& run);
 /// Looks the record's item up in the reference table (kind: the sub-number) and returns its point into
 /// words `y_word` and `z_word` (none for 0), its values into the words from `values_word`.

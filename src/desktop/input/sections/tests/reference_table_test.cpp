@@ -162,8 +162,8 @@ TEST_F(ReferenceTable, SequenceLookupsTakeTableOrderUntilTheEnd) {
 }
 
 TEST_F(ReferenceTable, GroupSubRecordsAreSkippedUpToTheClosingRecord) {
-    const std::vector<q::Record> records = {words({200, 1}), words({205, 1}), words({210, 0}),
-                                            words({100, 1}), words({201, 1}), words({104, 0})};
+    std::vector<q::Record> records = {words({200, 1}), words({205, 1}), words({210, 0}),
+                                      words({100, 1}), words({201, 1}), words({104, 0})};
     ListStream stream(records);
     EXPECT_EQ(OND_REF_STRIP_210(*state, stream, 210), 0);
     EXPECT_EQ(OND_REF_STRIP_210(*state, stream, 210), 1) << "the point is no sub-record";

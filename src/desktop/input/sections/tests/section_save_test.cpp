@@ -376,19 +376,27 @@ TEST_F(SectionSave, CopiesARecordLongerThanItsRoomWhole) {
 }
 
 // The source number goes after the whole text, however many words the record gives it: a text of 150 characters
-// keeps all of them, and one with a two-byte letter across character 128 keeps the letter.
+// keeps all of them, and one with a two-byte letter across character 128 keeps the letter. A record longer than the
+// routines' buffer holds its text on past it, also where blanks run across the buffer's end.
 TEST_F(SectionSave, ReferenceModeKeepsALongSectionTextWhole) {
     std::string letters;
     for (int index = 0; index < 150; ++index) {
         letters += static_cast<char>('a' + index % 26);
     }
-    const std::string accented = std::string(127, 'x') + "\xc3\xa9yy";
-    for (const std::string& text : {letters, accented}) {
+    const struct {
+        std::string text;
+        std::size_t room;
+    } cases[] = {{letters, 160},
+                 {std::string(127, 'x') + "\xc3\xa9yy", 160},
+                 {std::string(4200, 'm'), 4400},
+                 {std::string(4095, 'x') + "\xc3\xa9yyy", 4400},
+                 {"abc" + std::string(4200, ' ') + "def", 4400}};
+    for (const auto& [text, room] : cases) {
         SCOPED_TRACE(text.size());
         state = std::make_unique<ReferenceState>();
         store_section(0, 1,
                       {header(), kind_record(),
-                       RecordBuilder().integer(0, 19).integer(2, 1).text(3, 160, text).record(), point("P1", 1, 2)});
+                       RecordBuilder().integer(0, 19).integer(2, 1).text(3, room, text).record(), point("P1", 1, 2)});
         int status = 0;
         OND_REF_LOAD(*state, 0, 1, status);
         ASSERT_EQ(status, 0);
@@ -396,7 +404,7 @@ TEST_F(SectionSave, ReferenceModeKeepsALongSectionTextWhole) {
         const auto records = target(2);
         ASSERT_EQ(records.size(), 3u);
         ASSERT_EQ(records[1][0], 19);
-        const std::string saved = q::unpack_text(std::span<const Word>(records[1]).subspan(3), 160);
+        const std::string saved = q::unpack_text(std::span<const Word>(records[1]).subspan(3), room);
         EXPECT_EQ(std::string(q::trim_blanks(saved)), text + " (1)");
     }
 }

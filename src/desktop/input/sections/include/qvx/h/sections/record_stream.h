@@ -44,14 +44,15 @@ class CursorStream final : public RecordStream {
 /// Records already read into memory.
 class ListStream final : public RecordStream {
   public:
-    explicit ListStream(std::span<const q::Record> records) : records_(records) {}
+    explicit ListStream(std::span<q::Record> records) : records_(records) {}
     int next(RecordBuffer& buffer, int& length) override;
     void step_back() override;
-    /// The words of the record read last past the 1027 the buffer takes; empty for a record that fits.
-    std::span<const Word> beyond_buffer() const;
+    /// The words of the record read last past the 1027 the buffer takes; empty for a record that fits. A handling
+    /// may change them in place, as it changes the buffer.
+    std::span<Word> beyond_buffer() const;
 
   private:
-    std::span<const q::Record> records_;
+    std::span<q::Record> records_;
     std::size_t next_ = 0;
 };
 
