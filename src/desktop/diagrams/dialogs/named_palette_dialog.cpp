@@ -2,6 +2,8 @@
 
 #include "dialogs/named_palette_dialog.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -35,6 +37,14 @@ QString text_of(const tColorInfo& palette) {
     QVX_T_String text;
     palette.WriteProfileStringW(text);
     return text.GetQString();
+}
+
+/// The entry of the caller's palette: the one of that name, else the first whose name differs from it only in case;
+/// -1 for none. Palettes whose names differ only in case are distinct, and the caller named one of them.
+int callers_entry(const QComboBox& choice, const QString* name) {
+    if (!name) return -1;
+    const int exact = choice.findText(*name, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    return exact >= 0 ? exact : choice.findText(*name, Qt::MatchFixedString);
 }
 
 template <typename Widget>
@@ -149,8 +159,7 @@ CQvxCntrlDlgEx::CQvxCntrlDlgEx(QString* callerName, QWidget* parent) : QDialog(p
     });
     connect(number_, qOverload<int>(&QSpinBox::valueChanged), this, &CQvxCntrlDlgEx::setSelectedWidth);
 
-    const int named = callerName ? choice_->findText(*callerName, Qt::MatchFixedString) : -1;
-    makeCurrent(named >= 0 ? named : 0);
+    makeCurrent(std::max(callers_entry(*choice_, callerName), 0));
 }
 
 int CQvxCntrlDlgEx::selected() const {

@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "dialogs/named_palette_dialog.h"
 #include "dialogs/numbered_palette_dialog.h"
@@ -276,6 +277,23 @@ TEST_F(NamedPaletteDialog, StartsWithTheFirstPaletteAndHandsBackTheChosenName) {
     QString lower = QStringLiteral("screenwhite_default");
     CQvxCntrlDlgEx by_name(&lower);
     EXPECT_EQ(by_name.current()->getName().GetQString(), "ScreenWhite_Default") << "found regardless of case";
+}
+
+// Palettes whose names differ only in case are distinct palettes: the dialog opens on the one the caller names, and on
+// the first of them regardless of case where none has that name exactly.
+TEST_F(NamedPaletteDialog, StartsWithThePaletteOfTheCallersNameInItsCase) {
+    store("UserDefines", QStringLiteral("2"));
+    store("UserDef1", QStringLiteral("Wide,,FFFFFF,,30,5,9"));
+    store("UserDef2", QStringLiteral("wide,,FFFFFF,,30,5,7"));
+    for (const auto& [given, opened] :
+         {std::pair("wide", "wide"), std::pair("Wide", "Wide"), std::pair("WIDE", "Wide")}) {
+        SCOPED_TRACE(given);
+        QString name = QString::fromLatin1(given);
+        CQvxCntrlDlgEx dialog(&name);
+        ASSERT_NE(dialog.current(), nullptr);
+        EXPECT_EQ(dialog.current()->getName().GetQString().toStdString(), opened);
+        EXPECT_EQ(dialog.findChild<QComboBox*>("1000")->currentText().toStdString(), opened);
+    }
 }
 
 TEST_F(NamedPaletteDialog, StepsTheNumberFieldByFiveWithinItsRange) {
