@@ -13,6 +13,7 @@ constexpr int convertDiameterSigns = 1;
 }  // namespace
 
 void CKoltDoc::OnCloseDocument() {
+    takeSettingsInForce();
     if (m_Options.m_DxfErzeugen)
         ExportDxf();
     if (!m_ProjectTotal) {

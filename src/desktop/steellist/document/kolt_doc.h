@@ -26,6 +26,7 @@
 #include "reader/records.h"
 #include "settings/column_records.h"
 #include "settings/options.h"
+#include "settings/settings_in_force.h"
 #include "settings/table_layouts.h"
 
 enum class IniClaim;
@@ -617,6 +618,8 @@ class CKoltDoc : public CDocument, public SteelListContents {
     std::array<QString, listKinds> m_aListTailFile;
 
     KoltOptionBlock m_Options;
+    /// The module-wide settings as this list last left them; none before it opened.
+    std::optional<KoltSettingsInForce> m_SettingsInForce;
     int m_SpaltenGrenzeBild = 1;
     float m_SchriftFaktor1 = 1.0f;
     float m_SchriftFaktor2 = 0.7f;
@@ -861,6 +864,10 @@ class CKoltDoc : public CDocument, public SteelListContents {
     void printProjectConnectors();
     /// Writes the project total's report; true when the report file was written and closed.
     bool writeProjectTotalReport();
+    /// Keeps the module-wide settings in force as this list's; puts them in force again, where another list opened
+    /// since may have put those of its own folder in force.
+    void keepSettingsInForce();
+    void takeSettingsInForce();
     const ColumnRecord& column(ColumnTable table, int index) const;
     const ColumnRecord& barColumn(BarColumn which) const;
     const ColumnRecord& barSumColumn(BarSumColumn which) const;

@@ -87,7 +87,9 @@ bool CKoltDoc::OnOpenDocument(const QString& path) {
     m_strListFile = path;
     if (m_ProjectTotal) {
         ReadModuleIni();
-        return writeProjectTotalReport();
+        const bool written = writeProjectTotalReport();
+        keepSettingsInForce();
+        return written;
     }
     ReadModuleSettings();
     if (!LoadCatalogueTables() || !ReadKltFile(path))
@@ -204,6 +206,7 @@ int CKoltDoc::RebuildReport() {
     m_Options.m_RebuildReport = 1;
     if (!CreateReport())
         return 0;
+    keepSettingsInForce();
     const QVX_KoltGlobals* globals = QVX_KoltGlobals::instance();
     if (globals && globals->plugin)
         globals->plugin->forceReload();
@@ -211,6 +214,7 @@ int CKoltDoc::RebuildReport() {
 }
 
 void CKoltDoc::ChooseDifferenceFile() {
+    takeSettingsInForce();
     QVX_T_FileRequest request;
     request.kind = QVX_T_FileRequest::Open;
     request.defaultExtension = QStringLiteral("klt");
@@ -221,4 +225,13 @@ void CKoltDoc::ChooseDifferenceFile() {
         return;
     m_DifferenceFile = chosen.first();
     ReadDifferenceKlt();
+}
+
+void CKoltDoc::keepSettingsInForce() {
+    m_SettingsInForce = koltSettingsInForce();
+}
+
+void CKoltDoc::takeSettingsInForce() {
+    if (m_SettingsInForce)
+        putKoltSettingsInForce(*m_SettingsInForce);
 }

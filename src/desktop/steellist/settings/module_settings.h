@@ -1,5 +1,5 @@
 #pragma once
-// The module INI's settings that every document of the module shares: the last document opened sets them.
+// The module INI's settings in force: the last document opened or put back in force sets them.
 
 #include <QString>
 #include <algorithm>

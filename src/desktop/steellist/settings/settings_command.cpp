@@ -121,7 +121,7 @@ void writeOptions(const CSteuDlg& dialog, const CKoltDoc& document) {
 void CKoltDoc::OnSettings() {
     // The module INI in use is the one the last list opened, or the summary command, found: this list's may lie in
     // its own folder.
-    FindModuleIni();
+    takeSettingsInForce();
     CSteuDlg dialog(*this);
     dialog.SetFieldsFromOptions();
     // A language switched in the dialog stays switched when it is cancelled.

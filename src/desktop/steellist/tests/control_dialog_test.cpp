@@ -716,4 +716,26 @@ TEST_F(ControlDialog, StaysOnTheScreenBesideALongLanguageName) {
     EXPECT_EQ(languages->itemData(listed, Qt::ToolTipRole).toString(), name.left(250));
 }
 
+// The module INI beside a list gives the layers of its drawing, but a list closed after a list of another folder had
+// opened, with Settings between, drew on that folder's layers: the drawing of one list took the settings of another.
+TEST_F(ControlDialog, AListKeepsItsOwnModuleSettingsAfterAListOfAnotherFolderOpened) {
+    ASSERT_TRUE(QDir(folder.path()).mkpath("own"));
+    const QString own = folder.filePath("own/KOLT.INI");
+    writeIniString("DXF_Parameter", "Layer_Text/Layer_Text", "OWN_TEXT", own);
+    writeIniString("DXF_Parameter", "DxfErzeugen/DxfCreate", "1", own);
+    const QString other = list("own/other.klt", goodList);
+    ASSERT_TRUE(plugin->openFile(other)) << dialogs.messages.join("|").toStdString();
+    {
+        const ModalAnswer answer([](QWidget* dialog) { dialog->findChild<QPushButton*>("ctl_1")->click(); });
+        QString current = path;
+        ASSERT_TRUE(plugin->runCommand(KOLT_ModulePlugin::settingsCommand, current));
+    }
+    ASSERT_TRUE(plugin->closeFile(path));
+    const QByteArray drawing = fileBytes(folder.filePath("plan.dxf"));
+    EXPECT_TRUE(drawing.contains("T__KOLT_Text"));
+    EXPECT_FALSE(drawing.contains("OWN_TEXT"));
+    ASSERT_TRUE(plugin->closeFile(other));
+    EXPECT_TRUE(fileBytes(folder.filePath("own/other.dxf")).contains("OWN_TEXT"));
+}
+
 }  // namespace
