@@ -1,6 +1,7 @@
 // The project link of a steel list: which project database it belongs to, under which drawing, and how many
 // identical plans are built.
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "document/kolt_doc.h"
@@ -58,6 +59,15 @@ QString reachedFolder(const QString& folder) {
     return reached.isEmpty() || reached.endsWith(QLatin1Char('/')) ? reached : reached + QLatin1Char('/');
 }
 
+/// `folder`, with a trailing separator, from the root: one named from the folder the program was started in is taken
+/// as its whole path names it, its "." and ".." steps gone.
+QString wholeFolder(const QString& folder) {
+    if (QDir::isAbsolutePath(folder))
+        return folder;
+    const QString whole = QDir::cleanPath(QDir::currentPath() + QLatin1Char('/') + folder);
+    return whole.endsWith(QLatin1Char('/')) ? whole : whole + QLatin1Char('/');
+}
+
 /// Whether `key` starts a line that only the project link reads; the steel list's reader leaves it to this one.
 bool isProjectLinkLine(const QString& key) {
     return key == QLatin1String("DWG") || key == QLatin1String("ACPROJECTNAME") || key == QLatin1String("PDAT");
@@ -85,10 +95,12 @@ bool CKoltDoc::ReadProjectLink(const QString& path) {
         return true;
     }
     m_PlanMultiplier = 1;
-    m_strDocFolder = folder;
-    m_strReadFolder = reachedFolder(folder);
+    // A list named from another folder finds the project database above that folder and is stored under the same
+    // names as by its whole path.
+    m_strDocFolder = wholeFolder(folder);
+    m_strReadFolder = reachedFolder(m_strDocFolder);
     m_ReadFoldersAbove.clear();
-    for (QString above = GetParentFolder(folder); !above.isEmpty(); above = GetParentFolder(above))
+    for (QString above = GetParentFolder(m_strDocFolder); !above.isEmpty(); above = GetParentFolder(above))
         m_ReadFoldersAbove << reachedFolder(above);
     m_SteelListBaseName = baseName(file);
     m_DrawingName = m_SteelListBaseName;

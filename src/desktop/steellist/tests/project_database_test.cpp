@@ -182,6 +182,35 @@ TEST_F(ClosingIntoTheProjectDatabase, AListStoredTheOldWayBesideOneOfItsNameInAF
     }
 }
 
+// A list named from the folder the program was started in, by a name of folders below it or above it, did not reach
+// the project database of a folder above the one it was started in, so a new one was made beside the list, or it was
+// stored under a drawing and list key of the name it was given: closed again by its whole path, the project's total
+// counted it twice.
+TEST_F(ClosingIntoTheProjectDatabase, AListNamedFromAnotherFolderIsStoredAsByItsWholePath) {
+    createDatabase();
+    QDir(folder.path()).mkpath("p/s");
+    QDir(folder.path()).mkpath("p/t");
+    const QString whole = list("p/s/a.klt", steelList("4712-S"));
+    openAndClose(whole);
+    const char* stored = "select d.key || ' ' || s.name from steel_list s join drawing d on d.id = s.drawing_id";
+    const char* total = "select round(sum(\"Weight\" * \"Quantity\"), 6) from weight_row where \"Type\" = 200";
+    const QString once = sqlite3(database, total), keys = sqlite3(database, stored);
+    const QString before = QDir::currentPath();
+    for (const auto& [started, name] : {std::pair{"p", "s/a.klt"}, std::pair{"p", "./s/a.klt"},
+                                        std::pair{"p/s", "a.klt"}, std::pair{"p/t", "../s/a.klt"}}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(QDir::setCurrent(folder.filePath(started)));
+        openAndClose(name);
+        ASSERT_TRUE(QDir::setCurrent(folder.path()));
+        EXPECT_FALSE(QFile::remove(folder.filePath("p/s/proj.mdb"))) << "a database made beside the list";
+        EXPECT_EQ(sqlite3(database, stored), keys);
+        EXPECT_EQ(sqlite3(database, total), once);
+        openAndClose(whole);
+        EXPECT_EQ(sqlite3(database, total), once);
+    }
+    QDir::setCurrent(before);
+}
+
 // A segment's list is stored under its drawing: the file's name less the segment behind its separator. The segment
 // was cut at the first place it stood, so that "4711-1" of segment 1 was stored as drawing "4", another drawing.
 TEST_F(ClosingIntoTheProjectDatabase, ASegmentsListIsStoredUnderTheDrawingItsNameEndsWith) {
