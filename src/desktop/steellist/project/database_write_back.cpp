@@ -4,14 +4,15 @@
 #include <qvx/project/database_transaction.h>
 #include <qvx/project/project_db.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <optional>
 
-#include <QDir>
-#include <QFileInfo>
-
 #include "document/kolt_doc.h"
+#include "plugin/file_lookup.h"
 #include "plugin/kolt_globals.h"
 #include "print/print_calls.h"
 #include "project/project_db_link.h"
@@ -66,12 +67,29 @@ QVX_CRCData weightRow(QVX_CRCData::RCtype type, const QString& material, double 
     return row;
 }
 
+/// Whether `stored`, a list an earlier close stored under its whole folder, names it as the folder of another list of
+/// the file name `fileName` below the project folder `project`: one that lies a folder or more below where a list
+/// of `key` lies, in folders named as those that end `stored` before the key.
+bool storedForAListBelow(const QString& stored, const QString& key, const QString& project, const QString& fileName) {
+    const QString keyFolder = key.left(key.lastIndexOf(QLatin1Char('/')) + 1);
+    const QStringList before = stored.chopped(key.size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString below;
+    for (auto folder = before.crbegin(); folder != before.crend(); ++folder) {
+        below.prepend(*folder + QLatin1Char('/'));
+        if (!lookUpFile(project + below + keyFolder + fileName).isEmpty())
+            return true;
+    }
+    return false;
+}
+
 /// The stored list a close of `key` replaces: the list of this very name, else one whose name differs only in case
 /// (in any letters, where the database tells apart all but the plain Latin ones), else the one earlier closes stored
 /// under the list's whole folder `wholeFolderKey`, else one stored so before the project folder moved, which names
-/// the folder it had then. The lists of other names keep their totals.
+/// the folder it had then, where `anotherLists` does not tell it another list's. The lists of other names keep their
+/// totals.
 QStringList::const_iterator storedSteelList(const QStringList& steelLists, const QString& key,
-                                            const QString& wholeFolderKey) {
+                                            const QString& wholeFolderKey,
+                                            const std::function<bool(const QString&)>& anotherLists) {
     for (const QString& name : {key, wholeFolderKey}) {
         auto chosen = std::find(steelLists.cbegin(), steelLists.cend(), name);
         if (chosen == steelLists.cend())
@@ -82,12 +100,13 @@ QStringList::const_iterator storedSteelList(const QStringList& steelLists, const
             return chosen;
     }
     // A list of this name in a folder below the list's, which reached the drawing by its name, ends in the key too:
-    // "/old/p/t/s/a" as well as "/old/p/s/a" for "s/a". Both lay below the folder the project had then, so the list's
-    // own is the shortest.
+    // "/old/p/t/s/a" as well as "/old/p/s/a" for "s/a". Where a list stands in "t/s" below the project now, the first
+    // is its; the project may have been named in more ways than one, so the length of the names cannot tell. Of the
+    // others, the list's own lay nearest the folder the project had then.
     auto chosen = steelLists.cend();
     for (auto at = steelLists.cbegin(); at != steelLists.cend(); ++at)
         if (QDir::isAbsolutePath(*at) && at->endsWith(QLatin1Char('/') + key, Qt::CaseInsensitive) &&
-            (chosen == steelLists.cend() || at->size() < chosen->size()))
+            (chosen == steelLists.cend() || at->size() < chosen->size()) && !anotherLists(*at))
             chosen = at;
     return chosen;
 }
@@ -200,7 +219,11 @@ std::pair<int, int> CKoltDoc::writeDrawing(CProjectDbLink& link, const QString& 
         refreshDrawing(link, drawing, name, file);
         QStringList steelLists;
         require(link.getKOLTNames(drawing, steelLists));
-        const auto chosen = storedSteelList(steelLists, steelListKey, m_strDocFolder + steelListName());
+        const QString project = link.GetDBName().left(link.GetDBName().lastIndexOf(QLatin1Char('/')) + 1);
+        const QString fileName = QFileInfo(m_strListFile).fileName();
+        const auto chosen = storedSteelList(
+            steelLists, steelListKey, m_strDocFolder + steelListName(),
+            [&](const QString& stored) { return storedForAListBelow(stored, steelListKey, project, fileName); });
         if (chosen == steelLists.cend())
             return {drawing, requireId(link.setKOLTName(drawing, steelListKey))};
         const int steelList = requireId(link.getKOLTID(drawing, *chosen));

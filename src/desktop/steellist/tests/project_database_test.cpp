@@ -182,6 +182,48 @@ TEST_F(ClosingIntoTheProjectDatabase, AListStoredTheOldWayBesideOneOfItsNameInAF
     }
 }
 
+// An earlier close stored each list under its whole folder, which may have named the project folder in more ways
+// than one (through a link), and one list's old entry may stand alone under the drawing of its name. After the
+// project moved, a list took the entry of another list of its name in a folder below it, whose name ended in its key:
+// the total counted one list twice and lost the other.
+TEST_F(ClosingIntoTheProjectDatabase, AListNeverTakesTheOldWayEntryOfAListOfItsNameBelowIt) {
+    const char* total = "select round(sum(\"Weight\" * \"Quantity\"), 6) from weight_row where \"Type\" = 200";
+    const char* names = "select name from steel_list order by name";
+    const QString old = folder.filePath("p") + '/', linked = folder.filePath("a-link-with-a-longer-name") + '/';
+    const auto closeMoved = [&](std::initializer_list<const char*> lists) {
+        ASSERT_TRUE(QDir(folder.path()).rename("p", "moved"));
+        database = folder.filePath("moved/proj.mdb");
+        for (const char* moved : lists)
+            openAndClose(folder.filePath(moved));
+    };
+    createDatabase();
+    QDir(folder.path()).mkpath("p/t/s");
+    QDir(folder.path()).mkpath("p/s");
+    openAndClose(list("p/a.klt", steelList("4712-A")));
+    openAndClose(list("p/s/a.klt", steelList("4712-S", "P 3 4 20 2.0\n")));
+    openAndClose(list("p/t/s/a.klt", steelList("4712-T", "P 3 1 8 1.0\n")));
+    const QString once = sqlite3(database, total);
+    sqlite3(database, QStringLiteral("update steel_list set name = '%1' || name where name <> 't/s/a'").arg(linked));
+    sqlite3(database, QStringLiteral("update steel_list set name = '%1' || name where name = 't/s/a'").arg(old));
+    const QString earlier = sqlite3(database, names);
+    closeMoved({"moved/s/a.klt", "moved/t/s/a.klt", "moved/a.klt"});
+    EXPECT_EQ(sqlite3(database, names), earlier);
+    EXPECT_EQ(sqlite3(database, total), once) << "through a link";
+
+    ASSERT_TRUE(QDir(folder.path()).rename("moved", "p"));
+    QFile::remove(folder.filePath("p/proj.mdb"));
+    database = folder.filePath("p/proj.mdb");
+    createDatabase();
+    openAndClose(folder.filePath("p/a.klt"));
+    openAndClose(folder.filePath("p/s/a.klt"));
+    const QString both = sqlite3(database, total);
+    sqlite3(database, "pragma foreign_keys = on; delete from steel_list where name = 'a'");
+    sqlite3(database, QStringLiteral("update steel_list set name = '%1' || name").arg(old));
+    closeMoved({"moved/a.klt", "moved/s/a.klt"});
+    EXPECT_EQ(sqlite3(database, names), old + "s/a\na");
+    EXPECT_EQ(sqlite3(database, total), both) << "alone under the drawing";
+}
+
 // A list named from the folder the program was started in, by a name of folders below it or above it, did not reach
 // the project database of a folder above the one it was started in, so a new one was made beside the list, or it was
 // stored under a drawing and list key of the name it was given: closed again by its whole path, the project's total
