@@ -44,7 +44,9 @@ double plane_distance(const Vec3& a, const Vec3& b) {
 
 class Derivation {
   public:
-    Derivation(const CGAXD_ATB& before, CGAXD_ATB& element) : p_(before), e_(element) {}
+    /// `point_tolerance`: how far the tangents may meet from the given main point.
+    Derivation(const CGAXD_ATB& before, CGAXD_ATB& element, double point_tolerance)
+        : p_(before), e_(element), point_tolerance_(point_tolerance) {}
 
     ElementDerivation run() {
         start_ = p_.point + p_.start_offset * p_.direction;
@@ -301,6 +303,21 @@ class Derivation {
         if (std::abs(dev1_) > direction_misfit) {
             status_ |= status_bit::misfit;
         }
+        if (misses_given_point()) {
+            status_ |= status_bit::misfit;
+        }
+    }
+
+    /// Whether the element, as walked from the end of the element before, leaves its tangents meeting away from
+    /// the given main point, so that the element after it would start away from this one's end. The balance of
+    /// tangent lengths only compares distances: a main point off the incoming tangent, as a straight's end point
+    /// off the heading it continues, balances as well as one on it.
+    bool misses_given_point() const {
+        if (!given(given::point) || (status_ & status_bit::impossible) != 0) {
+            return false;
+        }
+        const Vec3 reached = p_.point + (p_.start_offset + e_.tangent_before) * p_.direction;
+        return plane_distance(reached, e_.point) > point_tolerance_;
     }
 
     /// The given main point lies further away than the element needs: a straight of the missing length
@@ -431,6 +448,7 @@ class Derivation {
 
     const CGAXD_ATB& p_;
     CGAXD_ATB& e_;
+    double point_tolerance_;
     Vec3 start_;
     bool straight_ = false;
     bool fitted_ = false;
@@ -451,15 +469,28 @@ bool all_finite(const CGAXD_ATB& element, const Stations& stations) {
            std::all_of(stations.begin(), stations.end(), [](auto station) { return std::isfinite(station); });
 }
 
-}  // namespace
-
-ElementDerivation QDB_GEO_GAXD_NEWS(const CGAXD_ATB& before, CGAXD_ATB& element) {
-    ElementDerivation derivation = Derivation(before, element).run();
+ElementDerivation derived(const CGAXD_ATB& before, CGAXD_ATB& element, double point_tolerance) {
+    ElementDerivation derivation = Derivation(before, element, point_tolerance).run();
     // A number given or derived that is not finite leaves no geometry to build, whatever else was found.
     if (!all_finite(element, derivation.breakpoints)) {
         derivation.status |= derivation_status::impossible;
     }
     return derivation;
+}
+
+/// How far the tangents may meet from the given main point of single-precision records: a point there is known only
+/// to a few units of its last place, which far from the origin is more than the tolerance of double precision.
+double single_precision_point_tolerance(const CGAXD_ATB& before, const CGAXD_ATB& element) {
+    constexpr double rounding = 2 * std::numeric_limits<float>::epsilon();
+    const double largest = std::max(
+        {std::abs(before.point.x), std::abs(before.point.y), std::abs(element.point.x), std::abs(element.point.y)});
+    return std::max(tangent_misfit, rounding * largest);
+}
+
+}  // namespace
+
+ElementDerivation QDB_GEO_GAXD_NEWS(const CGAXD_ATB& before, CGAXD_ATB& element) {
+    return derived(before, element, tangent_misfit);
 }
 
 ElementDerivation QDB_GEO_GAXG_NEWS(int plane_code, const CGAXD_ATB& before, CGAXD_ATB& element) {
@@ -473,7 +504,8 @@ ElementDerivation QDB_GEO_GAXG_NEWS(int plane_code, const CGAXD_ATB& before, CGA
 ElementDerivationf QDB_GEO_GAXA_NEWS(const tagQDB_AXIS_ATB& before, tagQDB_AXIS_ATB& element) {
     const CGAXD_ATB wide_before = widened(before, before.record_type, before.options);
     CGAXD_ATB wide_element = widened(element, element.record_type, element.options);
-    const ElementDerivation derivation = QDB_GEO_GAXD_NEWS(wide_before, wide_element);
+    const ElementDerivation derivation =
+        derived(wide_before, wide_element, single_precision_point_tolerance(wide_before, wide_element));
     narrow_into(wide_element, element);
     ElementDerivationf result;
     result.status = derivation.status;

@@ -30,7 +30,10 @@ inline constexpr int underdetermined = 1;
 /// The length of a full element is given, its end direction is not.
 inline constexpr int direction_missing = 4;
 /// The element does not fit: the tangent intersection point is nearer than the element needs, or the end
-/// tangent deviates from the given direction.
+/// tangent deviates from the given direction, or the tangents meet more than 0.001 from the given tangent
+/// intersection point (as a straight's walk along the heading before it misses its given end point), so that
+/// the element after it would not start at its end; from single-precision records, more than a few units of the
+/// last place of the points' coordinates where that is more.
 inline constexpr int misfit = 8;
 /// The geometry cannot be built: a negative length, transitions longer than the element, no real
 /// transition parameter, no turning where an arc needs some, a turning over 3.1 radians, transition
