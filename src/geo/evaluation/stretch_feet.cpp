@@ -31,6 +31,9 @@ constexpr int most_newton_steps = 100;
 /// A foot is settled once a Newton step moves it by no more than this share of the stretch: its distance is then
 /// off by the square of that.
 constexpr double settled_step = 1e-10;
+/// How many times, one inside the other, a bracket is looked along again where its steps settled on a foot farther
+/// than a point they met: each look samples a bracket at least four times as short.
+constexpr int most_looks_inside = 8;
 
 /// Which side of a corner a sample describes: the line is evaluated there, or just before it.
 enum class Side { after, before };
@@ -201,11 +204,15 @@ std::optional<std::vector<Sample>> samples_of(const LineView& line, Options opti
     return samples;
 }
 
+/// The rounding of the distance at `sample`.
+double distance_rounding(const Sample& sample, const Vec3& point) {
+    constexpr double rounding = 64 * std::numeric_limits<double>::epsilon();
+    return rounding * std::max({largest_magnitude(sample.point), largest_magnitude(point), sample.distance});
+}
+
 /// Whether the slope at `sample` is 0 to its rounding, so that its sign tells nothing of how the distance goes on.
 bool is_flat(const Sample& sample, const Vec3& point) {
-    constexpr double rounding = 64 * std::numeric_limits<double>::epsilon();
-    const double scale = std::max({largest_magnitude(sample.point), largest_magnitude(point), sample.distance});
-    return std::abs(sample.slope) <= rounding * scale * length(sample.first);
+    return std::abs(sample.slope) <= distance_rounding(sample, point) * length(sample.first);
 }
 
 /// The slope of the distance just before and just after a sample.
@@ -240,10 +247,16 @@ std::optional<std::vector<SidedSlopes>> sided_slopes(const LineView& line, Optio
     return slopes;
 }
 
+/// What the steps in a bracket met: the nearest point, and whether they settled there (to the distance's rounding).
+struct BracketFoot {
+    StretchFoot nearest;
+    bool settled_there = true;
+};
+
 /// The foot between `falling` and `rising`, the samples about a place where the distance stops falling: Newton steps
 /// on its slope from `start`, each kept within the bracket that the slopes met so far leave, else halving it. Where
 /// both samples lie on one corner, the corner.
-std::optional<StretchFoot> settled_between(const LineView& line, Options options, const Vec3& point,
+std::optional<BracketFoot> settled_between(const LineView& line, Options options, const Vec3& point,
                                            const Sample& falling, const Sample& rising, double settled,
                                            std::optional<double> start) {
     StretchFoot nearest{rising.station, rising.distance, 0};
@@ -253,25 +266,27 @@ std::optional<StretchFoot> settled_between(const LineView& line, Options options
     double low = falling.station;
     double high = rising.station;
     if (!(low < high)) {
-        return nearest;
+        return BracketFoot{nearest};
     }
+    std::optional<Sample> last;
     double station = start && *start > low && *start < high
                          ? *start
                          : low + (high - low) * falling.slope / (falling.slope - rising.slope);
     for (int step = 1; step <= most_newton_steps; ++step) {
-        const std::optional<Sample> at = sample_at(line, options, point, station, true);
-        if (!at) {
+        last = sample_at(line, options, point, station, true);
+        if (!last) {
             return std::nullopt;
         }
-        if (at->distance <= nearest.distance) {
-            nearest = {station, at->distance, step};
+        const Sample& at = *last;
+        if (at.distance <= nearest.distance) {
+            nearest = {station, at.distance, step};
         }
-        if (at->slope == 0) {
+        if (at.slope == 0) {
             break;
         }
-        (at->slope < 0 ? low : high) = station;
-        const double bending = dot(at->first, at->first) + dot(at->point - point, at->second);
-        double next = station - at->slope / bending;
+        (at.slope < 0 ? low : high) = station;
+        const double bending = dot(at.first, at.first) + dot(at.point - point, at.second);
+        double next = station - at.slope / bending;
         if (!(bending > 0) || !(next > low && next < high)) {
             next = low + (high - low) / 2;
         }
@@ -280,7 +295,7 @@ std::optional<StretchFoot> settled_between(const LineView& line, Options options
         }
         station = next;
     }
-    return nearest;
+    return BracketFoot{nearest, !(nearest.distance < last->distance - distance_rounding(*last, point))};
 }
 
 /// The inside knots of a NURBS line repeated as often as its degree less one, where its curvature may jump (`bends`),
@@ -382,10 +397,35 @@ std::vector<double> transition_bends(const LineSegment& segment, double from, do
     return bends;
 }
 
-}  // namespace
+std::optional<StretchFoot> nearest_within(const LineView& line, Options options, const Vec3& point,
+                                          const Stretch& stretch, std::optional<double> start, int looks_left);
 
-std::optional<StretchFoot> nearest_on_stretch(const LineView& line, Options options, const Vec3& point,
-                                              const Stretch& stretch, std::optional<double> start) {
+/// The foot in the bracket between `falling` and `rising`. Where the steps settle on a foot farther than a point they
+/// met, an end of the bracket or a step on the way, the bracket holds a nearer foot that they passed, as where the
+/// distance falls, rises and falls again into a cusp of a secondary axis between two samples; the point met is no
+/// foot, as the distance still falls there. The bracket is then looked along as a stretch of its own, whose ends are
+/// no feet. Nothing where an evaluation fails.
+std::optional<StretchFoot> foot_in_bracket(const LineView& line, Options options, const Vec3& point,
+                                           const Stretch& stretch, const Sample& falling, const Sample& rising,
+                                           std::optional<double> start, int looks_left) {
+    const std::optional<BracketFoot> settled =
+        settled_between(line, options, point, falling, rising, settled_step * (stretch.to - stretch.from), start);
+    if (!settled || settled->settled_there || looks_left == 0) {
+        return settled ? std::optional(settled->nearest) : std::nullopt;
+    }
+    Stretch inside;
+    inside.from = falling.station;
+    inside.to = rising.station;
+    inside.bends = stretch.bends;
+    inside.corners = stretch.corners;
+    inside.start_counts = inside.end_counts = false;
+    const std::optional<StretchFoot> nearer = nearest_within(line, options, point, inside, start, looks_left - 1);
+    return nearer && nearer->distance < settled->nearest.distance ? *nearer : settled->nearest;
+}
+
+/// `nearest_on_stretch`, looking along brackets again no more than `looks_left` times one inside the other.
+std::optional<StretchFoot> nearest_within(const LineView& line, Options options, const Vec3& point,
+                                          const Stretch& stretch, std::optional<double> start, int looks_left) {
     if (!(stretch.from < stretch.to)) {
         return std::nullopt;
     }
@@ -414,8 +454,8 @@ std::optional<StretchFoot> nearest_on_stretch(const LineView& line, Options opti
         falling.slope = (*slopes)[k].after;
         rising.slope = (*slopes)[k + 1].before;
         if (falling.slope < 0 && rising.slope >= 0) {
-            const std::optional<StretchFoot> foot = settled_between(line, options, point, falling, rising,
-                                                                    settled_step * (stretch.to - stretch.from), start);
+            const std::optional<StretchFoot> foot =
+                foot_in_bracket(line, options, point, stretch, falling, rising, start, looks_left);
             if (!foot) {
                 return std::nullopt;
             }
@@ -423,6 +463,13 @@ std::optional<StretchFoot> nearest_on_stretch(const LineView& line, Options opti
         }
     }
     return nearest;
+}
+
+}  // namespace
+
+std::optional<StretchFoot> nearest_on_stretch(const LineView& line, Options options, const Vec3& point,
+                                              const Stretch& stretch, std::optional<double> start) {
+    return nearest_within(line, options, point, stretch, start, most_looks_inside);
 }
 
 namespace {

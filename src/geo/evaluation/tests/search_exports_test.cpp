@@ -5,7 +5,9 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
+#include "qvx/geo/evaluation/conventions.h"
 #include "search_fixture.h"
 
 namespace qvx::geo {
@@ -19,6 +21,8 @@ int QDB_GEO_1_mp_QDB_GEO_GAXDIST2(const qvx::geo::Line* item, const int* options
                                   const float* distance, float* station);
 int QDB_GEO_1_mp_QDB_GEO_GAXDIST1(const int* descriptor, const int* length, const int* options, const float* point,
                                   const float* distance, float* station);
+int QDB_GEO_1_mp_QDB_GEO_GAXLOT7(const int* descriptor, const int* length, const int* options, const double* point,
+                                 double* station, double* distance);
 int QDB_GEO_1_mp_QDB_GEO_GAXPSEGMENT1(const int* descriptor, const int* length, const int* options,
                                       const float* plane_point, const float* normal, const float* chord,
                                       const float* fraction, float* s1, float* s2);
@@ -111,6 +115,52 @@ TEST_F(SearchExports, PlaceChordsAndIntegrate) {
     QDB_GEO_0_mp_QDB_GEO_GAXINTEGRATE2(stored.get(), nullptr, &count, results.data(), &rows, &columns, nullptr,
                                        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(results[3], 7);
+}
+
+/// The cubic wave through the control points (k, -1) for even k and (k, 1) for odd k, k = 0 to 10, its stations its
+/// length, with secondary axis 1 at `dy` to its left, kept in slot 0. The wave is symmetric about its crest at x = 5,
+/// which lies at half its length and at y = 1/3, a sixth of (-1 + 4 - 1).
+LineHandle wave_beside(double dy) {
+    std::vector<double> points;
+    for (int k = 0; k <= 10; ++k) {
+        points.insert(points.end(), {double(k), k % 2 == 1 ? 1.0 : -1.0, 0});
+    }
+    const std::vector<double> knots{0, 0, 0, 0.125, 0.25, 0.375, 0.5, 0.625, 0.75, 0.875, 1, 1, 1};
+    LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, axis_number);
+    EXPECT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, 0, 3, PointList{points, 3}, knots), GeoStatus::ok);
+    add_offset_axis(*line, dy);
+    Slot& slot = *QDB_GEO_DATA_GET_QDB(0);
+    EXPECT_TRUE(slot.enter(slot.axes, line, line_kind::axis, axis_number, octree_cube(*line)));
+    return line;
+}
+
+TEST_F(SearchExports, GoOnFromAStartValueToTheFootWhereTheDistanceStillFalls) {
+    // Beside each trough the axis 0.3 to the left turns back at two cusps. Runs from 3.169 and 8.874 ended at a cusp
+    // and went on along the stretch before it, whose last samples lay on either side of the crest's foot and the
+    // rise and fall to the cusp: the steps there settled on the cusp, and the sample before was answered 0.4848 away
+    // where the distance still falls. Beside the axis 0.45 to the right the steps from 1.725 passed nearer than
+    // where they settled, and that step was answered. The foot is the crest's: at half the length, 1/3 + dy from the
+    // point's height.
+    const struct {
+        double dy;
+        std::array<double, 3> point;
+        double start;
+    } cases[] = {{0.3, {5, 0.2, 0}, 3.169}, {0.3, {5, 0.2, 0}, 8.874}, {-0.45, {5, 0, 0}, 1.725}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dy << " from " << c.start);
+        const LineHandle line = wave_beside(c.dy);
+        const std::array<int, 4> secondary_axis{0, line_kind::axis, axis_number, 1};
+        const int length = 4;
+        const int options = Options::start_value_mode;
+        double station = c.start;
+        double distance = -1;
+        EXPECT_EQ(
+            QDB_GEO_1_mp_QDB_GEO_GAXLOT7(secondary_axis.data(), &length, &options, c.point.data(), &station, &distance),
+            0);
+        EXPECT_NEAR(station, line->smax / 2, 1e-7);
+        EXPECT_NEAR(distance, std::abs(1.0 / 3 + c.dy - c.point[1]), 1e-10);
+        geometry_store().reset();
+    }
 }
 
 }  // namespace
