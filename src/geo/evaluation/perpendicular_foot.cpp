@@ -44,6 +44,8 @@ constexpr int chord_steps = 10;
 /// Beyond this cosine of the point's direction from the end of a solver run with the tangent there, the run
 /// stopped where no foot is (a foot has 0).
 constexpr double off_foot_cosine = 0.01;
+/// A second derivative of the squared distance below this share of its terms' sizes is flat, not a greatest distance.
+constexpr double flat_bending = 1e-9;
 /// The foot's direction from an end, as a cosine with the end tangent, below which it lies behind it.
 constexpr double behind_end = 0.001;
 constexpr double arc_cosine_bias = 1.0001f;
@@ -708,23 +710,10 @@ Foot nearer_range_end(const Search& search) {
     return nearest;
 }
 
-/// Where a start-value run ended inside the range with the point off its normal plane by more than the tolerance,
-/// the distance still falls there: the nearest foot from there on the way it falls. About a point beyond the centre
-/// of curvature the run heads for the greatest distance, is cut at the range's end and keeps its start, which is no
-/// foot. Nothing where the run ended on a foot or an end, or no nearer foot is found.
-std::optional<Foot> foot_beyond_the_run(const Search& search, const Foot& run) {
+/// The nearest foot from `run` on towards the range's high end (`ahead`) or its low end, the run's own station not
+/// counting; nothing where none is nearer than the run's end.
+std::optional<Foot> nearer_foot_beside(const Search& search, const Foot& run, bool ahead) {
     const auto [low, high] = solver_bounds(search);
-    const search::Derivatives at = search::derivatives_along_axis(search.line, search.options, run.station);
-    const double speed = length(at.first);
-    if (is_failure(at.code) || !(speed > 0)) {
-        return std::nullopt;
-    }
-    const double along = dot(search.point - at.point, at.first) / speed;
-    const bool ahead = along > search.tolerance && run.station < high - search.tolerance;
-    const bool behind = along < -search.tolerance && run.station > low + search.tolerance;
-    if (!ahead && !behind) {
-        return std::nullopt;
-    }
     search::Stretch stretch;
     stretch.from = ahead ? run.station : low;
     stretch.to = ahead ? high : run.station;
@@ -735,6 +724,39 @@ std::optional<Foot> foot_beyond_the_run(const Search& search, const Foot& run) {
         return std::nullopt;
     }
     return Foot{found->station, found->distance, eval_code::done, found->iterations};
+}
+
+/// Where a start-value run ended inside the range with the point off its normal plane by more than the tolerance,
+/// the distance still falls there: the nearest foot from there on the way it falls. About a point beyond the centre
+/// of curvature the run heads for the greatest distance, is cut at the range's end and keeps its start, which is no
+/// foot; or it stops on the normal plane where the distance is greatest, and falls both ways: the nearer of the feet
+/// on either side. Nothing where the run ended on a foot or an end, or no nearer foot is found.
+std::optional<Foot> foot_beyond_the_run(const Search& search, const Foot& run) {
+    const auto [low, high] = solver_bounds(search);
+    const search::Derivatives at = search::derivatives_along_axis(search.line, search.options, run.station);
+    const double speed = length(at.first);
+    if (is_failure(at.code) || !(speed > 0)) {
+        return std::nullopt;
+    }
+    const double along = dot(search.point - at.point, at.first) / speed;
+    const bool ahead = along > search.tolerance && run.station < high - search.tolerance;
+    const bool behind = along < -search.tolerance && run.station > low + search.tolerance;
+    if (ahead || behind) {
+        return nearer_foot_beside(search, run, ahead);
+    }
+    // Half the second derivative of the squared distance; about a centre of curvature it is 0 but for rounding.
+    const Vec3 away = at.point - search.point;
+    const double bending = dot(at.first, at.first) + dot(away, at.second);
+    const bool greatest = bending < -flat_bending * (dot(at.first, at.first) + length(away) * length(at.second));
+    if (!greatest || run.station <= low + search.tolerance || run.station >= high - search.tolerance) {
+        return std::nullopt;
+    }
+    const std::optional<Foot> before = nearer_foot_beside(search, run, false);
+    const std::optional<Foot> after = nearer_foot_beside(search, run, true);
+    if (before && (!after || before->distance <= after->distance)) {
+        return before;
+    }
+    return after;
 }
 
 /// The foot in the mode that the line and the options call for; nothing when the run of the start-value
@@ -808,7 +830,8 @@ int QDB_GEO_GAXLOT8(const LineView& line, Options options, const Vec3& point, do
                         follows_axis_with_cusps(line)};
     // A range that holds no station of the line has no foot where the foot may not leave the line: its pieces,
     // cut to the range, would lie on the line's end point, or on an arc's circle beyond it.
-    if (!search.extends() && (search.low > given.smax + search.tolerance || search.high < given.smin - search.tolerance)) {
+    if (!search.extends() &&
+        (search.low > given.smax + search.tolerance || search.high < given.smin - search.tolerance)) {
         trace_failure(search, point, station);
         return eval_code::failed;
     }

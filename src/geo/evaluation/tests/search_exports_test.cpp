@@ -163,5 +163,26 @@ TEST_F(SearchExports, GoOnFromAStartValueToTheFootWhereTheDistanceStillFalls) {
     }
 }
 
+TEST_F(SearchExports, GoOnFromAStartValueRunThatStopsWhereTheDistanceIsGreatest) {
+    // The point lies on the normal through the crest, beyond the centre of curvature of the axis 0.3 to the left:
+    // runs from the crest and from 1.27 either side of it stopped at the crest, 0.8333 away, where the distance is
+    // greatest. The feet lie symmetric about the crest; foot and distance from scipy on the offset curve.
+    const LineHandle line = wave_beside(0.3);
+    const std::array<int, 4> secondary_axis{0, line_kind::axis, axis_number, 1};
+    const int length = 4;
+    const int options = Options::start_value_mode;
+    const std::array<double, 3> point{5, -0.2, 0};
+    for (const double from_crest : {-1.2676, 0.0, 1.2676}) {
+        SCOPED_TRACE(from_crest);
+        double station = line->smax / 2 + from_crest;
+        double distance = -1;
+        EXPECT_EQ(
+            QDB_GEO_1_mp_QDB_GEO_GAXLOT7(secondary_axis.data(), &length, &options, point.data(), &station, &distance),
+            0);
+        EXPECT_NEAR(std::abs(station - line->smax / 2), 0.5121818719692355, 1e-7);
+        EXPECT_NEAR(distance, 0.7908541445985312, 1e-10);
+    }
+}
+
 }  // namespace
 }  // namespace qvx::geo

@@ -48,7 +48,8 @@ class QDB_GEO_GAXLOT_SOLVER : public QDB_GEOX_SOLVER<1> {
 /// - A plain straight on its main axis is solved in closed form; the distance is that to the foot after it
 ///   was clamped into the range.
 /// - With `Options::start_value_mode` one solver run starts at the caller's `station`; where it ends inside the
-///   range off the normal plane, the search goes on from there to the nearest foot the way the distance falls.
+///   range off the normal plane, the search goes on from there to the nearest foot the way the distance falls, and
+///   where it stops inside the range where the distance is greatest, to the nearer foot on either side.
 /// - Otherwise each segment in the range (arcs of more than half a turn in quarter pieces) gives a
 ///   candidate: an end, or a solver run from an estimate on its arc or chord; the nearest candidate wins.
 ///
