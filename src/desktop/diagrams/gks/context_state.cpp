@@ -253,10 +253,14 @@ FillBrush CGksDC::State::fill_brush(int style, int index, int colour_index) cons
     return fill;
 }
 
+double CGksDC::State::font_pixels() const {
+    return std::max(1.0, std::trunc(std::trunc(char_height) * std::fabs(scale_y) + 0.5));
+}
+
 QFont CGksDC::State::font(std::uint32_t flags) const {
     QFont font(face);
     font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(std::max(1, whole_units(std::trunc(char_height) * std::fabs(scale_y) + 0.5)));
+    font.setPixelSize(whole_units(font_pixels()));
     set_font_flags(font, flags);
     if (extended) {
         // The extended device asks for characters two thirds of their height wide, times the expansion.

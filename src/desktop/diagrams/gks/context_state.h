@@ -90,4 +90,6 @@ struct CGksDC::State : qvx::g::gks::DeviceAttributes {
     /// The font of `flags` at the character height; on the extended device its characters are two thirds of
     /// the height wide, times the expansion.
     QFont font(std::uint32_t flags) const;
+    /// The pixel size of the text font: the character height on the device, at least 1.
+    double font_pixels() const;
 };

@@ -159,6 +159,11 @@ struct MarkedUpText {
 /// Bold, italic and underline of a text's colour-word flags.
 void set_font_flags(QFont& font, std::uint32_t flags);
 
+/// The largest pixel size that Qt's font engines take. A larger font is replaced by one that draws a small box
+/// for each character (marks on printed pages that are no part of the text), so the devices draw a text that
+/// would need one as nothing, as a text far larger than its picture shows nothing of itself.
+inline constexpr double largest_font_pixels = 0xFFFF;
+
 /// The longest text, in the units of its form, that the devices draw.
 inline constexpr int longest_text = 1023;
 

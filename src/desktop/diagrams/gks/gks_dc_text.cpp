@@ -116,7 +116,7 @@ void fill_box(const CGksDC::State& s, QPointF start, const QString& text, Horizo
 }
 
 int draw_text(CGksDC::State& s, tagKoord2D at, const QString& original, QPoint* box, int angle) {
-    if (!s.can_draw() || !is_finite(at)) {
+    if (!s.can_draw() || !is_finite(at) || !(s.font_pixels() <= largest_font_pixels)) {
         return 1;
     }
     const MarkedUpText marked = strip_markup_utf16(original);

@@ -306,7 +306,9 @@ bool QVX_G_GksPainter::Text(tagKoord2D at, const QString& text, QPoint*) {
         return true;
     }
     const MarkedUpText marked = strip_markup_utf8(text.toUtf8());
-    s.use_font(marked.flags | s.text_flags);
+    if (!s.use_font(marked.flags | s.text_flags)) {
+        return true;
+    }
     const QPointF point = s.map(at.x, at.y);
     const int x = whole_units(point.x());
     int y = whole_units(point.y());

@@ -163,13 +163,17 @@ void QVX_G_GksPainter::State::use_no_brush() {
     current_brush.reset();
 }
 
-void QVX_G_GksPainter::State::use_font(std::uint32_t flags) {
-    const float pixel_size =
-        std::max(1.0f, static_cast<float>(used.height) / effective_height * std::fabs(char_height));
+bool QVX_G_GksPainter::State::use_font(std::uint32_t flags) {
+    // In double: pixels per world unit overflow a float under windows below about 3e-37.
+    const double pixels = std::max(1.0, used.height / static_cast<double>(effective_height) * std::fabs(char_height));
+    if (pixels > largest_font_pixels) {
+        return false;
+    }
+    const auto pixel_size = static_cast<float>(pixels);
     const FontKey key{flags & ~colour_flag::not_of_the_font, pixel_size, text_angle, text_colour};
     const PenKey text_pen{1, 0.0f, text_colour};
     if (current_font == key && current_pen == text_pen) {
-        return;
+        return true;
     }
     QFont font(qvx::g::default_font_family());
     font.setStyleHint(QFont::Monospace);
@@ -181,4 +185,5 @@ void QVX_G_GksPainter::State::use_font(std::uint32_t flags) {
     painter->setPen(pen);
     current_pen = text_pen;
     current_font = key;
+    return true;
 }

@@ -91,6 +91,7 @@ struct QVX_G_GksPainter::State : qvx::g::gks::DeviceAttributes {
     bool use_brush(int style, int index, int colour_index);
     /// No brush.
     void use_no_brush();
-    /// Hands the painter the text font of `flags` and the text pen.
-    void use_font(std::uint32_t flags);
+    /// Hands the painter the text font of `flags` and the text pen; false, changing nothing, when the text is
+    /// too large for any font.
+    bool use_font(std::uint32_t flags);
 };

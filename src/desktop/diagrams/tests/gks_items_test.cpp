@@ -1,7 +1,14 @@
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cfloat>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -322,6 +329,88 @@ TEST(GksItems, RefuseCharacterVectorsThatAreNoNumbers) {
             std::vector<float>{bad.points[0].x, bad.points[0].y, bad.points[1].x, bad.points[1].y}));
         EXPECT_TRUE(on_painter(&bad) == painted);
         EXPECT_TRUE(on_context(&bad) == drawn);
+    }
+}
+
+/// Prints one page for each of `pages`, each drawing on a printer of PDF output, and answers each page as
+/// pdftoppm reads it back.
+std::vector<QImage> printed_pages(const std::vector<std::function<void(QPrinter&, QVX_QT_Painter&)>>& pages) {
+    const QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath(QStringLiteral("pages.pdf"));
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        QVX_QT_Painter painter(&printer);
+        for (std::size_t page = 0; page < pages.size(); ++page) {
+            if (page > 0) {
+                printer.newPage();
+            }
+            pages[page](printer, painter);
+        }
+    }
+    QProcess reader;
+    reader.start(QStringLiteral("pdftoppm"), {"-r", "50", "-gray", file, QDir(folder.path()).filePath("page")});
+    EXPECT_TRUE(qvx::testing::finishes(reader, "pdftoppm"));
+    std::vector<QImage> images;
+    for (const QString& name : QDir(folder.path()).entryList({"page*.pgm"}, QDir::Files, QDir::Name)) {
+        images.emplace_back(QDir(folder.path()).filePath(name));
+    }
+    return images;
+}
+
+// A text far larger than its picture shows nothing of itself; a font that large would be one of boxes, which
+// a printed page shows as marks at the text.
+TEST(GksItems, PrintNothingOfATextTooLargeForAnyFontAndTheLaterTextsAsWithoutIt) {
+    const float r = 0.7071f;
+    const std::vector<Item> huge = {
+        {34, 0, {}, {{0, 1e5f, 0}, {1e5f, 0, 0}}},
+        {34, 0, {}, {{r * FLT_MAX, r * FLT_MAX, 0}, {r * FLT_MAX, -r * FLT_MAX, 0}}},
+        {34, 0, {}, {{0, 1e38f, 0}, {1e38f, 0, 0}}},
+    };
+    const Item normal{34, 0, {}, {{0, 0.1f, 0}, {0.1f, 0, 0}}};
+    const Item before{13, 0, {66, 101}, {{0.1f, 0.8f, 0}}};
+    const Item middle{13, 0, {72, 85, 71, 69}, {{0.2f, 0.5f, 0}}};
+    const Item after{13, 0, {65, 102}, {{0.1f, 0.2f, 0}}};
+    const auto items_with = [&](const Item* big) {
+        std::vector<Item> items{normal, before};
+        if (big != nullptr) {
+            items.insert(items.end(), {*big, middle, normal});
+        }
+        items.push_back(after);
+        return items;
+    };
+    const auto on_painter = [](const std::vector<Item>& items) {
+        return [items](QPrinter& printer, QVX_QT_Painter& painter) {
+            QVX_G_GksPainter device(&painter, 1);
+            device.SetViewport(QRect(QPoint(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size()));
+            for (const Item& item : items) {
+                interpret(device, item);
+            }
+        };
+    };
+    const auto on_context = [](const std::vector<Item>& items) {
+        return [items](QPrinter& printer, QVX_QT_Painter& painter) {
+            CGksDCX device(&painter, GksIsotropic, 10000, 0);
+            device.SetViewport(QPoint(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
+            device.SetWindow(0, 1, 0, 1);
+            for (const Item& item : items) {
+                interpret(device, item);
+            }
+            device.Detach();
+        };
+    };
+    std::vector<std::function<void(QPrinter&, QVX_QT_Painter&)>> pages{on_painter(items_with(nullptr)),
+                                                                       on_context(items_with(nullptr))};
+    for (const Item& big : huge) {
+        pages.push_back(on_painter(items_with(&big)));
+        pages.push_back(on_context(items_with(&big)));
+    }
+    const std::vector<QImage> printed = printed_pages(pages);
+    ASSERT_EQ(printed.size(), pages.size());
+    for (std::size_t page = 2; page < printed.size(); ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_TRUE(printed[page] == printed[page % 2]) << (page % 2 == 0 ? "painter device" : "context device");
     }
 }
 

@@ -503,6 +503,28 @@ TEST(GksPainter, DrawsTextPathsDownCharacterByCharacter) {
     EXPECT_GT(column.height(), 2 * column.width());
 }
 
+// A window and a height scaled alike draw the same text, down to windows of subnormal size.
+TEST(GksPainter, DrawsTextsUnderWindowsOfAnySizeAsUnderTheUnitWindow) {
+    const auto drawn = [](float unit) {
+        ImageDevice image(200, 200);
+        image.device.SetWindow(0, unit, 0, unit);
+        image.device.SetCharacterHeight(0.2f * unit);
+        image.device.Text(0.1f * unit, 0.4f * unit, "Hi");
+        return image.finished();
+    };
+    const QRect unit_window = inked(drawn(1));
+    ASSERT_FALSE(unit_window.isEmpty());
+    for (const float unit : {1e-30f, 1e-37f, 1e-40f, 1e30f}) {
+        SCOPED_TRACE(unit);
+        // Within the pixel that the rounding of the scaled coordinates may move the text by.
+        const QRect box = inked(drawn(unit));
+        EXPECT_NEAR(box.left(), unit_window.left(), 1);
+        EXPECT_NEAR(box.top(), unit_window.top(), 1);
+        EXPECT_NEAR(box.width(), unit_window.width(), 2);
+        EXPECT_NEAR(box.height(), unit_window.height(), 2);
+    }
+}
+
 TEST(GksPainter, DrawsMarkupAsItsFlags) {
     ImageDevice plain(300, 100);
     plain.device.SetWindow(0, 3, 0, 1);

@@ -29,8 +29,10 @@
 #include <QTimer>
 #include <QUrl>
 #include <atomic>
+#include <cfloat>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -42,6 +44,7 @@
 #include "pgrview/pgr_init.h"
 #include "pgrview/pgr_view.h"
 #include "pgrview/pgr_window.h"
+#include "pgrview/picture_export.h"
 #include "pgrview/print_layout.h"
 #include "pgrview/rpq_model.h"
 #include "pgrview/rpq_node.h"
@@ -308,6 +311,73 @@ TEST_F(PrintToPdf, APictureThatTurnsToFitPrintsAcrossATurnedSheetFromItsFirstPri
         EXPECT_EQ(printer().pageLayout().orientation(), QPageLayout::Portrait) << "the printer is set back";
         // A printer change forgets every turn; switching to PDF output makes one.
         static_cast<QVX_QT_Application*>(QCoreApplication::instance())->emitPrinterChanged();
+    }
+}
+
+/// Draws a picture of 200 × 100 mm with a text above and one below; with `between`, a text that the layer's up
+/// vector (1, 1) and height `between` make far larger than the picture comes in between, and the height is set
+/// back for the text below.
+void drawAroundAHugeText(qvx::report::ReportWriter& writer, std::optional<float> between) {
+    auto& layer = qvx::q::gks::layer();
+    writer.attach();
+    writer.set_workstation_window({0, 0.2f, 0, 0.1f});
+    layer.set_window({0, 2, 0, 1});
+    layer.set_char_up(0, 1);
+    layer.set_char_height(0.1f);
+    layer.text({0.1f, 0.7f, 0}, "Above");
+    if (between) {
+        layer.set_char_up(1, 1);
+        layer.set_char_height(*between);
+        layer.text({0.8f, 0.5f, 0}, "HUGE");
+        layer.set_char_up(0, 1);
+        layer.set_char_height(0.1f);
+    }
+    layer.text({0.1f, 0.2f, 0}, "Below");
+    writer.update();
+    writer.detach();
+}
+
+/// The pages of a PDF as pdftoppm reads them at 50 dots per inch.
+std::vector<QImage> readPages(const QString& pdf) {
+    const QTemporaryDir pages;
+    run(QStringLiteral("pdftoppm"), {"-r", "50", "-gray", pdf, QDir(pages.path()).filePath("page")});
+    std::vector<QImage> images;
+    for (const QString& name : QDir(pages.path()).entryList({"page*.pgm"}, QDir::Files, QDir::Name))
+        images.emplace_back(QDir(pages.path()).filePath(name));
+    return images;
+}
+
+// A text of a height no font takes shows nothing of itself, printed or exported, and every text after it draws
+// as on the picture without it: the print showed a row of small marks where the text began.
+TEST_F(PrintToPdf, APictureShowsNothingOfATextTooLargeForAnyFontAndTheRestAsWithoutIt) {
+    TemporaryReport huge{"huge_text"};
+    ASSERT_TRUE(huge.write([](qvx::report::ReportWriter& writer) {
+        writer.start_module();
+        writer.write(moduleHeader(203, 991231, "PROGA - huge texts"));
+        drawAroundAHugeText(writer, std::nullopt);
+        for (const float height : {FLT_MAX, 3e38f, 1e5f})
+            drawAroundAHugeText(writer, height);
+    }));
+    auto* shown = qobject_cast<PgrView*>(host.open(huge.qpath())->getView());
+    ASSERT_TRUE(shown);
+    shown->slotToggleTree(PgrView::graphicPage);
+    JvxView& view = *shown->currentGraphicView();
+    ASSERT_EQ(view.pageCount(), 4);
+    printer().setFromTo(1, 4);
+    shown->initPrinter();
+    QVX_QT_PreviewWidget::startPrint(shown);
+
+    const std::vector<QImage> printed = readPages(file);
+    ASSERT_EQ(printed.size(), 4u);
+    // Below the page head, which numbers the pages.
+    const auto belowTheHead = [](const QImage& page) {
+        return page.copy(0, page.height() / 8, page.width(), page.height() - page.height() / 8);
+    };
+    const QImage exported = renderedPicture(view, *view.nthPicture(1), exportRaster(*view.nthPicture(1)));
+    for (int page = 2; page <= 4; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_TRUE(belowTheHead(printed[page - 1]) == belowTheHead(printed[0]));
+        EXPECT_TRUE(renderedPicture(view, *view.nthPicture(page), exportRaster(*view.nthPicture(page))) == exported);
     }
 }
 
