@@ -242,6 +242,39 @@ TEST(PictureDrawing, TheResultIsTheScaleAtWhichThePictureFits) {
     EXPECT_EQ(view.drawPicture(painter, target, &image, 1, false), 1000);
 }
 
+// A page text put in for a placeholder is drawn by its characters, also those beyond the 16-bit plane: its UTF-16
+// units were stored as the item's code points, so that such a character drew as two replacement characters.
+TEST(PictureDrawing, DrawsThePageTextOfAPlaceholderByItsCharacters) {
+    ScrollingView view("top_jvxview");
+    QVX_QT_Printer printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QDir::temp().filePath(QStringLiteral("pgrview_placeholder_test.pdf")));
+    PrintLayout print(nullptr, &printer);
+    view.initView(nullptr, &print);
+    constexpr int pageFromFormat = 5;
+    print.pageHead().pageNumberData(pageFromFormat, QString::fromUtf8("\U0001D40F\U0001F600 #"), QString());
+    const auto drawn = [&](const std::vector<RpqPrimitive>& items) {
+        QImage image(400, 200, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QVX_QT_Painter painter(&image);
+        print.setPainter(&painter);
+        StoredPicture picture(40, 20);
+        picture.primitives.insert(picture.primitives.end(), items.begin(), items.end());
+        view.drawPicture(painter, QRectF(0, 0, 400, 200), &picture, 1, true);
+        print.setPainter(nullptr);
+        return image;
+    };
+    const QString page = formattedPage(print, 1);
+    ASSERT_EQ(page.toUcs4().size(), 4) << page.toStdString();
+    RpqPrimitive height{34, 0, {}, {0, 0.1f, 0, 0.1f, 0, 0}};
+    RpqPrimitive written{13, 0, {}, {0.1f, 0.5f, 0}};
+    for (const uint code : page.toUcs4()) written.integers.push_back(static_cast<int>(code));
+    RpqPrimitive placeholder{13, 0, {120}, {0.1f, 0.5f, 0}};
+    const QImage expected = drawn({height, written});
+    ASSERT_NE(expected, drawn({})) << "the text draws";
+    EXPECT_TRUE(drawn({height, {6, 304, {}, {}}, placeholder}) == expected);
+}
+
 TEST(PictureDrawing, APictureWithoutExtentDrawsNothing) {
     ScrollingView view("top_jvxview");
     QImage sheet(200, 200, QImage::Format_RGB32);

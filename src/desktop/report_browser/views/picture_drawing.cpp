@@ -50,9 +50,13 @@ QString textOfItem(const RpqPrimitive& item) {
     return text;
 }
 
+// A text item holds one code point an integer, as the devices read it; the cut keeps a character beyond the 16-bit
+// plane whole.
 void setText(RpqPrimitive& item, const QString& text) {
+    const int cut = text.size() > maxTextLength && text.at(maxTextLength).isLowSurrogate() ? maxTextLength - 1
+                                                                                          : maxTextLength;
     item.integers.clear();
-    for (const QChar c : text.left(maxTextLength)) item.integers.push_back(c.unicode());
+    for (const uint code : text.left(cut).toUcs4()) item.integers.push_back(static_cast<int>(code));
 }
 
 bool interpret(QVX_G_GksPainter& gks, const RpqPrimitive& item) {
