@@ -146,6 +146,10 @@ QSize QVX_QT_PagePreview::sizeHint() const {
 }
 
 void QVX_QT_PagePreview::paintEvent(QPaintEvent*) {
+    // The view adapts the paper to the page shown, as it does before each printed sheet, and sets it back after.
+    if (impl_->view != nullptr) {
+        impl_->tell(QVX_QT_PrintInfo::PageStart);
+    }
     QVX_QT_Painter painter(this);
     const QRect port = getPageport(rect());
     painter.drawPage(port);
@@ -174,5 +178,6 @@ void QVX_QT_PagePreview::paintEvent(QPaintEvent*) {
     if (impl_->view != nullptr) {
         impl_->info.setTodo(QVX_QT_PrintInfo::Start);
         impl_->view->paint(painter, &impl_->info);
+        impl_->tell(QVX_QT_PrintInfo::PageEnd);
     }
 }

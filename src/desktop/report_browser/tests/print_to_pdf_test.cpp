@@ -59,6 +59,8 @@
 #include "qvx/qt/application.h"
 #include "qvx/qt/busy_dialog.h"
 #include "qvx/qt/file_names.h"
+#include "qvx/qt/page_preview.h"
+#include "qvx/qt/print_info.h"
 #include "qvx/qt/preview_widget.h"
 #include "qvx/qt/print_dialog.h"
 #include "qvx/qt/printer.h"
@@ -312,6 +314,48 @@ TEST_F(PrintToPdf, APictureThatTurnsToFitPrintsAcrossATurnedSheetFromItsFirstPri
         // A printer change forgets every turn; switching to PDF output makes one.
         static_cast<QVX_QT_Application*>(QCoreApplication::instance())->emitPrinterChanged();
     }
+}
+
+/// The box of the white pixels of `image`: the sheet a page preview draws on its grey ground.
+QRect whiteBox(const QImage& image) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == qRgb(255, 255, 255))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// The print dialog's preview shows a picture that turns to fit on the turned sheet it prints on: it showed the
+// upright sheet, with the picture at half its size.
+TEST_F(PrintToPdf, ThePreviewShowsAPictureThatTurnsToFitOnTheSheetItPrintsOn) {
+    TemporaryReport wide{"wide_preview"};
+    ASSERT_TRUE(wide.write([](qvx::report::ReportWriter& writer) {
+        writer.start_module();
+        writer.write(moduleHeader(203, 991231, "PROGA - wide pictures"));
+        drawCaptioned(writer, 250, "One");
+        drawCaptioned(writer, 20, "Two");
+    }));
+    auto* shown = qobject_cast<PgrView*>(host.open(wide.qpath())->getView());
+    ASSERT_TRUE(shown);
+    shown->slotToggleTree(PgrView::graphicPage);
+    printer().setFromTo(1, 2);
+    shown->initPrinter();
+    QVX_QT_PreviewWidget::startPrint(shown);
+    ASSERT_EQ(pageSizes(file), (QStringList{"842 x 595", "595 x 842"}));
+
+    QVX_QT_PagePreview preview(&printer(), nullptr, "page_preview");
+    preview.resize(400, 400);
+    preview.setPreview(shown);
+    for (int page = 1; page <= 2; ++page) {
+        SCOPED_TRACE(page);
+        preview.info()->setCurPage(page);
+        const QRect sheet = whiteBox(preview.grab().toImage());
+        ASSERT_FALSE(sheet.isEmpty());
+        EXPECT_EQ(sheet.width() > sheet.height(), page == 1) << sheet.width() << " x " << sheet.height();
+        EXPECT_EQ(printer().pageLayout().orientation(), QPageLayout::Portrait) << "the printer is set back";
+    }
+    preview.endPreview();
 }
 
 /// Draws a picture of 200 × 100 mm with a text above and one below; with `between`, a text that the layer's up

@@ -1,6 +1,8 @@
 #pragma once
 // The small preview of the current page inside the print dialog and the margins editor: an empty sheet
-// with the printable area dashed, and the view's page drawn on it.
+// with the printable area dashed, and the view's page drawn on it. Each paint tells the view PageStart
+// before and PageEnd after, as a print does around each sheet, so that a view that turns or changes the
+// paper for a page shows it on that paper.
 
 #include <QWidget>
 #include <memory>
