@@ -148,6 +148,9 @@ void PreviewWidgetView::paintEvent(QPaintEvent*) {
     if (info_.todo() != QVX_QT_PrintInfo::Start || view_ == nullptr) {
         return;
     }
+    // The view adapts the paper to the page shown, as it does before each printed sheet, and sets it back after.
+    info_.setCurPage(page_);
+    tell(QVX_QT_PrintInfo::PageStart);
     QVX_QT_Painter painter(this);
     painter.setPrinting(true);
     painter.fillRect(rect(), palette().dark());
@@ -163,8 +166,15 @@ void PreviewWidgetView::paintEvent(QPaintEvent*) {
     painter.setViewport(page);
     painter.setWindow(0, 0, int(std::lround(double(printer_->width()) * logicalDpiX() / printer_->logicalDpiX())),
                       int(std::lround(double(printer_->height()) * logicalDpiY() / printer_->logicalDpiY())));
-    info_.setCurPage(page_);
+    info_.setTodo(QVX_QT_PrintInfo::Start);
     view_->paint(painter, &info_);
+    tell(QVX_QT_PrintInfo::PageEnd);
+    info_.setTodo(QVX_QT_PrintInfo::Start);
+}
+
+void PreviewWidgetView::tell(QVX_QT_PrintInfo::ToDo todo) {
+    info_.setTodo(todo);
+    view_->preparePrint(&info_);
 }
 
 PreviewToolBar::PreviewToolBar(QWidget* parent) : QWidget(parent) {}

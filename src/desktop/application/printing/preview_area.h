@@ -47,6 +47,8 @@ class PreviewWidgetView : public QWidget {
 
   private:
     void update_scroll_bar(QScrollBar* bar, int grown, int size);
+    /// Hands the view `todo`.
+    void tell(QVX_QT_PrintInfo::ToDo todo);
 
     QPointer<QVX_QT_View> view_;
     QVX_QT_Printer* printer_;

@@ -40,6 +40,23 @@ QToolButton* button(QWidget& preview, const QString& text) {
     return nullptr;
 }
 
+// The steps of the run itself: the PageStart and PageEnd that each paint of a page is wrapped in, checked to pair
+// up, left out.
+std::vector<int> run_steps(const std::vector<int>& steps) {
+    std::vector<int> run;
+    bool in_page = false;
+    for (const int step : steps) {
+        if (step == ToDo::PageStart || step == ToDo::PageEnd) {
+            EXPECT_EQ(in_page, step == ToDo::PageEnd) << "pages paired";
+            in_page = step == ToDo::PageStart;
+        } else {
+            run.push_back(step);
+        }
+    }
+    EXPECT_FALSE(in_page);
+    return run;
+}
+
 // Shows `window` at the size the previews are tried at and makes it the active window, below which they open.
 bool shown_active(QWidget& window) {
     window.resize(900, 700);
@@ -77,7 +94,7 @@ class FullPreview : public ::testing::Test {
 TEST_F(FullPreview, PagesThroughTheRangeWithItsButtons) {
     EXPECT_EQ(preview_->objectName(), "qvx_qt_previewwidget");
     EXPECT_EQ(preview_->parentWidget(), &window_);
-    EXPECT_EQ(view_.steps, (std::vector<int>{ToDo::Prepare, ToDo::Start}));
+    EXPECT_EQ(run_steps(view_.steps), (std::vector<int>{ToDo::Prepare, ToDo::Start}));
     EXPECT_EQ(page_label(), "Page 1 of 10");
     EXPECT_FALSE(button(*preview_, "First")->isEnabled());
     EXPECT_FALSE(button(*preview_, "Previous")->isEnabled());
@@ -153,7 +170,7 @@ TEST_F(FullPreview, PrintLetsTheViewPrintByItselfOrPrintsIt) {
     QTest::mouseClick(button(*preview_, "Print"), Qt::LeftButton);
     close_and_settle();
     EXPECT_EQ(application().activePrintPreview(), nullptr);
-    EXPECT_EQ(view_.steps, (std::vector<int>{ToDo::Prepare, ToDo::Start, ToDo::Finish, ToDo::PrintRequest}));
+    EXPECT_EQ(run_steps(view_.steps), (std::vector<int>{ToDo::Prepare, ToDo::Start, ToDo::Finish, ToDo::PrintRequest}));
 }
 
 // The document closed from the menu while its preview is shown, as the menu bar's keys still reach the window
@@ -181,11 +198,11 @@ TEST_F(FullPreview, AskedForAgainKeepsTheOneShown) {
     QVX_QT_PreviewWidget::startPreview(&view_);
     EXPECT_EQ(application().activePrintPreview(), preview_);
     EXPECT_EQ(window_.findChildren<QVX_QT_PreviewWidget*>().size(), 1);
-    EXPECT_EQ(view_.steps, (std::vector<int>{ToDo::Prepare, ToDo::Start}));
+    EXPECT_EQ(run_steps(view_.steps), (std::vector<int>{ToDo::Prepare, ToDo::Start}));
     QTest::keyClick(preview_, Qt::Key_Escape);
     close_and_settle();
     EXPECT_TRUE(window_.findChildren<QVX_QT_PreviewWidget*>().isEmpty());
-    EXPECT_EQ(view_.steps, (std::vector<int>{ToDo::Prepare, ToDo::Start, ToDo::Finish}));
+    EXPECT_EQ(run_steps(view_.steps), (std::vector<int>{ToDo::Prepare, ToDo::Start, ToDo::Finish}));
 }
 
 // A document that numbers its pages from 0, as a report may: the first page shown is named like every other.

@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 #include <atomic>
 #include <cfloat>
@@ -60,9 +61,9 @@
 #include "qvx/qt/busy_dialog.h"
 #include "qvx/qt/file_names.h"
 #include "qvx/qt/page_preview.h"
-#include "qvx/qt/print_info.h"
 #include "qvx/qt/preview_widget.h"
 #include "qvx/qt/print_dialog.h"
+#include "qvx/qt/print_info.h"
 #include "qvx/qt/printer.h"
 #include "qvx/qt/slider.h"
 #include "qvx/qt/status_label.h"
@@ -356,6 +357,29 @@ TEST_F(PrintToPdf, ThePreviewShowsAPictureThatTurnsToFitOnTheSheetItPrintsOn) {
         EXPECT_EQ(printer().pageLayout().orientation(), QPageLayout::Portrait) << "the printer is set back";
     }
     preview.endPreview();
+
+    // The full preview over the window, its page area the largest of its parts.
+    QVX_QT_PreviewWidget::startPreview(shown);
+    std::unique_ptr<QWidget> full(static_cast<QVX_QT_Application*>(QCoreApplication::instance())->activePrintPreview());
+    ASSERT_TRUE(full);
+    full->resize(600, 600);
+    QWidget* area = nullptr;
+    for (QWidget* part : full->findChildren<QWidget*>())
+        if (!area || part->width() * part->height() > area->width() * area->height())
+            area = part;
+    QToolButton* next = nullptr;
+    for (QToolButton* button : full->findChildren<QToolButton*>())
+        if (button->text() == QStringLiteral("Next"))
+            next = button;
+    ASSERT_TRUE(area && next);
+    for (int page = 1; page <= 2; ++page) {
+        SCOPED_TRACE(page);
+        const QRect sheet = whiteBox(area->grab().toImage());
+        ASSERT_FALSE(sheet.isEmpty());
+        EXPECT_EQ(sheet.width() > sheet.height(), page == 1) << sheet.width() << " x " << sheet.height();
+        EXPECT_EQ(printer().pageLayout().orientation(), QPageLayout::Portrait) << "the printer is set back";
+        next->click();
+    }
 }
 
 /// Draws a picture of 200 × 100 mm with a text above and one below; with `between`, a text that the layer's up
