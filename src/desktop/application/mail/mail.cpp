@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <qvx/qt/mail.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -108,6 +110,31 @@ QStringList helper_arguments(const QString& address, const QString& subject, con
     return arguments;
 }
 
+// The mail helper, whose mail program may run on after the call: it gets the null device for its standard files
+// and none of the caller's other descriptors, so that it holds no pipe that the caller's own caller reads to its
+// end.
+class MailHelper : public QProcess {
+  public:
+    MailHelper() {
+        setStandardInputFile(QProcess::nullDevice());
+        setStandardOutputFile(QProcess::nullDevice());
+        setStandardErrorFile(QProcess::nullDevice());
+    }
+
+  protected:
+    // Runs in the child before its program starts: the caller's descriptors close as the program starts, while
+    // the process object's own, which report a failed start, stay open until then.
+    void setupChildProcess() override {
+        if (::close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC) == 0) {
+            return;
+        }
+        const long most = ::sysconf(_SC_OPEN_MAX);
+        for (int descriptor = STDERR_FILENO + 1; descriptor < most; ++descriptor) {
+            ::fcntl(descriptor, F_SETFD, FD_CLOEXEC);
+        }
+    }
+};
+
 // True for an address that the helper would not take as one: an option, or a whole mail link, which could
 // bring recipients, texts and attachments of its own.
 bool reads_as_more_than_an_address(const QString& address) {
@@ -119,8 +146,7 @@ int send(const QString& address, const QString& subject, const QString& text, co
     if (reads_as_more_than_an_address(address)) {
         return invalid_recipients;
     }
-    auto helper = std::make_unique<QProcess>();
-    helper->setProcessChannelMode(QProcess::ForwardedChannels);
+    auto helper = std::make_unique<MailHelper>();
     helper->start("xdg-email", helper_arguments(address, subject, text, attachments));
     if (!helper->waitForStarted(-1)) {
         return helper_not_startable;

@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/mail.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +24,7 @@ class MailHelper {
             "  case \"$1\" in --subject|--body|--attach) [ -n \"$2\" ] || exit 1; shift;; esac\n"
             "  shift\n"
             "done\n"
+            "[ -z \"$QVX_MAIL_PROGRAM_ID\" ] || { sleep 60 & echo $! > \"$QVX_MAIL_PROGRAM_ID\"; }\n"
             "exit \"$QVX_MAIL_STATUS\"\n");
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -118,6 +122,38 @@ TEST(Mail, RefusesAnAddressThatReadsAsAnOptionOrALink) {
         EXPECT_EQ(qvx_qt_sendmail("Me", address, "s", "t"), 25) << address;
         EXPECT_TRUE(helper.arguments().isEmpty()) << address;
     }
+}
+
+// The mail program that the helper starts for the message runs on after the call: it holds none of the caller's
+// descriptors, so that a pipe the caller's own caller reads, as its standard output or beside it, reaches its end
+// once the caller closes it.
+TEST(Mail, StartsTheMailProgramWithNoneOfTheCallersDescriptors) {
+    MailHelper helper;
+    helper.endWith(0);
+    QTemporaryDir folder;
+    const QString program_id = folder.filePath("mail program");
+    qputenv("QVX_MAIL_PROGRAM_ID", program_id.toLocal8Bit());
+    int beside[2] = {-1, -1};
+    int output[2] = {-1, -1};
+    ASSERT_EQ(::pipe(beside), 0);  // inherited, as a caller's pipe is
+    ASSERT_EQ(::pipe(output), 0);
+    const int own_output = ::dup(STDOUT_FILENO);
+    ::dup2(output[1], STDOUT_FILENO);
+    const int code = qvx_qt_sendmail("Me", "i@f.de", "Support", "Bitte prüfen");
+    ::dup2(own_output, STDOUT_FILENO);
+    ::close(own_output);
+    qunsetenv("QVX_MAIL_PROGRAM_ID");
+    EXPECT_EQ(code, 0);
+    for (int* pipe_ends : {beside, output}) {
+        ::close(pipe_ends[1]);
+        ::fcntl(pipe_ends[0], F_SETFL, O_NONBLOCK);
+        char byte = 0;
+        EXPECT_EQ(::read(pipe_ends[0], &byte, 1), 0) << "the mail program holds the caller's pipe";
+        ::close(pipe_ends[0]);
+    }
+    QFile id(program_id);
+    ASSERT_TRUE(id.open(QIODevice::ReadOnly)) << "the mail program did not start";
+    ::kill(id.readAll().trimmed().toInt(), SIGKILL);
 }
 
 TEST(Mail, GivesItsOwnCodeWhenNoHelperStarts) {
