@@ -406,9 +406,12 @@ void QVX_QT_PrintDialog::slotOrientationToggled(bool checked) {
     if (!checked || impl_->portrait == nullptr) {
         return;
     }
+    // The preview prepared anew for the turned paper offers the document's whole range; the user's stays.
+    save_range();
     impl_->printer->setPageOrientation(impl_->portrait->isChecked() ? QPageLayout::Portrait : QPageLayout::Landscape);
     apply_printer(impl_->printer_names->currentIndex());
     printer_changed(true);
+    put_range_back();
     impl_->enable_apply();
 }
 

@@ -66,6 +66,16 @@ QPushButton* button(QWidget& dialog, const QString& text) {
     return nullptr;
 }
 
+// Answers the file dialog that printing to PDF opens with `name` in the temporary folder, while it lives.
+qvx::testing::ModalAnswer choosing_output_file(const QString& name) {
+    return qvx::testing::ModalAnswer::each([name](QWidget* shown) {
+        if (auto* files = qobject_cast<QFileDialog*>(shown)) {
+            files->findChild<QLineEdit*>("fileNameEdit")->setText(QDir::tempPath() + "/" + name);
+            QMetaObject::invokeMethod(files, "accept");
+        }
+    });
+}
+
 // The temporary folder while it lives is a new one that every user may write to, as the system's is.
 class SharedTemporaryFolder {
   public:
@@ -350,6 +360,44 @@ TEST_F(PrintDialog, PrintsThePagesOfTheDocumentThatTheTypedRangeReaches) {
     }
 }
 
+// Turning the paper prepares the preview again, which offers the document's whole range: the range the user typed
+// stays, as it does across a change of printer, and is the one printed.
+TEST_F(PrintDialog, KeepsTheTypedRangeWhenThePaperIsTurned) {
+    QWidget window;
+    NumberedView view(12, &window);
+    view.current_page = 1;
+    QVX_QT_PrintDialog dialog(&printer(), 0, nullptr, "print_dialog");
+    dialog.setFileName(QDir::tempPath() + "/out");
+    dialog.setPreview(&view);
+    dialog.show();
+    ASSERT_TRUE(qvx::testing::exposed(&dialog));
+    dialog.activateWindow();
+    ASSERT_TRUE(qvx::testing::active(&dialog));
+    auto* from = child<QLineEdit>(dialog, "edit_from");
+    auto* to = child<QLineEdit>(dialog, "edit_to");
+    QTest::mouseClick(from, Qt::LeftButton);
+    for (const auto& [edit, typed] : {std::pair{from, "3"}, std::pair{to, "7"}}) {
+        edit->setFocus(Qt::MouseFocusReason);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, typed);
+    }
+    for (const char* orientation : {"radio_quer", "radio_hoch"}) {
+        SCOPED_TRACE(orientation);
+        QTest::mouseClick(child<QRadioButton>(dialog, orientation), Qt::LeftButton);
+        ASSERT_TRUE(child<QRadioButton>(dialog, orientation)->isChecked());
+        EXPECT_EQ(from->text(), "3");
+        EXPECT_EQ(to->text(), "7");
+    }
+    QTest::mouseClick(child<QRadioButton>(dialog, "radio_quer"), Qt::LeftButton);
+    const auto watcher = choosing_output_file("chosen.pdf");
+    button(dialog, "Print")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(printer().printRange(), QPrinter::PageRange);
+    EXPECT_EQ(printer().fromPage(), 3);
+    EXPECT_EQ(printer().toPage(), 7);
+}
+
 // "Current Page" is offered for a current page numbered 0 or below in a document numbered so, and prints it.
 TEST_F(PrintDialog, OffersTheCurrentPageOfADocumentNumberedFromZeroOrBelow) {
     for (const auto& [first, page] : {std::pair{-3, -2}, std::pair{0, 0}, std::pair{1, 2}}) {
@@ -368,12 +416,7 @@ TEST_F(PrintDialog, OffersTheCurrentPageOfADocumentNumberedFromZeroOrBelow) {
         ASSERT_TRUE(qvx::testing::exposed(&dialog));
         QTest::mouseClick(current, Qt::LeftButton);
         ASSERT_TRUE(current->isChecked());
-        const auto watcher = qvx::testing::ModalAnswer::each([&](QWidget* shown) {
-            if (auto* files = qobject_cast<QFileDialog*>(shown)) {
-                files->findChild<QLineEdit*>("fileNameEdit")->setText(QDir::tempPath() + "/chosen.pdf");
-                QMetaObject::invokeMethod(files, "accept");
-            }
-        });
+        const auto watcher = choosing_output_file("chosen.pdf");
         button(dialog, "Print")->click();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(printer().fromPage(), page);
