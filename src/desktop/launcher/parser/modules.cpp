@@ -237,16 +237,16 @@ QVX_T_Liste* QVX_T_Parser::getParsedTL(QStatusBar* bar, QProgressBar* progress) 
 
 namespace {
 
-// The line behind which the end marker of a merged file goes.
+// The line behind which the end marker of a merged file goes: behind its last line, or, where that line includes a
+// block or another file, behind the last line of what it includes, so that the markers nest as the files do.
 QVX_T_Zeile* merged_end(QVX_T_Zeile* line, QVX_T_Liste& included) {
     QVX_T_Zeile* last = included.GetLast();
     if (!last)
         return line;
-    for (auto* block = record_of<InclusionRecord>(last);
-         block && last->kind == Inclusion && block->source == InclusionRecord::FromBlock && block->list &&
-         block->inserted && block->list->GetLast();
-         block = record_of<InclusionRecord>(last))
-        last = block->list->GetLast();
+    for (auto* inclusion = record_of<InclusionRecord>(last);
+         inclusion && last->kind == Inclusion && inclusion->list && inclusion->inserted && inclusion->list->GetLast();
+         inclusion = record_of<InclusionRecord>(last))
+        last = inclusion->list->GetLast();
     return last;
 }
 

@@ -230,6 +230,26 @@ TEST_F(Modules, MergeIncludedFilesBetweenMarkers) {
     EXPECT_EQ(texts.mid(7, 4), (QStringList{"! #INCLUDE part.inc", "P1", "P2", "! #incend part.inc"}));
 }
 
+// A file whose last line includes another holds that file's lines too: its end marker follows them, so that the
+// markers of the merged files nest as the files do.
+TEST_F(Modules, MergeAFileEndingInAnInclusionWithNestedMarkers) {
+    write_file(path("a.inc"), "A1\n#INCLUDE b.inc\n");
+    write_file(path("b.inc"), "B1\n#INCLUDE c.inc\n");
+    write_file(path("c.inc"), "C1\n");
+    write_file(path("d.inc"), "D1\n#INCLUDE empty.inc\n");
+    write_file(path("empty.inc"), "");
+    write_file(path("input.dat"), "+PROG A\n#INCLUDE a.inc\nX\n#INCLUDE d.inc\nEND\n");
+    parseInput();
+    EXPECT_EQ(parser_.insertIncludedFiles(), 5);
+    QStringList texts;
+    for (QVX_T_Zeile* line = list_->GetFirst(); line; line = line->GetNext())
+        texts << line->text();
+    EXPECT_EQ(texts,
+              (QStringList{"+PROG A", "! #INCLUDE a.inc", "A1", "! #INCLUDE b.inc", "B1", "! #INCLUDE c.inc", "C1",
+                           "! #incend c.inc", "! #incend b.inc", "! #incend a.inc", "X", "! #INCLUDE d.inc", "D1",
+                           "! #INCLUDE empty.inc", "! #incend empty.inc", "! #incend d.inc", "END"}));
+}
+
 TEST_F(Modules, FindTheListThatHoldsALineAndWriteItBack) {
     parseInput();
     parser_.setParsingEnabled(true);
