@@ -12,6 +12,7 @@
 #include <QSplitter>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -170,6 +171,24 @@ std::shared_ptr<QVX_QT_SettingsChanges> changes_of(const QString& file) {
         entry = changes;
     }
     return changes;
+}
+
+// The largest point or pixel size a stored font may have: far beyond any text a screen or page shows. Qt draws much
+// larger sizes in another font, and from about 1e10 points on, or with a size that is no number, nothing at all.
+constexpr double largest_font_size = 10000;
+
+// Whether the point and pixel sizes of a font's stored text, its second and third fields, can be drawn with. A field
+// that is no number is left to QFont::fromString.
+bool drawable_font_sizes(const QString& text) {
+    const QStringList fields = text.split(QLatin1Char(','));
+    for (const int field : {1, 2}) {
+        bool number = false;
+        const double size = fields.value(field).toDouble(&number);
+        if (number && !(std::isfinite(size) && size <= largest_font_size)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -433,7 +452,7 @@ void QVX_QT_Settings::removeCommonKey(const QString& key, const QString& section
 QFont QVX_QT_Settings::getFont(const QString& key, const QFont& default_font) {
     const QString text = value("Font/" + key).toString();
     QFont font;
-    return !text.isEmpty() && font.fromString(text) ? font : default_font;
+    return !text.isEmpty() && drawable_font_sizes(text) && font.fromString(text) ? font : default_font;
 }
 
 void QVX_QT_Settings::setFont(const QString& key, const QFont& font) {

@@ -853,6 +853,30 @@ TEST(Settings, FindTheirChangesInTheFileAlsoWithinTheMomentTheyLastLookedAtIt) {
     EXPECT_TRUE(settings.fileHoldsChanges());
 }
 
+// A font of a hand-edited or damaged file whose size no text can be drawn with (Qt draws nothing with it, and a
+// widget in it shrinks to nothing) gives the caller's font, as a missing one does.
+TEST(Settings, GiveTheDefaultFontForAStoredSizeNoTextCanBeDrawnWith) {
+    const QString file = QVX_QT_Settings("Font Tool").fileName();
+    write_file(file,
+               "[Font]\n"
+               "nan=\"DejaVu Sans,nan,-1,5,50,0,0,0,0,0\"\n"
+               "inf=\"DejaVu Sans,inf,-1,5,50,0,0,0,0,0\"\n"
+               "huge=\"DejaVu Sans,1e308,-1,5,50,0,0,0,0,0\"\n"
+               "pixels=\"DejaVu Sans,-1,2000000000,5,50,0,0,0,0,0\"\n"
+               "large=\"DejaVu Sans,400,-1,5,50,0,0,0,0,0\"\n"
+               "pixel=\"DejaVu Sans,-1,30,5,50,0,0,0,0,0\"\n");
+    QVX_QT_Settings settings("Font Tool");
+    const QFont fallback("Serif", 13);
+    for (const char* key : {"nan", "inf", "huge", "pixels"}) {
+        SCOPED_TRACE(key);
+        const QFont font = settings.getFont(key, fallback);
+        EXPECT_EQ(font.family(), "Serif");
+        EXPECT_EQ(font.pointSize(), 13);
+    }
+    EXPECT_EQ(settings.getFont("large", fallback).pointSize(), 400);
+    EXPECT_EQ(settings.getFont("pixel", fallback).pixelSize(), 30);
+}
+
 // Files written by hand or by older versions: sections in any order, comments, escapes, a long value, lists and
 // a section header without its "]", which Qt reads on past. They are read and written as Qt's own INI format
 // reads and writes them.

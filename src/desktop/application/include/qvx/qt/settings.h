@@ -124,7 +124,8 @@ class QVX_QT_Settings : public QObject {
     void setCommonKey(const QString& key, bool value, const QString& section = QString());
     void removeCommonKey(const QString& key, const QString& section = QString());
 
-    /// The font stored under "Font/<key>", or `default_font` when there is none.
+    /// The font stored under "Font/<key>", or `default_font` when there is none or its point or pixel size is no
+    /// finite number up to 10000, which no text could be drawn with.
     QFont getFont(const QString& key, const QFont& default_font);
     void setFont(const QString& key, const QFont& font);
     /// The folder stored under "Path/<key>", or `default_path`.
