@@ -1,8 +1,7 @@
-#include <fcntl.h>
+#include <callers_pipes.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/mail.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -133,24 +132,12 @@ TEST(Mail, StartsTheMailProgramWithNoneOfTheCallersDescriptors) {
     QTemporaryDir folder;
     const QString program_id = folder.filePath("mail program");
     qputenv("QVX_MAIL_PROGRAM_ID", program_id.toLocal8Bit());
-    int beside[2] = {-1, -1};
-    int output[2] = {-1, -1};
-    ASSERT_EQ(::pipe(beside), 0);  // inherited, as a caller's pipe is
-    ASSERT_EQ(::pipe(output), 0);
-    const int own_output = ::dup(STDOUT_FILENO);
-    ::dup2(output[1], STDOUT_FILENO);
+    qvx::testing::CallersPipes pipes;
     const int code = qvx_qt_sendmail("Me", "i@f.de", "Support", "Bitte prüfen");
-    ::dup2(own_output, STDOUT_FILENO);
-    ::close(own_output);
+    pipes.restore_output();
     qunsetenv("QVX_MAIL_PROGRAM_ID");
     EXPECT_EQ(code, 0);
-    for (int* pipe_ends : {beside, output}) {
-        ::close(pipe_ends[1]);
-        ::fcntl(pipe_ends[0], F_SETFL, O_NONBLOCK);
-        char byte = 0;
-        EXPECT_EQ(::read(pipe_ends[0], &byte, 1), 0) << "the mail program holds the caller's pipe";
-        ::close(pipe_ends[0]);
-    }
+    EXPECT_EQ(pipes.held(), 0) << "the mail program holds the caller's pipes";
     QFile id(program_id);
     ASSERT_TRUE(id.open(QIODevice::ReadOnly)) << "the mail program did not start";
     ::kill(id.readAll().trimmed().toInt(), SIGKILL);

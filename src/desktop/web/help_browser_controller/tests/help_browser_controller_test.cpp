@@ -1,4 +1,4 @@
-#include <fcntl.h>
+#include <callers_pipes.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -118,7 +118,7 @@ class FakeHelpProgram {
     std::vector<std::string> messages_;
 };
 
-class HelpBrowserControllerTest : public testing::Test {
+class HelpBrowserControllerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         output_ = fs::temp_directory_path() / "stub_output";
@@ -185,7 +185,7 @@ TEST_F(HelpBrowserControllerTest, SendsTheCompactMessageToARunningProgram) {
         controller.close();
     }
     EXPECT_THAT(program.messages(),
-                testing::ElementsAre(pdf_message,
+                ::testing::ElementsAre(pdf_message,
                                      R"({"open":[{"open_pdf":null,"open_manual_document":null,)"
                                      R"("open_manual_command":null,"open_url":[{"language_id":"en",)"
                                      R"("url":"https://example.invalid/a b"}],"bring_viewer_to_foreground":true}],)"
@@ -199,7 +199,7 @@ TEST_F(HelpBrowserControllerTest, SendsTheCompactMessageToARunningProgram) {
     for (const std::string& message : program.messages()) {
         EXPECT_TRUE(python_parses(message)) << message;
     }
-    EXPECT_THAT(request_files_in(fs::temp_directory_path()), testing::IsEmpty());
+    EXPECT_THAT(request_files_in(fs::temp_directory_path()), ::testing::IsEmpty());
     EXPECT_FALSE(fs::exists(output_ / "arguments")) << "no help program may be started";
 }
 
@@ -213,8 +213,8 @@ TEST_F(HelpBrowserControllerTest, NamesAPdfGivenRelativeToTheCallersFolderByItsF
     }
     const std::string full = (fs::current_path() / "manuals" / "beams.pdf").string();
     ASSERT_EQ(program.messages().size(), 2u);
-    EXPECT_THAT(program.messages()[0], testing::HasSubstr(R"("path_to_pdf":")" + full + R"(")"));
-    EXPECT_THAT(program.messages()[1], testing::HasSubstr(R"("path_to_pdf":"")")) << "no file named stays none";
+    EXPECT_THAT(program.messages()[0], ::testing::HasSubstr(R"("path_to_pdf":")" + full + R"(")"));
+    EXPECT_THAT(program.messages()[1], ::testing::HasSubstr(R"("path_to_pdf":"")")) << "no file named stays none";
 }
 
 TEST_F(HelpBrowserControllerTest, RestoresTheHelpWindowAndBringsItToTheFrontWhenAsked) {
@@ -250,7 +250,7 @@ TEST_F(HelpBrowserControllerTest, GoesOnWhenTheProgramNeverClosesTheConnection) 
     const auto start = std::chrono::steady_clock::now();
     HelpBrowserController().close();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
-    EXPECT_THAT(program.messages(), testing::ElementsAre(R"({"open":null,"close_app":true})"));
+    EXPECT_THAT(program.messages(), ::testing::ElementsAre(R"({"open":null,"close_app":true})"));
 }
 
 // A help program that hangs before it takes any connection: its queue of `queue` connections fills and stays full,
@@ -320,7 +320,7 @@ TEST_F(HelpBrowserControllerTest, StartsTheProgramBesideTheCallerWithARequestFil
         ASSERT_EQ(files.size(), 1u);
         request_file = files.front();
         EXPECT_THAT(request_file.filename().string(),
-                    testing::MatchesRegex("qvx_help_browser_" + std::to_string(::getpid()) + "_[0-9]+\\.json"));
+                    ::testing::MatchesRegex("qvx_help_browser_" + std::to_string(::getpid()) + "_[0-9]+\\.json"));
         struct stat status {};
         ASSERT_EQ(::stat(request_file.c_str(), &status), 0);
         EXPECT_EQ(status.st_mode & 0777, 0600u);
@@ -340,26 +340,13 @@ TEST_F(HelpBrowserControllerTest, StartsTheProgramWithNoneOfTheCallersDescriptor
     const fs::path program_id = fs::temp_directory_path() / "lingering.pid";
     std::ofstream(program) << "#!/bin/sh\necho $$ > '" << program_id.string() << "'\nexec sleep 60\n";
     fs::permissions(program, fs::perms::owner_all);
-    int beside[2] = {-1, -1};
-    int output[2] = {-1, -1};
-    ASSERT_EQ(::pipe(beside), 0);  // inherited, as a caller's pipe is
-    ASSERT_EQ(::pipe(output), 0);
-    const int own_output = ::dup(STDOUT_FILENO);
-    ::dup2(output[1], STDOUT_FILENO);
+    qvx::testing::CallersPipes pipes;
     {
         HelpBrowserController controller;
         controller.set_path_to_help_browser(program);
         controller.open_url("https://example.invalid");
     }
-    ::dup2(own_output, STDOUT_FILENO);
-    ::close(own_output);
-    for (int* pipe_ends : {beside, output}) {
-        ::close(pipe_ends[1]);
-        ::fcntl(pipe_ends[0], F_SETFL, O_NONBLOCK);
-        char byte = 0;
-        EXPECT_EQ(::read(pipe_ends[0], &byte, 1), 0) << "the help program holds the caller's pipe";
-        ::close(pipe_ends[0]);
-    }
+    EXPECT_EQ(pipes.held(), 0) << "the help program holds the caller's pipes";
     const std::string id = read_file(program_id);
     ASSERT_FALSE(id.empty()) << "the help program did not start";
     ::kill(std::stoi(id), SIGKILL);
@@ -389,7 +376,7 @@ TEST_F(HelpBrowserControllerTest, TakesANewNameWhenItsNameIsTakenAndDeletesOnlyI
         const std::string arguments = stub_output("arguments");
         const fs::path used = arguments.substr(arguments.find('\n') + 1, arguments.size() - arguments.find('\n') - 2);
         EXPECT_FALSE(fs::is_symlink(used)) << used;
-        EXPECT_THAT(used.filename().string(), testing::EndsWith("_1.json"));
+        EXPECT_THAT(used.filename().string(), ::testing::EndsWith("_1.json"));
     }
     EXPECT_EQ(read_file(victim), "keep");
     for (const fs::path& name : planted) {
