@@ -174,8 +174,19 @@ void register_curve(lua::Namespace& geo) {
                                    s, c->segments.at(static_cast<std::size_t>(static_cast<std::uint32_t>(i))));
                            },
                            2))
-        .method("fillet", raw(&lua_fillet))
+        .method("fillet", lua::appending<PolyCurve2d>(
+                              raw(&lua_fillet), [](const PolyCurve2d& c) -> const auto& { return c.segments; }))
         .identity_equality();
+}
+
+const std::vector<PolyCurve2d::Segment>& segments_of(const CreatePolyCurve& maker) {
+    return maker.curve.segments;
+}
+
+// A form of the maker that may add segments, which count against the script's memory.
+template <class F>
+lua::Overload adding_segments(F form) {
+    return lua::appending<CreatePolyCurve>(std::move(form), &segments_of);
 }
 
 void register_builder(lua::Namespace& geo) {
@@ -183,18 +194,27 @@ void register_builder(lua::Namespace& geo) {
         .constructor([] { return CreatePolyCurve{}; })
         .method("set_start", value_or_table<Point>([](CreatePolyCurve& b, Point p) { b.set_start(p); }))
         .method("set_direction", value_or_table<Vector>([](CreatePolyCurve& b, Vector v) { b.set_direction(v); }))
-        .method("line_to", value_or_table<Point>([](CreatePolyCurve& b, Point p) { b.line_to(p); }))
-        .method("line_along", [](CreatePolyCurve& b, float length) { b.line_along(length); })
+        .method("line_to", adding_segments(value_or_table<Point>([](CreatePolyCurve& b, Point p) { b.line_to(p); })))
+        .method("line_along", adding_segments([](CreatePolyCurve& b, float length) { b.line_along(length); }))
         .method("rotate_direction",
                 [](CreatePolyCurve& b, double degrees) { b.rotate_direction(geo::v2::turn_in_radians(degrees)); })
-        .method("arc_along", [](CreatePolyCurve& b, float radius,
-                                float degrees) { b.arc_along(radius, degrees * geo::v2::degrees_to_radians); })
+        .method("arc_along", adding_segments([](CreatePolyCurve& b, float radius, float degrees) {
+                    b.arc_along(radius, degrees * geo::v2::degrees_to_radians);
+                }))
         .method("get", [](const CreatePolyCurve& b) { return b.curve; })
         .method("curve", [](const CreatePolyCurve& b) { return b.curve; })
         .identity_equality();
 }
 
 }  // namespace
+
+std::size_t held_extra(const PolyCurve2d& curve) {
+    return lua::extra_bytes(curve.segments);
+}
+
+std::size_t held_extra(const CreatePolyCurve& maker) {
+    return lua::extra_bytes(maker.curve);
+}
 
 std::string point_text(float x, float y) {
     return "{" + lua::format_number(x) + "," + lua::format_number(y) + "}";

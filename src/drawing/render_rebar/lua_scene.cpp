@@ -107,12 +107,6 @@ void register_values(lua::Namespace& vg) {
         .value_equality();
 }
 
-/// Writing a list member copies the list assigned; reading it still gives the member in place.
-template <class T, class E>
-auto whole_list(std::vector<E> T::*member) {
-    return [member](T& self, const std::vector<E>& list) { self.*member = list; };
-}
-
 void register_containers(lua::Namespace& vg) {
     Class<Path>(vg, "Path")
         .constructor([] { return Path{}; })
@@ -128,9 +122,9 @@ void register_containers(lua::Namespace& vg) {
         .property("strokes", &Group::strokes)
         .property("paths", &Group::paths)
         .property("dimstyles", &Group::dimstyles)
-        .setter("strokes", whole_list(&Group::strokes))
-        .setter("paths", whole_list(&Group::paths))
-        .setter("dimstyles", whole_list(&Group::dimstyles))
+        .whole_list("strokes", &Group::strokes)
+        .whole_list("paths", &Group::paths)
+        .whole_list("dimstyles", &Group::dimstyles)
         .value_equality();
     Class<SceneSettings>(vg, "SceneSettings")
         .constructor([] { return SceneSettings{}; })
@@ -142,25 +136,33 @@ void register_containers(lua::Namespace& vg) {
         .constructor([] { return Scene{}; })
         .property("groups", &Scene::groups)
         .property("settings", &Scene::settings)
-        .setter("groups", whole_list(&Scene::groups))
+        .whole_list("groups", &Scene::groups)
         .value_equality();
+}
+
+// A factory that appends to a list of the group it is given first, which counts against the script's memory.
+template <class E, class F>
+lua::Overload adding_to(std::vector<E> Group::*list, F form) {
+    return lua::appending<Group>(
+        std::move(form), [list](const Group& group) -> const auto& { return group.*list; });
 }
 
 void register_factories(lua::Namespace& vg) {
     vg.function("make_point", [](float x, float y) { return Point{x, y}; });
     vg.function("make_vector", [](float x, float y) { return Vector{x, y}; });
     vg.function("make_color_4f", [](float r, float g, float b, float a) { return RGBA{r, g, b, a}; });
-    vg.function("make_stroke", [](Group& group, const RGBA& color, float width) {
-        return append(group.strokes, Stroke{width, color});
-    });
-    vg.function("make_solid_pattern",
-                [](Group& group, const RGBA& color) { return append(group.patterns, Pattern{color}); });
-    vg.function("make_dimstyle", [](Group& group) {
-        DimensionStyle style;
-        style.show_arrows = false;
-        style.show_ticks = true;
-        return append(group.dimstyles, style);
-    });
+    vg.function("make_stroke", adding_to(&Group::strokes, [](Group& group, const RGBA& color, float width) {
+                    return append(group.strokes, Stroke{width, color});
+                }));
+    vg.function("make_solid_pattern", adding_to(&Group::patterns, [](Group& group, const RGBA& color) {
+                    return append(group.patterns, Pattern{color});
+                }));
+    vg.function("make_dimstyle", adding_to(&Group::dimstyles, [](Group& group) {
+                    DimensionStyle style;
+                    style.show_arrows = false;
+                    style.show_ticks = true;
+                    return append(group.dimstyles, style);
+                }));
     vg.function(
         "make_line", [](const Point& a, const Point& b) { return line_path(a, b, 0); },
         [](const Point& a, const Point& b, std::int32_t stroke) { return line_path(a, b, stroke); },
@@ -195,6 +197,42 @@ void register_factories(lua::Namespace& vg) {
 }
 
 }  // namespace
+
+std::size_t held_extra(const DimensionStyle& style) {
+    return lua::extra_bytes(style.font);
+}
+
+std::size_t held_extra(const Text& text) {
+    return lua::extra_bytes(text.font) + lua::extra_bytes(text.text);
+}
+
+std::size_t held_extra(const LinearDimension& dimension) {
+    return lua::extra_bytes(dimension.text);
+}
+
+std::size_t held_extra(const Axes& axes) {
+    return lua::extra_bytes(axes.x_label) + lua::extra_bytes(axes.y_label);
+}
+
+std::size_t held_extra(const Callout& callout) {
+    return lua::extra_bytes(callout.tail_lines) + lua::extra_bytes(callout.side_lines) +
+           lua::extra_bytes(callout.opposite_lines);
+}
+
+std::size_t held_extra(const Path& path) {
+    return lua::extra_bytes(path.polyline) + lua::extra_bytes(path.polygon) + lua::extra_bytes(path.linear_dimension) +
+           lua::extra_bytes(path.text) + lua::extra_bytes(path.axes) + lua::extra_bytes(path.callout) +
+           lua::extra_bytes(path.segments) + lua::extra_bytes(path.holes);
+}
+
+std::size_t held_extra(const Group& group) {
+    return lua::extra_bytes(group.strokes) + lua::extra_bytes(group.patterns) + lua::extra_bytes(group.paths) +
+           lua::extra_bytes(group.dimstyles);
+}
+
+std::size_t held_extra(const Scene& scene) {
+    return lua::extra_bytes(scene.groups);
+}
 
 void register_scene_types(lua_State* state) {
     lua::Namespace vg(state, "vg");

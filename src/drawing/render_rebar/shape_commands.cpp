@@ -14,6 +14,15 @@
 #include "qvx/units/unit_provider.h"
 
 namespace qvx::model::cad {
+
+std::size_t held_extra(const DimensionLine& line) {
+    return lua::extra_bytes(line.text);
+}
+
+std::size_t held_extra(const SegmentDimensionRequest& request) {
+    return lua::extra_bytes(request.text);
+}
+
 namespace {
 
 namespace vg = gs::vg;
@@ -71,45 +80,59 @@ void set_angle_table(lua_State* lua) {
     lua_setglobal(lua, "angle");
 }
 
+// A form that records into `list`, which counts against the run's memory.
+template <class F, class E>
+lua::Overload recording(std::vector<E>& list, F form) {
+    return lua::appending_for_run(std::move(form), [&list]() -> const std::vector<E>& { return list; });
+}
+
 void set_commands(lua_State* lua, ShapeScriptState& state) {
     auto& maker = state.mastercurve;
-    lua::set_function(
-        lua, "line", [&maker](double length) { maker.line_along(static_cast<float>(length)); },
-        [&maker](double length, double degrees) {
-            maker.rotate_direction(geo::v2::turn_in_radians(degrees));
-            maker.line_along(static_cast<float>(length));
-        });
-    lua::set_function(lua, "arc", [&maker](double length, double radius) {
-        // The length of a half turn of radius 2e38 is beyond the floats, its turn is not: there it is taken in
-        // double, elsewhere in floats as always.
-        const float in_floats = static_cast<float>(length) / static_cast<float>(radius);
-        const float turn = -(std::isinf(static_cast<float>(length)) ? static_cast<float>(length / radius) : in_floats);
-        maker.arc_along(std::abs(static_cast<float>(radius)), turn);
-    });
+    auto& segments = maker.curve.segments;
+    lua::set_function(lua, "line",
+                      recording(segments, [&maker](double length) { maker.line_along(static_cast<float>(length)); }),
+                      recording(segments, [&maker](double length, double degrees) {
+                          maker.rotate_direction(geo::v2::turn_in_radians(degrees));
+                          maker.line_along(static_cast<float>(length));
+                      }));
+    lua::set_function(lua, "arc", recording(segments, [&maker](double length, double radius) {
+                          // The length of a half turn of radius 2e38 is beyond the floats, its turn is not: there it
+                          // is taken in double, elsewhere in floats as always.
+                          const float in_floats = static_cast<float>(length) / static_cast<float>(radius);
+                          const float turn = -(
+                              std::isinf(static_cast<float>(length)) ? static_cast<float>(length / radius) : in_floats);
+                          maker.arc_along(std::abs(static_cast<float>(radius)), turn);
+                      }));
     lua::set_function(lua, "set_base_line", lua::loose([&state](Loose segment) {
                           set_base_line(state, lua::detail::rounded_integer(segment.value));
                       }));
     lua::set_function(
         lua, "linear_dimension",
-        [&state](Whole segment, const std::string& text) {
-            state.linear_dimension_requests.push_back({segment.value, text});
-        },
-        [&state](const vg::Point& p1, const vg::Point& p2, const std::string& text) {
+        recording(state.linear_dimension_requests,
+                  [&state](Whole segment, const std::string& text) {
+                      state.linear_dimension_requests.push_back({segment.value, text});
+                  }),
+        recording(state.dimension_lines, [&state](const vg::Point& p1, const vg::Point& p2, const std::string& text) {
             state.dimension_lines.push_back({p1, p2, text});
-        });
-    lua::set_function(lua, "radial_dimension", [&state](std::int32_t segment, const std::string& text) {
-        state.radial_dimension_requests.push_back({segment, text});
-    });
-    lua::set_function(lua, "arc_length_dimension", [&state](std::int32_t segment, const std::string& text) {
-        state.arc_length_dimension_requests.push_back({segment, text});
-    });
-    lua::set_function(lua, "fillet", lua::loose([&state](Loose a, Loose b, Loose radius) {
-                          const auto first = lua::detail::rounded_integer(a.value);
-                          const auto second = lua::detail::rounded_integer(b.value);
-                          if (static_cast<std::int64_t>(second) == static_cast<std::int64_t>(first) + 1) {
-                              state.fillet_requests.push_back({first, static_cast<float>(radius.value)});
-                          }
-                      }));
+        }));
+    lua::set_function(
+        lua, "radial_dimension",
+        recording(state.radial_dimension_requests, [&state](std::int32_t segment, const std::string& text) {
+            state.radial_dimension_requests.push_back({segment, text});
+        }));
+    lua::set_function(
+        lua, "arc_length_dimension",
+        recording(state.arc_length_dimension_requests, [&state](std::int32_t segment, const std::string& text) {
+            state.arc_length_dimension_requests.push_back({segment, text});
+        }));
+    lua::set_function(lua, "fillet",
+                      recording(state.fillet_requests, lua::loose([&state](Loose a, Loose b, Loose radius) {
+                                    const auto first = lua::detail::rounded_integer(a.value);
+                                    const auto second = lua::detail::rounded_integer(b.value);
+                                    if (static_cast<std::int64_t>(second) == static_cast<std::int64_t>(first) + 1) {
+                                        state.fillet_requests.push_back({first, static_cast<float>(radius.value)});
+                                    }
+                                })));
 }
 
 std::unique_ptr<units::IParser> length_formatter(const units::IUnitProvider& units_provider,

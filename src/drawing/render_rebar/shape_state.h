@@ -1,6 +1,7 @@
 #pragma once
 // What a shape script records for one bar picture: the master curve and the dimension and fillet requests.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,6 +28,10 @@ struct SegmentDimensionRequest {
     std::int32_t segment = 0;
     std::string text;
 };
+
+/// What a request keeps beyond its own size, its text, which counts against the memory of the script that made it.
+std::size_t held_extra(const DimensionLine& line);
+std::size_t held_extra(const SegmentDimensionRequest& request);
 
 /// A rounding of the corner between segments `corner` and `corner` + 1.
 struct FilletRequest {

@@ -219,13 +219,15 @@ std::optional<Box> to_box_as(lua_State* state, int index, const void* key) {
         return std::nullopt;
     }
     const Box& box = *static_cast<Box*>(lua_touserdata(state, index));
-    return Box{box.root, [locate = box.locate, casts = std::move(casts)](void* root) {
+    return Box{box.root,
+               [locate = box.locate, casts = std::move(casts)](void* root) {
                    void* object = locate ? locate(root) : root;
                    for (const Upcast cast : casts) {
                        object = cast(object);
                    }
                    return object;
-               }};
+               },
+               box.held};
 }
 
 void add_base(lua_State* state, const void* key, void (*destroy)(void*), const void* base_key, Upcast cast) {

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "library_bounds.h"
+#include "qvx/lua/held_memory.h"
 #include "qvx/lua/state.h"
 #include "unbounded_code.h"
 
@@ -22,13 +23,20 @@ constexpr int instructions_between_checks = 1000;
 // The registry holds the state's RunLimits under the address of this object.
 const char limits_key = 0;
 
+// Lua's heap and the C++ memory that the state's scripts hold through bound objects.
 std::size_t memory_in_use(lua_State* state) {
     return static_cast<std::size_t>(lua_gc(state, LUA_GCCOUNT, 0)) * 1024 +
-           static_cast<std::size_t>(lua_gc(state, LUA_GCCOUNTB, 0));
+           static_cast<std::size_t>(lua_gc(state, LUA_GCCOUNTB, 0)) + held_memory(state);
 }
+
+// Garbage that an earlier run left holding more C++ memory than this share of the budget is collected before the
+// next run, which would otherwise meet it as memory of its own.
+constexpr std::size_t left_garbage_share = 16;
 
 void check_limits(lua_State* state, lua_Debug*) {
     RunLimits& limits = run_limits(state);
+    if (limits.exceeded)
+        exceed(state, limits, limits.exceeded);
     if (std::chrono::steady_clock::now() > limits.deadline)
         exceed(state, limits, "its time");
     if (memory_in_use(state) > limits.budget.memory_bytes)
@@ -99,6 +107,8 @@ std::string run_within_budget(lua_State* state, const std::function<std::string(
     limits.deadline = std::chrono::steady_clock::now() + limits.budget.time;
     limits.exceeded = nullptr;
     ++limits.run;
+    if (held_memory(state) > limits.budget.memory_bytes / left_garbage_share)
+        lua_gc(state, LUA_GCCOLLECT, 0);
     lua_sethook(state, check_limits, LUA_MASKCOUNT, instructions_between_checks);
     take_memory_refusal(state);
     std::string error = run();
@@ -107,6 +117,7 @@ std::string run_within_budget(lua_State* state, const std::function<std::string(
         limits.exceeded = "its memory";
     // What runs outside a run (setting globals, undoing a run) is not held to its deadline.
     lua_sethook(state, nullptr, 0, 0);
+    release_run_memory(state);
     if (limits.exceeded) {
         lua_gc(state, LUA_GCCOLLECT, 0);
         throw LimitExceeded(went_beyond(limits));

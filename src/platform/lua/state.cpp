@@ -12,6 +12,7 @@
 #include <optional>
 #include <utility>
 
+#include "memory_account.h"
 #include "qvx/os/read_file.h"
 
 namespace qvx::lua {
@@ -85,16 +86,10 @@ std::string error_text(lua_State* state, int index) {
     return result;
 }
 
-struct State::MemoryAccount {
-    std::size_t limit;
-    std::size_t used = 0;
-    bool refused = false;
-};
-
 namespace {
 
 void* allocate_within_limit(void* account_pointer, void* block, std::size_t old_size, std::size_t new_size) {
-    auto& account = *static_cast<State::MemoryAccount*>(account_pointer);
+    auto& account = *static_cast<MemoryAccount*>(account_pointer);
     if (block == nullptr)
         old_size = 0;  // Lua passes the kind of object instead of a size for a new block
     if (new_size == 0) {
@@ -149,11 +144,16 @@ State::~State() {
     lua_close(m_state);
 }
 
-bool take_memory_refusal(lua_State* state) {
+MemoryAccount* memory_account(lua_State* state) {
     void* account = nullptr;
     if (lua_getallocf(state, &account) != allocate_within_limit)
-        return false;
-    return std::exchange(static_cast<State::MemoryAccount*>(account)->refused, false);
+        return nullptr;
+    return static_cast<MemoryAccount*>(account);
+}
+
+bool take_memory_refusal(lua_State* state) {
+    MemoryAccount* account = memory_account(state);
+    return account != nullptr && std::exchange(account->refused, false);
 }
 
 void call(lua_State* state, int arguments, int results) {

@@ -286,6 +286,80 @@ TEST(BarPicture, FailsNamingTheShapeWhenItsScriptGoesBeyondItsBudget) {
     }
 }
 
+// A shape script's memory counts the scene objects, lists and texts it builds through the `vg` and `geo` tables and
+// the requests it records, not only the small Lua values that stand for them: each of these fails the picture for
+// its memory soon after reaching it, and the next picture on the thread is drawn as ever. Made and dropped again,
+// such objects give their memory back, and a script that only does that runs on to its time.
+TEST(BarPicture, FailsForAShapeScriptThatBuildsSceneObjectsBeyondItsMemory) {
+    const auto codes = empty_folder("building_codes");
+    write_file(codes / "shapes" / "plain.lua", "line(1) line(1, 90)\n");
+    const std::string plain = render(shaped("plain"), codes.string());
+    ASSERT_FALSE(plain.empty());
+    const std::string made =
+        "line(1) local big = string.rep('x', 2^20) local l = vg.make_line(0, 0, 1, 1) "
+        "local d = vg.make_linear_dimension(0, 0, 1, 0, big) local g = vg.Group.new() "
+        "local paths = g.paths ";
+    const struct {
+        const char* script;
+        const char* beyond;
+    } cases[] = {
+        {"while true do paths:add(l) end", "went beyond its memory"},
+        {"while true do paths:add(vg.make_linear_dimension(0, 0, 1, 0, big)) end", "went beyond its memory"},
+        {"while true do paths:insert(1, d) end", "went beyond its memory"},
+        {"while true do paths:set(#paths + 1, d) end", "went beyond its memory"},
+        {"while true do paths[#paths + 1] = d end", "went beyond its memory"},
+        {"paths:add(d) local kept = {} while true do local h = vg.Group.new() h.paths = g.paths "
+         "kept[#kept + 1] = h end",
+         "went beyond its memory"},
+        {"paths:add(d) local s = vg.Scene.new() while true do s.groups:add(g) end", "went beyond its memory"},
+        {"local s = vg.Scene.new() s.groups:add(g) local inner = s.groups[1].paths while true do inner:add(d) end",
+         "went beyond its memory"},
+        {"paths:add(d) local s = vg.Scene.new() s.groups:add(g) while true do "
+         "s.groups[1].paths = g.paths g.paths:add(paths[1]) end",
+         "went beyond its memory"},
+        {"paths:add(d) while true do paths:insert(1, paths[#paths]) end", "went beyond its memory"},
+        {"local kept = {} while true do kept[#kept + 1] = vg.make_linear_dimension(0, 0, 1, 0, big) end",
+         "went beyond its memory"},
+        {"while true do mastercurve:line_along(1) end", "went beyond its memory"},
+        {"local m = geo.PolyCurveMakerState.new() while true do m:line_along(1) end", "went beyond its memory"},
+        {"while true do line(1e-3) end", "went beyond its memory"},
+        {"while true do linear_dimension(0, big) end", "went beyond its memory"},
+        {"while true do pcall(linear_dimension, vg.make_point(0, 0), vg.make_point(1, 0), big) end",
+         "went beyond its memory"},
+        {"while true do fillet(0, 1, 1) end", "went beyond its memory"},
+        {"local c = vg.RGBA.new() while true do vg.make_stroke(g, c, 1) vg.make_solid_pattern(g, c) "
+         "vg.make_dimstyle(g) end",
+         "went beyond its memory"},
+        {"for i = 1, 1000 do line(1) end local kept = {} while true do kept[#kept + 1] = mastercurve:get() end",
+         "went beyond its memory"},
+        {"while true do local p = vg.make_linear_dimension(0, 0, 1, 0, big) end", "went beyond its time"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.script);
+        write_file(codes / "shapes" / "building.lua", made + test.script);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_THAT([&] { render(shaped("building"), codes.string()); },
+                    testing::ThrowsMessage<std::runtime_error>(testing::AllOf(
+                        testing::HasSubstr("No picture of shape building"), testing::HasSubstr(test.beyond))));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_EQ(render(shaped("plain"), codes.string()), plain);
+    }
+    // What a run that failed otherwise left behind, or dropped as it went, is collected before it would take the
+    // memory of what comes next.
+    write_file(codes / "shapes" / "left.lua",
+               made +
+                   "local kept = {} for i = 1, 200 do kept[i] = vg.make_linear_dimension(0, 0, 1, 0, big) end "
+                   "error('stop')");
+    EXPECT_FALSE(render(shaped("left"), codes.string()).empty());
+    write_file(codes / "shapes" / "whole.lua", "line(1) local s = string.rep('x', 2^26) line(1, 90)");
+    EXPECT_EQ(render(shaped("whole"), codes.string()), plain);
+    write_file(codes / "shapes" / "dropped.lua",
+               made +
+                   "for i = 1, 200 do local p = vg.make_linear_dimension(0, 0, 1, 0, big) end "
+                   "local s = string.rep('x', 2^26) line(1, 90)");
+    EXPECT_EQ(render(shaped("dropped"), codes.string()), plain);
+}
+
 // The interpreter runs finalisers with its checks off, also as the state closes, and a hook or compiled code of the
 // script's own would pass them by: a shape script can make none of these. Its failure is logged and what it drew
 // before is the picture, and the next picture on the thread is drawn as ever.

@@ -42,14 +42,30 @@ lua::Overload lending(F get, int arity) {
     return form;
 }
 
+using Turtle = geo::make_polycurve_3d;
+
+// What a curve of the bar axis holds, as counted against the script's memory: its definition, the view the chain
+// evaluates it through and its place in the chain take about 750 bytes, lines and arcs alike.
+constexpr std::size_t bytes_per_axis_curve = 768;
+
+// A step of the turtle, which may add a curve to the axis.
+template <class F>
+lua::Overload stepping(F step) {
+    return lua::counting<Turtle>(returning_self(std::move(step)), [](const Turtle& t) {
+        return static_cast<std::size_t>(t.target().size()) * bytes_per_axis_curve;
+    });
+}
+
+const std::vector<DimensionRecord>& records_of(const Dimensions& dimensions) {
+    return dimensions.records();
+}
+
 void register_geometry(lua::Namespace& globals) {
-    using Turtle = geo::make_polycurve_3d;
     lua::Class<Turtle>(globals, "make_polycurve_3d")
-        .method("line", returning_self([](Turtle& t, double length) { t.line(length); }),
-                returning_self([](Turtle& t, double length, const Angle& turn) { t.line(length, turn); }))
-        .method("arc",
-                returning_self([](Turtle& t, const geo::Point3d& end, const geo::Point3d& mid) { t.arc(end, mid); }),
-                returning_self([](Turtle& t, double length, double radius) { t.arc(length, radius); }))
+        .method("line", stepping([](Turtle& t, double length) { t.line(length); }),
+                stepping([](Turtle& t, double length, const Angle& turn) { t.line(length, turn); }))
+        .method("arc", stepping([](Turtle& t, const geo::Point3d& end, const geo::Point3d& mid) { t.arc(end, mid); }),
+                stepping([](Turtle& t, double length, double radius) { t.arc(length, radius); }))
         .method("rotate_xy", returning_self([](Turtle& t, double radians) { t.rotate_xy(radians); }));
     lua::Class<geo::Point3d>(globals, "Point3d")
         .call_constructor([] { return geo::Point3d(); }, [](double x, double y) { return geo::Point3d(x, y, 0); },
@@ -86,6 +102,13 @@ void register_angle(lua::Namespace& globals) {
         .meta("__le", [](const Angle& a, const Angle& b) { return a.radians() <= b.radians(); });
 }
 
+// A dimension of the renderer's, which the script's memory counts.
+template <class F>
+lua::Overload dimensioning(F form) {
+    return lua::appending<BarmarkRenderer>(
+        std::move(form), [](const BarmarkRenderer& r) -> const auto& { return r.dimensions().records(); });
+}
+
 void register_renderer(lua::Namespace& globals) {
     lua::Class<BarmarkRenderer>(globals, "BarmarkRenderer")
         .method("base_curve", lending<BarmarkRenderer>(
@@ -93,32 +116,36 @@ void register_renderer(lua::Namespace& globals) {
                                       return const_cast<geo::PolyCurve3d&>(r.base_curve());
                                   },
                                   1))
-        .method("geometry", lending<BarmarkRenderer>(
-                                [](lua_State*, BarmarkRenderer& r) -> geo::make_polycurve_3d& { return r.geometry(); }, 1))
+        .method("geometry",
+                lending<BarmarkRenderer>(
+                    [](lua_State*, BarmarkRenderer& r) -> geo::make_polycurve_3d& { return r.geometry(); }, 1))
         .method("dimensions", lending<BarmarkRenderer>(
                                   [](lua_State*, BarmarkRenderer& r) -> Dimensions& { return r.dimensions(); }, 1))
         .method("set_base_line", [](BarmarkRenderer& r, std::int32_t index) { r.set_base_line(index); })
-        .method(
-            "linear_dimension",
-            [](BarmarkRenderer& r, std::int32_t index, const std::string& text) { r.linear_dimension(index, text); },
-            [](BarmarkRenderer& r, const geo::Point3d& from, const geo::Point3d& to, const std::string& text) {
-                r.linear_dimension(from, to, text);
-            })
-        .method("fillet", [](BarmarkRenderer& r, std::int32_t first, std::int32_t second, double radius) {
-            r.fillet(first, second, radius);
-        });
+        .method("linear_dimension", dimensioning([](BarmarkRenderer& r, std::int32_t index, const std::string& text) {
+                    r.linear_dimension(index, text);
+                }),
+                dimensioning([](BarmarkRenderer& r, const geo::Point3d& from, const geo::Point3d& to,
+                                const std::string& text) { r.linear_dimension(from, to, text); }))
+        .method("fillet",
+                lua::appending<BarmarkRenderer>([](BarmarkRenderer& r, std::int32_t first, std::int32_t second,
+                                                   double radius) { r.fillet(first, second, radius); },
+                                                [](const BarmarkRenderer& r) -> const auto& { return r.fillets(); }));
     lua::Class<Dimensions>(globals, "Dimensions")
-        .method(
-            "line",
-            [](Dimensions& d, const geo::Point3d& from, const geo::Point3d& to, const std::string& text) {
-                d.line(from, to, text);
-            },
-            [](Dimensions& d, const geo::PolyCurve3d& curve, std::int32_t index, const std::string& text) {
-                d.line(curve, index, text);
-            });
+        .method("line",
+                lua::appending<Dimensions>([](Dimensions& d, const geo::Point3d& from, const geo::Point3d& to,
+                                              const std::string& text) { d.line(from, to, text); },
+                                           &records_of),
+                lua::appending<Dimensions>([](Dimensions& d, const geo::PolyCurve3d& curve, std::int32_t index,
+                                              const std::string& text) { d.line(curve, index, text); },
+                                           &records_of));
 }
 
 }  // namespace
+
+std::size_t held_extra(const DimensionRecord& record) {
+    return lua::extra_bytes(record.text) + lua::extra_bytes(record.style);
+}
 
 void register_renderer_module(lua_State* state) {
     lua::Namespace globals(state);
@@ -129,10 +156,18 @@ void register_renderer_module(lua_State* state) {
 
 void register_path_module(lua_State* state) {
     lua::Namespace globals(state);
+    // Every element a symbol's path grows by counts against the script's memory.
+    const auto path_bytes = [](const QPainterPath& p) {
+        return static_cast<std::size_t>(p.capacity()) * sizeof(QPainterPath::Element);
+    };
     lua::Class<QPainterPath>(globals, "QPainterPath")
-        .method("moveTo", [](QPainterPath& p, double x, double y) { p.moveTo(x, y); })
-        .method("lineTo", [](QPainterPath& p, double x, double y) { p.lineTo(x, y); })
-        .method("addRect", [](QPainterPath& p, double x, double y, double w, double h) { p.addRect(x, y, w, h); })
+        .method("moveTo",
+                lua::counting<QPainterPath>([](QPainterPath& p, double x, double y) { p.moveTo(x, y); }, path_bytes))
+        .method("lineTo",
+                lua::counting<QPainterPath>([](QPainterPath& p, double x, double y) { p.lineTo(x, y); }, path_bytes))
+        .method("addRect",
+                lua::counting<QPainterPath>(
+                    [](QPainterPath& p, double x, double y, double w, double h) { p.addRect(x, y, w, h); }, path_bytes))
         .method("translate", [](QPainterPath& p, double dx, double dy) { p.translate(dx, dy); });
 }
 

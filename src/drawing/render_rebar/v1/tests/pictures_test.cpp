@@ -243,6 +243,47 @@ TEST(FirstGenerationPicture, RaisesForAScriptBeyondItsTimeOrMemory) {
     }
 }
 
+// A script's memory counts what it builds through the renderer and the painter path, not only its Lua values: each
+// of these fails the picture for its memory soon after reaching it, and the next picture is drawn as ever.
+TEST(FirstGenerationPicture, FailsForAScriptThatBuildsBeyondItsMemory) {
+    const auto codes = empty_folder("v1_building");
+    write_file(codes / "shapes" / "plain.lua", "line(1) line(0.5, angle.degrees(90))");
+    const std::string plain = render(shaped("plain", 1), codes.string());
+    ASSERT_FALSE(plain.empty());
+    const std::string shape_scripts[] = {
+        "while true do fillet(0, 1, 1) end",
+        "local big = string.rep('x', 2^20) local p = Point3d() while true do linear_dimension(p, p, big) end",
+        "local big = string.rep('x', 2^20) while true do linear_dimension(0, big) end",
+        "while true do line(1e-3) end",
+        "while true do arc(1e-3, 5) end",
+        "local d = renderer:dimensions() local p = Point3d() while true do pcall(d.line, d, p, p, 'text') end",
+    };
+    write_file(codes / "hooks" / "growing.lua", "moveTo(0, 0) local i = 0 while true do i = i + 1 lineTo(i, -i) end");
+    write_file(codes / "hooks" / "boxes.lua", "while true do addRect(0, 0, 1, 1) end");
+    std::vector<model::Rebar> bars;
+    for (std::size_t i = 0; i < std::size(shape_scripts); ++i) {
+        const std::string code = "building" + std::to_string(i);
+        write_file(codes / "shapes" / (code + ".lua"), "line(1) " + shape_scripts[i]);
+        bars.push_back(shaped(code, 1));
+    }
+    for (const char* hook_script : {"growing", "boxes"}) {
+        bars.push_back(shaped("plain", 1));
+        bars.back().end_hook = hook(0.5, hook_script);
+    }
+    for (const model::Rebar& bar : bars) {
+        const auto start = std::chrono::steady_clock::now();
+        std::string message = "a picture";
+        try {
+            render(bar, codes.string());
+        } catch (const std::runtime_error& error) {
+            message = error.what();
+        }
+        EXPECT_NE(message.find("went beyond its memory"), std::string::npos) << message;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_EQ(render(shaped("plain", 1), codes.string()), plain);
+    }
+}
+
 // A step of no finite number once left the turtle nowhere, and every later leg was dropped from a picture drawn as
 // a success: the picture fails naming what was no number. A leg of no length still adds nothing.
 TEST(FirstGenerationPicture, FailsForAShapeScriptStepOfNoFiniteNumber) {

@@ -19,7 +19,13 @@
 //   StackIndex          any Lua value, given as its stack index
 // Results: nothing, numbers, booleans, strings, bound values (Lua gets its own copy), std::optional (nil when
 // empty) and std::tuple (several results).
+//
+// What an owned value holds in C++ memory counts against the state's memory limit while it lives (HeldMemory),
+// and so does what the list operations, the setters and the forms made by `counting` and `appending` add to it;
+// what they add to a lent object counts for the current run. The count is an estimate: an object's size and
+// its lists' capacities, and the texts it keeps, as extra_bytes() gives them.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -33,7 +39,10 @@
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
+
+#include "qvx/lua/held_memory.h"
 
 namespace qvx::lua {
 
@@ -59,7 +68,17 @@ namespace detail {
 struct Box {
     std::shared_ptr<void> root;
     std::function<void*(void*)> locate;  ///< from the root to the object; empty when the root is the object
+    HeldMemory* held = nullptr;          ///< what an owned root holds; none for a lent object
     void* get() const { return locate ? locate(root.get()) : root.get(); }
+};
+
+/// An owned root: the object with what it holds.
+template <class T>
+struct Owned {
+    template <class V>
+    Owned(lua_State* state, V&& value) : held(state), object(std::forward<V>(value)) {}
+    HeldMemory held;
+    T object;
 };
 
 template <class T>
@@ -84,20 +103,66 @@ struct IsTuple : std::false_type {};
 template <class... E>
 struct IsTuple<std::tuple<E...>> : std::true_type {};
 
+}  // namespace detail
+
+/// The C++ memory that `value` holds beyond its own size, as counted against a script's memory: the capacity of
+/// a list or of a text too long to be kept in place, and what their elements hold. A type of its own can add
+/// what it holds with a function `held_extra(const T&)` declared beside it; other types hold nothing more.
+template <class T>
+std::size_t extra_bytes(const T& value);
+
+/// What `list` holds for its capacity, and for its elements from `first` to before `last`: what a list grows
+/// by when elements are added or changed there.
+template <class E>
+std::size_t held_by(const std::vector<E>& list, std::size_t first, std::size_t last) {
+    std::size_t bytes = list.capacity() * sizeof(E);
+    for (std::size_t i = first; i < last; ++i) {
+        bytes += extra_bytes(list[i]);
+    }
+    return bytes;
+}
+
+template <class T>
+std::size_t extra_bytes(const T& value) {
+    if constexpr (std::is_same_v<T, std::string>) {
+        constexpr std::size_t kept_in_place = 15;
+        return value.capacity() > kept_in_place ? value.capacity() + 1 : 0;
+    } else if constexpr (detail::IsVector<T>::value) {
+        return held_by(value, 0, value.size());
+    } else if constexpr (detail::IsOptional<T>::value) {
+        return value ? extra_bytes(*value) : 0;
+    } else if constexpr (requires { std::variant_size<T>::value; }) {
+        return std::visit([](const auto& alternative) { return extra_bytes(alternative); }, value);
+    } else if constexpr (requires { held_extra(value); }) {
+        return held_extra(value);
+    } else {
+        return 0;
+    }
+}
+
+namespace detail {
+
 /// A type that Lua sees as a userdata of its own (an optional too, when bound as a member; as a result an
 /// optional is its value or nil).
 template <class T>
 concept Bound = std::is_class_v<T> && !std::is_same_v<T, std::string> && !std::is_same_v<T, Whole> &&
                 !std::is_same_v<T, Loose> && !std::is_same_v<T, StackIndex> && !IsTuple<T>::value;
 
-/// Runs `body`, turning a C++ exception into a Lua error with its message.
+/// Runs `body`, turning a C++ exception into a Lua error with its message, and MemoryExhausted into the memory
+/// error of the run (raise_memory_exhausted()).
 template <class Body>
 int guarded(lua_State* state, Body&& body) {
     std::string message;
+    bool exhausted = false;
     try {
         return body();
+    } catch (const MemoryExhausted&) {
+        exhausted = true;
     } catch (const std::exception& error) {
         message = error.what();
+    }
+    if (exhausted) {
+        raise_memory_exhausted(state);
     }
     lua_pushlstring(state, message.data(), message.size());
     message = std::string();
@@ -140,6 +205,28 @@ void push_box(lua_State* state, Box box) {
     new (memory) Box(std::move(box));
     push_metatable<T>(state);
     lua_setmetatable(state, -2);
+}
+
+/// A box that owns `value`, with what it holds counted; throws MemoryExhausted where the limit has no room.
+template <class T, class V>
+Box owned_box(lua_State* state, V&& value) {
+    auto owned = std::make_shared<Owned<T>>(state, std::forward<V>(value));
+    // The shared block and its count come with the object.
+    constexpr std::size_t block_bytes = sizeof(Owned<T>) + 2 * sizeof(void*);
+    owned->held.grow(state, block_bytes + extra_bytes(owned->object));
+    HeldMemory* held = &owned->held;
+    T* object = &owned->object;
+    return Box{std::shared_ptr<void>(std::move(owned), object), {}, held};
+}
+
+/// Counts the change of what an object that `owner` locates holds, from `before` bytes to `after`: on its root,
+/// or for the run where it is lent.
+inline void count_change(lua_State* state, const Box& owner, std::size_t before, std::size_t after) {
+    if (owner.held != nullptr) {
+        owner.held->change(state, before, after);
+    } else if (after > before) {
+        hold_for_run(state, after - before);
+    }
 }
 
 /// The object at `index` as a T: a value of T or of a type derived from it.
@@ -247,7 +334,7 @@ void push(lua_State* state, T&& value) {
         }
     } else {
         static_assert(Bound<V>, "no conversion to Lua for this type");
-        push_box<V>(state, Box{std::make_shared<V>(std::forward<T>(value)), {}});
+        push_box<V>(state, owned_box<V>(state, std::forward<T>(value)));
     }
 }
 
@@ -337,6 +424,69 @@ requires(!std::is_same_v<std::decay_t<F>, Overload>) Overload as_overload(F f) {
 }
 }  // namespace detail
 
+namespace detail {
+
+/// Runs `call`, counting on `owner` what it appends to the list that `list()` gives: the growth of its capacity
+/// and what the new elements hold.
+template <class ListOf>
+int count_appended(lua_State* s, const Box& owner, const ListOf& list, const std::function<int(lua_State*)>& call) {
+    const std::size_t size = list().size();
+    const std::size_t before = held_by(list(), 0, 0);
+    const int results = call(s);
+    const auto& after = list();
+    count_change(s, owner, before, held_by(after, std::min(size, after.size()), after.size()));
+    return results;
+}
+
+}  // namespace detail
+
+/// `form`, counting what its call changes in what the object it is called on (a T, its first argument) holds, by
+/// `measure(const T&)` before and after the call. `measure` should take no longer than the call does: for a call
+/// that adds one element, a list's capacity times its element's size, say.
+template <class T, class F, class Measure>
+Overload counting(F form, Measure measure) {
+    Overload result = detail::as_overload(std::move(form));
+    result.call = [call = std::move(result.call), measure](lua_State* s) {
+        const std::optional<detail::Box> owner = detail::to_box_as(s, 1, detail::type_key<T>());
+        if (!owner) {
+            return call(s);
+        }
+        const std::size_t before = measure(*static_cast<const T*>(owner->get()));
+        const int results = call(s);
+        detail::count_change(s, *owner, before, measure(*static_cast<const T*>(owner->get())));
+        return results;
+    };
+    return result;
+}
+
+/// `form`, counting what its call appends to the list `list_of(const T&)` of the object it is called on (a T, its
+/// first argument).
+template <class T, class F, class ListOf>
+Overload appending(F form, ListOf list_of) {
+    Overload result = detail::as_overload(std::move(form));
+    result.call = [call = std::move(result.call), list_of](lua_State* s) {
+        const std::optional<detail::Box> owner = detail::to_box_as(s, 1, detail::type_key<T>());
+        if (!owner) {
+            return call(s);
+        }
+        return detail::count_appended(
+            s, *owner, [&]() -> const auto& { return list_of(*static_cast<const T*>(owner->get())); }, call);
+    };
+    return result;
+}
+
+/// `form`, counting for the current run what its call appends to the list that `list()` gives: for a function
+/// that records into an object of its caller's.
+template <class F, class ListOf>
+Overload appending_for_run(F form, ListOf list) {
+    Overload result = detail::as_overload(std::move(form));
+    result.call = [call = std::move(result.call), list](lua_State* s) {
+        return detail::count_appended(
+            s, detail::Box{}, [&]() -> const auto& { return list(); }, call);
+    };
+    return result;
+}
+
 /// Pushes a Lua function named `name` (for error texts) with the given forms.
 void push_function(lua_State* state, std::string name, std::vector<Overload> forms);
 
@@ -361,7 +511,7 @@ void push_reference(lua_State* state, T& object) {
 /// Pushes an owned copy of `value`, also of a bound optional (which as a result would be its value or nil).
 template <detail::Bound T>
 void push_value(lua_State* state, T value) {
-    detail::push_box<T>(state, detail::Box{std::make_shared<T>(std::move(value)), {}});
+    detail::push_box<T>(state, detail::owned_box<T>(state, std::move(value)));
 }
 
 /// The object of the bound type T at `index`, or nullptr.
@@ -509,9 +659,14 @@ class Class {
                       }));
         add("__getters", name);
         if constexpr (std::is_arithmetic_v<M> || std::is_same_v<M, std::string> || detail::Bound<M>) {
-            if constexpr (!detail::IsVector<M>::value) {
+            if constexpr (std::is_arithmetic_v<M>) {
                 push_function(m_state, m_name + "." + name,
                               [member](T& self, const M& value) { self.*member = value; });
+                add("__setters", name);
+            } else if constexpr (!detail::IsVector<M>::value) {
+                push_function(m_state, m_name + "." + name,
+                              counting<T>([member](T& self, const M& value) { self.*member = value; },
+                                          [member](const T& self) { return extra_bytes(self.*member); }));
                 add("__setters", name);
             }
         }
@@ -542,6 +697,13 @@ class Class {
         return *this;
     }
 
+    /// Writing list member `name` copies the list assigned; reading it still gives the member in place.
+    template <class E>
+    Class& whole_list(const char* name, std::vector<E> T::*member) {
+        return setter(name, counting<T>([member](T& self, const std::vector<E>& list) { self.*member = list; },
+                                        [member](const T& self) { return extra_bytes(self.*member); }));
+    }
+
     /// A metamethod such as "__add", "__mul", "__len" or "__tostring". Lua passes the operand of "__len" and
     /// "__unm" twice, so their forms are best made with `loose`.
     template <class... F>
@@ -567,10 +729,12 @@ class Class {
     static void push_member(lua_State* s, const detail::Box& owner, M T::*member) {
         const T& self = *static_cast<const T*>(owner.get());
         if constexpr (detail::Bound<M>) {
-            detail::push_box<M>(s, detail::Box{owner.root, [locate = owner.locate, member](void* root) -> void* {
+            detail::push_box<M>(s, detail::Box{owner.root,
+                                               [locate = owner.locate, member](void* root) -> void* {
                                                    T* object = static_cast<T*>(locate ? locate(root) : root);
                                                    return &(object->*member);
-                                               }});
+                                               },
+                                               owner.held});
         } else {
             detail::push(s, self.*member);
         }
@@ -596,13 +760,15 @@ std::vector<E>& list_of(lua_State* s, int index) {
 template <class E>
 void push_element(lua_State* s, std::size_t position) {
     const Box& owner = *to_box(s, 1, type_key<std::vector<E>>());
-    push_box<E>(s, Box{owner.root, [locate = owner.locate, position](void* root) -> void* {
+    push_box<E>(s, Box{owner.root,
+                       [locate = owner.locate, position](void* root) -> void* {
                            auto& list = *static_cast<std::vector<E>*>(locate ? locate(root) : root);
                            if (position >= list.size()) {
                                throw std::out_of_range("list element no longer exists");
                            }
                            return &list[position];
-                       }});
+                       },
+                       owner.held});
 }
 
 /// The 1-based Lua index at stack `index` as a 0-based position; `limit` is the largest allowed position.
@@ -629,6 +795,25 @@ int list_get(lua_State* s) {
     return 1;
 }
 
+/// Runs `change` on the list at stack index 1, counting on its owner what it holds for its capacity and for its
+/// elements from `first` to before `last`, before and after the change (`after_first`, `after_last` after it).
+template <class E, class Change>
+void change_list(lua_State* s, std::size_t first, std::size_t last, std::size_t after_first, std::size_t after_last,
+                 Change change) {
+    const Box& owner = *to_box(s, 1, type_key<std::vector<E>>());
+    auto& list = *static_cast<std::vector<E>*>(owner.get());
+    const std::size_t before = held_by(list, first, last);
+    change(list);
+    count_change(s, owner, before, held_by(list, after_first, after_last));
+}
+
+template <class E>
+void list_insert(lua_State* s, std::size_t position, const E& value) {
+    change_list<E>(s, 0, 0, position, position + 1, [&](std::vector<E>& list) {
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(position), value);
+    });
+}
+
 template <class E>
 void list_set(lua_State* s, std::vector<E>& list, int index_slot, const E& value) {
     const auto position = list_position(s, index_slot, list.size());
@@ -636,9 +821,10 @@ void list_set(lua_State* s, std::vector<E>& list, int index_slot, const E& value
         throw std::out_of_range("list index out of range");
     }
     if (*position == list.size()) {
-        list.push_back(value);
+        list_insert(s, *position, value);
     } else {
-        list[*position] = value;
+        change_list<E>(s, *position, *position + 1, *position, *position + 1,
+                       [&](std::vector<E>& list) { list[*position] = value; });
     }
 }
 
@@ -669,7 +855,8 @@ void ensure_list_type(lua_State* s) {
                        return 0;
                    },
                    3));
-    add("add", [](List& list, const E& value) { list.push_back(value); });
+    add("add", appending<List>([](List& list, const E& value) { list.push_back(value); },
+                               [](const List& list) -> const List& { return list; }));
     add("insert", raw(
                       [](lua_State* st) {
                           auto& list = list_of<E>(st, 1);
@@ -677,7 +864,7 @@ void ensure_list_type(lua_State* s) {
                           if (!position || !Arg<const E&>::check(st, 3)) {
                               throw std::out_of_range("list index out of range");
                           }
-                          list.insert(list.begin() + static_cast<std::ptrdiff_t>(*position), Arg<const E&>::get(st, 3));
+                          list_insert<E>(st, *position, Arg<const E&>::get(st, 3));
                           return 0;
                       },
                       3));
@@ -696,11 +883,13 @@ void ensure_list_type(lua_State* s) {
                          if (!position) {
                              throw std::out_of_range("list index out of range");
                          }
-                         list.erase(list.begin() + static_cast<std::ptrdiff_t>(*position));
+                         change_list<E>(st, *position, *position + 1, 0, 0, [&](List& changed) {
+                             changed.erase(changed.begin() + static_cast<std::ptrdiff_t>(*position));
+                         });
                          return 0;
                      },
                      2));
-    add("clear", [](List& list) { list.clear(); });
+    add("clear", counting<List>([](List& list) { list.clear(); }, [](const List& list) { return extra_bytes(list); }));
     add("size", [](const List& list) { return static_cast<double>(list.size()); });
     add("empty", [](const List& list) { return list.empty(); });
     // Numeric keys: reading, and writing (which appends at the length + 1).

@@ -12,6 +12,8 @@ struct lua_State;
 
 namespace qvx::lua {
 
+struct MemoryAccount;
+
 /// A Lua error raised outside any protected call. Its message is "lua: error: " and Lua's message.
 class Error : public std::runtime_error {
   public:
@@ -28,6 +30,7 @@ class State {
     /// As State(), but an allocation that would take all the interpreter holds beyond `memory_limit` bytes
     /// fails, as Lua's "not enough memory" error. Unlike a check between instructions, this also bounds what
     /// a single library call such as string.rep builds.
+    /// The C++ memory that its scripts hold through bound objects counts against the same limit (see HeldMemory).
     explicit State(std::size_t memory_limit);
     ~State();
     State(const State&) = delete;
@@ -35,9 +38,6 @@ class State {
 
     lua_State* get() const { return m_state; }
     operator lua_State*() const { return m_state; }
-
-    /// What a state with a memory limit holds and may hold; kept by the state's allocator.
-    struct MemoryAccount;
 
   private:
     std::unique_ptr<MemoryAccount> m_account;  ///< outlives m_state, whose allocator uses it

@@ -3,6 +3,7 @@
 // axis, the dimension list, the fillet requests, and the renderer object that holds them. World lengths are
 // metres in the x-y plane; plain-number angles are radians; every rotation is about +z.
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,7 @@ class make_polycurve_3d {
     make_polycurve_3d& rotate_xy(double radians);
 
     const Point3d& position() const { return m_position; }
+    const PolyCurve3d& target() const { return *m_target; }
     const Vector3d& heading() const { return m_heading; }
 
   private:
@@ -60,6 +62,10 @@ struct DimensionRecord {
     int side = 1;
     std::optional<std::string> style;
 };
+
+/// What a dimension keeps beyond its own size, its texts, which counts against the memory of the script that
+/// made it.
+std::size_t held_extra(const DimensionRecord& record);
 
 /// The dimensions of a picture, in the order they are drawn.
 class Dimensions {
