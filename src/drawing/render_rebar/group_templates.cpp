@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "insertion.h"
+#include "lua_types.h"
 #include "qvx/geo/v2/curves.h"
 #include "qvx/log/log.h"
 #include "qvx/lua/binder.h"
@@ -28,23 +29,31 @@ struct TemplateDrawing {
     }
 };
 
+// A form that draws into `list`, which counts against the run's memory.
+template <class E, class F>
+lua::Overload drawing_into(std::vector<E>& list, F form) {
+    return lua::appending_for_run(std::move(form), [&list]() -> const std::vector<E>& { return list; });
+}
+
 void set_drawing_globals(lua_State* state, TemplateDrawing& drawing) {
     using lua::Loose;
-    lua::set_function(state, "addRect", lua::loose([&drawing](Loose x, Loose y, Loose w, Loose h) {
+    lua::set_function(state, "addRect",
+                      drawing_into(drawing.group.paths, lua::loose([&drawing](Loose x, Loose y, Loose w, Loose h) {
                           vg::Path path;
                           path.rect = vg::Rect{{static_cast<float>(x.value), static_cast<float>(y.value)},
                                                {static_cast<float>(w.value), static_cast<float>(h.value)},
                                                std::nullopt};
                           path.stroke = 0;
                           drawing.group.paths.push_back(std::move(path));
-                      }));
-    lua::set_function(state, "moveTo", lua::loose([&drawing](Loose x, Loose y) {
+                      })));
+    lua::set_function(state, "moveTo", drawing_into(drawing.finished, lua::loose([&drawing](Loose x, Loose y) {
                           drawing.finish_curve();
                           drawing.builder.set_start({static_cast<float>(x.value), static_cast<float>(y.value)});
-                      }));
-    lua::set_function(state, "lineTo", lua::loose([&drawing](Loose x, Loose y) {
+                      })));
+    lua::set_function(state, "lineTo",
+                      drawing_into(drawing.builder.curve.segments, lua::loose([&drawing](Loose x, Loose y) {
                           drawing.builder.line_to({static_cast<float>(x.value), static_cast<float>(y.value)});
-                      }));
+                      })));
 }
 
 void set_globals(lua_State* state, const std::vector<TemplateGlobal>& globals) {

@@ -344,6 +344,19 @@ TEST(BarPicture, FailsForAShapeScriptThatBuildsSceneObjectsBeyondItsMemory) {
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
         EXPECT_EQ(render(shaped("plain"), codes.string()), plain);
     }
+    // End treatments draw through functions of their own.
+    for (const char* treatment : {"while true do addRect(0, 0, 1, 1) end",
+                                  "local i = 0 while true do i = i + 1 lineTo(i, i) end",
+                                  "while true do moveTo(0, 0) lineTo(1, 1) end"}) {
+        SCOPED_TRACE(treatment);
+        write_file(codes / "end_treatment" / "building.lua", treatment);
+        model::Rebar treated = shaped("plain");
+        treated.end_treatment_end = model::EndTreatment{};
+        treated.end_treatment_end->type = "building";
+        EXPECT_THAT([&] { render(treated, codes.string()); },
+                    testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("went beyond its memory")));
+        EXPECT_EQ(render(shaped("plain"), codes.string()), plain);
+    }
     // What a run that failed otherwise left behind, or dropped as it went, is collected before it would take the
     // memory of what comes next.
     write_file(codes / "shapes" / "left.lua",
