@@ -131,6 +131,16 @@ TEST_F(Binder, MembersAndListElementsAreReferencesInPlace) {
               std::string::npos);
 }
 
+// A list's methods taken from it and called on something else are an error, not a read of no list.
+TEST_F(Binder, RefusesListMethodsCalledOnAnotherValue) {
+    for (const char* call : {"erase(5, 1)", "insert(5, 1, t.Item.new())", "set(5, 1, t.Item.new())", "get(5, 1)",
+                             "erase(t.Item.new(), 1)"}) {
+        SCOPED_TRACE(call);
+        EXPECT_NE(run(std::string("local items = t.Box.new().items return items.") + call).find("no list"),
+                  std::string::npos);
+    }
+}
+
 TEST_F(Binder, ASetterMakesAListMemberWritableAndKeepsItReadInPlace) {
     EXPECT_NE(run("lend().items = t.Box.new().items").find("member 'items' is read only"), std::string::npos);
     Class<Box>(state, "Box").setter("items", [](Box& self, const std::vector<Item>& items) { self.items = items; });

@@ -751,9 +751,14 @@ class Class {
 
 namespace detail {
 
+// The list at `index`; a list method called with a dot on something else is an error.
 template <class E>
 std::vector<E>& list_of(lua_State* s, int index) {
-    return *to_object<std::vector<E>>(s, index);
+    auto* list = to_object<std::vector<E>>(s, index);
+    if (list == nullptr) {
+        throw std::invalid_argument("a list method called on a value that is no list");
+    }
+    return *list;
 }
 
 /// Pushes element `position` (0-based) of the list at stack index 1 as a reference in place.
