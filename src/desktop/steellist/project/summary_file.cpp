@@ -27,13 +27,15 @@ bool isListOrDatabase(const QString& path) {
     return suffix == QLatin1String("klt") || suffix == QLatin1String("mdb");
 }
 
+// The names are read with the blanks they end in: the writer quotes each name whole, and a drawing or steel list
+// may be named so ("Plan A .klt" is the drawing "Plan A "), which the project total must find again.
 SummaryPlan readPlan(QString& fields) {
     SummaryPlan plan;
     plan.countText = getNextToken(fields);
     plan.count = requirePlanCopies(plan.countText);
-    plan.drawingName = getNextToken(fields);
-    plan.steelListName = getNextToken(fields);
-    plan.planNumber = getNextToken(fields);
+    plan.drawingName = getNextQuotedName(fields);
+    plan.steelListName = getNextQuotedName(fields);
+    plan.planNumber = getNextQuotedName(fields);
     return plan;
 }
 
@@ -140,7 +142,7 @@ std::optional<std::vector<SummaryRecord>> readSummaryRecords(const QString& path
         SummaryRecord record;
         if (key == QLatin1String("MDB")) {
             record.kind = SummaryRecord::Kind::database;
-            record.text = getNextToken(fields);
+            record.text = getNextQuotedName(fields);
         } else if (key == QLatin1String("PLNR")) {
             record.kind = SummaryRecord::Kind::plan;
             try {

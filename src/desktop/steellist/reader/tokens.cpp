@@ -23,13 +23,17 @@ void removeTrailingBlanks(QString& text) {
     text.truncate(size);
 }
 
-QString quotedToken(QString& line, QChar quote) {
+/// What becomes of the blanks before the closing quote of a quoted token.
+enum class QuotedBlanks { dropped, kept };
+
+QString quotedToken(QString& line, QChar quote, QuotedBlanks blanks) {
     line.remove(0, 1);
     const int closing = line.indexOf(quote);
     if (closing < 0) return {};
     QString token = line.left(closing);
     line.remove(0, closing + 1);
-    removeTrailingBlanks(token);
+    if (blanks == QuotedBlanks::dropped)
+        removeTrailingBlanks(token);
     return token;
 }
 
@@ -67,10 +71,12 @@ QString stripped(const QString& mark, const QString& prefix, const QString& suff
 }
 
 /// The next token of `line`, cut off its front, with any NUL in it.
-QString wholeToken(QString& line) {
+QString wholeToken(QString& line, QuotedBlanks blanks = QuotedBlanks::dropped) {
     removeLeadingBlanks(line);
-    if (line.startsWith(u'\'')) return quotedToken(line, u'\'');
-    if (line.startsWith(u'"')) return quotedToken(line, u'"');
+    if (line.startsWith(u'\''))
+        return quotedToken(line, u'\'', blanks);
+    if (line.startsWith(u'"'))
+        return quotedToken(line, u'"', blanks);
     QString token;
     const int end = line.indexOf(blank);
     if (end < 0) {
@@ -83,13 +89,21 @@ QString wholeToken(QString& line) {
     return token;
 }
 
-}  // namespace
-
-QString getNextToken(QString& line) {
-    QString token = wholeToken(line);
+/// `token` up to its first NUL.
+QString beforeNul(QString token) {
     const int zero = token.indexOf(QChar(0));
     if (zero >= 0) token.truncate(zero);
     return token;
+}
+
+}  // namespace
+
+QString getNextToken(QString& line) {
+    return beforeNul(wholeToken(line));
+}
+
+QString getNextQuotedName(QString& line) {
+    return beforeNul(wholeToken(line, QuotedBlanks::kept));
 }
 
 bool nextTokenCutAtNul(QString line) {

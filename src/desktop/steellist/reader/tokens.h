@@ -14,6 +14,10 @@ namespace kolt {
 /// off the line too. A blank or empty line gives an empty token.
 QString getNextToken(QString& line);
 
+/// As getNextToken(), but a token in quotes keeps its trailing blanks as well: a name written in quotes comes back
+/// as it stands, "Plan A " as "Plan A ".
+QString getNextQuotedName(QString& line);
+
 /// Whether getNextToken() would cut the next token of `line` at a NUL that characters follow in it: a token ends
 /// at its first NUL, so that "a" NUL "b" and "a" NUL "c" both read as "a".
 bool nextTokenCutAtNul(QString line);

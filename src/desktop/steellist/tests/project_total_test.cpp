@@ -569,6 +569,35 @@ TEST_F(ProjectTotals, APlanOfADrawingNamedWithCapitalsBeyondAsciiIsTotalled) {
     }
 }
 
+// A steel list named "Plan A .klt" is stored as drawing and steel list "Plan A ", with the blank, and the summary
+// file keeps each name in quotes; read back, the names lost the blanks before their closing quotes, so that the
+// project total said the database held no steel lists for those plans and left them out.
+TEST_F(ProjectTotals, APlanWhoseNamesEndInBlanksIsTotalledFromItsSummaryFile) {
+    QDir(folder.path()).mkpath("p/sub");
+    close("p/Plan A .klt", steelList("PLNR A-1"));
+    close("p/sub/b  .klt", steelList("PLNR B-1"));
+    useWeightDecimals();
+    const QStringList keys = sqlite3Lines(database, "SELECT '[' || key || ']' FROM drawing ORDER BY id");
+    const QStringList lists = steelListNames(database);
+    ASSERT_EQ(keys, (QStringList{"[Plan A ]", "[SUB/b  ]"}));
+    ASSERT_EQ(lists, (QStringList{"Plan A ", "sub/b  "}));
+    const QString summary = folder.filePath("p/blanks.sum");
+    ASSERT_EQ(kolt::writeSummaryFile(summary, {"",
+                                               "",
+                                               "",
+                                               {{database,
+                                                 {kolt::SummaryPlan{2, "", "Plan A ", lists[0], "A-1 "},
+                                                  kolt::SummaryPlan{1, "", "SUB/b  ", lists[1], "B-1"}}}}}),
+              QString());
+    dialogs.messages.clear();
+    const QStringList lines = totalOf(summary);
+    SCOPED_TRACE(lines.join('\n').toStdString());
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+    EXPECT_TRUE(lineAfter(lines, "A-1(*2)").contains("355.980 BST 500 SA"));
+    EXPECT_TRUE(lineAfter(lines, "B-1(*1)").contains("177.990 BST 500 SA"));
+    EXPECT_EQ(lines.filter(QRegularExpression("^Total .*533.970 BST 500 SA")).size(), 1);
+}
+
 // A database that cannot be read is not one that holds none of the plans: a folder in its place, an empty file, a
 // file of another program, a damaged one, one that fails a read after its drawings were listed, and one that another
 // program holds locked. Whether a summary file names it or it is opened itself, the user is told it cannot be read,

@@ -125,7 +125,7 @@ TEST(SummaryFile, ReadsAnyOrderAnyCaseAndUtf16) {
     EXPECT_EQ((*records)[0].plan.count, 3);
     EXPECT_EQ((*records)[0].plan.drawingName, "a");
     EXPECT_EQ((*records)[0].plan.steelListName, "b");
-    EXPECT_EQ((*records)[0].plan.planNumber, "c") << "blanks before a closing quote are dropped";
+    EXPECT_EQ((*records)[0].plan.planNumber, "c  ") << "a quoted name keeps the blanks it ends in";
     EXPECT_EQ((*records)[1].text, "/p/x.mdb");
     EXPECT_EQ((*records)[2].text, "Title with a continuation");
     EXPECT_EQ((*records)[3].kind, Kind::clientName);
