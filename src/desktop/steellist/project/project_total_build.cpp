@@ -3,14 +3,15 @@
 
 #include <qvx/project/project_db.h>
 
+#include <QFileInfo>
 #include <set>
 
 #include "document/kolt_doc.h"
 #include "plugin/file_lookup.h"
 #include "plugin/ini_access.h"
 #include "plugin/kolt_globals.h"
-#include "print/text_cells.h"
 #include "print/mark_keys.h"
+#include "print/text_cells.h"
 #include "project/project_db_link.h"
 #include "qvx/t/user_dialogs.h"
 #include "reader/record_fields.h"
@@ -28,6 +29,7 @@ constexpr int noWeightsByDiameter = 283;
 constexpr int planNotHeld = 287;
 constexpr int plansNotHeld = 288;
 constexpr int databaseUnreadable = 289;
+constexpr int databaseNotThere = 174;
 constexpr std::size_t mountPartMarks = 3;
 /// Appended to the sort key of a plan's whole-drawing row, so that it follows the plan's segment rows.
 const QString afterSegments = QStringLiteral("zzzzzzzzzz");
@@ -175,9 +177,12 @@ void CKoltDoc::BuildProjectTotal(const QString& databasePath) {
         runParts.clear();
         runConnectors.clear();
     }
-    // Plans read before any database record of the summary file have no database to be missing from.
-    if ((!readable || m_TotalReadFailed) && !databasePath.isEmpty())
-        qvx_t_userDialogs().message(koltMessage(databaseUnreadable, databasePath), QVX_T_UserDialogs::Ok);
+    // Plans read before any database record of the summary file have no database to be missing from. A database
+    // moved away is told so, not taken for a damaged one.
+    if ((!readable || m_TotalReadFailed) && !databasePath.isEmpty()) {
+        const int reason = !link.IsOpen() && !QFileInfo::exists(databasePath) ? databaseNotThere : databaseUnreadable;
+        qvx_t_userDialogs().message(koltMessage(reason, databasePath), QVX_T_UserDialogs::Ok);
+    }
     finishProjectTotalRun(std::move(runParts), std::move(runConnectors));
 }
 

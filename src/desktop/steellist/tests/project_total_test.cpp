@@ -689,7 +689,9 @@ TEST_F(ProjectTotals, ADatabaseThatIsGoneIsNamedAndNotMade) {
     const QString listName = steelListNames(database).value(0);
     QDir(folder.path()).mkpath("moved");
     const QString summary = folder.filePath("p/gone.sum");
-    for (const QString& gone : {folder.filePath("moved/proj.mdb"), folder.filePath("never/made/proj.mdb")}) {
+    const QString dangling = folder.filePath("p/link.mdb");
+    ASSERT_TRUE(QFile::link(folder.filePath("moved/old.mdb"), dangling));
+    for (const QString& gone : {folder.filePath("moved/proj.mdb"), folder.filePath("never/made/proj.mdb"), dangling}) {
         SCOPED_TRACE(gone.toStdString());
         writeFile(summary, "\xEF\xBB\xBFMDB \"" + gone.toUtf8() + "\"\r\nPLNR 1 \"a\" \"" + listName.toUtf8() +
                                "\" \"A-1\"\r\nMDB \"" + database.toUtf8() + "\"\r\nPLNR 2 \"a\" \"" +
@@ -698,7 +700,9 @@ TEST_F(ProjectTotals, ADatabaseThatIsGoneIsNamedAndNotMade) {
         const QStringList lines = totalOf(summary);
         EXPECT_FALSE(QFileInfo::exists(gone));
         EXPECT_EQ(dialogs.messages.size(), 1) << dialogs.messages.join('|').toStdString();
-        EXPECT_TRUE(dialogs.messages.value(0).contains(gone + " cannot be read")) << dialogs.messages.join('|').toStdString();
+        // Not that it is damaged or held by another program, which had the user look for a fault in a file moved away.
+        EXPECT_EQ(dialogs.messages.value(0),
+                  "The project database " + gone + " is not there: none of its plans can be totalled.");
         EXPECT_EQ(lines.filter("A-1(*2)").size(), 1) << "the database that is there is totalled";
         EXPECT_TRUE(lines.filter("A-1(*1)").isEmpty()) << lines.join('\n').toStdString();
     }
