@@ -86,7 +86,8 @@ WeightColumns widened(const WeightColumns& shipped, const std::vector<WeightCell
             if (const auto cell = line.find(column); cell != line.end())
                 widest = std::max(widest, int(cell->second.size()));
         const int width = shipped.right(column) - shipped.left(column);
-        if (width > 0)
+        // A column shown with no width of its own takes the width its texts need, as every shown column does.
+        if (shipped.columns[column].m_Sichtbar)
             moved += std::max(kolt::summary::centredWidthFor(width, widestCaption),
                               kolt::summary::columnWidthFor(width, widest, margin)) -
                      width;

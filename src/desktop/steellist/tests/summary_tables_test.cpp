@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <cmath>
 #include <set>
+#include <string_view>
 
 #include "dxf_reading.h"
 #include "export/diameter_summary.h"
@@ -313,6 +314,31 @@ TEST_F(SummaryTables, AColumnNumberedBelowNoneStandsFirstInTheWeightTable) {
     EXPECT_EQ(at("0.888"), 700 - charHeight);
     EXPECT_EQ(at("25.00"), 900 - charHeight);
     EXPECT_EQ(verticals(groups), (std::set<int>{0, 300, 500, 700, 900}));
+}
+
+// A column the layout shows with a width of 0 kept it: its weights per metre were drawn right-aligned a character
+// inside a border that had not moved, over the line before it and up to the diameters.
+TEST_F(SummaryTables, AColumnShownWithoutAWidthTakesTheWidthOfItsTextsInTheWeightTable) {
+    auto& columns = document.m_Layouts[int(LayoutTable::summary2)].columns;
+    ASSERT_EQ(columns.size(), 5u);
+    columns[2].m_Breite = 0;  // the weight per metre, shown
+    // Captions of the totals too short to widen the column before the length's sum.
+    document.m_aSumBend2Texts = {QStringLiteral("Weights"), QStringLiteral("L"), QStringLiteral("W")};
+    const auto groups = drawnGroups([&] { document.OutputWeightTable(QString()); });
+    const std::vector<Drawn> all = texts(groups);
+    const std::set<int> lines = verticals(groups);
+    const int charWidth = printedCharWidth(koltPage());
+    for (const char* shown : {"0.888", "1.580"}) {
+        SCOPED_TRACE(shown);
+        const Drawn* metreWeight = find(all, QString::fromLatin1(shown));
+        const Drawn* diameter = find(all, QString::fromLatin1(shown == std::string_view("0.888") ? "  12" : "  16"));
+        ASSERT_TRUE(metreWeight && diameter);
+        const int start = metreWeight->x - 5 * charWidth;
+        const auto lineBefore = lines.lower_bound(metreWeight->x);
+        ASSERT_NE(lineBefore, lines.begin());
+        EXPECT_GE(start, *std::prev(lineBefore)) << "inside the column's own lines";
+        EXPECT_LT(diameter->x, start) << "apart from the diameter before it";
+    }
 }
 
 TEST_F(SummaryTables, TheProjectTotalSumsEachDiameterOverThePlans) {
