@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -26,6 +27,35 @@ void check_finite(const Point3d& point, const char* what) {
     check_finite(point.x(), what);
     check_finite(point.y(), what);
     check_finite(point.z(), what);
+}
+
+Point3d scaled(const Point3d& p, int exponent) {
+    return {std::ldexp(p.x(), exponent), std::ldexp(p.y(), exponent), std::ldexp(p.z(), exponent)};
+}
+
+// The geometry works out the circle of an arc in sums and products of its coordinates. Near the largest number
+// these overflow: it makes no arc, or, for a radius that large, one that ends elsewhere, and the step would go
+// missing from the axis without a word, every later leg drawn from where the arc should have ended. An arc refused
+// for its size is told by the same points brought down by a power of two, which do make one; points in a line or
+// ends that meet stay refused, as the geometry refuses them at any size.
+void check_made(const Curve3d* made, const Point3d& start, const Point3d& end, const Point3d& mid, double radius = 0) {
+    double largest = radius;
+    for (const Point3d& p : {start, end, mid}) {
+        largest = std::max({largest, std::abs(p.x()), std::abs(p.y()), std::abs(p.z())});
+    }
+    if (made != nullptr) {
+        if (radius == 0 || made->endPoint().distanceTo(end) <= 1e-6 * std::max(1.0, largest)) {
+            return;
+        }
+        throw std::invalid_argument("arc reaches beyond the largest number");
+    }
+    if (largest <= 1) {
+        return;
+    }
+    const int down = -std::ilogb(largest);
+    if (Arc3d::create(scaled(start, down), scaled(end, down), scaled(mid, down), 0) != nullptr) {
+        throw std::invalid_argument("arc reaches beyond the largest number");
+    }
 }
 
 }  // namespace
@@ -68,7 +98,9 @@ make_polycurve_3d& make_polycurve_3d::rotate_xy(double radians) {
 make_polycurve_3d& make_polycurve_3d::arc(const Point3d& end_point, const Point3d& mid_point) {
     check_finite(end_point, "arc end point");
     check_finite(mid_point, "arc mid point");
-    append(Arc3d::create(m_position, end_point, mid_point, 0));
+    std::unique_ptr<Curve3d> arc = Arc3d::create(m_position, end_point, mid_point, 0);
+    check_made(arc.get(), m_position, end_point, mid_point);
+    append(std::move(arc));
     m_position = end_point;
     return *this;
 }
@@ -90,7 +122,9 @@ make_polycurve_3d& make_polycurve_3d::arc(double length, double radius) {
     const Point3d mid = centre + rotated(u, sweep / 2) * r;
     check_finite(end, "arc end");
     check_finite(mid, "arc middle");
-    append(Arc3d::create(m_position, end, mid, 0));
+    std::unique_ptr<Curve3d> arc = Arc3d::create(m_position, end, mid, 0);
+    check_made(arc.get(), m_position, end, mid, r);
+    append(std::move(arc));
     m_position = end;
     m_heading = rotated(out, radius > 0 ? -quarter_turn : quarter_turn);
     return *this;

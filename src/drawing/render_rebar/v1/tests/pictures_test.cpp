@@ -306,6 +306,9 @@ TEST(FirstGenerationPicture, FailsForAShapeScriptStepOfNoFiniteNumber) {
         // finite steps whose end lies beyond the doubles
         {"line(1e308) line(1e308) line(0.5, angle.degrees(90))", "line end must be finite"},
         {"line(1) arc(1e308, 1e-10) line(0.5, angle.degrees(90))", "arc end must be finite"},
+        // an arc of finite points whose circle the geometry can only work out beyond the doubles
+        {"line(1) arc(3e307, 1e308) line(0.5, angle.degrees(90))", "arc reaches beyond the largest number"},
+        {"line(1) arc(Point3d(1e308, 0), Point3d(-1e308, 1e308)) line(0.5)", "arc reaches beyond the largest number"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.script);

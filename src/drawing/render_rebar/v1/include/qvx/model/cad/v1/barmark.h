@@ -21,8 +21,9 @@ class make_polycurve_3d {
   public:
     /// At the end of `target`, heading along its end derivative; at the origin heading +x when it is empty.
     /// Every step refuses a length, turn, radius or point that is no finite number, and a step that would end
-    /// beyond the largest number, with std::invalid_argument ("line length must be finite", "line end must be
-    /// finite"), which a script meets as a Lua error.
+    /// beyond the largest number or draw an arc whose circle lies beyond it, with std::invalid_argument ("line length
+    /// must be finite", "line end must be finite", "arc reaches beyond the largest number"), which a script meets as a
+    /// Lua error.
     explicit make_polycurve_3d(PolyCurve3d& target);
 
     /// A line of `length` along the heading (a line of no length appends nothing but moves nowhere).
