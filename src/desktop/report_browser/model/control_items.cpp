@@ -254,6 +254,8 @@ void RpqControlItems::finishHeading() {
     module->currentHeading = std::make_shared<const QVector<RpqLine>>(block_);
     module->ownHeadings.push_back(module->currentHeading);
     block_.clear();
+    // A block amid a page's lines, as a long list writes atop each of its printed pages, heads what follows it.
+    if (RpqLineList* list = reader_.list; list && !list->empty()) list->headingFromNext = module->currentHeading;
 }
 
 void RpqControlItems::caption(const RpqRawItem& item, int position) {

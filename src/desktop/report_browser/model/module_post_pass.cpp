@@ -153,6 +153,8 @@ void assignHeadings(RpqNode* module, const std::vector<RpqNode*>& pages) {
         if (later != pages.end()) first->titleLineCount = (*later)->titleLineCount;
     }
     for (RpqNode* page : pages) {
+        // A block that no line followed heads nothing more.
+        if (page->lines) page->lines->headingFromNext.reset();
         if (page->heading) continue;
         page->heading = module->currentHeading;
         page->titleLineCount = page->heading ? page->heading->size() : 0;

@@ -206,6 +206,8 @@ void RpqModuleReader::clearTableState() {
 }
 
 RpqNode* RpqModuleReader::newPage(const QString& text, unsigned flags, int code, int pageLevel) {
+    // A heading block that no line of the last page followed heads the new page instead.
+    if (list) list->headingFromNext.reset();
     RpqNode* parent = module;
     for (int step = 0; step < pageLevel && !parent->children.empty(); ++step) parent = parent->children.back().get();
     RpqNode* node = parent->newChild();

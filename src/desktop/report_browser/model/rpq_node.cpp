@@ -45,6 +45,8 @@ int RpqCellRow::spannedWidth(int first, int count) const {
 }
 
 RpqLineList::iterator RpqLineList::appendText(RpqLine line) {
+    if (headingFromNext) line.headingFrom = std::move(headingFromNext);
+    headingFromNext.reset();
     return lines.insert(lines.end(), std::move(line));
 }
 

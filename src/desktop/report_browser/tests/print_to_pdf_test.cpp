@@ -725,6 +725,71 @@ TEST_F(PrintToPdf, AModulesOwnFrameEndsWithItsPages) {
     EXPECT_FALSE(pages[2].contains("Archive no.")) << pages[2].toStdString();
 }
 
+/// The text pages of the report at `path`, printed to `file` and read back with pdftotext; each laid-out page's
+/// line count in `shown`.
+QStringList printedTextPages(TestHost& host, const QString& path, const QString& file, std::vector<int>& shown) {
+    auto* text = qobject_cast<PgrView*>(host.open(path)->getView());
+    EXPECT_TRUE(text);
+    if (!text)
+        return {};
+    text->slotToggleTree(PgrView::textPage);
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    auto* view = dynamic_cast<RpqView*>(text->currentTextView());
+    EXPECT_TRUE(view);
+    if (!view)
+        return {};
+    shown.clear();
+    for (int page = 1; page <= view->pageCount(); ++page)
+        shown.push_back(static_cast<int>(view->pageLines(page).size()));
+    printer().setOutputFileName(file);
+    printer().setFromTo(1, view->pageCount());
+    text->initPrinter();
+    QVX_QT_PreviewWidget::startPrint(text);
+    QStringList pages = run(QStringLiteral("pdftotext"), {file, "-"}).split(QChar('\f'));
+    pages.removeLast();
+    return pages;
+}
+
+// A steel list sets new heads after its project data page, and its line printer writes them atop every page of the
+// list: each printed page carries the heads it has in the report, where the list's pages carried the first page's.
+// It holds where the project data end a page of the view as well, so that the list's first page opens before the
+// list's heads are read.
+TEST_F(PrintToPdf, EachPageOfALongListCarriesTheHeadsItHasInTheReport) {
+    host.show();
+    TemporaryReport probe{"long_page"};
+    ASSERT_TRUE(writeListOfPagesThroughTheLinePrinter(probe.qpath(), 1000, 200, 0));
+    std::vector<int> shown;
+    printedTextPages(host, probe.qpath(), file, shown);
+    ASSERT_GE(shown.size(), 2U);
+    const int fullPage = shown.front();
+
+    for (const int projectLines : {1, fullPage}) {
+        SCOPED_TRACE(projectLines);
+        // Pages of the list full as well, where their third head takes a line from the view's page.
+        const int linesPerPage = projectLines == 1 ? 12 : fullPage + 2;
+        const int rowsPerPage = linesPerPage - 3;
+        const int listPages = 4;
+        TemporaryReport list{"long_list_" + std::to_string(projectLines)};
+        ASSERT_TRUE(
+            writeListOfPagesThroughTheLinePrinter(list.qpath(), linesPerPage, projectLines, listPages * rowsPerPage));
+        const QStringList pages = printedTextPages(host, list.qpath(), file, shown);
+        ASSERT_EQ(pages.size(), 1 + listPages);
+        for (int page = 0; page < pages.size(); ++page) {
+            SCOPED_TRACE(page + 1);
+            const QStringList lines = simplifiedLines(pages[page]);
+            const QStringList heads = page == 0 ? QStringList{"Long list", "Project data"}
+                                                : QStringList{"Long list", "Steel list", "Pos. Count"};
+            for (const QString& head : heads)
+                EXPECT_TRUE(lines.contains(head)) << pages[page].toStdString();
+            EXPECT_EQ(lines.contains(QStringLiteral("Project data")), page == 0) << pages[page].toStdString();
+            const QString first = page == 0 ? QStringLiteral("Project 1")
+                                            : QStringLiteral("Position %1").arg((page - 1) * rowsPerPage + 1);
+            EXPECT_TRUE(lines.contains(first)) << pages[page].toStdString();
+        }
+    }
+}
+
 // A module's own page label and first number hold for its pages only, on text and on picture pages: the module
 // after it prints the window's page text, counting to the report's last page.
 TEST_F(PrintToPdf, AModulesOwnPageLabelAndNumbersEndWithItsPages) {

@@ -99,6 +99,36 @@ bool writeThroughTheLinePrinter(const QString& path, const std::vector<const cha
     return closeLinePrinterReport() && written;
 }
 
+bool writeListOfPagesThroughTheLinePrinter(const QString& path, int linesPerPage, int projectLines, int rows) {
+    constexpr int lines_per_page_setting = 200;
+    if (!openLinePrinterReport(path))
+        return false;
+    const int linesBefore = qvx_q_get_param(lines_per_page_setting);
+    qvx_q_set_param(lines_per_page_setting, linesPerPage);
+    const auto heads = [](std::initializer_list<const char*> lines) {
+        qvx_prt_ueber_init();
+        for (const char* line : lines) {
+            qvx_prt_ueber_text(0, line, 0, 0, 0);
+            qvx_prt_ueber_nl(1);
+        }
+    };
+    const bool started = qvx_report_start(0) == 0;
+    qvx_prt_init();
+    heads({"Long list", "Project data"});
+    for (int line = 1; line <= projectLines; ++line) {
+        qvx_prt_text(0, ("Project " + std::to_string(line)).c_str(), 0, 0, 0);
+        qvx_prt_posi(10);
+    }
+    heads({"Long list", "Steel list", "Pos. Count"});
+    qvx_prt_eject(0);
+    for (int row = 1; row <= rows; ++row) {
+        qvx_prt_text(0, ("Position " + std::to_string(row)).c_str(), 0, 0, 0);
+        qvx_prt_posi(10);
+    }
+    qvx_q_set_param(lines_per_page_setting, linesBefore);
+    return closeLinePrinterReport() && started;
+}
+
 bool writeNamedPictures(const QString& path, const std::vector<const char*>& names) {
     constexpr int name_escape = -13;
     if (!openLinePrinterReport(path)) return false;

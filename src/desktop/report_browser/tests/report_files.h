@@ -35,6 +35,10 @@ void drawPicture(qvx::report::ReportWriter& writer, std::initializer_list<const 
 /// Writes a report of one module for each of `headings` through the line printer, as the steel lists write
 /// theirs: the heading, then `lines` lines. False when a step fails.
 bool writeThroughTheLinePrinter(const QString& path, const std::vector<const char*>& headings, int lines);
+/// Writes a steel list's report through the line printer at `linesPerPage` lines a page: `projectLines` lines of
+/// project data under the heads "Long list" and "Project data", then `rows` positions on pages that each carry the
+/// heads "Long list", "Steel list" and "Pos. Count". False when a step fails.
+bool writeListOfPagesThroughTheLinePrinter(const QString& path, int linesPerPage, int projectLines, int rows);
 
 /// Writes a report as the steel lists write their pictures: for each of `names`, the line "Title : Plan" and
 /// a picture that draws "drawn text" and is named with the name escape and that name in the temporary line.

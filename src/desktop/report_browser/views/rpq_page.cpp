@@ -145,7 +145,7 @@ const RpqLine* RpqPage::nearestWithCells(RpqLineRef at) {
     return found;
 }
 
-void RpqPage::setHeader(RpqNode* chapter, RpqNode* pageNode) {
+void RpqPage::setHeader(RpqNode* chapter, RpqNode* pageNode, const RpqHeading& block) {
     RpqNode* headChapter = chapter;
     if (!pageNode && chapter && chapter->is(RpqFlag::contents)) {
         // The contents pages carry the head of the first module shown after them.
@@ -164,7 +164,7 @@ void RpqPage::setHeader(RpqNode* chapter, RpqNode* pageNode) {
             }
         }
     }
-    setHeaderLines(headChapter, pageNode);
+    setHeaderLines(headChapter, pageNode, block);
     programLine_.clear();
     if (headChapter && headChapter->version[0] > 0) {
         programLine_ = QStringLiteral("Quorvex %1").arg(headChapter->version[0]);
@@ -181,7 +181,7 @@ void RpqPage::setHeader(RpqNode* chapter, RpqNode* pageNode) {
     readMetrics();
 }
 
-void RpqPage::setHeaderLines(RpqNode* chapter, RpqNode* pageNode) {
+void RpqPage::setHeaderLines(RpqNode* chapter, RpqNode* pageNode, const RpqHeading& block) {
     headingLines_.clear();
     if (auto* layout = dynamic_cast<PrintLayout*>(print_)) clearHeadingLines(*layout);
     if (!chapter) return;
@@ -193,9 +193,9 @@ void RpqPage::setHeaderLines(RpqNode* chapter, RpqNode* pageNode) {
         }
         return;
     }
-    RpqHeading heading;
-    int count = 0;
-    for (RpqNode* node = pageNode; node; node = node->previousNode()) {
+    RpqHeading heading = block;
+    int count = block ? block->size() : 0;
+    for (RpqNode* node = pageNode; node && !heading; node = node->previousNode()) {
         if (node->heading && !node->heading->isEmpty()) {
             heading = node->heading;
             count = node->titleLineCount;

@@ -224,6 +224,9 @@ class RpqPage::Walk {
     Step process();
     Step captions(int rowColumn);
     void openPage(int continuation);
+    /// Lets `block` head the pages from the current line on, the page it opens among them when nothing is laid out
+    /// on it yet.
+    void takeHeading(const RpqHeading& block);
     Step objectLine();
     /// The pictures that formatting looks at after `first`, of fitted size `size`, to join its row: `looked`, of
     /// which the first `beside` are set beside it.
@@ -256,6 +259,8 @@ class RpqPage::Walk {
     RpqLineRef line_;
     double y_ = 0;
     RpqNode* pageNode_ = nullptr;
+    /// The heading block that the report started amid the page node's lines, which heads its pages from there on.
+    RpqHeading pageHeading_;
     RpqLineRef lastHeading_;
     int pageCount_ = 0;
     int rowSize_ = 0;
@@ -329,12 +334,13 @@ bool RpqPage::Walk::startPage() {
     line_ = start.firstLine;
     pageNode_ = start.pageNode;
     lastHeading_ = start.lastHeading;
-    page_.setHeader(chapter_, pageNode_);
+    pageHeading_ = start.heading;
+    page_.setHeader(chapter_, pageNode_, pageHeading_);
     if (start.continuation >= 0 && isText(*line_)) {
         page_.addLine(0, line_->text, line_->code, line_->sub, line_->high, line_);
         page_.lines_.clear();
         continuation_ = start.continuation;
-        page_.setHeader(chapter_, pageNode_);
+        page_.setHeader(chapter_, pageNode_, pageHeading_);
     }
     if (!contents) rebuildSpannedCells(line_);
     y_ = 0;
@@ -364,6 +370,7 @@ void RpqPage::Walk::rebuildSpannedCells(RpqLineRef first) {
 
 RpqPage::Walk::Step RpqPage::Walk::process() {
     const RpqLine& line = *line_;
+    if (line.headingFrom) takeHeading(line.headingFrom);
     if (beginsSwitchedOffText(line_)) return Step::skipNode;
     const int rowColumn = pageNode_ && pageNode_->is(RpqFlag::picture) ? pageNode_->rowColumn : 0;
     if (isText(line, block_end_code) && pageNode_) {
@@ -434,13 +441,20 @@ RpqPage::Walk::Step RpqPage::Walk::captions(int rowColumn) {
 
 void RpqPage::Walk::openPage(int continuation) {
     page_.lines_.clear();
-    chapter_->pageStarts.push_back({line_, lastHeading_, pageNode_, continuation});
+    chapter_->pageStarts.push_back({line_, lastHeading_, pageNode_, continuation, pageHeading_});
     y_ = 0;
-    page_.setHeader(chapter_, pageNode_);
+    page_.setHeader(chapter_, pageNode_, pageHeading_);
     ++pageCount_;
     // A page entry that begins with text, as the one made for text before a module's first page item, has no
     // object line to note where it starts: it starts on the first page that it opens.
     if (formatting() && pageNode_ && pageNode_ != startedNode_) markStart(pageNode_, 0);
+}
+
+void RpqPage::Walk::takeHeading(const RpqHeading& block) {
+    pageHeading_ = block;
+    if (y_ >= unplaced || pageHasLines()) return;
+    if (formatting() && !chapter_->pageStarts.empty()) chapter_->pageStarts.back().heading = block;
+    page_.setHeader(chapter_, pageNode_, block);
 }
 
 void RpqPage::Walk::markStart(RpqNode* node, int line) {
@@ -451,6 +465,7 @@ void RpqPage::Walk::markStart(RpqNode* node, int line) {
 
 RpqPage::Walk::Step RpqPage::Walk::objectLine() {
     pageNode_ = line_->node;
+    pageHeading_ = line_->headingFrom;
     if (!pageNode_) return Step::endPage;
     const MessageBlock ahead = messageBlockAt(following(following(line_)));
     if (pageHasLines() && ahead.size > 0 && page_.breaksBlock(y_, ahead.size)) {
@@ -459,7 +474,7 @@ RpqPage::Walk::Step RpqPage::Walk::objectLine() {
     }
     const int lineCount = static_cast<int>(page_.lines_.size());
     if (formatting()) markStart(pageNode_, lineCount);
-    if (!pageHasLines()) page_.setHeader(chapter_, pageNode_);
+    if (!pageHasLines()) page_.setHeader(chapter_, pageNode_, pageHeading_);
     if (!pageNode_->is(RpqFlag::active)) return Step::skipNode;
     if (!pageNode_->is(RpqFlag::picture)) return Step::next;
     const QSizeF size = fittedSize(*pageNode_, metrics().usableWidth, metrics().usableHeight, FitMode::text);

@@ -87,6 +87,10 @@ struct RpqMark {
 };
 
 /// One line of a page.
+struct RpqLine;
+/// Heading lines ("[KOPF]"), shared by the pages of a module.
+using RpqHeading = std::shared_ptr<const QVector<RpqLine>>;
+
 struct RpqLine {
     int kind = RpqKind::text;
     int code = 0;
@@ -97,6 +101,8 @@ struct RpqLine {
     std::shared_ptr<const RpqCellRow> cells;
     RpqNode* node = nullptr;  ///< the node of an object line
     std::vector<RpqMark> marks;
+    /// The heading block that heads the pages from this line on, where the report starts one amid a page's lines.
+    RpqHeading headingFrom;
 
     bool isBreak() const { return kind == RpqKind::lineBreak || kind == RpqKind::percentBreak; }
 };
@@ -109,6 +115,8 @@ class RpqLineList {
     std::list<RpqLine> lines;
     int firstCount = 0;          ///< the count when the settings were last applied
     int defaultEqualsPos = -1;   ///< where "=" stands in pending input lines that have none
+    /// While the list is read: a heading block that the next line appended begins.
+    RpqHeading headingFromNext;
 
     int count() const { return static_cast<int>(lines.size()); }
     bool empty() const { return lines.empty(); }
@@ -146,6 +154,7 @@ struct RpqPageStart {
     RpqLineRef lastHeading;  ///< the heading line before the first line, repeated at the page's top
     RpqNode* pageNode = nullptr;
     int continuation = -1;  ///< the wrapped piece of the first line the page resumes with; -1 a fresh line
+    RpqHeading heading;     ///< a block begun amid the page node's lines that heads the page; null for the node's own
 };
 
 /// One picture primitive as the reader delivers it.
@@ -158,9 +167,6 @@ struct RpqPrimitive {
     /// Its bytes in a picture's primitive buffer.
     int bytes() const;
 };
-
-/// Heading lines ("[KOPF]"), shared by the pages of a module.
-using RpqHeading = std::shared_ptr<const QVector<RpqLine>>;
 
 /// A number of the report files and nodes that no other made in this run has, by which one is told apart from
 /// another made later in its place in memory.

@@ -85,8 +85,9 @@ class RpqPage {
     /// A null chapter, or the page already held, answers 0 and changes nothing. With `processEvents` the
     /// application handles its pending events before each report line.
     int layout(RpqNode* chapter, int page, int displayFlags, bool processEvents);
-    /// The page head of the chapter's page that `pageNode` begins (the contents' head without one).
-    void setHeader(RpqNode* chapter, RpqNode* pageNode);
+    /// The page head of the chapter's page that `pageNode` begins (the contents' head without one). A `block`
+    /// that the report started amid the page node's lines before the page heads it in place of the node's own.
+    void setHeader(RpqNode* chapter, RpqNode* pageNode, const RpqHeading& block = {});
     /// Gives the head lines, program line and date to the shared print object again.
     void applyHeader();
     /// Whether a block of `count` lines from `y` must go to a new page; a block of more than 20 never moves.
@@ -124,7 +125,7 @@ class RpqPage {
     RpqPageLine pageLine(int code, const QString& text, RpqLineRef source, double y, int column = 0);
     /// The nearest line at or before `at`, in its list, that has cell definitions; null for none.
     const RpqLine* nearestWithCells(RpqLineRef at);
-    void setHeaderLines(RpqNode* chapter, RpqNode* pageNode);
+    void setHeaderLines(RpqNode* chapter, RpqNode* pageNode, const RpqHeading& block);
     void addHeaderLine(const QString& text);
     /// The table of contents' lines, made anew, and their page numbers brought up to date.
     void buildContents(RpqNode* contents);
