@@ -227,7 +227,9 @@ QString CKoltDoc::ReadLanguageTable() {
             if (value != emptySlot)
                 fillIniString(languageSection, slotKey(slot), emptySlot, ini);
         }
-        const QString library = readIniValue(librarySection, slotKey(slot), missingValue, ini);
+        // A library's path is as long as its folders make it; cut, it would lose its time or itself.
+        constexpr int whole = 0;
+        const QString library = readIniValue(librarySection, slotKey(slot), missingValue, ini, whole);
         if (library != missingValue) {
             std::tie(m_aLanguageDll[slot], m_aLanguageDllStamp[slot]) = libraryRecord(library);
         } else {

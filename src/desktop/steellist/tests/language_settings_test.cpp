@@ -1025,11 +1025,9 @@ TEST_F(FreshProfile, ALibraryChangesWithItsMinuteOnly) {
     EXPECT_EQ(document.IsLanguageDllChanged(0, library), 1);
 }
 
-// A program installed in a folder whose name holds a comma recorded its libraries as the part of their path before
-// it: a library's update went unseen, and the next language file made wrote that part and the new time as the
-// library.
-TEST_F(FreshProfile, ALibraryInAFolderNamedWithACommaIsRecordedWholeAndItsUpdateSeen) {
-    const QString data = folder.filePath(QStringLiteral("Programme, neu"));
+/// Installs the string tables in `data`, then starts twice with the German library of another time each: each
+/// start records the library in the module INI `ini` under its whole path with the time it has.
+void expectLibraryRecordedWholeAndItsUpdateSeen(const QString& data, const QString& ini) {
     QDir().mkpath(data + "/core/catalogue");
     for (int slot : {0, 1})
         ASSERT_TRUE(QFile::copy(koltLibraryPath(slot),
@@ -1042,11 +1040,23 @@ TEST_F(FreshProfile, ALibraryInAFolderNamedWithACommaIsRecordedWholeAndItsUpdate
         CKoltDoc document;
         document.ReadModuleSettings();
         EXPECT_EQ(document.m_aLanguageDll[0], koltLibraryPath(0));
-        EXPECT_TRUE(fileBytes(file("KOLT.INI"))
-                        .contains("\r\nLanguage0=" + koltLibraryPath(0).toUtf8() + "," +
-                                  fileStamp(koltLibraryPath(0)).toUtf8() + "\r\n"))
-            << fileBytes(file("KOLT.INI")).constData();
+        EXPECT_TRUE(fileBytes(ini).contains("\r\nLanguage0=" + koltLibraryPath(0).toUtf8() + "," +
+                                            fileStamp(koltLibraryPath(0)).toUtf8() + "\r\n"))
+            << fileBytes(ini).constData();
     }
+}
+
+// A program installed in a folder whose name holds a comma recorded its libraries as the part of their path before
+// it: a library's update went unseen, and the next language file made wrote that part and the new time as the
+// library.
+TEST_F(FreshProfile, ALibraryInAFolderNamedWithACommaIsRecordedWholeAndItsUpdateSeen) {
+    expectLibraryRecordedWholeAndItsUpdateSeen(folder.filePath(QStringLiteral("Programme, neu")), file("KOLT.INI"));
+}
+
+// A library's record longer than the 254 characters of other settings was read cut: where the cut took its comma,
+// the library's path was lost with its time and its update went unseen.
+TEST_F(FreshProfile, ALibraryInADeepFolderIsRecordedWholeAndItsUpdateSeen) {
+    expectLibraryRecordedWholeAndItsUpdateSeen(folder.filePath(QString(240, QLatin1Char('P'))), file("KOLT.INI"));
 }
 
 TEST(LanguageTexts, AreBuiltFromTheStringTable) {
