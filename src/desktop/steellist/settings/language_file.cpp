@@ -1,6 +1,7 @@
 // Generating a language file from its string table, and reading its numbered texts back.
 
 #include <QMetaObject>
+#include <QTextBoundaryFinder>
 #include <QWidget>
 
 #include "document/kolt_doc.h"
@@ -31,14 +32,14 @@ QString keptLanguageName(const QString& name) {
     return qvx::project::cut(name, maxIniValueLength - suffixAndComma);
 }
 
-/// A framed value without its frame: the first and last character go, whatever they are, a character beyond the
-/// basic plane with both its halves.
+/// A framed value without its frame: the first and last character go, whatever they are, each as the user sees it,
+/// with every half and mark it is written with (a character beyond the basic plane, a flag, an accented letter).
 QString unframed(const QString& value) {
-    const int size = int(value.size());
-    const auto pairAt = [&](int at) { return value[at].isHighSurrogate() && value[at + 1].isLowSurrogate(); };
-    const int first = size >= 2 && pairAt(0) ? 2 : 1;
-    const int last = size >= 2 && pairAt(size - 2) ? 2 : 1;
-    return first + last > size ? QString() : value.mid(first, size - first - last);
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, value);
+    const int first = characters.toNextBoundary();
+    characters.toEnd();
+    const int last = characters.toPreviousBoundary();
+    return first < 0 || last < first ? QString() : value.mid(first, last - first);
 }
 
 void writeMissing(const QString& section, const QString& key, const QString& value, const QString& file) {

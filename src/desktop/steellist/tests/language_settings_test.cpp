@@ -338,7 +338,8 @@ TEST_F(FreshProfile, RegenerationAddsOnlyWhatIsMissing) {
 }
 
 // A text whose first or last character lies beyond the basic plane lost half of it, and the list printed "?os?" for
-// a caption written as "\U0001D40Fos\U0001D40F" in a language file of UTF-8.
+// a caption written as "\U0001D40Fos\U0001D40F" in a language file of UTF-8; one written as several, as a flag is,
+// left the rest of it in the text.
 TEST_F(FreshProfile, ATextLosesItsFirstAndLastCharacterWholeWhereTheyLieBeyondTheBasicPlane) {
     CKoltDoc first;
     first.ReadModuleSettings();
@@ -351,6 +352,11 @@ TEST_F(FreshProfile, ATextLosesItsFirstAndLastCharacterWholeWhereTheyLieBeyondTh
         {"002", QString::fromUtf8(">Anz\U0001F600"), QStringLiteral("Anz")},
         {"003", QString::fromUtf8("\U0001F600d<"), QStringLiteral("d")},
         {"004", QString::fromUtf8("\U0001F600"), QString()},
+        // A character the user sees as one, written as several: a flag, a family joined by joiners, an accent.
+        {"006", QString::fromUtf8("\U0001F1E9\U0001F1EAGes.\U0001F1E9\U0001F1EA"), QStringLiteral("Ges.")},
+        {"007", QString::fromUtf8("\U0001F468\u200D\U0001F469\u200D\U0001F467d\U0001F468\u200D\U0001F469"),
+         QStringLiteral("d")},
+        {"008", QString::fromUtf8("e\u0301kg>\u0301"), QStringLiteral("kg")},
     };
     QString edited = QString::fromLatin1(fileBytes(file("Kolt.000")));
     for (const auto& each : cases)
