@@ -710,6 +710,21 @@ Foot nearer_range_end(const Search& search) {
     return nearest;
 }
 
+/// A foot on the NURBS line `search` follows, or the axis a constant offset beside it, between `from` and `to`,
+/// nearer than `run`: looked along segment by segment, at the knots and between the cusps of an axis that turns
+/// back, as the piece-wise search looks again. Samples of the whole side alone may enclose a foot, a greatest
+/// distance and a farther foot between two slopes of opposite sign, and settle on the farther one.
+std::optional<search::StretchFoot> nearer_nurbs_foot_between(const Search& search, const Foot& run, double from,
+                                                             double to) {
+    const std::optional<double> offset = constant_offset_distance(search.line);
+    if (!offset || !search::has_control_points(*search.line.geometry)) {
+        return std::nullopt;
+    }
+    const search::NurbsFootSearch nurbs{search.line, search.options,   search.point,     from,
+                                        to,          search.tolerance, search.extends(), *offset};
+    return search::nearer_nurbs_foot(nurbs, {run.station, run.distance});
+}
+
 /// The nearest foot from `run` on towards the range's high end (`ahead`) or its low end, the run's own station not
 /// counting; nothing where none is nearer than the run's end.
 std::optional<Foot> nearer_foot_beside(const Search& search, const Foot& run, bool ahead) {
@@ -718,8 +733,13 @@ std::optional<Foot> nearer_foot_beside(const Search& search, const Foot& run, bo
     stretch.from = ahead ? run.station : low;
     stretch.to = ahead ? high : run.station;
     (ahead ? stretch.start_counts : stretch.end_counts) = false;
-    const std::optional<search::StretchFoot> found =
+    std::optional<search::StretchFoot> found =
         search::nearest_on_stretch(search.line, search.options, search.point, stretch, run.station);
+    const std::optional<search::StretchFoot> on_segments =
+        nearer_nurbs_foot_between(search, run, stretch.from, stretch.to);
+    if (on_segments && (!found || on_segments->distance < found->distance)) {
+        found = on_segments;
+    }
     if (!found || !(found->distance < run.distance)) {
         return std::nullopt;
     }
