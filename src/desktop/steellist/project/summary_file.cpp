@@ -1,5 +1,6 @@
 #include "project/summary_file.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -90,6 +91,17 @@ QString recordLine(const QString& line) {
     return line.left(mark) + QStringLiteral("$$\r\n") + line.mid(mark) + QStringLiteral("\r\n");
 }
 
+/// The database `named` by an "MDB" record of the summary file `summary`: a relative name is one of the summary's
+/// neighbours, wherever the program was started, as the summary moves with its project; its "." and ".." steps are
+/// taken as text, as a list's folder is. A name written with backslashes as its separators is told whole or relative by
+/// the slashes they stand for.
+QString databaseBeside(const QString& summary, const QString& named) {
+    const QString path = QString(named).replace(u'\\', u'/');
+    if (path.isEmpty() || QDir::isAbsolutePath(path))
+        return named;
+    return QDir::cleanPath(QFileInfo(summary).absoluteDir().filePath(path));
+}
+
 /// A line of a summary file as its reader gave it.
 struct SummaryLine {
     QString text;
@@ -142,7 +154,7 @@ std::optional<std::vector<SummaryRecord>> readSummaryRecords(const QString& path
         SummaryRecord record;
         if (key == QLatin1String("MDB")) {
             record.kind = SummaryRecord::Kind::database;
-            record.text = getNextQuotedName(fields);
+            record.text = databaseBeside(path, getNextQuotedName(fields));
         } else if (key == QLatin1String("PLNR")) {
             record.kind = SummaryRecord::Kind::plan;
             try {

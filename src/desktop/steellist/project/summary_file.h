@@ -41,7 +41,8 @@ struct SummaryRecord {
 /// The records of the summary file at `path`, in the file's order; lines of other keys are left out, and so is a
 /// plan whose copies no project builds, after a message naming its line. The
 /// key is the line's first token in any case; "PROJ", "PDAT" and "BAUH" take the rest of the line without
-/// its leading blanks. Without a byte-order mark the file reads as UTF-16LE, or as UTF-8 where its bytes are whole
+/// its leading blanks. A relative "MDB" path is taken in the summary file's folder and given from the root. Without a
+/// byte-order mark the file reads as UTF-16LE, or as UTF-8 where its bytes are whole
 /// UTF-8 without a zero byte. None when the file cannot be read, and when it holds text but no record, as a file
 /// of another kind or in another encoding does.
 std::optional<std::vector<SummaryRecord>> readSummaryRecords(const QString& path);

@@ -698,6 +698,25 @@ TEST_F(ProjectDialogs, OkWritesTheSummaryTheSummaryButtonReadIntoTheDialogsOwnFi
     EXPECT_EQ(QFileInfo(other).lastModified(), old) << "its own file read again is written by no OK";
 }
 
+// A summary file naming its database by a relative path, read by the summary button into a summary of another folder,
+// had OK write that path as it stood: the new summary named a database of its own folder, not the one beside the file
+// read.
+TEST_F(ProjectDialogs, OkWritesARelativeDatabaseOfTheFileTheSummaryButtonReadAsTheOneBesideIt) {
+    ASSERT_TRUE(QDir(folder.path()).mkpath("q"));
+    const QString other = folder.filePath("q/other.sum");
+    writeFile(other, "\xEF\xBB\xBFMDB \"proj.mdb\"\r\nPLNR 2 \"a\" \"a list\" \"P a\"\r\n");
+    const QString beside = folder.filePath("q/proj.mdb");
+    const QString own = folder.filePath("total.sum");
+    CSummendatei dialog(own, false);
+    dialog.OnInitDialog();
+    dialog.show();
+    dialogs.fileAnswers = {{other}};
+    click(&dialog, 1140);
+    EXPECT_EQ(tree(&dialog, 1137)->topLevelItem(0)->text(0), beside);
+    click(&dialog, 1);
+    EXPECT_TRUE(fileBytes(own).contains("\r\nMDB \"" + beside.toUtf8() + "\"\r\n")) << fileBytes(own).toStdString();
+}
+
 // A summary file the dialog could not read (UTF-16 with its bytes the other way round, a file of another kind) opened
 // as an empty tree without a word, and an OK after any change replaced it with that empty summary.
 TEST_F(ProjectDialogs, ASummaryFileThatCannotBeReadIsNamedAndNeverWrittenOver) {

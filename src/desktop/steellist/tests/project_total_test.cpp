@@ -442,6 +442,46 @@ TEST_F(ProjectTotals, NamesTheWordsOfASummaryFileThatANulCuts) {
         EXPECT_EQ(dialogs.messages, QStringList{told.arg(c.word)});
     }
 }
+// A database a summary file names by a relative path was looked for from the folder the program was started in: "MDB
+// proj.mdb" in p/t.sum, opened from another folder, totalled that folder's database, or none. It is the summary's
+// neighbour, however the summary is named and wherever the program starts.
+TEST_F(ProjectTotals, ASummaryFilesRelativeDatabaseIsTheOneBesideIt) {
+    close("p/a.klt", steelList("PLNR A-1"));
+    useWeightDecimals();
+    const QStringList lists = steelListNames(database);
+    ASSERT_EQ(lists.size(), 1);
+    QDir(folder.path()).mkpath("elsewhere");
+    createProjectDatabase(folder.filePath("elsewhere/proj.mdb"));
+    const struct {
+        const char* summary;
+        QByteArray named;
+        const char* started;
+        const char* opened;  ///< the summary's name from there; its whole path where empty
+    } cases[] = {
+        {"p/t.sum", "proj.mdb", "elsewhere", ""},
+        {"p/t.sum", "./proj.mdb", "p/sub", "../t.sum"},
+        {"p/sub/t.sum", "../proj.mdb", "elsewhere", "../p/sub/t.sum"},
+        {"p/sub/t.sum", "..\\proj.mdb", "elsewhere", ""},
+        {"p/sub/t.sum", "gone/../../proj.mdb", "elsewhere", ""},
+        {"p/sub/t.sum", database.toUtf8(), "p/sub", "t.sum"},
+    };
+    const QString before = QDir::currentPath();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.summary + (" " + c.named).toStdString() + " from " + c.started);
+        const QString summary = folder.filePath(c.summary);
+        writeFile(summary,
+                  "\xEF\xBB\xBFMDB \"" + c.named + "\"\r\nPLNR 2 \"a\" \"" + lists[0].toUtf8() + "\" \"A-1\"\r\n");
+        ASSERT_TRUE(QDir::setCurrent(folder.filePath(c.started)));
+        dialogs.messages.clear();
+        const QStringList lines = totalOf(*c.opened ? QString(c.opened) : summary);
+        ASSERT_TRUE(QDir::setCurrent(folder.path()));
+        SCOPED_TRACE(lines.join('\n').toStdString());
+        EXPECT_EQ(lines.filter(QRegularExpression("^Total .* 355.980 BST 500 SA")).size(), 1);
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+    }
+    QDir::setCurrent(before);
+}
+
 // A summary file outlives the database rows it names: a drawing renamed or deleted there, or a steel list renamed,
 // leaves its plan out of the total, and the user is told which plans, while the others still print.
 TEST_F(ProjectTotals, APlanTheDatabaseNoLongerHoldsIsNamedAndLeftOut) {
