@@ -241,6 +241,37 @@ TEST_F(SteelListHost, TakesTheModuleIniBesideAListOrSummaryFileNamedWithoutAFold
     }
 }
 
+// A project folder that a list's "ACPROJECTNAME" names by a relative path was looked for from the folder the program
+// was started in: p/b.klt naming "cfg", opened from another folder, passed over p/cfg/KOLT.INI, whose DXF switch is
+// off, and got a drawing. It is a folder of the list's own.
+TEST_F(SteelListHost, TakesTheModuleIniOfAProjectFolderTheListNamesRelativeToItself) {
+    for (const char* made : {"p/cfg", "up", "other"})
+        ASSERT_TRUE(QDir(folder.path()).mkpath(made));
+    for (const char* settings : {"p/cfg/KOLT.INI", "up/KOLT.INI"}) {
+        QFile ini(folder.filePath(settings));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[DXF_Parameter]\nDxfErzeugen/DxfCreate=0\n");
+    }
+    const struct {
+        const char* named;
+        const char* started;
+        const char* list;
+    } cases[] = {{"cfg", "other", "../p/b.klt"},
+                 {"./cfg/", "p/cfg", "../b.klt"},
+                 {"../up", "p/cfg", "../b.klt"},
+                 {"cfg", "p", "b.klt"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.named) + " from " + c.started);
+        list("p/b.klt",
+             QString("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nACPROJECTNAME \"%1\"\nP 1 4 12 6.25\n").arg(c.named));
+        QFile::remove(folder.filePath("p/b.dxf"));
+        workingFolder = folder.filePath(c.started);
+        run("-kolt:26 " + catalogue, {c.list});
+        EXPECT_TRUE(QFile::exists(folder.filePath("p/b.rpq")));
+        EXPECT_FALSE(QFile::exists(folder.filePath("p/b.dxf")));
+    }
+}
+
 // A project's summary file named without a folder, in a folder that holds the catalogue, was refused for want of one,
 // where a list there and the summary file named by its whole path were not.
 TEST_F(SteelListHost, FindsTheCatalogueBesideASummaryFileNamedWithoutAFolder) {

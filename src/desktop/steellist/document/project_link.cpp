@@ -68,6 +68,17 @@ QString wholeFolder(const QString& folder) {
     return whole.endsWith(QLatin1Char('/')) ? whole : whole + QLatin1Char('/');
 }
 
+/// The project folders `named` by a list's "ACPROJECTNAME" record; one named relative to the list is one of the list's
+/// folder `listFolder`, wherever the program was started, its "." and ".." steps taken as text.
+QStringList projectFoldersOfList(const QStringList& named, const QString& listFolder) {
+    QStringList folders;
+    for (const QString& folder : named)
+        folders << (QDir::isAbsolutePath(forwardSlashes(folder))
+                        ? folder
+                        : QDir::cleanPath(listFolder + forwardSlashes(folder)));
+    return folders;
+}
+
 /// Whether `key` starts a line that only the project link reads; the steel list's reader leaves it to this one.
 bool isProjectLinkLine(const QString& key) {
     return key == QLatin1String("DWG") || key == QLatin1String("ACPROJECTNAME") || key == QLatin1String("PDAT");
@@ -130,7 +141,8 @@ bool CKoltDoc::ReadProjectLink(const QString& path) {
         } else if (key == QLatin1String("DWG")) {
             m_DrawingName = baseName(kolt::getNextToken(fields));
         } else if (key == QLatin1String("ACPROJECTNAME")) {
-            globals.projectFolders = kolt::SplitAtSemicolons(kolt::getNextToken(fields));
+            globals.projectFolders =
+                projectFoldersOfList(kolt::SplitAtSemicolons(kolt::getNextToken(fields)), m_strDocFolder);
         } else if (key == QLatin1String("PDAT")) {
             try {
                 readProjectDatabaseRecord(fields);
