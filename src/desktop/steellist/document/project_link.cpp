@@ -60,11 +60,17 @@ QString reachedFolder(const QString& folder) {
 }
 
 /// `folder`, with a trailing separator, from the root: one named from the folder the program was started in is taken
-/// as its whole path names it, its "." and ".." steps gone.
+/// as its whole path names it, its "." and ".." steps gone. A ".." leads where the file system takes it, past a link
+/// before it too, so that this is the folder the list is read from; the names after the last one stand as they are.
 QString wholeFolder(const QString& folder) {
     if (QDir::isAbsolutePath(folder))
         return folder;
-    const QString whole = QDir::cleanPath(QDir::currentPath() + QLatin1Char('/') + folder);
+    QString whole = QDir::currentPath() + QLatin1Char('/') + folder;
+    const int lastUp = whole.lastIndexOf(QLatin1String("/../")) + 3;
+    if (lastUp >= 3)
+        if (const QString reached = QFileInfo(whole.left(lastUp)).canonicalFilePath(); !reached.isEmpty())
+            whole = reached + whole.mid(lastUp);
+    whole = QDir::cleanPath(whole);
     return whole.endsWith(QLatin1Char('/')) ? whole : whole + QLatin1Char('/');
 }
 

@@ -253,6 +253,36 @@ TEST_F(ClosingIntoTheProjectDatabase, AListNamedFromAnotherFolderIsStoredAsByIts
     QDir::setCurrent(before);
 }
 
+// A list named from the folder the program was started in through a link and a ".." after it, "o/../s/a.klt" with "o"
+// leading into another project, lies where the file system takes the "..": the list of that other project was stored
+// in this project's database under the entry of this project's "s/a", whose totals it replaced, and its report written
+// over the one beside this project's list.
+TEST_F(ClosingIntoTheProjectDatabase, AListNamedThroughALinkAndDotDotIsStoredWhereItIsRead) {
+    createDatabase();
+    QDir(folder.path()).mkpath("p/s");
+    QDir(folder.path()).mkpath("x/q");
+    QDir(folder.path()).mkpath("x/s");
+    ASSERT_TRUE(QFile::link("../x/q", folder.filePath("p/o")));
+    openAndClose(list("p/s/a.klt", steelList("4712-S")));
+    const char* stored = "select d.key || ' ' || s.name from steel_list s join drawing d on d.id = s.drawing_id";
+    const char* total = "select round(sum(\"Weight\" * \"Quantity\"), 6) from weight_row where \"Type\" = 200";
+    const QString keys = sqlite3(database, stored), once = sqlite3(database, total);
+    const QByteArray report = sha256Of(folder.filePath("p/s/a.rpq"));
+    list("x/s/a.klt", steelList("4712-X", "P 3 40 20 9.5\n"));
+    const QString before = QDir::currentPath();
+    for (const char* name : {"o/../s/a.klt", "./o//../s/./a.klt"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(QDir::setCurrent(folder.filePath("p")));
+        openAndClose(name);
+        ASSERT_TRUE(QDir::setCurrent(folder.path()));
+        EXPECT_EQ(sqlite3(database, stored), keys);
+        EXPECT_EQ(sqlite3(database, total), once);
+        EXPECT_TRUE(sha256Of(folder.filePath("p/s/a.rpq")) == report) << "the report beside p/s/a.klt written over";
+        EXPECT_TRUE(QFile::exists(folder.filePath("x/s/a.rpq")));
+    }
+    QDir::setCurrent(before);
+}
+
 // A segment's list is stored under its drawing: the file's name less the segment behind its separator. The segment
 // was cut at the first place it stood, so that "4711-1" of segment 1 was stored as drawing "4", another drawing.
 TEST_F(ClosingIntoTheProjectDatabase, ASegmentsListIsStoredUnderTheDrawingItsNameEndsWith) {
