@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "document/kolt_doc.h"
+#include "plugin/file_lookup.h"
 #include "plugin/kolt_globals.h"
 #include "project/project_db_link.h"
 #include "reader/line_reader.h"
@@ -60,28 +61,21 @@ QString reachedFolder(const QString& folder) {
 }
 
 /// `folder`, with a trailing separator, from the root: one named from the folder the program was started in is taken
-/// as its whole path names it, its "." and ".." steps gone. A ".." leads where the file system takes it, past a link
-/// before it too, so that this is the folder the list is read from; the names after the last one stand as they are.
+/// as its whole path names it, where the list is read from.
 QString wholeFolder(const QString& folder) {
     if (QDir::isAbsolutePath(folder))
         return folder;
-    QString whole = QDir::currentPath() + QLatin1Char('/') + folder;
-    const int lastUp = whole.lastIndexOf(QLatin1String("/../")) + 3;
-    if (lastUp >= 3)
-        if (const QString reached = QFileInfo(whole.left(lastUp)).canonicalFilePath(); !reached.isEmpty())
-            whole = reached + whole.mid(lastUp);
-    whole = QDir::cleanPath(whole);
+    const QString whole = wholePath(folder);
     return whole.endsWith(QLatin1Char('/')) ? whole : whole + QLatin1Char('/');
 }
 
 /// The project folders `named` by a list's "ACPROJECTNAME" record; one named relative to the list is one of the list's
-/// folder `listFolder`, wherever the program was started, its "." and ".." steps taken as text.
+/// folder `listFolder`, wherever the program was started, taken from the root as the list's own folder is.
 QStringList projectFoldersOfList(const QStringList& named, const QString& listFolder) {
     QStringList folders;
     for (const QString& folder : named)
-        folders << (QDir::isAbsolutePath(forwardSlashes(folder))
-                        ? folder
-                        : QDir::cleanPath(listFolder + forwardSlashes(folder)));
+        folders << (QDir::isAbsolutePath(forwardSlashes(folder)) ? folder
+                                                                 : wholePath(listFolder + forwardSlashes(folder)));
     return folders;
 }
 

@@ -9,6 +9,15 @@ QString fileSearchFilter(const QString& name) {
     return filter;
 }
 
+QString wholePath(const QString& path) {
+    QString whole = QDir::isAbsolutePath(path) ? path : QDir::currentPath() + QLatin1Char('/') + path;
+    const int lastUp = (whole + QLatin1Char('/')).lastIndexOf(QLatin1String("/../")) + 3;
+    if (lastUp >= 3)
+        if (const QString reached = QFileInfo(whole.left(lastUp)).canonicalFilePath(); !reached.isEmpty())
+            whole = reached + whole.mid(lastUp);
+    return QDir::cleanPath(whole);
+}
+
 namespace {
 
 /// The entry of `folder` named `name` without regard to case (wildcards allowed for files), or empty. An entry of

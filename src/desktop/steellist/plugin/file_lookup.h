@@ -14,3 +14,8 @@ QString lookUpFolder(const QString& path);
 /// `name` as a name filter of a folder's entries in which only "*" and "?" are wildcards, as in a file search: a
 /// "[" stands for itself.
 QString fileSearchFilter(const QString& name);
+
+/// `path` from the root, a relative one taken in the working folder, its "." steps and repeated separators gone. A
+/// ".." leads where the file system takes it, past a link before it too, as opening the file does; it is taken as text
+/// where the folder before the last one is not there.
+QString wholePath(const QString& path);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "document/text_files.h"
+#include "plugin/file_lookup.h"
 #include "qvx/qt/save_file.h"
 #include "reader/line_reader.h"
 #include "reader/record_fields.h"
@@ -92,14 +93,14 @@ QString recordLine(const QString& line) {
 }
 
 /// The database `named` by an "MDB" record of the summary file `summary`: a relative name is one of the summary's
-/// neighbours, wherever the program was started, as the summary moves with its project; its "." and ".." steps are
-/// taken as text, as a list's folder is. A name written with backslashes as its separators is told whole or relative by
-/// the slashes they stand for.
+/// neighbours, wherever the program was started, as the summary moves with its project; it is given from the root, as
+/// the list of a relative name is. A name written with backslashes as its separators is told whole or relative by the
+/// slashes they stand for.
 QString databaseBeside(const QString& summary, const QString& named) {
     const QString path = QString(named).replace(u'\\', u'/');
     if (path.isEmpty() || QDir::isAbsolutePath(path))
         return named;
-    return QDir::cleanPath(QFileInfo(summary).absoluteDir().filePath(path));
+    return wholePath(summary.left(summary.lastIndexOf(u'/') + 1) + path);
 }
 
 /// A line of a summary file as its reader gave it.

@@ -452,6 +452,9 @@ TEST_F(ProjectTotals, ASummaryFilesRelativeDatabaseIsTheOneBesideIt) {
     ASSERT_EQ(lists.size(), 1);
     QDir(folder.path()).mkpath("elsewhere");
     createProjectDatabase(folder.filePath("elsewhere/proj.mdb"));
+    // A ".." after a link leads where the file system takes it, as from the summary's folder.
+    QDir(folder.path()).mkpath("q");
+    ASSERT_TRUE(QFile::link("../p/sub", folder.filePath("q/o")));
     const struct {
         const char* summary;
         QByteArray named;
@@ -463,6 +466,7 @@ TEST_F(ProjectTotals, ASummaryFilesRelativeDatabaseIsTheOneBesideIt) {
         {"p/sub/t.sum", "../proj.mdb", "elsewhere", "../p/sub/t.sum"},
         {"p/sub/t.sum", "..\\proj.mdb", "elsewhere", ""},
         {"p/sub/t.sum", "gone/../../proj.mdb", "elsewhere", ""},
+        {"q/t.sum", "o/../proj.mdb", "elsewhere", "../q/t.sum"},
         {"p/sub/t.sum", database.toUtf8(), "p/sub", "t.sum"},
     };
     const QString before = QDir::currentPath();
