@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #include "qvx/h/sections/reference_loading.h"
 #include "qvx/h/sections/reference_table.h"
@@ -115,8 +116,15 @@ Fate circle_record(SaveRun& run) {
     return Fate::write;
 }
 
+/// The length from the start to the end; no number where either end holds none, though `std::hypot` answers
+/// infinity where the other difference is infinite.
 float span_length(const SaveRun& run) {
-    return std::hypot(run.real(6) - run.real(4), run.real(7) - run.real(5));
+    const float along_y = run.real(6) - run.real(4);
+    const float along_z = run.real(7) - run.real(5);
+    if (std::isnan(along_y) || std::isnan(along_z)) {
+        return std::numeric_limits<float>::quiet_NaN();
+    }
+    return std::hypot(along_y, along_z);
 }
 
 Fate plate_record(SaveRun& run) {

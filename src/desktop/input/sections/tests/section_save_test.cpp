@@ -140,19 +140,24 @@ TEST_F(SectionSave, ZeroSizeItemsAreReportedOnRequest) {
 }
 
 // A size that is no number is no size: such a circle, plate or weld is dropped and reported as one of zero size, and
-// neither counts its NaN into the range or the plate extremes.
+// neither counts its NaN into the range or the plate extremes. A span with an end that is no number has no length
+// either, though the other coordinate of that end runs out to infinity.
 TEST_F(SectionSave, ItemsWhoseSizeIsNoNumberAreDroppedAsZeroSize) {
     constexpr float nan = std::numeric_limits<float>::quiet_NaN();
-    store_section(
-        0, 1, {circle("C0", 0, 0, nan), plate("W1", 1, 1, nan, 1, 1), weld("S1", 2, 2, 2, nan, 1), point("P1", 1, 2)});
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    store_section(0, 1,
+                  {circle("C0", 0, 0, nan), plate("W1", 1, 1, nan, 1, 1), weld("S1", 2, 2, 2, nan, 1),
+                   point("P1", 1, 2), plate("W2", 0, 0, inf, nan, 1), weld("S2", nan, 0, 0, -inf, 1)});
     EXPECT_EQ(copy(save_option::report_zero_size, 1, 2), 0);
     EXPECT_THAT(types(target(2)), ElementsAre(100));
+    EXPECT_EQ(save.geometry.values[geom_word::greatest_y], 1.0f) << "only the point is in the range";
     std::vector<std::string> locations;
     for (const q::Message& message : process.messages()) {
         EXPECT_EQ(message.number, 10512);
         locations.push_back(message.routine);
     }
-    EXPECT_THAT(locations, ElementsAre("OND_SAVE_TEMPLATE:CIRC", "OND_SAVE_TEMPLATE:PLATE", "OND_SAVE_TEMPLATE:WELD"));
+    EXPECT_THAT(locations, ElementsAre("OND_SAVE_TEMPLATE:CIRC", "OND_SAVE_TEMPLATE:PLATE", "OND_SAVE_TEMPLATE:WELD",
+                                       "OND_SAVE_TEMPLATE:PLATE", "OND_SAVE_TEMPLATE:WELD"));
 }
 
 TEST_F(SectionSave, AFailedReadOrWriteLeavesTheTargetAsItWas) {
