@@ -242,9 +242,11 @@ TEST(PictureDrawing, TheResultIsTheScaleAtWhichThePictureFits) {
     EXPECT_EQ(view.drawPicture(painter, target, &image, 1, false), 1000);
 }
 
-// A page text put in for a placeholder is drawn by its characters, also those beyond the 16-bit plane: its UTF-16
-// units were stored as the item's code points, so that such a character drew as two replacement characters.
-TEST(PictureDrawing, DrawsThePageTextOfAPlaceholderByItsCharacters) {
+// A text put in for a placeholder is drawn by its characters, also those beyond the 16-bit plane: the page text's
+// UTF-16 units were stored as the item's code points, so that such a character drew as two replacement characters,
+// and the item's own text before the date was read from the low byte of each code point, so that "€" became
+// "¬" and a character beyond the 16-bit plane another one or none.
+TEST(PictureDrawing, DrawsTheTextsOfAPlaceholderByTheirCharacters) {
     ScrollingView view("top_jvxview");
     QVX_QT_Printer printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -264,15 +266,23 @@ TEST(PictureDrawing, DrawsThePageTextOfAPlaceholderByItsCharacters) {
         print.setPainter(nullptr);
         return image;
     };
+    const auto text_item = [](const QString& text) {
+        RpqPrimitive item{13, 0, {}, {0.1f, 0.5f, 0}};
+        for (const uint code : text.toUcs4())
+            item.integers.push_back(static_cast<int>(code));
+        return item;
+    };
     const QString page = formattedPage(print, 1);
     ASSERT_EQ(page.toUcs4().size(), 4) << page.toStdString();
-    RpqPrimitive height{34, 0, {}, {0, 0.1f, 0, 0.1f, 0, 0}};
-    RpqPrimitive written{13, 0, {}, {0.1f, 0.5f, 0}};
-    for (const uint code : page.toUcs4()) written.integers.push_back(static_cast<int>(code));
-    RpqPrimitive placeholder{13, 0, {120}, {0.1f, 0.5f, 0}};
-    const QImage expected = drawn({height, written});
-    ASSERT_NE(expected, drawn({})) << "the text draws";
-    EXPECT_TRUE(drawn({height, {6, 304, {}, {}}, placeholder}) == expected);
+    const QString own = QString::fromUtf8("\u20ac\U0001F600 x \u0101\U0001D40F");
+    const QString date = formattedDate(print);
+    const RpqPrimitive height{34, 0, {}, {0, 0.1f, 0, 0.1f, 0, 0}};
+    ASSERT_NE(drawn({height, text_item(page)}), drawn({})) << "the text draws";
+    for (const int placeholder : {302, 303, 304}) {
+        SCOPED_TRACE(placeholder);
+        const QImage expected = drawn({height, text_item(placeholderText(placeholder, own, date, page))});
+        EXPECT_TRUE(drawn({height, {6, placeholder, {}, {}}, text_item(own)}) == expected);
+    }
 }
 
 TEST(PictureDrawing, APictureWithoutExtentDrawsNothing) {

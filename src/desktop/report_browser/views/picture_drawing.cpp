@@ -5,6 +5,8 @@
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <string>
 
 #include "pgrview/base_view.h"
 #include "pgrview/pgr_init.h"
@@ -12,6 +14,7 @@
 #include "pgrview/print_layout.h"
 #include "pgrview/rpq_node.h"
 #include "qvx/g/gks_painter.h"
+#include "qvx/q/gks_items.h"
 #include "qvx/qt/painter.h"
 #include "qvx/qt/print_dialog.h"
 #include "qvx/qt/printer.h"
@@ -43,11 +46,11 @@ int drawImage(QVX_QT_Painter& painter, const QRectF& target, const RpqNode& pict
     return fullScale;
 }
 
+// The item's own text, at most its first 256 characters, read by code points as the devices draw it.
 QString textOfItem(const RpqPrimitive& item) {
-    QString text;
-    const int count = std::min(static_cast<int>(item.integers.size()), maxTextLength);
-    for (int i = 0; i < count; ++i) text += QChar(static_cast<ushort>(item.integers[i] & 0xff));
-    return text;
+    const std::size_t count = std::min(item.integers.size(), static_cast<std::size_t>(maxTextLength));
+    const std::u32string text = qvx::q::gks::text_of(std::span(item.integers.data(), count));
+    return QString::fromUcs4(text.data(), static_cast<int>(text.size()));
 }
 
 // A text item holds one code point an integer, as the devices read it; the cut keeps a character beyond the 16-bit
