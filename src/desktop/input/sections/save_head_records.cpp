@@ -120,6 +120,12 @@ Fate property_record(SaveRun& run) {
     return Fate::common;
 }
 
+/// Whether a profile dimension takes its evaluated value: one that differs from the stored value, or a number
+/// where the stored value is none. An evaluated value that is no number leaves the stored one.
+bool takes_evaluated(float evaluated, float stored) {
+    return std::abs(evaluated - stored) >= zero_size || (std::isnan(stored) && !std::isnan(evaluated));
+}
+
 void parametric_profile(SaveRun& run) {
     const float old_y = run.real(17);
     const float old_z = run.real(18);
@@ -134,7 +140,7 @@ void parametric_profile(SaveRun& run) {
     constexpr std::pair<std::size_t, std::size_t> compared[] = {{5, 11}, {6, 12},  {7, 13},  {8, 14},
                                                                 {9, 15}, {10, 16}, {11, 33}, {12, 50}};
     for (const auto& [value, word] : compared) {
-        if (std::abs(values[value - 1] - run.real(word)) >= zero_size) {
+        if (takes_evaluated(values[value - 1], run.real(word))) {
             run.set_real(word, values[value - 1]);
             run.word(2) |= 512;
         }

@@ -447,6 +447,36 @@ TEST_F(SectionSave, ReferenceModeKeepsEvaluatedValuesPastAShortRecord) {
     }
 }
 
+// A parametric profile saved with its source number takes the evaluated dimensions that differ from the stored
+// ones, and marks itself changed: also where the stored one is no number. An evaluated dimension that is no number
+// leaves the stored one as it is.
+TEST_F(SectionSave, ReferenceModeGivesAProfileDimensionOfNoNumberItsEvaluatedValue) {
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    RecordBuilder profile(60);
+    profile.integer(0, 12).integer(1, 1).integer(2, 0).text(25, 4, "PRF1");
+    for (const std::size_t word : {4, 5, 6, 7, 12, 14, 15, 16, 31, 32, 33, 50}) {
+        profile.real(word, 1.0f);
+    }
+    profile.real(11, nan).real(13, 5.0f);
+    store_section(0, 1, {header(), kind_record(), profile.record(), point("P1", 1, 2)});
+    int status = 0;
+    OND_REF_LOAD(*state, 0, 1, status);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(state->entry(1).type, 12);
+    auto& evaluated = state->entry(1).current.values;
+    evaluated[4] = 7.0f;  // word 11
+    evaluated[6] = nan;   // word 13
+    ASSERT_EQ(copy(save_option::reference_mode, 1, 2), 0);
+    const auto records = target(2);
+    const auto saved =
+        std::find_if(records.begin(), records.end(), [](const q::Record& record) { return record[0] == 12; });
+    ASSERT_NE(saved, records.end());
+    EXPECT_EQ(std::bit_cast<float>((*saved)[11]), 7.0f);
+    EXPECT_EQ(std::bit_cast<float>((*saved)[12]), 1.0f);
+    EXPECT_EQ(std::bit_cast<float>((*saved)[13]), 5.0f);
+    EXPECT_EQ((*saved)[2] & 512, 512) << "changed";
+}
+
 TEST_F(SectionSave, AMirroredLookupAnswersTwo) {
     const auto three_points = [](Word number) { return item(81, number, 0, "", {0, 0, 1, 2, 3, 4, 5, 6}); };
     store_section(0, 1, {header(), kind_record(), three_points(5)});
