@@ -5,6 +5,7 @@
 #include "angles.h"
 #include "bindings.h"
 #include "qvx/lua/binder.h"
+#include "qvx/lua/budget.h"
 #include "qvx/model/cad/picture_support.h"
 #include "qvx/model/cad/v1/script_state.h"
 #include "scripts.h"
@@ -38,7 +39,12 @@ std::optional<DrawItem> symbol_item(const std::optional<std::filesystem::path>& 
             lua_pushlstring(lua, hook->type.data(), hook->type.size());
             lua_setglobal(lua, "TYPE");
         }
-        lua.run_file(*script);
+        // A symbol beyond its budget names its script, as a shape script does.
+        try {
+            lua.run_file(*script);
+        } catch (const qvx::lua::LimitExceeded& exceeded) {
+            throw qvx::lua::LimitExceeded("Script " + script->string() + ": " + exceeded.what());
+        }
     }
     const double angle = std::atan2(direction.y(), direction.x()) * radians_to_degrees;
     const QPointF point(at.x(), at.y());

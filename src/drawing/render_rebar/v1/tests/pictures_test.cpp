@@ -213,8 +213,11 @@ TEST(FirstGenerationPicture, RaisesForAScriptBeyondItsTimeOrMemory) {
     // Read whole before it runs, a script file larger than its memory would take all it reads.
     write_file(codes / "shapes" / "huge.lua", "line(1) --");
     std::filesystem::resize_file(codes / "shapes" / "huge.lua", (std::uintmax_t{256} << 20) + 1);
+    write_file(codes / "hooks" / "hungry.lua", "while true do addRect(0, 0, 1, 1) end");
     model::Rebar hooked = bar_of({object(model::kLine, 1.0)});
     hooked.end_hook = hook(0.5, "endless");
+    model::Rebar hungry_hook = hooked;
+    hungry_hook.end_hook = hook(0.5, "hungry");
     const struct {
         model::Rebar bar;
         std::vector<std::string> says;
@@ -225,7 +228,8 @@ TEST(FirstGenerationPicture, RaisesForAScriptBeyondItsTimeOrMemory) {
         {shaped("handling", 1), {"No picture of shape handling", "handling.lua", "went beyond its time"}},
         {shaped("reading", 1), {"No picture of shape reading", "reading.lua", "went beyond its time"}},
         {shaped("huge", 1), {"shapes/huge.lua: larger than the "}},
-        {hooked, {"went beyond its time"}},
+        {hooked, {"Script " + (codes / "hooks" / "endless.lua").string() + ": the script went beyond its time"}},
+        {hungry_hook, {"Script " + (codes / "hooks" / "hungry.lua").string() + ": the script went beyond its memory"}},
     };
     for (const auto& test : cases) {
         const auto start = std::chrono::steady_clock::now();
