@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <span>
 
 #include "bending/bending_list.h"
@@ -197,6 +198,21 @@ void fitCaptionsBesidePicture(std::vector<SPALTE>& records, int charWidth, int p
         picture->m_Breite = std::max(picture->m_Breite - excess, std::min(caption, picture->m_Breite));
 }
 
+/// The kinds of the shown columns of `records` that the layout gives no width, each set to the least width so
+/// that the fitting of captions and values after it gives it the width of its texts: only its number hides a
+/// column.
+std::vector<int> unsizedColumns(std::vector<SPALTE>& records) {
+    std::vector<int> kinds;
+    for (std::size_t k = 1; k < records.size(); ++k) {
+        SPALTE& record = records[k];
+        if (record.m_Sichtbar == 0 || record.m_Breite > 0)
+            continue;
+        record.m_Breite = 1;
+        kinds.push_back(record.m_Id);
+    }
+    return kinds;
+}
+
 /// The widest a bending list may grow to hold its captions and values: a table wider than a page is printed
 /// turned, so as long as the page under its heads, that it never stands alone on a page of its own.
 int widestTable() {
@@ -240,7 +256,7 @@ void CKoltDoc::placeBendingColumns(LayoutTable listTable, LayoutTable dimensionT
         for (const int need : dimensionNeeds(state.listKind == BendingListKind::meshes ? m_MeshPositions : m_BarPositions))
             pictureNeed += need;
     std::vector<SPALTE> records(layout.columns.begin(), layout.columns.begin() + count + 1);
-    fitValueColumns(records);
+    fitValueColumns(records, unsizedColumns(records));
     fitCaptionsBesidePicture(records, printedCharWidth(koltPage()), pictureNeed, widestTable());
     state.list = placeColumns(std::move(records));
     state.headerLines = layout.headerLines;
@@ -307,13 +323,17 @@ void CKoltDoc::fitMeshTypes(std::vector<SPALTE>& records, int characters) const 
         picture->m_Breite -= std::min(grown, picture->m_Breite);
 }
 
-void CKoltDoc::fitValueColumns(std::vector<SPALTE>& records) const {
+void CKoltDoc::fitValueColumns(std::vector<SPALTE>& records, const std::vector<int>& unsized) const {
     const bool mesh = m_BendingList.listKind == BendingListKind::meshes;
     int marks = 0, types = 0, totals = 0, weights = 0;
     double weightSum = 0;
+    std::map<int, int> cells;  // the widest value of each unsized column, by kind
     for (const SM_POS& position : mesh ? m_MeshPositions : m_BarPositions) {
         if (position.shapeIndex < 0 || position.shapeIndex >= int(m_Shapes.size()))
             continue;
+        for (const RowCell& cell : rowCells(position, m_Shapes[std::size_t(position.shapeIndex)]))
+            if (std::ranges::find(unsized, cell.kind) != unsized.end())
+                cells[cell.kind] = std::max(cells[cell.kind], int(cell.text.trimmed().size()));
         const RowAmounts amounts = rowAmounts(position);
         marks = std::max(marks, int(position.mark.size()));
         if (mesh)
@@ -338,6 +358,8 @@ void CKoltDoc::fitValueColumns(std::vector<SPALTE>& records) const {
     fitMeshTypes(records, types);
     fit(BendingColumn::total, totals);
     fit(BendingColumn::weight, weights);
+    for (const auto& [kind, characters] : cells)
+        fit(kind, characters);
 }
 
 std::vector<int> CKoltDoc::dimensionNeeds(const std::vector<SM_POS>& positions) const {

@@ -168,6 +168,44 @@ CKoltDoc::RowAmounts CKoltDoc::rowAmounts(const SM_POS& position) const {
     return amounts;
 }
 
+std::vector<CKoltDoc::RowCell> CKoltDoc::rowCells(const SM_POS& position, const BIEGEFORM& shape) const {
+    const bool mesh = m_BendingList.listKind == BendingListKind::meshes;
+    const int H = koltPage().g_CharHeight;
+    std::vector<RowCell> cells;
+    const bool runningMetre = !mesh && position.lengthMode == kolt::runningMetres && position.count == 1;
+    cells.push_back({BendingColumn::count, 3, H / 4,
+                     runningMetre ? listText(m_aLanguageTexts, runningMetreText) : QString::number(position.count)});
+    const STAB_TYP* barType = !mesh && position.typeIndex >= 0 && position.typeIndex < int(m_BarTypes.size())
+                                  ? &m_BarTypes[std::size_t(position.typeIndex)]
+                                  : nullptr;
+    if (barType)
+        cells.push_back({BendingColumn::diameter, 3, H / 2, FormatDiameter(0, *barType)});
+    const RowAmounts amounts = rowAmounts(position);
+    const bool variable = std::ranges::any_of(shape.flags, [](int flag) { return flag > 0; });
+    cells.push_back({BendingColumn::length, 3, H / 2,
+                     !mesh && variable && shape.shapeNumber != noShape ? QStringLiteral("--") : amounts.length});
+    if (shape.shapeNumber != 0)
+        cells.push_back({BendingColumn::shapeCode, 2, 0,
+                         shape.shapeNumber == 37 || shape.shapeNumber == 38 ? QStringLiteral("99") : shape.code});
+    cells.push_back({BendingColumn::total, 3, H / 2, amounts.total});
+    if (mesh)
+        cells.push_back({BendingColumn::width, 3, H / 2, amounts.width});
+    cells.push_back({BendingColumn::weight, 3, H / 2, FormatNumber(1, amounts.weight)});
+    const MEMBER* member = !mesh && position.memberIndex >= 0 && position.memberIndex < int(m_Members.size())
+                               ? &m_Members[std::size_t(position.memberIndex)]
+                               : nullptr;
+    if (member) {
+        cells.push_back({BendingColumn::member, 1, H / 4, member->name});
+        cells.push_back({BendingColumn::memberCount, 3, H / 4, QString::number(member->multiplier)});
+        cells.push_back({BendingColumn::perMember, 3, H / 4, QString::number(position.countPerMember)});
+    }
+    cells.push_back({BendingColumn::material, 1, H / 4, position.gradeText});
+    if (barType)
+        cells.push_back({BendingColumn::typeSize, 1, H / 2,
+                         kolt::firstCharacter(position.gradeText) + FormatDiameter(0, *barType).trimmed()});
+    return cells;
+}
+
 void CKoltDoc::printRowCells(const SM_POS& position) {
     const BendingListState& state = m_BendingList;
     const bool mesh = state.listKind == BendingListKind::meshes;
@@ -181,47 +219,18 @@ void CKoltDoc::printRowCells(const SM_POS& position) {
                                              : (state.x(k - 1) + state.x(k)) / 2;
         drawCell(alignHorizontal, x, text);
     };
-    const BIEGEFORM& shape = m_CurrentShape;
     SetTextSize(mesh ? 4 : 3);
     cell(BendingColumn::mark, 1, H / 4, position.mark);
     SetTextSize(2);
-    const bool runningMetre = !mesh && position.lengthMode == kolt::runningMetres && position.count == 1;
-    cell(BendingColumn::count, 3, H / 4,
-         runningMetre ? listText(m_aLanguageTexts, runningMetreText) : QString::number(position.count));
-    const STAB_TYP* barType = !mesh && position.typeIndex >= 0 && position.typeIndex < int(m_BarTypes.size())
-                                  ? &m_BarTypes[std::size_t(position.typeIndex)]
-                                  : nullptr;
     if (mesh && state.shown(BendingColumn::diameter)) {
         const int x = state.x(state.columnOf[BendingColumn::diameter] - 1) + H / 2;
         const QStringList lines = meshTypeLines(position);
         for (qsizetype line = 0; line < lines.size(); ++line)
             drawCellAt(1, x, koltPage().g_CurrentY - int(line) * koltPage().g_LineHeight, lines[line]);
-    } else if (barType)
-        cell(BendingColumn::diameter, 3, H / 2, FormatDiameter(0, *barType));
-    const RowAmounts amounts = rowAmounts(position);
-    const bool variable = std::ranges::any_of(shape.flags, [](int flag) { return flag > 0; });
-    cell(BendingColumn::length, 3, H / 2,
-         !mesh && variable && shape.shapeNumber != noShape ? QStringLiteral("--") : amounts.length);
-    if (shape.shapeNumber != 0)
-        cell(BendingColumn::shapeCode, 2, 0,
-             shape.shapeNumber == 37 || shape.shapeNumber == 38 ? QStringLiteral("99") : shape.code);
-    cell(BendingColumn::total, 3, H / 2, amounts.total);
-    if (mesh)
-        cell(BendingColumn::width, 3, H / 2, amounts.width);
-    cell(BendingColumn::weight, 3, H / 2, FormatNumber(1, amounts.weight));
-    m_BendingList.weightSum += amounts.weight;
-    const MEMBER* member = !mesh && position.memberIndex >= 0 && position.memberIndex < int(m_Members.size())
-                               ? &m_Members[std::size_t(position.memberIndex)]
-                               : nullptr;
-    if (member) {
-        cell(BendingColumn::member, 1, H / 4, member->name);
-        cell(BendingColumn::memberCount, 3, H / 4, QString::number(member->multiplier));
-        cell(BendingColumn::perMember, 3, H / 4, QString::number(position.countPerMember));
     }
-    cell(BendingColumn::material, 1, H / 4, position.gradeText);
-    if (!mesh && barType)
-        cell(BendingColumn::typeSize, 1, H / 2,
-             kolt::firstCharacter(position.gradeText) + FormatDiameter(0, *barType).trimmed());
+    for (const RowCell& each : rowCells(position, m_CurrentShape))
+        cell(each.kind, each.alignHorizontal, each.inset, each.text);
+    m_BendingList.weightSum += rowAmounts(position).weight;
 }
 
 bool CKoltDoc::printMandrelCell(const SM_POS& position, float& radius, QString& text) {

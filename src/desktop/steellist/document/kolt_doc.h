@@ -715,10 +715,20 @@ class CKoltDoc : public CDocument, public SteelListContents {
         double weight = 0;
     };
     RowAmounts rowAmounts(const SM_POS& position) const;
+    /// A text of a row in the column of kind `kind`, aligned 1 to its left edge, 2 centred or 3 to its right
+    /// edge, `inset` in from that edge.
+    struct RowCell {
+        int kind = 0, alignHorizontal = 1, inset = 0;
+        QString text;
+    };
+    /// The texts of the row of `position` bent as `shape` in the table's text size: every cell but its mark and
+    /// a mesh's type, which stand in sizes and lines of their own.
+    std::vector<RowCell> rowCells(const SM_POS& position, const BIEGEFORM& shape) const;
     /// Widens the mark, mesh type, total-length and weight columns of `records` to hold the longest mark and
     /// mesh type and the widest values of the rows of the list and the total weight, each a blank from the next
-    /// column.
-    void fitValueColumns(std::vector<SPALTE>& records) const;
+    /// column; a column of the kinds `unsized`, which the layout gives no width, to hold the values of each of
+    /// its cells too.
+    void fitValueColumns(std::vector<SPALTE>& records, const std::vector<int>& unsized) const;
     /// Widens the column of a mesh list's types in `records` to hold types of `characters`, by width taken from
     /// the picture column, so that the table keeps its width. A longer type than a list's usual names widens
     /// it only so far, and is broken over lines of its cell, so that it does not push the table past a page.

@@ -1170,6 +1170,32 @@ TEST_F(PrintedBendingList, ALongMarkStandsApartFromTheCellsBesideItInEveryLayout
     }
 }
 
+// The layout shows the count and the total length with a width of 0 each: they kept it, so that the captions of the
+// mark, count and diameter ran together across a column line, the count stood in the diameter's cell and the total
+// length in the picture's. Each now takes the width of its captions and values, in the printed page and the drawing.
+TEST_F(PrintedBendingList, AColumnShownWithoutAWidthTakesTheWidthOfItsTexts) {
+    ASSERT_TRUE(open(QStringLiteral("unsized.klt"),
+                     "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nECHO BGFM JA\n"
+                     "P 1 10 16 2.35\nBGFM A3 - - 0.5 1.35 0.5\nENDE\n"))
+        << dialogs.messages.join('|').toStdString();
+    writeIniString(opened->m_Options.m_SektionStab, QStringLiteral("Stueck"), QStringLiteral(" 2    0"),
+                   opened->m_strLanguageFile);
+    writeIniString(opened->m_Options.m_SektionStab, QStringLiteral("Gesamtlg"), QStringLiteral(" 8    0"),
+                   opened->m_strLanguageFile);
+    opened->ReadListLayouts();
+    ASSERT_TRUE(opened->RebuildReport());
+    const std::vector<PrintedWord> words = bendingPages(print());
+    const QStringList texts = textsOf(words);
+    for (const char* shown : {"10", "23.50", "37.130"})
+        EXPECT_TRUE(texts.contains(QLatin1String(shown))) << shown << ": " << texts.join(' ').toStdString();
+    expectApart(words);
+    const auto inTheTable = [](const QString& word) {
+        static const QStringList checked{"10", "23.50", "37.130", "2.35", "16"};
+        return checked.contains(word);
+    };
+    EXPECT_GE(checkedForLinesThrough(words, inTheTable, folder, 2), 5);
+}
+
 // The pictures of a report drew the control characters of a mark as they stood, where the printed rows and the drawing
 // show them as blanks: a mesh M FF 1 was printed as "M 1" in the rows and the drawing and as "M1" in its picture, the
 // form feed dropped. The pictures show them as blanks too.
