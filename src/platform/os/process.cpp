@@ -10,6 +10,7 @@
 #include <csignal>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 extern char** environ;
@@ -163,6 +164,20 @@ void Process::detach() noexcept {
 
 int run(const std::vector<std::string>& arguments, const ProcessOptions& options) {
     return Process::start(arguments, options).wait();
+}
+
+void leave_running(Process process) {
+    if (!process.running()) {
+        return;
+    }
+    std::thread([child = std::move(process)]() mutable { child.wait(); }).detach();
+}
+
+void start_left_running(const std::vector<std::string>& arguments, ProcessOptions options) {
+    // A descriptor of the caller's that the program kept, a pipe that the caller's own caller reads above all,
+    // would stay open as long as the program runs.
+    options.own_standard_files = true;
+    leave_running(Process::start(arguments, options));
 }
 
 rlim_t raise_descriptor_limit() noexcept {

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <qvx/os/new_file_beside.h>
 #include <qvx/qt/application.h>
+#include <qvx/qt/desktop_links.h>
 #include <qvx/qt/error_messages.h>
 #include <qvx/qt/file_names.h>
 #include <qvx/qt/message_box.h>
@@ -9,7 +10,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -283,7 +283,7 @@ bool qvx_qt_openWithDesktop(const QString& file, const QString& kind) {
 }
 
 bool qvx_qt_openReachedWithDesktop(const QString& reached, const QString& named, const QString& kind) {
-    const bool opened = QDesktopServices::openUrl(QUrl::fromLocalFile(reached));
+    const bool opened = qvx_qt_openOnDesktop(QUrl::fromLocalFile(reached));
     if (!opened) {
         qvx_qt_errorMessage(QApplication::activeWindow(),
                             named + "\n\n" + QObject::tr("No program to show %1 files could be started.").arg(kind),

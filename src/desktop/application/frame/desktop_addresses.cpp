@@ -1,7 +1,8 @@
 #include "frame/desktop_addresses.h"
 
+#include <qvx/qt/desktop_links.h>
+
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QUrl>
 
@@ -26,11 +27,11 @@ void open_through_desktop(const QString& target) {
     const QUrl url(target);
     // A scheme of one letter is a Windows drive, not a web address.
     if (url.isValid() && url.scheme().size() > 1) {
-        QDesktopServices::openUrl(url);
+        qvx_qt_openOnDesktop(url);
         return;
     }
     const QString path = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(files::stored(target));
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    qvx_qt_openOnDesktop(QUrl::fromLocalFile(path));
 }
 
 }  // namespace qvx::qt::frame

@@ -1,5 +1,6 @@
 #include "frame/task_buttons.h"
 
+#include <qvx/qt/desktop_links.h>
 #include <qvx/qt/document.h>
 #include <qvx/qt/file_names.h>
 #include <qvx/qt/formatting.h>
@@ -11,7 +12,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QStyle>
 #include <QUrl>
@@ -120,7 +120,7 @@ void TaskButton::slotCopyPath() {
 void TaskButton::slotOpenFolder() {
     const QString file = files::existing_file(full_text);
     if (!file.isEmpty()) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file).absolutePath()));
+        qvx_qt_openOnDesktop(QUrl::fromLocalFile(QFileInfo(file).absolutePath()));
     }
 }
 

@@ -1,6 +1,6 @@
+#include <qvx/qt/desktop_links.h>
 #include <qvx/qt/www_label.h>
 
-#include <QDesktopServices>
 #include <QUrl>
 
 namespace {
@@ -33,7 +33,7 @@ void QVX_QT_WWWLabel::leaveEvent(QEvent* event) {
 void QVX_QT_WWWLabel::mouseReleaseEvent(QMouseEvent* event) {
     // The address is written as users know it, often without "https://".
     if (!text().isEmpty()) {
-        QDesktopServices::openUrl(QUrl::fromUserInput(text()));
+        qvx_qt_openOnDesktop(QUrl::fromUserInput(text()));
     }
     QLabel::mouseReleaseEvent(event);
 }

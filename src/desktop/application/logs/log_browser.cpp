@@ -1,3 +1,4 @@
+#include <qvx/qt/desktop_links.h>
 #include <qvx/qt/log_browser.h>
 #include <qvx/qt/pictures.h>
 #include <qvx/qt/push_button.h>
@@ -6,7 +7,6 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -165,7 +165,7 @@ void QVX_QT_LogBrowser::slotOpenLink(const QUrl& url) {
     // A link to another file beside the log, or to a place in it, is read against the log's folder, made whole:
     // the desktop knows nothing of the browser's search path, nor of our working folder.
     const QUrl folder = QUrl::fromLocalFile(QDir(d_->browser->searchPaths().value(0)).absolutePath() + '/');
-    QDesktopServices::openUrl(url.isRelative() ? folder.resolved(url) : url);
+    qvx_qt_openOnDesktop(url.isRelative() ? folder.resolved(url) : url);
     d_->browser->setSource(log_source(d_->baseName));
 }
 

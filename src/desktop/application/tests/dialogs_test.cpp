@@ -20,7 +20,6 @@
 #include <unistd.h>
 
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -550,7 +549,6 @@ TEST(PdfViewer, OpensAFileByItsWholePathAndNamesOneThatIsMissing) {
     ASSERT_TRUE(QDir::setCurrent(folder));
     QFile(folder + "/manual #2.pdf").open(QIODevice::WriteOnly);
     qvx::testing::LinkCatcher catcher;
-    QDesktopServices::setUrlHandler("file", &catcher, "open");
     EXPECT_TRUE(qvx_qt_executeAcrobat("manual #2.pdf", 1));
     EXPECT_TRUE(qvx_qt_openWithDesktop("./manual #2.pdf", "RTF"));
     // A ".." after a link to a folder leads to the folder that holds the link's target, as the system takes it, not
@@ -570,7 +568,6 @@ TEST(PdfViewer, OpensAFileByItsWholePathAndNamesOneThatIsMissing) {
         EXPECT_FALSE(answering_box(read_and_close, [&] { return qvx_qt_executeAcrobat(missing, 1); }));
         EXPECT_EQ(shown, missing + "\ndoes not exist.\n\nPlease check if the file exists and if the path is correct.");
     }
-    QDesktopServices::unsetUrlHandler("file");
     QDir::setCurrent(working_folder);
     const QUrl opened = QUrl::fromLocalFile(folder + "/manual #2.pdf");
     const QUrl guide = QUrl::fromLocalFile(QFileInfo(folder + "/docs/guide.pdf").canonicalFilePath());

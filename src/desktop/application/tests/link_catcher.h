@@ -1,21 +1,23 @@
 #pragma once
-// Takes the links that the desktop would open, once it is set as the handler of their scheme with
-// QDesktopServices::setUrlHandler(scheme, &catcher, "open").
+// Takes the links that the desktop would open while it lives, so that a test opens no program.
+
+#include <qvx/qt/desktop_links.h>
 
 #include <QList>
-#include <QObject>
 #include <QUrl>
 
 namespace qvx::testing {
 
-class LinkCatcher : public QObject {
-    Q_OBJECT
-
+class LinkCatcher {
   public:
-    QList<QUrl> opened;
+    LinkCatcher() {
+        qvx_qt_catchDesktopLinks([this](const QUrl& url) { opened << url; });
+    }
+    ~LinkCatcher() { qvx_qt_catchDesktopLinks({}); }
+    LinkCatcher(const LinkCatcher&) = delete;
+    LinkCatcher& operator=(const LinkCatcher&) = delete;
 
-  public slots:
-    void open(const QUrl& url) { opened << url; }
+    QList<QUrl> opened;
 };
 
 }  // namespace qvx::testing

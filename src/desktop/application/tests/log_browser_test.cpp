@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QDir>
 #include <QLineEdit>
 #include <QMimeData>
@@ -254,8 +253,6 @@ TEST(LogBrowser, CopiesTheLogAsPlainTextOrFormatted) {
 TEST(LogBrowser, OpensLinksOnTheDesktopAndStaysOnTheLog) {
     LogFolder folder;
     qvx::testing::LinkCatcher catcher;
-    QDesktopServices::setUrlHandler("qvxtest", &catcher, "open");
-    QDesktopServices::setUrlHandler("file", &catcher, "open");
     QVX_QT_LogBrowser browser(nullptr, "Run1", folder.path());
     ASSERT_TRUE(qvx::testing::show_active(browser));
     QTextBrowser& view = browser_of(browser);
@@ -264,8 +261,6 @@ TEST(LogBrowser, OpensLinksOnTheDesktopAndStaysOnTheLog) {
         link.setPosition(link.selectionStart() + 3);
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.cursorRect(link).center());
     }
-    QDesktopServices::unsetUrlHandler("qvxtest");
-    QDesktopServices::unsetUrlHandler("file");
     const QString log = QDir(folder.path()).filePath("run1.htm");
     EXPECT_EQ(catcher.opened, (QList<QUrl>{QUrl("qvxtest://manual/loads"),
                                            QUrl::fromLocalFile(QDir(folder.path()).filePath("bars.htm")),
@@ -282,7 +277,6 @@ TEST(LogBrowser, OpensAFileBesideALogInARelativeFolder) {
     const QString working_folder = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(log_folder.absoluteFilePath("..")));
     qvx::testing::LinkCatcher catcher;
-    QDesktopServices::setUrlHandler("file", &catcher, "open");
     {
         QVX_QT_LogBrowser browser(nullptr, "Run1", log_folder.dirName());
         ASSERT_TRUE(qvx::testing::show_active(browser));
@@ -291,7 +285,6 @@ TEST(LogBrowser, OpensAFileBesideALogInARelativeFolder) {
         link.setPosition(link.selectionStart() + 3);
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.cursorRect(link).center());
     }
-    QDesktopServices::unsetUrlHandler("file");
     QDir::setCurrent(working_folder);
     EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(log_folder.absoluteFilePath("bars.htm"))});
 }

@@ -14,7 +14,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -281,14 +280,12 @@ struct Shown {
 
 Shown printedAndShown(QVX_QT_View& view) {
     qvx::testing::LinkCatcher viewer;
-    QDesktopServices::setUrlHandler("file", &viewer, "open");
     Shown shown;
     {
         const MessageCatcher messages;
         QVX_QT_PreviewWidget::startPrint(&view);
         shown.messages = messages.texts;
     }
-    QDesktopServices::unsetUrlHandler("file");
     for (const QUrl& url : viewer.opened)
         shown.files << url.toLocalFile();
     return shown;
@@ -994,12 +991,10 @@ TEST_F(PrintRun, APdfFileWrittenInPlaceIsTheFileTheRunFoundWhateverIsPutUnderIts
     view.name = file_;
     view.kept = kept;
     qvx::testing::LinkCatcher viewer;
-    QDesktopServices::setUrlHandler("file", &viewer, "open");
     {
         const qvx::testing::ModesHeldToOwner owner;
         QVX_QT_PreviewWidget::startPrint(&view);
     }
-    QDesktopServices::unsetUrlHandler("file");
     ::chmod(QFile::encodeName(folder_.filePath("closed")).constData(), 0700);
     EXPECT_EQ(contentsOf(kept), "kept text");
     EXPECT_TRUE(contentsOf(in_place).startsWith("%PDF"));
@@ -1051,14 +1046,12 @@ TEST_F(PrintRun, ShowsTheFileTheRunWroteWhateverAnotherProgramPutsUnderTheNameAf
         view.name = file_;
         view.link_at_finish = each.link_at_finish;
         qvx::testing::LinkCatcher viewer;
-        QDesktopServices::setUrlHandler("file", &viewer, "open");
         const MessageCatcher messages;
         std::optional<PipeReader> reader;
         if (!each.shown) {
             reader.emplace(folder_.filePath("pipe"));
         }
         QVX_QT_PreviewWidget::startPrint(&view);
-        QDesktopServices::unsetUrlHandler("file");
         EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
         QStringList opened;
         for (const QUrl& url : viewer.opened) {

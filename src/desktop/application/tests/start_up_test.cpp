@@ -6,7 +6,6 @@
 #include <qvx/qt/www_label.h>
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -204,12 +203,10 @@ TEST_F(StartUpFixture, HandsNewAndOpenToTheProgramsWindow) {
 
 TEST_F(StartUpFixture, OpensTheManualsBesideTheProgram) {
     qvx::testing::LinkCatcher catcher;
-    QDesktopServices::setUrlHandler("file", &catcher, "open");
     QVX_QT_StartUp page(nullptr, "start");
     page.show();
     QTest::mouseClick(button_of(page, "Verification Manual - Design"), Qt::LeftButton);
     QTest::mouseClick(button_of(page, "Verification Manual - Mechanical"), Qt::LeftButton);
-    QDesktopServices::unsetUrlHandler("file");
     const QDir program(QCoreApplication::applicationDirPath());
     EXPECT_EQ(catcher.opened, (QList<QUrl>{QUrl::fromLocalFile(program.filePath("proofbook_design.pdf")),
                                            QUrl::fromLocalFile(program.filePath("proofbook_mechanics.pdf"))}));
@@ -254,10 +251,8 @@ TEST_F(StartUpFixture, UnderlinesTheWebAddressUnderTheMouse) {
     EXPECT_FALSE(label.font().underline());
     EXPECT_EQ(label.foregroundRole(), role);
     qvx::testing::LinkCatcher catcher;
-    QDesktopServices::setUrlHandler("http", &catcher, "open");
     label.show();
     QTest::mouseClick(&label, Qt::LeftButton);
-    QDesktopServices::unsetUrlHandler("http");
     EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl("http://example.org")});
 }
 

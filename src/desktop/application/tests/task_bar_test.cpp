@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
@@ -307,11 +306,9 @@ TEST_F(TaskBarFixture, OpensTheFolderOfAnExistingFileOnTheDesktop) {
     bar().addTaskButton(&present, path);
     bar().addTaskButton(&missing, folder.filePath("gone.beam"));
     qvx::testing::LinkCatcher catcher;
-    QDesktopServices::setUrlHandler("file", &catcher, "open");
     const QList<QToolButton*> buttons = task_buttons(bar());
     context_menu(*buttons[0], "Explorer");
     context_menu(*buttons[1], "Explorer");
-    QDesktopServices::unsetUrlHandler("file");
     ASSERT_EQ(catcher.opened.size(), 1) << "a missing file has no folder to show";
     EXPECT_TRUE(catcher.opened[0].isLocalFile());
     EXPECT_EQ(QDir::cleanPath(catcher.opened[0].toLocalFile()), QDir(folder.path()).canonicalPath());
@@ -332,9 +329,7 @@ TEST_F(TaskBarFixture, OpensTheFolderOfAFileNamedWithABackslash) {
         QWidget document;
         bar().addTaskButton(&document, path);
         qvx::testing::LinkCatcher catcher;
-        QDesktopServices::setUrlHandler("file", &catcher, "open");
         context_menu(*task_buttons(bar()).last(), "Explorer");
-        QDesktopServices::unsetUrlHandler("file");
         bar().removeTaskButton(&document);
         ASSERT_EQ(catcher.opened.size(), 1);
         EXPECT_EQ(QDir::cleanPath(catcher.opened[0].toLocalFile()), QDir(folder.path()).canonicalPath());

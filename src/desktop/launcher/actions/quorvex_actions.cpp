@@ -4,6 +4,7 @@
 #include <qvx/qt/action.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/collector.h>
+#include <qvx/qt/desktop_links.h>
 #include <qvx/qt/error_messages.h>
 #include <qvx/qt/file_names.h>
 #include <qvx/qt/main_window.h>
@@ -23,7 +24,6 @@
 #include <qvx/t/string.h>
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QUrl>
@@ -128,7 +128,7 @@ QString with_extension(const QString& name, const char* extension) {
 // Opens an address of the build; nothing when the build names none.
 void open_address(const char* address) {
     if (qstrlen(address) > 0)
-        QDesktopServices::openUrl(QUrl(QString::fromUtf8(address)));
+        qvx_qt_openOnDesktop(QUrl(QString::fromUtf8(address)));
 }
 
 // Starts the program; one that could not be started is named, so that the command does not end unseen.

@@ -23,6 +23,9 @@ qint64 ChildProcesses::start(const QString& program, const QStringList& argument
     for (const QString& argument : arguments) command.push_back(argument.toStdString());
     qvx::os::ProcessOptions options;
     if (!folder.isEmpty()) options.working_folder = folder.toStdString();
+    // The programs run on after the environment: one that kept a descriptor of ours, a pipe that our own caller
+    // reads above all, would hold it open as long as it runs.
+    options.own_standard_files = true;
     try {
         auto child = std::make_unique<Child>(Child{qvx::os::Process::start(command, options)});
         const qint64 id = child->process.id();

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 #include <bounded_wait.h>
+#include <callers_pipes.h>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -95,6 +96,19 @@ TEST_F(ProgramStarts, KeepsOneGraphicsProgramADatabaseUnlessANewOneIsAsked) {
     EXPECT_FALSE(IsRunning(0));
     EXPECT_FALSE(IsRunning(1));
     EXPECT_FALSE(CloseProcess(1));
+}
+
+// The programs run on after the environment: none holds a pipe of the caller's, as its standard output or beside it,
+// so that a script reading the caller's output reaches its end with the caller.
+TEST_F(ProgramStarts, StartsProgramsWithNoneOfTheCallersDescriptors) {
+    qputenv("QVX_STUB_SLEEP", "30");
+    qvx::testing::CallersPipes pipes;
+    const qint64 id = ExecuteNotaro(QStringLiteral("house.dat"));
+    pipes.restore_output();
+    ASSERT_NE(id, 0);
+    EXPECT_FALSE(recorded(suite_program("notaro")).isEmpty());
+    EXPECT_EQ(pipes.held(), 0) << "the program holds the caller's pipes";
+    EXPECT_TRUE(CloseProcess(id));
 }
 
 TEST_F(ProgramStarts, OpensTheFileManagerOnTheFolderAndTheTerminalInIt) {

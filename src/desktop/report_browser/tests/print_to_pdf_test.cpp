@@ -8,11 +8,11 @@
 #include <modal_answer.h>
 #include <modes_held_to_owner.h>
 #include <pipe_reader.h>
+#include <qvx/qt/desktop_links.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -103,18 +103,21 @@ QStringList pageSizes(const QString& file) {
 }
 
 /// Takes the request to show the finished PDF, which the driver makes at the end of a run.
-class ViewerCatcher : public QObject {
-    Q_OBJECT
-
+class ViewerCatcher {
   public:
-    ViewerCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~ViewerCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    ViewerCatcher() {
+        qvx_qt_catchDesktopLinks([this](const QUrl& url) { open(url); });
+    }
+    ~ViewerCatcher() { qvx_qt_catchDesktopLinks({}); }
+    ViewerCatcher(const ViewerCatcher&) = delete;
+    ViewerCatcher& operator=(const ViewerCatcher&) = delete;
+
     QStringList opened;
 
     /// The identity of each file as it was handed over, "device:inode"; empty for a name that led to nothing.
     QStringList identities;
 
-  public slots:
+  private:
     void open(const QUrl& url) {
         opened << url.toLocalFile();
         struct stat handed {};
@@ -1792,5 +1795,3 @@ int main(int argc, char** argv) {
     delete application;
     return result;
 }
-
-#include "print_to_pdf_test.moc"

@@ -80,14 +80,6 @@ std::filesystem::path full_path(const std::filesystem::path& path) {
     return error ? path : full;
 }
 
-// Waits for the help program in the background if it is still running, so that it leaves no zombie.
-void reap_when_done(qvx::os::Process process) {
-    if (!process.running()) {
-        return;
-    }
-    std::thread([child = std::move(process)]() mutable { child.wait(); }).detach();
-}
-
 void start_help_program(const std::filesystem::path& program, const std::filesystem::path& request_file) {
     qvx::os::ProcessOptions options;
     options.working_folder = program.parent_path();
@@ -96,7 +88,7 @@ void start_help_program(const std::filesystem::path& program, const std::filesys
     options.own_standard_files = true;
     qvx::os::Process process = qvx::os::Process::start({program.string(), "--request", request_file.string()}, options);
     std::this_thread::sleep_for(start_wait);
-    reap_when_done(std::move(process));
+    qvx::os::leave_running(std::move(process));
 }
 
 }  // namespace

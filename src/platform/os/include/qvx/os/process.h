@@ -65,6 +65,15 @@ class Process {
 /// Starts the program, waits for it and gives its exit code (see Process::wait).
 int run(const std::vector<std::string>& arguments, const ProcessOptions& options = {});
 
+/// Lets a started program run on out of the caller's hands: it is waited for in the background once it ends, so
+/// that it leaves no finished child behind.
+void leave_running(Process process);
+
+/// Starts a program that the caller leaves running, such as the desktop's viewer for a file: with its own standard
+/// files (see ProcessOptions::own_standard_files, set whatever `options` says) and waited for in the background.
+/// Throws as Process::start.
+void start_left_running(const std::vector<std::string>& arguments, ProcessOptions options = {});
+
 /// Makes the calling process the leader of a process group of its own. For a child between its fork and its
 /// program's start (it calls nothing but setpgid), so that what it starts can be ended with it.
 void lead_own_process_group() noexcept;
