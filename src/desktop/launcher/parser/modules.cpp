@@ -250,6 +250,17 @@ QVX_T_Zeile* merged_end(QVX_T_Zeile* line, QVX_T_Liste& included) {
     return last;
 }
 
+// The last line of the block copy that `line` begins, inclusions at its end with it; null where `line` includes no
+// block. A block's lines stand in no file: a file they include is merged nowhere, since the block's definition
+// still includes it.
+QVX_T_Zeile* block_copy_end(QVX_T_Zeile* line) {
+    auto* inclusion = line->kind == Inclusion ? record_of<InclusionRecord>(line) : nullptr;
+    if (!inclusion || inclusion->source != InclusionRecord::FromBlock || !inclusion->list || !inclusion->inserted)
+        return nullptr;
+    QVX_T_Zeile* end = merged_end(line, *inclusion->list);
+    return end == line ? nullptr : end;
+}
+
 }  // namespace
 
 int QVX_T_Parser::insertIncludedFiles() {
@@ -257,7 +268,14 @@ int QVX_T_Parser::insertIncludedFiles() {
         return 0;
     ViewGuard view(*this);
     int merged = 0;
+    QVX_T_Zeile* block_end = nullptr;
     for (QVX_T_Zeile* line = d->list->GetFirst(); line; line = line->GetNext()) {
+        if (block_end) {
+            if (line == block_end)
+                block_end = nullptr;
+            continue;
+        }
+        block_end = block_copy_end(line);
         auto* inclusion = line->kind == Inclusion ? record_of<InclusionRecord>(line) : nullptr;
         if (!inclusion || inclusion->source != InclusionRecord::File || !inclusion->list)
             continue;

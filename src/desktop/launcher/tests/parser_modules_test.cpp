@@ -250,6 +250,27 @@ TEST_F(Modules, MergeAFileEndingInAnInclusionWithNestedMarkers) {
                            "! #INCLUDE empty.inc", "! #incend empty.inc", "! #incend d.inc", "END"}));
 }
 
+// A block stays in the merged file as its definition and its inclusion, and a file it includes stays included
+// through it: the merged file holds that file's lines once, as the program did before.
+TEST_F(Modules, MergeNoFileThatABlockIncludes) {
+    write_file(path("a.inc"), "A1\n#INCLUDE BL\n");
+    write_file(path("b.inc"), "B1\n");
+    const QByteArray block = "#DEFINE BL\nQ1\n#INCLUDE b.inc\n#ENDDEF\n";
+    for (const char* program : {"+PROG A\n#INCLUDE BL\nEND\n", "+PROG A\n#INCLUDE a.inc\nEND\n"}) {
+        SCOPED_TRACE(program);
+        write_file(path("input.dat"), block + program);
+        parseInput();
+        const bool through_a = QByteArray(program).contains("a.inc");
+        EXPECT_EQ(parser_.insertIncludedFiles(), through_a ? 1 : 0);
+        EXPECT_EQ(parser_.writeModifiedFiles(false), through_a ? 1 : 0);
+        const QStringList written = lines_of(path("input.dat"));
+        EXPECT_EQ(written.mid(4), through_a ? (QStringList{"+PROG A", "! #INCLUDE a.inc", "A1", "#INCLUDE BL",
+                                                           "! #incend a.inc", "END"})
+                                            : (QStringList{"+PROG A", "#INCLUDE BL", "END"}));
+        EXPECT_EQ(written.mid(0, 4), (QStringList{"#DEFINE BL", "Q1", "#INCLUDE b.inc", "#ENDDEF"}));
+    }
+}
+
 TEST_F(Modules, FindTheListThatHoldsALineAndWriteItBack) {
     parseInput();
     parser_.setParsingEnabled(true);
