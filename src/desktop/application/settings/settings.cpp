@@ -173,10 +173,6 @@ std::shared_ptr<QVX_QT_SettingsChanges> changes_of(const QString& file) {
     return changes;
 }
 
-// The largest point or pixel size a stored font may have: far beyond any text a screen or page shows. Qt draws much
-// larger sizes in another font, and from about 1e10 points on, or with a size that is no number, nothing at all.
-constexpr double largest_font_size = 10000;
-
 // Whether the point and pixel sizes of a font's stored text, its second and third fields, can be drawn with. A field
 // that is no number is left to QFont::fromString.
 bool drawable_font_sizes(const QString& text) {
@@ -184,7 +180,7 @@ bool drawable_font_sizes(const QString& text) {
     for (const int field : {1, 2}) {
         bool number = false;
         const double size = fields.value(field).toDouble(&number);
-        if (number && !(std::isfinite(size) && size <= largest_font_size)) {
+        if (number && !(std::isfinite(size) && size <= qvx_qt_largest_font_size)) {
             return false;
         }
     }

@@ -5,6 +5,7 @@
 #include <qvx/qt/item_delegate.h>
 #include <qvx/qt/menu.h>
 #include <qvx/qt/search_dialog.h>
+#include <qvx/qt/settings.h>
 #include <qvx/qt/table_widget.h>
 
 #include <QApplication>
@@ -19,13 +20,14 @@
 
 namespace {
 
-// The point size of the small font that the user chose for all tables, read once per process; 0 for none.
+// The point size of the small font that the user chose for all tables, read once per process; 0 for none, and for
+// a stored size no text can be drawn in.
 int small_font_size() {
     static const int size = [] {
         int stored = 0;
         if (dynamic_cast<QVX_QT_Application*>(QCoreApplication::instance()) != nullptr)
             QVX_QT_ApplicationInterface::getGeneralSettings("Konfiguration", "UseSmallFont", stored, 0);
-        return stored > 0 ? stored : 0;
+        return stored > 0 && stored <= qvx_qt_largest_font_size ? stored : 0;
     }();
     return size;
 }

@@ -40,6 +40,10 @@ class QSplitter;
 /// object is made.
 QSettings::Format qvx_qt_settingsFilesReady(QSettings::Format format, QSettings::Scope scope,
                                             const QString& organisation, const QString& program);
+/// The largest point or pixel size a stored font may have: far beyond any text a screen or page shows. Qt draws much
+/// larger sizes in another font, and from about 1e10 points on nothing at all; a larger stored size counts as none.
+inline constexpr double qvx_qt_largest_font_size = 10000;
+
 /// The files that a settings object of `format`, `scope`, `organisation` and `program` reads, as Qt names them.
 QStringList qvx_qt_settingsFiles(QSettings::Format format, QSettings::Scope scope, const QString& organisation,
                                  const QString& program);
