@@ -173,14 +173,14 @@ std::shared_ptr<QVX_QT_SettingsChanges> changes_of(const QString& file) {
     return changes;
 }
 
-// Whether the point and pixel sizes of a font's stored text, its second and third fields, can be drawn with. A field
-// that is no number is left to QFont::fromString.
+// Whether the point and pixel sizes of a font's stored text, its second and third fields, can be drawn with. Each is
+// read as QFont::fromString reads it: a field that is no number reads as 0, which it leaves to the font's own size,
+// and a number beyond the double range as infinite, though it is told as no number.
 bool drawable_font_sizes(const QString& text) {
     const QStringList fields = text.split(QLatin1Char(','));
     for (const int field : {1, 2}) {
-        bool number = false;
-        const double size = fields.value(field).toDouble(&number);
-        if (number && !(std::isfinite(size) && size <= qvx_qt_largest_font_size)) {
+        const double size = fields.value(field).toDouble();
+        if (!(std::isfinite(size) && size <= qvx_qt_largest_font_size)) {
             return false;
         }
     }

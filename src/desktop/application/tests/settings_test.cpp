@@ -862,12 +862,13 @@ TEST(Settings, GiveTheDefaultFontForAStoredSizeNoTextCanBeDrawnWith) {
                "nan=\"DejaVu Sans,nan,-1,5,50,0,0,0,0,0\"\n"
                "inf=\"DejaVu Sans,inf,-1,5,50,0,0,0,0,0\"\n"
                "huge=\"DejaVu Sans,1e308,-1,5,50,0,0,0,0,0\"\n"
+               "beyond=\"DejaVu Sans,1e309,-1,5,50,0,0,0,0,0\"\n"
                "pixels=\"DejaVu Sans,-1,2000000000,5,50,0,0,0,0,0\"\n"
                "large=\"DejaVu Sans,400,-1,5,50,0,0,0,0,0\"\n"
                "pixel=\"DejaVu Sans,-1,30,5,50,0,0,0,0,0\"\n");
     QVX_QT_Settings settings("Font Tool");
     const QFont fallback("Serif", 13);
-    for (const char* key : {"nan", "inf", "huge", "pixels"}) {
+    for (const char* key : {"nan", "inf", "huge", "beyond", "pixels"}) {
         SCOPED_TRACE(key);
         const QFont font = settings.getFont(key, fallback);
         EXPECT_EQ(font.family(), "Serif");
