@@ -385,6 +385,7 @@ void QVX_QT_PrintDialog::slotPrinterChanged(int index) {
         impl_->enable_apply();
     } else {
         impl_->saved_range.reset();
+        impl_->saved_current_page.reset();
     }
 }
 

@@ -87,6 +87,8 @@ struct QVX_QT_PrintDialog::Impl {
     int page_offset = 0;
     int current_page = 1;
     std::optional<qvx::qt::PageRange> saved_range;
+    // The current page the user chose, kept with the range while the preview is prepared anew.
+    std::optional<int> saved_current_page;
     // The pages of the previewed document, as its preparation gave them; none before a preview was prepared.
     std::optional<qvx::qt::PageRange> document_pages;
     bool setup = false;

@@ -123,6 +123,7 @@ void QVX_QT_PrintDialog::build_range_box() {
 
 void QVX_QT_PrintDialog::save_range() {
     impl_->saved_range = typed_range(*impl_->from, *impl_->to);
+    impl_->saved_current_page = impl_->current->isChecked() ? std::optional(impl_->current_page) : std::optional<int>();
 }
 
 void QVX_QT_PrintDialog::put_range_back() {
@@ -130,6 +131,11 @@ void QVX_QT_PrintDialog::put_range_back() {
         const int to = std::min(saved->last, impl_->to->value());
         impl_->from->setValue(std::min(saved->first, to));
         impl_->to->setValue(to);
+    }
+    // The chosen page stays, within the pages the document has now.
+    if (const std::optional<int> page = std::exchange(impl_->saved_current_page, std::nullopt)) {
+        const PageRange pages = impl_->document_pages.value_or(PageRange{*page, *page});
+        setCurrentPage(std::clamp(*page, pages.first, std::max(pages.first, pages.last)));
     }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <modal_answer.h>
 #include <on_a_screen_of_its_own.h>
+#include <qvx/qt/advanced_slider.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/date_notification.h>
 #include <qvx/qt/page_layout.h>
@@ -396,6 +397,37 @@ TEST_F(PrintDialog, KeepsTheTypedRangeWhenThePaperIsTurned) {
     EXPECT_EQ(printer().printRange(), QPrinter::PageRange);
     EXPECT_EQ(printer().fromPage(), 3);
     EXPECT_EQ(printer().toPage(), 7);
+}
+
+// The page the user chose with the slider stays chosen when the paper is turned, though the preview prepared anew
+// offers the view's own current page, and is the one printed.
+TEST_F(PrintDialog, KeepsTheChosenCurrentPageWhenThePaperIsTurned) {
+    QWidget window;
+    NumberedView view(12, &window);
+    view.current_page = 1;
+    QVX_QT_PrintDialog dialog(&printer(), 0, nullptr, "print_dialog");
+    dialog.setFileName(QDir::tempPath() + "/out");
+    dialog.setPreview(&view);
+    dialog.setCurrentPageChangeable(true);
+    dialog.show();
+    ASSERT_TRUE(qvx::testing::exposed(&dialog));
+    auto* slider = dialog.findChild<QVX_QT_AdvancedSlider*>("slider_current");
+    ASSERT_NE(slider, nullptr);
+    slider->setRangeValue(5);
+    emit slider->valueChanged();
+    ASSERT_TRUE(child<QRadioButton>(dialog, "radio_current")->isChecked());
+    for (const char* orientation : {"radio_quer", "radio_hoch", "radio_quer"}) {
+        SCOPED_TRACE(orientation);
+        QTest::mouseClick(child<QRadioButton>(dialog, orientation), Qt::LeftButton);
+        ASSERT_TRUE(child<QRadioButton>(dialog, orientation)->isChecked());
+        EXPECT_EQ(slider->getRangeValue(), 5);
+    }
+    const auto watcher = choosing_output_file("chosen.pdf");
+    button(dialog, "Print")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(printer().printRange(), QPrinter::PageRange);
+    EXPECT_EQ(printer().fromPage(), 5);
+    EXPECT_EQ(printer().toPage(), 5);
 }
 
 // "Current Page" is offered for a current page numbered 0 or below in a document numbered so, and prints it.
