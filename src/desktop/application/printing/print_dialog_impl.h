@@ -86,7 +86,12 @@ struct QVX_QT_PrintDialog::Impl {
     bool initial_black_white = true;
     int page_offset = 0;
     int current_page = 1;
-    std::optional<qvx::qt::PageRange> saved_range;
+    // What the range edits held, kept while the preview is prepared anew.
+    struct TypedRange {
+        QString from;
+        QString to;
+    };
+    std::optional<TypedRange> saved_range;
     // The current page the user chose, kept with the range while the preview is prepared anew.
     std::optional<int> saved_current_page;
     // The pages of the previewed document, as its preparation gave them; none before a preview was prepared.

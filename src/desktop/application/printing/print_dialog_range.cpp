@@ -39,14 +39,6 @@ bool is_page_range(int from, int to) {
     return from <= to && (from != 0 || to != 0);
 }
 
-// The range the two edits hold; none where either holds no number.
-std::optional<PageRange> typed_range(const QLineEdit& from, const QLineEdit& to) {
-    bool from_number = false;
-    bool to_number = false;
-    const PageRange typed{from.text().toInt(&from_number, 10), to.text().toInt(&to_number, 10)};
-    return from_number && to_number ? std::optional(typed) : std::nullopt;
-}
-
 // The pages "Pages:" prints: from the from edit's page, or the document's first page where that is empty or
 // lower (page 1 while no document's pages are known), to the to edit's page but no less than the first. None where
 // the first page typed lies beyond the document's last.
@@ -122,15 +114,29 @@ void QVX_QT_PrintDialog::build_range_box() {
 }
 
 void QVX_QT_PrintDialog::save_range() {
-    impl_->saved_range = typed_range(*impl_->from, *impl_->to);
+    impl_->saved_range = Impl::TypedRange{impl_->from->text(), impl_->to->text()};
     impl_->saved_current_page = impl_->current->isChecked() ? std::optional(impl_->current_page) : std::optional<int>();
 }
 
 void QVX_QT_PrintDialog::put_range_back() {
-    if (const std::optional<PageRange> saved = std::exchange(impl_->saved_range, std::nullopt)) {
-        const int to = std::min(saved->last, impl_->to->value());
-        impl_->from->setValue(std::min(saved->first, to));
-        impl_->to->setValue(to);
+    // A number goes back within the document's pages as prepared anew; an edit left empty, or holding only a sign,
+    // goes back as it was, since "Pages:" reads it as the document's first page, or as the from page.
+    if (const std::optional<Impl::TypedRange> saved = std::exchange(impl_->saved_range, std::nullopt)) {
+        bool from_number = false;
+        bool to_number = false;
+        const int from = saved->from.toInt(&from_number, 10);
+        const int last = impl_->to->value();
+        const int to = std::min(saved->to.toInt(&to_number, 10), last);
+        if (to_number) {
+            impl_->to->setValue(to);
+        } else {
+            impl_->to->setText(saved->to);
+        }
+        if (from_number) {
+            impl_->from->setValue(std::min(from, to_number ? to : last));
+        } else {
+            impl_->from->setText(saved->from);
+        }
     }
     // The chosen page stays, within the pages the document has now.
     if (const std::optional<int> page = std::exchange(impl_->saved_current_page, std::nullopt)) {

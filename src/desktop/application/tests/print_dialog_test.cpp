@@ -362,41 +362,50 @@ TEST_F(PrintDialog, PrintsThePagesOfTheDocumentThatTheTypedRangeReaches) {
 }
 
 // Turning the paper prepares the preview again, which offers the document's whole range: the range the user typed
-// stays, as it does across a change of printer, and is the one printed.
+// stays, as it does across a change of printer, and is the one printed. An edit left empty, or holding only a sign,
+// stays so: "Pages:" still prints from the document's first page, or the from page alone.
 TEST_F(PrintDialog, KeepsTheTypedRangeWhenThePaperIsTurned) {
-    QWidget window;
-    NumberedView view(12, &window);
-    view.current_page = 1;
-    QVX_QT_PrintDialog dialog(&printer(), 0, nullptr, "print_dialog");
-    dialog.setFileName(QDir::tempPath() + "/out");
-    dialog.setPreview(&view);
-    dialog.show();
-    ASSERT_TRUE(qvx::testing::exposed(&dialog));
-    dialog.activateWindow();
-    ASSERT_TRUE(qvx::testing::active(&dialog));
-    auto* from = child<QLineEdit>(dialog, "edit_from");
-    auto* to = child<QLineEdit>(dialog, "edit_to");
-    QTest::mouseClick(from, Qt::LeftButton);
-    for (const auto& [edit, typed] : {std::pair{from, "3"}, std::pair{to, "7"}}) {
-        edit->setFocus(Qt::MouseFocusReason);
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, typed);
+    struct Case {
+        const char* from;
+        const char* to;
+        int first;
+        int last;
+    };
+    for (const Case& each : {Case{"3", "7", 3, 7}, Case{"", "7", 1, 7}, Case{"3", "", 3, 3}, Case{"-", "7", 1, 7}}) {
+        SCOPED_TRACE(std::string(each.from) + " to " + each.to);
+        QWidget window;
+        NumberedView view(12, &window);
+        view.current_page = 1;
+        QVX_QT_PrintDialog dialog(&printer(), 0, nullptr, "print_dialog");
+        dialog.setFileName(QDir::tempPath() + "/out");
+        dialog.setPreview(&view);
+        dialog.show();
+        ASSERT_TRUE(qvx::testing::exposed(&dialog));
+        dialog.activateWindow();
+        ASSERT_TRUE(qvx::testing::active(&dialog));
+        auto* from = child<QLineEdit>(dialog, "edit_from");
+        auto* to = child<QLineEdit>(dialog, "edit_to");
+        QTest::mouseClick(from, Qt::LeftButton);
+        for (const auto& [edit, typed] : {std::pair{from, each.from}, std::pair{to, each.to}}) {
+            edit->setFocus(Qt::MouseFocusReason);
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            QTest::keyClicks(edit, typed);
+        }
+        for (const char* orientation : {"radio_quer", "radio_hoch", "radio_quer"}) {
+            SCOPED_TRACE(orientation);
+            QTest::mouseClick(child<QRadioButton>(dialog, orientation), Qt::LeftButton);
+            ASSERT_TRUE(child<QRadioButton>(dialog, orientation)->isChecked());
+            EXPECT_EQ(from->text(), each.from);
+            EXPECT_EQ(to->text(), each.to);
+        }
+        const auto watcher = choosing_output_file("chosen.pdf");
+        button(dialog, "Print")->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(printer().printRange(), QPrinter::PageRange);
+        EXPECT_EQ(printer().fromPage(), each.first);
+        EXPECT_EQ(printer().toPage(), each.last);
     }
-    for (const char* orientation : {"radio_quer", "radio_hoch"}) {
-        SCOPED_TRACE(orientation);
-        QTest::mouseClick(child<QRadioButton>(dialog, orientation), Qt::LeftButton);
-        ASSERT_TRUE(child<QRadioButton>(dialog, orientation)->isChecked());
-        EXPECT_EQ(from->text(), "3");
-        EXPECT_EQ(to->text(), "7");
-    }
-    QTest::mouseClick(child<QRadioButton>(dialog, "radio_quer"), Qt::LeftButton);
-    const auto watcher = choosing_output_file("chosen.pdf");
-    button(dialog, "Print")->click();
-    EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(printer().printRange(), QPrinter::PageRange);
-    EXPECT_EQ(printer().fromPage(), 3);
-    EXPECT_EQ(printer().toPage(), 7);
 }
 
 // The page the user chose with the slider stays chosen when the paper is turned, though the preview prepared anew
