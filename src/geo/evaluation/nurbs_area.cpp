@@ -54,6 +54,11 @@ struct Surface {
     std::optional<SpanValues> at(double u, double v, int order) const {
         const int span_u = QDB_GEO_IS_IN_SPAN(u, area.u_knots, nu, degree_u);
         const int span_v = QDB_GEO_IS_IN_SPAN(v, area.v_knots, nv, degree_v);
+        // Knots without a span of any length (all equal, or a domain that closes where it opens) give a span
+        // beyond the net's, whose points and knots lie outside those stored.
+        if (span_u < 1 || span_u > nu - degree_u || span_v < 1 || span_v > nv - degree_v) {
+            return std::nullopt;
+        }
         const ControlNet& net = area.control_points;
         const NurbsSurfacePatch patch{3,
                                       degree_u + 1,

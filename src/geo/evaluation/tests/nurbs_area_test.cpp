@@ -189,5 +189,25 @@ TEST_F(NurbsArea, FailsOnDataThatDoNotFitItsCounts) {
     }
 }
 
+TEST_F(NurbsArea, FailsWhereItsKnotsHaveNoSpanOfAnyLength) {
+    // Knots all equal, or a domain from K(3) to K(5) of no length: the span searched lay beyond the net's, and the
+    // evaluation read points and knots past those stored.
+    const std::function<void(Area&)> damages[] = {
+        [](Area& area) { area.u_knots.assign(7, 0.8); },
+        [](Area& area) { area.v_knots.assign(5, 0.2); },
+        [](Area& area) { area.u_knots = {0, 0, 0, 0, 0, 0, 2}; },
+    };
+    int number = 0;
+    for (std::size_t k = 0; k < std::size(damages); ++k) {
+        for (const double u : {-1.0, 0.0, 0.8, 1.1, 3.0}) {
+            SCOPED_TRACE(testing::Message() << "damage " << k << ", u " << u);
+            const auto area = make(++number, AreaType::rational_nurbs);
+            damages[k](*area);
+            AreaPoint result;
+            EXPECT_EQ(QDB_GEO_GAREA8(area.get(), Options(0), u, 0.2, AreaRequest::all(), result), eval_code::failed);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qvx::geo
