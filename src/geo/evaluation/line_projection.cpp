@@ -188,6 +188,19 @@ std::optional<Vec3> own_direction(const LineView& line, double station, const Ve
     return (back ? point - other.point : other.point - point) / step;
 }
 
+/// `node`, a point of the line at its station with the evaluation's tangent, moved by `offset` along that tangent
+/// and across it; a secondary axis's point then takes the axis's own direction, by which the refinement paces it.
+void settle_node(const Area& area, const LineView& line, const std::optional<std::array<double, 2>>& offset,
+                 Node& node) {
+    const Vec3 point = node.point;
+    if (moves(offset)) {
+        offset_node(area, node, *offset);
+    }
+    if (line.secondary > 0) {
+        node.tangent = own_direction(line, node.station, point).value_or(node.tangent);
+    }
+}
+
 /// The line's point at `station` with its tangent, moved by `offset` as the polyline's points are; beyond an end,
 /// the point of its lengthening along the end tangent. None where the line cannot be evaluated there.
 std::optional<Node> line_node(const Area& area, const LineView& line, double station,
@@ -197,13 +210,23 @@ std::optional<Node> line_node(const Area& area, const LineView& line, double sta
         return std::nullopt;
     }
     Node node{station, at.point, at.tangent};
-    if (moves(offset)) {
-        offset_node(area, node, *offset);
-    }
-    if (line.secondary > 0) {
-        node.tangent = own_direction(line, station, at.point).value_or(at.tangent);
-    }
+    settle_node(area, line, offset, node);
     return node;
+}
+
+/// Moves the polyline's points by `offset` as `line_node` moves the line's; those of a secondary axis within its
+/// stations take its own direction as well: with the main axis's tangent a near-vertical flank of an offset between
+/// two of them was paced as though it ran along the main axis, no points were added toward its corners, and the new
+/// line swung off a tent rising at slope 5000 by 0.35. The points of the lengthening beyond its ends are only moved.
+void settle_polygon(const Area& area, const LineView& line, const std::optional<std::array<double, 2>>& offset,
+                    std::vector<Node>& nodes) {
+    for (Node& node : nodes) {
+        if (node.station >= line.given->smin && node.station <= line.given->smax) {
+            settle_node(area, line, offset, node);
+        } else if (moves(offset)) {
+            offset_node(area, node, *offset);
+        }
+    }
 }
 
 /// Whether the foot of `point` on the plane `area`, not held to the rectangle, lies beyond it, with the foot held
@@ -847,11 +870,7 @@ int projected(const Area& area, const LineView& line, Options options, std::span
     }
     const StationRange reach{nodes.front().station, nodes.back().station};
     mark_offset_bends(line, nodes);
-    if (moves(offset)) {
-        for (Node& node : nodes) {
-            offset_node(end, node, *offset);
-        }
-    }
+    settle_polygon(end, line, offset, nodes);
     project(end, line, options, nodes, offset, reach);
     const double station_length = line.given->smax - line.given->smin;
     const double chord =

@@ -591,10 +591,11 @@ TEST_F(LineProjection, FollowsTheBulgingOffsetOfASecondaryAxisAndTheEdgeItCrosse
 
 TEST_F(LineProjection, TurnsRoundTheCornersOfASecondaryAxisOffsetByStraightPieces) {
     // A straight along x over 100, 1 above the plane z = 0, whose secondary axis 1 is offset along y by straight
-    // pieces between the corners given, rising steeply (at slopes up to 87) and turning back sharply. The line
-    // evaluation gives such an axis the main axis's tangent, by which the steep flanks were paced as though they ran
-    // along x, and the new line cut the corners by 2.9e-3 to 3.3e-3. Each point of the new line lies within 2e-3 of
-    // the polyline of the corners on the plane.
+    // pieces between the corners given, rising steeply (at slopes up to 87, and near-vertically at 1,000 to 18,500)
+    // and turning back sharply. The line evaluation gives such an axis the main axis's tangent, by which the steep
+    // flanks were paced as though they ran along x: the new line cut the corners by 2.9e-3 to 3.3e-3, and where a
+    // near-vertical flank ran between two points of the axis's polyline it swung off it by 0.35 to 0.38. Each point
+    // of the new line lies within 2e-3 of the polyline of the corners on the plane.
     const std::vector<Vec3> cases[] = {
         {{30.3, 0, 0}, {30.94, 21.65, 0}, {37.42, 20.38, 0}, {48.56, 3.65, 0}, {55.72, 15.48, 0}},
         {{14.33, 0, 0},
@@ -605,11 +606,20 @@ TEST_F(LineProjection, TurnsRoundTheCornersOfASecondaryAxisOffsetByStraightPiece
          {73.19, 10.39, 0},
          {87.64, 17.25, 0}},
         {{40, 0, 0}, {41, 20, 0}, {42, 0, 0}},
+        {{33.7337, 0, 0}, {33.7371, 16.943, 0}, {33.7405, 0, 0}},
+        {{33.7337, 0, 0}, {33.7371, 16.943, 0}, {35.7371, 16.0959, 0}},
+        {{10.6443, 0, 0},
+         {46.9341, 13.8215, 0},
+         {46.9391, 19.0237, 0},
+         {60.8097, 23.1627, 0},
+         {60.8107, 4.6477, 0},
+         {71.6864, 21.4987, 0},
+         {71.7064, 22.3894, 0}},
     };
     const auto area = plane(1, {-10, 110, -10, 30});
     int number = 10;
     for (const auto& corners : cases) {
-        SCOPED_TRACE(corners.size());
+        SCOPED_TRACE(number);
         std::vector<AxisVariableEntry> table = {testing_lines::variable_segment(0, 0, 0)};
         for (std::size_t k = 0; k + 1 < corners.size(); ++k) {
             const Vec3 rise = corners[k + 1] - corners[k];
