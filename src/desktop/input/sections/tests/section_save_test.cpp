@@ -361,6 +361,42 @@ TEST_F(SectionSave, ReferenceModeTakesTheEvaluatedPoints) {
     EXPECT_EQ(state->scale_factor, 1.0f);
 }
 
+// A parametric profile saved with its source number shifts the items after it by the distance its reference point
+// moved. A stored reference point that is no number gives no distance, so nothing after it moves, as where the
+// other coordinate runs out to infinity.
+TEST_F(SectionSave, ReferenceModeShiftsNothingByAProfileReferencePointOfNoNumber) {
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float stored_y;
+        float stored_z;
+        float point_y;
+        float point_z;
+    } cases[] = {{0, 0, 4, 6}, {nan, 0, 1, 2}, {0, nan, 1, 2}, {nan, inf, 1, 2}, {-inf, nan, 1, 2}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(::testing::Message() << row.stored_y << ", " << row.stored_z);
+        state = std::make_unique<ReferenceState>();
+        RecordBuilder profile(60);
+        profile.integer(0, 12).integer(1, 1).integer(2, 0).text(25, 4, "PRF1");
+        profile.real(17, row.stored_y).real(18, row.stored_z);
+        store_section(0, 1, {header(), kind_record(), profile.record(), point("P1", 1, 2)});
+        int status = 0;
+        OND_REF_LOAD(*state, 0, 1, status);
+        ASSERT_EQ(status, 0);
+        ASSERT_EQ(state->entry(1).type, 12);
+        state->entry(1).current.y = 3;
+        state->entry(1).current.z = 4;
+        ASSERT_EQ(copy(save_option::reference_mode, 1, 2), 0);
+        const auto records = target(2);
+        const auto saved =
+            std::find_if(records.begin(), records.end(), [](const q::Record& record) { return record[0] == 100; });
+        ASSERT_NE(saved, records.end());
+        EXPECT_EQ(std::bit_cast<float>((*saved)[4]), row.point_y);
+        EXPECT_EQ(std::bit_cast<float>((*saved)[5]), row.point_z);
+        EXPECT_EQ(save.geometry.values[geom_word::greatest_y], row.point_y) << "the point is in the range";
+    }
+}
+
 // A record longer than the words a record of a section has room for is copied whole, not cut there, in every mode
 // that writes it.
 TEST_F(SectionSave, CopiesARecordLongerThanItsRoomWhole) {
