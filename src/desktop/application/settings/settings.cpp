@@ -173,10 +173,12 @@ std::shared_ptr<QVX_QT_SettingsChanges> changes_of(const QString& file) {
     return changes;
 }
 
-// Whether the point and pixel sizes of a font's stored text, its second and third fields, can be drawn with. Each is
-// read as QFont::fromString reads it: a field that is no number reads as 0, which it leaves to the font's own size,
-// and a number beyond the double range as infinite, though it is told as no number.
-bool drawable_font_sizes(const QString& text) {
+}  // namespace
+
+// The point and pixel sizes are the stored text's second and third fields, each read as QFont::fromString reads it:
+// a field that is no number reads as 0, which it leaves to the font's own size, and a number beyond the double range
+// as infinite, though it is told as no number.
+bool qvx_qt_drawableFontSizes(const QString& text) {
     const QStringList fields = text.split(QLatin1Char(','));
     for (const int field : {1, 2}) {
         const double size = fields.value(field).toDouble();
@@ -186,8 +188,6 @@ bool drawable_font_sizes(const QString& text) {
     }
     return true;
 }
-
-}  // namespace
 
 QVX_QT_Settings::QVX_QT_Settings(const QString& program) : QVX_QT_Settings(program, organisation()) {}
 
@@ -448,7 +448,7 @@ void QVX_QT_Settings::removeCommonKey(const QString& key, const QString& section
 QFont QVX_QT_Settings::getFont(const QString& key, const QFont& default_font) {
     const QString text = value("Font/" + key).toString();
     QFont font;
-    return !text.isEmpty() && drawable_font_sizes(text) && font.fromString(text) ? font : default_font;
+    return !text.isEmpty() && qvx_qt_drawableFontSizes(text) && font.fromString(text) ? font : default_font;
 }
 
 void QVX_QT_Settings::setFont(const QString& key, const QFont& font) {

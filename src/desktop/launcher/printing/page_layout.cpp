@@ -1,5 +1,6 @@
 #include <qvx/t/page_layout.h>
 
+#include <qvx/qt/settings.h>
 #include <qvx/t/defaults_file.h>
 #include <qvx/t/string.h>
 
@@ -229,8 +230,11 @@ void QVX_T_PageLayout::setScaledSize(QFont& font, const QFont& model, double fac
 QFont QVX_T_PageLayout::getPrinterFont() {
     QString text;
     if (GetQuorvexDefString(defaultSection(), printer_font_key, QString(), text) > 0) {
+        // A size that no text can be drawn in, from a hand-edited or damaged file, counts as no font named.
         QFont font;
-        if (font.fromString(text.trimmed())) return font;
+        const QString stored = text.trimmed();
+        if (qvx_qt_drawableFontSizes(stored) && font.fromString(stored))
+            return font;
     }
     return defaultPrinterFont();
 }

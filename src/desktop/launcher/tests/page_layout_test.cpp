@@ -207,3 +207,17 @@ TEST_F(PageLayoutDefaults, PrintsWithAFixedPitchFontUnlessTheDefaultsNameOne) {
     EXPECT_EQ(named.family(), "Liberation Mono");
     EXPECT_EQ(named.pointSize(), 12);
 }
+
+// A printer font stored with a size that no text can be drawn in showed the report browser's pages blank: the
+// defaults' font is used in its place, as for one named nowhere.
+TEST_F(PageLayoutDefaults, PrintsInTheDefaultFontWhereTheStoredOneHasNoDrawableSize) {
+    for (const char* sizes : {"1e309,-1", "inf,-1", "100000,-1", "-1,2147483647", "-1,1e309"}) {
+        SCOPED_TRACE(sizes);
+        CloseQuorvexDef();
+        write_defaults(QByteArray("[PageLayout]\nPrinterFont=Liberation Mono,") + sizes + ",5,50,0,0,0,0,0\n");
+        const QFont font = QVX_T_PageLayout::getPrinterFont();
+        EXPECT_EQ(font.family(), "DejaVu Sans Mono");
+        EXPECT_EQ(font.pointSize(), 10);
+        EXPECT_EQ(font.pixelSize(), -1);
+    }
+}

@@ -43,6 +43,9 @@ QSettings::Format qvx_qt_settingsFilesReady(QSettings::Format format, QSettings:
 /// The largest point or pixel size a stored font may have: far beyond any text a screen or page shows. Qt draws much
 /// larger sizes in another font, and from about 1e10 points on nothing at all; a larger stored size counts as none.
 inline constexpr double qvx_qt_largest_font_size = 10000;
+/// Whether the point and pixel sizes of a font's stored text, as QFont::toString writes it, can be drawn with: no
+/// more than qvx_qt_largest_font_size, and finite.
+bool qvx_qt_drawableFontSizes(const QString& text);
 
 /// The files that a settings object of `format`, `scope`, `organisation` and `program` reads, as Qt names them.
 QStringList qvx_qt_settingsFiles(QSettings::Format format, QSettings::Scope scope, const QString& organisation,
