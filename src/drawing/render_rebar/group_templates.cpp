@@ -35,20 +35,30 @@ lua::Overload drawing_into(std::vector<E>& list, F form) {
     return lua::appending_for_run(std::move(form), [&list]() -> const std::vector<E>& { return list; });
 }
 
+// The drawing's float of a number the script gave; one that is no number there, or lies beyond the floats, fails
+// the script at this call, so that what it drew before stays and the rest is not drawn at NaN.
+float finite_float(lua::Loose number, const char* what) {
+    const auto value = static_cast<float>(number.value);
+    geo::v2::require_finite(value, what);
+    return value;
+}
+
 void set_drawing_globals(lua_State* state, TemplateDrawing& drawing) {
     using lua::Loose;
     lua::set_function(state, "addRect",
                       drawing_into(drawing.group.paths, lua::loose([&drawing](Loose x, Loose y, Loose w, Loose h) {
                           vg::Path path;
-                          path.rect = vg::Rect{{static_cast<float>(x.value), static_cast<float>(y.value)},
-                                               {static_cast<float>(w.value), static_cast<float>(h.value)},
+                          path.rect = vg::Rect{{finite_float(x, "rectangle"), finite_float(y, "rectangle")},
+                                               {finite_float(w, "rectangle"), finite_float(h, "rectangle")},
                                                std::nullopt};
                           path.stroke = 0;
                           drawing.group.paths.push_back(std::move(path));
                       })));
     lua::set_function(state, "moveTo", drawing_into(drawing.finished, lua::loose([&drawing](Loose x, Loose y) {
+                          // Checked before the current curve is finished, so that a refused move keeps it once.
+                          const vg::Point start{finite_float(x, "start point"), finite_float(y, "start point")};
                           drawing.finish_curve();
-                          drawing.builder.set_start({static_cast<float>(x.value), static_cast<float>(y.value)});
+                          drawing.builder.set_start(start);
                       })));
     lua::set_function(state, "lineTo",
                       drawing_into(drawing.builder.curve.segments, lua::loose([&drawing](Loose x, Loose y) {

@@ -138,6 +138,7 @@ TEST(Builder, RefusesLengthsAnglesAndRadiiThatAreNotFiniteAndStaysAsItWas) {
         EXPECT_THROW(maker.rotate_direction(bad), std::invalid_argument);
         EXPECT_THROW(maker.arc_along(bad, pi / 2), std::invalid_argument);
         EXPECT_THROW(maker.line_to({bad, 1}), std::invalid_argument);
+        EXPECT_THROW(maker.set_start({1, bad}), std::invalid_argument);
         ASSERT_EQ(maker.curve.size(), 1u);
         expect_point(maker.position, {1, 0});
         expect_point(Point{maker.direction.x, maker.direction.y}, {1, 0});

@@ -792,6 +792,28 @@ TEST(BarPicture, LeavesOutAHookThatWouldReachBeyondTheFloats) {
     }
 }
 
+// A hook template that gave a rectangle or a move that is no number lost the whole hook, which was left out as if
+// the bar's end lay near the largest float. The hook keeps what its template drew before that call.
+TEST(BarPicture, KeepsWhatAHookTemplateDrewBeforeANumberThatIsNone) {
+    const std::string drawn = "addRect(-0.01, -0.01, 0.02, 0.02)";
+    const auto with_hook = [&](const std::string& name, const std::string& source) {
+        const auto folder = empty_folder(name);
+        std::filesystem::copy(shipped_codes(), folder, std::filesystem::copy_options::recursive);
+        write_file(folder / "hooks" / "hook.lua", source);
+        model::Rebar hooked = straight_bar();
+        hooked.end_hook = model::Hook{};
+        hooked.end_hook->angle = 1;
+        return render(hooked, folder.string());
+    };
+    const std::string expected = with_hook("plain_hook", drawn);
+    ASSERT_FALSE(expected == render(straight_bar(), shipped_codes())) << "the hook is not drawn";
+    for (const std::string after :
+         {"addRect(0/0, 0, 1, 1)", "addRect(0, 0, 1e308, 1)", "moveTo(0, 1/0) lineTo(1, 0)"}) {
+        SCOPED_TRACE(after);
+        EXPECT_TRUE(with_hook("failing_hook", drawn + " " + after) == expected);
+    }
+}
+
 // A leg stored with no length, as an optional leg of 0 is, has no direction. A corner beside one was drawn sharp,
 // and a hook or end treatment at an end after one was turned as if the bar ran along +x there. The picture is that
 // of the same bar without the empty legs.

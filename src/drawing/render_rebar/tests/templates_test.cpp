@@ -63,6 +63,21 @@ TEST(Templates, KeepWhatAFailingTemplateDrewBeforeItsError) {
     EXPECT_TRUE(without_strokes.paths.empty());
 }
 
+TEST(Templates, FailAtARectangleOrMoveThatIsNoNumberAndKeepWhatTheyDrewBefore) {
+    // A corner or size that is no number put a rectangle at NaN or infinity into the group, and the whole hook
+    // was then left out; a move there started a curve whose lines all lay at NaN.
+    for (const std::string bad : {"0/0", "1/0", "-1/0", "1e308"}) {
+        SCOPED_TRACE(bad);
+        const vg::Group rectangles =
+            draw_template("addRect(1, 2, 3, 4) addRect(0, 0, 1, " + bad + ") addRect(5, 5, 1, 1)");
+        ASSERT_EQ(rectangles.paths.size(), 1u);
+        EXPECT_EQ(rectangles.paths[0].rect->origin, (vg::Point{1, 2}));
+        const vg::Group lines = draw_template("moveTo(0, 0) lineTo(1, 0) moveTo(" + bad + ", 0) lineTo(2, 0)");
+        ASSERT_EQ(lines.paths.size(), 1u);
+        EXPECT_EQ(lines.paths[0].line->to, (vg::Point{1, 0}));
+    }
+}
+
 // Runs the hook template of `folder` for `hook` at the bar's end, into a group with one stroke.
 std::vector<vg::Path> hook_paths(const std::filesystem::path& folder, const quorvex::model::cad::Hook& hook) {
     vg::Group group;

@@ -454,6 +454,14 @@ bool within_floats(const Line2d<Traits>& line) {
 /// The longest turn `arc_along` accepts, in radians: a thousand full turns.
 inline constexpr double largest_sweep = 1000 * 6.283185307179586;
 
+/// Throws std::invalid_argument "`what` must be finite" for a value that is no number or is infinite: taken into a
+/// drawing it would put every later segment at NaN, and what follows would vanish unsaid.
+inline void require_finite(float value, const char* what) {
+    if (!std::isfinite(value)) {
+        throw std::invalid_argument(std::string(what) + " must be finite");
+    }
+}
+
 /// A turtle that appends segments from its position along its direction.
 template <class Curve>
 struct CreatePolyCurve {
@@ -463,8 +471,11 @@ struct CreatePolyCurve {
     Point position;
     gs::vg::Vector direction{1, 0};
 
-    /// Empties the curve and starts again at `p` heading +x.
+    /// Empties the curve and starts again at `p` heading +x. A point that is not finite throws
+    /// std::invalid_argument, leaving the builder as it was.
     void set_start(Point p) {
+        require_finite(p.x, "start point");
+        require_finite(p.y, "start point");
         curve.segments.clear();
         position = p;
         direction = {1, 0};
@@ -543,12 +554,6 @@ struct CreatePolyCurve {
             throw std::invalid_argument("arc must lie within the floats");
         }
         curve.segments.push_back(arc);
-    }
-    // A value that is no number would put every later segment at NaN, and what follows would vanish unsaid.
-    static void require_finite(float value, const char* what) {
-        if (!std::isfinite(value)) {
-            throw std::invalid_argument(std::string(what) + " must be finite");
-        }
     }
     void move_to_end() {
         if (const auto end = curve.evaluate(static_cast<float>(curve.size()), false)) {
