@@ -12,9 +12,17 @@ QString fileSearchFilter(const QString& name) {
 QString wholePath(const QString& path) {
     QString whole = QDir::isAbsolutePath(path) ? path : QDir::currentPath() + QLatin1Char('/') + path;
     const int lastUp = (whole + QLatin1Char('/')).lastIndexOf(QLatin1String("/../")) + 3;
-    if (lastUp >= 3)
-        if (const QString reached = QFileInfo(whole.left(lastUp)).canonicalFilePath(); !reached.isEmpty())
+    if (lastUp >= 3) {
+        const QString upTo = whole.left(lastUp);
+        const QString reached = QFileInfo(upTo).canonicalFilePath();
+        // The names as written are kept where they lead to the same folder, so that links on the way stay named; a
+        // ".." above the root is not.
+        const QString asWritten = QDir::cleanPath(upTo);
+        const bool sameFolder =
+            !asWritten.startsWith(QLatin1String("/..")) && QFileInfo(asWritten).canonicalFilePath() == reached;
+        if (!reached.isEmpty() && !sameFolder)
             whole = reached + whole.mid(lastUp);
+    }
     return QDir::cleanPath(whole);
 }
 

@@ -17,5 +17,5 @@ QString fileSearchFilter(const QString& name);
 
 /// `path` from the root, a relative one taken in the working folder, its "." steps and repeated separators gone. A
 /// ".." leads where the file system takes it, past a link before it too, as opening the file does; it is taken as text
-/// where the folder before the last one is not there.
+/// where the folder before the last one is not there, or where the text leads to the same folder, links and all.
 QString wholePath(const QString& path);

@@ -920,6 +920,27 @@ TEST_F(ClosingIntoTheProjectDatabase, ClosesThroughALinkInsideTheProjectIntoItsD
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
 }
 
+// The same list named from the project folder, with a ".." that leaves a folder below the link and so stays behind
+// it: the ".." led past the link to the folder it leads to, where no project database lies, and a new one was asked
+// for.
+TEST_F(ClosingIntoTheProjectDatabase, ClosesThroughALinkInsideTheProjectAndADotDotBehindItIntoItsDatabase) {
+    createDatabase();
+    QDir(folder.path()).mkpath("store/deeper");
+    list("store/c.klt", steelList("4712-C"));
+    ASSERT_TRUE(QFile::link(folder.filePath("store"), folder.filePath("p/plans")));
+    const QString before = QDir::currentPath();
+    for (const char* name : {"plans/c.klt", "plans/deeper/../c.klt", "sub/../plans/deeper/../c.klt"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(QDir::setCurrent(folder.filePath("p")));
+        openAndClose(name);
+        ASSERT_TRUE(QDir::setCurrent(folder.path()));
+        EXPECT_EQ(sqlite3(database, "select key from drawing"), "PLANS/c");
+        EXPECT_TRUE(dialogs.choiceRequests.empty()) << "the database is found, not asked for";
+        EXPECT_FALSE(QFile::exists(folder.filePath("store/proj.mdb")));
+    }
+    QDir::setCurrent(before);
+}
+
 // A list read through a link inside its project, closed once the link was put to another folder: where the list
 // names its project folder, its totals went under a new drawing named by the folder read, beside its own; where it
 // names none, the close looked for the database above the folder read only and asked for a new one.

@@ -467,6 +467,8 @@ TEST_F(ProjectTotals, ASummaryFilesRelativeDatabaseIsTheOneBesideIt) {
         {"p/sub/t.sum", "..\\proj.mdb", "elsewhere", ""},
         {"p/sub/t.sum", "gone/../../proj.mdb", "elsewhere", ""},
         {"q/t.sum", "o/../proj.mdb", "elsewhere", "../q/t.sum"},
+        // More ".." than folders above stay at the root, as the file system keeps them.
+        {"p/sub/t.sum", QByteArray("../").repeated(40) + database.toUtf8().mid(1), "elsewhere", "../p/sub/t.sum"},
         {"p/sub/t.sum", database.toUtf8(), "p/sub", "t.sum"},
     };
     const QString before = QDir::currentPath();
