@@ -1836,7 +1836,9 @@ TEST(JobCounter, WaitsWithoutSpinningWhileAnotherProgramRemovesAStaleLock) {
     const std::chrono::microseconds plain_before = children_processor_time();
     EXPECT_EQ(folders.run_of_nobody(), QByteArray("102"));
     const std::chrono::microseconds plain_run = children_processor_time() - plain_before;
-    EXPECT_LT(waiting_run - plain_run, std::chrono::milliseconds(600))
+    // A run that spins keeps a processor busy for all of the wait; one that looks again now and then, for a small
+    // part of it, which each look's reading of the system's lock table makes larger in a sanitized build.
+    EXPECT_LT(waiting_run - plain_run, std::chrono::seconds(held_seconds) / 2)
         << "the run kept the processor busy while it waited";
 }
 
