@@ -416,9 +416,12 @@ int place_chord(const LineView& line, Options options, const Vec3& plane_point, 
         }
     }
     SolverResult solved = placed->solved;
-    // A chord no run placed is answered as the search held at the bounds answers it, so that no answer without
-    // a bound bit leaves its point off the plane or its length off.
-    if (placed->miss > tolerance && (solved.status & at_bounds) == 0) {
+    // The bound bits tell the caller that no chord was placed: a run cut at a bound on its way that still placed
+    // the chord answers without them, and a chord no run placed is answered as the search held at the bounds
+    // answers it, so that no answer without a bound bit leaves its point off the plane or its length off.
+    if (placed->miss <= tolerance) {
+        solved.status &= ~at_bounds;
+    } else if ((solved.status & at_bounds) == 0) {
         solved.status |= at_bounds;
     }
     s1 = placed->stations[0];

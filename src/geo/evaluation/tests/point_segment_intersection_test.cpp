@@ -217,7 +217,7 @@ TEST_F(PointSegmentIntersection, PlacesAChordWithinTheLengthToleranceOnALineOfLa
             }
         }
     }
-    // Which runs were held at a bound for a time varies with the rounding; nearly as many are placed.
+    // Which chords are placed varies with the rounding; nearly as many are.
     for (std::size_t k = 1; k < placed.size(); ++k) {
         EXPECT_GE(placed[k], placed[0] * 0.95) << k;
     }
@@ -470,6 +470,34 @@ TEST_F(PointSegmentIntersection, PlacesTheChordInThePlaneWhateverTheLengthOfTheN
         EXPECT_LT(QDB_GEO_GAXPSEGMENT8(descriptor, Options(), {0, 0, 0}, {-scale, 0, 0}, 5, 0.5, s1, s2), 128);
         EXPECT_NEAR(s1, 10 * (pi / 2 - half_angle), 3e-6);
         EXPECT_NEAR(s2, 10 * (pi / 2 + half_angle), 3e-6);
+    }
+}
+
+TEST_F(PointSegmentIntersection, AnswersEveryChordItPlacesWithoutABoundBit) {
+    // Chords that exist on the half circle, their planes at any angle, sought from anywhere in the domain: one in
+    // six runs was cut at a bound on its way and answered 2, 4 or 6, the answer where no chord fits, although the
+    // chord it gave was placed.
+    written_and_read(*axis({testing_lines::arc(10, 0, pi, 0)}, line_type::arcs));
+    for (int k = 0; k < 120; ++k) {
+        // Spread by the fractional parts of multiples of irrational steps.
+        const auto spread = [k](double step) { return std::fmod(k * step, 1.0); };
+        const double chord = 0.2 + 7 * spread(0.6180339887);
+        const double fraction = spread(0.4142135624);
+        const double turn = 2 * std::asin(chord / 20);
+        const double a0 = (pi - turn) * spread(0.7320508076);
+        const Vec3 plane_point = (1 - fraction) * on_circle(10, a0) + fraction * on_circle(10, a0 + turn);
+        const double heading = 2 * pi * spread(0.2360679775);
+        const Vec3 normal{std::cos(heading), spread(0.3166247904) - 0.5, std::sin(heading)};
+        const ChordInPlane c{chord, fraction, plane_point, normal, 10 * pi * spread(0.1622776602)};
+        SCOPED_TRACE(described(c));
+        double s1 = 0;
+        double s2 = 0;
+        EXPECT_EQ(sought(c, s1, s2), 0);
+        const Vec3 first = on_half_circle(s1);
+        const Vec3 second = on_half_circle(s2);
+        EXPECT_LE(std::fabs(dot((1 - fraction) * first + fraction * second - plane_point, normal / length(normal))),
+                  1e-4);
+        EXPECT_NEAR(length(first - second), chord, 1e-4);
     }
 }
 

@@ -47,16 +47,17 @@ class QDB_GEO_GAXPSEGMENT_SOLVER : public QDB_GEOX_SOLVER<2> {
 /// `chord` beyond it when a station-handling bit is set.
 /// Where no chord fits the stations end at the best pair found. A run held at no bound that ends off the plane or
 /// the chord's length by more than the length tolerance (as where the plane meets the line at a grazing angle) is
-/// finished by Newton steps on the two conditions, each kept while it comes closer within the bounds. On a secondary axis that may turn back at a cusp
-/// (offset times curvature reaching 1), where the axis creeps about a cusp and the objective's slopes vanish with its
-/// pace, a run that ends off the plane or the chord's length by more than the length tolerance is followed by runs from
-/// the chords from each end of the domain to the point the chord's length away and from 16 stations spread evenly
-/// over the line's length, each with its second station where the line's point lies the chord's length away, and
-/// the placement within the tolerance whose first station lies nearest `s1` is
-/// taken. Where no run places the chord within the tolerance, the stations are the first run's and the answer
-/// carries a bound bit (both where no run was held), so that an answer without one is a chord placed.
-/// Answers the solver's bits (1 flat, 2 s1 and 4 s2 held at a bound at some time); 128 with `s1` and `s2`
-/// unchanged for a missing line, a number given that is not finite, or a failed evaluation. Traces with switch 2.
+/// finished by Newton steps on the two conditions, each kept while it comes closer within the bounds. On a secondary
+/// axis that may turn back at a cusp (offset times curvature reaching 1), where the axis creeps about a cusp and the
+/// objective's slopes vanish with its pace, a run that ends off the plane or the chord's length by more than the length
+/// tolerance is followed by runs from the chords from each end of the domain to the point the chord's length away and
+/// from 16 stations spread evenly over the line's length, each with its second station where the line's point lies the
+/// chord's length away, and the placement within the tolerance whose first station lies nearest `s1` is taken. Where no
+/// run places the chord within the tolerance, the stations are the first run's and the answer carries a bound bit (both
+/// where no run was held), so that an answer without one is a chord placed; a chord placed within the tolerance answers
+/// without them, also where its run was cut at a bound on the way. Answers the solver's bits (1 flat, 2 s1 and 4 s2
+/// held at a bound); 128 with `s1` and `s2` unchanged for a missing line, a number given that is not finite, or a
+/// failed evaluation. Traces with switch 2.
 int QDB_GEO_GAXPSEGMENT8(std::span<const int> descriptor, Options options, const Vec3& plane_point,
                          const Vec3& normal, double chord, double fraction, double& s1, double& s2);
 
