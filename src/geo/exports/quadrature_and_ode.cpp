@@ -23,14 +23,13 @@ QVX_GEO_API void CINTGW(const int* n, const int* type, double* points, double* w
     });
 }
 
-/// H has LDH (at least N) rows and NDER columns; nothing is written for an unsupported N.
+/// H has LDH (at least N) rows and NDER columns; nothing is written for an unsupported N or an LDH below N, each
+/// reported as the C++ routines report it.
 QVX_GEO_API void CFUNH(const double* position, const double* scale, double* values, const int* orders, const int* n,
                        const int* leading_dimension) noexcept {
     guarded([&] {
-        if (*leading_dimension < *n) {
-            return 0;
-        }
-        if (const auto shape = CFUNH(*position, *scale, *orders, *n)) {
+        if (const auto shape = CFUNH(*position, *scale, *orders, *n);
+            shape && hermite_rows_fit(*leading_dimension, *n)) {
             for (int d = 0; d < shape->derivative_orders; ++d) {
                 for (int i = 0; i < shape->function_count; ++i) {
                     values[count_of(i) + count_of(d) * count_of(*leading_dimension)] = (*shape)(i, d);

@@ -434,6 +434,14 @@ std::optional<QuadratureRule> CINTGW(int count, int type) {
     return rule;
 }
 
+bool hermite_rows_fit(int leading_dimension, int function_count) {
+    if (leading_dimension < function_count) {
+        report_invalid("CFUNH:LDH", leading_dimension);
+        return false;
+    }
+    return true;
+}
+
 std::optional<HermiteValues> CFUNH(double position, double scale, int derivative_orders, int function_count) {
     // Only the even counts have shape functions of their own.
     if (function_count < 2 || function_count > 8 || function_count % 2 != 0) {

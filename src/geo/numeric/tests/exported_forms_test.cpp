@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "qvx/geo/numeric/tolerances.h"
+#include "qvx/q/testkit/fresh_process.h"
 
 extern "C" {
 void QDB_GEO_X_mp_QDB_GEO_GSET_ROTP8(double* frame, const double* azimuths, const double* rotations, const int* iax);
@@ -34,6 +35,8 @@ using Objective = int (*)(void* context, const int* n, const double* x, double* 
 int QDB_GEO_X_mp_QDB_GEOX_SOLVE(Objective evaluate, void* context, const int* n, const int* options, double* x,
                                 const double* limits, const double* determinant_tolerance, double* objective,
                                 int* iterations);
+void CFUNH(const double* position, const double* scale, double* values, const int* orders, const int* n,
+           const int* leading_dimension);
 }
 
 namespace {
@@ -250,6 +253,39 @@ TEST(ExportedTolerances, AMissingToleranceCountsAsZero) {
     QDB_GEO_X_mp_QDB_GEOX_SET_ATOL(nullptr);
     EXPECT_EQ(QDB_GEO_X_mp_QDB_GEOX_GET_DATOL(), 0.0001);
     qvx::geo::restore_kernel_tolerances(qvx::geo::KernelTolerances{});
+}
+
+TEST(ExportedHermiteShapes, ReportAnArrayOfFewerRowsThanFunctionsAndWriteNothing) {
+    // A leading dimension below the function count wrote nothing and said nothing, so the caller went on with
+    // whatever its array held. The cubic set at x = 0.3: 2x^3 - 3x^2 + 1, x^3 - 2x^2 + x, -2x^3 + 3x^2, x^3 - x^2.
+    const double x = 0.3;
+    const double expected[] = {2 * x * x * x - 3 * x * x + 1, x * x * x - 2 * x * x + x, -2 * x * x * x + 3 * x * x,
+                               x * x * x - x * x};
+    const double scale = 1;
+    const int orders = 2;
+    const int n = 4;
+    for (const int rows : {-1, 0, 3, 4, 6}) {
+        SCOPED_TRACE(rows);
+        qvx::q::testkit::FreshProcess process;
+        constexpr double untouched = -7;
+        std::vector<double> h(12, untouched);
+        CFUNH(&x, &scale, h.data(), &orders, &n, &rows);
+        if (rows < n) {
+            EXPECT_EQ(h, std::vector<double>(12, untouched));
+            ASSERT_EQ(process.messages().size(), 1u);
+            EXPECT_EQ(process.messages()[0].number, -100);
+            EXPECT_EQ(process.messages()[0].text, "CFUNH:LDH");
+            EXPECT_EQ(process.messages()[0].integers, std::vector<int>{rows});
+            continue;
+        }
+        EXPECT_TRUE(process.messages().empty());
+        for (int i = 0; i < n; ++i) {
+            EXPECT_NEAR(h[static_cast<std::size_t>(i)], expected[i], 1e-6) << i;
+        }
+        // The second column, the slopes, starts a leading dimension on; rows past the functions stay as they were.
+        EXPECT_NEAR(h[static_cast<std::size_t>(rows)], 6 * x * x - 6 * x, 1e-6);
+        EXPECT_EQ(h[static_cast<std::size_t>(n)], rows > n ? untouched : h[static_cast<std::size_t>(rows)]);
+    }
 }
 
 }  // namespace

@@ -49,4 +49,8 @@ struct HermiteValues {
 /// Empty, after message -100 "CFUNH" with the count, when the count is not one of 2, 4, 6 and 8.
 std::optional<HermiteValues> CFUNH(double position, double scale, int derivative_orders, int function_count);
 
+/// Whether a column-major array of `leading_dimension` rows holds a column of `function_count` shape functions;
+/// where it does not, after message -100 "CFUNH:LDH" with the leading dimension, so that nothing is written.
+bool hermite_rows_fit(int leading_dimension, int function_count);
+
 }  // namespace qvx::geo
