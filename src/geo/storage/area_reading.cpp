@@ -1,5 +1,6 @@
 // What both area readers take from their records: the local system, box and parameters of a main record,
-// the NURBS lists, knots and Coons data, the area value, and the end of a failed read.
+// the NURBS lists, knots and Coons data, and the end of a read: the area value, or the refusal of an area that
+// cannot be evaluated.
 
 #include "area_reading.h"
 
@@ -9,12 +10,22 @@
 
 #include "qvx/geo/storage/record_layouts.h"
 #include "qvx/q/core_calls.h"
+#include "storage/line_record_reading.h"
 
 namespace qvx::geo {
 namespace {
 
 /// An area value below this counts as none.
 constexpr double no_area_value = 1.0e-10f;
+
+/// Gives an area value (parameter 0) of almost 0 the size of the parameter ranges.
+void complete_area_value(Area& area) {
+    std::vector<double>& values = area.parameters;
+    constexpr std::size_t ranges_end = 5;
+    if (values.size() >= ranges_end && std::fabs(values[0]) < no_area_value) {
+        values[0] = std::fabs(values[2] - values[1]) * std::fabs(values[4] - values[3]);
+    }
+}
 
 }  // namespace
 
@@ -62,6 +73,15 @@ GeoStatus failed_read(const Area& area) {
     return GeoStatus::failed;
 }
 
+GeoStatus finished_read(Area& area) {
+    if (!line_reading::knots_in_order(area.u_knots) || !line_reading::knots_in_order(area.v_knots)) {
+        return failed_read(area);
+    }
+    q::CORE_QDB_RELEASE_KEY(area.slot, {area.kind, area.nr});
+    complete_area_value(area);
+    return GeoStatus::ok;
+}
+
 void take_knot(Area& area, q::Word u_index, q::Word v_index, double value) {
     const auto store = [value](std::vector<double>& knots, q::Word index) {
         if (static_cast<std::size_t>(index) <= knots.size()) {
@@ -89,14 +109,6 @@ void take_coons(Area& area, const q::RecordView& record) {
     }
     for (std::size_t k = 0; first_parameter + k < area_parameters::coons; ++k) {
         area.parameters[first_parameter + k] = record.real(parameter_word + k);
-    }
-}
-
-void complete_area_value(Area& area) {
-    std::vector<double>& values = area.parameters;
-    constexpr std::size_t ranges_end = 5;
-    if (values.size() >= ranges_end && std::fabs(values[0]) < no_area_value) {
-        values[0] = std::fabs(values[2] - values[1]) * std::fabs(values[4] - values[3]);
     }
 }
 

@@ -70,6 +70,10 @@ inline constexpr int weight_row = 3;
 /// Ends a failed read: releases the area's key and answers failed.
 GeoStatus failed_read(const Area& area);
 
+/// Ends a read whose records are all taken: an area whose knots are not finite or run backwards is refused as a
+/// line's are (`failed_read`); any other releases its key, gets its area value and answers ok.
+GeoStatus finished_read(Area& area);
+
 /// Stores a knot of a point record: at `u_index` (from 1) of the u knots when that is 1 or more, else at
 /// `v_index` of the v knots; an index past the list is passed over.
 void take_knot(Area& area, q::Word u_index, q::Word v_index, double value);
@@ -102,8 +106,5 @@ enum class HeadTaken { complete, nurbs, unknown };
 /// Takes the 60-word main record of the kind-5 layout (word 0 is 0): system, box, type, definition words
 /// and parameters. The area builders store the same record as the head of a kind-32 area.
 HeadTaken take_large_area_head(Area& area, const q::RecordView& record);
-
-/// Gives an area value (parameter 0) of almost 0 the size of the parameter ranges.
-void complete_area_value(Area& area);
 
 }  // namespace qvx::geo

@@ -86,9 +86,7 @@ class Kind32Reader {
         if (ASSERT_QDB_STATE(area_.slot, record.status) || !taken_) {
             return failed_read(area_);
         }
-        q::CORE_QDB_RELEASE_KEY(area_.slot, key);
-        complete_area_value(area_);
-        return GeoStatus::ok;
+        return finished_read(area_);
     }
 
   private:

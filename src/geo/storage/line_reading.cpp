@@ -209,12 +209,16 @@ bool sound_segments(const std::vector<LineSegment>& segments) {
     return start - end <= equal_values && std::ranges::all_of(segments, within);
 }
 
+bool knots_in_order(std::span<const double> knots) {
+    return all_finite(knots) && std::ranges::is_sorted(knots);
+}
+
 bool sound_knots(std::span<const double> knots, int degree, int point_count) {
     const bool curve = point_count > 1;
     if (degree > largest_degree || degree > point_count || (curve && degree == point_count)) {
         return false;
     }
-    if (!all_finite(knots) || !std::ranges::is_sorted(knots)) {
+    if (!knots_in_order(knots)) {
         return false;
     }
     // The domain runs from the knot at the degree to the one at the point count, counted from 1.

@@ -145,14 +145,14 @@ TEST_F(AreaItemsTest, FillsANurbsSurfaceFromPointRecordsWithUnweightedPointsOfWe
     put(structural, 3,
         {record_of(area_main(-7, {3, 2, 4, 3})), area_point(7, 1, 1, 9, {1, 2, 3}),
          area_point(8, 4, 3, 0.5f, {4, 5, 6}), area_point(7, 5, 1, 1, {9, 9, 9}), area_point(7, 0, 1, 1, {9, 9, 9}),
-         area_point(9, 2, 0, 0, {0.25f, 0, 0}), area_point(9, 0, 5, 0, {0.75f, 0, 0}),
+         area_point(9, 7, 0, 0, {0.25f, 0, 0}), area_point(9, 0, 5, 0, {0.75f, 0, 0}),
          area_point(9, 0, 6, 0, {0.5f, 0, 0}), shortened(area_point(7, 2, 2, 1, {9, 9, 9}), 9)});
     const auto surface = area(3);
     ASSERT_NE(surface, nullptr);
     EXPECT_EQ(surface->type, AreaType::nurbs_7);
     EXPECT_EQ(surface->definition, (std::array<int, 5>{4, 3, 4, 3, 0}));
     EXPECT_EQ(surface->parameters.size(), 9u);
-    EXPECT_EQ(surface->u_knots, (std::vector<double>{0, 0.25, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(surface->u_knots, (std::vector<double>{0, 0, 0, 0, 0, 0, 0.25}));
     EXPECT_EQ(surface->v_knots, (std::vector<double>{0, 0, 0, 0, 0.75}));
     const ControlNet& net = surface->control_points;
     ASSERT_EQ(net.values.size(), 4u * 4 * 3);
@@ -160,6 +160,33 @@ TEST_F(AreaItemsTest, FillsANurbsSurfaceFromPointRecordsWithUnweightedPointsOfWe
               (std::array{1.0, 2.0, 3.0, 1.0}));
     EXPECT_EQ((std::array{net.at(0, 3, 2), net.at(3, 3, 2)}), (std::array{4.0, 0.5}));
     EXPECT_EQ(std::count(net.values.begin(), net.values.end(), 9.0), 0);
+}
+
+TEST_F(AreaItemsTest, RefusesANurbsSurfaceWhoseKnotsRunBackwardsOrAreNoNumbers) {
+    // Such knots were read and the surface evaluated at points off it, where a line with them is refused. A knot
+    // not stored reads as 0, so a u knot of 0.25 at place 2 of 7 runs back to the 0 after it.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        Record knot;
+        bool read;
+    };
+    const Case cases[] = {
+        {"u knots in order", area_point(9, 7, 0, 0, {0.25f, 0, 0}), true},
+        {"u knots falling", area_point(9, 2, 0, 0, {0.25f, 0, 0}), false},
+        {"v knots falling", area_point(9, 0, 1, 0, {0.5f, 0, 0}), false},
+        {"a knot of NaN", area_point(9, 7, 0, 0, {nan, 0, 0}), false},
+    };
+    int number = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        put(structural, ++number, {record_of(area_main(-7, {3, 2, 4, 3})), c.knot});
+        EXPECT_EQ(area(number) != nullptr, c.read);
+    }
+    // The other kind's knot runs alike.
+    const Record falling = RecordBuilder(5).integer(0, 91).real(2, 3).real(3, 2).real(4, 1).record();
+    put(large, 1'000'400, {record_of(large_main(8, {3, 2, 3, 2})), falling});
+    EXPECT_EQ(area(1'000'400, large), nullptr);
 }
 
 TEST_F(AreaItemsTest, ALongMainRecordCarriesItsOwnNurbsData) {
@@ -435,11 +462,12 @@ TEST_F(AreaItemsTest, WeightsTheControlPointsOfKindFive) {
     main.t_min = 0;
     main.t_max = 0.3f;
     const Record knots = RecordBuilder(5).integer(0, 91).real(2, 1).real(3, 2).real(4, 3).record();
+    const Record more_knots = RecordBuilder(5).integer(0, 91).real(2, 4).real(3, 5).real(4, 6).record();
     put(large, 1'000'200,
         {record_of(main), record_of(OlderLargeAreaPoint{11, 8, 2, 1, 0.5f, 2, 4, 6, 8}),
          record_of(OlderLargeAreaPoint{11, 8, 3, 2, 0, 2, 4, 6, 8}),
-         record_of(OlderLargeAreaPoint{11, 3, 1, 1, 5, 1, 1, 1, 1}), knots, knots,
-         RecordBuilder(4).integer(0, 92).real(2, 9).real(3, 8).record()});
+         record_of(OlderLargeAreaPoint{11, 3, 1, 1, 5, 1, 1, 1, 1}), knots, more_knots,
+         RecordBuilder(4).integer(0, 92).real(2, -2).real(3, -1).record()});
     const auto surface = area(1'000'200, large);
     ASSERT_NE(surface, nullptr);
     const ControlNet& net = surface->control_points;
@@ -451,8 +479,8 @@ TEST_F(AreaItemsTest, WeightsTheControlPointsOfKindFive) {
     EXPECT_EQ(point(2, 1), (std::array{2.0, 4.0, 6.0, 1.0, 8.0}));
     EXPECT_EQ(point(0, 0), (std::array{1.0, 1.0, 1.0, 1.0, 1.0}));
     // Runs append; what passes the list's end is dropped.
-    EXPECT_EQ(surface->u_knots, (std::vector<double>{1, 2, 3, 1, 2}));
-    EXPECT_EQ(surface->v_knots, (std::vector<double>{9, 8, 0}));
+    EXPECT_EQ(surface->u_knots, (std::vector<double>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(surface->v_knots, (std::vector<double>{-2, -1, 0}));
 }
 
 TEST_F(AreaItemsTest, KindFiveRecordsCutShortAreNotReadAsZeros) {
@@ -469,7 +497,7 @@ TEST_F(AreaItemsTest, KindFiveRecordsCutShortAreNotReadAsZeros) {
     tagQDB_AREA five = four;
     five.t_min = 0;
     five.t_max = 0.3f;
-    const std::vector<Record> points = {point(8, 1, 1, 14), point(8, 2, 1, 12), point(7, 1, 2, 11), point(9, 2, 0, 8)};
+    const std::vector<Record> points = {point(8, 1, 1, 14), point(8, 2, 1, 12), point(7, 1, 2, 11), point(9, 3, 0, 8)};
     for (const auto& [number, main] : {std::pair{1'000'302, four}, std::pair{1'000'303, five}}) {
         std::vector<Record> records = {record_of(main)};
         records.insert(records.end(), points.begin(), points.end());
@@ -484,7 +512,7 @@ TEST_F(AreaItemsTest, KindFiveRecordsCutShortAreNotReadAsZeros) {
     EXPECT_EQ((std::array{x(*with_four, 0, 0), x(*with_four, 1, 0), x(*with_four, 0, 1)}), (std::array{6.0, 6.0, 0.0}));
     EXPECT_EQ((std::array{x(*with_five, 0, 0), x(*with_five, 1, 0), x(*with_five, 0, 1)}), (std::array{6.0, 0.0, 0.0}));
     EXPECT_EQ(with_five->control_points.at(4, 0, 0), 12);
-    EXPECT_EQ(with_four->u_knots, (std::vector<double>{0, 3, 0}));
+    EXPECT_EQ(with_four->u_knots, (std::vector<double>{0, 0, 3}));
 }
 
 TEST_F(AreaItemsTest, RecordsPackedInSingleAndDoublePrecisionGiveEqualAreas) {
