@@ -221,17 +221,48 @@ std::filesystem::path database_made(const std::filesystem::path& folder, const c
     return file;
 }
 
-// The count of the schema's entries that SQLite reads from a copy of `file` and the journal and log beside it, which
-// it may play back or check in.
-std::string entries_sqlite_reads(const std::filesystem::path& file) {
+// What SQLite answers to `query` (by default the count of the schema's entries) on a copy of `file` and the journal and
+// log beside it, which it may play back or check in.
+std::string entries_sqlite_reads(const std::filesystem::path& file,
+                                 const char* query = "SELECT count(*) FROM sqlite_master") {
     const auto copy = file.parent_path() / "copy.db";
     for (const char* ending : {"", "-journal", "-wal"}) {
         std::filesystem::remove(copy.string() + ending);
         if (std::filesystem::exists(file.string() + ending))
             std::filesystem::copy_file(file.string() + ending, copy.string() + ending);
     }
-    return ::qvx::testing::sqlite3_output(copy, "SELECT count(*) FROM sqlite_master");
+    return ::qvx::testing::sqlite3_output(copy, query);
 }
+
+// A copy of `file` as hot.db in the folder "played" of `folder`, made afresh, for a journal to be left beside.
+std::filesystem::path hot_copy(const std::filesystem::path& folder, const std::filesystem::path& file) {
+    const auto played = folder / "played";
+    std::filesystem::remove_all(played);
+    std::filesystem::create_directory(played);
+    const auto hot = played / "hot.db";
+    std::filesystem::copy_file(file, hot);
+    return hot;
+}
+
+// Leaves `journal` beside `hot` and expects the schema told as SQLite reads the two (`tables` entries), with the file
+// and the journal left as they were.
+void expect_read_with_journal(const std::filesystem::path& hot, const std::string& journal, const std::string& tables) {
+    std::ofstream(hot.string() + "-journal", std::ios::binary) << journal;
+    const std::string bytes = file_bytes(hot);
+    EXPECT_EQ(holds_empty_database(hot.string()), tables == "0\n");
+    EXPECT_EQ(file_bytes(hot), bytes);
+    EXPECT_EQ(file_bytes(hot.string() + "-journal"), journal);
+    EXPECT_EQ(entries_sqlite_reads(hot), tables);
+}
+
+// Statements left in a database's log: one leaves the table t in its schema, the other no table.
+const struct LeftInLog {
+    const char* statements;
+    bool table;
+} left_in_log[] = {
+    {"CREATE TABLE t (n)", true},
+    {"CREATE TABLE t (n); DROP TABLE t", false},
+};
 
 // SQLite plays a hot journal back before it reads the schema: from its first header on, up to a page whose checksum
 // fails, the file cut to the size the header gives. One that names a super-journal it plays back only where that file
@@ -267,20 +298,10 @@ TEST(SqliteLog, AJournalIsReadAsSqlitePlaysItBack) {
     };
     for (const auto& [journal_kind, file, before, change, tables] : cases) {
         SCOPED_TRACE(journal_kind);
-        const auto played = folder / "played";
-        std::filesystem::remove_all(played);
-        std::filesystem::create_directory(played);
-        const auto hot = played / "hot.db";
-        std::filesystem::copy_file(file, hot);
+        const auto hot = hot_copy(folder, file);
         std::string journal = journal_restoring(file_bytes(before), page_size);
         change(journal);
-        std::ofstream(hot.string() + "-journal", std::ios::binary) << journal;
-        const std::string bytes = file_bytes(hot);
-
-        EXPECT_EQ(holds_empty_database(hot.string()), tables == "0\n");
-        EXPECT_EQ(file_bytes(hot), bytes);
-        EXPECT_EQ(file_bytes(hot.string() + "-journal"), journal);
-        EXPECT_EQ(entries_sqlite_reads(hot), tables);
+        expect_read_with_journal(hot, journal, tables);
     }
 }
 
@@ -305,38 +326,21 @@ TEST(SqliteLog, AJournalNamingASuperJournalIsPlayedBackWhereThatFileIsThere) {
     };
     for (const auto& [super_journal_kind, file, before, there, tables] : cases) {
         SCOPED_TRACE(super_journal_kind);
-        const auto played = folder / "played";
-        std::filesystem::remove_all(played);
-        std::filesystem::create_directory(played);
-        const auto hot = played / "hot.db";
-        std::filesystem::copy_file(file, hot);
-        const auto super_journal = played / "hot.db-mj1";
+        const auto hot = hot_copy(folder, file);
+        const auto super_journal = hot.parent_path() / "hot.db-mj1";
         if (there)
             std::ofstream(super_journal, std::ios::binary) << hot.string() << "-journal" << '\0';
         std::string journal = journal_restoring(file_bytes(before), 4096);
         journal.resize((journal.size() + 511) / 512 * 512, '\0');
         name_super_journal(journal, super_journal.string(), 0);
-        std::ofstream(hot.string() + "-journal", std::ios::binary) << journal;
-        const std::string bytes = file_bytes(hot);
-
-        EXPECT_EQ(holds_empty_database(hot.string()), tables == "0\n");
-        EXPECT_EQ(file_bytes(hot), bytes);
-        EXPECT_EQ(file_bytes(hot.string() + "-journal"), journal);
-        EXPECT_EQ(entries_sqlite_reads(hot), tables);
+        expect_read_with_journal(hot, journal, tables);
         EXPECT_EQ(std::filesystem::exists(super_journal), there);
     }
 }
 
 // SQLite reads a log it finds beside a database whatever mode the file's header names.
 TEST(SqliteLog, ALogBesideADatabaseInRollbackModeIsReadAsItsOwn) {
-    const struct {
-        std::string statements;
-        std::string tables;
-    } cases[] = {
-        {"CREATE TABLE t (n)", "t\n"},
-        {"CREATE TABLE t (n); DROP TABLE t", ""},
-    };
-    for (const auto& [statements, tables] : cases) {
+    for (const auto& [statements, table] : left_in_log) {
         SCOPED_TRACE(statements);
         const auto folder = fresh_folder();
         const auto logged = folder / "logged.db";
@@ -345,11 +349,8 @@ TEST(SqliteLog, ALogBesideADatabaseInRollbackModeIsReadAsItsOwn) {
         ::qvx::testing::sqlite3_output(rollback, "PRAGMA user_version = 2");
         std::filesystem::copy_file(logged.string() + "-wal", rollback.string() + "-wal");
 
-        EXPECT_EQ(holds_empty_database(rollback.string()), tables.empty());
-        const auto copy = folder / "copy.db";
-        std::filesystem::copy_file(rollback, copy);
-        std::filesystem::copy_file(rollback.string() + "-wal", copy.string() + "-wal");
-        EXPECT_EQ(::qvx::testing::sqlite3_output(copy, "SELECT name FROM sqlite_master"), tables);
+        EXPECT_EQ(holds_empty_database(rollback.string()), !table);
+        EXPECT_EQ(entries_sqlite_reads(rollback, "SELECT name FROM sqlite_master"), table ? "t\n" : "");
     }
 }
 
@@ -440,15 +441,8 @@ TEST(SqliteLog, AFirstPageTheLogHoldsStandsForTheFilesOwnBytes) {
         {"cut inside its header", [](std::string& file) { file.resize(60); }},
         {"its own write version one SQLite does not know", [](std::string& file) { file[18] = 3; }},
     };
-    const struct {
-        std::string statements;
-        std::string tables;
-    } logs[] = {
-        {"CREATE TABLE t (n); DROP TABLE t", "0\n"},
-        {"CREATE TABLE t (n)", "1\n"},
-    };
     for (const auto& [damage, change] : damages) {
-        for (const auto& [statements, tables] : logs) {
+        for (const auto& [statements, table] : left_in_log) {
             SCOPED_TRACE(std::string(damage) + ", " + statements);
             const auto folder = fresh_folder();
             const auto logged = folder / "logged.db";
@@ -458,13 +452,10 @@ TEST(SqliteLog, AFirstPageTheLogHoldsStandsForTheFilesOwnBytes) {
             std::ofstream(logged, std::ios::binary | std::ios::trunc) << bytes;
             const std::string log = file_bytes(logged.string() + "-wal");
 
-            EXPECT_EQ(holds_empty_database(logged.string()), tables == "0\n");
+            EXPECT_EQ(holds_empty_database(logged.string()), !table);
             EXPECT_EQ(file_bytes(logged), bytes);
             EXPECT_EQ(file_bytes(logged.string() + "-wal"), log);
-            const auto copy = folder / "copy.db";
-            std::filesystem::copy_file(logged, copy);
-            std::filesystem::copy_file(logged.string() + "-wal", copy.string() + "-wal");
-            EXPECT_EQ(::qvx::testing::sqlite3_output(copy, "SELECT count(*) FROM sqlite_master"), tables);
+            EXPECT_EQ(entries_sqlite_reads(logged), table ? "1\n" : "0\n");
         }
     }
 }
