@@ -1854,6 +1854,13 @@ TEST(Database, RefusesANamedPipeWithoutWaitingForAWriter) {
     EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 }
 
+// Makes the QDB `path` holding the one record 7 under key (1, 1), as `expect_refused_both_ways` expects it.
+void make_qdb_of_one_record(const std::filesystem::path& path) {
+    auto made = open_file(path);
+    ASSERT_NE(made, nullptr);
+    made->append({1, 1}, Record{7});
+}
+
 // A database of its own lying under the name of a QDB's journal, write-ahead log or log index was taken for one left
 // behind at the first read and deleted or written over; a named pipe there held the read for good. The QDB is neither
 // made nor opened, for reading either, and the message names what lies beside it; the other database stays whole.
@@ -1877,9 +1884,7 @@ TEST(Database, RefusesAFileBesideWhichADatabaseOrANamedPipeLiesUnderTheNameOfIts
                 const auto path = folder.path() / "results.qdb";
                 const std::filesystem::path beside = path.string() + ending;
                 if (there_before) {
-                    auto made = open_file(path);
-                    ASSERT_NE(made, nullptr);
-                    made->append({1, 1}, Record{7});
+                    ASSERT_NO_FATAL_FAILURE(make_qdb_of_one_record(path));
                 }
                 if (pipe) {
                     ASSERT_EQ(mkfifo(beside.c_str(), 0600), 0);
@@ -1945,11 +1950,7 @@ TEST(Database, RefusesAQdbBesideWhichLiesTheWriteAheadLogOfAnotherDatabase) {
     test::TemporaryFolder folder;
     testkit::FreshProcess process;
     const auto path = folder.path() / "results.qdb";
-    {
-        auto made = open_file(path);
-        ASSERT_NE(made, nullptr);
-        made->append({1, 1}, Record{7});
-    }
+    ASSERT_NO_FATAL_FAILURE(make_qdb_of_one_record(path));
     const auto other = folder.path() / "other.db";
     sqlite3* writer = nullptr;
     ASSERT_EQ(sqlite3_open(other.c_str(), &writer), SQLITE_OK);
@@ -1969,11 +1970,7 @@ TEST(Database, RefusesAQdbWhoseJournalWouldHaveAnotherFileDeleted) {
     test::TemporaryFolder folder;
     testkit::FreshProcess process;
     const auto path = folder.path() / "results.qdb";
-    {
-        auto made = open_file(path);
-        ASSERT_NE(made, nullptr);
-        made->append({1, 1}, Record{7});
-    }
+    ASSERT_NO_FATAL_FAILURE(make_qdb_of_one_record(path));
     const auto notes = folder.path() / "notes.txt";
     std::ofstream(notes) << "notes of the user";
     qvx::testing::leave_journal_naming(path, notes.string());
