@@ -48,6 +48,7 @@ bool draw_shape(ShapeScriptState& state, const model::Rebar& bar, const std::str
             ScriptRun run;
             set_shape_globals(run.state(), state, bar, options, formats);
             run.run_file(*script, std::move(text));
+            require_drawable(drawing_cost(state), *script, script_budget.memory_bytes);
         } catch (const lua::LimitExceeded& exceeded) {
             throw lua::LimitExceeded("No picture of shape " + code + ": " + exceeded.what());
         }

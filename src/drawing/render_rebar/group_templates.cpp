@@ -8,6 +8,7 @@
 #include "qvx/geo/v2/curves.h"
 #include "qvx/log/log.h"
 #include "qvx/lua/binder.h"
+#include "qvx/model/cad/drawing_cost.h"
 #include "qvx/model/cad/picture_support.h"
 #include "script_host.h"
 
@@ -101,6 +102,52 @@ TemplateRun run_template(vg::Group& group, const std::filesystem::path& file,
     return result;
 }
 
+std::size_t characters_of(const std::vector<std::string>& lines) {
+    std::size_t characters = 0;
+    for (const auto& line : lines) {
+        characters += line.size();
+    }
+    return characters;
+}
+
+// What drawing `path` costs: its pieces, and the characters of its texts.
+DrawingCost drawing_cost(const vg::Path& path) {
+    constexpr std::size_t rectangle_sides = 4;
+    constexpr std::size_t dimension_segments = 4;
+    DrawingCost cost{(path.line ? 1 : 0) + (path.rect ? rectangle_sides : 0) + (path.circle ? 1 : 0) +
+                         (path.arc ? 1 : 0) + (path.polyline ? path.polyline->size() : 0) +
+                         (path.polygon ? path.polygon->size() : 0) + (path.segments ? path.segments->size() : 0),
+                     0};
+    if (path.linear_dimension) {
+        cost += {dimension_segments, path.linear_dimension->text.size()};
+    }
+    if (path.text) {
+        cost.characters += path.text->text.size();
+    }
+    if (path.callout) {
+        cost += {dimension_segments, characters_of(path.callout->tail_lines) + characters_of(path.callout->side_lines) +
+                                         characters_of(path.callout->opposite_lines)};
+    }
+    for (const vg::Path& hole : path.holes) {
+        cost += drawing_cost(hole);
+    }
+    return cost;
+}
+
+// Takes the paths from `first` on out of `group` and fails the picture, naming `file`, where drawing them would
+// go beyond the memory of the template that drew them.
+void require_drawable_paths(vg::Group& group, std::size_t first, const std::filesystem::path& file) {
+    const auto drawn = group.paths.begin() + static_cast<std::ptrdiff_t>(first);
+    DrawingCost cost;
+    for (auto path = drawn; path != group.paths.end(); ++path) {
+        cost += drawing_cost(*path);
+    }
+    if (drawing_bytes(cost) > script_budget.memory_bytes) {
+        group.paths.erase(drawn, group.paths.end());
+        require_drawable(cost, file, script_budget.memory_bytes);
+    }
+}
+
 }  // namespace
 
 void load_group_template(vg::Group& group, const std::filesystem::path& file,
@@ -122,6 +169,7 @@ void load_group_template(vg::Group& group, const std::filesystem::path& file,
     }
     const std::size_t first_new = group.paths.size();
     const TemplateRun run = run_template(group, file, script, globals);
+    require_drawable_paths(group, first_new, file);
     // A failed run is not kept, so that its error is logged again; nor is one that drew on anything but its text
     // and globals (a file, the clock, the environment), as the next run may draw otherwise.
     if (run.outcome.whole && run.outcome.ran && !run.reached_outside) {

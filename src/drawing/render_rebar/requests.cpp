@@ -135,7 +135,28 @@ void round_corners(ShapeScriptState& state, vg::PolyCurve2d& curve, double stand
     }
 }
 
+// A dimension draws its line, its two extension lines and its arrows or ticks besides its text.
+constexpr std::size_t segments_per_dimension = 4;
+
+template <class Dimension>
+DrawingCost dimensions_cost(const std::vector<Dimension>& dimensions) {
+    DrawingCost cost{segments_per_dimension * dimensions.size(), 0};
+    for (const Dimension& dimension : dimensions) {
+        cost.characters += dimension.text.size();
+    }
+    return cost;
+}
+
 }  // namespace
+
+DrawingCost drawing_cost(const ShapeScriptState& state) {
+    DrawingCost cost{state.mastercurve.curve.segments.size() + state.fillet_requests.size(), 0};
+    cost += dimensions_cost(state.dimension_lines);
+    cost += dimensions_cost(state.linear_dimension_requests);
+    cost += dimensions_cost(state.radial_dimension_requests);
+    cost += dimensions_cost(state.arc_length_dimension_requests);
+    return cost;
+}
 
 void set_base_line(ShapeScriptState& state, std::int32_t segment) {
     auto& curve = state.mastercurve.curve;

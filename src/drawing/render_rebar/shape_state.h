@@ -8,6 +8,7 @@
 
 #include "qvx/geo/v2/curves.h"
 #include "qvx/gs/vg/scene.h"
+#include "qvx/model/cad/drawing_cost.h"
 
 namespace qvx::model::cad {
 
@@ -47,6 +48,9 @@ struct ShapeScriptState {
     std::vector<SegmentDimensionRequest> arc_length_dimension_requests;
     std::vector<FilletRequest> fillet_requests;
 };
+
+/// What drawing the master curve, its fillets and the dimensions and labels of `state` costs.
+DrawingCost drawing_cost(const ShapeScriptState& state);
 
 /// Turns the master curve and the lines already recorded so that the middle of `segment` runs along +x.
 /// Nothing happens for an index outside the curve or a segment that is already horizontal (within 1e-8 rad).

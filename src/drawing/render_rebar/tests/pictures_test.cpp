@@ -373,6 +373,53 @@ TEST(BarPicture, FailsForAShapeScriptThatBuildsSceneObjectsBeyondItsMemory) {
     EXPECT_EQ(render(shaped("dropped"), codes.string()), plain);
 }
 
+// Laying out and painting what a script handed over takes far more than the script held for it: four million short
+// lines painted for 14 s in 7 GB, and a dimension text of 2^26 characters took 3 GB and was then left out of a
+// picture answered as drawn. Such a picture is bounded by the script's memory too and fails naming the script,
+// and a picture just within the bound is drawn.
+TEST(BarPicture, FailsNamingTheScriptWhosePictureWouldGoBeyondItsMemory) {
+    const auto codes = empty_folder("costly_codes");
+    write_file(codes / "shapes" / "plain.lua", "line(1) line(1, 90)\n");
+    const std::string plain = render(shaped("plain"), codes.string());
+    const struct {
+        const char* script;
+        const char* to_draw;
+    } cases[] = {
+        {"for i = 1, 200000 do line(1e-3) end", "200000 segments and 0 characters"},
+        {"line(1) linear_dimension(0, string.rep('x', 6e6))", "6000000 characters"},
+        {"line(1) for i = 1, 3 do linear_dimension(vg.make_point(0, 0), vg.make_point(1, 0), string.rep('x', 2e6)) end",
+         "6000000 characters"},
+        {"line(1) for i = 1, 70000 do fillet(0, 1, 1) line(1e-3) end", "segments"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.script);
+        write_file(codes / "shapes" / "costly.lua", test.script);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_THAT(
+            [&] { render(shaped("costly"), codes.string()); },
+            testing::ThrowsMessage<std::runtime_error>(testing::AllOf(
+                testing::HasSubstr("No picture of shape costly: Script " + (codes / "shapes" / "costly.lua").string()),
+                testing::HasSubstr("its picture would go beyond the script's memory"),
+                testing::HasSubstr(test.to_draw))));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_EQ(render(shaped("plain"), codes.string()), plain);
+    }
+    write_file(codes / "shapes" / "within.lua",
+               "for i = 1, 100000 do line(1e-3) end linear_dimension(0, string.rep('x', 1e6))");
+    EXPECT_FALSE(render(shaped("within"), codes.string()).empty());
+
+    // A hook or end-treatment template is bounded by its own memory, and named.
+    write_file(codes / "end_treatment" / "costly.lua", "moveTo(0, 0) for i = 1, 140000 do lineTo(i, i % 2) end");
+    model::Rebar treated = shaped("plain");
+    treated.end_treatment_end = model::EndTreatment{};
+    treated.end_treatment_end->type = "costly";
+    EXPECT_THAT([&] { render(treated, codes.string()); },
+                testing::ThrowsMessage<std::runtime_error>(testing::AllOf(
+                    testing::HasSubstr("Script " + (codes / "end_treatment" / "costly.lua").string()),
+                    testing::HasSubstr("its picture would go beyond the script's memory: 140000 segments"))));
+    EXPECT_EQ(render(shaped("plain"), codes.string()), plain);
+}
+
 // The interpreter runs finalisers with its checks off, also as the state closes, and a hook or compiled code of the
 // script's own would pass them by: a shape script can make none of these. Its failure is logged and what it drew
 // before is the picture, and the next picture on the thread is drawn as ever.

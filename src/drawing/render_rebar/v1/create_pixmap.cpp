@@ -6,6 +6,7 @@
 
 #include "drawing.h"
 #include "qvx/lua/budget.h"
+#include "qvx/model/cad/drawing_cost.h"
 #include "qvx/model/cad/picture_support.h"
 #include "scripts.h"
 
@@ -27,14 +28,31 @@ End end_of(const PolyCurve3d& curve, bool at_start) {
     return end;
 }
 
+// What drawing the bar axis, its fillets and the dimensions that a shape script made costs.
+qvx::model::cad::DrawingCost drawing_cost(const BarmarkRenderer& renderer) {
+    qvx::model::cad::DrawingCost cost{
+        static_cast<std::size_t>(renderer.base_curve().size()) + renderer.fillets().size(), 0};
+    for (const DimensionRecord& record : renderer.dimensions().records()) {
+        cost += {1, record.text.size()};
+    }
+    return cost;
+}
+
 void build_axis(BarmarkRenderer& renderer, const Rebar& bar, const std::string& code) {
     const std::string shape = bar.shape_code.has_value() ? *bar.shape_code : std::string();
     if (const auto script = find_script(code, "shapes", shape)) {
+        const auto no_picture = [&shape](const std::string& why) {
+            return qvx::lua::LimitExceeded("No picture of shape " + shape + ": " + why);
+        };
         try {
             run_shape_script(renderer, bar, *script);
         } catch (const qvx::lua::LimitExceeded& exceeded) {
-            throw qvx::lua::LimitExceeded("No picture of shape " + shape + ": Script " + script->string() + ": " +
-                                          exceeded.what());
+            throw no_picture("Script " + script->string() + ": " + exceeded.what());
+        }
+        try {
+            qvx::model::cad::require_drawable(drawing_cost(renderer), *script, qvx::lua::Budget{}.memory_bytes);
+        } catch (const qvx::lua::LimitExceeded& exceeded) {
+            throw no_picture(exceeded.what());
         }
     } else {
         build_from_geometry(renderer, bar);

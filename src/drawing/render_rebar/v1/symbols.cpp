@@ -6,6 +6,7 @@
 #include "bindings.h"
 #include "qvx/lua/binder.h"
 #include "qvx/lua/budget.h"
+#include "qvx/model/cad/drawing_cost.h"
 #include "qvx/model/cad/picture_support.h"
 #include "qvx/model/cad/v1/script_state.h"
 #include "scripts.h"
@@ -46,6 +47,8 @@ std::optional<DrawItem> symbol_item(const std::optional<std::filesystem::path>& 
             throw qvx::lua::LimitExceeded("Script " + script->string() + ": " + exceeded.what());
         }
     }
+    qvx::model::cad::require_drawable({static_cast<std::size_t>(path.elementCount()), 0}, *script,
+                                      qvx::lua::Budget{}.memory_bytes);
     const double angle = std::atan2(direction.y(), direction.x()) * radians_to_degrees;
     const QPointF point(at.x(), at.y());
     return DrawItem{std::nullopt, [path, point, angle](QPainter& painter, const Surface& surface,

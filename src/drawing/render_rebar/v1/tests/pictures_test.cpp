@@ -288,6 +288,49 @@ TEST(FirstGenerationPicture, FailsForAScriptThatBuildsBeyondItsMemory) {
     }
 }
 
+// Laying out and painting what a script handed over takes far more than the script held for it: a dimension text
+// of 2^26 characters took 2.5 GB and 10 s to lay out, and at a smaller memory was left out of a picture answered
+// as drawn. Such a picture is bounded by the script's memory too and fails naming the script, and a picture just
+// within the bound is drawn.
+TEST(FirstGenerationPicture, FailsNamingTheScriptWhosePictureWouldGoBeyondItsMemory) {
+    const auto codes = empty_folder("v1_costly");
+    write_file(codes / "shapes" / "plain.lua", "line(1) line(0.5, angle.degrees(90))");
+    const std::string plain = render(shaped("plain", 1), codes.string());
+    write_file(codes / "shapes" / "text.lua", "line(1) linear_dimension(0, string.rep('x', 6e6))");
+    write_file(codes / "shapes" / "texts.lua",
+               "line(1) local p = Point3d() for i = 1, 3 do linear_dimension(p, p, string.rep('x', 2e6)) end");
+    write_file(codes / "shapes" / "legs.lua", "for i = 1, 140000 do line(1e-3) end");
+    write_file(codes / "hooks" / "costly.lua", "moveTo(0, 0) for i = 1, 140000 do lineTo(i, i % 2) end");
+    model::Rebar hooked = shaped("plain", 1);
+    hooked.end_hook = hook(0.5, "costly");
+    const struct {
+        model::Rebar bar;
+        std::string says;
+    } cases[] = {
+        {shaped("text", 1), "No picture of shape text: Script " + (codes / "shapes" / "text.lua").string() +
+                                ": its picture would go beyond the script's memory: 2 segments and 6000000 characters"},
+        {shaped("texts", 1), "6000000 characters of text to draw"},
+        {shaped("legs", 1), "140000 segments"},
+        {hooked, "Script " + (codes / "hooks" / "costly.lua").string() +
+                     ": its picture would go beyond the script's memory: 140001 segments"},
+    };
+    for (const auto& test : cases) {
+        const auto start = std::chrono::steady_clock::now();
+        std::string message = "a picture";
+        try {
+            render(test.bar, codes.string());
+        } catch (const std::runtime_error& error) {
+            message = error.what();
+        }
+        EXPECT_NE(message.find(test.says), std::string::npos) << message;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_EQ(render(shaped("plain", 1), codes.string()), plain);
+    }
+    write_file(codes / "shapes" / "within.lua",
+               "for i = 1, 100000 do line(1e-3) end linear_dimension(0, string.rep('x', 1e6))");
+    EXPECT_FALSE(render(shaped("within", 1), codes.string()).empty());
+}
+
 // A step of no finite number once left the turtle nowhere, and every later leg was dropped from a picture drawn as
 // a success: the picture fails naming what was no number. A leg of no length still adds nothing.
 TEST(FirstGenerationPicture, FailsForAShapeScriptStepOfNoFiniteNumber) {
