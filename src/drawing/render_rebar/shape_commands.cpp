@@ -113,6 +113,11 @@ void set_commands(lua_State* lua, ShapeScriptState& state) {
                       state.linear_dimension_requests.push_back({segment.value, text});
                   }),
         recording(state.dimension_lines, [&state](const vg::Point& p1, const vg::Point& p2, const std::string& text) {
+            // A point that is no number or lies beyond the floats would leave the dimension out of the picture.
+            for (const vg::Point& p : {p1, p2}) {
+                geo::v2::require_finite(p.x, "dimension point");
+                geo::v2::require_finite(p.y, "dimension point");
+            }
             state.dimension_lines.push_back({p1, p2, text});
         }));
     lua::set_function(
@@ -129,8 +134,11 @@ void set_commands(lua_State* lua, ShapeScriptState& state) {
                       recording(state.fillet_requests, lua::loose([&state](Loose a, Loose b, Loose radius) {
                                     const auto first = lua::detail::rounded_integer(a.value);
                                     const auto second = lua::detail::rounded_integer(b.value);
+                                    // Else the corner would be drawn as if no fillet had been asked for.
+                                    const auto rounded = static_cast<float>(radius.value);
+                                    geo::v2::require_finite(rounded, "fillet radius");
                                     if (static_cast<std::int64_t>(second) == static_cast<std::int64_t>(first) + 1) {
-                                        state.fillet_requests.push_back({first, static_cast<float>(radius.value)});
+                                        state.fillet_requests.push_back({first, rounded});
                                     }
                                 })));
 }

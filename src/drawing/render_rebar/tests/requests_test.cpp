@@ -142,6 +142,32 @@ TEST(ShapeCommands, RefuseALineThatEndsBeyondTheFloats) {
     }
 }
 
+// A fillet radius, a dimension's point or a direction that is no number, or lies beyond the floats, fails the
+// script at that call, where the corner was drawn as if no fillet had been asked for, the dimension was left out
+// of a picture answered as drawn, and the failure at the next line blamed the line.
+TEST(ShapeCommands, RefuseAFilletADimensionOrADirectionThatIsNoNumber) {
+    for (const std::string bad : {"0/0", "1/0", "-1/0", "1e39", "-1e39"}) {
+        SCOPED_TRACE(bad);
+        std::string error;
+        ShapeScriptState state = record("line(1) line(1, 90) fillet(0, 1, 0.2) fillet(0, 1, " + bad + ")", &error);
+        EXPECT_NE(error.find("fillet radius must be finite"), std::string::npos) << error;
+        ASSERT_EQ(state.fillet_requests.size(), 1u);
+        EXPECT_EQ(state.fillet_requests[0].radius, 0.2f);
+        state = record(
+            "line(1) linear_dimension(vg.make_point(0, 0), vg.make_point(1, 0), 'A') "
+            "linear_dimension(vg.make_point(0, " +
+                bad + "), vg.make_point(1, 0), 'B')",
+            &error);
+        EXPECT_NE(error.find("dimension point must be finite"), std::string::npos) << error;
+        ASSERT_EQ(state.dimension_lines.size(), 1u);
+        EXPECT_EQ(state.dimension_lines[0].text, "A");
+        state = record("line(1) mastercurve:set_direction(geo.Vector.new(" + bad + ", 1)) line(1)", &error);
+        EXPECT_NE(error.find("direction must be finite"), std::string::npos) << error;
+        EXPECT_EQ(state.mastercurve.curve.size(), 1u);
+        expect_point(vg::Point{state.mastercurve.direction.x, state.mastercurve.direction.y}, {1, 0});
+    }
+}
+
 // A shape's line turned by degrees of many revolutions runs where it does turned within one; the ends are
 // worked out apart in exact arithmetic from the degrees the script gave, which a float may not hold (1e15, -7.2e12),
 // or from the radians it gave `angle.radians`.

@@ -43,6 +43,8 @@ double turn_degrees(const Vector3d& a, const Vector3d& b) {
 
 void Dimensions::line(const Point3d& from, const Point3d& to, const std::string& text, int side,
                       std::optional<std::string> style) {
+    qvx::geo::check_finite(from, "dimension point");
+    qvx::geo::check_finite(to, "dimension point");
     m_records.push_back({from, to, text, side, std::move(style)});
 }
 
@@ -84,6 +86,7 @@ void BarmarkRenderer::linear_dimension(const Point3d& from, const Point3d& to, c
 }
 
 void BarmarkRenderer::fillet(int first, int second, double radius) {
+    qvx::geo::check_finite(radius, "fillet radius");
     m_fillets.push_back({radius, second, first});
 }
 

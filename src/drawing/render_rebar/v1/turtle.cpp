@@ -15,20 +15,6 @@ Vector3d rotated(const Vector3d& v, double radians) {
 
 constexpr double quarter_turn = 1.5707963267948966;
 
-// A length, turn or point that is no finite number, or a step that ends beyond the largest number, would leave
-// the turtle nowhere, and every later step of the bar's axis would be dropped without a word: the script fails
-// instead.
-void check_finite(double value, const char* what) {
-    if (!std::isfinite(value))
-        throw std::invalid_argument(std::string(what) + " must be finite");
-}
-
-void check_finite(const Point3d& point, const char* what) {
-    check_finite(point.x(), what);
-    check_finite(point.y(), what);
-    check_finite(point.z(), what);
-}
-
 Point3d scaled(const Point3d& p, int exponent) {
     return {std::ldexp(p.x(), exponent), std::ldexp(p.y(), exponent), std::ldexp(p.z(), exponent)};
 }
@@ -59,6 +45,20 @@ void check_made(const Curve3d* made, const Point3d& start, const Point3d& end, c
 }
 
 }  // namespace
+
+// A length, turn or point that is no finite number, or a step that ends beyond the largest number, would leave
+// the turtle nowhere, and every later step of the bar's axis would be dropped without a word: the script fails
+// instead.
+void check_finite(double value, const char* what) {
+    if (!std::isfinite(value))
+        throw std::invalid_argument(std::string(what) + " must be finite");
+}
+
+void check_finite(const Point3d& point, const char* what) {
+    check_finite(point.x(), what);
+    check_finite(point.y(), what);
+    check_finite(point.z(), what);
+}
 
 make_polycurve_3d::make_polycurve_3d(PolyCurve3d& target) : m_target(&target) {
     if (!target.empty()) {

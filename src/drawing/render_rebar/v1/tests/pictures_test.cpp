@@ -356,6 +356,13 @@ TEST(FirstGenerationPicture, FailsForAShapeScriptStepOfNoFiniteNumber) {
         // an arc of finite points whose circle the geometry can only work out beyond the doubles
         {"line(1) arc(3e307, 1e308) line(0.5, angle.degrees(90))", "arc reaches beyond the largest number"},
         {"line(1) arc(Point3d(1e308, 0), Point3d(-1e308, 1e308)) line(0.5)", "arc reaches beyond the largest number"},
+        // a fillet or a dimension of no number was left out of a picture answered as drawn
+        {"line(1) line(0.5, angle.degrees(90)) fillet(0, 1, 0/0)", "fillet radius must be finite"},
+        {"line(1) line(0.5, angle.degrees(90)) fillet(0, 1, -1e309)", "fillet radius must be finite"},
+        {"line(1) line(0.5, angle.degrees(90)) linear_dimension(Point3d(0, 1/0), Point3d(1, 0), 'A')",
+         "dimension point must be finite"},
+        {"line(1) local p = Point3d(1, 0) p.z = 0/0 renderer:dimensions():line(Point3d(0, 0), p, 'A')",
+         "dimension point must be finite"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.script);

@@ -480,8 +480,12 @@ struct CreatePolyCurve {
         position = p;
         direction = {1, 0};
     }
-    /// Throws for a zero vector, leaving the builder as it was.
-    void set_direction(gs::vg::Vector v) { direction = gs::vg::normalized(v); }
+    /// Throws for a zero vector, or std::invalid_argument for one that is not finite, leaving the builder as it was.
+    void set_direction(gs::vg::Vector v) {
+        require_finite(v.x, "direction");
+        require_finite(v.y, "direction");
+        direction = gs::vg::normalized(v);
+    }
     /// Throws std::invalid_argument for a length that is not finite, or one that takes the end beyond the floats,
     /// leaving the builder as it was.
     void line_along(float length) {

@@ -15,6 +15,11 @@
 
 namespace qvx::geo {
 
+/// Throws std::invalid_argument "<what> must be finite" for a value, or a point with a coordinate, that is no
+/// finite number.
+void check_finite(double value, const char* what);
+void check_finite(const Point3d& point, const char* what);
+
 /// A turtle on a chain of curves: a position and a heading (not kept at unit length), appending straight
 /// lines and arcs that start at the position. It does not own the chain.
 class make_polycurve_3d {
@@ -71,7 +76,8 @@ std::size_t held_extra(const DimensionRecord& record);
 /// The dimensions of a picture, in the order they are drawn.
 class Dimensions {
   public:
-    /// A dimension from `from` to `to` on side 1.
+    /// A dimension from `from` to `to` on side 1. Throws std::invalid_argument ("dimension point must be
+    /// finite") for a point that is no finite number, which would leave the dimension out of the picture.
     void line(const qvx::geo::Point3d& from, const qvx::geo::Point3d& to, const std::string& text, int side = 1,
               std::optional<std::string> style = std::nullopt);
     /// A dimension of curve `index` of `curve`, on the side away from the bend next to it. Throws
@@ -117,6 +123,8 @@ class BarmarkRenderer {
     void set_base_line(int index);
     void linear_dimension(int index, const std::string& text);
     void linear_dimension(const qvx::geo::Point3d& from, const qvx::geo::Point3d& to, const std::string& text);
+    /// Throws std::invalid_argument ("fillet radius must be finite") for a radius that is no finite number, with
+    /// which the corner would be drawn as if no fillet had been asked for.
     void fillet(int first, int second, double radius);
 
   private:
