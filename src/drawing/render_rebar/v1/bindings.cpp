@@ -1,9 +1,12 @@
 #include "bindings.h"
 
 #include <QPainterPath>
+#include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include "angles.h"
+#include "drawing.h"
 #include "qvx/lua/binder.h"
 #include "qvx/model/cad/v1/barmark.h"
 
@@ -141,6 +144,54 @@ void register_renderer(lua::Namespace& globals) {
                                            &records_of));
 }
 
+// A painter path leaves out, without a word, a point that is no finite number or lies too far out to be drawn:
+// a symbol's script fails at such a value instead, and the picture is not drawn without the piece.
+void check_drawable(double value, const char* what) {
+    if (!std::isfinite(value)) {
+        throw std::invalid_argument(std::string(what) + " must be finite");
+    }
+    if (!(std::abs(value) < largest_path_coordinate)) {
+        throw std::invalid_argument(std::string(what) + " reaches too far to be drawn");
+    }
+}
+
+void check_drawable(const QRectF& box, const char* what) {
+    for (const double value : {box.left(), box.top(), box.right(), box.bottom()}) {
+        check_drawable(value, what);
+    }
+}
+
+void move_to(QPainterPath& path, double x, double y) {
+    check_drawable(x, "start point");
+    check_drawable(y, "start point");
+    path.moveTo(x, y);
+}
+
+void line_to(QPainterPath& path, double x, double y) {
+    check_drawable(x, "line end");
+    check_drawable(y, "line end");
+    path.lineTo(x, y);
+}
+
+void add_rect(QPainterPath& path, double x, double y, double w, double h) {
+    const QRectF rect(x, y, w, h);
+    check_drawable(w, "rectangle");
+    check_drawable(h, "rectangle");
+    check_drawable(rect, "rectangle");
+    path.addRect(rect);
+}
+
+// The whole path is moved, or left as it was where a point would move beyond what can be drawn.
+void translate(QPainterPath& path, double dx, double dy) {
+    check_drawable(dx, "shift");
+    check_drawable(dy, "shift");
+    QPainterPath moved = path.translated(dx, dy);
+    if (!moved.isEmpty()) {
+        check_drawable(moved.boundingRect(), "shifted path");
+    }
+    path = std::move(moved);
+}
+
 }  // namespace
 
 std::size_t held_extra(const DimensionRecord& record) {
@@ -161,14 +212,10 @@ void register_path_module(lua_State* state) {
         return static_cast<std::size_t>(p.capacity()) * sizeof(QPainterPath::Element);
     };
     lua::Class<QPainterPath>(globals, "QPainterPath")
-        .method("moveTo",
-                lua::counting<QPainterPath>([](QPainterPath& p, double x, double y) { p.moveTo(x, y); }, path_bytes))
-        .method("lineTo",
-                lua::counting<QPainterPath>([](QPainterPath& p, double x, double y) { p.lineTo(x, y); }, path_bytes))
-        .method("addRect",
-                lua::counting<QPainterPath>(
-                    [](QPainterPath& p, double x, double y, double w, double h) { p.addRect(x, y, w, h); }, path_bytes))
-        .method("translate", [](QPainterPath& p, double dx, double dy) { p.translate(dx, dy); });
+        .method("moveTo", lua::counting<QPainterPath>(&move_to, path_bytes))
+        .method("lineTo", lua::counting<QPainterPath>(&line_to, path_bytes))
+        .method("addRect", lua::counting<QPainterPath>(&add_rect, path_bytes))
+        .method("translate", &translate);
 }
 
 const char* const shape_glue = R"(

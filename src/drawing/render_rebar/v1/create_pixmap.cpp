@@ -45,11 +45,7 @@ void build_axis(BarmarkRenderer& renderer, const Rebar& bar, const std::string& 
             return qvx::lua::LimitExceeded("No picture of shape " + shape + ": " + why);
         };
         try {
-            run_shape_script(renderer, bar, *script);
-        } catch (const qvx::lua::LimitExceeded& exceeded) {
-            throw no_picture("Script " + script->string() + ": " + exceeded.what());
-        }
-        try {
+            naming_script(*script, [&] { run_shape_script(renderer, bar, *script); });
             qvx::model::cad::require_drawable(drawing_cost(renderer), *script, qvx::lua::Budget{}.memory_bytes);
         } catch (const qvx::lua::LimitExceeded& exceeded) {
             throw no_picture(exceeded.what());

@@ -48,9 +48,6 @@ QPointF xy(const Point3d& p) {
     return {p.x(), p.y()};
 }
 
-// A painter path ignores a point whose coordinate is this large or more, or not finite, and goes on without it.
-constexpr double largest_path_coordinate = 1e128;
-
 // `p` in the x-y plane for a painter path; raises where the path would leave it out, so that no leg of the bar
 // goes missing from its picture.
 QPointF path_point(const Point3d& p) {

@@ -35,6 +35,9 @@ struct DrawItem {
     DrawFunction draw;
 };
 
+/// A painter path ignores a point whose coordinate is this large or more, or not finite, and goes on without it.
+inline constexpr double largest_path_coordinate = 1e128;
+
 /// The pen of the bar axis, the hooks and the end treatments: black, 0.04 cm, square cap, bevel join.
 QPen line_pen(const Surface& surface, Qt::PenStyle style = Qt::SolidLine);
 

@@ -22,6 +22,17 @@ std::optional<std::filesystem::path> find_script(const std::string& code, const 
     return path;
 }
 
+void naming_script(const std::filesystem::path& script, const std::function<void()>& run) {
+    const std::string name = "Script " + script.string() + ": ";
+    try {
+        run();
+    } catch (const qvx::lua::LimitExceeded& exceeded) {
+        throw qvx::lua::LimitExceeded(name + exceeded.what());
+    } catch (const std::runtime_error& error) {
+        throw std::runtime_error(name + error.what());
+    }
+}
+
 std::optional<DrawItem> symbol_item(const std::optional<std::filesystem::path>& script, const qvx::geo::Point3d& at,
                                     const qvx::geo::Vector3d& direction, const std::optional<HookGlobals>& hook) {
     if (!script) {
@@ -40,12 +51,7 @@ std::optional<DrawItem> symbol_item(const std::optional<std::filesystem::path>& 
             lua_pushlstring(lua, hook->type.data(), hook->type.size());
             lua_setglobal(lua, "TYPE");
         }
-        // A symbol beyond its budget names its script, as a shape script does.
-        try {
-            lua.run_file(*script);
-        } catch (const qvx::lua::LimitExceeded& exceeded) {
-            throw qvx::lua::LimitExceeded("Script " + script->string() + ": " + exceeded.what());
-        }
+        naming_script(*script, [&] { lua.run_file(*script); });
     }
     qvx::model::cad::require_drawable({static_cast<std::size_t>(path.elementCount()), 0}, *script,
                                       qvx::lua::Budget{}.memory_bytes);

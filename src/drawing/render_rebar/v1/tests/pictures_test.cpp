@@ -195,6 +195,63 @@ TEST(FirstGenerationPicture, RaisesForScriptErrorsAndEmptyAxesAndReturnsNoPictur
     // A hook or end treatment without a script is left out.
     hooked.end_hook = hook(0.5, "missing");
     EXPECT_EQ(message(hooked), "a picture");
+
+    // Every failure names the script the user wrote, also one that a function it called raised.
+    write_file(codes / "shapes" / "far_dimension.lua", "line(1) linear_dimension(5, 'A')");
+    write_file(codes / "shapes" / "no_function.lua", "line(1) nosuch(1)");
+    write_file(codes / "hooks" / "typed.lua", "moveTo(0, {})");
+    write_file(codes / "end_treatment" / "no_number.lua", "moveTo(0, 0) lineTo(0/0, 1)");
+    model::Rebar typed_hook = bar_of({object(model::kLine, 1.0)});
+    typed_hook.end_hook = hook(0.5, "typed");
+    model::Rebar treated = bar_of({object(model::kLine, 1.0)});
+    treated.end_treatment_start = model::EndTreatment{};
+    treated.end_treatment_start->type = "no_number";
+    const std::pair<model::Rebar, std::filesystem::path> named[] = {
+        {shaped("syntax", 1), codes / "shapes" / "syntax.lua"},
+        {shaped("fails", 1), codes / "shapes" / "fails.lua"},
+        {shaped("far_dimension", 1), codes / "shapes" / "far_dimension.lua"},
+        {shaped("no_function", 1), codes / "shapes" / "no_function.lua"},
+        {typed_hook, codes / "hooks" / "typed.lua"},
+        {treated, codes / "end_treatment" / "no_number.lua"},
+    };
+    for (const auto& [bar, script] : named) {
+        EXPECT_EQ(message(bar).rfind("Script " + script.string() + ": ", 0), 0u) << message(bar);
+    }
+}
+
+// A painter path leaves out a point that is no number or lies too far out: a hook or end-treatment script lost that
+// piece of its symbol, or all of it for a shift of no number, from a picture answered as drawn. Such a value fails
+// the picture at the call that gave it, naming it.
+TEST(FirstGenerationPicture, FailsForASymbolValueThatCannotBeDrawn) {
+    const auto codes = empty_folder("v1_symbol_values");
+    write_file(codes / "hooks" / "plain.lua", "moveTo(0, 0) lineTo(0.3, 0.3) lineTo(0.6, 0)");
+    model::Rebar hooked = bar_of({object(model::kLine, 1.0)});
+    hooked.end_hook = hook(0.5, "plain");
+    ASSERT_NE(render(hooked, codes.string()), render(bar_of({object(model::kLine, 1.0)}), codes.string()));
+    const struct {
+        const char* script;
+        const char* says;
+    } cases[] = {
+        {"moveTo(0, 0) lineTo(0.3, 0/0)", "line end must be finite"},
+        {"moveTo(0, 0) lineTo(0.3, 1e200)", "line end reaches too far to be drawn"},
+        {"moveTo(1/0, 0) lineTo(0.3, 0.3)", "start point must be finite"},
+        {"addRect(0, 0, 0/0, 1)", "rectangle must be finite"},
+        {"addRect(9e127, 0, 9e127, 1)", "rectangle reaches too far to be drawn"},
+        {"moveTo(0, 0) lineTo(0.3, 0.3) translate(-1/0, 0)", "shift must be finite"},
+        {"moveTo(0, 0) lineTo(9e127, 0.3) translate(9e127, 0)", "shifted path reaches too far to be drawn"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.script);
+        write_file(codes / "hooks" / "bad.lua", test.script);
+        hooked.end_hook = hook(0.5, "bad");
+        std::string message = "a picture";
+        try {
+            render(hooked, codes.string());
+        } catch (const std::runtime_error& error) {
+            message = error.what();
+        }
+        EXPECT_EQ(message, "Script " + (codes / "hooks" / "bad.lua").string() + ": " + test.says);
+    }
 }
 
 // Scripts are held to five seconds and 256 MiB, as schedule templates are, also within one pattern search: one
