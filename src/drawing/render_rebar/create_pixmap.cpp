@@ -4,14 +4,16 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "insertion.h"
 #include "paint.h"
-#include "qvx/model/cad/picture_support.h"
 #include "qvx/gs/vg/view.h"
 #include "qvx/gs/vg/xform.h"
 #include "qvx/log/log.h"
+#include "qvx/model/cad/picture_support.h"
 #include "script_host.h"
 #include "shape_commands.h"
 #include "stored_geometry.h"
@@ -35,9 +37,11 @@ Resolution resolution_of(const model::CreateImageOptions& options) {
     return {100 * width, dpi, dpi / 0.0254};
 }
 
-// Draws the bar into `state`; false, with the reason logged, when it has no picture.
+// Draws the bar into `state`, setting `script` to the shape script that drew it, if any; false, with the reason
+// logged, when it has no picture.
 bool draw_shape(ShapeScriptState& state, const model::Rebar& bar, const std::string& code_folder,
-                const model::CreateImageOptions& options, const ::qvx::units::FormatOptionsCollection& formats) {
+                const model::CreateImageOptions& options, const ::qvx::units::FormatOptionsCollection& formats,
+                std::optional<std::filesystem::path>& script_used) {
     const std::string code = bar.shape_code.has_value() ? *bar.shape_code : std::string();
     const auto script = script_path(code_folder, "shapes", code);
     auto text = script ? read_script(*script) : nullptr;
@@ -52,6 +56,7 @@ bool draw_shape(ShapeScriptState& state, const model::Rebar& bar, const std::str
         } catch (const lua::LimitExceeded& exceeded) {
             throw lua::LimitExceeded("No picture of shape " + code + ": " + exceeded.what());
         }
+        script_used = script;
         return true;
     }
     if (const auto beyond = beyond_single_precision(bar.geometry)) {
@@ -88,6 +93,20 @@ BarGroup bar_group(double dots_per_metre) {
     bar.group.dimstyles = {text_only, callout};
     bar.group.strokes.push_back(vg::Stroke{static_cast<float>(0.0004 * dots_per_metre), vg::RGBA{0, 0, 0, 1}});
     return bar;
+}
+
+// The master curve of `state` with its requests resolved into `bar`'s group; a request for a segment past the
+// curve names the script that made it.
+vg::PolyCurve2d resolved_curve(ShapeScriptState& state, BarGroup& bar, double standard_bend_diameter,
+                               const std::optional<std::filesystem::path>& script) {
+    try {
+        return resolve_requests(state, bar.group, bar.text_style, bar.callout_style, standard_bend_diameter);
+    } catch (const std::out_of_range& error) {
+        if (!script) {
+            throw;
+        }
+        throw std::out_of_range("Script " + script->string() + ": " + error.what());
+    }
 }
 
 void insert_ends(const InsertionContext& context, const model::Rebar& bar) {
@@ -157,14 +176,14 @@ std::string create_pixmap(const model::Rebar& bar, const std::string& code_folde
     QVX_LOG(0) << "create_pixmap: " << (bar.shape_code.has_value() ? *bar.shape_code : std::string());
     const Resolution resolution = resolution_of(options);
     ShapeScriptState state;
-    if (!draw_shape(state, bar, code_folder, options, formats)) {
+    std::optional<std::filesystem::path> script;
+    if (!draw_shape(state, bar, code_folder, options, formats, script)) {
         return {};
     }
 
     vg::Scene scene;
     BarGroup main = bar_group(resolution.dots_per_metre);
-    vg::PolyCurve2d curve =
-        resolve_requests(state, main.group, main.text_style, main.callout_style, bar.standard_bend_diameter);
+    vg::PolyCurve2d curve = resolved_curve(state, main, bar.standard_bend_diameter, script);
     vg::append_curve(main.group, curve, 0);
     scene.groups.push_back(std::move(main.group));
 

@@ -249,6 +249,21 @@ TEST(BarPicture, DrawsAShapeScriptAgainAsItStandsAfterAnEdit) {
     EXPECT_EQ(render(shaped("s"), codes.string()), drawn(4));
 }
 
+// A dimension or fillet that a shape script asked for past its curve fails the picture with std::out_of_range, which
+// named no script: it names the script that asked for it.
+TEST(BarPicture, NamesTheScriptOfARequestPastTheCurve) {
+    const auto codes = empty_folder("request_codes");
+    for (const char* script : {"line(1) linear_dimension(5, 'A')", "line(1) radial_dimension(1, 'R')",
+                               "line(1) line(1, 90) fillet(1, 2, 0.1)"}) {
+        SCOPED_TRACE(script);
+        write_file(codes / "shapes" / "past.lua", script);
+        EXPECT_THAT([&] { render(shaped("past"), codes.string()); },
+                    testing::ThrowsMessage<std::out_of_range>(
+                        testing::AllOf(testing::StartsWith("Script " + (codes / "shapes" / "past.lua").string() + ": "),
+                                       testing::HasSubstr("outside the bar's curve"))));
+    }
+}
+
 // Shape scripts are held to the same 5 s and 256 MiB as schedule templates: a script that never ends, one whose
 // loop catches its own failure, one that grows without bound and one whose searches or sorts would run on fail the
 // picture naming the shape, and the next picture on the thread is drawn as ever.

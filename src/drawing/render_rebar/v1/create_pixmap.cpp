@@ -38,7 +38,8 @@ qvx::model::cad::DrawingCost drawing_cost(const BarmarkRenderer& renderer) {
     return cost;
 }
 
-void build_axis(BarmarkRenderer& renderer, const Rebar& bar, const std::string& code) {
+// Builds the bar's axis, and answers the shape script that built it, if one did.
+std::optional<std::filesystem::path> build_axis(BarmarkRenderer& renderer, const Rebar& bar, const std::string& code) {
     const std::string shape = bar.shape_code.has_value() ? *bar.shape_code : std::string();
     if (const auto script = find_script(code, "shapes", shape)) {
         const auto no_picture = [&shape](const std::string& why) {
@@ -50,8 +51,22 @@ void build_axis(BarmarkRenderer& renderer, const Rebar& bar, const std::string& 
         } catch (const qvx::lua::LimitExceeded& exceeded) {
             throw no_picture(exceeded.what());
         }
-    } else {
-        build_from_geometry(renderer, bar);
+        return script;
+    }
+    build_from_geometry(renderer, bar);
+    return std::nullopt;
+}
+
+// The axis with its corners rounded; a fillet of a curve past the axis names the script that asked for it.
+std::unique_ptr<PolyCurve3d> rounded_axis(const BarmarkRenderer& renderer, double radius,
+                                          const std::optional<std::filesystem::path>& script) {
+    try {
+        return fillet_base_curve(renderer, radius);
+    } catch (const std::out_of_range& error) {
+        if (!script) {
+            throw;
+        }
+        throw std::out_of_range("Script " + script->string() + ": " + error.what());
     }
 }
 
@@ -158,9 +173,9 @@ Frame frame_for(QRectF box, const CreateImageOptions& options) {
 
 std::string create_pixmap(const Rebar& bar, const std::string& code, const CreateImageOptions& options) {
     BarmarkRenderer renderer;
-    build_axis(renderer, bar, code);
+    const auto script = build_axis(renderer, bar, code);
     const double radius = bar.standard_bend_diameter < 1e-5 ? 0.005 : bar.standard_bend_diameter / 2;
-    const auto bar_curve = fillet_base_curve(renderer, radius);
+    const auto bar_curve = rounded_axis(renderer, radius, script);
     const std::vector<DrawItem> items = draw_list(renderer, *bar_curve, bar, code);
     Frame frame = frame_for(world_bounds(items), options);
     qvx::model::cad::ensure_painting_application();

@@ -211,6 +211,7 @@ TEST(FirstGenerationPicture, RaisesForScriptErrorsAndEmptyAxesAndReturnsNoPictur
         {shaped("fails", 1), codes / "shapes" / "fails.lua"},
         {shaped("far_dimension", 1), codes / "shapes" / "far_dimension.lua"},
         {shaped("no_function", 1), codes / "shapes" / "no_function.lua"},
+        {shaped("far", 1), codes / "shapes" / "far.lua"},
         {typed_hook, codes / "hooks" / "typed.lua"},
         {treated, codes / "end_treatment" / "no_number.lua"},
     };
