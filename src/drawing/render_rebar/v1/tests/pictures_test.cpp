@@ -44,6 +44,16 @@ std::string render(const model::Rebar& bar, const std::string& folder = shipped_
     return create_pixmap(bar, folder, options);
 }
 
+// The error of the picture of `bar`, or "a picture" where one came out.
+std::string outcome_of(const model::Rebar& bar, const std::string& folder) {
+    try {
+        render(bar, folder);
+    } catch (const std::runtime_error& error) {
+        return error.what();
+    }
+    return "a picture";
+}
+
 QImage image_of(const std::string& png) {
     return QImage::fromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG");
 }
@@ -245,13 +255,8 @@ TEST(FirstGenerationPicture, FailsForASymbolValueThatCannotBeDrawn) {
         SCOPED_TRACE(test.script);
         write_file(codes / "hooks" / "bad.lua", test.script);
         hooked.end_hook = hook(0.5, "bad");
-        std::string message = "a picture";
-        try {
-            render(hooked, codes.string());
-        } catch (const std::runtime_error& error) {
-            message = error.what();
-        }
-        EXPECT_EQ(message, "Script " + (codes / "hooks" / "bad.lua").string() + ": " + test.says);
+        EXPECT_EQ(outcome_of(hooked, codes.string()),
+                  "Script " + (codes / "hooks" / "bad.lua").string() + ": " + test.says);
     }
 }
 
@@ -374,12 +379,7 @@ TEST(FirstGenerationPicture, FailsNamingTheScriptWhosePictureWouldGoBeyondItsMem
     };
     for (const auto& test : cases) {
         const auto start = std::chrono::steady_clock::now();
-        std::string message = "a picture";
-        try {
-            render(test.bar, codes.string());
-        } catch (const std::runtime_error& error) {
-            message = error.what();
-        }
+        const std::string message = outcome_of(test.bar, codes.string());
         EXPECT_NE(message.find(test.says), std::string::npos) << message;
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
         EXPECT_EQ(render(shaped("plain", 1), codes.string()), plain);
