@@ -14,9 +14,9 @@
 namespace qvx::h::sections::save {
 namespace {
 
-/// Whether an item of this size is too small to keep: below the zero size, or no number at all.
+/// Whether an item of this size is no item to keep: below the zero size, infinite, or no number at all.
 bool no_size(float size) {
-    return !(size >= zero_size);
+    return !(size >= zero_size && std::isfinite(size));
 }
 
 Fate polygon_vertex(SaveRun& run) {
@@ -150,8 +150,13 @@ Fate plate_record(SaveRun& run) {
         return Fate::drop;
     }
     auto& values = run.geometry.values;
-    values[geom_word::thinnest_plate] = std::min(values[geom_word::thinnest_plate], std::abs(run.real(8)));
-    values[geom_word::widest_plate] = std::max(values[geom_word::widest_plate], std::abs(run.real(9)));
+    // A thickness or width that is no finite number has no place among the extremes.
+    if (const float thickness = std::abs(run.real(8)); std::isfinite(thickness)) {
+        values[geom_word::thinnest_plate] = std::min(values[geom_word::thinnest_plate], thickness);
+    }
+    if (const float width = std::abs(run.real(9)); std::isfinite(width)) {
+        values[geom_word::widest_plate] = std::max(values[geom_word::widest_plate], width);
+    }
     extend_range(run, run.real(4), run.real(5));
     extend_range(run, run.real(6), run.real(7));
     return Fate::write;
@@ -194,15 +199,13 @@ Fate effective_width_record(SaveRun& run) {
     return Fate::write;
 }
 
-Fate line_record(SaveRun& run) {
-    run.count(info_word::lines);
-    if (!run.reference()) {
-        return Fate::write;
-    }
-    if ((run.word(2) & (1 << 17)) == 0) {
+/// The lookups of a line in reference mode. An axis-parallel line keeps only the coordinate that places it, and its
+/// other end takes the same.
+void look_up_line(SaveRun& run, bool axis_parallel) {
+    if (!axis_parallel) {
         look_up(run, 1, 4, 5, 20, 4);
         look_up(run, 2, 6, 7);
-        return Fate::write;
+        return;
     }
     const bool crosses = std::abs(run.real(4)) < not_given && std::abs(run.real(7) - run.real(5)) >= zero_size;
     if (crosses && !(std::abs(run.real(5)) >= not_given || std::abs(run.real(6) - run.real(4)) < zero_size)) {
@@ -216,6 +219,21 @@ Fate line_record(SaveRun& run) {
         look_up(run, 1, 0, 5, 20, 4);
         look_up(run, 2, 0, 0);
         run.word(7) = run.word(5);
+    }
+}
+
+Fate line_record(SaveRun& run) {
+    run.count(info_word::lines);
+    // An axis-parallel line whose z words hold no number cannot be told horizontal or vertical. It is refused after
+    // its lookups, so that the items after it still take theirs.
+    const bool axis_parallel = (run.word(2) & (1 << 17)) != 0;
+    const bool undecided = axis_parallel && (std::isnan(run.real(5)) || std::isnan(run.real(7)));
+    if (run.reference()) {
+        look_up_line(run, axis_parallel && !undecided);
+    }
+    if (undecided) {
+        report_zero_size(run, "OND_SAVE_TEMPLATE:LINE");
+        return Fate::drop;
     }
     return Fate::write;
 }

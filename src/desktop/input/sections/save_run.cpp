@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 
 #include "qvx/h/sections/reference_loading.h"
 #include "qvx/q/printer.h"
@@ -77,11 +78,16 @@ void look_up(SaveRun& run, int kind, std::size_t y_word, std::size_t z_word, std
 }
 
 void extend_range(SaveRun& run, float y, float z) {
+    // A coordinate that is no finite number stands nowhere: the other one still counts.
     auto& values = run.geometry.values;
-    values[geom_word::least_y] = std::min(values[geom_word::least_y], y);
-    values[geom_word::greatest_y] = std::max(values[geom_word::greatest_y], y);
-    values[geom_word::least_z] = std::min(values[geom_word::least_z], z);
-    values[geom_word::greatest_z] = std::max(values[geom_word::greatest_z], z);
+    if (std::isfinite(y)) {
+        values[geom_word::least_y] = std::min(values[geom_word::least_y], y);
+        values[geom_word::greatest_y] = std::max(values[geom_word::greatest_y], y);
+    }
+    if (std::isfinite(z)) {
+        values[geom_word::least_z] = std::min(values[geom_word::least_z], z);
+        values[geom_word::greatest_z] = std::max(values[geom_word::greatest_z], z);
+    }
 }
 
 void ADD_MAT(SaveRun& run, Word material) {

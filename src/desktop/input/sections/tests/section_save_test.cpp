@@ -1,12 +1,12 @@
 #include "qvx/h/sections/section_save.h"
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <bit>
 #include <limits>
 #include <string>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include "qvx/h/save_section.h"
 #include "qvx/h/sections/reference_loading.h"
@@ -160,6 +160,71 @@ TEST_F(SectionSave, ItemsWhoseSizeIsNoNumberAreDroppedAsZeroSize) {
                                        "OND_SAVE_TEMPLATE:PLATE", "OND_SAVE_TEMPLATE:WELD"));
 }
 
+// An infinite size is no size either, as one that is no number: such a circle, plate or weld is dropped and reported
+// as one of zero size. An item kept at an infinite place, or a plate of infinite thickness or width, counts as it
+// stands but puts none of its infinite values into the range or the plate extremes, as a value of no number.
+TEST_F(SectionSave, ItemsOfInfiniteSizeAreDroppedAndInfiniteValuesStayOutOfTheRange) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr float largest = std::numeric_limits<float>::max();
+    store_section(
+        0, 1,
+        {circle("C0", 0, 0, inf), circle("C1", 0, 0, -inf), plate("W1", 1, 1, inf, 1, 1), weld("S1", 2, 2, 2, -inf, 1),
+         plate("W2", -largest, 0, largest, 0, 1), point("P1", 1, 2), point("P2", inf, 2), vertex(1, 0, "V1", -inf, 5),
+         circle("C2", inf, -inf, 1), plate("W3", 0, 0, 1, 0, inf, 1, -inf), plate("W4", 0, 0, 1, 0, 0.25f, 1, 3)});
+    EXPECT_EQ(copy(save_option::report_zero_size, 1, 2), 0);
+    EXPECT_THAT(types(target(2)), ElementsAre(100, 100, 101, 102, 103, 103));
+    const auto& values = save.geometry.values;
+    EXPECT_EQ(values[geom_word::least_y], 0.0f);
+    EXPECT_EQ(values[geom_word::greatest_y], 1.0f);
+    EXPECT_EQ(values[geom_word::least_z], 0.0f);
+    EXPECT_EQ(values[geom_word::greatest_z], 5.0f);
+    EXPECT_EQ(values[geom_word::thinnest_plate], 0.25f);
+    EXPECT_EQ(values[geom_word::widest_plate], 3.0f);
+    EXPECT_EQ(save.info.words[info_word::points], 2);
+    EXPECT_EQ(save.info.words[info_word::circles], 3) << "a circle of zero size counts";
+    std::vector<std::string> locations;
+    for (const q::Message& message : process.messages()) {
+        EXPECT_EQ(message.number, 10512);
+        locations.push_back(message.routine);
+    }
+    EXPECT_THAT(locations, ElementsAre("OND_SAVE_TEMPLATE:CIRC", "OND_SAVE_TEMPLATE:CIRC", "OND_SAVE_TEMPLATE:PLATE",
+                                       "OND_SAVE_TEMPLATE:WELD", "OND_SAVE_TEMPLATE:PLATE"));
+}
+
+// An axis-parallel line whose z words hold no number is refused as other items with an end of no number are, in
+// every mode: the reference mode took it as a horizontal one and wrote its start's NaN over its end.
+TEST_F(SectionSave, AnAxisParallelLineWithAZOfNoNumberIsDropped) {
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr Word axis_parallel = 1 << 17;
+    for (const int mode : {0, save_option::reference_mode}) {
+        SCOPED_TRACE(mode);
+        state = std::make_unique<ReferenceState>();
+        store_section(0, 1,
+                      {header(), kind_record(), item(301, 0, axis_parallel, "L1", {1, nan, 1, 4}),
+                       item(301, 0, axis_parallel, "L2", {not_given, 3, not_given, nan}),
+                       item(301, 0, axis_parallel, "L3", {not_given, 3, not_given, 3}),
+                       item(301, 0, axis_parallel, "L4", {2, 0, 2, 5})});
+        int status = 0;
+        OND_REF_LOAD(*state, 0, 1, status);
+        ASSERT_EQ(status, 0);
+        ASSERT_EQ(copy(mode | save_option::report_zero_size, 1, 2), 0);
+        std::vector<std::string> names;
+        for (const q::Record& record : target(2)) {
+            if (record[0] == 301) {
+                names.push_back(q::word_text(record[3]));
+                EXPECT_FALSE(std::isnan(std::bit_cast<float>(record[5]))) << names.back();
+                EXPECT_FALSE(std::isnan(std::bit_cast<float>(record[7]))) << names.back();
+            }
+        }
+        EXPECT_THAT(names, ElementsAre("L3  ", "L4  "));
+        EXPECT_EQ(save.info.words[info_word::lines], 4) << "every line counts";
+    }
+    const auto refusals = std::count_if(process.messages().begin(), process.messages().end(), [](const auto& message) {
+        return message.number == 10512 && message.routine == "OND_SAVE_TEMPLATE:LINE";
+    });
+    EXPECT_EQ(refusals, 4) << "two lines in each mode";
+}
+
 TEST_F(SectionSave, AFailedReadOrWriteLeavesTheTargetAsItWas) {
     const std::vector<q::Record> before = {header(), point("OLD", 1, 1)};
     store_section(0, 2, before);
@@ -281,8 +346,8 @@ TEST_F(SectionSave, ASummaryThatCannotHoldEveryMaterialOrGroupSaysSo) {
         int materials;
         bool seconds;  // the group records give a second value
         std::vector<int> told;
-    } cases[] = {{30, 31, true, {}},        {31, 1, true, {10517}},  {31, 1, false, {}},
-                 {32, 1, false, {10517}},   {1, 32, true, {10516}},  {40, 40, true, {10516, 10517}}};
+    } cases[] = {{30, 31, true, {}},      {31, 1, true, {10517}}, {31, 1, false, {}},
+                 {32, 1, false, {10517}}, {1, 32, true, {10516}}, {40, 40, true, {10516, 10517}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.groups) + " groups, " + std::to_string(c.materials) + " materials" +
                      (c.seconds ? ", second values" : ""));
