@@ -361,6 +361,54 @@ TEST_F(PrintDialog, PrintsThePagesOfTheDocumentThatTheTypedRangeReaches) {
     }
 }
 
+// A print dialog on a view of numbered pages, the first of them current, printing to a PDF file.
+struct DialogOnPages {
+    explicit DialogOnPages(int pages) : view(pages, &window) {
+        view.current_page = 1;
+        dialog.setFileName(QDir::tempPath() + "/out");
+        dialog.setPreview(&view);
+    }
+
+    // Shows the dialog as the active window.
+    void show() {
+        dialog.show();
+        ASSERT_TRUE(qvx::testing::exposed(&dialog));
+        dialog.activateWindow();
+        ASSERT_TRUE(qvx::testing::active(&dialog));
+    }
+
+    // Types the range into the two edits by keys, each after clearing it, as the user does.
+    void type_range(const char* first, const char* last) {
+        auto* from = child<QLineEdit>(dialog, "edit_from");
+        QTest::mouseClick(from, Qt::LeftButton);
+        for (const auto& [edit, typed] :
+             {std::pair{from, first}, std::pair{child<QLineEdit>(dialog, "edit_to"), last}}) {
+            edit->setFocus(Qt::MouseFocusReason);
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            QTest::keyClicks(edit, typed);
+        }
+    }
+
+    // Turns the paper by a click on the orientation's radio.
+    void turn_to(const char* orientation) {
+        QTest::mouseClick(child<QRadioButton>(dialog, orientation), Qt::LeftButton);
+        ASSERT_TRUE(child<QRadioButton>(dialog, orientation)->isChecked());
+    }
+
+    // Prints by the dialog's button; the pages printed are then the printer's range.
+    void print() {
+        const auto watcher = choosing_output_file("chosen.pdf");
+        button(dialog, "Print")->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(printer().printRange(), QPrinter::PageRange);
+    }
+
+    QWidget window;
+    NumberedView view;
+    QVX_QT_PrintDialog dialog{&printer(), 0, nullptr, "print_dialog"};
+};
+
 // Turning the paper prepares the preview again, which offers the document's whole range: the range the user typed
 // stays, as it does across a change of printer, and is the one printed. An edit left empty, or holding only a sign,
 // stays so: "Pages:" still prints from the document's first page, or the from page alone.
@@ -373,36 +421,16 @@ TEST_F(PrintDialog, KeepsTheTypedRangeWhenThePaperIsTurned) {
     };
     for (const Case& each : {Case{"3", "7", 3, 7}, Case{"", "7", 1, 7}, Case{"3", "", 3, 3}, Case{"-", "7", 1, 7}}) {
         SCOPED_TRACE(std::string(each.from) + " to " + each.to);
-        QWidget window;
-        NumberedView view(12, &window);
-        view.current_page = 1;
-        QVX_QT_PrintDialog dialog(&printer(), 0, nullptr, "print_dialog");
-        dialog.setFileName(QDir::tempPath() + "/out");
-        dialog.setPreview(&view);
-        dialog.show();
-        ASSERT_TRUE(qvx::testing::exposed(&dialog));
-        dialog.activateWindow();
-        ASSERT_TRUE(qvx::testing::active(&dialog));
-        auto* from = child<QLineEdit>(dialog, "edit_from");
-        auto* to = child<QLineEdit>(dialog, "edit_to");
-        QTest::mouseClick(from, Qt::LeftButton);
-        for (const auto& [edit, typed] : {std::pair{from, each.from}, std::pair{to, each.to}}) {
-            edit->setFocus(Qt::MouseFocusReason);
-            edit->selectAll();
-            QTest::keyClick(edit, Qt::Key_Backspace);
-            QTest::keyClicks(edit, typed);
-        }
+        DialogOnPages pages(12);
+        ASSERT_NO_FATAL_FAILURE(pages.show());
+        pages.type_range(each.from, each.to);
         for (const char* orientation : {"radio_quer", "radio_hoch", "radio_quer"}) {
             SCOPED_TRACE(orientation);
-            QTest::mouseClick(child<QRadioButton>(dialog, orientation), Qt::LeftButton);
-            ASSERT_TRUE(child<QRadioButton>(dialog, orientation)->isChecked());
-            EXPECT_EQ(from->text(), each.from);
-            EXPECT_EQ(to->text(), each.to);
+            ASSERT_NO_FATAL_FAILURE(pages.turn_to(orientation));
+            EXPECT_EQ(child<QLineEdit>(pages.dialog, "edit_from")->text(), each.from);
+            EXPECT_EQ(child<QLineEdit>(pages.dialog, "edit_to")->text(), each.to);
         }
-        const auto watcher = choosing_output_file("chosen.pdf");
-        button(dialog, "Print")->click();
-        EXPECT_EQ(dialog.result(), QDialog::Accepted);
-        EXPECT_EQ(printer().printRange(), QPrinter::PageRange);
+        pages.print();
         EXPECT_EQ(printer().fromPage(), each.first);
         EXPECT_EQ(printer().toPage(), each.last);
     }
@@ -411,30 +439,20 @@ TEST_F(PrintDialog, KeepsTheTypedRangeWhenThePaperIsTurned) {
 // The page the user chose with the slider stays chosen when the paper is turned, though the preview prepared anew
 // offers the view's own current page, and is the one printed.
 TEST_F(PrintDialog, KeepsTheChosenCurrentPageWhenThePaperIsTurned) {
-    QWidget window;
-    NumberedView view(12, &window);
-    view.current_page = 1;
-    QVX_QT_PrintDialog dialog(&printer(), 0, nullptr, "print_dialog");
-    dialog.setFileName(QDir::tempPath() + "/out");
-    dialog.setPreview(&view);
-    dialog.setCurrentPageChangeable(true);
-    dialog.show();
-    ASSERT_TRUE(qvx::testing::exposed(&dialog));
-    auto* slider = dialog.findChild<QVX_QT_AdvancedSlider*>("slider_current");
+    DialogOnPages pages(12);
+    pages.dialog.setCurrentPageChangeable(true);
+    ASSERT_NO_FATAL_FAILURE(pages.show());
+    auto* slider = pages.dialog.findChild<QVX_QT_AdvancedSlider*>("slider_current");
     ASSERT_NE(slider, nullptr);
     slider->setRangeValue(5);
     emit slider->valueChanged();
-    ASSERT_TRUE(child<QRadioButton>(dialog, "radio_current")->isChecked());
+    ASSERT_TRUE(child<QRadioButton>(pages.dialog, "radio_current")->isChecked());
     for (const char* orientation : {"radio_quer", "radio_hoch", "radio_quer"}) {
         SCOPED_TRACE(orientation);
-        QTest::mouseClick(child<QRadioButton>(dialog, orientation), Qt::LeftButton);
-        ASSERT_TRUE(child<QRadioButton>(dialog, orientation)->isChecked());
+        ASSERT_NO_FATAL_FAILURE(pages.turn_to(orientation));
         EXPECT_EQ(slider->getRangeValue(), 5);
     }
-    const auto watcher = choosing_output_file("chosen.pdf");
-    button(dialog, "Print")->click();
-    EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(printer().printRange(), QPrinter::PageRange);
+    pages.print();
     EXPECT_EQ(printer().fromPage(), 5);
     EXPECT_EQ(printer().toPage(), 5);
 }
@@ -789,7 +807,6 @@ struct NumberingDialog {
     }
 };
 
-
 // The first page is typed and left with Tab; the twelve pages then print under the numbers that follow it,
 // which a first page near the end of the numbers a printer counts with would carry past their end.
 TEST_F(PrintDialog, NumbersThePagesFromTheFirstPageTyped) {
@@ -982,19 +999,20 @@ TEST_F(PrintDialog, KeepsItsButtonsOnTheScreen) {
             QPushButton* pressed = button(dialog, text);
             ASSERT_NE(pressed, nullptr) << text.toStdString();
             const QRect shown(pressed->mapToGlobal(QPoint()), pressed->size());
-            EXPECT_TRUE(screen.contains(shown)) << text.toStdString() << " at " << shown.y() << " of "
-                                                << screen.height();
+            EXPECT_TRUE(screen.contains(shown))
+                << text.toStdString() << " at " << shown.y() << " of " << screen.height();
         }
         // A screen of 1,000 pixels and more holds the whole dialog; on one of 600 its parts scroll.
         const auto bars = dialog.findChildren<QScrollBar*>();
-        const bool scrolled = std::any_of(bars.begin(), bars.end(), [](const QScrollBar* bar) { return bar->isVisible(); });
+        const bool scrolled =
+            std::any_of(bars.begin(), bars.end(), [](const QScrollBar* bar) { return bar->isVisible(); });
         if (screen.height() >= 1000) {
             EXPECT_FALSE(scrolled);
         } else if (screen.height() <= 600) {
             EXPECT_TRUE(scrolled);
         }
-        EXPECT_TRUE(qvx::testing::save_screenshot(
-            dialog, QString("print_dialog_%1_%2.png").arg(flags).arg(screen.height())));
+        EXPECT_TRUE(
+            qvx::testing::save_screenshot(dialog, QString("print_dialog_%1_%2.png").arg(flags).arg(screen.height())));
         QTest::mouseClick(button(dialog, "Cancel"), Qt::LeftButton);
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
     }
