@@ -297,6 +297,9 @@ void QVX_QT_PrintDialog::connect_all() {
     }
     for (FromToEdit* edit : {impl_->from, impl_->to}) {
         connect(edit, &QLineEdit::editingFinished, this, &QVX_QT_PrintDialog::signalPageSelectionChanged);
+        connect(edit, &QLineEdit::textEdited, this, [this] {
+            impl_->typed_range = Impl::TypedRange{impl_->from->text(), impl_->to->text()};
+        });
     }
     connect(impl_->order, &QCheckBox::stateChanged, this, &QVX_QT_PrintDialog::slotPageOrder);
     connect(impl_->pages_per_sheet, qOverload<int>(&QComboBox::currentIndexChanged), this,

@@ -92,6 +92,9 @@ struct QVX_QT_PrintDialog::Impl {
         QString to;
     };
     std::optional<TypedRange> saved_range;
+    // What the user last typed into the range edits. A preview prepared anew cuts it to the document's pages as
+    // they are then, and never cuts what an earlier preparation left.
+    std::optional<TypedRange> typed_range;
     // The current page the user chose, kept with the range while the preview is prepared anew.
     std::optional<int> saved_current_page;
     // The pages of the previewed document, as its preparation gave them; none before a preview was prepared.

@@ -39,15 +39,25 @@ bool is_page_range(int from, int to) {
     return from <= to && (from != 0 || to != 0);
 }
 
-// The pages "Pages:" prints: from the from edit's page, or the document's first page where that is empty or
-// lower (page 1 while no document's pages are known), to the to edit's page but no less than the first. None where
-// the first page typed lies beyond the document's last.
+// A typed page text moved by `shift`; one that holds no number stays as it is.
+QString shifted_text(const QString& text, int shift) {
+    bool number = false;
+    const int typed = text.toInt(&number, 10);
+    return number ? QString::number(shifted_page(typed, shift)) : text;
+}
+
+// The pages "Pages:" prints: from the smaller of the two edits' pages, or the document's first page where the from
+// edit is empty or lower (page 1 while no document's pages are known), to the to edit's page but no less than the
+// first. So a range typed in reverse prints its smaller page, as the edits show it once the paper is turned. None
+// where the first page lies beyond the document's last.
 std::optional<PageRange> chosen_pages(const QVX_QT_IntEdit& from_edit, const QVX_QT_IntEdit& to_edit,
                                       const std::optional<PageRange>& document) {
     const int lowest = document ? document->first : 1;
-    bool typed = false;
-    const int from_typed = from_edit.text().toInt(&typed, 10);
-    const int from = typed ? std::max(lowest, from_typed) : lowest;
+    bool from_number = false;
+    bool to_number = false;
+    const int from_typed = from_edit.text().toInt(&from_number, 10);
+    const int to_typed = to_edit.text().toInt(&to_number, 10);
+    const int from = from_number ? std::max(lowest, to_number ? std::min(from_typed, to_typed) : from_typed) : lowest;
     if (document && from > document->last) {
         return std::nullopt;
     }
@@ -114,7 +124,7 @@ void QVX_QT_PrintDialog::build_range_box() {
 }
 
 void QVX_QT_PrintDialog::save_range() {
-    impl_->saved_range = Impl::TypedRange{impl_->from->text(), impl_->to->text()};
+    impl_->saved_range = impl_->typed_range.value_or(Impl::TypedRange{impl_->from->text(), impl_->to->text()});
     impl_->saved_current_page = impl_->current->isChecked() ? std::optional(impl_->current_page) : std::optional<int>();
 }
 
@@ -176,11 +186,11 @@ void QVX_QT_PrintDialog::slotPageLayoutChanged() {
         }
         // An edit left empty or holding only a sign has no number to move.
         for (FromToEdit* edit : {impl_->from, impl_->to}) {
-            bool number = false;
-            const int typed = edit->text().toInt(&number, 10);
-            if (number) {
-                edit->setValue(shifted_page(typed, shift));
-            }
+            edit->setText(shifted_text(edit->text(), shift));
+        }
+        if (impl_->typed_range) {
+            impl_->typed_range = Impl::TypedRange{shifted_text(impl_->typed_range->from, shift),
+                                                  shifted_text(impl_->typed_range->to, shift)};
         }
         impl_->preview->info()->setCurPage(impl_->preview->info()->curPage() + shift);
         setCurrentPage(impl_->current_page + shift);
@@ -214,6 +224,10 @@ bool QVX_QT_PrintDialog::hand_range_to_printer() {
         }
         printer.setPrintRange(QPrinter::PageRange);
         printer.setFromTo(pages->first, pages->last);
+        // What is shown is what prints, and what the caller reads back.
+        if (pages->first < impl_->from->value()) {
+            impl_->from->setValue(pages->first);
+        }
     }
     return true;
 }

@@ -25,7 +25,9 @@ class NumberedView : public QVX_QT_View {
             return print_by_itself;
         }
         if (info->todo() == QVX_QT_PrintInfo::Prepare && info->preview()) {
-            info->printer()->setFromTo(first_page, first_page + pages_ - 1);
+            const bool turned = info->printer()->pageLayout().orientation() == QPageLayout::Landscape;
+            const int pages = turned && landscape_pages > 0 ? landscape_pages : pages_;
+            info->printer()->setFromTo(first_page, first_page + pages - 1);
             info->setCurPage(current_page);
         }
         if (info->todo() == QVX_QT_PrintInfo::Prepare && !can_prepare) {
@@ -66,7 +68,8 @@ class NumberedView : public QVX_QT_View {
     bool finish_answer = false;
     bool print_by_itself = false;
     int current_page = 0;
-    int first_page = 1;  ///< the number a preview's preparation gives the first page
+    int first_page = 1;       ///< the number a preview's preparation gives the first page
+    int landscape_pages = 0;  ///< the pages a preview's preparation gives on turned paper, where above 0
 
   private:
     int pages_;

@@ -245,7 +245,7 @@ TEST_F(PrintDialog, HandsRangeCopiesAndOrderToThePrinter) {
     };
     const Case cases[] = {
         {"pages from 0", 2, "0", "4", QPrinter::PageRange, 1, 4},
-        {"to below from", 2, "5", "2", QPrinter::PageRange, 5, 5},
+        {"to below from: the smaller page", 2, "5", "2", QPrinter::PageRange, 2, 2},
         {"to past the largest page number", 2, "3", "99999999999", QPrinter::PageRange, 3, 999999999},
         {"all pages", 0, "", "", QPrinter::AllPages, 1, 4},
     };
@@ -434,6 +434,53 @@ TEST_F(PrintDialog, KeepsTheTypedRangeWhenThePaperIsTurned) {
         EXPECT_EQ(printer().fromPage(), each.first);
         EXPECT_EQ(printer().toPage(), each.last);
     }
+}
+
+// A range typed in reverse prints from the smaller page to it, the one page, whether or not the paper was turned
+// before, and the edits show the page printed.
+TEST_F(PrintDialog, PrintsTheSmallerPageOfARangeTypedInReverse) {
+    const std::vector<std::vector<const char*>> turns = {{}, {"radio_quer"}, {"radio_quer", "radio_hoch"}};
+    for (const auto& orientations : turns) {
+        SCOPED_TRACE(orientations.size());
+        DialogOnPages pages(12);
+        ASSERT_NO_FATAL_FAILURE(pages.show());
+        pages.type_range("7", "3");
+        for (const char* orientation : orientations) {
+            ASSERT_NO_FATAL_FAILURE(pages.turn_to(orientation));
+        }
+        pages.print();
+        EXPECT_EQ(printer().fromPage(), 3);
+        EXPECT_EQ(printer().toPage(), 3);
+        int from = 0;
+        int to = 0;
+        pages.dialog.getFromTo(from, to);
+        EXPECT_EQ(from, 3);
+        EXPECT_EQ(to, 3);
+    }
+}
+
+// Each turn cuts the range the user typed to the document's pages as prepared anew on that paper, not the range an
+// earlier turn cut: on paper that holds the pages again they all come back.
+TEST_F(PrintDialog, CutsTheTypedRangeAnewOnEveryTurnOfThePaper) {
+    DialogOnPages pages(12);
+    pages.view.landscape_pages = 8;
+    ASSERT_NO_FATAL_FAILURE(pages.show());
+    pages.type_range("10", "12");
+    struct Turn {
+        const char* orientation;
+        const char* from;
+        const char* to;
+    };
+    for (const Turn& turn : {Turn{"radio_quer", "8", "8"}, Turn{"radio_hoch", "10", "12"}, Turn{"radio_quer", "8", "8"},
+                             Turn{"radio_hoch", "10", "12"}}) {
+        SCOPED_TRACE(turn.orientation);
+        ASSERT_NO_FATAL_FAILURE(pages.turn_to(turn.orientation));
+        EXPECT_EQ(child<QLineEdit>(pages.dialog, "edit_from")->text().toStdString(), turn.from);
+        EXPECT_EQ(child<QLineEdit>(pages.dialog, "edit_to")->text().toStdString(), turn.to);
+    }
+    pages.print();
+    EXPECT_EQ(printer().fromPage(), 10);
+    EXPECT_EQ(printer().toPage(), 12);
 }
 
 // The page the user chose with the slider stays chosen when the paper is turned, though the preview prepared anew
