@@ -219,10 +219,10 @@ int OND_REF_GET(ReferenceState& state, int type, int number, int sub_number, flo
 void SET_REFOFFSET(ReferenceState& state, std::span<const float, 2> offset) {
     state.offset_y = offset[0];
     state.offset_z = offset[1];
-    // A shift with a coordinate that is no number has no length, though `std::hypot` answers infinity where the
-    // other one is infinite: it moves nothing.
-    const bool no_number = std::isnan(offset[0]) || std::isnan(offset[1]);
-    state.offset_on = !no_number && std::hypot(offset[0], offset[1]) > offset_threshold;
+    // A shift with a coordinate that is no finite number, from a reference point of none or a move beyond the
+    // largest float, would put every later item at no number or at infinity: it moves nothing.
+    const bool finite = std::isfinite(offset[0]) && std::isfinite(offset[1]);
+    state.offset_on = finite && std::hypot(offset[0], offset[1]) > offset_threshold;
 }
 
 void list_variable_name(ReferenceState& state, std::string_view name, std::size_t limit,

@@ -427,17 +427,21 @@ TEST_F(SectionSave, ReferenceModeTakesTheEvaluatedPoints) {
 }
 
 // A parametric profile saved with its source number shifts the items after it by the distance its reference point
-// moved. A stored reference point that is no number gives no distance, so nothing after it moves, as where the
-// other coordinate runs out to infinity.
-TEST_F(SectionSave, ReferenceModeShiftsNothingByAProfileReferencePointOfNoNumber) {
+// moved. A stored reference point that is no finite number gives no distance, nor does a move beyond the largest
+// float, so nothing after it moves, as where the other coordinate runs out to infinity.
+TEST_F(SectionSave, ReferenceModeShiftsNothingByAProfileReferencePointOfNoFiniteNumber) {
     constexpr float nan = std::numeric_limits<float>::quiet_NaN();
     constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr float largest = std::numeric_limits<float>::max();
     const struct {
         float stored_y;
         float stored_z;
         float point_y;
         float point_z;
-    } cases[] = {{0, 0, 4, 6}, {nan, 0, 1, 2}, {0, nan, 1, 2}, {nan, inf, 1, 2}, {-inf, nan, 1, 2}};
+        float current_y = 3;
+        float current_z = 4;
+    } cases[] = {{0, 0, 4, 6},      {nan, 0, 1, 2}, {0, nan, 1, 2},  {nan, inf, 1, 2},
+                 {-inf, nan, 1, 2}, {inf, 0, 1, 2}, {0, -inf, 1, 2}, {largest, 0, 1, 2, -largest, 4}};
     for (const auto& row : cases) {
         SCOPED_TRACE(::testing::Message() << row.stored_y << ", " << row.stored_z);
         state = std::make_unique<ReferenceState>();
@@ -449,8 +453,8 @@ TEST_F(SectionSave, ReferenceModeShiftsNothingByAProfileReferencePointOfNoNumber
         OND_REF_LOAD(*state, 0, 1, status);
         ASSERT_EQ(status, 0);
         ASSERT_EQ(state->entry(1).type, 12);
-        state->entry(1).current.y = 3;
-        state->entry(1).current.z = 4;
+        state->entry(1).current.y = row.current_y;
+        state->entry(1).current.z = row.current_z;
         ASSERT_EQ(copy(save_option::reference_mode, 1, 2), 0);
         const auto records = target(2);
         const auto saved =

@@ -46,7 +46,8 @@ int OND_REF_PUT(ReferenceState& state, int type, Word number, int sub_number, co
 int OND_REF_GET(ReferenceState& state, int type, int number, int sub_number, float* y = nullptr, float* z = nullptr,
                 std::span<float> values = {}, int* item_flags = nullptr);
 
-/// Sets the offset that lookups add to base points; an offset of length 1e-4 or less is none.
+/// Sets the offset that lookups add to base points; an offset of length 1e-4 or less, or with a coordinate that is
+/// no finite number, is none.
 void SET_REFOFFSET(ReferenceState& state, std::span<const float, 2> offset);
 
 /// Adds the first `length` characters of `name` (16 characters, blank-filled) to the variable name list,
