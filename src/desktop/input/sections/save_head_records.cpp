@@ -120,10 +120,10 @@ Fate property_record(SaveRun& run) {
     return Fate::common;
 }
 
-/// Whether a profile dimension takes its evaluated value: one that differs from the stored value, or a number
-/// where the stored value is none. An evaluated value that is no number leaves the stored one.
+/// Whether a profile dimension takes its evaluated value: one that differs from the stored value, or a finite
+/// number where the stored value is none. An evaluated value that is no finite number leaves the stored one.
 bool takes_evaluated(float evaluated, float stored) {
-    return std::abs(evaluated - stored) >= zero_size || (std::isnan(stored) && !std::isnan(evaluated));
+    return std::isfinite(evaluated) && (std::abs(evaluated - stored) >= zero_size || !std::isfinite(stored));
 }
 
 void parametric_profile(SaveRun& run) {

@@ -553,16 +553,17 @@ TEST_F(SectionSave, ReferenceModeKeepsEvaluatedValuesPastAShortRecord) {
 }
 
 // A parametric profile saved with its source number takes the evaluated dimensions that differ from the stored
-// ones, and marks itself changed: also where the stored one is no number. An evaluated dimension that is no number
-// leaves the stored one as it is.
-TEST_F(SectionSave, ReferenceModeGivesAProfileDimensionOfNoNumberItsEvaluatedValue) {
+// ones, and marks itself changed: also where the stored one is no finite number. An evaluated dimension that is no
+// finite number leaves the stored one as it is.
+TEST_F(SectionSave, ReferenceModeGivesAProfileDimensionOfNoFiniteNumberItsEvaluatedValue) {
     constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
     RecordBuilder profile(60);
     profile.integer(0, 12).integer(1, 1).integer(2, 0).text(25, 4, "PRF1");
     for (const std::size_t word : {4, 5, 6, 7, 12, 14, 15, 16, 31, 32, 33, 50}) {
         profile.real(word, 1.0f);
     }
-    profile.real(11, nan).real(13, 5.0f);
+    profile.real(11, nan).real(13, 5.0f).real(14, inf);
     store_section(0, 1, {header(), kind_record(), profile.record(), point("P1", 1, 2)});
     int status = 0;
     OND_REF_LOAD(*state, 0, 1, status);
@@ -571,6 +572,9 @@ TEST_F(SectionSave, ReferenceModeGivesAProfileDimensionOfNoNumberItsEvaluatedVal
     auto& evaluated = state->entry(1).current.values;
     evaluated[4] = 7.0f;  // word 11
     evaluated[6] = nan;   // word 13
+    evaluated[7] = 3.0f;  // word 14
+    evaluated[8] = inf;   // word 15
+    evaluated[9] = -inf;  // word 16
     ASSERT_EQ(copy(save_option::reference_mode, 1, 2), 0);
     const auto records = target(2);
     const auto saved =
@@ -579,6 +583,9 @@ TEST_F(SectionSave, ReferenceModeGivesAProfileDimensionOfNoNumberItsEvaluatedVal
     EXPECT_EQ(std::bit_cast<float>((*saved)[11]), 7.0f);
     EXPECT_EQ(std::bit_cast<float>((*saved)[12]), 1.0f);
     EXPECT_EQ(std::bit_cast<float>((*saved)[13]), 5.0f);
+    EXPECT_EQ(std::bit_cast<float>((*saved)[14]), 3.0f);
+    EXPECT_EQ(std::bit_cast<float>((*saved)[15]), 1.0f);
+    EXPECT_EQ(std::bit_cast<float>((*saved)[16]), 1.0f);
     EXPECT_EQ((*saved)[2] & 512, 512) << "changed";
 }
 
