@@ -24,6 +24,8 @@ constexpr int sub_number_bits = 7;
 constexpr int sub_number_mask = 127;
 constexpr std::size_t variable_name_in_formula = 16;
 constexpr float offset_threshold = 1e-4f;
+/// The sub-number of an entry that holds a single value, not a point.
+constexpr Word single_value = -1;
 constexpr int names_cut_message = 10515;
 
 /// The number a rule word names: an axis-variable name "@..." gives the value of the variable of that name
@@ -200,8 +202,10 @@ int OND_REF_GET(ReferenceState& state, int type, int number, int sub_number, flo
     float point_z = entry.current.z;
     int result = found;
     if (state.offset_on) {
-        point_y = (entry.base.y + state.offset_y) * state.scale_factor;
-        point_z = entry.base.z + state.offset_z;
+        // The shift moves points. A single value, a circle's radius or a plate's thickness, is a size: it stays.
+        const bool point = entry.sub_number != single_value;
+        point_y = (entry.base.y + (point ? state.offset_y : 0)) * state.scale_factor;
+        point_z = entry.base.z + (point ? state.offset_z : 0);
     } else if (number < 0) {
         point_y = -point_y;
         point_z = -point_z;

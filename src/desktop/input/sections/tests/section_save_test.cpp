@@ -466,6 +466,37 @@ TEST_F(SectionSave, ReferenceModeShiftsNothingByAProfileReferencePointOfNoFinite
     }
 }
 
+// The shift after a parametric profile moves the points of the items after it, not their sizes: a circle keeps its
+// radius and a plate its thickness, as where nothing moves.
+TEST_F(SectionSave, ReferenceModeShiftsThePointsAfterAProfileButNotTheSizes) {
+    RecordBuilder profile(60);
+    profile.integer(0, 12).integer(1, 1).integer(2, 0).text(25, 4, "PRF1");
+    store_section(
+        0, 1,
+        {header(), kind_record(), profile.record(), circle("C1", 1, 2, 0.5f), plate("W1", 0, 0, 2, 0, 0.25f, 1, 3)});
+    int status = 0;
+    OND_REF_LOAD(*state, 0, 1, status);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(state->entry(1).type, 12);
+    state->entry(1).current.y = 3;
+    state->entry(1).current.z = 4;
+    ASSERT_EQ(copy(save_option::reference_mode, 1, 2), 0);
+    const auto records = target(2);
+    const auto saved = [&records](Word type) {
+        const auto found =
+            std::find_if(records.begin(), records.end(), [type](const q::Record& record) { return record[0] == type; });
+        EXPECT_NE(found, records.end()) << type;
+        std::vector<float> reals;
+        for (std::size_t word = 4; found != records.end() && word < found->size(); ++word) {
+            reals.push_back(std::bit_cast<float>((*found)[word]));
+        }
+        return reals;
+    };
+    EXPECT_THAT(saved(102), ElementsAre(4.0f, 6.0f, 0.5f));
+    EXPECT_THAT(saved(103), ElementsAre(3.0f, 4.0f, 5.0f, 4.0f, 0.25f, 3.0f));
+    EXPECT_EQ(save.geometry.values[geom_word::thinnest_plate], 0.25f);
+}
+
 // A record longer than the words a record of a section has room for is copied whole, not cut there, in every mode
 // that writes it.
 TEST_F(SectionSave, CopiesARecordLongerThanItsRoomWhole) {
