@@ -37,6 +37,15 @@ class SectionSave : public ::testing::Test {
     std::vector<q::Record> target(int section, int index = 0) const {
         return q::databases().find(index)->records({section_key_high, section});
     }
+    /// The locations of the messages issued, each of which is the one of an item of zero size.
+    std::vector<std::string> zero_size_locations() const {
+        std::vector<std::string> locations;
+        for (const q::Message& message : process.messages()) {
+            EXPECT_EQ(message.number, 10512);
+            locations.push_back(message.routine);
+        }
+        return locations;
+    }
     static std::vector<Word> types(const std::vector<q::Record>& records) {
         std::vector<Word> found;
         for (const q::Record& record : records) {
@@ -151,13 +160,9 @@ TEST_F(SectionSave, ItemsWhoseSizeIsNoNumberAreDroppedAsZeroSize) {
     EXPECT_EQ(copy(save_option::report_zero_size, 1, 2), 0);
     EXPECT_THAT(types(target(2)), ElementsAre(100));
     EXPECT_EQ(save.geometry.values[geom_word::greatest_y], 1.0f) << "only the point is in the range";
-    std::vector<std::string> locations;
-    for (const q::Message& message : process.messages()) {
-        EXPECT_EQ(message.number, 10512);
-        locations.push_back(message.routine);
-    }
-    EXPECT_THAT(locations, ElementsAre("OND_SAVE_TEMPLATE:CIRC", "OND_SAVE_TEMPLATE:PLATE", "OND_SAVE_TEMPLATE:WELD",
-                                       "OND_SAVE_TEMPLATE:PLATE", "OND_SAVE_TEMPLATE:WELD"));
+    EXPECT_THAT(zero_size_locations(),
+                ElementsAre("OND_SAVE_TEMPLATE:CIRC", "OND_SAVE_TEMPLATE:PLATE", "OND_SAVE_TEMPLATE:WELD",
+                            "OND_SAVE_TEMPLATE:PLATE", "OND_SAVE_TEMPLATE:WELD"));
 }
 
 // An infinite size is no size either, as one that is no number: such a circle, plate or weld is dropped and reported
@@ -182,13 +187,9 @@ TEST_F(SectionSave, ItemsOfInfiniteSizeAreDroppedAndInfiniteValuesStayOutOfTheRa
     EXPECT_EQ(values[geom_word::widest_plate], 3.0f);
     EXPECT_EQ(save.info.words[info_word::points], 2);
     EXPECT_EQ(save.info.words[info_word::circles], 3) << "a circle of zero size counts";
-    std::vector<std::string> locations;
-    for (const q::Message& message : process.messages()) {
-        EXPECT_EQ(message.number, 10512);
-        locations.push_back(message.routine);
-    }
-    EXPECT_THAT(locations, ElementsAre("OND_SAVE_TEMPLATE:CIRC", "OND_SAVE_TEMPLATE:CIRC", "OND_SAVE_TEMPLATE:PLATE",
-                                       "OND_SAVE_TEMPLATE:WELD", "OND_SAVE_TEMPLATE:PLATE"));
+    EXPECT_THAT(zero_size_locations(),
+                ElementsAre("OND_SAVE_TEMPLATE:CIRC", "OND_SAVE_TEMPLATE:CIRC", "OND_SAVE_TEMPLATE:PLATE",
+                            "OND_SAVE_TEMPLATE:WELD", "OND_SAVE_TEMPLATE:PLATE"));
 }
 
 // An axis-parallel line whose z words hold no number is refused as other items with an end of no number are, in
@@ -219,10 +220,9 @@ TEST_F(SectionSave, AnAxisParallelLineWithAZOfNoNumberIsDropped) {
         EXPECT_THAT(names, ElementsAre("L3  ", "L4  "));
         EXPECT_EQ(save.info.words[info_word::lines], 4) << "every line counts";
     }
-    const auto refusals = std::count_if(process.messages().begin(), process.messages().end(), [](const auto& message) {
-        return message.number == 10512 && message.routine == "OND_SAVE_TEMPLATE:LINE";
-    });
-    EXPECT_EQ(refusals, 4) << "two lines in each mode";
+    EXPECT_THAT(zero_size_locations(), ElementsAre("OND_SAVE_TEMPLATE:LINE", "OND_SAVE_TEMPLATE:LINE",
+                                                   "OND_SAVE_TEMPLATE:LINE", "OND_SAVE_TEMPLATE:LINE"))
+        << "two lines in each mode";
 }
 
 TEST_F(SectionSave, AFailedReadOrWriteLeavesTheTargetAsItWas) {
