@@ -69,6 +69,13 @@ Bounds<N> bounds_of(const SolverLimits<N>& limits) {
     return bounds;
 }
 
+// Whether the bounds and their widths are numbers: the tolerances follow the widest, and an infinite one would
+// take the start for the solution at once.
+template <int N>
+bool has_finite_bounds(const Bounds<N>& bounds) {
+    return all_finite(bounds.lower) && all_finite(bounds.upper) && all_finite(bounds.width);
+}
+
 // The state carried from one iteration to the next.
 template <int N>
 struct Iterate {
@@ -223,6 +230,9 @@ SolverResult QDB_GEOX_SOLVE(QDB_GEOX_SOLVER<N>& problem, int options,
         const bool enforce_bounds = (options & (solver_options::unbounded | solver_options::unbounded_too)) == 0;
         const bool seek_largest = (options & solver_options::largest_value) != 0;
         const Bounds<N> bounds = bounds_of<N>(limits);
+        if (!has_finite_bounds<N>(bounds)) {
+            return SolverResult{solver_status::failed, 0, 0};
+        }
 
         Iterate<N> at;
         at.x = x;

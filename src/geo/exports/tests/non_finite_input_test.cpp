@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -380,17 +381,25 @@ Call linear_system(bool gauss, int which, double bad) {
     return {info, same_bits(a, a_given) && same_bits(b, b_given)};
 }
 
-// (x - 1)² solved from 0 in [-5, 5], its value replaced by `bad` from the second evaluation on.
-Call solve_with_value(double bad) {
+/// The exported solver's answer on (x - 1)² from 0, its evaluations and the x it leaves.
+struct ParabolaSolve {
+    int status;
+    int evaluations;
+    double x;
+};
+
+/// (x - 1)² solved from 0 within `limits`, its value replaced by `later_value` from the second evaluation on
+/// where given.
+ParabolaSolve solve_parabola(const std::array<double, 2>& limits, std::optional<double> later_value = std::nullopt) {
     struct Context {
-        double bad;
+        std::optional<double> later_value;
         int calls = 0;
-    } context{bad};
+    } context{later_value};
     const auto objective = [](void* data, const int*, const double* x, double* value, double* gradient,
                               double* hessian) {
         auto& c = *static_cast<Context*>(data);
         const double d = x[0] - 1;
-        *value = ++c.calls > 1 ? c.bad : d * d;
+        *value = ++c.calls > 1 && c.later_value ? *c.later_value : d * d;
         gradient[0] = 2 * d;
         hessian[0] = 2;
         return 0;
@@ -398,13 +407,29 @@ Call solve_with_value(double bad) {
     const int n = 1;
     const int options = 0;
     double x[1] = {0};
-    const double limits[2] = {-5, 5};
     const double determinant_tolerance = 1e-12;
     double value = 7;
     int iterations = 0;
-    const int status = QDB_GEO_X_mp_QDB_GEOX_SOLVE(objective, &context, &n, &options, x, limits, &determinant_tolerance,
-                                                   &value, &iterations);
-    return {status, true};
+    const int status = QDB_GEO_X_mp_QDB_GEOX_SOLVE(objective, &context, &n, &options, x, limits.data(),
+                                                   &determinant_tolerance, &value, &iterations);
+    return {status, context.calls, x[0]};
+}
+
+// (x - 1)² solved from 0 in [-5, 5], its value replaced by `bad` from the second evaluation on.
+Call solve_with_value(double bad) {
+    return {solve_parabola({-5, 5}, bad).status, true};
+}
+
+// (x - 1)² solved from 0 in [-5, 5], the bound `bound` (0 lower, 1 upper) replaced by `bad`, or both by -bad and
+// bad where `both`: refused before anything is evaluated, the start kept.
+Call solve_within(int bound, bool both, double bad) {
+    std::array<double, 2> limits{-5, 5};
+    limits[static_cast<std::size_t>(bound)] = bad;
+    if (both) {
+        limits[static_cast<std::size_t>(1 - bound)] = -bad;
+    }
+    const ParabolaSolve solved = solve_parabola(limits);
+    return {solved.status, solved.evaluations == 0 && solved.x == 0};
 }
 
 /// The work database holding a cylinder of radius 2 about z from z 0 to 5 (u the height, v the arc length from
@@ -678,6 +703,17 @@ TEST(NonFiniteInput, IsRefusedByTheKernelsCentresIntersectionsAndSystems) {
 TEST(NonFiniteInput, IsRefusedByTheSolverWhereTheObjectiveIsNotFinite) {
     const double large[] = {nan, inf};
     expect_refusals({{"an objective's value", 128, solve_with_value}}, large);
+}
+
+TEST(NonFiniteInput, IsRefusedByTheSolverWhereABoundIsNotFinite) {
+    // An infinite bound made the tolerances infinite: the start (0) was answered as the minimum of (x - 1)²
+    // with success, and so it was between bounds of -1e308 and 1e308, whose width overflows.
+    using namespace std::placeholders;
+    expect_refusals({{"a lower bound", 128, std::bind(solve_within, 0, false, _1)},
+                     {"an upper bound", 128, std::bind(solve_within, 1, false, _1)}},
+                    non_finite);
+    const double large[] = {1e308};
+    expect_refusals({{"bounds a width beyond the numbers apart", 128, std::bind(solve_within, 1, true, _1)}}, large);
 }
 
 TEST_F(WorkDatabase, IsRefusedByTheAreaEvaluationAndFoot) {

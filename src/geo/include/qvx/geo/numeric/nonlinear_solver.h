@@ -67,8 +67,11 @@ struct SolverResult {
 /// the step vanishes, an unknown was cut at a bound more than 20 times, an evaluation failed, or after 50
 /// evaluations. An unknown cut at a bound twice is held there; a step that vanishes only because of which
 /// unknowns are held is taken again with exactly those held that rest on a bound the gradient pushes against,
-/// so that a vanished step means no unknown can move inside its bounds to lower the value. A value or gradient that is not finite fails the solve (`solver_status::failed`). A Hessian whose determinant is below `determinant_tolerance` sets the `flat` bit. With no
-/// unknowns the objective is evaluated once. Allocates nothing. Built for 0 to `most_solver_unknowns` unknowns.
+/// so that a vanished step means no unknown can move inside its bounds to lower the value. A value or gradient
+/// that is not finite fails the solve (`solver_status::failed`); so does a bound that is not finite, or bounds too
+/// far apart for their width to be a number, before anything is evaluated and with `x` left as it was. A Hessian
+/// whose determinant is below `determinant_tolerance` sets the `flat` bit. With no unknowns the objective is
+/// evaluated once. Allocates nothing. Built for 0 to `most_solver_unknowns` unknowns.
 template <int N>
 SolverResult QDB_GEOX_SOLVE(QDB_GEOX_SOLVER<N>& problem, int options,
                             std::type_identity_t<std::array<double, N>>& x,
