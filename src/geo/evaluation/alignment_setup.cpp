@@ -289,6 +289,10 @@ Profile vertical_profile(std::span<const CGAXD_VTB> vertical_points, StationTabl
     Profile profile;
     profile.points.assign(vertical_points.begin(), vertical_points.end());
     auto& points = profile.points;
+    // The grade line runs through the points by their stations: the heights are looked up by station among
+    // neighbours, so points given out of order would leave some of them out.
+    std::stable_sort(points.begin(), points.end(),
+                     [](const CGAXD_VTB& a, const CGAXD_VTB& b) { return a.station < b.station; });
     const std::size_t m = points.size();
     for (CGAXD_VTB& point : points) {
         if (point.record_type == alignment_record::vertical_point) {

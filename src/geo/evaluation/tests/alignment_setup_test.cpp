@@ -479,6 +479,31 @@ TEST_F(AlignmentSetup, RoundsVerticalCornersWithTheirRadius) {
     }
 }
 
+TEST_F(AlignmentSetup, TakesVerticalPointsInTheOrderOfTheirStations) {
+    // Given out of order, the heights were looked up among the points that happened to follow: a crest of 2 at
+    // station 100 given first came out flat at 0 with answer 0. The crest's closed form: grades 0.02 and -0.02,
+    // a curve from 60 to 140 lying d² / 4000 below the corner at d from its ends.
+    const std::vector<CGAXD_ATB> records{chain_start(), straight(200)};
+    const CGAXD_VTB start = vertical_point(0, 0);
+    const CGAXD_VTB corner = vertical_point(100, 2, 2000);
+    const CGAXD_VTB end = vertical_point(200, 0);
+    for (const auto& profile : {std::vector<CGAXD_VTB>{corner, start, end}, std::vector<CGAXD_VTB>{end, corner, start},
+                                std::vector<CGAXD_VTB>{start, end, corner}}) {
+        ASSERT_EQ(QDB_GEO_GLN_SETUPALIGNMENT(item.get(), records, profile, 3), 0);
+        EXPECT_EQ(cuts(*item), (std::vector<double>{0, 60, 100, 140, 200}));
+        for (const auto& [station, height] : {std::pair{30.0, 0.6}, {60.0, 1.2}, {80.0, 1.5}, {100.0, 1.6},
+                                              {120.0, 1.5}, {170.0, 0.6}}) {
+            SCOPED_TRACE(station);
+            LinePoint point;
+            ASSERT_EQ(QDB_GEO_GAXIS8(view_line(item.get()), Options(), station, {}, point), 0);
+            EXPECT_NEAR(point.point.z, -height, 1e-9);
+        }
+        ASSERT_EQ(item->vtb.size(), 3u);
+        EXPECT_EQ(vertical_record_of(item->vtb[1]).station, 100);
+        EXPECT_NEAR(vertical_record_of(item->vtb[1]).tangent_length, 40, 1e-12);
+    }
+}
+
 TEST_F(AlignmentSetup, RoundsVerticalCornersOfAGivenTangentLength) {
     const std::vector<CGAXD_ATB> records{chain_start(), straight(200)};
     CGAXD_VTB corner = vertical_point(100, 2);

@@ -37,8 +37,9 @@ inline constexpr int failed = 128;
 ///
 /// The item gets its type, its vertical axis as z reference, its station domain, one segment for each
 /// interval between the stations where the geometry changes, the box of those segments, and the completed main
-/// points and vertical points; its NURBS lists are released. Answers 0, `setup_status` bits, or the status of
-/// the first element that cannot be derived (with the bits so far), in which case the item is left as it was.
+/// points and vertical points (these in the order of their stations, whatever order they were given in); its
+/// NURBS lists are released. Answers 0, `setup_status` bits, or the status of the first element that cannot be
+/// derived (with the bits so far), in which case the item is left as it was.
 int QDB_GEO_GLN_SETUPALIGNMENT(Line* item, std::span<const CGAXD_ATB> main_points,
                                std::span<const CGAXD_VTB> vertical_points, int axis_code);
 
