@@ -20,6 +20,7 @@ namespace {
 const QByteArray utf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
 constexpr int listOrDatabaseText = 164;
 constexpr int bothQuotesText = 165;
+constexpr int noDatabaseNamedText = 196;
 
 /// Whether `path`, its links followed, is a steel list or a project database, which a summary file written
 /// under its name would replace for good.
@@ -156,6 +157,10 @@ std::optional<std::vector<SummaryRecord>> readSummaryRecords(const QString& path
         if (key == QLatin1String("MDB")) {
             record.kind = SummaryRecord::Kind::database;
             record.text = databaseBeside(path, getNextQuotedName(fields));
+            // Kept without a name, so that the plans after it go into no database rather than the one before it.
+            if (record.text.isEmpty())
+                showUnusableValue(UnusableValue(koltString(noDatabaseNamedText).toStdString()),
+                                  RefusedList::summaryFile, line.number, line.text);
         } else if (key == QLatin1String("PLNR")) {
             record.kind = SummaryRecord::Kind::plan;
             try {

@@ -754,6 +754,39 @@ TEST_F(ProjectTotals, ADatabaseThatIsGoneIsNamedAndNotMade) {
     }
 }
 
+// A database record without a name left its plans out of the total without a word. It is named at its line; its plans
+// stay out, not taken into the database before it, and the other databases are totalled.
+TEST_F(ProjectTotals, ADatabaseRecordWithoutANameIsNamedAtItsLine) {
+    close("p/a.klt", steelList("PLNR A-1"));
+    useWeightDecimals();
+    const QByteArray listName = steelListNames(database).value(0).toUtf8();
+    const QByteArray named = "MDB \"" + database.toUtf8() + "\"\r\n";
+    const QByteArray plan = "PLNR %1 \"a\" \"" + listName + "\" \"A-1\"\r\n";
+    const struct {
+        QByteArray unnamed;
+        bool first;  ///< whether the record without a name comes before the named one
+    } cases[] = {{"MDB \"\"", true}, {"MDB", true}, {"MDB ''", false}, {"Mdb", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unnamed.toStdString());
+        const QByteArray unnamedPlans = c.unnamed + "\r\n" + QByteArray(plan).replace("%1", "5");
+        const QByteArray namedPlans = named + QByteArray(plan).replace("%1", "2");
+        const QString summary = folder.filePath("p/unnamed.sum");
+        writeFile(summary,
+                  "\xEF\xBB\xBFPROJ x\r\n" + (c.first ? unnamedPlans + namedPlans : namedPlans + unnamedPlans));
+        dialogs.messages.clear();
+        const QStringList lines = totalOf(summary);
+        SCOPED_TRACE(lines.join('\n').toStdString());
+        EXPECT_EQ(dialogs.messages,
+                  QStringList{QString("Unusable value (no project database named, so the plans after it are left out "
+                                      "of the project total) in line %1 of the summary file: %2")
+                                  .arg(c.first ? 2 : 4)
+                                  .arg(QString(c.unnamed))});
+        EXPECT_EQ(lines.filter("A-1(*2)").size(), 1);
+        EXPECT_TRUE(lines.filter("A-1(*5)").isEmpty());
+        EXPECT_EQ(lines.filter(QRegularExpression("^Total .* 355.980 BST 500 SA")).size(), 1);
+    }
+}
+
 // Rows written by other programs, or by damage: the drawing's other rows and the other drawings still print.
 TEST_F(ProjectTotals, AStoredValueNoSteelListGivesIsLeftOutWithAMessage) {
     QVX_KoltGlobals::instance()->projectDatabase = database;
