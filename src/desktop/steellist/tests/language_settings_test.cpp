@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <array>
 #include <chrono>
 #include <functional>
@@ -1452,6 +1453,53 @@ TEST_F(FreshProfile, ASettingsFileThatCannotBeReadIsNamedInTheMessageAndLeftAsIt
         EXPECT_EQ(QFileInfo(path).isFile() ? QFileInfo(path).size() : -1, fileSize)
             << "nothing is put in its place, a file too large kept as it is";
         ASSERT_TRUE(QFileInfo(path).isDir() ? QDir().rmdir(path) : QFile::remove(path)) << "and left empty";
+    }
+}
+
+// A settings file whose byte-order mark names an encoding that some of its bytes are not in was read with U+FFFD in
+// their place and no message, and a file in UTF-16 was written back so, the defaults filled in. It is named with its
+// line, as a file that cannot be read is, and left as it is.
+TEST_F(FreshProfile, ASettingsFileHoldingBytesNotInTheEncodingOfItsMarkIsNamedWithItsLineAndLeftAsItIs) {
+    const struct {
+        const char* codec;
+        QByteArray mark, broken;
+    } forms[] = {
+        {"UTF-8", "\xEF\xBB\xBF", "ST\xC3\x28HL"},
+        {"UTF-8", "\xEF\xBB\xBF", "\xFF"},
+        {"UTF-8", "\xEF\xBB\xBF", "\xED\xA0\x80STAHL"},
+        {"UTF-8", "\xEF\xBB\xBF", "Stahl \xE2\x82"},
+        {"UTF-16LE", "\xFF\xFE", QByteArray("\x00\xD8S\0", 4)},
+        {"UTF-16BE", "\xFE\xFF", QByteArray("\xDC\x00\0S", 4)},
+        {"UTF-16BE", "\xFE\xFF", QByteArray("\xD8\x3D\xD8\x3D\xDE\x00", 6)},
+        {"UTF-32LE", QByteArray("\xFF\xFE\0\0", 4), QByteArray("\0\0\x11\0", 4)},
+        {"UTF-32BE", QByteArray("\0\0\xFE\xFF", 4), QByteArray("\0\0\xD8\0", 4)},
+    };
+    for (const char* name : {"Kolt.000", "KOLT.INI"}) {
+        for (const auto& [codec, mark, broken] : forms) {
+            const QString path = file(name);
+            SCOPED_TRACE(path.toStdString() + " " + codec + " " + broken.toHex().toStdString());
+            QTextCodec* form = QTextCodec::codecForName(codec);
+            const QByteArray bytes =
+                mark + form->fromUnicode("[Optionen/Options]\r\nTest=0\r\n[Stahlliste/Steellist]\r\n000=>") + broken +
+                form->fromUnicode(u"<\r\n001=>\u00e4\U0001F600<\r\n");
+            writeFile(path, bytes);
+            dialogs.messages.clear();
+            const bool done = inKoltBracket([] {
+                CKoltDoc document;
+                document.ReadModuleSettings();
+                return true;
+            });
+            EXPECT_FALSE(done);
+            QStringList expected;
+            for (const int slot : {0, 1}) {
+                const auto table = KoltStringTable::load(koltLibraryPath(slot));
+                expected << table->string(259) + ": " + table->string(197).arg(path, "4");
+            }
+            ASSERT_EQ(dialogs.messages.size(), 1);
+            EXPECT_TRUE(expected.contains(dialogs.messages[0])) << dialogs.messages[0].toStdString();
+            EXPECT_EQ(fileBytes(path), bytes) << "nothing is written over it";
+            QFile::remove(path);
+        }
     }
 }
 
