@@ -796,6 +796,10 @@ class CKoltDoc : public CDocument, public SteelListContents {
     void writeProjectDatabase();
     void showDatabaseFailure(const QString& path) const;
     void writeProjectHead(CProjectDbLink& link) const;
+    /// The list's folder as named, which lies below the project database's folder `databaseFolder`; where a link
+    /// inside the project on the way leads to another folder below the database's, that folder under the database's
+    /// folder, so that a list named through such a link is stored where it lies, once.
+    QString folderInProject(const QString& databaseFolder) const;
     /// The folder of the list that its drawing is keyed by in the project database `database`: its name where the
     /// database lies above that name, so that a link inside the project put elsewhere since keeps the list's drawing,
     /// else the folder its files go into.

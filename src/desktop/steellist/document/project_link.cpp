@@ -54,12 +54,6 @@ std::pair<QString, QString> projectFolders(const QString& folder, const QString&
     return {parts.mid(0, kept).join(QLatin1Char('/')) + QLatin1Char('/'), subFolder};
 }
 
-/// The folder that `folder` reaches, its links followed, with a trailing separator; empty where it reaches none.
-QString reachedFolder(const QString& folder) {
-    const QString reached = folder.isEmpty() ? QString() : QFileInfo(folder).canonicalFilePath();
-    return reached.isEmpty() || reached.endsWith(QLatin1Char('/')) ? reached : reached + QLatin1Char('/');
-}
-
 /// `folder`, with a trailing separator, from the root: one named from the folder the program was started in is taken
 /// as its whole path names it, where the list is read from.
 QString wholeFolder(const QString& folder) {

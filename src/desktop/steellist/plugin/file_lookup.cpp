@@ -92,3 +92,8 @@ QString lookUpFile(const QString& path) {
 QString lookUpFolder(const QString& path) {
     return lookUp(path, true);
 }
+
+QString reachedFolder(const QString& folder) {
+    const QString reached = folder.isEmpty() ? QString() : QFileInfo(folder).canonicalFilePath();
+    return reached.isEmpty() || reached.endsWith(QLatin1Char('/')) ? reached : reached + QLatin1Char('/');
+}

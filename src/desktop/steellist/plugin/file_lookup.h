@@ -19,3 +19,6 @@ QString fileSearchFilter(const QString& name);
 /// ".." leads where the file system takes it, past a link before it too, as opening the file does; it is taken as text
 /// where the folder before the last one is not there, or where the text leads to the same folder, links and all.
 QString wholePath(const QString& path);
+
+/// The folder that `folder` reaches, its links followed, with a trailing separator; empty where it reaches none.
+QString reachedFolder(const QString& folder);

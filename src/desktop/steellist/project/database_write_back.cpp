@@ -138,18 +138,29 @@ QStringList CKoltDoc::databaseFolders() const {
 
 // The list's name is measured from a database found by name, as every close before measured it; the folder read,
 // its links followed, only from a database found by the folder read.
+QString CKoltDoc::folderInProject(const QString& databaseFolder) const {
+    const QString project = reachedFolder(databaseFolder), reached = reachedFolder(m_strDocFolder);
+    if (project.isEmpty() || !reached.startsWith(project))
+        return m_strDocFolder;
+    const QString below = reached.mid(project.size());
+    return m_strDocFolder.mid(databaseFolder.size()).compare(below, Qt::CaseInsensitive) == 0 ? m_strDocFolder
+                                                                                              : databaseFolder + below;
+}
+
 QString CKoltDoc::drawingFolder(const QString& database) const {
     const QString databaseFolder = database.left(database.lastIndexOf(QLatin1Char('/')) + 1);
-    return m_strDocFolder.startsWith(databaseFolder, Qt::CaseInsensitive) ? m_strDocFolder : filesFolder();
+    return m_strDocFolder.startsWith(databaseFolder, Qt::CaseInsensitive) ? folderInProject(databaseFolder)
+                                                                          : filesFolder();
 }
 
 QString CKoltDoc::steelListFolder(const QString& database) const {
     if (!m_strProjectFolder.isEmpty())
         return m_strProjectSubFolder;
     const QString databaseFolder = database.left(database.lastIndexOf(QLatin1Char('/')) + 1);
-    for (const QString& folder : {m_strDocFolder, filesFolder()})
-        if (folder.startsWith(databaseFolder, Qt::CaseInsensitive))
-            return folder.mid(databaseFolder.size());
+    if (m_strDocFolder.startsWith(databaseFolder, Qt::CaseInsensitive))
+        return folderInProject(databaseFolder).mid(databaseFolder.size());
+    if (filesFolder().startsWith(databaseFolder, Qt::CaseInsensitive))
+        return filesFolder().mid(databaseFolder.size());
     return {};
 }
 

@@ -941,6 +941,34 @@ TEST_F(ClosingIntoTheProjectDatabase, ClosesThroughALinkInsideTheProjectAndADotD
     QDir::setCurrent(before);
 }
 
+// A list named through a link inside its project that leads to another folder of the project, or a chain of such
+// links, was stored under a drawing of the link's name beside the one of the folder it lies in, so that the project
+// total counted it twice. It is stored where it lies, whichever name it is closed by first.
+TEST_F(ClosingIntoTheProjectDatabase, ClosesAListNamedThroughALinkToAFolderOfItsProjectUnderThatFolder) {
+    QDir(folder.path()).mkpath("p/store/deeper");
+    list("p/store/c.klt", steelList("4712-C"));
+    ASSERT_TRUE(QFile::link("store", folder.filePath("p/l2")));
+    ASSERT_TRUE(QFile::link("l2", folder.filePath("p/l1")));
+    ASSERT_TRUE(QFile::link(".", folder.filePath("p/self")));
+    const QString before = QDir::currentPath();
+    for (const QStringList& names : {QStringList{"store/c.klt", "l1/c.klt", "l2/deeper/../c.klt", "self/l1/c.klt"},
+                                     QStringList{"l1/c.klt", "store/c.klt"}}) {
+        SCOPED_TRACE(names.join(' ').toStdString());
+        QFile::remove(database);
+        createDatabase();
+        for (const QString& name : names) {
+            ASSERT_TRUE(QDir::setCurrent(folder.filePath("p")));
+            openAndClose(name);
+            ASSERT_TRUE(QDir::setCurrent(folder.path()));
+        }
+        openAndClose(folder.filePath("p/l1/c.klt"));
+        EXPECT_EQ(sqlite3(database, "select key from drawing"), "STORE/c");
+        EXPECT_EQ(sqlite3(database, "select name from steel_list"), "store/c");
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+    }
+    QDir::setCurrent(before);
+}
+
 // A list read through a link inside its project, closed once the link was put to another folder: where the list
 // names its project folder, its totals went under a new drawing named by the folder read, beside its own; where it
 // names none, the close looked for the database above the folder read only and asked for a new one.
