@@ -810,6 +810,10 @@ class CKoltDoc : public CDocument, public SteelListContents {
     QString steelListFolder(const QString& database) const;
     /// The steel list's name in its drawing: the drawing name, and "_" and the segment where the list has one.
     QString steelListName() const;
+    /// The name by which the list's drawing may be found in the project database `database` where none is stored
+    /// under its `key`: its drawing name, as earlier closes may have stored it, unless a list of that name lies beside
+    /// the database, whose drawing that is; then only its key.
+    QString drawingByName(const QString& database, const QString& key) const;
     /// Finds or enters the drawing and this steel list, whose earlier rows go; the ids of both.
     std::pair<int, int> writeDrawing(CProjectDbLink& link, const QString& steelListKey) const;
     /// Puts the list's date, component lines and plan number into the first plan of drawing `name`, found by `file`.

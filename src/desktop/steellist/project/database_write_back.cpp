@@ -218,13 +218,20 @@ void CKoltDoc::writeProjectHead(CProjectDbLink& link) const {
     require(link.database().setProjectData(head));
 }
 
+QString CKoltDoc::drawingByName(const QString& database, const QString& key) const {
+    const QString databaseFolder = database.left(database.lastIndexOf(QLatin1Char('/')) + 1);
+    const bool anotherListsDrawing = key.compare(m_DrawingName, Qt::CaseInsensitive) != 0 &&
+                                     !lookUpFile(databaseFolder + m_DrawingName + QStringLiteral(".klt")).isEmpty();
+    return anotherListsDrawing ? key : m_DrawingName;
+}
+
 std::pair<int, int> CKoltDoc::writeDrawing(CProjectDbLink& link, const QString& steelListKey) const {
     QVX_CProjectDB& database = link.database();
     QStringList names;
     require(database.getDwgNames(names));
     const QString file = drawingFolder(link.GetDBName()) + m_DrawingName;
-    if (const std::optional<QString> stored =
-            storedDrawing(names, MakeDrawingKey(file, link.GetDBName()), m_DrawingName)) {
+    const QString key = MakeDrawingKey(file, link.GetDBName());
+    if (const std::optional<QString> stored = storedDrawing(names, key, drawingByName(link.GetDBName(), key))) {
         const QString& name = *stored;
         const int drawing = requireId(link.getDwgId(name));
         refreshDrawing(link, drawing, name, file);

@@ -754,6 +754,25 @@ TEST_F(ProjectTotals, ADatabaseThatIsGoneIsNamedAndNotMade) {
     }
 }
 
+// A list in a folder below the project named as one beside the database joined that list's drawing, taking its plan
+// number, and the total of the database kept only the last of the two: 177.990 kg for 355.980. Each list is a drawing
+// of its own, whichever is closed first.
+TEST_F(ProjectTotals, AListBelowTheProjectNamedAsOneBesideTheDatabaseIsADrawingOfItsOwn) {
+    for (const QStringList& order : {QStringList{"p/a.klt", "p/sub/a.klt"}, QStringList{"p/sub/a.klt", "p/a.klt"}}) {
+        SCOPED_TRACE(order.join(' ').toStdString());
+        QFile::remove(database);
+        createProjectDatabase(database);
+        for (const QString& name : order)
+            close(name, steelList(name.contains("sub") ? "PLNR S-1" : "PLNR A-1"));
+        useWeightDecimals();
+        EXPECT_THAT(sqlite3Lines(database, "select key from drawing"), testing::UnorderedElementsAre("SUB/a", "a"));
+        const QStringList lines = totalOf(database);
+        SCOPED_TRACE(lines.join('\n').toStdString());
+        EXPECT_EQ(lines.filter(QRegularExpression("^(A|S)-1\\(\\*1\\)")).size(), 2);
+        EXPECT_EQ(lines.filter(QRegularExpression("^Total .* 355.980 BST 500 SA")).size(), 1);
+    }
+}
+
 // A database record without a name left its plans out of the total without a word. It is named at its line; its plans
 // stay out, not taken into the database before it, and the other databases are totalled.
 TEST_F(ProjectTotals, ADatabaseRecordWithoutANameIsNamedAtItsLine) {
