@@ -84,6 +84,25 @@ class FreshProfile : public ::testing::Test {
 
     QString file(const char* name) const { return folder.filePath(QString::fromLatin1(name)); }
 
+    /// Starts the module, which a settings file it reads stops, and expects the one message that says why: "The steel
+    /// list cannot be processed" and the text `reason` makes of a string table, in the language of the session or of
+    /// the module while no language was read yet.
+    void expectStartStoppedWith(const std::function<QString(const KoltStringTable&)>& reason) {
+        dialogs.messages.clear();
+        EXPECT_FALSE(inKoltBracket([] {
+            CKoltDoc document;
+            document.ReadModuleSettings();
+            return true;
+        }));
+        QStringList expected;
+        for (const int slot : {0, 1}) {
+            const auto table = KoltStringTable::load(koltLibraryPath(slot));
+            expected << table->string(259) + ": " + reason(*table);
+        }
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_TRUE(expected.contains(dialogs.messages[0])) << dialogs.messages[0].toStdString();
+    }
+
     /// The module's settings as a start with `language` current reads them, its messages alone in `dialogs`.
     std::unique_ptr<CKoltDoc> start(const QString& language) {
         dialogs.messages.clear();
@@ -1435,21 +1454,7 @@ TEST_F(FreshProfile, ASettingsFileThatCannotBeReadIsNamedInTheMessageAndLeftAsIt
         SCOPED_TRACE(path.toStdString());
         QFile::remove(path);
         ASSERT_TRUE(make(path));
-        dialogs.messages.clear();
-        const bool done = inKoltBracket([] {
-            CKoltDoc document;
-            document.ReadModuleSettings();
-            return true;
-        });
-        EXPECT_FALSE(done);
-        // In the language of the session, or of the module while no language was read yet.
-        QStringList expected;
-        for (const int slot : {0, 1}) {
-            const auto table = KoltStringTable::load(koltLibraryPath(slot));
-            expected << table->string(259) + ": " + table->string(272).arg(path);
-        }
-        ASSERT_EQ(dialogs.messages.size(), 1);
-        EXPECT_TRUE(expected.contains(dialogs.messages[0])) << dialogs.messages[0].toStdString();
+        expectStartStoppedWith([&](const KoltStringTable& table) { return table.string(272).arg(path); });
         EXPECT_EQ(QFileInfo(path).isFile() ? QFileInfo(path).size() : -1, fileSize)
             << "nothing is put in its place, a file too large kept as it is";
         ASSERT_TRUE(QFileInfo(path).isDir() ? QDir().rmdir(path) : QFile::remove(path)) << "and left empty";
@@ -1457,8 +1462,7 @@ TEST_F(FreshProfile, ASettingsFileThatCannotBeReadIsNamedInTheMessageAndLeftAsIt
 }
 
 // A settings file whose byte-order mark names an encoding that some of its bytes are not in was read with U+FFFD in
-// their place and no message, and a file in UTF-16 was written back so, the defaults filled in. It is named with its
-// line, as a file that cannot be read is, and left as it is.
+// their place and no message. It is named with its line, as a file that cannot be read is, and left as it is.
 TEST_F(FreshProfile, ASettingsFileHoldingBytesNotInTheEncodingOfItsMarkIsNamedWithItsLineAndLeftAsItIs) {
     const struct {
         const char* codec;
@@ -1483,20 +1487,7 @@ TEST_F(FreshProfile, ASettingsFileHoldingBytesNotInTheEncodingOfItsMarkIsNamedWi
                 mark + form->fromUnicode("[Optionen/Options]\r\nTest=0\r\n[Stahlliste/Steellist]\r\n000=>") + broken +
                 form->fromUnicode(u"<\r\n001=>\u00e4\U0001F600<\r\n");
             writeFile(path, bytes);
-            dialogs.messages.clear();
-            const bool done = inKoltBracket([] {
-                CKoltDoc document;
-                document.ReadModuleSettings();
-                return true;
-            });
-            EXPECT_FALSE(done);
-            QStringList expected;
-            for (const int slot : {0, 1}) {
-                const auto table = KoltStringTable::load(koltLibraryPath(slot));
-                expected << table->string(259) + ": " + table->string(197).arg(path, "4");
-            }
-            ASSERT_EQ(dialogs.messages.size(), 1);
-            EXPECT_TRUE(expected.contains(dialogs.messages[0])) << dialogs.messages[0].toStdString();
+            expectStartStoppedWith([&](const KoltStringTable& table) { return table.string(197).arg(path, "4"); });
             EXPECT_EQ(fileBytes(path), bytes) << "nothing is written over it";
             QFile::remove(path);
         }
