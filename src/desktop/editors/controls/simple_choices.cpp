@@ -83,7 +83,9 @@ SimpleRadioButtonGroup::SimpleRadioButtonGroup(const QString& label, const Named
     if (ownLayout) {
         layouter->onCreate(buttonParent);
     }
-    auto* group = exclusive ? new QButtonGroup(this) : nullptr;
+    // Radio buttons exclude the others of the widget they sit in; in a caller's layout that widget holds other
+    // controls' buttons too, so a button group keeps the exclusion to this group's own.
+    auto* group = exclusive || !ownLayout ? new QButtonGroup(this) : nullptr;
     for (const auto& [name, value] : m_values) {
         auto* button = new QRadioButton(name, buttonParent);
         layouter->onAdd(button);

@@ -106,6 +106,35 @@ TEST(SimpleRadioButtonGroup, WithoutAGroupBoxACallersLayouterKeepsItsLayout) {
     EXPECT_EQ(boost::any_cast<int>(group->getSelectedValue()), 1);
 }
 
+// Two groups placed by one layouter share a widget; a click or an arrow key in one leaves the other's choice.
+TEST(SimpleRadioButtonGroup, GroupsInOneCallersLayoutKeepTheirOwnChoices) {
+    for (const bool exclusive : {false, true}) {
+        SCOPED_TRACE(exclusive);
+        QWidget dialog;
+        VBoxLayouter layouter;
+        layouter.onCreate(&dialog);
+        auto* numbers = SimpleRadioButtonGroup::create(QString(), kChoices, &int_equal, &int_less, &dialog, &layouter,
+                                                       false, exclusive);
+        const NamedValueList colours = {{QStringLiteral("red"), 10}, {QStringLiteral("green"), 20}};
+        auto* paints = SimpleRadioButtonGroup::create(QString(), colours, &int_equal, &int_less, &dialog, &layouter,
+                                                      false, exclusive);
+        layouter.onFinish();
+        dialog.show();
+        ASSERT_TRUE(qvx::testing::exposed(&dialog));
+        for (const QString& name : {QStringLiteral("two"), QStringLiteral("red")}) {
+            QRadioButton* button = button_named(dialog, name);
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+        }
+        EXPECT_EQ(boost::any_cast<int>(numbers->getSelectedValue()), 2);
+        EXPECT_EQ(boost::any_cast<int>(paints->getSelectedValue()), 10);
+        QRadioButton* green = button_named(dialog, QStringLiteral("green"));
+        green->setFocus();
+        QTest::keyClick(green, Qt::Key_Up);
+        EXPECT_TRUE(button_named(dialog, QStringLiteral("red"))->isChecked());
+        EXPECT_EQ(boost::any_cast<int>(numbers->getSelectedValue()), 2);
+    }
+}
+
 TEST(SimpleRadioButtonGroup, ReportsMissingArgumentsAndStillBuilds) {
     testing::AssertionRecorder recorder;
     auto group = std::unique_ptr<SimpleRadioButtonGroup>(

@@ -39,7 +39,8 @@ class SimpleCheckBox : public QWidget {
 /// placed by a layouter (a vertical box of its own when none is given). With a group box the layouter is
 /// created on it and finished after the last button; without one, the group's own layouter is created on the
 /// group's widget, while a caller's layouter places the buttons in the layout it already has and is left
-/// for its caller to finish. Values are looked up
+/// for its caller to finish. The buttons of a group exclude only each other, also among other controls' buttons
+/// in a caller's layout. Values are looked up
 /// by the creator's ordering; a later value equivalent to an earlier one takes over its lookup.
 class SimpleRadioButtonGroup : public QWidget {
     Q_OBJECT
