@@ -19,11 +19,16 @@ namespace {
 
 constexpr int icon_size = 16;
 
-// The log's file, found along the browser's search path. The name is a path alone, so that a "#", "?" or "%"
-// in a run's name stays part of it.
-QUrl log_source(const QString& baseName) {
+// The log's file in the log's folder, which the browser searches. The programs name it in lower case; in a
+// folder that tells cases apart, a log under the run's name as given is taken where no lower-case one is there.
+// The name is a path alone, so that a "#", "?" or "%" in a run's name stays part of it.
+QUrl log_source(const QString& baseName, const QString& folder) {
+    const QString lower = baseName.toLower() + ".htm";
+    const QString given = baseName + ".htm";
+    const QDir dir(folder);
+    const bool onlyGiven = !dir.exists(lower) && dir.exists(given);
     QUrl source;
-    source.setPath(baseName.toLower() + ".htm", QUrl::DecodedMode);
+    source.setPath(onlyGiven ? given : lower, QUrl::DecodedMode);
     return source;
 }
 
@@ -74,7 +79,7 @@ QWidget* QVX_QT_LogBrowser::make_view(const QString& folder) {
     d_->browser = new myTextBrowser(this);
     d_->browser->setOpenLinks(false);
     d_->browser->setSearchPaths({folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder});
-    d_->browser->setSource(log_source(d_->baseName));
+    d_->browser->setSource(log_source(d_->baseName, d_->browser->searchPaths().value(0)));
     connect(d_->browser, SIGNAL(anchorClicked(const QUrl&)), this, SLOT(slotOpenLink(const QUrl&)));
     return d_->browser;
 }
@@ -166,7 +171,7 @@ void QVX_QT_LogBrowser::slotOpenLink(const QUrl& url) {
     // the desktop knows nothing of the browser's search path, nor of our working folder.
     const QUrl folder = QUrl::fromLocalFile(QDir(d_->browser->searchPaths().value(0)).absolutePath() + '/');
     qvx_qt_openOnDesktop(url.isRelative() ? folder.resolved(url) : url);
-    d_->browser->setSource(log_source(d_->baseName));
+    d_->browser->setSource(log_source(d_->baseName, d_->browser->searchPaths().value(0)));
 }
 
 void qvx_qt_showLogFile(QWidget* parent, const QString& baseName, const QString& folder) {

@@ -90,6 +90,23 @@ TEST(LogBrowser, ShowsTheLogOfARun) {
     EXPECT_TRUE(browser_of(without_folder).toPlainText().isEmpty());
 }
 
+// A log written under the run's name as given, with capitals, is shown where no lower-case one is beside it; the
+// lower-case one comes first where both are there.
+TEST(LogBrowser, ShowsALogNamedWithTheRunsCapitals) {
+    LogFolder folder;
+    const QDir log_folder(folder.path());
+    for (const char* name : {"Frame2.htm", "Run1.htm"}) {
+        QFile log(log_folder.filePath(name));
+        ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+        log.write(QByteArray("<p>") + name + "</p>");
+    }
+    QVX_QT_LogBrowser frame(nullptr, "Frame2", folder.path());
+    EXPECT_EQ(browser_of(frame).toPlainText(), "Frame2.htm");
+    EXPECT_EQ(frame.windowTitle(), "Quorvex: Log File FRAME2");
+    QVX_QT_LogBrowser run(nullptr, "Run1", folder.path());
+    EXPECT_TRUE(browser_of(run).toPlainText().startsWith("Beam 1"));
+}
+
 // A named pipe under a log's name holds no log: the browser waited at it for good, or showed what a program wrote
 // into it. A folder or a device under the name is no log either.
 TEST(LogBrowser, ShowsNothingOfWhatIsNoPlainFile) {
