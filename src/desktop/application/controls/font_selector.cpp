@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -17,6 +18,8 @@ constexpr int sample_height = 100;
 constexpr int list_padding = 30;
 constexpr int smallest_point_size = 6;
 constexpr int largest_point_size = 71;
+// More than any two weights differ by, so that a slant is matched before a weight.
+constexpr int slant_over_weight = 1000;
 
 // The smallest point size whose lines are at least as high as the pixel size; -1 when none is.
 int point_size_for_pixels(const QString& family, int pixels) {
@@ -53,6 +56,7 @@ struct QVX_QT_FontSelector::Impl {
 QVX_QT_FontSelector::QVX_QT_FontSelector(int font_bits, const QFont& font, QWidget* parent, const char* name)
     : QWidget(parent), impl_(std::make_unique<Impl>()) {
     setObjectName(QString::fromUtf8(name));
+    impl_->font = font;
     impl_->family = font.family();
     // A font without a style name is drawn in a style of its family all the same; that is the one to show.
     impl_->style = font.styleName().isEmpty() ? QFontInfo(font).styleName() : font.styleName();
@@ -184,7 +188,22 @@ QString QVX_QT_FontSelector::styleOfFamily() const {
             return name;
         }
     }
-    return QString();
+    return styleDrawnAlike(styles);
+}
+
+// Of the family's styles, the one drawn most like the font chosen so far: upright or slanted alike first, then the
+// nearest weight. Empty where the family lists none.
+QString QVX_QT_FontSelector::styleDrawnAlike(const QStringList& styles) const {
+    const Impl& choice = *impl_;
+    const QFontInfo wanted(choice.font);
+    const auto distance = [&](const QString& style) {
+        const QFontInfo drawn(choice.database.font(choice.family, style, choice.size));
+        const bool slant_differs = (drawn.style() == QFont::StyleNormal) != (wanted.style() == QFont::StyleNormal);
+        return (slant_differs ? slant_over_weight : 0) + std::abs(drawn.weight() - wanted.weight());
+    };
+    const auto nearest = std::min_element(
+        styles.begin(), styles.end(), [&](const QString& a, const QString& b) { return distance(a) < distance(b); });
+    return nearest == styles.end() ? QString() : *nearest;
 }
 
 // The style shown in the style list, or without one the style of the family nearest to the one chosen, so that

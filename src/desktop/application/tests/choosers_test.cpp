@@ -140,6 +140,7 @@ TEST(FontSelector, AChosenFamilyKeepsTheStyleChosenBefore) {
         {"Oblique", {"DejaVu Sans", "DejaVu Sans Mono"}, "Oblique", false, true},
         {"Bold Oblique", {"Liberation Mono"}, nullptr, true, true},
         {"Book", {"Liberation Sans"}, nullptr, false, false},
+        {"Book", {"Monospace", "Liberation Mono", "Monospace"}, nullptr, false, false},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.clicked_style);

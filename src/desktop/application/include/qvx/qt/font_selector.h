@@ -42,6 +42,7 @@ class QVX_QT_FontSelector : public QWidget {
     void fillSizes();
     void fillStyles();
     QString styleOfFamily() const;
+    QString styleDrawnAlike(const QStringList& styles) const;
     void takeStyleOfFamily();
     void applyFont();
 };
