@@ -146,7 +146,11 @@ void LineEditImpl::replaceAsEdited(const QString& text) {
     emit textEdited(this->text());
 }
 
+// A click on the history made its window the active one; the keys go back to the field, as they would after a pick
+// from a list that drops down.
 void LineEditImpl::onHistoryItemSelectionChanged(const QString& picked) {
+    window()->activateWindow();
+    setFocus(Qt::OtherFocusReason);
     if (picked.isEmpty() || isReadOnly()) {
         return;
     }

@@ -635,11 +635,20 @@ TEST(SimpleLineEdit, PopupsStackUnderTheFieldAndAPickedEntryFinishes) {
         ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
         .save(QStringLiteral(QVX_SCREENSHOT_DIR "/line_edit_popups.png"));
 
+    // A click on the history makes its window the active one, as the display does; the field's editing ends.
+    popup->activateWindow();
+    ASSERT_TRUE(qvx::testing::wait_for("the history to be active", [&] { return popup->isActiveWindow(); }));
     QSignalSpy changes(edit, &SimpleLineEdit::valueChanged);
     QListWidgetItem* entry = popup->list()->item(1);
     QTest::mouseClick(popup->list()->viewport(), Qt::LeftButton, {}, popup->list()->visualItemRect(entry).center());
     EXPECT_EQ(edit->field()->text(), QStringLiteral("2.000"));
     EXPECT_EQ(changes.count(), 1);
+    // The keys go on into the field.
+    ASSERT_TRUE(qvx::testing::wait_for("the field to take the keys again", [&] { return edit->field()->hasFocus(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+    EXPECT_EQ(edit->field()->text(), QStringLiteral("2.0005"));
+    EXPECT_TRUE(popup->isVisible());
 
     // Another window becoming active leaves the popups up.
     QFocusEvent deactivated(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
