@@ -94,6 +94,7 @@ SimpleRadioButtonGroup::SimpleRadioButtonGroup(const QString& label, const Named
         }
         m_value2button[value] = button;
         m_button2value[button] = value;
+        connect(button, &QObject::destroyed, this, [this, button] { forgetButton(button); });
     }
     if (ownLayout) {
         layouter->onFinish();
@@ -103,7 +104,20 @@ SimpleRadioButtonGroup::SimpleRadioButtonGroup(const QString& label, const Named
     }
 }
 
-SimpleRadioButtonGroup::~SimpleRadioButtonGroup() = default;
+// Buttons in the group's own widget are deleted after it and need not be forgotten.
+SimpleRadioButtonGroup::~SimpleRadioButtonGroup() {
+    for (const auto& [button, value] : m_button2value) {
+        disconnect(button, &QObject::destroyed, this, nullptr);
+    }
+}
+
+// A caller's layouter puts the buttons into its own widget, which may go before the group.
+void SimpleRadioButtonGroup::forgetButton(QRadioButton* button) {
+    m_button2value.erase(button);
+    for (auto entry = m_value2button.begin(); entry != m_value2button.end();) {
+        entry = entry->second == button ? m_value2button.erase(entry) : std::next(entry);
+    }
+}
 
 boost::any SimpleRadioButtonGroup::getSelectedValue() {
     for (const auto& [button, value] : m_button2value) {

@@ -135,6 +135,27 @@ TEST(SimpleRadioButtonGroup, GroupsInOneCallersLayoutKeepTheirOwnChoices) {
     }
 }
 
+// A caller's layouter puts the buttons in its own widget; when that widget goes first, the group has no buttons left
+// and says so, where it reached into the freed buttons.
+TEST(SimpleRadioButtonGroup, OutlivesButtonsDeletedWithTheCallersWidget) {
+    QWidget dialog;
+    auto* page = new QWidget(&dialog);
+    VBoxLayouter layouter;
+    layouter.onCreate(page);
+    auto* group =
+        SimpleRadioButtonGroup::create(QString(), kChoices, &int_equal, &int_less, &dialog, &layouter, false, true);
+    layouter.onFinish();
+    group->setSelected(2);
+    delete page;
+    testing::AssertionRecorder recorder;
+    group->setValuesEnabled(false);
+    group->setValueEnabled(2, true);
+    group->setSelected(3);
+    EXPECT_EQ(boost::any_cast<int>(group->getSelectedValue()), 1);
+    EXPECT_EQ(recorder.take(), (std::vector<std::string>{"it != m_value2button.end()", "it != m_value2button.end()",
+                                                         "false"}));
+}
+
 TEST(SimpleRadioButtonGroup, ReportsMissingArgumentsAndStillBuilds) {
     testing::AssertionRecorder recorder;
     auto group = std::unique_ptr<SimpleRadioButtonGroup>(

@@ -73,6 +73,8 @@ class SimpleRadioButtonGroup : public QWidget {
     const std::map<QRadioButton*, boost::any>& buttonValues() const { return m_button2value; }
 
   private:
+    void forgetButton(QRadioButton* button);
+
     AnyEqualFn m_equalFn;
     AnyLessFn m_lessFn;
     NamedValueList m_values;
