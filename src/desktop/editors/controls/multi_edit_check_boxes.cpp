@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <optional>
 #include <stdexcept>
@@ -52,6 +53,15 @@ bool save_bool_value(const MultiEditCheckBox* box, KeyValueStorage& storage) {
     }
     storage.set(box->getStorageId(), value);
     return true;
+}
+
+/// The bool stored under the box's id, set quietly; anything else leaves the box as it is.
+void load_bool_value(MultiEditCheckBox* box, const KeyValueStorage& storage) {
+    const QSignalBlocker silence(box);
+    const boost::any stored = storage.get(box->getStorageId());
+    if (stored.type() == typeid(bool)) {
+        box->setValue(stored);
+    }
 }
 
 }  // namespace
@@ -152,6 +162,24 @@ MultiEditCheckBoxGroup::MultiEditCheckBoxGroup(QWidget* parent, ILayouter& layou
     m_checkAll = MultiEditCheckBox::create(tr("All"), parent);
     layouter.onAdd(m_checkAll);
     connect(m_checkAll, &MultiEditCheckBox::valueChanged, this, &MultiEditCheckBoxGroup::onClickedToggleAll);
+    for (MultiEditCheckBox* check : m_checks) {
+        connect(check, &QObject::destroyed, this, &MultiEditCheckBoxGroup::forgetBoxes);
+    }
+    connect(m_checkAll, &QObject::destroyed, this, &MultiEditCheckBoxGroup::forgetBoxes);
+}
+
+// The boxes go with their widget, which the caller may delete before the group; the group then holds none, so that
+// its indices never name another box than the one they were given for.
+void MultiEditCheckBoxGroup::forgetBoxes() {
+    for (MultiEditCheckBox* check : m_checks) {
+        disconnect(check, nullptr, this, nullptr);
+    }
+    if (m_checkAll != nullptr) {
+        disconnect(m_checkAll, nullptr, this, nullptr);
+    }
+    m_checks.clear();
+    m_checkAll = nullptr;
+    m_loadedCount = 0;
 }
 
 MultiEditCheckBox* MultiEditCheckBoxGroup::box(std::size_t idx) const {
@@ -205,6 +233,9 @@ void MultiEditCheckBoxGroup::onEndRead() {
 }
 
 void MultiEditCheckBoxGroup::_updateCheckAllBox() {
+    if (m_checkAll == nullptr) {
+        return;
+    }
     m_checkAll->suspendValueChangedSignal();
     m_checkAll->reset();
     for (MultiEditCheckBox* check : m_checks) {
@@ -247,19 +278,19 @@ void MultiEditCheckBoxGroup::setCanBeSaved(const std::string& id) {
         MultiEditCheckBox* check = m_checks[i];
         check->setCanBeSaved(
             box_storage_id(id, i), [check](KeyValueStorage& storage) { return save_bool_value(check, storage); },
-            [this, i](const KeyValueStorage& storage) { loadBox(i, storage); });
+            // The box may be loaded after the caller deleted the group; it then loads alone.
+            [check, group = QPointer<MultiEditCheckBoxGroup>(this), i](const KeyValueStorage& storage) {
+                if (group) {
+                    group->loadBox(i, storage);
+                } else {
+                    load_bool_value(check, storage);
+                }
+            });
     }
 }
 
 void MultiEditCheckBoxGroup::loadBox(std::size_t idx, const KeyValueStorage& storage) {
-    MultiEditCheckBox* check = m_checks.at(idx);
-    {
-        const QSignalBlocker silence(check);
-        const boost::any stored = storage.get(check->getStorageId());
-        if (stored.type() == typeid(bool)) {
-            check->setValue(stored);
-        }
-    }
+    load_bool_value(m_checks.at(idx), storage);
     if (++m_loadedCount == m_checks.size()) {
         m_loadedCount = 0;
         for (MultiEditCheckBox* loaded : m_checks) {

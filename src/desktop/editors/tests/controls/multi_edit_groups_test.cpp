@@ -201,6 +201,38 @@ TEST(MultiEditCheckBoxGroup, SavesUnderTheGroupIdAndAnnouncesOnceAllAreLoaded) {
     EXPECT_FALSE(fixture.group.getValue(0));
 }
 
+// The caller owns the group and the widget the boxes belong to, and may delete either first.
+TEST(MultiEditCheckBoxGroup, OutlivesItsBoxesAndTheBoxesOutliveIt) {
+    auto* parent = new QWidget;
+    VBoxLayouter layouter;
+    layouter.onCreate(parent);
+    MultiEditCheckBoxGroup group(parent, layouter, {"A", "B"}, {});
+    delete parent;
+    EXPECT_EQ(group.size(), 0u);
+    EXPECT_EQ(group.allBox(), nullptr);
+    group.reset();
+    group.setEnabled(false);
+    group.onEndRead();
+    testing::AssertionRecorder recorder;
+    EXPECT_THROW(group.readValue(0, true), std::out_of_range);
+    EXPECT_EQ(recorder.take(), std::vector<std::string>{"idx < m_checks.size()"});
+
+    QWidget page;
+    VBoxLayouter page_layouter;
+    page_layouter.onCreate(&page);
+    auto doomed = std::make_unique<MultiEditCheckBoxGroup>(&page, page_layouter, std::deque<QString>{"A", "B"},
+                                                           std::deque<QString>{});
+    doomed->setCanBeSaved("g");
+    MultiEditCheckBox* first = doomed->checkBox(0);
+    doomed.reset();
+    KeyValueStorage storage;
+    storage.set("g/0", true);
+    first->load(storage);
+    EXPECT_TRUE(first->getValue());
+    QTest::mouseClick(inner(first), Qt::LeftButton, {}, QPoint(4, inner(first)->height() / 2));
+    EXPECT_FALSE(first->getValue());
+}
+
 TEST(MultiEditCheckBoxGroup, AnIndexBeyondTheBoxesIsReportedAndThrows) {
     GroupFixture fixture;
     testing::AssertionRecorder recorder;

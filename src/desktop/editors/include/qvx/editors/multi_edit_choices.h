@@ -55,7 +55,8 @@ class MultiEditCheckBox : public SimpleCheckBox, public MultiEditControlBase {
 /// Check boxes for a set of flags, placed by a layouter, and an All box after them that is checked when
 /// every enabled box is, unchecked when none is, and partially checked when they disagree or one varies;
 /// clicking it sets every enabled box. The caller owns the group; the boxes belong to the parent widget.
-/// A read pass is `reset()`, `readValue(idx, flag)` for every object and index, then `onEndRead()`.
+/// A read pass is `reset()`, `readValue(idx, flag)` for every object and index, then `onEndRead()`. Once the
+/// boxes are deleted with their widget, the group holds none: size() is 0 and the All box null.
 class MultiEditCheckBoxGroup : public QObject {
     Q_OBJECT
 
@@ -93,6 +94,7 @@ class MultiEditCheckBoxGroup : public QObject {
 
   private:
     MultiEditCheckBox* box(std::size_t idx) const;
+    void forgetBoxes();
     void _updateCheckAllBox();
     void loadBox(std::size_t idx, const KeyValueStorage& storage);
 
