@@ -56,11 +56,13 @@ std::wstring write_decimal(double value, int decimals, const std::wstring& unit_
 
 std::wstring write_scientific(double value, int decimals, const std::wstring& unit_text, const std::locale& locale,
                               int digits_held) {
+    if (!std::isfinite(value))
+        return write_decimal(value, decimals, unit_text, locale, digits_held);
     int exponent = 0;
-    if (value != 0 && std::isfinite(value))
+    if (value != 0)
         exponent = static_cast<int>(std::trunc(std::log10(std::fabs(value))));
     auto out = stream_in(locale);
-    if (std::isfinite(value) && decimals >= 0) {
+    if (decimals >= 0) {
         // The mantissa's digits are the value's own with the point moved by the exponent.
         const int shown = std::min(decimals, most_decimals);
         out << fixed_text(shifted(rounded_as_written(value, shown - exponent, digits_held), exponent), shown, locale);

@@ -40,7 +40,8 @@ std::wstring write_decimal(double value, int decimals, const std::wstring& unit_
 
 /// Mantissa with `decimals` digits (at most 100), "e", the exponent, a blank and the unit text ("1.23e4 kN"). The
 /// exponent is the decimal logarithm of the magnitude truncated toward zero, so magnitudes below 1 have
-/// a mantissa from 0.1 ("0.50e-1").
+/// a mantissa from 0.1 ("0.50e-1"). A value that is no finite number has no exponent and is written as
+/// write_decimal writes it ("nan m", "-inf m").
 std::wstring write_scientific(double value, int decimals, const std::wstring& unit_text, const std::locale& locale,
                               int digits_held = kDigitsADoubleHolds);
 

@@ -6,6 +6,8 @@
 #include <qvx/units/unit_provider.h>
 #include <qvx/units/unitset_format_provider.h>
 
+#include <limits>
+
 #include "formatting/number_writing.h"
 #include "tests/test_support.h"
 
@@ -163,6 +165,27 @@ TEST_F(ParserFormat, WritesFractionsAndNothingForUnknownNotations) {
     EXPECT_EQ(format(0.0254 * 2.625, 1001_id), L"2 5/8in");
     formats.set_notation(1001_id, static_cast<Notation>(5));
     EXPECT_EQ(format(1.0, 1001_id), L"");
+}
+
+// A value that is no number has no exponent: each notation shows it as the decimal one does.
+TEST_F(ParserFormat, WritesValuesThatAreNoNumberWithoutAnExponent) {
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        double value;
+        const wchar_t* text;
+    } cases[] = {
+        {std::numeric_limits<double>::quiet_NaN(), L"nan m"},
+        {infinity, L"inf m"},
+        {-infinity, L"-inf m"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        formats.set_notation(13_id, Notation::Decimal);
+        EXPECT_EQ(format(c.value, 13_id), c.text);
+        formats.set_notation(13_id, Notation::Scientific);
+        EXPECT_EQ(format(c.value, 13_id), c.text);
+    }
+    EXPECT_EQ(format(-12345, 13_id), L"-1.235e4 m");
 }
 
 TEST_F(ParserFormat, ThrowsForUnknownIdsAndShowsUnitSet7InMemberUnits) {
