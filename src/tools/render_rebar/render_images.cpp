@@ -220,8 +220,10 @@ void render_images(const ProgramOptions& options) {
     if (!fs::is_directory(root))
         throw std::runtime_error("Folder does not exist: " + root.string());
     std::vector<FolderImages> folders{process_folder(renderer, root)};
+    // The walk does not enter a linked folder, so neither is one drawn: it may lead out of the folder, where
+    // pictures would be written, or back into it, where every bar would be drawn and reported again.
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        if (entry.is_directory())
+        if (entry.is_directory() && !entry.is_symlink())
             folders.push_back(process_folder(renderer, entry.path()));
     }
     write_report(root, folders);

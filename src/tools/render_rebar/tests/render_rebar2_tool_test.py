@@ -351,6 +351,24 @@ def check_server_left_to_another_program(folder):
     assert not os.path.exists(control) or os.path.getsize(control) == 0, "the last program left the server running"
 
 
+def check_linked_folders_are_left_alone(folder, samples):
+    """A link below the folder to another folder, or back to the folder itself, is not followed: no picture is
+    written where it leads, and no bar is drawn or reported twice."""
+    bar = "12_starthook-none_endhook-none.json"
+    elsewhere = os.path.join(folder, "elsewhere")
+    linked = os.path.join(folder, "linked")
+    for place in (elsewhere, linked):
+        os.makedirs(place)
+        shutil.copy(os.path.join(samples, bar), place)
+    os.symlink(elsewhere, os.path.join(linked, "other"))
+    os.symlink(linked, os.path.join(linked, "again"))
+    result = run("images", "-d", linked)
+    assert result.returncode == 0, result.stderr
+    assert sorted(os.listdir(elsewhere)) == [bar], os.listdir(elsewhere)
+    with open(os.path.join(linked, "rebar-report.html"), "rb") as report:
+        assert report.read().count(b"<td valign='top'>") == 1
+
+
 def main():
     with tempfile.TemporaryDirectory() as folder:
         check_usage()
@@ -359,6 +377,7 @@ def main():
         check_files_do_not_follow_the_locale(folder, os.path.join(folder, "out"))
         check_undrawable_bars_and_escaping(os.path.join(folder, "escaping"), os.path.join(folder, "out"))
         check_values_shown_as_written(os.path.join(folder, "as_written"))
+        check_linked_folders_are_left_alone(os.path.join(folder, "links"), os.path.join(folder, "out"))
         check_outputs_written_again_keep_their_access(folder)
         check_failures(folder)
         check_missing_shape_scripts(folder)
