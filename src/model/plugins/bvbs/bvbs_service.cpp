@@ -2,6 +2,7 @@
 
 #include <bond/comm/error.h>
 #include <quorvex/cad_project/open_project_files.h>
+#include <quorvex/cad_project/project_service_name.h>
 
 #include "quorvex/bvbs/export.h"
 
@@ -17,6 +18,7 @@ Bvbs_Service_Impl::~Bvbs_Service_Impl() {
 
 void Bvbs_Service_Impl::create(CreateBvbs request) {
     try {
+        refuse_own_service_as_project(request.project_id, id());
         refuse_relative_name(output_path(request), "output");
         create_bvbs_file(request);
     } catch (const bond::comm::CommException&) {

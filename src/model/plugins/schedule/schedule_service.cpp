@@ -1,5 +1,7 @@
 #include "schedule_service.h"
 
+#include <quorvex/cad_project/project_service_name.h>
+
 #include <filesystem>
 #include <stdexcept>
 
@@ -17,6 +19,7 @@ Schedule_Service_Impl::~Schedule_Service_Impl() {
 }
 
 void Schedule_Service_Impl::create(CreateSchedule request) {
+    refuse_own_service_as_project(request.project_id, id());
     create_schedule(request);
 }
 

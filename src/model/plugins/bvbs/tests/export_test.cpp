@@ -444,6 +444,19 @@ TEST_F(BvbsExport, GivesUpSoonOnAProjectThatIsNotOpenAndServesOn) {
     EXPECT_THAT(exported(request(folder / "y.bvbs")), testing::StartsWith("BF2D@"));
 }
 
+// The service answers one request at a time: reading the project from itself, it would wait for good.
+TEST_F(BvbsExport, RefusesItselfAsTheProjectAndServesOn) {
+    add_bars({bar(new_revision(), "1", steel.id)});
+    CreateBvbs itself = request(folder / "x.bvbs");
+    itself.project_id = BvbsComm::Metadata::GlobalInstanceID;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(failure_of<std::runtime_error>([&] { BvbsComm::SyncClient().create(itself); }),
+              "The project quorvex.model.cad.Bvbs named is this service itself");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_FALSE(std::filesystem::exists(folder / "x.bvbs"));
+    EXPECT_THAT(exported(request(folder / "y.bvbs")), testing::StartsWith("BF2D@"));
+}
+
 TEST_F(BvbsExport, RefusesToWriteOverTheFileOfAnOpenProject) {
     add_bars({bar(new_revision(), "1", steel.id)});
     const std::filesystem::path other = folder / "other.db";

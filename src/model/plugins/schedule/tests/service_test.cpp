@@ -126,6 +126,19 @@ TEST_F(ScheduleService, UnknownProjectFailsSoonAndTheServiceGoesOn) {
     schedule.create(request);
 }
 
+// The service answers one request at a time: reading the project from itself, it would wait for good.
+TEST_F(ScheduleService, RefusesItselfAsTheProjectAndServesOn) {
+    CreateSchedule itself = request;
+    itself.project_id = ScheduleComm::Metadata::GlobalInstanceID;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(failure_of([&] { schedule.create(itself); }), "");
+    EXPECT_TRUE(cad_store_test::server_logged_error(
+        "create failed: The project quorvex.model.cad.Schedule named is this service itself"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_FALSE(std::filesystem::exists(folder / "schedule.docx"));
+    schedule.create(request);
+}
+
 TEST_F(ScheduleService, MissingTemplateOrUnwritableOutputFailsAndWritesNothing) {
     const struct {
         const char* parameter;
