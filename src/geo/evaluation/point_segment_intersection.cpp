@@ -264,23 +264,30 @@ std::vector<std::array<double, 2>> pairs_spread_by_length(const LineView& line, 
     return pairs;
 }
 
-/// One run of the chord's objective from `stations`, its miss (`chord_miss`) left at 0 unless `with_miss`.
+/// The solver's option bits that lift its bounds; the caller's station-handling bits are the same bits.
+constexpr int lifting_bounds = solver_options::unbounded | solver_options::unbounded_too;
+
+/// One run of the chord's objective from `stations` with the solver's option word `solver_word`, and its miss
+/// (`chord_miss`).
 std::optional<Placement> run_from(QDB_GEO_GAXPSEGMENT_SOLVER& objective, const LineView& line, Options options,
-                                  const Vec3& plane_point, const Vec3& unit_normal, double chord, double fraction,
-                                  const std::array<double, 2>& stations, const SolverLimits<2>& limits, double flat,
-                                  bool with_miss) {
+                                  int solver_word, const Vec3& plane_point, const Vec3& unit_normal, double chord,
+                                  double fraction, const std::array<double, 2>& stations, const SolverLimits<2>& limits,
+                                  double flat) {
     Placement placement;
     placement.stations = stations;
-    placement.solved = QDB_GEOX_SOLVE<2>(objective, options.word(), placement.stations, limits, flat * flat);
+    placement.solved = QDB_GEOX_SOLVE<2>(objective, solver_word, placement.stations, limits, flat * flat);
     if (is_failure(placement.solved.status)) {
         return std::nullopt;
     }
-    if (with_miss) {
-        const std::optional<double> miss =
-            chord_miss(line, options, plane_point, unit_normal, chord, fraction, placement.stations);
-        placement.miss = miss.value_or(std::numeric_limits<double>::infinity());
-    }
+    const std::optional<double> miss =
+        chord_miss(line, options, plane_point, unit_normal, chord, fraction, placement.stations);
+    placement.miss = miss.value_or(std::numeric_limits<double>::infinity());
     return placement;
+}
+
+/// Whether both stations lie within `limits`.
+bool within(const std::array<double, 2>& stations, const SolverLimits<2>& limits) {
+    return stations[0] >= limits[0] && stations[0] <= limits[1] && stations[1] >= limits[2] && stations[1] <= limits[3];
 }
 
 /// Moves `placement` along `step`, or the first of its halvings (down to `least_step_share`) that stays within
@@ -291,7 +298,7 @@ bool step_closer(const LineView& line, Options options, const Vec3& plane_point,
     for (double share = 1; share >= least_step_share; share /= 2) {
         const std::array<double, 2> next = {placement.stations[0] + share * step[0],
                                             placement.stations[1] + share * step[1]};
-        if (!(next[0] >= limits[0] && next[0] <= limits[1] && next[1] >= limits[2] && next[1] <= limits[3])) {
+        if (!within(next, limits)) {
             continue;
         }
         const std::optional<double> miss = chord_miss(line, options, plane_point, unit_normal, chord, fraction, next);
@@ -383,14 +390,27 @@ int place_chord(const LineView& line, Options options, const Vec3& plane_point, 
     const int at_bounds = solver_status::cut_at_bound(0) | solver_status::cut_at_bound(1);
     const double tolerance = placed_within(line, plane_point, chord);
     // A run that ended off the chord by more than the length tolerance, held at no bound, is finished by
-    // Newton steps on the residuals themselves.
-    const auto finished_run = [&](const std::array<double, 2>& from) {
-        std::optional<Placement> run =
-            run_from(objective, line, options, plane_point, unit_normal, chord, fraction, from, limits, flat, true);
+    // Newton steps on the residuals themselves, within the bounds.
+    const auto run_with = [&](int solver_word, const std::array<double, 2>& from) {
+        std::optional<Placement> run = run_from(objective, line, options, solver_word, plane_point, unit_normal, chord,
+                                                fraction, from, limits, flat);
         if (run && run->miss > tolerance && (run->solved.status & at_bounds) == 0) {
             polish(line, options, plane_point, unit_normal, chord, fraction, limits, *run);
         }
         return run;
+    };
+    // The chord's bounds hold whatever the option word: its station-handling bits, which as the solver's lift its
+    // bounds, tell only how the line's stations are read. A run left free of the bounds crosses stretches where
+    // the line beyond its ends runs wild, where a bounded one is held at a bound at once, so with those bits a
+    // free run that places the chord within the bounds is taken; any other run is bounded.
+    const auto finished_run = [&](const std::array<double, 2>& from) {
+        if (options.has(lifting_bounds)) {
+            std::optional<Placement> free = run_with(options.word(), from);
+            if (free && free->miss <= tolerance && within(free->stations, limits)) {
+                return free;
+            }
+        }
+        return run_with(options.word() & ~lifting_bounds, from);
     };
     std::optional<Placement> placed = finished_run(start_pair(line, s1, chord, low));
     if (!placed) {

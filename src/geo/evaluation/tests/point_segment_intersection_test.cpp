@@ -353,11 +353,9 @@ TEST_F(PointSegmentIntersection, PlacesAChordAtTheEndOfALineThatRunsFastThereFro
     }
 }
 
-TEST_F(PointSegmentIntersection, PlacesAChordOnAStretchOfALineFarFromItsStationsSpreadEvenly) {
-    // A rational quadratic NURBS line whose points run 87 times as fast as its stations at its start and 0.3
-    // times in its middle, and a chord of 3 from station 1.41 to 2.25, in a plane at 3° to it through its second
-    // point. From starts near the far end the first runs settle far off, and no further start spread evenly over
-    // the stations comes near the chord: the search answered stations whose chord lies 0.0177 off the plane. Bisection on the line's own points shows that the chord exists.
+/// A rational quadratic NURBS axis from 0 to 67.98 whose points run 87 times as fast as its stations at its
+/// start and 0.3 times in its middle.
+LineHandle fast_at_its_start() {
     // clang-format off
     const std::vector<double> points{
         -0.20024904235586583, -2.7348051327129586, -1.5532489531253255, 0.74998935533997457,
@@ -371,7 +369,16 @@ TEST_F(PointSegmentIntersection, PlacesAChordOnAStretchOfALineFarFromItsStations
     const std::vector<double> knots{0, 0, 0.0091658598863863239, 0.079803027029568888, 0.43261890072354553,
                                     0.98318690392756503, 0.98653515555676297, 1, 1};
     // clang-format on
-    const LineHandle line = written_and_read(*rational_quadratic(points, knots));
+    return rational_quadratic(points, knots);
+}
+
+TEST_F(PointSegmentIntersection, PlacesAChordOnAStretchOfALineFarFromItsStationsSpreadEvenly) {
+    // A rational quadratic NURBS line whose points run 87 times as fast as its stations at its start and 0.3
+    // times in its middle, and a chord of 3 from station 1.41 to 2.25, in a plane at 3° to it through its second
+    // point. From starts near the far end the first runs settle far off, and no further start spread evenly over
+    // the stations comes near the chord: the search answered stations whose chord lies 0.0177 off the plane.
+    // Bisection on the line's own points shows that the chord exists.
+    const LineHandle line = written_and_read(*fast_at_its_start());
     const Vec3 normal{-0x1.4764300b11d89p-5, -0x1.702a5f7f08268p-5, 0x1.01310e63d25cap+0};
     const Vec3 unit = normal / length(normal);
     const Vec3 plane_point{0x1.32212268cb784p+0, 0x1.292dcadec0e66p+0, -0x1.c8614fe55b19dp-2};
@@ -382,6 +389,84 @@ TEST_F(PointSegmentIntersection, PlacesAChordOnAStretchOfALineFarFromItsStations
     ASSERT_LT(std::fabs(dot(on_axis(line, second) - plane_point, unit)), 1e-4);
     for (const double start : {line->smax - 1e-3, line->smax + 1e-3, line->smax - 3, line->smax + 3}) {
         expect_placed_on_axis(line, plane_point, unit, chord, 1, start);
+    }
+}
+
+TEST_F(PointSegmentIntersection, KeepsTheChordWithinTheLengthBeyondTheEndsWithAStationHandlingBit) {
+    // A straight along x from 0 to 100 and a chord of 10 centred on a plane x = c: with a station-handling bit
+    // the chord may reach beyond either end by its length and no farther. The search ran free of those bounds and
+    // answered chords far out on the extension as placed (0), as 195 to 205 for the plane x = 200.
+    written_and_read(*axis({straight({0, 0, 0}, {100, 0, 0}, 0, 100)}, line_type::straight));
+    struct Case {
+        double plane;
+        double start;
+        bool fits;
+    };
+    for (const int options : {1, 2, 3}) {
+        for (const Case& c : {Case{200, 50, false}, Case{-100, 50, false}, Case{115.1, 100, false}, Case{104, 50, true},
+                              Case{-4, 50, true}, Case{105, 120, true}}) {
+            SCOPED_TRACE(testing::Message() << "plane " << c.plane << " from " << c.start << " options " << options);
+            double s1 = c.start;
+            double s2 = 0;
+            const int code =
+                QDB_GEO_GAXPSEGMENT8(descriptor, Options(options), {c.plane, 0, 0}, {1, 0, 0}, 10, 0.5, s1, s2);
+            ASSERT_LT(code, 128);
+            EXPECT_GE(std::min(s1, s2), -10);
+            EXPECT_LE(std::max(s1, s2), 110);
+            if (c.fits) {
+                EXPECT_EQ(code, 0);
+                EXPECT_NEAR(s1, c.plane - 5, 1e-6);
+                EXPECT_NEAR(s2, c.plane + 5, 1e-6);
+            } else {
+                EXPECT_NE(code & 6, 0) << s1 << " " << s2;
+            }
+        }
+    }
+}
+
+TEST_F(PointSegmentIntersection, PlacesAChordOfANurbsLineWithinTheLengthBeyondItsEnds) {
+    // The NURBS line from 0 to 67.98 whose points run 87 times as fast as its stations at its start, extended
+    // linearly beyond its ends. A chord of 2.44 exists from 65.32 to 66.93, found by bisection on the line's
+    // points: the search answered one far out on the extension, from -17.11 to -17.14, as placed (0). A chord of
+    // 0.49 that fits nowhere within its length beyond the ends keeps the bound bit.
+    const LineHandle line = written_and_read(*fast_at_its_start());
+    const ChordInPlane fits{0x1.38ce281de1ab7p+1,
+                            0x1.2dbc5be2eb22p-4,
+                            {-0x1.03dee4d5e7192p+0, 0x1.99aff802410cp-2, -0x1.3ab116cc9c788p+1},
+                            {-0x1.f84f447c55p-8, 0x1.0cd392e49ea8p-6, 0x1.ffbe22634ceecp-2},
+                            0x1.325bbc2f2a4dp+5};
+    const ChordInPlane misses{0x1.f5a37680d38e6p-2,
+                              0x1.ad47c9f18fcbp-3,
+                              {-0x1.6a8f6f469d716p+1, 0x1.c31361f3a0771p+2, 0x1.b2c183bf2fbap-2},
+                              {0x1.ddd766314bf8p-4, -0x1.5310263dd751p-2, -0x1.22b0d7a050c8p-2},
+                              0x1.4863eab15e17cp+5};
+    const double first = 65.319406;
+    ASSERT_NEAR(station_at_chord_from(line, first, line->smax, fits.chord), 66.931, 1e-3);
+    for (const int options : {1, 3}) {
+        SCOPED_TRACE(options);
+        for (const bool fitting : {true, false}) {
+            const ChordInPlane& c = fitting ? fits : misses;
+            SCOPED_TRACE(described(c));
+            double s1 = c.start;
+            double s2 = 0;
+            const int code = QDB_GEO_GAXPSEGMENT8(descriptor, Options(options), c.plane_point, c.normal, c.chord,
+                                                  c.fraction, s1, s2);
+            ASSERT_LT(code, 128);
+            EXPECT_GE(std::min(s1, s2), line->smin - c.chord);
+            EXPECT_LE(std::max(s1, s2), line->smax + c.chord);
+            if (!fitting) {
+                EXPECT_NE(code & 6, 0);
+                continue;
+            }
+            EXPECT_EQ(code, 0);
+            EXPECT_NEAR(s1, first, 1e-4);
+            const Vec3 one = on_axis(line, s1);
+            const Vec3 two = on_axis(line, s2);
+            EXPECT_LT(
+                std::fabs(dot((1 - c.fraction) * one + c.fraction * two - c.plane_point, c.normal / length(c.normal))),
+                1e-4);
+            EXPECT_NEAR(length(one - two), c.chord, 1e-4);
+        }
     }
 }
 

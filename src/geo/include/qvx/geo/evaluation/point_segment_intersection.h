@@ -44,7 +44,8 @@ class QDB_GEO_GAXPSEGMENT_SOLVER : public QDB_GEOX_SOLVER<2> {
 /// station; the second starts at min(s1 + chord, end). A start at or beyond the end, or a chord's length before
 /// the lower bound, is first taken to the chord's length before the end, or to the lower bound, so that the
 /// run does not start from a chord of length 0. Both stay in the given item's domain, or within
-/// `chord` beyond it when a station-handling bit is set.
+/// `chord` beyond it when a station-handling bit is set: those bits tell how the line's stations are read, and
+/// do not lift the bounds as the solver's same bits would; a chord only farther out is answered as none fits.
 /// Where no chord fits the stations end at the best pair found. A run held at no bound that ends off the plane or
 /// the chord's length by more than the length tolerance (as where the plane meets the line at a grazing angle) is
 /// finished by Newton steps on the two conditions, each kept while it comes closer within the bounds. On a secondary
@@ -58,8 +59,8 @@ class QDB_GEO_GAXPSEGMENT_SOLVER : public QDB_GEOX_SOLVER<2> {
 /// without them, also where its run was cut at a bound on the way. Answers the solver's bits (1 flat, 2 s1 and 4 s2
 /// held at a bound); 128 with `s1` and `s2` unchanged for a missing line, a number given that is not finite, or a
 /// failed evaluation. Traces with switch 2.
-int QDB_GEO_GAXPSEGMENT8(std::span<const int> descriptor, Options options, const Vec3& plane_point,
-                         const Vec3& normal, double chord, double fraction, double& s1, double& s2);
+int QDB_GEO_GAXPSEGMENT8(std::span<const int> descriptor, Options options, const Vec3& plane_point, const Vec3& normal,
+                         double chord, double fraction, double& s1, double& s2);
 
 /// `QDB_GEO_GAXPSEGMENT8` in single precision. 128, with `s1` and `s2` as they were, where a station found lies
 /// beyond the largest float (one that rounds to it is given).
