@@ -444,8 +444,12 @@ int place_chord(const LineView& line, Options options, const Vec3& plane_point, 
     } else if ((solved.status & at_bounds) == 0) {
         solved.status |= at_bounds;
     }
-    s1 = placed->stations[0];
-    s2 = placed->stations[1];
+    // The solver lets a station pass a bound by its step tolerance. Where the line is read clamped to its domain
+    // the point there is the end's own, so the stations are given within the domain with the chord unchanged.
+    const bool clamped = options.station_handling() == 0;
+    const auto answered = [&](double station) { return clamped ? std::clamp(station, start, end) : station; };
+    s1 = answered(placed->stations[0]);
+    s2 = answered(placed->stations[1]);
     if (tracing(debug_bit::searches)) {
         TraceLine::search("QDB_GEO_GAXPSEGM", "GLN", line.given->nr, options.word())
             .vector("X0=", plane_point)

@@ -470,6 +470,37 @@ TEST_F(PointSegmentIntersection, PlacesAChordOfANurbsLineWithinTheLengthBeyondIt
     }
 }
 
+TEST_F(PointSegmentIntersection, AnswersAChordAtAnEndWithItsStationsInTheDomain) {
+    // Chords that start at the start of a straight from 0 to 100 or end at its end, in oblique planes: the solver
+    // lets a station pass a bound by its step tolerance, and chords were answered placed from -8.3e-9 or to
+    // 100 + 1e-7, outside the domain that holds the stations where no station-handling bit is set.
+    written_and_read(*axis({straight({0, 0, 0}, {100, 0, 0}, 0, 100)}, line_type::straight));
+    const Vec3 normals[] = {{0x1.78c2d28e5cecp-2, -0x1.eaec40858134p-2, -0x1.ac4bd0e06e18p-2},
+                            {0x1.8a529c5a134p-3, 0x1.92d72799a1fcp-2, 0x1.af5969a8bb2p-2},
+                            {-0x1.09330fd568b2p-3, -0x1.6ddb0b53f11ap-4, -0x1.228fe8d1f73fp-2},
+                            {0x1.cb7146867a9p-3, 0x1.a2f22dda58d2p-2, 0x1.d5f9fc6dbfdp-4}};
+    for (const int options : {0, 4}) {
+        for (const Vec3& normal : normals) {
+            for (const double fraction : {0.2167, 0.2037, 0.6728, 0.5148}) {
+                for (const double first : {0.0, 100 - 11.7058}) {
+                    const double chord = 11.7058;
+                    SCOPED_TRACE(testing::Message() << options << " " << fraction << " " << first << " " << normal[0]);
+                    for (const double start : {0.0, 23.0, 77.0, 98.4}) {
+                        double s1 = start;
+                        double s2 = 0;
+                        EXPECT_EQ(QDB_GEO_GAXPSEGMENT8(descriptor, Options(options), {first + fraction * chord, 0, 0},
+                                                       normal, chord, fraction, s1, s2),
+                                  0);
+                        EXPECT_GE(std::min(s1, s2), 0) << s1 << " " << s2;
+                        EXPECT_LE(std::max(s1, s2), 100) << s1 << " " << s2;
+                        EXPECT_NEAR(s1, first, 1e-6);
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST_F(PointSegmentIntersection, PlacesALongChordAsAShortOne) {
     // A straight along x from -3 k to 3 k, and chords of a few k: the squared length residual's slopes grew with
     // the chord and drowned the offset's, so that from a chord of some twenty million units the placement
