@@ -341,8 +341,7 @@ bool rescale(SurfaceDirection& direction, double new_length) {
 
 /// Finite knots that never decrease and whose ends differ; a vector given short or out of order is neither.
 bool usable_knots(const SurfaceDirection& direction) {
-    return all_finite(direction.knots) && std::is_sorted(direction.knots.begin(), direction.knots.end()) &&
-           direction.knots.front() < direction.knots.back();
+    return knots_in_order(direction.knots) && direction.knots.front() < direction.knots.back();
 }
 
 double largest_component(const Vec3& v) {

@@ -36,8 +36,7 @@ std::optional<NurbsView> nurbs_view(const Line& line) {
     auto view = nurbs_layout(line);
     // A caller may have changed the item in place: knots that run backwards or values that are not finite
     // make no curve.
-    if (view && (!std::is_sorted(view->knots.begin(), view->knots.end()) || !all_finite(view->knots) ||
-                 !all_finite(view->control_points))) {
+    if (view && (!knots_in_order(view->knots) || !all_finite(view->control_points))) {
         return std::nullopt;
     }
     return view;

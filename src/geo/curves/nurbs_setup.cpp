@@ -11,6 +11,7 @@
 #include "qvx/geo/curves/nurbs_lines.h"
 #include "qvx/geo/evaluation/arc_pieces.h"
 #include "qvx/geo/evaluation/line_boxes.h"
+#include "qvx/geo/numeric/knot_spans.h"
 
 namespace qvx::geo {
 namespace {
@@ -157,7 +158,7 @@ bool breaks_at_a_knot(const NurbsGeometry& geometry) {
 
 GeoStatus QDB_GEO_GLN_SETUPNURBS(Line& line, int options, int degree, const PointList& points,
                                  std::span<const double> knots) {
-    if (points.rows < 3 || points.columns() < 2 || !all_finite(knots) || !std::is_sorted(knots.begin(), knots.end())) {
+    if (points.rows < 3 || points.columns() < 2 || !knots_in_order(knots)) {
         return GeoStatus::failed;
     }
     const int rows_read = control_rows_for(chosen_type(options, highest_type(points.rows)));

@@ -1,6 +1,9 @@
 #include "qvx/geo/numeric/knot_spans.h"
 
+#include <algorithm>
 #include <cstddef>
+
+#include "qvx/geo/numeric/vector.h"
 
 namespace qvx::geo {
 
@@ -48,6 +51,10 @@ int QDB_GEO_IS_IN_SPAN(double u, std::span<const double> knots, int last, int fi
         }
     }
     return low - first + 1;
+}
+
+bool knots_in_order(std::span<const double> knots) {
+    return all_finite(knots) && std::ranges::is_sorted(knots);
 }
 
 }  // namespace qvx::geo

@@ -104,7 +104,7 @@ std::vector<int> knot_runs(std::span<const double> knots) {
 /// knots have multiplicity up to the degree, and finite control points. Anything else would make it blend
 /// outside its pieces.
 bool decomposable(std::span<const double> control_points, std::span<const double> knots, int degree) {
-    if (!all_finite(control_points) || !all_finite(knots) || !std::ranges::is_sorted(knots)) {
+    if (!all_finite(control_points) || !knots_in_order(knots)) {
         return false;
     }
     const std::vector<int> runs = knot_runs(knots);

@@ -8,9 +8,9 @@
 #include <cmath>
 #include <cstddef>
 
+#include "qvx/geo/numeric/knot_spans.h"
 #include "qvx/geo/storage/record_layouts.h"
 #include "qvx/q/core_calls.h"
-#include "storage/line_record_reading.h"
 
 namespace qvx::geo {
 namespace {
@@ -74,7 +74,7 @@ GeoStatus failed_read(const Area& area) {
 }
 
 GeoStatus finished_read(Area& area) {
-    if (!line_reading::knots_in_order(area.u_knots) || !line_reading::knots_in_order(area.v_knots)) {
+    if (!knots_in_order(area.u_knots) || !knots_in_order(area.v_knots)) {
         return failed_read(area);
     }
     q::CORE_QDB_RELEASE_KEY(area.slot, {area.kind, area.nr});

@@ -9,6 +9,7 @@
 
 #include "qvx/geo/evaluation/arc_pieces.h"
 #include "qvx/geo/evaluation/line_boxes.h"
+#include "qvx/geo/numeric/knot_spans.h"
 #include "qvx/geo/numeric/nurbs_construction.h"
 #include "qvx/geo/numeric/tolerances.h"
 #include "qvx/q/core_calls.h"
@@ -207,10 +208,6 @@ bool sound_segments(const std::vector<LineSegment>& segments) {
         return restarts || (segment.s0 >= start - equal_values && segment.s1 <= end + equal_values);
     };
     return start - end <= equal_values && std::ranges::all_of(segments, within);
-}
-
-bool knots_in_order(std::span<const double> knots) {
-    return all_finite(knots) && std::ranges::is_sorted(knots);
 }
 
 bool sound_knots(std::span<const double> knots, int degree, int point_count) {

@@ -131,9 +131,6 @@ bool sound_segments(const std::vector<LineSegment>& segments);
 /// No curve of an axis has a higher degree; a larger degree word is damage.
 inline constexpr int largest_degree = 64;
 
-/// Whether `knots` are all finite and never fall: knots that run backwards give points off the curve or surface.
-bool knots_in_order(std::span<const double> knots);
-
 /// Whether a NURBS curve of `point_count` control points and `degree` can be evaluated from `knots`, its
 /// degree + point_count - 1 knots: a degree up to `largest_degree` and below the number of points (one control
 /// point is that point, of degree 1 or below), knots finite and in order, spanning a domain of some length.

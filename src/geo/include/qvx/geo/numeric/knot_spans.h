@@ -1,6 +1,7 @@
 #pragma once
 
-// The knot span of a parameter in the stored knot vector of a clamped NURBS curve.
+// The knot span of a parameter in the stored knot vector of a clamped NURBS curve, and whether knots can be
+// searched at all.
 
 #include <span>
 
@@ -15,5 +16,9 @@ namespace qvx::geo {
 /// (U(k) <= u < U(k + 1)); u at the end of the range falls into the last span. A first index below 1, a last
 /// index beyond the knots given or no knots give 1, and no knot is read.
 int QDB_GEO_IS_IN_SPAN(double u, std::span<const double> knots, int last, int first);
+
+/// Whether `knots` are all finite and never fall: knots that run backwards, or are no number, give points off
+/// the curve or surface they are given for. No knots are in order.
+bool knots_in_order(std::span<const double> knots);
 
 }  // namespace qvx::geo
