@@ -24,10 +24,12 @@ constexpr int catalogueWithoutVersion = 246;
 constexpr int fractionalDiameterWidth = 5;
 
 /// The fallback of a norm INI: "EC2_DE.INI" falls back to "EC2.INI"; a name whose last "_" stands before its
-/// third character is its own fallback.
+/// third character is its own fallback. Only the file's own name counts, so a norm named by its path keeps its
+/// folder and a "_" of a folder ("my_codes/EC2.INI") leads to no catalogue outside it.
 QString NormIniFallbackName(const QString& name) {
+    const int fileStart = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\')) + 1;
     const int underscore = name.lastIndexOf(u'_');
-    if (underscore < 2)
+    if (underscore < fileStart + 2)
         return name;
     return name.left(underscore) + ".INI";
 }

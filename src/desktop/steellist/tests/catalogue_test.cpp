@@ -337,6 +337,25 @@ TEST_F(Catalogue, ChoosesTheNormAndItsFallback) {
     EXPECT_EQ(chosen(), QString("A_B.INI A_B.INI"));
 }
 
+// A norm named by its path falls back by its file's name: a "_" of a folder names no catalogue.
+TEST_F(Catalogue, FallsBackByTheNormFilesOwnName) {
+    for (const char* codes : {"my_codes", "my_co_des"}) {
+        SCOPED_TRACE(codes);
+        QDir(folder.path()).mkpath(QString(codes));
+        write("my.INI", catalogue("Version=1\n"));
+        write("my_co.INI", catalogue("Version=1\n"));
+        const QString norm = write(QString(codes) + "/EC2.INI", catalogue("Version=1\n"));
+        const QString national = write(QString(codes) + "/EC2_DE.INI", catalogue("Version=1\n"));
+        QVX_KoltGlobals::instance()->normIniName = norm;
+        EXPECT_TRUE(document.ChooseNormIni());
+        EXPECT_EQ(QVX_CKoltTab::fallBackName(), norm);
+        QVX_KoltGlobals::instance()->normIniName = national;
+        EXPECT_TRUE(document.ChooseNormIni());
+        EXPECT_EQ(QVX_CKoltTab::fallBackName(), norm);
+    }
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
 TEST_F(Catalogue, ListsTheUsedBarTypesInAscendingDiameter) {
     document.m_BarTypes = {};
     for (const float diameter : {16.0f, 12.0f, 12.5f, 8.0f}) {
