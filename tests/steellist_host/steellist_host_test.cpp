@@ -194,6 +194,22 @@ TEST_F(SteelListHost, NamesWhatAListsNameHoldsWhereItCannotBeRead) {
     EXPECT_FALSE(QFile::exists(folder.filePath("unreadable.rpq")));
 }
 
+// A catalogue this user may not read was told as one that names no version.
+TEST_F(SteelListHost, SaysWhyItsCatalogueCannotBeRead) {
+    if (::geteuid() == 0)
+        startedThrough = QStringList{"setpriv", "--inh-caps=-dac_override,-dac_read_search",
+                                     "--bounding-set=-dac_override,-dac_read_search"};
+    ASSERT_TRUE(QDir().mkpath(folder.filePath("codes")));
+    const QString norm = folder.filePath("codes/DIN_1045.INI");
+    ASSERT_TRUE(QFile::copy(QVX_RUN_DIR "/data/steellist/DIN_1045.INI", norm));
+    ASSERT_EQ(::chmod(QFile::encodeName(norm).constData(), 0200), 0);
+    const QString bars = list("a.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 4 12 6.25\n");
+    const QString output = run("-kolt:26 /sup=" + folder.filePath("codes"), {bars});
+    EXPECT_TRUE(output.contains("message: Problems with the file: " + norm + ", Error: Permission denied\n"))
+        << output.toStdString();
+    EXPECT_FALSE(output.contains("names no version")) << output.toStdString();
+}
+
 TEST_F(SteelListHost, SendsAnArcRadiusThatItsPointsMakeAHalfRoundedUp) {
     const struct {
         const char* end;  ///< the x of the arc's end, and of the end of the leg after it: the arc leaves (1, 0)

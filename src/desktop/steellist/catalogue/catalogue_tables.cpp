@@ -1,12 +1,19 @@
 // The document's side of the catalogue: choosing its files at every open, copying its types into the
 // document's tables, and the bar-type table of the printed lists.
 
+#include <unistd.h>
+
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 #include "catalogue/kolt_tab.h"
 #include "document/kolt_doc.h"
+#include "document/text_files.h"
 #include "plugin/kolt_globals.h"
 #include "qvx/t/user_dialogs.h"
 #include "reader/numbers.h"
@@ -32,6 +39,13 @@ QString NormIniFallbackName(const QString& name) {
     if (underscore < fileStart + 2)
         return name;
     return name.left(underscore) + ".INI";
+}
+
+/// Why this user cannot read the catalogue file at `path`, in the system's words; nothing where it may.
+std::optional<QString> unreadableReason(const QString& path) {
+    if (::access(QFile::encodeName(path).constData(), R_OK) == 0)
+        return std::nullopt;
+    return QString::fromLocal8Bit(std::strerror(errno));
 }
 
 }  // namespace
@@ -60,11 +74,16 @@ bool CKoltDoc::ChooseNormIni() {
 
 bool CKoltDoc::LoadCatalogueTables() {
     const QVX_CKoltTab& catalogue = *QVX_CKoltTab::instance();
-    // The lists then weigh every bar at almost nothing, so the user learns why.
-    if (catalogue.getVersion() < 0)
-        qvx_t_userDialogs().message(
-            koltString(catalogueWithoutVersion) + ": " + kolt::controlsAsBlanks(QVX_CKoltTab::iniName()),
-            QVX_T_UserDialogs::Ok);
+    // The lists then weigh every bar at almost nothing, so the user learns why: a file that cannot be read is
+    // named as such, not as one without a version.
+    if (catalogue.getVersion() < 0) {
+        const QString norm = QVX_CKoltTab::iniName();
+        if (const std::optional<QString> reason = unreadableReason(norm))
+            showFileProblem(kolt::controlsAsBlanks(norm), *reason);
+        else
+            qvx_t_userDialogs().message(koltString(catalogueWithoutVersion) + ": " + kolt::controlsAsBlanks(norm),
+                                        QVX_T_UserDialogs::Ok);
+    }
     LoadMeshTypes(catalogue);
     LoadBarTypes(catalogue);
     LoadSpacerTypes(catalogue);
