@@ -194,20 +194,28 @@ TEST_F(SteelListHost, NamesWhatAListsNameHoldsWhereItCannotBeRead) {
     EXPECT_FALSE(QFile::exists(folder.filePath("unreadable.rpq")));
 }
 
-// A catalogue this user may not read was told as one that names no version.
+// A norm catalogue this user may not read was told as one that names no version, and a fallback so was not told at
+// all, while the bars it would have weighed weighed nothing.
 TEST_F(SteelListHost, SaysWhyItsCatalogueCannotBeRead) {
     if (::geteuid() == 0)
         startedThrough = QStringList{"setpriv", "--inh-caps=-dac_override,-dac_read_search",
                                      "--bounding-set=-dac_override,-dac_read_search"};
     ASSERT_TRUE(QDir().mkpath(folder.filePath("codes")));
-    const QString norm = folder.filePath("codes/DIN_1045.INI");
-    ASSERT_TRUE(QFile::copy(QVX_RUN_DIR "/data/steellist/DIN_1045.INI", norm));
-    ASSERT_EQ(::chmod(QFile::encodeName(norm).constData(), 0200), 0);
     const QString bars = list("a.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 4 12 6.25\n");
-    const QString output = run("-kolt:26 /sup=" + folder.filePath("codes"), {bars});
-    EXPECT_TRUE(output.contains("message: Problems with the file: " + norm + ", Error: Permission denied\n"))
-        << output.toStdString();
-    EXPECT_FALSE(output.contains("names no version")) << output.toStdString();
+    for (const char* name : {"DIN_1045.INI", "DIN.INI"}) {
+        SCOPED_TRACE(name);
+        for (const char* each : {"DIN_1045.INI", "DIN.INI"}) {
+            QFile::remove(folder.filePath(QString("codes/") + each));
+            ASSERT_TRUE(
+                QFile::copy(QString(QVX_RUN_DIR "/data/steellist/") + each, folder.filePath(QString("codes/") + each)));
+        }
+        const QString unreadable = folder.filePath(QString("codes/") + name);
+        ASSERT_EQ(::chmod(QFile::encodeName(unreadable).constData(), 0200), 0);
+        const QString output = run("-kolt:26 /sup=" + folder.filePath("codes"), {bars});
+        EXPECT_TRUE(output.contains("message: Problems with the file: " + unreadable + ", Error: Permission denied\n"))
+            << output.toStdString();
+        EXPECT_FALSE(output.contains("names no version")) << output.toStdString();
+    }
 }
 
 TEST_F(SteelListHost, SendsAnArcRadiusThatItsPointsMakeAHalfRoundedUp) {

@@ -48,6 +48,25 @@ std::optional<QString> unreadableReason(const QString& path) {
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+/// Tells the user of a catalogue file that cannot be read, and of a norm catalogue that names no version: the lists
+/// then weigh the bars that the file would have given at almost nothing. A file that cannot be read is named as
+/// such, not as one without a version or without the entries it holds.
+void tellCatalogueProblems(const QVX_CKoltTabBase& catalogue) {
+    const QString norm = QVX_CKoltTab::iniName();
+    const QString fallBack = QVX_CKoltTab::fallBackName();
+    if (catalogue.getVersion() < 0) {
+        if (const std::optional<QString> reason = unreadableReason(norm))
+            showFileProblem(kolt::controlsAsBlanks(norm), *reason);
+        else
+            qvx_t_userDialogs().message(koltString(catalogueWithoutVersion) + ": " + kolt::controlsAsBlanks(norm),
+                                        QVX_T_UserDialogs::Ok);
+    }
+    if (fallBack.isEmpty() || fallBack == norm)
+        return;
+    if (const std::optional<QString> reason = unreadableReason(fallBack))
+        showFileProblem(kolt::controlsAsBlanks(fallBack), *reason);
+}
+
 }  // namespace
 
 bool CKoltDoc::ChooseNormIni() {
@@ -74,16 +93,7 @@ bool CKoltDoc::ChooseNormIni() {
 
 bool CKoltDoc::LoadCatalogueTables() {
     const QVX_CKoltTab& catalogue = *QVX_CKoltTab::instance();
-    // The lists then weigh every bar at almost nothing, so the user learns why: a file that cannot be read is
-    // named as such, not as one without a version.
-    if (catalogue.getVersion() < 0) {
-        const QString norm = QVX_CKoltTab::iniName();
-        if (const std::optional<QString> reason = unreadableReason(norm))
-            showFileProblem(kolt::controlsAsBlanks(norm), *reason);
-        else
-            qvx_t_userDialogs().message(koltString(catalogueWithoutVersion) + ": " + kolt::controlsAsBlanks(norm),
-                                        QVX_T_UserDialogs::Ok);
-    }
+    tellCatalogueProblems(catalogue);
     LoadMeshTypes(catalogue);
     LoadBarTypes(catalogue);
     LoadSpacerTypes(catalogue);
