@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -194,25 +195,37 @@ TEST_F(SteelListHost, NamesWhatAListsNameHoldsWhereItCannotBeRead) {
     EXPECT_FALSE(QFile::exists(folder.filePath("unreadable.rpq")));
 }
 
-// A norm catalogue this user may not read was told as one that names no version, and a fallback so was not told at
-// all, while the bars it would have weighed weighed nothing.
+// A norm catalogue this user may not read, or one too large to be read, was told as one that names no version, and a
+// fallback so was not told at all, while the bars it would have weighed weighed nothing.
 TEST_F(SteelListHost, SaysWhyItsCatalogueCannotBeRead) {
     if (::geteuid() == 0)
         startedThrough = QStringList{"setpriv", "--inh-caps=-dac_override,-dac_read_search",
                                      "--bounding-set=-dac_override,-dac_read_search"};
     ASSERT_TRUE(QDir().mkpath(folder.filePath("codes")));
     const QString bars = list("a.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 4 12 6.25\n");
-    for (const char* name : {"DIN_1045.INI", "DIN.INI"}) {
-        SCOPED_TRACE(name);
+    const auto unreadable = [](QFile& file) { return file.setPermissions(QFile::WriteOwner); };
+    // Sparse: the disk holds only the catalogue's own bytes.
+    const auto tooLarge = [](QFile& file) { return file.resize(qint64(65) << 20); };
+    const struct {
+        const char* name;
+        std::function<bool(QFile&)> spoil;
+        const char* reason;
+    } cases[] = {{"DIN_1045.INI", unreadable, "Permission denied"},
+                 {"DIN.INI", unreadable, "Permission denied"},
+                 {"DIN_1045.INI", tooLarge, "File too large"},
+                 {"DIN.INI", tooLarge, "File too large"}};
+    for (const auto& spoilt : cases) {
+        SCOPED_TRACE(std::string(spoilt.name) + " " + spoilt.reason);
         for (const char* each : {"DIN_1045.INI", "DIN.INI"}) {
             QFile::remove(folder.filePath(QString("codes/") + each));
             ASSERT_TRUE(
                 QFile::copy(QString(QVX_RUN_DIR "/data/steellist/") + each, folder.filePath(QString("codes/") + each)));
         }
-        const QString unreadable = folder.filePath(QString("codes/") + name);
-        ASSERT_EQ(::chmod(QFile::encodeName(unreadable).constData(), 0200), 0);
+        QFile file(folder.filePath(QString("codes/") + spoilt.name));
+        ASSERT_TRUE(spoilt.spoil(file));
         const QString output = run("-kolt:26 /sup=" + folder.filePath("codes"), {bars});
-        EXPECT_TRUE(output.contains("message: Problems with the file: " + unreadable + ", Error: Permission denied\n"))
+        EXPECT_TRUE(
+            output.contains("message: Problems with the file: " + file.fileName() + ", Error: " + spoilt.reason + "\n"))
             << output.toStdString();
         EXPECT_FALSE(output.contains("names no version")) << output.toStdString();
     }

@@ -15,6 +15,7 @@
 #include "document/kolt_doc.h"
 #include "document/text_files.h"
 #include "plugin/kolt_globals.h"
+#include "qvx/q/profile.h"
 #include "qvx/t/user_dialogs.h"
 #include "reader/numbers.h"
 #include "reader/shell_sort.h"
@@ -41,11 +42,14 @@ QString NormIniFallbackName(const QString& name) {
     return name.left(underscore) + ".INI";
 }
 
-/// Why this user cannot read the catalogue file at `path`, in the system's words; nothing where it may.
+/// Why the catalogue file at `path` is not read, in the system's words: this user may not read it, or it is larger
+/// than any settings file the reader takes. Nothing where it is read.
 std::optional<QString> unreadableReason(const QString& path) {
-    if (::access(QFile::encodeName(path).constData(), R_OK) == 0)
-        return std::nullopt;
-    return QString::fromLocal8Bit(std::strerror(errno));
+    if (::access(QFile::encodeName(path).constData(), R_OK) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    if (QFileInfo(path).size() > qint64(qvx::q::largest_profile_bytes))
+        return QString::fromLocal8Bit(std::strerror(EFBIG));
+    return std::nullopt;
 }
 
 /// Tells the user of a catalogue file that cannot be read, and of a norm catalogue that names no version: the lists
