@@ -6,6 +6,7 @@
 #include <qvx/qt/layouts.h>
 #include <qvx/qt/message_box.h>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -50,6 +51,7 @@ ListTableWidget::ListTableWidget(QWidget* parent) : QVX_H_TableWidget(0, 2, pare
     setHorizontalHeaderItem(ValueColumn, new QVX_H_TwHeaderLineEditItem(ValueColumn, valueDescription(), tr("Value"),
                                                                         QString(), true, true, Qt::AlignLeft));
     connect(this, &QTableWidget::itemChanged, this, &ListTableWidget::slot_itemChanged);
+    connect(this, &QTableWidget::currentCellChanged, this, &ListTableWidget::slot_currentCellChanged);
     connect(this, &QVX_H_TableWidget::signal_rowsInserted, this, &ListTableWidget::slot_rowsInserted);
     setContextmenueEnabled_insert(false);
     horizontalHeader()->setSectionResizeMode(IndexColumn, QHeaderView::Fixed);
@@ -77,9 +79,33 @@ void ListTableWidget::fillTable(const std::vector<std::pair<int, double>>& pairs
 
 void ListTableWidget::tidyRows() {
     tidyPending_ = false;
-    const QSignalBlocker quiet(this);
     if (rowCount() > 0 && getLineEditItemValue(rowCount() - 1, ValueColumn) == undefined)
-        removeRow(rowCount() - 1);
+        dropRow(rowCount() - 1);
+    sortRows();
+}
+
+void ListTableWidget::tidyEditedRows() {
+    tidyPending_ = false;
+    if (newRow_.isValid() && getLineEditItemValue(newRow_.row(), ValueColumn) == undefined)
+        dropRow(newRow_.row());
+    newRow_ = QPersistentModelIndex();
+    sortRows();
+}
+
+void ListTableWidget::dropRow(int row) {
+    // The row may hold the open editor and the focus with it; without a focus, the next Return would press the
+    // dialog's default button.
+    const bool focused = hasFocus() || isAncestorOf(QApplication::focusWidget());
+    {
+        const QSignalBlocker quiet(this);
+        removeRow(row);
+    }
+    if (focused && !hasFocus() && !isAncestorOf(QApplication::focusWidget()))
+        setFocus();
+}
+
+void ListTableWidget::sortRows() {
+    const QSignalBlocker quiet(this);
     if (checkIndices())
         sortItems(IndexColumn, Qt::AscendingOrder);
 }
@@ -100,7 +126,7 @@ bool ListTableWidget::checkIndices() {
 
 std::optional<std::vector<std::pair<int, double>>> ListTableWidget::readTable() {
     if (tidyPending_)
-        tidyRows();
+        tidyEditedRows();
     if (!checkIndices() || rowCount() < 2)
         return std::nullopt;
     std::vector<std::pair<int, double>> pairs;
@@ -136,19 +162,34 @@ void ListTableWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 void ListTableWidget::slot_itemChanged(QTableWidgetItem* item) {
-    if (item->column() == IndexColumn)
-        tidyRowsLater();
+    if (item->column() != IndexColumn)
+        return;
+    const int last = rowCount() - 1;
+    if (!newRow_.isValid() && last >= 0 && getLineEditItemValue(last, ValueColumn) == undefined)
+        newRow_ = QPersistentModelIndex(model()->index(last, IndexColumn));
+    tidyRowsLater();
+}
+
+void ListTableWidget::slot_currentCellChanged(int row, int /*column*/, int previousRow, int /*previousColumn*/) {
+    if (tidyPending_ && row != previousRow)
+        tidyWhenLeft();
 }
 
 void ListTableWidget::tidyRowsLater() {
     if (tidyPending_)
         return;
     tidyPending_ = true;
+    tidyWhenLeft();
+}
+
+void ListTableWidget::tidyWhenLeft() {
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (tidyPending_)
-                tidyRows();
+            // A new row still without a value stays while the user works in it: it goes when another row is made
+            // current, or on OK.
+            if (tidyPending_ && !(newRow_.isValid() && newRow_.row() == currentRow()))
+                tidyEditedRows();
         },
         Qt::QueuedConnection);
 }

@@ -46,13 +46,24 @@ class ListTableWidget : public QVX_H_TableWidget {
   private slots:
     void slot_itemChanged(QTableWidgetItem* item);
     void slot_rowsInserted(const std::set<int>& rows);
+    void slot_currentCellChanged(int row, int column, int previousRow, int previousColumn);
 
   private:
     int variableIndexAt(int row);
     /// Tidies once the change of a cell has run its course: the cell that announced it may be the one removed.
+    /// Waits while the user is still in the new row being numbered.
     void tidyRowsLater();
+    /// Tidies once the current event has run its course, unless the user is in the new row being numbered.
+    void tidyWhenLeft();
+    /// Drops the new row numbered since the last tidy when it still has no value, and sorts.
+    void tidyEditedRows();
+    /// Removes `row`, keeping the focus in the table where the row held it.
+    void dropRow(int row);
+    /// Sorts the rows by index when no index repeats.
+    void sortRows();
 
     bool tidyPending_ = false;
+    QPersistentModelIndex newRow_;  ///< the undefined last row whose index was typed, until it is tidied
 };
 
 class VarListDialog : public AreaFrame {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <qvx/qt/message_box_answers.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -121,8 +122,11 @@ TEST_F(ListEditor, ARepeatedIndexIsNamed) {
     EXPECT_EQ(dialog->table()->currentRow(), 1);
 }
 
-TEST_F(ListEditor, AnIndexTypedIntoANewRowWithoutValueDropsTheRowSafely) {
-    // The row whose index cell is being written is the one dropped, so its cell must outlive the edit.
+// A new row numbered by the user but still without a value stays while the user is in it, so that Tab leads on to
+// its value cell; it goes once another row is made current. Dropped at once, it took the open editor and the focus
+// with it, and the next Return pressed OK. The row whose index cell is being written may be the one dropped, so its
+// cell must outlive the edit.
+TEST_F(ListEditor, ANewRowWithoutValueIsDroppedWhenTheUserLeavesIt) {
     for (const Qt::Key end : {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Enter}) {
         SCOPED_TRACE(end);
         store_.lists().front().values = {{0, 1.5}, {2, 3.0}};
@@ -133,12 +137,49 @@ TEST_F(ListEditor, AnIndexTypedIntoANewRowWithoutValueDropsTheRowSafely) {
             ASSERT_EQ(table.rowCount(), 3);
             typeIndex(table, 2, typed, end);
             QCoreApplication::processEvents();
+            EXPECT_EQ(table.rowCount(), 3) << typed << ": the row stays while it is current";
+            EXPECT_EQ(table.currentRow(), 2);
+            EXPECT_EQ(table.currentColumn(), end == Qt::Key_Tab ? 1 : 0);
+            table.setCurrentCell(0, 0);
+            QCoreApplication::processEvents();
             EXPECT_EQ(rows(table), Pairs({{0, 1.5}, {2, 3.0}})) << typed;
         }
         QTest::mouseClick(button(*dialog, "OK"), Qt::LeftButton);
         EXPECT_EQ(dialog->result(), QDialog::Accepted);
         EXPECT_TRUE(boxes_.isEmpty());
     }
+}
+
+// Typed as the user does, with the keys going wherever the focus is: the index, Tab, the value, Return and OK give
+// the list the new pair in its place.
+TEST_F(ListEditor, ANewRowTypedWithTabGetsItsValue) {
+    auto dialog = open();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    ListTableWidget& table = *dialog->table();
+    QTest::mouseClick(button(*dialog, "New"), Qt::LeftButton);
+    ASSERT_EQ(table.rowCount(), 3);
+    const QRect cell = table.visualItemRect(table.item(2, 0));
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, cell.center());
+    // A key goes to the focus widget, or to the window where no widget has the focus.
+    const auto receiver = [] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    };
+    const auto type = [&receiver](const char* keys, Qt::Key end) {
+        QTest::keyClicks(receiver(), keys);
+        QTest::keyClick(receiver(), end);
+        receiver();
+    };
+    type("1", Qt::Key_Tab);
+    EXPECT_TRUE(table.isAncestorOf(QApplication::focusWidget()) || table.hasFocus());
+    type("7", Qt::Key_Return);
+    EXPECT_NE(dialog->result(), QDialog::Accepted) << "Return stays in the table";
+    QTest::mouseClick(button(*dialog, "OK"), Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(store_.lists().front().values, Pairs({{0, 1.5}, {1, 7.0}, {2, 3.0}}));
+    EXPECT_TRUE(boxes_.isEmpty());
 }
 
 TEST_F(ListEditor, OkRightAfterTypingAnIndexSeesTheTidiedRows) {
