@@ -126,6 +126,13 @@ bool takes_evaluated(float evaluated, float stored) {
     return std::isfinite(evaluated) && (std::abs(evaluated - stored) >= zero_size || !std::isfinite(stored));
 }
 
+/// Writes a profile word the rules evaluated; one they evaluated to no finite number keeps its stored value.
+void take_finite(SaveRun& run, std::size_t word, float evaluated) {
+    if (std::isfinite(evaluated)) {
+        run.set_real(word, evaluated);
+    }
+}
+
 void parametric_profile(SaveRun& run) {
     const float old_y = run.real(17);
     const float old_z = run.real(18);
@@ -134,9 +141,9 @@ void parametric_profile(SaveRun& run) {
     float y = 0;
     float z = 0;
     run.last_lookup = OND_REF_GET(run.state, run.lookup_type, run.working_name, 0, &y, &z, values);
-    run.set_real(17, y);
-    run.set_real(18, z);
-    run.set_real(7, values[3]);
+    take_finite(run, 17, y);
+    take_finite(run, 18, z);
+    take_finite(run, 7, values[3]);
     constexpr std::pair<std::size_t, std::size_t> compared[] = {{5, 11}, {6, 12},  {7, 13},  {8, 14},
                                                                 {9, 15}, {10, 16}, {11, 33}, {12, 50}};
     for (const auto& [value, word] : compared) {
@@ -147,11 +154,11 @@ void parametric_profile(SaveRun& run) {
     }
     if (((run.word(2) - 15) & 63) <= 1) {
         for (std::size_t index = 0; index < 3; ++index) {
-            run.set_real(4 + index, values[index]);
+            take_finite(run, 4 + index, values[index]);
         }
         run.word(2) &= ~512;
     }
-    const float shift[] = {y - old_y, z - old_z};
+    const float shift[] = {run.real(17) - old_y, run.real(18) - old_z};
     SET_REFOFFSET(run.state, shift);
 }
 

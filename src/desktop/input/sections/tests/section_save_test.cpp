@@ -620,6 +620,52 @@ TEST_F(SectionSave, ReferenceModeGivesAProfileDimensionOfNoFiniteNumberItsEvalua
     EXPECT_EQ((*saved)[2] & 512, 512) << "changed";
 }
 
+// The rules may evaluate a profile's reference point or its other words to no finite number; the profile keeps its
+// stored value there, as for the compared dimensions, and only the coordinates that did move shift the items after it.
+TEST_F(SectionSave, ReferenceModeKeepsTheProfilesStoredWordsWhereTheRulesGiveNoFiniteNumber) {
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        std::array<float, 6> evaluated;  // y, z and the values that go to words 4, 5, 6 and 7
+        std::array<float, 6> saved;      // words 17, 18, 4, 5, 6 and 7
+        float point_y;
+        float point_z;
+    } cases[] = {{{nan, 4, nan, 2.5f, inf, -inf}, {0, 4, 1, 2.5f, 1, 1}, 1, 6},
+                 {{inf, -inf, -inf, nan, 3.5f, nan}, {0, 0, 1, 1, 3.5f, 1}, 1, 2},
+                 {{3, nan, 0.5f, -inf, nan, 6}, {3, 0, 0.5f, 1, 1, 6}, 4, 2}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(::testing::Message() << row.evaluated[0] << ", " << row.evaluated[1]);
+        state = std::make_unique<ReferenceState>();
+        RecordBuilder profile(60);
+        profile.integer(0, 12).integer(1, 1).integer(2, 15).text(25, 4, "PRF1");
+        for (const std::size_t word : {4, 5, 6, 7}) {
+            profile.real(word, 1.0f);
+        }
+        store_section(0, 1, {header(), kind_record(), profile.record(), point("P1", 1, 2)});
+        int status = 0;
+        OND_REF_LOAD(*state, 0, 1, status);
+        ASSERT_EQ(status, 0);
+        ReferenceEntry& entry = state->entry(1);
+        entry.current.y = row.evaluated[0];
+        entry.current.z = row.evaluated[1];
+        std::copy_n(row.evaluated.begin() + 2, 4, entry.current.values.begin());
+        ASSERT_EQ(copy(save_option::reference_mode, 1, 2), 0);
+        const auto records = target(2);
+        const auto saved =
+            std::find_if(records.begin(), records.end(), [](const q::Record& record) { return record[0] == 12; });
+        ASSERT_NE(saved, records.end());
+        constexpr std::size_t words[] = {17, 18, 4, 5, 6, 7};
+        for (std::size_t index = 0; index < std::size(words); ++index) {
+            EXPECT_EQ(std::bit_cast<float>((*saved)[words[index]]), row.saved[index]) << "word " << words[index];
+        }
+        const auto moved =
+            std::find_if(records.begin(), records.end(), [](const q::Record& record) { return record[0] == 100; });
+        ASSERT_NE(moved, records.end());
+        EXPECT_EQ(std::bit_cast<float>((*moved)[4]), row.point_y);
+        EXPECT_EQ(std::bit_cast<float>((*moved)[5]), row.point_z);
+    }
+}
+
 TEST_F(SectionSave, AMirroredLookupAnswersTwo) {
     const auto three_points = [](Word number) { return item(81, number, 0, "", {0, 0, 1, 2, 3, 4, 5, 6}); };
     store_section(0, 1, {header(), kind_record(), three_points(5)});
