@@ -432,6 +432,14 @@
         <source>No line fits on a page. Choose a smaller printer font or larger paper.</source>
         <translation>Auf eine Seite passt keine Zeile. Wählen Sie eine kleinere Druckerschrift oder ein größeres Papier.</translation>
     </message>
+    <message>
+        <source>No line fits on a page: the margins leave no room on the paper. Choose smaller margins.</source>
+        <translation>Auf eine Seite passt keine Zeile: die Ränder lassen auf dem Papier keinen Platz. Wählen Sie kleinere Ränder.</translation>
+    </message>
+    <message>
+        <source>No line fits on a page: the printer font is too small to print. Choose a larger printer font.</source>
+        <translation>Auf eine Seite passt keine Zeile: die Druckerschrift ist zu klein zum Drucken. Wählen Sie eine größere Druckerschrift.</translation>
+    </message>
 </context>
 <context>
     <name>QVX_T_QuorvexActions</name>

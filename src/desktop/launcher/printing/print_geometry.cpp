@@ -479,22 +479,36 @@ double QVX_T_Print::columnWidthMM() const {
     return paperWidthMM() / columns;
 }
 
+bool QVX_T_Print::hasUseableArea() const {
+    return d->useable_area.isValid() && paperHeightMM() > 0;
+}
+
+double QVX_T_Print::useableHeightOnDevice() const {
+    return hasUseableArea() ? d->useable_area.height() * deviceHeight() / paperHeightMM()
+                            : deviceHeight() - (d->top * dotsY() + d->bottom * dotsY() - 2 * d->inner_y);
+}
+
+double QVX_T_Print::useableTopOnDevice() const {
+    return hasUseableArea() ? d->useable_area.top() * deviceHeight() / paperHeightMM() : d->top * dotsY();
+}
+
+double QVX_T_Print::useableWidthOnDevice() const {
+    return d->useable_area.isValid() && paperWidthMM() > 0
+               ? d->useable_area.width() * deviceWidth() / paperWidthMM()
+               : deviceWidth() - (2 * d->inner_x + d->left * dotsX() + d->right * dotsX());
+}
+
 int QVX_T_Print::linesPerPage(bool useArea) const {
     if (useArea && sheet_of_no_size(d->printer))
         return 0;
     if (d->fixed_lines > 0)
         return d->fixed_lines;
-    double height = deviceHeight();
     if (useArea) {
-        const bool area = d->useable_area.isValid() && paperHeightMM() > 0;
-        height = area ? d->useable_area.height() * deviceHeight() / paperHeightMM()
-                      : deviceHeight() - (d->top * dotsY() + d->bottom * dotsY() - 2 * d->inner_y);
         // The nearest count may take a last line that ends below the area; never one below the paper's edge.
-        const double top = area ? d->useable_area.top() * deviceHeight() / paperHeightMM() : d->top * dotsY();
-        return std::min(useable_count(height, deviceHeight(), d->device_line_height, 66),
-                        lines_ending_on_sheet(top, deviceHeight(), d->device_line_height));
+        return std::min(useable_count(useableHeightOnDevice(), deviceHeight(), d->device_line_height, 66),
+                        lines_ending_on_sheet(useableTopOnDevice(), deviceHeight(), d->device_line_height));
     }
-    return nearest_count(height, d->device_line_height, 66);
+    return nearest_count(deviceHeight(), d->device_line_height, 66);
 }
 
 int QVX_T_Print::columnsPerPage(bool useArea) const {
@@ -502,14 +516,23 @@ int QVX_T_Print::columnsPerPage(bool useArea) const {
         return 0;
     if (d->fixed_columns > 0)
         return d->fixed_columns;
-    double width = deviceWidth();
-    if (useArea) {
-        width = d->useable_area.isValid() && paperWidthMM() > 0
-                    ? d->useable_area.width() * deviceWidth() / paperWidthMM()
-                    : deviceWidth() - (2 * d->inner_x + d->left * dotsX() + d->right * dotsX());
-        return useable_count(width, deviceWidth(), d->character_width, 80);
-    }
-    return nearest_count(width, d->character_width, 80);
+    if (useArea)
+        return useable_count(useableWidthOnDevice(), deviceWidth(), d->character_width, 80);
+    return nearest_count(deviceWidth(), d->character_width, 80);
+}
+
+bool QVX_T_Print::marginsLeaveNoRoom() const {
+    if (sheet_of_no_size(d->printer))
+        return false;
+    const bool no_height =
+        d->fixed_lines <= 0 && (!(useableHeightOnDevice() > 0) || !(useableTopOnDevice() < deviceHeight()));
+    const bool no_width = d->fixed_columns <= 0 && !(useableWidthOnDevice() > 0);
+    return no_height || no_width;
+}
+
+bool QVX_T_Print::fontTooSmallToPrint() const {
+    // Below a pixel a line has no height the printer can give it.
+    return d->printer && d->fixed_lines <= 0 && asked_pixels(d->font, *d->printer) < 1;
 }
 
 double QVX_T_Print::useableLeft() const {

@@ -53,10 +53,18 @@ int text_rows(int linesPerPage, int flags) {
     return (flags & HeaderLineFlag) ? linesPerPage - header_rows : linesPerPage;
 }
 
+// What leaves a page without room for a line, where the header does not.
+enum class NoRoom { margins, small_font, other };
+
 // Why no page can be printed, or empty when a line fits on a page. A page without a column holds no line either.
-QString no_room_message(int linesPerPage, int columnsPerPage, int flags) {
+QString no_room_message(int linesPerPage, int columnsPerPage, int flags, NoRoom cause) {
     if (text_rows(linesPerPage, flags) > 0 && columnsPerPage > 0)
         return {};
+    if (cause == NoRoom::margins)
+        return Texts::tr("No line fits on a page: the margins leave no room on the paper. Choose smaller margins.");
+    if (cause == NoRoom::small_font)
+        return Texts::tr(
+            "No line fits on a page: the printer font is too small to print. Choose a larger printer font.");
     const bool header_takes_room = (flags & HeaderLineFlag) && columnsPerPage > 0;
     if (header_takes_room && linesPerPage == 1)
         return Texts::tr(
@@ -122,8 +130,11 @@ int page_of(const std::vector<QVX_T_Zeile*>& starts, QVX_T_Liste& list, QVX_T_Ze
 }  // namespace
 
 bool QVX_T_Print::hasRoomForALine(QVX_QT_PrintInfo& info, bool withHeader) const {
+    const NoRoom cause = marginsLeaveNoRoom()    ? NoRoom::margins
+                         : fontTooSmallToPrint() ? NoRoom::small_font
+                                                 : NoRoom::other;
     const QString no_room =
-        no_room_message(linesPerPage(true), columnsPerPage(true), withHeader ? HeaderLineFlag : 0);
+        no_room_message(linesPerPage(true), columnsPerPage(true), withHeader ? HeaderLineFlag : 0, cause);
     if (no_room.isEmpty())
         return true;
     // A print run says why in its own message; a preview says nothing of its own.

@@ -160,6 +160,15 @@ struct MessageReader {
     return ::testing::AssertionFailure() << texts.join(QStringLiteral("\n---\n")).toStdString();
 }
 
+// Gives the engine the printer font as a defaults file holds it; an empty text keeps the built-in font.
+void use_font(QVX_T_Print& engine, const char* stored) {
+    QFont font = engine.fixedFont();
+    if (*stored) {
+        ASSERT_TRUE(font.fromString(QString::fromLatin1(stored)));
+    }
+    engine.setFixedFont(font);
+}
+
 // A print run of `lines` numbered lines to `pdf` through the application's printer, as the print command
 // makes it, with the printer's range and options then chosen by `choose`, as in the print dialog; the number of
 // pages the engine paginated.
@@ -437,16 +446,55 @@ TEST_F(TextPrint, RefusesAFontOrSpacingThatLeavesLinesWithoutASize) {
         const QString pdf = path("unmeasured.pdf");
         const ViewerStandIn viewer;
         print_numbered(pdf, 5, [&each](QVX_T_Print& engine) {
-            QFont font = engine.fixedFont();
-            if (*each.font) {
-                ASSERT_TRUE(font.fromString(QString::fromLatin1(each.font)));
-            }
-            engine.setFixedFont(font);
+            use_font(engine, each.font);
             engine.setLineSpacingFak(each.spacing);
             engine.setPrinter(&application_printer());
             EXPECT_EQ(engine.linesPerPage(true), 0);
         });
         EXPECT_TRUE(says_no_line_fits(messages.texts));
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+    }
+}
+
+// The run's message names what leaves no room: margins that take the sheet, a font too small to print, or one too
+// large for the page. The margins' message was that of a font too large, and so was the tiny font's.
+TEST_F(TextPrint, SaysWhatLeavesAPageWithoutRoomForALine) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    const QString margins =
+        QStringLiteral("No line fits on a page: the margins leave no room on the paper. Choose smaller margins.");
+    const QString small_font =
+        QStringLiteral("No line fits on a page: the printer font is too small to print. Choose a larger printer font.");
+    const QString large_font = QStringLiteral("No line fits on a page. Choose a smaller printer font or larger paper.");
+    const struct {
+        const char* font;  // empty for the built-in font
+        std::array<double, 4> margins;
+        int flags;
+        const QString& message;
+    } cases[] = {{"", {10, 10, 150, 150}, 0, margins},
+                 {"", {10, 10, 150, 150}, 0x20, margins},
+                 {"", {105, 105, 10, 10}, 0x20, margins},
+                 {"", {10, 10, nan, 10}, 0, margins},
+                 {"", {10, 10, 300, 0}, 0, margins},
+                 {"Courier New,0.0001,-1,5,50,0,0,0,0,0", {10, 10, 10, 10}, 0, small_font},
+                 {"Courier New,0.0001,-1,5,50,0,0,0,0,0", {10, 10, 10, 10}, 0x20, small_font},
+                 {"Courier New,5000,-1,5,50,0,0,0,0,0", {10, 10, 10, 10}, 0, large_font},
+                 {"Courier New,1000,-1,5,50,0,0,0,0,0", {0, 0, 0, 0}, 0, large_font}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(testing::Message() << "font \"" << each.font << "\", margins " << each.margins[0] << " "
+                                        << each.margins[1] << " " << each.margins[2] << " " << each.margins[3]
+                                        << ", flags " << each.flags);
+        MessageReader messages;
+        const QString pdf = path("no_room.pdf");
+        const ViewerStandIn viewer;
+        print_numbered(pdf, 5, [&each](QVX_T_Print& engine) {
+            use_font(engine, each.font);
+            engine.setFlags(each.flags);
+            engine.setMarginsInMM(each.margins[0], each.margins[1], each.margins[2], each.margins[3]);
+            engine.setPrinter(&application_printer());
+        });
+        const QString shown = messages.texts.join(QStringLiteral("\n---\n"));
+        EXPECT_EQ(shown.toStdString(),
+                  ("Error: Prepare printing failed. Printing aborted.\n\n" + each.message).toStdString());
         EXPECT_FALSE(QFileInfo::exists(pdf));
     }
 }

@@ -200,4 +200,13 @@ class QVX_T_Print {
     double dotsX() const;
     double dotsY() const;
     double footHeight() const;
+    bool hasUseableArea() const;
+    /// The useable area's height, width and top on the printer, in device pixels.
+    double useableHeightOnDevice() const;
+    double useableWidthOnDevice() const;
+    double useableTopOnDevice() const;
+    /// Whether the margins, or a useable area, take the whole height or width of the sheet, or are no number.
+    bool marginsLeaveNoRoom() const;
+    /// Whether the printer font asks for lines lower than a pixel of the printer.
+    bool fontTooSmallToPrint() const;
 };
