@@ -105,7 +105,7 @@ vg::PolyCurve2d resolved_curve(ShapeScriptState& state, BarGroup& bar, double st
         if (!script) {
             throw;
         }
-        throw std::out_of_range("Script " + script->string() + ": " + error.what());
+        throw std::out_of_range(script_failure(*script, error.what()));
     }
 }
 

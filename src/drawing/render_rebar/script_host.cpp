@@ -6,6 +6,7 @@
 #include "qvx/log/log.h"
 #include "qvx/lua/outside.h"
 #include "qvx/lua/snapshot.h"
+#include "qvx/model/cad/picture_support.h"
 
 namespace qvx::model::cad {
 
@@ -90,10 +91,10 @@ ScriptRun::Outcome ScriptRun::run_file(const std::filesystem::path& file, std::s
             return script ? lua::run_string(state(), script->text, "@" + file.string()) : lua::run_file(state(), file, largest_script_bytes);
         });
     } catch (const lua::LimitExceeded& exceeded) {
-        throw lua::LimitExceeded("Script " + file.string() + ": " + exceeded.what());
+        throw lua::LimitExceeded(script_failure(file, exceeded.what()));
     }
     if (!error.empty()) {
-        QVX_LOG(3) << "Script " << file.string() << ": " << error;
+        QVX_LOG(3) << script_failure(file, error);
     }
     return {error.empty(), std::move(script)};
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "qvx/lua/budget.h"
+#include "qvx/model/cad/picture_support.h"
 
 namespace qvx::model::cad {
 
@@ -19,9 +20,9 @@ void require_drawable(const DrawingCost& cost, const std::filesystem::path& scri
     if (drawing_bytes(cost) <= memory_bytes) {
         return;
     }
-    throw lua::LimitExceeded("Script " + script.string() +
-                             ": its picture would go beyond the script's memory: " + std::to_string(cost.segments) +
-                             " segments and " + std::to_string(cost.characters) + " characters of text to draw");
+    throw lua::LimitExceeded(
+        script_failure(script, "its picture would go beyond the script's memory: " + std::to_string(cost.segments) +
+                                   " segments and " + std::to_string(cost.characters) + " characters of text to draw"));
 }
 
 }  // namespace qvx::model::cad

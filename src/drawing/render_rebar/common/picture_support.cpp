@@ -34,7 +34,46 @@ bool stays_inside(const std::string& name) {
     return true;
 }
 
+// The length of Lua's "<chunk name>:<line>: " naming `script` at the start of `message`, 0 where it names none.
+// Lua shortens a long file name to "..." and its end.
+std::size_t lua_place_length(const std::string& script, std::string_view message) {
+    const std::size_t colon = message.find(':');
+    if (colon == std::string_view::npos) {
+        return 0;
+    }
+    std::string_view name = message.substr(0, colon);
+    constexpr std::string_view shortened = "...";
+    const bool whole = name == script;
+    const bool tail = name.size() > shortened.size() && name.substr(0, shortened.size()) == shortened &&
+                      std::string_view(script).ends_with(name.substr(shortened.size()));
+    if (!whole && !tail) {
+        return 0;
+    }
+    std::size_t end = colon + 1;
+    while (end < message.size() && message[end] >= '0' && message[end] <= '9') {
+        ++end;
+    }
+    if (end == colon + 1 || message.substr(end, 2) != ": ") {
+        return 0;
+    }
+    return end + 2;
+}
+
 }  // namespace
+
+std::string script_failure(const std::filesystem::path& script, std::string_view message) {
+    const std::string name = script.string();
+    std::string text = "Script " + name + ": ";
+    const std::size_t place = lua_place_length(name, message);
+    if (place > 0) {
+        const std::size_t colon = message.find(':');
+        text += "line ";
+        text += message.substr(colon + 1, place - colon - 3);
+        text += ": ";
+    }
+    text += message.substr(place);
+    return text;
+}
 
 void ensure_painting_application() {
     static std::once_flag made;

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <pipe_swap.h>
 
 #include <QImage>
 #include <chrono>
@@ -7,11 +8,11 @@
 #include <future>
 #include <limits>
 #include <numbers>
-#include <pipe_swap.h>
 #include <thread>
 
 #include "picture_fixtures.h"
 #include "precompiled_chunk.h"
+#include "qvx/log/log.h"
 #include "qvx/model/cad/create_pixmap.h"
 
 namespace {
@@ -262,6 +263,19 @@ TEST(BarPicture, NamesTheScriptOfARequestPastTheCurve) {
                         testing::AllOf(testing::StartsWith("Script " + (codes / "shapes" / "past.lua").string() + ": "),
                                        testing::HasSubstr("outside the bar's curve"))));
     }
+}
+
+// A failing script is logged naming it once, then the line, also where its path is so long that Lua shortens it.
+TEST(BarPicture, LogsAFailingScriptNamingItOnceWithItsLine) {
+    const auto codes = empty_folder("logged_codes") / std::string(70, 'd');
+    write_file(codes / "shapes" / "calls.lua", "line(1)\nnosuch()");
+    qvx::log::enable_console_output(qvx::log::severity_level{0});
+    testing::internal::CaptureStderr();
+    render(shaped("calls"), codes.string());
+    const std::string log = testing::internal::GetCapturedStderr();
+    const std::string script = (codes / "shapes" / "calls.lua").string();
+    EXPECT_THAT(log, testing::HasSubstr("Script " + script + ": line 2: attempt to call global 'nosuch'"));
+    EXPECT_EQ(log.find(std::string(70, 'd')), log.rfind(std::string(70, 'd'))) << log;
 }
 
 // Shape scripts are held to the same 5 s and 256 MiB as schedule templates: a script that never ends, one whose

@@ -219,7 +219,7 @@ void register_path_module(lua_State* state) {
 }
 
 const char* const shape_glue = R"(
-function set_base_line(curve_index) renderer:set_base_line(curve_index) end
+function set_base_line(curve_index) return renderer:set_base_line(curve_index) end
 function line(...) return renderer:geometry():line(...) end
 function arc(...) return renderer:geometry():arc(...) end
 function linear_dimension(...) return renderer:linear_dimension(...) end
@@ -228,10 +228,10 @@ function param_to_text(P, T) return T end
 )";
 
 const char* const symbol_glue = R"(
-function moveTo(...) p:moveTo(...) end
-function lineTo(...) p:lineTo(...) end
-function addRect(...) p:addRect(...) end
-function translate(...) p:translate(...) end
+function moveTo(...) return p:moveTo(...) end
+function lineTo(...) return p:lineTo(...) end
+function addRect(...) return p:addRect(...) end
+function translate(...) return p:translate(...) end
 )";
 
 }  // namespace quorvex::model::cad::v1

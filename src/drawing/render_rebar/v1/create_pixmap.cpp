@@ -66,7 +66,7 @@ std::unique_ptr<PolyCurve3d> rounded_axis(const BarmarkRenderer& renderer, doubl
         if (!script) {
             throw;
         }
-        throw std::out_of_range("Script " + script->string() + ": " + error.what());
+        throw std::out_of_range(qvx::model::cad::script_failure(*script, error.what()));
     }
 }
 

@@ -23,13 +23,12 @@ std::optional<std::filesystem::path> find_script(const std::string& code, const 
 }
 
 void naming_script(const std::filesystem::path& script, const std::function<void()>& run) {
-    const std::string name = "Script " + script.string() + ": ";
     try {
         run();
     } catch (const qvx::lua::LimitExceeded& exceeded) {
-        throw qvx::lua::LimitExceeded(name + exceeded.what());
+        throw qvx::lua::LimitExceeded(qvx::model::cad::script_failure(script, exceeded.what()));
     } catch (const std::runtime_error& error) {
-        throw std::runtime_error(name + error.what());
+        throw std::runtime_error(qvx::model::cad::script_failure(script, error.what()));
     }
 }
 

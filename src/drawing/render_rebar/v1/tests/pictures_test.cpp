@@ -188,8 +188,10 @@ TEST(FirstGenerationPicture, RaisesForScriptErrorsAndEmptyAxesAndReturnsNoPictur
         }
         return "a picture";
     };
-    EXPECT_NE(message(shaped("syntax", 1)).find("syntax.lua:1:"), std::string::npos);
-    EXPECT_NE(message(shaped("fails", 1)).find("shape broke"), std::string::npos);
+    EXPECT_EQ(message(shaped("syntax", 1)),
+              "Script " + (codes / "shapes" / "syntax.lua").string() + ": line 1: unexpected symbol near '<eof>'");
+    EXPECT_EQ(message(shaped("fails", 1)),
+              "Script " + (codes / "shapes" / "fails.lua").string() + ": line 1: shape broke");
     EXPECT_EQ(message(shaped("empty", 1)), "no world geometry to render");
     EXPECT_EQ(message(bar_of({})), "no world geometry to render");
     EXPECT_EQ(message(bar_of({object(model::kPoint, 1.0)})), "no world geometry to render");
@@ -688,6 +690,31 @@ namespace {
 
 // A leg reaching 1e128 or farther cannot be painted: the picture raises, as it does for a bar too large to map
 // onto one, where such a leg was left out and the picture showed the legs before it as the whole bar.
+// Lua names the script where it failed, shortening a long path to its end; the user reads the path once, then the
+// line, also where the script passed a symbol or the shape a wrong argument.
+TEST(FirstGenerationPicture, NamesAFailingScriptOnceWithItsLine) {
+    const auto codes = empty_folder("v1_named_once") / std::string(70, 'd');
+    write_file(codes / "shapes" / "calls.lua", "line(1)\nnosuch()");
+    write_file(codes / "shapes" / "based.lua", "line(1)\nset_base_line('x')");
+    write_file(codes / "hooks" / "typed.lua", "moveTo(0, 0)\nlineTo(0, {})");
+    model::Rebar hooked = bar_of({object(model::kLine, 1.0)});
+    hooked.end_hook = hook(0.5, "typed");
+    const struct {
+        model::Rebar bar;
+        std::filesystem::path script;
+        const char* says;
+    } cases[] = {
+        {shaped("calls", 1), codes / "shapes" / "calls.lua", "line 2: attempt to call global 'nosuch' (a nil value)"},
+        {shaped("based", 1), codes / "shapes" / "based.lua",
+         "line 2: no matching function for call to 'BarmarkRenderer:set_base_line'"},
+        {hooked, codes / "hooks" / "typed.lua", "line 2: no matching function for call to 'QPainterPath:lineTo'"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.says);
+        EXPECT_EQ(outcome_of(test.bar, codes.string()), "Script " + test.script.string() + ": " + test.says);
+    }
+}
+
 TEST(FirstGenerationPicture, RaisesForALegTooFarToPaint) {
     for (const auto& [a, b] :
          {std::pair{1.0, 1e200}, std::pair{1.0, 1e308}, std::pair{1e127, 1e129}, std::pair{1e129, 1e127}}) {

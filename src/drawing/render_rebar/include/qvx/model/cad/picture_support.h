@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class QImage;
 
@@ -41,5 +42,10 @@ double rounded_as_given(double converted);
 /// folder: an absolute name, a ".." component or a NUL. Names with subfolders stay inside it and are kept.
 std::optional<std::filesystem::path> script_path(const std::string& code_folder, const char* folder,
                                                  const std::string& name);
+
+/// The failure of `script` as the user reads it, naming the script once: "Script <path>: <message>". Where
+/// `message` starts with Lua's own place in that script ("<path>:12: ", or "...<end of the path>:12: " for a long
+/// path), it becomes "line 12: ": "Script <path>: line 12: attempt to call a nil value".
+std::string script_failure(const std::filesystem::path& script, std::string_view message);
 
 }  // namespace qvx::model::cad
