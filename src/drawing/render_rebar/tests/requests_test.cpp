@@ -168,6 +168,22 @@ TEST(ShapeCommands, RefuseAFilletADimensionOrADirectionThatIsNoNumber) {
     }
 }
 
+// A direction of no length, given or left by a line onto the position itself, fails the script saying so, where the
+// library's bare "Boost QVM error" told the user nothing; a vector too short for its squares in floats has a
+// direction, and is taken.
+TEST(ShapeCommands, RefuseADirectionOfZeroLengthSayingSo) {
+    std::string error;
+    ShapeScriptState state = record("line(1) mastercurve:set_direction(geo.Vector.new(0, 0)) line(1)", &error);
+    EXPECT_NE(error.find("direction of zero length"), std::string::npos) << error;
+    EXPECT_EQ(state.mastercurve.curve.size(), 1u);
+    expect_point(vg::Point{state.mastercurve.direction.x, state.mastercurve.direction.y}, {1, 0});
+    record("mastercurve:line_to({1, 0}) mastercurve:line_to({1, 0})", &error);
+    EXPECT_NE(error.find("line of zero length"), std::string::npos) << error;
+    state = record("mastercurve:set_direction(geo.Vector.new(0, -1e-30)) line(1)");
+    ASSERT_EQ(state.mastercurve.curve.size(), 1u);
+    expect_point(vg::Point{state.mastercurve.position.x, state.mastercurve.position.y}, {0, -1});
+}
+
 // A shape's line turned by degrees of many revolutions runs where it does turned within one; the ends are
 // worked out apart in exact arithmetic from the degrees the script gave, which a float may not hold (1e15, -7.2e12),
 // or from the radians it gave `angle.radians`.

@@ -462,6 +462,19 @@ inline void require_finite(float value, const char* what) {
     }
 }
 
+/// `v` scaled to a length of 1, which a vector too short for its squares to be told from 0 has as well. Throws
+/// std::invalid_argument "<what> of zero length" for the zero vector, which has no direction.
+inline gs::vg::Vector unit_direction(gs::vg::Vector v, const char* what) {
+    const float largest = std::max(std::abs(v.x), std::abs(v.y));
+    if (largest == 0) {
+        throw std::invalid_argument(std::string(what) + " of zero length");
+    }
+    if (v.x * v.x + v.y * v.y == 0) {
+        v = {v.x / largest, v.y / largest};
+    }
+    return gs::vg::normalized(v);
+}
+
 /// A turtle that appends segments from its position along its direction.
 template <class Curve>
 struct CreatePolyCurve {
@@ -480,11 +493,12 @@ struct CreatePolyCurve {
         position = p;
         direction = {1, 0};
     }
-    /// Throws for a zero vector, or std::invalid_argument for one that is not finite, leaving the builder as it was.
+    /// Throws std::invalid_argument for a vector that is not finite or of zero length ("direction of zero length"),
+    /// leaving the builder as it was.
     void set_direction(gs::vg::Vector v) {
         require_finite(v.x, "direction");
         require_finite(v.y, "direction");
-        direction = gs::vg::normalized(v);
+        direction = unit_direction(v, "direction");
     }
     /// Throws std::invalid_argument for a length that is not finite, or one that takes the end beyond the floats,
     /// leaving the builder as it was.
@@ -496,14 +510,14 @@ struct CreatePolyCurve {
         curve.segments.push_back(Line2d<Traits>{position, e});
         position = e;
     }
-    /// Appends the line to `p` and heads along it; a line onto the position itself is appended, then the
-    /// normalisation throws and position and direction stay. A point that is not finite throws
-    /// std::invalid_argument before anything is appended.
+    /// Appends the line to `p` and heads along it; a line onto the position itself is appended, then it throws
+    /// std::invalid_argument ("line of zero length") and position and direction stay. A point that is not finite
+    /// throws std::invalid_argument before anything is appended.
     void line_to(Point p) {
         require_finite(p.x, "line end");
         require_finite(p.y, "line end");
         curve.segments.push_back(Line2d<Traits>{position, p});
-        direction = gs::vg::normalized(p - position);
+        direction = unit_direction(p - position, "line");
         position = p;
     }
     /// Throws std::invalid_argument for an angle that is not finite, leaving the builder as it was.
