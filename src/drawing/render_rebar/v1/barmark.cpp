@@ -1,8 +1,10 @@
+#include "qvx/model/cad/v1/barmark.h"
+
 #include <cmath>
 #include <stdexcept>
 
 #include "angles.h"
-#include "qvx/model/cad/v1/barmark.h"
+#include "drawing.h"
 
 namespace quorvex::model::cad::v1 {
 namespace {
@@ -27,6 +29,14 @@ double turn_between(const PolyCurve3d& curve, int a, int b) {
     return turn_degrees(middle_of(*curve.at(a)).tangent, middle_of(*curve.at(b)).tangent);
 }
 
+// A dimension widens the picture to its points, so one that no painter could place is refused where it is made.
+void check_dimension_point(const Point3d& point) {
+    qvx::geo::check_finite(point, "dimension point");
+    if (!(std::abs(point.x()) < largest_path_coordinate && std::abs(point.y()) < largest_path_coordinate)) {
+        throw std::invalid_argument("dimension point reaches too far to be drawn");
+    }
+}
+
 }  // namespace
 
 const Curve3d& axis_curve(const PolyCurve3d& axis, int index) {
@@ -43,8 +53,8 @@ double turn_degrees(const Vector3d& a, const Vector3d& b) {
 
 void Dimensions::line(const Point3d& from, const Point3d& to, const std::string& text, int side,
                       std::optional<std::string> style) {
-    qvx::geo::check_finite(from, "dimension point");
-    qvx::geo::check_finite(to, "dimension point");
+    check_dimension_point(from);
+    check_dimension_point(to);
     m_records.push_back({from, to, text, side, std::move(style)});
 }
 

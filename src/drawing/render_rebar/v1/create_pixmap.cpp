@@ -1,6 +1,7 @@
 #include "qvx/model/cad/v1/create_pixmap.h"
 
 #include <QImage>
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -114,12 +115,18 @@ std::vector<DrawItem> draw_list(const BarmarkRenderer& renderer, const PolyCurve
     return items;
 }
 
+// The smallest rectangle holding both, also where one is a line or a point, which QRectF::united leaves out.
+QRectF enclosing(const QRectF& a, const QRectF& b) {
+    return QRectF(QPointF(std::min(a.left(), b.left()), std::min(a.top(), b.top())),
+                  QPointF(std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom())));
+}
+
 // The union of the items' boxes; raises when there is nothing with an extent to fit into the picture.
 QRectF world_bounds(const std::vector<DrawItem>& items) {
     std::optional<QRectF> box;
     for (const DrawItem& item : items) {
         if (item.world_box) {
-            box = box ? box->united(*item.world_box) : *item.world_box;
+            box = box ? enclosing(*box, *item.world_box) : *item.world_box;
         }
     }
     if (!box || !(box->width() > 0 || box->height() > 0)) {

@@ -113,7 +113,10 @@ QPainterPath curve_to_path(const qvx::geo::PolyCurve3d& curve) {
 
 DrawItem bar_item(const qvx::geo::PolyCurve3d& curve) {
     QPainterPath path = curve_to_path(curve);
-    const QRectF box = path.boundingRect();
+    std::optional<QRectF> box;
+    if (!path.isEmpty()) {
+        box = path.boundingRect();
+    }
     return {box, [path = std::move(path)](QPainter& painter, const Surface& surface, const QTransform&,
                                           const QTransform& to_image) {
                 painter.setPen(line_pen(surface));
@@ -122,11 +125,11 @@ DrawItem bar_item(const qvx::geo::PolyCurve3d& curve) {
 }
 
 DrawItem dimension_item(const DimensionRecord& record) {
+    // The text stands at the middle; only a dimension with a style draws its line.
     const QPointF middle((record.from.x() + record.to.x()) / 2, (record.from.y() + record.to.y()) / 2);
-    return {QRectF(middle, QSizeF(0, 0)),
-            [record](QPainter& painter, const Surface& surface, const QTransform& view, const QTransform& to_image) {
-                draw_dimension(painter, surface, view, to_image, record);
-            }};
+    const QRectF box = record.style ? QRectF(xy(record.from), xy(record.to)).normalized() : QRectF(middle, middle);
+    return {box, [record](QPainter& painter, const Surface& surface, const QTransform& view,
+                          const QTransform& to_image) { draw_dimension(painter, surface, view, to_image, record); }};
 }
 
 void paint_items(QImage& image, const std::vector<DrawItem>& items, const Surface& surface, const QTransform& view,

@@ -45,11 +45,12 @@ QPen line_pen(const Surface& surface, Qt::PenStyle style = Qt::SolidLine);
 /// `std::runtime_error` for a point of 1e128 or more from the origin along x or y, which a painter path cannot hold.
 QPainterPath curve_to_path(const qvx::geo::PolyCurve3d& curve);
 
-/// The bar axis; its box is the path's bounding rectangle.
+/// The bar axis; its box is the path's bounding rectangle, none for an axis without curves.
 DrawItem bar_item(const qvx::geo::PolyCurve3d& curve);
 
-/// A dimension text beside its segment, upright, with a dotted line when it has a style; its box is the
-/// empty rectangle at the segment's middle.
+/// A dimension text beside its segment, upright, with a dotted line when it has a style; its box is what it draws
+/// there, which widens the picture: the segment's middle, where the text stands (in the picture's margin around
+/// it), and the line from one point to the other for a dimension with a style.
 DrawItem dimension_item(const DimensionRecord& record);
 
 /// Paints the items in order into `image` with antialiasing, each with the painter's state restored after it.

@@ -715,6 +715,32 @@ TEST(FirstGenerationPicture, NamesAFailingScriptOnceWithItsLine) {
     }
 }
 
+// A dimension beyond the bar widens the picture to where its text stands, the middle of its points: a picture of
+// 2.75 by 0.4 m is 0.4 / 2.75 of 472 pixels high plus 8 mm at 300 dpi, and the text stands at the far end. One too
+// far out for any picture is refused.
+TEST(FirstGenerationPicture, WidensThePictureToItsDimensionsAndRefusesOneTooFarToDraw) {
+    const auto codes = empty_folder("v1_dimension_box");
+    write_file(codes / "shapes" / "beyond.lua", "line(1) linear_dimension(Point3d(2.5, 0.4), Point3d(3, 0.4), 'FAR')");
+    const QImage picture = image_of(render(shaped("beyond", 1), codes.string()));
+    EXPECT_EQ(picture.width(), 472);
+    EXPECT_EQ(picture.height(), static_cast<int>(0.4 / 2.75 * 472 + 0.8 / 2.54 * 300));
+    EXPECT_GT(ink_box(picture).right(), 472 * 3 / 4) << "the text of the dimension is in the picture";
+    // The span of an arc's label only gives its text a direction: the bend still fills at least the picture's width
+    // less 4 mm either side.
+    const QImage bend =
+        image_of(render(bar_of({object(model::kLine, 0.6),
+                                object(model::kArc, 0.75 * std::numbers::pi * 0.2, 0.75 * std::numbers::pi, 0.2),
+                                object(model::kLine, 0.4)}),
+                        codes.string()));
+    EXPECT_GT(ink_box(bend).width(), 472 - 0.8 / 2.54 * 300 - 6);
+    for (const char* far : {"Point3d(0, 0), Point3d(1e150, 0)", "Point3d(0, -1e128), Point3d(1, 0)"}) {
+        SCOPED_TRACE(far);
+        write_file(codes / "shapes" / "far.lua", std::string("line(1) renderer:dimensions():line(") + far + ", 'A')");
+        EXPECT_EQ(outcome_of(shaped("far", 1), codes.string()), "Script " + (codes / "shapes" / "far.lua").string() +
+                                                                    ": dimension point reaches too far to be drawn");
+    }
+}
+
 TEST(FirstGenerationPicture, RaisesForALegTooFarToPaint) {
     for (const auto& [a, b] :
          {std::pair{1.0, 1e200}, std::pair{1.0, 1e308}, std::pair{1e127, 1e129}, std::pair{1e129, 1e127}}) {

@@ -77,7 +77,8 @@ std::size_t held_extra(const DimensionRecord& record);
 class Dimensions {
   public:
     /// A dimension from `from` to `to` on side 1. Throws std::invalid_argument ("dimension point must be
-    /// finite") for a point that is no finite number, which would leave the dimension out of the picture.
+    /// finite", "dimension point reaches too far to be drawn") for a point that is no finite number or lies 1e128
+    /// or more from the origin along x or y, which the picture could not be widened to.
     void line(const qvx::geo::Point3d& from, const qvx::geo::Point3d& to, const std::string& text, int side = 1,
               std::optional<std::string> style = std::nullopt);
     /// A dimension of curve `index` of `curve`, on the side away from the bend next to it. Throws
