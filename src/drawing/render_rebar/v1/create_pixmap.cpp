@@ -29,28 +29,35 @@ End end_of(const PolyCurve3d& curve, bool at_start) {
     return end;
 }
 
-// What drawing the bar axis, its fillets and the dimensions that a shape script made costs.
-qvx::model::cad::DrawingCost drawing_cost(const BarmarkRenderer& renderer) {
-    qvx::model::cad::DrawingCost cost{
-        static_cast<std::size_t>(renderer.base_curve().size()) + renderer.fillets().size(), 0};
+// What drawing the dimensions costs.
+qvx::model::cad::DrawingCost dimensions_cost(const BarmarkRenderer& renderer) {
+    qvx::model::cad::DrawingCost cost;
     for (const DimensionRecord& record : renderer.dimensions().records()) {
         cost += {1, record.text.size()};
     }
     return cost;
 }
 
+// What drawing the bar axis, its fillets and the dimensions that a shape script made costs.
+qvx::model::cad::DrawingCost drawing_cost(const BarmarkRenderer& renderer) {
+    qvx::model::cad::DrawingCost cost{
+        static_cast<std::size_t>(renderer.base_curve().size()) + renderer.fillets().size(), 0};
+    return cost += dimensions_cost(renderer);
+}
+
+qvx::lua::LimitExceeded no_picture(const std::string& shape, const std::string& why) {
+    return qvx::lua::LimitExceeded("No picture of shape " + shape + ": " + why);
+}
+
 // Builds the bar's axis, and answers the shape script that built it, if one did.
 std::optional<std::filesystem::path> build_axis(BarmarkRenderer& renderer, const Rebar& bar, const std::string& code) {
     const std::string shape = bar.shape_code.has_value() ? *bar.shape_code : std::string();
     if (const auto script = find_script(code, "shapes", shape)) {
-        const auto no_picture = [&shape](const std::string& why) {
-            return qvx::lua::LimitExceeded("No picture of shape " + shape + ": " + why);
-        };
         try {
             naming_script(*script, [&] { run_shape_script(renderer, bar, *script); });
             qvx::model::cad::require_drawable(drawing_cost(renderer), *script, qvx::lua::Budget{}.memory_bytes);
         } catch (const qvx::lua::LimitExceeded& exceeded) {
-            throw no_picture(exceeded.what());
+            throw no_picture(shape, exceeded.what());
         }
         return script;
     }
@@ -71,6 +78,32 @@ std::unique_ptr<PolyCurve3d> rounded_axis(const BarmarkRenderer& renderer, doubl
     }
 }
 
+// The bar axis as a path. An arc of a large radius is drawn as a polyline of up to some 200,000 points, each
+// painted as a segment is, so the points and the dimensions are held to the memory the script that built the bar
+// has, as what it handed over is; a bar of stored geometry is held to the same.
+QPainterPath drawable_path(const BarmarkRenderer& renderer, const PolyCurve3d& bar_curve, const Rebar& bar,
+                           const std::optional<std::filesystem::path>& script) {
+    const std::size_t memory = qvx::lua::Budget{}.memory_bytes;
+    const qvx::model::cad::DrawingCost dimensions = dimensions_cost(renderer);
+    const std::size_t left = memory - std::min(memory, qvx::model::cad::drawing_bytes(dimensions));
+    try {
+        return curve_to_path(bar_curve, left / qvx::model::cad::bytes_per_drawn_segment);
+    } catch (const PathBeyondItsPoints& beyond) {
+        if (!script) {
+            throw std::runtime_error("the bar's arcs would take more than " +
+                                     std::to_string(memory / qvx::model::cad::bytes_per_drawn_segment) +
+                                     " points to draw: " + std::to_string(beyond.points));
+        }
+        try {
+            qvx::model::cad::require_drawable({beyond.points + dimensions.segments, dimensions.characters}, *script,
+                                              memory);
+        } catch (const qvx::lua::LimitExceeded& exceeded) {
+            throw no_picture(bar.shape_code.has_value() ? *bar.shape_code : std::string(), exceeded.what());
+        }
+        throw;
+    }
+}
+
 void add_symbol(std::vector<DrawItem>& items, std::optional<DrawItem> item) {
     if (item) {
         items.push_back(std::move(*item));
@@ -88,7 +121,7 @@ void add_hook(std::vector<DrawItem>& items, const Hook& hook, const std::string&
 }
 
 std::vector<DrawItem> draw_list(const BarmarkRenderer& renderer, const PolyCurve3d& bar_curve, const Rebar& bar,
-                                const std::string& code) {
+                                const std::string& code, const std::optional<std::filesystem::path>& script) {
     std::vector<DrawItem> items;
     if (!bar_curve.empty()) {
         const End start = end_of(bar_curve, true);
@@ -108,7 +141,7 @@ std::vector<DrawItem> draw_list(const BarmarkRenderer& renderer, const PolyCurve
             add_hook(items, *bar.end_hook, code, end, false);
         }
     }
-    items.push_back(bar_item(bar_curve));
+    items.push_back(bar_item(drawable_path(renderer, bar_curve, bar, script)));
     for (const DimensionRecord& record : renderer.dimensions().records()) {
         items.push_back(dimension_item(record));
     }
@@ -183,7 +216,7 @@ std::string create_pixmap(const Rebar& bar, const std::string& code, const Creat
     const auto script = build_axis(renderer, bar, code);
     const double radius = bar.standard_bend_diameter < 1e-5 ? 0.005 : bar.standard_bend_diameter / 2;
     const auto bar_curve = rounded_axis(renderer, radius, script);
-    const std::vector<DrawItem> items = draw_list(renderer, *bar_curve, bar, code);
+    const std::vector<DrawItem> items = draw_list(renderer, *bar_curve, bar, code, script);
     Frame frame = frame_for(world_bounds(items), options);
     qvx::model::cad::ensure_painting_application();
     paint_items(frame.image, items, frame.surface, frame.view, frame.to_image);

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include "angles.h"
 
@@ -92,7 +93,10 @@ QPen line_pen(const Surface& surface, Qt::PenStyle style) {
     return QPen(QBrush(Qt::black, Qt::SolidPattern), surface.pixels(0.04), style, Qt::SquareCap, Qt::BevelJoin);
 }
 
-QPainterPath curve_to_path(const qvx::geo::PolyCurve3d& curve) {
+PathBeyondItsPoints::PathBeyondItsPoints(std::size_t held)
+    : std::runtime_error("the bar's path holds more points than it may: " + std::to_string(held)), points(held) {}
+
+QPainterPath curve_to_path(const qvx::geo::PolyCurve3d& curve, std::size_t most_points) {
     QPainterPath path;
     if (curve.empty()) {
         return path;
@@ -104,6 +108,9 @@ QPainterPath curve_to_path(const qvx::geo::PolyCurve3d& curve) {
             for (const Point3d& point : piece.getPolygonalApproximation(0.001)) {
                 path.lineTo(path_point(point));
             }
+            if (static_cast<std::size_t>(path.elementCount()) > most_points) {
+                throw PathBeyondItsPoints(static_cast<std::size_t>(path.elementCount()));
+            }
         } else {
             path.lineTo(path_point(piece.endPoint()));
         }
@@ -111,8 +118,7 @@ QPainterPath curve_to_path(const qvx::geo::PolyCurve3d& curve) {
     return path;
 }
 
-DrawItem bar_item(const qvx::geo::PolyCurve3d& curve) {
-    QPainterPath path = curve_to_path(curve);
+DrawItem bar_item(QPainterPath path) {
     std::optional<QRectF> box;
     if (!path.isEmpty()) {
         box = path.boundingRect();

@@ -7,6 +7,7 @@
 #include <QTransform>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "qvx/model/cad/v1/barmark.h"
@@ -41,12 +42,21 @@ inline constexpr double largest_path_coordinate = 1e128;
 /// The pen of the bar axis, the hooks and the end treatments: black, 0.04 cm, square cap, bevel join.
 QPen line_pen(const Surface& surface, Qt::PenStyle style = Qt::SolidLine);
 
-/// The chain in the x-y plane: a line to the end of each straight curve, arcs as polylines within 1 mm. Raises
-/// `std::runtime_error` for a point of 1e128 or more from the origin along x or y, which a painter path cannot hold.
-QPainterPath curve_to_path(const qvx::geo::PolyCurve3d& curve);
+/// Raised by `curve_to_path` where the path holds more points than it may; `points` is what it held then.
+class PathBeyondItsPoints : public std::runtime_error {
+  public:
+    explicit PathBeyondItsPoints(std::size_t held);
+    std::size_t points;
+};
 
-/// The bar axis; its box is the path's bounding rectangle, none for an axis without curves.
-DrawItem bar_item(const qvx::geo::PolyCurve3d& curve);
+/// The chain in the x-y plane: a line to the end of each straight curve, arcs as polylines within 1 mm (an arc of a
+/// large radius takes up to some 200,000 points). Raises `std::runtime_error` for a point of 1e128 or more from the
+/// origin along x or y, which a painter path cannot hold, and PathBeyondItsPoints once the arcs so far hold more
+/// than `most_points`.
+QPainterPath curve_to_path(const qvx::geo::PolyCurve3d& curve, std::size_t most_points);
+
+/// The bar axis drawn along `path`; its box is the path's bounding rectangle, none for an empty path.
+DrawItem bar_item(QPainterPath path);
 
 /// A dimension text beside its segment, upright, with a dotted line when it has a style; its box is what it draws
 /// there, which widens the picture: the segment's middle, where the text stands (in the picture's margin around

@@ -366,12 +366,19 @@ TEST(FirstGenerationPicture, FailsNamingTheScriptWhosePictureWouldGoBeyondItsMem
                "line(1) local p = Point3d() for i = 1, 3 do linear_dimension(p, p, string.rep('x', 2e6)) end");
     write_file(codes / "shapes" / "legs.lua", "for i = 1, 140000 do line(1e-3) end");
     write_file(codes / "hooks" / "costly.lua", "moveTo(0, 0) for i = 1, 140000 do lineTo(i, i % 2) end");
+    // An arc of a radius of 1000 km is drawn as a polyline of some 20,000 points, each painted as a leg is.
+    write_file(codes / "shapes" / "wide_arcs.lua", "for i = 1, 100 do arc(6e6, 1e6) end");
+    std::vector<model::GeometryObject> wide_arcs(100, object(model::kArc, 6e6, std::nullopt, 1e6));
     model::Rebar hooked = shaped("plain", 1);
     hooked.end_hook = hook(0.5, "costly");
     const struct {
         model::Rebar bar;
         std::string says;
     } cases[] = {
+        {shaped("wide_arcs", 1), "No picture of shape wide_arcs: Script " +
+                                     (codes / "shapes" / "wide_arcs.lua").string() +
+                                     ": its picture would go beyond the script's memory: "},
+        {bar_of(wide_arcs), "the bar's arcs would take more than 131072 points to draw"},
         {shaped("text", 1), "No picture of shape text: Script " + (codes / "shapes" / "text.lua").string() +
                                 ": its picture would go beyond the script's memory: 2 segments and 6000000 characters"},
         {shaped("texts", 1), "6000000 characters of text to draw"},
