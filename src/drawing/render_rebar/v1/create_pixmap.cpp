@@ -78,9 +78,10 @@ std::unique_ptr<PolyCurve3d> rounded_axis(const BarmarkRenderer& renderer, doubl
     }
 }
 
-// The bar axis as a path. An arc of a large radius is drawn as a polyline of up to some 200,000 points, each
-// painted as a segment is, so the points and the dimensions are held to the memory the script that built the bar
-// has, as what it handed over is; a bar of stored geometry is held to the same.
+// The bar axis as a path; a bar that a script built too far out to be drawn names the script. An arc of a large
+// radius is drawn as a polyline of up to some 200,000 points, each painted as a segment is, so the points and the
+// dimensions are held to the memory the script that built the bar has, as what it handed over is; a bar of stored
+// geometry is held to the same.
 QPainterPath drawable_path(const BarmarkRenderer& renderer, const PolyCurve3d& bar_curve, const Rebar& bar,
                            const std::optional<std::filesystem::path>& script) {
     const std::size_t memory = qvx::lua::Budget{}.memory_bytes;
@@ -101,6 +102,12 @@ QPainterPath drawable_path(const BarmarkRenderer& renderer, const PolyCurve3d& b
             throw no_picture(bar.shape_code.has_value() ? *bar.shape_code : std::string(), exceeded.what());
         }
         throw;
+    } catch (const std::runtime_error& error) {
+        // A bar the script built beyond what a painter can hold.
+        if (!script) {
+            throw;
+        }
+        throw std::runtime_error(qvx::model::cad::script_failure(*script, error.what()));
     }
 }
 

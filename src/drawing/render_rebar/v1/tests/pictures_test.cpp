@@ -704,6 +704,8 @@ TEST(FirstGenerationPicture, NamesAFailingScriptOnceWithItsLine) {
     write_file(codes / "shapes" / "calls.lua", "line(1)\nnosuch()");
     write_file(codes / "shapes" / "based.lua", "line(1)\nset_base_line('x')");
     write_file(codes / "hooks" / "typed.lua", "moveTo(0, 0)\nlineTo(0, {})");
+    // An arc of 1 m on a circle of 1e300 m sweeps the extra 0.0032 rad of every arc, and reaches 3e297 m.
+    write_file(codes / "shapes" / "reaching.lua", "line(1) arc(1, 1e300)");
     model::Rebar hooked = bar_of({object(model::kLine, 1.0)});
     hooked.end_hook = hook(0.5, "typed");
     const struct {
@@ -715,6 +717,7 @@ TEST(FirstGenerationPicture, NamesAFailingScriptOnceWithItsLine) {
         {shaped("based", 1), codes / "shapes" / "based.lua",
          "line 2: no matching function for call to 'BarmarkRenderer:set_base_line'"},
         {hooked, codes / "hooks" / "typed.lua", "line 2: no matching function for call to 'QPainterPath:lineTo'"},
+        {shaped("reaching", 1), codes / "shapes" / "reaching.lua", "the bar reaches too far to be drawn"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.says);
