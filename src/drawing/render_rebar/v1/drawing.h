@@ -63,6 +63,10 @@ DrawItem bar_item(QPainterPath path);
 /// it), and the line from one point to the other for a dimension with a style.
 DrawItem dimension_item(const DimensionRecord& record);
 
+/// The straight pieces of `path` as far as they lie within `box`: each piece that leaves the box is cut at its
+/// edge, and one wholly outside is left out. A path within the box is returned as it is.
+QPainterPath cut_to(const QPainterPath& path, const QRectF& box);
+
 /// Paints the items in order into `image` with antialiasing, each with the painter's state restored after it.
 /// An item that raises ends the painting with that exception.
 void paint_items(QImage& image, const std::vector<DrawItem>& items, const Surface& surface, const QTransform& view,

@@ -54,6 +54,10 @@ std::optional<DrawItem> symbol_item(const std::optional<std::filesystem::path>& 
     }
     qvx::model::cad::require_drawable({static_cast<std::size_t>(path.elementCount()), 0}, *script,
                                       qvx::lua::Budget{}.memory_bytes);
+    // The painter leaves out a line reaching some 1e18 cm out, though it crosses the picture. No picture that can be
+    // made (2^31 pixels at 72 dpi, 7.6e7 cm) reaches this far from the bar's end, so what lies beyond is cut away.
+    constexpr double farthest_cm = 1e9;
+    path = cut_to(path, QRectF(QPointF(-farthest_cm, -farthest_cm), QPointF(farthest_cm, farthest_cm)));
     const double angle = std::atan2(direction.y(), direction.x()) * radians_to_degrees;
     const QPointF point(at.x(), at.y());
     return DrawItem{std::nullopt, [path, point, angle](QPainter& painter, const Surface& surface,

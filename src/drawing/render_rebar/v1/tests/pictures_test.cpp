@@ -262,6 +262,24 @@ TEST(FirstGenerationPicture, FailsForASymbolValueThatCannotBeDrawn) {
     }
 }
 
+// A painter leaves out a line that reaches some 1e18 cm out, though it crosses the picture: a hook's line across the
+// bar's end was missing from a picture answered as drawn. It is drawn as a line from a few metres out is.
+TEST(FirstGenerationPicture, DrawsASymbolLineThatCrossesThePictureFromFarOut) {
+    const auto codes = empty_folder("v1_far_symbol");
+    model::Rebar hooked = bar_of({object(model::kLine, 1.0)});
+    hooked.end_hook = hook(0.5, "across");
+    const auto across = [&](const std::string& reach) {
+        write_file(codes / "hooks" / "across.lua", "moveTo(-" + reach + ", 0.3) lineTo(" + reach + ", 0.3)");
+        return render(hooked, codes.string());
+    };
+    const std::string near = across("500");
+    ASSERT_NE(near, render(bar_of({object(model::kLine, 1.0)}), codes.string()));
+    for (const char* reach : {"1e18", "1e40", "9e127"}) {
+        SCOPED_TRACE(reach);
+        EXPECT_EQ(across(reach), near);
+    }
+}
+
 // Scripts are held to five seconds and 256 MiB, as schedule templates are, also within one pattern search: one
 // beyond them fails the picture, a shape script naming its shape.
 TEST(FirstGenerationPicture, RaisesForAScriptBeyondItsTimeOrMemory) {
