@@ -278,15 +278,20 @@ void MultiEditCheckBoxGroup::setCanBeSaved(const std::string& id) {
         MultiEditCheckBox* check = m_checks[i];
         check->setCanBeSaved(
             box_storage_id(id, i), [check](KeyValueStorage& storage) { return save_bool_value(check, storage); },
-            // The box may be loaded after the caller deleted the group; it then loads alone.
+            // The box may be loaded after the caller deleted the group, or after another box went and the group
+            // let go of its boxes; it then loads alone.
             [check, group = QPointer<MultiEditCheckBoxGroup>(this), i](const KeyValueStorage& storage) {
-                if (group) {
+                if (group && group->holdsBox(i, check)) {
                     group->loadBox(i, storage);
                 } else {
                     load_bool_value(check, storage);
                 }
             });
     }
+}
+
+bool MultiEditCheckBoxGroup::holdsBox(std::size_t idx, const MultiEditCheckBox* check) const {
+    return idx < m_checks.size() && m_checks[idx] == check;
 }
 
 void MultiEditCheckBoxGroup::loadBox(std::size_t idx, const KeyValueStorage& storage) {

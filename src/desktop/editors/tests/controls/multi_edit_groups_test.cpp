@@ -233,6 +233,25 @@ TEST(MultiEditCheckBoxGroup, OutlivesItsBoxesAndTheBoxesOutliveIt) {
     EXPECT_FALSE(first->getValue());
 }
 
+// A program may delete one box, or the All box, of a dialog before its stored state is loaded back.
+TEST(MultiEditCheckBoxGroup, BoxesLoadTheirStateAfterAnotherBoxWent) {
+    for (const bool allBoxGoes : {false, true}) {
+        SCOPED_TRACE(allBoxGoes);
+        GroupFixture fixture;
+        fixture.group.setCanBeSaved("g");
+        KeyValueStorage storage;
+        storage.set("g/0", true);
+        storage.set("g/2", true);
+        fixture.group.checkBox(0)->load(storage);
+        MultiEditCheckBox* kept = fixture.group.checkBox(2);
+        delete (allBoxGoes ? fixture.group.allBox() : fixture.group.checkBox(1));
+        EXPECT_NO_THROW(kept->load(storage));
+        EXPECT_TRUE(kept->getValue());
+        QTest::mouseClick(inner(kept), Qt::LeftButton, {}, QPoint(4, inner(kept)->height() / 2));
+        EXPECT_FALSE(kept->getValue());
+    }
+}
+
 TEST(MultiEditCheckBoxGroup, AnIndexBeyondTheBoxesIsReportedAndThrows) {
     GroupFixture fixture;
     testing::AssertionRecorder recorder;

@@ -95,6 +95,7 @@ class MultiEditCheckBoxGroup : public QObject {
   private:
     MultiEditCheckBox* box(std::size_t idx) const;
     void forgetBoxes();
+    bool holdsBox(std::size_t idx, const MultiEditCheckBox* check) const;
     void _updateCheckAllBox();
     void loadBox(std::size_t idx, const KeyValueStorage& storage);
 
