@@ -8,10 +8,12 @@
 #include <QBoxLayout>
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <algorithm>
 
 #include "logs/log_text_browser.h"
 
@@ -19,16 +21,29 @@ namespace {
 
 constexpr int icon_size = 16;
 
-// The log's file in the log's folder, which the browser searches. The programs name it in lower case; in a
-// folder that tells cases apart, a log under the run's name as given is taken where no lower-case one is there.
+// A plain file of the folder whose name is `name` but for the case of its letters; empty where none is.
+QString file_cased_otherwise(const QDir& dir, const QString& name) {
+    const QStringList files = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    const auto found = std::find_if(files.begin(), files.end(),
+                                    [&](const QString& file) { return file.compare(name, Qt::CaseInsensitive) == 0; });
+    return found == files.end() ? QString() : *found;
+}
+
+// The log's file in the log's folder, which the browser searches. The programs name it in lower case, and where
+// cases are one any file of that name is the log. In a folder that tells cases apart, a plain file under the
+// lower-case name comes first, then one under the run's name as given, then one cased otherwise.
 // The name is a path alone, so that a "#", "?" or "%" in a run's name stays part of it.
 QUrl log_source(const QString& baseName, const QString& folder) {
     const QString lower = baseName.toLower() + ".htm";
-    const QString given = baseName + ".htm";
     const QDir dir(folder);
-    const bool onlyGiven = !dir.exists(lower) && dir.exists(given);
+    QString name = lower;
+    if (!QFileInfo(dir, lower).isFile()) {
+        const QString given = baseName + ".htm";
+        const QString other = QFileInfo(dir, given).isFile() ? given : file_cased_otherwise(dir, lower);
+        name = other.isEmpty() ? lower : other;
+    }
     QUrl source;
-    source.setPath(onlyGiven ? given : lower, QUrl::DecodedMode);
+    source.setPath(name, QUrl::DecodedMode);
     return source;
 }
 

@@ -107,6 +107,26 @@ TEST(LogBrowser, ShowsALogNamedWithTheRunsCapitals) {
     EXPECT_TRUE(browser_of(run).toPlainText().startsWith("Beam 1"));
 }
 
+// In a folder that tells cases apart the log is found however its name's letters are cased, as where cases are one,
+// and a folder under the lower-case name does not hide it.
+TEST(LogBrowser, FindsALogWhoseNameIsCasedOtherwise) {
+    LogFolder folder;
+    const QDir log_folder(folder.path());
+    for (const char* name : {"FRAME9.htm", "Frame3.htm", "Träger.HTM"}) {
+        QFile log(log_folder.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+        log.write(QByteArray("<p>") + name + "</p>");
+    }
+    ASSERT_TRUE(log_folder.mkdir("frame3.htm"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"Frame9", "FRAME9.htm"}, {"frame9", "FRAME9.htm"}, {"Frame3", "Frame3.htm"}, {"TRÄGER", "Träger.HTM"}};
+    for (const auto& [run, shown] : cases) {
+        SCOPED_TRACE(run);
+        QVX_QT_LogBrowser browser(nullptr, QString::fromUtf8(run), folder.path());
+        EXPECT_EQ(browser_of(browser).toPlainText(), QString::fromUtf8(shown));
+    }
+}
+
 // A named pipe under a log's name holds no log: the browser waited at it for good, or showed what a program wrote
 // into it. A folder or a device under the name is no log either.
 TEST(LogBrowser, ShowsNothingOfWhatIsNoPlainFile) {
