@@ -8,9 +8,11 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdlib>
+#include <tuple>
 
 namespace {
 
@@ -18,8 +20,9 @@ constexpr int sample_height = 100;
 constexpr int list_padding = 30;
 constexpr int smallest_point_size = 6;
 constexpr int largest_point_size = 71;
-// More than any two weights differ by, so that a slant is matched before a weight.
-constexpr int slant_over_weight = 1000;
+// The words of style names that tell how wide a face is drawn, and those that say by how much.
+const QStringList width_roots = {"condensed", "narrow", "compressed", "expanded", "extended", "wide"};
+const QStringList width_degrees = {"semi", "extra", "ultra"};
 
 // The smallest point size whose lines are at least as high as the pixel size; -1 when none is.
 int point_size_for_pixels(const QString& family, int pixels) {
@@ -29,6 +32,24 @@ int point_size_for_pixels(const QString& family, int pixels) {
         }
     }
     return -1;
+}
+
+// The words of a style's name that tell its width, in lower case: "condensed" for "Condensed Bold", "semi condensed"
+// for "Semi Condensed"; empty for a face of normal width.
+QString width_of_style(const QString& style) {
+    const QStringList words = style.toLower().split(QRegularExpression("[\\s-]+"), Qt::SkipEmptyParts);
+    QStringList width;
+    for (int i = 0; i < words.size(); ++i) {
+        const bool tells_width = std::any_of(width_roots.begin(), width_roots.end(),
+                                             [&](const QString& root) { return words[i].contains(root); });
+        if (tells_width) {
+            if (i > 0 && width_degrees.contains(words[i - 1])) {
+                width << words[i - 1];
+            }
+            width << words[i];
+        }
+    }
+    return width.join(' ');
 }
 
 bool courier_or_consolas(const QString& family) {
@@ -184,7 +205,7 @@ QString QVX_QT_FontSelector::styleOfFamily() const {
     }
     const QFont nearest = choice.database.font(choice.family, choice.style, choice.size);
     for (const QString& name : {nearest.styleName(), QFontInfo(nearest).styleName()}) {
-        if (styles.contains(name)) {
+        if (styles.contains(name) && width_of_style(name) == width_of_style(choice.style)) {
             return name;
         }
     }
@@ -192,14 +213,19 @@ QString QVX_QT_FontSelector::styleOfFamily() const {
 }
 
 // Of the family's styles, the one drawn most like the font chosen so far: upright or slanted alike first, then the
-// nearest weight. Empty where the family lists none.
+// nearest weight, then as wide. Empty where the family lists none.
 QString QVX_QT_FontSelector::styleDrawnAlike(const QStringList& styles) const {
     const Impl& choice = *impl_;
-    const QFontInfo wanted(choice.font);
+    // A chosen font's own slant tells an oblique face as upright; the face its style names is the one to match.
+    const QString chosen_style = choice.font.styleName();
+    const QFontInfo wanted(
+        chosen_style.isEmpty() ? choice.font : choice.database.font(choice.font.family(), chosen_style, choice.size));
+    const QString wanted_width = width_of_style(choice.style);
     const auto distance = [&](const QString& style) {
         const QFontInfo drawn(choice.database.font(choice.family, style, choice.size));
         const bool slant_differs = (drawn.style() == QFont::StyleNormal) != (wanted.style() == QFont::StyleNormal);
-        return (slant_differs ? slant_over_weight : 0) + std::abs(drawn.weight() - wanted.weight());
+        return std::make_tuple(slant_differs, std::abs(drawn.weight() - wanted.weight()),
+                               width_of_style(style) != wanted_width);
     };
     const auto nearest = std::min_element(
         styles.begin(), styles.end(), [&](const QString& a, const QString& b) { return distance(a) < distance(b); });

@@ -126,7 +126,8 @@ void click_entry(QListWidget& list, const QString& text) {
 // Whatever family is chosen, the font is in a style the family has, the one the style list shows, and the
 // family's sizes are offered with the chosen size selected.
 // A family lists its styles in no fixed order: a style chosen is kept by its name when another family is chosen, and
-// where that family lacks it the face drawn keeps its slant and weight. The families' styles as fc-list gives them.
+// where that family lacks it the face drawn keeps its slant, weight and width. The families' styles as fc-list
+// gives them.
 TEST(FontSelector, AChosenFamilyKeepsTheStyleChosenBefore) {
     struct Case {
         const char* clicked_style;
@@ -138,7 +139,8 @@ TEST(FontSelector, AChosenFamilyKeepsTheStyleChosenBefore) {
     const Case cases[] = {
         {"Bold", {"DejaVu Sans", "Liberation Mono", "DejaVu Serif", "Liberation Sans", "DejaVu Sans Mono"}, "Bold", true, false},
         {"Oblique", {"DejaVu Sans", "DejaVu Sans Mono"}, "Oblique", false, true},
-        {"Bold Oblique", {"Liberation Mono"}, nullptr, true, true},
+        {"Bold Oblique", {"Liberation Mono", "DejaVu Sans", "Liberation Sans", "DejaVu Serif"}, nullptr, true, true},
+        {"Oblique", {"DejaVu Serif", "Liberation Mono", "DejaVu Sans"}, nullptr, false, true},
         {"Book", {"Liberation Sans"}, nullptr, false, false},
         {"Book", {"Monospace", "Liberation Mono", "Monospace"}, nullptr, false, false},
     };
@@ -161,6 +163,7 @@ TEST(FontSelector, AChosenFamilyKeepsTheStyleChosenBefore) {
             const QString drawn = QFontInfo(chosen).styleName();
             EXPECT_EQ(drawn.contains("Bold"), row.bold) << drawn.toStdString();
             EXPECT_EQ(drawn.contains("Oblique") || drawn.contains("Italic"), row.slanted) << drawn.toStdString();
+            EXPECT_FALSE(drawn.contains("Condensed")) << drawn.toStdString();  // as wide as the font it began with
         }
     }
 }
