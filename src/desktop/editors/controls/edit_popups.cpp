@@ -33,8 +33,9 @@ QVBoxLayout* bare_layout(QWidget* popup) {
 
 PopupBase::PopupBase(QWidget* owner) : QWidget(owner), m_owner(owner) {
     owner->installEventFilter(this);
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-    // Under X11 an activated popup would take the field's focus and hide at once.
+    // Under X11 an activated popup would take the field's focus and hide at once; neither showing it nor a click on
+    // it activates it, so the keys stay with the field.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setStyleSheet(QStringLiteral("* {  border: 1px solid gray; background-color:white;}"));
     setContentsMargins(0, 0, 0, 0);

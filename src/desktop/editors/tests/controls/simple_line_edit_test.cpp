@@ -10,9 +10,11 @@
 #include <qvx/editors/simple_line_edit.h>
 #include <qvx/editors/text_validators.h>
 #include <qvx/editors/unit_validator.h>
-#include <qvx/editors/value_changes.h>
 #include <qvx/editors/validator_factory.h>
+#include <qvx/editors/value_changes.h>
 #include <qvx/editors/value_history.h>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -31,6 +33,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <boost/make_shared.hpp>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -58,6 +61,38 @@ class VetoingLineEdit : public LineEdit {
   private:
     bool vetoValidation(const QString& text) override { return text == QStringLiteral("veto"); }
 };
+
+// Counts the releases of a mouse button that reach a widget.
+class ReleaseCounter : public QObject {
+  public:
+    explicit ReleaseCounter(QWidget& widget) { widget.installEventFilter(this); }
+    int count = 0;
+
+  private:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::MouseButtonRelease ? 1 : 0;
+        return false;
+    }
+};
+
+// A click of the first button on `widget` at `local`, made through the display as a user's click is, so that the
+// display and the toolkit decide which window it activates; answers once the widget has had the click and the
+// activation that follows a click has had time to come.
+void click_on_display(QWidget& widget, const QPoint& local) {
+    const ReleaseCounter releases(widget);
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const QPoint global = widget.mapToGlobal(local);
+    const auto x = static_cast<std::int16_t>(global.x());
+    const auto y = static_cast<std::int16_t>(global.y());
+    xcb_test_fake_input(connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, x, y, 0);
+    xcb_test_fake_input(connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));  // delivered
+    xcb_disconnect(connection);
+    EXPECT_TRUE(qvx::testing::wait_for("the click to arrive", [&] { return releases.count > 0; }));
+    QTest::qWait(200);
+}
 
 IValidator::pointer ranged_doubles() {
     return boost::make_shared<DoubleEditValidator>(3, 0.0, 10.0, true);
@@ -635,18 +670,26 @@ TEST(SimpleLineEdit, PopupsStackUnderTheFieldAndAPickedEntryFinishes) {
         ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
         .save(QStringLiteral(QVX_SCREENSHOT_DIR "/line_edit_popups.png"));
 
-    // A click on the history makes its window the active one, as the display does; the field's editing ends.
-    popup->activateWindow();
-    ASSERT_TRUE(qvx::testing::wait_for("the history to be active", [&] { return popup->isActiveWindow(); }));
+    // Clicks on the popups, as the display delivers them, leave the keys with the field: a click on the hint changes
+    // nothing, and a click on an entry of the history finishes the editing with it.
+    const auto keys_go_on_into_the_field = [&](const QString& typed) {
+        ASSERT_TRUE(qvx::testing::wait_for("the field to have the keys", [&] {
+            return edit->field()->hasFocus() && edit->field()->window()->isActiveWindow();
+        }));
+        const QString before = edit->field()->text();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        EXPECT_EQ(edit->field()->text(), before + typed);
+    };
+    click_on_display(*hint, hint->rect().center());
+    keys_go_on_into_the_field(QStringLiteral("5"));
+    EXPECT_TRUE(hint->isVisible());
     QSignalSpy changes(edit, &SimpleLineEdit::valueChanged);
     QListWidgetItem* entry = popup->list()->item(1);
-    QTest::mouseClick(popup->list()->viewport(), Qt::LeftButton, {}, popup->list()->visualItemRect(entry).center());
-    EXPECT_EQ(edit->field()->text(), QStringLiteral("2.000"));
+    click_on_display(*popup->list()->viewport(), popup->list()->visualItemRect(entry).center());
     EXPECT_EQ(changes.count(), 1);
-    // The keys go on into the field.
-    ASSERT_TRUE(qvx::testing::wait_for("the field to take the keys again", [&] { return edit->field()->hasFocus(); }));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+    EXPECT_EQ(edit->field()->text(), QStringLiteral("2.000"));
+    keys_go_on_into_the_field(QStringLiteral("5"));
     EXPECT_EQ(edit->field()->text(), QStringLiteral("2.0005"));
     EXPECT_TRUE(popup->isVisible());
 
