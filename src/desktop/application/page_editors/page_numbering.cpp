@@ -173,7 +173,13 @@ void QVX_QT_PageNumbering::slotPageNumberingChanged() {
     }
     {
         const QVX_QT_SignalBlocker quiet(impl_->layout);
-        impl_->layout->setPageOffset(impl_->first_page->text().isEmpty() ? 1 : impl_->first_page->value());
+        // A first page that is only a sign so far is no number: the offset stays until one is typed.
+        const QVX_QT_IntEdit& first = *impl_->first_page;
+        if (first.text().isEmpty()) {
+            impl_->layout->setPageOffset(1);
+        } else if (first.hasAcceptableInput()) {
+            impl_->layout->setPageOffset(first.value());
+        }
         impl_->layout->setPageText(impl_->page_text->text());
     }
     impl_->layout->setPageFormat(impl_->format->text());

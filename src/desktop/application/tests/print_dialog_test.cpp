@@ -929,6 +929,29 @@ TEST_F(PrintDialog, LeavesAnUnfinishedRangeAsTypedWhenTheFirstPageMoves) {
     }
 }
 
+// A first page holding only a sign is no number yet: the page numbering's other edits, left as the user goes on,
+// write their texts and leave the page offset as it was, rather than numbering the pages from 0.
+TEST(PageNumbering, KeepsThePageOffsetWhileTheFirstPageIsUnfinished) {
+    QVX_QT_PageLayout layout;
+    layout.setPageOffset(5);
+    QVX_QT_PageNumbering numbering(nullptr, "numbering");
+    numbering.setEnabled(true);
+    numbering.setPageLayout(&layout);
+    ASSERT_TRUE(qvx::testing::show_active(numbering));
+    auto* first = child<QLineEdit>(numbering, "edit_firstpage");
+    auto* format = child<QLineEdit>(numbering, "edit_format");
+    for (const char* sign : {"-", "+"}) {
+        SCOPED_TRACE(sign);
+        type_over(first, sign);
+        type_over(format, "S. #");
+        EXPECT_EQ(first->text(), sign);
+        EXPECT_EQ(layout.getPageFormat(), "S. #");
+        EXPECT_EQ(layout.getPageOffset(), 5);
+    }
+    type_over(first, "-3");
+    EXPECT_EQ(layout.getPageOffset(), -3);
+}
+
 TEST(DateNotification, ChoosesTheUsersDateWhenItsEditIsEntered) {
     QVX_QT_PageLayout layout;
     QVX_QT_DateNotification date_line(nullptr, "date");
