@@ -12,7 +12,9 @@
 #include <QGridLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -192,16 +194,19 @@ QVX_QT_PrintMargins::~QVX_QT_PrintMargins() {
     }
 }
 
+// A margin beyond what the box lets the user type is a layout's own and is kept as it is; the preview shows what the
+// boxes hold.
 void QVX_QT_PrintMargins::setMargins(int left, int right, int top, int bottom) {
-    impl_->left->setValue(left);
-    impl_->right->setValue(right);
-    impl_->top->setValue(top);
-    impl_->bottom->setValue(bottom);
+    for (auto [spin, margin] : {std::pair{impl_->left, left}, std::pair{impl_->right, right},
+                                std::pair{impl_->top, top}, std::pair{impl_->bottom, bottom}}) {
+        spin->setMaximum(std::max(spin->maximum(), margin));
+        spin->setValue(margin);
+    }
     if (impl_->preview != nullptr) {
-        impl_->preview->left = left;
-        impl_->preview->right = right;
-        impl_->preview->top = top;
-        impl_->preview->bottom = bottom;
+        impl_->preview->left = impl_->left->value();
+        impl_->preview->right = impl_->right->value();
+        impl_->preview->top = impl_->top->value();
+        impl_->preview->bottom = impl_->bottom->value();
         impl_->preview->update();
     }
 }

@@ -987,6 +987,19 @@ TEST(PrintMargins, PutsTheOrientationBackUnlessAccepted) {
     }
 }
 
+// Margins a layout holds beyond what is typed into the boxes (99 mm) are shown and given back as they are, so that a
+// page setup accepted with other changes keeps them.
+TEST(PrintMargins, GivesBackMarginsBeyondWhatIsTyped) {
+    QVX_QT_PrintMargins margins(nullptr, "margins");
+    margins.setMargins(150, 10, 10, 120);
+    EXPECT_EQ(margins.leftMargin(), 150);
+    EXPECT_EQ(margins.rightMargin(), 10);
+    EXPECT_EQ(margins.topMargin(), 10);
+    EXPECT_EQ(margins.bottomMargin(), 120);
+    EXPECT_EQ(child<QSpinBox>(margins, "spin_left")->text(), " 150 mm ");
+    EXPECT_EQ(child<QSpinBox>(margins, "spin_right")->maximum(), 99);
+}
+
 // Pictures of the paper choices and the three editors, as the print option pages show them.
 TEST(PrintEditors, AreShownForALook) {
     QVX_QT_PaperAdaptionDialog paper(nullptr, "dlg");
