@@ -355,8 +355,10 @@ void QVX_QT_RadioButtonGroup::setButtonId(int id) {
     }
     const Slot* checked = impl_->find(id);
     // A label entry's id checks nothing: only before any button is checked (a table that begins with a label)
-    // does it leave every widget disabled; later the checked button keeps its widget and labels.
-    if (checked == nullptr || (checked->is_label_entry && selectedButton() >= 0)) {
+    // does it leave every widget disabled; later the checked button keeps its widget and labels. Nor does the id of
+    // a button the program deleted.
+    if (checked == nullptr || (checked->is_label_entry && selectedButton() >= 0) ||
+        (!checked->is_label_entry && checked->button == nullptr)) {
         return;
     }
     if (impl_->buttons != nullptr) {
@@ -383,8 +385,8 @@ void QVX_QT_RadioButtonGroup::setButton(int number) {
 
 void QVX_QT_RadioButtonGroup::butt_clickedId(int id) {
     const Slot* slot = impl_ ? impl_->find(id) : nullptr;
-    // Only a button can be clicked, or restored from a stored state.
-    if (slot == nullptr || slot->is_label_entry) {
+    // Only a button that is there can be clicked, or restored from a stored state.
+    if (slot == nullptr || slot->is_label_entry || slot->button == nullptr) {
         return;
     }
     setButtonId(id);

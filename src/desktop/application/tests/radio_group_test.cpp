@@ -195,6 +195,32 @@ TEST(RadioButtonGroup, HandsOutNoWidgetDeletedSinceItWasHandedOver) {
     EXPECT_EQ(group.selectedButtonId(), 0);
 }
 
+// A button that the program deletes is no longer chosen from a stored state: the checked button keeps its widget and
+// no click is reported.
+TEST(RadioButtonGroup, RestoresNoButtonDeletedSinceItWasMade) {
+    const Entries entries{button(-1, "Dead load", true), button(-1, "Live load", true), button(-1, "None")};
+    QVX_QT_RadioButtonGroup group(nullptr, "loads");
+    group.preinit("Loads", Qt::Vertical, -1, entries);
+    auto* dead = new QVX_QT_LineEdit(group.box(), "factor");
+    auto* live = new QVX_QT_LineEdit(group.box(), "live");
+    group.setWidget(0, dead);
+    group.setWidget(1, live);
+    group.init(entries);
+    ASSERT_TRUE(qvx::testing::show_active(group));
+    click(group.getRadioButtonId(1));
+    QSignalSpy clicked(&group, &QVX_QT_RadioButtonGroup::buttWasClicked);
+    delete group.getRadioButtonId(0);
+    for (const auto& choose : {std::function<void()>([&] { group.readXMLstring("0"); }),
+                               std::function<void()>([&] { group.setButtonId(0); })}) {
+        choose();
+        EXPECT_EQ(clicked.count(), 0);
+        EXPECT_EQ(group.selectedButtonId(), 1);
+        EXPECT_TRUE(live->isEnabled());
+        EXPECT_FALSE(dead->isEnabled());
+        EXPECT_EQ(group.writeXMLstring(), "1");
+    }
+}
+
 // A label entry's number or id, from a stored state or a caller, names no button: the checked button keeps its
 // widget and labels, and no click is reported.
 TEST(RadioButtonGroup, KeepsTheCheckedButtonsWidgetForALabelsIdOrNumber) {
