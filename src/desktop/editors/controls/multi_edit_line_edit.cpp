@@ -188,6 +188,15 @@ boost::any MultiEditLineEditWithResetButton::getCurrentValue() const {
     return m_resetActive ? m_resetValue : MultiEditLineEdit::getCurrentValue();
 }
 
+void MultiEditLineEditWithResetButton::copyStateFrom(const MultiEditLineEdit& other) {
+    MultiEditLineEdit::copyStateFrom(other);
+    const auto* resettable = dynamic_cast<const MultiEditLineEditWithResetButton*>(&other);
+    m_resetActive = resettable != nullptr && resettable->m_resetActive;
+    if (m_resetActive) {
+        m_resetValue = resettable->m_resetValue;
+    }
+}
+
 MultiEdittWithButton::~MultiEdittWithButton() = default;
 
 }  // namespace qvx::qt

@@ -620,6 +620,30 @@ TEST(MultiEditLineEditWithResetButton, TheClearingHandlerLeavesNoValue) {
     EXPECT_TRUE(edit.getCurrentValue().empty());
 }
 
+// A control that takes over another's state reports what it then shows: an earlier reset gives way, and a reset the
+// other was showing comes along with its text.
+TEST(MultiEditLineEditWithResetButton, ACopyOfAnotherStateReplacesAnEarlierReset) {
+    const auto to_two_or_nine = [](int, boost::any& shown, boost::any& reset) {
+        shown = 2.0;
+        reset = 9.0;
+    };
+    MultiEditLineEditWithResetButton edit(new DoubleEditValidator(), 7, to_two_or_nine);
+    MultiEditLineEditWithResetButton resettable(new DoubleEditValidator(), 8, to_two_or_nine);
+    QWidget window;
+    MultiEditLineEdit* plain = MultiEditLineEdit::create(&window, QString(), new DoubleEditValidator(), 0, Horizontal);
+    plain->setValue(4.0);
+    QTest::mouseClick(edit.findChild<QToolButton*>(QStringLiteral("btn")), Qt::LeftButton);
+    ASSERT_DOUBLE_EQ(boost::any_cast<double>(edit.getCurrentValue()), 9.0);
+    edit.copyStateFrom(*plain);
+    EXPECT_EQ(field_of(&edit)->text(), QStringLiteral("4.000"));
+    EXPECT_DOUBLE_EQ(boost::any_cast<double>(edit.getCurrentValue()), 4.0);
+
+    QTest::mouseClick(resettable.findChild<QToolButton*>(QStringLiteral("btn")), Qt::LeftButton);
+    edit.copyStateFrom(resettable);
+    EXPECT_EQ(field_of(&edit)->text(), QStringLiteral("2.000"));
+    EXPECT_DOUBLE_EQ(boost::any_cast<double>(edit.getCurrentValue()), 9.0);
+}
+
 TEST(MultiEditLineEditWithButton, CallsItsHandlerAndShowsWhatItSupplies) {
     int calls = 0;
     MultiEditLineEditWithButton plain(new DoubleEditValidator(), 3, [&](int id) { calls += id; });

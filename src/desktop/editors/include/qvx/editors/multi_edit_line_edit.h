@@ -45,7 +45,7 @@ class MultiEditLineEdit : public SimpleLineEdit, public MultiEditControlBase {
     void forceVaries() override;
 
     /// Takes over the other control's text, the value it holds behind it, and its read-pass state.
-    void copyStateFrom(const MultiEditLineEdit& other);
+    virtual void copyStateFrom(const MultiEditLineEdit& other);
 
   protected:
     MultiEditLineEdit(QWidget* parent, const QString& label, IValidator::pointer validator, boost::function<void()> fn,
@@ -97,6 +97,9 @@ class MultiEditLineEditWithResetButton : public MultiEditLineEdit {
     void reset() override;
     void setValue(const boost::any& value) override;
     boost::any getCurrentValue() const override;
+    /// Also takes over the reset value that a control with a reset button reports, and forgets an earlier reset
+    /// of this one otherwise.
+    void copyStateFrom(const MultiEditLineEdit& other) override;
     /// Never while the reset value is reported.
     bool inputRefused() const override { return !m_resetActive && MultiEditLineEdit::inputRefused(); }
 
