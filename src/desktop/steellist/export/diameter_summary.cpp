@@ -11,9 +11,11 @@
 #include "export/dxf_context.h"
 #include "export/summary_drawing.h"
 #include "print/page_geometry.h"
+#include "qvx/t/user_dialogs.h"
 #include "reader/numbers.h"
 #include "reader/shell_sort.h"
 #include "settings/module_settings.h"
+#include "settings/string_table.h"
 
 using kolt::summary::Align;
 
@@ -114,6 +116,68 @@ void holdTitles(DiameterSummaryLayout& layout, const KoltDiameterSummary& settin
     }
 }
 
+/// The widest table that the page holds at its own size: turned where that helps, a table's part is as high as the
+/// page is wide, so its width may run along the page's longer side. Nothing bounds a drawing, or a page not measured.
+int widestUnreducedTable() {
+    const PageGeometry& page = koltPage();
+    if (kolt::summary::drawingDxf() || page.g_UsableWidth <= 0 || page.g_UsableHeight <= 0)
+        return 0;
+    return std::max(page.g_UsableWidth, page.g_UsableHeight);
+}
+
+/// The layout of the columns at `settings`' widths, with room for each grade's title.
+DiameterSummaryLayout layoutAt(const KoltDiameterSummary& settings, int planCharacters, const std::vector<int>& widest,
+                               const std::vector<MATERIAL_TYP>& grades) {
+    DiameterSummaryLayout layout = diameterLayout(settings, planCharacters, widest);
+    holdTitles(layout, settings, grades);
+    return layout;
+}
+
+/// `settings` with the plan and diameter columns narrowed by one factor, as little as lets the table fit `room`; a
+/// column is never narrower than its texts. Where even that does not fit, the columns take their texts' widths.
+KoltDiameterSummary narrowedToFit(const KoltDiameterSummary& settings, int planCharacters,
+                                  const std::vector<int>& widest, const std::vector<MATERIAL_TYP>& grades, int room) {
+    const auto at = [&](double factor) {
+        KoltDiameterSummary narrowed = settings;
+        narrowed.planWidth = int(settings.planWidth * factor);
+        narrowed.diameterWidth = int(settings.diameterWidth * factor);
+        return narrowed;
+    };
+    double fits = 0, wide = 1;
+    constexpr int halvings = 30;
+    for (int step = 0; step < halvings; ++step) {
+        const double middle = (fits + wide) / 2;
+        (layoutAt(at(middle), planCharacters, widest, grades).width() <= room ? fits : wide) = middle;
+    }
+    return at(fits);
+}
+
+/// Tells the user that the table is wider than the page at `asSet`, the width of its settings' columns, and prints
+/// it narrowed to `narrowed`, or, where even its texts need more than the page holds, reduced.
+void sayTheTableIsNarrowed(int asSet, int narrowed, int room) {
+    constexpr int narrowedText = 198;
+    constexpr int reducedText = 199;
+    const auto millimetres = [](int tenths) { return QString::number(tenths / 10.0, 'f', 1); };
+    const QString message =
+        narrowed <= room ? koltMessage(narrowedText, millimetres(asSet), millimetres(room), millimetres(narrowed))
+                         : koltMessage(reducedText, millimetres(narrowed), millimetres(room));
+    qvx_t_userDialogs().message(message, QVX_T_UserDialogs::Ok);
+}
+
+/// The table's layout: at the widths of its settings where the page holds it, and otherwise narrowed to fit as far
+/// as its texts let it, with a message. A table shrunk to fit the page would be printed too small to read.
+DiameterSummaryLayout fittingLayout(const KoltDiameterSummary& settings, int planCharacters,
+                                    const std::vector<int>& widest, const std::vector<MATERIAL_TYP>& grades) {
+    DiameterSummaryLayout layout = layoutAt(settings, planCharacters, widest, grades);
+    const int room = widestUnreducedTable();
+    if (room <= 0 || layout.width() <= room)
+        return layout;
+    const int asSet = layout.width();
+    layout = layoutAt(narrowedToFit(settings, planCharacters, widest, grades, room), planCharacters, widest, grades);
+    sayTheTableIsNarrowed(asSet, layout.width(), room);
+    return layout;
+}
+
 /// The lowest height of a row before the table goes on in a new part.
 int lowestRowHeight(int tableWidth) {
     const PageGeometry& page = koltPage();
@@ -181,10 +245,9 @@ void CKoltDoc::OutputProjectTotalByDiameter() {
     std::vector<SUM_DIM> rows = m_SumDimRows;
     if (m_SortProjects == 1)
         kolt::shellSort(rows, [](const SUM_DIM& a, const SUM_DIM& b) { return a.label > b.label; });
-    DiameterSummaryLayout layout =
-        diameterLayout(settings, widestPlanText(rows, m_ProjectSteelGrades, settings),
-                       widestDiameterTexts(rows, m_ProjectSteelGrades, m_BarTypes, settings, format));
-    holdTitles(layout, settings, m_ProjectSteelGrades);
+    DiameterSummaryLayout layout = fittingLayout(
+        settings, widestPlanText(rows, m_ProjectSteelGrades, settings),
+        widestDiameterTexts(rows, m_ProjectSteelGrades, m_BarTypes, settings, format), m_ProjectSteelGrades);
     const std::vector<int>& b = layout.borders;
     const int a = layout.step;
     page.g_TableWidth = layout.width();

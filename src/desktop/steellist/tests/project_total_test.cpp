@@ -1435,6 +1435,54 @@ TEST_F(ProjectTotals, TheTotalByDiameterPrintsEveryGradesTableWholeOnAPage) {
     }
 }
 
+// Column widths of 100 mm to 1 m, which the settings accept, made the table by diameter metres wide: it was shrunk
+// onto the page until its words were dots, with only the browser's note of a reduced scale. The columns are narrowed
+// until the table fits the page at its size, no narrower than their texts, and the user is told.
+TEST_F(ProjectTotals, ATotalByDiameterWiderThanThePageIsNarrowedToFitItWithAMessage) {
+    close("p/a.klt", steelList("PLNR A-1"));
+    setLanguageFileKey("SumDiameterList", "SumDiameter", "1");
+    useWeightDecimals();
+    close("p/a.klt", steelList("PLNR A-1"));
+    // The height of a printed word across its line, whichever way the table is turned.
+    const auto heightOf = [](const PrintedWord& word) {
+        return std::min(word.right - word.left, word.bottom - word.top);
+    };
+    const auto totalWord = [&](const std::vector<PrintedWord>& words) {
+        const auto found = std::find_if(words.begin(), words.end(), [&](const PrintedWord& word) {
+            return word.page >= diameterPage(words) && word.text == QLatin1String("177.990");
+        });
+        return found == words.end() ? PrintedWord{} : *found;
+    };
+    dialogs.messages.clear();
+    const double shipped = heightOf(totalWord(printedTotal(QStringLiteral("diameter_shipped"))));
+    ASSERT_GT(shipped, 0) << "3 × (4 × 6.25 m × 0.888 kg/m + 10 × 2.35 m × 1.58 kg/m) at the shipped widths";
+    EXPECT_TRUE(dialogs.messages.filter("table by diameter").isEmpty()) << dialogs.messages.join('|').toStdString();
+    const struct {
+        const char* plan;
+        const char* diameter;
+    } cases[] = {{"450", "1000"}, {"450", "10000"}, {"10000", "175"}, {"10000", "10000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.plan) + " " + c.diameter);
+        setLanguageFileKey("SumDiameterList", "SumDiaPlanLength", c.plan);
+        setLanguageFileKey("SumDiameterList", "SumDiaDiamLength", c.diameter);
+        dialogs.messages.clear();
+        const PrintedWord total = totalWord(printedTotal(QStringLiteral("diameter_wide")));
+        EXPECT_GT(heightOf(total), 0.9 * shipped) << total.text.toStdString() << " printed as small as a dot";
+        const QStringList said = dialogs.messages.filter("The table by diameter is ");
+        ASSERT_EQ(said.size(), 1) << dialogs.messages.join('|').toStdString();
+        EXPECT_TRUE(said[0].contains(": its columns are narrowed to ")) << said[0].toStdString();
+    }
+    // Captions of 40 characters for each of the thirteen bar types need more than any paper's side.
+    setLanguageFileKey("SumDiameterList", "SumDiaPlanLength", "450");
+    setLanguageFileKey("SumDiameterList", "SumDiaDiamLength", "175");
+    setLanguageFileKey("SumDiameterList", "SumDiaChar", QString(38, u'd'));
+    dialogs.messages.clear();
+    printedTotal(QStringLiteral("diameter_captions_wide"));
+    const QStringList said = dialogs.messages.filter("The table by diameter needs ");
+    ASSERT_EQ(said.size(), 1) << dialogs.messages.join('|').toStdString();
+    EXPECT_TRUE(said[0].contains(": it is printed reduced.")) << said[0].toStdString();
+}
+
 TEST_F(ProjectTotals, ClosingATotalDrawsItsDiameterSummaryBesideItsReport) {
     close("p/a.klt", steelList("PLNR A-1"));
     setLanguageFileKey("SumDiameterList", "SumDiameter", "1");
