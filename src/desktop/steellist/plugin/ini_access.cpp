@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTextCodec>
 #include <algorithm>
 #include <cerrno>
 #include <set>
@@ -17,6 +16,7 @@
 #include "qvx/project/record_fields.h"
 #include "qvx/q/profile.h"
 #include "qvx/t/user_dialogs.h"
+#include "reader/line_reader.h"
 #include "reader/numbers.h"
 #include "reader/tokens.h"
 #include "settings/string_table.h"
@@ -43,59 +43,6 @@ std::string utf8(const QString& text) {
     return text.toUtf8().toStdString();
 }
 
-/// A Unicode form that a byte-order mark names, other than UTF-8: the size of its units and their byte order.
-struct MarkedUnits {
-    QByteArray mark;
-    int unitSize;
-    bool bigEndian;
-};
-/// UTF-32LE's mark begins as UTF-16LE's does, so it is looked for first.
-const MarkedUnits markedUnits[] = {{QByteArray("\xFF\xFE\0\0", 4), 4, false},
-                                   {QByteArray("\0\0\xFE\xFF", 4), 4, true},
-                                   {QByteArray("\xFF\xFE"), 2, false},
-                                   {QByteArray("\xFE\xFF"), 2, true}};
-
-/// The number of the first line, from 1, of `bytes` in UTF-8 that holds bytes which are no UTF-8; none where all are.
-std::optional<int> firstLineNotUtf8(const QByteArray& bytes) {
-    const QList<QByteArray> lines = bytes.split('\n');
-    for (qsizetype line = 0; line < lines.size(); ++line) {
-        QTextCodec::ConverterState state;
-        QTextCodec::codecForName("UTF-8")->toUnicode(lines[line].constData(), int(lines[line].size()), &state);
-        if (state.invalidChars != 0 || state.remainingChars != 0)
-            return int(line) + 1;
-    }
-    return std::nullopt;
-}
-
-/// The number of the first line, from 1, of `bytes` in the units of `form` that holds a unit no character is written
-/// with: a surrogate that is not half of a pair, a code point beyond U+10FFFF, or a last unit cut short.
-std::optional<int> firstLineNotWhole(const QByteArray& bytes, const MarkedUnits& form) {
-    const auto unitAt = [&](int at) {
-        char32_t unit = 0;
-        for (int k = 0; k < form.unitSize; ++k) {
-            const auto byte = static_cast<unsigned char>(bytes.at(at + (form.bigEndian ? k : form.unitSize - 1 - k)));
-            unit = unit << 8 | byte;
-        }
-        return unit;
-    };
-    const int units = int(bytes.size()) / form.unitSize;
-    int line = 1;
-    for (int index = 0; index < units; ++index) {
-        const char32_t unit = unitAt(index * form.unitSize);
-        const bool high = unit >= 0xD800 && unit < 0xDC00, low = unit >= 0xDC00 && unit < 0xE000;
-        if (unit > 0x10FFFF || low || (high && form.unitSize == 4))
-            return line;
-        if (high) {
-            const char32_t next = index + 1 < units ? unitAt((index + 1) * form.unitSize) : 0;
-            if (next < 0xDC00 || next >= 0xE000)
-                return line;
-            ++index;
-        }
-        line += unit == u'\n';
-    }
-    return bytes.size() % form.unitSize == 0 ? std::nullopt : std::optional(line);
-}
-
 /// The number of the first line of `file`, from 1, that the encoding its byte-order mark names cannot read whole; none
 /// where it has no mark, or all of it is whole. Such bytes would be read as U+FFFD, and written back so in place of
 /// what the file held.
@@ -103,13 +50,7 @@ std::optional<int> firstLineNotDecoded(const QString& file) {
     QFile opened(file);
     if (!opened.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray bytes = opened.readAll();
-    for (const MarkedUnits& form : markedUnits)
-        if (bytes.startsWith(form.mark))
-            return firstLineNotWhole(bytes.mid(form.mark.size()), form);
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return firstLineNotUtf8(bytes.mid(3));
-    return std::nullopt;
+    return kolt::firstLineNotInItsMarksEncoding(opened.readAll());
 }
 
 /// Throws, naming `file`, where it stands but is no file that can be read: a folder fails at its first read, a

@@ -21,6 +21,7 @@ const QByteArray utf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
 constexpr int listOrDatabaseText = 164;
 constexpr int bothQuotesText = 165;
 constexpr int noDatabaseNamedText = 196;
+constexpr int notInItsMarksEncodingText = 200;
 
 /// Whether `path`, its links followed, is a steel list or a project database, which a summary file written
 /// under its name would replace for good.
@@ -135,6 +136,16 @@ void nameWordsCutAtNul(const QString& line, const QString& key, int lineNumber) 
         fields::nameWordCutAtNul(line, 0, lineNumber);
 }
 
+/// Names the line of `lines` that holds the `undecoded` line of the file, which its byte-order mark's encoding cannot
+/// read whole.
+void nameLineNotInItsMarksEncoding(const std::vector<SummaryLine>& lines, int undecoded) {
+    // A line that a "$$" continues holds the next line of the file too.
+    const auto holding =
+        std::find_if(lines.rbegin(), lines.rend(), [&](const SummaryLine& line) { return line.number <= undecoded; });
+    showUnusableValue(UnusableValue(koltString(notInItsMarksEncodingText).toStdString()), RefusedList::summaryFile,
+                      undecoded, holding == lines.rend() ? QString() : holding->text);
+}
+
 }  // namespace
 
 std::optional<std::vector<SummaryRecord>> readSummaryRecords(const QString& path) {
@@ -147,6 +158,11 @@ std::optional<std::vector<SummaryRecord>> readSummaryRecords(const QString& path
     // is named in it, as its lines are none of a summary file.
     if (std::none_of(lines.begin(), lines.end(), startsWithARecordKey))
         return reader->blank() ? std::optional(std::vector<SummaryRecord>()) : std::nullopt;
+    // Its texts would hold U+FFFD for those bytes: printed so, and written so over what the file held.
+    if (const std::optional<int> undecoded = reader->lineNotInItsMarksEncoding()) {
+        nameLineNotInItsMarksEncoding(lines, *undecoded);
+        return std::nullopt;
+    }
     std::vector<SummaryRecord> records;
     for (const SummaryLine& line : lines) {
         fields::nameLineCutAtCarriageReturn(line.afterCarriageReturn, line.number);

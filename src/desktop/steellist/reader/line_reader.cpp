@@ -73,6 +73,59 @@ bool startsWithMark(const QByteArray& bytes) {
                        [&](const auto& utf32) { return bytes.startsWith(utf32.mark); });
 }
 
+/// A Unicode form that a byte-order mark names, other than UTF-8: the size of its units and their byte order.
+struct MarkedUnits {
+    QByteArray mark;
+    int unitSize;
+    bool bigEndian;
+};
+/// UTF-32LE's mark begins as UTF-16LE's does, so it is looked for first.
+const MarkedUnits markedUnits[] = {{QByteArray("\xFF\xFE\0\0", 4), 4, false},
+                                   {QByteArray("\0\0\xFE\xFF", 4), 4, true},
+                                   {QByteArray("\xFF\xFE"), 2, false},
+                                   {QByteArray("\xFE\xFF"), 2, true}};
+
+/// The number of the first line, from 1, of `bytes` in UTF-8 that holds bytes which are no UTF-8; none where all are.
+std::optional<int> firstLineNotUtf8(const QByteArray& bytes) {
+    const QList<QByteArray> lines = bytes.split('\n');
+    for (qsizetype line = 0; line < lines.size(); ++line) {
+        QTextCodec::ConverterState state;
+        QTextCodec::codecForName("UTF-8")->toUnicode(lines[line].constData(), int(lines[line].size()), &state);
+        if (state.invalidChars != 0 || state.remainingChars != 0)
+            return int(line) + 1;
+    }
+    return std::nullopt;
+}
+
+/// The number of the first line, from 1, of `bytes` in the units of `form` that holds a unit no character is written
+/// with: a surrogate that is not half of a pair, a code point beyond U+10FFFF, or a last unit cut short.
+std::optional<int> firstLineNotWhole(const QByteArray& bytes, const MarkedUnits& form) {
+    const auto unitAt = [&](int at) {
+        char32_t unit = 0;
+        for (int k = 0; k < form.unitSize; ++k) {
+            const auto byte = static_cast<unsigned char>(bytes.at(at + (form.bigEndian ? k : form.unitSize - 1 - k)));
+            unit = unit << 8 | byte;
+        }
+        return unit;
+    };
+    const int units = int(bytes.size()) / form.unitSize;
+    int line = 1;
+    for (int index = 0; index < units; ++index) {
+        const char32_t unit = unitAt(index * form.unitSize);
+        const bool high = unit >= 0xD800 && unit < 0xDC00, low = unit >= 0xDC00 && unit < 0xE000;
+        if (unit > 0x10FFFF || low || (high && form.unitSize == 4))
+            return line;
+        if (high) {
+            const char32_t next = index + 1 < units ? unitAt((index + 1) * form.unitSize) : 0;
+            if (next < 0xDC00 || next >= 0xE000)
+                return line;
+            ++index;
+        }
+        line += unit == u'\n';
+    }
+    return bytes.size() % form.unitSize == 0 ? std::nullopt : std::optional(line);
+}
+
 /// Whether `bytes` end a line as an 8-bit text does: a CR LF pair, or a line feed as their last byte. A byte 0x0A
 /// elsewhere is as likely half of a UTF-16 character, as of U+040A or U+4E0A. CR LF in that order reads as U+0A0D,
 /// which is no character, or as a Sinhala or Malayalam sign before one ending in 0x0A; a last byte 0x0A ends only a
@@ -105,6 +158,15 @@ QString decodedText(const QByteArray& bytes, TextMode mode) {
     return QTextCodec::codecForName("windows-1252")->toUnicode(bytes);
 }
 
+std::optional<int> firstLineNotInItsMarksEncoding(const QByteArray& bytes) {
+    for (const MarkedUnits& form : markedUnits)
+        if (bytes.startsWith(form.mark))
+            return firstLineNotWhole(bytes.mid(form.mark.size()), form);
+    if (bytes.startsWith(utf8_mark))
+        return firstLineNotUtf8(bytes.mid(utf8_mark.size()));
+    return std::nullopt;
+}
+
 std::optional<LineReader> LineReader::open(const QString& path, TextMode mode, QVX_QT_Unopened* why) {
     // A folder, a named pipe or a device is none to read: a pipe would wait for a writer, a device might never end.
     // Nor is a file too large to be a list, also one that grows so while it is read. A short list takes only the
@@ -119,6 +181,7 @@ std::optional<LineReader> LineReader::open(const QString& path, TextMode mode, Q
     const QByteArray raw = QByteArray::fromRawData(bytes->data(), int(bytes->size()));
     LineReader reader(decodedText(raw, mode));
     reader.unlikelyUtf16_ = unlikelyUnmarkedUtf16(raw, reader.text_, mode);
+    reader.lineNotInItsMarksEncoding_ = firstLineNotInItsMarksEncoding(raw);
     return reader;
 }
 

@@ -23,6 +23,12 @@ enum class TextMode {
 /// UTF-32 last unit cut short become U+FFFD.
 QString decodedText(const QByteArray& bytes, TextMode mode);
 
+/// The number of the first line, from 1, of `bytes` that the encoding their byte-order mark names cannot read whole:
+/// bytes that are no UTF-8, a UTF-16 surrogate that is not half of a pair, a UTF-32 unit beyond U+10FFFF or a last
+/// unit cut short. None where they carry no mark, or all of them are whole. Such bytes read as U+FFFD, and a file
+/// written back from that text would have lost them.
+std::optional<int> firstLineNotInItsMarksEncoding(const QByteArray& bytes);
+
 /// Reads a text line by line. Lines end at LF, so CR LF and LF files read alike; a line is whole, however long.
 class LineReader {
   public:
@@ -65,6 +71,10 @@ class LineReader {
     /// one line of characters such as U+040A that hold a byte 0x0A, does not.
     bool unlikelyUtf16() const { return unlikelyUtf16_; }
 
+    /// The first line of the file that the encoding its byte-order mark names cannot read whole, as
+    /// firstLineNotInItsMarksEncoding() tells it; none for a text not read from a file.
+    std::optional<int> lineNotInItsMarksEncoding() const { return lineNotInItsMarksEncoding_; }
+
   private:
     QString text_;
     int at_ = 0;
@@ -73,6 +83,7 @@ class LineReader {
     int lineNumber_ = 0;
     QString afterCarriageReturn_;
     bool unlikelyUtf16_ = false;
+    std::optional<int> lineNotInItsMarksEncoding_;
 };
 
 }  // namespace kolt

@@ -567,6 +567,41 @@ TEST_F(ProjectTotals, ASummaryFileInUtf8OrLatin1WithoutAMarkIsTotalled) {
     EXPECT_EQ(dialogs.messages, QStringList{"Error in opening the file: " + summary});
 }
 
+// A summary file marked as UTF-8 or UTF-16 whose bytes are not all in that encoding was totalled with U+FFFD for
+// them, a plan number "A-\xE9" printed as "A-\uFFFD" without a word. The line is named, and the file is not read.
+TEST_F(ProjectTotals, ASummaryFileWithBytesNotInTheEncodingOfItsMarkIsNamedAtItsLine) {
+    close("p/a.klt", steelList("PLNR A-1"));
+    const QByteArray listName = steelListNames(database).value(0).toUtf8();
+    const QByteArray head = "PROJ x\r\nMDB \"" + database.toUtf8() + "\"\r\n";
+    const QByteArray plan = "PLNR 1 \"a\" \"" + listName + "\" \"A-%1\"\r\n";
+    const auto utf16 = [](const QByteArray& text) {
+        QByteArray units("\xFF\xFE");
+        for (const char c : text)
+            units.append(c).append('\0');
+        return units;
+    };
+    const QString summary = folder.filePath("p/marked.sum");
+    const struct {
+        QByteArray bytes;
+        const char* line;
+    } cases[] = {
+        {"\xEF\xBB\xBF" + head + QByteArray(plan).replace("%1", "\xE9"), "line 3 "},
+        {"\xEF\xBB\xBF" + head + QByteArray(plan).replace("%1", "\xE2\x82"), "line 3 "},
+        {"\xEF\xBB\xBF\xFF" + head + QByteArray(plan).replace("%1", "1"), "line 1 "},
+        {utf16(head + QByteArray(plan).replace("%1", "1")).append("\x00\xDC", 2), "line 4 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        writeFile(summary, c.bytes);
+        dialogs.messages.clear();
+        EXPECT_TRUE(totalOf(summary).filter("A-").isEmpty());
+        const QStringList said = dialogs.messages.filter("not in the encoding its byte-order mark names");
+        ASSERT_EQ(said.size(), 1) << dialogs.messages.join('|').toStdString();
+        EXPECT_TRUE(said[0].contains(c.line)) << said[0].toStdString();
+        EXPECT_EQ(fileBytes(summary), c.bytes);
+    }
+}
+
 // The summary file's reader takes a plan's drawing in lower case, and the database matches drawing keys without
 // case in ASCII letters only: a plan of a drawing "Übersicht", or of one in a folder "änderung" (whose key holds the
 // folder in upper case), was never found, so it was left out of every summary total. A capital "İ" becomes two

@@ -8,6 +8,7 @@
 
 #include "file_bytes.h"
 #include "project/summary_file.h"
+#include "recording_dialogs.h"
 #include "steel_list_fixture.h"
 
 namespace {
@@ -136,6 +137,7 @@ TEST(SummaryFile, ReadsAnyOrderAnyCaseAndUtf16) {
 // or without) gave an empty summary, which the dialog then wrote over the file.
 TEST(SummaryFile, AFileThatYieldsNoRecordIsNoEmptySummary) {
     const QTemporaryDir folder;
+    RecordingDialogs dialogs;
     const QString path = folder.filePath("hand.sum");
     const struct {
         const char* name;
@@ -147,7 +149,7 @@ TEST(SummaryFile, AFileThatYieldsNoRecordIsNoEmptySummary) {
         {"Latin-1", "PROJ Br\xFC" "cke\r\nMDB \"/p/x.mdb\"\r\nPLNR 1 a b c\r\n", 3},
         {"empty", "", 0},
         {"only blank lines", "\r\n  \r\n", 0},
-        {"a stray byte after a mark", "\xEF\xBB\xBFPROJ a\x80\r\n", 1},
+        {"a stray byte after a mark", "\xEF\xBB\xBFPROJ a\x80\r\n", std::nullopt},
         {"text of another kind after a mark", "\xEF\xBB\xBF" "d41d8cd98f00b204  plan.pdf\r\n", std::nullopt},
         {"UTF-16 of another kind after a mark", QByteArray("\xFF\xFEn\0o\0t\0e\0\r\0\n\0", 14), std::nullopt},
         {"only blank lines after a mark", "\xEF\xBB\xBF\r\n\r\n", 0},
@@ -161,6 +163,10 @@ TEST(SummaryFile, AFileThatYieldsNoRecordIsNoEmptySummary) {
             EXPECT_EQ(records->size(), *c.records);
         }
     }
+    // Only the stray byte after a mark, of all these, is named: the others hold no line of a summary file.
+    EXPECT_EQ(dialogs.messages.size(), 1) << dialogs.messages.join('|').toStdString();
+    EXPECT_TRUE(dialogs.messages.value(0).contains("in line 1 of the summary file"))
+        << dialogs.messages.value(0).toStdString();
 }
 
 TEST(SummaryFile, AFailedWriteLeavesNoFileAndNamesTheFailure) {
