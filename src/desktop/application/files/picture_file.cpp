@@ -258,6 +258,53 @@ QVX_QT_PictureRefusal examine(QByteArray& bytes, QByteArray& format, qint64& lar
     return QVX_QT_PictureRefusal::none;
 }
 
+// Whether a JPEG picture's `bytes` end before the marker that ends its scans. Inside a scan a 0xFF byte is followed
+// only by 0 or a restart number, so the end marker after the first scan's start is the picture's own.
+bool jpeg_cut_short(const QByteArray& bytes) {
+    const int scan = bytes.indexOf("\xFF\xDA", 2);
+    return scan < 0 || bytes.indexOf("\xFF\xD9", scan) < 0;
+}
+
+// Whether a GIF picture's `bytes`, without the zeros some writers pad them with, end before its trailer.
+bool gif_cut_short(const QByteArray& bytes) {
+    constexpr char trailer = 0x3B;
+    int end = int(bytes.size());
+    while (end > 0 && bytes.at(end - 1) == '\0')
+        --end;
+    return end == 0 || bytes.at(end - 1) != trailer;
+}
+
+// Whether an uncompressed BMP picture's `bytes` hold fewer bytes than its rows of pixels take after their offset.
+bool bmp_cut_short(const QByteArray& bytes) {
+    constexpr int info_header_end = 34;
+    constexpr int info_header_size = 40;
+    if (bytes.size() < info_header_end)
+        return false;
+    const auto at = [&](int offset) { return bytes.constData() + offset; };
+    const quint32 compression = qFromLittleEndian<quint32>(at(30));
+    constexpr quint32 uncompressed[] = {0, 3, 6};  // plain rows, with bit fields, with alpha bit fields
+    if (qFromLittleEndian<quint32>(at(14)) < info_header_size ||
+        std::find(std::begin(uncompressed), std::end(uncompressed), compression) == std::end(uncompressed))
+        return false;
+    const qint64 width = std::abs(qint64(qFromLittleEndian<qint32>(at(18))));
+    const qint64 height = std::abs(qint64(qFromLittleEndian<qint32>(at(22))));
+    const qint64 bits = qFromLittleEndian<quint16>(at(28));
+    const qint64 row_bytes = (width * bits + 31) / 32 * 4;
+    return bytes.size() < qint64(qFromLittleEndian<quint32>(at(10))) + row_bytes * height;
+}
+
+// Whether `bytes`, which a decoder read as a picture, end before the picture does. The JPEG, GIF and BMP readers
+// fill the missing rows with grey or black without a word; the PNG reader refuses such a picture itself.
+bool cut_short(const QByteArray& bytes) {
+    if (bytes.startsWith("\xFF\xD8\xFF"))
+        return jpeg_cut_short(bytes);
+    if (bytes.startsWith("GIF8"))
+        return gif_cut_short(bytes);
+    if (bytes.startsWith("BM"))
+        return bmp_cut_short(bytes);
+    return false;
+}
+
 // The picture in `bytes`, of the kind `format` names first, where it claims no more than `largest_pixels`.
 QImage decode(QByteArray bytes, QByteArray format, qint64 largest_pixels, QVX_QT_PictureRefusal& refusal) {
     qint64 pixels = largest_pixels;
@@ -268,7 +315,11 @@ QImage decode(QByteArray bytes, QByteArray format, qint64 largest_pixels, QVX_QT
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImage image = QImageReader(&buffer, format).read();
-    refusal = image.isNull() ? QVX_QT_PictureRefusal::noPicture : QVX_QT_PictureRefusal::none;
+    if (image.isNull() || cut_short(bytes)) {
+        refusal = QVX_QT_PictureRefusal::noPicture;
+        return {};
+    }
+    refusal = QVX_QT_PictureRefusal::none;
     return image;
 }
 

@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTextEdit>
+#include <string_view>
 
 #include "pgrview/pgr_doc.h"
 #include "pgrview/pgr_init.h"
@@ -339,6 +340,51 @@ TEST_F(EntryCommandsTest, RefusesAPictureFileClaimingTooManyPixelsOrHoldingNone)
         EntryCommands(tree, prompts).insertGraphic();
         EXPECT_EQ(module(0)->children.size(), entries);
         EXPECT_EQ(prompts.errors, QStringList{message});
+    }
+}
+
+// A JPEG, GIF or BMP file cut short, as by a copy broken off, was inserted as a whole picture: its lost rows grey or
+// black, and not a word said. It is refused as a damaged file, and the whole file is inserted.
+TEST_F(EntryCommandsTest, RefusesAPictureFileCutShortOfItsRows) {
+    QImage picture(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 4, y * 5, (x * y) % 256));
+    // Qt writes no GIF: a 12 by 10 one of sixteen colours, as another program wrote it.
+    const QByteArray gif = QByteArray::fromHex(
+        "4749463837610c000a008300000000ff1028ef2050df3078cf40a0bf50c8af60f09f70188f80407f90686fa0905fb0b84fc0e03f"
+        "d0082fe0301ff0580f2c000000000c000a0000084200010c309080c1030105102c701020e1c200040e286820d0c0c48a050f3ad4"
+        "a89061c48b1f290ecc8890a4438f12515e1c699025c787043a42942892604d931d0302003b");
+    select(module(0)->firstEntry());
+    const QDir folder = QFileInfo(keptPath()).dir();
+    for (const char* kind : {"jpg", "gif", "bmp"}) {
+        SCOPED_TRACE(kind);
+        const QString whole = folder.filePath(QStringLiteral("whole.") + kind);
+        QByteArray bytes = gif;
+        if (kind != std::string_view("gif")) {
+            QBuffer written(&bytes);
+            ASSERT_TRUE(written.open(QIODevice::WriteOnly) && picture.save(&written, kind));
+        }
+        QFile file(whole);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        const QString cut = folder.filePath(QStringLiteral("cut.") + kind);
+        QFile half(cut);
+        ASSERT_TRUE(half.open(QIODevice::WriteOnly) && half.write(bytes.left(bytes.size() * 2 / 3)) > 0);
+        half.close();
+        const std::size_t entries = module(0)->children.size();
+        prompts.errors.clear();
+        prompts.file = cut;
+        EntryCommands(tree, prompts).insertGraphic();
+        EXPECT_EQ(module(0)->children.size(), entries);
+        EXPECT_EQ(prompts.errors, QStringList{"Error: No picture could be read from \"" + cut + "\"."});
+        prompts.errors.clear();
+        prompts.file = whole;
+        EntryCommands(tree, prompts).insertGraphic();
+        EXPECT_EQ(module(0)->children.size(), entries + 1);
+        EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join('|').toStdString();
+        QFile::remove(whole);
+        QFile::remove(cut);
     }
 }
 
