@@ -153,7 +153,10 @@ CProjectDbLink::~CProjectDbLink() {
 
 bool CProjectDbLink::attach(const QString& path, bool create) {
     m_pDatabase.reset(QVX_CProjectDB::createProjectDB());
-    m_bOpen = m_pDatabase && (create ? m_pDatabase->Create(path) : m_pDatabase->Open(path));
+    // A database that another copy of the program made under the name since it was looked for, as two copies closing
+    // lists of a new project at once do, is the one to store in: making one is refused where a file stands.
+    m_bOpen = m_pDatabase && ((create && m_pDatabase->Create(path)) ||
+                              ((!create || QFileInfo::exists(path)) && m_pDatabase->Open(path)));
     m_bOpenFailed = !m_bOpen;
     return m_bOpen;
 }

@@ -85,6 +85,28 @@ class ClosingIntoTheProjectDatabase : public PluginTest {
     QString database;
 };
 
+// Two copies of the program closing lists of a new project at once both found no database and both made one; the
+// copy that came second failed with "Problems with the file" and its list was left out of the database. It now
+// stores its list in the database that the other copy made.
+TEST_F(ClosingIntoTheProjectDatabase, ADatabaseAnotherCopyMadeMeanwhileTakesTheList) {
+    const QString a = list("p/a.klt", steelList("4712-A"));
+    const QString b = list("p/sub/b.klt", steelList("4712-B"));
+    dialogs.onChoice = [&](const QVX_T_ChoiceRequest& request) {
+        const std::unique_ptr<QVX_CProjectDB> other(QVX_CProjectDB::createProjectDB());
+        ASSERT_TRUE(other->Create(request.choices.value(request.proposed)));
+        ASSERT_EQ(other->setDwgname(QStringLiteral("other")), 0);
+        other->Close();
+    };
+    openAndClose(a);
+    dialogs.onChoice = nullptr;
+    openAndClose(b);
+    EXPECT_TRUE(dialogs.messages.filter("Problems with the file").isEmpty()) << dialogs.messages.join('|').toStdString();
+    EXPECT_EQ(sqlite3(database, "select key from drawing order by id"), "other\na\nSUB/b");
+    // Each list: 2 × 2 × 6.25 m of Ø12 at 0.888 kg/m and 10 × 2.35 m of Ø16 at 1.58 kg/m, in three plans.
+    EXPECT_EQ(sqlite3(database, "select round(sum(\"Weight\" * \"Quantity\"), 3) from weight_row where \"Segment\" = ''"),
+              "355.98");
+}
+
 TEST_F(ClosingIntoTheProjectDatabase, ClosingTwiceReplacesEachListsTotals) {
     const QString a = list("p/a.klt", steelList("4712-A"));
     const QString b = list("p/sub/b.klt", steelList("4712-B"));

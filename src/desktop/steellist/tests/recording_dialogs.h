@@ -27,6 +27,7 @@ class RecordingDialogs final : public QVX_T_UserDialogs {
     /// `choice`, or the choice proposed while it is unset.
     int choose(const QVX_T_ChoiceRequest& request) override {
         choiceRequests << request;
+        if (onChoice) onChoice(request);
         return choice.value_or(request.proposed);
     }
 
@@ -39,6 +40,8 @@ class RecordingDialogs final : public QVX_T_UserDialogs {
     QList<QVX_T_ChoiceRequest> choiceRequests;
     /// Runs when a message is shown, as the user would act while it is open.
     std::function<void(const QString&)> onMessage;
+    /// Runs when a choice is asked, as another program may act while it is open.
+    std::function<void(const QVX_T_ChoiceRequest&)> onChoice;
 
   private:
     QVX_T_UserDialogs* previous_;
