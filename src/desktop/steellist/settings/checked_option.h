@@ -25,8 +25,9 @@ double checkedOption(const QString& section, const QString& key, const QString& 
 int checkedWholeOption(const QString& section, const QString& key, const QString& fallback, const QString& file);
 
 /// The text of the option `key` of `section` in `file`, whose first blank-separated whole numbers (one missing reads
-/// as 0) each lie within the range of `ranges` at their place; the default `fallback` when one does not, or when one
-/// is not a whole number and nothing more, which a message names apart.
+/// as 0) each lie within the range of `ranges` at their place. A number that does not, or that is not a whole number
+/// and nothing more, which a message names apart, takes the number of `fallback` at its place; the rest of the text,
+/// a column's caption, is kept, and the text so mended is written in the option's place.
 QString checkedWholeNumbers(const QString& section, const QString& key, const QString& fallback,
                             std::span<const OptionRange> ranges, const QString& file);
 

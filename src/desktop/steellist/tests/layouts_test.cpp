@@ -157,30 +157,54 @@ TEST_F(Layouts, DecimalsAreLimited) {
 
 // A width of 2147483647 overflowed the columns' edges as the bending list placed them, and one below 0 made the column
 // end before it began, so that its values and those of the next were printed over one another. The column's number
-// may lie below 0, which sorts it first.
-TEST_F(Layouts, AColumnWiderThanAnyPageOrOfAWidthBelowZeroFallsBackToItsDefaultWithAMessage) {
+// may lie below 0, which sorts it first. Only the refused number takes its default: the whole default definition
+// took the place of the user's, so that a German "Anz." caption became the string table's English "No.".
+TEST_F(Layouts, ARefusedNumberOfAColumnTakesItsDefaultAndTheCaptionIsKept) {
+    const QString outside = QStringLiteral(
+        "The option %1 in %2 is \"%3\", which is outside %4; %5 is used and written in "
+        "its place.");
+    const QString noNumber = QStringLiteral(
+        "The option %1 in %2 is \"%3\", which is not a number the option can hold; "
+        "%4 is used and written in its place.");
     const struct {
+        const char* key;
         const char* value;
-        const char* range;
+        const char* range;  ///< of the first number refused; none for a number the option cannot hold
+        const char* used;
+        int number;
+        int width;
+        const char* caption;  ///< its first line; the string table's English is "Pos." and "No."
     } cases[] = {
-        {" 1 2147483647 Pos.", "0 to 10000"}, {" 1 99999999999", "0 to 10000"}, {" 1 10001 Pos.", "0 to 10000"},
-        {" 1 -90 Pos.", "0 to 10000"},        {"1 -1", "0 to 10000"},           {" 99999 90 Pos.", "-10000 to 10000"},
+        {"Stueck", "2   99999999999    Anz.|", "0 to 10000", "2   90    Anz.|", 2, 90, "Anz."},
+        {"Position", " 1 2147483647 Mk.", "0 to 10000", "1 90 Mk.", 1, 90, "Mk."},
+        {"Position", " 1 99999999999", "0 to 10000", "1 90", 1, 90, "Pos."},
+        {"Position", " 1 10001 Mk.|Nr.", "0 to 10000", "1 90 Mk.|Nr.", 1, 90, "Mk."},
+        {"Position", " 1 -90 Mk.", "0 to 10000", "1 90 Mk.", 1, 90, "Mk."},
+        {"Position", "1 -1", "0 to 10000", "1 90", 1, 90, "Pos."},
+        {"Position", " 99999 120 Mk.", "-10000 to 10000", "1 120 Mk.", 1, 120, "Mk."},
+        {"Position", "99999   -5   Mk.", "-10000 to 10000", "1   90   Mk.", 1, 90, "Mk."},
+        {"Position", "3 12.5 Mk.", nullptr, "3 90 Mk.", 3, 90, "Mk."},
     };
     for (const auto& c : cases) {
-        const char* value = c.value;
-        SCOPED_TRACE(value);
+        SCOPED_TRACE(c.value);
+        const QString section = QStringLiteral("BiegeListeStabDIN/BendingListBarDIN");
         writeFile(document.m_strLanguageFile,
-                  QByteArray("[BiegeListeStabDIN/BendingListBarDIN]\r\nPosition=") + value + "\r\n");
+                  QByteArray("[BiegeListeStabDIN/BendingListBarDIN]\r\n") + c.key + "=" + c.value + "\r\n");
         dialogs.messages.clear();
         document.ReadListLayouts();
-        ASSERT_EQ(dialogs.messages.size(), 1) << dialogs.messages.join('|').toStdString();
-        EXPECT_EQ(dialogs.messages[0], QString("The option Position in %1 is \"%2\", which is outside %3; "
-                                               " 1   90 is used and written in its place.")
-                                           .arg(document.m_strLanguageFile, QString(value).trimmed(), c.range));
-        EXPECT_EQ(column(LayoutTable::barList, 1).m_Breite, 90);
-        EXPECT_EQ(column(LayoutTable::barList, 1).m_Nummer, 1);
-        EXPECT_EQ(readIniValue("BiegeListeStabDIN/BendingListBarDIN", "Position", "@", document.m_strLanguageFile),
-                  "1   90");
+        const QString file = document.m_strLanguageFile, value = QString(c.value).trimmed();
+        const QStringList expected{c.range ? outside.arg(c.key, file, value, c.range, c.used)
+                                           : noNumber.arg(c.key, file, value, c.used)};
+        EXPECT_EQ(dialogs.messages, expected);
+        const SPALTE& record = column(LayoutTable::barList, QString(c.key) == "Stueck" ? 2 : 1);
+        EXPECT_EQ(record.m_Nummer, c.number);
+        EXPECT_EQ(record.m_Breite, c.width);
+        EXPECT_EQ(record.m_Titel[0], c.caption);
+        EXPECT_EQ(readIniValue(section, c.key, "@", file), c.used);
+        dialogs.messages.clear();
+        document.ReadListLayouts();
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << "the next reading says nothing more";
+        EXPECT_EQ(column(LayoutTable::barList, QString(c.key) == "Stueck" ? 2 : 1).m_Titel[0], c.caption);
     }
 }
 
