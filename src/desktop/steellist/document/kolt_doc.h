@@ -173,7 +173,9 @@ class CKoltDoc : public CDocument, public SteelListContents {
     static bool LanguageFileLacksTexts(const QString& file);
     void SyncTextSection(const QString& section, std::span<const TextEntry> entries, std::vector<QString>* texts);
     void ReadTextSection(const QString& section, std::vector<QString>& texts);
-    static void SplitColumnCaptions(SPALTE& record, const QString& caption);
+    /// Splits a column's caption at its "|" into the record's lines, trimmed, up to the first empty piece and at most
+    /// six. True when the caption holds more lines than those six.
+    static bool SplitColumnCaptions(SPALTE& record, const QString& caption);
     void ReadLanguageIni();
     /// Fills a column record from its caption: one line, or two at the first "|"; the width is the longer
     /// line's length, at least `minimum`; a "|" with text behind it sets `twoLines`.
@@ -194,8 +196,9 @@ class CKoltDoc : public CDocument, public SteelListContents {
     /// by the text-size factor, mode 0 adds the two factor records of a bending list.
     void ReadTableLayout(LayoutTable which, int textSizeMode);
     /// Fills record `column` of `table` from a definition: number, width (times `factor`) and caption, or
-    /// the fallback caption when the definition gives none.
-    static void ReadColumnDefinition(int column, const QString& definition, const LayoutDefault& fallback,
+    /// the fallback caption when the definition gives none. True when the definition's caption holds more lines
+    /// than the record keeps.
+    static bool ReadColumnDefinition(int column, const QString& definition, const LayoutDefault& fallback,
                                      const std::vector<QString>& captions, std::vector<SPALTE>& table, double factor);
     /// The four bending-list tables of the norm, then the section, variable and summary tables.
     void ReadListLayouts();

@@ -111,19 +111,22 @@ void CKoltDoc::ReadTextSection(const QString& section, std::vector<QString>& tex
     }
 }
 
-void CKoltDoc::SplitColumnCaptions(SPALTE& record, const QString& caption) {
+bool CKoltDoc::SplitColumnCaptions(SPALTE& record, const QString& caption) {
     for (QString& line : record.m_Titel)
         line.clear();
     record.m_Titel[0] = caption;
     record.m_Zeilen = 0;
     const QStringList parts = caption.split(QLatin1Char('|'));
     for (const QString& part : parts) {
-        if (part.isEmpty() || record.m_Zeilen == int(record.m_Titel.size()))
+        if (part.isEmpty())
             break;
+        if (record.m_Zeilen == int(record.m_Titel.size()))
+            return true;
         record.m_Titel[record.m_Zeilen] = part.trimmed();
         record.m_MaxLaenge = std::max(record.m_MaxLaenge, int(record.m_Titel[record.m_Zeilen].size()));
         ++record.m_Zeilen;
     }
+    return false;
 }
 
 void CKoltDoc::SprachTexteLesen(int slot, const QString& library, const QString& fallback) {

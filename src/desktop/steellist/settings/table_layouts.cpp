@@ -7,15 +7,21 @@
 #include "document/kolt_doc.h"
 #include "plugin/ini_access.h"
 #include "qvx/report/c_api.h"
+#include "qvx/t/user_dialogs.h"
 #include "reader/numbers.h"
 #include "reader/tokens.h"
 #include "settings/checked_option.h"
+#include "settings/string_table.h"
 #include "settings/text_groups.h"
 
 namespace {
 
 /// The printed line holds at most this many bytes of a caption.
 constexpr int captionBufferSize = 256;
+/// The lines of a column's caption that the printed lists show.
+constexpr int captionLineCount = int(std::tuple_size_v<decltype(SPALTE::m_Titel)>);
+/// The message naming a caption that holds more lines than that.
+constexpr int captionCutText = 511;
 /// A column's number, which may sort it before the others, and its width in tenths of a millimetre: a column wider
 /// than a metre fits no page, and one narrower than nothing would end before it begins, over the columns beside it.
 constexpr kolt::OptionRange columnDefinitionRanges[] = {{-10000, 10000}, {0, 10000}};
@@ -36,6 +42,17 @@ QString fallbackCaption(const LayoutDefault& column, const std::vector<QString>&
     QByteArray line(captionBufferSize, '\0');
     const int length = qvx_prt_temp_getline(line.data(), captionBufferSize);
     return QString::fromUtf8(line.constData(), std::max(length, 0));
+}
+
+/// Tells the user that the caption of the column definition `definition`, of `key` in `section` of `file`, holds more
+/// lines than a column prints, and writes the definition with its first six in its place, so that the next reading
+/// says nothing more.
+void keepSixCaptionLines(const QString& section, const QString& key, const QString& definition, const QString& file) {
+    // The numbers before the caption hold no "|": they are whole numbers.
+    const QString kept = definition.section(QLatin1Char('|'), 0, captionLineCount - 1).trimmed();
+    qvx_t_userDialogs().message(koltMessage(captionCutText, key.trimmed(), file, definition, kept),
+                                QVX_T_UserDialogs::Ok);
+    fillIniString(section, key, kept, file);
 }
 
 /// The columns of a section's default layout: the list columns before "Faktor", the two factors, or the
@@ -69,7 +86,7 @@ const LayoutSection& CKoltDoc::layoutSection(LayoutTable table) const {
     return defaultLayouts().front();
 }
 
-void CKoltDoc::ReadColumnDefinition(int column, const QString& definition, const LayoutDefault& fallback,
+bool CKoltDoc::ReadColumnDefinition(int column, const QString& definition, const LayoutDefault& fallback,
                                     const std::vector<QString>& captions, std::vector<SPALTE>& table, double factor) {
     SPALTE& record = table[column];
     QString rest = definition;
@@ -79,7 +96,7 @@ void CKoltDoc::ReadColumnDefinition(int column, const QString& definition, const
     record.m_Breite = int(std::trunc(kolt::leadingInt(kolt::getNextToken(rest)) * factor));
     const QString caption = rest.isEmpty() ? fallbackCaption(fallback, captions) : rest;
     record.m_MaxLaenge = 0;
-    SplitColumnCaptions(record, caption);
+    return SplitColumnCaptions(record, caption) && !rest.isEmpty();
 }
 
 void CKoltDoc::ReadTableLayout(LayoutTable which, int textSizeMode) {
@@ -103,7 +120,8 @@ void CKoltDoc::ReadTableLayout(LayoutTable which, int textSizeMode) {
         const QString definition = kolt::checkedWholeNumbers(
             section, QString::fromLatin1(key.key), QStringLiteral("%1%2").arg(key.number, 2).arg(key.width, 5),
             columnDefinitionRanges, m_strLanguageFile);
-        ReadColumnDefinition(column, definition, key, this->*defaults.captions, layout.columns, factor);
+        if (ReadColumnDefinition(column, definition, key, this->*defaults.captions, layout.columns, factor))
+            keepSixCaptionLines(section, QString::fromLatin1(key.key), definition, m_strLanguageFile);
         layout.headerLines = std::max(layout.headerLines, layout.columns[column].m_Zeilen);
     }
     if (textSizeMode != 0 || !factors)

@@ -208,6 +208,46 @@ TEST_F(Layouts, ARefusedNumberOfAColumnTakesItsDefaultAndTheCaptionIsKept) {
     }
 }
 
+// A caption of more than six lines was cut to six without a word.
+TEST_F(Layouts, ACaptionOfMoreThanSixLinesKeepsItsFirstSixWithAMessage) {
+    const struct {
+        const char* value;
+        const char* kept;  ///< written in the value's place; none where nothing is said
+        int lines;
+        const char* last;
+    } cases[] = {
+        {"4 130 a|b|c|d|e|f|g", "4 130 a|b|c|d|e|f", 6, "f"},
+        {"4  130  a | b|c|d|e|f |g|h|", "4  130  a | b|c|d|e|f", 6, "f"},
+        {"4 130 a|b|c|d|e|f", nullptr, 6, "f"},
+        {"4 130 a|b|c|d|e|f|", nullptr, 6, "f"},
+        {"4 130 a|b|c|d|e|f||g", nullptr, 6, "f"},
+        {"4 130 a|b|c||d|e|f|g", nullptr, 3, "c"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const QString section = QStringLiteral("BiegeListeStabDIN/BendingListBarDIN");
+        writeFile(document.m_strLanguageFile,
+                  QByteArray("[BiegeListeStabDIN/BendingListBarDIN]\r\nLaenge=") + c.value + "\r\n");
+        dialogs.messages.clear();
+        document.ReadListLayouts();
+        const QString file = document.m_strLanguageFile;
+        QStringList expected;
+        if (c.kept)
+            expected << QString(
+                            "The option Laenge in %1 is \"%2\", whose caption has more lines than the six a column "
+                            "prints; %3 is used and written in its place.")
+                            .arg(file, c.value, c.kept);
+        EXPECT_EQ(dialogs.messages, expected);
+        EXPECT_EQ(column(LayoutTable::barList, 4).m_Zeilen, c.lines);
+        EXPECT_EQ(column(LayoutTable::barList, 4).m_Titel[std::size_t(c.lines - 1)], c.last);
+        EXPECT_EQ(document.m_Layouts[int(LayoutTable::barList)].headerLines, c.lines);
+        EXPECT_EQ(readIniValue(section, "Laenge", "@", file), QString(c.kept ? c.kept : c.value));
+        dialogs.messages.clear();
+        document.ReadListLayouts();
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << "the next reading says nothing more";
+    }
+}
+
 TEST_F(Layouts, AColumnNumberedBelowZeroIsTaken) {
     writeFile(document.m_strLanguageFile, "[BiegeListeStabDIN/BendingListBarDIN]\r\nPosition=-3 0 Pos.\r\n");
     document.ReadListLayouts();
