@@ -231,6 +231,43 @@ TEST_F(SteelListHost, SaysWhyItsCatalogueCannotBeRead) {
     }
 }
 
+// A norm or fallback catalogue that stood under its name as a folder, a pipe, a device or a link without end was
+// passed over without a word, as one that is not there: the fallback's weights took the norm's place, or the bars
+// that only the fallback gives weighed nothing. A pipe must not hold the list until a writer comes.
+TEST_F(SteelListHost, NamesACatalogueThatIsNoFileToBeRead) {
+    ASSERT_TRUE(QDir().mkpath(folder.filePath("codes")));
+    const QString bars = list("a.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 4 12 6.25\n");
+    const auto asFolder = [](const QString& path) { return QDir().mkdir(path); };
+    const auto asPipe = [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; };
+    const auto asDevice = [](const QString& path) { return QFile::link("/dev/zero", path); };
+    const auto asLoop = [](const QString& path) { return QFile::link(path, path); };
+    const struct {
+        const char* name;
+        std::function<bool(const QString&)> spoil;
+        const char* said;
+    } cases[] = {{"DIN_1045.INI", asFolder, "The name is a folder, not a file to be read."},
+                 {"DIN_1045.INI", asPipe, "The name is no regular file (a pipe or a device): it is not read."},
+                 {"DIN.INI", asFolder, "The name is a folder, not a file to be read."},
+                 {"DIN.INI", asPipe, "The name is no regular file (a pipe or a device): it is not read."},
+                 {"DIN.INI", asDevice, "The name is no regular file (a pipe or a device): it is not read."},
+                 {"DIN.INI", asLoop, "Access denied, file cannot be read."}};
+    for (const auto& spoilt : cases) {
+        SCOPED_TRACE(std::string(spoilt.name) + " " + spoilt.said);
+        for (const char* each : {"DIN_1045.INI", "DIN.INI"}) {
+            const QString path = folder.filePath(QString("codes/") + each);
+            QFile::remove(path);
+            QDir(path).removeRecursively();
+            if (QString(each) != spoilt.name) {
+                ASSERT_TRUE(QFile::copy(QString(QVX_RUN_DIR "/data/steellist/") + each, path));
+            }
+        }
+        const QString spoiltPath = folder.filePath(QString("codes/") + spoilt.name);
+        ASSERT_TRUE(spoilt.spoil(spoiltPath));
+        const QString output = run("-kolt:26 /sup=" + folder.filePath("codes"), {bars});
+        EXPECT_TRUE(output.contains("message: " + spoiltPath + "\n" + spoilt.said + "\n")) << output.toStdString();
+    }
+}
+
 TEST_F(SteelListHost, SendsAnArcRadiusThatItsPointsMakeAHalfRoundedUp) {
     const struct {
         const char* end;  ///< the x of the arc's end, and of the end of the leg after it: the arc leaves (1, 0)

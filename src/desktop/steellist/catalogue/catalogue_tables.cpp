@@ -19,6 +19,7 @@
 #include "qvx/t/user_dialogs.h"
 #include "reader/numbers.h"
 #include "reader/shell_sort.h"
+#include "reader/unread_list.h"
 #include "settings/options.h"
 #include "settings/string_table.h"
 
@@ -80,9 +81,18 @@ bool CKoltDoc::ChooseNormIni() {
     const QString fallBackName = chosen.isEmpty() ? defaultFallBack : NormIniFallbackName(chosen);
     QString normPath;
     QString fallBackPath;
-    if (!FindDataFile(normName, normPath))
-        normPath.clear();
-    if (!FindDataFile(fallBackName, fallBackPath))
+    // A catalogue that stands under its name as no file to be read is passed over as a missing one, and named.
+    const auto find = [this](const QString& name, QString& path) {
+        if (FindDataFile(name, path))
+            return;
+        path.clear();
+        if (const auto unreadable = FindUnreadableDataFile(name))
+            kolt::showListNotRead(unreadable->first, unreadable->second);
+    };
+    find(normName, normPath);
+    if (fallBackName != normName)
+        find(fallBackName, fallBackPath);
+    else if (!FindDataFile(fallBackName, fallBackPath))
         fallBackPath.clear();
     if (normPath.isEmpty()) {
         if (fallBackPath.isEmpty()) {

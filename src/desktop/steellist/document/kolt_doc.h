@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "bending/bending_geometry.h"
@@ -30,6 +31,7 @@
 #include "settings/table_layouts.h"
 
 enum class IniClaim;
+enum class QVX_QT_Unopened;
 class CProjectDbLink;
 class KoltStringTable;
 class QVX_CDrawingData;
@@ -158,6 +160,10 @@ class CKoltDoc : public CDocument, public SteelListContents {
     // Locating files and the languages.
     bool FindModuleIni();
     bool FindDataFile(const QString& name, QString& path) const;
+    /// Where FindDataFile finds nothing: the first place it looks at that holds something under `name` that is no
+    /// plain file this user may read (a folder, a pipe or a device, a link without end), and what the open met
+    /// there. None where nothing is under the name anywhere.
+    std::optional<std::pair<QString, QVX_QT_Unopened>> FindUnreadableDataFile(const QString& name) const;
     QString ReadLanguageTable();
     int IsLanguageDllChanged(int slot, const QString& library) const;
     bool CheckLanguageFile(const QString& name, QString& path) const;

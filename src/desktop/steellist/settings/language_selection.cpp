@@ -11,8 +11,10 @@
 #include "plugin/file_lookup.h"
 #include "plugin/ini_access.h"
 #include "plugin/kolt_globals.h"
+#include "qvx/qt/plain_file.h"
 #include "qvx/t/user_dialogs.h"
 #include "reader/record_fields.h"
+#include "reader/unread_list.h"
 #include "settings/string_table.h"
 
 namespace {
@@ -203,6 +205,17 @@ bool CKoltDoc::FindDataFile(const QString& name, QString& path) const {
         }
     }
     return false;
+}
+
+std::optional<std::pair<QString, QVX_QT_Unopened>> CKoltDoc::FindUnreadableDataFile(const QString& name) const {
+    for (const QString& candidate : dataFileCandidates(*this, name)) {
+        const QFileInfo info(candidate);
+        if (!info.exists() && !info.isSymLink())
+            continue;
+        if (const auto met = kolt::listUnopenedAs(candidate); met && *met != QVX_QT_Unopened::missing)
+            return std::pair{candidate, *met};
+    }
+    return std::nullopt;
 }
 
 bool CKoltDoc::FindModuleIni() {
