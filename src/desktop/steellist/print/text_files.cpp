@@ -1,6 +1,8 @@
 // The head and tail texts of the lists: text files of the data folder, printed line by line as text or drawn
 // into the picture.
 
+#include <QFileInfo>
+
 #include "document/kolt_doc.h"
 #include "plugin/kolt_globals.h"
 #include "print/page_geometry.h"
@@ -39,11 +41,13 @@ void CKoltDoc::PrintTextFile(bool graphic, const QString& name) {
     const QString path = QVX_KoltGlobals::instance()->localDataFolder + name;
     std::optional<kolt::LineReader> reader;
     QVX_QT_Unopened met = QVX_QT_Unopened::missing;
-    if (!leavesTheDataFolder(name))
+    const bool looked = !leavesTheDataFolder(name);
+    if (looked)
         reader = kolt::LineReader::open(path, kolt::TextMode::unicode, &met);
     if (!reader) {
-        // A name under which something stands that is no file to read is named as what stands there.
-        if (met != QVX_QT_Unopened::missing)
+        // A name under which something stands that is no file to read, or a file too large to be read, is named as
+        // what stands there.
+        if (looked && (met != QVX_QT_Unopened::missing || QFileInfo(path).isFile()))
             kolt::showListNotRead(path, met);
         else
             kolt::fields::showMessage(textFileWord,

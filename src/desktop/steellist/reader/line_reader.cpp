@@ -13,11 +13,6 @@
 namespace kolt {
 namespace {
 
-/// The largest steel-list file read. A list of a hundred thousand bars holds some ten megabytes; a larger file is a
-/// wrong or damaged one, and one of a gigabyte or two would end the program as its text is decoded (one beyond
-/// 2 GiB Qt reads as no bytes).
-constexpr qint64 largestListBytes = qint64(256) << 20;
-
 const QByteArray utf8_mark("\xEF\xBB\xBF", 3);
 const QByteArray utf16le_mark("\xFF\xFE", 2);
 
@@ -176,7 +171,7 @@ std::optional<LineReader> LineReader::open(const QString& path, TextMode mode, Q
     if (!qvx_qt_openPlainFileItsNameLeadsTo(file, path, QString(), why))
         return std::nullopt;
     const std::optional<std::string> bytes =
-        qvx::os::read_open_file_contents(file.handle(), std::uintmax_t(largestListBytes));
+        qvx::os::read_open_file_contents(file.handle(), std::uintmax_t(largestTextFileBytes));
     if (!bytes) return std::nullopt;
     const QByteArray raw = QByteArray::fromRawData(bytes->data(), int(bytes->size()));
     LineReader reader(decodedText(raw, mode));

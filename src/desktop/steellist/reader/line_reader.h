@@ -9,6 +9,11 @@ enum class QVX_QT_Unopened;
 
 namespace kolt {
 
+/// The largest file read line by line. A list of a hundred thousand bars holds some ten megabytes; a larger file is a
+/// wrong or damaged one, and one of a gigabyte or two would end the program as its text is decoded (one beyond
+/// 2 GiB Qt reads as no bytes).
+inline constexpr qint64 largestTextFileBytes = qint64(256) << 20;
+
 /// How a file's bytes become text. A byte-order mark always wins: EF BB BF is UTF-8, FF FE UTF-16LE, FE FF
 /// UTF-16BE, FF FE 00 00 and 00 00 FE FF UTF-32LE and UTF-32BE.
 enum class TextMode {

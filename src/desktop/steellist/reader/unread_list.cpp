@@ -1,10 +1,12 @@
 #include "reader/unread_list.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <utility>
 
 #include "qvx/qt/plain_file.h"
 #include "qvx/t/user_dialogs.h"
+#include "reader/line_reader.h"
 #include "reader/record_fields.h"
 #include "reader/tokens.h"
 #include "settings/string_table.h"
@@ -19,6 +21,8 @@ constexpr std::pair<QVX_QT_Unopened, int> unopenedTexts[] = {
     {QVX_QT_Unopened::socket, 172},
     {QVX_QT_Unopened::unreadable, 173},
 };
+/// The text that tells of a file too large to be read.
+constexpr int tooLargeText = 512;
 
 }  // namespace
 
@@ -31,6 +35,13 @@ std::optional<QVX_QT_Unopened> listUnopenedAs(const QString& path) {
 }
 
 void showListNotRead(const QString& path, QVX_QT_Unopened met) {
+    // A file that opened and was not read is there: it was, or grew while it was read, too large to be read.
+    if (met == QVX_QT_Unopened::missing && QFileInfo(path).isFile()) {
+        qvx_t_userDialogs().message(
+            controlsAsBlanks(path) + QLatin1Char('\n') + koltString(tooLargeText).arg(largestTextFileBytes >> 20),
+            QVX_T_UserDialogs::Ok);
+        return;
+    }
     for (const auto& [unopened, text] : unopenedTexts) {
         if (unopened == met) {
             qvx_t_userDialogs().message(controlsAsBlanks(path) + QLatin1Char('\n') + koltString(text),

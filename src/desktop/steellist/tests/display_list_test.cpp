@@ -182,21 +182,29 @@ TEST_F(PrintedListTest, TextFilesEndWithOneEmptyLine) {
     EXPECT_TRUE(lines.isEmpty());
 }
 
-// A head or tail text file whose name held a folder or a pipe was told as not found, though it stood there.
+// A head or tail text file whose name held a folder or a pipe, or a file too large to be read, was told as not found,
+// though it stood there.
 TEST_F(PrintedListTest, ATextFileNameHoldingNoFileToReadIsNamedAsWhatItHolds) {
     ASSERT_TRUE(QDir(folder.path()).mkdir("folder.txt"));
     ASSERT_EQ(mkfifo(folder.filePath("pipe.txt").toLocal8Bit().constData(), 0600), 0);
+    // Sparse: the disk holds none of it.
+    QFile large(folder.filePath("large.txt"));
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly) && large.resize((qint64(256) << 20) + 1));
+    large.close();
     const struct {
         const char* name;
-        int text;
-    } cases[] = {{"folder.txt", 170}, {"pipe.txt", 171}};
+        const char* said;
+    } cases[] = {
+        {"folder.txt", "The name is a folder, not a file to be read."},
+        {"pipe.txt", "The name is no regular file (a pipe or a device): it is not read."},
+        {"large.txt", "The file is larger than the 256 MiB that a list or text file is read from: it is not read."}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         dialogs.messages.clear();
         lines.clear();
         document.PrintTextFile(false, c.name);
         ASSERT_EQ(dialogs.messages.size(), 1);
-        EXPECT_EQ(dialogs.messages[0], folder.filePath(c.name) + "\n" + koltString(c.text));
+        EXPECT_EQ(dialogs.messages[0], folder.filePath(c.name) + "\n" + c.said);
         EXPECT_TRUE(lines.isEmpty());
     }
 }
