@@ -59,9 +59,10 @@ struct Bounds {
 template <int N>
 Bounds<N> bounds_of(const SolverLimits<N>& limits) {
     Bounds<N> bounds;
+    // Bounds given upper first mean the same interval; taken as they stand, every step would be cut.
     for (std::size_t i = 0; i < N; ++i) {
-        bounds.lower[i] = limits[2 * i];
-        bounds.upper[i] = limits[2 * i + 1];
+        bounds.lower[i] = std::min(limits[2 * i], limits[2 * i + 1]);
+        bounds.upper[i] = std::max(limits[2 * i], limits[2 * i + 1]);
         bounds.width[i] = std::fabs(limits[2 * i + 1] - limits[2 * i]);
     }
     bounds.smallest_width = *std::min_element(bounds.width.begin(), bounds.width.end());
@@ -154,8 +155,10 @@ bool bounded_step(Iterate<N>& at, const Bounds<N>& bounds, bool enforce_bounds, 
                   double& determinant) {
     for (std::size_t i = 0; i < N; ++i) {
         if (state.held[i]) {
+            // An unknown fixed by equal bounds is held as stiffly as one whose width is within the tolerance:
+            // a diagonal of 0 would leave it free to take the others' step.
             at.gradient[i] = 0;
-            at.hessian[i * N + i] = bounds.width[i] * frozen_stiffness;
+            at.hessian[i * N + i] = std::max(bounds.width[i], at.tolerance) * frozen_stiffness;
         }
     }
     if (!newton_step<N>(at, at.tolerance * at.tolerance, step, determinant)) {

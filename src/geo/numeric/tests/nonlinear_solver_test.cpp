@@ -141,6 +141,42 @@ TEST(Solver, EndsOnlyWhereNoUnknownCanMoveInsideItsBoundsToLowerTheObjective) {
     }
 }
 
+TEST(Solver, FindsTheLeastValueWithAnUnknownFixedOrItsBoundsGivenTheOtherWayRound) {
+    struct Case {
+        const char* what;
+        SolverLimits<2> limits;
+        std::array<double, 2> start;
+        std::array<double, 2> minimum;
+        double objective;
+    };
+    // u² + v² + u v / 2 about (1, 2): with y held at 3 the least value is at u = -1/4, 15/16; with x held at 3
+    // at v = -1/2, 15/4. Bounds given upper first mean the same interval.
+    const Case cases[] = {
+        {"y fixed", {0, 5, 3, 3}, {0, 3}, {0.75, 3}, 0.9375},
+        {"x fixed", {3, 3, 0, 5}, {3, 0}, {3, 1.5}, 3.75},
+        {"x reversed", {5, 0, 0, 5}, {0, 0}, {1, 2}, 0},
+        {"y reversed", {0, 5, 5, -5}, {0, 0}, {1, 2}, 0},
+        {"y reversed, the least value on an edge", {0, 5, 4, 3}, {0, 0}, {0.75, 3}, 0.9375},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CoupledBowl bowl(1, 1, 0.5, 0, 1, 2);
+        std::array<double, 2> x = c.start;
+        const SolverResult solved = QDB_GEOX_SOLVE(bowl, 0, x, c.limits, 1e-6);
+        EXPECT_LT(solved.status, solver_status::failed);
+        EXPECT_NEAR(solved.objective, c.objective, 1e-8);
+        EXPECT_NEAR(x[0], c.minimum[0], 1e-5);
+        EXPECT_NEAR(x[1], c.minimum[1], 1e-5);
+    }
+    // One unknown between equal bounds is answered there.
+    Parabola parabola;
+    std::array<double, 1> x = {0};
+    const SolverResult solved = QDB_GEOX_SOLVE(parabola, 0, x, SolverLimits<1>{2, 2}, 1e-4);
+    EXPECT_LT(solved.status, solver_status::failed);
+    EXPECT_EQ(x[0], 2);
+    EXPECT_EQ(solved.objective, 1);
+}
+
 TEST(Solver, OnlyPicksTheLargestValueInThatMode) {
     // The steps are those of the minimisation: on a downward parabola the Newton step to its vertex climbs and
     // is refused, the gradient step runs into the lower bound, and the largest value met there is kept.

@@ -48,7 +48,7 @@ class QDB_GEOX_SOLVER {
     virtual int EVAL(const Vector& x, double& value, Vector& gradient, Matrix& hessian) = 0;
 };
 
-/// The lower and then the upper bound of each unknown in turn.
+/// The lower and then the upper bound of each unknown in turn; a pair given upper first means the same interval.
 template <int N>
 using SolverLimits = std::array<double, 2 * N>;
 
