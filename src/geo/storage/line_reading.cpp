@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -23,9 +24,13 @@ namespace line_reading {
 
 namespace {
 
+// Each reference is read within the one that names it. As for areas, a chain longer than this is taken for
+// damage (no line refers to a copy of a copy so far), refused before it exhausts the stack.
+constexpr std::size_t most_chained_references = 64;
+
 LineHandle read_new_line(int slot, int kind, int number, int options, ReadChain& chain) {
     const q::Key key{kind, number};
-    if (chain.contains(key)) {
+    if (chain.keys.size() >= most_chained_references || chain.contains(key)) {
         return nullptr;
     }
     LineHandle item = QDB_GEO_GLN_ALLOCATE(slot, kind, number);

@@ -379,6 +379,26 @@ TEST_F(LineReading, AReferenceCycleFailsTheReadAndLeavesNothingBehind) {
     EXPECT_EQ(geometry_store().counts.lines, lines_before);
 }
 
+TEST_F(LineReading, AReferenceChainLongerThanAnyDrawingMakesFailsTheReadAndEndsNothing) {
+    // Each reference was read within the one before it, so a damaged file of 20,000 lines each referring to the
+    // next ended the program when the stack ran out. A chain of 30 still leads to its base.
+    const auto chain = [](int first, int links) {
+        for (int i = 0; i < links; ++i) {
+            put(31, first + i, {reference(first + i + 1)});
+        }
+        put(31, first + links, {single_segment(segment({0, 0, 0}, {4, 0, 0}, 2, 6))});
+    };
+    chain(1, 30);
+    const LineHandle short_chain = line(1, 0);
+    ASSERT_TRUE(short_chain);
+    EXPECT_EQ(short_chain->smin, 2);
+    EXPECT_EQ(short_chain->smax, 6);
+    chain(100, 20000);
+    EXPECT_FALSE(line(100, 0));
+    EXPECT_FALSE(line(100));
+    EXPECT_TRUE(geometry_store().slot(0)->lines.empty());
+}
+
 TEST_F(LineReading, ItemsReadWithoutKeepingBelongToTheCaller) {
     put(31, 5, {single_segment(segment({0, 0, 0}, {1, 0, 0}, 0, 1))});
     const LineHandle first = line(5, 0);
