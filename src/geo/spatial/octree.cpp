@@ -62,6 +62,9 @@ void grow_towards(OctTree& tree, const OctCube& cube) {
     top->children[static_cast<std::size_t>(octant)] = std::move(tree.root);
     tree.root = std::move(top);
     tree.depth += 1;
+    // The deepest level counts from the top the tree was made with, so that the cells there can still be made
+    // as fine as before: counted from the new top, one box far away would leave all the others in a few cells.
+    tree.max_depth += 1;
 }
 
 // The octant of `node` that holds the whole cube, or nothing when the cube touches or crosses a mid-plane.

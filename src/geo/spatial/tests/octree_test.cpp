@@ -61,38 +61,47 @@ int level_of(const OctNode* node) {
 }
 
 TEST(Octree, FindsEveryKeyThatAPlainScanFinds) {
-    std::mt19937 generator(23);
-    std::uniform_real_distribution<double> position(-50, 80);
-    std::uniform_real_distribution<double> size(0, 1);
-    Octree tree(Point3d(0, 0, 0), 4);  // much smaller than the boxes' spread: the root grows
-    std::vector<BoundingBox> boxes;
-    for (int key = 1; key <= 2000; ++key) {
-        const Point3d centre(position(generator), position(generator), position(generator));
-        boxes.emplace_back(centre, Vector3d(size(generator), size(generator), size(generator)));
-        tree.insert(boxes.back(), key);
-    }
-    std::size_t candidate_count = 0;
-    constexpr int queries = 300;
-    for (int query = 0; query < queries; ++query) {
-        const Point3d p(position(generator), position(generator), position(generator));
-        const double r = 2 * size(generator);
-        const std::vector<int> candidates = keys_of(tree, p, r);
-        const std::set<int> unique(candidates.begin(), candidates.end());
-        EXPECT_EQ(unique.size(), candidates.size()) << "a key came twice";
-        for (std::size_t i = 0; i < boxes.size(); ++i) {
-            const Vector3d& half = boxes[i].halfwidth();
-            const double extent = std::max({half.x(), half.y(), half.z()});
-            bool hit = true;
-            for (std::size_t axis = 0; axis < 3; ++axis) {
-                hit = hit && std::abs(boxes[i].center()[axis] - p[axis]) <= extent + r;
-            }
-            if (hit) {
-                EXPECT_TRUE(unique.count(static_cast<int>(i) + 1)) << "key " << i + 1 << " missing";
-            }
+    // A first box a million million away made the top grow by forty levels, below which the boxes near the
+    // origin could go only the fifteen levels counted from the new top: every search returned 72 per cent of
+    // them. They are placed as finely as without it.
+    for (const bool far_box_first : {false, true}) {
+        SCOPED_TRACE(far_box_first);
+        std::mt19937 generator(23);
+        std::uniform_real_distribution<double> position(-50, 80);
+        std::uniform_real_distribution<double> size(0, 1);
+        Octree tree(Point3d(0, 0, 0), 4);  // much smaller than the boxes' spread: the root grows
+        if (far_box_first) {
+            tree.insert(BoundingBox(Point3d(1e12, 0, 0), Vector3d(1, 1, 1)), 9999);
         }
-        candidate_count += candidates.size();
+        std::vector<BoundingBox> boxes;
+        for (int key = 1; key <= 2000; ++key) {
+            const Point3d centre(position(generator), position(generator), position(generator));
+            boxes.emplace_back(centre, Vector3d(size(generator), size(generator), size(generator)));
+            tree.insert(boxes.back(), key);
+        }
+        std::size_t candidate_count = 0;
+        constexpr int queries = 300;
+        for (int query = 0; query < queries; ++query) {
+            const Point3d p(position(generator), position(generator), position(generator));
+            const double r = 2 * size(generator);
+            const std::vector<int> candidates = keys_of(tree, p, r);
+            const std::set<int> unique(candidates.begin(), candidates.end());
+            EXPECT_EQ(unique.size(), candidates.size()) << "a key came twice";
+            for (std::size_t i = 0; i < boxes.size(); ++i) {
+                const Vector3d& half = boxes[i].halfwidth();
+                const double extent = std::max({half.x(), half.y(), half.z()});
+                bool hit = true;
+                for (std::size_t axis = 0; axis < 3; ++axis) {
+                    hit = hit && std::abs(boxes[i].center()[axis] - p[axis]) <= extent + r;
+                }
+                if (hit) {
+                    EXPECT_TRUE(unique.count(static_cast<int>(i) + 1)) << "key " << i + 1 << " missing";
+                }
+            }
+            candidate_count += candidates.size();
+        }
+        EXPECT_LT(candidate_count / queries, boxes.size() / 10);  // the index does narrow the search
     }
-    EXPECT_LT(candidate_count / queries, boxes.size() / 10);  // the index does narrow the search
 }
 
 TEST(Octree, StartsEmptyGrowsOutwardsAndKeepsKeysOnce) {

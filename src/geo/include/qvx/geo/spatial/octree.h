@@ -49,7 +49,7 @@ struct OctTree {
     std::unique_ptr<OctNode> root;
     int depth = 0;        ///< the greatest level of any node; the top node is level 0
     int min_depth = 3;    ///< above this level children are made whenever an item needs them
-    int max_depth = 15;   ///< the deepest level a node may have
+    int max_depth = 15;   ///< the deepest level a node may have; one more each time the top grows
     int node_cap = 16;    ///< from min_depth on, a node holding more than half this many items gets children
     int item_length = 1;  ///< words an item
 };
