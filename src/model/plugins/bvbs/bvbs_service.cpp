@@ -18,7 +18,7 @@ Bvbs_Service_Impl::~Bvbs_Service_Impl() {
 
 void Bvbs_Service_Impl::create(CreateBvbs request) {
     try {
-        refuse_own_service_as_project(request.project_id, id());
+        refuse_service_that_is_no_project(request.project_id);
         refuse_relative_name(output_path(request), "output");
         create_bvbs_file(request);
     } catch (const bond::comm::CommException&) {

@@ -19,7 +19,7 @@ Schedule_Service_Impl::~Schedule_Service_Impl() {
 }
 
 void Schedule_Service_Impl::create(CreateSchedule request) {
-    refuse_own_service_as_project(request.project_id, id());
+    refuse_service_that_is_no_project(request.project_id);
     create_schedule(request);
 }
 

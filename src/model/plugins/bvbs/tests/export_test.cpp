@@ -444,16 +444,22 @@ TEST_F(BvbsExport, GivesUpSoonOnAProjectThatIsNotOpenAndServesOn) {
     EXPECT_THAT(exported(request(folder / "y.bvbs")), testing::StartsWith("BF2D@"));
 }
 
-// The service answers one request at a time: reading the project from itself, it would wait for good.
-TEST_F(BvbsExport, RefusesItselfAsTheProjectAndServesOn) {
+// The services answer one request at a time: one reading its project from itself, or from another service busy
+// with a request that names the first, would wait for good.
+TEST_F(BvbsExport, RefusesAServiceThatIsNoProjectAndServesOn) {
     add_bars({bar(new_revision(), "1", steel.id)});
-    CreateBvbs itself = request(folder / "x.bvbs");
-    itself.project_id = BvbsComm::Metadata::GlobalInstanceID;
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(failure_of<std::runtime_error>([&] { BvbsComm::SyncClient().create(itself); }),
-              "The project quorvex.model.cad.Bvbs named is this service itself");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
-    EXPECT_FALSE(std::filesystem::exists(folder / "x.bvbs"));
+    for (const std::string& service :
+         {BvbsComm::Metadata::GlobalInstanceID, ProjectManagerComm::Metadata::GlobalInstanceID,
+          std::string("quorvex.model.cad.Schedule")}) {
+        SCOPED_TRACE(service);
+        CreateBvbs named = request(folder / "x.bvbs");
+        named.project_id = service;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(failure_of<std::runtime_error>([&] { BvbsComm::SyncClient().create(named); }),
+                  "The project " + service + " named is no open project but another service");
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+        EXPECT_FALSE(std::filesystem::exists(folder / "x.bvbs"));
+    }
     EXPECT_THAT(exported(request(folder / "y.bvbs")), testing::StartsWith("BF2D@"));
 }
 

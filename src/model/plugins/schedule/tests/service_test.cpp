@@ -8,8 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
+#include <memory>
+#include <thread>
 
 #include "bar_shapes.h"
+#include "bvbs_services.h"
 #include "model_server.h"
 #include "schedule_services.h"
 
@@ -25,6 +29,17 @@ std::string failure_of(const std::function<void()>& action) {
         return error.what();
     }
     return "(nothing thrown)";
+}
+
+// What `action` throws, "(nothing thrown)", or "(no answer)" when it has not returned within `limit`; it is left
+// running then, as a client waiting for a service that hangs cannot be stopped.
+std::string answer_within(std::chrono::seconds limit, std::function<void()> action) {
+    auto answer = std::make_shared<std::promise<std::string>>();
+    std::future<std::string> answered = answer->get_future();
+    std::thread([answer, action = std::move(action)] { answer->set_value(failure_of(action)); }).detach();
+    if (answered.wait_for(limit) != std::future_status::ready)
+        return "(no answer)";
+    return answered.get();
 }
 
 std::string bytes_of(const Image& image) {
@@ -126,16 +141,40 @@ TEST_F(ScheduleService, UnknownProjectFailsSoonAndTheServiceGoesOn) {
     schedule.create(request);
 }
 
-// The service answers one request at a time: reading the project from itself, it would wait for good.
-TEST_F(ScheduleService, RefusesItselfAsTheProjectAndServesOn) {
-    CreateSchedule itself = request;
-    itself.project_id = ScheduleComm::Metadata::GlobalInstanceID;
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(failure_of([&] { schedule.create(itself); }), "");
-    EXPECT_TRUE(cad_store_test::server_logged_error(
-        "create failed: The project quorvex.model.cad.Schedule named is this service itself"));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
-    EXPECT_FALSE(std::filesystem::exists(folder / "schedule.docx"));
+// The services answer one request at a time: one reading its project from itself, or from another service busy
+// with a request that names the first, would wait for good.
+TEST_F(ScheduleService, RefusesAServiceThatIsNoProjectAndServesOn) {
+    for (const std::string& service : {ScheduleComm::Metadata::GlobalInstanceID, BvbsComm::Metadata::GlobalInstanceID,
+                                       ProjectManagerComm::Metadata::GlobalInstanceID}) {
+        SCOPED_TRACE(service);
+        CreateSchedule named = request;
+        named.project_id = service;
+        EXPECT_EQ(answer_within(std::chrono::seconds(30), [&] { ScheduleComm::SyncClient().create(named); }), "");
+        EXPECT_TRUE(cad_store_test::server_logged_error("create failed: The project " + service +
+                                                        " named is no open project but another service"));
+        EXPECT_FALSE(std::filesystem::exists(folder / "schedule.docx"));
+    }
+    schedule.create(request);
+}
+
+TEST_F(ScheduleService, RefusesAScheduleAndABvbsExportNamingEachOtherAtOnce) {
+    CreateSchedule naming_bvbs = request;
+    naming_bvbs.project_id = BvbsComm::Metadata::GlobalInstanceID;
+    CreateBvbs naming_schedule;
+    naming_schedule.project_id = ScheduleComm::Metadata::GlobalInstanceID;
+    naming_schedule.sheet_id = request.sheet_id;
+    naming_schedule.parameters["output"] = text((folder / "x.bvbs").string());
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        auto scheduled = std::async(std::launch::async, [&] {
+            return answer_within(std::chrono::seconds(30), [&] { ScheduleComm::SyncClient().create(naming_bvbs); });
+        });
+        const std::string exported =
+            answer_within(std::chrono::seconds(30), [&] { BvbsComm::SyncClient().create(naming_schedule); });
+        EXPECT_EQ(exported, "The project quorvex.model.cad.Schedule named is no open project but another service");
+        EXPECT_EQ(scheduled.get(), "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "x.bvbs"));
     schedule.create(request);
 }
 

@@ -5,9 +5,13 @@
 
 namespace quorvex::model::cad {
 
-/// Throws std::runtime_error "The project <project_id> named is this service itself" when `project_id` is
-/// `own_id`, the identifier of the service that serves the request. Such a service would call itself for the
-/// project's records and wait for good: it answers one request at a time, so it would stop serving every client.
-void refuse_own_service_as_project(const std::string& project_id, const std::string& own_id);
+/// Throws std::runtime_error "The project <project_id> named is no open project but another service" when a
+/// service is announced under `project_id` that the CAD project manager does not list as an open project: the
+/// serving service itself, or another of the server's, such as the BVBS export or the schedules. Those answer
+/// one request at a time, so one busy with a request that names the other would wait for it for good while the
+/// other waits as well, and neither would serve any client again. An identifier under which nothing is announced
+/// passes, for the connection to tell. Asks the manager for its open projects; its failures come through as
+/// they are.
+void refuse_service_that_is_no_project(const std::string& project_id);
 
 }  // namespace quorvex::model::cad
