@@ -1,6 +1,7 @@
 #include "quorvex/bvbs/export.h"
 
 #include <quorvex/cad_project/open_project_files.h>
+#include <quorvex/cad_project/revision_sheet.h>
 #include <qvx/log/model_server_log.h>
 #include <qvx/os/replace_file.h>
 #include <qvx/rpc3/calls.h>
@@ -49,15 +50,30 @@ auto answer_of(const CreateBvbs& request, const ProjectRequest& asked, Call&& ca
     }
 }
 
+bool selects_one_revision(const CreateBvbs& request) {
+    return !request.all_revisions && request.rev_id;
+}
+
+Revision the_one_revision(Project::Proxy& project, const CreateBvbs& request) {
+    RevisionRef revision;
+    revision.id = *request.rev_id;
+    return answer_of(request, {"get_revision", "revision " + std::to_string(*request.rev_id)},
+                     [&] { return project.get_revision(revision); });
+}
+
+// The request with the sheet of its one revision, if it selects one: that sheet names the records' drawing.
+CreateBvbs with_revision_sheet(Project::Proxy& project, const CreateBvbs& request) {
+    if (!selects_one_revision(request))
+        return request;
+    CreateBvbs resolved = request;
+    resolved.sheet_id = sheet_of_revision(request.sheet_id, the_one_revision(project, request));
+    return resolved;
+}
+
 // The revisions that the request selects.
 std::vector<std::int32_t> selected_revisions(Project::Proxy& project, const CreateBvbs& request) {
-    if (!request.all_revisions && request.rev_id) {
-        RevisionRef revision;
-        revision.id = *request.rev_id;
-        return {answer_of(request, {"get_revision", "revision " + std::to_string(*request.rev_id)}, [&] {
-                    return project.get_revision(revision);
-                }).id};
-    }
+    if (selects_one_revision(request))
+        return {the_one_revision(project, request).id};
     SheetRef sheet;
     sheet.id = request.sheet_id;
     std::vector<std::int32_t> revisions;
@@ -146,8 +162,9 @@ std::vector<Item> read_revision_items(Project::Proxy& project, const CreateBvbs&
 template std::vector<Rebar> read_revision_items(Project::Proxy&, const CreateBvbs&);
 template std::vector<Fabric> read_revision_items(Project::Proxy&, const CreateBvbs&);
 
-std::vector<BarGroup> collect_bar_groups(const CreateBvbs& request) {
-    Project::Proxy project = connect_to_project(request.project_id);
+std::vector<BarGroup> collect_bar_groups(const CreateBvbs& asked) {
+    Project::Proxy project = connect_to_project(asked.project_id);
+    const CreateBvbs request = with_revision_sheet(project, asked);
     std::vector<Rebar> read = read_revision_items<Rebar>(project, request);
     const auto material_of = [](const Rebar& bar) { return bar.material_id ? *bar.material_id : 0; };
     // Each material's list is made at its size, so that long lists are not moved again and again as they grow.
@@ -173,8 +190,9 @@ std::vector<BarGroup> collect_bar_groups(const CreateBvbs& request) {
     return groups;
 }
 
-std::vector<MeshGroup> collect_mesh_groups(const CreateBvbs& request) {
-    Project::Proxy project = connect_to_project(request.project_id);
+std::vector<MeshGroup> collect_mesh_groups(const CreateBvbs& asked) {
+    Project::Proxy project = connect_to_project(asked.project_id);
+    const CreateBvbs request = with_revision_sheet(project, asked);
     std::vector<MeshGroup> groups;
     MeshGroupIndex index(groups);
     for (Fabric& mesh : read_revision_items<Fabric>(project, request)) {

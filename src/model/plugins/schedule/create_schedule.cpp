@@ -2,6 +2,7 @@
 
 #include <bond/bond.h>
 #include <quorvex/cad_project/open_project_files.h>
+#include <quorvex/cad_project/revision_sheet.h>
 #include <qvx/docx/docx.h>
 #include <qvx/log/log.h>
 #include <qvx/os/read_file.h>
@@ -52,13 +53,25 @@ std::map<std::string, std::string> property_texts(const std::map<std::string, qu
     return texts;
 }
 
+Revision revision_of(ProjectContext& context, std::int32_t id) {
+    RevisionRef revision;
+    revision.id = id;
+    return context.project.get_revision(revision);
+}
+
+// The request with the sheet of the revision it names, if it names one: the document shows that sheet.
+CreateSchedule with_revision_sheet(ProjectContext& context, const CreateSchedule& request) {
+    if (!request.rev_id)
+        return request;
+    CreateSchedule resolved = request;
+    resolved.sheet_id = sheet_of_revision(request.sheet_id, revision_of(context, *request.rev_id));
+    return resolved;
+}
+
 // The revision that the document's head shows: the requested one, else the sheet's newest.
 Revision current_revision(ProjectContext& context, const CreateSchedule& request) {
-    if (request.rev_id) {
-        RevisionRef revision;
-        revision.id = *request.rev_id;
-        return context.project.get_revision(revision);
-    }
+    if (request.rev_id)
+        return revision_of(context, *request.rev_id);
     SheetRef sheet;
     sheet.id = request.sheet_id;
     const std::vector<Revision> revisions = context.project.get_all_revisions_for_sheetid(sheet).revisions;
@@ -113,11 +126,12 @@ std::map<std::string, settings::TableConfig> load_table_settings(const std::file
 
 namespace {
 
-void fill_template(const CreateSchedule& request, const std::filesystem::path& template_path,
+void fill_template(const CreateSchedule& asked, const std::filesystem::path& template_path,
                    const std::filesystem::path& output_path) {
     auto document = quorvex::docx::DOCX::open(template_path);
 
-    auto context = std::make_shared<ProjectContext>(request.project_id);
+    auto context = std::make_shared<ProjectContext>(asked.project_id);
+    const CreateSchedule request = with_revision_sheet(*context, asked);
     if (const auto codes = code_directory(context->code_id()))
         context->table_settings = load_table_settings(*codes / "units.json");
 

@@ -201,16 +201,40 @@ TEST_F(BvbsExport, WritesAnEmptyFileForASheetWithoutBars) {
     EXPECT_TRUE(std::filesystem::exists(folder / "empty.bvbs"));
 }
 
-TEST_F(BvbsExport, ReadsTheSheetOfTheRequest) {
+// One revision's bars and meshes are those of its own sheet, whose number the records carry.
+TEST_F(BvbsExport, NamesTheDrawingOfOneRevisionByItsOwnSheet) {
+    Sheet other;
+    other.properties["number"] = text("S2");
+    Revision of_other;
+    of_other.sheet_id = project.create_sheet(other).id.value();
+    const std::int32_t revision = project.create_revision(of_other).id.value();
+    add_bars({bar(revision, "1", steel.id)});
+    const FabricType type = new_fabric_type("Q188A");
+    project.add_fabric(quorvex::Batch<Fabric>{{mesh(revision, "M1", type)}});
+
     CreateBvbs without_sheet = request(folder / "x.bvbs");
-    without_sheet.rev_id = new_revision();
+    without_sheet.rev_id = revision;
     without_sheet.sheet_id = -1;
-    add_bars({bar(*without_sheet.rev_id, "1", steel.id)});
-    // The store answers without a text; beside the project's service, in the server, the export tells its reason.
-    EXPECT_EQ(failure_of<std::runtime_error>([&] { BvbsComm::SyncClient().create(without_sheet); }),
-              "failed to get_sheet of sheet -1: the project holds none");
-    EXPECT_THAT(failure_of<std::runtime_error>([&] { create_bvbs_file(without_sheet); }),
-                testing::StartsWith("failed to get_sheet of sheet -1: the model server gave no reason; its log "));
+    const std::string written = exported(without_sheet);
+    EXPECT_THAT(written, testing::StartsWith("BF2D@HjDemo@rS2@p1@"));
+    EXPECT_THAT(written, testing::HasSubstr("BFMA@HjP-7@rS2@pM1@"));
+
+    CreateBvbs another_sheet = request(folder / "y.bvbs");
+    another_sheet.rev_id = revision;
+    const std::string refusal = "The revision " + std::to_string(revision) + " is of sheet " +
+                                std::to_string(of_other.sheet_id) + ", not of sheet " + std::to_string(sheet_id);
+    EXPECT_EQ(failure_of<std::runtime_error>([&] { BvbsComm::SyncClient().create(another_sheet); }), refusal);
+    another_sheet.all_revisions = true;
+    EXPECT_EQ(exported(another_sheet), "") << "every revision of the sheet asked for, and it has none with bars";
+}
+
+// Beside the project's service, in the server, the export tells the store's reason; out of it, where to find it.
+TEST_F(BvbsExport, PointsAtTheServersLogOutOfTheServer) {
+    CreateBvbs missing_revision = request(folder / "x.bvbs");
+    missing_revision.rev_id = 9999;
+    EXPECT_THAT(
+        failure_of<std::runtime_error>([&] { create_bvbs_file(missing_revision); }),
+        testing::StartsWith("failed to get_revision of revision 9999: the model server gave no reason; its log "));
     EXPECT_FALSE(std::filesystem::exists(folder / "x.bvbs"));
 }
 

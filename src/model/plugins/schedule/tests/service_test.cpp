@@ -178,6 +178,25 @@ TEST_F(ScheduleService, RefusesAScheduleAndABvbsExportNamingEachOtherAtOnce) {
     schedule.create(request);
 }
 
+// The document of one revision shows its own sheet.
+TEST_F(ScheduleService, ShowsTheSheetOfTheRevisionAndRefusesAnother) {
+    ProjectComm::SyncClient project(request.project_id);
+    Revision of_other;
+    of_other.sheet_id = project.create_sheet(Sheet{}).id.value();
+    const std::int32_t revision = project.create_revision(of_other).id.value();
+    CreateSchedule another_sheet = request;
+    another_sheet.rev_id = revision;
+    EXPECT_EQ(failure_of([&] { schedule.create(another_sheet); }), "");
+    EXPECT_TRUE(cad_store_test::server_logged_error("create failed: The revision " + std::to_string(revision) +
+                                                    " is of sheet " + std::to_string(of_other.sheet_id) +
+                                                    ", not of sheet " + std::to_string(request.sheet_id)));
+    EXPECT_FALSE(std::filesystem::exists(folder / "schedule.docx"));
+    CreateSchedule without_sheet = another_sheet;
+    without_sheet.sheet_id = -1;
+    schedule.create(without_sheet);
+    EXPECT_GT(std::filesystem::file_size(folder / "schedule.docx"), 0u);
+}
+
 TEST_F(ScheduleService, MissingTemplateOrUnwritableOutputFailsAndWritesNothing) {
     const struct {
         const char* parameter;

@@ -44,7 +44,8 @@ extern template std::vector<Rebar> read_revision_items(Project::Proxy&, const Cr
 extern template std::vector<Fabric> read_revision_items(Project::Proxy&, const CreateBvbs&);
 
 /// The request's bars, one group per material id in ascending order (a bar without one counts as of
-/// material 0). Each group carries the project's properties and the request's sheet.
+/// material 0). Each group carries the project's properties and the request's sheet; for one revision its own
+/// sheet, a request naming another sheet than the revision's being refused.
 std::vector<BarGroup> collect_bar_groups(const CreateBvbs& request);
 
 /// The request's meshes, one group per distinct fabric type (equal in every field, its material included),
