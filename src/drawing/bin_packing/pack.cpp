@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "qvx/bin_packing/bin_packing.h"
+#include "remaining_pieces.h"
 
 namespace qvx::bin_packing {
 namespace {
@@ -27,7 +28,34 @@ bool fits(const ReferenceRectangle& area, const Rectangle& piece) {
 /// The areas of one sheet and the pieces placed on it so far.
 class Sheet {
   public:
-    Sheet(std::int32_t number, const ReferenceRectangle& area) : number_(number) { root_.beside = area; }
+    Sheet(std::int32_t number, const ReferenceRectangle& area) : number_(number) {
+        root_.beside = area;
+        open_areas_ = {&root_.beside, &root_.beyond};
+    }
+
+    /// The first remaining piece from `from` on that some free area of the sheet takes, beside or beyond the
+    /// piece placed there: the one the pass places next.
+    std::optional<std::size_t> first_fitting(const RemainingPieces& remaining, std::size_t from) {
+        drop_closed_areas(remaining);
+        std::optional<std::size_t> first;
+        for (const ReferenceRectangle* area : open_areas_) {
+            const auto found = remaining.first_fitting(from, area->width, area->height);
+            if (found && (!first || *found < *first))
+                first = found;
+        }
+        return first;
+    }
+
+    /// The first remaining piece that the newest piece's node takes beside or beyond it, for place_at_newest.
+    std::optional<std::size_t> first_fitting_newest(const RemainingPieces& remaining) const {
+        std::optional<std::size_t> first;
+        for (const ReferenceRectangle* area : {&newest_->beside_full, &newest_->beyond_narrow}) {
+            const auto found = area->used ? std::nullopt : remaining.first_fitting(0, area->width, area->height);
+            if (found && (!first || *found < *first))
+                first = found;
+        }
+        return first;
+    }
 
     /// Places `piece` into the last free area, in pre-order, whose node takes it beside or beyond the piece
     /// placed there. False when none does.
@@ -59,6 +87,13 @@ class Sheet {
     bool has_pieces() const { return newest_ != nullptr; }
 
   private:
+    // An area that has taken a piece, or is narrower or lower than every remaining piece, takes none again.
+    void drop_closed_areas(const RemainingPieces& remaining) {
+        std::erase_if(open_areas_, [&](const ReferenceRectangle* area) {
+            return area->used || area->width < remaining.smallest_width() || area->height < remaining.smallest_height();
+        });
+    }
+
     static void find_last_fit(Node& node, const Rectangle& piece, Node*& fit) {
         if (fits(node.beside, piece) || fits(node.beyond, piece)) {
             fit = &node;
@@ -83,6 +118,8 @@ class Sheet {
         // A node takes at most two pieces, one for each of its areas; a third has no node of its own.
         if (!slot) {
             newest_ = node.get();
+            open_areas_.push_back(&node->beside);
+            open_areas_.push_back(&node->beyond);
             slot = std::move(node);
         }
         placed.push_back({number_, area.x, area.y, area.z, piece.name, piece.width, piece.height});
@@ -93,40 +130,44 @@ class Sheet {
     std::int32_t number_;
     Node root_;
     Node* newest_ = nullptr;
+    // The beside and beyond areas of the nodes that may still take a piece, in no order.
+    std::vector<ReferenceRectangle*> open_areas_;
 };
 
-std::optional<std::size_t> first_unplaced(const std::vector<Rectangle>& pieces, std::size_t from = 0) {
-    for (std::size_t i = from; i < pieces.size(); ++i) {
-        if (!pieces[i].placed) {
-            return i;
-        }
+// One pass over the remaining pieces from `from`: places each that a free area takes at its turn. False when the
+// sheet is empty and the first piece fits no free area: the largest remaining piece fits no empty sheet.
+bool place_pass(Sheet& sheet, std::vector<Rectangle>& pieces, RemainingPieces& remaining, std::size_t from,
+                std::vector<RectsOutput>& placed) {
+    if (!sheet.has_pieces()) {
+        const std::optional<std::size_t> first = remaining.first(from);
+        if (!first)
+            return true;
+        if (!sheet.place_in_pass(pieces[*first], placed))
+            return false;
+        remaining.remove(*first);
+        from = *first + 1;
     }
-    return std::nullopt;
+    for (auto next = sheet.first_fitting(remaining, from); next; next = sheet.first_fitting(remaining, from)) {
+        sheet.place_in_pass(pieces[*next], placed);
+        remaining.remove(*next);
+        from = *next + 1;
+    }
+    return true;
 }
 
 /// Fills `sheet` from the remaining pieces. False when it took none.
-bool fill_sheet(Sheet& sheet, std::vector<Rectangle>& pieces, std::vector<RectsOutput>& placed) {
-    std::size_t pass_start = 0;
-    for (;;) {
-        for (std::size_t i = pass_start; i < pieces.size(); ++i) {
-            if (pieces[i].placed) {
-                continue;
-            }
-            if (!sheet.place_in_pass(pieces[i], placed) && !sheet.has_pieces()) {
-                // The largest remaining piece fits no empty sheet.
-                return false;
-            }
-        }
-        std::optional<std::size_t> placed_at_newest;
-        for (auto i = first_unplaced(pieces); i && !placed_at_newest; i = first_unplaced(pieces, *i + 1)) {
-            if (sheet.place_at_newest(pieces[*i], placed)) {
-                placed_at_newest = i;
-            }
-        }
-        if (!placed_at_newest) {
+bool fill_sheet(Sheet& sheet, std::vector<Rectangle>& pieces, RemainingPieces& remaining,
+                std::vector<RectsOutput>& placed) {
+    for (std::size_t pass_start = 0;;) {
+        if (!place_pass(sheet, pieces, remaining, pass_start, placed))
+            return false;
+        const std::optional<std::size_t> at_newest =
+            sheet.has_pieces() ? sheet.first_fitting_newest(remaining) : std::nullopt;
+        if (!at_newest)
             return true;
-        }
-        pass_start = *placed_at_newest + 1;
+        sheet.place_at_newest(pieces[*at_newest], placed);
+        remaining.remove(*at_newest);
+        pass_start = *at_newest + 1;
     }
 }
 
@@ -154,9 +195,10 @@ std::vector<RectsOutput> pack(Width width, Height height, std::vector<Rectangle>
     }
     const ReferenceRectangle area{0, 0, 0, width.get() + sheet_tolerance, height.get() + sheet_tolerance, false};
     std::vector<RectsOutput> placed;
-    for (std::int32_t number = 0; first_unplaced(rectangles); ++number) {
+    RemainingPieces remaining(rectangles);
+    for (std::int32_t number = 0; remaining.first(0); ++number) {
         Sheet sheet(number, area);
-        if (!fill_sheet(sheet, rectangles, placed)) {
+        if (!fill_sheet(sheet, rectangles, remaining, placed)) {
             return {};
         }
     }

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <limits>
 #include <random>
 
@@ -177,6 +178,28 @@ TEST(Pack, MatchesTheRecursiveSearchOnRandomPieces) {
         }
     }
     EXPECT_GT(complete, 1000);
+}
+
+// A schedule packs up to 100,000 pieces of a fabric type; the packer used to look at every remaining piece for
+// every sheet, and took 22 s for them.
+TEST(Pack, PacksAHundredThousandPiecesOnTheirSheetsWithinSeconds) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> width(0.05, sample_sheet_width);
+    std::uniform_real_distribution<double> height(0.05, sample_sheet_height);
+    std::vector<Rectangle> pieces;
+    for (int i = 0; i < 100000; ++i)
+        pieces.push_back({std::to_string(i), width(random), height(random), false});
+    const auto start = std::chrono::steady_clock::now();
+    const auto result = pack(Width(sample_sheet_width), Height(sample_sheet_height), pieces);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    ASSERT_EQ(result.size(), pieces.size());
+    // Each sheet holds pieces that fit together; a few of them are checked against each other.
+    std::vector<RectsOutput> first_sheets;
+    for (const RectsOutput& piece : result) {
+        if (piece.sheet < 200)
+            first_sheets.push_back(piece);
+    }
+    expect_sound_layout(first_sheets, sample_sheet_width, sample_sheet_height);
 }
 
 }  // namespace
