@@ -93,9 +93,14 @@ std::wstring write_mixed_number(const MixedNumber& number) {
 std::wstring write_fractional(double value, std::int32_t denominator, const std::wstring& unit_text,
                               const std::locale& locale, int digits_held) {
     const auto number = split_fraction(value, denominator, digits_held);
+    if (!number && std::isfinite(value)) {
+        // Beyond the counts of fractions the whole number is written, with the digits the value holds (the double
+        // nearest 1e23 would show its binary expansion, 99999999999999991611392), ungrouped as a mixed number.
+        return fixed_text(rounded_as_written(value, 0, digits_held), 0, std::locale::classic()) + unit_text;
+    }
     if (!number) {
         auto out = stream_in(locale);
-        out << std::fixed << std::setprecision(0) << value << unit_text;
+        out << value << unit_text;
         return out.str();
     }
     return write_mixed_number(*number) + unit_text;

@@ -92,7 +92,12 @@ TEST(NumberWriting, WritesMixedFractions) {
         EXPECT_EQ(detail::write_fractional(c.value, c.denominator, L"", kClassic), c.text);
     }
     EXPECT_EQ(detail::write_fractional(2.5, 2, L"''", kClassic), L"2 1/2''");
-    EXPECT_EQ(detail::write_fractional(1e300, 16, L"''", kClassic).size(), 303u);
+    // Beyond the counts of fractions, the whole number with the digits the value holds, as the decimal writer.
+    EXPECT_EQ(detail::write_fractional(1e300, 16, L"''", kClassic), L"1" + std::wstring(300, L'0') + L"''");
+    EXPECT_EQ(detail::write_fractional(-1e23, 16, L"in", german_numbers()), L"-100000000000000000000000in");
+    EXPECT_EQ(detail::write_fractional(1.25e17, 0, L"'", kClassic), L"125000000000000000'");
+    EXPECT_EQ(detail::write_fractional(std::numeric_limits<double>::quiet_NaN(), 16, L"''", kClassic), L"nan''");
+    EXPECT_EQ(detail::write_fractional(-std::numeric_limits<double>::infinity(), 16, L"''", kClassic), L"-inf''");
 }
 
 class ParserFormat : public ::testing::Test {
