@@ -88,6 +88,13 @@ std::vector<fs::path> project_files(const fs::path& folder) {
     return files;
 }
 
+// The folder of a project's bars below `output`: its file's name without ".rdb", or the whole name where that
+// leaves "." or "..", which would be the output folder itself or the one above it.
+fs::path project_folder(const fs::path& output, const fs::path& file) {
+    const fs::path stem = file.stem();
+    return output / (stem == "." || stem == ".." ? file.filename() : stem);
+}
+
 }  // namespace
 
 void export_rebars(const ProgramOptions& options) {
@@ -104,7 +111,7 @@ void export_rebars(const ProgramOptions& options) {
         export_project(source, output);
     } else if (fs::is_directory(status)) {
         for (const auto& file : project_files(source))
-            export_project(file, output / file.stem());
+            export_project(file, project_folder(output, file));
     }
 }
 

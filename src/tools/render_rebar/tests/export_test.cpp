@@ -117,6 +117,24 @@ TEST(RenderRebarGet, ExportsOnlyTheRdbFilesOfAFolder) {
     EXPECT_TRUE(no_server_runs());
 }
 
+// A file's name without ".rdb" names its folder; "...rdb" would leave "..", the folder above the one given.
+TEST(RenderRebarGet, KeepsTheBarsOfAProjectNamedByDotsInTheFolderGiven) {
+    const auto folder = fresh_folder("render_rebar_get_dots");
+    const auto projects = folder / "projects";
+    fs::create_directories(projects);
+    fill_project(projects / "...rdb");
+    fill_project(projects / "..rdb");
+    const auto out = folder / "out";
+    ASSERT_EQ(qvx::os::run({tool, "get", "-d", out.string(), "--rdb", projects.string()}), 0);
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(out))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"...rdb", "..rdb"}));
+    EXPECT_TRUE(fs::is_directory(out / "...rdb" / "rev-1"));
+    EXPECT_FALSE(fs::exists(folder / "rev-1"));
+    EXPECT_TRUE(no_server_runs());
+}
+
 TEST(RenderRebarGet, FailsOnAFolderThatCannotBeMadeAndStopsTheServer) {
     const auto folder = fresh_folder("render_rebar_get_unwritable");
     fill_project(folder / "sample.rdb");
