@@ -27,10 +27,16 @@ bool fits(const ReferenceRectangle& area, const Rectangle& piece) {
 
 /// The areas of one sheet and the pieces placed on it so far.
 class Sheet {
+    /// A free area that may still take a piece, and the node it is beside or beyond.
+    struct OpenArea {
+        ReferenceRectangle* area;
+        Node* node;
+    };
+
   public:
     Sheet(std::int32_t number, const ReferenceRectangle& area) : number_(number) {
         root_.beside = area;
-        open_areas_ = {&root_.beside, &root_.beyond};
+        open_areas_ = {{&root_.beside, &root_}, {&root_.beyond, &root_}};
     }
 
     /// The first remaining piece from `from` on that some free area of the sheet takes, beside or beyond the
@@ -38,8 +44,8 @@ class Sheet {
     std::optional<std::size_t> first_fitting(const RemainingPieces& remaining, std::size_t from) {
         drop_closed_areas(remaining);
         std::optional<std::size_t> first;
-        for (const ReferenceRectangle* area : open_areas_) {
-            const auto found = remaining.first_fitting(from, area->width, area->height);
+        for (const OpenArea& open : open_areas_) {
+            const auto found = remaining.first_fitting(from, open.area->width, open.area->height);
             if (found && (!first || *found < *first))
                 first = found;
         }
@@ -60,8 +66,11 @@ class Sheet {
     /// Places `piece` into the last free area, in pre-order, whose node takes it beside or beyond the piece
     /// placed there. False when none does.
     bool place_in_pass(Rectangle& piece, std::vector<RectsOutput>& placed) {
-        Node* fit = nullptr;
-        find_last_fit(root_, piece, fit);
+        // The search of the tree walks every node; where the free areas that take the piece are all of one node,
+        // that node is the one it finds.
+        Node* fit = sole_node_taking(piece);
+        if (fit == nullptr)
+            find_last_fit(root_, piece, fit);
         if (fit == nullptr) {
             return false;
         }
@@ -89,9 +98,23 @@ class Sheet {
   private:
     // An area that has taken a piece, or is narrower or lower than every remaining piece, takes none again.
     void drop_closed_areas(const RemainingPieces& remaining) {
-        std::erase_if(open_areas_, [&](const ReferenceRectangle* area) {
-            return area->used || area->width < remaining.smallest_width() || area->height < remaining.smallest_height();
+        std::erase_if(open_areas_, [&](const OpenArea& open) {
+            return open.area->used || open.area->width < remaining.smallest_width() ||
+                   open.area->height < remaining.smallest_height();
         });
+    }
+
+    // The one node whose free areas take `piece`; null where none or more than one does.
+    Node* sole_node_taking(const Rectangle& piece) const {
+        Node* sole = nullptr;
+        for (const OpenArea& open : open_areas_) {
+            if (!fits(*open.area, piece))
+                continue;
+            if (sole != nullptr && sole != open.node)
+                return nullptr;
+            sole = open.node;
+        }
+        return sole;
     }
 
     static void find_last_fit(Node& node, const Rectangle& piece, Node*& fit) {
@@ -118,8 +141,8 @@ class Sheet {
         // A node takes at most two pieces, one for each of its areas; a third has no node of its own.
         if (!slot) {
             newest_ = node.get();
-            open_areas_.push_back(&node->beside);
-            open_areas_.push_back(&node->beyond);
+            open_areas_.push_back({&node->beside, node.get()});
+            open_areas_.push_back({&node->beyond, node.get()});
             slot = std::move(node);
         }
         placed.push_back({number_, area.x, area.y, area.z, piece.name, piece.width, piece.height});
@@ -130,8 +153,9 @@ class Sheet {
     std::int32_t number_;
     Node root_;
     Node* newest_ = nullptr;
-    // The beside and beyond areas of the nodes that may still take a piece, in no order.
-    std::vector<ReferenceRectangle*> open_areas_;
+    // The beside and beyond areas of the nodes that may still take a piece, in no order; every area that takes
+    // the piece being placed is among them.
+    std::vector<OpenArea> open_areas_;
 };
 
 // One pass over the remaining pieces from `from`: places each that a free area takes at its turn. False when the

@@ -202,5 +202,21 @@ TEST(Pack, PacksAHundredThousandPiecesOnTheirSheetsWithinSeconds) {
     expect_sound_layout(first_sheets, sample_sheet_width, sample_sheet_height);
 }
 
+// Pieces in a row along one sheet make a tree as deep as their count, which the packer used to walk for each.
+TEST(Pack, PacksAHundredThousandPiecesInOneRowWithinSeconds) {
+    for (const auto& [width, height] : {std::pair{100000.0, 1.0}, {1.0, 100000.0}}) {
+        SCOPED_TRACE(testing::Message() << "sheet " << width << " x " << height);
+        std::vector<Rectangle> pieces(100000, Rectangle{"", 1, 1, false});
+        const auto start = std::chrono::steady_clock::now();
+        const auto result = pack(Width(width), Height(height), pieces);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        ASSERT_EQ(result.size(), pieces.size());
+        for (std::size_t i = 0; i < result.size(); ++i) {
+            ASSERT_EQ(result[i].sheet, 0);
+            ASSERT_EQ(width > height ? result[i].x : result[i].y, static_cast<double>(i));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qvx::bin_packing
