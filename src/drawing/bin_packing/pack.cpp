@@ -5,21 +5,16 @@
 #include <memory>
 #include <optional>
 
+#include "free_area_tree.h"
 #include "qvx/bin_packing/bin_packing.h"
 #include "remaining_pieces.h"
 
 namespace qvx::bin_packing {
 namespace {
 
-/// A placed piece with the free areas it leaves in the area it took (see BinPacking::Data_pair_tree).
-struct Node {
-    ReferenceRectangle beside;         // rest_x_h
-    ReferenceRectangle beyond;         // rest_y_h
-    ReferenceRectangle beside_full;    // rest_x_v
-    ReferenceRectangle beyond_narrow;  // rest_y_v
-    std::unique_ptr<Node> left;
-    std::unique_ptr<Node> right;
-};
+using free_areas::is_ancestor_or_self;
+using free_areas::Node;
+using free_areas::precedes;
 
 bool fits(const ReferenceRectangle& area, const Rectangle& piece) {
     return area.width >= piece.width && area.height >= piece.height && !area.used;
@@ -66,11 +61,7 @@ class Sheet {
     /// Places `piece` into the last free area, in pre-order, whose node takes it beside or beyond the piece
     /// placed there. False when none does.
     bool place_in_pass(Rectangle& piece, std::vector<RectsOutput>& placed) {
-        // The search of the tree walks every node; where the free areas that take the piece are all of one node,
-        // that node is the one it finds.
-        Node* fit = sole_node_taking(piece);
-        if (fit == nullptr)
-            find_last_fit(root_, piece, fit);
+        Node* fit = last_node_taking(piece);
         if (fit == nullptr) {
             return false;
         }
@@ -104,29 +95,24 @@ class Sheet {
         });
     }
 
-    // The one node whose free areas take `piece`; null where none or more than one does.
-    Node* sole_node_taking(const Rectangle& piece) const {
-        Node* sole = nullptr;
+    // The node that a walk of the tree in pre-order, which does not go below a node whose beside or beyond area
+    // takes `piece`, meets last among those that take it: the highest of them above the last one in pre-order.
+    // Null where none does.
+    Node* last_node_taking(const Rectangle& piece) const {
+        std::vector<Node*> taking;
         for (const OpenArea& open : open_areas_) {
-            if (!fits(*open.area, piece))
-                continue;
-            if (sole != nullptr && sole != open.node)
-                return nullptr;
-            sole = open.node;
+            if (fits(*open.area, piece) && (taking.empty() || taking.back() != open.node))
+                taking.push_back(open.node);
         }
-        return sole;
-    }
-
-    static void find_last_fit(Node& node, const Rectangle& piece, Node*& fit) {
-        if (fits(node.beside, piece) || fits(node.beyond, piece)) {
-            fit = &node;
-            return;
+        if (taking.empty())
+            return nullptr;
+        Node* const last = *std::max_element(taking.begin(), taking.end(), precedes);
+        Node* highest = last;
+        for (Node* node : taking) {
+            if (node->depth < highest->depth && is_ancestor_or_self(node, last))
+                highest = node;
         }
-        for (Node* child : {node.left.get(), node.right.get()}) {
-            if (child != nullptr) {
-                find_last_fit(*child, piece, fit);
-            }
-        }
+        return highest;
     }
 
     /// Puts `piece` at the corner of `area`, a free area of `parent`, and marks `taken` used.
@@ -140,6 +126,11 @@ class Sheet {
         std::unique_ptr<Node>& slot = !parent.left ? parent.left : parent.right;
         // A node takes at most two pieces, one for each of its areas; a third has no node of its own.
         if (!slot) {
+            node->depth = parent.depth + 1;
+            node->is_right = &slot == &parent.right;
+            node->ancestors.push_back(&parent);
+            for (std::size_t bit = 0; bit < node->ancestors[bit]->ancestors.size(); ++bit)
+                node->ancestors.push_back(node->ancestors[bit]->ancestors[bit]);
             newest_ = node.get();
             open_areas_.push_back({&node->beside, node.get()});
             open_areas_.push_back({&node->beyond, node.get()});

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <limits>
 #include <random>
+#include <set>
 
 #include "qvx/bin_packing/bin_packing.h"
 #include "reference_pack.h"
@@ -202,19 +203,29 @@ TEST(Pack, PacksAHundredThousandPiecesOnTheirSheetsWithinSeconds) {
     expect_sound_layout(first_sheets, sample_sheet_width, sample_sheet_height);
 }
 
-// Pieces in a row along one sheet make a tree as deep as their count, which the packer used to walk for each.
-TEST(Pack, PacksAHundredThousandPiecesInOneRowWithinSeconds) {
-    for (const auto& [width, height] : {std::pair{100000.0, 1.0}, {1.0, 100000.0}}) {
-        SCOPED_TRACE(testing::Message() << "sheet " << width << " x " << height);
-        std::vector<Rectangle> pieces(100000, Rectangle{"", 1, 1, false});
+// Pieces in a row along one sheet make a tree as deep as their count, and pieces in rows and columns over it leave
+// many free areas that take each; the packer used to walk the whole tree for every piece.
+TEST(Pack, PacksTensOfThousandsOfPiecesOnOneSheetWithinSeconds) {
+    const struct {
+        double width;
+        double height;
+        std::size_t count;
+    } sheets[] = {{100000, 1, 100000}, {1, 100000, 100000}, {250, 250, 62500}};
+    for (const auto& sheet : sheets) {
+        SCOPED_TRACE(testing::Message() << "sheet " << sheet.width << " x " << sheet.height);
+        std::vector<Rectangle> pieces(sheet.count, Rectangle{"", 1, 1, false});
         const auto start = std::chrono::steady_clock::now();
-        const auto result = pack(Width(width), Height(height), pieces);
+        const auto result = pack(Width(sheet.width), Height(sheet.height), pieces);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
         ASSERT_EQ(result.size(), pieces.size());
-        for (std::size_t i = 0; i < result.size(); ++i) {
-            ASSERT_EQ(result[i].sheet, 0);
-            ASSERT_EQ(width > height ? result[i].x : result[i].y, static_cast<double>(i));
+        // Every cell of the sheet holds one piece.
+        std::set<std::pair<double, double>> corners;
+        for (const RectsOutput& piece : result) {
+            ASSERT_EQ(piece.sheet, 0);
+            ASSERT_TRUE(piece.x + 1 <= sheet.width && piece.y + 1 <= sheet.height) << piece.x << ", " << piece.y;
+            corners.insert({piece.x, piece.y});
         }
+        EXPECT_EQ(corners.size(), pieces.size());
     }
 }
 

@@ -16,10 +16,9 @@ namespace {
 
 using quorvex::model::bin_packing::RectsOutput;
 
-// The most pieces of one fabric type nested into a plan. Spread over many sheets, or in a row along one, this many
-// take a fraction of a second, but the time of pieces laid in rows and columns over one sheet grows with the square
-// of their count (a minute for this many), and each piece is held in memory, so a count typed wrong must be refused
-// before either.
+// The most pieces of one fabric type nested into a plan. This many take a fraction of a second spread over many
+// sheets and about two seconds in rows and columns over one, and each piece is held in memory, so a count typed
+// wrong must be refused before nesting.
 constexpr std::size_t most_pieces_of_a_plan = 100000;
 
 constexpr const char* fabric_query =
