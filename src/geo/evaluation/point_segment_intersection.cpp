@@ -128,6 +128,23 @@ std::array<double, 2> start_pair(const LineView& line, double s1, double chord, 
     return {s1, std::min(s1 + chord, end)};
 }
 
+/// The stations a run for the chord the other way round starts from: `s1` and max(`s1` - `chord`, `low`) (for a
+/// negative chord min(`s1` - `chord`, `high`)). A start at or beyond the bound the second station runs to, or beyond
+/// the other, is first taken within the bounds, as far from that bound as the chord is long where they allow it,
+/// so that both stations do not start at one bound.
+std::array<double, 2> reversed_start_pair(double s1, double chord, double low, double high) {
+    if (chord > 0) {
+        if (s1 <= low || s1 > high) {
+            s1 = std::clamp(s1, std::min(low + chord, high), high);
+        }
+        return {s1, std::max(s1 - chord, low)};
+    }
+    if (s1 >= high || s1 < low) {
+        s1 = std::clamp(s1, low, std::max(high + chord, low));
+    }
+    return {s1, std::min(s1 - chord, high)};
+}
+
 /// Bisections of the station at a chord's length from an end: within a billionth of the domain of it.
 constexpr int end_bisections = 30;
 
@@ -432,6 +449,18 @@ int place_chord(const LineView& line, Options options, const Vec3& plane_point, 
     if (placed->miss > tolerance) {
         if (const std::optional<Placement> further =
                 placement_from_further_starts(line, options, s1, chord, low, tolerance, finished_run)) {
+            placed = further;
+        }
+    }
+    // The conditions hold as well for a chord whose second station lies before its first (after it, for a negative
+    // chord). Runs from stations in the chord's order seldom wander there, so where none placed the chord a run starts
+    // from the stations the other way round; a chord placed in the chord's order is kept as found.
+    if (placed->miss > tolerance) {
+        if (const std::optional<Placement> reversed = finished_run(reversed_start_pair(s1, chord, low, high));
+            reversed && reversed->miss <= tolerance) {
+            placed = reversed;
+        } else if (const std::optional<Placement> further =
+                       placement_from_further_starts(line, options, s1, -chord, low, tolerance, finished_run)) {
             placed = further;
         }
     }

@@ -255,11 +255,12 @@ TEST_F(SelfTests, PlaceChordsOnEachAxisAndWriteThem) {
     const auto lines = run(31);
     EXPECT_EQ(count_of(lines, "TEST: QDB_GEO_TEST_GAXPSEGMENT, XI=  0.2500"), 2);
     EXPECT_EQ(count_of(lines, "SEGMENT PLACED AT SMID="), 12);
-    // The last chord of each axis would reach (1 - 0.25) * L / 6 beyond L - L / 6 + L / 12: it is cut at the end.
-    EXPECT_EQ(count_of(lines, "DIFFERENT ACTUAL LENGTH"), 2);
-    EXPECT_EQ(count_of(lines, "NOT PARALLEL"), 2);
-    EXPECT_NE(lines[6].find("SMID=      9.16667"), std::string::npos) << lines[6];
-    EXPECT_EQ(lines[7].substr(0, 23), "DIFFERENT ACTUAL LENGTH");
+    // The last chord of each axis would reach (1 - 0.25) * L / 6 beyond L - L / 6 + L / 12 in its order: it is
+    // placed running back, its first station 0.25 * L / 6 after that point, its second L / 6 before the first.
+    EXPECT_EQ(count_of(lines, "DIFFERENT ACTUAL LENGTH"), 0);
+    EXPECT_EQ(count_of(lines, "NOT PARALLEL"), 0);
+    EXPECT_EQ(lines[6], "SEGMENT PLACED AT SMID=      9.16667       9.58333       7.91667");
+    EXPECT_EQ(lines[7].substr(0, 30), "TEST: QDB_GEO_TEST_GAXPSEGMENT");
     q::Database& work = q::databases().work();
     EXPECT_FALSE(work.records({30, 24}).empty());
     EXPECT_TRUE(work.records({30, 25}).empty());

@@ -501,6 +501,53 @@ TEST_F(PointSegmentIntersection, AnswersAChordAtAnEndWithItsStationsInTheDomain)
     }
 }
 
+TEST_F(PointSegmentIntersection, PlacesAChordThatRunsBackWhereNoneFitsInItsOrder) {
+    // Chords whose second station lies before their first meet both conditions. On a straight along x from 0 to
+    // 100 the chord point at e of a chord running back lies on the plane x = c at s1 = c + e L, s2 = s1 - L, and
+    // at s1 = c - e L, s2 = s1 + L for one in order; these planes leave only the one running back within the
+    // bounds (within L beyond the ends with a station-handling bit). The search answered 4 at 82.48 / 100 for the
+    // plane x = 85.1 or 2 at 0 / 23.9 for x = 20.488, the stations held at an end.
+    written_and_read(*axis({straight({0, 0, 0}, {100, 0, 0}, 0, 100)}, line_type::straight));
+    struct Case {
+        double plane;
+        double chord;
+        double fraction;
+        int options;
+    };
+    for (const Case& c : {Case{85.1, 19.345, 0.0543, 0}, Case{20.488, 26.647, 0.9906, 0}, Case{107, 10, 0.2, 1},
+                          Case{-3, 10, 0.8, 3}}) {
+        for (const Vec3& normal : {Vec3{1, 0, 0}, Vec3{1, 0.5, 0.3}}) {
+            for (const double start : {0.0, 50.0, 99.0}) {
+                SCOPED_TRACE(testing::Message() << "plane " << c.plane << " options " << c.options << " normal "
+                                                << normal[1] << " from " << start);
+                double s1 = start;
+                double s2 = 0;
+                EXPECT_EQ(QDB_GEO_GAXPSEGMENT8(descriptor, Options(c.options), {c.plane, 0, 0}, normal, c.chord,
+                                               c.fraction, s1, s2),
+                          0);
+                EXPECT_NEAR(s1, c.plane + c.fraction * c.chord, 1e-6);
+                EXPECT_NEAR(s2, c.plane + c.fraction * c.chord - c.chord, 1e-6);
+            }
+        }
+    }
+    // On the half circle of radius 10 the chord from station 30 back to 20 spans 20 sin(1/2); a plane through its
+    // point at 0.1 holds no chord in order (a scan of the pairs of stations finds this one alone).
+    geometry_store().reset();
+    written_and_read(*axis({testing_lines::arc(10, 0, pi, 0)}, line_type::arcs));
+    const double chord = 20 * std::sin(0.5);
+    const Vec3 plane_point = 0.9 * on_half_circle(30) + 0.1 * on_half_circle(20);
+    for (const Vec3& normal : {Vec3{1, 0, 0}, Vec3{1, 0.5, 0.3}, Vec3{0.3, 1, 0}}) {
+        for (const double start : {0.0, 15.0, 30.0}) {
+            SCOPED_TRACE(testing::Message() << "half circle, normal " << normal[1] << " from " << start);
+            double s1 = start;
+            double s2 = 0;
+            EXPECT_EQ(QDB_GEO_GAXPSEGMENT8(descriptor, Options(), plane_point, normal, chord, 0.1, s1, s2), 0);
+            EXPECT_NEAR(s1, 30, 3e-6);
+            EXPECT_NEAR(s2, 20, 3e-6);
+        }
+    }
+}
+
 TEST_F(PointSegmentIntersection, PlacesALongChordAsAShortOne) {
     // A straight along x from -3 k to 3 k, and chords of a few k: the squared length residual's slopes grew with
     // the chord and drowned the offset's, so that from a chord of some twenty million units the placement

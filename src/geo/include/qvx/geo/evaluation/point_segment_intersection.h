@@ -53,7 +53,10 @@ class QDB_GEO_GAXPSEGMENT_SOLVER : public QDB_GEOX_SOLVER<2> {
 /// objective's slopes vanish with its pace, a run that ends off the plane or the chord's length by more than the length
 /// tolerance is followed by runs from the chords from each end of the domain to the point the chord's length away and
 /// from 16 stations spread evenly over the line's length, each with its second station where the line's point lies the
-/// chord's length away, and the placement within the tolerance whose first station lies nearest `s1` is taken. Where no
+/// chord's length away, and the placement within the tolerance whose first station lies nearest `s1` is taken. A chord
+/// whose second station lies before its first (after it for a negative chord) meets the conditions as well: where no
+/// run places one in the chord's order, runs start with the stations the other way round, from `s1` and
+/// max(s1 - chord, lower bound), then from the pairs above looked for backwards. Where no
 /// run places the chord within the tolerance, the stations are the first run's and the answer carries a bound bit (both
 /// where no run was held), so that an answer without one is a chord placed; a chord placed within the tolerance answers
 /// without them, also where its run was cut at a bound on the way. Answers the solver's bits (1 flat, 2 s1 and 4 s2
