@@ -296,6 +296,12 @@ std::optional<Placement> run_from(QDB_GEO_GAXPSEGMENT_SOLVER& objective, const L
     if (is_failure(placement.solved.status)) {
         return std::nullopt;
     }
+    // The solver lets a station pass a bound by its step tolerance; a bounded run's stations are taken within the
+    // bounds, and the miss measured there.
+    if ((solver_word & lifting_bounds) == 0) {
+        placement.stations = {std::clamp(placement.stations[0], limits[0], limits[1]),
+                              std::clamp(placement.stations[1], limits[2], limits[3])};
+    }
     const std::optional<double> miss =
         chord_miss(line, options, plane_point, unit_normal, chord, fraction, placement.stations);
     placement.miss = miss.value_or(std::numeric_limits<double>::infinity());
@@ -473,12 +479,8 @@ int place_chord(const LineView& line, Options options, const Vec3& plane_point, 
     } else if ((solved.status & at_bounds) == 0) {
         solved.status |= at_bounds;
     }
-    // The solver lets a station pass a bound by its step tolerance. Where the line is read clamped to its domain
-    // the point there is the end's own, so the stations are given within the domain with the chord unchanged.
-    const bool clamped = options.station_handling() == 0;
-    const auto answered = [&](double station) { return clamped ? std::clamp(station, start, end) : station; };
-    s1 = answered(placed->stations[0]);
-    s2 = answered(placed->stations[1]);
+    s1 = placed->stations[0];
+    s2 = placed->stations[1];
     if (tracing(debug_bit::searches)) {
         TraceLine::search("QDB_GEO_GAXPSEGM", "GLN", line.given->nr, options.word())
             .vector("X0=", plane_point)

@@ -501,6 +501,40 @@ TEST_F(PointSegmentIntersection, AnswersAChordAtAnEndWithItsStationsInTheDomain)
     }
 }
 
+TEST_F(PointSegmentIntersection, AnswersAChordReachingTheLengthBeyondAnEndWithinThatLength) {
+    // Chords of a straight along x from 0 to 100 that reach from an end out to the chord's length beyond it, the
+    // farthest a station may lie with a station-handling bit, in oblique planes: the solver lets a station pass a
+    // bound by its step tolerance, and such chords were answered placed to 123.0923553255 for a bound of
+    // 123.0923553250, or from 5e-9 before -L.
+    written_and_read(*axis({straight({0, 0, 0}, {100, 0, 0}, 0, 100)}, line_type::straight));
+    const Vec3 normals[] = {
+        {0.555773, 0.334923, 0.0488772}, {1.06594, 1.25817, -1.82112}, {0.18898, 1.28492, -1.45297}};
+    for (const int options : {1, 2, 3}) {
+        for (const Vec3& normal : normals) {
+            for (const double fraction : {0.587, 0.2, 0.93}) {
+                for (const double chord : {23.0923553249603, 11.41785024689113, 5.779532956177918}) {
+                    for (const double first : {100.0, -chord}) {
+                        SCOPED_TRACE(testing::Message() << options << " " << normal[0] << " " << fraction << " "
+                                                        << chord << " from " << first);
+                        for (const double start : {0.0, 50.0, 99.0}) {
+                            double s1 = start;
+                            double s2 = 0;
+                            EXPECT_EQ(
+                                QDB_GEO_GAXPSEGMENT8(descriptor, Options(options), {first + fraction * chord, 0, 0},
+                                                     normal, chord, fraction, s1, s2),
+                                0);
+                            EXPECT_GE(std::min(s1, s2), -chord) << s1 << " " << s2;
+                            EXPECT_LE(std::max(s1, s2), 100 + chord) << s1 << " " << s2;
+                            // The solve stops when r1² + r2² falls below (1e-7 of the bounds' width)².
+                            EXPECT_NEAR(s1, first, 2e-5);
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST_F(PointSegmentIntersection, PlacesAChordThatRunsBackWhereNoneFitsInItsOrder) {
     // Chords whose second station lies before their first meet both conditions. On a straight along x from 0 to
     // 100 the chord point at e of a chord running back lies on the plane x = c at s1 = c + e L, s2 = s1 - L, and
