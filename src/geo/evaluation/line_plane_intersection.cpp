@@ -781,6 +781,7 @@ int QDB_GEO_GAXPLANE8(const LineView& line, Options options, const Vec3& plane_p
     } else if (is_failure(search_segments(line, options, plane_point, given.unit, constant, station, best))) {
         return eval_code::failed;
     }
+    station = search::within_clamped_domain(line, options, station);
     if (distance) {
         *distance = distance_along(given, best.value);
     }

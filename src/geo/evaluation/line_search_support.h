@@ -78,6 +78,13 @@ inline bool searchable(const LineView& line) {
     return line && line.given->type >= 0 && !line.geometry->geo.empty();
 }
 
+/// `station` within the given item's domain where `options` read the line clamped to it (no station-handling bit),
+/// else as it is. A solver run bounded by the domain may pass a bound by its step tolerance, where the point is the
+/// end's own, so a station answered there is the end's.
+inline double within_clamped_domain(const LineView& line, Options options, double station) {
+    return options.station_handling() == 0 ? std::clamp(station, line.given->smin, line.given->smax) : station;
+}
+
 /// The station at which a search takes the end values of a piece of `segment` ending at `end` (and starting at
 /// `start`). Beside a line whose curvature jumps where its next segment starts, a secondary axis's tangent jumps
 /// too (by 1 - k d), and may turn back there: evaluated at the segment's end it would be the next segment's, so

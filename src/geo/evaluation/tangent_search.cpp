@@ -387,6 +387,9 @@ int QDB_GEO_GAXTAN8(const LineView& line, Options options, const Vec3& point, do
             solved.status |= solver_status::flat;
         }
     }
+    if (!is_failure(solved.status)) {
+        station = search::within_clamped_domain(line, options, station);
+    }
     if (tracing(debug_bit::searches)) {
         TraceLine::search("QDB_GEO_GAXTAN", "GLN", line.given->nr, options.word())
             .vector("XYZ=", point)

@@ -437,6 +437,33 @@ TEST_F(LinePlaneIntersection, ReportsTheHeightOfAParallelLineByTheNormalGiven) {
     }
 }
 
+TEST_F(LinePlaneIntersection, AnswersACrossingAtAnEndWithinTheDomain) {
+    // Oblique planes through the ends of a straight along x from 0 to 100, sought from the caller's stations: the
+    // solver lets the station pass an end by its step tolerance, and crossings were answered at 100 + 1.4e-14 or
+    // -1.4e-14, beyond the domain that holds the station where no station-handling bit is set.
+    const LineHandle line = axis({straight({0, 0, 0}, {100, 0, 0}, 0, 100)}, line_type::straight);
+    const Vec3 normals[] = {{-0.0192157, -1.19220, 0.290756},
+                            {-0.323001, 0.387295, -0.0189510},
+                            {1.55463, 1.41348, 0.815073},
+                            {0.583127, -0.215659, -0.696007},
+                            {0.151511, -0.200429, 0.127711}};
+    for (const int options : {Options::start_value_mode, Options::start_value_mode | 4}) {
+        for (const Vec3& normal : normals) {
+            for (const double end : {0.0, 100.0}) {
+                for (const double start : {7.73, 22.6, 34.6, 48.7, 48.9, 81.8, 94.5}) {
+                    SCOPED_TRACE(testing::Message() << options << " " << normal[0] << " " << end << " from " << start);
+                    double station = start;
+                    EXPECT_LT(QDB_GEO_GAXPLANE8(view_line(line.get()), Options(options), {end, 0, 0}, normal, station),
+                              128);
+                    EXPECT_GE(station, 0);
+                    EXPECT_LE(station, 100);
+                    EXPECT_NEAR(station, end, 1e-9);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(LinePlaneIntersection, FindsTheCrossingWhateverTheLengthOfTheNormal) {
     // The squared offset along a short normal fell below the tolerance at once, so that the start station was
     // answered as the crossing; one along a long normal overflowed. The plane through (3, 0, 0) at 45 degrees

@@ -59,6 +59,33 @@ TEST_F(TangentSearch, StartsFromTheCallersStationWhenAsked) {
     EXPECT_NEAR(station, 10 * 5 * pi / 6, 1e-6);
 }
 
+TEST_F(TangentSearch, AnswersATouchingAtAnEndWithinTheDomain) {
+    // Points on the tangent at the end of a transition from curvature 1/600 to 1/70 over 120, sought from the
+    // caller's stations: the solver lets the station pass the end by its step tolerance, and touchings were answered
+    // up to 120.00000016, beyond the domain that holds the station where no station-handling bit is set.
+    const LineHandle line = transition_with_offset_axis(1.0 / 600, 1.0 / 70, 120, 30);
+    struct Case {
+        int options;
+        Vec3 point;
+        double start;
+    };
+    const int given = Options::start_value_mode;
+    const Case cases[] = {{given, {113.74412986631536, 47.32362657802021, 0}, 87.66899286444634},
+                          {given, {113.82119996073563, 47.43304349048256, 0}, 31.426910557416072},
+                          {given, {113.85202321626748, 47.476803466095696, 0}, 29.503467187445473},
+                          {given | 4, {113.76019077791476, 47.346428358292506, 0}, 119.82205086565956},
+                          {given | 4, {112.79338772695503, 45.97385180196508, 0}, 35.649439674698726},
+                          {given | 4, {113.2676805048892, 46.64720833221351, 0}, 112.15449990626497},
+                          {given | 4, {113.51463332610244, 46.99780885274325, 0}, 37.63341272551477}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.options << " from " << c.start);
+        double station = c.start;
+        EXPECT_EQ(QDB_GEO_GAXTAN8(view_line(line.get()), Options(c.options), c.point, station), 0);
+        EXPECT_LE(station, 120);
+        EXPECT_NEAR(station, 120, 1e-3);
+    }
+}
+
 TEST_F(TangentSearch, RefusesAStartOrPointThatIsNotFinite) {
     // A start station of NaN ended at station 0, whose tangent misses the point by its whole distance, with
     // answer 0; an infinite one at the end.

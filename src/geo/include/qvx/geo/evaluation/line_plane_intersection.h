@@ -29,7 +29,8 @@ class QDB_GEO_GAXPLANE_SOLVER : public QDB_GEOX_SOLVER<1> {
 };
 
 /// Where `line` meets the plane through `plane_point` with `normal`: the station, and in `distance` (when
-/// given) |N.X - N.Q| there, the geometric distance for a unit normal. The crossing is sought along the unit
+/// given) |N.X - N.Q| there, the geometric distance for a unit normal; with no station-handling bit the station lies
+/// within the given item's domain. The crossing is sought along the unit
 /// normal, so that a normal of any length finds the same one (a zero normal is taken as it is). The option word
 /// goes to the solver and the evaluation unchanged (station handling, coordinate suppression, the largest-value
 /// bit).
@@ -47,9 +48,10 @@ class QDB_GEO_GAXPLANE_SOLVER : public QDB_GEOX_SOLVER<1> {
 ///   turns; so does a NURBS piece whose control points lie on both sides of the plane, its turns found among its slopes
 ///   at 16 intervals. So does a segment whose chord meets the plane only within the tolerance beyond an end (or runs
 ///   parallel to it) where the run stops short. The run of the smallest value wins (ties the earlier); an offset within
-///   the length tolerance ends the search, and a run that stops farther off leaves the search going on. Where no run comes within the length tolerance on a secondary axis that
-///   slows to half its line's pace or less beside some segment (about a cusp, where runs stop short), the nearest
-///   crossing that a scan of each piece by the sides of its ends and turns finds wins where it lies nearer.
+///   the length tolerance ends the search, and a run that stops farther off leaves the search going on. Where no run
+///   comes within the length tolerance on a secondary axis that slows to half its line's pace or less beside some
+///   segment (about a cusp, where runs stop short), the nearest crossing that a scan of each piece by the sides of its
+///   ends and turns finds wins where it lies nearer.
 /// - No segment to try (an empty line included) is no failure: 0, station 0, distance `no_plane_crossing`.
 ///
 /// Answers the bits of the winning run (1 flat, 2 held at a bound at some time), or 0; 128 for a missing
