@@ -50,11 +50,20 @@ SolverLimits<3> bounds_of(const Area& area, double s_low, double s_high) {
     return {p[1], p[2], p[3], p[4], s_low, s_high};
 }
 
-/// One solver run from `x` (overwritten with its end) within `bounds`.
+/// One solver run from `x` (overwritten with its end) within `bounds`. The solver lets a parameter pass a bound by
+/// its step tolerance; read clamped (no domain-handling bit), the area and the line give the points of the
+/// rectangle's edge and of the line's end there, so the parameters are taken within the rectangle and the line's
+/// domain with the meeting unchanged.
 SolverResult solve(const Area& end, const LineView& line, Options options, std::array<double, 3>& x,
                    const SolverLimits<3>& bounds) {
     QDB_GEO_GARGLN_SOLVER objective(end, line, options);
-    return QDB_GEOX_SOLVE<3>(objective, options.word(), x, bounds, QDB_GEOX_GET_DLTOL());
+    const SolverResult solved = QDB_GEOX_SOLVE<3>(objective, options.word(), x, bounds, QDB_GEOX_GET_DLTOL());
+    if (!is_failure(solved.status) && options.station_handling() == 0) {
+        x[0] = std::clamp(x[0], bounds[0], bounds[1]);
+        x[1] = std::clamp(x[1], bounds[2], bounds[3]);
+        x[2] = search::within_clamped_domain(line, options, x[2]);
+    }
+    return solved;
 }
 
 // Writes a row while there is room; answers whether the scan should go on.

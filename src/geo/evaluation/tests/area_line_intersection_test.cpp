@@ -363,6 +363,39 @@ TEST_F(AreaLineIntersection, FindsCrossingsBeyondTheSeamOfAWholeTurnAndCloseToge
     }
 }
 
+TEST_F(AreaLineIntersection, AnswersMeetingsAtTheEdgeOfTheRectangleOrTheEndOfTheLineWithinThem) {
+    // Straights from inside a quarter cylinder of radius 5 about x (x from 0 to 10, the angle v from 0 to pi / 2)
+    // to a point of an edge v = 0 or v = pi / 2, ending there or going on through it. The solver lets a
+    // parameter pass a bound by its step tolerance: meetings were answered at v = -8.5e-10 or pi / 2 + 1.2e-6, or
+    // at a station 6e-9 beyond the line's end, outside the rectangle and the domain read clamped to them.
+    constexpr double quarter = std::numbers::pi / 2;
+    const auto area = long_cylinder(1, 21, 0, 10, 0, quarter);
+    EvenSpread spread(11);
+    for (int sample = 0; sample < 120; ++sample) {
+        const double edge = spread(0, 1) < 0.5 ? 0 : quarter;
+        const Vec3 on{spread(0.5, 9.5), 5 * std::cos(edge), 5 * std::sin(edge)};
+        const Vec3 from{spread(0.5, 9.5), spread(0.5, 3), spread(0.5, 3)};
+        const Vec3 to = spread(0, 1) < 0.5 ? on : on + (on - from) * 0.3;
+        const int number = 1000 + sample;
+        const LineHandle line = add_straight(number, from, to);
+        SCOPED_TRACE(testing::Message() << from.x << " " << from.y << " " << from.z << " to " << to.x << " " << to.y
+                                        << " " << to.z);
+        int result = 0;
+        const std::vector<AreaLineRow> rows = meet(area.get(), number, 1e-6, result);
+        ASSERT_LT(result, 128);
+        EXPECT_FALSE(rows.empty());
+        for (const AreaLineRow& row : rows) {
+            EXPECT_GE(row.u, 0);
+            EXPECT_LE(row.u, 10);
+            EXPECT_GE(row.v, 0);
+            EXPECT_LE(row.v, quarter);
+            EXPECT_GE(row.s, line->smin);
+            EXPECT_LE(row.s, line->smax);
+            EXPECT_LE(row.distance, 1e-6);
+        }
+    }
+}
+
 TEST_F(AreaLineIntersection, SolvesOnceFromGivenStartValues) {
     const auto area = cylinder(1, 20);
     add_straight(11, {5, -10, 0}, {5, 10, 0});

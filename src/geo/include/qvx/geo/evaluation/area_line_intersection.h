@@ -60,7 +60,8 @@ class QDB_GEO_GARGLN_SOLVER : public QDB_GEOX_SOLVER<3> {
 };
 
 /// The meetings of `line` with `area`, written to `rows` (never more than `rows.size()`), their number to
-/// `count`. A meeting is a point where line and area lie within `tolerance`.
+/// `count`. A meeting is a point where line and area lie within `tolerance`. With no domain-handling bit its
+/// parameters lie within the rectangle and its station within the line's domain.
 ///
 /// - `Options::start_value_mode`: one solver run from the (u, v, s) of `rows[0]`; the row is written (count
 ///   1, flags the solver's bits) when the distance does not exceed the tolerance, else the count is 0.
