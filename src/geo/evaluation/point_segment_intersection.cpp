@@ -400,7 +400,7 @@ int place_chord(const LineView& line, Options options, const Vec3& plane_point, 
     }
     const double start = line.given->smin;
     const double end = line.given->smax;
-    const double margin = options.station_handling() != 0 ? chord : 0;
+    const double margin = options.station_handling() != 0 ? std::fabs(chord) : 0;
     const double low = start - margin;
     const double high = end + margin;
     // The offset from the plane is weighed along the unit normal, so that the solver's tolerance measures it

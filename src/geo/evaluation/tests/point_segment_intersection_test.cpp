@@ -424,6 +424,30 @@ TEST_F(PointSegmentIntersection, KeepsTheChordWithinTheLengthBeyondTheEndsWithAS
     }
 }
 
+TEST_F(PointSegmentIntersection, LetsANegativeChordReachItsLengthBeyondTheEndsWithAStationHandlingBit) {
+    // A negative chord runs back: on a straight along x from 0 to 100 its point at 0.5 lies on the plane x = c at
+    // s1 = c + |L| / 2, s2 = c - |L| / 2. With a station-handling bit its stations may lie its length beyond
+    // either end; the bounds were taken in by its length instead, to 10 ... 90 for a chord of -10 (and ran
+    // backwards, 60 ... 40, for one of -60), and these chords were answered 7 with both stations at one bound.
+    written_and_read(*axis({straight({0, 0, 0}, {100, 0, 0}, 0, 100)}, line_type::straight));
+    struct Case {
+        double plane;
+        double chord;
+    };
+    for (const int options : {1, 2, 3}) {
+        for (const Case& c : {Case{3, -10}, Case{104, -10}, Case{-4, -10}, Case{97, -10}, Case{50, -60}}) {
+            SCOPED_TRACE(testing::Message() << "plane " << c.plane << " chord " << c.chord << " options " << options);
+            double s1 = 50;
+            double s2 = 0;
+            EXPECT_EQ(
+                QDB_GEO_GAXPSEGMENT8(descriptor, Options(options), {c.plane, 0, 0}, {1, 0.2, 0}, c.chord, 0.5, s1, s2),
+                0);
+            EXPECT_NEAR(s1, c.plane - c.chord / 2, 1e-6);
+            EXPECT_NEAR(s2, c.plane + c.chord / 2, 1e-6);
+        }
+    }
+}
+
 TEST_F(PointSegmentIntersection, PlacesAChordOfANurbsLineWithinTheLengthBeyondItsEnds) {
     // The NURBS line from 0 to 67.98 whose points run 87 times as fast as its stations at its start, extended
     // linearly beyond its ends. A chord of 2.44 exists from 65.32 to 66.93, found by bisection on the line's

@@ -44,9 +44,9 @@ class QDB_GEO_GAXPSEGMENT_SOLVER : public QDB_GEOX_SOLVER<2> {
 /// station; the second starts at min(s1 + chord, end). A start at or beyond the end, or a chord's length before
 /// the lower bound, is first taken to the chord's length before the end, or to the lower bound, so that the
 /// run does not start from a chord of length 0. Both stay in the given item's domain, or within
-/// `chord` beyond it when a station-handling bit is set: those bits tell how the line's stations are read, and
-/// do not lift the bounds as the solver's same bits would; a chord only farther out is answered as none fits.
-/// Where no chord fits the stations end at the best pair found. A run held at no bound that ends off the plane or
+/// the chord's length (|`chord`|) beyond it when a station-handling bit is set: those bits tell how the line's stations
+/// are read, and do not lift the bounds as the solver's same bits would; a chord only farther out is answered as none
+/// fits. Where no chord fits the stations end at the best pair found. A run held at no bound that ends off the plane or
 /// the chord's length by more than the length tolerance (as where the plane meets the line at a grazing angle) is
 /// finished by Newton steps on the two conditions, each kept while it comes closer within the bounds. On a secondary
 /// axis that may turn back at a cusp (offset times curvature reaching 1), where the axis creeps about a cusp and the
