@@ -3,6 +3,7 @@
 #include <QSignalBlocker>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "qvx/editors/multi_edit_choices.h"
 #include "support/assertion.h"
@@ -298,8 +299,12 @@ void MultiEditCheckBoxGroup::loadBox(std::size_t idx, const KeyValueStorage& sto
     load_bool_value(m_checks.at(idx), storage);
     if (++m_loadedCount == m_checks.size()) {
         m_loadedCount = 0;
-        for (MultiEditCheckBox* loaded : m_checks) {
-            emit loaded->valueChanged();
+        // A handler of one announcement may delete a box, or the boxes' widget, before the rest are announced.
+        const std::vector<QPointer<MultiEditCheckBox>> loaded(m_checks.begin(), m_checks.end());
+        for (const QPointer<MultiEditCheckBox>& box : loaded) {
+            if (box) {
+                emit box->valueChanged();
+            }
         }
     }
 }

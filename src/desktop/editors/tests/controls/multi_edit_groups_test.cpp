@@ -1,10 +1,10 @@
 // The check-box group with its All box, the radio group's and the group box's own rules, and the pictures.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <qvx/editors/multi_edit_choices.h>
 #include <qvx/editors/pictures.h>
 #include <qvx/environment/environment.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -26,6 +27,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -249,6 +251,38 @@ TEST(MultiEditCheckBoxGroup, BoxesLoadTheirStateAfterAnotherBoxWent) {
         EXPECT_TRUE(kept->getValue());
         QTest::mouseClick(inner(kept), Qt::LeftButton, {}, QPoint(4, inner(kept)->height() / 2));
         EXPECT_FALSE(kept->getValue());
+    }
+}
+
+// Once every box is loaded each announces itself, and a handler of one announcement may close the boxes' widget or
+// delete a box: the others were then announced through the freed box (seen under a memory checker).
+TEST(MultiEditCheckBoxGroup, AnnouncesNoBoxThatAHandlerDeleted) {
+    for (const bool widgetGoes : {false, true}) {
+        SCOPED_TRACE(widgetGoes);
+        auto fixture = std::make_unique<GroupFixture>();
+        fixture->group.setCanBeSaved("g");
+        KeyValueStorage storage;
+        storage.set("g/0", true);
+        std::vector<QPointer<MultiEditCheckBox>> boxes;
+        for (std::size_t i = 0; i < 3; ++i) {
+            boxes.emplace_back(fixture->group.checkBox(i));
+        }
+        std::vector<int> announced(3, 0);
+        for (std::size_t i = 0; i < 3; ++i) {
+            QObject::connect(boxes[i], &MultiEditCheckBox::valueChanged, [&, i] { ++announced[i]; });
+        }
+        QObject::connect(boxes[0], &MultiEditCheckBox::valueChanged, [&] {
+            if (widgetGoes) {
+                qDeleteAll(fixture->parent.findChildren<MultiEditCheckBox*>());
+            } else {
+                delete boxes[2];
+            }
+        });
+        for (const QPointer<MultiEditCheckBox>& box : std::vector(boxes)) {
+            box->load(storage);
+        }
+        EXPECT_EQ(announced, (std::vector<int>{1, widgetGoes ? 0 : 1, 0}));
+        EXPECT_TRUE(boxes[2].isNull());
     }
 }
 
