@@ -3,6 +3,7 @@
 #include <qvx/qt/pictures.h>
 #include <qvx/qt/push_button.h>
 #include <qvx/qt/win_widget.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -14,8 +15,11 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "logs/log_text_browser.h"
+#include "platform/private_file.h"
 
 namespace {
 
@@ -45,6 +49,39 @@ QUrl log_source(const QString& baseName, const QString& folder) {
     QUrl source;
     source.setPath(name, QUrl::DecodedMode);
     return source;
+}
+
+// Why nothing could be read from a log at `refused`'s file, to be told in the page.
+QString why_unread(const qvx::qt::platform::RefusedOpen& refused) {
+    const auto said = [](const char* text) { return QCoreApplication::translate("QVX_QT_LogBrowser", text); };
+    if (refused.error == ENOENT || refused.error == ENOTDIR)
+        return said("there is no such file.");
+    switch (refused.kind) {
+        case S_IFDIR:
+            return said("it is a folder, not a file.");
+        case S_IFIFO:
+            return said("it is a named pipe, not a file.");
+        case S_IFCHR:
+        case S_IFBLK:
+            return said("it is a device, not a file.");
+        case S_IFSOCK:
+            return said("it is a socket, not a file.");
+        default:
+            break;
+    }
+    return said("it cannot be read (%1).").arg(QString::fromLocal8Bit(std::strerror(refused.error)));
+}
+
+// The page that names the log at `path` and tells why it cannot be shown; empty where it is a file that can be read.
+QString unshown_log_page(const QString& path) {
+    QFile file;
+    qvx::qt::platform::RefusedOpen refused;
+    if (qvx::qt::platform::open_plain_for_reading(file, path, {}, &refused))
+        return QString();
+    return "<p>" +
+           QCoreApplication::translate("QVX_QT_LogBrowser", "The log %1 cannot be shown: %2")
+               .arg(QDir::toNativeSeparators(path).toHtmlEscaped(), why_unread(refused).toHtmlEscaped()) +
+           "</p>";
 }
 
 }  // namespace
@@ -94,7 +131,7 @@ QWidget* QVX_QT_LogBrowser::make_view(const QString& folder) {
     d_->browser = new myTextBrowser(this);
     d_->browser->setOpenLinks(false);
     d_->browser->setSearchPaths({folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder});
-    d_->browser->setSource(log_source(d_->baseName, d_->browser->searchPaths().value(0)));
+    show_log();
     connect(d_->browser, SIGNAL(anchorClicked(const QUrl&)), this, SLOT(slotOpenLink(const QUrl&)));
     return d_->browser;
 }
@@ -186,7 +223,18 @@ void QVX_QT_LogBrowser::slotOpenLink(const QUrl& url) {
     // the desktop knows nothing of the browser's search path, nor of our working folder.
     const QUrl folder = QUrl::fromLocalFile(QDir(d_->browser->searchPaths().value(0)).absolutePath() + '/');
     qvx_qt_openOnDesktop(url.isRelative() ? folder.resolved(url) : url);
-    d_->browser->setSource(log_source(d_->baseName, d_->browser->searchPaths().value(0)));
+    show_log();
+}
+
+void QVX_QT_LogBrowser::show_log() {
+    const QString folder = d_->browser->searchPaths().value(0);
+    const QUrl source = log_source(d_->baseName, folder);
+    // A log that is missing or no file to be read would leave the page blank, as if the run had logged nothing.
+    const QString unshown = unshown_log_page(QDir(folder).absoluteFilePath(source.path()));
+    if (unshown.isEmpty())
+        d_->browser->setSource(source);
+    else
+        d_->browser->setHtml(unshown);
 }
 
 void qvx_qt_showLogFile(QWidget* parent, const QString& baseName, const QString& folder) {

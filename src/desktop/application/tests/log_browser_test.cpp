@@ -17,6 +17,8 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QUrl>
+#include <cerrno>
+#include <cstring>
 
 #include "link_catcher.h"
 #include "pipe_swap.h"
@@ -87,7 +89,8 @@ TEST(LogBrowser, ShowsTheLogOfARun) {
     }
     QVX_QT_LogBrowser without_folder("Run1", QPixmap(), "");
     EXPECT_EQ(browser_of(without_folder).searchPaths(), QStringList{QCoreApplication::applicationDirPath()});
-    EXPECT_TRUE(browser_of(without_folder).toPlainText().isEmpty());
+    EXPECT_TRUE(
+        browser_of(without_folder).toPlainText().contains(QCoreApplication::applicationDirPath() + "/run1.htm"));
 }
 
 // A log written under the run's name as given, with capitals, is shown where no lower-case one is beside it; the
@@ -127,20 +130,32 @@ TEST(LogBrowser, FindsALogWhoseNameIsCasedOtherwise) {
     }
 }
 
-// A named pipe under a log's name holds no log: the browser waited at it for good, or showed what a program wrote
-// into it. A folder or a device under the name is no log either.
-TEST(LogBrowser, ShowsNothingOfWhatIsNoPlainFile) {
+// A log that cannot be read left a blank view, as if the run had logged nothing: the view names the log and tells why,
+// and a named pipe under its name is not waited at, nor a device read for ever.
+TEST(LogBrowser, TellsWhyALogCannotBeShown) {
     LogFolder folder;
     const QDir log_folder(folder.path());
     const qvx::testing::PipeWriter writer(QFile::encodeName(log_folder.filePath("piped.htm")).toStdString(),
                                           "<p>Piped</p>");
     ASSERT_TRUE(log_folder.mkdir("folder.htm"));
-    ASSERT_EQ(symlink("/dev/zero", QFile::encodeName(log_folder.filePath("zero.htm")).constData()), 0);
-    for (const char* name : {"Piped", "Folder", "Zero"}) {
+    const auto link = [&](const char* target, const char* name) {
+        return symlink(target, QFile::encodeName(log_folder.filePath(name)).constData()) == 0;
+    };
+    ASSERT_TRUE(link("/dev/zero", "zero.htm") && link("gone.htm", "broken.htm") && link("loop.htm", "loop.htm"));
+    const std::pair<const char*, QString> cases[] = {
+        {"Piped", "it is a named pipe, not a file."},
+        {"Folder", "it is a folder, not a file."},
+        {"Zero", "it is a device, not a file."},
+        {"Missing", "there is no such file."},
+        {"Broken", "there is no such file."},
+        {"Loop", "it cannot be read (" + QString::fromLocal8Bit(std::strerror(ELOOP)) + ")."},
+    };
+    for (const auto& [name, why] : cases) {
         SCOPED_TRACE(name);
         QVX_QT_LogBrowser browser(nullptr, name, folder.path());
         EXPECT_TRUE(browser.isVisible());
-        EXPECT_TRUE(browser_of(browser).toPlainText().isEmpty());
+        const QString log = log_folder.absoluteFilePath(QString(name).toLower() + ".htm");
+        EXPECT_EQ(browser_of(browser).toPlainText(), "The log " + log + " cannot be shown: " + why);
     }
     QVX_QT_LogBrowser run(nullptr, "Run1", folder.path());
     EXPECT_TRUE(browser_of(run).toPlainText().startsWith("Beam 1"));

@@ -2,7 +2,8 @@
 // The window that shows the HTML log of a calculation program (`<base name>.htm`, in lower case, in the
 // project folder), with an incremental find field, Find Previous, Find Next (F3), copies of the log as plain
 // text ("Text") or formatted ("HTML"), and Close. Links open in the desktop's default handler while the
-// window stays on the log. Every constructor shows the window, non-modal.
+// window stays on the log. A log that is missing, or no file that can be read, is named in the view with the
+// reason. Every constructor shows the window, non-modal.
 
 #include <qvx/qt/dialog.h>
 
@@ -36,6 +37,8 @@ class QVX_QT_LogBrowser : public QVX_QT_Dialog {
     void set_up(const QString& baseName, const QString& folder);
     /// The view on the log.
     QWidget* make_view(const QString& folder);
+    /// Shows the log in the view, or a page that names it and tells why it cannot be shown.
+    void show_log();
     /// The find field and the buttons below the log.
     QBoxLayout* make_row();
     void mark_field(const QColor& colour);
